@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -104,7 +105,8 @@ public:
     QString m_strServerAnchor;
     QString m_strClientAnchor;
     std::int32_t m_bSlowSyncForced = 0;
-    std::int32_t m_bStopped = 0;
+    /// Set by the controller and by the phone application's failed read; both threads poll it.
+    std::atomic<std::int32_t> m_bStopped = 0;
     std::int32_t m_bActive = 1;
     std::int32_t m_bOutgoingPrepared = 0;
     std::int32_t m_nMaxGUIDSize = 6;
