@@ -32,7 +32,7 @@ constexpr std::int16_t kAdd = 1;
 constexpr std::int32_t kTaken = 3;
 constexpr int kSmall = 1000;
 constexpr int kLarge = 10000;
-constexpr int kRepetitions = 9;
+constexpr int kRepetitions = 21;
 
 QByteArray phoneCard(int number)
 {
