@@ -253,4 +253,43 @@ TEST_F(BookmarksTest, AFolderThePhoneTookIsAnsweredWithItsPlaceEvenOnACycle)
     EXPECT_EQ(circle.at(2), u"X-VOSSA-PARENTPATH:\\Trips"_qs);
 }
 
+TEST_F(BookmarksTest, NestedFeedFoldersTakeThePhonesIdentifiers)
+{
+    write(1, "X-VOSSA-TYPE:RSS_FOLDER\r\nTITLE:News\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-1");
+    write(1, "X-VOSSA-TYPE:RSS_FOLDER\r\nTITLE:World\r\nX-VOSSA-PARENTPATH:\\News\r\n",
+          "pc-2");
+    // The nested folder finds its new parent by the end of the writes.
+    CSMLController controller(platform::WindowHandle(), nullptr, nullptr, nullptr);
+    m_application->AttachController(&controller);
+    m_application->BindEngineSession(&m_session, 1, nullptr);
+    EXPECT_EQ(m_application->WriteSource2(nullptr, nullptr, 16, 0, {}), 0);
+    m_application->AttachController(nullptr);
+    ASSERT_EQ(m_bookmarks->m_OutgoingHierarchyAddArray.GetSize(), 2);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingHierarchyAddArray, 0).GetTargetParentLocURI(),
+              u"50000"_qs);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingHierarchyAddArray, 1).GetTargetParentLocURI(), u"./b"_qs);
+    EXPECT_TRUE(item(m_bookmarks->m_OutgoingHierarchyAddArray, 1).GetParentPendingMark());
+
+    syncml::CSMLMapItemObject news;
+    news.SetTargetLocURI(u"./b"_qs);
+    news.SetSourceLocURI(u"2001"_qs);
+    syncml::CSMLMapItemObject world;
+    world.SetTargetLocURI(u"./c"_qs);
+    world.SetSourceLocURI(u"2002"_qs);
+    m_bookmarks->m_IncomingMapItemArray.Add(&news);
+    m_bookmarks->m_IncomingMapItemArray.Add(&world);
+    platform::NamedEvent answered{u"Kavrel.Quenlo.SyncML.UpdateSource2.Event"_qs};
+    answered.set();
+    auto pairs = platform::createMemoryStream();
+    EXPECT_EQ(m_application->UpdateSource2(nullptr, pairs.get(), kBookmarks, 0, {}), 0);
+
+    ASSERT_NE(m_bookmarks->m_pRssFolders, nullptr);
+    const syncmodel::CSyncMLFolderInfo* taken = m_bookmarks->m_pRssFolders->FindByUID(u"2002"_qs);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->ParentUID, u"2001"_qs);
+    EXPECT_EQ(m_bookmarks->m_pRssFolders->FindByUID(u"./b"_qs), nullptr);
+    EXPECT_EQ(m_bookmarks->m_pRssFolders->GetPath(u"2002"_qs), u"\\News\\World"_qs);
+    EXPECT_EQ(folderCount(), 0) << "no feed folder joins the bookmarks' tree";
+}
+
 } // namespace
