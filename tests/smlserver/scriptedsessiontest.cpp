@@ -243,7 +243,7 @@ TEST_F(ScriptedSession, ThePhonesChangesKeepTheProgressWithinItsRange)
     m_progress = &progress;
     // The synchronizer's first read of the phone's data.
     m_phoneApplication = [](CSMLController& controller) { controller.RestartProgressRange(); };
-    // A phone that announces fewer changes than it sends, and then none at all.
+    // A phone that announces no changes, then fewer than it sends, then two billion.
     const auto sync = [](const QByteArray& announced, int first, int count) {
         QByteArray text = "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
                           "<Source><LocURI>./Contacts</LocURI></Source>"
@@ -258,20 +258,23 @@ TEST_F(ScriptedSession, ThePhonesChangesKeepTheProgressWithinItsRange)
         }
         return text + "</Sync>";
     };
-    Header first;
-    Header part = first;
-    part.message = 2;
-    Header rest = first;
-    rest.message = 3;
+    const auto header = [](int message) {
+        Header made;
+        made.message = message;
+        return made;
+    };
     ScriptedTransport transport(
-        {clientMessage(first, kSlowAlert),
-         clientMessage(part, sync("<NumberOfChanges>1</NumberOfChanges>", 1, 3), false),
-         clientMessage(rest, sync({}, 4, 2)), "garbage to end the test"});
+        {clientMessage(header(1), kSlowAlert), clientMessage(header(2), sync({}, 1, 2), false),
+         clientMessage(header(3), sync("<NumberOfChanges>1</NumberOfChanges>", 3, 2), false),
+         clientMessage(header(4), sync("<NumberOfChanges>2000000000</NumberOfChanges>", 5, 1)),
+         "garbage to end the test"});
     run(transport);
-    // The range as the fourth of the five contacts came.
-    EXPECT_TRUE(std::any_of(sink->ranges.begin(), sink->ranges.end(),
-                            [](const auto& range) { return range.second >= 4; }))
-        << "the phone's changes set the range";
+    const auto reached = [&](std::int16_t high) {
+        return std::any_of(sink->ranges.begin(), sink->ranges.end(),
+                           [high](const auto& range) { return range.second == high; });
+    };
+    EXPECT_TRUE(reached(3)) << "the range grows with the changes that came";
+    EXPECT_TRUE(reached(0x7FFF)) << "a count past the range's type stops at its end";
     EXPECT_TRUE(sink->outOfRange.isEmpty()) << sink->outOfRange.join(u", "_qs).toStdString();
 }
 
