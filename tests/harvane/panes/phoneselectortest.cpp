@@ -108,6 +108,39 @@ TEST_F(PhonePane, ListsThePhonesAndPublishesTheSelectedOne)
     EXPECT_EQ(nameOf(first.serial()), u"Ada's phone"_qs);
 }
 
+/// Once the user has accepted the update of the phone's support, the launcher does not ask again
+/// while the installation runs, though a check of the phone meanwhile still finds it outdated.
+TEST_F(PhonePane, AnAcceptedSupportUpdateIsNotAskedForAgainWhileItIsInstalled)
+{
+    support::VirtualPhone phone;
+    ASSERT_TRUE(waitUntil([&] { return pane->selectedSerial() == phone.serial(); }));
+    phone.set({"service", "Messages", "outdated"});
+    phone.fault({"slow", "1000", "--function", "SARVInstallDeviceService"});
+    pane->show();
+    int questions = 0;
+    support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
+        ++questions;
+        box.buttonYes->click();
+    });
+    // A question asked again is declined; the busy box that may show meanwhile is closed.
+    for (int further = 0; further < 3; ++further) {
+        support::whenModal([&](QDialog& dialog) {
+            if (auto* box = qobject_cast<QellMessageBox*>(&dialog)) {
+                ++questions;
+                box->buttonNo->click();
+            } else {
+                dialog.reject();
+            }
+        });
+    }
+
+    pane->doSupportNeeded(true, phone.serial());
+    ASSERT_EQ(questions, 1);
+    // The next check of the phone, such as the one after each memory update.
+    pane->doSupportNeeded(true, phone.serial());
+    EXPECT_EQ(questions, 1) << "asked again while the accepted installation runs";
+}
+
 TEST_F(PhonePane, ClosingThePaneEmptiesTheSelectedPhone)
 {
     support::VirtualPhone phone;

@@ -45,6 +45,9 @@ constexpr int kMessagesButtonX = 152;
 constexpr int kToolBarFromBottom = 17;
 // The call balloon's answer button, from its left and from its bottom.
 const QPoint kAnswerButton(170, 60);
+// In the launcher's dialogs, the first of the buttons at the bottom right.
+constexpr int kFirstButtonFromRight = 97;
+constexpr int kButtonFromBottom = 26;
 // From a phone's coming to the launcher's reading of its contacts, with a margin.
 constexpr qint64 kContactReading = 17000;
 
@@ -306,6 +309,73 @@ TEST_F(PhonePanes, ReinstallingSupportFromTheHelpMenuEndsInItsMessage)
     support::saveScreen(u"harvane-support-message"_qs);
     ASSERT_TRUE(support::pressKeys(message, {u"Return"_qs}));
     EXPECT_TRUE(support::waitUntilGone(message));
+}
+
+namespace {
+
+/// A dialog of the launcher other than `known`, once one shows: a window with the launcher's title
+/// that stands away from the tray icon, where the balloons, which carry that title too, come up.
+QString waitForDialog(const QString& trayIcon, const QStringList& known)
+{
+    constexpr int kBalloonReach = 60;
+    const int balloonsBottom = support::windowGeometry(trayIcon).top() - kBalloonReach;
+    QString found;
+    const bool came = waitUntil([&] {
+        for (const QString& window : support::windowsNamed(kTitle)) {
+            if (!known.contains(window)
+                && support::windowGeometry(window).bottom() < balloonsBottom) {
+                found = window;
+                return true;
+            }
+        }
+        return false;
+    });
+    return came ? found : QString();
+}
+
+} // namespace
+
+/// The busy box of a support installation stands for the window: a click on the tray icon meanwhile
+/// does not bring back the minimised window, and once the installation has ended it does.
+TEST_F(PhonePanes, TheTrayIconIsIgnoredWhileSupportIsInstalledBehindTheBusyBox)
+{
+    support::VirtualPhone phone;
+    // Each of the installation's five steps takes three seconds.
+    phone.set({"service", "Messages", "outdated"});
+    phone.fault({"slow", "3000", "--function", "SARVInstallDeviceService"});
+    ASSERT_FALSE(launch().isEmpty());
+    const QString icon = support::TrayBar::waitForIcon(u"Harvane"_qs);
+    ASSERT_FALSE(icon.isEmpty());
+
+    // The launcher asks before it updates the phone's support; Yes is the first of its buttons.
+    const QString question = waitForDialog(icon, {m_window});
+    ASSERT_FALSE(question.isEmpty()) << "the outdated support was not told";
+    const QRect place = support::windowGeometry(question);
+    ASSERT_EQ(support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, question,
+                                           QString::number(place.width() - kFirstButtonFromRight),
+                                           QString::number(place.height() - kButtonFromBottom),
+                                           u"click"_qs, u"1"_qs})
+                  .exitCode,
+              0);
+    ASSERT_TRUE(support::waitUntilGone(question));
+    const QString busy = waitForDialog(icon, {m_window, question});
+    ASSERT_FALSE(busy.isEmpty()) << "no busy box";
+    support::saveScreen(u"harvane-support-busy-box"_qs);
+
+    ASSERT_EQ(support::run(u"xdotool"_qs, {u"windowminimize"_qs, m_window}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return !support::isShown(m_window); }));
+    ASSERT_TRUE(support::TrayBar::click(icon));
+    EXPECT_FALSE(waitUntil([&] { return support::isShown(m_window); }, std::chrono::seconds(3)))
+        << "the tray icon brought the window back over the busy box";
+
+    // The installation ends in its message; once that is read the icon brings the window back.
+    const QString message = waitForDialog(icon, {m_window, question, busy});
+    ASSERT_FALSE(message.isEmpty()) << "the installation's end was not told";
+    support::saveScreen(u"harvane-support-installed"_qs);
+    ASSERT_TRUE(support::pressKeys(message, {u"Return"_qs}));
+    ASSERT_TRUE(support::waitUntilGone(message));
+    ASSERT_TRUE(support::TrayBar::click(icon));
+    EXPECT_TRUE(waitUntil([&] { return support::isShown(m_window); }));
 }
 
 TEST_F(PhonePanes, APhoneInAUsbModeWithoutPhoneServicesPublishesNoSerial)

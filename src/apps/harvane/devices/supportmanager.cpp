@@ -80,6 +80,11 @@ void QellSupportManager::installSupport(const QString& serial)
     thread->start(QThread::InheritPriority);
 }
 
+bool QellSupportManager::isInstalling() const
+{
+    return m_thread && m_thread->isRunning();
+}
+
 void QellSupportManager::cancel()
 {
     if (m_thread)

@@ -20,6 +20,8 @@ public:
 
     /// Starts an installation for the phone, once the previous one has ended.
     void installSupport(const QString& serial);
+    /// An installation that `installSupport` started has not ended yet.
+    bool isInstalling() const;
 
     /// Sets to true the outputs of the services whose support can be installed, by service type
     /// 0x4000, 0x5000, -, 0x9000, 0xA000, 0xB000; sets the third to false. False, with nothing

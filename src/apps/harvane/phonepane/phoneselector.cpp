@@ -180,6 +180,11 @@ QellBusyBar* QellPhoneSelector::busyDialog() const
     return m_busyDialog;
 }
 
+bool QellPhoneSelector::installingSupport() const
+{
+    return m_bSupportInstallRunning || (m_pSupportManager && m_pSupportManager->isInstalling());
+}
+
 void QellPhoneSelector::writeSelectedPhone(const QString& serial)
 {
     const platform::Registry user = platform::Registry::user();
@@ -230,7 +235,8 @@ QString QellPhoneSelector::setPhoneEntry(quint32 media, const QString& label, co
 
 void QellPhoneSelector::doSupportNeeded(bool needed, QString imei)
 {
-    if (m_busyDialog || m_bSupportInstallRunning || m_bSupportQuestionOpen)
+    // The installation that the user accepted asks nothing again until it has ended.
+    if (m_busyDialog || installingSupport() || m_bSupportQuestionOpen)
         return;
     if (m_supportInstalled.value(imei, false))
         return;

@@ -105,8 +105,9 @@ public:
     QString currentSerial() const { return m_strCurrentSerial; }
     QString wrongModePid() const { return m_strWrongModePid; }
     QellBusyBar* busyDialog() const;
-    /// True while the suite's support software is being installed on a phone.
-    bool installingSupport() const { return m_bSupportInstallRunning; }
+    /// True while the suite's support software is being installed on a phone: from the start of
+    /// the installation until its thread has ended.
+    bool installingSupport() const;
 
 signals:
     void Sig_mobileChanged(QString imei, bool bMissingSupport = false);
