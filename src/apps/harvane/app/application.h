@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace harvane {
 
 class QellMainWindow;
@@ -82,13 +84,14 @@ private:
     void terminatePhoneFamilies();
     /// Hands the parts as they are now to `QellUtil`.
     void publishParts() const;
-    /// Deletes one of the parts; the utilities answer null for it afterwards.
+    /// Deletes one of the parts. The utilities answer null for it from before it goes, since its
+    /// children may ask for it while they are destroyed.
     template<typename Part>
     void discard(Part*& part)
     {
-        delete part;
-        part = nullptr;
+        Part* going = std::exchange(part, nullptr);
         publishParts();
+        delete going;
     }
 
     bool m_phoneFamiliesReady = false;

@@ -1,0 +1,111 @@
+// The launcher's main window as the application builds it, offscreen: the grid's offer of the
+// successor suite across a reset of the grid, and F5 over the calendar pane.
+
+#include "../phone/phonefixture.h"
+
+#include "harvane/base/phonestate.h"
+#include "harvane/base/util.h"
+#include "harvane/grid/applicationlist.h"
+#include "harvane/grid/applicationlistitem.h"
+#include "harvane/grid/applicationlistmodel.h"
+#include "harvane/mainwindow/mainwindow.h"
+#include "harvane/widgets/genericpane/genericpane.h"
+#include "harvane/widgets/genericpane/genericpanesizegrip.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+
+#include "support/files.h"
+#include "support/wait.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace harvane;
+using support::waitUntil;
+
+namespace {
+
+/// The web update's list, as the last check left it: it offers the successor suite.
+void listTheSuccessorSuite()
+{
+    const QString serverKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
+    const platform::Registry machine = platform::Registry::machine();
+    machine.setString(serverKey, u"XMLWebDownload"_qs, u"https://127.0.0.1:9/lists/"_qs);
+    machine.setString(serverKey, u"XMLFileName"_qs, u"components.xml"_qs);
+    support::writeFile(platform::knownFolder(platform::Folder::Temporary) + u"/components.xml"_qs,
+                       "<Components><Component ComponentName=\"Kavrel Brolla Suite 2\" "
+                       "ComponentVersion=\"2.1.0\"/></Components>");
+}
+
+/// A main window made and published as the application makes it, whose grid lists one empty
+/// program folder: it holds the built-in items and, while the web update offers the successor
+/// suite, its offer.
+class LauncherWindow : public test::PhoneFixture
+{
+protected:
+    LauncherWindow()
+    {
+        QellUtil::retranslateTexts();
+        listTheSuccessorSuite();
+        nextSuiteOfferActive = true;
+        platform::Registry::user().setString(u"Software\\Kavrel\\Harvane"_qs,
+                                             u"ApplicationPath1"_qs, folder.path() + u'/');
+        window = std::make_unique<QellMainWindow>(nullptr, Qt::Window | Qt::FramelessWindowHint
+                                                               | Qt::CustomizeWindowHint);
+        QellUtil::setApplicationParts({window.get(), settings.get(), nullptr, nullptr});
+        EXPECT_TRUE(window->init());
+    }
+
+    ~LauncherWindow() override
+    {
+        // As the application ends it: the window's parts no longer find it while they go.
+        QellUtil::setApplicationParts({});
+        window.reset();
+        nextSuiteOfferActive = false;
+    }
+
+    QellApplicationListModel* model() const { return window->applicationList()->model(); }
+
+    /// The grid has handed its offer to the window; null when it did not come.
+    QellApplicationListItem* waitForOffer() const
+    {
+        EXPECT_TRUE(waitUntil([&] { return window->brollaAppItem() != nullptr; }));
+        return window->brollaAppItem();
+    }
+
+    std::unique_ptr<QellMainWindow> window;
+};
+
+} // namespace
+
+TEST_F(LauncherWindow, AResetOfTheGridTakesItsOfferFromTheWindowUntilTheNewOneComes)
+{
+    QellApplicationListItem* offer = waitForOffer();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(model()->applications().contains(offer));
+
+    // The reset deletes every item at once; the new offer comes only once its thread has run.
+    window->resetApplicationGrid();
+    EXPECT_EQ(window->brollaAppItem(), nullptr) << "the window holds the deleted item";
+    // The user clicks the status pane's download link meanwhile, with one unsupported phone.
+    unsupportedPhoneCount = 1;
+    window->downloadBrollaClicked(QString());
+    unsupportedPhoneCount = 0;
+
+    QellApplicationListItem* renewed = waitForOffer();
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_TRUE(model()->applications().contains(renewed));
+}
+
+TEST_F(LauncherWindow, F5ReadsTheShownCalendarAgain)
+{
+    window->show();
+    window->showPhonePanes(false, true);
+    ASSERT_TRUE(window->genericPane()->isVisible());
+    QSignalSpy readings(window->genericPane()->sizegrip, &QellGenericPaneSizeGrip::Sig_callRefresh);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(readings.size(), 1);
+}
