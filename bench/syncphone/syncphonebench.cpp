@@ -72,8 +72,8 @@ void measureBothSizes(benchmark::State& state, const std::function<double(int)>&
     bool smallFirst = true;
     for ([[maybe_unused]] auto repetition : state) {
         double seconds = 0;
-        for (const int count : smallFirst ? std::vector{kSmall, kLarge}
-                                          : std::vector{kLarge, kSmall}) {
+        for (const int count :
+             smallFirst ? std::vector{kSmall, kLarge} : std::vector{kLarge, kSmall}) {
             const double taken = timed(count);
             if (taken < 0) {
                 state.SkipWithError("the work failed");

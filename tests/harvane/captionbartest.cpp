@@ -89,9 +89,9 @@ TEST(CaptionBar, ItsPartsCarryTheRolesAndStatesThatTheStyleSheetSelects)
         EXPECT_EQ(role(bar.appLabel), u"captionBar.appLabel"_qs);
         EXPECT_EQ(role(bar.separator), u"captionBar.separator"_qs);
         EXPECT_EQ(role(bar.menuBar), u"genericControl"_qs);
-        for (const QWidget* part : {static_cast<QWidget*>(&bar), static_cast<QWidget*>(bar.separator),
-                                    static_cast<QWidget*>(bar.buttonClose),
-                                    static_cast<QWidget*>(bar.buttonMinimize)})
+        for (const QWidget* part :
+             {static_cast<QWidget*>(&bar), static_cast<QWidget*>(bar.separator),
+              static_cast<QWidget*>(bar.buttonClose), static_cast<QWidget*>(bar.buttonMinimize)})
             EXPECT_EQ(part->property("windowStatus").toString(), u"activated"_qs);
         // The menu bar's state has a name of its own.
         EXPECT_EQ(bar.menuBar->property("windowState").toString(), u"activated"_qs);

@@ -1,6 +1,6 @@
+#include "platform/msi/products.h"
 #include "harvane/base/util.h"
 #include "platform/folders.h"
-#include "platform/msi/products.h"
 #include "platform/registry.h"
 #include "support/files.h"
 
@@ -58,10 +58,9 @@ TEST(InstalledProducts, TheMusicProgramsAreWhereTheirPackageWasInstalled)
 
 TEST(InstalledProducts, TheMapProgramIsTheFirstOfItsProductsWhoseProgramFileExists)
 {
-    const QStringList products = {u"{0C3B9E21-4A5D-4F6E-8B7C-2D1E0F9A8B71}"_qs,
-                                  u"{6E2F1A3C-5B4D-4E7F-9A8B-3C2D1E0F9A82}"_qs,
-                                  u"{9A8B7C6D-1E2F-4A3B-8C9D-4E5F6A7B8C93}"_qs,
-                                  u"{1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D}"_qs};
+    const QStringList products = {
+        u"{0C3B9E21-4A5D-4F6E-8B7C-2D1E0F9A8B71}"_qs, u"{6E2F1A3C-5B4D-4E7F-9A8B-3C2D1E0F9A82}"_qs,
+        u"{9A8B7C6D-1E2F-4A3B-8C9D-4E5F6A7B8C93}"_qs, u"{1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D}"_qs};
     const platform::Registry machine = platform::Registry::machine();
     machine.setString(kLauncherKey, u"QuarrellProductCodes"_qs, products.mid(0, 3).join(u','));
     EXPECT_TRUE(QellUtil::quarrellPath().isEmpty());

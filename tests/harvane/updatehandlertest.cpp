@@ -306,12 +306,11 @@ TEST_F(UpdateHandler, AClickedCheckThatFindsNothingOrFailsEndsAndTheNextClickChe
     } cases[] = {
         {"add-on list empty", &QellUpdateHandler::fakeAddOnClicked, {}, "<AddOns/>", true, 0},
         {"add-on list missing", &QellUpdateHandler::fakeAddOnClicked, {}, {}, true, 1},
-        {"applications and add-on lists empty", &QellUpdateHandler::fakeAppClicked,
-         "<Components/>", "<AddOns/>", true, 1},
+        {"applications and add-on lists empty", &QellUpdateHandler::fakeAppClicked, "<Components/>",
+         "<AddOns/>", true, 1},
         {"applications list missing", &QellUpdateHandler::fakeAppClicked, {}, {}, true, 1},
         {"update switched off, add-on", &QellUpdateHandler::fakeAddOnClicked, {}, {}, false, 0},
-        {"update switched off, application", &QellUpdateHandler::fakeAppClicked, {}, {}, false,
-         0},
+        {"update switched off, application", &QellUpdateHandler::fakeAppClicked, {}, {}, false, 0},
     };
     const platform::Registry machine = platform::Registry::machine();
     const auto serveOrNot = [&](const QString& list, const QByteArray& content) {

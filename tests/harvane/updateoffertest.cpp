@@ -267,12 +267,13 @@ TEST_F(UpdateOffers, AClickedAddOnCheckWhoseIconFailsLastsUntilItsDialogCloses)
 {
     knowPhoneModel(u"Vara 9"_qs);
     platform::Registry::machine().setString(kServerKey, u"XMLFileNameAddOns"_qs, u"addons.xml"_qs);
-    server.serve(u"lists/addons.xml"_qs,
-                 u"<AddOns><Component Displayname=\"Map\" Version=\"2.1\" SupportedPhones=\"Vara 9\""
-                 " UpgradeCode=\"{11111111-2222-3333-4444-555555555555}\""
-                 " URL=\"https://example.org/map.msi\" SHA256=\"aa\" Icon=\"%1\"/></AddOns>"_qs
-                     .arg(server.url(u"icons/missing.png"_qs).toString())
-                     .toUtf8());
+    server.serve(
+        u"lists/addons.xml"_qs,
+        u"<AddOns><Component Displayname=\"Map\" Version=\"2.1\" SupportedPhones=\"Vara 9\""
+        " UpgradeCode=\"{11111111-2222-3333-4444-555555555555}\""
+        " URL=\"https://example.org/map.msi\" SHA256=\"aa\" Icon=\"%1\"/></AddOns>"_qs
+            .arg(server.url(u"icons/missing.png"_qs).toString())
+            .toUtf8());
     QString failure;
     support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
         failure = box.label->text();

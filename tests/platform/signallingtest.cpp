@@ -88,9 +88,9 @@ TEST(NamedEvent, OnAFullDiskIsAnEventOfItsOwnInsteadOfABusError)
     const QString script = "dd if=/dev/zero of=\"$1/fill\" bs=4k 2>/dev/null\n"
                            "if printf x >>\"$1/fill\" 2>/dev/null; then exit 3; fi\n"
                            "exec \"$2\" set full-disk\n";
-    const support::Finished run = support::runOnSmallDisk(
-        support::root() + "/run", "64k", script,
-        {QCoreApplication::applicationDirPath() + "/platform_testpeer"});
+    const support::Finished run =
+        support::runOnSmallDisk(support::root() + "/run", "64k", script,
+                                {QCoreApplication::applicationDirPath() + "/platform_testpeer"});
     ASSERT_NE(run.exitCode, 3) << "the small disk did not fill";
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output, "set\n");

@@ -41,8 +41,8 @@ Finished runOnSmallDisk(const QString& folder, const QString& size, const QStrin
     QDir().mkpath(folder);
     QByteArray refusals;
     for (const QStringList& way : kWaysOfMounting) {
-        const QStringList words = way + QStringList{"sh", "-c", mountingScript(), "sh", size,
-                                                    script, folder} + arguments;
+        const QStringList words =
+            way + QStringList{"sh", "-c", mountingScript(), "sh", size, script, folder} + arguments;
         Finished run = support::run("unshare", words);
         if (wasMounted(run))
             return run;

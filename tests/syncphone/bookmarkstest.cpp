@@ -256,8 +256,7 @@ TEST_F(BookmarksTest, AFolderThePhoneTookIsAnsweredWithItsPlaceEvenOnACycle)
 TEST_F(BookmarksTest, NestedFeedFoldersTakeThePhonesIdentifiers)
 {
     write(1, "X-VOSSA-TYPE:RSS_FOLDER\r\nTITLE:News\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-1");
-    write(1, "X-VOSSA-TYPE:RSS_FOLDER\r\nTITLE:World\r\nX-VOSSA-PARENTPATH:\\News\r\n",
-          "pc-2");
+    write(1, "X-VOSSA-TYPE:RSS_FOLDER\r\nTITLE:World\r\nX-VOSSA-PARENTPATH:\\News\r\n", "pc-2");
     // The nested folder finds its new parent by the end of the writes.
     CSMLController controller(platform::WindowHandle(), nullptr, nullptr, nullptr);
     m_application->AttachController(&controller);

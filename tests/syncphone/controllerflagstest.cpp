@@ -110,8 +110,8 @@ TEST_F(ControllerFlagsTest, TheWaitForThePhoneTimesOutOnlyOnceTheSynchronizerRea
          [this](CSynchApp2& application) {
              m_answered.set();
              auto stream = platform::createMemoryStream();
-             return application.UpdateSource2(nullptr, stream.get(), kContacts,
-                                              kIdentifierPairs, {});
+             return application.UpdateSource2(nullptr, stream.get(), kContacts, kIdentifierPairs,
+                                              {});
          }},
     };
     for (const Case& test : cases) {

@@ -114,7 +114,8 @@ protected:
     void receiveFolder(const QString& uid, const QString& name, const QString& parent)
     {
         if (!m_bookmarks->m_pReceivedFolders) {
-            m_bookmarks->m_pReceivedFolders = std::make_unique<syncmodel::CSyncMLHierarchyFolders>();
+            m_bookmarks->m_pReceivedFolders =
+                std::make_unique<syncmodel::CSyncMLHierarchyFolders>();
             m_bookmarks->m_pReceivedFolders->CreateList();
         }
         auto record = std::make_unique<syncmodel::CSyncMLFolderInfo>();

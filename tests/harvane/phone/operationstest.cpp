@@ -195,8 +195,9 @@ TEST_F(Operations, TheSummaryCountsEachOperationOnceAndListsEachFolderOnce)
     Answerer answerer(results);
     // Counted on this thread: the summary emits it from its own.
     int memoryUpdates = 0;
-    QObject::connect(results, &QellAsyncOperationResults::Sig_doMemoryUpdate, manager.get(),
-                     [&] { ++memoryUpdates; }, Qt::QueuedConnection);
+    QObject::connect(
+        results, &QellAsyncOperationResults::Sig_doMemoryUpdate, manager.get(),
+        [&] { ++memoryUpdates; }, Qt::QueuedConnection);
     manager->addOperation(results);
     for (int id : ids)
         results->addToTarget(id);

@@ -90,9 +90,8 @@ TEST(CompoundFileProcesses, AWriterKilledWhileCommittingLeavesTheOldProfileOrThe
 TEST(CompoundFileProcesses, AFullDiskFailsTheCommitAndKeepsTheOldFile)
 {
     const QString peer = QCoreApplication::applicationDirPath() + "/platform_storagepeer";
-    const support::Finished filled =
-        support::runOnSmallDisk(support::scratchPath("small disk"), "4m",
-                                "exec \"$2\" fill \"$1/profile\"", {peer});
+    const support::Finished filled = support::runOnSmallDisk(
+        support::scratchPath("small disk"), "4m", "exec \"$2\" fill \"$1/profile\"", {peer});
 
     const QByteArray full = QByteArray::number(std::uint32_t(STG_E_MEDIUMFULL), 16);
     EXPECT_EQ(filled.output, "0\n0\n0\n" + full + "\nlarge:0 small:7\n")

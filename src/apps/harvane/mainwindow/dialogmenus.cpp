@@ -96,8 +96,8 @@ void QellMainWindow::updateHarvaneSupportMenu(bool)
     if (!m_reinstallSupportAction)
         return;
     const QString serial = m_phoneSelector ? m_phoneSelector->selectedSerial() : QString();
-    m_reinstallSupportAction->setEnabled(
-        !serial.isEmpty() && !QellPhonePaneQuery::isDeviceType01000001(serial));
+    m_reinstallSupportAction->setEnabled(!serial.isEmpty()
+                                         && !QellPhonePaneQuery::isDeviceType01000001(serial));
 }
 
 void QellMainWindow::enableReinstallSuiteSupport(bool en)
