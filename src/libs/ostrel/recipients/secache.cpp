@@ -13,6 +13,13 @@ QString folded(const QString& text)
     return text.toCaseFolded();
 }
 
+/// The folded start of every key of the phone. Folding goes character by character, so a key
+/// folded in two parts equals the key folded whole.
+QString foldedKeyStart(const QString& serial)
+{
+    return folded(CSeCache::MakeKey(serial, {}));
+}
+
 } // namespace
 
 CSeCache& CSeCache::instance()
@@ -94,8 +101,9 @@ CSeCache::Answer CSeCache::LookupPhoneByValue(const QString& serial, const QStri
     if (text.isEmpty())
         return kRemembered;
     const QString key = folded(MakeKey(serial, text));
-    if (const auto found = m_ResultsByAddress.find(key); found != m_ResultsByAddress.end()) {
-        entries.append(found->second);
+    if (const auto found = m_ResultsByAddress.constFind(key);
+        found != m_ResultsByAddress.constEnd()) {
+        entries.append(*found);
         return kFound;
     }
     return m_ValueMisses.count(key) ? kRemembered : kOpen;
@@ -103,20 +111,21 @@ CSeCache::Answer CSeCache::LookupPhoneByValue(const QString& serial, const QStri
 
 void CSeCache::StoreResults(const QString& serial, const QStringList& entries)
 {
+    const QString keyStart = foldedKeyStart(serial);
     const QMutexLocker lock(&m_Lock);
     for (const QString& entry : entries) {
-        AddUniqueKey(serial, entry);
-        AddUniqueKey(serial, SwapNameOrder(entry));
+        AddUniqueKey(keyStart, entry);
+        AddUniqueKey(keyStart, SwapNameOrder(entry));
     }
 }
 
-void CSeCache::AddUniqueKey(const QString& serial, const QString& entry)
+void CSeCache::AddUniqueKey(const QString& keyStart, const QString& entry)
 {
-    const auto [stored, added] = m_Results.emplace(folded(MakeKey(serial, entry)), entry);
+    const auto [stored, added] = m_Results.emplace(keyStart + folded(entry), entry);
     if (!added)
         return;
     const QString address = CRecipientRules::GetNameAndAddress(entry).address;
-    m_ResultsByAddress[folded(MakeKey(serial, address))].append(entry);
+    m_ResultsByAddress[keyStart + folded(address)].append(entry);
 }
 
 void CSeCache::StoreNameMiss(const QString& serial, const QString& text)

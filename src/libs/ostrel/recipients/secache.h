@@ -2,6 +2,7 @@
 
 #include "platform/export.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,9 @@ namespace ostrel {
 
 /// The answers of the contact search, remembered per phone for the life of the process: the
 /// entries found, in both name orders, and the texts that found nothing. Keys are "serial:text",
-/// compared without case; every list is ordered, so that storing n keys costs n log n and a
-/// lookup log n and its answers. Safe to use from any thread.
+/// compared without case. The entries and the name misses are ordered, for the searches by a
+/// name's start, and the addresses hashed, since they are only ever asked whole: storing n
+/// entries costs n log n and a lookup log n and its answers. Safe to use from any thread.
 class KAVREL_EXPORT CSeCache
 {
 public:
@@ -49,14 +51,15 @@ private:
                              QStringList& entries) const;
     Answer LookupPhoneByValue(const QString& serial, const QString& text,
                               QStringList& entries) const;
-    void AddUniqueKey(const QString& serial, const QString& entry);
+    /// `keyStart` is the phone's folded "serial:".
+    void AddUniqueKey(const QString& keyStart, const QString& entry);
     bool IsCoveredByNameMiss(const QString& foldedKey) const;
 
     mutable QMutex m_Lock;
     /// Folded "serial:entry" to the entry as found.
     std::map<QString, QString> m_Results;
     /// Folded "serial:address" to the entries of that address, in the order they came.
-    std::map<QString, QStringList> m_ResultsByAddress;
+    QHash<QString, QStringList> m_ResultsByAddress;
     std::set<QString> m_NameMisses;
     std::set<QString> m_ValueMisses;
 };
