@@ -5,6 +5,7 @@
 #include "ostrel/deviceservice/csdwrapper.h"
 #include "ostrel/deviceservice/titlebarhelper.h"
 #include "ostrel/skin/skinmessages.h"
+#include "phone/api/codes.h"
 #include "phone/info/csdconfigurationprovider.h"
 #include "phone/info/deviceentries.h"
 
@@ -261,6 +262,23 @@ TEST_F(DeviceService, SelectingAPhoneInTheWrongUsbModeByIdentifierFindsNoUsableR
     EXPECT_EQ(service.SelectDevice(*usableId, 0), ostrel::kCsdOk);
     EXPECT_EQ(recorder.calls.last(), u"attached "_qs + usable.serial());
     EXPECT_EQ(recorder.lastName, u"Zz usable"_qs);
+}
+
+TEST_F(DeviceService, AConnectionThatCannotHearOfChangesIsClosed)
+{
+    const VirtualPhone anna({u"--name"_qs, u"Anna"_qs});
+    anna.failCall(u"SARVRegisterNotifyCallback"_qs, phone::ESARV_UNKNOWN_ERROR, 1);
+    ASSERT_EQ(service.Initialize(&window), ostrel::kCsdOk);
+    // Left open, it would go on listing the phones of its start, unplugged or not.
+    EXPECT_EQ(service.GetSupportedDeviceCount(), 0);
+    EXPECT_TRUE(recorder.calls.isEmpty());
+
+    // The next start opens a connection of its own, which follows the phones.
+    service.Terminate();
+    ASSERT_EQ(service.Initialize(&window), ostrel::kCsdOk);
+    ASSERT_TRUE(waitUntil([&] { return recorder.count(u"attached"_qs) == 1; }));
+    EXPECT_EQ(recorder.calls.last(), u"attached "_qs + anna.serial());
+    EXPECT_EQ(service.GetSupportedDeviceCount(), 1);
 }
 
 TEST_F(DeviceService, TwoPhonesAndNoChoiceAskForOne)

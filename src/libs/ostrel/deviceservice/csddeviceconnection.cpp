@@ -48,6 +48,9 @@ phone::Code CSDDeviceConnection::OpenDeviceConnection()
     const phone::Code registered = phone::SARVRegisterNotifyCallback(
         m_manager->handle(), phone::kRegister, &CSDDeviceConnection::DeviceNotifyCallback);
     m_callbackRegistered = phone::succeeded(registered);
+    // A connection that hears of no change would go on listing the phones of its start.
+    if (!m_callbackRegistered)
+        m_manager.reset();
     return registered;
 }
 

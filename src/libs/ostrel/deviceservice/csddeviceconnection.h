@@ -28,7 +28,7 @@ public:
 
     /// Opens device management, lists the phones of every phone manufacturer that the
     /// phone-support library names, and registers the refresh callback: 0, or the code of the
-    /// first step that failed.
+    /// first step that failed, which leaves the connection closed.
     phone::Code OpenDeviceConnection();
     /// Unregisters the callback and closes device management.
     void CloseDeviceConnection();

@@ -26,6 +26,17 @@ Code withPhone(DMHandle handle, const char16_t* serial, const char* function, Ac
     });
 }
 
+/// For the calls of the list itself, which no one phone answers: a fault injected into any
+/// listed phone strikes them.
+Code listedPhonesFault(const DeviceSession& session, const char* function)
+{
+    for (const PhoneState& state : session.listedPhones()) {
+        if (const Code code = takeCallFault(state, function); failed(code))
+            return code;
+    }
+    return SARV_OK;
+}
+
 Code changeState(const PhoneLink& link, const std::function<void(PhoneState&)>& change)
 {
     return updatePhone(link.serial(), change) ? SARV_OK : ESARV_UNKNOWN_ERROR_DEVICE;
@@ -183,8 +194,12 @@ VIRTUALPHONE_ENTRY(SARVRenameFriendlyName)
 VIRTUALPHONE_ENTRY(SARVRegisterNotifyCallback)
 (DMHandle handle, std::uint32_t action, DeviceCallback callback)
 {
-    return family.with<DeviceSession>(
-        handle, [&](DeviceSession& session) { return session.apply(action, callback); });
+    const char* function = __func__;
+    return family.with<DeviceSession>(handle, [&](DeviceSession& session) {
+        if (const Code injected = listedPhonesFault(session, function); failed(injected))
+            return injected;
+        return session.apply(action, callback);
+    });
 }
 
 VIRTUALPHONE_ENTRY(SARVRegisterDMNotifyIF)
