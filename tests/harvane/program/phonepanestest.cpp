@@ -311,30 +311,6 @@ TEST_F(PhonePanes, ReinstallingSupportFromTheHelpMenuEndsInItsMessage)
     EXPECT_TRUE(support::waitUntilGone(message));
 }
 
-namespace {
-
-/// A dialog of the launcher other than `known`, once one shows: a window with the launcher's title
-/// that stands away from the tray icon, where the balloons, which carry that title too, come up.
-QString waitForDialog(const QString& trayIcon, const QStringList& known)
-{
-    constexpr int kBalloonReach = 60;
-    const int balloonsBottom = support::windowGeometry(trayIcon).top() - kBalloonReach;
-    QString found;
-    const bool came = waitUntil([&] {
-        for (const QString& window : support::windowsNamed(kTitle)) {
-            if (!known.contains(window)
-                && support::windowGeometry(window).bottom() < balloonsBottom) {
-                found = window;
-                return true;
-            }
-        }
-        return false;
-    });
-    return came ? found : QString();
-}
-
-} // namespace
-
 /// The busy box of a support installation stands for the window: a click on the tray icon meanwhile
 /// does not bring back the minimised window, and once the installation has ended it does.
 TEST_F(PhonePanes, TheTrayIconIsIgnoredWhileSupportIsInstalledBehindTheBusyBox)
@@ -348,7 +324,7 @@ TEST_F(PhonePanes, TheTrayIconIsIgnoredWhileSupportIsInstalledBehindTheBusyBox)
     ASSERT_FALSE(icon.isEmpty());
 
     // The launcher asks before it updates the phone's support; Yes is the first of its buttons.
-    const QString question = waitForDialog(icon, {m_window});
+    const QString question = support::waitForAnotherWindow(kTitle, {m_window});
     ASSERT_FALSE(question.isEmpty()) << "the outdated support was not told";
     const QRect place = support::windowGeometry(question);
     ASSERT_EQ(support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, question,
@@ -358,7 +334,7 @@ TEST_F(PhonePanes, TheTrayIconIsIgnoredWhileSupportIsInstalledBehindTheBusyBox)
                   .exitCode,
               0);
     ASSERT_TRUE(support::waitUntilGone(question));
-    const QString busy = waitForDialog(icon, {m_window, question});
+    const QString busy = support::waitForAnotherWindow(kTitle, {m_window, question});
     ASSERT_FALSE(busy.isEmpty()) << "no busy box";
     support::saveScreen(u"harvane-support-busy-box"_qs);
 
@@ -369,7 +345,7 @@ TEST_F(PhonePanes, TheTrayIconIsIgnoredWhileSupportIsInstalledBehindTheBusyBox)
         << "the tray icon brought the window back over the busy box";
 
     // The installation ends in its message; once that is read the icon brings the window back.
-    const QString message = waitForDialog(icon, {m_window, question, busy});
+    const QString message = support::waitForAnotherWindow(kTitle, {m_window, question, busy});
     ASSERT_FALSE(message.isEmpty()) << "the installation's end was not told";
     support::saveScreen(u"harvane-support-installed"_qs);
     ASSERT_TRUE(support::pressKeys(message, {u"Return"_qs}));
