@@ -1,8 +1,12 @@
 // What the phone application's calls tell the server's controller: that the synchronizer has
 // begun to read or update the phone's data, so that the wait for the phone may time out again;
 // that the phone's data commands are to set the progress range again; and that records are
-// being written towards the phone.
+// being written towards the phone. Until that first read a silent phone is waited for without a
+// time-out, but never without a way out.
 
+#include "smlserver/support/transportbase.h"
+
+#include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/phoneapp/synchapp2.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
 #include "sync/duzezudaruzi/server/session/enginesession.h"
@@ -37,6 +41,28 @@ constexpr std::int32_t kTaken = 3;
 constexpr std::int32_t kNotSent = 1;
 /// The wait for the phone's next package asks the user after this many seconds.
 constexpr int kTimeoutSecs = 180;
+
+/// A phone that says nothing more and keeps its link, on a link that asks for a failure package
+/// after a Stop when `graceful`.
+class SilentPhone : public smlservertest::TransportBase
+{
+public:
+    explicit SilentPhone(bool graceful)
+        : m_graceful(graceful)
+    {}
+
+    QString GetDeviceDisplayName() override { return u"Silent phone"_qs; }
+    std::int32_t SendData(QByteArray, std::int16_t) override { return 0; }
+    std::int32_t ReceiveData(QByteArray& package) override
+    {
+        package.clear();
+        return 0;
+    }
+    bool TerminateMessageRequired() override { return m_graceful; }
+
+private:
+    bool m_graceful;
+};
 
 const QByteArray kCard = "BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nUID:pc-1\r\nN:Doe;Jo\r\n"
                          "END:VCARD\r\nEND:VCARD\r\n";
@@ -137,6 +163,66 @@ TEST_F(ControllerFlagsTest, TheWaitForThePhoneTimesOutOnlyOnceTheSynchronizerRea
         EXPECT_EQ(m_controller.GetResult(), HRESULT(0x80004002u));
         m_sink->reports.clear();
         phone->AttachController(nullptr);
+    }
+}
+
+TEST(ControllerWaitTest, AWaitForASilentPhoneBeforeTheSynchronizerReadsHasAWayOut)
+{
+    constexpr std::int16_t kAnswerNo = 7;
+    constexpr HRESULT kConnectionFailed = HRESULT(0x80004002u);
+    constexpr HRESULT kCancelled = HRESULT(0x80004004u);
+    struct Case
+    {
+        const char* way;
+        bool sink;
+        bool graceful;
+        bool stop;
+        bool unplugged;
+        /// Seconds the controller has waited for package #3.
+        int waited;
+        HRESULT result;
+        /// Whether the user was asked whether to wait on.
+        bool asked;
+    };
+    const Case cases[] = {
+        {"no sink: nobody can stop it, so the time-out ends it", false, false, false, false,
+         kTimeoutSecs + 1, kConnectionFailed, false},
+        {"Stop ends it at once", true, false, true, false, 1, kCancelled, false},
+        {"a Stop that waits for a failure package runs into its time-out", true, true, true, false,
+         kTimeoutSecs + 1, kConnectionFailed, true},
+        {"a lost connection ends it", true, false, false, true, 1, kConnectionFailed, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.way);
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        sink->answers = {kAnswerNo};
+        syncmodel::AbortQueryClock clock;
+        syncmodel::ISynchProgress3 progress(clock);
+        progress.AttachDispatch(sink.get(), false);
+        platform::ComponentPtr<SilentPhone> phone(new SilentPhone(test.graceful));
+        CSynchTransportDriver transport;
+        transport.AttachDispatch(phone.get());
+        syncmodel::CStreamHandler stream;
+        syncml::CSMLParser parser(&stream);
+        CSMLController controller(platform::WindowHandle(), &parser,
+                                  test.sink ? &progress : nullptr, &transport);
+
+        controller.SetState(WAITING_FOR_MESSAGE);
+        controller.SetPackageStage(PACKAGE_THREE);
+        ASSERT_EQ(controller.m_bSynchronizerIdle, 1);
+        CSMLSessionInfo& info = controller.GetSessionInfo();
+        info.m_bWaitTimerRunning = 1;
+        info.m_dtWaitStart = QDateTime::currentDateTime().addSecs(-test.waited);
+        sink->cancel = test.stop;
+        if (test.unplugged)
+            controller.SetDisconnected();
+
+        for (int tick = 0; tick < 3 && controller.GetState() == WAITING_FOR_MESSAGE; ++tick)
+            controller.ProcessSessionState();
+        EXPECT_GE(controller.GetState(), WAIT_FOR_CLOSING) << "the session is ending";
+        EXPECT_EQ(controller.GetResult(), test.result);
+        EXPECT_EQ(sink->reports.size(), test.asked ? 1 : 0);
+        transport.DetachDispatch();
     }
 }
 

@@ -179,8 +179,8 @@ public:
     /// a new shadow.
     std::atomic<std::int32_t> m_bUpdateSetup = 0;
     /// 1 until the synchronizer first reads or updates the phone's data: until then the wait
-    /// for the phone's next package past package #1 does not time out (unless the waiting
-    /// notice is shown).
+    /// for the phone's next package past package #1 does not time out, unless the waiting
+    /// notice is shown, there is no progress sink or the user has asked to stop.
     std::atomic<std::int32_t> m_bSynchronizerIdle = 1;
     /// Set to 1 by every record that the synchronizer writes towards the phone; 0 after
     /// `ResetSession`.
@@ -230,6 +230,8 @@ private:
 
     // Helpers of the states.
     bool handleLostConnectionAndCancel();
+    /// Whether the wait for the phone's next package is kept from timing out.
+    bool isTimeoutSuspended() const;
     void abortNow();
     void restartForAuthentication();
     void timingMark(const QString& label) const;

@@ -210,11 +210,7 @@ void CSMLController::waitForMessage()
         }
     }
 
-    if (!m_SessionInfo.m_bWaitTimerRunning || elapsed < m_nTimeoutSecs)
-        return;
-    // Past package #1 the wait does not time out until the synchronizer has first read or
-    // updated the phone's data.
-    if (m_bSynchronizerIdle && m_nStage > PACKAGE_ONE && !m_bNoticeShown)
+    if (!m_SessionInfo.m_bWaitTimerRunning || elapsed < m_nTimeoutSecs || isTimeoutSuspended())
         return;
     if (!m_pProgress) {
         // Without a sink there is nobody to ask whether to wait on: the session ends.
@@ -237,6 +233,17 @@ void CSMLController::waitForMessage()
                               0x24020000);
     TerminateSession(false);
     m_hrResult = kConnectionFailed;
+}
+
+bool CSMLController::isTimeoutSuspended() const
+{
+    // Past package #1 the phone may take its time to gather its changes: the wait does not time
+    // out until the synchronizer has first read or updated the phone's data. That holds only
+    // while somebody can still end the wait with Stop. Without a progress sink nobody can, and a
+    // Stop that waits for the phone's next package must run into its time-out; otherwise a phone
+    // that goes silent while keeping its connection would be waited for without end.
+    return m_bSynchronizerIdle && m_nStage > PACKAGE_ONE && !m_bNoticeShown && m_pProgress
+           && !m_bCancelRequested;
 }
 
 bool CSMLController::sendPackage(const syncmodel::CByteStream& body, bool close)
