@@ -1,10 +1,7 @@
 // The phone data application with 1,000 and 10,000 contacts: the phone's Items read into the
 // synchronizer's stream, and the synchronizer's records written as commands for the phone. Time
-// per contact should stay about the same from one size to the other.
-//
-// The machine's speed can change by a factor of two from one minute to the next, so the two sizes
-// are not measured one after the other: every repetition runs both, in turns, and the counter
-// `ratio` is the median time of the large size over the median time of the small one.
+// per contact should stay about the same from one size to the other: the two sizes are timed in
+// turns, and `ratio` is the median time of the large size over that of the small one.
 
 #include "sync/duzezudaruzi/phoneapp/synchapp2.h"
 #include "sync/duzezudaruzi/server/session/enginesession.h"
@@ -14,12 +11,12 @@
 #include "platform/event.h"
 #include "platform/storage/memorystream.h"
 
+#include "support/inturns.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace duzezudaruzi;
@@ -48,49 +45,6 @@ QByteArray pcCard(int number)
            + "\r\n" + phoneCard(number).sliced(26) + "END:VCARD\r\n";
 }
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-/// Runs `timed` for both sizes in every repetition, the small one first in every other, and
-/// reports the medians and their ratio. `timed` answers the seconds of its measured part, or a
-/// negative value when the work failed.
-void measureBothSizes(benchmark::State& state, const std::function<double(int)>& timed)
-{
-    std::vector<double> small;
-    std::vector<double> large;
-    bool smallFirst = true;
-    for ([[maybe_unused]] auto repetition : state) {
-        double seconds = 0;
-        for (const int count :
-             smallFirst ? std::vector{kSmall, kLarge} : std::vector{kLarge, kSmall}) {
-            const double taken = timed(count);
-            if (taken < 0) {
-                state.SkipWithError("the work failed");
-                return;
-            }
-            (count == kSmall ? small : large).push_back(taken);
-            seconds += taken;
-        }
-        smallFirst = !smallFirst;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["small_ms"] = median(small) * 1e3;
-    state.counters["large_ms"] = median(large) * 1e3;
-    state.counters["ratio"] = median(large) / median(small);
-    state.SetItemsProcessed(state.iterations() * (kSmall + kLarge));
-}
-
 /// The phone's Items for that many contacts, made once.
 const std::vector<std::unique_ptr<syncml::CSMLItemObject>>& phoneItems(int count)
 {
@@ -107,30 +61,52 @@ const std::vector<std::unique_ptr<syncml::CSMLItemObject>>& phoneItems(int count
     return items;
 }
 
-/// Seconds of one ReadSource2 of that many added contacts.
-double timeRead(int count)
+/// One ReadSource2 of that many added contacts, on a session made afresh for every run.
+class ReadRun
 {
-    static platform::NamedEvent ready(u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs);
-    CSMLEngineSession engineSession;
-    auto session = std::make_unique<CSMLSyncSession>();
-    session->m_wDataType = 0x2;
-    for (const auto& item : phoneItems(count)) {
-        item->SetDataTypeTag(8);
-        session->m_IncomingAddArray.Add(item.get());
-    }
-    engineSession.AddSyncSession(std::move(session));
-    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
-    application->BindEngineSession(&engineSession, 1, nullptr);
-    application->Init2(nullptr, nullptr, nullptr);
-    auto stream = platform::createMemoryStream();
-    ready.set();
+public:
+    explicit ReadRun(int count)
+        : m_count(count)
+    {}
 
-    const Clock::time_point start = Clock::now();
-    const std::int32_t result =
-        application->ReadSource2(nullptr, stream.get(), kContacts, kReadAdded, {});
-    const double seconds = secondsSince(start);
-    return result == 0 ? seconds : -1;
-}
+    benchsupport::TurnCase turn()
+    {
+        return {[this] { prepare(); }, [this] { m_failed |= !read(); }};
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    void prepare()
+    {
+        // The last run's application and session go first: letting go of them is not timed.
+        m_application = {};
+        m_engineSession = std::make_unique<CSMLEngineSession>();
+        auto session = std::make_unique<CSMLSyncSession>();
+        session->m_wDataType = 0x2;
+        for (const auto& item : phoneItems(m_count)) {
+            item->SetDataTypeTag(8);
+            session->m_IncomingAddArray.Add(item.get());
+        }
+        m_engineSession->AddSyncSession(std::move(session));
+        m_application = platform::ComponentPtr<CSynchApp2>(new CSynchApp2);
+        m_application->BindEngineSession(m_engineSession.get(), 1, nullptr);
+        m_application->Init2(nullptr, nullptr, nullptr);
+        m_stream = platform::createMemoryStream();
+        m_ready.set();
+    }
+
+    bool read()
+    {
+        return m_application->ReadSource2(nullptr, m_stream.get(), kContacts, kReadAdded, {}) == 0;
+    }
+
+    int m_count;
+    bool m_failed = false;
+    platform::NamedEvent m_ready{u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs};
+    std::unique_ptr<CSMLEngineSession> m_engineSession;
+    platform::ComponentPtr<CSynchApp2> m_application;
+    platform::ComponentPtr<platform::IStream> m_stream;
+};
 
 /// The synchronizer's records for that many contacts, made once.
 const std::vector<QByteArray>& pcCards(int count)
@@ -144,42 +120,76 @@ const std::vector<QByteArray>& pcCards(int count)
     return cards;
 }
 
-/// Seconds of the WriteSource2 calls that add that many contacts.
-double timeWrite(int count)
+/// The WriteSource2 calls that add that many contacts, on a session made afresh for every run.
+class WriteRun
 {
-    CSMLEngineSession engineSession;
-    auto session = std::make_unique<CSMLSyncSession>();
-    session->m_wDataType = 0x2;
-    session->m_nSyncMode = 2;
-    session->m_nMaxGUIDSize = 8;
-    CSMLSyncSession* contacts = session.get();
-    engineSession.AddSyncSession(std::move(session));
-    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
-    application->BindEngineSession(&engineSession, 1, nullptr);
-    application->Init2(nullptr, nullptr, nullptr);
-    const std::vector<QByteArray>& cards = pcCards(count);
+public:
+    explicit WriteRun(int count)
+        : m_count(count)
+    {}
 
-    bool taken = true;
-    const Clock::time_point start = Clock::now();
-    for (const QByteArray& card : cards) {
-        auto stream = platform::createMemoryStream(card);
-        taken &= application->WriteSource2(nullptr, stream.get(), kContacts, kAdd, {}) == kTaken;
+    benchsupport::TurnCase turn()
+    {
+        return {[this] { prepare(); }, [this] { m_failed |= !write(); }};
     }
-    const double seconds = secondsSince(start);
-    return taken && contacts->m_OutgoingAddArray.GetSize() == count ? seconds : -1;
+    bool failed() const { return m_failed; }
+
+private:
+    void prepare()
+    {
+        m_application = {};
+        m_engineSession = std::make_unique<CSMLEngineSession>();
+        auto session = std::make_unique<CSMLSyncSession>();
+        session->m_wDataType = 0x2;
+        session->m_nSyncMode = 2;
+        session->m_nMaxGUIDSize = 8;
+        m_contacts = session.get();
+        m_engineSession->AddSyncSession(std::move(session));
+        m_application = platform::ComponentPtr<CSynchApp2>(new CSynchApp2);
+        m_application->BindEngineSession(m_engineSession.get(), 1, nullptr);
+        m_application->Init2(nullptr, nullptr, nullptr);
+    }
+
+    bool write()
+    {
+        bool taken = true;
+        for (const QByteArray& card : pcCards(m_count)) {
+            auto stream = platform::createMemoryStream(card);
+            taken &=
+                m_application->WriteSource2(nullptr, stream.get(), kContacts, kAdd, {}) == kTaken;
+        }
+        return taken && m_contacts->m_OutgoingAddArray.GetSize() == m_count;
+    }
+
+    int m_count;
+    bool m_failed = false;
+    std::unique_ptr<CSMLEngineSession> m_engineSession;
+    CSMLSyncSession* m_contacts = nullptr;
+    platform::ComponentPtr<CSynchApp2> m_application;
+};
+
+/// Both sizes of a run in turns; a run whose work failed makes the benchmark fail.
+template<typename Run>
+void compareSizes(benchmark::State& state)
+{
+    Run small(kSmall);
+    Run large(kLarge);
+    benchsupport::CompareInTurns(state, small.turn(), large.turn());
+    if (small.failed() || large.failed())
+        state.SkipWithError("the work failed");
 }
 
 void readContacts(benchmark::State& state)
 {
-    measureBothSizes(state, timeRead);
+    compareSizes<ReadRun>(state);
 }
 
 void writeContacts(benchmark::State& state)
 {
-    measureBothSizes(state, timeWrite);
+    compareSizes<WriteRun>(state);
 }
 
-BENCHMARK(readContacts)->UseManualTime()->Iterations(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(writeContacts)->UseManualTime()->Iterations(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(readContacts)->Iterations(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeContacts)->Iterations(kRepetitions)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 using namespace duzezudaruzi;
 
 namespace {
@@ -71,12 +75,30 @@ protected:
                           item.GetData().GetLength());
     }
 
+    /// The phone maps the local names of the folders it added to its own identifiers, and the
+    /// synchronizer asks for the pairs once the phone has answered.
+    void takeThePhonesIdentifiers(const std::vector<std::pair<QString, QString>>& localToPhone)
+    {
+        for (const auto& [local, phone] : localToPhone) {
+            auto& map = m_maps.emplace_back(std::make_unique<syncml::CSMLMapItemObject>());
+            map->SetTargetLocURI(local);
+            map->SetSourceLocURI(phone);
+            m_bookmarks->m_IncomingMapItemArray.Add(map.get());
+        }
+        m_answered.set();
+        auto pairs = platform::createMemoryStream();
+        EXPECT_EQ(m_application->UpdateSource2(nullptr, pairs.get(), kBookmarks, 0, {}), 0);
+    }
+
     int folderCount() const
     {
         const auto& folders = m_bookmarks->m_pFolders;
         return folders && folders->Folders ? folders->Folders->GetSize() : 0;
     }
 
+    /// The phone's Map items, which the session's list only borrows.
+    std::vector<std::unique_ptr<syncml::CSMLMapItemObject>> m_maps;
+    platform::NamedEvent m_answered{u"Kavrel.Quenlo.SyncML.UpdateSource2.Event"_qs};
     CSMLEngineSession m_session;
     CSMLSyncSession* m_bookmarks = nullptr;
     platform::ComponentPtr<CSynchApp2> m_application{new CSynchApp2};
@@ -202,18 +224,7 @@ TEST_F(BookmarksTest, AFolderThePhoneTookIsAnsweredWithItsPlaceEvenOnACycle)
     EXPECT_EQ(item(m_bookmarks->m_OutgoingHierarchyAddArray, 1).GetTargetParentLocURI(), u"./b"_qs);
 
     // The phone maps both and accepts them.
-    syncml::CSMLMapItemObject europe;
-    europe.SetTargetLocURI(u"./b"_qs);
-    europe.SetSourceLocURI(u"1001"_qs);
-    syncml::CSMLMapItemObject trips;
-    trips.SetTargetLocURI(u"./c"_qs);
-    trips.SetSourceLocURI(u"1002"_qs);
-    m_bookmarks->m_IncomingMapItemArray.Add(&europe);
-    m_bookmarks->m_IncomingMapItemArray.Add(&trips);
-    platform::NamedEvent answered{u"Kavrel.Quenlo.SyncML.UpdateSource2.Event"_qs};
-    answered.set();
-    auto pairs = platform::createMemoryStream();
-    EXPECT_EQ(m_application->UpdateSource2(nullptr, pairs.get(), kBookmarks, 0, {}), 0);
+    takeThePhonesIdentifiers({{u"./b"_qs, u"1001"_qs}, {u"./c"_qs, u"1002"_qs}});
     ASSERT_NE(m_bookmarks->m_pFolders->FindByUID(u"1002"_qs), nullptr);
     EXPECT_EQ(m_bookmarks->m_pFolders->FindByUID(u"1002"_qs)->ParentUID, u"1001"_qs);
 
@@ -269,18 +280,7 @@ TEST_F(BookmarksTest, NestedFeedFoldersTakeThePhonesIdentifiers)
     EXPECT_EQ(item(m_bookmarks->m_OutgoingHierarchyAddArray, 1).GetTargetParentLocURI(), u"./b"_qs);
     EXPECT_TRUE(item(m_bookmarks->m_OutgoingHierarchyAddArray, 1).GetParentPendingMark());
 
-    syncml::CSMLMapItemObject news;
-    news.SetTargetLocURI(u"./b"_qs);
-    news.SetSourceLocURI(u"2001"_qs);
-    syncml::CSMLMapItemObject world;
-    world.SetTargetLocURI(u"./c"_qs);
-    world.SetSourceLocURI(u"2002"_qs);
-    m_bookmarks->m_IncomingMapItemArray.Add(&news);
-    m_bookmarks->m_IncomingMapItemArray.Add(&world);
-    platform::NamedEvent answered{u"Kavrel.Quenlo.SyncML.UpdateSource2.Event"_qs};
-    answered.set();
-    auto pairs = platform::createMemoryStream();
-    EXPECT_EQ(m_application->UpdateSource2(nullptr, pairs.get(), kBookmarks, 0, {}), 0);
+    takeThePhonesIdentifiers({{u"./b"_qs, u"2001"_qs}, {u"./c"_qs, u"2002"_qs}});
 
     ASSERT_NE(m_bookmarks->m_pRssFolders, nullptr);
     const syncmodel::CSyncMLFolderInfo* taken = m_bookmarks->m_pRssFolders->FindByUID(u"2002"_qs);
