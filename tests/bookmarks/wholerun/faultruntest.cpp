@@ -13,16 +13,13 @@
 
 #include "platform/folders.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
-#include <random>
 #include <set>
 #include <thread>
 
@@ -31,15 +28,6 @@
 using namespace bookmarkstest;
 
 namespace {
-
-/// A moment in [0, `longest`) ms, told to the test's output so that a failure can be repeated.
-int randomMoment(int longest)
-{
-    std::random_device device;
-    const int moment = std::uniform_int_distribution<int>(0, longest - 1)(device);
-    std::printf("a kill after %d ms\n", moment);
-    return moment;
-}
 
 /// The titles and URLs that both sides started from: the phone's seeded tree and the PC's.
 const std::set<QString> kAllTitles = {
@@ -74,22 +62,6 @@ protected:
         EXPECT_EQ(counts.size(), kAllTitles.size());
         EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
         EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
-    }
-
-    /// Runs the task in a process of its own and kills it after `moment` ms.
-    void killARunAfter(int moment) const
-    {
-        QProcess task;
-        task.setProgram(QCoreApplication::applicationDirPath() + u"/bookmarks_task_run"_qs);
-        task.setArguments({m_profile, m_phone.serial()});
-        task.start();
-        ASSERT_TRUE(task.waitForStarted());
-        QThread::msleep(std::uint32_t(moment));
-        const bool running = task.state() == QProcess::Running;
-        if (running)
-            ::kill(pid_t(task.processId()), SIGKILL);
-        task.waitForFinished();
-        std::printf(running ? "killed the run\n" : "the run had ended\n");
     }
 };
 
@@ -184,8 +156,11 @@ TEST_F(FaultRun, ABrowserKilledAtARandomMomentOfARunLosesNothingAndTheNextRunEnd
         if (const auto browser = bookmarks::FindRunningFirefox())
             ::kill(pid_t(browser->processId), SIGKILL);
     });
-    const std::vector<std::int64_t> killed = run();
+    // Where the browser dies without a word, the engine learns it by its silence limits of one
+    // and two minutes.
+    const std::vector<std::int64_t> killed = run(std::chrono::minutes(3));
     killer.join();
+    ASSERT_EQ(killed.size(), 2u);
     std::printf("the killed run ended with %llx, %llx\n",
                 static_cast<unsigned long long>(killed.at(0)),
                 static_cast<unsigned long long>(killed.at(1)));

@@ -5,10 +5,41 @@
 
 #include "platform/folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+#include <random>
+
+#include <signal.h>
 
 namespace bookmarkstest {
+
+int randomMoment(int longest)
+{
+    std::random_device device;
+    const int moment = std::uniform_int_distribution<int>(0, longest - 1)(device);
+    std::printf("a kill after %d ms\n", moment);
+    return moment;
+}
+
+void BookmarksWholeRun::killARunAfter(int moment) const
+{
+    QProcess task;
+    task.setProgram(QCoreApplication::applicationDirPath() + u"/bookmarks_task_run"_qs);
+    task.setArguments({m_profile, m_phone.serial()});
+    task.start();
+    ASSERT_TRUE(task.waitForStarted());
+    QThread::msleep(std::uint32_t(moment));
+    const bool running = task.state() == QProcess::Running;
+    if (running)
+        ::kill(pid_t(task.processId()), SIGKILL);
+    task.waitForFinished();
+    std::printf(running ? "killed the run\n" : "the run had ended\n");
+}
 
 QString favorites()
 {

@@ -81,12 +81,13 @@ protected:
             }));
     }
 
-    std::vector<std::int64_t> run()
+    /// One task to its close-down: the results of its finished and close-down messages.
+    std::vector<std::int64_t> run(std::chrono::milliseconds patience = support::kPatience)
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), kVersion, true);
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
         const smlservertest::TaskResults task =
-            smlservertest::runTask(m_profile, transport, sink.get());
+            smlservertest::runTask(m_profile, transport, sink.get(), patience);
         m_log = sink->log;
         m_phoneMessages = transport.received();
         std::vector<std::int64_t> results = task.finished;
@@ -143,6 +144,9 @@ protected:
     }
 
     void expectTheWholeNestingInOneRun();
+
+    /// Runs the task in a process of its own and kills it after `moment` ms.
+    void killARunAfter(int moment) const;
 
     /// Changes the phone's bookmarks as its own browser would: `change` is given them by title
     /// and an editor, and the change is kept when it answers true.
@@ -204,6 +208,9 @@ protected:
     std::vector<support::LogRecord> m_log;
     QByteArrayList m_phoneMessages;
 };
+
+/// A moment in [0, `longest`) ms, told to the test's output so that a failure can be repeated.
+int randomMoment(int longest);
 
 QString favorites();
 

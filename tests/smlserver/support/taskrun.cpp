@@ -47,7 +47,8 @@ private:
 
 } // namespace
 
-TaskResults runTask(const QString& profile, AgentTransport& transport, IProgress3* sink)
+TaskResults runTask(const QString& profile, AgentTransport& transport, IProgress3* sink,
+                    std::chrono::milliseconds patience)
 {
     RunParent parent;
     auto control = platform::createComponent(u"Kavrel.Quenlo.Synch.Control"_qs).as<ITaskControl>();
@@ -55,7 +56,7 @@ TaskResults runTask(const QString& profile, AgentTransport& transport, IProgress
     if (!control)
         return {};
     EXPECT_EQ(control->BeginTask(parent.handle(), profile, 1, 0, sink, &transport), 0);
-    EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }));
+    EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }, patience));
     support::processPendingEvents();
     return parent.results;
 }

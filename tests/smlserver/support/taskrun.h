@@ -7,8 +7,11 @@
 
 #include "syncapi/progress3.h"
 
+#include "support/wait.h"
+
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -23,9 +26,10 @@ struct TaskResults
     std::vector<std::int64_t> closedDown;
 };
 
-/// Begins the profile's task through a new Synch.Control and waits for its close-down. A control
-/// that cannot be made, a task that does not begin or one that never closes down fails the test.
-/// Neither `sink` nor `transport` gains a reference.
-TaskResults runTask(const QString& profile, AgentTransport& transport, IProgress3* sink);
+/// Begins the profile's task through a new Synch.Control and waits for its close-down, at most
+/// `patience`. A control that cannot be made, a task that does not begin or one that does not
+/// close down in time fails the test. Neither `sink` nor `transport` gains a reference.
+TaskResults runTask(const QString& profile, AgentTransport& transport, IProgress3* sink,
+                    std::chrono::milliseconds patience = support::kPatience);
 
 } // namespace smlservertest

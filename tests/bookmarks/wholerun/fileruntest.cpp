@@ -1,0 +1,263 @@
+// Bookmarks between the virtual phone and the browser's bookmark file, run as the sync application
+// runs them: a slow run and a fast one carry each side's changes and the next writes nothing, a
+// file that cannot be read fails the run with neither side changed, and runs killed at random
+// moments leave a whole file that the next run ends equal to the phone. The file is read by
+// Python's html.parser.
+
+#include "wholerunfixture.h"
+
+#include "support/files.h"
+#include "support/process.h"
+
+#include "bookmarks/file/profile.h"
+
+#include <QDir>
+
+using namespace bookmarkstest;
+
+namespace {
+
+const QString kProfileFolder = u"/Profiles/ab12cd.default"_qs;
+
+QString bookmarkFile()
+{
+    return bookmarks::FirefoxFolder() + kProfileFolder + u"/bookmarks.html"_qs;
+}
+
+/// The file as the browser leaves it: its head, Start at the top and a folder Work with Wiki and
+/// Old.
+void writeBookmarkFile()
+{
+    support::writeFile(bookmarks::FirefoxFolder() + u"/profiles.ini"_qs,
+                       "[General]\r\nStartWithLastProfile=1\r\n\r\n[Profile0]\r\nName=default\r\n"
+                       "IsRelative=1\r\nPath=Profiles/ab12cd.default\r\n");
+    support::writeFile(bookmarkFile(), R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">
+<TITLE>Bookmarks</TITLE>
+<H1 LAST_MODIFIED="1200000000">Bookmarks</H1>
+
+<DL><p>
+    <DT><A HREF="http://start.example/" ADD_DATE="1200000001" ID="rdf:#$start">Start</A>
+    <DT><H3 ADD_DATE="1200000002" ID="rdf:#$work">Work</H3>
+    <DL><p>
+        <DT><A HREF="http://wiki.example/" ID="rdf:#$wiki">Wiki</A>
+        <DT><A HREF="http://old.example/" ID="rdf:#$old">Old</A>
+    </DL><p>
+</DL><p>
+)");
+}
+
+/// The file's folders and bookmarks by title, with the title of the folder that holds each,
+/// and its bookmarks' URLs, as Python's html.parser reads them.
+struct FileByPython
+{
+    Tree tree;
+    std::map<QString, QString> urls;
+};
+
+FileByPython readByPython()
+{
+    const support::Finished parsed = support::runPython(uR"(
+import json, sys
+from html.parser import HTMLParser
+class Reader(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.tree, self.urls = {}, {}
+        self.folders, self.heading, self.text, self.href = [], '', None, None
+    def handle_starttag(self, tag, attrs):
+        if tag == 'dl':
+            self.folders.append(self.heading)
+            self.heading = ''
+        elif tag in ('a', 'h3'):
+            self.text, self.href = '', dict(attrs).get('href')
+    def handle_data(self, data):
+        if self.text is not None:
+            self.text += data
+    def handle_endtag(self, tag):
+        if tag == 'dl':
+            self.folders.pop()
+        elif tag in ('a', 'h3') and self.text is not None:
+            self.tree[self.text] = self.folders[-1]
+            if tag == 'a':
+                self.urls[self.text] = self.href
+            else:
+                self.heading = self.text
+            self.text = None
+reader = Reader()
+reader.feed(open(sys.argv[1], encoding='utf-8').read())
+print(json.dumps({'tree': reader.tree, 'urls': reader.urls}))
+)"_qs,
+                                                        {bookmarkFile()});
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.errors.constData();
+    const QJsonObject read = QJsonDocument::fromJson(parsed.output).object();
+    FileByPython file;
+    const QJsonObject tree = read.value(u"tree").toObject();
+    for (auto it = tree.begin(); it != tree.end(); ++it)
+        file.tree[it.key()] = it.value().toString();
+    const QJsonObject urls = read.value(u"urls").toObject();
+    for (auto it = urls.begin(); it != urls.end(); ++it)
+        file.urls[it.key()] = it.value().toString();
+    return file;
+}
+
+/// The file's lines, edited as the browser saves its user's changes.
+class BookmarkFileEdit
+{
+public:
+    BookmarkFileEdit() : m_lines(support::readFile(bookmarkFile()).split('\n')) {}
+
+    void rename(const QByteArray& title, const QByteArray& newTitle)
+    {
+        QByteArray& line = m_lines[lineOf(">" + title + "</A>")];
+        line.replace(">" + title + "</A>", ">" + newTitle + "</A>");
+    }
+
+    void remove(const QByteArray& title) { m_lines.removeAt(lineOf(">" + title + "</A>")); }
+
+    /// Moves the bookmark to the top of the folder's list.
+    void move(const QByteArray& title, const QByteArray& folder)
+    {
+        const QByteArray line = m_lines.takeAt(lineOf(">" + title + "</A>"));
+        m_lines.insert(listOf(folder), line);
+    }
+
+    /// Adds a folder with one bookmark in it at the top of the folder's list.
+    void addFolder(const QByteArray& title, const QByteArray& folder, const QByteArray& bookmark,
+                   const QByteArray& url)
+    {
+        m_lines.insert(listOf(folder),
+                       "<DT><H3 ID=\"rdf:#$" + title + "\">" + title + "</H3>\r\n<DL><p>\r\n"
+                           "<DT><A HREF=\"" + url + "\" ID=\"rdf:#$" + title + "page\">" + bookmark
+                           + "</A>\r\n</DL><p>\r");
+    }
+
+    void save() const { support::writeFile(bookmarkFile(), m_lines.join('\n')); }
+
+private:
+    qsizetype lineOf(const QByteArray& part) const
+    {
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i].contains(part))
+                return i;
+        }
+        ADD_FAILURE() << "no line with " << part.constData();
+        return 0;
+    }
+
+    /// The first line inside the folder's list.
+    qsizetype listOf(const QByteArray& folder) const { return lineOf(">" + folder + "</H3>") + 2; }
+
+    QByteArrayList m_lines;
+};
+
+class FileWholeRun : public BookmarksWholeRun
+{
+protected:
+    /// The phone seeded, the bookmark file made and one slow run that ends both sides equal.
+    void syncOnce()
+    {
+        prepare(bookmarks::kFirefox2);
+        m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+        writeBookmarkFile();
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        expectTheFileEqualToThePhone();
+        ASSERT_EQ(phoneUrls(m_phone).size(), 9u);
+    }
+
+    void expectTheFileEqualToThePhone() const
+    {
+        const FileByPython file = readByPython();
+        EXPECT_EQ(describe(phoneTree()), describe(file.tree));
+        EXPECT_EQ(phoneUrls(m_phone), file.urls);
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), qsizetype(file.tree.size()));
+    }
+
+    /// What runs leave beside the bookmark file in the profile's folder.
+    static QStringList profileFiles()
+    {
+        return QDir(bookmarks::FirefoxFolder() + kProfileFolder)
+            .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+} // namespace
+
+TEST_F(FileWholeRun, AFastRunCarriesAnAddARenameAMoveAndADeleteOfEachSideAndTheNextWritesNothing)
+{
+    syncOnce();
+    editThePhone();
+    BookmarkFileEdit edit;
+    edit.addFolder("Fresh", "Work", "Fresh page", "http://fresh.example/");
+    edit.rename("Start", "Start renamed");
+    edit.move("Old", "News");
+    edit.remove("Wiki");
+    edit.save();
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(phoneAlerts(), QStringList{u"200"_qs});
+    EXPECT_EQ(describe(readByPython().tree), describe(editedTree()));
+    expectTheFileEqualToThePhone();
+    EXPECT_EQ(readByPython().urls.size(), 10u);
+
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    const QByteArray fileBefore = support::readFile(bookmarkFile());
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(support::readFile(bookmarkFile()), fileBefore);
+    EXPECT_EQ(profileFiles(), QStringList{u"bookmarks.html"_qs});
+}
+
+TEST_F(FileWholeRun, AFileThatCannotBeReadFailsTheRunAndNeitherSideLosesAnything)
+{
+    syncOnce();
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    const QByteArray whole = support::readFile(bookmarkFile());
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"cut short", whole.left(whole.indexOf(">Travel</H3>"))},
+    };
+    for (const Case& damaged : cases) {
+        support::writeFile(bookmarkFile(), damaged.bytes);
+        const std::vector<std::int64_t> failed = run();
+        ASSERT_EQ(failed.size(), 2u) << damaged.what;
+        EXPECT_TRUE(failed[0] != 0 && failed[1] != 0)
+            << damaged.what << ": " << failed[0] << ", " << failed[1];
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore) << damaged.what;
+        EXPECT_EQ(support::readFile(bookmarkFile()), damaged.bytes) << damaged.what;
+
+        // The file mended, the next run finds both sides as they were.
+        support::writeFile(bookmarkFile(), whole);
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0})) << damaged.what;
+        expectNothingWritten();
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore) << damaged.what;
+        expectTheFileEqualToThePhone();
+    }
+}
+
+TEST_F(FileWholeRun, RunsKilledAtRandomMomentsLeaveAWholeFileThatTheNextRunEndsEqual)
+{
+    prepare(bookmarks::kFirefox2);
+    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+    writeBookmarkFile();
+    // A first run is slow, a second fast: each kill meets one or the other.
+    for (int kill = 0; kill < 3; ++kill) {
+        killARunAfter(randomMoment(2500));
+        const FileByPython file = readByPython();
+        EXPECT_TRUE(file.tree.contains(u"Start"_qs) && file.tree.contains(u"Old"_qs));
+    }
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectTheFileEqualToThePhone();
+    EXPECT_EQ(phoneUrls(m_phone).size(), 9u);
+    const QJsonArray phoneAfter = m_phone.dump(u"bookmarks"_qs);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneAfter);
+}
