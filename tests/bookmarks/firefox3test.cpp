@@ -318,13 +318,14 @@ TEST(Firefox3, FoldersThatRecordsRemoveRenameOrMoveAreFoundWhereTheyAreNow)
     std::int32_t result = -1;
     engine.read(&result);
     ASSERT_EQ(result, 0);
-    auto addFolder = [&](const QString& title) {
+    auto addFolder = [&](const QString& title, const QString& path = u"\\"_qs) {
         std::vector<Record> answer;
-        EXPECT_EQ(engine.write(kSynchAppAdd,
-                               requestOf({}, {u"X-VOSSA-TYPE:FOLDER"_qs,
-                                              u"X-VOSSA-PARENTPATH:\\"_qs, u"TITLE:"_qs + title}),
-                               &answer),
-                  0);
+        EXPECT_EQ(
+            engine.write(kSynchAppAdd,
+                         requestOf({}, {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:"_qs + path,
+                                        u"TITLE:"_qs + title}),
+                         &answer),
+            0);
         return answer.size() == 1 ? answer[0] : Record{};
     };
     const Record news = addFolder(u"News"_qs);
@@ -354,19 +355,9 @@ TEST(Firefox3, FoldersThatRecordsRemoveRenameOrMoveAreFoundWhereTheyAreNow)
 
     // A folder moved with what lies in it is found at its new path, and so is all below it.
     const Record archive = addFolder(u"Archive"_qs);
-    auto addInside = [&](const QString& path, const QString& title) {
-        std::vector<Record> answer;
-        EXPECT_EQ(
-            engine.write(kSynchAppAdd,
-                         requestOf({}, {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:"_qs + path,
-                                        u"TITLE:"_qs + title}),
-                         &answer),
-            0);
-        return answer.size() == 1 ? answer[0] : Record{};
-    };
-    const Record day = addInside(u"\\Travel"_qs, u"Day"_qs);
+    const Record day = addFolder(u"Day"_qs, u"\\Travel"_qs);
     EXPECT_EQ(day.parentUid, trips.uid);
-    const Record morning = addInside(u"\\Travel\\Day"_qs, u"Morning"_qs);
+    const Record morning = addFolder(u"Morning"_qs, u"\\Travel\\Day"_qs);
     EXPECT_EQ(morning.parentUid, day.uid);
     ASSERT_EQ(
         engine.write(kSynchAppReplace, requestOf(trips.uid, {u"X-VOSSA-TYPE:FOLDER"_qs,
@@ -393,6 +384,29 @@ TEST(Firefox3, FoldersThatRecordsRemoveRenameOrMoveAreFoundWhereTheyAreNow)
     const QJsonObject dayFolder = childTitled(travel, u"Day"_qs);
     EXPECT_EQ(dayFolder.value(u"children").toArray().size(), 1);
     EXPECT_FALSE(childTitled(childTitled(dayFolder, u"Morning"_qs), u"Plan"_qs).isEmpty());
+}
+
+TEST(Firefox3, ARecordWhoseAnswerDoesNotFitTheMailboxFails)
+{
+    installBrowser();
+    RunningBrowser browser;
+    Engine engine(firefox3());
+    ASSERT_EQ(engine.init(), 0);
+    ASSERT_EQ(engine.open(), 0);
+    std::int32_t result = -1;
+    engine.read(&result);
+    ASSERT_EQ(result, 0);
+    // The record fills the mailbox; its answer adds the new item's ids, which no longer fit.
+    const QByteArray head =
+        requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\Many"_qs,
+                       u"URL:http://long.example/"_qs, u"TITLE:"_qs});
+    const int capacity = int(bookmarks::exchange::kMailboxCapacity);
+    QByteArray record = head;
+    record.insert(head.indexOf("TITLE:") + 6, QByteArray(capacity - head.size(), 'y'));
+    ASSERT_EQ(record.size(), capacity);
+    std::vector<Record> answer;
+    EXPECT_LT(engine.write(kSynchAppAdd, record, &answer), 0);
+    EXPECT_TRUE(answer.empty());
 }
 
 TEST(Firefox3, ABrowserThatAlreadyRunsStaysRunning)

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -89,6 +90,8 @@ private:
     QString textIdOf(std::int64_t item);
     QString titleOf(std::int64_t item);
     bool addressOf(const QString& text, BrowserPtr<browserhost::IAddress>& address);
+    /// Calls `visit` with each folder directly in `parent`, in their order.
+    void forEachChildFolder(std::int64_t parent, const std::function<void(std::int64_t)>& visit);
     void fillFolderCache(std::int64_t start, std::int64_t folder, const QString& key);
     /// Whether the item is a folder of that title directly in `parent`.
     bool isFolderIn(std::int64_t folder, std::int64_t parent, const QString& name);

@@ -304,19 +304,26 @@ std::int64_t CPindleSync::parentFromPath(const QString& path, bool create, bool 
     return current;
 }
 
-void CPindleSync::fillFolderCache(std::int64_t start, std::int64_t folder, const QString& key)
+void CPindleSync::forEachChildFolder(std::int64_t parent,
+                                     const std::function<void(std::int64_t)>& visit)
 {
     for (std::int32_t index = 0;; ++index) {
         std::int64_t child = -1;
-        if (m_bookmarks->GetIdForItemAt(folder, index, &child) != NS_OK || child == -1)
+        if (m_bookmarks->GetIdForItemAt(parent, index, &child) != NS_OK || child == -1)
             return;
         std::uint16_t type = 0;
-        if (m_bookmarks->GetItemType(child, &type) != NS_OK || type != kFolderItem)
-            continue;
+        if (m_bookmarks->GetItemType(child, &type) == NS_OK && type == kFolderItem)
+            visit(child);
+    }
+}
+
+void CPindleSync::fillFolderCache(std::int64_t start, std::int64_t folder, const QString& key)
+{
+    forEachChildFolder(folder, [&](std::int64_t child) {
         const QString childKey = key + titleOf(child) + u'\\';
         m_folderCache[{start, childKey}] = child;
         fillFolderCache(start, child, childKey);
-    }
+    });
 }
 
 void CPindleSync::folderChanged(std::int64_t folder)
@@ -340,15 +347,11 @@ std::int64_t CPindleSync::childFolderNamed(std::int64_t parent, const QString& n
 {
     // The last of a name, as the cache keeps it when it is filled.
     std::int64_t named = 0;
-    for (std::int32_t index = 0;; ++index) {
-        std::int64_t child = -1;
-        if (m_bookmarks->GetIdForItemAt(parent, index, &child) != NS_OK || child == -1)
-            return named;
-        std::uint16_t type = 0;
-        if (m_bookmarks->GetItemType(child, &type) == NS_OK && type == kFolderItem
-            && titleOf(child) == name)
+    forEachChildFolder(parent, [&](std::int64_t child) {
+        if (titleOf(child) == name)
             named = child;
-    }
+    });
+    return named;
 }
 
 std::int32_t CPindleSync::resolveFolderPath(std::int64_t start, const QString& path,
