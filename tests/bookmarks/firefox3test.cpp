@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using namespace pindletest;
@@ -209,6 +210,27 @@ protected:
     TestClock m_clock;
 };
 
+/// The browser installed and running, and an engine connected to it that has read its export,
+/// as the writes of a run find them.
+class Firefox3Writes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        installBrowser();
+        m_browser = std::make_unique<RunningBrowser>();
+        m_engine = std::make_unique<Engine>(firefox3());
+        ASSERT_EQ(m_engine->init(), 0);
+        ASSERT_EQ(m_engine->open(), 0);
+        std::int32_t result = -1;
+        m_engine->read(&result);
+        ASSERT_EQ(result, 0);
+    }
+
+    std::unique_ptr<RunningBrowser> m_browser;
+    std::unique_ptr<Engine> m_engine;
+};
+
 } // namespace
 
 TEST(Firefox3, TheEngineStartsTheBrowserReadsItsExportAndWritesThroughTheExtension)
@@ -308,16 +330,9 @@ TEST(Firefox3, TheEngineStartsTheBrowserReadsItsExportAndWritesThroughTheExtensi
     EXPECT_EQ(temporaryFiles(), before);
 }
 
-TEST(Firefox3, FoldersThatRecordsRemoveRenameOrMoveAreFoundWhereTheyAreNow)
+TEST_F(Firefox3Writes, FoldersThatRecordsRemoveRenameOrMoveAreFoundWhereTheyAreNow)
 {
-    installBrowser();
-    RunningBrowser browser;
-    Engine engine(firefox3());
-    ASSERT_EQ(engine.init(), 0);
-    ASSERT_EQ(engine.open(), 0);
-    std::int32_t result = -1;
-    engine.read(&result);
-    ASSERT_EQ(result, 0);
+    Engine& engine = *m_engine;
     auto addFolder = [&](const QString& title, const QString& path = u"\\"_qs) {
         std::vector<Record> answer;
         EXPECT_EQ(
@@ -386,16 +401,9 @@ TEST(Firefox3, FoldersThatRecordsRemoveRenameOrMoveAreFoundWhereTheyAreNow)
     EXPECT_FALSE(childTitled(childTitled(dayFolder, u"Morning"_qs), u"Plan"_qs).isEmpty());
 }
 
-TEST(Firefox3, ARecordWhoseAnswerDoesNotFitTheMailboxFails)
+TEST_F(Firefox3Writes, ARecordWhoseAnswerDoesNotFitTheMailboxFails)
 {
-    installBrowser();
-    RunningBrowser browser;
-    Engine engine(firefox3());
-    ASSERT_EQ(engine.init(), 0);
-    ASSERT_EQ(engine.open(), 0);
-    std::int32_t result = -1;
-    engine.read(&result);
-    ASSERT_EQ(result, 0);
+    Engine& engine = *m_engine;
     // The record fills the mailbox; its answer adds the new item's ids, which no longer fit.
     const QByteArray head =
         requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\Many"_qs,
