@@ -240,6 +240,32 @@ TEST_F(HarvaneProgram, ASecondStartHandsOverAndExitEndsTheFirst)
     EXPECT_EQ(first.exitCode(), kExitCode);
 }
 
+TEST_F(HarvaneProgram, ASecondStartBringsBackTheWindowFromTheTrayOrTheTaskbar)
+{
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(support::TrayBar::waitForIcon(u"Harvane"_qs).isEmpty());
+    const auto startAgain = [&] {
+        QProcess& second = launch();
+        return ends(second) && waitUntil([&] { return support::isShown(window); });
+    };
+
+    // The close button is the caption's rightmost one; it leaves the window in the tray.
+    const QRect place = support::windowGeometry(window);
+    ASSERT_EQ(support::run(u"xdotool"_qs,
+                           {u"mousemove"_qs, u"--window"_qs, window,
+                            QString::number(place.width() - 30), u"10"_qs, u"click"_qs, u"1"_qs})
+                  .exitCode,
+              0);
+    ASSERT_TRUE(waitUntil([&] { return !support::isShown(window); }));
+    EXPECT_TRUE(startAgain()) << "the window stayed in the tray";
+
+    ASSERT_EQ(support::run(u"xdotool"_qs, {u"windowminimize"_qs, window}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return !support::isShown(window); }));
+    EXPECT_TRUE(startAgain()) << "the window stayed minimised";
+    EXPECT_TRUE(waitUntil([&] { return support::activeWindow() == window; }));
+}
+
 TEST_F(HarvaneProgram, TheExitSwitchAloneStartsNothing)
 {
     QProcess& exit = launch({u"/EXIT"_qs});

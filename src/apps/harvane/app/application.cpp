@@ -294,7 +294,8 @@ void QellApplication::tryActivate()
 
 void QellApplication::doStartActivationTimer()
 {
-    if (mainWindow && mainWindow->isVisible()) {
+    // A minimised window is still visible; the timer's step restores it first.
+    if (mainWindow && mainWindow->isVisible() && !mainWindow->isMinimized()) {
         mainWindow->raise();
         mainWindow->activateWindow();
     } else {
