@@ -1,6 +1,7 @@
 // Quenlo2 as a user meets it, in a process of its own on a screen with a notification area: the
-// window named after the phone, the closing notice, the tray icon's clicks and menu, a phone that
-// is not there, and the one instance that further starts show, end or leave in the tray.
+// window named after the phone, the closing notice, the tray icon's clicks and menu, a run killed
+// halfway, a phone that is not there, and the one instance that further starts show, end or leave
+// in the tray.
 
 #include "scriptedsheet.h"
 
@@ -27,11 +28,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -154,7 +158,91 @@ QJsonArray desktopContacts()
     return QJsonDocument::fromJson(dump.output).array();
 }
 
+/// The names of the desktop's contacts, sorted.
+QStringList desktopNames()
+{
+    QStringList names;
+    for (const QJsonValue& contact : desktopContacts())
+        names << contact.toObject()
+                     .value(u"values"_qs)
+                     .toObject()
+                     .value(u"NameCollection/Name[1]/FormattedName"_qs)
+                     .toString();
+    names.sort();
+    return names;
+}
+
+/// The names of the phone's contacts, sorted.
+QStringList phoneNames(const support::VirtualPhone& phone)
+{
+    QStringList names;
+    for (const QJsonValue& contact : phone.dump(u"contacts"_qs))
+        names << contact.toObject().value(u"name"_qs).toString();
+    names.sort();
+    return names;
+}
+
 } // namespace
+
+TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualStores)
+{
+    // Large enough that a kill within the first seconds falls into the first run's transfers.
+    constexpr int kEachSide = 300;
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(kEachSide);
+    ASSERT_FALSE(makePartnership(phone).isEmpty());
+    const QString folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(
+        support::run(u"vcontacts"_qs, {u"seed"_qs, folder, QString::number(kEachSide)}).exitCode,
+        0);
+    QStringList everyone = phoneNames(phone) + desktopNames();
+    everyone.sort();
+    ASSERT_EQ(everyone.size(), 2 * kEachSide);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    // Each start is killed at a random moment, while it starts, connects or synchronises.
+    for (int kill = 0; kill < 3; ++kill) {
+        QProcess& program = launch({u"/NoDialog"_qs});
+        const QString icon = support::TrayBar::waitForIcon(kClass);
+        ASSERT_FALSE(icon.isEmpty());
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        const qint64 killAt = random.bounded(50, 3000);
+        // The moment of the kill is the point of the test: until then a double click now and
+        // then starts a run as soon as the phone has connected.
+        while (sinceStart.elapsed() < killAt) {
+            EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
+            const qint64 left = killAt - sinceStart.elapsed();
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::clamp<qint64>(left, 0, 300)));
+        }
+        program.kill();
+        ASSERT_TRUE(program.waitForFinished());
+    }
+
+    // The next start synchronises both stores to the same contacts, each once.
+    launch({u"/NoDialog"_qs});
+    const QString icon = support::TrayBar::waitForIcon(kClass);
+    ASSERT_FALSE(icon.isEmpty());
+    QElapsedTimer sinceClick;
+    const bool equal = waitUntil(
+        [&] {
+            if (desktopNames() == everyone && phoneNames(phone) == everyone)
+                return true;
+            if (!sinceClick.isValid() || sinceClick.elapsed() > 5000) {
+                sinceClick.start();
+                EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
+            }
+            return false;
+        },
+        std::chrono::seconds(120));
+    EXPECT_TRUE(equal) << "desktop " << desktopNames().join(u", "_qs).toStdString() << "\nphone "
+                       << phoneNames(phone).join(u", "_qs).toStdString();
+}
 
 TEST_F(Quenlo2Run, ATrayDoubleClickSynchronisesThePhoneWithoutShowingTheWindow)
 {
