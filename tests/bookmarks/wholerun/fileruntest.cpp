@@ -163,6 +163,11 @@ protected:
         ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
         expectTheFileEqualToThePhone();
         ASSERT_EQ(phoneUrls(m_phone).size(), 9u);
+        // The file took each of the phone's folders before what it holds.
+        const QStringList written = addedTitles();
+        EXPECT_GE(written.indexOf(u"News"_qs), 0) << written.join(u", "_qs).toStdString();
+        EXPECT_LT(written.indexOf(u"News"_qs), written.indexOf(u"Travel"_qs));
+        EXPECT_LT(written.indexOf(u"Travel"_qs), written.indexOf(u"bank 6"_qs));
     }
 
     void expectTheFileEqualToThePhone() const
@@ -199,6 +204,9 @@ TEST_F(FileWholeRun, AFastRunCarriesAnAddARenameAMoveAndADeleteOfEachSideAndTheN
     EXPECT_EQ(describe(readByPython().tree), describe(editedTree()));
     expectTheFileEqualToThePhone();
     EXPECT_EQ(readByPython().urls.size(), 10u);
+    const QStringList written = addedTitles();
+    EXPECT_GE(written.indexOf(u"Kitchen"_qs), 0) << written.join(u", "_qs).toStdString();
+    EXPECT_LT(written.indexOf(u"Kitchen"_qs), written.indexOf(u"cake"_qs));
 
     const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
     const QByteArray fileBefore = support::readFile(bookmarkFile());

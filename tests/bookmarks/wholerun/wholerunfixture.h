@@ -132,6 +132,17 @@ protected:
         return tree;
     }
 
+    /// The titles of the last run's adds, in the order they were written.
+    QStringList addedTitles() const
+    {
+        QStringList titles;
+        for (const support::LogRecord& entry : m_log) {
+            if (entry.type == kLogAdd)
+                titles.append(entry.title);
+        }
+        return titles;
+    }
+
     /// No add, change or delete in the last run's log.
     void expectNothingWritten() const
     {

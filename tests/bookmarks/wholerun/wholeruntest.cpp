@@ -28,11 +28,7 @@ TEST_F(BookmarksWholeRun, ASlowRunBringsThePhonesFoldersAndWhatTheyHoldParentsFi
     EXPECT_EQ(urlsByConfigparser().size(), 7u);
 
     // The PC took each folder before what it holds.
-    QStringList written;
-    for (const support::LogRecord& entry : m_log) {
-        if (entry.type == kLogAdd)
-            written.append(entry.title);
-    }
+    const QStringList written = addedTitles();
     EXPECT_LT(written.indexOf(u"News"_qs), written.indexOf(u"Travel"_qs));
     EXPECT_LT(written.indexOf(u"News"_qs), written.indexOf(u"trains 1"_qs));
     EXPECT_LT(written.indexOf(u"Travel"_qs), written.indexOf(u"bank 6"_qs));
@@ -125,11 +121,7 @@ TEST_F(BookmarksWholeRun, AFastRunCarriesAnAddARenameAMoveAndADeleteOfEachSide)
     EXPECT_EQ(urlsByConfigparser().size(), 10u);
 
     // The phone's new folder reached the PC before what it holds.
-    QStringList written;
-    for (const support::LogRecord& entry : m_log) {
-        if (entry.type == kLogAdd)
-            written.append(entry.title);
-    }
+    const QStringList written = addedTitles();
     EXPECT_LT(written.indexOf(u"Kitchen"_qs), written.indexOf(u"cake"_qs));
 
     const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
