@@ -1,11 +1,11 @@
 #include "harvane/grid/folderwatcher.h"
 #include "platform/folders.h"
 #include "support/files.h"
+#include "support/threadspy.h"
 #include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ protected:
 TEST_F(FolderWatcher, ANewProgramChangesTheFolderAndOtherFilesOnlyTheAddons)
 {
     QellFolderWatcher watcher(m_folder);
-    QSignalSpy changed(&watcher, &QellFolderWatcher::Sig_FolderChanged);
-    QSignalSpy same(&watcher, &QellFolderWatcher::Sig_UpdateFakeAddons);
+    support::ThreadSpy changed(&watcher, &QellFolderWatcher::Sig_FolderChanged);
+    support::ThreadSpy same(&watcher, &QellFolderWatcher::Sig_UpdateFakeAddons);
     watcher.start();
     ASSERT_TRUE(waitUntil([&] { return watcher.isRunning(); }));
     support::processPendingEvents();
@@ -59,7 +59,7 @@ TEST_F(FolderWatcher, ANewProgramChangesTheFolderAndOtherFilesOnlyTheAddons)
 TEST_F(FolderWatcher, TheLastProgramGoneEndsTheWatchAtOnce)
 {
     QellFolderWatcher watcher(m_folder);
-    QSignalSpy changed(&watcher, &QellFolderWatcher::Sig_FolderChanged);
+    support::ThreadSpy changed(&watcher, &QellFolderWatcher::Sig_FolderChanged);
     QellFolderWatcher::setSettleTime(1h);
     watcher.start();
     ASSERT_TRUE(waitUntil([&] { return watcher.isRunning(); }));

@@ -4,9 +4,8 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "support/files.h"
+#include "support/threadspy.h"
 #include "support/wait.h"
-
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,7 @@ protected:
     /// The result of a check of the address under the tag, once it came.
     std::optional<bool> check(const QString& address, const QString& tag = u"BrollaPlayer"_qs)
     {
-        QSignalSpy finished(&checker, &CLinkChecker::sigFinishedCheckingLink);
+        support::ThreadSpy finished(&checker, &CLinkChecker::sigFinishedCheckingLink);
         if (!checker.checkURL(address, tag) || !waitUntil([&] { return !finished.isEmpty(); }))
             return std::nullopt;
         checker.setBusy(false);

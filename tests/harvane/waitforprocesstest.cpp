@@ -1,6 +1,7 @@
 #include "harvane/base/util.h"
 #include "harvane/processes/waitforprocessthread.h"
 #include "platform/folders.h"
+#include "support/threadspy.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST_F(WaitForProcess, TheWatchEndsOnlyWhenEveryProcessOfTheProgramHasEnded)
     QProcess& longer = run(1.5);
     WaitForProcessThread watch(nullptr, u" WATCHED.exe "_qs);
     EXPECT_TRUE(watch.isProcessRunning());
-    QSignalSpy ended(&watch, &WaitForProcessThread::Sig_processEnded);
-    QSignalSpy done(&watch, &WaitForProcessThread::Sig_installDone);
+    support::ThreadSpy ended(&watch, &WaitForProcessThread::Sig_processEnded);
+    support::ThreadSpy done(&watch, &WaitForProcessThread::Sig_installDone);
     watch.start();
 
     ASSERT_TRUE(shorter.waitForFinished(5000));

@@ -3,6 +3,7 @@
 #include "harvane/operations/asyncoperationresults.h"
 #include "harvane/operations/progresshandler.h"
 
+#include "support/threadspy.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>
@@ -193,11 +194,7 @@ TEST_F(Operations, TheSummaryCountsEachOperationOnceAndListsEachFolderOnce)
     const auto install = add("PhoneOperation", -1, QellAsyncOperation::InstallApplication);
     auto* results = new QellAsyncOperationResults(manager.get());
     Answerer answerer(results);
-    // Counted on this thread: the summary emits it from its own.
-    int memoryUpdates = 0;
-    QObject::connect(
-        results, &QellAsyncOperationResults::Sig_doMemoryUpdate, manager.get(),
-        [&] { ++memoryUpdates; }, Qt::QueuedConnection);
+    support::ThreadSpy memory(results, &QellAsyncOperationResults::Sig_doMemoryUpdate);
     manager->addOperation(results);
     for (int id : ids)
         results->addToTarget(id);
@@ -212,7 +209,7 @@ TEST_F(Operations, TheSummaryCountsEachOperationOnceAndListsEachFolderOnce)
     ASSERT_TRUE(waitUntil([&] { return !answerer.texts.isEmpty(); }));
     EXPECT_EQ(answerer.texts.first(), "Location of files:\nE:\\Music\\\n"
                                       "1/2 files transferred \n0/1 application installed ");
-    EXPECT_TRUE(waitUntil([&] { return memoryUpdates == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return memory.size() == 1; }));
     for (const auto& trace : {success, failure, install})
         trace->released = true;
 }
