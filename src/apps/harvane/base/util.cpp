@@ -22,6 +22,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <atomic>
 
 namespace harvane {
 
@@ -66,15 +67,28 @@ bool onGuiThread()
            && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-QellUtil::ApplicationParts applicationParts;
-QellSettings* standaloneSettings = nullptr;
+/// The application publishes its parts from the GUI thread as it builds them; threads of its own
+/// ask for them meanwhile, and find each either missing or whole.
+struct PublishedParts
+{
+    std::atomic<QellMainWindow*> mainWindow = nullptr;
+    std::atomic<QellSettings*> settings = nullptr;
+    std::atomic<QellUpdateHandler*> updateHandler = nullptr;
+    std::atomic<QellTranslator*> translator = nullptr;
+};
+
+PublishedParts applicationParts;
+std::atomic<QellSettings*> standaloneSettings = nullptr;
 void (*missingLibraryReport)(const QString& text) = nullptr;
 
 } // namespace
 
 void QellUtil::setApplicationParts(const ApplicationParts& parts)
 {
-    applicationParts = parts;
+    applicationParts.mainWindow = parts.mainWindow;
+    applicationParts.settings = parts.settings;
+    applicationParts.updateHandler = parts.updateHandler;
+    applicationParts.translator = parts.translator;
 }
 
 QellMainWindow* QellUtil::mainWindow()
@@ -84,7 +98,8 @@ QellMainWindow* QellUtil::mainWindow()
 
 QellSettings* QellUtil::settings()
 {
-    return applicationParts.settings ? applicationParts.settings : standaloneSettings;
+    QellSettings* settings = applicationParts.settings;
+    return settings ? settings : standaloneSettings.load();
 }
 
 void QellUtil::setStandaloneSettings(QellSettings* settings)
