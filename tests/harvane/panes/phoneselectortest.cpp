@@ -2,15 +2,19 @@
 
 #include "harvane/base/constants.h"
 #include "harvane/devices/devicemanagement.h"
+#include "harvane/devices/phonedelays.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
+#include "harvane/phonepane/memorylevelcheckerthread.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/widgets/wordwrapbutton.h"
+#include "phone/api/codes.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
+#include "support/threadspy.h"
 #include "support/wait.h"
 
 #include <QAbstractItemView>
@@ -201,6 +205,31 @@ TEST_F(PhonePane, TheMemoryGaugeListsAndSumsThePhonesMemories)
         << table.toStdString();
     EXPECT_NEAR(pane->memoryProgress->value(), 100.0 - 100.0 * double(free) / double(total), 1.0);
 }
+
+namespace {
+
+using MemoryReading = test::PhoneFixture;
+
+/// A reading whose phone answers busy once it has listed its memories waits for the phone, but
+/// only until it is asked to stop.
+TEST_F(MemoryReading, AReadingThatWaitsForABusyPhoneEndsWhenAskedTo)
+{
+    support::VirtualPhone phone;
+    phoneDelays().busyMemoryRetry = 3'600'000;
+    // The first opening lists the memories, the second would measure the first of them.
+    phone.failCall(u"SARVOpenFS"_qs, std::int32_t(phone::ESARV_CONNECTION_BUSY), 2);
+    MemoryLevelCheckerThread reading;
+    reading.setParameters(phone.serial(), u"%1"_qs, u"%1"_qs, u"%1 %2 %3"_qs, u"%1 %2"_qs,
+                          u"%1 %2"_qs, u"%1"_qs, false);
+    support::ThreadSpy reported(&reading, &MemoryLevelCheckerThread::Sig_memValues);
+    reading.start();
+    reading.requestInterruption();
+    EXPECT_TRUE(reading.wait(60'000));
+    support::processPendingEvents();
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+} // namespace
 
 /// A dropped text goes into the memory card's folder for other files, which the pane makes on the
 /// phone's first drop, and the drop's summary is shown once it is there.

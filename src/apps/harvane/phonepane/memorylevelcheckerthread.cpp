@@ -49,11 +49,15 @@ void MemoryLevelCheckerThread::run()
     qint64 total = 0;
     qint64 free = 0;
     QString rows;
+    const auto stopped = [this] { return isInterruptionRequested(); };
     for (const QellRootFolder& root : roots) {
         qint64 folderFree = 0;
         qint64 folderTotal = 0;
         qint64 used = 0;
-        QellDevice::memoryValues(m_strImei, root.memoryType, &folderFree, &folderTotal, &used);
+        QellDevice::memoryValues(m_strImei, root.memoryType, &folderFree, &folderTotal, &used,
+                                 stopped);
+        if (stopped())
+            return;
         const bool phoneMemory = root.memoryType.contains(QLatin1String(kPhoneMemoryType));
         if (m_bSkipUntypedFolders && !phoneMemory && root.memoryType.isEmpty())
             continue;

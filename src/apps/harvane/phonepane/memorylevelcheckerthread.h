@@ -5,7 +5,8 @@
 namespace harvane {
 
 /// Measures a phone's memories once, away from the GUI thread, and reports them as an HTML table
-/// for the memory gauge's tool tip with the used share of all memory.
+/// for the memory gauge's tool tip with the used share of all memory. An interruption request
+/// ends it at the phone's next busy answer, with no report.
 class MemoryLevelCheckerThread : public QThread
 {
     Q_OBJECT

@@ -95,14 +95,7 @@ void QellPhoneSelector::setToolTips()
 QellPhoneSelector::~QellPhoneSelector()
 {
     writeSelectedPhone(QString());
-    if (m_pMemoryThread) {
-        disconnect(m_pMemoryThread, &MemoryLevelCheckerThread::Sig_memValues, this,
-                   &QellPhoneSelector::doMemoryValues);
-        while (!m_pMemoryThread->wait()) {
-        }
-        delete m_pMemoryThread;
-        m_pMemoryThread = nullptr;
-    }
+    endMemoryThread();
     m_pDeviceManagement.reset();
     m_pSupportManager.reset();
     if (m_pUpdateCheckThread) {

@@ -195,6 +195,9 @@ private:
 
     // The selected phone.
     QPointer<QellDevice> currentPhone() const;
+    /// Stops the memory reading: one that waits for a busy phone ends at its next retry, one
+    /// that is still in a call on a slow phone is left to end by itself.
+    void endMemoryThread();
     void connectMessages(QellDevice* device);
     void disconnectMessages(QellDevice* device);
     /// Steps of a selection for one phone of the serial; true when it is in a wrong USB mode.
