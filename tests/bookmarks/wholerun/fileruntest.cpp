@@ -254,7 +254,7 @@ TEST_F(FileWholeRun, RunsKilledAtRandomMomentsLeaveAWholeFileThatTheNextRunEndsE
     prepare(bookmarks::kFirefox2);
     m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
     writeBookmarkFile();
-    // A first run is slow, a second fast: each kill meets one or the other.
+    // Each run is killed at a random moment of its first seconds, the file checked after each.
     for (int kill = 0; kill < 3; ++kill) {
         killARunAfter(randomMoment(2500));
         const FileByPython file = readByPython();
