@@ -1,7 +1,7 @@
 // Quenlo2 as a user meets it, in a process of its own on a screen with a notification area: the
 // window named after the phone, the closing notice, the tray icon's clicks and menu, a run killed
-// halfway, a phone that is not there, and the one instance that further starts show, end or leave
-// in the tray.
+// halfway, Stop for a phone that has stopped answering, a phone that is not there, and the one
+// instance that further starts show, end or leave in the tray.
 
 #include "scriptedsheet.h"
 
@@ -242,6 +242,41 @@ TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualSto
         std::chrono::seconds(120));
     EXPECT_TRUE(equal) << "desktop " << desktopNames().join(u", "_qs).toStdString() << "\nphone "
                        << phoneNames(phone).join(u", "_qs).toStdString();
+}
+
+TEST_F(Quenlo2Run, StopEndsTheRunOfAPhoneThatHasStoppedAnsweringAndNeitherStoreChanges)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(3);
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    const QString folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, folder, u"2"_qs}).exitCode, 0);
+    const QJsonArray desktop = desktopContacts();
+    const QJsonArray onPhone = phone.dump(u"contacts"_qs);
+    // The phone keeps its link but answers no package.
+    phone.fault({u"hang"_qs, u"--function"_qs, u"SARVSAGetPackage"_qs});
+
+    QProcess& quenlo2 = launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    // Nothing comes from the phone to wait for: a while later the run is still waiting.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    support::saveScreen(u"e2e-quenlo2-silent-phone"_qs);
+    EXPECT_FALSE(QFileInfo::exists(log)) << "the run waits for the phone";
+
+    // Return started the run; the focus is now on Stop.
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(30)))
+        << "Stop did not end the run";
+    phone.clearFaults();
+    EXPECT_EQ(desktopContacts(), desktop);
+    EXPECT_EQ(phone.dump(u"contacts"_qs), onPhone);
+    EXPECT_EQ(quenlo2.state(), QProcess::Running);
 }
 
 TEST_F(Quenlo2Run, ATrayDoubleClickSynchronisesThePhoneWithoutShowingTheWindow)

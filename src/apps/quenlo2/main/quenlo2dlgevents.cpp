@@ -87,20 +87,22 @@ void CQuenlo2Dlg::MoveFocus(std::uint32_t from, std::uint32_t to)
         target->setFocus();
 }
 
+// The focus moves before the button that had it is hidden: hiding it first would hand the
+// focus on to the next control, and a second Return would press that one instead.
 void CQuenlo2Dlg::ShowSynchroniseButton(bool enabled)
 {
-    ShowDlgItem(kStopButton, false);
     ShowDlgItem(kSynchroniseButton, true);
     EnableDlgItem(kSynchroniseButton, enabled);
     MoveFocus(kStopButton, kSynchroniseButton);
+    ShowDlgItem(kStopButton, false);
 }
 
 void CQuenlo2Dlg::ShowStopButton()
 {
-    ShowDlgItem(kSynchroniseButton, false);
     ShowDlgItem(kStopButton, true);
     EnableDlgItem(kStopButton, true);
     MoveFocus(kSynchroniseButton, kStopButton);
+    ShowDlgItem(kSynchroniseButton, false);
 }
 
 int CQuenlo2Dlg::UpdateCommands(int enable, int disable)
