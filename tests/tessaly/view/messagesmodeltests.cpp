@@ -150,3 +150,29 @@ TEST(MessagesModel, TakesAReloadThatEmptiesALargeFolderAsOneReset)
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(shown.model.rowCount(), 0);
 }
+
+// A message announced while the folder was read stands first and stays; the others go after it.
+TEST(MessagesModel, TakesAReloadThatKeepsTheFirstMessageAsOneReset)
+{
+    ShownFolder shown(1000);
+    QSignalSpy resets(&shown.model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&shown.model, &QAbstractItemModel::rowsRemoved);
+    AMessage* kept = shown.folder.GetMessage(0);
+    const QList<AMessage*> taken = shown.folder.TakeUnpinnedMessages({kept->GetUid()});
+    QCoreApplication::processEvents();
+    qDeleteAll(taken);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_LT(removed.count(), 20);
+    ASSERT_EQ(shown.model.rowCount(), 1);
+    EXPECT_EQ(shown.model.index(0, 0).internalPointer(), kept);
+
+    // Later single removals are row by row again.
+    auto* added = new CMessageSMS;
+    added->SetUid("added");
+    shown.folder.AddMessage(added);
+    shown.model.ShowAddedMessages();
+    removed.clear();
+    ASSERT_TRUE(shown.folder.RemoveMessage(added));
+    delete added;
+    EXPECT_EQ(removed.count(), 1);
+}

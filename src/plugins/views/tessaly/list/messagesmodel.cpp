@@ -30,6 +30,10 @@ constexpr ColumnHeader kHeaders[CMessagesModel::ColumnCount] = {
 
 /// Removing the first of at least this many messages starts a bulk removal.
 constexpr int kBulkRemovalRows = 256;
+/// From a folder that large, removals after this many in one turn of the event loop are a bulk
+/// removal too, wherever they begin: a reload keeps the messages announced during it, which may
+/// stand before all the others.
+constexpr int kSingleRemovalsInATurn = 16;
 
 constexpr int kMessageWidth = 250;
 constexpr int kTypeWidth = 50;
@@ -369,7 +373,7 @@ void CMessagesModel::BeginMessageRemoving(CMessageFolder* ap_folder, int a_iInde
 {
     if (!ap_folder || ap_folder != mp_folder || m_bulkRemoval)
         return;
-    if (a_iIndex == 0 && mp_folder->GetMessageCount() >= kBulkRemovalRows) {
+    if (startsBulkRemoval(a_iIndex)) {
         m_bulkRemoval = true;
         beginResetModel();
         m_addedRows = 0;
@@ -389,6 +393,17 @@ void CMessagesModel::EndMessageRemoving(CMessageFolder* ap_folder)
 {
     if (ap_folder && ap_folder == mp_folder && !m_bulkRemoval)
         endRemoveRows();
+}
+
+bool CMessagesModel::startsBulkRemoval(int index)
+{
+    if (mp_folder->GetMessageCount() < kBulkRemovalRows)
+        return false;
+    if (index == 0)
+        return true;
+    if (m_removalsInTurn++ == 0)
+        QTimer::singleShot(0, this, [this] { m_removalsInTurn = 0; });
+    return m_removalsInTurn > kSingleRemovalsInATurn;
 }
 
 void CMessagesModel::endBulkRemoval()

@@ -91,6 +91,8 @@ private:
     QVariant decorationData(const AMessage& message, int column) const;
     QVariant fontData(const AMessage& message, int column) const;
 
+    /// Whether removing the message at `index` starts a bulk removal.
+    bool startsBulkRemoval(int index);
     void endBulkRemoval();
     void forgetChanges();
 
@@ -105,8 +107,10 @@ private:
     int m_firstChangedRow = 0;
     int m_lastChangedRow = -1;
     CPacedTimer m_changePacer;
-    /// A reload empties a folder from its front, one message at a time; announced row by row to
-    /// the filter model, that costs in the square of the rows. Such a run is one reset instead,
-    /// which ends once the run is over.
+    /// A reload empties a folder from its front, one message at a time, or from behind the
+    /// messages that it keeps; announced row by row to the filter model, that costs in the square
+    /// of the rows. Such a run is one reset instead, which ends once the run is over.
     bool m_bulkRemoval = false;
+    /// Removals from a large folder in this turn of the event loop that were not its first row.
+    int m_removalsInTurn = 0;
 };
