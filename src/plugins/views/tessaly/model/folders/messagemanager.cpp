@@ -14,6 +14,7 @@
 #include "tessaly/model/phone/aoloadmessages.h"
 #include "tessaly/model/phone/aosavemessage.h"
 #include "tessaly/model/phone/phonedevice.h"
+#include "tessaly/model/phone/readturn.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QCoreApplication>
@@ -178,8 +179,9 @@ void CMessageManager::Update()
         return;
     FollowPhoneChanges();
     if (m_firstLoad)
-        LoadMessages(true);
-    LoadMessages(false);
+        LoadBothPasses();
+    else
+        LoadMessages(false);
     m_firstLoad = false;
     InitContactManager();
 }
@@ -224,12 +226,25 @@ void CMessageManager::LoadMessages(bool firstPass)
     StartMessageLoad(GetFolderIds(), firstPass, 0, !firstPass, !firstPass);
 }
 
+void CMessageManager::LoadBothPasses()
+{
+    if (!CanLoad())
+        return;
+    // The full read takes as long as the first one, so it runs beside it rather than after it;
+    // the turn keeps the order in which the two hand their messages over.
+    const auto turn = std::make_shared<CReadTurn>();
+    const QList<std::uint32_t> folderIds = GetFolderIds();
+    StartMessageLoad(folderIds, true, 0, false, false, turn);
+    StartMessageLoad(folderIds, false, 0, true, true, turn);
+}
+
 void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bool firstPass,
                                        std::uint32_t waitTime, bool showProgress,
-                                       bool registerAfter)
+                                       bool registerAfter, std::shared_ptr<CReadTurn> turn)
 {
     auto* operation = new CAO_LoadMessages(m_asyncManager.get(), 0);
     operation->Setup(mp_phone->GetSerialNumber(), folderIds, firstPass, m_mmsEnabled, waitTime);
+    operation->SetTurn(std::move(turn));
 
     QObject* view = parent();
     if (view && view->inherits(kViewClass)) {

@@ -23,6 +23,7 @@ class CContactManager;
 class CContext;
 class CMessageFolder;
 class CPhoneDevice;
+class CReadTurn;
 class QWidget;
 
 /// The message model of one phone: its folders, the messages in them, the editor's unsaved drafts,
@@ -182,8 +183,11 @@ private:
     void DisconnectFolder(CMessageFolder* folder);
     void DetachFolder(CMessageFolder* folder);
     void ReturnPinnedMessages();
+    /// The first read and the full read of every folder, side by side.
+    void LoadBothPasses();
     void StartMessageLoad(const QList<std::uint32_t>& folderIds, bool firstPass,
-                          std::uint32_t waitTime, bool showProgress, bool registerAfter);
+                          std::uint32_t waitTime, bool showProgress, bool registerAfter,
+                          std::shared_ptr<CReadTurn> turn = nullptr);
     bool StartSave(const QList<AMessage*>& messages, CMessageFolder* folder);
     void ReportSaveResult(std::uint32_t targetFolder);
     QList<AMessage*> CopiesForMove(const QList<AMessage*>& messages) const;

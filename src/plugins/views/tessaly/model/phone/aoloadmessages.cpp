@@ -2,9 +2,12 @@
 
 #include "phone/contentconnection.h"
 #include "tessaly/model/messages/amessage.h"
+#include "tessaly/model/phone/readturn.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+
+#include <utility>
 
 namespace {
 
@@ -14,6 +17,8 @@ constexpr int kDeliveryBatch = 500;
 constexpr double kListingShare = 10;
 constexpr double kReadingShare = 40;
 constexpr int kTargetShare = 50;
+/// How often a full read that waits for its turn looks whether it was cancelled.
+constexpr std::chrono::milliseconds kTurnPoll{50};
 
 } // namespace
 
@@ -23,6 +28,9 @@ CAO_LoadMessages::CAO_LoadMessages(CAsyncManager* manager, int dependency)
 
 CAO_LoadMessages::~CAO_LoadMessages()
 {
+    // A first read that never ran must not hold up the full read.
+    if (m_turn && m_firstPass)
+        m_turn->Open();
     // Read, but never taken over: the manager went first.
     for (AMessage* message : std::as_const(m_loaded))
         message->deleteLater();
@@ -48,6 +56,13 @@ void CAO_LoadMessages::cancel()
     m_wake.wakeAll();
 }
 
+QString CAO_LoadMessages::getResourceName()
+{
+    if (ReadsBesideFirstPass())
+        return QStringLiteral("Messages beside the first read");
+    return CAsyncOperation::getResourceName();
+}
+
 void CAO_LoadMessages::run()
 {
     {
@@ -57,6 +72,15 @@ void CAO_LoadMessages::run()
     }
     if (!isCancelled())
         Execute();
+    if (m_turn && m_firstPass)
+        m_turn->Open();
+}
+
+void CAO_LoadMessages::WaitForTurn()
+{
+    // A cancelled read hands over what it has at once: the read that replaces it comes later.
+    while (ReadsBesideFirstPass() && !isCancelled() && !m_turn->WaitOpen(kTurnPoll)) {
+    }
 }
 
 void CAO_LoadMessages::Execute()
@@ -69,11 +93,15 @@ void CAO_LoadMessages::Execute()
     if (const auto connection =
             phone::ContentConnection::open(m_serial, phone::Target::TextMessages))
         LoadMessages(phone::CA_TARGET_SMS_MESSAGES, connection->handle());
+    // Beside the full read, the first one shows the text messages before it reads the others.
+    if (m_turn && m_firstPass)
+        Deliver();
     if (m_mmsEnabled && !isCancelled()) {
         if (const auto connection =
                 phone::ContentConnection::open(m_serial, phone::Target::MultimediaMessages))
             LoadMessages(phone::CA_TARGET_MMS_MESSAGES, connection->handle());
     }
+    WaitForTurn();
     Deliver();
     emit onProgressEnd(QString(), m_total);
 }
@@ -155,7 +183,8 @@ void CAO_LoadMessages::StepProgress(double step)
 
 void CAO_LoadMessages::Deliver()
 {
-    emit MessagesFinished(&m_folderIds);
+    if (!std::exchange(m_deliveredBefore, true))
+        emit MessagesFinished(&m_folderIds);
     // Each batch is taken over by the manager, which empties it.
     while (!m_loaded.isEmpty()) {
         QList<AMessage*> batch = m_loaded.mid(0, kDeliveryBatch);

@@ -12,11 +12,16 @@
 #include <memory>
 
 class AMessage;
+class CReadTurn;
 
 /// Reads the messages of some folders of the phone. The manager's factory makes each message
 /// object, which is filled here and then handed to the manager's thread; the manager takes the
 /// read ones over at the end, and those it did not take are deleted, so a cancel loses nothing
 /// that the phone holds.
+///
+/// A first read and a full read that share a turn run side by side: the first one hands over the
+/// messages of each kind as soon as they are read, and the full one hands its messages over only
+/// once the first one has ended.
 class CAO_LoadMessages : public CAsyncOperation
 {
     Q_OBJECT
@@ -27,7 +32,11 @@ public:
 
     void Setup(const QString& serial, const QList<std::uint32_t>& folderIds, bool firstPass,
                bool mmsEnabled, std::uint32_t waitTime);
+    /// Before the operation is added to its manager.
+    void SetTurn(std::shared_ptr<CReadTurn> turn) { m_turn = std::move(turn); }
     void cancel() override;
+    /// A full read with a turn has a queue of its own, so that it runs beside the first read.
+    QString getResourceName() override;
 
 signals:
     void CreateNewMessageInstance(int a_iType, AMessage** app_msg);
@@ -48,6 +57,10 @@ private:
     /// A new message of that kind, made on this thread by the manager's factory.
     std::unique_ptr<AMessage> CreateMessage(int kind);
     void StepProgress(double step);
+    bool ReadsBesideFirstPass() const { return m_turn && !m_firstPass; }
+    void WaitForTurn();
+    /// Hands over what has been read so far; the first hand-over of a read says first that the
+    /// messages are finished, so that the manager lets go of the folders' old contents.
     void Deliver();
 
     QList<std::uint32_t> m_folderIds;
@@ -59,6 +72,8 @@ private:
     int m_total = 0;
     double m_progress = 0;
     QList<AMessage*> m_loaded;
+    bool m_deliveredBefore = false;
+    std::shared_ptr<CReadTurn> m_turn;
     QMutex m_waitMutex;
     QWaitCondition m_wake;
 };
