@@ -1,13 +1,14 @@
-// The message view in Palisade with a full phone: how long the Inbox takes to be listed, beside
-// the time that the phone layer alone takes to hand over the same messages, the longest time that
-// the GUI thread is held meanwhile, the memory the process uses, and whether a message that
-// arrives is shown without the folder being read again. Ten times the messages may take at most
-// twelve times as long. Then the longest times that the GUI thread is held while the
-// contacts are read again, as each editor that opens asks for, and while the user switches
-// folders, sorts and searches the listed Inbox.
+// The message view in Palisade with a full phone: how long the Inbox takes to be listed, against
+// the time that the phone layer alone takes to hand over the same messages, the two timed in turns;
+// the longest time that the GUI thread is held meanwhile; the memory that one listing leaves the
+// process using, and whether a message that arrives is shown without the folder being read again.
+// Ten times the messages may take at most twelve times as long. Then the longest times that the
+// GUI thread is held while the contacts are read again, as each editor that opens asks for, and
+// while the user switches folders, sorts and searches the listed Inbox.
 
 #include "corbane/contacts/contactmanager.h"
 #include "phone/contentconnection.h"
+#include "support/inturns.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 #include "support/workspace/workspace.h"
@@ -30,8 +31,8 @@ const QUuid kTessalyId{"{DCFE9F94-57A7-47a3-BF32-055264C02DBE}"};
 constexpr int kContacts = 5'000;
 /// Of the phone's invented messages, two in three lie in the Inbox.
 constexpr int kInboxShare = 3;
-/// The phone layer's own read of the messages is timed this many times.
-constexpr int kBareReads = 3;
+/// Samples of the listing and of the bare read, taken in turns.
+constexpr int kTurns = 3;
 
 /// The longest gap between the ticks of a timer that wants to run every millisecond.
 class StallWatch
@@ -148,26 +149,8 @@ struct ListedPhone
     {
         phone.unplug();
         phone.seed(kContacts, messages);
-        readBare();
         workspace.start();
         workspace.selectView(kTessalyId);
-    }
-
-    /// How long the phone layer takes to hand over all its messages with nothing else done: the
-    /// fastest of a few reads, before the workspace runs, so that the view sees nothing of them.
-    void readBare()
-    {
-        phone.plug();
-        for (int read = 0; read < kBareReads; ++read) {
-            QElapsedTimer clock;
-            clock.start();
-            bareCount =
-                readBareTarget<phone::CA_DATA_MSG>(phone.serial(), phone::Target::TextMessages)
-                + readBareTarget<phone::CA_MMS_DATA>(phone.serial(),
-                                                     phone::Target::MultimediaMessages);
-            bareMs = read == 0 ? clock.elapsed() : std::min(bareMs, clock.elapsed());
-        }
-        phone.unplug();
     }
 
     /// False when the Inbox was not listed in time.
@@ -182,39 +165,105 @@ struct ListedPhone
     }
 
     const int inbox;
-    int bareCount = 0;
-    qint64 bareMs = 0;
     support::VirtualPhone phone;
     support::Workspace workspace{{"Tessaly"}};
 };
 
+/// The phone layer handing over every message of the phone with nothing else done.
+int readBare(const support::VirtualPhone& phone)
+{
+    return readBareTarget<phone::CA_DATA_MSG>(phone.serial(), phone::Target::TextMessages)
+           + readBareTarget<phone::CA_MMS_DATA>(phone.serial(), phone::Target::MultimediaMessages);
+}
+
+/// One phone, listed by a new view each time, and read bare in turns with that: the bare read
+/// with no view running, so that nothing but the read touches the phone.
+class InboxInTurns
+{
+public:
+    explicit InboxInTurns(int messages)
+        : m_messages(messages)
+    {
+        m_barePhone.unplug();
+        m_barePhone.seed(kContacts, messages);
+    }
+
+    benchsupport::TurnCase bareRead()
+    {
+        return {[this] {
+                    m_listed.reset();
+                    m_barePhone.plug();
+                },
+                [this] { m_bareCount = readBare(m_barePhone); }};
+    }
+
+    benchsupport::TurnCase listing()
+    {
+        return {[this] {
+                    m_barePhone.unplug();
+                    m_listed.reset();
+                    m_listed = std::make_unique<ListedPhone>(m_messages);
+                    m_watch.reset();
+                },
+                [this] {
+                    m_watch = std::make_unique<StallWatch>();
+                    m_allListed = m_listed->plugAndList() && m_allListed;
+                    m_longestStall = std::max(m_longestStall, m_watch->longestMs());
+                }};
+    }
+
+    /// The view of the last listing, still running.
+    ListedPhone* lastListed() const { return m_listed.get(); }
+    int bareCount() const { return m_bareCount; }
+    qint64 longestStall() const { return m_longestStall; }
+    bool allListed() const { return m_allListed; }
+
+private:
+    const int m_messages;
+    support::VirtualPhone m_barePhone;
+    std::unique_ptr<ListedPhone> m_listed;
+    std::unique_ptr<StallWatch> m_watch;
+    int m_bareCount = 0;
+    qint64 m_longestStall = 0;
+    bool m_allListed = true;
+};
+
+/// The Inbox listed, against the phone layer's bare read of the same messages, timed in turns.
 void listInbox(benchmark::State& state)
 {
     const int messages = int(state.range());
-    qint64 longestStall = 0;
+    InboxInTurns inTurns(messages);
+    benchsupport::CompareInTurns(state, inTurns.bareRead(), inTurns.listing());
+    if (!inTurns.allListed())
+        state.SkipWithError("the Inbox was not listed");
+    if (ListedPhone* listed = inTurns.lastListed())
+        listed->workspace.close();
+
+    state.counters["bare_read_ms"] = state.counters["small_ms"];
+    state.counters["list_ms"] = state.counters["large_ms"];
+    state.counters["list_to_bare_read"] = state.counters["ratio"];
+    state.counters.erase("small_ms");
+    state.counters.erase("large_ms");
+    state.counters.erase("ratio");
+    state.counters["bare_read_count"] = inTurns.bareCount();
+    state.counters["gui_stall_ms"] = double(inTurns.longestStall());
+}
+
+/// One listing of the Inbox: the memory that the process then uses, and whether a message that
+/// arrives is shown without the folders being read again. The memory is that of one listing only
+/// when this benchmark runs alone (--benchmark_filter=inboxListedOnce): the listings before leave
+/// the allocator holding more.
+void inboxListedOnce(benchmark::State& state)
+{
+    const int messages = int(state.range());
     double memory = 0;
     bool newOneShown = false;
     bool reloaded = false;
-    qint64 bareMs = 0;
-    qint64 listMs = 0;
-    int bareCount = 0;
 
     for (auto _ : state) {
-        state.PauseTiming();
         ListedPhone listed(messages);
-        bareMs = listed.bareMs;
-        bareCount = listed.bareCount;
-        state.ResumeTiming();
-
-        StallWatch watch;
-        QElapsedTimer clock;
-        clock.start();
         if (!listed.plugAndList())
             state.SkipWithError("the Inbox was not listed");
-        listMs = clock.elapsed();
-        longestStall = std::max(longestStall, watch.longestMs());
-
-        state.PauseTiming();
         memory = residentMiB();
         // A reload would disable the refresh command while it runs.
         const int before = listedRows(listed.workspace);
@@ -227,17 +276,10 @@ void listInbox(benchmark::State& state)
             },
             std::chrono::minutes(1));
         listed.workspace.close();
-        state.ResumeTiming();
     }
-    state.counters["gui_stall_ms"] = double(longestStall);
-    state.counters["list_ms"] = double(listMs);
-    state.counters["bare_read_ms"] = double(bareMs);
-    state.counters["bare_read_count"] = bareCount;
-    state.counters["list_to_bare_read"] = bareMs > 0 ? double(listMs) / double(bareMs) : 0;
     state.counters["resident_MiB"] = memory;
     state.counters["new_one_shown"] = newOneShown ? 1 : 0;
     state.counters["folders_read_again"] = reloaded ? 1 : 0;
-    state.SetComplexityN(messages);
 }
 
 /// The contacts read anew while the Inbox is listed: every message whose sender is a contact is
@@ -353,13 +395,16 @@ void workWithInbox(benchmark::State& state)
     state.counters["search_stall_ms"] = double(searching);
 }
 
-BENCHMARK(listInbox)
-    ->Arg(5'000)
+// Each repetition's time includes the preparations of both; the counters give the medians of the
+// listing and of the bare read alone.
+BENCHMARK(listInbox)->Arg(5'000)->Arg(50'000)->Iterations(kTurns)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+
+BENCHMARK(inboxListedOnce)
     ->Arg(50'000)
     ->Iterations(1)
     ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(workWithInbox)->Arg(50'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
