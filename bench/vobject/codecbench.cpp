@@ -4,7 +4,8 @@
 //
 // The machine's own speed can change twofold from one minute to the next, so the two sizes of
 // one comparison are timed in turns within every repetition, and the counter "ratio" is the
-// median time of the larger over the median time of the smaller.
+// median time of the larger over the median time of the smaller. The times are the thread's CPU
+// time, so that waiting for a processor on a loaded machine is not counted.
 
 #include "syncmodel/vobject/binaryform.h"
 #include "syncmodel/vobject/entry.h"
@@ -16,7 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,12 +140,18 @@ void storeOperation(Side& side)
     side.run = [&side] { storeAndLoad(side.entries); };
 }
 
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void timeRun(Side& side)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     side.run();
-    const auto end = std::chrono::steady_clock::now();
-    side.seconds.push_back(std::chrono::duration<double>(end - start).count());
+    side.seconds.push_back(threadSeconds() - start);
 }
 
 double median(std::vector<double> values)

@@ -113,6 +113,74 @@ TEST(BinaryForm, BinaryValuesStayUtf16AndKeepEveryByte)
     EXPECT_TRUE(bytes.contains(units + QByteArray("a\0l\0l\0", 6)));
 }
 
+/// A text of many pieces whose piece ends fall inside surrogate pairs, next to lone surrogates
+/// and on a byte order mark.
+QString textAcrossPieces()
+{
+    QString text;
+    for (int piece = 1; piece <= 4; ++piece) {
+        text += QString(32 * 1024 * piece - text.size() - 1, u'x');
+        text += QChar(0xD83D);
+        text += QChar(0xDE00);
+        text += piece % 2 ? QChar(0xDC00) : QChar(0xFEFF);
+        text += u"\u00e9\u65e5"_qs;
+    }
+    text += QChar(0xD800);
+    return text;
+}
+
+TEST(BinaryForm, LargeUtf8TextsGiveTheBytesOfAWholeConversion)
+{
+    // ASCII, a count that keeps its length when put right afterwards, and one that grows from
+    // three bytes to four.
+    const struct
+    {
+        QString text;
+        std::uint32_t options;
+    } cases[] = {
+        {QString(100 * 1024, u'A'), VBF_UTF8 | VBF_MBINT},
+        {textAcrossPieces(), VBF_UTF8},
+        {textAcrossPieces(), VBF_UTF8 | VBF_MBINT},
+        {QString(1100 * 1000, QChar(0xE9)), VBF_UTF8 | VBF_MBINT},
+    };
+    for (const auto& [text, options] : cases) {
+        auto stream = streamOf();
+        stream->write("head", 4, nullptr);
+        ASSERT_EQ(SaveText(text, stream.get(), options), S_OK);
+        stream->write("tail", 4, nullptr);
+        const QByteArray utf8 = text.toUtf8();
+        auto expected = streamOf();
+        SaveCount(std::uint32_t(utf8.size()), expected.get(), options);
+        EXPECT_EQ(bytesOf(stream.get()), "head" + bytesOf(expected.get()) + utf8 + "tail")
+            << text.size() << " " << options;
+        stream->seek(4, platform::SeekOrigin::Start);
+        QString back;
+        ASSERT_EQ(LoadText(back, stream.get(), options), S_OK);
+        EXPECT_EQ(back, QString::fromUtf8(utf8));
+    }
+}
+
+TEST(BinaryForm, LargeUtf8TextsLoadAsAWholeConversion)
+{
+    // Whole, cut, overlong and stray sequences and a byte order mark on every side of the point
+    // where the reader's first piece ends; at the start the mark is dropped.
+    const QList<QByteArray> sequences = {
+        "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x82", "\xF0\x9F\x98", "\xC0\x80",
+        "\xED\xA0\x80", "\x80\x80",         "\xFF",     "\xEF\xBB\xBF", "\xC3"};
+    const qsizetype pieceEnd = 64 * 1024;
+    for (const QByteArray& sequence : sequences) {
+        for (qsizetype before = 0; before <= 4; ++before) {
+            const QByteArray bytes = "\xEF\xBB\xBF" + QByteArray(pieceEnd - 3 - before, 'a')
+                                     + sequence + QByteArray(70 * 1024, 'b') + sequence;
+            const auto size = std::uint32_t(bytes.size());
+            auto stream = streamOf(QByteArray(reinterpret_cast<const char*>(&size), 4) + bytes);
+            QString back;
+            ASSERT_EQ(LoadText(back, stream.get(), VBF_UTF8), S_OK);
+            EXPECT_EQ(back, QString::fromUtf8(bytes)) << sequence.toHex().constData() << before;
+        }
+    }
+}
+
 TEST(BinaryForm, DamagedBinaryValueIsTextWithoutBytes)
 {
     QString value = u"photo;"_qs;

@@ -2,6 +2,7 @@
 
 #include "syncmodel/bytes/mbuint32.h"
 #include "syncmodel/setup/setupstream.h"
+#include "syncmodel/vobject/utf8pieces.h"
 
 #include <QByteArray>
 
@@ -32,15 +33,78 @@ HRESULT LoadCount(std::uint32_t& count, platform::IStream* stream, std::uint32_t
     return S_OK;
 }
 
-HRESULT SaveText(const QString& text, platform::IStream* stream, std::uint32_t options)
+namespace {
+
+/// The bytes that `SaveCount` takes for the count.
+int countWidth(std::uint32_t count, std::uint32_t options)
+{
+    if (!(options & VBF_MBINT))
+        return int(sizeof count);
+    std::uint8_t bytes[kMaxMbUInt32Bytes];
+    int used = 0;
+    EncodeMbUInt32(count, bytes, used);
+    return used;
+}
+
+HRESULT writeUtf8Pieces(const QString& text, platform::IStream* stream, std::uint64_t& size)
 {
     FirstFailure result;
-    if (options & VBF_UTF8) {
-        const QByteArray bytes = text.toUtf8();
-        result += SaveCount(std::uint32_t(bytes.size()), stream, options);
-        result += writeAll(stream, bytes.constData(), std::uint32_t(bytes.size()));
+    size = 0;
+    ForEachUtf8Piece(text, [&](QByteArrayView piece) {
+        result += writeAll(stream, piece.data(), std::uint32_t(piece.size()));
+        size += std::uint64_t(piece.size());
+        return succeeded(result.result);
+    });
+    return result.result;
+}
+
+/// A text of megabytes, such as a photo's Base64, is converted a piece at a time and not into a
+/// copy of its own size. Its byte count comes first but is known only at the end: the count of a
+/// text all in ASCII is written in front, and put right afterwards for any other text, in place
+/// when it takes as many bytes and otherwise by writing the text again behind the longer count.
+HRESULT saveLargeUtf8Text(const QString& text, platform::IStream* stream, std::uint32_t options,
+                          std::uint64_t start)
+{
+    const auto asciiSize = std::uint32_t(text.size());
+    FirstFailure result;
+    result += SaveCount(asciiSize, stream, options);
+    std::uint64_t size = 0;
+    result += writeUtf8Pieces(text, stream, size);
+    if (failed(result.result) || size == asciiSize)
         return result.result;
+
+    const auto count = std::uint32_t(size);
+    result += seekTo(stream, start);
+    result += SaveCount(count, stream, options);
+    const int width = countWidth(count, options);
+    if (width == countWidth(asciiSize, options))
+        result += seekTo(stream, start + std::uint64_t(width) + size);
+    else
+        result += writeUtf8Pieces(text, stream, size);
+    return result.result;
+}
+
+HRESULT saveUtf8Text(const QString& text, platform::IStream* stream, std::uint32_t options)
+{
+    if (text.size() > kUtf8PieceUnits) {
+        const std::int64_t start = positionOf(stream);
+        if (start >= 0)
+            return saveLargeUtf8Text(text, stream, options, std::uint64_t(start));
     }
+    FirstFailure result;
+    const QByteArray bytes = text.toUtf8();
+    result += SaveCount(std::uint32_t(bytes.size()), stream, options);
+    result += writeAll(stream, bytes.constData(), std::uint32_t(bytes.size()));
+    return result.result;
+}
+
+} // namespace
+
+HRESULT SaveText(const QString& text, platform::IStream* stream, std::uint32_t options)
+{
+    if (options & VBF_UTF8)
+        return saveUtf8Text(text, stream, options);
+    FirstFailure result;
     const auto units = std::uint32_t(text.size());
     result += writeAll(stream, &units, sizeof units);
     result += writeAll(stream, text.utf16(), units * 2);
@@ -53,11 +117,7 @@ HRESULT LoadText(QString& text, platform::IStream* stream, std::uint32_t options
         std::uint32_t count = 0;
         if (LoadCount(count, stream, options) != S_OK || count > remainingBytes(stream))
             return E_FAIL;
-        QByteArray bytes(qsizetype(count), Qt::Uninitialized);
-        if (readExact(stream, bytes.data(), count) != S_OK)
-            return E_FAIL;
-        text = QString::fromUtf8(bytes);
-        return S_OK;
+        return ReadUtf8Text(stream, count, text) ? S_OK : E_FAIL;
     }
     std::uint32_t units = 0;
     if (readExact(stream, &units, sizeof units) != S_OK
