@@ -35,9 +35,18 @@ std::uint32_t valueOptions(const QString& parameters, std::uint32_t options)
 
 std::uint32_t HashText(const QString& text)
 {
+    // The fold taken two units at a time, an even and an odd one, with no test of the position:
+    // a photo's value is millions of units.
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
     std::uint32_t hash = kTextHashSeed;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        hash = foldStep(hash, i, text.at(i).unicode());
+    qsizetype i = 0;
+    for (; i + 1 < size; i += 2) {
+        hash = foldStep(hash, 0, units[i].unicode());
+        hash = foldStep(hash, 1, units[i + 1].unicode());
+    }
+    if (i < size)
+        hash = foldStep(hash, 0, units[i].unicode());
     return hash;
 }
 
