@@ -182,6 +182,8 @@ private:
     std::uint32_t m_position = 0;
     std::uint32_t m_fill = 0;
     bool m_ended = false;
+    /// The bytes of the value being read.
+    QByteArray m_valueBytes;
     /// The last failing read of the stream, until the next seek.
     HRESULT m_readFailure = S_OK;
     std::int32_t m_codePage = kVersitUtf8;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::uint8_t kCR = '\r';
 constexpr std::uint8_t kLF = '\n';
+/// The most room that the value buffer keeps from one property to the next.
+constexpr qsizetype kKeptValueRoom = 64 * 1024;
 
 enum class Phase { Name, Parameters, Value, Done };
 
@@ -99,7 +101,16 @@ public:
         : m_stream(stream)
         , m_property(property)
         , m_options(stream.m_options)
-    {}
+        , m_value(stream.m_valueBytes)
+    {
+        m_value.resize(0);
+    }
+    /// The room of a photo's bytes is not kept for the lines after it.
+    ~PropertyReader()
+    {
+        if (m_value.capacity() > kKeptValueRoom)
+            m_value.clear();
+    }
 
     /// The read result; the property is filled.
     int read(bool& started);
@@ -125,7 +136,9 @@ private:
     QString m_name;
     QString m_parameters;
     QByteArray m_parameterBytes;
-    QByteArray m_value;
+    /// The stream's buffer for the value's bytes, which keeps its room from one property to the
+    /// next.
+    QByteArray& m_value;
     ValueForm m_form;
     bool m_quoted = false;
     bool m_literal = false;
