@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include <iconv.h>
 
@@ -52,13 +54,46 @@ bool isWindows1252(const QByteArray& charset)
            || charset.compare("WINDOWS-1252", Qt::CaseInsensitive) == 0;
 }
 
+/// How many bytes or units ASCII is taken at a time: most of any text is ASCII, and a photo's
+/// Base64 is megabytes of it. A block is copied out first, so that what is written cannot be
+/// taken for what is read.
+constexpr qsizetype kAsciiBlock = 8;
+
+template<typename Unit>
+bool isAsciiBlock(const Unit (&block)[kAsciiBlock])
+{
+    Unit seen = 0;
+    for (Unit unit : block)
+        seen |= unit;
+    return seen < 0x80;
+}
+
+QChar decodeWindows1252(std::uint8_t byte)
+{
+    const bool high = byte >= kFirstHighByte && byte < kFirstLatin1Byte;
+    return QChar(high ? kWindows1252High[byte - kFirstHighByte] : char16_t(byte));
+}
+
 QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype index = 0; index < bytes.size(); ++index) {
-        const auto byte = char16_t(uchar(bytes[index]));
-        const bool high = byte >= kFirstHighByte && byte < kFirstLatin1Byte;
-        text[index] = QChar(high ? kWindows1252High[byte - kFirstHighByte] : byte);
+    QChar* units = text.data();
+    const char* in = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype index = 0;
+    while (index < size) {
+        std::uint8_t block[kAsciiBlock];
+        if (index + kAsciiBlock <= size) {
+            std::memcpy(block, in + index, sizeof block);
+            if (isAsciiBlock(block)) {
+                for (qsizetype i = 0; i < kAsciiBlock; ++i)
+                    units[index + i] = QChar(char16_t(block[i]));
+                index += kAsciiBlock;
+                continue;
+            }
+        }
+        units[index] = decodeWindows1252(std::uint8_t(in[index]));
+        ++index;
     }
     return text;
 }
@@ -77,11 +112,25 @@ QByteArray encodeWindows1252(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        const bool isPair = index + 1 < text.size() && text[index].isHighSurrogate()
-                            && text[index + 1].isLowSurrogate();
-        *out++ = isPair ? kReplacementByte : encodeWindows1252(text[index].unicode());
-        index += isPair ? 1 : 0;
+    const QChar* units = text.data();
+    const qsizetype size = text.size();
+    qsizetype index = 0;
+    while (index < size) {
+        char16_t block[kAsciiBlock];
+        if (index + kAsciiBlock <= size) {
+            std::memcpy(block, units + index, sizeof block);
+            if (isAsciiBlock(block)) {
+                for (qsizetype i = 0; i < kAsciiBlock; ++i)
+                    out[i] = char(block[i]);
+                out += kAsciiBlock;
+                index += kAsciiBlock;
+                continue;
+            }
+        }
+        const bool isPair =
+            index + 1 < size && units[index].isHighSurrogate() && units[index + 1].isLowSurrogate();
+        *out++ = isPair ? kReplacementByte : encodeWindows1252(units[index].unicode());
+        index += isPair ? 2 : 1;
     }
     bytes.truncate(out - bytes.constData());
     return bytes;

@@ -29,3 +29,20 @@ TEST(CodePage1252, MarksCharactersThatItLacks)
 {
     EXPECT_EQ(toSystemCodePage(u"a\u0080\u0100\U0001F600b€"), "a???b\x80");
 }
+
+TEST(CodePage1252, AsciiRunsAroundOtherCharacters)
+{
+    // Every place of the other characters within and after a run of ASCII.
+    for (int before = 0; before <= 17; ++before) {
+        const QByteArray bytes =
+            QByteArray(before, 'a') + "\x80\xE9" + QByteArray(17 - before, 'b') + "\x9F";
+        QString expected;
+        for (const char byte : bytes)
+            expected += fromSystemCodePage(QByteArray(1, byte));
+        EXPECT_EQ(fromSystemCodePage(bytes), expected) << before;
+        EXPECT_EQ(toSystemCodePage(expected), bytes) << before;
+        const QString pair =
+            QString(before, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + QString(9, u'b');
+        EXPECT_EQ(toSystemCodePage(pair), QByteArray(before, 'a') + "?" + QByteArray(9, 'b'));
+    }
+}
