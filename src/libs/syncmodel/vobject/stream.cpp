@@ -97,6 +97,18 @@ int CvStream::readByte(std::uint8_t& byte)
     return 0;
 }
 
+void CvStream::takeBytesBefore(std::uint8_t stop, QByteArray& out)
+{
+    const std::uint32_t buffered = m_fill - m_position;
+    if (buffered == 0)
+        return;
+    const std::uint8_t* start = m_buffer.data() + m_position;
+    const auto* found = static_cast<const std::uint8_t*>(std::memchr(start, stop, buffered));
+    const auto count = found ? std::uint32_t(found - start) : buffered;
+    out.append(reinterpret_cast<const char*>(start), count);
+    m_position += count;
+}
+
 void CvStream::stepBack(std::uint32_t count)
 {
     if (m_position >= count)

@@ -155,6 +155,9 @@ private:
 
     void resetState();
     int readByte(std::uint8_t& byte);
+    /// Appends the buffered bytes in front of the next `stop`, or all of them when none is
+    /// buffered.
+    void takeBytesBefore(std::uint8_t stop, QByteArray& out);
     void stepBack(std::uint32_t count);
     bool refill();
     std::uint32_t readDirect(std::uint8_t* out, std::uint32_t count);

@@ -142,6 +142,9 @@ private:
     ValueForm m_form;
     bool m_quoted = false;
     bool m_literal = false;
+    /// A value in which only a CR means more than itself: neither BINARY2, quoted-printable nor
+    /// backslash-escaped.
+    bool m_plainValue = false;
     bool m_binaryDone = false;
     int m_result = 0;
 };
@@ -149,6 +152,10 @@ private:
 int CvStream::PropertyReader::read(bool& started)
 {
     while (m_phase != Phase::Done) {
+        // The bytes of a plain value up to its next CR are taken as they stand, all at once: a
+        // photo's Base64 is megabytes of them.
+        if (m_phase == Phase::Value && m_plainValue)
+            m_stream.takeBytesBefore(kCR, m_value);
         std::uint8_t byte = 0;
         const int got = m_stream.readByte(byte);
         if (got < 0)
@@ -287,6 +294,7 @@ void CvStream::PropertyReader::startValue()
     if (m_options & VSF_BACKSLASH_TEXT)
         m_parameters = QString::fromUtf8(m_parameterBytes);
     m_form = formOf(m_parameters);
+    m_plainValue = !m_form.binary && !m_form.quotedPrintable && !(m_options & VSF_BACKSLASH_TEXT);
     m_phase = Phase::Value;
 }
 
