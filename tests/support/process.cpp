@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #if defined(__SANITIZE_THREAD__)
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -69,11 +70,24 @@ private:
     std::vector<char*> m_argv;
 };
 
+/// Repeats a call that a signal cut short: QProcess's handler of ended children is installed
+/// without restarting what it interrupts.
+template<typename Call>
+auto retriedOnSignal(Call call)
+{
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
 /// -1 when the child did not end by itself.
 int waitForExit(pid_t child)
 {
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    if (child < 0 || retriedOnSignal([&] { return waitpid(child, &status, 0); }) != child
+        || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
 }
@@ -174,10 +188,11 @@ private:
     bool receive()
     {
         pollfd readable{m_socket, POLLIN, 0};
-        if (poll(&readable, 1, kLongestAnswerMs) != 1)
+        if (retriedOnSignal([&] { return poll(&readable, 1, kLongestAnswerMs); }) != 1)
             return false;
         char buffer[4096];
-        const ssize_t count = read(m_socket, buffer, sizeof buffer);
+        const ssize_t count =
+            retriedOnSignal([&] { return read(m_socket, buffer, sizeof buffer); });
         if (count <= 0)
             return false;
         m_received.append(buffer, count);

@@ -181,7 +181,8 @@ TEST(CalendarHandler, GoesOnlyAfterEveryWorkerItStartedHasEnded)
 
 TEST(CalendarHandler, AResultStillQueuedWhenTheHandlerGoesIsFreed)
 {
-    QellCalendarHandlerThread::setFirstQueryWait(0ms);
+    // The worker waits before its query, so that the spy below listens before it can report.
+    QellCalendarHandlerThread::setFirstQueryWait(2s);
     support::VirtualPhone phone;
     phone.importData(QStringLiteral("vcs"), kTwoEntries);
     auto handler = std::make_unique<QellCalendarHandler>();
