@@ -105,7 +105,9 @@ print(json.dumps({'tree': reader.tree, 'urls': reader.urls}))
 class BookmarkFileEdit
 {
 public:
-    BookmarkFileEdit() : m_lines(support::readFile(bookmarkFile()).split('\n')) {}
+    BookmarkFileEdit()
+        : m_lines(support::readFile(bookmarkFile()).split('\n'))
+    {}
 
     void rename(const QByteArray& title, const QByteArray& newTitle)
     {
@@ -126,10 +128,15 @@ public:
     void addFolder(const QByteArray& title, const QByteArray& folder, const QByteArray& bookmark,
                    const QByteArray& url)
     {
-        m_lines.insert(listOf(folder),
-                       "<DT><H3 ID=\"rdf:#$" + title + "\">" + title + "</H3>\r\n<DL><p>\r\n"
-                           "<DT><A HREF=\"" + url + "\" ID=\"rdf:#$" + title + "page\">" + bookmark
-                           + "</A>\r\n</DL><p>\r");
+        const QByteArrayList lines = {
+            "<DT><H3 ID=\"rdf:#$" + title + "\">" + title + "</H3>\r",
+            "<DL><p>\r",
+            "<DT><A HREF=\"" + url + "\" ID=\"rdf:#$" + title + "page\">" + bookmark + "</A>\r",
+            "</DL><p>\r",
+        };
+        qsizetype at = listOf(folder);
+        for (const QByteArray& line : lines)
+            m_lines.insert(at++, line);
     }
 
     void save() const { support::writeFile(bookmarkFile(), m_lines.join('\n')); }
