@@ -131,6 +131,45 @@ protected:
         return {};
     }
 
+    /// The DAYLIGHT lines of the one vCalendar document that the PC sent.
+    static QByteArrayList daylightLines(const QByteArrayList& sent)
+    {
+        const QByteArrayList items = calendarItems(sent);
+        EXPECT_EQ(items.size(), 1);
+        QByteArrayList daylight;
+        for (const QByteArray& line : items.value(0).split('\n')) {
+            if (line.startsWith("DAYLIGHT:"))
+                daylight << line.trimmed();
+        }
+        return daylight;
+    }
+
+    /// A meeting of the PC, weekly across the clock changes of several years, for a phone that
+    /// takes no UTC: it gets the meeting's local times and the zone of each year in local time,
+    /// keeps the moment that the PC meant, and the next run writes nothing.
+    void expectLocalTimesOnAPhoneWithoutUtc(const QStringList& meeting, const QString& phoneStart,
+                                            const QByteArray& start, const QByteArrayList& daylight)
+    {
+        m_phone.set({u"syncml"_qs, u"utc"_qs, u"off"_qs});
+        engine(u"MEMB"_qs).store = {{u"m1"_qs, meeting}};
+        QByteArrayList sent;
+        EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(phoneEntries().value(u"Weekly"_qs).value(0), phoneStart);
+        ASSERT_EQ(calendarItems(sent).size(), 1);
+        EXPECT_TRUE(calendarItems(sent)[0].contains("\nDTSTART:" + start + "\r\n"))
+            << calendarItems(sent)[0].toStdString();
+        EXPECT_EQ(daylightLines(sent), daylight);
+
+        const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+        const QJsonArray phone = phoneCalendar();
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+        EXPECT_EQ(phoneCalendar(), phone);
+        QStringList sorted = meeting;
+        sorted.sort();
+        EXPECT_EQ(pcEntry(u"Weekly"_qs), sorted);
+    }
+
     support::VirtualPhone m_phone;
 };
 
@@ -220,6 +259,37 @@ TEST_P(CalendarRunTest, AMeetingInTheSouthGetsTheZoneOfEveryYearItSpans)
                              "DAYLIGHT:TRUE;+11;20111001T160000Z;20120331T160000Z;+10;+11"}
             : QByteArrayList{"DAYLIGHT:TRUE;+11;20091003T160000Z;20090404T160000Z;+10;+11"};
     EXPECT_EQ(daylight, expected) << items[0].toStdString();
+}
+
+TEST_P(CalendarRunTest, APhoneWithoutUtcKeepsTheLocalTimeOfAMeetingInBerlin)
+{
+    // Under SyncML 1.2 every year of the repeat; below it the start's year alone.
+    const QByteArrayList daylight =
+        GetParam().version == 0x12
+            ? QByteArrayList{"DAYLIGHT:TRUE;+02;20090329T020000;20091025T030000;+01;+02",
+                             "DAYLIGHT:TRUE;+02;20100328T020000;20101031T030000;+01;+02",
+                             "DAYLIGHT:TRUE;+02;20110327T020000;20111030T030000;+01;+02"}
+            : QByteArrayList{"DAYLIGHT:TRUE;+02;20090329T020000;20091025T030000;+01;+02"};
+    expectLocalTimesOnAPhoneWithoutUtc({u"SUMMARY:Weekly"_qs, u"DTSTART:20090610T100000"_qs,
+                                        u"DTEND:20090610T110000"_qs,
+                                        u"RRULE:W1 WE 20110629T000000"_qs},
+                                       u"2009-06-10T08:00:00Z"_qs, "20090610T100000", daylight);
+}
+
+TEST_P(CalendarRunTest, APhoneWithoutUtcKeepsTheLocalTimeOfAMeetingInSydney)
+{
+    qputenv("TZ", "Australia/Sydney");
+    const QByteArrayList daylight =
+        GetParam().version == 0x12
+            ? QByteArrayList{"DAYLIGHT:TRUE;+11;20081005T020000;20090405T030000;+10;+11",
+                             "DAYLIGHT:TRUE;+11;20091004T020000;20100404T030000;+10;+11",
+                             "DAYLIGHT:TRUE;+11;20101003T020000;20110403T030000;+10;+11",
+                             "DAYLIGHT:TRUE;+11;20111002T020000;20120401T030000;+10;+11"}
+            : QByteArrayList{"DAYLIGHT:TRUE;+11;20091004T020000;20090405T030000;+10;+11"};
+    expectLocalTimesOnAPhoneWithoutUtc({u"SUMMARY:Weekly"_qs, u"DTSTART:20090105T090000"_qs,
+                                        u"DTEND:20090105T093000"_qs,
+                                        u"RRULE:W1 MO 20110627T000000"_qs},
+                                       u"2009-01-04T22:00:00Z"_qs, "20090105T090000", daylight);
 }
 
 TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)

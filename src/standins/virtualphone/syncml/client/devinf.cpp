@@ -165,7 +165,8 @@ Element deviceInfo(const PhoneState& phone, const ClientSettings& settings)
     info.add("HwV", phone.model->generation.toUtf8());
     info.add("DevID", "IMEI:" + phone.serial.toLatin1());
     info.add("DevTyp", "phone");
-    info.add("UTC");
+    if (settings.takesUtc)
+        info.add("UTC");
     info.add("SupportLargeObjs");
     info.add("SupportNumberOfChanges");
     for (const Store& store : stores()) {

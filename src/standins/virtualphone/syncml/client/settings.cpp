@@ -41,6 +41,7 @@ constexpr Setting kSettings[] = {
     {u"map-after-final", u"on|off",
      u"whether it sends the ids of what the server added only once the server's package ends",
      isSwitch},
+    {u"utc", u"on|off", u"whether it says that it takes times in UTC (on)", isSwitch},
 };
 
 int numberOr(const QMap<QString, QString>& values, QStringView name, int fallback)
@@ -71,6 +72,7 @@ ClientSettings ClientSettings::of(const PhoneState& phone)
     settings.isFull = values.value(u"device-full"_qs) == u"on";
     settings.dropAfter = numberOr(values, u"drop-after", 0);
     settings.mapsAfterFinal = values.value(u"map-after-final"_qs) == u"on";
+    settings.takesUtc = values.value(u"utc"_qs) != u"off";
     return settings;
 }
 

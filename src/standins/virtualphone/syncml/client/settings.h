@@ -23,6 +23,9 @@ struct ClientSettings
     /// Whether even the server's new folders are mapped only after the server's Final, as
     /// phones that map in one go do.
     bool mapsAfterFinal = false;
+    /// Whether its device information says that it takes times in UTC; without, it reads times
+    /// without a zone as its own local time.
+    bool takesUtc = true;
 
     /// Defaults for settings that the phone lacks or that make no sense.
     static ClientSettings of(const PhoneState& phone);
