@@ -1,5 +1,6 @@
 #include "skinfixture.h"
 
+#include "ostrel/recipients/recipientrules.h"
 #include "ostrel/recipients/searchenginecontrol.h"
 #include "ostrel/recipients/secache.h"
 
@@ -7,6 +8,8 @@
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,6 +149,133 @@ TEST(SearchCache, AnswersPrefixesOtherOrdersAndMisses)
     EXPECT_EQ(cache.LookupByValue({u"S"_qs}, u"999"_qs, entries), CSeCache::kRemembered);
     EXPECT_EQ(cache.LookupByValue({u"S"_qs}, u"9990"_qs, entries), CSeCache::kOpen);
     EXPECT_EQ(cache.LookupByName({u"S"_qs}, {}, entries), CSeCache::kRemembered);
+}
+
+/// The cache's answers, found the plain way: every stored key folded whole and compared in a
+/// walk over all of them, one phone after the other.
+class ScannedCache
+{
+public:
+    void store(const QString& serial, const QStringList& entries)
+    {
+        for (const QString& entry : entries) {
+            add(serial, entry);
+            add(serial, ostrel::SwapNameOrder(entry));
+        }
+    }
+
+    QStringList byName(const QStringList& phones, const QString& text) const
+    {
+        QStringList entries;
+        for (const QString& serial : phones) {
+            const QString prefix = CSeCache::MakeKey(serial, text).toCaseFolded();
+            std::vector<const Stored*> found;
+            for (const Stored& stored : m_stored)
+                if (stored.key.startsWith(prefix))
+                    found.push_back(&stored);
+            std::ranges::sort(found, {}, &Stored::key);
+            for (const Stored* stored : found)
+                entries.append(stored->entry);
+        }
+        return entries;
+    }
+
+    /// No miss is stored: a phone without entries leaves the question open.
+    CSeCache::Answer answerByName(const QStringList& phones, const QString& text) const
+    {
+        std::vector<CSeCache::Answer> answers;
+        for (const QString& serial : phones)
+            answers.push_back(byName({serial}, text).isEmpty() ? CSeCache::kOpen
+                                                               : CSeCache::kFound);
+        return CSeCache::CombineAnswers(answers);
+    }
+
+    QStringList byValue(const QStringList& phones, const QString& text) const
+    {
+        QStringList entries;
+        for (const QString& serial : phones)
+            for (const Stored& stored : m_stored)
+                if (stored.serial == serial && stored.address == text.toCaseFolded())
+                    entries.append(stored.entry);
+        return entries;
+    }
+
+private:
+    struct Stored
+    {
+        QString serial;
+        QString key;
+        QString address;
+        QString entry;
+    };
+
+    void add(const QString& serial, const QString& entry)
+    {
+        const QString key = CSeCache::MakeKey(serial, entry).toCaseFolded();
+        if (std::ranges::any_of(m_stored, [&](const Stored& stored) { return stored.key == key; }))
+            return;
+        const QString address = ostrel::CRecipientRules::GetNameAndAddress(entry).address;
+        m_stored.push_back({serial, key, address.toCaseFolded(), entry});
+    }
+
+    std::vector<Stored> m_stored;
+};
+
+/// Every start of every stored name and every address, as typed, in capitals and in small
+/// letters, on each phone and on both in either order: the indexed cache answers as the walk.
+TEST(SearchCache, AnswersAsAWalkOverEveryKey)
+{
+    const QString first = u"350000000000001"_qs;
+    const QString second = u"350000000000002"_qs;
+    const std::pair<QString, QStringList> stores[] = {
+        {first,
+         {u"Anna Berg <040 123>"_qs, u"Anna Berg <A@B.c>"_qs, u"anna berg <040 123>"_qs,
+          u"Ärna Öst <+46 70>"_qs, u"Weiß Straße <w@x.de>"_qs, u"Σίσυφος Ολγα <+30 2>"_qs,
+          u"İpek Şahin <5>"_qs, u"\U00010400dam Desh <6>"_qs, u"ǅemal Ǆ <7>"_qs, u" Berg <8>"_qs,
+          u"Solo"_qs}},
+        {second, {u"Bo Holm <a@b.C>"_qs, u"ANNA BERG <040 123>"_qs, u"Ärna Öst <+46 71>"_qs}},
+        {first, {u"Cleo Berg <040 123>"_qs}},
+    };
+    CSeCache cache;
+    ScannedCache scanned;
+    QStringList names;
+    QStringList addresses;
+    for (const auto& [serial, entries] : stores) {
+        cache.StoreResults(serial, entries);
+        scanned.store(serial, entries);
+        for (const QString& entry : entries) {
+            names << entry << ostrel::SwapNameOrder(entry);
+            if (const QString address = ostrel::CRecipientRules::GetNameAndAddress(entry).address;
+                !address.isEmpty())
+                addresses << address;
+        }
+    }
+    const auto spellings = [](const QString& text) {
+        return QStringList{text, text.toUpper(), text.toLower()};
+    };
+    const QList<QStringList> phoneLists{{first}, {second}, {first, second}, {second, first}};
+
+    int asked = 0;
+    for (const QStringList& phones : phoneLists) {
+        for (const QString& name : names)
+            for (qsizetype length = 1; length <= name.size(); ++length)
+                for (const QString& text : spellings(name.left(length))) {
+                    QStringList entries;
+                    const CSeCache::Answer answer = cache.LookupByName(phones, text, entries);
+                    const QStringList expected = scanned.byName(phones, text);
+                    ASSERT_EQ(entries, expected) << text.toStdString();
+                    EXPECT_EQ(answer, scanned.answerByName(phones, text));
+                    ++asked;
+                }
+        for (const QString& address : addresses)
+            for (const QString& text : spellings(address)) {
+                QStringList entries;
+                cache.LookupByValue(phones, text, entries);
+                ASSERT_EQ(entries, scanned.byValue(phones, text)) << text.toStdString();
+                ++asked;
+            }
+    }
+    EXPECT_GT(asked, 2000);
 }
 
 } // namespace

@@ -235,6 +235,43 @@ TEST_F(DeviceService, TheSelectorOffersOnlySupportedPhones)
     EXPECT_TRUE(window.isEnabled());
 }
 
+TEST_F(DeviceService, TheSelectorGreysAPhoneInTheWrongUsbMode)
+{
+    const VirtualPhone wrongMode({u"--name"_qs, u"Aa wrong mode"_qs, u"--model"_qs, u"KV-40"_qs});
+    wrongMode.set({u"usb-mode"_qs, u"3"_qs});
+    const VirtualPhone usable({u"--name"_qs, u"Zz usable"_qs, u"--model"_qs, u"KV-500"_qs});
+    ASSERT_EQ(service.Initialize(&window), ostrel::kCsdOk);
+    ASSERT_TRUE(waitUntil([&] { return recorder.count(u"attached"_qs) == 1; }));
+
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* selector = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (selector = selectorWindow()) != nullptr; }));
+        [&] {
+            ASSERT_TRUE(waitUntil([&] { return rows(selector).size() == 2; }));
+            // Its model is supported, but the phone cannot be used as it is connected.
+            const QList<std::pair<QString, bool>> listed{{u"Aa wrong mode"_qs, true},
+                                                         {u"Zz usable"_qs, false}};
+            EXPECT_EQ(rows(selector), listed);
+            auto* list = selector->findChild<QTreeWidget*>();
+            ASSERT_FALSE(list->selectedItems().isEmpty());
+            EXPECT_EQ(list->selectedItems().first()->text(1), u"Zz usable"_qs);
+            EXPECT_TRUE(button(selector, kSelectButton)->isEnabled());
+            support::screenshot(*selector, u"phone-selector-wrong-usb-mode"_qs);
+            list->setCurrentItem(list->topLevelItem(0));
+            EXPECT_FALSE(button(selector, kSelectButton)->isEnabled());
+            list->setCurrentItem(list->topLevelItem(1));
+            EXPECT_TRUE(button(selector, kSelectButton)->isEnabled());
+            looked = true;
+        }();
+        QTest::mouseClick(button(selector, kSelectButton), Qt::LeftButton);
+    });
+    EXPECT_EQ(service.SelectDevice(0), ostrel::kCsdOk);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(recorder.calls.last(), u"attached "_qs + usable.serial());
+    EXPECT_EQ(recorder.lastName, u"Zz usable"_qs);
+}
+
 TEST_F(DeviceService, SelectingAPhoneInTheWrongUsbModeByIdentifierFindsNoUsableRow)
 {
     const VirtualPhone wrongMode({u"--name"_qs, u"Aa wrong mode"_qs, u"--model"_qs, u"KV-40"_qs});
