@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <chrono>
+#include <optional>
 
 namespace harvane {
 
@@ -13,6 +18,15 @@ class QellSystemTrayIcon : public QSystemTrayIcon
 public:
     explicit QellSystemTrayIcon(QObject* parent = nullptr);
 
+    /// Shows a balloon by the icon. An icon that the notification area has not taken in yet
+    /// stands at the screen's origin, and a balloon shown then stays there when the icon moves
+    /// into the area: the balloon waits for the icon's place, at most `kPlaceWait`, and of
+    /// balloons that come meanwhile the last is shown.
+    void showMessage(const QString& title, const QString& text,
+                     MessageIcon icon = QSystemTrayIcon::Information, int msecs = 10000);
+
+    static constexpr std::chrono::milliseconds kPlaceWait{3000};
+
     /// The owner of the last balloon shown; never reset.
     const QObject* invoker = nullptr;
 
@@ -21,6 +35,27 @@ signals:
 
 public slots:
     void trayMessageClicked();
+
+protected:
+    struct Balloon
+    {
+        QString title;
+        QString text;
+        MessageIcon icon = QSystemTrayIcon::Information;
+        int msecs = 0;
+    };
+
+    /// The icon's place on the screen.
+    virtual QRect place() const;
+    /// Shows the balloon at once, where the icon stands.
+    virtual void showNow(const Balloon& balloon);
+
+private:
+    void showWhenPlaced();
+
+    std::optional<Balloon> m_waiting;
+    QElapsedTimer m_waited;
+    QTimer m_placeCheck;
 };
 
 } // namespace harvane
