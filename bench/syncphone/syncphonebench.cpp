@@ -61,50 +61,75 @@ const std::vector<std::unique_ptr<syncml::CSMLItemObject>>& phoneItems(int count
     return items;
 }
 
-/// One ReadSource2 of that many added contacts, on a session made afresh for every run.
-class ReadRun
+/// The phone application's work on that many contacts, on a contacts session and an application
+/// made afresh before every run; making them, and letting go of the last ones, is not timed.
+class PhoneApplicationRun
 {
 public:
-    explicit ReadRun(int count)
+    explicit PhoneApplicationRun(int count)
         : m_count(count)
     {}
+    virtual ~PhoneApplicationRun() = default;
 
     benchsupport::TurnCase turn()
     {
-        return {[this] { prepare(); }, [this] { m_failed |= !read(); }};
+        return {[this] { prepare(); }, [this] { m_failed |= !work(); }};
     }
     bool failed() const { return m_failed; }
+
+protected:
+    /// What the timed work finds in the contacts session.
+    virtual void fill(CSMLSyncSession& contacts) = 0;
+    /// The timed work; false when it failed.
+    virtual bool work() = 0;
+
+    int m_count;
+    /// The session outlives the application that serves it.
+    std::unique_ptr<CSMLEngineSession> m_engineSession;
+    CSMLSyncSession* m_contacts = nullptr;
+    platform::ComponentPtr<CSynchApp2> m_application;
 
 private:
     void prepare()
     {
-        // The last run's application and session go first: letting go of them is not timed.
         m_application = {};
         m_engineSession = std::make_unique<CSMLEngineSession>();
         auto session = std::make_unique<CSMLSyncSession>();
         session->m_wDataType = 0x2;
-        for (const auto& item : phoneItems(m_count)) {
-            item->SetDataTypeTag(8);
-            session->m_IncomingAddArray.Add(item.get());
-        }
+        m_contacts = session.get();
+        fill(*session);
         m_engineSession->AddSyncSession(std::move(session));
         m_application = platform::ComponentPtr<CSynchApp2>(new CSynchApp2);
         m_application->BindEngineSession(m_engineSession.get(), 1, nullptr);
         m_application->Init2(nullptr, nullptr, nullptr);
+    }
+
+    bool m_failed = false;
+};
+
+/// One ReadSource2 of that many contacts that the phone added.
+class ReadRun : public PhoneApplicationRun
+{
+public:
+    using PhoneApplicationRun::PhoneApplicationRun;
+
+private:
+    void fill(CSMLSyncSession& contacts) override
+    {
+        for (const auto& item : phoneItems(m_count)) {
+            item->SetDataTypeTag(8);
+            contacts.m_IncomingAddArray.Add(item.get());
+        }
         m_stream = platform::createMemoryStream();
         m_ready.set();
     }
 
-    bool read()
+    bool work() override
     {
         return m_application->ReadSource2(nullptr, m_stream.get(), kContacts, kReadAdded, {}) == 0;
     }
 
-    int m_count;
-    bool m_failed = false;
     platform::NamedEvent m_ready{u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs};
-    std::unique_ptr<CSMLEngineSession> m_engineSession;
-    platform::ComponentPtr<CSynchApp2> m_application;
     platform::ComponentPtr<platform::IStream> m_stream;
 };
 
@@ -120,37 +145,20 @@ const std::vector<QByteArray>& pcCards(int count)
     return cards;
 }
 
-/// The WriteSource2 calls that add that many contacts, on a session made afresh for every run.
-class WriteRun
+/// The WriteSource2 calls that add that many contacts in a slow sync.
+class WriteRun : public PhoneApplicationRun
 {
 public:
-    explicit WriteRun(int count)
-        : m_count(count)
-    {}
-
-    benchsupport::TurnCase turn()
-    {
-        return {[this] { prepare(); }, [this] { m_failed |= !write(); }};
-    }
-    bool failed() const { return m_failed; }
+    using PhoneApplicationRun::PhoneApplicationRun;
 
 private:
-    void prepare()
+    void fill(CSMLSyncSession& contacts) override
     {
-        m_application = {};
-        m_engineSession = std::make_unique<CSMLEngineSession>();
-        auto session = std::make_unique<CSMLSyncSession>();
-        session->m_wDataType = 0x2;
-        session->m_nSyncMode = 2;
-        session->m_nMaxGUIDSize = 8;
-        m_contacts = session.get();
-        m_engineSession->AddSyncSession(std::move(session));
-        m_application = platform::ComponentPtr<CSynchApp2>(new CSynchApp2);
-        m_application->BindEngineSession(m_engineSession.get(), 1, nullptr);
-        m_application->Init2(nullptr, nullptr, nullptr);
+        contacts.m_nSyncMode = 2;
+        contacts.m_nMaxGUIDSize = 8;
     }
 
-    bool write()
+    bool work() override
     {
         bool taken = true;
         for (const QByteArray& card : pcCards(m_count)) {
@@ -160,12 +168,6 @@ private:
         }
         return taken && m_contacts->m_OutgoingAddArray.GetSize() == m_count;
     }
-
-    int m_count;
-    bool m_failed = false;
-    std::unique_ptr<CSMLEngineSession> m_engineSession;
-    CSMLSyncSession* m_contacts = nullptr;
-    platform::ComponentPtr<CSynchApp2> m_application;
 };
 
 /// Both sizes of a run in turns; a run whose work failed makes the benchmark fail.

@@ -242,13 +242,6 @@ TEST_P(CalendarRunTest, AMeetingInTheSouthGetsTheZoneOfEveryYearItSpans)
     // Sydney is eleven hours ahead of UTC in January.
     EXPECT_EQ(phoneEntries().value(u"Stand-up"_qs).value(0), u"2009-01-04T22:00:00Z"_qs);
 
-    const QByteArrayList items = calendarItems(sent);
-    ASSERT_EQ(items.size(), 1);
-    QByteArrayList daylight;
-    for (const QByteArray& line : items[0].split('\n')) {
-        if (line.startsWith("DAYLIGHT:"))
-            daylight << line.trimmed();
-    }
     // Under SyncML 1.2 every year of the repeat, each daylight time beginning in the October
     // before; below it the start's year alone.
     const QByteArrayList expected =
@@ -258,7 +251,7 @@ TEST_P(CalendarRunTest, AMeetingInTheSouthGetsTheZoneOfEveryYearItSpans)
                              "DAYLIGHT:TRUE;+11;20101002T160000Z;20110402T160000Z;+10;+11",
                              "DAYLIGHT:TRUE;+11;20111001T160000Z;20120331T160000Z;+10;+11"}
             : QByteArrayList{"DAYLIGHT:TRUE;+11;20091003T160000Z;20090404T160000Z;+10;+11"};
-    EXPECT_EQ(daylight, expected) << items[0].toStdString();
+    EXPECT_EQ(daylightLines(sent), expected);
 }
 
 TEST_P(CalendarRunTest, APhoneWithoutUtcKeepsTheLocalTimeOfAMeetingInBerlin)
