@@ -145,5 +145,5 @@ BENCHMARK(writeLog)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(countWarnings)->Arg(kSmall)->Arg(kLarge)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(readLog)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeLogRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(countWarningsRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(countWarningsRatio)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(readLogRatio)->Iterations(15)->Unit(benchmark::kMillisecond);

@@ -28,9 +28,8 @@ struct Took
     Milliseconds overall{};
 };
 
-/// One size, run often enough for a sample of at least kShortestSample, preparations included:
-/// a task much faster than its preparation is timed in few runs, each well above the timer's own
-/// cost, rather than in a sample that mostly prepares.
+/// One size, run often enough for a sample of at least kShortestSample, preparations included,
+/// and for timed runs of at least kShortestRunning together.
 class Sampler
 {
 public:
@@ -39,15 +38,13 @@ public:
     {
         // The first run also pays for the caches, the page faults and the allocator's growth.
         timeRuns(1);
-        const Milliseconds wanted = kShortestSample;
         int runs = 1;
-        Milliseconds took = timeRuns(runs).overall;
-        while (took < wanted / 10 && runs < kMostRuns / 10) {
+        Took took = timeRuns(runs);
+        while (took.overall < kShortestSample / 10 && runs < kMostRuns / 10) {
             runs *= 10;
-            took = timeRuns(runs).overall;
+            took = timeRuns(runs);
         }
-        const double scaled = std::ceil(runs * (wanted / std::max(took, Milliseconds(1e-6))));
-        m_runs = int(std::clamp(scaled, 1.0, double(kMostRuns)));
+        m_runs = runsForASample(runs, took);
     }
 
     /// The mean time of one run over a sample, in milliseconds.
@@ -73,6 +70,16 @@ private:
             }
         });
         return took;
+    }
+
+    static int runsForASample(int runs, const Took& took)
+    {
+        const Milliseconds overall = std::max(took.overall, Milliseconds(1e-6)) / runs;
+        const Milliseconds running = std::max(took.running, Milliseconds(1e-6)) / runs;
+        const double wanted = std::max(std::ceil(Milliseconds(kShortestSample) / overall),
+                                       std::ceil(Milliseconds(kShortestRunning) / running));
+        const double longest = std::max(1.0, std::floor(Milliseconds(kLongestSample) / overall));
+        return int(std::clamp(std::min(wanted, longest), 1.0, double(kMostRuns)));
     }
 
     const TurnCase& m_size;

@@ -26,6 +26,11 @@ struct TurnCase
 /// How long a sample of each size lasts at least, preparations included: a faster size is run
 /// that many times.
 inline constexpr std::chrono::milliseconds kShortestSample{30};
+/// How long the timed runs of a sample last at least together, unless their preparations would
+/// make the sample longer than kLongestSample: a task far faster than its preparation is not
+/// left to a few runs that the timer and the caches decide.
+inline constexpr std::chrono::milliseconds kShortestRunning{1};
+inline constexpr std::chrono::milliseconds kLongestSample{2000};
 
 /// Takes one sample of `small` and of `large` in every iteration of `state`, swapping their order
 /// every time so that neither always finds the other's data in the caches, and sets the counters
