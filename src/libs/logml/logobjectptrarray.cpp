@@ -73,7 +73,7 @@ CLogObject* CLogObjectPtrArray::GetAt(int index) const
     return m_elements.at(index);
 }
 
-std::size_t CLogObjectPtrArray::groupOf(CLogObject& warning)
+std::uint32_t CLogObjectPtrArray::groupOf(CLogObject& warning)
 {
     const std::size_t hash = qHashMulti(0, warning.m_strTitle, warning.m_strText1);
     for (auto found = m_groupsByHash.find(hash);
@@ -81,9 +81,10 @@ std::size_t CLogObjectPtrArray::groupOf(CLogObject& warning)
         if (isRepeat(*m_groupFirsts[*found], warning))
             return *found;
     }
+    const auto group = std::uint32_t(m_groupFirsts.size());
     m_groupFirsts.push_back(&warning);
-    m_groupsByHash.insert(hash, m_groupFirsts.size() - 1);
-    return m_groupFirsts.size() - 1;
+    m_groupsByHash.insert(hash, group);
+    return group;
 }
 
 int CLogObjectPtrArray::Add(std::unique_ptr<CLogObject> element)

@@ -76,11 +76,12 @@ public:
     QString m_strLastPath;
     bool m_bWarningsMerged = false;
     /// A `Wrn` element, the group of the warnings of its title and first text, and its code.
-    /// The title, first text and code of an element are fixed once it is in the list.
+    /// The title, first text and code of an element are fixed once it is in the list. Counting
+    /// reads every one of them, so they are kept small: a list holds far fewer than 2^32 groups.
     struct Warning
     {
         CLogObject* element;
-        std::size_t group;
+        std::uint32_t group;
         std::int32_t code;
     };
     /// The `Wrn` elements in the order they were appended. Held by element, not by position,
@@ -88,7 +89,7 @@ public:
     std::vector<Warning> m_warningElements;
 
 private:
-    std::size_t groupOf(CLogObject& warning);
+    std::uint32_t groupOf(CLogObject& warning);
     /// Appends and counts, as `Add` does, keeping the list's order.
     int append(std::unique_ptr<CLogObject> element);
     /// `CompareSortKey` of the element at `index` against `element`, 1 for an empty place.
@@ -105,7 +106,7 @@ private:
     /// The first warning of each group, and the groups by the hash of title and first text:
     /// a warning is grouped when it is appended, so counting is one pass over the warnings.
     std::vector<CLogObject*> m_groupFirsts;
-    QMultiHash<std::size_t, std::size_t> m_groupsByHash;
+    QMultiHash<std::size_t, std::uint32_t> m_groupsByHash;
 };
 
 } // namespace logml
