@@ -86,10 +86,12 @@ public:
     }
     void OnDeviceUpdated(const char16_t*, std::uint32_t) override {}
 
+    /// A list of its own: one that shared the kept one's block would meet the layer's next append
+    /// on it without the lock.
     QStringList heard()
     {
         const std::lock_guard lock(mutex);
-        return notices;
+        return QStringList(notices.cbegin(), notices.cend());
     }
 
 private:
