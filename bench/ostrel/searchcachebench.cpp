@@ -9,12 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 namespace {
 
 using benchsupport::measurePairs;
+using benchsupport::secondsOf;
 using benchsupport::threadSecondsOf;
 using ostrel::CSeCache;
 
@@ -48,20 +50,40 @@ std::pair<int, int> sizesOf(const benchmark::State& state)
     return {int(state.range(0)), int(state.range(1))};
 }
 
+/// The seconds that a piece of work takes, by one clock or another.
+using Clock = double (*)(const std::function<void()>&);
+
 /// One search's answer stored into an empty cache; its building and the cache's end not counted.
-void storeEntries(benchmark::State& state)
+void storeEntriesBy(benchmark::State& state, Clock clock)
 {
     const auto [fewer, more] = sizesOf(state);
     const std::map<int, QStringList> entries{{fewer, entriesOf(fewer)}, {more, entriesOf(more)}};
     measurePairs(state, fewer, more, [&](int size) {
         CSeCache cache;
-        const double seconds =
-            threadSecondsOf([&] { cache.StoreResults(serial(), entries.at(size)); });
+        const double seconds = clock([&] { cache.StoreResults(serial(), entries.at(size)); });
         benchmark::DoNotOptimize(cache.ResultCount());
         return seconds;
     });
 }
+
+/// In processor time of the storing thread.
+void storeEntries(benchmark::State& state)
+{
+    storeEntriesBy(state, threadSecondsOf);
+}
 BENCHMARK(storeEntries)
+    ->Args({1000, 10000})
+    ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// On the clock, as the user waits: with the time that other programs hold the processor, and
+/// any wait for a lock or the disk, which the processor time leaves out.
+void storeEntriesOnTheClock(benchmark::State& state)
+{
+    storeEntriesBy(state, secondsOf);
+}
+BENCHMARK(storeEntriesOnTheClock)
     ->Args({1000, 10000})
     ->Iterations(50)
     ->UseManualTime()
