@@ -191,7 +191,7 @@ public:
     benchsupport::TurnCase bareRead()
     {
         return {[this] {
-                    m_listed.reset();
+                    closeLastListing();
                     m_barePhone.plug();
                 },
                 [this] { m_bareCount = readBare(m_barePhone); }};
@@ -201,7 +201,7 @@ public:
     {
         return {[this] {
                     m_barePhone.unplug();
-                    m_listed.reset();
+                    closeLastListing();
                     m_listed = std::make_unique<ListedPhone>(m_messages);
                     m_watch.reset();
                 },
@@ -219,6 +219,14 @@ public:
     bool allListed() const { return m_allListed; }
 
 private:
+    /// What the last view leaves to be deleted later goes now, so that neither the bare read nor
+    /// the next listing pays for it.
+    void closeLastListing()
+    {
+        m_listed.reset();
+        support::processPendingEvents();
+    }
+
     const int m_messages;
     support::VirtualPhone m_barePhone;
     std::unique_ptr<ListedPhone> m_listed;
