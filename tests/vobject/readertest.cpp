@@ -284,4 +284,83 @@ TEST(Reader, HeaderKeepsContainerLevelValues)
     EXPECT_EQ(namesOf(*entry->GetData()), QStringList{u"SUMMARY"_qs});
 }
 
+/// Every property of `bytes` as "name|value|result", read one after the other until the end.
+QStringList propertiesOf(const QByteArray& bytes)
+{
+    auto stream = streamOf(bytes);
+    CvStream reader(stream.get());
+    reader.SetOption(~0u, false);
+    reader.SetOption(VSF_DECODE_QP, true);
+    QStringList read;
+    for (int result = 0; result == 0;) {
+        const std::unique_ptr<CvProperty> property = reader.ReadProperty(&result);
+        if (!property)
+            break;
+        read << property->GetName() + u'|' + property->GetValue() + u'|' + QString::number(result);
+    }
+    return read;
+}
+
+/// The properties as one line of text, with their line ends shown.
+std::string shown(const QStringList& properties)
+{
+    QString text = properties.join(u" / ");
+    text.replace(u'\r', u"\\r"_qs).replace(u'\n', u"\\n"_qs);
+    return text.toStdString();
+}
+
+TEST(Reader, LineEndsAndEncodingsAtEveryPlaceOfTheReadBuffer)
+{
+    // Each line's meaningful bytes follow a filler of every length around one and two of the
+    // reader's 1 KB blocks, so that a CR, its LF and what follows fall at the block's end, at its
+    // start and on both sides of it. The values are those that the byte-by-byte reader gave.
+    struct Shape
+    {
+        const char* label;
+        QByteArray head;
+        QByteArray tail;
+        QStringList properties;
+    };
+    const Shape shapes[] = {
+        {"a lone CR stays", "NOTE:", "a\rb\r\nTEL:1\r\n", {"NOTE|#a\rb|0", "TEL|1|0"}},
+        {"CR CR LF", "NOTE:", "\r\r\nTEL:1\r\n", {"NOTE|#\r|0", "TEL|1|0"}},
+        {"a folded line", "NOTE:", "\r\n  x\r\nTEL:1\r\n", {"NOTE|# x|0", "TEL|1|0"}},
+        {"a final lone CR is lost", "NOTE:", "\r", {"NOTE|#|0"}},
+        {"no line end at all", "NOTE:", "", {"NOTE|#|0"}},
+        {"a line end without another line", "NOTE:", "\r\n", {"NOTE|#|0"}},
+        {"an LF alone stays", "NOTE:", "\nx\r\n", {"NOTE|#\nx|0"}},
+        {"code page 0 high bytes", "N:", "\x80\xE9\x9F\r\n", {"N|#\u20AC\u00E9\u0178|0"}},
+        {"UTF-8 split anywhere", "N;CHARSET=UTF-8:", "\xE2\x82\xAC\r\n", {"N|#\u20AC|0"}},
+        {"Base64 up to the blank line",
+         "PHOTO;ENCODING=BASE64:\r\n ",
+         "\r\n QUJD\r\n\r\nTEL:1\r\n",
+         {"PHOTO|\r\n #\r\n QUJD|0", "TEL|1|0"}},
+        {"Base64 cut at the end",
+         "PHOTO;ENCODING=BASE64:\r\n ",
+         "\r\n QU",
+         {"PHOTO|\r\n #\r\n QU|0"}},
+        {"quoted-printable soft break",
+         "NOTE;ENCODING=QUOTED-PRINTABLE:",
+         "=\r\nx=41=0D=0A\r\n",
+         {"NOTE|#xA\r\n|0"}},
+        {"quoted-printable cut", "NOTE;ENCODING=QUOTED-PRINTABLE:", "=4", {"||1"}},
+    };
+    for (const Shape& shape : shapes) {
+        for (const int base : {0, 1024, 2048}) {
+            for (int length = base - 40; length <= base + 8; ++length) {
+                if (length < 0)
+                    continue;
+                QByteArray filler;
+                for (int i = 0; i < length; ++i)
+                    filler.append(char('a' + i % 26));
+                QStringList expected;
+                for (const QString& property : shape.properties)
+                    expected << QString(property).replace(u'#', QString::fromLatin1(filler));
+                EXPECT_EQ(shown(propertiesOf(shape.head + filler + shape.tail)), shown(expected))
+                    << shape.label << " after " << length << " bytes";
+            }
+        }
+    }
+}
+
 } // namespace
