@@ -2,20 +2,17 @@
 #include "harvane/mainwindow/captionbarsysmenulabel.h"
 #include "harvane/mainwindow/captionbutton.h"
 #include "styleapi/qell.h"
-#include "support/wait.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 using namespace harvane;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -45,7 +42,7 @@ void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoin
     QApplication::sendEvent(widget, &event);
 }
 
-/// The system menus that opened, each with the time it took after `since` was started and where.
+/// The system menus that opened, each with where it opened.
 struct OpenedMenus
 {
     explicit OpenedMenus(QMenu* menu)
@@ -54,22 +51,28 @@ struct OpenedMenus
         QObject::connect(&poll, &QTimer::timeout, menu, [this, menu] {
             if (!menu->isVisible())
                 return;
-            shown.push_back({since.elapsed(), menu->pos()});
+            shown.push_back(menu->pos());
             menu->close();
         });
         poll.start(10);
-        since.start();
     }
 
-    struct Opened
-    {
-        qint64 after;
-        QPoint at;
-    };
-    std::vector<Opened> shown;
-    QElapsedTimer since;
+    std::vector<QPoint> shown;
     QTimer poll;
 };
+
+/// The icon's timers of its own (the menu's are not among them).
+QList<QTimer*> timersOf(QLabel* icon)
+{
+    return icon->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+/// Lets the menu timer run out as if its interval had passed; the menu, if it opens, is closed
+/// again before this returns.
+void fire(QTimer* timer)
+{
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
 
 } // namespace
 
@@ -157,6 +160,8 @@ TEST(CaptionBar, ALeftDragMovesItsDialogAndEndsWithTheRelease)
     EXPECT_EQ(dialog.pos(), start + QPoint(30, 30)) << "a move after the release drags nothing";
 }
 
+// The menu timer is driven here rather than waited for, so that the checks hold however long
+// the machine takes between two events.
 TEST(CaptionBar, AClickOnTheIconOpensItsMenuOnceAfterTheLastReleaseAndADoubleClickNone)
 {
     QWidget window;
@@ -164,33 +169,53 @@ TEST(CaptionBar, AClickOnTheIconOpensItsMenuOnceAfterTheLastReleaseAndADoubleCli
     window.show();
     QellCaptionBarSysMenuLabel* icon = bar.appIcon;
     ASSERT_EQ(icon->systemMenu()->actions().size(), 3) << "minimise, a separator and close";
+    ASSERT_EQ(timersOf(icon).size(), 1);
+    QTimer* timer = timersOf(icon).front();
+    EXPECT_FALSE(timer->isActive());
 
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         OpenedMenus menus(icon->systemMenu());
         sendMouse(icon, QEvent::MouseButtonRelease, button, QPoint(3, 4));
-        ASSERT_TRUE(support::waitUntil([&] { return !menus.shown.empty(); }));
-        EXPECT_FALSE(support::waitUntil([&] { return menus.shown.size() > 1; }, 400ms));
-        EXPECT_GE(menus.shown[0].after, 290);
-        EXPECT_EQ(menus.shown[0].at, icon->mapToGlobal(QPoint(3, 4)));
+        ASSERT_TRUE(timer->isActive()) << "the release starts the menu timer";
+        EXPECT_EQ(timer->interval(), 300);
+        fire(timer);
+        ASSERT_EQ(menus.shown.size(), 1u);
+        EXPECT_EQ(menus.shown[0], icon->mapToGlobal(QPoint(3, 4)));
+        EXPECT_FALSE(timer->isActive()) << "stopped before the menu opened: it opens once";
     }
+    // A middle button release starts nothing.
+    sendMouse(icon, QEvent::MouseButtonRelease, Qt::MiddleButton, QPoint(3, 4));
+    EXPECT_FALSE(timer->isActive());
 
     {
         OpenedMenus menus(icon->systemMenu());
         sendMouse(icon, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(3, 4));
-        QTest::qWait(100);
+        // No events are handled meanwhile, so the timer runs out without firing.
+        QThread::msleep(350);
+        ASSERT_EQ(timer->remainingTime(), 0);
         sendMouse(icon, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 6));
-        menus.since.start();
-        ASSERT_TRUE(support::waitUntil([&] { return !menus.shown.empty(); }));
-        EXPECT_FALSE(support::waitUntil([&] { return menus.shown.size() > 1; }, 400ms))
-            << "two releases open one menu";
-        EXPECT_GE(menus.shown[0].after, 290) << "counted from the second release";
-        EXPECT_EQ(menus.shown[0].at, icon->mapToGlobal(QPoint(5, 6)));
+        EXPECT_GT(timer->remainingTime(), 0) << "the second release starts the time again";
+        EXPECT_EQ(timersOf(icon).size(), 1);
+        fire(timer);
+        EXPECT_EQ(menus.shown, std::vector{icon->mapToGlobal(QPoint(5, 6))})
+            << "two releases open one menu, where the second one fell";
+        EXPECT_FALSE(timer->isActive());
     }
 
     // A double click arrives as press, release, double click, release.
     OpenedMenus menus(icon->systemMenu());
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
-        sendMouse(icon, type, Qt::LeftButton, QPoint(3, 4));
-    EXPECT_FALSE(support::waitUntil([&] { return !menus.shown.empty(); }, 700ms));
+    sendMouse(icon, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(3, 4));
+    sendMouse(icon, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(3, 4));
+    sendMouse(icon, QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(3, 4));
+    EXPECT_FALSE(timer->isActive()) << "the double click stops the timer";
+    sendMouse(icon, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(3, 4));
+    ASSERT_TRUE(timer->isActive()) << "the last release starts it again";
+    fire(timer);
+    EXPECT_TRUE(menus.shown.empty()) << "a double click opens no menu";
+    EXPECT_FALSE(timer->isActive());
+
+    // The double click is forgotten once its run is over: the next click opens the menu.
+    sendMouse(icon, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(7, 8));
+    fire(timer);
+    EXPECT_EQ(menus.shown, std::vector{icon->mapToGlobal(QPoint(7, 8))});
 }
