@@ -181,7 +181,7 @@ TEST(CalendarHandler, GoesOnlyAfterEveryWorkerItStartedHasEnded)
 
 TEST(CalendarHandler, AResultStillQueuedWhenTheHandlerGoesIsFreed)
 {
-    // The worker waits before its query, so that the spy below listens before it can report.
+    // The worker waits before its query, so that the listener below is there before it reports.
     QellCalendarHandlerThread::setFirstQueryWait(2s);
     support::VirtualPhone phone;
     phone.importData(QStringLiteral("vcs"), kTwoEntries);
@@ -190,12 +190,22 @@ TEST(CalendarHandler, AResultStillQueuedWhenTheHandlerGoesIsFreed)
     handler->startQuery();
     auto* worker = handler->findChild<QellCalendarHandlerThread*>();
     ASSERT_NE(worker, nullptr);
-    QSignalSpy sent(worker, &QellCalendarHandlerThread::Sig_queryFinished);
+    // Heard on the worker's thread, without delivering the queued result: a signal spy would
+    // set itself up after it is connected, while the worker runs.
+    int reports = 0;
+    QList<QellDayAction*> sent;
+    QObject::connect(
+        worker, &QellCalendarHandlerThread::Sig_queryFinished, worker,
+        [&](const QList<QellDayAction*>& result) {
+            ++reports;
+            sent = result;
+        },
+        Qt::DirectConnection);
     // The worker ends and queues its two entries; the phone goes before they are delivered.
     ASSERT_TRUE(worker->wait(10000));
-    ASSERT_EQ(sent.size(), 1);
+    ASSERT_EQ(reports, 1);
     QList<QPointer<QellDayAction>> entries;
-    for (QellDayAction* entry : sent[0][0].value<QList<QellDayAction*>>())
+    for (QellDayAction* entry : std::as_const(sent))
         entries.append(entry);
     ASSERT_EQ(entries.size(), 2);
     handler.reset();
