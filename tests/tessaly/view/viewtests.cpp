@@ -1,6 +1,7 @@
 #include "tessaly/view/viewfixture.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "phone/api/messages.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -176,6 +178,55 @@ TEST_F(TessalyView, ShowsAMessageThatArrivesWithoutReadingTheFolderAgain)
     }
     ASSERT_TRUE(group.isValid());
     EXPECT_TRUE(rows()->isExpanded(group));
+}
+
+namespace {
+
+QList<QPointer<QObject>> messagesOf(const QObject& manager)
+{
+    QList<QPointer<QObject>> messages;
+    for (QObject* object : manager.findChildren<QObject*>()) {
+        if (object->inherits("AMessage"))
+            messages.append(object);
+    }
+    return messages;
+}
+
+} // namespace
+
+// A read that waits before it starts, as the one after a send does, is still to come when a
+// message arrives. A read asked for after the arrival lists that message itself, so it replaces
+// it like every other one, rather than keeping the announced copy for the earlier read's sake.
+TEST_F(TessalyView, AReadAskedForAfterAMessageArrivedReplacesItWhileAnEarlierReadIsPending)
+{
+    start();
+    QObject* manager = messageManager();
+    ASSERT_TRUE(manager);
+    const QList<std::uint32_t> inbox{phone::kFolderInbox};
+    constexpr std::uint32_t kLongWaitMs = 60'000;
+    ASSERT_TRUE(QMetaObject::invokeMethod(manager, "RefreshFolders",
+                                          Q_ARG(QList<std::uint32_t>, inbox),
+                                          Q_ARG(std::uint32_t, kLongWaitMs)));
+
+    const QList<QPointer<QObject>> before = messagesOf(*manager);
+    const QString text = u"Arrived while a read waited"_qs;
+    phone.deliver("+15552000002", text);
+    ASSERT_TRUE(
+        support::waitUntil([&] { return column(CMessagesModel::ColumnMessage).contains(text); }));
+    QPointer<QObject> announced;
+    for (const QPointer<QObject>& message : messagesOf(*manager)) {
+        if (!before.contains(message))
+            announced = message;
+    }
+    ASSERT_TRUE(announced);
+
+    // This read replaces the waiting one.
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        manager, "RefreshFolders", Q_ARG(QList<std::uint32_t>, inbox), Q_ARG(std::uint32_t, 0)));
+    EXPECT_TRUE(support::waitUntil([&] { return !announced; }));
+    // Its copy comes in its place.
+    EXPECT_TRUE(
+        support::waitUntil([&] { return column(CMessagesModel::ColumnMessage).count(text) == 1; }));
 }
 
 TEST_F(TessalyView, DisablesItsCommandsWhenThePhoneGoesAndReloadsWhenItComesBack)

@@ -267,12 +267,17 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
             &CMessageManager::LoadMessagesRequest_CreateNewMessageInstance, Qt::DirectConnection);
     connect(operation, &CAO_LoadMessages::InsertMessage, this,
             &CMessageManager::LoadMessagesRequest_InsertMessage, Qt::BlockingQueuedConnection);
-    connect(operation, &CAO_LoadMessages::MessagesFinished, this,
-            &CMessageManager::LoadMessagesRequest_MessagesFinished, Qt::BlockingQueuedConnection);
-    ++m_messageLoads;
+    const int id = operation->getOperationID();
+    connect(
+        operation, &CAO_LoadMessages::MessagesFinished, this,
+        [this, id](QList<std::uint32_t>* folderList) {
+            LoadMessagesRequest_MessagesFinished(id, folderList);
+        },
+        Qt::BlockingQueuedConnection);
+    m_announcedDuringLoads.insert(id, {});
     connect(operation, &CAsyncOperation::operationFinished, this,
             &CMessageManager::MessageLoadEnded);
-    const int id = m_asyncManager->addOperation(operation);
+    m_asyncManager->addOperation(operation);
     if (!firstPass)
         m_messageOperationId = id;
     m_asyncManager->scheduleThreads();
@@ -536,7 +541,8 @@ void CMessageManager::LoadMessagesRequest_CreateNewMessageInstance(int a_iType, 
     }
 }
 
-void CMessageManager::LoadMessagesRequest_MessagesFinished(QList<std::uint32_t>* folderList)
+void CMessageManager::LoadMessagesRequest_MessagesFinished(int operationId,
+                                                           QList<std::uint32_t>* folderList)
 {
     if (m_closing)
         return;
@@ -544,19 +550,15 @@ void CMessageManager::LoadMessagesRequest_MessagesFinished(QList<std::uint32_t>*
     m_messageOperationId = 0;
     if (!m_active || !m_connected)
         return;
-    RemoveUnpinnedMessages(folderList);
+    RemoveUnpinnedMessages(folderList, m_announcedDuringLoads.value(operationId));
     QObject* view = parent();
     if (view && view->inherits(kViewClass))
         emit MessageSelectionChanged({});
 }
 
-void CMessageManager::MessageLoadEnded()
+void CMessageManager::MessageLoadEnded(int operationId)
 {
-    if (m_messageLoads > 0)
-        --m_messageLoads;
-    // Every read from now on lists what was announced so far.
-    if (m_messageLoads == 0)
-        m_announcedDuringLoad.clear();
+    m_announcedDuringLoads.remove(operationId);
 }
 
 void CMessageManager::LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg,
@@ -577,13 +579,14 @@ void CMessageManager::LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg
     emit needSort();
 }
 
-void CMessageManager::RemoveUnpinnedMessages(const QList<std::uint32_t>* folderIds)
+void CMessageManager::RemoveUnpinnedMessages(const QList<std::uint32_t>* folderIds,
+                                             const QSet<QByteArray>& keptUids)
 {
     if (!folderIds)
         return;
     for (const std::uint32_t id : *folderIds) {
         if (CMessageFolder* folder = FindFolderById(id))
-            DeleteSoon(folder->TakeUnpinnedMessages(m_announcedDuringLoad));
+            DeleteSoon(folder->TakeUnpinnedMessages(keptUids));
     }
 }
 

@@ -91,7 +91,8 @@ public:
     bool InsertMessage(const QList<AMessage*>& messages, CMessageFolder* folder);
     /// Deletes from the phone and from the folder; what was deleted becomes null in the list.
     bool DeleteMessages(CMessageFolder* folder, QList<AMessage*>& messages);
-    void RemoveUnpinnedMessages(const QList<std::uint32_t>* folderIds);
+    void RemoveUnpinnedMessages(const QList<std::uint32_t>* folderIds,
+                                const QSet<QByteArray>& keptUids);
     void ShowSaveProgress(std::uint32_t folderId);
     void UpdateOpenDialog(AMessage* message);
 
@@ -152,8 +153,8 @@ private slots:
     /// manager goes is dropped with the rest of the loader's.
     void LoadMessagesRequest_CreateNewMessageInstance(int a_iType, AMessage** app_msg);
     void LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg, QList<std::uint32_t>*);
-    void LoadMessagesRequest_MessagesFinished(QList<std::uint32_t>* folderList);
-    void MessageLoadEnded();
+    void LoadMessagesRequest_MessagesFinished(int operationId, QList<std::uint32_t>* folderList);
+    void MessageLoadEnded(int operationId);
     void FolderRequest_Delete(CMessageFolder* ap_folder);
     void MessageRequest_Save(AMessage* ap_msg, QWidget* ap_Parent);
     void MessageRequest_Save(CMessageFolder* ap_folder, AMessage* ap_msg);
@@ -233,11 +234,10 @@ private:
     /// Let go of their contacts by a new read, and not yet announced. Only compared with the
     /// messages that the manager holds, never followed: one may have gone since.
     QSet<const AMessage*> m_unlinkedMessages;
-    /// Reads of messages queued or running.
-    int m_messageLoads = 0;
-    /// The uids of the messages that the phone announced while messages were being read. A read
-    /// may have listed their folder before they arrived, so what it hands over replaces every
-    /// message of the folder but these.
-    QSet<QByteArray> m_announcedDuringLoad;
+    /// For each read of messages queued or running, by its operation: the uids of the messages
+    /// that the phone announced since it was started. The read may have listed their folder
+    /// before they arrived, so what it hands over replaces every message of the folder but these.
+    /// A read started after them lists them itself, and replaces them like the others.
+    QHash<int, QSet<QByteArray>> m_announcedDuringLoads;
     QTimer m_disposal;
 };

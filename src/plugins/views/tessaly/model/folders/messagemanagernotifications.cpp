@@ -45,8 +45,8 @@ void CMessageManager::AddNotifiedMessage(phone::CA_ITEM_ID* id, const Record* re
     message->SetUid(uid);
     message->SetStatus(id->status);
     folder->AddMessage(message);
-    if (m_messageLoads > 0)
-        m_announcedDuringLoad.insert(uid);
+    for (QSet<QByteArray>& announced : m_announcedDuringLoads)
+        announced.insert(uid);
     if (id->folderId == phone::kFolderInbox)
         emit expandInboxGroups();
     emit needSort();
