@@ -28,6 +28,7 @@ protected:
     QSignalSpy added{management.get(), &QellDeviceManagement::Sig_deviceAdded};
     QSignalSpy removed{management.get(), &QellDeviceManagement::Sig_deviceRemoved};
     QSignalSpy updated{management.get(), &QellDeviceManagement::Sig_deviceUpdated};
+    QObject context;
 };
 
 TEST_F(DeviceManagement, APhoneComesWithItsIdentityPictureAndTypeAndGoesWhenUnplugged)
@@ -81,6 +82,38 @@ TEST_F(DeviceManagement, ASlowPhoneNeitherHoldsTheGuiNorItsEnd)
     ending.start();
     management.reset();
     EXPECT_LT(ending.elapsed(), 1500);
+}
+
+/// A phone switched to a USB mode that hides its serial leaves and comes back without it. A
+/// reading asked for before its notifications are handled, as the phone pane asks when its
+/// selection finds no phone, lists the phone first; the added notification still tells of it,
+/// once.
+TEST_F(DeviceManagement, APhoneThatAnEarlierReadingListedIsToldOfByItsAddedNotification)
+{
+    support::VirtualPhone phone;
+    ASSERT_TRUE(waitForDevice(phone.serial()));
+    ASSERT_TRUE(waitUntil([&] { return !added.isEmpty(); }));
+    added.clear();
+
+    phone.set({"usb-mode", "3"});
+    management->refreshDevices();
+    const auto hiddenAnnouncements = [&] {
+        return std::ranges::count_if(added, [](const QList<QVariant>& arguments) {
+            const auto device = arguments.at(0).value<QPointer<QellDevice>>();
+            return device && device->serialNumber().isEmpty();
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return hiddenAnnouncements() > 0; }))
+        << "the phone in its hidden mode was never told of";
+    ASSERT_TRUE(waitUntil([&] { return !management->getDevice(phone.serial()); }));
+    // Whatever was asked of the worker before has been answered once this is.
+    bool settled = false;
+    management->inWorker(
+        &context, [] { return true; }, [&](bool) { settled = true; });
+    ASSERT_TRUE(waitUntil([&] { return settled; }));
+    EXPECT_EQ(hiddenAnnouncements(), 1);
+    ASSERT_EQ(management->devices().size(), 1);
+    EXPECT_TRUE(management->devices().first()->isInWrongUsbMode());
 }
 
 } // namespace

@@ -305,7 +305,7 @@ bool QellDeviceManagement::initialize(const QStringList& manufacturers)
         return false;
     }
     SARVRegisterDMNotifyIF(m_handle, kRegister, this);
-    refreshThen([this](const QList<QPointer<QellDevice>>&) { emit Sig_deviceListUpdated(); });
+    refreshThen([this](const QList<QPointer<QellDevice>>&) { announceList(); });
     return true;
 }
 
@@ -359,8 +359,39 @@ QellDeviceManagement::applyRefresh(std::vector<DeviceSnapshot>& snapshots)
         QellDevice* device = snapshot.device.release();
         addDevice(device, snapshot);
         added.append(device);
+        m_unannounced.append(device);
     }
     return added;
+}
+
+void QellDeviceManagement::announce(const QPointer<QellDevice>& device)
+{
+    m_unannounced.removeAll(device);
+    emit Sig_deviceAdded(device);
+}
+
+/// An added notification without a serial tells of the phones that its reading added, and of
+/// those without a serial that an earlier reading added untold: their notification is this one.
+void QellDeviceManagement::announceWithoutSerial(const QList<QPointer<QellDevice>>& added)
+{
+    QList<QPointer<QellDevice>> told;
+    for (const QPointer<QellDevice>& device : std::as_const(m_devices)) {
+        if (device && m_unannounced.contains(device)
+            && (added.contains(device) || device->serialNumber().isEmpty()))
+            told.append(device);
+    }
+    m_unannounced.removeIf([this](const QPointer<QellDevice>& device) {
+        return !device || !m_devices.contains(device);
+    });
+    for (const QPointer<QellDevice>& device : std::as_const(told))
+        announce(device);
+}
+
+/// The whole list is told of: every phone in it is.
+void QellDeviceManagement::announceList()
+{
+    m_unannounced.clear();
+    emit Sig_deviceListUpdated();
 }
 
 void QellDeviceManagement::addDevice(QellDevice* device, const DeviceSnapshot& snapshot)
@@ -435,18 +466,16 @@ QellDeviceManagement::vanishedFrom(const std::vector<DeviceSnapshot>& snapshots)
 void QellDeviceManagement::doOnDeviceAdded(QString imei, DWORD)
 {
     refreshThen([this, imei](const QList<QPointer<QellDevice>>& added) {
-        if (imei.isEmpty()) {
-            for (const QPointer<QellDevice>& device : added)
-                emit Sig_deviceAdded(device);
-        } else {
-            emit Sig_deviceAdded(getDevice(imei));
-        }
+        if (imei.isEmpty())
+            announceWithoutSerial(added);
+        else
+            announce(getDevice(imei));
     });
 }
 
 void QellDeviceManagement::doOnDeviceListUpdated()
 {
-    refreshThen([this](const QList<QPointer<QellDevice>>&) { emit Sig_deviceListUpdated(); });
+    refreshThen([this](const QList<QPointer<QellDevice>>&) { announceList(); });
 }
 
 void QellDeviceManagement::doOnDeviceUpdated(QString imei, DWORD dwStatus)

@@ -154,6 +154,9 @@ private:
     /// Reads the list on the worker; `apply` gets what it read on the GUI thread.
     void refreshThen(std::function<void(QList<QPointer<QellDevice>> added)> apply);
     QList<QPointer<QellDevice>> applyRefresh(std::vector<DeviceSnapshot>& snapshots);
+    void announce(const QPointer<QellDevice>& device);
+    void announceWithoutSerial(const QList<QPointer<QellDevice>>& added);
+    void announceList();
     QList<QPointer<QellDevice>> vanishedFrom(const std::vector<DeviceSnapshot>& snapshots) const;
     void removeVanished(const QList<QPointer<QellDevice>>& vanished);
     void removeBySerial(const QString& imei);
@@ -163,6 +166,10 @@ private:
     void stopContactThread(ContactThread* thread);
 
     QList<QPointer<QellDevice>> m_devices;
+    /// Phones that a reading added and no signal has told of yet. A reading that no added
+    /// notification asked for, such as the phone pane's when its selection finds no phone, can
+    /// list a phone before the notification that brings it is handled.
+    QList<QPointer<QellDevice>> m_unannounced;
     QMutex m_openLock;
     phone::DMHandle m_handle = nullptr;
     QMap<QString, bool> m_seen;
