@@ -1,7 +1,9 @@
 #include "support/process.h"
 
 #include "platform/resolver.h"
+#include "support/surroundings.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -138,6 +140,22 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
 Finished runPython(const QString& script, const QStringList& arguments)
 {
     return run(QStringLiteral(SUITE_PYTHON), QStringList{"-c", script} + arguments);
+}
+
+QStringList runningCommandsOf(const QString& program)
+{
+    const Finished found =
+        run(QStringLiteral("pgrep"), {"-a", "-f", u'^' + platform::findProgram(program)});
+    const QByteArray ownRoot = "KAVREL_ROOT=" + QFile::encodeName(root());
+    QStringList commands;
+    for (const QByteArray& line : found.output.split('\n')) {
+        const QByteArray pid = line.left(line.indexOf(' '));
+        QFile environment("/proc/" + QString::fromLatin1(pid) + "/environ");
+        if (!pid.isEmpty() && environment.open(QIODevice::ReadOnly)
+            && environment.readAll().split('\0').contains(ownRoot))
+            commands.append(QString::fromUtf8(line));
+    }
+    return commands;
 }
 
 #if defined(__SANITIZE_THREAD__)

@@ -20,6 +20,11 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
 /// Runs a script with Debian's Python, which has the modules of packages.txt.
 Finished runPython(const QString& script, const QStringList& arguments = {});
 
+/// The command lines, "PID ARGUMENTS" as `pgrep -a` gives them, of the running processes of a
+/// program of the suite that were started under this test's root: by the test or by a program it
+/// started. Those of tests that run beside it are not among them.
+QStringList runningCommandsOf(const QString& program);
+
 /// A program that runs beside the test and answers what it is told, line by line. Its errors go
 /// to the test's own.
 class Conversation

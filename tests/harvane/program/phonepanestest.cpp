@@ -577,10 +577,7 @@ TEST_F(PhonePanes, ANewMessagesBalloonOpensTheMessageInPalisade)
                              + QString::fromLatin1(uid.toHex()) + u' ' + phone.serial();
     QString palisade;
     EXPECT_TRUE(waitUntil([&] {
-        palisade = QString::fromUtf8(
-            support::run(u"pgrep"_qs,
-                         {u"-a"_qs, u"-f"_qs, u"^"_qs + platform::findProgram(u"Palisade"_qs)})
-                .output.trimmed());
+        palisade = support::runningCommandsOf(u"Palisade"_qs).value(0);
         return !palisade.isEmpty();
     }));
     EXPECT_TRUE(palisade.endsWith(expected)) << palisade.toStdString();

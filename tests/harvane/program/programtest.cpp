@@ -142,13 +142,11 @@ protected:
         support::run(u"xdotool"_qs, {u"mousemove"_qs, u"1500"_qs, u"950"_qs});
     }
 
-    /// The command line of a running program of the suite; empty while it does not run.
+    /// The command line of a program of the suite that runs under this test; empty while it
+    /// does not run.
     static QString commandOf(const QString& program)
     {
-        return QString::fromUtf8(
-            support::run(u"pgrep"_qs,
-                         {u"-a"_qs, u"-f"_qs, u"^"_qs + platform::findProgram(program)})
-                .output.trimmed());
+        return support::runningCommandsOf(program).value(0);
     }
 
     /// The command line of a running program of the suite, once it runs.
