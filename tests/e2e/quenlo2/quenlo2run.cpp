@@ -277,6 +277,17 @@ TEST_F(Quenlo2Run, StopEndsTheRunOfAPhoneThatHasStoppedAnsweringAndNeitherStoreC
     EXPECT_EQ(desktopContacts(), desktop);
     EXPECT_EQ(phone.dump(u"contacts"_qs), onPhone);
     EXPECT_EQ(quenlo2.state(), QProcess::Running);
+    support::saveScreen(u"e2e-quenlo2-stopped"_qs);
+
+    // The focus is back on Synchronise: Return runs the partnership again, which now ends with
+    // every contact on both sides.
+    const QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    EXPECT_TRUE(waitUntil([&] { return desktopContacts().size() == 5; }, std::chrono::seconds(60)))
+        << "Return did not synchronise";
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; }));
+    EXPECT_EQ(phone.dump(u"contacts"_qs).size(), 5);
+    support::saveScreen(u"e2e-quenlo2-after-stop-run"_qs);
 }
 
 TEST_F(Quenlo2Run, ATrayDoubleClickSynchronisesThePhoneWithoutShowingTheWindow)

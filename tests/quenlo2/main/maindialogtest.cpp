@@ -372,17 +372,21 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
     m_phone.seed(2);
     m_phone.fault({u"hang"_qs, u"--function"_qs, u"SARVSAGetPackage"_qs});
 
+    QWidget* synchronise = m_dialog.GetDlgItem(Dlg::kSynchroniseButton);
+    QWidget* stopButton = m_dialog.GetDlgItem(Dlg::kStopButton);
+    const QWidget* help = m_dialog.GetDlgItem(Dlg::kHelpButton);
     // Each way of stopping is used once, as a user can: Stop is greyed once pressed. The click
     // on Synchronise returns only when its run has ended, so the stop comes from a timer that
-    // fires while the run waits.
+    // fires while the run waits. The focus is where the keyboard leaves it: on Synchronise,
+    // which hands it to Stop for the run.
     const auto stopTheRunWith = [&](const std::function<void()>& stop) {
         bool stopped = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* button = qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kStopButton));
-            if (stopped || !button->isVisible())
+            if (stopped || !stopButton->isVisible())
                 return;
             stopped = true;
+            EXPECT_EQ(m_dialog.window()->focusWidget(), stopButton);
             // Running pending events here could enter the run's own wait for the stalled phone,
             // which only the stop below ends.
             support::screenshotAsItStands(*m_dialog.window(), u"quenlo2-main-running"_qs);
@@ -391,25 +395,32 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
         watch.start(50);
         QElapsedTimer clock;
         clock.start();
-        qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+        synchronise->setFocus();
+        qobject_cast<QAbstractButton*>(synchronise)->click();
         ASSERT_TRUE(support::waitUntil([&] { return stopped; }));
         ASSERT_TRUE(waitForRunEnd());
         watch.stop();
         EXPECT_LT(clock.elapsed(), 60'000);
-        EXPECT_TRUE(m_dialog.GetDlgItem(Dlg::kSynchroniseButton)->isVisible());
+        EXPECT_TRUE(synchronise->isVisible());
+        EXPECT_EQ(m_dialog.window()->focusWidget(), synchronise)
+            << "on Help: " << (m_dialog.window()->focusWidget() == help);
         EXPECT_FALSE(m_dialog.IsAbortRequested());
+        EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation stopped"_qs);
+        EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText),
+                  u"The synchronisation was stopped before it was complete."_qs);
         EXPECT_TRUE(engine(u"MEMB"_qs).store.empty());
     };
 
-    stopTheRunWith(
-        [&] { qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kStopButton))->click(); });
+    stopTheRunWith([&] { qobject_cast<QAbstractButton*>(stopButton)->click(); });
+    support::screenshot(*m_dialog.window(), u"quenlo2-main-stopped"_qs);
     stopTheRunWith([&] { m_dialog.RunCommand(Dlg::kCommandExit); });
     EXPECT_FALSE(m_dialog.IsClosing()) << "Exit during a run does not end the program";
 
     m_phone.clearFaults();
-    qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+    qobject_cast<QAbstractButton*>(synchronise)->click();
     ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).store.size() == 2u; }));
     ASSERT_TRUE(waitForRunEnd());
+    EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation complete"_qs);
 }
 
 TEST_F(MainWindowEnvironment, AboutBoxSetsItsStateWhileItIsOpen)

@@ -290,9 +290,18 @@ TEST_F(SinkTest, AbortSetsTheRequestAndTheTerminateEventWhenAsked)
     EXPECT_FALSE(sink->Aborted());
     sink->Abort();
     EXPECT_TRUE(event->isSet());
-    // The end of the run clears the request.
+    // The end of the run clears the request and tells that the run was stopped, though its
+    // log holds only the warning of the call that the stop broke off.
+    sink->LogEx(kLogWrn, 0, 0, 0, u"Phone"_qs, u"SARVSAGetPackage(*** ABORTED ***)"_qs, {});
     sink->ShowComplete();
     EXPECT_FALSE(sink->Aborted());
+    EXPECT_EQ(window.status, u"Synchronisation stopped"_qs);
+    EXPECT_EQ(window.detail, u"The synchronisation was stopped before it was complete."_qs);
+
+    sink->Init(0, {}, 0, {});
+    sink->LogEx(kLogWrn, 0, 0, 0, u"Phone"_qs, u"SARVSAGetPackage(*** ABORTED ***)"_qs, {});
+    sink->ShowComplete();
+    EXPECT_EQ(window.status, u"Synchronisation complete"_qs) << "a run that nobody stopped";
 }
 
 namespace {

@@ -245,7 +245,14 @@ private:
     // Controls.
     void SetMenuItemEnabled(std::uint32_t command, bool enabled);
     void SetMenuItemChecked(std::uint32_t command, bool checked);
+    /// Moves the focus to `to` when `from` has it, or when it waits on the window itself.
     void MoveFocus(std::uint32_t from, std::uint32_t to);
+    /// Greys a button; when it had the focus, the focus waits on the window itself.
+    void DisableFocusedButton(std::uint32_t id);
+    /// The widget of the window that has the focus, or has it again once the window is active.
+    QWidget* FocusedControl() const;
+    /// Whether the focus waits on the window itself rather than on one of its controls.
+    bool IsFocusParked() const;
     void ShowSynchroniseButton(bool enabled);
     void ShowStopButton();
     QProgressBar* progressBar() const;

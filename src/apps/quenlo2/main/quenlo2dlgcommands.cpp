@@ -119,7 +119,7 @@ void CQuenlo2Dlg::OnStartOrStop()
         OnSynchronise();
         return;
     }
-    EnableDlgItem(kStopButton, false);
+    DisableFocusedButton(kStopButton);
     AbortRun();
 }
 

@@ -79,12 +79,36 @@ void CQuenlo2Dlg::SetMenuItemChecked(std::uint32_t command, bool checked)
         SetItemChecked(m_pTrayMenu->items.front(), command, checked);
 }
 
+// The window's own focus widget counts, not the program's, so that the focus also moves while
+// another program is in front.
 void CQuenlo2Dlg::MoveFocus(std::uint32_t from, std::uint32_t to)
 {
     QWidget* source = GetDlgItem(from);
     QWidget* target = GetDlgItem(to);
-    if (source && target && source->hasFocus())
+    if (source && target && (FocusedControl() == source || IsFocusParked()))
         target->setFocus();
+}
+
+// A control that is disabled hands the focus on to the next one, which a Return would then
+// press; a button greyed while it has the focus leaves it on the window itself instead.
+void CQuenlo2Dlg::DisableFocusedButton(std::uint32_t id)
+{
+    QWidget* button = GetDlgItem(id);
+    if (button && FocusedControl() == button)
+        window()->setFocus();
+    EnableDlgItem(id, false);
+}
+
+QWidget* CQuenlo2Dlg::FocusedControl() const
+{
+    const QDialog* dialog = window();
+    return dialog ? dialog->focusWidget() : nullptr;
+}
+
+bool CQuenlo2Dlg::IsFocusParked() const
+{
+    const QDialog* dialog = window();
+    return dialog && dialog->focusWidget() == dialog;
 }
 
 // The focus moves before the button that had it is hidden: hiding it first would hand the

@@ -27,6 +27,8 @@ constexpr std::uint32_t kAnsweredFormat = 2108;
 constexpr std::uint32_t kAnswerOk = 2109;
 constexpr std::uint32_t kCompleteCaption = 2119;
 constexpr std::uint32_t kCompleteFallback = 2120;
+constexpr std::uint32_t kStoppedCaption = 2121;
+constexpr std::uint32_t kStoppedText = 2126;
 constexpr std::uint32_t kOneWarning = 2122;
 constexpr std::uint32_t kWarnings = 2123;
 constexpr std::uint32_t kOneChange = 2124;
@@ -398,8 +400,16 @@ std::pair<QString, QString> CQuenlo2DlgAutoProxy2::CompletionTexts(logml::CLogOb
     return {text(kCompleteCaption), line};
 }
 
+std::pair<QString, QString> CQuenlo2DlgAutoProxy2::StoppedTexts()
+{
+    return {text(kStoppedCaption), text(kStoppedText)};
+}
+
 std::int32_t CQuenlo2DlgAutoProxy2::ShowComplete()
 {
+    // Asked before the request is cleared: a run that was stopped is not complete, whatever
+    // its log counts.
+    const bool stopped = Aborted();
     if (m_mainWindow) {
         m_mainWindow->HideOverallBar();
         m_mainWindow->SetAbortRequested(false);
@@ -410,7 +420,7 @@ std::int32_t CQuenlo2DlgAutoProxy2::ShowComplete()
             m_log.ShowLog();
         return 0;
     }
-    const auto [caption, line] = CompletionTexts(m_log);
+    const auto [caption, line] = stopped ? StoppedTexts() : CompletionTexts(m_log);
     if (m_mainWindow) {
         m_mainWindow->SetStatusText(caption);
         m_mainWindow->SetDetailText(line);

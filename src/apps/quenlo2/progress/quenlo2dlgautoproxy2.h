@@ -75,6 +75,8 @@ public:
 
     /// The completion texts of a log: the caption and the line under it.
     static std::pair<QString, QString> CompletionTexts(logml::CLogObjectPtrArray& log);
+    /// The texts that end a run which the user, the client or an engine stopped.
+    static std::pair<QString, QString> StoppedTexts();
     /// The small progress window of the run, or null.
     CSimpleDlg* simpleDialog() const { return m_simpleDialog.get(); }
 
