@@ -56,7 +56,8 @@ TEST_F(FolderWatcher, ANewProgramChangesTheFolderAndOtherFilesOnlyTheAddons)
     EXPECT_EQ(changed.size(), 1);
 }
 
-TEST_F(FolderWatcher, TheLastProgramGoneEndsTheWatchAtOnce)
+/// A folder without programs is still watched, whether its last program went or it never had one.
+TEST_F(FolderWatcher, TheLastProgramGoneChangesTheFolderAtOnceAndTheNextOneIsSeen)
 {
     QellFolderWatcher watcher(m_folder);
     support::ThreadSpy changed(&watcher, &QellFolderWatcher::Sig_FolderChanged);
@@ -65,8 +66,15 @@ TEST_F(FolderWatcher, TheLastProgramGoneEndsTheWatchAtOnce)
     ASSERT_TRUE(waitUntil([&] { return watcher.isRunning(); }));
     support::processPendingEvents();
     ASSERT_TRUE(QFile::remove(m_folder + u"/First"_qs));
-    ASSERT_TRUE(waitUntil([&] { return changed.size() == 1; }));
-    EXPECT_TRUE(watcher.wait(5000));
+    ASSERT_TRUE(waitUntil([&] { return changed.size() == 1; })) << "not at once";
+
+    QellFolderWatcher::setSettleTime(200ms);
+    // A package's module folder comes before its program.
+    ASSERT_TRUE(QDir().mkpath(m_folder + u"/Lang"_qs));
+    ASSERT_TRUE(waitUntil([&] { return changed.size() == 2; }));
+    EXPECT_TRUE(watcher.isRunning());
+    addProgram(u"Second"_qs);
+    EXPECT_TRUE(waitUntil([&] { return changed.size() == 3; })) << "the new program was missed";
 }
 
 TEST_F(FolderWatcher, AWatcherThatWaitsEndsWhenDestroyed)

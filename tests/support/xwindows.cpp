@@ -3,7 +3,9 @@
 #include "support/keys.h"
 #include "support/process.h"
 
+#include <QImage>
 #include <QMap>
+#include <QTemporaryDir>
 
 namespace support {
 namespace {
@@ -93,6 +95,16 @@ bool typeText(const QString& window, const QString& text)
     // End moves no further than the end of a field, so it only waits for the focus.
     return pressKeysIn(window, "End")
            && run("xdotool", {"type", "--delay", "20", text}).exitCode == 0;
+}
+
+QImage grabScreen()
+{
+    // Tests run side by side, each on its own display: each grabs into a file of its own.
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("screen.png");
+    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "x11grab", "-i",
+                   qEnvironmentVariable("DISPLAY"), "-frames:v", "1", file});
+    return QImage(file);
 }
 
 void saveScreen(const QString& name)

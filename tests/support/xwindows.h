@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QStringList>
 
+class QImage;
+
 namespace support {
 
 /// What a user sees of the programs on the test's X screen, and the keys that a user presses
@@ -36,6 +38,9 @@ QRect windowGeometry(const QString& window);
 
 /// Types the text where that window has its focus.
 [[nodiscard]] bool typeText(const QString& window, const QString& text);
+
+/// What the test's screen shows now; a null image when it could not be grabbed.
+QImage grabScreen();
 
 /// With KAVREL_SCREENSHOTS naming a folder, saves the whole screen there as `name`.png.
 void saveScreen(const QString& name);

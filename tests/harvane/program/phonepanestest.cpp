@@ -22,7 +22,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -79,13 +78,7 @@ QString friendlyName(const support::VirtualPhone& phone)
 /// alone while the message pane is collapsed or hidden, its entries' texts while it shows them.
 qsizetype coloursAboveToolBar(const QString& window)
 {
-    // Tests run side by side, each on its own display: each grabs into a file of its own.
-    const QTemporaryDir folder;
-    const QString file = folder.filePath(u"screen.png"_qs);
-    support::run(u"ffmpeg"_qs,
-                 {u"-loglevel"_qs, u"error"_qs, u"-y"_qs, u"-f"_qs, u"x11grab"_qs, u"-i"_qs,
-                  qEnvironmentVariable("DISPLAY"), u"-frames:v"_qs, u"1"_qs, file});
-    const QImage screen(file);
+    const QImage screen = support::grabScreen();
     const QRect place = support::windowGeometry(window);
     const QRect band(place.left() + 10, place.bottom() - 120, 120, 70);
     QSet<QRgb> colours;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,34 @@ QString selectedPhone()
     return platform::Registry::user()
         .string(u"Software\\Kavrel\\Portmoot"_qs, u"selectedPhone"_qs)
         .value_or(QString());
+}
+
+/// Whether a process runs the program file.
+bool isRunning(const QString& program)
+{
+    const QString target = QFileInfo(program).canonicalFilePath();
+    for (const QString& process : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
+        if (process.front().isDigit()
+            && QFileInfo(u"/proc/"_qs + process + u"/exe"_qs).symLinkTarget() == target)
+            return true;
+    }
+    return false;
+}
+
+/// The pixels of the window in the colour of the sample program's pictures.
+int sampleColourPixels(const QString& window)
+{
+    const QImage screen = support::grabScreen();
+    const QRect place = support::windowGeometry(window) & screen.rect();
+    const QRgb sampleColour = qRgb(0xff, 0x00, 0xff);
+    int count = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (screen.pixel(x, y) == sampleColour)
+                ++count;
+        }
+    }
+    return count;
 }
 
 QString autostartEntry()
@@ -451,36 +480,45 @@ TEST_F(HarvaneProgram, TheUpdaterOpensItsDownloadPageUntilInstalledThenStartsWit
 TEST_F(HarvaneProgram, AProgramPutIntoAWatchedFolderBecomesAnAddonWithoutHavingRun)
 {
     const QString folder = platform::knownFolder(platform::Folder::Temporary) + u"/addons"_qs;
-    const QString staging = platform::knownFolder(platform::Folder::Temporary) + u"/staging"_qs;
-    QDir().mkpath(folder + u"/Lang"_qs);
-    QDir().mkpath(staging);
-    const QString fixtures = QCoreApplication::applicationDirPath();
-    ASSERT_TRUE(QFile::copy(fixtures + u"/Sample_eng.zrl"_qs, folder + u"/Lang/Sample_eng.zrl"_qs));
-    const QString program = staging + u"/Sample"_qs;
-    ASSERT_TRUE(QFile::copy(platform::findProgram(u"kavrel-reg"_qs), program));
-    ASSERT_EQ(
-        support::run(QStringLiteral(OBJCOPY), {u"--add-section=.kavrel.resources="_qs + fixtures
-                                                   + u"/harvane_sample_listed.rcc"_qs,
-                                               program})
-            .exitCode,
-        0);
+    QDir().mkpath(folder);
     platform::Registry::user().setString(u"Software\\Kavrel\\Harvane"_qs, u"ApplicationPath2"_qs,
                                          folder);
-
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
     ASSERT_EQ(support::windowGeometry(window).width(), 362);
-    ASSERT_TRUE(QFile::rename(program, folder + u"/Sample"_qs));
+    ASSERT_EQ(sampleColourPixels(window), 0);
+
+    // As a package installs it: its modules first, in folders of their own, then the program,
+    // which leaves a mark beside itself if anything starts it.
+    const QString fixtures = QCoreApplication::applicationDirPath();
+    const QString program = folder + u"/Sample"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder + u"/Lang"_qs));
+    ASSERT_TRUE(QFile::copy(fixtures + u"/Sample_eng.zrl"_qs, folder + u"/Lang/Sample_eng.zrl"_qs));
+    ASSERT_TRUE(QDir().mkpath(folder + u"/Resource"_qs));
+    ASSERT_TRUE(QFile::copy(fixtures + u"/Sample_Kavrel.zrg"_qs,
+                            folder + u"/Resource/Sample_Kavrel.zrg"_qs));
+    ASSERT_TRUE(QFile::copy(fixtures + u"/harvane_sample_program"_qs, program));
+    bool started = false;
     // With an add-on the caption is 430 pixels wide, and the window two more.
-    EXPECT_TRUE(waitUntil([&] { return support::windowGeometry(window).width() == 432; },
-                          std::chrono::seconds(15)));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            started = started || isRunning(program);
+            return support::windowGeometry(window).width() == 432;
+        },
+        std::chrono::seconds(15)));
     support::saveScreen(u"harvane-grid-addon"_qs);
+    EXPECT_GT(sampleColourPixels(window), 0) << "the add-on shows no picture of its theme module";
 
     // A second start with the update switch finds the same again.
     QProcess& update = launch({u"-update"_qs});
     ASSERT_TRUE(ends(update));
-    EXPECT_TRUE(waitUntil([&] { return support::windowGeometry(window).width() == 432; }));
+    EXPECT_TRUE(waitUntil([&] {
+        started = started || isRunning(program);
+        return support::windowGeometry(window).width() == 432;
+    }));
+    EXPECT_FALSE(started) << "the program ran";
+    EXPECT_FALSE(QFile::exists(program + u".ran"_qs)) << "the program ran";
 }
 
 TEST_F(HarvaneProgram, InvokeAtStartupTurnsTheAutostartEntryOffAndOnAgain)

@@ -80,11 +80,13 @@ void QellFolderWatcher::run()
 {
     if (!m_watching)
         return;
+    // A folder without programs is still watched: a package may make its modules' folders there
+    // before it writes its program, and a program may come back after the last one went.
     while (waitForChange(m_notification)) {
         const int before = m_executableCount;
         if (countExecutables() == 0) {
             emit Sig_FolderChanged(m_folder);
-            return;
+            continue;
         }
         // What changes while it settles is read at the next turn.
         if (!settle())
@@ -93,8 +95,8 @@ void QellFolderWatcher::run()
             emit Sig_UpdateFakeAddons();
         else
             emit Sig_FolderChanged(m_folder);
-        if (countExecutables() == 0)
-            return;
+        // The next change is measured against the latest count.
+        countExecutables();
     }
 }
 
