@@ -5,7 +5,7 @@
 
 #include "ostrel/recipients/recipientpicker.h"
 
-#include "sizes/sizepairs.h"
+#include "support/inturns.h"
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"

@@ -5,19 +5,19 @@
 
 #include "ostrel/recipients/secache.h"
 
-#include "sizes/sizepairs.h"
+#include "support/inturns.h"
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 
 namespace {
 
 using benchsupport::measurePairs;
-using benchsupport::secondsOf;
+using benchsupport::secondsOn;
 using benchsupport::threadSecondsOf;
+using benchsupport::TurnClock;
 using ostrel::CSeCache;
 
 /// The lookups timed together, so that one time is long enough for the clock.
@@ -50,17 +50,15 @@ std::pair<int, int> sizesOf(const benchmark::State& state)
     return {int(state.range(0)), int(state.range(1))};
 }
 
-/// The seconds that a piece of work takes, by one clock or another.
-using Clock = double (*)(const std::function<void()>&);
-
 /// One search's answer stored into an empty cache; its building and the cache's end not counted.
-void storeEntriesBy(benchmark::State& state, Clock clock)
+void storeEntriesBy(benchmark::State& state, TurnClock clock)
 {
     const auto [fewer, more] = sizesOf(state);
     const std::map<int, QStringList> entries{{fewer, entriesOf(fewer)}, {more, entriesOf(more)}};
     measurePairs(state, fewer, more, [&](int size) {
         CSeCache cache;
-        const double seconds = clock([&] { cache.StoreResults(serial(), entries.at(size)); });
+        const double seconds =
+            secondsOn(clock, [&] { cache.StoreResults(serial(), entries.at(size)); });
         benchmark::DoNotOptimize(cache.ResultCount());
         return seconds;
     });
@@ -69,7 +67,7 @@ void storeEntriesBy(benchmark::State& state, Clock clock)
 /// In processor time of the storing thread.
 void storeEntries(benchmark::State& state)
 {
-    storeEntriesBy(state, threadSecondsOf);
+    storeEntriesBy(state, TurnClock::ThreadCpu);
 }
 BENCHMARK(storeEntries)
     ->Args({1000, 10000})
@@ -81,7 +79,7 @@ BENCHMARK(storeEntries)
 /// any wait for a lock or the disk, which the processor time leaves out.
 void storeEntriesOnTheClock(benchmark::State& state)
 {
-    storeEntriesBy(state, secondsOf);
+    storeEntriesBy(state, TurnClock::Wall);
 }
 BENCHMARK(storeEntriesOnTheClock)
     ->Args({1000, 10000})

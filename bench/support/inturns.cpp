@@ -2,23 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace benchsupport {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int kMostRuns = 1 << 30;
 
-template<typename Work>
-Milliseconds timed(const Work& work)
+Milliseconds timed(TurnClock clock, const std::function<void()>& work)
 {
-    const Clock::time_point start = Clock::now();
-    work();
-    return Clock::now() - start;
+    return Milliseconds(secondsOn(clock, work) * 1e3);
 }
 
 /// What a number of runs took: the runs alone, and with their preparations.
@@ -28,14 +25,17 @@ struct Took
     Milliseconds overall{};
 };
 
-/// One size, run often enough for a sample of at least kShortestSample, preparations included,
-/// and for timed runs of at least kShortestRunning together.
+/// One size, run once for each sample or often enough for a sample of at least kShortestSample,
+/// preparations included, and for timed runs of at least kShortestRunning together.
 class Sampler
 {
 public:
-    explicit Sampler(const TurnCase& size)
+    Sampler(const TurnCase& size, TurnClock clock, TurnSample sample)
         : m_size(size)
+        , m_clock(clock)
     {
+        if (sample == TurnSample::Single)
+            return;
         // The first run also pays for the caches, the page faults and the allocator's growth.
         timeRuns(1);
         int runs = 1;
@@ -56,17 +56,17 @@ private:
         // Without preparation the runs are timed as one, so that the timer's own cost does not
         // weigh on a task that takes little longer than reading it.
         if (!m_size.prepare) {
-            const Milliseconds running = timed([&] {
+            const Milliseconds running = timed(m_clock, [&] {
                 for (int index = 0; index < count; ++index)
                     m_size.run();
             });
             return {running, running};
         }
         Took took;
-        took.overall = timed([&] {
+        took.overall = timed(m_clock, [&] {
             for (int index = 0; index < count; ++index) {
                 m_size.prepare();
-                took.running += timed(m_size.run);
+                took.running += timed(m_clock, m_size.run);
             }
         });
         return took;
@@ -83,35 +83,80 @@ private:
     }
 
     const TurnCase& m_size;
+    TurnClock m_clock;
     int m_runs = 1;
 };
 
+/// The middle value; for an even count, the mean of the two in the middle.
 double median(std::vector<double> values)
 {
     if (values.empty())
         return 0;
     const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
-    return *middle;
+    if (values.size() % 2 == 1)
+        return *middle;
+    const double below = *std::max_element(values.begin(), middle);
+    return (below + *middle) / 2;
+}
+
+/// Takes `small` and `large` once in every iteration of `state`, swapping their order every
+/// time so that neither always runs in the other's wake; `ended` closes each iteration.
+template<typename Small, typename Large, typename Ended>
+void inTurns(benchmark::State& state, const Small& small, const Large& large, const Ended& ended)
+{
+    bool smallFirst = true;
+    for ([[maybe_unused]] auto iteration : state) {
+        if (smallFirst) {
+            small();
+            large();
+        } else {
+            large();
+            small();
+        }
+        smallFirst = !smallFirst;
+        ended();
+    }
+}
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 } // namespace
 
-void CompareInTurns(benchmark::State& state, const TurnCase& small, const TurnCase& large)
+double secondsOn(TurnClock clock, const std::function<void()>& work)
 {
-    Sampler smallSampler(small);
-    Sampler largeSampler(large);
+    return clock == TurnClock::ThreadCpu ? threadSecondsOf(work) : secondsOf(work);
+}
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double threadSecondsOf(const std::function<void()>& work)
+{
+    const double start = threadSeconds();
+    work();
+    return threadSeconds() - start;
+}
+
+void CompareInTurns(benchmark::State& state, const TurnCase& small, const TurnCase& large,
+                    TurnClock clock, TurnSample sample)
+{
+    Sampler smallSampler(small, clock, sample);
+    Sampler largeSampler(large, clock, sample);
     std::vector<double> smallTimes;
     std::vector<double> largeTimes;
-    bool smallFirst = true;
-    for (auto _ : state) {
-        if (smallFirst)
-            smallTimes.push_back(smallSampler.sample());
-        largeTimes.push_back(largeSampler.sample());
-        if (!smallFirst)
-            smallTimes.push_back(smallSampler.sample());
-        smallFirst = !smallFirst;
-    }
+    inTurns(
+        state, [&] { smallTimes.push_back(smallSampler.sample()); },
+        [&] { largeTimes.push_back(largeSampler.sample()); }, [] {});
     const double smallMedian = median(smallTimes);
     const double largeMedian = median(largeTimes);
     state.counters["small_ms"] = smallMedian;
@@ -120,9 +165,32 @@ void CompareInTurns(benchmark::State& state, const TurnCase& small, const TurnCa
 }
 
 void CompareInTurns(benchmark::State& state, const std::function<void()>& small,
-                    const std::function<void()>& large)
+                    const std::function<void()>& large, TurnClock clock, TurnSample sample)
 {
-    CompareInTurns(state, TurnCase{{}, small}, TurnCase{{}, large});
+    CompareInTurns(state, TurnCase{{}, small}, TurnCase{{}, large}, clock, sample);
+}
+
+void measurePairs(benchmark::State& state, int smaller, int larger, const MeasureOnce& measure)
+{
+    measure(smaller);
+    measure(larger);
+
+    std::vector<double> smallerTimes;
+    std::vector<double> largerTimes;
+    std::vector<double> ratios;
+    inTurns(
+        state, [&] { smallerTimes.push_back(measure(smaller)); },
+        [&] { largerTimes.push_back(measure(larger)); },
+        [&] {
+            const double smallerTime = smallerTimes.back();
+            const double largerTime = largerTimes.back();
+            if (smallerTime > 0)
+                ratios.push_back(largerTime / smallerTime);
+            state.SetIterationTime(smallerTime + largerTime);
+        });
+    state.counters["smaller_s"] = median(smallerTimes);
+    state.counters["larger_s"] = median(largerTimes);
+    state.counters["ratio"] = median(ratios);
 }
 
 void TimeAlone(benchmark::State& state, const TurnCase& size)

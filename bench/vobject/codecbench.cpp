@@ -2,10 +2,10 @@
 // photo of 1 MB against one of 8 MB, each as Base64 text and as raw BINARY2 bytes. Every figure
 // should grow with the bytes, not faster: at most 9 times the time for 8 times the bytes.
 //
-// The machine's own speed can change twofold from one minute to the next, so the two sizes of
-// one comparison are timed in turns within every repetition, and the counter "ratio" is the
-// median time of the larger over the median time of the smaller. The times are the thread's CPU
-// time, so that waiting for a processor on a loaded machine is not counted.
+// The two sizes of one comparison are timed in turns (see support/inturns.h), a single run of
+// each at a time, so that neither finds its data in the caches after a run of its own, and the
+// counter "ratio" is the median time of the larger over the median time of the smaller. The times
+// are the thread's CPU time, so that waiting for a processor on a loaded machine is not counted.
 //
 // The C library keeps freed memory below a threshold for the next allocation, raises that
 // threshold as large blocks are freed, and hands back to the kernel whatever lies free beyond
@@ -21,12 +21,12 @@
 
 #include "platform/storage/memorystream.h"
 
+#include "support/inturns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
-#include <algorithm>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,13 +129,12 @@ void storeAndLoad(const Entries& entries)
     }
 }
 
-/// One side of a comparison: its input, what one run does with it, and the time of every run.
+/// One side of a comparison: its input, and what one run does with it.
 struct Side
 {
     QByteArray input;
     Entries entries;
     std::function<void()> run;
-    std::vector<double> seconds;
 };
 
 using Operation = void (*)(Side&);
@@ -157,29 +156,6 @@ void storeOperation(Side& side)
     side.run = [&side] { storeAndLoad(side.entries); };
 }
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-void timeRun(Side& side)
-{
-    const double start = threadSeconds();
-    side.run();
-    side.seconds.push_back(threadSeconds() - start);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 std::string describe(Kind kind, int smaller, int larger)
 {
     const std::string sizes = std::to_string(smaller) + " against " + std::to_string(larger);
@@ -194,8 +170,7 @@ std::string describe(Kind kind, int smaller, int larger)
     return sizes;
 }
 
-/// Times the smaller and the larger input in turns, the order swapped every iteration so that
-/// neither always finds the other's data in the cache.
+/// Times the smaller and the larger input in turns.
 void compareSizes(benchmark::State& state, Operation prepare)
 {
     const auto kind = Kind(state.range(0));
@@ -205,17 +180,8 @@ void compareSizes(benchmark::State& state, Operation prepare)
     large.input = inputFor(kind, int(state.range(2)));
     prepare(small);
     prepare(large);
-    bool smallFirst = true;
-    for (auto _ : state) {
-        timeRun(smallFirst ? small : large);
-        timeRun(smallFirst ? large : small);
-        smallFirst = !smallFirst;
-    }
-    const double smallMedian = median(small.seconds);
-    const double largeMedian = median(large.seconds);
-    state.counters["small_ms"] = smallMedian * 1e3;
-    state.counters["large_ms"] = largeMedian * 1e3;
-    state.counters["ratio"] = smallMedian > 0 ? largeMedian / smallMedian : 0;
+    benchsupport::CompareInTurns(state, small.run, large.run, benchsupport::TurnClock::ThreadCpu,
+                                 benchsupport::TurnSample::Single);
     state.SetBytesProcessed(std::int64_t(state.iterations())
                             * (small.input.size() + large.input.size()));
     state.SetLabel(describe(kind, int(state.range(1)), int(state.range(2))));
