@@ -4,6 +4,8 @@
 
 #include "phone/api/calls.h"
 
+#include <atomic>
+
 namespace harvane {
 
 /// Keeps a call-control session with one phone: announces incoming calls and their end, and
@@ -41,7 +43,8 @@ private:
     void endCall();
     void answerCall();
 
-    std::uint8_t m_callID = 0;
+    /// The incoming call's id: set on the layer's notice thread, read on the call thread.
+    std::atomic<std::uint8_t> m_callID = 0;
     phone::CallHandle m_callHandle = nullptr;
 };
 
