@@ -8,6 +8,7 @@
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/widgets/wordwrapbutton.h"
 #include "phone/api/codes.h"
+#include "platform/abandonedthread.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 
@@ -19,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QJsonArray>
@@ -230,6 +232,28 @@ TEST_F(MemoryReading, AReadingThatWaitsForABusyPhoneEndsWhenAskedTo)
 }
 
 } // namespace
+
+/// The end of the pane does not wait for an update check that hangs in the phone's answer: the
+/// check is left to end by itself, with no report.
+TEST_F(PhonePane, ItsEndDoesNotWaitForAHangingUpdateCheck)
+{
+    support::VirtualPhone phone;
+    ASSERT_TRUE(waitUntil([&] { return pane->selectedSerial() == phone.serial(); }));
+    phone.fault({u"hang"_qs, u"--function"_qs, u"SARVGetDeviceInfo"_qs});
+    pane->startTrelwinCheck();
+    ASSERT_TRUE(waitUntil([&] {
+        return settings->values(QLatin1String(kWebUpdate), QLatin1String(kCheckPhoneSoftware))
+               == u"0"_qs;
+    }));
+
+    QElapsedTimer ending;
+    ending.start();
+    pane.reset();
+    EXPECT_LT(ending.elapsed(), 5000);
+
+    phone.clearFaults();
+    platform::joinAbandonedThreads();
+}
 
 /// A dropped text goes into the memory card's folder for other files, which the pane makes on the
 /// phone's first drop, and the drop's summary is shown once it is there.

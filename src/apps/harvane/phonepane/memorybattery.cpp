@@ -9,7 +9,6 @@
 #include "harvane/dialogs/busy/busybar.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/phonepane/memorylevelcheckerthread.h"
-#include "platform/abandonedthread.h"
 #include "styleapi/qell.h"
 
 #include <QApplication>
@@ -23,8 +22,6 @@ namespace harvane {
 namespace {
 
 constexpr int kMemoryRetryMs = 30000;
-/// How long the end of the pane waits for a memory reading that was asked to stop.
-constexpr int kMemoryThreadEndWait = 300;
 constexpr int kChargingStepMs = 500;
 constexpr int kChargingStep = 10;
 constexpr int kFull = 100;
@@ -94,22 +91,6 @@ void QellPhoneSelector::updateMobileMemory()
     connect(m_pMemoryThread, &MemoryLevelCheckerThread::Sig_memValues, this,
             &QellPhoneSelector::doMemoryValues);
     m_pMemoryThread->start(QThread::InheritPriority);
-}
-
-void QellPhoneSelector::endMemoryThread()
-{
-    MemoryLevelCheckerThread* thread = std::exchange(m_pMemoryThread, nullptr);
-    if (!thread)
-        return;
-    thread->disconnect(this);
-    thread->requestInterruption();
-    if (thread->wait(kMemoryThreadEndWait)) {
-        delete thread;
-        return;
-    }
-    // A running thread must outlive the pane, its parent.
-    thread->setParent(nullptr);
-    platform::abandonThread(thread);
 }
 
 void QellPhoneSelector::doMemoryValues(QString tootlip, double value, QString imei)

@@ -13,6 +13,7 @@
 #include "harvane/phonepane/memorylevelcheckerthread.h"
 #include "harvane/phonepane/phoneupdatecheckthread.h"
 #include "harvane/widgets/wordwrapbutton.h"
+#include "platform/abandonedthread.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 #include "styleapi/qell.h"
@@ -26,11 +27,15 @@
 #include <QStyleOption>
 #include <QStylePainter>
 
+#include <utility>
+
 namespace harvane {
 
 namespace {
 
 constexpr int kUpdateCheckFirstMs = 30000;
+/// How long the end of the pane waits for one of its threads that was asked to stop.
+constexpr int kThreadEndWaitMs = 300;
 constexpr int kEntryHeight = 20;
 constexpr char kSelectedPhoneValue[] = "selectedPhone";
 constexpr char kMakerName[] = "Kavrel";
@@ -95,21 +100,31 @@ void QellPhoneSelector::setToolTips()
 QellPhoneSelector::~QellPhoneSelector()
 {
     writeSelectedPhone(QString());
-    endMemoryThread();
+    endThread(std::exchange(m_pMemoryThread, nullptr));
     m_pDeviceManagement.reset();
     m_pSupportManager.reset();
-    if (m_pUpdateCheckThread) {
-        while (!m_pUpdateCheckThread->wait()) {
-        }
-        delete m_pUpdateCheckThread;
-        m_pUpdateCheckThread = nullptr;
-    }
+    endThread(std::exchange(m_pUpdateCheckThread, nullptr));
     if (m_pMemoryTimer) {
         m_pMemoryTimer->stop();
         delete m_pMemoryTimer;
         m_pMemoryTimer = nullptr;
     }
     delete m_busyDialog;
+}
+
+void QellPhoneSelector::endThread(QThread* thread)
+{
+    if (!thread)
+        return;
+    thread->disconnect(this);
+    thread->requestInterruption();
+    if (thread->wait(kThreadEndWaitMs)) {
+        delete thread;
+        return;
+    }
+    // A running thread must outlive the pane, its parent.
+    thread->setParent(nullptr);
+    platform::abandonThread(thread);
 }
 
 void QellPhoneSelector::initialize()

@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+class QThread;
+
 namespace harvane {
 
 class MemoryLevelCheckerThread;
@@ -175,6 +177,9 @@ private:
     /// The entry of the phone with this serial and second identity; -1 when there is none.
     int entryIndex(const QString& serial, const QString& secondIdentity) const;
     void askToInstallSupport(const QString& imei);
+    /// Asks one of the pane's threads to stop and deletes it once it has ended; one that is still
+    /// in a call on a slow phone is left to end by itself.
+    void endThread(QThread* thread);
 
     // Phones that come and go.
     /// The friendly name, or the first connection's name when there is none.
@@ -195,9 +200,6 @@ private:
 
     // The selected phone.
     QPointer<QellDevice> currentPhone() const;
-    /// Stops the memory reading: one that waits for a busy phone ends at its next retry, one
-    /// that is still in a call on a slow phone is left to end by itself.
-    void endMemoryThread();
     void connectMessages(QellDevice* device);
     void disconnectMessages(QellDevice* device);
     /// Steps of a selection for one phone of the serial; true when it is in a wrong USB mode.

@@ -47,14 +47,18 @@ void QellPhoneUpdateCheckThread::run()
     if (phone::DMAPI_Initialize(kDeviceManagementVersion) == phone::SARV_OK) {
         phone::DMHandle handle = nullptr;
         if (phone::SARVOpenDM(&handle) == phone::SARV_OK && handle) {
-            for (const Phone& phone : std::as_const(m_phones))
+            for (const Phone& phone : std::as_const(m_phones)) {
+                if (isInterruptionRequested())
+                    break;
                 if (softwareAvailable(handle, phone.serial))
                     names.append(phone.friendlyName);
+            }
             phone::SARVCloseDM(handle);
         }
         phone::DMAPI_Terminate();
     }
-    emit phoneSWCheckReady(names.join(u", "_qs));
+    if (!isInterruptionRequested())
+        emit phoneSWCheckReady(names.join(u", "_qs));
 }
 
 } // namespace harvane

@@ -8,7 +8,8 @@ namespace harvane {
 
 class QellDevice;
 
-/// Asks the connectivity layer, phone by phone, whether new software is available for it.
+/// Asks the connectivity layer, phone by phone, whether new software is available for it. An
+/// interruption request ends it before the next phone, with no report.
 class QellPhoneUpdateCheckThread : public QThread
 {
     Q_OBJECT
