@@ -3,6 +3,7 @@
 
 #include "corbane/contacts/contactmanager.h"
 #include "corbane/filter/listroles.h"
+#include "phone/api/messages.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 #include "support/workspace/workspace.h"
@@ -120,6 +121,23 @@ protected:
         return qobject_cast<QAbstractProxyModel*>(rows()->model())->sourceModel();
     }
 
+    QObject* manager() const
+    {
+        for (QObject* child : view()->children()) {
+            if (child->inherits("CMessageManager"))
+                return child;
+        }
+        return nullptr;
+    }
+
+    /// Asks for a read of the Drafts alone, as an import into them does.
+    void refreshDrafts() const
+    {
+        const QList<std::uint32_t> drafts{phone::kFolderDrafts};
+        QMetaObject::invokeMethod(manager(), "RefreshFolders", Q_ARG(QList<std::uint32_t>, drafts),
+                                  Q_ARG(std::uint32_t, 0));
+    }
+
     QStringList shownRows() const
     {
         QStringList shown;
@@ -234,6 +252,48 @@ TEST_F(LargeInbox, AMessageAnnouncedWhileTheInboxIsReadStaysListed)
     const QStringList shown = shownRows();
     EXPECT_EQ(shown.size(), kInboxMessages + 1);
     EXPECT_EQ(shown.filter(text).size(), 1);
+}
+
+// A read of one folder asked for while the first listing's full read goes on: every folder still
+// ends with all that the phone holds, the Inbox too.
+TEST_F(LargeInbox, AReadOfOneFolderDuringTheFirstListingLeavesTheOthersWhole)
+{
+    bool asked = false;
+    const ProgressWatch watch(view(), [&](int step) {
+        if (asked || step < 1)
+            return;
+        asked = true;
+        refreshDrafts();
+    });
+    phone.plug();
+    phone.select();
+
+    EXPECT_TRUE(support::waitUntil([&] { return listed(kInboxMessages); }, kListingTime));
+    support::processPendingEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shownRows().size(), kInboxMessages);
+}
+
+// The same during the read that the Refresh button starts, which empties every folder first.
+TEST_F(LargeInbox, AReadOfOneFolderDuringARefreshLeavesTheOthersWhole)
+{
+    phone.plug();
+    phone.select();
+    ASSERT_TRUE(support::waitUntil([&] { return listed(kInboxMessages); }, kListingTime));
+
+    bool asked = false;
+    const ProgressWatch watch(view(), [&](int step) {
+        if (asked || step < 5)
+            return;
+        asked = true;
+        refreshDrafts();
+    });
+    view()->findChild<QPushButton*>("mp_buttonRefresh")->click();
+    EXPECT_TRUE(support::waitUntil([&] { return asked && listed(kInboxMessages); },
+                                   std::chrono::seconds(60)));
+    support::processPendingEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shownRows().size(), kInboxMessages);
 }
 
 #include "largeinboxtests.moc"

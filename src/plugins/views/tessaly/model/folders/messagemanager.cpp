@@ -278,8 +278,10 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
     connect(operation, &CAsyncOperation::operationFinished, this,
             &CMessageManager::MessageLoadEnded);
     m_asyncManager->addOperation(operation);
-    if (!firstPass)
+    if (!firstPass) {
         m_messageOperationId = id;
+        m_messageOperationFolders = folderIds;
+    }
     m_asyncManager->scheduleThreads();
 }
 
@@ -309,8 +311,15 @@ void CMessageManager::RefreshFolders(QList<std::uint32_t> folderId, std::uint32_
     if (!m_asyncManager || !mp_phone || m_closing)
         return;
     m_firstLoad = false;
-    if (m_messageState == Loading)
+    if (m_messageState == Loading) {
         m_asyncManager->cancel(m_messageOperationId);
+        // The cancelled read hands over only what it had read so far, and of every one of its
+        // folders: they are all read again, not only the ones asked for.
+        for (const std::uint32_t id : std::as_const(m_messageOperationFolders)) {
+            if (!folderId.contains(id))
+                folderId.append(id);
+        }
+    }
     StartMessageLoad(folderId, false, waitTime, bShowProgress, false);
 }
 
@@ -548,6 +557,7 @@ void CMessageManager::LoadMessagesRequest_MessagesFinished(int operationId,
         return;
     m_messageState = Loaded;
     m_messageOperationId = 0;
+    m_messageOperationFolders.clear();
     if (!m_active || !m_connected)
         return;
     RemoveUnpinnedMessages(folderList, m_announcedDuringLoads.value(operationId));

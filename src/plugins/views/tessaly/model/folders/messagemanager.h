@@ -220,6 +220,8 @@ private:
     bool m_saveFailureReported = false;
     int m_folderOperationId = 0;
     int m_messageOperationId = 0;
+    /// The folders of that read: a read that cancels it reads them again.
+    QList<std::uint32_t> m_messageOperationFolders;
     bool m_importMode = false;
     bool m_mmsEnabled = true;
     std::uint32_t m_userRootId = 0;
