@@ -4,6 +4,9 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace qell;
 
 namespace looks {
@@ -51,6 +54,42 @@ TEST_F(Qell, AnswersItsCustomNumbers)
     EXPECT_EQ(m_style.sizeFromContents(CT_CheckListRow, &row, {200, 5}), QSize(200, 30));
     row.subText = "more";
     EXPECT_EQ(m_style.sizeFromContents(CT_CheckListRow, &row, {200, 5}), QSize(200, 40));
+}
+
+/// The relative luminance of a colour, as contrast ratios between colours are reckoned.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+           + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& one, const QColor& other)
+{
+    const auto [darker, lighter] = std::minmax(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+TEST_F(Qell, TheSystemMenuGlyphsStandOutOnTheMenu)
+{
+    // The background of the menus of role "genericMenu".
+    const QColor menu(252, 252, 252);
+    const int size = m_style.pixelMetric(QStyle::PM_SmallIconSize);
+    for (const auto glyph : {SP_CaptionMinimize, SP_CaptionClose}) {
+        // As the menu draws an entry's icon.
+        const QPixmap icon = QIcon(m_style.standardPixmap(glyph)).pixmap(size);
+        const QImage onMenu = paintOn({size, size}, [&](QPainter* painter) {
+            painter->fillRect(0, 0, size, size, menu);
+            painter->drawPixmap(0, 0, icon);
+        });
+        double strongest = 1;
+        for (int y = 0; y < onMenu.height(); ++y)
+            for (int x = 0; x < onMenu.width(); ++x)
+                strongest = std::max(strongest, contrast(onMenu.pixelColor(x, y), menu));
+        EXPECT_GE(strongest, 4.5) << "glyph " << std::hex << quint32(glyph);
+    }
 }
 
 TEST_F(Qell, AnOptionOfTheWrongKindDrawsNothing)

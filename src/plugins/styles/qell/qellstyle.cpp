@@ -29,8 +29,8 @@ constexpr std::pair<QStyle::StandardPixmap, const char*> kPixmaps[] = {
     {SP_TrayUnsupported, ":/tray/Images/icon_tray_unsupported.png"},
     {SP_TrayWeb, ":/tray/Images/icon_web.png"},
     {SP_TrayWebsite, ":/tray/Images/icon_website.png"},
-    {SP_CaptionClose, ":/captionbar/Images/button_close_normal.png"},
-    {SP_CaptionMinimize, ":/captionbar/Images/button_minimize_normal.png"},
+    {SP_CaptionClose, ":/captionbar/Images/menu_close.png"},
+    {SP_CaptionMinimize, ":/captionbar/Images/menu_minimize.png"},
     {SP_DragLinkCursor, ":/generic/Images/cursor_draglink.png"},
 };
 
