@@ -10,6 +10,7 @@
 
 namespace harvane {
 
+class QellDeviceManagement;
 class QellMainWindow;
 class QellSettings;
 class QellTranslator;
@@ -36,6 +37,21 @@ public:
     static QellUpdateHandler* updateHandler();
     static QString currentLanguage();
     static QString currentLanguageName();
+
+    // The main window's panes, for the GUI thread; neutral answers without a main window or
+    // pane. They are defined with the main window, so that a user of base/ alone links without
+    // the panes.
+    static QellDeviceManagement* deviceManagement();
+    static QString selectedPhoneSerial();
+    /// The phone pane's device-type word of the phone; 0 for an empty serial.
+    static std::uint32_t deviceType(const QString& serial);
+    /// Whether the phone is of the type 0x01000001, which takes no support package of the
+    /// launcher's.
+    static bool isDeviceType01000001(const QString& serial);
+    /// The phone operations that the phone pane's operation manager still holds.
+    static int runningOperationCount();
+    /// The names and numbers that the message pane knows of its phone's contacts.
+    static QStringList messagePaneContacts();
 
     /// The long-lived parts of the launcher's application object, which it hands over here each
     /// time one of them comes or goes, so that the answers above need nothing of the parts that

@@ -8,7 +8,6 @@
 #include "harvane/devices/device.h"
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/mainwindow/mainwindow.h"
-#include "harvane/mainwindow/phonepanequery.h"
 
 #include <QTimer>
 
@@ -101,7 +100,7 @@ void QellCalendarContainer::doDateChanged(QDate new_date)
 void QellCalendarContainer::doRefresh()
 {
     m_refreshTimer->stop();
-    m_currentSerial = QellPhonePaneQuery::selectedPhoneSerial();
+    m_currentSerial = QellUtil::selectedPhoneSerial();
     if (m_currentHandler && m_currentHandler->isRunning()
         && m_currentHandler->serial.trimmed() == m_currentSerial.trimmed())
         return;
@@ -182,7 +181,7 @@ void QellCalendarContainer::removeHandler(const QString& serial)
 
 void QellCalendarContainer::dropVanishedHandlers()
 {
-    const QellDeviceManagement* management = QellPhonePaneQuery::deviceManagement();
+    const QellDeviceManagement* management = QellUtil::deviceManagement();
     if (!management)
         return;
     QStringList listed;
@@ -272,7 +271,7 @@ void QellCalendarContainer::meetingRecords(QDate date, QList<MeetingRecord>* out
     QList<QellDayAction*> entries;
     entriesOn(date, &entries);
     sortEntries(&entries);
-    const int deviceType = int(QellPhonePaneQuery::deviceType(m_currentSerial));
+    const int deviceType = int(QellUtil::deviceType(m_currentSerial));
     int orderNumber = 1;
     for (const QellDayAction* entry : std::as_const(entries)) {
         if (entry->typeName() == QLatin1String("Meeting") && !entry->recurring())

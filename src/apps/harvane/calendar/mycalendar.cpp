@@ -8,7 +8,6 @@
 #include "harvane/calendar/meetingeditor.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/mainwindow/mainwindow.h"
-#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/statuspane/statuspane.h"
 #include "harvane/widgets/monthgrid.h"
@@ -362,7 +361,7 @@ MeetingEditor* MyCalendar::prepareEditor(QPointer<MeetingEditor>& editor, int ed
 {
     if (!editor)
         editor = new MeetingEditor(QellUtil::mainWindow(), editMode);
-    editor->setAlarmStates(hasNoSilentAlarm(int(QellPhonePaneQuery::deviceType(m_menuSerial))));
+    editor->setAlarmStates(hasNoSilentAlarm(int(QellUtil::deviceType(m_menuSerial))));
     return editor;
 }
 
@@ -380,7 +379,7 @@ void MyCalendar::newMeeting()
     editor->setPhone(m_menuSerial);
     editor->setDate(m_contextDate);
     editor->descriptionAsSubject =
-        int(QellPhonePaneQuery::deviceType(m_menuSerial)) == kPhoneWithDescriptionAsSubject;
+        int(QellUtil::deviceType(m_menuSerial)) == kPhoneWithDescriptionAsSubject;
     if (editor->exec() == QDialog::Accepted)
         refreshContainer();
 }
@@ -394,7 +393,7 @@ void MyCalendar::editMeeting(int index)
     editor->setPhone(m_menuSerial);
     editor->setDate(m_contextDate);
     editor->descriptionAsSubject =
-        int(QellPhonePaneQuery::deviceType(m_menuSerial)) == kPhoneWithDescriptionAsSubject;
+        int(QellUtil::deviceType(m_menuSerial)) == kPhoneWithDescriptionAsSubject;
     editor->setEntry(record.alarmIndex, record.startDate, record.originalStartTime, record.endDate,
                      record.originalEndTime, record.subject, record.location, record.details,
                      record.alarmDate, record.alarmTime);

@@ -14,7 +14,6 @@
 #include "harvane/grid/folderwatcher.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/mainwindow/menuaction.h"
-#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/mainwindow/systemtrayicon.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/statuspane/statuspane.h"
@@ -404,7 +403,7 @@ void QellApplicationList::findMusicProgram(QellApplicationListItem& item)
 
 void QellApplicationList::switchToSuiteUsbMode(QellApplicationListItem* item)
 {
-    QellDeviceManagement* devices = QellPhonePaneQuery::deviceManagement();
+    QellDeviceManagement* devices = QellUtil::deviceManagement();
     if (!devices) {
         startInSuiteUsbMode(item);
         return;
@@ -437,7 +436,7 @@ bool QellApplicationList::isShowingNoLongerAvailable()
 
 bool QellApplicationList::isNoPhoneSelected()
 {
-    return unsupportedPhoneCount != 0 && QellPhonePaneQuery::selectedPhoneSerial().isEmpty();
+    return unsupportedPhoneCount != 0 && QellUtil::selectedPhoneSerial().isEmpty();
 }
 
 void QellApplicationList::checkUnsupportedPhones()
@@ -523,7 +522,7 @@ QString QellApplicationList::portableDeviceName(const QString& serial)
 bool QellApplicationList::openPhoneInExplorer()
 {
     QellMainWindow* window = QellUtil::mainWindow();
-    const QString serial = QellPhonePaneQuery::selectedPhoneSerial().trimmed();
+    const QString serial = QellUtil::selectedPhoneSerial().trimmed();
     if (!window || !window->phoneSelector() || serial.isEmpty())
         return false;
     const QString friendlyName = portableDeviceName(serial);

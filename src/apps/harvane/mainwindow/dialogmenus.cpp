@@ -9,7 +9,6 @@
 #include "harvane/dialogs/settings/settingsdialog.h"
 #include "harvane/mainwindow/captionbar.h"
 #include "harvane/mainwindow/mainwindow.h"
-#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "platform/help.h"
 #include "platform/outwardactions.h"
@@ -97,7 +96,7 @@ void QellMainWindow::updateHarvaneSupportMenu(bool)
         return;
     const QString serial = m_phoneSelector ? m_phoneSelector->selectedSerial() : QString();
     m_reinstallSupportAction->setEnabled(!serial.isEmpty()
-                                         && !QellPhonePaneQuery::isDeviceType01000001(serial));
+                                         && !QellUtil::isDeviceType01000001(serial));
 }
 
 void QellMainWindow::enableReinstallSuiteSupport(bool en)

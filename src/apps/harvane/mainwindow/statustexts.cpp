@@ -3,7 +3,6 @@
 #include "harvane/base/phonestate.h"
 #include "harvane/base/util.h"
 #include "harvane/mainwindow/mainwindow.h"
-#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/statuspane/statuspane.h"
 
 namespace harvane {
@@ -22,7 +21,7 @@ void QellMainWindow::setWelcomeMessage()
             noticeShown = true;
         }
     }
-    if (unsupportedPhoneCount != 0 && QellPhonePaneQuery::selectedPhoneSerial().isEmpty()) {
+    if (unsupportedPhoneCount != 0 && QellUtil::selectedPhoneSerial().isEmpty()) {
         showUnsupportedNotice(welcome);
         return;
     }

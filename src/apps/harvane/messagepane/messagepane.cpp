@@ -4,7 +4,6 @@
 #include "harvane/devices/messagedata.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/mainwindow/mainwindow.h"
-#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/messagepane/messagepanesizegrip.h"
 #include "harvane/messagepane/messagepanesmsbutton.h"
 #include "styleapi/qell.h"
@@ -218,8 +217,7 @@ void QellMessagePane::deleteSMS(BYTE* pUID, DWORD dwUIDLen)
 {
     const auto* entry = qobject_cast<const QellMessagePaneSMSButton*>(sender());
     confirmAction(QByteArray(reinterpret_cast<const char*>(pUID), qsizetype(dwUIDLen)),
-                  entry ? entry->serial() : QellPhonePaneQuery::selectedPhoneSerial(),
-                  DeleteMessage);
+                  entry ? entry->serial() : QellUtil::selectedPhoneSerial(), DeleteMessage);
 }
 
 void QellMessagePane::markAsRead(BYTE* pUID, DWORD dwUIDLen, bool)
@@ -231,8 +229,7 @@ void QellMessagePane::markAsRead(BYTE* pUID, DWORD dwUIDLen)
 {
     const auto* entry = qobject_cast<const QellMessagePaneSMSButton*>(sender());
     confirmAction(QByteArray(reinterpret_cast<const char*>(pUID), qsizetype(dwUIDLen)),
-                  entry ? entry->serial() : QellPhonePaneQuery::selectedPhoneSerial(),
-                  MarkMessageRead);
+                  entry ? entry->serial() : QellUtil::selectedPhoneSerial(), MarkMessageRead);
 }
 
 void QellMessagePane::confirmAction(const QByteArray& uid, const QString& serial, int action)
@@ -251,7 +248,7 @@ void QellMessagePane::confirmAction(const QByteArray& uid, const QString& serial
         }
         answer = box.exec();
     }
-    if (answer != 1 || uid.isEmpty() || serial != QellPhonePaneQuery::selectedPhoneSerial())
+    if (answer != 1 || uid.isEmpty() || serial != QellUtil::selectedPhoneSerial())
         return;
     QByteArray copy = uid;
     emit Sig_MessageAction(reinterpret_cast<BYTE*>(copy.data()), DWORD(copy.size()), action);

@@ -4,7 +4,6 @@
 #include "harvane/base/util.h"
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/mainwindow/mainwindow.h"
-#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/messagepane/messagepane.h"
 #include "harvane/statuspane/statuspane.h"
 #include "harvane/widgets/genericpane/genericpane.h"
@@ -143,9 +142,8 @@ void QellMessagePaneSizeGrip::update(int action, QWidget*)
     }
     if (action != MessagesAction)
         return;
-    if (QellDeviceManagement* management = QellPhonePaneQuery::deviceManagement()) {
-        if (QPointer<QellDevice> device =
-                management->getDevice(QellPhonePaneQuery::selectedPhoneSerial()))
+    if (QellDeviceManagement* management = QellUtil::deviceManagement()) {
+        if (QPointer<QellDevice> device = management->getDevice(QellUtil::selectedPhoneSerial()))
             device->doUpdateMessages();
     }
     showMessagePane();

@@ -1,7 +1,6 @@
 #include "harvane/phonepane/phonecombobox.h"
 
 #include "harvane/base/util.h"
-#include "harvane/mainwindow/phonepanequery.h"
 #include "styleapi/qell.h"
 
 #include <QApplication>
@@ -95,7 +94,7 @@ void QellPhoneComboBox::mouseReleaseEvent(QMouseEvent* event)
 
 void QellPhoneComboBox::timeout()
 {
-    if (m_pressPending && !QellPhonePaneQuery::selectedPhoneSerial().isEmpty())
+    if (m_pressPending && !QellUtil::selectedPhoneSerial().isEmpty())
         editCurrentItem();
 }
 
@@ -188,7 +187,7 @@ void QellPhoneComboBox::startDisable()
 
 void QellPhoneComboBox::doEnable()
 {
-    if (QellPhonePaneQuery::operationCount() > 0)
+    if (QellUtil::runningOperationCount() > 0)
         return;
     m_enableTimer->stop();
     disconnect(m_enableTimer, &QTimer::timeout, this, &QellPhoneComboBox::doEnable);

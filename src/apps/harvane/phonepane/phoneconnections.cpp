@@ -2,7 +2,6 @@
 // its balloons, the usage statistics, the folder settings of a new phone and the memory card's
 // folders.
 
-#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/phonepane/phoneselector.h"
 
 #include "harvane/base/constants.h"
@@ -755,7 +754,10 @@ DWORD QellPhoneSelector::getDeviceType(QString imei)
 {
     if (!m_pDeviceManagement)
         return 0xFFFFFFFF;
-    return QellPhonePaneQuery::deviceType(imei);
+    // The word that device management read when the phone came, so that no caller waits for the
+    // phone.
+    const QPointer<QellDevice> device = m_pDeviceManagement->getDevice(imei);
+    return device ? device->deviceType() : 0;
 }
 
 QString QellPhoneSelector::selectedFriendlyName() const

@@ -7,7 +7,6 @@
 #include "harvane/dialogs/sms/smscontactsthread.h"
 #include "harvane/dialogs/sms/textmessage.h"
 #include "harvane/mainwindow/captionbutton.h"
-#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/widgets/contactslist.h"
 #include "harvane/widgets/customqtextedit.h"
 #include "harvane/widgets/interactivelineedit.h"
@@ -91,7 +90,7 @@ void QellSMSDialog::setUpMode(int requested)
     case Forward:
         setTitle(requested == New ? tr("New") : tr("Forward"));
         recipients->setFocus(Qt::OtherFocusReason);
-        contacts = QellPhonePaneQuery::messagePaneContacts();
+        contacts = QellUtil::messagePaneContacts();
         recipients->setContacts(contacts);
         toButton->setEnabled(false);
         toButton->setToolTip(tr("Reading contacts"));

@@ -1,12 +1,11 @@
-#include "harvane/mainwindow/phonepanequery.h"
+// The utilities' answers about the main window's panes. They are defined beside the main
+// window, which owns the panes, so that base/ needs none of the panes' types.
 
 #include "harvane/base/util.h"
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/messagepane/messagepane.h"
 #include "harvane/phonepane/phoneselector.h"
-
-#include <QPointer>
 
 namespace harvane {
 
@@ -22,44 +21,38 @@ QellPhoneSelector* phonePane()
 
 } // namespace
 
-QellDeviceManagement* QellPhonePaneQuery::deviceManagement()
+QellDeviceManagement* QellUtil::deviceManagement()
 {
     QellPhoneSelector* pane = phonePane();
     return pane ? pane->deviceManagement() : nullptr;
 }
 
-QString QellPhonePaneQuery::selectedPhoneSerial()
+QString QellUtil::selectedPhoneSerial()
 {
     QellPhoneSelector* pane = phonePane();
     return pane ? pane->selectedSerial() : QString();
 }
 
-std::uint32_t QellPhonePaneQuery::deviceType(const QString& serial)
+std::uint32_t QellUtil::deviceType(const QString& serial)
 {
-    // The word that device management read when the phone came, so that no caller waits for the
-    // phone.
-    QellDeviceManagement* management = deviceManagement();
-    if (!management || serial.isEmpty())
+    QellPhoneSelector* pane = phonePane();
+    if (!pane || serial.isEmpty())
         return 0;
-    for (const QPointer<QellDevice>& device : management->devices()) {
-        if (device && device->serialNumber() == serial)
-            return device->deviceType();
-    }
-    return 0;
+    return pane->getDeviceType(serial);
 }
 
-bool QellPhonePaneQuery::isDeviceType01000001(const QString& serial)
+bool QellUtil::isDeviceType01000001(const QString& serial)
 {
     return deviceType(serial) == kDeviceType01000001;
 }
 
-int QellPhonePaneQuery::operationCount()
+int QellUtil::runningOperationCount()
 {
     QellPhoneSelector* pane = phonePane();
     return pane ? pane->asyncManager().operationCount() : 0;
 }
 
-QStringList QellPhonePaneQuery::messagePaneContacts()
+QStringList QellUtil::messagePaneContacts()
 {
     QellMainWindow* window = QellUtil::mainWindow();
     return window && window->messagePane() ? window->messagePane()->contacts() : QStringList();
