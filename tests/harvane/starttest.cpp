@@ -3,6 +3,8 @@
 #include "harvane/base/texts.h"
 #include "harvane/base/translator.h"
 #include "harvane/base/util.h"
+#include "harvane/mainwindow/mainwindow.h"
+#include "harvane/webupdate/updatehandler.h"
 #include "platform/resolver.h"
 
 #include <QTranslator>
@@ -38,17 +40,32 @@ TEST(Parameters, ASecondStartsArgumentsTravelAsOneUtf16Text)
     EXPECT_EQ(QellMutex::decodeParameters(QByteArray("a\0\0\0b\0", 6)), u"a"_qs);
 }
 
-TEST(Language, TheEnglishTextsDropTheBracketsOfTheirSources)
+TEST(Language, TheEnglishTextsDropTheBracketsOfTheirSourcesAndKeepThemUnderClassNames)
 {
     QTranslator english;
     ASSERT_TRUE(english.load(u"Harvane_eng"_qs, platform::languageFolder()));
-    EXPECT_EQ(english.translate("harvane::QellMainWindow", "[%1 Harvane]"), u"%1 Harvane"_qs);
-    EXPECT_EQ(english.translate("harvane::QellCaptionBar", "[Click here to close the window.]",
-                                "Tool tip"),
+    EXPECT_EQ(english.translate("QellMainWindow", "[%1 Harvane]"), u"%1 Harvane"_qs);
+    EXPECT_EQ(english.translate("QellCaptionBar", "[Click here to close the window.]", "Tool tip"),
               u"Click here to close the window."_qs);
+    EXPECT_EQ(english.translate("QellCaptionBarClass", "[%1 Harvane]"), u"%1 Harvane"_qs);
+    EXPECT_EQ(english.translate("QellPhoneSelector", "[Bluetooth]", "Media type name."),
+              u"Bluetooth"_qs);
     EXPECT_EQ(english.translate("QellTranslator", "[German]", "Localized name of the language"),
               u"German"_qs);
     EXPECT_EQ(english.translate("QellUtil", "T", "Thursday. 1 Letter"), u"T"_qs);
+    EXPECT_TRUE(english.translate("harvane::QellMainWindow", "[%1 Harvane]").isEmpty());
+}
+
+TEST(Language, AClassOfTheLauncherFindsItsTextsUnderItsNameAlone)
+{
+    QellTranslator english;
+    ASSERT_TRUE(english.load(u"Harvane_eng"_qs, platform::languageFolder()));
+    QCoreApplication::installTranslator(&english);
+    EXPECT_EQ(QellMainWindow::tr("[%1 Harvane]"), u"%1 Harvane"_qs);
+    EXPECT_EQ(QellUpdateHandler::tr("[Click here to proceed.]"), u"Click here to proceed."_qs);
+    EXPECT_EQ(QellApplication::tr("[Loading language failed.]"), u"Loading language failed."_qs);
+    EXPECT_EQ(QellUtil::tr("T", "Thursday. 1 Letter"), u"T"_qs);
+    QCoreApplication::removeTranslator(&english);
 }
 
 TEST(Language, TheTranslatorNamesTheLoadedLanguage)

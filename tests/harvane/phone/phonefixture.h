@@ -1,11 +1,11 @@
 #pragma once
 
 #include "harvane/base/settings.h"
+#include "harvane/base/translator.h"
 
 #include "phone/apiscope.h"
 
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
     PhoneFixture();
     ~PhoneFixture() override;
 
-    QTranslator english;
+    QellTranslator english;
     QTemporaryDir folder;
     std::unique_ptr<QellSettings> settings;
     phone::ApiScope devices{phone::Api::Devices};

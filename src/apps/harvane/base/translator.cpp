@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <string_view>
 
 namespace harvane {
 
@@ -77,6 +78,15 @@ constexpr std::array<LanguageName, 36> kLanguages = {{
 }};
 
 } // namespace
+
+QString QellTranslator::translate(const char* context, const char* sourceText,
+                                  const char* disambiguation, int n) const
+{
+    static constexpr std::string_view kNamespace = "harvane::";
+    if (context && std::string_view(context).starts_with(kNamespace))
+        context += kNamespace.size();
+    return QTranslator::translate(context, sourceText, disambiguation, n);
+}
 
 bool QellTranslator::loadLanguage(const QString& code, bool toolkitTexts)
 {

@@ -157,7 +157,8 @@ void QellApplicationList::watchFolder(const QString& path)
 void QellApplicationList::buildForm()
 {
     resize(261, 405);
-    setWindowTitle(u"QellApplicationList"_qs);
+    setWindowTitle(QCoreApplication::translate("QellApplicationListClass", "QellApplicationList",
+                                               "Do not translate"));
     setProperty(qell::kThemeRole, u"applicationList"_qs);
     m_layout = new QVBoxLayout(this);
     m_layout->setSpacing(0);

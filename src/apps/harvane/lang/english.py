@@ -32,10 +32,39 @@ def english(source):
     return pieces
 
 
+NAMESPACE = "harvane::"
+
+
+def merge_contexts(root):
+    """Names each class's context without the namespace, as the launcher's translator asks for
+    it, and joins the contexts that then share a name."""
+    contexts = {}
+    for context in list(root.findall("context")):
+        name_element = context.find("name")
+        name = name_element.text or ""
+        if name.startswith(NAMESPACE):
+            name = name[len(NAMESPACE):]
+            name_element.text = name
+        kept = contexts.get(name)
+        if kept is None:
+            contexts[name] = context
+            continue
+        keys = {message_key(message) for message in kept.findall("message")}
+        for message in context.findall("message"):
+            if message_key(message) not in keys:
+                kept.append(message)
+        root.remove(context)
+
+
+def message_key(message):
+    return (message.findtext("source") or "", message.findtext("comment") or "")
+
+
 def main(extracted, output):
     tree = ElementTree.parse(extracted)
     root = tree.getroot()
     root.set("language", "en")
+    merge_contexts(root)
     for message in root.iter("message"):
         source = message.findtext("source") or ""
         translation = message.find("translation")

@@ -6,6 +6,7 @@
 #include "harvane/mainwindow/mainwindow.h"
 #include "styleapi/qell.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -52,7 +53,8 @@ void QellCaptionBar::buildForm()
     setMinimumSize(kBarWidth, kBarHeight);
     setMaximumSize(QWIDGETSIZE_MAX, kBarMaximumHeight);
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    setWindowTitle(u"QellCaptionBar"_qs);
+    setWindowTitle(
+        QCoreApplication::translate("QellCaptionBarClass", "QellCaptionBar", "Do not translate"));
     setProperty(qell::kThemeRole, u"captionBar"_qs);
     setProperty(kWindowStatus, u"activated"_qs);
 
@@ -95,7 +97,8 @@ QLayout* QellCaptionBar::buildTopRow()
     appIcon->setTextFormat(Qt::PlainText);
     appIcon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     appIcon->setTextInteractionFlags(Qt::NoTextInteraction);
-    appIcon->setText(u"Icon"_qs);
+    appIcon->setText(
+        QCoreApplication::translate("QellCaptionBarClass", "Icon", "Do not translate"));
     appIcon->setProperty(qell::kThemeRole, u"captionBar.appIcon"_qs);
     row->addWidget(appIcon);
     row->addItem(spacer(8, QSizePolicy::Fixed));
@@ -107,7 +110,7 @@ QLayout* QellCaptionBar::buildTopRow()
     appLabel->setTextFormat(Qt::RichText);
     appLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     appLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    appLabel->setText(tr("[%1 Harvane]"));
+    appLabel->setText(QCoreApplication::translate("QellCaptionBarClass", "[%1 Harvane]"));
     appLabel->setProperty(qell::kThemeRole, u"captionBar.appLabel"_qs);
     row->addWidget(appLabel);
     row->addItem(spacer(10, QSizePolicy::Preferred));

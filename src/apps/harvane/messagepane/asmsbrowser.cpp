@@ -47,7 +47,7 @@ void Ui::SMSBrowserUI::setupUi(QWidget* browser)
     number->setMaximumSize(16777215, 16);
     number->setAlignment(Qt::AlignCenter);
     number->setTextFormat(Qt::PlainText);
-    number->setText(QLatin1String(kNoMessages));
+    number->setText(QCoreApplication::translate("SMSBrowserUI", "0-0/0", "Do not translate"));
     hboxLayout->addWidget(number);
 
     nextButton = new QPushButton(browser);

@@ -31,7 +31,8 @@ QellMessagePaneSMSButton* makeEntry(QWidget* parent, const QString& name)
 {
     auto* entry = new QellMessagePaneSMSButton(parent);
     entry->setObjectName(name);
-    entry->setText(u"PushButton"_qs);
+    entry->setText(
+        QCoreApplication::translate("QellMessagePaneClass", "PushButton", "Do not translate"));
     entry->setProperty(qell::kThemeRole, u"messagePane.SMSButton"_qs);
     return entry;
 }

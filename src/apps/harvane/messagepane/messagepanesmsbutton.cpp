@@ -84,7 +84,7 @@ QellStatusPane* statusPane()
     return window ? window->statusPane() : nullptr;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, Qt::Alignment alignment, const char* text,
+QLabel* makeLabel(QWidget* parent, const char* name, Qt::Alignment alignment, const QString& text,
                   const char* role)
 {
     auto* label = new QLabel(parent);
@@ -92,7 +92,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, Qt::Alignment alignment, co
     label->setAlignment(alignment);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setTextFormat(Qt::PlainText);
-    label->setText(QLatin1String(text));
+    label->setText(text);
     label->setProperty(qell::kThemeRole, QLatin1String(role));
     return label;
 }
@@ -108,18 +108,24 @@ void Ui::QellMessagePaneSMSButtonClass::setupUi(QPushButton* entry)
     gridLayout->setSpacing(0);
     gridLayout->setContentsMargins(5, 5, 0, 5);
     gridLayout->setObjectName(u"gridLayout"_qs);
-    labelContact = makeLabel(entry, "labelContact", Qt::AlignLeft | Qt::AlignBottom, "Contact",
-                             "messagePane.SMSButton.contactLabel");
+    labelContact = makeLabel(
+        entry, "labelContact", Qt::AlignLeft | Qt::AlignBottom,
+        QCoreApplication::translate("QellMessagePaneSMSButtonClass", "Contact", "Do not translate"),
+        "messagePane.SMSButton.contactLabel");
     gridLayout->addWidget(labelContact, 0, 0);
     // The date takes the room its text needs; the contact, elided, the rest.
     labelContact->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    labelDate = makeLabel(entry, "labelDate", Qt::AlignRight | Qt::AlignBottom, "DateTime",
+    labelDate = makeLabel(entry, "labelDate", Qt::AlignRight | Qt::AlignBottom,
+                          QCoreApplication::translate("QellMessagePaneSMSButtonClass", "DateTime",
+                                                      "Do not translate"),
                           "messagePane.SMSButton.dtLabel");
     labelDate->setContentsMargins(kDateGap, 0, kDateGap, 0);
     labelDate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     gridLayout->addWidget(labelDate, 0, 1);
-    labelMessage = makeLabel(entry, "labelMessage", Qt::AlignLeft | Qt::AlignTop, "Message",
-                             "messagePane.SMSButton.messageLabel");
+    labelMessage = makeLabel(
+        entry, "labelMessage", Qt::AlignLeft | Qt::AlignTop,
+        QCoreApplication::translate("QellMessagePaneSMSButtonClass", "Message", "Do not translate"),
+        "messagePane.SMSButton.messageLabel");
     gridLayout->addWidget(labelMessage, 1, 0, 1, 2);
 }
 

@@ -128,8 +128,10 @@ Code QellAsyncOperationCopyToPhone::copyAskingToOverwrite()
     Code result = m_device->copyToPhone(m_sourcePath, m_targetFolder, false);
     if (result != ESARV_FILE_ALREADY_EXIST)
         return result;
-    const int answer = message(PhoneTransfers::overwriteQuestion(m_sourcePath),
-                               PhoneTransfers::overwriteButtons(m_severalFiles));
+    const QString question =
+        tr("[The file %1 already exists. Do you want to overwrite the existing file?]")
+            .arg(PhoneTransfers::questionFileName(m_sourcePath));
+    const int answer = message(question, PhoneTransfers::overwriteButtons(m_severalFiles));
     if (PhoneTransfers::overwriteAccepted(answer))
         result = m_device->copyToPhone(m_sourcePath, m_targetFolder, true);
     return result;

@@ -85,8 +85,10 @@ Code QellAsyncOperationInstallApplication::install()
     }
     Code result = m_device->installApplication(m_packagePath, m_targetFolder, false);
     if (result == ESARV_FILE_ALREADY_EXIST) {
-        const int answer = message(PhoneTransfers::overwriteQuestion(m_packagePath),
-                                   PhoneTransfers::overwriteButtons(m_severalFiles));
+        const QString question =
+            tr("[The file %1 already exists. Do you want to overwrite the existing file?]")
+                .arg(PhoneTransfers::questionFileName(m_packagePath));
+        const int answer = message(question, PhoneTransfers::overwriteButtons(m_severalFiles));
         if (PhoneTransfers::overwriteAccepted(answer))
             result = m_device->installApplication(m_packagePath, m_targetFolder, true);
     }

@@ -4,6 +4,8 @@
 
 #include "phone/api/common.h"
 
+#include <QDir>
+
 namespace harvane {
 namespace {
 
@@ -11,11 +13,9 @@ enum Button { Yes = 4, No = 8, YesToAll = 0x10, NoToAll = 0x20 };
 
 } // namespace
 
-QString PhoneTransfers::overwriteQuestion(const QString& path)
+QString PhoneTransfers::questionFileName(const QString& path)
 {
-    const QString name = path.mid(path.lastIndexOf(QDir::separator()) + 1);
-    return tr("[The file %1 already exists. Do you want to overwrite the existing file?]")
-        .arg(name);
+    return path.mid(path.lastIndexOf(QDir::separator()) + 1);
 }
 
 int PhoneTransfers::overwriteButtons(bool severalFiles)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QString>
 
 namespace harvane {
@@ -10,11 +9,10 @@ class QellDevice;
 /// What the copy and the installation share.
 class PhoneTransfers
 {
-    Q_DECLARE_TR_FUNCTIONS(PhoneTransfers)
-
 public:
-    /// The question for a file that the phone has already; `path` is the PC file.
-    static QString overwriteQuestion(const QString& path);
+    /// The name that the question for a file that the phone has already gives for the PC file at
+    /// `path`.
+    static QString questionFileName(const QString& path);
     /// Yes and No, and for a drop of several files also Yes to all and No to all.
     static int overwriteButtons(bool severalFiles);
     /// Whether the answer was Yes or Yes to all.

@@ -53,16 +53,14 @@ struct MediaNames
 };
 
 constexpr MediaNames kMediaNames[] = {
-    {QellPhoneSelector::Usb,
-     QT_TRANSLATE_NOOP3("harvane::QellPhoneSelector", "[USB]", "Media type name."), "USB"},
+    {QellPhoneSelector::Usb, QT_TRANSLATE_NOOP3("QellPhoneSelector", "[USB]", "Media type name."),
+     "USB"},
     {QellPhoneSelector::SerialCable,
-     QT_TRANSLATE_NOOP3("harvane::QellPhoneSelector", "[Serial Cable]", "Media type name."),
-     "Serial Cable"},
-    {QellPhoneSelector::IrDA,
-     QT_TRANSLATE_NOOP3("harvane::QellPhoneSelector", "[IrDA]", "Media type name."), "IrDA"},
+     QT_TRANSLATE_NOOP3("QellPhoneSelector", "[Serial Cable]", "Media type name."), "Serial Cable"},
+    {QellPhoneSelector::IrDA, QT_TRANSLATE_NOOP3("QellPhoneSelector", "[IrDA]", "Media type name."),
+     "IrDA"},
     {QellPhoneSelector::Bluetooth,
-     QT_TRANSLATE_NOOP3("harvane::QellPhoneSelector", "[Bluetooth]", "Media type name."),
-     "Bluetooth"},
+     QT_TRANSLATE_NOOP3("QellPhoneSelector", "[Bluetooth]", "Media type name."), "Bluetooth"},
 };
 
 const MediaNames* namesOf(quint32 media)

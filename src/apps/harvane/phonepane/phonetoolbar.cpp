@@ -36,7 +36,7 @@ QFrame* makeButtonFrame(QWidget* bar, const char* name)
     return frame;
 }
 
-QPushButton* makeViewButton(QFrame* frame, const char* name, const char* role)
+QPushButton* makeViewButton(QFrame* frame, const char* name, const QString& role)
 {
     auto* button = new QPushButton(frame);
     button->setObjectName(QLatin1String(name));
@@ -44,7 +44,7 @@ QPushButton* makeViewButton(QFrame* frame, const char* name, const char* role)
     button->setMinimumSize(22, 22);
     button->setMaximumSize(22, 22);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setProperty(qell::kThemeRole, QLatin1String(role));
+    button->setProperty(qell::kThemeRole, role);
     return button;
 }
 
@@ -67,7 +67,9 @@ void Ui::QellPhoneToolBarUI::setupUi(QWidget* bar)
     policy.setHeightForWidth(bar->sizePolicy().hasHeightForWidth());
     bar->setSizePolicy(policy);
     bar->setWindowTitle(QString());
-    bar->setProperty(qell::kThemeRole, u"phoneToolBar"_qs);
+    bar->setProperty(
+        qell::kThemeRole,
+        QCoreApplication::translate("QellPhoneToolBarUI", "phoneToolBar", "Do not translate"));
 
     hboxLayout = new QHBoxLayout(bar);
     hboxLayout->setSpacing(0);
@@ -87,7 +89,10 @@ void Ui::QellPhoneToolBarUI::setupUi(QWidget* bar)
     hboxLayout1->setSpacing(0);
     hboxLayout1->setContentsMargins(0, 0, 0, 0);
     hboxLayout1->setObjectName(u"hboxLayout1"_qs);
-    calview = makeViewButton(frame, "calview", "phoneToolBar.calendarButton");
+    calview = makeViewButton(frame, "calview",
+                             QCoreApplication::translate("QellPhoneToolBarUI",
+                                                         "phoneToolBar.calendarButton",
+                                                         "Do not translate"));
     calview->setAutoFillBackground(false);
     hboxLayout1->addWidget(calview);
     hboxLayout->addWidget(frame);
@@ -97,7 +102,10 @@ void Ui::QellPhoneToolBarUI::setupUi(QWidget* bar)
     hboxLayout2->setSpacing(0);
     hboxLayout2->setContentsMargins(0, 0, 0, 0);
     hboxLayout2->setObjectName(u"hboxLayout2"_qs);
-    msgview = makeViewButton(frame_2, "msgview", "phoneToolBar.messagesButton");
+    msgview = makeViewButton(frame_2, "msgview",
+                             QCoreApplication::translate("QellPhoneToolBarUI",
+                                                         "phoneToolBar.messagesButton",
+                                                         "Do not translate"));
     hboxLayout2->addWidget(msgview);
     hboxLayout->addWidget(frame_2);
     hboxLayout->addItem(new QSpacerItem(2, 24, QSizePolicy::Fixed, QSizePolicy::Minimum));

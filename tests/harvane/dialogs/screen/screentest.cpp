@@ -3,6 +3,7 @@
 #include "../listeddevice.h"
 
 #include "harvane/base/settings.h"
+#include "harvane/base/translator.h"
 #include "harvane/base/util.h"
 #include "harvane/devices/device.h"
 #include "harvane/dialogs/about/aboutdialog.h"
@@ -33,7 +34,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ protected:
         }
     }
 
-    QTranslator english;
+    QellTranslator english;
     std::unique_ptr<QellSettings> settings;
 };
 
