@@ -7,6 +7,8 @@
 #include "harvane/webupdate/updatehandler.h"
 #include "platform/resolver.h"
 
+#include "support/process.h"
+
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -94,4 +96,14 @@ TEST(SharedTexts, HoldTheirSourcesUntilTranslatedAndThenTheirParticulars)
     EXPECT_EQ(textStatisticsThanks, u"<b>Thank you for your valuable contribution!</b>"_qs);
     EXPECT_TRUE(textStatisticsDetails.contains(u"Kavrel Privacy Policy</a>."_qs));
     EXPECT_EQ(textParticipate, u"Participate"_qs);
+}
+
+TEST(Shutdown, TheMainWindowsChildrenNoLongerFindItWhileTheyGo)
+{
+    const QString probe = QCoreApplication::applicationDirPath() + u"/harvane_partsprobe"_qs;
+    for (const QStringList& arguments : {QStringList{}, QStringList{u"--without-shutdown"_qs}}) {
+        const support::Finished ended = support::run(probe, arguments);
+        EXPECT_EQ(ended.exitCode, 0) << ended.errors.toStdString();
+        EXPECT_EQ(ended.output.toStdString(), "none\n") << qPrintable(arguments.join(u' '));
+    }
 }
