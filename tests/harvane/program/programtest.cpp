@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -114,6 +117,56 @@ QString autostartEntry()
 {
     return platform::knownFolder(platform::Folder::DesktopConfig)
            + u"/autostart/Harvane Tray.desktop"_qs;
+}
+
+/// A settings file of a launcher that started before, with the window's place and statistics.
+void writeSettings(const QByteArray& x, const QByteArray& y, const QByteArray& pormica)
+{
+    const QString folder =
+        platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot"_qs;
+    support::writeFile(folder + u"/Settings.xml"_qs,
+                       "<?xml version='1.0' encoding='UTF-8'?>\n<UISettings Version=\"2.0\">"
+                       "<WindowPosition x=\""
+                           + x + "\" y=\"" + y
+                           + "\"/><AudioConversion/>"
+                             "<VideoConversion/><Notifications/><WebUpdate CheckFrequency=\"10\" "
+                             "LastCheck=\"0\"/><SMSMessage/><ApplicationPositions/><Exit/>"
+                             "<AutomaticStartup/><Dragdrop/><Pormica EnablePormica=\""
+                           + pormica + "\"/><FirstStart value=\"1\"/></UISettings>\n");
+}
+
+QString settingsFile()
+{
+    return platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
+}
+
+/// A settings file of a launcher that started before, with statistics allowed.
+void allowStatistics()
+{
+    writeSettings("100", "100", "1");
+    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
+                                         u"PermanentSelection"_qs, u"Yes"_qs);
+}
+
+QString eventsFile()
+{
+    return platform::knownFolder(platform::Folder::AppData) + u"/Pormica/events.json"_qs;
+}
+
+/// Whether the launcher has kept, among its statistics, the connection of a phone with that
+/// serial. A phone in a USB mode that hides its serial connects with an empty one.
+bool connectionKept(const QString& serial)
+{
+    const QJsonArray events = QJsonDocument::fromJson(support::readFile(eventsFile())).array();
+    for (const QJsonValue& event : events) {
+        if (event[u"event"_qs] != u"DeviceConnect"_qs)
+            continue;
+        for (const QJsonValue& value : event[u"values"_qs].toArray()) {
+            if (value[u"name"_qs] == u"IMEI"_qs && value[u"value"_qs] == serial)
+                return true;
+        }
+    }
+    return false;
 }
 
 class HarvaneProgram : public testing::Test
@@ -390,6 +443,8 @@ TEST_F(HarvaneProgram, ThePhoneExplorerOpensTheSelectedPhonesMemoryAmongTheVolum
 
 TEST_F(HarvaneProgram, AFailedUsbModeSwitchStartsNothing)
 {
+    // The statistics tell when the launcher has listed the phone in its new mode.
+    allowStatistics();
     support::VirtualPhone phone;
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
@@ -397,7 +452,9 @@ TEST_F(HarvaneProgram, AFailedUsbModeSwitchStartsNothing)
     // The phone refuses every personality, so it stays in a mode that hides it.
     phone.failCall(u"UPAPI_SetPersonality"_qs, std::int32_t(0x80100010));
     phone.set({u"usb-mode"_qs, u"3"_qs});
-    ASSERT_TRUE(waitUntil([&] { return selectedPhone().isEmpty(); }));
+    // The launcher keeps the hidden phone's connection while it lists the phone, before it takes
+    // the next click; a click between the old serial going and that would meet no phone at all.
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone().isEmpty() && connectionKept(QString()); }));
 
     ASSERT_TRUE(clickItem(window, Glimmet));
     // First the phone layer's own message, then the grid's.
@@ -704,27 +761,6 @@ TEST_F(HarvaneProgram, APatchIsToldInTheStatusPaneAndByABalloonWhoseClickOffersI
     machine.setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs, u"6.1.7601 Service Pack 1"_qs);
 }
 
-/// A settings file of a launcher that started before, with the window's place and statistics.
-void writeSettings(const QByteArray& x, const QByteArray& y, const QByteArray& pormica)
-{
-    const QString folder =
-        platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot"_qs;
-    support::writeFile(folder + u"/Settings.xml"_qs,
-                       "<?xml version='1.0' encoding='UTF-8'?>\n<UISettings Version=\"2.0\">"
-                       "<WindowPosition x=\""
-                           + x + "\" y=\"" + y
-                           + "\"/><AudioConversion/>"
-                             "<VideoConversion/><Notifications/><WebUpdate CheckFrequency=\"10\" "
-                             "LastCheck=\"0\"/><SMSMessage/><ApplicationPositions/><Exit/>"
-                             "<AutomaticStartup/><Dragdrop/><Pormica EnablePormica=\""
-                           + pormica + "\"/><FirstStart value=\"1\"/></UISettings>\n");
-}
-
-QString settingsFile()
-{
-    return platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
-}
-
 TEST_F(HarvaneProgram, ExitTellsHowToStartAgainUntilTheUserDeclinesIt)
 {
     // Exit is the File menu's last entry.
@@ -793,14 +829,6 @@ TEST_F(HarvaneProgram, ASecondStartWithClearRebuildsTheSettingsFromTheirDefaults
     EXPECT_TRUE(support::readFile(settingsFile()).contains("HideDragdropText=\"0\""));
 }
 
-/// A settings file of a launcher that started before, with statistics allowed.
-void allowStatistics()
-{
-    writeSettings("100", "100", "1");
-    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
-                                         u"PermanentSelection"_qs, u"Yes"_qs);
-}
-
 /// A web server on this machine that takes one request, writes its body to `file` and ends.
 class StatisticsServer
 {
@@ -846,9 +874,7 @@ TEST_F(HarvaneProgram, AStartIsKeptAsAnEventWhenAllowedAndSentToTheStatisticsSer
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
     ASSERT_TRUE(clickItem(window, Music));
-    const QString events =
-        platform::knownFolder(platform::Folder::AppData) + u"/Pormica/events.json"_qs;
-    ASSERT_TRUE(waitUntil([&] { return support::readFile(events).contains("AppStart"); }));
+    ASSERT_TRUE(waitUntil([&] { return support::readFile(eventsFile()).contains("AppStart"); }));
 
     const QString received =
         platform::knownFolder(platform::Folder::Temporary) + u"/received.json"_qs;
