@@ -313,9 +313,9 @@ private:
     {
         const std::uint8_t type = entryByte(entry, kAtType);
         check(type == kStorage || type == kStream);
-        auto node = std::make_shared<StorageNode>(type == kStorage ? StorageNode::Kind::Storage
-                                                                   : StorageNode::Kind::Stream,
-                                                  entryName(entry));
+        auto node =
+            makeNode(type == kStorage ? StorageNode::Kind::Storage : StorageNode::Kind::Stream,
+                     entryName(entry));
         readCommonFields(entry, *node);
         if (type == kStream) {
             const std::uint64_t size = entrySize(entry);
@@ -347,7 +347,7 @@ private:
 
     std::shared_ptr<StorageNode> readTree()
     {
-        auto root = std::make_shared<StorageNode>(StorageNode::Kind::Storage);
+        auto root = makeNode(StorageNode::Kind::Storage);
         readCommonFields(0, *root);
         std::vector<PendingStorage> storages{
             {root.get(), entryField<std::uint32_t>(0, kAtChild), 0}};
@@ -372,14 +372,13 @@ private:
             m_visited[entry] = true;
 
             auto node = readEntry(entry);
-            const NameKey key = nameKey(node->name);
-            check(!storage.node->children.contains(key));
+            check(!storage.node->children.contains(node->key));
             if (node->kind == StorageNode::Kind::Storage) {
                 check(storage.depth < kDeepestStorage);
                 storages.push_back(
                     {node.get(), entryField<std::uint32_t>(entry, kAtChild), storage.depth + 1});
             }
-            storage.node->children.insert(key, std::move(node));
+            storage.node->children.insert(std::move(node));
             for (const int link : {kAtLeft, kAtRight}) {
                 const auto sibling = entryField<std::uint32_t>(entry, link);
                 if (sibling != kNoEntry)

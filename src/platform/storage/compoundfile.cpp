@@ -96,7 +96,7 @@ IStorage::Opened<IStorage> CompoundFile::create(const QString& path, std::uint32
     if (exists && file.isDir())
         return STG_E_ACCESSDENIED;
 
-    auto tree = std::make_shared<StorageNode>(StorageNode::Kind::Storage);
+    auto tree = makeNode(StorageNode::Kind::Storage);
     if (!exists) {
         if (const StorageStatus status = writeCompoundFileAtomically(file.filePath(), *tree))
             return status;

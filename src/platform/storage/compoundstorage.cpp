@@ -99,16 +99,14 @@ CompoundStorage::newElement(const QString& name, std::uint32_t mode, StorageNode
         return status;
     if (!allowsWriting(mode))
         return STG_E_INVALIDFLAG;
-    const NameKey key = nameKey(name);
-    const auto existing = m_node->children.constFind(key);
-    if (existing != m_node->children.cend()) {
+    auto node = makeNode(kind, name);
+    if (const auto* existing = m_node->children.find(node->key)) {
         if ((mode & STGM_CREATE) == 0)
             return STG_E_FILEALREADYEXISTS;
-        if (existing.value()->open)
+        if ((*existing)->open)
             return STG_E_ACCESSDENIED;
     }
-    auto node = std::make_shared<StorageNode>(kind, name);
-    m_node->children.insert(key, node);
+    m_node->children.insert(node);
     markModified();
     return node;
 }
@@ -122,12 +120,12 @@ CompoundStorage::existingElement(const QString& name, std::uint32_t mode, Storag
         return STG_E_INVALIDFLAG;
     if (allowsWriting(mode) && !m_writable)
         return STG_E_ACCESSDENIED;
-    const auto found = m_node->children.constFind(nameKey(name));
-    if (found == m_node->children.cend() || found.value()->kind != kind)
+    const auto* found = m_node->children.find(nameKey(name));
+    if (!found || (*found)->kind != kind)
         return STG_E_FILENOTFOUND;
-    if (found.value()->open)
+    if ((*found)->open)
         return STG_E_ACCESSDENIED;
-    return found.value();
+    return *found;
 }
 
 IStorage::Opened<IStream> CompoundStorage::makeStream(const std::shared_ptr<StorageNode>& node,
@@ -190,12 +188,13 @@ StorageStatus CompoundStorage::destroyElement(const QString& name)
 {
     if (const StorageStatus status = checkChange(name))
         return status == STG_E_INVALIDNAME ? STG_E_FILENOTFOUND : status;
-    const auto found = m_node->children.find(nameKey(name));
-    if (found == m_node->children.end())
+    const NameKey key = nameKey(name);
+    const auto* found = m_node->children.find(key);
+    if (!found)
         return STG_E_FILENOTFOUND;
-    if (found.value()->open)
+    if ((*found)->open)
         return STG_E_ACCESSDENIED;
-    m_node->children.erase(found);
+    m_node->children.erase(key);
     markModified();
     return 0;
 }
@@ -204,18 +203,18 @@ StorageStatus CompoundStorage::renameElement(const QString& oldName, const QStri
 {
     if (const StorageStatus status = checkChange(newName))
         return status;
-    const auto found = m_node->children.find(nameKey(oldName));
-    if (found == m_node->children.end())
+    const auto* found = m_node->children.find(nameKey(oldName));
+    if (!found)
         return STG_E_FILENOTFOUND;
-    if (found.value()->open)
+    if ((*found)->open)
         return STG_E_ACCESSDENIED;
+    std::shared_ptr<StorageNode> node = *found;
     const NameKey newKey = nameKey(newName);
-    if (newKey != found.key() && m_node->children.contains(newKey))
+    if (newKey != node->key && m_node->children.contains(newKey))
         return STG_E_ACCESSDENIED;
-    std::shared_ptr<StorageNode> node = found.value();
-    m_node->children.erase(found);
-    node->name = newName;
-    m_node->children.insert(newKey, std::move(node));
+    m_node->children.erase(node->key);
+    node->rename(newName);
+    m_node->children.insert(std::move(node));
     markModified();
     return 0;
 }

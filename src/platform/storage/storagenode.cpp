@@ -7,6 +7,40 @@
 
 namespace platform {
 
+namespace {
+
+constexpr std::size_t kCacheLine = 64;
+
+/// Memory at the start of a cache line.
+template<typename Type>
+struct LineAligned
+{
+    using value_type = Type;
+
+    LineAligned() = default;
+    template<typename Other>
+    LineAligned(const LineAligned<Other>&)
+    {}
+
+    Type* allocate(std::size_t count)
+    {
+        return static_cast<Type*>(
+            ::operator new(count * sizeof(Type), std::align_val_t(kCacheLine)));
+    }
+    void deallocate(Type* memory, std::size_t count)
+    {
+        ::operator delete(memory, count * sizeof(Type), std::align_val_t(kCacheLine));
+    }
+
+    template<typename Other>
+    bool operator==(const LineAligned<Other>&) const
+    {
+        return true;
+    }
+};
+
+} // namespace
+
 OpenedFile::~OpenedFile()
 {
     ::close(m_descriptor);
@@ -50,16 +84,17 @@ StorageStatus StorageNode::readAllBytes()
 {
     if (const StorageStatus status = readBytes())
         return status;
-    for (const auto& child : children) {
-        if (const StorageStatus status = child->readAllBytes())
-            return status;
-    }
-    return 0;
+    StorageStatus status = 0;
+    children.forEach([&status](const std::shared_ptr<StorageNode>& child) {
+        if (status == 0)
+            status = child->readAllBytes();
+    });
+    return status;
 }
 
 std::shared_ptr<StorageNode> StorageNode::copy() const
 {
-    auto result = std::make_shared<StorageNode>(kind, name);
+    auto result = makeNode(kind, name);
     result->assignContentOf(*this);
     return result;
 }
@@ -73,25 +108,31 @@ void StorageNode::assignContentOf(const StorageNode& other)
     stateBits = other.stateBits;
     created = other.created;
     modified = other.modified;
-    QHash<NameKey, std::shared_ptr<StorageNode>> copied;
+    ElementIndex copied;
     copied.reserve(other.children.size());
-    for (auto it = other.children.cbegin(); it != other.children.cend(); ++it)
-        copied.insert(it.key(), it.value()->copy());
+    other.children.forEach(
+        [&copied](const std::shared_ptr<StorageNode>& child) { copied.insert(child->copy()); });
     children = std::move(copied);
+}
+
+void StorageNode::rename(QString newName)
+{
+    key = nameKey(newName);
+    name = std::move(newName);
 }
 
 StorageNode* StorageNode::child(const QString& name) const
 {
-    const auto found = children.constFind(nameKey(name));
-    return found == children.cend() ? nullptr : found.value().get();
+    const std::shared_ptr<StorageNode>* found = children.find(nameKey(name));
+    return found ? found->get() : nullptr;
 }
 
 std::vector<StorageNode*> StorageNode::orderedChildren() const
 {
     std::vector<StorageNode*> result;
     result.reserve(children.size());
-    for (const auto& node : children)
-        result.push_back(node.get());
+    children.forEach(
+        [&result](const std::shared_ptr<StorageNode>& node) { result.push_back(node.get()); });
     std::sort(result.begin(), result.end(),
               [](const StorageNode* first, const StorageNode* second) {
                   return precedes(first->name, second->name);
@@ -99,22 +140,9 @@ std::vector<StorageNode*> StorageNode::orderedChildren() const
     return result;
 }
 
-NameKey nameKey(QStringView name)
+std::shared_ptr<StorageNode> makeNode(StorageNode::Kind kind, QString name)
 {
-    NameKey key;
-    if (name.size() > qsizetype(key.units.size())) {
-        key.size = NameKey::kNoElement;
-        return key;
-    }
-    key.size = std::uint8_t(name.size());
-    for (qsizetype at = 0; at < name.size(); ++at)
-        key.units[std::size_t(at)] = name[at].toUpper().unicode();
-    return key;
-}
-
-size_t qHash(const NameKey& key, size_t seed)
-{
-    return qHashBits(key.units.data(), sizeof(char16_t) * key.size, seed);
+    return std::allocate_shared<StorageNode>(LineAligned<StorageNode>(), kind, std::move(name));
 }
 
 bool precedes(QStringView first, QStringView second)

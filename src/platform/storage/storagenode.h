@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/storage/elementindex.h"
+#include "platform/storage/namekey.h"
 #include "platform/storage/storageerror.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <array>
@@ -12,22 +13,6 @@
 #include <vector>
 
 namespace platform {
-
-/// A name as it is found: each UTF-16 unit in upper case, held in place so that comparing keys
-/// reads no further memory. A name longer than any element's has a key that none has.
-struct NameKey
-{
-    static constexpr std::uint8_t kNoElement = 0xFF;
-
-    std::array<char16_t, 31> units{};
-    std::uint8_t size = 0;
-
-    bool operator==(const NameKey&) const = default;
-};
-
-size_t qHash(const NameKey& key, size_t seed = 0);
-
-NameKey nameKey(QStringView name);
 
 /// A file held open for reading the bytes of its streams later.
 class OpenedFile
@@ -68,25 +53,28 @@ struct UnreadBytes
 /// that a file read and written again loses nothing.
 struct StorageNode
 {
-    enum class Kind { Storage, Stream };
+    enum class Kind : std::uint8_t { Storage, Stream };
 
     static constexpr qsizetype kLongestName = 31;
 
     explicit StorageNode(Kind kind, QString name = {})
         : kind(kind)
+        , key(nameKey(name))
         , name(std::move(name))
     {}
 
+    // What finding the node reads comes first, next to the counts of its shared pointer.
     Kind kind;
     /// An object works on this node; never copied.
     bool open = false;
+    /// The key of `name`, which the parent's index compares.
+    NameKey key;
     QString name;
     /// A stream's bytes. While `unread` is set, they are still in the file and `data` is empty:
     /// a file is opened without reading its streams, each of which is read when first used.
     QByteArray data;
     std::shared_ptr<const UnreadBytes> unread;
-    /// By their keys, so that finding one does not grow with their number.
-    QHash<NameKey, std::shared_ptr<StorageNode>> children;
+    ElementIndex children;
     std::array<std::uint8_t, 16> classId{};
     std::uint32_t stateBits = 0;
     std::uint64_t created = 0;
@@ -104,10 +92,17 @@ struct StorageNode
     /// Takes the content of `other`, which stays as it is; this node's name and open mark stay.
     void assignContentOf(const StorageNode& other);
 
+    /// Gives the node another name; its parent files it anew.
+    void rename(QString newName);
+
     StorageNode* child(const QString& name) const;
     /// The children in the format's order.
     std::vector<StorageNode*> orderedChildren() const;
 };
+
+/// A new node, placed so that what finding it reads shares one cache line with the counts of its
+/// shared pointer, for names of up to 22 units.
+std::shared_ptr<StorageNode> makeNode(StorageNode::Kind kind, QString name = {});
 
 /// The format's order of names: shorter first, then by their units in upper case.
 bool precedes(QStringView first, QStringView second);

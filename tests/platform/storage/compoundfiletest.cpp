@@ -395,6 +395,50 @@ TEST(CompoundStorage, ListsByLengthThenUpperCaseAndFindsInAnyCase)
     EXPECT_EQ(readAll(*stream), QString::fromUtf16(u"αβ").toUtf8());
 }
 
+TEST(CompoundStorage, FindsEveryElementLeftAfterManyAreDestroyedAndRenamed)
+{
+    const QString path = support::scratchPath("profile");
+    auto root = createFile(path);
+    QMap<QString, QByteArray> expected;
+    for (int index = 0; index < 3000; ++index) {
+        const QString name = QString("Element%1").arg(index);
+        writeStream(*root.get(), name, QByteArray::number(index));
+        expected.insert(name, QByteArray::number(index));
+    }
+    // Every third destroyed and every seventh renamed, in an order that shares nothing with the
+    // order they were made in, so that elements move back into the places freed in front of them.
+    QStringList gone;
+    std::uint32_t state = 12345;
+    for (int step = 0; step < 3000; ++step) {
+        state = state * 1103515245u + 12345u;
+        const QString name = QString("Element%1").arg((state >> 8) % 3000);
+        if (!expected.contains(name))
+            continue;
+        if (step % 3 == 0) {
+            ASSERT_EQ(root->destroyElement(name.toLower()), 0) << qPrintable(name);
+            expected.remove(name);
+            gone << name;
+        } else if (step % 7 == 0) {
+            const QString renamed = "R" + name;
+            ASSERT_EQ(root->renameElement(name, renamed), 0) << qPrintable(name);
+            expected.insert(renamed, expected.take(name));
+            gone << name;
+        }
+    }
+
+    for (const QString& name : gone)
+        EXPECT_EQ(root->openStream(name, kReadWrite).error(), STG_E_FILENOTFOUND);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        auto stream = root->openStream(it.key().toUpper(), kReadWrite);
+        ASSERT_TRUE(stream) << qPrintable(it.key());
+        EXPECT_EQ(readAll(*stream), it.value());
+    }
+    EXPECT_EQ(describe(*root.get()), expected);
+    ASSERT_EQ(root->commit(), 0);
+    root = {};
+    EXPECT_EQ(fileTree(path), expected);
+}
+
 TEST(CompoundStream, GrowsCutsAndSeeksInTheFile)
 {
     const QString path = support::scratchPath("profile");
