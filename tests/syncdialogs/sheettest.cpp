@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace syncdialogs;
 
 namespace {
@@ -101,8 +103,8 @@ protected:
 class ChildDialog : public CKavrelDialog
 {
 public:
-    ChildDialog()
-        : CKavrelDialog(20516, nullptr)
+    explicit ChildDialog(QWidget* owner = nullptr)
+        : CKavrelDialog(20516, owner)
     {}
 
 protected:
@@ -393,6 +395,49 @@ TEST_F(PropertySheetTest, SheetIsMovedBackInsideTheWorkArea)
         EXPECT_EQ(sheet.topLeft(), c.topLeft) << c.sheet.x() << ',' << c.sheet.y();
         EXPECT_EQ(sheet.size(), c.sheet.size());
     }
+}
+
+/// Where each dialog was when it was first shown.
+class ShownAt : public QObject
+{
+public:
+    ShownAt() { QCoreApplication::instance()->installEventFilter(this); }
+
+    std::map<const QObject*, QRect> at;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched))
+            at.try_emplace(watched, static_cast<QWidget*>(watched)->frameGeometry());
+        return false;
+    }
+};
+
+// A window that the toolkit moves only once it is on screen can open its drop-down lists where
+// it was before: sheets and dialogs are in the middle of their owner when they show.
+TEST_F(PropertySheetTest, SheetsAndDialogsShowInTheMiddleOfTheirOwner)
+{
+    QWidget owner;
+    owner.setGeometry(100, 80, 560, 440);
+    owner.show();
+    const QPoint middle = owner.frameGeometry().center();
+    ShownAt shown;
+
+    CKavrelPropertySheet sheet(&owner);
+    addAll(sheet);
+    support::whenModal([&](QDialog& window) {
+        EXPECT_EQ(shown.at[&window].center(), middle);
+        EXPECT_EQ(window.frameGeometry(), shown.at[&window]) << "moved after it showed";
+        sheet.PressButton(CKavrelControlConverter::kCancel);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+
+    ChildDialog dialog(&owner);
+    support::whenModal([&](QDialog& window) {
+        EXPECT_EQ(shown.at[&window].center(), middle);
+        window.reject();
+    });
+    dialog.DoModal();
 }
 
 TEST_F(PropertySheetTest, PageWithoutTemplateOrSheetIsNotShown)

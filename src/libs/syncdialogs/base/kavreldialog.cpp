@@ -1,6 +1,7 @@
 #include "syncdialogs/base/kavreldialog.h"
 
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/base/windowplacement.h"
 #include "syncdialogs/utilities/showhelp.h"
 
 #include "ostrel/core/zeltlib.h"
@@ -106,6 +107,8 @@ int CKavrelDialog::DoModal()
 {
     if (!build())
         return -1;
+    if (!m_dialog->testAttribute(Qt::WA_Moved))
+        PlaceOverOwner(*m_dialog);
     const int result = m_dialog->exec();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/base/kavreldialog.h"
+#include "syncdialogs/base/windowplacement.h"
 #include "syncdialogs/sheets/kavrelpropertypage.h"
 #include "syncdialogs/utilities/showhelp.h"
 
@@ -305,6 +306,8 @@ bool CKavrelPropertySheet::OnInitDialog()
     ConvertControls(sheet);
 
     showPage(std::max(m_nActive, 0), +1);
+    if (!sheet->testAttribute(Qt::WA_Moved))
+        PlaceOverOwner(*sheet);
     KeepInsideWorkArea();
     return true;
 }
