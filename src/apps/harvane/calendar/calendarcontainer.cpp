@@ -135,7 +135,7 @@ void QellCalendarContainer::queryPhone(const QString& serial, const QDate& date)
     }
     connect(m_currentHandler, &QellCalendarHandler::Sig_queryResults, this,
             &QellCalendarContainer::doCalendarQueryResults);
-    m_results.clear();
+    m_results = {};
     m_dayIndex.clear();
     m_currentHandler->startQuery();
     m_guard.release();
@@ -149,7 +149,7 @@ void QellCalendarContainer::doCalendarContentUpdated()
 void QellCalendarContainer::doCalendarQueryResults(QList<QellDayAction*> rez_list)
 {
     m_guard.acquire();
-    m_results.clear();
+    m_results = {};
     m_dayIndex.clear();
     m_results = rez_list;
     m_dayIndex.rebuild(m_results);
@@ -173,7 +173,7 @@ void QellCalendarContainer::removeHandler(const QString& serial)
         m_currentHandler = nullptr;
     if (!serial.isEmpty() && serial == m_currentSerial) {
         m_dayIndex.clear();
-        m_results.clear();
+        m_results = {};
         m_currentSerial.clear();
         emit Sig_refreshView();
     }
@@ -220,17 +220,17 @@ void QellCalendarContainer::entriesOn(QDate date, QList<QellDayAction*>* out)
     if (m_switching || !out)
         return;
     QList<QellDayAction*> found;
-    for (const auto& [start, entry] : m_dayIndex.startingOn(date)) {
-        if (!entry->hasExceptionDate(start))
+    for (QellDayAction* entry : m_dayIndex.startingOn(date)) {
+        if (!entry->hasExceptionDate(date))
             found.append(entry);
     }
-    for (const DayIndex::Slot& slot : m_dayIndex.all()) {
+    for (QellDayAction* entry : m_dayIndex.all()) {
         if (m_switching) {
             out->clear();
             return;
         }
-        if (recursOn(*slot.second, date))
-            found.append(slot.second);
+        if (recursOn(*entry, date))
+            found.append(entry);
     }
     out->clear();
     for (const QellDayAction* entry : std::as_const(found)) {

@@ -50,7 +50,9 @@ void QellCalendarHandler::disconnectWorker(QellCalendarHandlerThread* worker)
 void QellCalendarHandler::deleteResults()
 {
     qDeleteAll(m_results);
-    m_results.clear();
+    // Assigned rather than cleared: clearing a list that the pane still shares would allocate an
+    // empty block of its size.
+    m_results = {};
 }
 
 void QellCalendarHandler::startQuery()
@@ -100,6 +102,7 @@ void QellCalendarHandler::doQueryFinished(QList<QellDayAction*> rez_list)
     if (!rez_list.isEmpty())
         firstQuery = false;
     // The received entries were made on the worker's thread: keep copies made here.
+    m_results.reserve(rez_list.size());
     for (QellDayAction* received : rez_list) {
         m_results.append(new QellDayAction(received));
         delete received;

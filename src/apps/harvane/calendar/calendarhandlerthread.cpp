@@ -489,6 +489,7 @@ void QellCalendarHandlerThread::readCalendar(const phone::ContentConnection& con
     const auto operation = connection.begin();
     if (!operation)
         return;
+    m_results.reserve(qsizetype(ids->ids().size()));
     for (const phone::CA_ITEM_ID& id : ids->ids()) {
         if (isCanceled())
             break;
@@ -520,7 +521,9 @@ void QellCalendarHandlerThread::finish()
     // resultsTaken comes after the queued delivery.
     m_undelivered = m_results;
     emit Sig_queryFinished(m_results);
-    m_results.clear();
+    // Let go rather than cleared: clearing the list that the signal shares would allocate an
+    // empty block of its size.
+    m_results = {};
     emit Sig_setStatusText(QString());
 }
 

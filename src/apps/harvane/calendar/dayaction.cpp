@@ -1,5 +1,7 @@
 #include "harvane/calendar/dayaction.h"
 
+#include "harvane/calendar/slotpool.h"
+
 #include <QCoreApplication>
 
 #include <cstring>
@@ -69,7 +71,49 @@ QString locationLine(const QellDayAction* entry)
     return kLineBreak + line + u' ';
 }
 
+/// Under AddressSanitizer every entry has memory of its own, so that an entry used after its
+/// deletion, or never deleted, is reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+/// 64 KB a block: below the size at which the heap maps memory of its own for a request.
+constexpr std::size_t kEntriesPerBlock = 256;
+
+SlotPool& entrySlots()
+{
+    // Never destroyed: an entry may still be deleted while the program's statics go.
+    static auto* pool = new SlotPool(sizeof(QellDayAction), kEntriesPerBlock);
+    return *pool;
+}
+
+bool isPooled(std::size_t size)
+{
+    return kPooled && size == sizeof(QellDayAction);
+}
+
 } // namespace
+
+void* QellDayAction::operator new(std::size_t size)
+{
+    return isPooled(size) ? entrySlots().take() : ::operator new(size);
+}
+
+void QellDayAction::operator delete(void* entry, std::size_t size) noexcept
+{
+    if (isPooled(size))
+        entrySlots().give(entry);
+    else
+        ::operator delete(entry);
+}
 
 QellDayAction::QellDayAction()
     : m_startDate(kNoDate)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTime>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -25,6 +26,14 @@ public:
     /// A copy of `other`; a null `other` gives null dates and times and empty texts.
     explicit QellDayAction(const QellDayAction* other);
     ~QellDayAction() override;
+
+    /// A phone's entries are many and are replaced whole by every query: they take their memory
+    /// from slots of their own, which the next query's entries reuse.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* entry, std::size_t size) noexcept;
+    /// In place, as the meta-type system constructs.
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
     QDate startDate() const { return m_startDate; }
     void setStartDate(QDate date) { m_startDate = date; }
