@@ -108,10 +108,9 @@ char encodeWindows1252(char16_t character)
     return char(kFirstHighByte + (found - std::begin(kWindows1252High)));
 }
 
-QByteArray encodeWindows1252(QStringView text)
+/// Writes a byte for each unit at most, and answers the end of what it wrote.
+char* encodeWindows1252(QStringView text, char* out)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
     const QChar* units = text.data();
     const qsizetype size = text.size();
     qsizetype index = 0;
@@ -132,7 +131,14 @@ QByteArray encodeWindows1252(QStringView text)
         *out++ = isPair ? kReplacementByte : encodeWindows1252(units[index].unicode());
         index += isPair ? 2 : 1;
     }
-    bytes.truncate(out - bytes.constData());
+    return out;
+}
+
+QByteArray encodeWindows1252(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    const char* end = encodeWindows1252(text, bytes.data());
+    bytes.truncate(end - bytes.constData());
     return bytes;
 }
 
@@ -244,6 +250,12 @@ QByteArray toSystemCodePage(QStringView text)
     if (windows1252)
         return encodeWindows1252(text);
     return encodeText(text, charset).value_or(QByteArray());
+}
+
+char* toSystemCodePage(QStringView text, char* out)
+{
+    static_assert(kSystemCodePage == 1252, "converted here, a byte for each unit at most");
+    return encodeWindows1252(text, out);
 }
 
 QString decodeTextFile(QByteArrayView bytes)

@@ -25,6 +25,9 @@ KAVREL_EXPORT std::optional<QByteArray> encodeText(QStringView text, const QByte
 
 KAVREL_EXPORT QString fromSystemCodePage(QByteArrayView bytes);
 KAVREL_EXPORT QByteArray toSystemCodePage(QStringView text);
+/// The same written to `out`, which has room for a byte for each unit of the text: answers the
+/// end of what it wrote.
+KAVREL_EXPORT char* toSystemCodePage(QStringView text, char* out);
 
 /// The content of a text file: by its byte-order mark, else as UTF-8.
 KAVREL_EXPORT QString decodeTextFile(QByteArrayView bytes);

@@ -313,7 +313,8 @@ TEST(Reader, LineEndsAndEncodingsAtEveryPlaceOfTheReadBuffer)
 {
     // Each line's meaningful bytes follow a filler of every length around one and two of the
     // reader's 1 KB blocks, so that a CR, its LF and what follows fall at the block's end, at its
-    // start and on both sides of it. The values are those that the byte-by-byte reader gave.
+    // start and on both sides of it, and around the 64 KB beyond which a value of ASCII bytes is
+    // widened into its text as it comes. The values are those that the byte-by-byte reader gave.
     struct Shape
     {
         const char* label;
@@ -346,7 +347,7 @@ TEST(Reader, LineEndsAndEncodingsAtEveryPlaceOfTheReadBuffer)
         {"quoted-printable cut", "NOTE;ENCODING=QUOTED-PRINTABLE:", "=4", {"||1"}},
     };
     for (const Shape& shape : shapes) {
-        for (const int base : {0, 1024, 2048}) {
+        for (const int base : {0, 1024, 2048, 64 * 1024}) {
             for (int length = base - 40; length <= base + 8; ++length) {
                 if (length < 0)
                     continue;

@@ -77,9 +77,14 @@ int ParagraphSepsToLineFeeds(QString& text)
     return replaceCharacter(text, QChar(kParagraphSeparator), u'\n');
 }
 
+bool HasLineSeparators(QStringView text)
+{
+    return text.contains(QChar(kLineSeparator)) || text.contains(QChar(kParagraphSeparator));
+}
+
 void ReplaceLineSeparators(QString& text)
 {
-    if (!text.contains(QChar(kLineSeparator)) && !text.contains(QChar(kParagraphSeparator)))
+    if (!HasLineSeparators(text))
         return;
     text.replace(QChar(kLineSeparator), u"\r\n"_qs);
     text.replace(QChar(kParagraphSeparator), u"\r\n"_qs);

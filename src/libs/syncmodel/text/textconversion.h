@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 class IStream;
@@ -24,6 +25,8 @@ KAVREL_EXPORT bool AllocBytesFromWide(QStringView text, QByteArray& out, int cod
 /// Every line feed to U+2029, in place: 0 when one was replaced, 1 when none.
 KAVREL_EXPORT int LineFeedsToParagraphSeps(QString& text);
 KAVREL_EXPORT int ParagraphSepsToLineFeeds(QString& text);
+/// Whether the text holds U+2028 or U+2029.
+KAVREL_EXPORT bool HasLineSeparators(QStringView text);
 /// Every U+2028 and U+2029 to CR LF.
 KAVREL_EXPORT void ReplaceLineSeparators(QString& text);
 

@@ -97,16 +97,27 @@ int CvStream::readByte(std::uint8_t& byte)
     return 0;
 }
 
-void CvStream::takeBytesBefore(std::uint8_t stop, QByteArray& out)
+QByteArrayView CvStream::takeBytesBefore(std::uint8_t stop)
 {
     const std::uint32_t buffered = m_fill - m_position;
     if (buffered == 0)
-        return;
+        return {};
     const std::uint8_t* start = m_buffer.data() + m_position;
     const auto* found = static_cast<const std::uint8_t*>(std::memchr(start, stop, buffered));
     const auto count = found ? std::uint32_t(found - start) : buffered;
-    out.append(reinterpret_cast<const char*>(start), count);
     m_position += count;
+    return QByteArrayView(reinterpret_cast<const char*>(start), count);
+}
+
+QByteArrayView CvStream::takeBytesBeforeAny(const std::array<bool, 256>& stops)
+{
+    const std::uint8_t* start = m_buffer.data() + m_position;
+    const std::uint8_t* end = m_buffer.data() + m_fill;
+    const std::uint8_t* at = start;
+    while (at != end && !stops[*at])
+        ++at;
+    m_position += std::uint32_t(at - start);
+    return QByteArrayView(reinterpret_cast<const char*>(start), at - start);
 }
 
 void CvStream::stepBack(std::uint32_t count)

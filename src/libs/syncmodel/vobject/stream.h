@@ -2,6 +2,7 @@
 
 #include "syncmodel/results.h"
 #include "syncmodel/vobject/object.h"
+#include "syncmodel/vobject/valuebuffer.h"
 
 #include "platform/component.h"
 #include "platform/export.h"
@@ -11,8 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace syncmodel {
@@ -155,9 +158,11 @@ private:
 
     void resetState();
     int readByte(std::uint8_t& byte);
-    /// Appends the buffered bytes in front of the next `stop`, or all of them when none is
-    /// buffered.
-    void takeBytesBefore(std::uint8_t stop, QByteArray& out);
+    /// Takes the buffered bytes in front of the next `stop`, or all of them when none is
+    /// buffered; the view holds until the next read.
+    QByteArrayView takeBytesBefore(std::uint8_t stop);
+    /// The same up to the first buffered byte of the set.
+    QByteArrayView takeBytesBeforeAny(const std::array<bool, 256>& stops);
     void stepBack(std::uint32_t count);
     bool refill();
     std::uint32_t readDirect(std::uint8_t* out, std::uint32_t count);
@@ -169,7 +174,14 @@ private:
     void trackNested(const CvProperty& property, bool end);
     void takeIntoEntry(std::unique_ptr<CvProperty>& property, CEntry*& entry, bool& made,
                        std::int16_t action);
-    void writeBytes(const QByteArray& bytes);
+    void writeBytes(QByteArrayView bytes);
+    /// The text in the system code page, converted a piece at a time into the write buffer;
+    /// with `separatorsAsCrLf` the line and paragraph separators become CR LF.
+    void writeSystemCodePage(QStringView text, bool separatorsAsCrLf);
+    /// Converts the piece into the write buffer after its first `filled` bytes.
+    void encodePiece(QStringView piece, qsizetype& filled);
+    /// A plain value's text in its character set.
+    void writeBody(const QString& text, bool utf7, bool utf8);
     void writeQuotedPrintable(const QByteArray& bytes);
     void writeBinary(const QString& value, bool utf7, bool utf8);
     void writeBackslashText(const QByteArray& bytes);
@@ -185,8 +197,13 @@ private:
     std::uint32_t m_position = 0;
     std::uint32_t m_fill = 0;
     bool m_ended = false;
-    /// The bytes of the value being read.
-    QByteArray m_valueBytes;
+    /// The name, parameter and value bytes of the property being read, whose room is kept for
+    /// the next one.
+    std::string m_nameBytes;
+    std::string m_parameterBytes;
+    ValueBuffer m_value{[this] { return AvailableBytes(); }};
+    /// The bytes of a text being written, whose room is kept for the next one unless long.
+    QByteArray m_writeBuffer;
     /// The last failing read of the stream, until the next seek.
     HRESULT m_readFailure = S_OK;
     std::int32_t m_codePage = kVersitUtf8;

@@ -5,9 +5,12 @@
 #include "syncmodel/vobject/binaryvalue.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/property.h"
+#include "syncmodel/vobject/propertynametext.h"
 #include "syncmodel/vobject/stream.h"
 
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 namespace syncmodel {
 
@@ -15,10 +18,23 @@ namespace {
 
 constexpr std::uint8_t kCR = '\r';
 constexpr std::uint8_t kLF = '\n';
-/// The most room that the value buffer keeps from one property to the next.
-constexpr qsizetype kKeptValueRoom = 64 * 1024;
 
 enum class Phase { Name, Parameters, Value, Done };
+
+using StopBytes = std::array<bool, 256>;
+
+constexpr StopBytes stopBytes(std::string_view bytes)
+{
+    StopBytes stops{};
+    for (const char byte : bytes)
+        stops[static_cast<unsigned char>(byte)] = true;
+    return stops;
+}
+
+/// The bytes that mean more than themselves in a name, and in a parameter list outside a
+/// backslash escape: every other byte is taken as it stands, a run at a time.
+constexpr StopBytes kNameStops = stopBytes(" \t:;\r");
+constexpr StopBytes kParameterStops = stopBytes("\\\":\r");
 
 /// What the parameter text says about the value.
 struct ValueForm
@@ -34,12 +50,14 @@ struct ValueForm
 ValueForm formOf(const QString& parameters)
 {
     ValueForm form;
-    form.quotedPrintable = parameters.contains(u"QUOTED-PRINTABLE");
-    form.binary = parameters.contains(u"VALUE=BINARY2");
-    form.utf7 = parameters.contains(u"CHARSET=UTF-7");
+    if (parameters.isEmpty())
+        return form;
+    form.quotedPrintable = parameters.contains(u"QUOTED-PRINTABLE"_qs);
+    form.binary = parameters.contains(u"VALUE=BINARY2"_qs);
+    form.utf7 = parameters.contains(u"CHARSET=UTF-7"_qs);
     form.utf8 = FindParam(parameters, u"CHARSET=UTF-8"_qs) >= 0;
-    form.iso8859 = parameters.contains(u"CHARSET=ISO-8859-");
-    form.base64 = parameters.contains(u"BASE64");
+    form.iso8859 = parameters.contains(u"CHARSET=ISO-8859-"_qs);
+    form.base64 = parameters.contains(u"BASE64"_qs);
     return form;
 }
 
@@ -75,11 +93,33 @@ int codePageOf(const ValueForm& form, const QString& parameters, bool backslashT
     return kVersitAnsi;
 }
 
+/// Each byte the character of the same number; null for none.
+QString latin1Text(const std::string& bytes)
+{
+    return bytes.empty() ? QString() : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString utf8Text(const std::string& bytes)
+{
+    return bytes.empty() ? QString() : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+void append(std::string& bytes, QByteArrayView more)
+{
+    bytes.append(more.data(), std::size_t(more.size()));
+}
+
+/// The code pages whose ASCII bytes read as themselves, converted here or by Qt.
+bool readsAsciiAsItself(int codePage)
+{
+    return codePage == kVersitAnsi || codePage == kVersitUtf8;
+}
+
 bool isStructuredName(const CvProperty& property)
 {
     const QString& name = property.GetName();
-    return name == u"N" || name == u"ADR" || name == u"ORG"
-           || (name == u"SOUND" && property.GetParameters() == u"X-IRMC-N");
+    return name == u"N"_qs || name == u"ADR"_qs || name == u"ORG"_qs
+           || (name == u"SOUND"_qs && property.GetParameters() == u"X-IRMC-N"_qs);
 }
 
 std::uint32_t hexCount(const std::uint8_t (&digits)[8])
@@ -101,16 +141,16 @@ public:
         : m_stream(stream)
         , m_property(property)
         , m_options(stream.m_options)
-        , m_value(stream.m_valueBytes)
+        , m_nameBytes(stream.m_nameBytes)
+        , m_parameterBytes(stream.m_parameterBytes)
+        , m_value(stream.m_value)
     {
-        m_value.resize(0);
+        m_nameBytes.clear();
+        m_parameterBytes.clear();
+        m_value.Clear();
     }
     /// The room of a photo's bytes is not kept for the lines after it.
-    ~PropertyReader()
-    {
-        if (m_value.capacity() > kKeptValueRoom)
-            m_value.clear();
-    }
+    ~PropertyReader() { m_value.ReleaseLongRoom(); }
 
     /// The read result; the property is filled.
     int read(bool& started);
@@ -119,8 +159,10 @@ private:
     enum class Step { Go, Stop };
 
     Step lineEnd(std::uint8_t& byte, bool& ordinary);
+    void takeOrdinaryBytes(bool& started);
     void nameByte(std::uint8_t byte);
     void parameterByte(std::uint8_t byte);
+    void makeParameters();
     void startValue();
     Step valueByte(std::uint8_t byte);
     Step binaryValue();
@@ -133,12 +175,13 @@ private:
     CvProperty& m_property;
     std::uint32_t m_options;
     Phase m_phase = Phase::Name;
-    QString m_name;
+    /// The stream's buffers, which keep their room from one property to the next.
+    std::string& m_nameBytes;
+    std::string& m_parameterBytes;
+    ValueBuffer& m_value;
+    /// The parameter text, made from its bytes when the value starts.
     QString m_parameters;
-    QByteArray m_parameterBytes;
-    /// The stream's buffer for the value's bytes, which keeps its room from one property to the
-    /// next.
-    QByteArray& m_value;
+    bool m_parametersMade = false;
     ValueForm m_form;
     bool m_quoted = false;
     bool m_literal = false;
@@ -154,16 +197,15 @@ int CvStream::PropertyReader::read(bool& started)
     while (m_phase != Phase::Done) {
         // The bytes of a plain value up to its next CR are taken as they stand, all at once: a
         // photo's Base64 is megabytes of them.
-        if (m_phase == Phase::Value && m_plainValue)
-            m_stream.takeBytesBefore(kCR, m_value);
+        takeOrdinaryBytes(started);
         std::uint8_t byte = 0;
         const int got = m_stream.readByte(byte);
         if (got < 0)
             return got;
         if (got != 0) {
             m_result = started ? 0 : 1;
-            if (m_value.endsWith(char(kCR)))
-                m_value.chop(1);
+            if (m_value.EndsWith(char(kCR)))
+                m_value.Chop();
             if (!started)
                 return m_result;
             if (m_phase != Phase::Value)
@@ -197,6 +239,26 @@ int CvStream::PropertyReader::read(bool& started)
     finishValue();
     cleanUp();
     return m_result;
+}
+
+void CvStream::PropertyReader::takeOrdinaryBytes(bool& started)
+{
+    if (m_phase == Phase::Name) {
+        const QByteArrayView bytes = m_stream.takeBytesBeforeAny(kNameStops);
+        if (!bytes.isEmpty()) {
+            append(m_nameBytes, bytes);
+            started = true;
+        }
+    } else if (m_phase == Phase::Parameters && !m_literal) {
+        const QByteArrayView bytes = m_stream.takeBytesBeforeAny(kParameterStops);
+        if (!bytes.isEmpty())
+            append(m_parameterBytes, bytes);
+    } else if (m_phase == Phase::Value && m_plainValue) {
+        // A photo's Base64 is megabytes of these.
+        const QByteArrayView bytes = m_stream.takeBytesBefore(kCR);
+        if (!bytes.isEmpty())
+            m_value.Append(bytes);
+    }
 }
 
 CvStream::PropertyReader::Step CvStream::PropertyReader::lineEnd(std::uint8_t& byte, bool& ordinary)
@@ -265,7 +327,7 @@ void CvStream::PropertyReader::nameByte(std::uint8_t byte)
         m_phase = Phase::Parameters;
         return;
     }
-    m_name += QChar(char16_t(byte));
+    m_nameBytes.push_back(char(byte));
 }
 
 void CvStream::PropertyReader::parameterByte(std::uint8_t byte)
@@ -283,18 +345,23 @@ void CvStream::PropertyReader::parameterByte(std::uint8_t byte)
         }
     }
     m_literal = false;
-    if (m_options & VSF_BACKSLASH_TEXT)
-        m_parameterBytes.append(char(byte));
-    else
-        m_parameters += QChar(char16_t(byte));
+    m_parameterBytes.push_back(char(byte));
+}
+
+void CvStream::PropertyReader::makeParameters()
+{
+    const bool backslashText = m_options & VSF_BACKSLASH_TEXT;
+    m_parameters = backslashText ? utf8Text(m_parameterBytes) : latin1Text(m_parameterBytes);
+    m_parametersMade = true;
 }
 
 void CvStream::PropertyReader::startValue()
 {
-    if (m_options & VSF_BACKSLASH_TEXT)
-        m_parameters = QString::fromUtf8(m_parameterBytes);
+    makeParameters();
     m_form = formOf(m_parameters);
     m_plainValue = !m_form.binary && !m_form.quotedPrintable && !(m_options & VSF_BACKSLASH_TEXT);
+    m_value.AllowWidening(m_plainValue
+                          && readsAsciiAsItself(codePageOf(m_form, m_parameters, false)));
     m_phase = Phase::Value;
 }
 
@@ -306,7 +373,7 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::valueByte(std::uint8_t 
         return quotedPrintableEscape();
     if ((m_options & VSF_BACKSLASH_TEXT) && byte == '\\')
         return backslashEscape();
-    m_value.append(char(byte));
+    m_value.Append(char(byte));
     return Step::Go;
 }
 
@@ -320,7 +387,7 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::binaryValue()
     const std::uint32_t count = hexCount(digits);
 
     QString text;
-    AllocWideFromBytes(m_value, text, codePageOf(m_form, m_parameters, false));
+    AllocWideFromBytes(m_value.Bytes(), text, codePageOf(m_form, m_parameters, false));
     while (text.endsWith(u';'))
         text.chop(1);
 
@@ -360,7 +427,7 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::quotedPrintableEscape()
     if (pair[0] == kCR && pair[1] == kLF) {
         if (!decode) {
             m_stream.stepBack(2);
-            m_value.append('=');
+            m_value.Append('=');
         }
         return Step::Go;
     }
@@ -368,23 +435,23 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::quotedPrintableEscape()
         std::uint8_t rest[2];
         m_stream.ReadBytes(rest, 2, &got);
         if (got == 2 && rest[0] == kLF && rest[1] == '=') {
-            m_value.append("\r\n");
+            m_value.Append("\r\n");
             return Step::Go;
         }
         m_stream.stepBack(2 + got);
-        m_value.append('=');
+        m_value.Append('=');
         return Step::Go;
     }
     if (decode) {
         const char text[3] = {char(pair[0]), char(pair[1]), 0};
         const unsigned long number = std::strtoul(text, nullptr, 16);
         if (number != 0) {
-            m_value.append(char(std::uint8_t(number)));
+            m_value.Append(char(std::uint8_t(number)));
             return Step::Go;
         }
     }
     m_stream.stepBack(2);
-    m_value.append('=');
+    m_value.Append('=');
     return Step::Go;
 }
 
@@ -396,26 +463,22 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::backslashEscape()
         return Step::Stop;
     }
     if (next == 'n')
-        m_value.append("\r\n");
+        m_value.Append("\r\n");
     else
-        m_value.append(char(next));
+        m_value.Append(char(next));
     return Step::Go;
 }
 
 void CvStream::PropertyReader::finishValue()
 {
-    if ((m_options & VSF_BACKSLASH_TEXT) && m_parameters.isEmpty())
-        m_parameters = QString::fromUtf8(m_parameterBytes);
-    m_property.Name() = m_name;
+    if (!m_parametersMade)
+        makeParameters();
+    m_property.Name() = PropertyNameText(m_nameBytes);
     m_property.Parameters() = m_parameters;
     if (m_binaryDone)
         return;
-    QString value;
-    if (!m_value.isEmpty()) {
-        const bool backslashText = m_options & VSF_BACKSLASH_TEXT;
-        AllocWideFromBytes(m_value, value, codePageOf(m_form, m_parameters, backslashText));
-    }
-    m_property.Value() = value;
+    const bool backslashText = m_options & VSF_BACKSLASH_TEXT;
+    m_property.Value() = m_value.TakeText(codePageOf(m_form, m_parameters, backslashText));
 }
 
 void CvStream::PropertyReader::cleanUp()

@@ -13,11 +13,13 @@ namespace syncmodel {
 
 namespace {
 
-constexpr std::array kContainerNames = {u"VCALENDAR", u"VBKM",      u"VMAIL", u"VNOTES",
-                                        u"VFILES",    u"VTIMEZONE", u"VCARD"};
+/// Names as views whose lengths are known when compiling: a name is compared with many of them
+/// for every line read.
+constexpr std::array<QStringView, 7> kContainerNames = {
+    u"VCALENDAR", u"VBKM", u"VMAIL", u"VNOTES", u"VFILES", u"VTIMEZONE", u"VCARD"};
 
 /// The names that open an entry at container level, with their codes.
-constexpr std::array<std::pair<const char16_t*, std::int32_t>, 8> kEntryNames = {{
+constexpr std::array<std::pair<QStringView, std::int32_t>, 8> kEntryNames = {{
     {u"VEVENT", kVEvent},
     {u"VTODO", kVTodo},
     {u"VBKM", kVBookmark},
@@ -29,7 +31,7 @@ constexpr std::array<std::pair<const char16_t*, std::int32_t>, 8> kEntryNames = 
 }};
 
 /// The ten names that nest inside an entry, with the code an END of them returns to.
-constexpr std::array<std::pair<const char16_t*, std::int32_t>, 10> kNestingNames = {{
+constexpr std::array<std::pair<QStringView, std::int32_t>, 10> kNestingNames = {{
     {u"VEVENT", kVEvent},
     {u"VTODO", kVTodo},
     {u"VBKM", kVBookmark},
@@ -44,19 +46,19 @@ constexpr std::array<std::pair<const char16_t*, std::int32_t>, 10> kNestingNames
 
 bool isContainer(const QString& name)
 {
-    for (const char16_t* container : kContainerNames) {
-        if (name == QStringView(container))
+    for (const QStringView container : kContainerNames) {
+        if (name == container)
             return true;
     }
     return false;
 }
 
 template<std::size_t N>
-std::int32_t codeIn(const std::array<std::pair<const char16_t*, std::int32_t>, N>& table,
+std::int32_t codeIn(const std::array<std::pair<QStringView, std::int32_t>, N>& table,
                     const QString& name)
 {
     for (const auto& [text, code] : table) {
-        if (name == QStringView(text))
+        if (name == text)
             return code;
     }
     return kOutside;
@@ -89,8 +91,8 @@ bool isSubObjectState(std::int32_t state)
 
 void CvStream::TrackObject(const CvProperty& property)
 {
-    const bool begin = property.GetName() == u"BEGIN";
-    const bool end = property.GetName() == u"END";
+    const bool begin = property.GetName() == u"BEGIN"_qs;
+    const bool end = property.GetName() == u"END"_qs;
     switch (m_state) {
     case kOutside:
         trackOutside(property, begin, end);
@@ -163,7 +165,7 @@ void CvStream::trackEntry(const CvProperty& property, bool begin, bool end)
         m_marks.container = true;
         return;
     }
-    if (begin && name == u"VALARM" && (m_state == kVEvent || m_state == kVTodo)) {
+    if (begin && name == u"VALARM"_qs && (m_state == kVEvent || m_state == kVTodo)) {
         m_savedState = m_state;
         m_state = kVAlarm;
         m_marks.begin = true;
@@ -177,13 +179,13 @@ void CvStream::trackEntry(const CvProperty& property, bool begin, bool end)
 void CvStream::trackTimeZone(const CvProperty& property, bool begin, bool end)
 {
     const QString& name = property.GetValue();
-    if (begin && (name == u"STANDARD" || name == u"DAYLIGHT")) {
+    if (begin && (name == u"STANDARD"_qs || name == u"DAYLIGHT"_qs)) {
         m_savedState = m_state;
-        m_state = name == u"STANDARD" ? kStandard : kDaylight;
+        m_state = name == u"STANDARD"_qs ? kStandard : kDaylight;
         m_marks.begin = true;
         return;
     }
-    if (end && name == u"VTIMEZONE") {
+    if (end && name == u"VTIMEZONE"_qs) {
         m_state = kContainerLevel;
         m_marks = {};
         m_marks.container = true;
@@ -197,8 +199,8 @@ void CvStream::trackTimeZone(const CvProperty& property, bool begin, bool end)
 void CvStream::trackSubObject(const CvProperty& property, bool end)
 {
     const QString& name = property.GetValue();
-    const bool closes =
-        m_state == kVAlarm ? name == u"VALARM" : (name == u"STANDARD" || name == u"DAYLIGHT");
+    const bool closes = m_state == kVAlarm ? name == u"VALARM"_qs
+                                           : (name == u"STANDARD"_qs || name == u"DAYLIGHT"_qs);
     if (end && closes) {
         m_state = m_savedState;
         m_marks.subObject = false;
@@ -227,11 +229,11 @@ void CvStream::takeIntoEntry(std::unique_ptr<CvProperty>& property, CEntry*& ent
     }
     if (!m_marks.entry || m_marks.begin || property->GetName().isEmpty())
         return;
-    if (property->GetName() == u"UID") {
+    if (property->GetName() == u"UID"_qs) {
         entry->SetUid(std::move(property));
         return;
     }
-    if (property->GetName() == u"VERSION")
+    if (property->GetName() == u"VERSION"_qs)
         return;
     // The reader has refreshed the hash already.
     entry->GetData()->AddProperty(std::move(property));
@@ -314,8 +316,8 @@ HRESULT CvStream::ReadTimeZoneProperties(CvData* data)
         TrackObject(*property);
         if (m_state != kOutside && m_state != kContainerLevel)
             break;
-        const bool isTz = property->GetName() == u"TZ";
-        const bool isDaylight = property->GetName() == u"DAYLIGHT";
+        const bool isTz = property->GetName() == u"TZ"_qs;
+        const bool isDaylight = property->GetName() == u"DAYLIGHT"_qs;
         if (isTz || isDaylight) {
             tz = tz || isTz;
             daylight = daylight || isDaylight;

@@ -8,8 +8,13 @@
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/stream.h"
+#include "syncmodel/vobject/utf8pieces.h"
 
 #include "platform/codepage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace syncmodel {
 
@@ -19,6 +24,12 @@ constexpr int kQpFoldColumn = 75;
 constexpr int kQpFoldBeforeEscape = 73;
 constexpr int kQpFoldBeforeBreak = 70;
 constexpr int kTextFoldColumn = 70;
+/// The units converted at a time into the write buffer: each piece is looked at for line
+/// separators and converted while it is in the cache, where a photo's Base64, millions of units,
+/// was searched twice over before being converted.
+constexpr qsizetype kWritePieceUnits = 16 * 1024;
+/// The most room that the write buffer keeps for the next value.
+constexpr qsizetype kKeptWriteRoom = 64 * 1024;
 
 const QByteArray kSoftBreak = QByteArrayLiteral("=\r\n");
 
@@ -89,6 +100,34 @@ ValueCheck checkValue(const QString& value)
     return check;
 }
 
+/// The units of the piece at `start`: a surrogate pair is never split, so that each piece
+/// converts as it would inside the whole text.
+qsizetype writePieceLength(QStringView text, qsizetype start)
+{
+    qsizetype length = std::min(kWritePieceUnits, text.size() - start);
+    if (start + length < text.size() && text.at(start + length - 1).isHighSurrogate())
+        --length;
+    return length;
+}
+
+/// Four units at a time, their bits above ASCII gathered: a photo's Base64 is all ASCII, and
+/// then holds no line separator to look for.
+bool isAsciiText(QStringView text)
+{
+    constexpr std::uint64_t kAboveAscii = 0xFF80FF80FF80FF80;
+    const char16_t* at = text.utf16();
+    const char16_t* end = at + text.size();
+    std::uint64_t seen = 0;
+    for (; end - at >= 4; at += 4) {
+        std::uint64_t units = 0;
+        std::memcpy(&units, at, sizeof units);
+        seen |= units;
+    }
+    for (; at != end; ++at)
+        seen |= *at;
+    return (seen & kAboveAscii) == 0;
+}
+
 bool hasLineBreak(const QString& value)
 {
     return value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(0x2028))
@@ -97,10 +136,59 @@ bool hasLineBreak(const QString& value)
 
 } // namespace
 
-void CvStream::writeBytes(const QByteArray& bytes)
+void CvStream::writeBytes(QByteArrayView bytes)
 {
     if (m_stream && !bytes.isEmpty())
-        writeAll(m_stream.get(), bytes.constData(), std::uint32_t(bytes.size()));
+        writeAll(m_stream.get(), bytes.data(), std::uint32_t(bytes.size()));
+}
+
+void CvStream::writeSystemCodePage(QStringView text, bool separatorsAsCrLf)
+{
+    if (!m_stream || text.isEmpty())
+        return;
+    // The text is converted a piece at a time but written at once, so that a stream in memory
+    // grows once to hold it, not piece by piece with a copy at every step. The buffer is sized
+    // once for a byte a unit, which only a line separator, two bytes, can exceed.
+    if (m_writeBuffer.size() < text.size())
+        m_writeBuffer.resize(text.size());
+    qsizetype filled = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const QStringView piece = text.mid(start, writePieceLength(text, start));
+        if (separatorsAsCrLf && !isAsciiText(piece) && HasLineSeparators(piece)) {
+            QString replaced = piece.toString();
+            ReplaceLineSeparators(replaced);
+            encodePiece(replaced, filled);
+        } else {
+            encodePiece(piece, filled);
+        }
+        start += piece.size();
+    }
+    writeBytes(QByteArrayView(m_writeBuffer.constData(), filled));
+    if (m_writeBuffer.capacity() > kKeptWriteRoom)
+        m_writeBuffer = QByteArray();
+}
+
+void CvStream::encodePiece(QStringView piece, qsizetype& filled)
+{
+    // The code page takes a byte for each unit at most.
+    if (m_writeBuffer.size() < filled + piece.size())
+        m_writeBuffer.resize(filled + piece.size());
+    const char* end = platform::toSystemCodePage(piece, m_writeBuffer.data() + filled);
+    filled = end - m_writeBuffer.constData();
+}
+
+void CvStream::writeBody(const QString& text, bool utf7, bool utf8)
+{
+    if (utf8) {
+        ForEachUtf8Piece(text, [this](QByteArrayView piece) {
+            writeBytes(piece);
+            return true;
+        });
+    } else if (utf7) {
+        writeBytes(bodyBytes(text, true, false));
+    } else {
+        writeSystemCodePage(text, true);
+    }
 }
 
 QByteArray CvStream::bodyBytes(const QString& text, bool utf7, bool utf8) const
@@ -216,14 +304,17 @@ void CvStream::writeBackslashText(const QByteArray& bytes)
 int CvStream::WriteValue(const CvWriteRequest& request)
 {
     if (!request.prefix.isEmpty())
-        writeBytes(platform::toSystemCodePage(request.prefix));
+        writeSystemCodePage(request.prefix, false);
     if (!request.text || request.text->isEmpty())
         return 0;
     const QString& text = *request.text;
     const bool backslashText = m_options & VSF_BACKSLASH_TEXT;
     if (request.parameterText) {
         const QString escaped = escapeParameterColons(text);
-        writeBytes(backslashText ? escaped.toUtf8() : platform::toSystemCodePage(escaped));
+        if (backslashText)
+            writeBytes(escaped.toUtf8());
+        else
+            writeSystemCodePage(escaped, false);
     } else if (request.quotedPrintable) {
         writeQuotedPrintable(bodyBytes(text, request.utf7, request.utf8));
     } else if (request.binary) {
@@ -231,7 +322,7 @@ int CvStream::WriteValue(const CvWriteRequest& request)
     } else if (backslashText) {
         writeBackslashText(bodyBytes(text, request.utf7, request.utf8));
     } else {
-        writeBytes(bodyBytes(text, request.utf7, request.utf8));
+        writeBody(text, request.utf7, request.utf8);
     }
     return 0;
 }
