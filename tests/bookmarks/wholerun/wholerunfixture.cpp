@@ -29,7 +29,7 @@ int randomMoment(int longest)
 void BookmarksWholeRun::killARunAfter(int moment) const
 {
     QProcess task;
-    task.setProgram(QCoreApplication::applicationDirPath() + u"/bookmarks_task_run"_qs);
+    task.setProgram(QCoreApplication::applicationDirPath() + u"/sml_task_run"_qs);
     task.setArguments({m_profile, m_phone.serial()});
     task.start();
     ASSERT_TRUE(task.waitForStarted());

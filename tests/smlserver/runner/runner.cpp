@@ -1,4 +1,4 @@
-// bookmarks_task_run PROFILE SERIAL: one task of the profile through Synch.Control with the
+// sml_task_run PROFILE SERIAL: one task of the profile through Synch.Control with the
 // virtual phone's sync agent, in a process of its own, for the tests that end it midway. Prints
 // the results of the task's finished and close-down messages and exits 0 when all are 0.
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: bookmarks_task_run PROFILE SERIAL\n");
+        std::fprintf(stderr, "usage: sml_task_run PROFILE SERIAL\n");
         return 2;
     }
     const std::u16string serial = arguments[2].toStdU16String();
