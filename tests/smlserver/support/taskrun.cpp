@@ -47,15 +47,16 @@ private:
 
 } // namespace
 
-TaskResults runTask(const QString& profile, AgentTransport& transport, IProgress3* sink,
-                    std::chrono::milliseconds patience)
+TaskResults runTask(const QString& profile, TransportBase& transport, IProgress3* sink,
+                    std::chrono::milliseconds patience, bool userStarted)
 {
     RunParent parent;
     auto control = platform::createComponent(u"Kavrel.Quenlo.Synch.Control"_qs).as<ITaskControl>();
     EXPECT_TRUE(control);
     if (!control)
         return {};
-    EXPECT_EQ(control->BeginTask(parent.handle(), profile, 1, 0, sink, &transport), 0);
+    EXPECT_EQ(
+        control->BeginTask(parent.handle(), profile, userStarted ? 1 : 0, 0, sink, &transport), 0);
     EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }, patience));
     support::processPendingEvents();
     return parent.results;

@@ -3,7 +3,7 @@
 // One task of Synch.Control with the virtual phone's sync agent, run to its close-down as the
 // sync application runs it.
 
-#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/transportbase.h"
 
 #include "syncapi/progress3.h"
 
@@ -28,8 +28,10 @@ struct TaskResults
 
 /// Begins the profile's task through a new Synch.Control and waits for its close-down, at most
 /// `patience`. A control that cannot be made, a task that does not begin or one that does not
-/// close down in time fails the test. Neither `sink` nor `transport` gains a reference.
-TaskResults runTask(const QString& profile, AgentTransport& transport, IProgress3* sink,
-                    std::chrono::milliseconds patience = support::kPatience);
+/// close down in time fails the test. Neither `sink` nor `transport` gains a reference. A task
+/// that the phone started (`userStarted` false) sends no package 0 and waits for the phone.
+TaskResults runTask(const QString& profile, TransportBase& transport, IProgress3* sink,
+                    std::chrono::milliseconds patience = support::kPatience,
+                    bool userStarted = true);
 
 } // namespace smlservertest

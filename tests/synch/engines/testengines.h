@@ -71,6 +71,7 @@ struct TestEngineKey
 inline constexpr TestEngineKey kTestEngineKeys[] = {
     {u"MEMA", platform::Guid::of("{3C0E3A51-7D0B-4F44-9A0E-5C1B2D7E9F10}")},
     {u"MEMB", platform::Guid::of("{3C0E3A51-7D0B-4F44-9A0E-5C1B2D7E9F11}")},
+    {u"MEMC", platform::Guid::of("{3C0E3A51-7D0B-4F44-9A0E-5C1B2D7E9F12}")},
 };
 
 } // namespace synchtest

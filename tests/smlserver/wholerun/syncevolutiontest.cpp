@@ -1,0 +1,425 @@
+// SyncEvolution as the SyncML client of whole tasks of Synch.Control, through the HTTP relay, in
+// both encodings and versions: hundreds of contacts and events from each side
+// meet in a first, slow sync, additions, changes and deletions on both sides in a two-way sync,
+// and a sync with nothing changed carries nothing.
+// Every side is read by an independent reader: the PC engines' files and SyncEvolution's cards
+// by python3-vobject, its events by python3-icalendar.
+
+#include "smlserver/support/httprelay.h"
+#include "smlserver/support/profile.h"
+#include "smlserver/support/syncevolutionclient.h"
+#include "smlserver/support/taskrun.h"
+#include "smlserver/support/wiremessages.h"
+
+#include "support/engines/recordingsink.h"
+#include "synch/synchfixture.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+using smlservertest::SyncEvolutionClient;
+
+struct Dialect
+{
+    const char* name;
+    std::int16_t version;
+    bool wbxml;
+};
+
+const Dialect kDialects[] = {
+    {"SyncML12Wbxml", 0x12, true},
+    {"SyncML11Xml", 0x11, false},
+    {"SyncML11Wbxml", 0x11, true},
+};
+
+const std::vector<std::int64_t> kSucceeded{0, 0};
+
+/// Each side begins with this many contacts and as many events of its own.
+constexpr int kClientEntries = 110;
+constexpr int kPcEntries = 100;
+/// The two-way sync adds, changes and deletes this many of each kind on each side.
+constexpr int kEdits = 5;
+
+/// Prints, sorted as JSON, each entry of a folder's files as "family;given|phone" for a card
+/// and "summary|start in UTC" for an event, read by python3-vobject or, for iCalendar files,
+/// python3-icalendar.
+const QString kReadEntries = uR"(
+import datetime, json, os, sys
+import icalendar, vobject
+
+def card_line(card):
+    return '%s;%s|%s' % (card.n.value.family, card.n.value.given, card.tel.value)
+
+def utc(start):
+    if start.tzinfo is not None:
+        start = start.astimezone(datetime.timezone.utc).replace(tzinfo=None)
+    return start.strftime('%Y%m%dT%H%M%SZ')
+
+def event_lines(text):
+    if 'VERSION:2.0' in text:
+        calendar = icalendar.Calendar.from_ical(text)
+        return ['%s|%s' % (event['SUMMARY'], utc(event.decoded('DTSTART')))
+                for event in calendar.walk('VEVENT')]
+    event = vobject.readOne(text)
+    return ['%s|%s' % (event.summary.value, utc(event.dtstart.value))]
+
+lines = []
+for name in os.listdir(sys.argv[1]):
+    text = open(os.path.join(sys.argv[1], name), encoding='utf-8').read()
+    lines += [card_line(vobject.readOne(text))] if 'BEGIN:VCARD' in text else event_lines(text)
+print(json.dumps(sorted(lines)))
+)"_qs;
+
+QString phoneNumber(int n)
+{
+    return u"+35840%1"_qs.arg(1000000 + n);
+}
+
+QString eventStart(int n)
+{
+    return QDateTime(QDate(2027, 1, 4).addDays(n % 300), QTime(8 + n % 9, 30), Qt::UTC)
+        .toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+}
+
+/// What both sides must agree on, as the reader prints it.
+QString cardKey(const QString& family, int n)
+{
+    return family + u";Given|"_qs + phoneNumber(n);
+}
+
+QString eventKey(const QString& summary, int n)
+{
+    return summary + u'|' + eventStart(n);
+}
+
+/// A card as SyncEvolution's file store keeps it: vCard 3.0.
+QByteArray clientCard(const QString& family, int n)
+{
+    return u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:%1;Given;;;\r\nFN:Given %1\r\nTEL;TYPE=CELL:%2\r\n"
+           "END:VCARD\r\n"_qs.arg(family, phoneNumber(n))
+               .toUtf8();
+}
+
+/// An event as SyncEvolution's file store keeps it: iCalendar 2.0.
+QByteArray clientEvent(const QString& summary, int n)
+{
+    const QString start = eventStart(n);
+    const QString end =
+        start.left(9) + QString::number(start.mid(9, 2).toInt() + 1) + start.mid(11);
+    return u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel tests//EN\r\nBEGIN:VEVENT\r\n"
+           "UID:client-event-%1\r\nDTSTAMP:20261201T000000Z\r\nSUMMARY:%2\r\nDTSTART:%3\r\n"
+           "DTEND:%4\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs.arg(n)
+               .arg(summary, start, end)
+               .toUtf8();
+}
+
+/// A card as the PC test engine keeps it: vCard 2.1, named by its UID.
+QByteArray pcCard(const QString& uid, const QString& family, int n)
+{
+    return u"BEGIN:VCARD\r\nVERSION:2.1\r\nUID:%1\r\nN:%2;Given\r\nTEL;CELL:%3\r\nEND:VCARD\r\n"_qs
+        .arg(uid, family, phoneNumber(n))
+        .toUtf8();
+}
+
+QByteArray pcEvent(const QString& uid, const QString& summary, int n)
+{
+    const QString start = eventStart(n);
+    const QString end =
+        start.left(9) + QString::number(start.mid(9, 2).toInt() + 1) + start.mid(11);
+    return u"BEGIN:VEVENT\r\nUID:%1\r\nSUMMARY:%2\r\nDTSTART:%3\r\nDTEND:%4\r\nEND:VEVENT\r\n"_qs
+        .arg(uid, summary, start, end)
+        .toUtf8();
+}
+
+/// Every file of a folder with its content and time of change.
+QStringList snapshotOf(const QString& folder)
+{
+    QStringList files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+        files << info.fileName() + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch())
+                     + u' ' + QString::fromLatin1(support::readFile(info.filePath()).toHex());
+    return files;
+}
+
+/// Writes a file whose time of change is a minute later than before, so that a store which
+/// knows its items by that time sees the change.
+void rewrite(const QString& path, const QByteArray& contents)
+{
+    const QDateTime before = QFileInfo(path).lastModified();
+    support::writeFile(path, contents);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(before.addSecs(60), QFileDevice::FileModificationTime));
+}
+
+/// One sync: its task's results, the client's report and the messages both ways.
+struct Sync
+{
+    std::vector<std::int64_t> results;
+    QJsonObject report;
+    QByteArrayList sent;
+    QByteArrayList received;
+};
+
+SyncEvolutionClient::Options clientOptions(const Dialect& dialect)
+{
+    return {.version = dialect.version == 0x12 ? u"1.2"_qs : u"1.1"_qs, .wbxml = dialect.wbxml};
+}
+
+/// What the client's report counts for a store: added, updated and removed, on its own side
+/// and on the server's.
+QList<int> changesCounted(const QJsonObject& report, const QString& store)
+{
+    QList<int> counts;
+    for (const char* side : {"local", "remote"})
+        for (const char* change : {"added", "updated", "removed"})
+            counts << report[u"source-%1-stat-%2-%3-total"_qs.arg(store, QLatin1String(side),
+                                                                  QLatin1String(change))]
+                          .toString(u"0"_qs)
+                          .toInt();
+    return counts;
+}
+
+class SyncEvolutionClientRun : public synchtest::SynchTest,
+                               public ::testing::WithParamInterface<Dialect>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SyncEvolutionClient::isInstalled())
+            << "syncevolution is not installed: packages.txt lists it";
+        SynchTest::SetUp();
+        m_pcContacts = support::scratchPath(u"pc/contacts"_qs);
+        m_pcEvents = support::scratchPath(u"pc/events"_qs);
+        QDir().mkpath(m_pcContacts);
+        QDir().mkpath(m_pcEvents);
+        qputenv("SYNCH_TEST_STORE_MEMB", m_pcContacts.toUtf8());
+        qputenv("SYNCH_TEST_STORE_MEMC", m_pcEvents.toUtf8());
+        writeProfile([](syncmodel::CSynchSetup& setup) {
+            for (const auto& [type, engine] : {std::pair{syncmodel::kContacts, u"MEMB"_qs},
+                                               std::pair{syncmodel::kAppointments, u"MEMC"_qs}}) {
+                setup.SetDataTypeEnabled(type, 1);
+                setup.SetApplicationKey(0, type, u"SYNCML"_qs);
+                setup.SetApplicationKey(1, type, engine);
+                setup.SetPrefChar(1, type, 65001);
+            }
+            setup.SetDeleteThreshold(1000);
+        });
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+                syncml.SetServerLocURI(u"Harvane"_qs);
+                bindStore(syncml, syncmodel::kContactStore, u"Contacts"_qs, u"./contacts"_qs, 0x2);
+                bindStore(syncml, syncmodel::kCalendarStore, u"Calendar"_qs, u"./calendar"_qs, 0x1);
+            }));
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("SYNCH_TEST_STORE_MEMB");
+        qunsetenv("SYNCH_TEST_STORE_MEMC");
+    }
+
+    static void bindStore(syncmodel::CSyncMLSetup& syncml, int index, const QString& server,
+                          const QString& client, std::uint16_t dataType)
+    {
+        syncml.GetServerStores()->SetServerDataStore(index, server, dataType);
+        auto& store = syncml.editBlock().clientDataStore[index];
+        std::fill(std::begin(store.clientDatabase), std::end(store.clientDatabase), u'\0');
+        std::copy(client.utf16(), client.utf16() + client.size(), store.clientDatabase);
+        store.dataType = dataType;
+    }
+
+    /// One task of the server, begun as the phone's, and one sync of the client against it.
+    Sync sync()
+    {
+        smlservertest::HttpRelay relay(QString::fromUtf16(SyncEvolutionClient::kDeviceId),
+                                       GetParam().version, GetParam().wbxml);
+        EXPECT_TRUE(relay.isListening());
+        auto client = std::async(std::launch::async, [&] { return m_client.sync(relay.url()); });
+        auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        const smlservertest::TaskResults task =
+            smlservertest::runTask(m_profile, relay, sink.get(), std::chrono::minutes(10), false);
+        Sync done{task.finished, client.get(), relay.sent(), relay.received()};
+        done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
+        EXPECT_FALSE(done.report.contains(u"failure"))
+            << done.report[u"failure"].toString().toStdString() << "\n"
+            << m_client.output().right(20000).toStdString();
+        EXPECT_EQ(done.report[u"session-status"].toString(), u"done"_qs);
+        EXPECT_EQ(done.report[u"session-error"].toInt(-1), 0);
+        const QByteArray protocol = GetParam().version == 0x12 ? "<VerProto>SyncML/1.2</VerProto>"
+                                                               : "<VerProto>SyncML/1.1</VerProto>";
+        for (const QByteArray& message : done.sent + done.received) {
+            EXPECT_EQ(message.startsWith('<'), !GetParam().wbxml);
+            EXPECT_TRUE(smlservertest::messageAsXml(message).contains(protocol))
+                << "wbxml2xml cannot read " << message.toHex().toStdString();
+        }
+        return done;
+    }
+
+    static QStringList entriesIn(const QString& folder)
+    {
+        const support::Finished read = support::runPython(kReadEntries, {folder});
+        EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
+        QStringList lines;
+        for (const QJsonValue line : QJsonDocument::fromJson(read.output).array())
+            lines << line.toString();
+        return lines;
+    }
+
+    QString clientFolder(const QString& store) const { return m_client.storeFolder(store); }
+
+    void seedBothSides()
+    {
+        for (int n = 0; n < kClientEntries; ++n) {
+            support::writeFile(clientFolder(u"contacts"_qs) + u"/c%1"_qs.arg(n),
+                               clientCard(u"Client%1"_qs.arg(n), n));
+            support::writeFile(clientFolder(u"calendar"_qs) + u"/e%1"_qs.arg(n),
+                               clientEvent(u"Client meeting %1"_qs.arg(n), n));
+            m_contacts << cardKey(u"Client%1"_qs.arg(n), n);
+            m_events << eventKey(u"Client meeting %1"_qs.arg(n), n);
+        }
+        for (int n = 0; n < kPcEntries; ++n) {
+            const int number = 500 + n;
+            support::writeFile(m_pcContacts + u"/p%1.vcf"_qs.arg(n),
+                               pcCard(u"p%1"_qs.arg(n), u"Pc%1"_qs.arg(n), number));
+            support::writeFile(m_pcEvents + u"/q%1.vcf"_qs.arg(n),
+                               pcEvent(u"q%1"_qs.arg(n), u"Pc meeting %1"_qs.arg(n), number));
+            m_contacts << cardKey(u"Pc%1"_qs.arg(n), number);
+            m_events << eventKey(u"Pc meeting %1"_qs.arg(n), number);
+        }
+        m_contacts.sort();
+        m_events.sort();
+    }
+
+    /// Adds, changes and deletes kEdits contacts and events on each side, and keeps the
+    /// expected lists in step.
+    void editBothSides()
+    {
+        for (int n = 0; n < kEdits; ++n) {
+            const int added = 900 + n;
+            support::writeFile(clientFolder(u"contacts"_qs) + u"/new%1"_qs.arg(n),
+                               clientCard(u"ClientNew%1"_qs.arg(n), added));
+            support::writeFile(clientFolder(u"calendar"_qs) + u"/new%1"_qs.arg(n),
+                               clientEvent(u"Client new meeting %1"_qs.arg(n), added));
+            m_contacts << cardKey(u"ClientNew%1"_qs.arg(n), added);
+            m_events << eventKey(u"Client new meeting %1"_qs.arg(n), added);
+            support::writeFile(m_pcContacts + u"/pnew%1.vcf"_qs.arg(n),
+                               pcCard(u"pnew%1"_qs.arg(n), u"PcNew%1"_qs.arg(n), added + 50));
+            support::writeFile(
+                m_pcEvents + u"/qnew%1.vcf"_qs.arg(n),
+                pcEvent(u"qnew%1"_qs.arg(n), u"Pc new meeting %1"_qs.arg(n), added + 50));
+            m_contacts << cardKey(u"PcNew%1"_qs.arg(n), added + 50);
+            m_events << eventKey(u"Pc new meeting %1"_qs.arg(n), added + 50);
+
+            const int changed = n;
+            rewrite(clientFolder(u"contacts"_qs) + u"/c%1"_qs.arg(changed),
+                    clientCard(u"Client%1"_qs.arg(changed), changed + 2000));
+            rewrite(clientFolder(u"calendar"_qs) + u"/e%1"_qs.arg(changed),
+                    clientEvent(u"Client moved %1"_qs.arg(changed), changed));
+            replace(m_contacts, cardKey(u"Client%1"_qs.arg(changed), changed),
+                    cardKey(u"Client%1"_qs.arg(changed), changed + 2000));
+            replace(m_events, eventKey(u"Client meeting %1"_qs.arg(changed), changed),
+                    eventKey(u"Client moved %1"_qs.arg(changed), changed));
+            support::writeFile(m_pcContacts + u"/p%1.vcf"_qs.arg(changed),
+                               pcCard(u"p%1"_qs.arg(changed), u"Pc%1"_qs.arg(changed), 3000 + n));
+            support::writeFile(
+                m_pcEvents + u"/q%1.vcf"_qs.arg(changed),
+                pcEvent(u"q%1"_qs.arg(changed), u"Pc moved %1"_qs.arg(changed), 500 + changed));
+            replace(m_contacts, cardKey(u"Pc%1"_qs.arg(changed), 500 + changed),
+                    cardKey(u"Pc%1"_qs.arg(changed), 3000 + n));
+            replace(m_events, eventKey(u"Pc meeting %1"_qs.arg(changed), 500 + changed),
+                    eventKey(u"Pc moved %1"_qs.arg(changed), 500 + changed));
+
+            const int deleted = kEdits + n;
+            ASSERT_TRUE(QFile::remove(clientFolder(u"contacts"_qs) + u"/c%1"_qs.arg(deleted)));
+            ASSERT_TRUE(QFile::remove(clientFolder(u"calendar"_qs) + u"/e%1"_qs.arg(deleted)));
+            m_contacts.removeOne(cardKey(u"Client%1"_qs.arg(deleted), deleted));
+            m_events.removeOne(eventKey(u"Client meeting %1"_qs.arg(deleted), deleted));
+            ASSERT_TRUE(QFile::remove(m_pcContacts + u"/p%1.vcf"_qs.arg(deleted)));
+            ASSERT_TRUE(QFile::remove(m_pcEvents + u"/q%1.vcf"_qs.arg(deleted)));
+            m_contacts.removeOne(cardKey(u"Pc%1"_qs.arg(deleted), 500 + deleted));
+            m_events.removeOne(eventKey(u"Pc meeting %1"_qs.arg(deleted), 500 + deleted));
+        }
+        m_contacts.sort();
+        m_events.sort();
+    }
+
+    static void replace(QStringList& list, const QString& before, const QString& after)
+    {
+        ASSERT_TRUE(list.removeOne(before)) << before.toStdString();
+        list << after;
+    }
+
+    void expectBothSidesHoldTheExpectedEntries()
+    {
+        EXPECT_EQ(entriesIn(m_pcContacts), m_contacts);
+        EXPECT_EQ(entriesIn(clientFolder(u"contacts"_qs)), m_contacts);
+        EXPECT_EQ(entriesIn(m_pcEvents), m_events);
+        EXPECT_EQ(entriesIn(clientFolder(u"calendar"_qs)), m_events);
+    }
+
+    QStringList snapshots() const
+    {
+        return snapshotOf(m_pcContacts) + snapshotOf(m_pcEvents)
+               + snapshotOf(clientFolder(u"contacts"_qs))
+               + snapshotOf(clientFolder(u"calendar"_qs));
+    }
+
+    SyncEvolutionClient m_client{clientOptions(GetParam())};
+    QString m_pcContacts;
+    QString m_pcEvents;
+    QStringList m_contacts;
+    QStringList m_events;
+};
+
+} // namespace
+
+TEST_P(SyncEvolutionClientRun, SlowThenTwoWayThenQuietSyncsLeaveBothSidesWithTheSameEntries)
+{
+    seedBothSides();
+    ASSERT_GE(m_contacts.size(), 200);
+    ASSERT_GE(m_events.size(), 200);
+
+    const Sync first = sync();
+    ASSERT_EQ(first.results, kSucceeded);
+    expectBothSidesHoldTheExpectedEntries();
+    const QList<int> firstCounts{kPcEntries, 0, 0, kClientEntries, 0, 0};
+    for (const QString& store : {u"contacts"_qs, u"calendar"_qs}) {
+        EXPECT_EQ(first.report[u"source-%1-mode"_qs.arg(store)].toString(), u"slow"_qs);
+        EXPECT_EQ(changesCounted(first.report, store), firstCounts) << store.toStdString();
+    }
+
+    editBothSides();
+    const Sync twoWay = sync();
+    ASSERT_EQ(twoWay.results, kSucceeded);
+    expectBothSidesHoldTheExpectedEntries();
+    const QList<int> eachWay(6, kEdits);
+    for (const QString& store : {u"contacts"_qs, u"calendar"_qs}) {
+        EXPECT_EQ(twoWay.report[u"source-%1-mode"_qs.arg(store)].toString(), u"two-way"_qs);
+        EXPECT_EQ(changesCounted(twoWay.report, store), eachWay) << store.toStdString();
+    }
+
+    const QStringList before = snapshots();
+    const Sync quiet = sync();
+    ASSERT_EQ(quiet.results, kSucceeded);
+    EXPECT_EQ(snapshots(), before);
+    const QByteArray carried = smlservertest::messagesAsXml(quiet.sent + quiet.received);
+    for (const char* command : {"<Add>", "<Replace>", "<Delete>"})
+        EXPECT_FALSE(carried.contains(command)) << command;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, SyncEvolutionClientRun, ::testing::ValuesIn(kDialects),
+                         [](const auto& info) { return std::string(info.param.name); });
