@@ -153,6 +153,7 @@ TEST_F(TaskTest, AFailingSynchronisationIsReportedAsSuch)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_LT(messages[0].lParam, 0);
     EXPECT_EQ(messages[1].lParam, messages[0].lParam);
+    EXPECT_TRUE(lastSynchronised().isEmpty()) << "a failed task does not date the partnership";
 }
 
 TEST_F(TaskTest, AnUnregisteredSynchronizerFailsTheTaskAndLeavesNoStamp)

@@ -116,7 +116,10 @@ void CTaskWindow::FinishTask(std::uint64_t wParam, std::int64_t lParam)
 void CTaskWindow::CloseDownTask(std::uint64_t wParam, std::int64_t lParam, const QString& taskPath)
 {
     ForwardToParent(kTaskCloseDownMessage, wParam, lParam, false);
-    StampLastSynchronised(taskPath);
+    // The date tells the user when the partnership was last synchronised: a task that failed or
+    // was stopped did not synchronise it.
+    if (lParam >= 0)
+        StampLastSynchronised(taskPath);
 }
 
 bool CTaskWindow::event(QEvent* event)

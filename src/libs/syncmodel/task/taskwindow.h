@@ -55,7 +55,8 @@ protected:
 
     /// The finished message: forwards it and posts the close-down message with the same lParam.
     void FinishTask(std::uint64_t wParam, std::int64_t lParam);
-    /// The close-down message: forwards it, then stamps the profile.
+    /// The close-down message: forwards it, then stamps the profile when lParam, the result of
+    /// the task, tells of success.
     void CloseDownTask(std::uint64_t wParam, std::int64_t lParam, const QString& taskPath);
 
     CEnvironmentControl& environment() const { return m_environment; }
