@@ -5,6 +5,7 @@
 #include "scriptedsheet.h"
 
 #include "quenlo2/app/commandline.h"
+#include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/dialogs/minimizedlg.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/main/quenlo2dlg.h"
@@ -375,6 +376,9 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
     QWidget* synchronise = m_dialog.GetDlgItem(Dlg::kSynchroniseButton);
     QWidget* stopButton = m_dialog.GetDlgItem(Dlg::kStopButton);
     const QWidget* help = m_dialog.GetDlgItem(Dlg::kHelpButton);
+    const auto closeText = [&] {
+        return qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kCloseButton))->text();
+    };
     // Each way of stopping is used once, as a user can: Stop is greyed once pressed. The click
     // on Synchronise returns only when its run has ended, so the stop comes from a timer that
     // fires while the run waits. The focus is where the keyboard leaves it: on Synchronise,
@@ -408,19 +412,37 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
         EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation stopped"_qs);
         EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText),
                   u"The synchronisation was stopped before it was complete."_qs);
-        EXPECT_TRUE(engine(u"MEMB"_qs).store.empty());
+        EXPECT_EQ(closeText(), u"Close"_qs) << "a stopped run did not synchronise";
+    };
+    const auto lastSynchronised = [&] {
+        return m_dialog.GetSynchHelper()->GetConfiguration()->GetLastSynchronisedDate();
     };
 
     stopTheRunWith([&] { qobject_cast<QAbstractButton*>(stopButton)->click(); });
     support::screenshot(*m_dialog.window(), u"quenlo2-main-stopped"_qs);
     stopTheRunWith([&] { m_dialog.RunCommand(Dlg::kCommandExit); });
     EXPECT_FALSE(m_dialog.IsClosing()) << "Exit during a run does not end the program";
+    EXPECT_TRUE(engine(u"MEMB"_qs).store.empty());
+    EXPECT_TRUE(lastSynchronised().isEmpty()) << "stopped runs give the partnership no date";
 
     m_phone.clearFaults();
     qobject_cast<QAbstractButton*>(synchronise)->click();
     ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).store.size() == 2u; }));
     ASSERT_TRUE(waitForRunEnd());
     EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation complete"_qs);
+    EXPECT_EQ(closeText(), u"Finish"_qs);
+    const QString synchronised = lastSynchronised();
+    EXPECT_FALSE(synchronised.isEmpty());
+
+    // A run that fails after one that completed does not claim to have synchronised either.
+    engine(u"MEMB"_qs).answers[u"Open"_qs] = std::int32_t(0x80004005);
+    const int opened = engine(u"MEMB"_qs).count(u"Open"_qs);
+    qobject_cast<QAbstractButton*>(synchronise)->click();
+    ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).count(u"Open"_qs) > opened; }));
+    ASSERT_TRUE(waitForRunEnd());
+    EXPECT_EQ(closeText(), u"Close"_qs) << "after a run that failed";
+    // The dates are basic ISO 8601 texts, in the order of time; none is earlier than any.
+    EXPECT_LE(lastSynchronised(), synchronised) << "the failed run dated the partnership";
 }
 
 TEST_F(MainWindowEnvironment, AboutBoxSetsItsStateWhileItIsOpen)

@@ -362,7 +362,7 @@ bool CQuenlo2Dlg::OnMessage(platform::MessageEvent* message)
             OnSynchStarted(wParam);
         return true;
     case WM_SYNCH_FINISHED:
-        OnSynchFinished();
+        OnSynchFinished(lParam);
         return true;
     case kSysCommand:
         return OnSysCommand(wParam);

@@ -236,7 +236,10 @@ private:
     void OnRefreshCommands();
     void OnSynchStarting();
     void OnSynchStarted(std::uint64_t wParam);
-    void OnSynchFinished();
+    /// Ends a run with the result it finished with.
+    void OnSynchFinished(std::int64_t result);
+    /// The Close button shows that the partnership is synchronised after a run that completed,
+    /// and is the Close button otherwise.
     void UpdateCloseButton(bool afterSync);
     void ShowLastSynchronised();
     void ClearTexts();

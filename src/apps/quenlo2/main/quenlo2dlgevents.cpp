@@ -270,7 +270,7 @@ void CQuenlo2Dlg::OnSynchStarted(std::uint64_t wParam)
     ShowStopButton();
 }
 
-void CQuenlo2Dlg::OnSynchFinished()
+void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
 {
     if (m_pSynchHelper) {
         m_iconHandler.Finish(IsPhoneConnected());
@@ -283,7 +283,9 @@ void CQuenlo2Dlg::OnSynchFinished()
     }
     m_bAbortRequested = false;
     syncmodel::SignalNamedEvent(GetEnvironmentControl(), kFinishedEvent, true);
-    UpdateCloseButton(true);
+    // A run that failed or was stopped did not synchronise the partnership, whatever an earlier
+    // run left as its date.
+    UpdateCloseButton(result >= 0);
 }
 
 void CQuenlo2Dlg::UpdateCloseButton(bool afterSync)
