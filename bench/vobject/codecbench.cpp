@@ -7,12 +7,9 @@
 // counter "ratio" is the median time of the larger over the median time of the smaller. The times
 // are the thread's CPU time, so that waiting for a processor on a loaded machine is not counted.
 //
-// The C library keeps freed memory below a threshold for the next allocation, raises that
-// threshold as large blocks are freed, and hands back to the kernel whatever lies free beyond
-// twice of it. By default a 1 MB photo's buffers are therefore kept from one run to the next
-// while an 8 MB photo's are given back and faulted in afresh, page by page, every run: reading
-// the larger then cost 19 times the smaller, for the kernel's work and not the codec's. Here
-// both are served from kept memory.
+// The C library keeps its default settings, as it has them in the sync programs: what a run pays
+// for memory it pays here too, page faults included, so the codec must not make and drop large
+// buffers of its own at every value.
 
 #include "syncmodel/vobject/binaryform.h"
 #include "syncmodel/vobject/entry.h"
@@ -25,8 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,14 +29,6 @@
 using namespace syncmodel;
 
 namespace {
-
-/// Blocks up to 32 MB, the most that the library allows, come from kept memory, and up to 1 GB
-/// of freed memory is kept.
-const bool keptMemory = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    return true;
-}();
 
 enum class Kind { Cards, Base64Photo, BinaryPhoto };
 
