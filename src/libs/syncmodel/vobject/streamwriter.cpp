@@ -150,7 +150,7 @@ void CvStream::writeSystemCodePage(QStringView text, bool separatorsAsCrLf)
     // grows once to hold it, not piece by piece with a copy at every step. The buffer is sized
     // once for a byte a unit, which only a line separator, two bytes, can exceed.
     if (m_writeBuffer.size() < text.size())
-        m_writeBuffer.resize(text.size());
+        m_writeBuffer = QByteArray(text.size(), Qt::Uninitialized);
     qsizetype filled = 0;
     for (qsizetype start = 0; start < text.size();) {
         const QStringView piece = text.mid(start, writePieceLength(text, start));
