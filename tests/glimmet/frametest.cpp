@@ -1,4 +1,6 @@
 #include "glimmet/frame/mainframe.h"
+#include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/frame/captionbutton.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/resources/menu.h"
 #include "support/modal.h"
@@ -100,13 +102,19 @@ TEST_F(MainFrame, TheAboutItemOpensTheAboutBox)
 {
     support::screenshot(frame, u"glimmet-frame"_qs);
     QString caption;
+    QSize captionIcon;
     support::whenModal([&](QDialog& box) {
         caption = box.windowTitle();
+        if (const QWidget* icon =
+                ostrel::dialogItem(&box, ostrel::CZeltCaptionButtonCtrl::kAppIconCommand))
+            captionIcon = icon->size();
         support::screenshot(box, u"glimmet-about"_qs);
         box.reject();
     });
     ostrel::sendSkinMessage(&frame, ostrel::WM_SYSCOMMAND, CMainFrame::kAboutCommand);
     EXPECT_EQ(caption, services.LoadText(55));
+    // The program's picture is the launcher's 48-pixel one; the caption shows it at its own size.
+    EXPECT_EQ(captionIcon, QSize(16, 16));
 }
 
 } // namespace

@@ -49,12 +49,14 @@ void CZeltCaptionButtonStateSkin::Validate()
     m_validity = (m_SkinDef.m_nBitmapId != 0 && !m_bitmap) ? kInvalid : kValid;
 }
 
-void CZeltCaptionButtonStateSkin::Draw(CZeltWindow*, CZeltGraphics* graphics, int, int)
+void CZeltCaptionButtonStateSkin::Draw(CZeltWindow*, CZeltGraphics* graphics, int width, int height)
 {
     if (!m_bitmap || !graphics)
         return;
+    // The picture fills its button, which may be smaller than the picture (a program's icon).
     const QRect whole(0, 0, m_bitmap->GetWidth(), m_bitmap->GetHeight());
-    graphics->DrawImage(m_bitmap, whole, whole);
+    const QRect target = width > 0 && height > 0 ? QRect(0, 0, width, height) : whole;
+    graphics->DrawImage(m_bitmap, target, whole);
 }
 
 void CZeltCaptionButtonSkin::SetSkinDef(CZeltCaptionButtonSkinDef definition)

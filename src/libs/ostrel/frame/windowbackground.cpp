@@ -70,6 +70,18 @@ QSize pictureSize(const CZeltCaptionButtonCtrl* button)
     return picture ? QSize(picture->GetWidth(), picture->GetHeight()) : QSize(0, 0);
 }
 
+/// The caption shows a program's icon at most this large. A larger picture, such as the one that
+/// stands for the program in the launcher's grid, is drawn smaller.
+constexpr int kLargestAppIcon = 16;
+
+QSize appIconSize(const CZeltCaptionButtonCtrl* icon)
+{
+    const QSize picture = pictureSize(icon);
+    if (picture.width() <= kLargestAppIcon && picture.height() <= kLargestAppIcon)
+        return picture;
+    return picture.scaled(kLargestAppIcon, kLargestAppIcon, Qt::KeepAspectRatio);
+}
+
 QRegion roundedRegion(QSize size)
 {
     QPainterPath path;
@@ -288,6 +300,8 @@ void CZeltWindowBackgroundCtrl::createCaptionButtons(const CAPTIONAPPICONDATA* a
             skin->Load();
             CZeltLib::SetLayout(layout);
             m_appIcon->SizeToContent();
+            if (QWidget* widget = m_appIcon->GetHWND())
+                widget->resize(appIconSize(m_appIcon.get()));
         }
         CZeltLib::m_hInstRes = saved;
     }
@@ -295,7 +309,7 @@ void CZeltWindowBackgroundCtrl::createCaptionButtons(const CAPTIONAPPICONDATA* a
 
 QRect CZeltWindowBackgroundCtrl::captionTextArea(int width) const
 {
-    const QSize icon = pictureSize(m_appIcon.get());
+    const QSize icon = appIconSize(m_appIcon.get());
     const int left = m_appIcon && icon.width() > 0 ? icon.width() + kButtonMargin : kTextMargin;
     int right = width - kTextMargin;
     for (const auto* button : {m_minimize.get(), m_maximize.get(), m_close.get()}) {
@@ -360,7 +374,7 @@ void CZeltWindowBackgroundCtrl::OnSize()
     if (m_minimize && m_minimize->GetHWND())
         place(m_minimize.get(), edge - pictureSize(m_minimize.get()).width(), 1);
     if (m_appIcon && m_appIcon->GetHWND())
-        place(m_appIcon.get(), 10, 15 - pictureSize(m_appIcon.get()).height() / 2);
+        place(m_appIcon.get(), 10, 15 - appIconSize(m_appIcon.get()).height() / 2);
     if (m_menuBar && m_menuBar->GetHWND())
         m_menuBar->GetHWND()->setGeometry(0, kBand, w, kBand);
     applyRegion();
