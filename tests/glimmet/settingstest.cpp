@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,21 @@ TEST_F(Settings, ASerialThatCouldLeaveTheSettingsFolderNamesNoFile)
     EXPECT_FALSE(QFileInfo::exists(baseFolder() + u"../Settings.xml"_qs));
     EXPECT_FALSE(QFileInfo::exists(baseFolder() + u"../../escape"_qs));
     EXPECT_EQ(QDir(baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(Settings, TheDefaultTargetIsThePicturesFolderMadeWhenMissing)
+{
+    // As a user runs the program: without a root, in a home that has no pictures folder yet.
+    QTemporaryDir home;
+    const QByteArray root = qgetenv("KAVREL_ROOT");
+    const QByteArray oldHome = qgetenv("HOME");
+    qunsetenv("KAVREL_ROOT");
+    qputenv("HOME", home.path().toUtf8());
+    const QString target = CWizardSettingsHandler::GetDefaultFolder();
+    qputenv("HOME", oldHome);
+    qputenv("KAVREL_ROOT", root);
+    EXPECT_EQ(target, home.filePath(u"Pictures"_qs));
+    EXPECT_TRUE(QFileInfo(target).isDir());
 }
 
 TEST_F(Settings, AMissingPhoneFileGivesTheDefaultsAndAPresentOneItsValues)

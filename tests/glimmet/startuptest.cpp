@@ -1,5 +1,8 @@
 #include "glimmet/app/glimmetapp.h"
 #include "glimmet/frame/kavrelprogressctrl.h"
+#include "platform/help.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,13 @@ TEST(Startup, TheProgressBarReachesAcrossAtItsUpperBound)
     EXPECT_EQ(CKavrelProgressCtrl::barRight(50, 0, 100, 300), 150);
     EXPECT_EQ(CKavrelProgressCtrl::barRight(70'000, 0, 70'000, 300), 300);
     EXPECT_EQ(CKavrelProgressCtrl::barRight(5, 5, 5, 300), 0);
+}
+
+TEST(Startup, GlimmetsHelpTopicHasAPageOfItsOwn)
+{
+    const QString book = platform::findHelpBook(u"Harvane_eng"_qs);
+    ASSERT_FALSE(book.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(book + u"/3900.html"_qs));
 }
 
 } // namespace

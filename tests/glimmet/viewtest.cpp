@@ -8,10 +8,12 @@
 #include "support/wait.h"
 #include "testservices.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ using namespace glimmet;
 namespace {
 
 constexpr int kTransfer = 131;
+constexpr int kSelectPhone = 135;
 
 QStringList filesBelow(const QString& folder)
 {
@@ -157,6 +160,30 @@ TEST_F(MainView, AnotherPhoneComingAndGoingLeavesThisPhonesStateAlone)
     EXPECT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_IDLE);
     view->OnCommand(kTransfer);
     ASSERT_TRUE(support::waitUntil([&] { return filesBelow(target()).size() == 2; }));
+}
+
+TEST_F(MainView, APhoneFirstMetWhilePhonesAreChosenIsNotAskedAboutAViewerNobodyChose)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.unplug();
+    device.select();
+    open();
+    bool counted = false;
+    // The chooser runs a loop of its own; the phone comes while it is open, and then it closes.
+    QTimer::singleShot(0, [&] {
+        device.plug();
+        counted =
+            support::waitUntil([&] { return view->GetState() == CGlimmetView::MAIN_STATE_IDLE; });
+        support::processPendingEvents();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != &frame && window->isVisible())
+                window->close();
+        }
+    });
+    view->OnCommand(kSelectPhone);
+    ASSERT_TRUE(counted);
+    // The phone has no settings of its own: its viewer is the default, which is not installed.
+    EXPECT_TRUE(services.shown.isEmpty()) << services.shown.join(u'|').toStdString();
 }
 
 } // namespace

@@ -129,6 +129,24 @@ TEST_F(Wizard, TheWelcomeBulletsStandClearOfTheirLines)
     }
 }
 
+TEST_F(Wizard, TheBrowseButtonShowsItsWholeSkinBesideTheFolder)
+{
+    CWizardDlg wizard(record, 3);
+    wizard.show();
+    QWidget* browse = control(wizard, 1047);
+    QWidget* help = control(wizard, 133);
+    QWidget* folder = control(wizard, 1116);
+    ASSERT_NE(browse, nullptr);
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(folder, nullptr);
+    support::screenshot(wizard, u"glimmet-wizard-folder"_qs);
+    // Both buttons draw the same skin, at its own size; a narrower button cuts it.
+    EXPECT_GE(browse->width(), help->width());
+    EXPECT_GE(browse->height(), help->height());
+    EXPECT_LT(folder->geometry().right(), browse->geometry().left());
+    EXPECT_NEAR(browse->geometry().center().y(), folder->geometry().center().y(), 1);
+}
+
 TEST_F(Wizard, AHiddenWelcomeStartsOnTheKindsWithFourSteps)
 {
     services.Settings().SetHideWelcome(true);

@@ -130,9 +130,12 @@ bool CWizardSettingsHandler::GetLatestBackupText(QString& text) const
 
 QString CWizardSettingsHandler::GetDefaultFolder()
 {
-    const QString pictures = platform::knownFolder(platform::Folder::Pictures);
-    QDir().mkpath(pictures);
-    return pictures;
+    // The pictures folder is made when it is missing; only when it cannot be made do the files
+    // go where the platform would send them instead, the home folder.
+    const QString pictures = platform::knownFolderPath(platform::Folder::Pictures);
+    if (!pictures.isEmpty() && QDir().mkpath(pictures))
+        return pictures;
+    return platform::knownFolder(platform::Folder::Pictures);
 }
 
 QString CWizardSettingsHandler::GetLogFolder(const QString& phoneFolderName) const

@@ -454,9 +454,9 @@ void CGlimmetView::Recount()
         m_document.RequestCount(m_nNewImages, m_nNewVideos);
         m_bSettingsLoaded = m_pSettings->Load(m_strPhoneSerial);
         if (m_bSettingsLoaded || m_bWizardOpen || m_bSelectingPhone) {
-            const int viewer = m_pSettings->GetViewer();
-            CViewer* shown = m_pSettings->GetViewerObject(viewer);
-            if (viewer != 0 && !(shown && shown->IsAvailable())) {
+            // Only a viewer that was chosen for the phone is asked about; a phone without stored
+            // settings has the default one, which nobody chose.
+            if (m_bSettingsLoaded && !HasAvailableViewer()) {
                 const int answer =
                     ShowMessage(text(kTextOfferSettings) + u"\n\n"_qs + text(kTextOrNone),
                                 ostrel::MB_OKCANCEL | ostrel::MB_ICONWARNING);
@@ -474,6 +474,13 @@ void CGlimmetView::Recount()
         }
     }
     m_bPhoneArrived = false;
+}
+
+bool CGlimmetView::HasAvailableViewer() const
+{
+    const int viewer = m_pSettings->GetViewer();
+    CViewer* shown = m_pSettings->GetViewerObject(viewer);
+    return viewer == 0 || (shown && shown->IsAvailable());
 }
 
 void CGlimmetView::OnNotice(const TransferNotice& notice)

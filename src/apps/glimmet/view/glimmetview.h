@@ -72,6 +72,8 @@ private:
     void PlaceProgress();
 
     void Recount();
+    /// The phone's viewer is none, or one that can be started.
+    bool HasAvailableViewer() const;
     void OnNotice(const TransferNotice& notice);
     void OnCounts(int images, int videos);
     void OnProgress(qint64 done, qint64 total, const QString& name);

@@ -495,11 +495,13 @@ void CWizardDlg::PlaceFolderRow(int below)
     if (!above || !edit || !browse)
         return;
     const int top = above->geometry().bottom() + 1 + 10;
+    // Square, but never narrower than the skin that the button draws, which would be cut.
     const int side = std::max(edit->height(), browse->height());
-    const int browseLeft = panel.right() - kBrowseInset - side;
+    const int browseWidth = std::max(side, browse->width());
+    const int browseLeft = panel.right() - kBrowseInset - browseWidth;
     edit->setGeometry(panel.left() + kIndent, top, browseLeft - 4 - panel.left() - kIndent,
                       edit->height());
-    browse->setGeometry(browseLeft, top + edit->height() / 2 - side / 2, side, side);
+    browse->setGeometry(browseLeft, top + edit->height() / 2 - side / 2, browseWidth, side);
     edit->setFont(appServices()->GetFont(kFontNormal));
     edit->raise();
     browse->raise();
