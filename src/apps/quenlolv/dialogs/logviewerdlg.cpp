@@ -161,10 +161,25 @@ bool CLogViewerDlg::OnInitDialog()
     ResetTree();
     LoadLogFiles(0);
     chooseDefaultRecent();
+    placeOnScreen();
     QApplication::restoreOverrideCursor();
     if (QWidget* ok = GetDlgItem(kOk))
         ok->setFocus();
     return true;
+}
+
+void CLogViewerDlg::placeOnScreen()
+{
+    // An explicit place, rather than the one the dialog would pick as it shows, is a place that
+    // the window system reports back: the menus and the dialogs of the viewer open at the window,
+    // where otherwise some window managers leave them at the corner of the screen.
+    QWidget* dialog = window();
+    const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect place(QPoint(), dialog->size());
+    place.moveCenter(screen->availableGeometry().center());
+    dialog->move(place.topLeft());
 }
 
 void CLogViewerDlg::createPanes()

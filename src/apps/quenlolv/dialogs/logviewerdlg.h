@@ -104,6 +104,7 @@ private:
     ViewerContext makeContext();
     platform::Menu frameMenu() const;
     void createPanes();
+    void placeOnScreen();
     void ResetTree();
     void LoadLogFile(int index);
     void fillTree();
