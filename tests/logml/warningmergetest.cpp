@@ -182,3 +182,20 @@ TEST(WarningMerge, ALongLogReadBackCountsAndMergesAsTheWalkOverEveryPairDoes)
     EXPECT_EQ(readWarnings, writtenWarnings);
     expectMergedPairwise(counted, relabelled);
 }
+
+TEST(WarningMerge, WarningsAppendedAfterACountAreCountedUntilTheNextMerge)
+{
+    CLogObjectPtrArray log;
+    log.Add(element(kLogWrn, u"Full"_qs, u"Memory"_qs, {}, 0, 0, 0));
+    log.Add(element(kLogWrn, u"Full"_qs, u"Memory"_qs, {}, 0, 0, 0));
+    ASSERT_EQ(log.GetWarningCount(), 1);
+
+    log.Add(element(kLogWrn, u"Full"_qs, u"Memory"_qs, {}, 0, 0, 4002));
+    log.Add(element(kLogWrn, u"Lost"_qs, u"Cable"_qs, {}, 0, 0, 0));
+    EXPECT_EQ(log.GetWarningCount(), 3);
+    EXPECT_EQ(log.MergeDuplicateWarnings(true), 1);
+    EXPECT_EQ(log.GetWarningCount(), 2);
+    EXPECT_EQ(log.GetAt(0)->m_nValue3, 4002) << "the first takes the code of a later repeat";
+    EXPECT_EQ(log.GetAt(1)->m_nType, kLogWrn) << "merged before, by the count";
+    EXPECT_EQ(log.GetAt(2)->m_nType, kLogDbg);
+}

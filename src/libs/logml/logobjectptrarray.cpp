@@ -73,7 +73,7 @@ CLogObject* CLogObjectPtrArray::GetAt(int index) const
     return m_elements.at(index);
 }
 
-std::uint32_t CLogObjectPtrArray::groupOf(CLogObject& warning)
+std::optional<std::uint32_t> CLogObjectPtrArray::fileWarning(CLogObject& warning)
 {
     const std::size_t hash = qHashMulti(0, warning.m_strTitle, warning.m_strText1);
     for (auto found = m_groupsByHash.find(hash);
@@ -81,10 +81,9 @@ std::uint32_t CLogObjectPtrArray::groupOf(CLogObject& warning)
         if (isRepeat(*m_groupFirsts[*found], warning))
             return *found;
     }
-    const auto group = std::uint32_t(m_groupFirsts.size());
+    m_groupsByHash.insert(hash, std::uint32_t(m_groupFirsts.size()));
     m_groupFirsts.push_back(&warning);
-    m_groupsByHash.insert(hash, group);
-    return group;
+    return std::nullopt;
 }
 
 int CLogObjectPtrArray::Add(std::unique_ptr<CLogObject> element)
@@ -105,8 +104,10 @@ int CLogObjectPtrArray::append(std::unique_ptr<CLogObject> element)
         ++m_nChanges;
     }
     const int index = m_elements.size();
-    if (type == kLogWrn && element)
-        m_warningElements.push_back({element.get(), groupOf(*element), element->m_nValue3});
+    if (type == kLogWrn && element) {
+        if (const std::optional<std::uint32_t> group = fileWarning(*element))
+            m_repeatedWarnings.push_back({element.get(), *group, element->m_nValue3});
+    }
     m_elements.append(std::move(element));
     return index;
 }
@@ -183,7 +184,7 @@ void CLogObjectPtrArray::RemoveAll()
     m_nWarnings = 0;
     m_nChanges = 0;
     m_bWarningsMerged = false;
-    m_warningElements.clear();
+    m_repeatedWarnings.clear();
     m_groupFirsts.clear();
     m_groupsByHash.clear();
     m_elements.clear();
@@ -192,7 +193,7 @@ void CLogObjectPtrArray::RemoveAll()
 int CLogObjectPtrArray::DeleteAll()
 {
     m_bSortedByInsertion = false;
-    m_warningElements.clear();
+    m_repeatedWarnings.clear();
     m_groupFirsts.clear();
     m_groupsByHash.clear();
     m_elements.deleteElements();
@@ -201,23 +202,17 @@ int CLogObjectPtrArray::DeleteAll()
 
 int CLogObjectPtrArray::MergeDuplicateWarnings(bool relabel)
 {
-    // The first warning of each group stays, in place and in order.
-    std::size_t kept = 0;
-    int merged = 0;
-    for (std::size_t index = 0; index < m_warningElements.size(); ++index) {
-        const Warning warning = m_warningElements[index];
-        CLogObject* first = m_groupFirsts[warning.group];
-        if (first == warning.element) {
-            m_warningElements[kept++] = warning;
-            continue;
-        }
+    // The first warning of each group stays as it is, and takes the code of its first repeat
+    // that has one while it has none.
+    for (const Warning& repeat : m_repeatedWarnings) {
+        CLogObject* first = m_groupFirsts[repeat.group];
         if (first->m_nValue3 == 0)
-            first->m_nValue3 = warning.code;
+            first->m_nValue3 = repeat.code;
         if (relabel)
-            relabelAsRepeat(*warning.element);
-        ++merged;
+            relabelAsRepeat(*repeat.element);
     }
-    m_warningElements.resize(kept);
+    const int merged = int(m_repeatedWarnings.size());
+    m_repeatedWarnings.clear();
     m_bWarningsMerged = true;
     return merged;
 }
@@ -226,7 +221,8 @@ int CLogObjectPtrArray::GetWarningCount()
 {
     if (!m_bWarningsMerged)
         MergeDuplicateWarnings(false);
-    return int(m_warningElements.size());
+    // Repeats appended since the merge count until the next one merges them.
+    return int(m_groupFirsts.size() + m_repeatedWarnings.size());
 }
 
 QString CLogObjectPtrArray::GetFileName()

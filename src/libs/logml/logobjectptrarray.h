@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace logml {
@@ -75,21 +76,24 @@ public:
     int m_nChanges = 0;
     QString m_strLastPath;
     bool m_bWarningsMerged = false;
-    /// A `Wrn` element, the group of the warnings of its title and first text, and its code.
-    /// The title, first text and code of an element are fixed once it is in the list. Counting
-    /// reads every one of them, so they are kept small: a list holds far fewer than 2^32 groups.
+    /// A `Wrn` element that repeats the title and first text of an earlier one, its group and
+    /// its code. The title, first text and code of an element are fixed once it is in the list.
+    /// Merging reads every one of them, so they are kept small: a list holds far fewer than 2^32
+    /// groups.
     struct Warning
     {
         CLogObject* element;
         std::uint32_t group;
         std::int32_t code;
     };
-    /// The `Wrn` elements in the order they were appended. Held by element, not by position,
-    /// so that records inserted in sort order before them leave the list right.
-    std::vector<Warning> m_warningElements;
+    /// The repeats not merged yet, in the order they were appended. Held by element, not by
+    /// position, so that records inserted in sort order before them leave the list right.
+    std::vector<Warning> m_repeatedWarnings;
 
 private:
-    std::uint32_t groupOf(CLogObject& warning);
+    /// Files a `Wrn` element under its title and first text: the group that it repeats, or none
+    /// when it is the first of a group of its own.
+    std::optional<std::uint32_t> fileWarning(CLogObject& warning);
     /// Appends and counts, as `Add` does, keeping the list's order.
     int append(std::unique_ptr<CLogObject> element);
     /// `CompareSortKey` of the element at `index` against `element`, 1 for an empty place.
@@ -104,7 +108,8 @@ private:
     /// those without a key follow them, and a sorted insertion need not probe place by place.
     bool m_bSortedByInsertion = true;
     /// The first warning of each group, and the groups by the hash of title and first text:
-    /// a warning is grouped when it is appended, so counting is one pass over the warnings.
+    /// a warning is grouped when it is appended, so that the distinct warnings are the groups
+    /// and merging is one pass over the repeats.
     std::vector<CLogObject*> m_groupFirsts;
     QMultiHash<std::size_t, std::uint32_t> m_groupsByHash;
 };
