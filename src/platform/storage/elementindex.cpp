@@ -25,6 +25,18 @@ std::size_t slotsFor(qsizetype count)
 
 } // namespace
 
+ElementIndex::ElementIndex(ElementIndex&& other) noexcept
+    : m_slots(std::exchange(other.m_slots, {}))
+    , m_count(std::exchange(other.m_count, 0))
+{}
+
+ElementIndex& ElementIndex::operator=(ElementIndex&& other) noexcept
+{
+    m_slots = std::exchange(other.m_slots, {});
+    m_count = std::exchange(other.m_count, 0);
+    return *this;
+}
+
 std::uint64_t ElementIndex::hashOf(const NameKey& key)
 {
     // The process's own seed keeps the names of a crafted file from piling up in one place.

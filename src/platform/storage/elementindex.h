@@ -22,8 +22,9 @@ public:
     ElementIndex() = default;
     ElementIndex(const ElementIndex&) = delete;
     ElementIndex& operator=(const ElementIndex&) = delete;
-    ElementIndex(ElementIndex&&) noexcept = default;
-    ElementIndex& operator=(ElementIndex&&) noexcept = default;
+    /// Leaves `other` empty.
+    ElementIndex(ElementIndex&& other) noexcept;
+    ElementIndex& operator=(ElementIndex&& other) noexcept;
 
     /// The element of that key, or null.
     const Element* find(const NameKey& key) const;
