@@ -98,6 +98,25 @@ TEST(Summary, EntriesThatDifferOnlyInWhatIsNotKeptCompareAlike)
     }
 }
 
+TEST(Summary, AnEventStartGivenInUtcOrInLocalTimeComparesByItsMoment)
+{
+    qputenv("TZ", "Europe/Berlin");
+    CSynchSetup setup;
+    const auto eventAt = [&](const QString& start) {
+        return summaryOf(kVEvent, {{u"SUMMARY"_qs, {}, u"Review"_qs}, {u"DTSTART"_qs, {}, start}},
+                         setup);
+    };
+    EXPECT_EQ(eventAt(u"20260310T090000Z"_qs)->Compare(*eventAt(u"20260310T100000"_qs)),
+              CvSummary::kSame);
+    EXPECT_EQ(eventAt(u"20260710T080000Z"_qs)->Compare(*eventAt(u"20260710T100000"_qs)),
+              CvSummary::kSame)
+        << "in summer time";
+    EXPECT_EQ(eventAt(u"20260310T100000Z"_qs)->Compare(*eventAt(u"20260310T100000"_qs)),
+              CvSummary::kDifferent);
+    EXPECT_EQ(eventAt(u"20260310"_qs)->Compare(*eventAt(u"20260310"_qs)), CvSummary::kSame);
+    qunsetenv("TZ");
+}
+
 TEST(Summary, APhoneNumberKeepsOnlyItsDialCharacters)
 {
     CSynchSetup setup;

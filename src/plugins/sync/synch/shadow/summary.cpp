@@ -75,6 +75,20 @@ QString evenSeconds(const QString& value)
     return text;
 }
 
+/// A start as the instant in UTC, so that the same moment summarises alike whether a side gives
+/// it in UTC or in local time; a day, or a text that is no time, stays as it is.
+QString instantOf(const QString& value)
+{
+    if (value.size() < kDateTimeLength)
+        return value;
+    CDateTime date;
+    ParseIsoDateTimeAsUtc(&value, date);
+    QString text;
+    if (!date.IsValid() || !FormatUtcDateTime(date, text, false))
+        return value;
+    return text;
+}
+
 QString displayName(const QString& masked, const CvSumProp& property)
 {
     CvCompoundValue components(CvCompoundValue::kMaxComponents, true, &masked);
@@ -211,6 +225,8 @@ void CvSummary::fill(CvSumProp& property, const QString& value)
             text = cut(text, property.maximumLength);
         else if (name == u"DATE")
             text = evenSeconds(text);
+        else if (name == u"DTSTART")
+            text = instantOf(text);
         else if (name == u"URL")
             while (text.endsWith(u'/'))
                 text.chop(1);
