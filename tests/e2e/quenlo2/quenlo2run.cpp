@@ -1,7 +1,9 @@
-// Quenlo2 as a user meets it, in a process of its own on a screen with a notification area: the
-// window named after the phone, the closing notice, the tray icon's clicks and menu, a run killed
-// halfway, Stop for a phone that has stopped answering, a phone that is not there, and the one
-// instance that further starts show, end or leave in the tray.
+// Quenlo2 as a user meets it, in a process of its own on a screen with a notification area: a
+// whole run of contacts and calendar from the tray, checked by the stores' own dump tools and by
+// independent readers, and a second run that changes nothing; the window named after the phone, the
+// closing notice, the tray icon's clicks and menu, a run killed halfway, Stop for a phone that has
+// stopped answering, a phone that is not there, and the one instance that further starts show, end
+// or leave in the tray.
 
 #include "scriptedsheet.h"
 
@@ -15,6 +17,7 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
+#include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/traybar.h"
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -127,9 +131,10 @@ protected:
     std::vector<std::unique_ptr<QProcess>> m_started;
 };
 
-/// The phone's partnership with the Windows 7 contacts, as the wizard makes it, written where the
-/// program finds it when the phone connects: its settings file, empty when none was made.
-QString makePartnership(const support::VirtualPhone& phone)
+/// The phone's partnership with the Windows 7 contacts, or with the Windows Vista contacts and
+/// calendar file, as the wizard makes it, written where the program finds it when the phone
+/// connects: its settings file, empty when none was made.
+QString makePartnership(const support::VirtualPhone& phone, const QString& calendarFile = {})
 {
     quenlo2::CDeviceSupport support;
     if (quenlo2::LoadSupportedDevices(support, quenlo2::SupportedDevicesPath()) <= 0)
@@ -140,6 +145,7 @@ QString makePartnership(const support::VirtualPhone& phone)
     device.typeDesignator = u"KV-500"_qs;
     device.modelName = u"KV-500"_qs;
     ScriptedPages pages;
+    pages.calendarFile = calendarFile;
     quenlo2::SetPartnershipPages(&pages);
     quenlo2::CKavrelConfig configuration;
     const bool made = configuration.Open(u"test"_qs, &device, &support, false) == 1
@@ -180,6 +186,77 @@ QStringList phoneNames(const support::VirtualPhone& phone)
         names << contact.toObject().value(u"name"_qs).toString();
     names.sort();
     return names;
+}
+
+/// The summaries of the calendar file's events, as python3-icalendar reads them, sorted;
+/// python3-vobject must read the file too.
+QStringList calendarSummaries(const QString& file)
+{
+    const support::Finished read = support::runPython(
+        u"import sys, icalendar, vobject\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "vobject.readOne(data.decode('utf-8'))\n"
+        "calendar = icalendar.Calendar.from_ical(data)\n"
+        "print('\\n'.join(sorted(str(e.get('SUMMARY')) for e in calendar.walk('VEVENT'))))\n"_qs,
+        {file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
+}
+
+/// The subjects of the phone's calendar entries other than to-dos, sorted.
+QStringList phoneSubjects(const support::VirtualPhone& phone)
+{
+    constexpr int kToDo = 5;
+    QStringList subjects;
+    for (const QJsonValue& entry : phone.dump(u"calendar"_qs)) {
+        if (entry.toObject().value(u"type"_qs).toInt() != kToDo)
+            subjects << entry.toObject().value(u"subject"_qs).toString();
+    }
+    subjects.sort();
+    return subjects;
+}
+
+/// A calendar of Windows Calendar's kind with a few events, written by python3-icalendar.
+void writeCalendar(const QString& file, const QStringList& summaries)
+{
+    const support::Finished written = support::runPython(
+        u"import sys, icalendar, datetime\n"
+        "calendar = icalendar.Calendar()\n"
+        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
+        "calendar.add('version', '2.0')\n"
+        "start = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)\n"
+        "for day, summary in enumerate(sys.argv[2:]):\n"
+        "    event = icalendar.Event()\n"
+        "    event.add('uid', 'pc-%d@example.org' % day)\n"
+        "    event.add('summary', summary)\n"
+        "    event.add('dtstamp', start)\n"
+        "    event.add('dtstart', start + datetime.timedelta(days=day, hours=1))\n"
+        "    event.add('dtend', start + datetime.timedelta(days=day, hours=2))\n"
+        "    calendar.add_component(event)\n"
+        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
+        QStringList{file} + summaries);
+    ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
+}
+
+/// The streams of the partnership's settings file, as python3-olefile reads the compound file.
+QStringList settingsStreams(const QString& file)
+{
+    const support::Finished read = support::runPython(
+        u"import sys, olefile\n"
+        "with olefile.OleFileIO(sys.argv[1]) as settings:\n"
+        "    print('\\n'.join('/'.join(path) for path in settings.listdir()))\n"_qs,
+        {file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
+}
+
+/// Every file of a folder with its last change, so that a run that changes nothing can be told.
+std::map<QString, QDateTime> filesOf(const QString& folder)
+{
+    std::map<QString, QDateTime> files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        files[file.fileName()] = file.lastModified();
+    return files;
 }
 
 } // namespace
@@ -242,6 +319,74 @@ TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualSto
         std::chrono::seconds(120));
     EXPECT_TRUE(equal) << "desktop " << desktopNames().join(u", "_qs).toStdString() << "\nphone "
                        << phoneNames(phone).join(u", "_qs).toStdString();
+}
+
+TEST_F(Quenlo2Run, AWholeRunOfContactsAndCalendarLeavesBothSidesAlikeAndASecondChangesNothing)
+{
+    constexpr int kContacts = 40;
+    constexpr int kEvents = 12;
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(kContacts, 0, kEvents);
+    const QString contacts = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(contacts));
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, contacts, u"25"_qs}).exitCode, 0);
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    writeCalendar(calendar, {u"Dentist"_qs, u"Team lunch"_qs, u"Recital"_qs});
+    const QString settings = makePartnership(phone, calendar);
+    ASSERT_FALSE(settings.isEmpty());
+
+    QStringList everyone = phoneNames(phone) + desktopNames();
+    everyone.sort();
+    QStringList entries = phoneSubjects(phone) + calendarSummaries(calendar);
+    entries.sort();
+    ASSERT_GE(entries.size(), 3 + 3);
+
+    launch({u"/NoDialog"_qs});
+    const QString icon = support::TrayBar::waitForIcon(kClass);
+    ASSERT_FALSE(icon.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    QElapsedTimer sinceClick;
+    const bool alike = waitUntil(
+        [&] {
+            if (QFileInfo::exists(log) && desktopNames() == everyone
+                && phoneNames(phone) == everyone && calendarSummaries(calendar) == entries
+                && phoneSubjects(phone) == entries)
+                return true;
+            if (!QFileInfo::exists(log) && (!sinceClick.isValid() || sinceClick.elapsed() > 3000)) {
+                sinceClick.start();
+                EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
+            }
+            return false;
+        },
+        std::chrono::seconds(120));
+    support::saveScreen(u"e2e-quenlo2-whole-run"_qs);
+    ASSERT_TRUE(alike) << "desktop " << desktopNames().join(u", "_qs).toStdString() << "\nphone "
+                       << phoneNames(phone).join(u", "_qs).toStdString() << "\ncalendar "
+                       << calendarSummaries(calendar).join(u", "_qs).toStdString()
+                       << "\nphone's calendar "
+                       << phoneSubjects(phone).join(u", "_qs).toStdString();
+    EXPECT_TRUE(settingsStreams(settings).contains(u"Setup/EncodedSetup"_qs));
+    const QString logText =
+        QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+    EXPECT_TRUE(logText.contains(u"Dentist"_qs)) << "the log names what came from the computer";
+
+    // Nothing changed since: a second run writes neither store.
+    const std::map<QString, QDateTime> contactFiles = filesOf(contacts);
+    const QByteArray calendarBytes = support::readFile(calendar);
+    const QJsonArray phoneContacts = phone.dump(u"contacts"_qs);
+    const QJsonArray phoneCalendar = phone.dump(u"calendar"_qs);
+    const QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(support::TrayBar::click(icon, 1, 2));
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo(log).lastModified() > logged; }, std::chrono::seconds(60)))
+        << "the second run wrote no log";
+    EXPECT_EQ(filesOf(contacts), contactFiles);
+    EXPECT_EQ(support::readFile(calendar), calendarBytes);
+    EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
+    EXPECT_EQ(phone.dump(u"calendar"_qs), phoneCalendar);
 }
 
 TEST_F(Quenlo2Run, StopEndsTheRunOfAPhoneThatHasStoppedAnsweringAndNeitherStoreChanges)

@@ -39,10 +39,26 @@ private:
     void choose()
     {
         CSetupCollection& setups = *m_request.setups;
+        if (!m_pages.calendarFile.isEmpty()) {
+            chooseContactsAndCalendar(setups);
+            return;
+        }
         setups.SetPimApplication(kPimWindows7);
         setups.m_SynchSetup.SetApplicationNodes(1, 0xFF, m_pages.pcKey);
         setups.m_SynchSetup.SetPrefChar(1, syncmodel::kContacts, 65001);
         setups.m_SynchSetup.ModifyDataTypes(0x10, 0xFFEF);
+    }
+
+    /// The appointments, events, anniversaries, to-dos and contacts of Windows Vista's stores.
+    void chooseContactsAndCalendar(CSetupCollection& setups)
+    {
+        constexpr std::uint32_t kCalendarAndContacts = 0x1F;
+        setups.SetPimApplication(kPimVista);
+        setups.m_SynchSetup.SetApplicationNodes(1, 0xFF, QStringLiteral("VISTAPIM"));
+        for (int type = syncmodel::kAppointments; type <= syncmodel::kContacts; ++type)
+            setups.m_SynchSetup.SetPrefChar(1, type, 65001);
+        setups.m_SynchSetup.ModifyDataTypes(kCalendarAndContacts, 0xFFFF & ~kCalendarAndContacts);
+        setups.GetVistaPIMSetup()->SetCalendarName(m_pages.calendarFile);
     }
 
     ScriptedPages& m_pages;

@@ -9,7 +9,8 @@
 #include <functional>
 
 /// Plays the pages: the wizard chooses the Windows 7 application for contacts, as its PC
-/// application page and the application's page would.
+/// application page and the application's page would; given a calendar file, the Windows Vista
+/// application for contacts and that calendar.
 class ScriptedPages : public quenlo2::IPartnershipPages
 {
 public:
@@ -24,6 +25,8 @@ public:
     int answer = quenlo2::kWizardFinish;
     /// The PC engine's key that the wizard gives the contacts.
     QString pcKey = QStringLiteral("WINDOWS7PIM");
+    /// The Windows Calendar file that the wizard chooses with the contacts, when not empty.
+    QString calendarFile;
     /// Runs while the sheet is shown.
     std::function<void()> duringSheet;
     bool synchroniseNow = false;
