@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 using namespace logml;
 
 namespace {
@@ -122,11 +124,31 @@ void writeLogRatio(benchmark::State& state)
     benchsupport::CompareInTurns(state, writing(small), writing(large));
 }
 
+/// The lists of one sample of counts, as many elements in all at either size.
+constexpr std::int64_t kElementsCounted = 4 * kLarge;
+
+/// The seconds that counting one list of `count` elements takes. A count of the smaller list
+/// lasts about a microsecond, not far above reading the clock twice, so each sample makes lists
+/// of kElementsCounted elements in all, then counts them all, timed as one. At either size as
+/// much was made after a list as before its count, as a log is counted after the run that made
+/// it: the lists' warnings are no longer in the caches.
+double secondsOfACount(int count)
+{
+    std::vector<std::unique_ptr<CLogObjectPtrArray>> lists(std::size_t(kElementsCounted / count));
+    for (auto& list : lists) {
+        list = std::make_unique<CLogObjectPtrArray>();
+        fill(*list, count);
+    }
+    const double seconds = benchsupport::secondsOf([&lists] {
+        for (const auto& list : lists)
+            benchmark::DoNotOptimize(list->GetWarningCount());
+    });
+    return seconds / double(lists.size());
+}
+
 void countWarningsRatio(benchmark::State& state)
 {
-    std::unique_ptr<CLogObjectPtrArray> small;
-    std::unique_ptr<CLogObjectPtrArray> large;
-    benchsupport::CompareInTurns(state, counting(kSmall, small), counting(kLarge, large));
+    benchsupport::measurePairs(state, int(kSmall), int(kLarge), secondsOfACount);
 }
 
 void readLogRatio(benchmark::State& state)
@@ -145,5 +167,5 @@ BENCHMARK(writeLog)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(countWarnings)->Arg(kSmall)->Arg(kLarge)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(readLog)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeLogRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(countWarningsRatio)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(countWarningsRatio)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(readLogRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
