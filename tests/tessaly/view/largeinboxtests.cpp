@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -92,6 +93,25 @@ private slots:
 
 private:
     std::function<void(int)> m_onStep;
+};
+
+/// Calls back each time the manager lets go of the view's selection.
+class HandOverWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    HandOverWatch(QObject* manager, std::function<void()> onHandOver)
+        : m_onHandOver(std::move(onHandOver))
+    {
+        connect(manager, SIGNAL(MessageSelectionChanged(QList<AMessage*>)), this, SLOT(handOver()));
+    }
+
+private slots:
+    void handOver() { m_onHandOver(); }
+
+private:
+    std::function<void()> m_onHandOver;
 };
 
 class LargeInbox : public testing::Test
@@ -200,23 +220,27 @@ TEST_F(LargeInbox, AMessageThatArrivesDuringTheLoadIsListedOnceInItsPlace)
 TEST_F(LargeInbox, AMessageThatArrivesAfterTheLastListingIsListedOnce)
 {
     const QString text = u"Arrived after the Inbox was listed"_qs;
-    // The second read empties the Inbox that the first one filled, and hands its own messages
-    // over right after; the list lets go of all its rows at once.
+    // The manager lets go of the view's selection as each read starts to hand its messages over:
+    // first the quick read, then the one that replaces it. The phone holds the reads back until
+    // the manager is watched.
     bool delivered = false;
-    QAbstractItemModel* inbox = messages();
-    const QMetaObject::Connection hook =
-        QObject::connect(inbox, &QAbstractItemModel::modelAboutToBeReset, inbox, [&] {
-            if (delivered || inbox->rowCount() < kInboxMessages)
-                return;
-            delivered = true;
-            phone.deliver(u"+15550000002"_qs, text);
-        });
+    int handOvers = 0;
+    phone.fault({"hang", "--function", "CAGetFolderInfo"});
     phone.plug();
     phone.select();
+    const bool managed = support::waitUntil([&] { return manager() != nullptr; }, kListingTime);
+    auto watch = std::make_unique<HandOverWatch>(manager(), [&] {
+        if (++handOvers != 2)
+            return;
+        delivered = true;
+        phone.deliver(u"+15550000002"_qs, text);
+    });
+    phone.clearFaults();
+    ASSERT_TRUE(managed);
 
     const bool listedAll =
         support::waitUntil([&] { return listed(kInboxMessages + 1); }, kListingTime);
-    QObject::disconnect(hook);
+    watch.reset();
     ASSERT_TRUE(listedAll);
     support::processPendingEvents();
     EXPECT_TRUE(delivered);

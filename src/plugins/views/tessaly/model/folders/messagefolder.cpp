@@ -52,6 +52,8 @@ CMessageFolder::~CMessageFolder()
     for (AMessage* message : std::as_const(m_messages))
         disconnectMessage(message);
     qDeleteAll(m_messages);
+    if (m_reread)
+        qDeleteAll(m_reread->replaced);
 }
 
 int CMessageFolder::KindOf(std::uint32_t folderId)
@@ -112,21 +114,115 @@ void CMessageFolder::AddMessage(AMessage* message)
 {
     if (!message)
         return;
+    // A copy of a listed message goes before it is adopted: leaving the folder's children would
+    // search them all.
+    if (AMessage* listed = FindMessageByUid(message->GetUid())) {
+        if (!takeRereadCopy(listed, message)) {
+            message->SetContext(mp_context);
+            delete message;
+        }
+        return;
+    }
+    insertAt(int(m_messages.size()), message);
+    if (m_reread)
+        m_reread->order.append(message);
+}
+
+void CMessageFolder::adopt(AMessage* message)
+{
     message->setParent(this);
     message->SetContext(mp_context);
     message->RefreshContacts();
-    if (FindMessageByUid(message->GetUid())) {
-        delete message;
-        return;
-    }
-    emit BeginMessageInserting(this, int(m_messages.size()));
-    m_messages.append(message);
+}
+
+void CMessageFolder::insertAt(int index, AMessage* message)
+{
+    adopt(message);
+    emit BeginMessageInserting(this, index);
+    m_messages.insert(index, message);
     m_byUid.insert(message->GetUid(), message);
-    if (m_positionsKnown)
-        m_positions.insert(message, int(m_messages.size()) - 1);
+    if (index + 1 < m_messages.size())
+        m_positionsKnown = false;
+    else if (m_positionsKnown)
+        m_positions.insert(message, index);
     emit EndMessageInserting(this);
     connectMessage(message);
     emit FolderChanged(this);
+}
+
+bool CMessageFolder::takeRereadCopy(AMessage* listed, AMessage* copy)
+{
+    if (!m_reread || !m_reread->stale.contains(listed))
+        return false;
+    if (listed->IsSameReadAs(*copy)) {
+        m_reread->stale.remove(listed);
+        m_reread->order.append(listed);
+        copy->SetContext(mp_context);
+        delete copy;
+        return true;
+    }
+    const int index = IndexOfMessage(listed);
+    TakeMessageAt(index);
+    m_reread->replaced.append(listed);
+    insertAt(index, copy);
+    m_reread->order.append(copy);
+    return true;
+}
+
+QList<AMessage*> CMessageFolder::BeginReread(int reader, const QSet<QByteArray>& keptUids)
+{
+    QList<AMessage*> ended = m_reread ? EndReread(m_reread->reader) : QList<AMessage*>();
+    m_reread = std::make_unique<Reread>();
+    m_reread->reader = reader;
+    m_reread->stale.reserve(m_messages.size());
+    for (AMessage* message : std::as_const(m_messages)) {
+        if (message->IsPinned() || keptUids.contains(message->GetUid()))
+            m_reread->order.append(message);
+        else
+            m_reread->stale.insert(message);
+    }
+    return ended;
+}
+
+QList<AMessage*> CMessageFolder::EndReread(int reader)
+{
+    if (!m_reread || m_reread->reader != reader)
+        return {};
+    const std::unique_ptr<Reread> reread = std::move(m_reread);
+    QList<AMessage*> gone = takeMessagesIf([&](const AMessage* message) {
+        return reread->stale.contains(const_cast<AMessage*>(message));
+    });
+    if (m_messages != reread->order)
+        reorder(reread->order);
+    return gone + reread->replaced;
+}
+
+void CMessageFolder::reorder(const QList<AMessage*>& order)
+{
+    while (!m_messages.isEmpty()) {
+        emit BeginMessageRemoving(this, 0);
+        m_messages.removeFirst();
+        emit EndMessageRemoving(this);
+    }
+    m_positionsKnown = false;
+    for (AMessage* message : order) {
+        emit BeginMessageInserting(this, int(m_messages.size()));
+        m_messages.append(message);
+        emit EndMessageInserting(this);
+    }
+    emit FolderChanged(this);
+}
+
+void CMessageFolder::forgetInReread(AMessage* message)
+{
+    if (m_reread && !m_reread->stale.remove(message))
+        m_reread->order.removeOne(message);
+}
+
+bool CMessageFolder::AwaitsReread(const QByteArray& uid) const
+{
+    AMessage* message = m_reread ? FindMessageByUid(uid) : nullptr;
+    return message && m_reread->stale.contains(message);
 }
 
 bool CMessageFolder::RemoveMessage(AMessage* message)
@@ -145,6 +241,7 @@ AMessage* CMessageFolder::TakeMessageAt(int index)
     m_positionsKnown = false;
     if (m_byUid.value(message->GetUid()) == message)
         m_byUid.remove(message->GetUid());
+    forgetInReread(message);
     emit EndMessageRemoving(this);
     disconnectMessage(message);
     emit FolderChanged(this);
@@ -153,9 +250,11 @@ AMessage* CMessageFolder::TakeMessageAt(int index)
 
 QList<AMessage*> CMessageFolder::TakeUnpinnedMessages(const QSet<QByteArray>& keptUids)
 {
-    return takeMessagesIf([&](const AMessage* message) {
-        return !message->IsPinned() && !keptUids.contains(message->GetUid());
-    });
+    // Emptied now, the folder has nothing left for a new read under way to keep.
+    QList<AMessage*> taken = m_reread ? EndReread(m_reread->reader) : QList<AMessage*>();
+    return taken + takeMessagesIf([&](const AMessage* message) {
+               return !message->IsPinned() && !keptUids.contains(message->GetUid());
+           });
 }
 
 QList<AMessage*> CMessageFolder::TakeMessages(const QSet<AMessage*>& messages)
@@ -189,6 +288,12 @@ QList<AMessage*> CMessageFolder::takeMessagesIf(const std::function<bool(const A
         message->setParent(nullptr);
         message->blockSignals(true);
         removed.append(message);
+    }
+    if (m_reread && !removed.isEmpty()) {
+        const QSet<AMessage*> gone(removed.begin(), removed.end());
+        m_reread->order.removeIf([&](AMessage* message) { return gone.contains(message); });
+        for (AMessage* message : removed)
+            m_reread->stale.remove(message);
     }
     if (!removed.isEmpty())
         emit FolderChanged(this);

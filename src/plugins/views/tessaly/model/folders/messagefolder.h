@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CContact;
 class CContext;
@@ -67,18 +68,33 @@ public:
     int IndexOfMessage(AMessage* message) const;
     AMessage* FindMessageByUid(const QByteArray& uid) const;
 
-    /// Takes the message over; one whose uid the folder already holds is deleted instead.
+    /// Takes the message over; one whose uid the folder already holds is deleted instead. While
+    /// the folder is read anew, a message read unchanged is deleted too, and the one it copies
+    /// stays; a changed one takes the place of the message it replaces.
     void AddMessage(AMessage* message);
     /// The message is the caller's afterwards.
     bool RemoveMessage(AMessage* message);
     /// Removes the message at the index, which is then the caller's; null outside the list.
     AMessage* TakeMessageAt(int index);
     /// Removes every message that no viewer holds and whose uid is not among `keptUids`, announcing
-    /// each row; the caller deletes them. They emit nothing any more.
+    /// each row, after ending a new read under way; the caller deletes them. They emit nothing any
+    /// more.
     QList<AMessage*> TakeUnpinnedMessages(const QSet<QByteArray>& keptUids = {});
     /// Removes those of the messages that the folder holds, announcing each row, in one pass over
     /// the folder; the caller deletes them, in the folder's order. They emit nothing any more.
     QList<AMessage*> TakeMessages(const QSet<AMessage*>& messages);
+    /// A new read of the folder by `reader` starts. The folder ends as if every message that no
+    /// viewer holds and whose uid is not among `keptUids` had left it now, and the read's had then
+    /// been added; but those messages stay listed until the read has ended, and the read only
+    /// replaces the ones that it brings changed. A read that starts while another one goes on
+    /// ends the other first; the caller deletes what that returns.
+    QList<AMessage*> BeginReread(int reader, const QSet<QByteArray>& keptUids);
+    /// The read by `reader` has handed everything over: the messages that it did not bring leave
+    /// the folder, and the rest stand in the order that it gave. The caller deletes the returned
+    /// messages. Nothing when another read, or none, is under way.
+    QList<AMessage*> EndReread(int reader);
+    /// Whether the folder lists a message of that uid that the read under way has not brought.
+    bool AwaitsReread(const QByteArray& uid) const;
     void RefreshContacts();
     void UpdateContacts(int event, CContact* contact);
     void RequestDelete(const QList<AMessage*>& messages)
@@ -123,7 +139,27 @@ private:
     static constexpr std::uint32_t kFlagNew = 1;
     static constexpr std::uint32_t kFlagHighlighted = 2;
 
+    /// What a new read of the folder has brought so far.
+    struct Reread
+    {
+        int reader = 0;
+        /// The messages listed before, which the read has not brought yet.
+        QSet<AMessage*> stale;
+        /// The folder's messages in the order that emptying it and adding the read's would give.
+        QList<AMessage*> order;
+        /// Messages whose place a changed copy took; to be deleted by the caller.
+        QList<AMessage*> replaced;
+    };
+
     void setFlag(std::uint32_t flag, bool on);
+    void adopt(AMessage* message);
+    void insertAt(int index, AMessage* message);
+    /// While the folder is read anew, takes the message in place of the listed one of its uid,
+    /// or lets that one stay; false when the listed one is not the read's to replace.
+    bool takeRereadCopy(AMessage* listed, AMessage* copy);
+    void forgetInReread(AMessage* message);
+    /// Lists the messages in `order`, which holds the same ones, announcing every row.
+    void reorder(const QList<AMessage*>& order);
     void connectMessage(AMessage* message);
     void disconnectMessage(AMessage* message);
     QList<AMessage*> takeMessagesIf(const std::function<bool(const AMessage*)>& take);
@@ -142,4 +178,5 @@ private:
     CContext* mp_context = nullptr;
     bool m_canReceive = false;
     bool m_protected = false;
+    std::unique_ptr<Reread> m_reread;
 };

@@ -275,6 +275,9 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
         },
         Qt::BlockingQueuedConnection);
     m_announcedDuringLoads.insert(id, {});
+    // The full read after the first one finds what that one listed, nearly always unchanged.
+    if (turn && !firstPass)
+        m_keepingReads.insert(id);
     connect(operation, &CAsyncOperation::operationFinished, this,
             &CMessageManager::MessageLoadEnded);
     m_asyncManager->addOperation(operation);
@@ -560,7 +563,10 @@ void CMessageManager::LoadMessagesRequest_MessagesFinished(int operationId,
     m_messageOperationFolders.clear();
     if (!m_active || !m_connected)
         return;
-    RemoveUnpinnedMessages(folderList, m_announcedDuringLoads.value(operationId));
+    if (m_keepingReads.contains(operationId))
+        RereadFolders(operationId, folderList);
+    else
+        RemoveUnpinnedMessages(folderList, m_announcedDuringLoads.value(operationId));
     QObject* view = parent();
     if (view && view->inherits(kViewClass))
         emit MessageSelectionChanged({});
@@ -569,6 +575,14 @@ void CMessageManager::LoadMessagesRequest_MessagesFinished(int operationId,
 void CMessageManager::MessageLoadEnded(int operationId)
 {
     m_announcedDuringLoads.remove(operationId);
+    m_keepingReads.remove(operationId);
+    const QList<std::uint32_t> reread = m_rereadFolders.take(operationId);
+    if (m_closing)
+        return;
+    for (const std::uint32_t id : reread) {
+        if (CMessageFolder* folder = FindFolderById(id))
+            DeleteSoon(folder->EndReread(operationId));
+    }
 }
 
 void CMessageManager::LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg,
@@ -598,6 +612,18 @@ void CMessageManager::RemoveUnpinnedMessages(const QList<std::uint32_t>* folderI
         if (CMessageFolder* folder = FindFolderById(id))
             DeleteSoon(folder->TakeUnpinnedMessages(keptUids));
     }
+}
+
+void CMessageManager::RereadFolders(int operationId, const QList<std::uint32_t>* folderIds)
+{
+    if (!folderIds)
+        return;
+    const QSet<QByteArray> announced = m_announcedDuringLoads.value(operationId);
+    for (const std::uint32_t id : *folderIds) {
+        if (CMessageFolder* folder = FindFolderById(id))
+            DeleteSoon(folder->BeginReread(operationId, announced));
+    }
+    m_rereadFolders.insert(operationId, *folderIds);
 }
 
 void CMessageManager::DeleteSoon(const QList<AMessage*>& messages)

@@ -177,6 +177,10 @@ private:
     void AnnounceUnlinkedMessages();
     void AnnounceRelinkedMessage(AMessage* message);
     void DisposeSome();
+    /// The read hands the messages of these folders over: each folder keeps what it lists until
+    /// the read has ended, and then holds what it would hold had it been emptied now, keeping
+    /// the messages that viewers hold and those that the phone announced since the read started.
+    void RereadFolders(int operationId, const QList<std::uint32_t>* folderIds);
     bool CanLoad() const;
     /// Has the view listen to the phone's changes before a read lists the folders.
     void FollowPhoneChanges();
@@ -241,5 +245,10 @@ private:
     /// before they arrived, so what it hands over replaces every message of the folder but these.
     /// A read started after them lists them itself, and replaces them like the others.
     QHash<int, QSet<QByteArray>> m_announcedDuringLoads;
+    /// The reads whose folders keep the messages that they bring unchanged; the others empty the
+    /// folders as they start to hand their messages over.
+    QSet<int> m_keepingReads;
+    /// For each read that has begun to hand its messages over, the folders it reads anew.
+    QHash<int, QList<std::uint32_t>> m_rereadFolders;
     QTimer m_disposal;
 };

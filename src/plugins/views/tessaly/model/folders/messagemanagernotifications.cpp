@@ -31,7 +31,12 @@ template<typename Message, typename Record>
 void CMessageManager::AddNotifiedMessage(phone::CA_ITEM_ID* id, const Record* record)
 {
     const QByteArray uid = uidOf(id);
-    if (m_importMode || uid.isEmpty() || !record || FindMessageByUid(uid))
+    if (m_importMode || uid.isEmpty() || !record)
+        return;
+    // One that a new read of its folder has not brought yet is as good as gone: the read left it
+    // listed only in case it brings it unchanged.
+    const CMessageFolder* listedIn = FindFolderOfMessage(uid);
+    if (listedIn && !listedIn->AwaitsReread(uid))
         return;
     CMessageFolder* folder = FindFolderById(id->folderId);
     if (!folder)

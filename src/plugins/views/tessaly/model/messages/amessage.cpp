@@ -8,7 +8,10 @@
 #include "tessaly/model/utils/utils.h"
 #include "tessaly/model/utils/windowsutils.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+#include <string>
 
 namespace {
 
@@ -34,6 +37,25 @@ QString wrapWords(const QStringList& words)
         }
     }
     return result + line;
+}
+
+std::size_t hashOfText(const char16_t* text, std::size_t seed)
+{
+    if (!text)
+        return qHash(-1, seed);
+    return qHashBits(text, std::char_traits<char16_t>::length(text) * sizeof(char16_t), seed);
+}
+
+/// All that a message record holds, as one number: the same for two reads of an unchanged item.
+std::size_t hashOfRecord(std::uint32_t info, const phone::CA_DATE_RECORD& date,
+                         const phone::MessageAddressRecord* addresses, int addressCount,
+                         const std::uint8_t* data, std::uint32_t dataLength)
+{
+    std::size_t seed = qHashMulti(0, info, date.year, date.month, date.day, date.hour, date.minute,
+                                  date.second, addressCount, dataLength);
+    for (int index = 0; addresses && index < addressCount; ++index)
+        seed = hashOfText(addresses[index].address, seed);
+    return data ? qHashBits(data, dataLength, seed) : seed;
 }
 
 } // namespace
@@ -308,10 +330,27 @@ bool AMessage::LoadCommonData(std::uint32_t info, const void* date, std::uint32_
     return true;
 }
 
+bool AMessage::IsSameReadAs(const AMessage& other) const
+{
+    return m_loadedFromRecord && other.m_loadedFromRecord && m_recordHash == other.m_recordHash
+           && metaObject() == other.metaObject() && m_folderId == other.m_folderId
+           && m_temporaryId == other.m_temporaryId && m_status == other.m_status
+           && m_uid == other.m_uid && m_unread == other.m_unread;
+}
+
+template<typename Record>
+void AMessage::RememberRecord(const Record& record)
+{
+    m_recordHash = hashOfRecord(record.info, record.date, record.addresses, record.addressCount,
+                                record.data, record.dataLength);
+    m_loadedFromRecord = true;
+}
+
 bool AMessage::LoadData(const phone::CA_MMS_DATA* record, std::uint32_t folderId)
 {
     if (!record)
         return false;
+    RememberRecord(*record);
     return LoadCommonData(record->info, &record->date, folderId);
 }
 
@@ -319,6 +358,7 @@ bool AMessage::LoadData(const phone::CA_DATA_MSG* record, std::uint32_t folderId
 {
     if (!record)
         return false;
+    RememberRecord(*record);
     LoadCommonData(record->info, &record->date, folderId);
     for (int index = 0; index < record->addressCount; ++index) {
         const char16_t* text = record->addresses ? record->addresses[index].address : nullptr;

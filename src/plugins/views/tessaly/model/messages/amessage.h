@@ -108,6 +108,9 @@ public:
     /// The record that names the message on the phone; its uid pointer stays valid while the
     /// message and its uid are unchanged.
     void GetItemId(phone::CA_ITEM_ID* out) const;
+    /// Whether both were loaded from the phone's records of the same item, in the same place and
+    /// state, and hold the same: a new read of the folder may then keep this one.
+    bool IsSameReadAs(const AMessage& other) const;
 
     // Sender.
     const CContactInfo& GetSender() const { return m_sender; }
@@ -183,6 +186,9 @@ protected:
 private:
     QList<CContactInfo>* RecipientList(int list);
     const QList<CContactInfo>* RecipientList(int list) const;
+    /// Keeps what the record says, to tell a new read of the same item whether it changed.
+    template<typename Record>
+    void RememberRecord(const Record& record);
     /// Calls `apply` on the records of `AllContactRecords`; true when one call was.
     template<typename Apply>
     bool applyToContactRecords(const Apply& apply);
@@ -205,4 +211,7 @@ private:
     std::uint32_t m_status;
     std::int32_t m_messageType = 0;
     bool m_pinned = false;
+    /// What the last record loaded said, as one number; set only while `m_loadedFromRecord`.
+    std::size_t m_recordHash = 0;
+    bool m_loadedFromRecord = false;
 };
