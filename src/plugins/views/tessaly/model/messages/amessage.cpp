@@ -9,8 +9,10 @@
 #include "tessaly/model/utils/windowsutils.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -39,6 +41,28 @@ QString wrapWords(const QStringList& words)
     return result + line;
 }
 
+/// A random identity, of the kind that QUuid::createUuid makes, drawn from the process's own
+/// generator rather than the system's: that one takes microseconds a call on some processors, and
+/// a read of the phone makes an identity for every message. It names a message within the view
+/// only.
+QUuid newMessageId()
+{
+    constexpr std::uint16_t kVersionMask = 0x0FFF;
+    constexpr std::uint16_t kRandomVersion = 0x4000;
+    constexpr std::uint8_t kVariantMask = 0x3F;
+    constexpr std::uint8_t kStandardVariant = 0x80;
+
+    std::array<std::uint32_t, 4> bits;
+    QRandomGenerator::global()->fillRange(bits.data(), qsizetype(bits.size()));
+    const auto byte = [&](int index) {
+        return std::uint8_t(bits[2 + index / 4] >> (8 * (index % 4)));
+    };
+    return QUuid(bits[0], std::uint16_t(bits[1]),
+                 std::uint16_t((bits[1] >> 16 & kVersionMask) | kRandomVersion),
+                 std::uint8_t((byte(0) & kVariantMask) | kStandardVariant), byte(1), byte(2),
+                 byte(3), byte(4), byte(5), byte(6), byte(7));
+}
+
 std::size_t hashOfText(const char16_t* text, std::size_t seed)
 {
     if (!text)
@@ -61,7 +85,7 @@ std::size_t hashOfRecord(std::uint32_t info, const phone::CA_DATE_RECORD& date,
 } // namespace
 
 AMessage::AMessage()
-    : m_id(QUuid::createUuid())
+    : m_id(newMessageId())
     , m_dateCreated(QDateTime::currentDateTime())
     , m_dateModified(m_dateCreated)
     , m_dateReceived(m_dateCreated)
@@ -328,6 +352,11 @@ bool AMessage::LoadCommonData(std::uint32_t info, const void* date, std::uint32_
     m_dateReceived = CUtils::FromCADate(*static_cast<const phone::CA_DATE_RECORD*>(date));
     m_unread = phone::messageStatusOf(info) == phone::kMessageUnread;
     return true;
+}
+
+void AMessage::CreateNewUuid()
+{
+    m_id = newMessageId();
 }
 
 bool AMessage::IsSameReadAs(const AMessage& other) const

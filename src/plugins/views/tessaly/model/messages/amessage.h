@@ -72,7 +72,7 @@ public:
 
     // Identity and copies.
     QUuid GetUuid() const { return m_id; }
-    void CreateNewUuid() { m_id = QUuid::createUuid(); }
+    void CreateNewUuid();
     void SetUuid(const QUuid& id) { m_id = id; }
     /// A working copy made by `Clone(false)`: whoever holds it deletes it.
     bool IsCopy() const { return m_copy; }

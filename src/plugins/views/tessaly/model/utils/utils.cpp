@@ -203,7 +203,9 @@ QDateTime CUtils::FromCADate(const phone::CA_DATE_RECORD& record)
         return {};
     const QDateTime utc(QDate(record.year, record.month, record.day),
                         QTime(record.hour, record.minute, record.second), Qt::UTC);
-    return utc.toLocalTime();
+    // The PC's local time at that moment, fixed at its offset from UTC then: a time in the system's
+    // zone asks the zone again for every comparison, and a list sorts tens of thousands of them.
+    return utc.toOffsetFromUtc(utc.toLocalTime().offsetFromUtc());
 }
 
 QString CUtils::GenerateUniqueName(const QString& prefix)

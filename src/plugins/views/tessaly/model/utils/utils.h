@@ -44,7 +44,8 @@ public:
     static bool CopyBytes(const void* buffer, int length, QByteArray& bytes);
     /// Nothing for a null record. The record holds the time in UTC.
     static void ToCADate(const QDateTime& dateTime, phone::CA_DATE_RECORD* record);
-    /// A local time from a record in UTC; invalid for an empty record.
+    /// The local time of a record in UTC, at the local offset of that moment; invalid for an empty
+    /// record.
     static QDateTime FromCADate(const phone::CA_DATE_RECORD& record);
     /// The prefix, "ELID" when empty, and a number that the process has not given before.
     static QString GenerateUniqueName(const QString& prefix);
