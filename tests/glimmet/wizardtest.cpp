@@ -10,6 +10,7 @@
 #include "testservices.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,22 @@ TEST_F(Wizard, TheWelcomeBulletsStandClearOfTheirLines)
                 EXPECT_TRUE(looksAlike(shown.pixelColor(x, y), ground)) << bulletId << " at " << y;
         }
     }
+}
+
+TEST_F(Wizard, ReturnGoesOnFromPageToPageAndEndsOnTheLast)
+{
+    CWizardDlg wizard(record, 0);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    // Return on the focused Next, then on a box of the page, which leaves Next the default.
+    for (int page = 1; page <= 4; ++page) {
+        QWidget* focused = page == 2 ? control(wizard, 1030) : QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << page;
+        QTest::keyClick(focused, Qt::Key_Return);
+        ASSERT_TRUE(support::waitUntil([&] { return wizard.CurrentPage() == page + 1; })) << page;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(support::waitUntil([&] { return wizard.result() == ostrel::IDOK; }));
 }
 
 TEST_F(Wizard, TheBrowseButtonShowsItsWholeSkinBesideTheFolder)

@@ -196,6 +196,10 @@ bool CBrowseFolderDlg::event(QEvent* event)
         OnCommand(*command);
         return true;
     }
+    if (const std::optional<int> command = returnCommandOf(event, kOk)) {
+        OnCommand(*command);
+        return true;
+    }
     return QDialog::event(event);
 }
 

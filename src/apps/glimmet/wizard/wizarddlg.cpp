@@ -244,6 +244,10 @@ bool CWizardDlg::event(QEvent* event)
         OnCommand(*command);
         return true;
     }
+    if (const std::optional<int> command = returnCommandOf(event, kNext)) {
+        OnCommand(*command);
+        return true;
+    }
     if (event->type() == QEvent::Paint)
         return true;
     return QDialog::event(event);
