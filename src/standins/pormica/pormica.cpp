@@ -46,11 +46,12 @@ QString eventsFile()
                : named;
 }
 
-/// Held while the events file is read and replaced, by every process of the user.
-platform::NamedLock& fileLock()
+/// Held while the events file is read and replaced. Each holder takes an object of its own: the
+/// lock keeps out the other objects, of this process's threads as of the user's other processes,
+/// but not a second thread that takes the same object.
+platform::NamedLock fileLock()
 {
-    static platform::NamedLock lock(u"pormica-events"_qs);
-    return lock;
+    return platform::NamedLock(u"pormica-events"_qs);
 }
 
 QJsonArray readEvents()
@@ -116,7 +117,8 @@ void StatisticsStoreValues(const QString& event, const QString& group,
     if (dump)
         std::fprintf(stderr, "%s\n",
                      QJsonDocument(stored).toJson(QJsonDocument::Compact).constData());
-    const std::lock_guard lock(fileLock());
+    platform::NamedLock lock = fileLock();
+    const std::lock_guard held(lock);
     QJsonArray events = readEvents();
     events.append(stored);
     writeEvents(events);
@@ -124,7 +126,8 @@ void StatisticsStoreValues(const QString& event, const QString& group,
 
 int StatisticsSend()
 {
-    const std::lock_guard lock(fileLock());
+    platform::NamedLock lock = fileLock();
+    const std::lock_guard held(lock);
     const QJsonArray events = readEvents();
     if (!post(events)) {
         countFailure();
