@@ -454,7 +454,9 @@ TEST_F(HarvaneProgram, AFailedUsbModeSwitchStartsNothing)
     phone.set({u"usb-mode"_qs, u"3"_qs});
     // The launcher keeps the hidden phone's connection while it lists the phone, before it takes
     // the next click; a click between the old serial going and that would meet no phone at all.
-    ASSERT_TRUE(waitUntil([&] { return selectedPhone().isEmpty() && connectionKept(QString()); }));
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone().isEmpty() && connectionKept(QString()); }))
+        << "selected: " << qPrintable(selectedPhone())
+        << "\nstatistics: " << support::readFile(eventsFile()).constData();
 
     ASSERT_TRUE(clickItem(window, Glimmet));
     // First the phone layer's own message, then the grid's.
