@@ -62,10 +62,13 @@ TEST_F(WaitForProcess, TheWatchEndsOnlyWhenEveryProcessOfTheProgramHasEnded)
 
 TEST_F(WaitForProcess, AnInstallerThatIsAScriptIsWatchedByItsOwnName)
 {
-    const QString script = platform::knownFolder(platform::Folder::Temporary) + u"/setup.sh"_qs;
+    const QString folder = platform::knownFolder(platform::Folder::Temporary);
+    const QString script = folder + u"/setup.sh"_qs;
+    const QString finish = folder + u"/finish"_qs;
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nsleep 1\n");
+    // It runs until the test lets it end, however slowly the machine starts it.
+    file.write("#!/bin/sh\nwhile [ ! -e '" + finish.toUtf8() + "' ]; do sleep 0.05; done\n");
     file.close();
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     QProcess& installer = *m_started.emplace_back(std::make_unique<QProcess>());
@@ -74,6 +77,7 @@ TEST_F(WaitForProcess, AnInstallerThatIsAScriptIsWatchedByItsOwnName)
     // Its program file is the shell's; its own name is the script's.
     WaitForProcessThread watch(nullptr, u"setup.sh"_qs);
     EXPECT_TRUE(waitUntil([&] { return watch.isProcessRunning(); }));
+    QFile(finish).open(QIODevice::WriteOnly);
     ASSERT_TRUE(installer.waitForFinished(5000));
     EXPECT_FALSE(watch.isProcessRunning());
 }
