@@ -27,9 +27,9 @@ struct LineAligned
         return static_cast<Type*>(
             ::operator new(count * sizeof(Type), std::align_val_t(kCacheLine)));
     }
-    void deallocate(Type* memory, std::size_t count)
+    void deallocate(Type* memory, std::size_t)
     {
-        ::operator delete(memory, count * sizeof(Type), std::align_val_t(kCacheLine));
+        ::operator delete(memory, std::align_val_t(kCacheLine));
     }
 
     template<typename Other>
