@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <thread>
@@ -279,6 +280,7 @@ TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualSto
     ASSERT_EQ(everyone.size(), 2 * kEachSide);
 
     const quint32 seed = QRandomGenerator::global()->generate();
+    std::printf("random seed %u\n", seed);
     SCOPED_TRACE("random seed " + std::to_string(seed));
     QRandomGenerator random(seed);
     // Each start is killed at a random moment, while it starts, connects or synchronises.
@@ -299,6 +301,8 @@ TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualSto
         }
         program.kill();
         ASSERT_TRUE(program.waitForFinished());
+        std::printf("Quenlo2 killed after %lld ms: the desktop holds %d contacts, the phone %d\n",
+                    killAt, int(desktopNames().size()), int(phoneNames(phone).size()));
     }
 
     // The next start synchronises both stores to the same contacts, each once.
