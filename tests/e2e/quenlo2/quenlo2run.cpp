@@ -204,13 +204,14 @@ QStringList calendarSummaries(const QString& file)
     return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
 }
 
-/// The subjects of the phone's calendar entries other than to-dos, sorted.
+/// The subjects of the phone's calendar entries, sorted, other than its reminders, which stay on
+/// the phone.
 QStringList phoneSubjects(const support::VirtualPhone& phone)
 {
-    constexpr int kToDo = 5;
+    constexpr int kReminder = 5;
     QStringList subjects;
     for (const QJsonValue& entry : phone.dump(u"calendar"_qs)) {
-        if (entry.toObject().value(u"type"_qs).toInt() != kToDo)
+        if (entry.toObject().value(u"type"_qs).toInt() != kReminder)
             subjects << entry.toObject().value(u"subject"_qs).toString();
     }
     subjects.sort();
