@@ -10,9 +10,11 @@ namespace platform {
 
 namespace {
 
-/// Slots filled at most to this fraction (numerator over 8), so that a probe seldom passes more
-/// than a few slots.
-constexpr std::size_t kMostFilledEighths = 6;
+/// Slots filled at most to this fraction (numerator over 8). A fuller table is smaller, so that
+/// more of it stays in the caches among many elements, which gains more than the longer runs of
+/// slots cost: at the most filled, a probe for an element passes four or five slots on average,
+/// about a hundred bytes of adjacent cache lines.
+constexpr std::size_t kMostFilledEighths = 7;
 constexpr std::size_t kFewestSlots = 8;
 
 std::size_t slotsFor(qsizetype count)
