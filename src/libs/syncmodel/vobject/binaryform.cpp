@@ -107,7 +107,9 @@ HRESULT SaveText(const QString& text, platform::IStream* stream, std::uint32_t o
     FirstFailure result;
     const auto units = std::uint32_t(text.size());
     result += writeAll(stream, &units, sizeof units);
-    result += writeAll(stream, text.utf16(), units * 2);
+    // The units as they stand: a name that shares static text is not copied to end it with a
+    // NUL, as utf16() would.
+    result += writeAll(stream, text.constData(), units * 2);
     return result.result;
 }
 
