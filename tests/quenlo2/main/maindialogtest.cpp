@@ -15,6 +15,8 @@
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/registry.h"
+#include "support/actions.h"
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/screenshot.h"
@@ -22,6 +24,7 @@
 #include "support/traybar.h"
 #include "support/wait.h"
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/utilities/showhelp.h"
 #include "synch/synchfixture.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -36,6 +39,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -443,6 +447,29 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
     EXPECT_EQ(closeText(), u"Close"_qs) << "after a run that failed";
     // The dates are basic ISO 8601 texts, in the order of time; none is earlier than any.
     EXPECT_LE(lastSynchronised(), synchronised) << "the failed run dated the partnership";
+}
+
+// The Help button asks for the window's own topic, the tray menu for the program's: both open a
+// page about synchronising, not the book's start page.
+TEST_F(MainWindowEnvironment, HelpOpensThePageOfSynchronising)
+{
+    syncdialogs::SetHelpFilePath(GetEnvironmentControl().GetHelpFilePath());
+    Dlg dialog(0);
+    open(dialog);
+    qobject_cast<QAbstractButton*>(dialog.GetDlgItem(Dlg::kHelpButton))->click();
+    dialog.RunCommand(Dlg::kCommandHelp);
+    // The button's command comes through the window's messages.
+    ASSERT_TRUE(
+        support::waitUntil([] { return support::recordedActions(u"open"_qs).size() == 2; }));
+    const QList<QJsonObject> opened = support::recordedActions(u"open"_qs);
+    for (const QJsonObject& action : opened) {
+        const QString page =
+            QUrl::fromUserInput(action.value(u"target"_qs).toString()).toLocalFile();
+        EXPECT_TRUE(page.endsWith(u"/1000.html"_qs) || page.endsWith(u"/1026.html"_qs))
+            << page.toStdString();
+        EXPECT_TRUE(support::readFile(page).contains("Synchronising your phone"))
+            << page.toStdString();
+    }
 }
 
 TEST_F(MainWindowEnvironment, AboutBoxSetsItsStateWhileItIsOpen)
