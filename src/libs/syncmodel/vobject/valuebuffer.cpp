@@ -4,7 +4,6 @@
 
 #include <QLatin1StringView>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -15,8 +14,10 @@ namespace {
 /// Bytes gathered beyond this are widened when they may be; it is also the most room that the
 /// buffer keeps for the next value.
 constexpr qsizetype kLongValueBytes = 64 * 1024;
-/// The most units that a widened value is given room for at once; a longer one grows.
-constexpr std::uint64_t kLargestRoom = 64 * 1024 * 1024;
+/// The most units that a widened value is given room for at once, 32 MB. A stream that holds
+/// more, such as a file of many cards, is not one value: there the text grows as it comes,
+/// rather than each long value taking room for the whole rest of the file.
+constexpr std::uint64_t kLargestRoom = 16 * 1024 * 1024;
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -94,8 +95,8 @@ QString ValueBuffer::TakeText(int codePage)
 {
     QString text;
     if (m_widened) {
-        // The text had room for every byte that the stream held; what it did not use is given
-        // back, in place.
+        // The text had room for every byte that the stream held, or grew by doubling; what it
+        // does not use is given back, in place.
         text = std::move(m_text);
         text.squeeze();
     } else if (!m_bytes.empty()) {
@@ -116,7 +117,8 @@ void ValueBuffer::widen(QByteArrayView coming)
     // A byte becomes a unit, so the value takes at most a unit for each byte left.
     const std::uint64_t room = std::uint64_t(m_bytes.size() + coming.size()) + m_remainingBytes();
     m_text = QString();
-    m_text.reserve(qsizetype(std::min(room, kLargestRoom)));
+    if (room <= kLargestRoom)
+        m_text.reserve(qsizetype(room));
     m_text.append(QLatin1StringView(Bytes()));
     m_text.append(QLatin1StringView(coming));
     m_bytes.clear();

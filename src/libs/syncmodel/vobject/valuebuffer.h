@@ -22,8 +22,9 @@ class ValueBuffer
 {
 public:
     /// `remainingBytes` tells how many bytes the stream can still give: a value widened as it
-    /// comes is made with room for them all at once, so that it neither grows by copies nor
-    /// takes fresh memory at every step, and gives back what it did not use when it is complete.
+    /// comes is made with room for them all at once, up to 32 MB, so that it neither grows by
+    /// copies nor takes fresh memory at every step, and gives back what it did not use when it
+    /// is complete.
     explicit ValueBuffer(std::function<std::uint64_t()> remainingBytes);
 
     /// Empty, its bytes gathered, and not to be widened until allowed again.
