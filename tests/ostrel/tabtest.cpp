@@ -108,6 +108,28 @@ TEST_F(Tabs, EightTabsInANarrowSheetMakeTwoRowsAndEachOpensItsPage)
     EXPECT_EQ(control.HitTest(QPoint(1, 1)), -1);
 }
 
+// Without arrows to scroll it, a row that ran past the control would leave its last tabs out of
+// reach: the widest tabs narrow instead, their texts shortened, and each still opens its page.
+TEST_F(Tabs, ASingleRowTooWideForTheControlNarrowsItsWidestTabs)
+{
+    const QStringList titles = {QStringLiteral("Synchronisation"), QStringLiteral("Notes"),
+                                QStringLiteral("Files and Folders"),
+                                QStringLiteral("Windows Contacts and Windows Calendar")};
+    add(kSingleLine, titles, {330, 200});
+    parent.show();
+    ASSERT_EQ(control.GetRowCount(), 1);
+    const QRect notes = rectOf(1);
+    EXPECT_EQ(notes.width(), 50) << "a tab narrower than the others keeps its width";
+    const QRect last = rectOf(3);
+    EXPECT_LE(last.left() + last.width(), 330 - 2);
+    EXPECT_EQ(last.width(), rectOf(2).width()) << "the widest share what is left";
+    for (int index = 0; index < titles.size(); ++index) {
+        EXPECT_GE(rectOf(index).width(), 50);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, rectOf(index).center());
+        EXPECT_EQ(tabs->currentIndex(), index);
+    }
+}
+
 TEST_F(Tabs, TheBodysColourIsTheSelectedMiddlesCornerAsAColorref)
 {
     add(kSingleLine, kFour);

@@ -24,6 +24,30 @@ int CZeltTabLayout::SetMinTabWidth(int width)
     return std::exchange(m_minWidth, width < 0 ? kDefaultMinTabWidth : width);
 }
 
+std::vector<int> CZeltTabLayout::fittedToWidth(std::vector<int> widths, int width) const
+{
+    const auto total = [&widths] { return std::accumulate(widths.begin(), widths.end(), 0); };
+    if (widths.empty() || total() <= width)
+        return widths;
+    // The widest tabs give way first, down to a common width that none goes below the minimum.
+    std::vector<int> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    int cap = m_minWidth;
+    int narrower = 0;
+    for (std::size_t at = 0; at < sorted.size(); ++at) {
+        const int wider = int(sorted.size() - at);
+        const int fitting = (width - narrower) / wider;
+        if (fitting < sorted[at]) {
+            cap = std::max(m_minWidth, fitting);
+            break;
+        }
+        narrower += sorted[at];
+    }
+    for (int& tab : widths)
+        tab = std::min(tab, cap);
+    return widths;
+}
+
 std::vector<std::vector<int>> CZeltTabLayout::rowsOf(const std::vector<int>& widths,
                                                      int width) const
 {
@@ -52,6 +76,9 @@ void CZeltTabLayout::Layout(const QStringList& texts, const QFont& font, int wid
         widths.push_back(std::max(natural, m_minWidth));
     }
     const int available = std::max(1, width - 2 * kLeftMargin);
+    // One row keeps every tab within reach: its texts are shortened rather than cut off.
+    if (!m_multiLine)
+        widths = fittedToWidth(std::move(widths), available);
     std::vector<std::vector<int>> rows = rowsOf(widths, available);
     m_rowCount = texts.isEmpty() ? 0 : int(rows.size());
 

@@ -14,7 +14,8 @@ namespace ostrel {
 /// The tab strip of a skinned tab control: places tabs in rows above the body, as wide as their
 /// text with padding but no narrower than the minimum. Tabs that do not fit one row go on to
 /// further rows, each stretched to the whole width, and the row of the selected tab lies next to
-/// the body. A tab control that is not multi-line keeps one row.
+/// the body. A tab control that is not multi-line keeps one row, its widest tabs narrowed until
+/// the row fits, none below the minimum.
 class KAVREL_EXPORT CZeltTabLayout
 {
 public:
@@ -48,6 +49,8 @@ public:
 
 private:
     std::vector<std::vector<int>> rowsOf(const std::vector<int>& widths, int width) const;
+    /// The widths narrowed, the widest first, so that together they fit the width.
+    std::vector<int> fittedToWidth(std::vector<int> widths, int width) const;
 
     bool m_multiLine = false;
     QSize m_itemSize{0, kDefaultHeight};
