@@ -325,6 +325,9 @@ TEST_F(LogViewerDialogTest, FindDialogGivesItsTextAndCaseChoice)
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->text(), u"Lovelace"_qs);
     EXPECT_TRUE(qobject_cast<QAbstractButton*>(find.GetDlgItem(CFindDlg::kMatchCase))->isChecked());
+    // The three buttons are skinned alike, each at its skin's size.
+    ASSERT_TRUE(find.GetDlgItem(CFindDlg::kCancel));
+    EXPECT_EQ(find.GetDlgItem(CFindDlg::kCancel)->size(), find.GetDlgItem(CFindDlg::kFind)->size());
     support::screenshot(*find.window(), u"quenlolv-find"_qs);
     edit->setText(u"Плотников"_qs);
     QTest::mouseClick(find.GetDlgItem(CFindDlg::kMatchCase), Qt::LeftButton);

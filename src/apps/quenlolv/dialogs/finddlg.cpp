@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint32_t kButtonImage = 35006;
 constexpr std::uint32_t kHelpButtonImage = 34015;
+constexpr std::uint32_t kCancelButtonImage = 34005;
 constexpr std::uint32_t kHelpCommand = 3528;
 
 } // namespace
@@ -28,6 +29,8 @@ void CFindDlg::RegisterControls()
     AddButton(kFind, kButtonImage);
     AddCheckButton(kMatchCase);
     AddButton(kHelp, kHelpButtonImage);
+    // Skinned like its neighbours, which show pictures, where its caption alone stood out.
+    AddButton(kCancel, kCancelButtonImage);
 }
 
 bool CFindDlg::OnInitDialog()

@@ -12,7 +12,13 @@ class CFindDlg : public syncdialogs::CKavrelDialog
 {
 public:
     static constexpr std::uint32_t kTemplate = 3504;
-    enum Control : std::uint32_t { kLabel = 3608, kText = 6500, kMatchCase = 3607, kFind = 3610 };
+    enum Control : std::uint32_t {
+        kLabel = 3608,
+        kText = 6500,
+        kMatchCase = 3607,
+        kFind = 3610,
+        kCancel = 2,
+    };
 
     explicit CFindDlg(QWidget* parent);
 
