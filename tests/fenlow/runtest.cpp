@@ -299,6 +299,9 @@ TEST_F(FenlowTest, DecliningALargeFolderEndsTheRunBeforeAnyCopy)
     writeProfile();
     support::whenModal<QDialog>([](QDialog& dialog) {
         EXPECT_TRUE(buttonOf(dialog, kCheckBox)->isVisible());
+        // The box is skinned, drawn in the dialog's look, like the rest of the box.
+        EXPECT_TRUE(buttonOf(dialog, kCheckBox)->property("GWLP_USERDATA").isValid());
+        EXPECT_FALSE(buttonOf(dialog, kCheckBox)->text().isEmpty());
         support::screenshot(dialog, u"large-folder-question"_qs);
         buttonOf(dialog, kSecondButton)->click();
     });

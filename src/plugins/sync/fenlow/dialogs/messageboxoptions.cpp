@@ -34,7 +34,8 @@ CMessageBoxOptions::CMessageBoxOptions(QWidget* parent, const QString& caption, 
 void CMessageBoxOptions::RegisterControls()
 {
     AddStaticText(kTextId, kTextFont);
-    AddCheckButton(kCheckBoxId);
+    // The box's text is the caller's: the box is skinned when it is given.
+    AddCheckButton(kCheckBoxId, true);
 }
 
 bool CMessageBoxOptions::OnInitDialog()
@@ -47,8 +48,8 @@ bool CMessageBoxOptions::OnInitDialog()
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setText(m_text);
     }
-    if (auto* check = qobject_cast<QAbstractButton*>(GetDlgItem(kCheckBoxId)))
-        check->setText(m_checkText);
+    if (!m_checkText.isEmpty())
+        SetSkinnedControlText(kCheckBoxId, m_checkText);
     ShowDlgItem(kCheckBoxId, !m_checkText.isEmpty());
     ShowDlgItem(9, m_helpTopic != kNoHelp);
     SetUpButtons();
