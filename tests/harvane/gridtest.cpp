@@ -128,6 +128,21 @@ TEST_F(Grid, TheSuitesGlimmetIsFoundWithItsPicturesAndTexts)
     EXPECT_EQ(found->appIndex, 7);
 }
 
+// The grid scales a smaller picture up to its size, which blurs it: the suite's programs bring
+// theirs at that size.
+TEST_F(Grid, TheSuitesProgramsBringPicturesAsLargeAsTheGridDrawsThem)
+{
+    constexpr int kGridPicture = 48;
+    for (const QString& program : {u"Glimmet"_qs, u"Quenlo2"_qs}) {
+        std::unique_ptr<QellApplicationListItem> found(
+            thread.itemForFile(platform::findProgram(program)));
+        ASSERT_TRUE(found) << program.toStdString();
+        EXPECT_GE(found->icon.width(), kGridPicture) << program.toStdString();
+        EXPECT_GE(found->icon.height(), kGridPicture) << program.toStdString();
+        EXPECT_FALSE(found->centeredIcon.isNull()) << program.toStdString();
+    }
+}
+
 TEST(GridNames, FilesAreComparedUnderTheLaunchersNamesAndSomeAreSkipped)
 {
     const QString folder = testFolder();
