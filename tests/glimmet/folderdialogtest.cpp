@@ -4,6 +4,8 @@
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/frame/windowbackground.h"
+#include "ostrel/skin/skinmessages.h"
 #include "platform/resolver.h"
 #include "support/files.h"
 #include "support/screenshot.h"
@@ -65,6 +67,22 @@ TEST_F(FolderDialog, ListsTheVisibleFoldersAndMakesTheNextNumberedOne)
     dialog.Select(u"Holidays"_qs);
     dialog.OnCommand(kOk);
     EXPECT_EQ(dialog.Folder(), scratch.filePath(u"Holidays"_qs));
+}
+
+TEST_F(FolderDialog, WearsTheSkinnedFrameWithEveryControlBelowItsCaption)
+{
+    CBrowseFolderDlg dialog(scratch.path());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    support::screenshot(dialog, u"glimmet-folder-dialog-frame"_qs);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint) << "the system's frame";
+    // The frame's own caption buttons aside, the dialog's controls lie under the caption band.
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && ostrel::controlId(child) < 0x8000) {
+            EXPECT_GE(child->y(), ostrel::CZeltWindowBackgroundCtrl::kCaptionHeight)
+                << ostrel::controlId(child);
+        }
+    }
 }
 
 TEST_F(FolderDialog, EveryPlaceOfTheLocationBoxShowsItsPicture)

@@ -3,6 +3,7 @@
 #include "glimmet/folderdialog/folderedit.h"
 #include "glimmet/panels/commandbuttons.h"
 #include "glimmet/services/appservices.h"
+#include "glimmet/services/skins.h"
 #include "ostrel/controls/commonbuttonctrl.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "platform/folders.h"
@@ -181,6 +182,21 @@ void CBrowseFolderDlg::OnInitDialog()
         remove->setEnabled(false);
     FillLocations();
     FillList();
+    SkinFrame();
+}
+
+void CBrowseFolderDlg::SkinFrame()
+{
+    // The skinned caption lies over the top of the window, as the wizard's that opens the
+    // dialog: the window grows by its height and every control moves down by as much.
+    constexpr int kCaption = ostrel::CZeltWindowBackgroundCtrl::kCaptionHeight;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->move(child->x(), child->y() + kCaption);
+    setFixedSize(width(), height() + kCaption);
+    m_frameCtrl.SetSkin(&appServices()->Skins().m_frame);
+    m_frameCtrl.SubclassWindow(this, this, nullptr,
+                               ostrel::CZeltWindowBackgroundCtrl::CAPTION_CLOSE
+                                   | ostrel::CZeltWindowBackgroundCtrl::CAPTION_ISDIALOG);
 }
 
 void CBrowseFolderDlg::SkinButton(int id, std::uint32_t icon, std::uint32_t disabledIcon,

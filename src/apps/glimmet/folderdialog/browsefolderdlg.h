@@ -4,6 +4,7 @@
 // and the making, renaming and deleting of folders.
 
 #include "glimmet/panels/panelloader.h"
+#include "ostrel/frame/windowbackground.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -64,6 +65,7 @@ private:
     };
 
     void OnInitDialog();
+    void SkinFrame();
     void SkinButton(int id, std::uint32_t icon, std::uint32_t disabledIcon, std::uint32_t caption);
     std::vector<Entry> Enumerate() const;
     void FillList();
@@ -88,6 +90,7 @@ private:
     QString m_renaming;
 
     CPanelLoader m_controls;
+    ostrel::CZeltWindowBackgroundCtrl m_frameCtrl;
     std::vector<std::unique_ptr<ostrel::CZeltCommonButtonCtrl>> m_buttons;
     QTreeWidget* m_list = nullptr;
     CFolderEdit* m_path = nullptr;
