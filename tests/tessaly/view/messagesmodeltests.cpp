@@ -176,3 +176,49 @@ TEST(MessagesModel, TakesAReloadThatKeepsTheFirstMessageAsOneReset)
     delete added;
     EXPECT_EQ(removed.count(), 1);
 }
+
+// What the messages of a folder ask for and what changes in them reaches the folder's signals, as
+// the manager hears them, and no longer once they have left it.
+TEST(MessageFolder, RelaysTheRequestsAndChangesOfItsMessagesUntilTheyLeave)
+{
+    ShownFolder shown(2);
+    CMessageFolder target{4, QString()};
+    auto* message = static_cast<CMessageSMS*>(shown.folder.GetMessage(1));
+    QStringList heard;
+    const auto hear = [&](const char* what) { return [&heard, what] { heard.append(what); }; };
+    CMessageFolder& folder = shown.folder;
+    using Folder = CMessageFolder;
+    QObject::connect(&folder, qOverload<Folder*, AMessage*>(&Folder::MessageRequest_Save),
+                     hear("save"));
+    QObject::connect(&folder, qOverload<Folder*, AMessage*>(&Folder::MessageRequest_Send),
+                     hear("send"));
+    QObject::connect(&folder,
+                     qOverload<Folder*, AMessage*, AMessage*>(&Folder::MessageRequest_Replace),
+                     hear("replace"));
+    QObject::connect(&folder, qOverload<Folder*, QList<AMessage*>>(&Folder::MessageRequest_Delete),
+                     hear("delete"));
+    QObject::connect(&folder,
+                     qOverload<Folder*, QList<AMessage*>, Folder*>(&Folder::MessageRequest_Move),
+                     hear("move"));
+    QObject::connect(&folder, &CMessageFolder::FolderChanged, hear("folder"));
+    QObject::connect(&folder, &CMessageFolder::MessageChanged, hear("message"));
+    const auto everything = [&] {
+        message->RequestSave(nullptr);
+        message->RequestSend(nullptr);
+        message->RequestReplace(nullptr);
+        message->RequestDelete();
+        message->RequestMove(&target);
+        message->SetUnread(!message->IsUnread());
+        message->SetText(message->GetText() + u'!');
+    };
+
+    everything();
+    EXPECT_EQ(heard,
+              (QStringList{"save", "send", "replace", "delete", "move", "folder", "message"}));
+
+    ASSERT_TRUE(folder.RemoveMessage(message));
+    heard.clear();
+    everything();
+    EXPECT_TRUE(heard.isEmpty());
+    delete message;
+}

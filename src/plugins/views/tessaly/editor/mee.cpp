@@ -278,7 +278,7 @@ void CMEE::ReplaceMessage(AMessage* ap_msg)
         return;
     // A change of kind is no save: what was worth saving still is.
     const bool wasModified = m_modified;
-    emit old->Request_Replace(old, ap_msg);
+    old->RequestReplace(ap_msg);
     disconnect(old, &AMessage::Changed_Content, this, &CMEE::MessageChanged);
     AMessageDialog::SetMessage(ap_msg);
     old->deleteLater();

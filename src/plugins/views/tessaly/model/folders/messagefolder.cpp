@@ -50,7 +50,7 @@ CMessageFolder::CMessageFolder(std::uint32_t folderId, const QString& name)
 CMessageFolder::~CMessageFolder()
 {
     for (AMessage* message : std::as_const(m_messages))
-        disconnectMessage(message);
+        message->SetRelayFolder(nullptr);
     qDeleteAll(m_messages);
     if (m_reread)
         qDeleteAll(m_reread->replaced);
@@ -146,7 +146,7 @@ void CMessageFolder::insertAt(int index, AMessage* message)
     else if (m_positionsKnown)
         m_positions.insert(message, index);
     emit EndMessageInserting(this);
-    connectMessage(message);
+    message->SetRelayFolder(this);
     emit FolderChanged(this);
 }
 
@@ -243,7 +243,7 @@ AMessage* CMessageFolder::TakeMessageAt(int index)
         m_byUid.remove(message->GetUid());
     forgetInReread(message);
     emit EndMessageRemoving(this);
-    disconnectMessage(message);
+    message->SetRelayFolder(nullptr);
     emit FolderChanged(this);
     return message;
 }
@@ -267,9 +267,8 @@ QList<AMessage*> CMessageFolder::takeMessagesIf(const std::function<bool(const A
 {
     // From the front: the messages lie among the folder's children in the same order, so each
     // leaves them at once, and the folder changes only once. A load takes every message at once:
-    // the list they go to grows only once. They are to be deleted, which ends their connections;
-    // cutting each one here held the GUI thread twice as long as the rest of the removal, so they
-    // are only silenced until then.
+    // the list they go to grows only once. They are to be deleted, and are only silenced until
+    // then.
     QList<AMessage*> removed;
     removed.reserve(m_messages.size());
     int index = 0;
@@ -286,6 +285,7 @@ QList<AMessage*> CMessageFolder::takeMessagesIf(const std::function<bool(const A
             m_byUid.remove(message->GetUid());
         emit EndMessageRemoving(this);
         message->setParent(nullptr);
+        message->SetRelayFolder(nullptr);
         message->blockSignals(true);
         removed.append(message);
     }
@@ -310,27 +310,6 @@ void CMessageFolder::UpdateContacts(int event, CContact* contact)
 {
     for (AMessage* message : std::as_const(m_messages))
         message->UpdateContacts(event, contact);
-}
-
-void CMessageFolder::connectMessage(AMessage* message)
-{
-    connect(message, &AMessage::Request_Save, this,
-            qOverload<AMessage*>(&CMessageFolder::MessageRequest_Save));
-    connect(message, &AMessage::Request_Send, this,
-            qOverload<AMessage*>(&CMessageFolder::MessageRequest_Send));
-    connect(message, &AMessage::Request_Replace, this,
-            qOverload<AMessage*, AMessage*>(&CMessageFolder::MessageRequest_Replace));
-    connect(message, &AMessage::Request_Delete, this,
-            qOverload<AMessage*>(&CMessageFolder::MessageRequest_Delete));
-    connect(message, &AMessage::Request_Move, this,
-            qOverload<AMessage*, CMessageFolder*>(&CMessageFolder::MessageRequest_Move));
-    connect(message, &AMessage::Changed_Unread, this, &CMessageFolder::MessageChanged_Unread);
-    connect(message, &AMessage::Changed_Content, this, &CMessageFolder::MessageChanged_Content);
-}
-
-void CMessageFolder::disconnectMessage(AMessage* message)
-{
-    disconnect(message, nullptr, this, nullptr);
 }
 
 void CMessageFolder::MessageRequest_Save(AMessage* ap_msg)

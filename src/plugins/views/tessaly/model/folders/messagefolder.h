@@ -127,6 +127,7 @@ signals:
                              CMessageFolder* ap_folderTo);
 
 private slots:
+    // Called by the messages that the folder holds.
     void MessageRequest_Save(AMessage* ap_msg);
     void MessageRequest_Send(AMessage* ap_msg);
     void MessageRequest_Replace(AMessage* ap_msgOld, AMessage* ap_msgNew);
@@ -160,8 +161,7 @@ private:
     void forgetInReread(AMessage* message);
     /// Lists the messages in `order`, which holds the same ones, announcing every row.
     void reorder(const QList<AMessage*>& order);
-    void connectMessage(AMessage* message);
-    void disconnectMessage(AMessage* message);
+    friend class AMessage;
     QList<AMessage*> takeMessagesIf(const std::function<bool(const AMessage*)>& take);
 
     std::uint32_t m_flags = 0;

@@ -183,7 +183,7 @@ void CMessageManager::AnnounceRelinkedMessage(AMessage* message)
     if (CMessageUtils::GetMessageFolder(message))
         emit MessageChanged(message);
     else
-        emit message->Changed_Content(message);
+        message->NotifyContentChanged();
 }
 
 void CMessageManager::AnnounceUnlinkedMessages()

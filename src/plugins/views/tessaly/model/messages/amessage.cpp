@@ -2,6 +2,7 @@
 
 #include "corbane/contacts/contactmanager.h"
 #include "phone/api/messages.h"
+#include "tessaly/model/folders/messagefolder.h"
 #include "tessaly/model/utils/context.h"
 #include "tessaly/model/utils/errors.h"
 #include "tessaly/model/utils/messageutils.h"
@@ -9,6 +10,7 @@
 #include "tessaly/model/utils/windowsutils.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -148,7 +150,58 @@ void AMessage::SetUnread(bool unread)
     if (m_unread == unread)
         return;
     m_unread = unread;
-    emit Changed_Unread(this);
+    emitAndRelay([&] { emit Changed_Unread(this); },
+                 [&](CMessageFolder& folder) { folder.MessageChanged_Unread(this); });
+}
+
+template<typename Emit, typename Relay>
+void AMessage::emitAndRelay(const Emit& emitSignal, const Relay& relay)
+{
+    CMessageFolder* const folder = mp_relayFolder;
+    if (!folder) {
+        emitSignal();
+        return;
+    }
+    const QPointer<AMessage> self(this);
+    emitSignal();
+    if (self && !signalsBlocked() && mp_relayFolder == folder)
+        relay(*folder);
+}
+
+void AMessage::NotifyContentChanged()
+{
+    emitAndRelay([&] { emit Changed_Content(this); },
+                 [&](CMessageFolder& folder) { folder.MessageChanged_Content(this); });
+}
+
+void AMessage::RequestSave(QWidget* parent)
+{
+    emitAndRelay([&] { emit Request_Save(this, parent); },
+                 [&](CMessageFolder& folder) { folder.MessageRequest_Save(this); });
+}
+
+void AMessage::RequestSend(QWidget* parent)
+{
+    emitAndRelay([&] { emit Request_Send(this, parent); },
+                 [&](CMessageFolder& folder) { folder.MessageRequest_Send(this); });
+}
+
+void AMessage::RequestReplace(AMessage* newMessage)
+{
+    emitAndRelay([&] { emit Request_Replace(this, newMessage); },
+                 [&](CMessageFolder& folder) { folder.MessageRequest_Replace(this, newMessage); });
+}
+
+void AMessage::RequestDelete()
+{
+    emitAndRelay([&] { emit Request_Delete(this); },
+                 [&](CMessageFolder& folder) { folder.MessageRequest_Delete(this); });
+}
+
+void AMessage::RequestMove(CMessageFolder* target)
+{
+    emitAndRelay([&] { emit Request_Move(this, target); },
+                 [&](CMessageFolder& folder) { folder.MessageRequest_Move(this, target); });
 }
 
 bool AMessage::IsDraft() const
@@ -309,13 +362,13 @@ void AMessage::RefreshContacts()
     for (CContactInfo* record : AllContactRecords())
         changed |= CMessageUtils::RelinkContact(record, this);
     if (changed)
-        emit Changed_Content(this);
+        NotifyContentChanged();
 }
 
 void AMessage::UpdateContacts(int event, CContact* contact)
 {
     if (ApplyContactsEvent(event, contact))
-        emit Changed_Content(this);
+        NotifyContentChanged();
 }
 
 template<typename Apply>

@@ -157,12 +157,19 @@ public:
     /// a caller that goes through many messages. Without `Changed_Content`: true when one changed.
     bool LinkContacts(CContactManager* contacts);
 
-    // Requests, each emitting its signal.
-    void RequestSave(QWidget* parent) { emit Request_Save(this, parent); }
-    void RequestSend(QWidget* parent) { emit Request_Send(this, parent); }
-    void RequestReplace(AMessage* newMessage) { emit Request_Replace(this, newMessage); }
-    void RequestDelete() { emit Request_Delete(this); }
-    void RequestMove(CMessageFolder* target) { emit Request_Move(this, target); }
+    // Requests, each emitting its signal, which the message's folder relays.
+    void RequestSave(QWidget* parent);
+    void RequestSend(QWidget* parent);
+    void RequestReplace(AMessage* newMessage);
+    void RequestDelete();
+    void RequestMove(CMessageFolder* target);
+
+    /// The folder that holds the message and relays its requests and changes, or null. Set by the
+    /// folder: a connection of each of the seven signals, for each of tens of thousands of
+    /// messages, took longer than the rest of taking them in.
+    void SetRelayFolder(CMessageFolder* folder) { mp_relayFolder = folder; }
+    /// Emits `Changed_Content`, for the message's folder too.
+    void NotifyContentChanged();
 
 signals:
     void Request_Save(AMessage* ap_msg, QWidget* ap_Parent);
@@ -189,6 +196,10 @@ private:
     /// Keeps what the record says, to tell a new read of the same item whether it changed.
     template<typename Record>
     void RememberRecord(const Record& record);
+    /// Emits through `emit`, then tells the folder through `relay` unless the signals are blocked
+    /// or a receiver deleted the message or took it from its folder.
+    template<typename Emit, typename Relay>
+    void emitAndRelay(const Emit& emitSignal, const Relay& relay);
     /// Calls `apply` on the records of `AllContactRecords`; true when one call was.
     template<typename Apply>
     bool applyToContactRecords(const Apply& apply);
@@ -214,4 +225,5 @@ private:
     /// What the last record loaded said, as one number; set only while `m_loadedFromRecord`.
     std::size_t m_recordHash = 0;
     bool m_loadedFromRecord = false;
+    CMessageFolder* mp_relayFolder = nullptr;
 };

@@ -59,7 +59,7 @@ int CMessageSBC::GetSmsPartCount() const
 void CMessageSBC::SetVCardData(const QByteArray& vCard)
 {
     m_vCard = vCard;
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 void CMessageSBC::SetVCardFromDevice(QIODevice* device)

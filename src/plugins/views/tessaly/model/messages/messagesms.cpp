@@ -107,7 +107,7 @@ void CMessageSMS::SetText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 bool CMessageSMS::NeedsUnicode() const

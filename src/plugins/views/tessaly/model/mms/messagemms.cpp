@@ -124,7 +124,7 @@ void CMessageMMS::CopyContentFrom(const CMessageMMS* source, int mode)
 void CMessageMMS::SetSubject(const QString& subject)
 {
     m_subject = subject;
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 int CMessageMMS::GetSize()
@@ -162,7 +162,7 @@ void CMessageMMS::SetLayout(int layout)
     m_regions.clear();
     m_regions.append(standardRegion(u"Image"_qs, regions.image, u"meet"_qs, root));
     m_regions.append(standardRegion(u"Text"_qs, regions.text, u"scroll"_qs, root));
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 void CMessageMMS::DetectLayout()
@@ -234,7 +234,7 @@ int CMessageMMS::InsertSlide(CMessageSlide* slide, int index)
         index = int(m_slides.size());
     m_slides.insert(index, slide);
     MarkModified();
-    emit Changed_Content(this);
+    NotifyContentChanged();
     return index;
 }
 
@@ -246,7 +246,7 @@ void CMessageMMS::RemoveSlide(CMessageSlide* slide)
         RemoveItemFromSlide(slide, slot);
     m_slides.removeOne(slide);
     MarkModified();
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 void CMessageMMS::ReorderSlides(const QList<int>& order)
@@ -263,7 +263,7 @@ void CMessageMMS::ReorderSlides(const QList<int>& order)
     }
     m_slides = reordered;
     m_presentationModified = true;
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 void CMessageMMS::SetSlideDuration(CMessageSlide* slide, int ms)
@@ -272,7 +272,7 @@ void CMessageMMS::SetSlideDuration(CMessageSlide* slide, int ms)
         return;
     slide->SetDuration(ms);
     MarkModified();
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 void CMessageMMS::SetSlideText(CMessageSlide* slide, const QString& text)
@@ -293,7 +293,7 @@ void CMessageMMS::SetSlideText(CMessageSlide* slide, const QString& text)
         AddAttachmentFile(created);
         AddItemToSlide(slide, new CAttachment(created));
     }
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 QList<AAttachmentFile*>* CMessageMMS::FileList(int kind)
@@ -340,7 +340,7 @@ bool CMessageMMS::RemoveAttachmentFile(AAttachmentFile* file)
     if (!list || !list->removeOne(file))
         return false;
     file->setParent(nullptr);
-    emit Changed_Content(this);
+    NotifyContentChanged();
     return true;
 }
 
@@ -351,7 +351,7 @@ void CMessageMMS::AddItemToSlide(CMessageSlide* slide, CAttachment* item)
     item->GetFile()->IncrementUseCount();
     slide->SetItem(item->GetFile()->GetKind(), item);
     MarkModified();
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 void CMessageMMS::RemoveItemFromSlide(CMessageSlide* slide, CAttachment* item)
@@ -377,7 +377,7 @@ void CMessageMMS::RemoveItemFromSlide(CMessageSlide* slide, int slot)
         }
     }
     MarkModified();
-    emit Changed_Content(this);
+    NotifyContentChanged();
 }
 
 QList<AAttachmentFile*> CMessageMMS::GetAllAttachments() const
