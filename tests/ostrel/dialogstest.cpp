@@ -85,6 +85,10 @@ TEST_F(Dialogs, TheAboutBoxShowsTheManufacturerAndBuildNumber)
 
     support::whenModal([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
     EXPECT_EQ(about.DoModal(), 2);
+    // Return presses the close button, which has the focus.
+    support::whenModal(
+        [](QDialog& dialog) { QTest::keyClick(closeButtonOf(dialog), Qt::Key_Return); });
+    EXPECT_EQ(about.DoModal(), 1);
     support::whenModal([](QDialog& dialog) { dialog.close(); });
     EXPECT_EQ(about.DoModal(), 2);
 }
