@@ -49,3 +49,23 @@ bool LauncherRun::exitWithin(std::chrono::milliseconds limit)
     return m_launcher.waitForFinished(int(left)) && m_launcher.exitStatus() == QProcess::NormalExit
            && exiting.elapsed() <= limit.count();
 }
+
+qint64 launcherId(const QString& window)
+{
+    return support::run(u"xdotool"_qs, {u"getwindowpid"_qs, window}).output.trimmed().toLongLong();
+}
+
+QStringList otherWindowsOf(qint64 launcher, const QStringList& known)
+{
+    const QByteArray listed = support::run(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs,
+                                                           u"--pid"_qs, QString::number(launcher)})
+                                  .output;
+    QStringList windows;
+    for (const QByteArray& line : listed.split('\n')) {
+        const QString window = QString::fromLatin1(line.trimmed());
+        if (!window.isEmpty() && !known.contains(window)
+            && support::windowGeometry(window).width() > 100)
+            windows.append(window);
+    }
+    return windows;
+}

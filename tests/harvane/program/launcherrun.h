@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -34,3 +35,10 @@ private:
     support::TrayBar m_tray;
     QProcess m_launcher;
 };
+
+/// The process that shows the window.
+qint64 launcherId(const QString& window);
+
+/// The launcher's visible windows other than `known` that are wider than a tray icon: its
+/// dialogs, balloons and menus.
+QStringList otherWindowsOf(qint64 launcher, const QStringList& known);

@@ -108,28 +108,6 @@ QString settingsFile()
     return platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
 }
 
-/// The process that shows the window.
-qint64 launcherId(const QString& window)
-{
-    return support::run(u"xdotool"_qs, {u"getwindowpid"_qs, window}).output.trimmed().toLongLong();
-}
-
-/// The launcher's visible windows other than `known` that are wider than a tray icon.
-QStringList otherWindowsOf(qint64 launcher, const QStringList& known)
-{
-    const QByteArray listed = support::run(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs,
-                                                           u"--pid"_qs, QString::number(launcher)})
-                                  .output;
-    QStringList windows;
-    for (const QByteArray& line : listed.split('\n')) {
-        const QString window = QString::fromLatin1(line.trimmed());
-        if (!window.isEmpty() && !known.contains(window)
-            && support::windowGeometry(window).width() > 100)
-            windows.append(window);
-    }
-    return windows;
-}
-
 /// Presses the left button in `from`, moves the pointer in steps to `to` in `window` and lets go.
 [[nodiscard]] bool dragBetween(const QString& from, const QString& window, QPoint to)
 {

@@ -3,6 +3,7 @@
 // entry.
 
 #include "fileserver.h"
+#include "launcherrun.h"
 
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -913,10 +914,13 @@ TEST_F(HarvaneProgram,
     // Exit is the tray menu's last entry.
     const QString icon = support::TrayBar::waitForIcon(u"Harvane"_qs);
     ASSERT_FALSE(icon.isEmpty());
+    const qint64 launcherProcess = launcherId(offer);
+    const QStringList shown = otherWindowsOf(launcherProcess, {}) << window;
     ASSERT_TRUE(support::TrayBar::click(icon, 3));
-    ASSERT_EQ(support::run(u"xdotool"_qs, {u"sleep"_qs, u"1"_qs, u"key"_qs, u"Up"_qs, u"Return"_qs})
-                  .exitCode,
-              0);
+    // The keys go to the menu once it shows.
+    ASSERT_TRUE(waitUntil([&] { return !otherWindowsOf(launcherProcess, shown).isEmpty(); }))
+        << "the tray menu did not open";
+    ASSERT_EQ(support::run(u"xdotool"_qs, {u"key"_qs, u"Up"_qs, u"Return"_qs}).exitCode, 0);
     EXPECT_TRUE(waitUntil([&] { return support::isShown(window); })) << "the window stayed away";
     EXPECT_EQ(launcher.state(), QProcess::Running);
     EXPECT_TRUE(support::isShown(offer)) << "the offer went without an answer";
