@@ -85,6 +85,12 @@ TEST(Summary, EntriesThatDifferOnlyInWhatIsNotKeptCompareAlike)
          {{u"N"_qs, {}, u"Doe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, u"111"_qs}},
          {{u"N"_qs, {}, u"Doe;Jane"_qs}},
          CvSummary::kPartial},
+        // "GIVEN PC158" and "GIVEN PC25" fold to the same hash.
+        {"contacts whose other names share a hash, with numbers of kinds written apart",
+         kVCard,
+         {{u"N"_qs, {}, u"Pc158;Given"_qs}, {u"TEL"_qs, u"CELL"_qs, u"+35840220158"_qs}},
+         {{u"N"_qs, {}, u"Pc25;Given;;;"_qs}, {u"TEL"_qs, u"TYPE=CELL"_qs, u"+35840220025"_qs}},
+         CvSummary::kDifferent},
         {"contacts of other names",
          kVCard,
          {{u"N"_qs, {}, u"Doe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, u"111"_qs}},

@@ -245,7 +245,7 @@ int CvSummary::Compare(const CvSummary& other) const
     if (GetType() != other.GetType() || GetCount() == 0)
         return kDifferent;
     if (!contactMode)
-        return GetHash() == other.GetHash() ? kSame : kDifferent;
+        return GetHash() == other.GetHash() && sameKeys(other) ? kSame : kDifferent;
 
     int result = kDifferent;
     const int count = std::min(GetCount(), other.GetCount());
@@ -254,12 +254,25 @@ int CvSummary::Compare(const CvSummary& other) const
         const CvSumProp* theirs = other.key(index);
         if (!mine->changed && !theirs->changed)
             continue;
-        if (mine->GetHash() != theirs->GetHash())
+        if (mine->GetHash() != theirs->GetHash() || mine->GetValue() != theirs->GetValue())
             return kDifferent;
         result = kPartial;
         break;
     }
     return compareNumbers(other, result);
+}
+
+bool CvSummary::sameKeys(const CvSummary& other) const
+{
+    if (GetCount() != other.GetCount())
+        return false;
+    for (int index = 0; index < GetCount(); ++index) {
+        const CvSumProp* mine = key(index);
+        const CvSumProp* theirs = other.key(index);
+        if (mine->GetName() != theirs->GetName() || mine->GetValue() != theirs->GetValue())
+            return false;
+    }
+    return true;
 }
 
 /// Names that agree are the same contact when a number agrees too, or when one side has none.

@@ -71,6 +71,8 @@ private:
     void addNumber(const QString& parameters, const QString& value);
     void fill(CvSumProp& property, const QString& value);
     int compareNumbers(const CvSummary& other, int sofar) const;
+    /// Whether every key holds the same value as the other's; hashes alone only tell keys apart.
+    bool sameKeys(const CvSummary& other) const;
 };
 
 /// 1 when the names are equal and so are the parameters without their transfer tokens.
