@@ -1,9 +1,10 @@
 // Tasks of Synch.Control in a process of their own, between the virtual phone's SyncML client
 // and the PC's card and event files, killed at random moments: while the server negotiates, while
 // the synchronizer reads and matches, while the engines write and while the changes go to the
-// phone. The task after them runs to its end, and both sides then hold every contact and event
-// once. The phone is read by its own dump, the PC's files by python3-vobject. The moments come
-// from a seed that is printed; SYNC_KILL_SEED repeats a run's moments.
+// phone; after each, both sides gain entries. The task after them runs to its end, and both
+// sides then hold every contact and event once. The phone is read by its own dump, the PC's files
+// by python3-vobject. The moments come from a seed that is printed; SYNC_KILL_SEED repeats a run's
+// moments.
 
 #include "smlserver/support/profile.h"
 
@@ -35,6 +36,8 @@ namespace {
 /// Each side begins with this many contacts and as many events of its own.
 constexpr int kEachSide = 150;
 constexpr int kKillsPerRun = 4;
+/// After each kill, each side gains this many contacts and events.
+constexpr int kAddedAfterAKill = 10;
 /// The latest moment of a kill: a whole first task takes about fifteen seconds on a busy machine.
 constexpr int kLatestKillMilliseconds = 16000;
 constexpr int kTaskMilliseconds = 300'000;
@@ -266,6 +269,7 @@ TEST_F(KillRun, TasksKilledAtRandomMomentsAreFollowedByOneThatLeavesEveryEntryOn
                     int(m_phone.dump(u"calendar"_qs).size()),
                     int(QDir(m_pcContacts).entryList(QDir::Files).size()),
                     int(QDir(m_pcEvents).entryList(QDir::Files).size()));
+        addOnBothSides(kEachSide + kill * kAddedAfterAKill, kAddedAfterAKill);
     }
 
     std::printf("the task after them took %lld ms\n", taskToItsEnd());
