@@ -58,6 +58,7 @@ public:
     void SetDisplayMode(int value) override { mode = value; }
     bool IsAbortRequested() const override { return abortRequested; }
     void SetAbortRequested(bool requested) override { abortRequested = requested; }
+    bool IsStopChosen() const override { return stopChosen; }
     QWidget* Widget() override { return nullptr; }
     void BringToForeground() override {}
 
@@ -71,6 +72,7 @@ public:
     bool progressShown = false;
     int mode = -1;
     bool abortRequested = false;
+    bool stopChosen = false;
 };
 
 class SinkTest : public ::testing::Test
@@ -288,6 +290,7 @@ TEST_F(SinkTest, AbortSetsTheRequestAndTheTerminateEventWhenAsked)
     window.abortRequested = false;
     sink->Init(0x400, {}, 0, {});
     EXPECT_FALSE(sink->Aborted());
+    window.stopChosen = true;
     sink->Abort();
     EXPECT_TRUE(event->isSet());
     // The end of the run clears the request and tells that the run was stopped, though its
@@ -297,6 +300,16 @@ TEST_F(SinkTest, AbortSetsTheRequestAndTheTerminateEventWhenAsked)
     EXPECT_FALSE(sink->Aborted());
     EXPECT_EQ(window.status, u"Synchronisation stopped"_qs);
     EXPECT_EQ(window.detail, u"The synchronisation was stopped before it was complete."_qs);
+
+    // A store that cannot be read aborts the run through the sink too; the user stopped
+    // nothing, so the run ends with its warnings.
+    window.stopChosen = false;
+    sink->Init(0, {}, 0, {});
+    sink->Abort();
+    sink->LogEx(kLogWrn, 0, 0, 0, u"Bookmarks"_qs, u"cannot be found"_qs, {});
+    sink->ShowComplete();
+    EXPECT_EQ(window.status, u"Synchronisation complete"_qs);
+    EXPECT_EQ(window.detail, u"The synchronisation ended with 1 warning. The log tells more."_qs);
 
     sink->Init(0, {}, 0, {});
     sink->LogEx(kLogWrn, 0, 0, 0, u"Phone"_qs, u"SARVSAGetPackage(*** ABORTED ***)"_qs, {});

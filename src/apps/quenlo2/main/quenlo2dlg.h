@@ -135,6 +135,7 @@ public:
     void SetDisplayMode(int mode) override { m_nDisplayMode = mode; }
     bool IsAbortRequested() const override { return m_bAbortRequested; }
     void SetAbortRequested(bool requested) override { m_bAbortRequested = requested; }
+    bool IsStopChosen() const override { return m_bStopChosen; }
     QWidget* Widget() override;
     void BringToForeground() override;
 
@@ -177,6 +178,7 @@ public:
     int m_nStartFlags = 0;
     std::uint16_t m_nState = 0;
     bool m_bAbortRequested = false;
+    bool m_bStopChosen = false;
 
 protected:
     void RegisterControls() override;

@@ -126,6 +126,7 @@ void CQuenlo2Dlg::OnStartOrStop()
 void CQuenlo2Dlg::AbortRun()
 {
     m_bAbortRequested = true;
+    m_bStopChosen = true;
     // The sink also signals the event that the phone transport's waits watch, so that a phone
     // that has stopped answering does not hold the run.
     if (IProgress3* sink = m_pSynchHelper ? m_pSynchHelper->CurrentSink() : nullptr)

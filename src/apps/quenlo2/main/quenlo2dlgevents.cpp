@@ -260,6 +260,7 @@ void CQuenlo2Dlg::OnSynchStarted(std::uint64_t wParam)
     if (wParam != 1 || (m_nState & STATE_SYNCHRONISING))
         return;
     m_nState |= STATE_SYNCHRONISING;
+    m_bStopChosen = false;
     UpdateCommands(0, kOfferAll);
     if (m_nStartFlags & kStartedByImeiFlag) {
         m_iconHandler.SetAnimate(false);
@@ -282,6 +283,7 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
         OnRefreshCommands();
     }
     m_bAbortRequested = false;
+    m_bStopChosen = false;
     syncmodel::SignalNamedEvent(GetEnvironmentControl(), kFinishedEvent, true);
     // A run that failed or was stopped did not synchronise the partnership, whatever an earlier
     // run left as its date.

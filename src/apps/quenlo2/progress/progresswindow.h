@@ -9,7 +9,8 @@ class QWidget;
 namespace quenlo2 {
 
 /// What the progress sink uses of the main window: the overall bar, the item range and value of
-/// the current stage, the three status lines, the display mode and the abort request.
+/// the current stage, the three status lines, the display mode, the abort request and
+/// the user's stop.
 class IProgressWindow
 {
 public:
@@ -43,6 +44,9 @@ public:
     virtual void SetDisplayMode(int mode) = 0;
     virtual bool IsAbortRequested() const = 0;
     virtual void SetAbortRequested(bool requested) = 0;
+    /// Whether the user chose Stop during this run. A store or phone that fails also aborts the
+    /// run through the sink, but that run was not stopped.
+    virtual bool IsStopChosen() const = 0;
     /// The window that owns the sink's message boxes and dialogs.
     virtual QWidget* Widget() = 0;
     virtual void BringToForeground() = 0;

@@ -407,9 +407,9 @@ std::pair<QString, QString> CQuenlo2DlgAutoProxy2::StoppedTexts()
 
 std::int32_t CQuenlo2DlgAutoProxy2::ShowComplete()
 {
-    // Asked before the request is cleared: a run that was stopped is not complete, whatever
-    // its log counts.
-    const bool stopped = Aborted();
+    // Asked before the request is cleared: a run that the user stopped is not complete,
+    // whatever its log counts. A run that a failure aborted ends with its warnings.
+    const bool stopped = Aborted() && m_mainWindow && m_mainWindow->IsStopChosen();
     if (m_mainWindow) {
         m_mainWindow->HideOverallBar();
         m_mainWindow->SetAbortRequested(false);
