@@ -331,6 +331,10 @@ struct SeenQuery
     int firstLineTop = -1;
     /// Shown lines and options that leave the dialog or overlap another of them.
     QStringList misplaced;
+    /// Shown options whose text is wider than their place.
+    QStringList clipped;
+    /// Shown answer buttons that leave the dialog.
+    QStringList buttonsOutside;
 };
 
 /// The text lines and options that the dialog shows, and where it shows them.
@@ -363,8 +367,11 @@ void answerQuery(std::uint32_t buttonId, SeenQuery& seen, const QString& screens
         seen.title = dialog.windowTitle();
         for (std::uint32_t id = 2538; id <= 2542; ++id) {
             auto* radio = static_cast<QAbstractButton*>(ostrel::dialogItem(&dialog, id));
-            if (radio->isVisibleTo(&dialog))
-                seen.visibleOptions.append(radio->text());
+            if (!radio->isVisibleTo(&dialog))
+                continue;
+            seen.visibleOptions.append(radio->text());
+            if (radio->sizeHint().width() > radio->width())
+                seen.clipped.append(radio->text());
         }
         seen.secondChecked =
             static_cast<QAbstractButton*>(ostrel::dialogItem(&dialog, 2539))->isChecked();
@@ -373,6 +380,8 @@ void answerQuery(std::uint32_t buttonId, SeenQuery& seen, const QString& screens
             auto* button = static_cast<QPushButton*>(ostrel::dialogItem(&dialog, id));
             if (button->isVisibleTo(&dialog))
                 seen.buttons.append(button->text());
+            if (button->isVisibleTo(&dialog) && !dialog.rect().contains(button->geometry()))
+                seen.buttonsOutside.append(button->text());
             if (button->isDefault())
                 seen.defaultButton = button->text();
         }
@@ -416,9 +425,19 @@ TEST_F(SinkTest, QueryAnswersTheButtonAndTheChosenOption)
     EXPECT_EQ(sink->Query({}, u"Line"_qs, {}, {}, {}, u"Only"_qs, {}, {}, 0, false), (1 << 16) | 3);
     EXPECT_EQ(ok.buttons, QStringList({u"OK"_qs}));
     EXPECT_EQ(ok.height, third.height);
-    for (const SeenQuery* query : {&seen, &third, &ok}) {
+    // An option longer than its place widens the dialog, whose buttons stay inside it.
+    SeenQuery wide;
+    answerQuery(2545, wide, u"quenlo2-query-long-option"_qs);
+    const QString longOption =
+        u"Bring them back to Outlook Express / Windows Mail / Internet Explorer favorites"_qs;
+    EXPECT_EQ(sink->Query(u"150 entries were deleted."_qs, {}, {}, longOption, u"Delete"_qs, {}, {},
+                          {}, 0, false),
+              (1 << 16) | 2);
+    EXPECT_TRUE(wide.clipped.isEmpty()) << wide.clipped.join(u", "_qs).toStdString();
+    for (const SeenQuery* query : {&seen, &third, &ok, &wide}) {
         EXPECT_GE(query->firstLineTop, seen.firstLineTop) << "no line moves above the first";
         EXPECT_TRUE(query->misplaced.isEmpty()) << query->misplaced.join(u", "_qs).toStdString();
+        EXPECT_TRUE(query->buttonsOutside.isEmpty());
     }
 
     support::whenModal([](QDialog& dialog) { dialog.reject(); });

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <vector>
 
 namespace quenlo2 {
@@ -20,6 +22,8 @@ constexpr std::uint32_t kHelpImage = 34015;
 constexpr std::uint16_t kDefaultButtonBits = 0x300;
 constexpr std::uint16_t kSecondDefault = 0x100;
 constexpr std::uint16_t kThirdDefault = 0x200;
+/// What a widened dialog leaves free of the screen's width.
+constexpr int kScreenMargin = 40;
 
 /// One button set: the buttons shown from the last one back, their texts, results and images.
 struct ButtonSet
@@ -55,6 +59,12 @@ void setText(QWidget* widget, const QString& text)
         button->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(text);
+}
+
+/// The width that shows a radio button's whole text, never less than its place in the template.
+int textWidth(const QWidget& radio)
+{
+    return std::max(radio.width(), radio.sizeHint().width());
 }
 
 } // namespace
@@ -98,6 +108,44 @@ void CQueryDlg::RegisterControls()
         AddRadioButton(kFirstOption + std::uint32_t(option));
 }
 
+void CQueryDlg::widenToFitOptions()
+{
+    QDialog* dialog = window();
+    QWidget* line = GetDlgItem(kLine1);
+    if (!dialog || !line)
+        return;
+    const int margin = dialog->width() - line->geometry().right();
+    std::vector<QWidget*> options;
+    int needed = dialog->width();
+    for (int option = 0; option < kOptionCount; ++option) {
+        QWidget* radio = GetDlgItem(kFirstOption + std::uint32_t(option));
+        if (!radio || radio->isHidden())
+            continue;
+        options.push_back(radio);
+        needed = std::max(needed, radio->x() + textWidth(*radio) + margin);
+    }
+    int extra = needed - dialog->width();
+    if (const QScreen* screen = dialog->screen())
+        extra =
+            std::min(extra, screen->availableGeometry().width() - kScreenMargin - dialog->width());
+    if (extra > 0) {
+        // The lines grow with the dialog; the answer buttons keep to its right edge.
+        std::vector<std::uint32_t> staying{kHelp};
+        for (std::uint32_t id = kLine1; id < kFirstButton; ++id)
+            staying.push_back(id);
+        for (std::uint32_t id : {kLine1, kLine2}) {
+            if (QWidget* text = GetDlgItem(id); text && !text->isHidden())
+                text->resize(text->width() + extra, text->height());
+        }
+        ShiftChildControls(dialog, {.horizontal = extra, .vertical = 0, .excluded = staying});
+        dialog->resize(dialog->width() + extra, dialog->height());
+    }
+    for (QWidget* radio : options) {
+        const int room = dialog->width() - margin - radio->x();
+        radio->resize(std::min(textWidth(*radio), room), radio->height());
+    }
+}
+
 void CQueryDlg::collapse(std::uint32_t id)
 {
     QWidget* element = GetDlgItem(id);
@@ -137,6 +185,7 @@ bool CQueryDlg::OnInitDialog()
             SetSkinnedRadioText(id, text);
     }
     setUpButtons();
+    widenToFitOptions();
     if (m_bBeep)
         QApplication::beep();
     window()->raise();

@@ -43,6 +43,9 @@ protected:
 
 private:
     void collapse(std::uint32_t id);
+    /// Makes the dialog wider when an option's text is longer than its place, up to the
+    /// screen's width.
+    void widenToFitOptions();
     void setUpButtons();
     void readSelection();
 
