@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <malloc.h>
+
 #include <gtest/gtest.h>
 
 using namespace syncmodel;
@@ -361,6 +363,79 @@ TEST(Reader, LineEndsAndEncodingsAtEveryPlaceOfTheReadBuffer)
                     << shape.label << " after " << length << " bytes";
             }
         }
+    }
+}
+
+/// The bytes that the C library has handed out and not had back.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+/// `length` ASCII bytes that no reader treats as more than themselves.
+QByteArray asciiText(qsizetype length)
+{
+    QByteArray text(length, Qt::Uninitialized);
+    for (qsizetype i = 0; i < length; ++i)
+        text[i] = char('A' + i % 26);
+    return text;
+}
+
+TEST(Reader, ALongNameOrParameterListLeavesNoRoomBehindForTheLinesAfterIt)
+{
+    constexpr std::size_t kMegabyte = 1024 * 1024;
+    const QByteArray longText = asciiText(8 * kMegabyte);
+    const struct
+    {
+        const char* label;
+        QByteArray line;
+    } lines[] = {
+        {"a long name", longText + ":1\r\n"},
+        {"a long parameter list", "NOTE;" + longText + ":1\r\n"},
+    };
+    for (const auto& [label, line] : lines) {
+        auto stream = streamOf(line + "TEL:2\r\n");
+        CvStream reader(stream.get());
+        const std::size_t before = heapInUse();
+        int result = 0;
+        ASSERT_TRUE(reader.ReadProperty(&result)) << label;
+        EXPECT_LT(heapInUse(), before + kMegabyte) << label << " kept its room";
+
+        const std::unique_ptr<CvProperty> next = reader.ReadProperty(&result);
+        ASSERT_TRUE(next) << label;
+        EXPECT_EQ(next->GetName(), u"TEL"_qs) << label;
+        EXPECT_EQ(next->GetValue(), u"2"_qs) << label;
+    }
+}
+
+TEST(Reader, AWidenedValueReadsWholeBelowAtAndAboveTheRoomItIsGivenAtOnce)
+{
+    // A long ASCII value is given room for all that the stream still holds, its own line end
+    // and the line after it included, when that is at most 16 M units; otherwise it grows.
+    constexpr qsizetype kRoomUnits = 16 * 1024 * 1024;
+    const QByteArray after = "\r\nTEL:2\r\n";
+    const struct
+    {
+        qsizetype valueBytes;
+        qsizetype trailingBytes;
+    } cases[] = {
+        {kRoomUnits - after.size() - 1, 0}, {kRoomUnits - after.size(), 0},
+        {kRoomUnits - after.size() + 1, 0}, {kRoomUnits + 3 * 1024 * 1024, 0},
+        {1024 * 1024, kRoomUnits},
+    };
+    for (const auto& [valueBytes, trailingBytes] : cases) {
+        const QByteArray value = asciiText(valueBytes);
+        const QByteArray trailing = trailingBytes ? "NOTE:" + asciiText(trailingBytes) : "";
+        auto stream = streamOf("NOTE:" + value + after + trailing);
+        CvStream reader(stream.get());
+        int result = 0;
+        const std::unique_ptr<CvProperty> note = reader.ReadProperty(&result);
+        const std::unique_ptr<CvProperty> tel = reader.ReadProperty(&result);
+        ASSERT_TRUE(note && tel) << valueBytes << " bytes";
+        EXPECT_EQ(note->GetValue().size(), valueBytes);
+        EXPECT_TRUE(note->GetValue() == QLatin1StringView(value)) << valueBytes << " bytes";
+        EXPECT_EQ(tel->GetValue(), u"2"_qs) << valueBytes << " bytes";
     }
 }
 

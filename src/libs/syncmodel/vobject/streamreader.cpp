@@ -19,6 +19,9 @@ namespace {
 constexpr std::uint8_t kCR = '\r';
 constexpr std::uint8_t kLF = '\n';
 
+/// The most room that the name and parameter buffers keep from one property to the next.
+constexpr std::size_t kKeptLineRoom = 64 * 1024;
+
 enum class Phase { Name, Parameters, Value, Done };
 
 using StopBytes = std::array<bool, 256>;
@@ -109,6 +112,12 @@ void append(std::string& bytes, QByteArrayView more)
     bytes.append(more.data(), std::size_t(more.size()));
 }
 
+void releaseLongRoom(std::string& bytes)
+{
+    if (bytes.capacity() > kKeptLineRoom)
+        std::string().swap(bytes);
+}
+
 /// The code pages whose ASCII bytes read as themselves, converted here or by Qt.
 bool readsAsciiAsItself(int codePage)
 {
@@ -149,8 +158,14 @@ public:
         m_parameterBytes.clear();
         m_value.Clear();
     }
-    /// The room of a photo's bytes is not kept for the lines after it.
-    ~PropertyReader() { m_value.ReleaseLongRoom(); }
+    /// The room of a photo's bytes, or of a long name or parameter list, is not kept for the
+    /// lines after it.
+    ~PropertyReader()
+    {
+        m_value.ReleaseLongRoom();
+        releaseLongRoom(m_nameBytes);
+        releaseLongRoom(m_parameterBytes);
+    }
 
     /// The read result; the property is filled.
     int read(bool& started);

@@ -110,6 +110,8 @@ void ValueBuffer::ReleaseLongRoom()
 {
     if (m_bytes.capacity() > std::size_t(kLongValueBytes))
         std::string().swap(m_bytes);
+    // Nor is a value that was not taken because its read failed.
+    Clear();
 }
 
 void ValueBuffer::widen(QByteArrayView coming)

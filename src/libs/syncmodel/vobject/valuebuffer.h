@@ -48,7 +48,7 @@ public:
     /// The value's text in the code page; null when it has no bytes. Leaves the buffer empty.
     QString TakeText(int codePage);
     /// Gives back the room of a long value, such as a photo's, rather than keep it for the short
-    /// lines that follow.
+    /// lines that follow, and drops a widened value that was not taken.
     void ReleaseLongRoom();
 
 private:
