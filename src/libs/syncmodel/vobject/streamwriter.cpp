@@ -12,7 +12,6 @@
 
 #include "platform/codepage.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -100,16 +99,6 @@ ValueCheck checkValue(const QString& value)
     return check;
 }
 
-/// The units of the piece at `start`: a surrogate pair is never split, so that each piece
-/// converts as it would inside the whole text.
-qsizetype writePieceLength(QStringView text, qsizetype start)
-{
-    qsizetype length = std::min(kWritePieceUnits, text.size() - start);
-    if (start + length < text.size() && text.at(start + length - 1).isHighSurrogate())
-        --length;
-    return length;
-}
-
 /// Four units at a time, their bits above ASCII gathered: a photo's Base64 is all ASCII, and
 /// then holds no line separator to look for.
 bool isAsciiText(QStringView text)
@@ -153,7 +142,7 @@ void CvStream::writeSystemCodePage(QStringView text, bool separatorsAsCrLf)
         m_writeBuffer = QByteArray(text.size(), Qt::Uninitialized);
     qsizetype filled = 0;
     for (qsizetype start = 0; start < text.size();) {
-        const QStringView piece = text.mid(start, writePieceLength(text, start));
+        const QStringView piece = text.mid(start, TextPieceLength(text, start, kWritePieceUnits));
         if (separatorsAsCrLf && !isAsciiText(piece) && HasLineSeparators(piece)) {
             QString replaced = piece.toString();
             ReplaceLineSeparators(replaced);

@@ -17,16 +17,6 @@ constexpr std::uint32_t kPieceBytes = 64 * 1024;
 /// The most bytes that an unfinished UTF-8 sequence can leave at the end of a piece.
 constexpr std::uint32_t kLongestTail = 3;
 
-/// The units of the piece at `start`: a surrogate pair is never split, so that each piece
-/// converts as it would inside the whole text.
-qsizetype pieceLength(QStringView text, qsizetype start)
-{
-    qsizetype length = std::min(kUtf8PieceUnits, text.size() - start);
-    if (start + length < text.size() && text.at(start + length - 1).isHighSurrogate())
-        --length;
-    return length;
-}
-
 /// The bytes at the end of a piece that begin a sequence which the piece does not finish; they
 /// are decoded with the next piece, as they would be inside the whole text.
 std::uint32_t unfinishedTail(const char* bytes, std::uint32_t size)
@@ -45,10 +35,18 @@ std::uint32_t unfinishedTail(const char* bytes, std::uint32_t size)
 
 } // namespace
 
+qsizetype TextPieceLength(QStringView text, qsizetype start, qsizetype most)
+{
+    qsizetype length = std::min(most, text.size() - start);
+    if (start + length < text.size() && text.at(start + length - 1).isHighSurrogate())
+        --length;
+    return length;
+}
+
 bool ForEachUtf8Piece(QStringView text, const std::function<bool(QByteArrayView)>& take)
 {
     for (qsizetype start = 0; start < text.size();) {
-        const qsizetype length = pieceLength(text, start);
+        const qsizetype length = TextPieceLength(text, start, kUtf8PieceUnits);
         if (!take(text.mid(start, length).toUtf8()))
             return false;
         start += length;

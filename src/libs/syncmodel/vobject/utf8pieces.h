@@ -20,6 +20,10 @@ namespace syncmodel {
 /// The UTF-16 units converted at a time; a text no longer than this is converted whole.
 inline constexpr qsizetype kUtf8PieceUnits = 32 * 1024;
 
+/// The units of the piece of `text` at `start`, at most `most`: a surrogate pair is never
+/// split, so that each piece converts as it would inside the whole text.
+qsizetype TextPieceLength(QStringView text, qsizetype start, qsizetype most);
+
 /// Hands `text.toUtf8()` to `take` in pieces, in order; stops at the first piece it refuses.
 /// False when it refused one.
 bool ForEachUtf8Piece(QStringView text, const std::function<bool(QByteArrayView)>& take);
