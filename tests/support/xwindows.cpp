@@ -5,7 +5,10 @@
 
 #include <QImage>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace support {
 namespace {
@@ -39,14 +42,17 @@ QString waitForWindow(const QString& title, std::chrono::milliseconds deadline)
     return waitForAnotherWindow(title, {}, deadline);
 }
 
-QString waitForAnotherWindow(const QString& title, const QStringList& known,
-                             std::chrono::milliseconds deadline)
+namespace {
+
+/// The first visible window with that title that `wanted` accepts, once there is one.
+QString waitForNamedWindow(const QString& title, const std::function<bool(const QString&)>& wanted,
+                           std::chrono::milliseconds deadline)
 {
     QString found;
     const bool shown = waitUntil(
         [&] {
             for (const QString& window : windowsNamed(title)) {
-                if (!known.contains(window)) {
+                if (wanted(window)) {
                     found = window;
                     return true;
                 }
@@ -55,6 +61,42 @@ QString waitForAnotherWindow(const QString& title, const QStringList& known,
         },
         deadline);
     return shown ? found : QString();
+}
+
+} // namespace
+
+QString waitForAnotherWindow(const QString& title, const QStringList& known,
+                             std::chrono::milliseconds deadline)
+{
+    return waitForNamedWindow(
+        title, [&](const QString& window) { return !known.contains(window); }, deadline);
+}
+
+QString ownerOf(const QString& window)
+{
+    // A line such as "WM_TRANSIENT_FOR(WINDOW): window id # 0xa0000e", or "... not found.".
+    const QString property =
+        QString::fromUtf8(run("xprop", {"-id", window, "WM_TRANSIENT_FOR"}).output);
+    const QRegularExpressionMatch owner =
+        QRegularExpression(QStringLiteral("# 0x([0-9a-fA-F]+)")).match(property);
+    if (!owner.hasMatch())
+        return {};
+    bool read = false;
+    const qulonglong id = owner.captured(1).toULongLong(&read, 16);
+    return read ? QString::number(id) : QString();
+}
+
+QString waitForMainWindow(const QString& title, std::chrono::milliseconds deadline)
+{
+    return waitForNamedWindow(
+        title, [](const QString& window) { return ownerOf(window).isEmpty(); }, deadline);
+}
+
+QString waitForDialogOf(const QString& title, const QString& owner,
+                        std::chrono::milliseconds deadline)
+{
+    return waitForNamedWindow(
+        title, [&](const QString& window) { return ownerOf(window) == owner; }, deadline);
 }
 
 QString activeWindow()

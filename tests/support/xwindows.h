@@ -23,6 +23,20 @@ QString waitForWindow(const QString& title, std::chrono::milliseconds deadline =
 QString waitForAnotherWindow(const QString& title, const QStringList& known,
                              std::chrono::milliseconds deadline = kPatience);
 
+/// The window that `window` is a dialog of, as its WM_TRANSIENT_FOR names it; empty for a window
+/// of its own.
+QString ownerOf(const QString& window);
+
+/// A visible window with that title that is no other window's dialog, once there is one; empty
+/// when none came. For a program that may show a dialog with its main window's title as soon as
+/// the main window.
+QString waitForMainWindow(const QString& title, std::chrono::milliseconds deadline = kPatience);
+
+/// A visible window with that title that is a dialog of `owner`, once there is one; empty when
+/// none came.
+QString waitForDialogOf(const QString& title, const QString& owner,
+                        std::chrono::milliseconds deadline = kPatience);
+
 /// The window that the window manager holds active, the one that takes the keys a user presses.
 QString activeWindow();
 

@@ -902,9 +902,10 @@ TEST_F(HarvaneProgram,
 {
     support::VirtualPhone phone({u"--model"_qs, u"XP-1"_qs});
     QProcess& launcher = launch();
-    const QString window = support::waitForWindow(kTitle);
+    // The offer carries the main window's title and may show before the main window is found.
+    const QString window = support::waitForMainWindow(kTitle);
     ASSERT_FALSE(window.isEmpty());
-    const QString offer = support::waitForAnotherWindow(kTitle, {window});
+    const QString offer = support::waitForDialogOf(kTitle, window);
     ASSERT_FALSE(offer.isEmpty()) << "the unsupported phone was not told";
     support::saveScreen(u"harvane-unsupported-phone"_qs);
     EXPECT_TRUE(selectedPhone().isEmpty()) << "the unsupported phone was selected";
