@@ -3,6 +3,8 @@
 #include "phone/api/messages.h"
 #include "tessaly/model/messages/amessage.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 namespace {
@@ -192,7 +194,9 @@ QList<AMessage*> CMessageFolder::EndReread(int reader)
     QList<AMessage*> gone = takeMessagesIf([&](const AMessage* message) {
         return reread->stale.contains(const_cast<AMessage*>(message));
     });
-    if (m_messages != reread->order)
+    // Not QList's own comparison: of two empty lists, one with storage and one without, it hands
+    // memcmp a null pointer.
+    if (!std::ranges::equal(m_messages, reread->order))
         reorder(reread->order);
     return gone + reread->replaced;
 }
