@@ -168,3 +168,19 @@ TEST_F(CommonButtons, SpaceHeldWithTheMouseElsewhereShowsTheFocusedStateAndPosts
     ASSERT_TRUE(support::waitUntil([&] { return parent.commands.size() == 1; }));
     EXPECT_EQ(parent.commands.front(), 40u);
 }
+
+TEST_F(CommonButtons, ReturnAndEnterOnTheFocusedButtonEachPostOneCommand)
+{
+    CZeltCommonButtonCtrl& button = add(kCommonButtonMedium);
+    QWidget* widget = button.GetHWND();
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(support::waitUntil([&] { return parent.isActiveWindow(); }));
+    widget->setFocus();
+    ASSERT_TRUE(support::waitUntil([&] { return widget->hasFocus(); }));
+    QTest::keyClick(widget, Qt::Key_Return);
+    ASSERT_TRUE(support::waitUntil([&] { return parent.commands.size() == 1; }));
+    QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(support::waitUntil([&] { return parent.commands.size() == 2; }));
+    EXPECT_EQ(parent.commands, (std::vector<std::uint64_t>{40u, 40u}));
+}

@@ -5,7 +5,6 @@
 #include "platform/messages/messageevent.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 
 namespace glimmet {
 
@@ -20,25 +19,6 @@ bool isReturn(const QEvent* event)
     const auto* key = static_cast<const QKeyEvent*>(event);
     return !key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
 }
-
-/// Return on a skinned button that has the focus presses it, as a dialog takes the focused push
-/// button for its default one; the skin itself answers only the space bar and the mouse.
-class ReturnPresses : public QObject
-{
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* button = qobject_cast<QWidget*>(watched);
-        if (!button || !isReturn(event) || !button->isEnabled())
-            return false;
-        ostrel::postSkinMessage(button->parentWidget(), ostrel::WM_COMMAND,
-                                ostrel::commandParameter(ostrel::controlId(button)),
-                                std::int64_t(ostrel::pointerParameter(button)));
-        return true;
-    }
-};
 
 } // namespace
 
@@ -69,7 +49,6 @@ std::unique_ptr<ostrel::CZeltCommonButtonCtrl> skinCommonButton(QWidget* button,
     skinned->SubclassWindow(button, ostrel::kCommonButtonMedium);
     skinned->SetButtonIcon(icon, disabledIcon, 0);
     setButtonCaption(button, caption);
-    button->installEventFilter(new ReturnPresses(button));
     return skinned;
 }
 

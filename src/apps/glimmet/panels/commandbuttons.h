@@ -24,7 +24,7 @@ std::optional<int> commandOf(QEvent* event);
 std::optional<int> returnCommandOf(QEvent* event, int defaultId);
 
 /// Skins a push button as the suite's common button with its icons; the caption, which the
-/// button shows as a picture only, becomes its tooltip. Return presses it while it has the focus.
+/// button shows as a picture only, becomes its tooltip.
 std::unique_ptr<ostrel::CZeltCommonButtonCtrl> skinCommonButton(QWidget* button, std::uint32_t icon,
                                                                 std::uint32_t disabledIcon,
                                                                 const QString& caption);

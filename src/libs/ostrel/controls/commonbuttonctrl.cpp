@@ -103,6 +103,16 @@ ECommonButtonState CZeltCommonButtonCtrl::graphicalStateOf(bool enabled, bool fo
     return pushed && hot ? kCommonPressed : hot ? kCommonHot : kCommonNormal;
 }
 
+bool CZeltCommonButtonCtrl::OnKeyDown(QKeyEvent* key)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter)
+        return CZeltButtonImpl::OnKeyDown(key);
+    if (!key->isAutoRepeat() && m_hWnd->isEnabled())
+        postClick();
+    return true;
+}
+
 void CZeltCommonButtonCtrl::OnPaint(QPaintEvent* event)
 {
     m_graphicalState = graphicalStateOf(m_hWnd->isEnabled(), (m_state & kFocused) != 0,

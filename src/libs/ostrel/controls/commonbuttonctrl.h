@@ -40,6 +40,9 @@ protected:
     /// The medium size, as a dialog's button without a size.
     bool SubclassWindow(QWidget* control) override;
     void OnPaint(QPaintEvent* event) override;
+    /// Return and Enter press the focused button as the space bar does, at once, as users expect
+    /// of a dialog's focused push button; the other keys as any skinned button takes them.
+    bool OnKeyDown(QKeyEvent* key) override;
 
 private:
     void makeSkin(ECommonButtonSize size);

@@ -77,10 +77,8 @@ public:
     {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (watched != m_box.m_parts->dialog.get())
-            return closesOnReturn(event);
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             return m_box.OnCommand(kCancelId) != 0;
@@ -102,20 +100,6 @@ protected:
     }
 
 private:
-    /// Return on the close button, which has the focus, closes the box once the key has been
-    /// handled, since the command removes that button.
-    bool closesOnReturn(const QEvent* event)
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<const QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        QMetaObject::invokeMethod(
-            this, [this] { m_box.OnCommand(kCloseId); }, Qt::QueuedConnection);
-        return true;
-    }
-
     CCommonAboutDlg& m_box;
 };
 
@@ -249,7 +233,6 @@ int CCommonAboutDlg::OnInitDialog()
         button->move(closeRect.center() - button->rect().center());
         button->show();
         button->setFocus();
-        button->installEventFilter(m_parts->filter.get());
     }
     CZeltLib::m_hInstRes = previous;
     CenterAboutBox();
