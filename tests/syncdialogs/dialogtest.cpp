@@ -19,6 +19,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <map>
 
@@ -132,6 +134,23 @@ TEST_F(KavrelDialogTest, ConvertsRegisteredControlsWithTheirLanguageTexts)
     EXPECT_EQ(dialog.EnableDlgItem(4711, false), 0);
     EXPECT_EQ(dialog.ShowDlgItem(1006, false), 1);
     EXPECT_FALSE(dialog.GetDlgItem(1006)->isVisibleTo(window));
+}
+
+TEST_F(KavrelDialogTest, ReturnThatNoControlTakesPressesAShownOk)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    QDialog* window = dialog.window();
+    window->show();
+    QTest::keyClick(window, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->result(), 0) << "no OK button, nothing to press";
+
+    auto* ok = new QPushButton(u"OK"_qs, window);
+    ostrel::setControlId(ok, IDOK);
+    ok->show();
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(support::waitUntil([&] { return window->result() == IDOK; }));
 }
 
 TEST_F(KavrelDialogTest, ThemeStringsGiveTheColoursOfSlotsAndFonts)

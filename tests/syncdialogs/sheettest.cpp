@@ -351,6 +351,16 @@ TEST_F(PropertySheetTest, EscapeInAPageCancelsTheSheet)
     EXPECT_TRUE(first.window()->isVisibleTo(sheet.window()));
 }
 
+TEST_F(PropertySheetTest, ReturnInAPagePressesOk)
+{
+    CKavrelPropertySheet sheet(nullptr);
+    addAll(sheet);
+    ASSERT_TRUE(sheet.Create());
+    QTest::keyClick(first.GetDlgItem(kEdit), Qt::Key_Return);
+    EXPECT_EQ(sheet.window()->result(), IDOK);
+    EXPECT_EQ(first.cancelled, 0);
+}
+
 TEST_F(PropertySheetTest, CancellingAPageClosesTheSheetThatItRuns)
 {
     CKavrelPropertySheet wizard(nullptr);

@@ -25,6 +25,11 @@ constexpr std::uint32_t kHelpMessage = 0x0053;
 /// The desktop setting whose change puts the child windows back.
 constexpr std::uint32_t kDesktopSetting = 24;
 
+bool isReturn(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
 enum SizeType : int { kSizeRestored = 0, kSizeMinimised = 1, kSizeMaximised = 2 };
 
 constexpr std::uint32_t kInitMenuPopup = 0x0117;
@@ -246,6 +251,17 @@ void CKavrelDialog::OnSettingChange(std::uint32_t flag, const QString& section)
         Restore(m_dialog.get());
 }
 
+bool CKavrelDialog::pressOkButton()
+{
+    // Return that no control took is the dialog's default command, OK, when the dialog shows it.
+    QWidget* ok = GetDlgItem(kOk);
+    if (!ok || !ok->isVisibleTo(m_dialog.get()) || !ok->isEnabled())
+        return false;
+    ostrel::postSkinMessage(m_dialog.get(), ostrel::WM_COMMAND, ostrel::commandParameter(kOk),
+                            std::int64_t(ostrel::pointerParameter(ok)));
+    return true;
+}
+
 bool CKavrelDialog::PreTranslateKey(QKeyEvent* key)
 {
     if (key->modifiers() & Qt::AltModifier && !key->text().isEmpty())
@@ -344,6 +360,8 @@ bool CKavrelDialog::eventFilter(QObject* watched, QEvent* event)
             OnCancel();
             return true;
         }
+        if (isReturn(static_cast<QKeyEvent*>(event)) && pressOkButton())
+            return true;
         return PreTranslateKey(static_cast<QKeyEvent*>(event));
     case QEvent::Close:
         if (m_pChildDialog) {

@@ -117,6 +117,8 @@ protected:
     std::uint32_t m_nStyle = 0;
 
 private:
+    /// Posts the OK command when the dialog shows an enabled OK button; false otherwise.
+    bool pressOkButton();
     bool build();
     void closeChild();
 

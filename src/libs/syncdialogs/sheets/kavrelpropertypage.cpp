@@ -412,6 +412,9 @@ bool CKavrelPropertyPage::eventFilter(QObject* watched, QEvent* event)
                 m_pSheet->PressButton(IDCANCEL);
             return true;
         }
+        // Return that no control of the page took presses the sheet's default button.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_pSheet)
+            return m_pSheet->PressDefaultButton();
         if (key->modifiers() & Qt::AltModifier && !key->text().isEmpty())
             return HandleSysChar(key->text().front()) != 0;
         return false;

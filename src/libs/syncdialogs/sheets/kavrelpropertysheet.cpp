@@ -26,6 +26,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <vector>
 
 namespace syncdialogs {
 
@@ -488,6 +489,20 @@ void CKavrelPropertySheet::PressButton(int id)
     }
 }
 
+bool CKavrelPropertySheet::PressDefaultButton()
+{
+    const std::vector<int> candidates =
+        m_bWizard ? std::vector<int>{kFinish, kNext} : std::vector<int>{kOk};
+    for (int id : candidates) {
+        const QWidget* button = ostrel::dialogItem(m_window.get(), std::uint32_t(id));
+        if (button && button->isVisibleTo(m_window.get()) && button->isEnabled()) {
+            PressButton(id);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CKavrelPropertySheet::onNext()
 {
     moveWizard(+1);
@@ -720,6 +735,8 @@ bool CKavrelPropertySheet::eventFilter(QObject* watched, QEvent* event)
             PressButton(kCancel);
             return true;
         }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && PressDefaultButton())
+            return true;
         if (key->modifiers() & Qt::AltModifier && !key->text().isEmpty())
             return HandleSysChar(key->text().front()) != 0;
         return false;

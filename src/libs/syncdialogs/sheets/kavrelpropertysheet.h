@@ -87,6 +87,9 @@ public:
     bool Create();
     /// Presses one of the sheet's buttons (OK, Cancel, Back, Next, Finish, Help) as the user would.
     void PressButton(int id);
+    /// Presses the default button, as Return that no control took does: Finish or else Next in
+    /// a wizard, OK in a settings sheet, when shown and enabled; false when there is none.
+    bool PressDefaultButton();
     /// Ends a running sheet with that result, the pages not asked.
     void EndDialog(int result);
     QDialog* window() const { return m_window.get(); }
