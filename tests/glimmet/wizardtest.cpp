@@ -1,6 +1,7 @@
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "glimmet/wizard/wizarddlg.h"
+#include "ostrel/controls/stepbarctrl.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "ostrel/skin/skinmessages.h"
@@ -172,6 +173,25 @@ TEST_F(Wizard, AHiddenWelcomeStartsOnTheKindsWithFourSteps)
     EXPECT_EQ(wizard.CurrentPage(), 2);
     EXPECT_EQ(stepLabel(wizard), u"Step 1 of 4");
     EXPECT_FALSE(wizard.IsCommandEnabled(kBack));
+}
+
+TEST_F(Wizard, HidingTheWelcomeOnLeavingItCountsFourStepsInTheLabelAndTheBar)
+{
+    CWizardDlg wizard(record, 0);
+    wizard.show();
+    ASSERT_EQ(wizard.StepBar()->GetStepCount(), 5);
+    for (auto* button : wizard.findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text() == u"Do not show this page again")
+            click(button);
+    wizard.OnCommand(kNext);
+    EXPECT_EQ(wizard.CurrentPage(), 2);
+    EXPECT_EQ(stepLabel(wizard), u"Step 1 of 4");
+    EXPECT_EQ(wizard.StepBar()->GetStepCount(), 4);
+    EXPECT_EQ(wizard.StepBar()->GetCurrentStep(), 0);
+    EXPECT_FALSE(wizard.IsCommandEnabled(kBack));
+    wizard.OnCommand(kNext);
+    EXPECT_EQ(stepLabel(wizard), u"Step 2 of 4");
+    EXPECT_EQ(wizard.StepBar()->GetCurrentStep(), 1);
 }
 
 TEST_F(Wizard, TheCaptionsCloseButtonCancels)

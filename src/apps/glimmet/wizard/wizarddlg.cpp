@@ -601,13 +601,26 @@ void CWizardDlg::OnNext()
         done(ostrel::IDOK);
         return;
     }
+    const bool welcomeWasCounted = m_showWelcome;
     StorePage();
+    if (welcomeWasCounted && !m_showWelcome)
+        StopCountingWelcome();
     ShowPage(m_page + 1);
     if (m_page == kPages && m_next)
         m_next->SetButtonIcon(kOkIcon, kOkIcon, 0);
     UpdateButtons();
     if (QWidget* bar = Item(kStepBar))
         bar->update();
+}
+
+void CWizardDlg::StopCountingWelcome()
+{
+    // The welcome page, once hidden, is out of reach behind the disabled back button, so the bar
+    // drops its step as the label drops it from the count.
+    if (!m_stepBar)
+        return;
+    m_stepBar->SetNumberOfSteps(kPages - 1);
+    m_stepBar->PreviousStep();
 }
 
 void CWizardDlg::OnBack()

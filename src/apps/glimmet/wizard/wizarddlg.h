@@ -34,6 +34,8 @@ public:
     ~CWizardDlg() override;
 
     int CurrentPage() const { return m_page; }
+    /// The bar of the steps, which counts them as the step label does; null before it is made.
+    const ostrel::CZeltStepBarCtrl* StepBar() const { return m_stepBar.get(); }
     /// The last page's choice to transfer at once.
     bool StartAtOnce() const { return m_startAtOnce; }
     /// Runs the command of a button, as a click does.
@@ -76,6 +78,8 @@ private:
     void UpdateNextButton();
     void UpdateViewerChoice();
     void OnNext();
+    /// After the welcome page was hidden on leaving it: the bar counts four steps from the kinds.
+    void StopCountingWelcome();
     void OnBack();
     void OnBrowse();
     bool Checked(int id) const;
