@@ -7,6 +7,7 @@
 #include "quenlolv/dialogs/pageview.h"
 
 #include "support/actions.h"
+#include "support/files.h"
 #include "support/screenshot.h"
 
 #include "logml/logobjectptrarray.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -334,6 +337,40 @@ TEST_F(LogViewerDialogTest, FindDialogGivesItsTextAndCaseChoice)
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(find.m_strText, u"Плотников"_qs);
     EXPECT_FALSE(find.m_bMatchCase);
+}
+
+/// A table of four columns of full width whose cells hold tables of full width, as the summary
+/// lays out its counts, followed by `tail`.
+QByteArray nestedTablesPage(const QString& tail)
+{
+    const QString cell =
+        u"<TD><TABLE WIDTH=\"100%\" CELLSPACING=\"0\"><TR><TD>1</TD></TR></TABLE></TD>"_qs;
+    return (u"<HTML><BODY><TABLE WIDTH=\"100%\" CELLSPACING=\"1\"><TR><TD></TD>"_qs + cell + cell
+            + cell + u"</TR></TABLE>"_qs + tail + u"</BODY></HTML>"_qs)
+        .toUtf8();
+}
+
+TEST(PageView, FitsTablesOfFullWidthAtEveryWidthAndStillScrollsAWiderPage)
+{
+    QTemporaryDir folder;
+    const QString fitting = folder.filePath(u"fitting.html"_qs);
+    const QString wide = folder.filePath(u"wide.html"_qs);
+    support::writeFile(fitting,
+                       nestedTablesPage(QString(60, u' ').replace(u" "_qs, u"<P>line</P>"_qs)));
+    support::writeFile(wide,
+                       nestedTablesPage(u"<TABLE WIDTH=\"900\"><TR><TD>wide</TD></TR></TABLE>"_qs));
+    CPageView view({folder.path()}, nullptr);
+    view.show();
+    view.ShowPage(fitting);
+    for (const int width : {301, 411, 412, 413, 501}) {
+        view.resize(width, 300);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << "at " << width << " pixels";
+        EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+    }
+    view.ShowPage(wide);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.horizontalScrollBar()->maximum(), 0) << "a table wider than the pane";
 }
 
 } // namespace

@@ -4,7 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace quenlolv {
+
+namespace {
+
+/// The pixel by which the layout of nested tables of full width may round past the width it
+/// was given: the summary's table of four columns otherwise shows a scroll bar to reach it.
+constexpr int kTableRounding = 1;
+
+} // namespace
 
 CPageView::CPageView(QStringList allowedFolders, QWidget* parent)
     : QTextBrowser(parent)
@@ -14,6 +24,7 @@ CPageView::CPageView(QStringList allowedFolders, QWidget* parent)
     setOpenExternalLinks(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     setUndoRedoEnabled(false);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
     for (QString& folder : m_allowedFolders)
         folder = QFileInfo(folder).canonicalFilePath();
 }
@@ -37,6 +48,14 @@ void CPageView::ShowPage(const QString& path)
         return;
     }
     setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+}
+
+void CPageView::resizeEvent(QResizeEvent* event)
+{
+    // The pages are laid out to the pane's width, less the rounding of their tables; a page
+    // wider than that, as with a table of a fixed width, still scrolls.
+    QTextBrowser::resizeEvent(event);
+    setLineWrapColumnOrWidth(std::max(0, viewport()->width() - kTableRounding));
 }
 
 QVariant CPageView::loadResource(int type, const QUrl& name)

@@ -20,6 +20,9 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QStringList m_allowedFolders;
     QString m_page;
