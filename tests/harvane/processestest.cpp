@@ -165,6 +165,20 @@ TEST_F(Loader, AProgramThatCannotStartIsReportedWithANonZeroCode)
     EXPECT_EQ(errors.value(0).value(1).toString(), u"Crash"_qs);
 }
 
+// A program may connect before the loader's thread has had its first turn, as on a busy machine.
+TEST(ProcessLoaderPipe, AProgramThatConnectsBeforeTheServerLoopRunsIsServed)
+{
+    ProcessLoader loader(u"mypipe_9"_qs);
+    auto pipe = platform::MessagePipe::connect(u"mypipe_9"_qs);
+    ASSERT_TRUE(pipe) << "nobody listened: " << int(pipe.error());
+
+    loader.start();
+    ASSERT_TRUE(pipe->send(PipeMessage{PipeMessageType::Hello}.encode()));
+    const std::optional<QByteArray> reply = pipe->receive(std::chrono::seconds(10));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(PipeMessage::decode(*reply).type, PipeMessageType::Ack);
+}
+
 TEST(ProcessLoaderEnd, AStartedProgramRunsToItsOwnEndAfterTheLoaderGoes)
 {
     const QString started = temporary(u"started.txt"_qs);

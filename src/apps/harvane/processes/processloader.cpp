@@ -40,6 +40,7 @@ private:
 
 ProcessLoader::ProcessLoader(const QString& pipeName)
     : m_pipeName(pipeName)
+    , m_server(platform::MessagePipeServer::listen(m_pipeName.trimmed()))
 {}
 
 ProcessLoader::~ProcessLoader()
@@ -62,14 +63,12 @@ ProcessLoader::~ProcessLoader()
 
 void ProcessLoader::run()
 {
-    std::optional<platform::MessagePipeServer> server =
-        platform::MessagePipeServer::listen(m_pipeName.trimmed());
-    if (!server) {
+    if (!m_server) {
         std::printf("\nCreatePipe failed\n");
         return;
     }
     while (!m_stop) {
-        if (std::optional<platform::MessagePipe> pipe = server->accept(kAcceptStep))
+        if (std::optional<platform::MessagePipe> pipe = m_server->accept(kAcceptStep))
             serveClient(std::move(*pipe));
     }
 }

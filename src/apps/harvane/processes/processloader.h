@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace harvane {
@@ -25,6 +26,8 @@ class ProcessLoader : public QThread
     Q_OBJECT
 
 public:
+    /// Listens under the name at once, so that a program started by this loader finds its pipe
+    /// however late the server loop begins to accept.
     explicit ProcessLoader(const QString& pipeName);
     /// Stops the server loop and the client threads, and lets go of programs still running.
     ~ProcessLoader() override;
@@ -64,6 +67,8 @@ private:
     void forgetNumber(int id);
 
     QString m_pipeName;
+    /// None when another server has the name.
+    std::optional<platform::MessagePipeServer> m_server;
     QMap<int, ProcessLoaderThread*> m_threads;
     QMap<int, ProcessLauncher*> m_launchers;
     QMap<int, QObject*> m_owners;
