@@ -166,14 +166,16 @@ protected:
     }
 
     /// The whole Inbox is listed with the names of the senders, the load has ended and the view
-    /// follows the phone's changes.
+    /// follows the phone's changes. The shown rows are only read once the folder holds them all:
+    /// reading every row's texts at each look would hold the GUI thread for longer the more rows
+    /// arrive, and so slow the delivery that it waits for.
     bool listed(int expected) const
     {
         auto* refresh = view()->findChild<QPushButton*>("mp_buttonRefresh");
         auto* contacts = view()->findChild<CContactManager*>();
         return refresh->isEnabled() && contacts && contacts->IsContactsLoaded()
-               && !contacts->IsReading() && shownRows().size() >= expected
-               && phone.openHandleCount() >= 2;
+               && !contacts->IsReading() && messages()->rowCount() >= expected
+               && shownRows().size() >= expected && phone.openHandleCount() >= 2;
     }
 
     support::VirtualPhone phone;
