@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <thread>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,6 +19,17 @@ namespace platform {
 namespace {
 
 using SocketCall = int (*)(int, const sockaddr*, socklen_t);
+
+/// A long message needs one contiguous kernel buffer, which a fragmented memory may lack for a
+/// moment: the send fails at once with ENOBUFS, and succeeds once the kernel has compacted.
+constexpr Timeout kMemoryPatience = std::chrono::seconds(5);
+constexpr Timeout kFirstMemoryPause = std::chrono::milliseconds(1);
+constexpr Timeout kLongestMemoryPause = std::chrono::milliseconds(100);
+
+bool isShortOfMemory(int error)
+{
+    return error == ENOBUFS || error == ENOMEM;
+}
 
 QString plainName(const QString& name)
 {
@@ -93,9 +107,21 @@ QString MessagePipe::socketPath(const QString& name)
 
 bool MessagePipe::send(const QByteArray& message)
 {
-    return !message.isEmpty()
-           && TEMP_FAILURE_RETRY(::send(descriptor(), message.data(), message.size(), MSG_NOSIGNAL))
-                  == message.size();
+    if (message.isEmpty())
+        return false;
+    const QDeadlineTimer deadline = deadlineAfter(kMemoryPatience);
+    Timeout pause = kFirstMemoryPause;
+    for (;;) {
+        const ssize_t sent =
+            TEMP_FAILURE_RETRY(::send(descriptor(), message.data(), message.size(), MSG_NOSIGNAL));
+        if (sent == message.size())
+            return true;
+        // Any other failure is left in errno for the caller.
+        if (sent >= 0 || !isShortOfMemory(errno) || deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, kLongestMemoryPause);
+    }
 }
 
 std::optional<QByteArray> MessagePipe::receive(Timeout timeout)

@@ -29,6 +29,7 @@ public:
     static QString socketPath(const QString& name);
 
     /// A message is not empty, and at most about 200 KB long: a longer one fails with EMSGSIZE.
+    /// When the kernel is short of memory for it, the send waits, five seconds at most.
     bool send(const QByteArray& message);
     /// None after the time, or when the peer has gone.
     std::optional<QByteArray> receive(Timeout timeout = kForever);
