@@ -1,5 +1,7 @@
 #include "sync/synch/shadow/shadow.h"
 
+#include "syncmodel/maps/mapdata.h"
+#include "syncmodel/maps/mapentry.h"
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -149,4 +151,54 @@ TEST(ReconcileTest, AttachmentsLeftOutOfAMailAreSentOnceTheyAreWantedAgain)
     EXPECT_EQ(zero.GetAction(), kAmd);
     EXPECT_EQ(zero.GetAttachmentWord(), 0);
     EXPECT_EQ(linesOf(zero), QStringList({u"ATTACH:report.pdf *"_qs}));
+}
+
+TEST(MapMatchingTest, ATypedParameterFindsTheMapRowOfItsBareForm)
+{
+    // A phone may write each vCard 2.1 type bare or in a TYPE= list; both meet the same row, and
+    // the most exact row wins over the looser ones. Each row here has a common property of its
+    // own, named as the row, so that the common property tells which row matched.
+    CMapSetup maps;
+    for (const QString& row : {u"TEL;CELL"_qs, u"TEL;CELL;HOME"_qs, u"TEL;PREF;CELL"_qs,
+                               u"TEL;WORK"_qs, u"ADR;HOME"_qs}) {
+        const qsizetype separator = row.indexOf(u';');
+        maps.AddMapEntry(0, kContacts, row.left(separator), row.mid(separator + 1), row,
+                         CMapSetup::kMapIn);
+    }
+    CMapEntry& in = *maps.GetMapEntriesIn(0, kContacts);
+    in.BuildNameIndex();
+
+    struct Case
+    {
+        QString name;
+        QString parameters;
+        QString row;
+    };
+    const Case cases[] = {
+        {u"TEL"_qs, u"CELL"_qs, u"TEL;CELL"_qs},
+        {u"TEL"_qs, u"TYPE=CELL"_qs, u"TEL;CELL"_qs},
+        {u"TEL"_qs, u"type=CELL"_qs, u"TEL;CELL"_qs},
+        {u"TEL"_qs, u"TYPE=CELL,HOME"_qs, u"TEL;CELL;HOME"_qs},
+        {u"TEL"_qs, u"TYPE=CELL;TYPE=HOME"_qs, u"TEL;CELL;HOME"_qs},
+        {u"TEL"_qs, u"TYPE=PREF,CELL"_qs, u"TEL;PREF;CELL"_qs},
+        {u"TEL"_qs, u"TYPE=WORK,VOICE"_qs, u"TEL;WORK"_qs},
+        {u"TEL"_qs, u"ENCODING=QUOTED-PRINTABLE;TYPE=WORK"_qs, u"TEL;WORK"_qs},
+        {u"ADR"_qs, u"TYPE=HOME"_qs, u"ADR;HOME"_qs},
+        {u"TEL"_qs, u"TYPE=PAGER"_qs, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.name + u';' + c.parameters).toStdString());
+        CEntry entry(kSrc, kVCard);
+        entry.GetData()->AddProperty(std::make_unique<CvProperty>(c.name, c.parameters, u"1"_qs));
+        CShadow::NumberMappedProperties(kContacts, entry, &in);
+        const CvProperty& property = *entry.GetData()->GetAt(0);
+        const auto* data = dynamic_cast<const CMapData*>(property.GetLink());
+        QString name;
+        QString parameters;
+        if (data)
+            maps.GetTargetProperty(kContacts, data, name, parameters);
+        EXPECT_EQ(data ? name + u';' + parameters : QString(), c.row);
+        // Whatever matched, the property keeps the parameters it came with: they are hashed.
+        EXPECT_EQ(property.GetParameters(), c.parameters);
+    }
 }

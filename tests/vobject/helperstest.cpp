@@ -125,6 +125,9 @@ TEST(Helpers, ParameterTexts)
     const CvProperty tel(u"TEL"_qs, u"1;PREF;WORK;VOICE;ENCODING=QUOTED-PRINTABLE"_qs);
     EXPECT_EQ(StripTransferParameters(tel), u"PREF;WORK;VOICE"_qs);
     EXPECT_EQ(GetComparableParameters(tel), u"WORK"_qs);
+    EXPECT_EQ(SplitTypeParameters(u"TYPE=CELL,HOME;X-A;type=PREF"_qs), u"CELL;HOME;X-A;PREF"_qs);
+    EXPECT_EQ(SplitTypeParameters(u"HOME;TYPE="_qs), u"HOME"_qs);
+    EXPECT_EQ(SplitTypeParameters(u"X-TYPE=A;HOME"_qs), u"X-TYPE=A;HOME"_qs);
 }
 
 TEST(Helpers, RepeatedPropertiesAreNumberedAndOrdered)

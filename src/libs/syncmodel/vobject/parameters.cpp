@@ -3,6 +3,7 @@
 #include "syncmodel/vobject/property.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -186,6 +187,21 @@ QString GetComparableParameters(const CvProperty& property)
     for (const char16_t* token : kNeutralTokens)
         RemoveParam(parameters, QString::fromUtf16(token));
     return parameters;
+}
+
+QString SplitTypeParameters(const QString& parameters)
+{
+    static const QString kTypeName = u"TYPE="_qs;
+    QStringList tokens;
+    for (const QString& token : parameters.split(u';', Qt::SkipEmptyParts)) {
+        if (!token.startsWith(kTypeName, Qt::CaseInsensitive)) {
+            tokens << token;
+            continue;
+        }
+        for (const QString& type : token.mid(kTypeName.size()).split(u',', Qt::SkipEmptyParts))
+            tokens << type;
+    }
+    return tokens.join(u';');
 }
 
 QString GetPositionParameter(const QString& parameters)

@@ -32,6 +32,9 @@ KAVREL_EXPORT QString StripTransferParameters(const CvProperty& property);
 /// `StripTransferParameters` further without the tokens that do not tell two values apart
 /// (INTERNET, VOICE, PREF and the sound and picture types).
 KAVREL_EXPORT QString GetComparableParameters(const CvProperty& property);
+/// The parameters with every "TYPE=A,B" token (the name in any case) written as the bare tokens
+/// "A;B", as vCard 2.1 allows either form; the other tokens stay as they are and in their order.
+KAVREL_EXPORT QString SplitTypeParameters(const QString& parameters);
 
 /// The first token whose leading digits read as a number other than 0, or "1".
 KAVREL_EXPORT QString GetPositionParameter(const QString& parameters);

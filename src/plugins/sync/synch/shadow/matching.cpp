@@ -34,6 +34,20 @@ const CMapData* mapDataOf(const CvProperty& property)
     return dynamic_cast<const CMapData*>(property.GetLink());
 }
 
+/// The parameter texts under which a map may list the property, most exact first: as it
+/// stands without its transfer tokens, then without the tokens that tell no values apart, then
+/// both again with its "TYPE=" lists written as bare tokens, so that TEL;TYPE=CELL finds the
+/// map's TEL;CELL. The property itself keeps its parameters.
+QStringList mapKeysOf(const CvProperty& property)
+{
+    const QString plain = StripTransferParameters(property);
+    const QString split = SplitTypeParameters(plain);
+    QStringList keys{plain, GetComparableParameters(property), split,
+                     GetComparableParameters(CvProperty(property.GetName(), split))};
+    keys.removeDuplicates();
+    return keys;
+}
+
 bool sameMapState(const CvProperty& a, const CvProperty& b)
 {
     const CMapData* first = mapDataOf(a);
@@ -348,12 +362,11 @@ int CShadow::NumberMappedProperties(int, CEntry& entry, const CMapEntry* map)
             }
             return nullptr;
         };
-        const QString plain = StripTransferParameters(property);
-        const CMapData* found = look(plain);
-        if (!found) {
-            const QString loose = GetComparableParameters(property);
-            if (loose != plain)
-                found = look(loose);
+        const CMapData* found = nullptr;
+        for (const QString& parameters : mapKeysOf(property)) {
+            found = look(parameters);
+            if (found)
+                break;
         }
         if (!found)
             continue;
