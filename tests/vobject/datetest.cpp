@@ -325,6 +325,22 @@ TEST(Dates, TextsOffsetsAndDays)
               u"out"_qs);
 }
 
+TEST(Dates, ExtendedDatesAreWrittenInTheBasicForm)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1980-01-02", "19800102"},
+        {"1980-01-02T10:30:00Z", "19800102T103000Z"},
+        {"1980-01-02T10:30", "19800102T103000"},
+        {"19800102", "19800102"},
+        {"19800102T103000", "19800102T103000"},
+        {"1980-1-2", "1980-1-2"},
+        {"", ""},
+    };
+    for (const auto& [given, basic] : cases)
+        EXPECT_EQ(BasicIsoDateText(QString::fromLatin1(given)), QString::fromLatin1(basic))
+            << given;
+}
+
 TEST(Dates, PhoneZonesMatchTheTable)
 {
     const ZoneScope zone("Europe/Berlin");

@@ -3,6 +3,7 @@
 #include "syncmodel/datetime/zoneclock.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdint>
@@ -122,6 +123,21 @@ QString FormatLocalDateTimeText(const CDateTime& date, bool force)
     QString text;
     FormatIsoDateTime(date, text, force);
     return text;
+}
+
+QString BasicIsoDateText(const QString& text)
+{
+    static const QRegularExpression kExtended(
+        u"^(\\d{4})-(\\d{2})-(\\d{2})(?:T(\\d{2}):(\\d{2})(?::(\\d{2}))?(Z?))?$"_qs);
+    const QRegularExpressionMatch match = kExtended.match(text);
+    if (!match.hasMatch())
+        return text;
+    QString basic = match.captured(1) + match.captured(2) + match.captured(3);
+    if (match.hasCaptured(4)) {
+        const QString seconds = match.captured(6).isEmpty() ? u"00"_qs : match.captured(6);
+        basic += u'T' + match.captured(4) + match.captured(5) + seconds + match.captured(7);
+    }
+    return basic;
 }
 
 void ParseIsoDate(const QString* text, CDateTime& out)

@@ -27,6 +27,10 @@ KAVREL_EXPORT int FormatUtcDateTime(const CDateTime& date, QString& out, bool fo
 /// `FormatIsoDateTime` as a returned text.
 KAVREL_EXPORT QString FormatLocalDateTimeText(const CDateTime& date, bool force);
 
+/// A date or date-time in the extended form (1980-01-02, 1980-01-02T10:30:00Z) in the basic
+/// form that the readers here take (19800102, 19800102T103000Z); vCard 2.1 allows both. Any
+/// other text comes back as it is.
+KAVREL_EXPORT QString BasicIsoDateText(const QString& text);
 /// YYYYMMDD; a missing or short text gives 1999-12-31.
 KAVREL_EXPORT void ParseIsoDate(const QString* text, CDateTime& out);
 /// YYYYMMDD[THHMMSS[Z]]; a "Z" text is turned into local time with the offset in force at that

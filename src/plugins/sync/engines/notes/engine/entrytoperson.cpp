@@ -3,6 +3,7 @@
 
 #include "sync/engines/notes/engine/synchapp.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
@@ -290,7 +291,7 @@ void CSynchApp::writePersonDate(NOTEHANDLE note, const char* item, const QString
     }
     // The date is read from the first eight characters, as a compact date with or without a
     // time after it; anything else writes nothing.
-    const QString digits = value.left(8);
+    const QString digits = BasicIsoDateText(value).left(8);
     const bool ok =
         digits.size() == 8 && std::all_of(digits.begin(), digits.end(), [](QChar character) {
             return character >= u'0' && character <= u'9';

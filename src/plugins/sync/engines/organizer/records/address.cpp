@@ -116,10 +116,11 @@ std::optional<OrgDate> birthdayDate(const QString& value)
 {
     if (value.isEmpty())
         return emptyOrgDate();
-    if (value.size() < 8)
+    const QString basic = BasicIsoDateText(value);
+    if (basic.size() < 8)
         return std::nullopt;
     CDateTime date;
-    ParseIsoDateTimeAsIs(&value, date);
+    ParseIsoDateTimeAsIs(&basic, date);
     if (!date.IsValid() || date.GetYear() < kEarliestBirthdayYear)
         return std::nullopt;
     return DateTimeToOrgDate(date.GetDate());

@@ -10,6 +10,7 @@
 #include "mapi/helper/mapihelper.h"
 #include "mapi/helper/proptags.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/compoundvalue.h"
@@ -26,6 +27,7 @@ namespace outlook {
 namespace {
 
 using namespace mapi;
+using syncmodel::BasicIsoDateText;
 using syncmodel::CDateTime;
 using syncmodel::CvCompoundValue;
 using syncmodel::CvProperty;
@@ -425,7 +427,7 @@ void ContactWriter::takeUrl(const CvProperty& property)
 
 void ContactWriter::takeDate(const CvProperty& property, ContactProperty target)
 {
-    const QString& value = property.GetValue();
+    const QString value = BasicIsoDateText(property.GetValue());
     // Fewer than eight characters hold no date: nothing changes.
     if (!value.isEmpty() && value.size() < 8)
         return;

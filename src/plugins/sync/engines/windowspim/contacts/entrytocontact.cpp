@@ -7,6 +7,7 @@
 
 #include "platform/utf16.h"
 #include "syncmodel/bytes/base64encdec.h"
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
@@ -360,7 +361,7 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
                 write(element + u"/Value"_qs, QString());
                 continue;
             }
-            const CDateTime date = ReadDate(value);
+            const CDateTime date = ReadDate(BasicIsoDateText(value));
             if (date.IsValid())
                 write(element + u"/Value"_qs, storedDateText(date));
         } else if (propertyName == u"NOTE" && index == 1) {
