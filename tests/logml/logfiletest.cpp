@@ -250,6 +250,29 @@ TEST_F(LogFile, ArchivesMoveOnAndTheOldestGoes)
     EXPECT_TRUE(QFile::exists(path("C.lml")));
 }
 
+TEST_F(LogFile, OnlyItsOwnerMayReadALog)
+{
+    // A log holds the contacts and events of a run. One that another user could read before is
+    // narrowed when it is written again.
+    const QString log = path("A.lml");
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const bool rotate : {false, true}) {
+        CLogObjectPtrArray list;
+        fillRunLog(list);
+        list.SetRotateArchives(rotate);
+        ASSERT_EQ(list.WriteLog(log, QStringLiteral("Run"), false), 0);
+        EXPECT_EQ(QFile::permissions(log) & (ownerOnly | others), ownerOnly);
+        ASSERT_TRUE(QFile::setPermissions(log, ownerOnly | QFileDevice::ReadGroup
+                                                   | QFileDevice::ReadOther));
+    }
+    CLogObjectPtrArray list;
+    fillRunLog(list);
+    ASSERT_EQ(list.WriteLog(log, QStringLiteral("Again"), false), 0);
+    EXPECT_EQ(QFile::permissions(log) & (ownerOnly | others), ownerOnly);
+}
+
 TEST_F(LogFile, AWriteThatFailsKeepsTheOldLogAndSaysSo)
 {
     const QString log = path("A.lml");

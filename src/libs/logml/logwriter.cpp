@@ -158,9 +158,12 @@ HRESULT CLogObjectPtrArray::WriteLog(const QString& path, const QString& title, 
     file.Append(element);
 
     QSaveFile output(path);
-    // Unbuffered, so that a write cut short by a full disk is seen here.
-    const bool isWritten = output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-                           && output.write(file.bytes()) == file.GetLength();
+    // Unbuffered, so that a write cut short by a full disk is seen here. A log holds the entries
+    // it synchronised, so only its owner may read it, whatever an older log allowed.
+    const bool isWritten =
+        output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && output.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && output.write(file.bytes()) == file.GetLength();
     if (m_bRotateArchives && isWritten)
         rotateArchives(path);
     m_bRotateArchives = false;
