@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -147,6 +148,7 @@ QString makePartnership(const support::VirtualPhone& phone, const QString& calen
     device.modelName = u"KV-500"_qs;
     ScriptedPages pages;
     pages.calendarFile = calendarFile;
+    pages.contactMaps = true;
     quenlo2::SetPartnershipPages(&pages);
     quenlo2::CKavrelConfig configuration;
     const bool made = configuration.Open(u"test"_qs, &device, &support, false) == 1
@@ -259,6 +261,95 @@ std::map<QString, QDateTime> filesOf(const QString& folder)
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
         files[file.fileName()] = file.lastModified();
     return files;
+}
+
+/// One contact with numbers of several kinds, two addresses, a birthday and an e-mail address,
+/// written by python3-vobject (which types its properties as TYPE= lists).
+QByteArray typedCard()
+{
+    const support::Finished written = support::runPython(
+        u"import sys, vobject\n"
+        "card = vobject.vCard()\n"
+        "card.add('n').value = vobject.vcard.Name(family='Lindqvist', given='Ada')\n"
+        "card.add('fn').value = 'Ada Lindqvist'\n"
+        "for types, number in [(['CELL'], '+46701234567'), (['WORK'], '+4681234567'),\n"
+        "                      (['HOME'], '+4687654321'), (['WORK', 'FAX'], '+4681111111')]:\n"
+        "    tel = card.add('tel')\n"
+        "    tel.value = number\n"
+        "    tel.type_paramlist = types\n"
+        "for kind, street, city, code in [('HOME', 'Storgatan 1', 'Uppsala', '75310'),\n"
+        "                                 ('WORK', 'Kungsgatan 9', 'Stockholm', '11143')]:\n"
+        "    adr = card.add('adr')\n"
+        "    adr.value = vobject.vcard.Address(street=street, city=city, code=code,\n"
+        "                                      country='Sweden')\n"
+        "    adr.type_param = kind\n"
+        "card.add('bday').value = '1980-01-02'\n"
+        "email = card.add('email')\n"
+        "email.value = 'ada@example.org'\n"
+        "email.type_param = 'INTERNET'\n"
+        "sys.stdout.write(card.serialize())\n"_qs);
+    EXPECT_EQ(written.exitCode, 0) << written.errors.constData();
+    return written.output;
+}
+
+/// The desktop contact of that formatted name, as its dump tool gives it.
+QJsonObject desktopContact(const QString& name)
+{
+    for (const QJsonValue& contact : desktopContacts()) {
+        const QJsonObject object = contact.toObject();
+        if (object.value(u"values"_qs)
+                .toObject()
+                .value(u"NameCollection/Name[1]/FormattedName"_qs)
+                .toString()
+            == name)
+            return object;
+    }
+    return {};
+}
+
+/// Each value of a desktop contact as "its labels: value", the element's place left out, sorted:
+/// "Cellular: +4670", "Personal: Storgatan 1", ": Ada".
+QStringList desktopFields(const QJsonObject& contact)
+{
+    const QJsonObject labels = contact.value(u"labels"_qs).toObject();
+    const QJsonObject values = contact.value(u"values"_qs).toObject();
+    QStringList fields;
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        const QString element = value.key().section(u'/', 0, 1);
+        QStringList names;
+        for (const QJsonValue& label : labels.value(element).toArray())
+            names << label.toString();
+        names.sort();
+        fields << names.join(u',') + u": "_qs + value->toString();
+    }
+    fields.sort();
+    return fields;
+}
+
+/// The field values of the phone's contact of that name, sorted; an address is its parts
+/// joined with "|".
+QStringList phoneFields(const support::VirtualPhone& phone, const QString& name)
+{
+    QStringList fields;
+    for (const QJsonValue& contact : phone.dump(u"contacts"_qs)) {
+        if (contact.toObject().value(u"name"_qs).toString() != name)
+            continue;
+        for (const QJsonValue& field : contact.toObject().value(u"fields"_qs).toArray()) {
+            const QJsonValue value = field.toObject().value(u"value"_qs);
+            if (!value.isObject()) {
+                fields << value.toString();
+                continue;
+            }
+            const QJsonObject parts = value.toObject();
+            fields << QStringList{parts.value(u"street"_qs).toString(),
+                                  parts.value(u"city"_qs).toString(),
+                                  parts.value(u"postalCode"_qs).toString(),
+                                  parts.value(u"country"_qs).toString()}
+                          .join(u'|');
+        }
+    }
+    fields.sort();
+    return fields;
 }
 
 } // namespace
@@ -392,6 +483,72 @@ TEST_F(Quenlo2Run, AWholeRunOfContactsAndCalendarLeavesBothSidesAlikeAndASecondC
     EXPECT_EQ(support::readFile(calendar), calendarBytes);
     EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
     EXPECT_EQ(phone.dump(u"calendar"_qs), phoneCalendar);
+}
+
+TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothing)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.importData(u"vcf"_qs, typedCard());
+    const QStringList onThePhone = phoneFields(phone, u"Ada Lindqvist"_qs);
+    ASSERT_EQ(onThePhone.size(), 10) << onThePhone.join(u", "_qs).toStdString();
+    const QString contacts = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(contacts));
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, contacts, u"2"_qs}).exitCode, 0);
+    const QStringList fromTheDesktop = desktopFields(desktopContact(u"Given1 Family1"_qs));
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+
+    launch({u"/NoDialog"_qs});
+    const QString icon = support::TrayBar::waitForIcon(kClass);
+    ASSERT_FALSE(icon.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    QElapsedTimer sinceClick;
+    const bool ran = waitUntil(
+        [&] {
+            if (QFileInfo::exists(log) && !desktopContact(u"Ada Lindqvist"_qs).isEmpty()
+                && !phoneFields(phone, u"Given1 Family1"_qs).isEmpty())
+                return true;
+            if (!QFileInfo::exists(log) && (!sinceClick.isValid() || sinceClick.elapsed() > 3000)) {
+                sinceClick.start();
+                EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
+            }
+            return false;
+        },
+        std::chrono::seconds(120));
+    ASSERT_TRUE(ran);
+
+    // Phone to desktop: each number under its kind, the address, the birthday, the e-mail. The
+    // contact maps of a phone with typed contacts exchange no home number or home address.
+    const QStringList arrived = desktopFields(desktopContact(u"Ada Lindqvist"_qs));
+    for (const QString& field :
+         {u"Cellular: +46701234567"_qs, u"Business,Voice: +4681234567"_qs,
+          u"Business,Fax: +4681111111"_qs, u"Business: Kungsgatan 9"_qs, u"Business: Stockholm"_qs,
+          u"Business: 11143"_qs, u"Business: Sweden"_qs, u"Preferred: ada@example.org"_qs,
+          u"wab:Birthday: 1980-01-02T00:00:00"_qs})
+        EXPECT_TRUE(arrived.contains(field))
+            << field.toStdString() << " is not among " << arrived.join(u", "_qs).toStdString();
+    // Desktop to phone: the number and the address of a desktop contact.
+    const QStringList sent = phoneFields(phone, u"Given1 Family1"_qs);
+    for (const QString& field : fromTheDesktop) {
+        const QString value = field.section(u": "_qs, 1);
+        if (value.startsWith(u'+') || value.contains(u'@')) {
+            EXPECT_TRUE(sent.contains(value))
+                << value.toStdString() << " is not among " << sent.join(u", "_qs).toStdString();
+        }
+    }
+    EXPECT_EQ(phoneFields(phone, u"Ada Lindqvist"_qs), onThePhone) << "the phone keeps its own";
+
+    // Nothing changed since: a second run writes neither store.
+    const std::map<QString, QDateTime> contactFiles = filesOf(contacts);
+    const QJsonArray phoneContacts = phone.dump(u"contacts"_qs);
+    const QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(support::TrayBar::click(icon, 1, 2));
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo(log).lastModified() > logged; }, std::chrono::seconds(60)))
+        << "the second run wrote no log";
+    EXPECT_EQ(filesOf(contacts), contactFiles);
+    EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
 }
 
 TEST_F(Quenlo2Run, StopEndsTheRunOfAPhoneThatHasStoppedAnsweringAndNeitherStoreChanges)

@@ -1,5 +1,7 @@
 #include "scriptedsheet.h"
 
+#include "quenlo2/pimsetup/contactrules.h"
+
 #include "syncmodel/setup/synchsetup.h"
 
 using namespace quenlo2;
@@ -41,12 +43,14 @@ private:
         CSetupCollection& setups = *m_request.setups;
         if (!m_pages.calendarFile.isEmpty()) {
             chooseContactsAndCalendar(setups);
-            return;
+        } else {
+            setups.SetPimApplication(kPimWindows7);
+            setups.m_SynchSetup.SetApplicationNodes(1, 0xFF, m_pages.pcKey);
+            setups.m_SynchSetup.SetPrefChar(1, syncmodel::kContacts, 65001);
+            setups.m_SynchSetup.ModifyDataTypes(0x10, 0xFFEF);
         }
-        setups.SetPimApplication(kPimWindows7);
-        setups.m_SynchSetup.SetApplicationNodes(1, 0xFF, m_pages.pcKey);
-        setups.m_SynchSetup.SetPrefChar(1, syncmodel::kContacts, 65001);
-        setups.m_SynchSetup.ModifyDataTypes(0x10, 0xFFEF);
+        if (m_pages.contactMaps)
+            AddContactPropertyRules(setups.GetPimApplication(), 0, setups);
     }
 
     /// The appointments, events, anniversaries, to-dos and contacts of Windows Vista's stores.

@@ -27,6 +27,8 @@ public:
     QString pcKey = QStringLiteral("WINDOWS7PIM");
     /// The Windows Calendar file that the wizard chooses with the contacts, when not empty.
     QString calendarFile;
+    /// Whether the chosen application's contact maps are written, as its wizard page does.
+    bool contactMaps = false;
     /// Runs while the sheet is shown.
     std::function<void()> duringSheet;
     bool synchroniseNow = false;
