@@ -158,8 +158,12 @@ TEST_F(EngineWriteTest, ANewPersonGetsItsNamesSlotsAndFullName)
     EXPECT_FALSE(items(u"names.nsf"_qs, uid).contains(u"Birthday"_qs));
     EXPECT_FALSE(reply.contains(u"BDAY"_qs));
 
-    // A date written with dashes does not read, and writes nothing.
+    // A date written with dashes is that date too; one that is no date writes nothing.
     ASSERT_EQ(write(kCon, kReplace, card(u"BDAY:1980-02-29\r\n"_qs, uid)), 0);
+    EXPECT_EQ(items(u"names.nsf"_qs, uid)[u"Birthday"_qs].toString(),
+              u"1980-02-29T00:00:00.00Z"_qs);
+    ASSERT_EQ(write(kCon, kReplace, card(u"BDAY:\r\n"_qs, uid)), 0);
+    ASSERT_EQ(write(kCon, kReplace, card(u"BDAY:1980-2-29\r\n"_qs, uid)), 0);
     EXPECT_FALSE(items(u"names.nsf"_qs, uid).contains(u"Birthday"_qs));
 
     // A compact date with a time after it is that date.

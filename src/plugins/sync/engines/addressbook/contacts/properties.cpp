@@ -85,8 +85,9 @@ std::int64_t TicksOf(const FILETIME& time)
     return std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
 
-std::optional<FILETIME> DateToFileTime(const QString& text)
+std::optional<FILETIME> DateToFileTime(const QString& given)
 {
+    const QString text = syncmodel::BasicIsoDateText(given);
     if (text.size() < 8)
         return std::nullopt;
     for (int index = 0; index < 8; ++index) {
