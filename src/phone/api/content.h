@@ -30,10 +30,13 @@ inline constexpr std::uint32_t CA_TARGET_GROUPS = 0x80000008;       ///< CA_DATA
 inline constexpr std::uint32_t kFolderRoot = 0;
 inline constexpr std::uint32_t CA_FOLDER_ACCESS_WRITE_ITEM = 0x200;
 
-// CAGetIDList; all of them list everything.
+// CAGetIDList. All of them list everything, but for one case: kListQuick on a message folder
+// lists only the folder's kQuickListLength newest messages (the ones it stored last), in the
+// folder's own order. It serves a first, quick look at a folder before the full listing.
 inline constexpr std::uint32_t kListDefault = 0;
 inline constexpr std::uint32_t kListCached = 1;
 inline constexpr std::uint32_t kListQuick = 4;
+inline constexpr std::uint32_t kQuickListLength = 200;
 
 // CAReadItem. The last two mark a message as read, at the commit.
 inline constexpr std::uint32_t kReadDefault = 0;

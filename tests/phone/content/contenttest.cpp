@@ -335,3 +335,21 @@ TEST_F(ContentAccess, ACallIsRecorded)
 }
 
 } // namespace
+
+TEST_F(ContentAccess, AQuickListingOfAMessageFolderGivesItsNewestMessagesOnly)
+{
+    device.seed(3, 1000);
+    const ContentConnection messages = open(Target::TextMessages);
+    const IdList all = messages.list(kFolderInbox).value();
+    const IdList quick = messages.list(kFolderInbox, kListQuick).value();
+    ASSERT_GT(all.ids().size(), std::size_t(kQuickListLength));
+    ASSERT_EQ(quick.ids().size(), std::size_t(kQuickListLength));
+    const auto newest = all.ids().subspan(all.ids().size() - kQuickListLength);
+    for (std::size_t index = 0; index < newest.size(); ++index)
+        EXPECT_EQ(quick.ids()[index].temporaryId, newest[index].temporaryId) << index;
+
+    // A folder with fewer, and every other kind of item, are listed whole.
+    EXPECT_EQ(messages.list(kFolderSent, kListQuick)->ids().size(),
+              std::min(messages.list(kFolderSent)->ids().size(), std::size_t(kQuickListLength)));
+    EXPECT_EQ(open(Target::Contacts).list(kFolderRoot, kListQuick)->ids().size(), 3u);
+}

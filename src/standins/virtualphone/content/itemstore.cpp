@@ -5,6 +5,7 @@
 #include "virtualphone/core/changes.h"
 #include "virtualphone/core/phonestore.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace virtualphone {
@@ -75,6 +76,18 @@ std::vector<ItemPlace> ItemStore::list(Kind kind, std::uint32_t folderId)
          run("SELECT id, kind, folder, status FROM items WHERE kind = ? AND folder = ? ORDER BY id",
              {int(kind), folderId}))
         places.push_back(toPlace(row));
+    return places;
+}
+
+std::vector<ItemPlace> ItemStore::listLast(Kind kind, std::uint32_t folderId, std::uint32_t count)
+{
+    std::vector<ItemPlace> places;
+    for (const QVariantList& row :
+         run("SELECT id, kind, folder, status FROM items WHERE kind = ? AND folder = ?"
+             " ORDER BY id DESC LIMIT ?",
+             {int(kind), folderId, count}))
+        places.push_back(toPlace(row));
+    std::reverse(places.begin(), places.end());
     return places;
 }
 

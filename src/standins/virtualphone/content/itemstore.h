@@ -88,6 +88,8 @@ public:
     void endReading();
     /// In the order in which they were added.
     std::vector<ItemPlace> list(Kind kind, std::uint32_t folderId);
+    /// The last `count` items of list(), in its order.
+    std::vector<ItemPlace> listLast(Kind kind, std::uint32_t folderId, std::uint32_t count);
     std::vector<Item> all(Kind kind);
     int count(Kind kind);
     /// The contacts with a number whose dialled form begins with `digits` or has the same last

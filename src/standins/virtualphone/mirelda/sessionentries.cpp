@@ -22,11 +22,14 @@ Family& virtualphone::contentFamily()
 
 namespace {
 
-/// Nothing when there is no such folder.
-std::optional<std::vector<ItemPlace>> listFolder(ItemStore& store, Kind kind, std::uint32_t id)
+/// Nothing when there is no such folder. A quick listing of messages gives only the newest.
+std::optional<std::vector<ItemPlace>> listFolder(ItemStore& store, Kind kind, std::uint32_t id,
+                                                 std::uint32_t options)
 {
     if (id != phone::kFolderRoot && !(isMessage(kind) && isMessageFolder(store, id)))
         return std::nullopt;
+    if (isMessage(kind) && (options & phone::kListQuick))
+        return store.listLast(kind, id, phone::kQuickListLength);
     return store.list(kind, id);
 }
 
@@ -131,14 +134,15 @@ VIRTUALPHONE_ENTRY(CAFreeFolderInfoStructure)(phone::FolderInfoRecord* root)
 }
 
 VIRTUALPHONE_ENTRY(CAGetIDList)
-(CAHandle handle, std::uint32_t folderId, std::uint32_t, phone::ItemIdList* list)
+(CAHandle handle, std::uint32_t folderId, std::uint32_t options, phone::ItemIdList* list)
 {
     if (!list)
         return ESARV_INVALID_PARAMETER;
     *list = {};
     return callPhone<ContentSession>(handle, "CAGetIDList", [&](const auto& session) {
-        const auto listed = session->query(
-            [&](ItemStore& store) { return listFolder(store, session->kind(), folderId); });
+        const auto listed = session->query([&](ItemStore& store) {
+            return listFolder(store, session->kind(), folderId, options);
+        });
         if (!listed)
             return listed.error();
         if (!*listed)

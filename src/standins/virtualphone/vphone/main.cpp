@@ -1,3 +1,4 @@
+#include "phone/api/content.h"
 #include "virtualphone/vphone/command.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,12 @@ void printHelp()
         printLine({});
         printHelp(command);
     }
+    printLine({});
+    printLine(
+        u"A phone lists every item of a folder to the programs, but for a quick listing of"_qs);
+    printLine(
+        u"a message folder (list option 4): that gives the folder's %1 newest messages."_qs.arg(
+            phone::kQuickListLength));
 }
 
 void run(QStringList words)
