@@ -269,8 +269,10 @@ TEST_F(LargeInbox, AMessageAnnouncedWhileTheInboxIsReadStaysListed)
     phone.plug();
     phone.select();
 
-    const bool announced =
-        support::waitUntil([&] { return messages()->rowCount() > kInboxMessages; }, kListingTime);
+    // The quick first read lists only the newest messages, so the announced one is looked for
+    // among what is shown while the phone holds the later reads back.
+    const bool announced = support::waitUntil(
+        [&] { return delivered && !shownRows().filter(text).isEmpty(); }, kListingTime);
     phone.clearFaults();
     ASSERT_TRUE(announced);
     ASSERT_TRUE(support::waitUntil([&] { return listed(kInboxMessages + 1); }, kListingTime));
