@@ -8,6 +8,7 @@
 
 #include "smlserver/support/profile.h"
 
+#include "pcfolders.h"
 #include "synch/synchfixture.h"
 
 #include "support/files.h"
@@ -92,58 +93,23 @@ quint32 runSeed()
     return given ? seed : QRandomGenerator::global()->generate();
 }
 
-class KillRun : public synchtest::SynchTest
+class KillRun : public smlservertest::PcFoldersTest
 {
 protected:
     void SetUp() override
     {
         SynchTest::SetUp();
-        m_pcContacts = support::scratchPath(u"pc/contacts"_qs);
-        m_pcEvents = support::scratchPath(u"pc/events"_qs);
-        QDir().mkpath(m_pcContacts);
-        QDir().mkpath(m_pcEvents);
-        qputenv("SYNCH_TEST_STORE_MEMB", m_pcContacts.toUtf8());
-        qputenv("SYNCH_TEST_STORE_MEMC", m_pcEvents.toUtf8());
         m_phone.set({u"syncml"_qs, u"version"_qs, u"1.2"_qs});
         m_phone.set({u"syncml"_qs, u"encoding"_qs, u"wbxml"_qs});
         m_phone.set({u"limit"_qs, u"events"_qs, u"0"_qs});
         m_phone.select();
-        writeProfile([](syncmodel::CSynchSetup& setup) {
-            for (const auto& [type, engine] : {std::pair{syncmodel::kContacts, u"MEMB"_qs},
-                                               std::pair{syncmodel::kAppointments, u"MEMC"_qs}}) {
-                setup.SetDataTypeEnabled(type, 1);
-                setup.SetApplicationKey(0, type, u"SYNCML"_qs);
-                setup.SetApplicationKey(1, type, engine);
-                setup.SetPrefChar(1, type, 65001);
-            }
-            // A run after a kill may delete what the killed one added: never ask.
-            setup.SetDeleteThreshold(30000);
-        });
-        ASSERT_TRUE(
-            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
-                syncml.SetServerLocURI(u"Harvane"_qs);
-                bindStore(syncml, syncmodel::kContactStore, u"Contacts"_qs, u"./Contacts"_qs, 0x2);
-                bindStore(syncml, syncmodel::kCalendarStore, u"Calendar"_qs, u"./Calendar"_qs, 0x1);
-            }));
+        // A run after a kill may delete what the killed one added: never ask.
+        setUpPcFolders(30000, u"./Contacts"_qs, u"./Calendar"_qs);
+        if (HasFatalFailure())
+            return;
         addOnBothSides(0, kEachSide);
         ASSERT_EQ(phoneNames(u"contacts"_qs, u"name"_qs).size(), kEachSide);
         ASSERT_EQ(phoneNames(u"calendar"_qs, u"subject"_qs).size(), kEachSide);
-    }
-
-    void TearDown() override
-    {
-        qunsetenv("SYNCH_TEST_STORE_MEMB");
-        qunsetenv("SYNCH_TEST_STORE_MEMC");
-    }
-
-    static void bindStore(syncmodel::CSyncMLSetup& syncml, int index, const QString& server,
-                          const QString& client, std::uint16_t dataType)
-    {
-        syncml.GetServerStores()->SetServerDataStore(index, server, dataType);
-        auto& store = syncml.editBlock().clientDataStore[index];
-        std::fill(std::begin(store.clientDatabase), std::end(store.clientDatabase), u'\0');
-        std::copy(client.utf16(), client.utf16() + client.size(), store.clientDatabase);
-        store.dataType = dataType;
     }
 
     /// Gives each side the contacts and events numbered `first` to `first + count - 1`.
@@ -246,8 +212,6 @@ protected:
     }
 
     support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
-    QString m_pcContacts;
-    QString m_pcEvents;
     QStringList m_contacts;
     QStringList m_events;
 };

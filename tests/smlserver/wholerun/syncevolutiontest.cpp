@@ -11,6 +11,7 @@
 #include "smlserver/support/taskrun.h"
 #include "smlserver/support/wiremessages.h"
 
+#include "pcfolders.h"
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
 
@@ -193,7 +194,7 @@ QList<int> changesCounted(const QJsonObject& report, const QString& store)
     return counts;
 }
 
-class SyncEvolutionClientRun : public synchtest::SynchTest,
+class SyncEvolutionClientRun : public smlservertest::PcFoldersTest,
                                public ::testing::WithParamInterface<Dialect>
 {
 protected:
@@ -202,44 +203,7 @@ protected:
         ASSERT_TRUE(SyncEvolutionClient::isInstalled())
             << "syncevolution is not installed: packages.txt lists it";
         SynchTest::SetUp();
-        m_pcContacts = support::scratchPath(u"pc/contacts"_qs);
-        m_pcEvents = support::scratchPath(u"pc/events"_qs);
-        QDir().mkpath(m_pcContacts);
-        QDir().mkpath(m_pcEvents);
-        qputenv("SYNCH_TEST_STORE_MEMB", m_pcContacts.toUtf8());
-        qputenv("SYNCH_TEST_STORE_MEMC", m_pcEvents.toUtf8());
-        writeProfile([](syncmodel::CSynchSetup& setup) {
-            for (const auto& [type, engine] : {std::pair{syncmodel::kContacts, u"MEMB"_qs},
-                                               std::pair{syncmodel::kAppointments, u"MEMC"_qs}}) {
-                setup.SetDataTypeEnabled(type, 1);
-                setup.SetApplicationKey(0, type, u"SYNCML"_qs);
-                setup.SetApplicationKey(1, type, engine);
-                setup.SetPrefChar(1, type, 65001);
-            }
-            setup.SetDeleteThreshold(1000);
-        });
-        ASSERT_TRUE(
-            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
-                syncml.SetServerLocURI(u"Harvane"_qs);
-                bindStore(syncml, syncmodel::kContactStore, u"Contacts"_qs, u"./contacts"_qs, 0x2);
-                bindStore(syncml, syncmodel::kCalendarStore, u"Calendar"_qs, u"./calendar"_qs, 0x1);
-            }));
-    }
-
-    void TearDown() override
-    {
-        qunsetenv("SYNCH_TEST_STORE_MEMB");
-        qunsetenv("SYNCH_TEST_STORE_MEMC");
-    }
-
-    static void bindStore(syncmodel::CSyncMLSetup& syncml, int index, const QString& server,
-                          const QString& client, std::uint16_t dataType)
-    {
-        syncml.GetServerStores()->SetServerDataStore(index, server, dataType);
-        auto& store = syncml.editBlock().clientDataStore[index];
-        std::fill(std::begin(store.clientDatabase), std::end(store.clientDatabase), u'\0');
-        std::copy(client.utf16(), client.utf16() + client.size(), store.clientDatabase);
-        store.dataType = dataType;
+        setUpPcFolders(1000, u"./contacts"_qs, u"./calendar"_qs);
     }
 
     /// One task of the server, begun as the phone's, and one sync of the client against it.
@@ -379,8 +343,6 @@ protected:
     }
 
     SyncEvolutionClient m_client{clientOptions(GetParam())};
-    QString m_pcContacts;
-    QString m_pcEvents;
     QStringList m_contacts;
     QStringList m_events;
 };

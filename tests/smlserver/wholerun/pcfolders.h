@@ -1,0 +1,34 @@
+#pragma once
+
+#include "synch/synchfixture.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace syncmodel {
+class CSyncMLSetup;
+}
+
+namespace smlservertest {
+
+/// A partnership whose PC side keeps contacts and events as files in two folders of the test's
+/// scratch space, and whose phone side is the SyncML server's Contacts and Calendar stores.
+class PcFoldersTest : public synchtest::SynchTest
+{
+protected:
+    /// Makes the two folders, points the test engines at them and writes the profile and its
+    /// SyncML settings. `contacts` and `calendar` name the client's databases.
+    void setUpPcFolders(std::int32_t deleteThreshold, const QString& contacts,
+                        const QString& calendar);
+    void TearDown() override;
+
+    QString m_pcContacts;
+    QString m_pcEvents;
+
+private:
+    static void bindStore(syncmodel::CSyncMLSetup& syncml, int index, const QString& server,
+                          const QString& client, std::uint16_t dataType);
+};
+
+} // namespace smlservertest
