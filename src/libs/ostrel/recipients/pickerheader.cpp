@@ -42,36 +42,37 @@ QRect CPickerHeader::titleArea(const QRect& column)
 
 bool CPickerHeader::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_header->viewport() && event->type() == QEvent::Paint) {
-        paint();
+    QHeaderView* header = m_header;
+    if (header && watched == header->viewport() && event->type() == QEvent::Paint) {
+        paint(header);
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void CPickerHeader::paint()
+void CPickerHeader::paint(QHeaderView* header)
 {
-    QWidget* viewport = m_header->viewport();
+    QWidget* viewport = header->viewport();
     QPainter painter(viewport);
     if (!m_background.isNull())
         painter.drawImage(viewport->rect(), m_background);
     else
-        painter.fillRect(viewport->rect(), m_header->palette().button());
+        painter.fillRect(viewport->rect(), header->palette().button());
 
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(kTitlePixelSize);
     painter.setFont(font);
-    painter.setPen(m_header->palette().color(QPalette::ButtonText));
-    const QAbstractItemModel* model = m_header->model();
-    for (int section = 0; model && section < m_header->count(); ++section) {
-        if (m_header->isSectionHidden(section))
+    painter.setPen(header->palette().color(QPalette::ButtonText));
+    const QAbstractItemModel* model = header->model();
+    for (int section = 0; model && section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
             continue;
-        const QRect column(m_header->sectionViewportPosition(section), 0,
-                           m_header->sectionSize(section), viewport->height());
+        const QRect column(header->sectionViewportPosition(section), 0,
+                           header->sectionSize(section), viewport->height());
         if (!m_divider.isNull())
             painter.drawImage(dividerArea(column, m_divider.size()), m_divider);
         const QString title =
-            model->headerData(section, m_header->orientation()).toString().left(kLongestTitle);
+            model->headerData(section, header->orientation()).toString().left(kLongestTitle);
         painter.drawText(titleArea(column),
                          int(Qt::AlignBottom | Qt::AlignLeft) | Qt::TextSingleLine, title);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/export.h"
+#include "platform/wholepointer.h"
 
 #include <QImage>
 #include <QObject>
@@ -30,9 +31,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void paint();
+    void paint(QHeaderView* header);
 
-    QHeaderView* m_header;
+    /// Held whole: the filter still sees the viewport's last events while the header is destroyed.
+    platform::WholePointer<QHeaderView> m_header;
     QImage m_background;
     QImage m_divider;
 };

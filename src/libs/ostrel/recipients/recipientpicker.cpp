@@ -22,6 +22,7 @@
 #include "platform/help.h"
 #include "platform/messages/messageevent.h"
 #include "platform/resources/resourcemodule.h"
+#include "platform/wholepointer.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -192,8 +193,9 @@ struct CSeRecipentDlg::Parts : public phone::IDMAPIDeviceNotify
     CZeltWindowBackgroundCtrl frame;
     std::array<CZeltCommonButtonCtrl, 5> buttons;
     std::array<CZeltStaticCtrl, 2> titles;
-    QPointer<QTreeWidget> contacts;
-    QPointer<QTreeWidget> recipients;
+    // Held whole: the filter still sees their last events while the dialog destroys them.
+    platform::WholePointer<QTreeWidget> contacts;
+    platform::WholePointer<QTreeWidget> recipients;
     std::array<QIcon, 14> images;
     QColor usedColour{0xC0, 0xC0, 0xC0};
     std::vector<PickerContact> phoneBook;

@@ -15,6 +15,7 @@
 #include "phone/apiscope.h"
 #include "phone/daconnectionmapper.h"
 #include "platform/messages/messageevent.h"
+#include "platform/wholepointer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -106,8 +107,9 @@ struct CSearchEngineControl::Field
     std::array<std::unique_ptr<CZeltCommonButtonCtrl>, 3> m_ctrlButton;
     /// While the host paints itself, before the captions go over it.
     bool hostPainting = false;
-    std::array<QPointer<QTextEdit>, 3> edits;
-    QPointer<QListWidget> m_wndContactListBox;
+    // Held whole: the filter still sees their last events while they are destroyed.
+    std::array<platform::WholePointer<QTextEdit>, 3> edits;
+    platform::WholePointer<QListWidget> m_wndContactListBox;
     QStringList m_FoundContacts;
     int m_iNameLen = 0;
     bool m_bDisableChange = false;
