@@ -111,6 +111,20 @@ TEST_F(SessionTest, StoreOfEightBitTextsTurnsUnicodeModeOff)
     EXPECT_FALSE(helper.GetMessageStores().GetAt(0)->m_bUnicode);
 }
 
+TEST_F(SessionTest, TextsAreCopiedWithTheirTerminatorIntoTheArenaAndIntoALinkedBlock)
+{
+    void* parent = m_helper->GetHeap().AllocateMapiBlock(8);
+    ASSERT_NE(parent, nullptr);
+    for (void* linkedTo : {static_cast<void*>(nullptr), parent}) {
+        for (const QString& text : {QString(), u""_qs, u"Meeting \u00e9t\u00e9"_qs}) {
+            SCOPED_TRACE(text.toStdString());
+            const char16_t* copy = m_helper->GetHeap().CopyWideString(text, linkedTo);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(QStringView(copy), text);
+        }
+    }
+}
+
 } // namespace
 } // namespace outlooktest
 

@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mapi {
@@ -16,6 +17,14 @@ void freeEach(std::vector<Element*>& blocks)
     for (Element* block : blocks)
         delete[] block;
     blocks.clear();
+}
+
+/// A linked block comes uninitialised, and an empty text may have no characters to copy from.
+char16_t* copyTerminated(QStringView text, char16_t* target)
+{
+    std::copy_n(text.utf16(), text.size(), target);
+    target[text.size()] = u'\0';
+    return target;
 }
 
 } // namespace
@@ -70,13 +79,10 @@ char16_t* CHeapArray::CopyWideString(QStringView text, void* parent)
     const ULONG bytes = ULONG((text.size() + 1) * sizeof(char16_t));
     if (parent && m_owner && m_owner->CanLink()) {
         void* block = nullptr;
-        if (m_owner->AllocateMore(bytes, parent, &block) == S_OK && block) {
-            std::memcpy(block, text.utf16(), bytes - sizeof(char16_t));
-            return static_cast<char16_t*>(block);
-        }
+        if (m_owner->AllocateMore(bytes, parent, &block) == S_OK && block)
+            return copyTerminated(text, static_cast<char16_t*>(block));
     }
-    auto* copy = new char16_t[text.size() + 1]();
-    std::memcpy(copy, text.utf16(), bytes - sizeof(char16_t));
+    auto* copy = copyTerminated(text, new char16_t[text.size() + 1]);
     m_wideTexts.push_back(copy);
     return copy;
 }
