@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
+#include <random>
 
 using namespace glimmet;
 
@@ -328,6 +332,68 @@ TEST_F(Transfer, UnpluggedWithoutErasingTheCopiedFilesAreLoggedAndNotCopiedAgain
         EXPECT_EQ(file.value(), picture(file.key().mid(1, 1).toInt(), 100'000))
             << file.key().toStdString();
     EXPECT_EQ(count().first, 0);
+}
+
+TEST_F(Transfer, ImportsKilledAtRandomMomentsCopyEveryFileOnceAndForgetNone)
+{
+    constexpr int kPictures = 40;
+    for (int index = 0; index < kPictures; ++index)
+        putOnCard(card(), u"DCIM/p%1.jpg"_qs.arg(index, 2, 10, QChar(u'0')),
+                  picture(index, 200'000));
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto names = [&] {
+        return QDir(target()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size();
+    };
+
+    int kills = 0;
+    for (bool finished = false; !finished;) {
+        QProcess importer;
+        importer.setProgram(QCoreApplication::applicationDirPath() + u"/glimmet_import"_qs);
+        importer.setArguments({device.serial(), log(), target()});
+        importer.setProcessChannelMode(QProcess::ForwardedChannels);
+        importer.start();
+        ASSERT_TRUE(importer.waitForStarted());
+        // Past a few more copies, then at any moment of a fetch: reading, naming or logging.
+        const auto running = [&] {
+            importer.waitForFinished(0);
+            return importer.state() == QProcess::Running;
+        };
+        const qsizetype enough = names() + 1 + qsizetype(random() % 4);
+        while (running() && names() < enough)
+            QThread::usleep(200);
+        QThread::usleep(random() % 3'000);
+        const bool ended = !running();
+        finished = ended || kills == 12;
+        if (finished) {
+            ASSERT_TRUE(ended || importer.waitForFinished(60'000));
+            EXPECT_EQ(importer.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(importer.exitCode(), 0);
+        } else {
+            ::kill(pid_t(importer.processId()), SIGKILL);
+            importer.waitForFinished();
+            ++kills;
+        }
+    }
+    EXPECT_GT(kills, 2);
+
+    // One more run takes in what the last one left, if it was killed, and copies the rest.
+    wrapper.StartWorker(device.serial());
+    if (count().first > 0) {
+        ASSERT_TRUE(wrapper.RequestTransfer(target(), 0, false, true, true));
+        ASSERT_NE(next(TransferMessage::TransferDone), nullptr);
+    }
+    EXPECT_EQ(count().first, 0);
+    const QMap<QString, QByteArray> arrived = filesBelow(target());
+    QMap<QByteArray, QStringList> copiesOf;
+    for (auto file = arrived.begin(); file != arrived.end(); ++file)
+        copiesOf[file.value()].append(file.key());
+    for (int index = 0; index < kPictures; ++index)
+        EXPECT_EQ(copiesOf.value(picture(index, 200'000)).size(), 1) << "picture " << index;
+    EXPECT_EQ(arrived.size(), kPictures)
+        << QStringList(arrived.keys()).join(u", "_qs).toStdString();
+    EXPECT_EQ(filesBelow(card()).size(), kPictures);
 }
 
 TEST_F(Transfer, AReservedPhoneIsRetriedUntilItIsFree)

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 using namespace phone;
 
 namespace {
@@ -215,6 +217,50 @@ TEST_F(ImageExchange, WhatATransferThatDiedHadFetchedIsRememberedAndNotListedAga
     IEFindFileEnd(&find);
     EXPECT_EQ(begin(), ESARV_FILE_DATA_INVALID);
     EXPECT_EQ(support::readFile(journal), damaged);
+}
+
+TEST_F(ImageExchange, AFetchThatDiedBeforeSayingItsCopyWasNamedCountsExactlyWhenItWas)
+{
+    ASSERT_EQ(begin(), SARV_OK);
+    ASSERT_EQ(fetchAll(), (std::vector<Code>{SARV_OK, SARV_OK, SARV_OK}));
+    const QString journal = logFile() + u".journal"_qs;
+    const QList<QByteArray> lines = support::readFile(journal).split('\n');
+    // Each fetch says which name its copy is about to take, and then that it took it.
+    ASSERT_EQ(lines.size(), 7);
+    ASSERT_TRUE(lines[4].startsWith("<fetching "));
+    QXmlStreamReader fetching(lines[4]);
+    ASSERT_TRUE(fetching.readNextStartElement());
+    const QString temporary = fetching.attributes().value(u"temp"_qs).toString();
+    const QString copy = target() + u"/c.3gp"_qs;
+    ASSERT_EQ(fetching.attributes().value(u"path"_qs), copy);
+    EXPECT_TRUE(QFileInfo(temporary).fileName().startsWith(u".fetch-"_qs));
+    EXPECT_FALSE(QFile::exists(temporary));
+    IEFindFileEnd(&find);
+
+    // What a program killed just before the third copy was named, and just after, leaves.
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "not named");
+        QFile::remove(logFile());
+        support::writeFile(journal, lines.mid(0, 5).join('\n') + '\n');
+        QFile::remove(copy);
+        support::writeFile(temporary, device.fileContents(u"E:\\Videos\\c.3gp"_qs));
+        if (named) {
+            ASSERT_EQ(::link(QFile::encodeName(temporary).constData(),
+                             QFile::encodeName(copy).constData()),
+                      0);
+        }
+
+        ASSERT_EQ(begin(), SARV_OK);
+        EXPECT_EQ(listed(), named ? QStringList() : QStringList{u"\\\\E:\\Videos\\c.3gp"_qs});
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_FALSE(QFile::exists(temporary));
+        EXPECT_EQ(QFile::exists(copy), named);
+        QStringList previous{target() + u"/a.jpg"_qs, target() + u"/B.JPG"_qs};
+        if (named)
+            previous.append(copy);
+        EXPECT_EQ(previousTransfer(logFile()), previous);
+        IEFindFileEnd(&find);
+    }
 }
 
 TEST_F(ImageExchange, ErasingRemovesAPhoneFileOnlyAfterItsWholeCopy)

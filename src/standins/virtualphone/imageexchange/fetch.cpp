@@ -4,9 +4,11 @@
 #include "virtualphone/imageexchange/imagesession.h"
 
 #include <QDir>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+
+#include <fcntl.h>
 
 #include <unistd.h>
 
@@ -18,25 +20,102 @@ using namespace phone;
 constexpr qint64 kChunk = 64 * 1024;
 constexpr char kFunction[] = "IEFetchFile";
 
-/// Gives the copy its name without replacing a file that has it: the first of "a.jpg",
-/// "a (2).jpg", ... that is free. Answers the path, or empty.
-QString linkUnderFreeName(const QString& temporary, const QString& folder, const QString& name)
+/// The names that a copy may take in its folder, in this order: "a.jpg", "a (2).jpg", ...
+class CopyNames
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString suffix = dot > 0 ? name.mid(dot) : QString();
-    const QString stem = name.left(name.size() - suffix.size());
-    for (int number = 1; number < 10'000; ++number) {
-        const QString candidate =
-            number == 1 ? name : stem + u" ("_qs + QString::number(number) + u')' + suffix;
-        const QString path = QDir(folder).filePath(candidate);
-        if (::link(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData())
-            == 0)
-            return path;
-        if (errno != EEXIST)
-            return {};
+public:
+    CopyNames(const QString& folder, const QString& name)
+        : m_folder(folder)
+        , m_name(name)
+    {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        m_suffix = dot > 0 ? name.mid(dot) : QString();
+        m_stem = name.left(name.size() - m_suffix.size());
     }
-    return {};
-}
+
+    /// The path of the next one that nothing has; empty when all are taken.
+    QString nextFree()
+    {
+        while (++m_number < 10'000) {
+            const QString path = m_folder.absoluteFilePath(candidate());
+            if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+                return path;
+        }
+        return {};
+    }
+
+private:
+    QString candidate() const
+    {
+        if (m_number == 1)
+            return m_name;
+        return m_stem + u" ("_qs + QString::number(m_number) + u')' + m_suffix;
+    }
+
+    QDir m_folder;
+    QString m_name;
+    QString m_stem;
+    QString m_suffix;
+    int m_number = 0;
+};
+
+/// A copy while it is written, under a temporary name in the folder it goes to. The name is
+/// chosen before the file is made, so that the journal can be told of it first. The temporary
+/// name goes with this object; a name that the copy was linked to stays.
+class PendingCopy
+{
+public:
+    enum Outcome { Made, Taken, Failed };
+
+    explicit PendingCopy(const QString& folder)
+        : m_folder(folder)
+    {}
+
+    ~PendingCopy()
+    {
+        if (m_made)
+            QFile::remove(m_path);
+    }
+
+    Q_DISABLE_COPY_MOVE(PendingCopy)
+
+    /// A new temporary name, which make() takes.
+    const QString& chooseName()
+    {
+        static constexpr char16_t kLetters[] =
+            u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        QString name = kCopyPrefix;
+        for (int letter = 0; letter < 6; ++letter)
+            name +=
+                QChar(kLetters[QRandomGenerator::global()->bounded(int(std::size(kLetters) - 1))]);
+        m_path = m_folder.absoluteFilePath(name);
+        return m_path;
+    }
+
+    /// Taken when another file has the name.
+    Outcome make()
+    {
+        const int handle = ::open(QFile::encodeName(m_path).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle < 0)
+            return errno == EEXIST ? Taken : Failed;
+        m_made = true;
+        if (!m_file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(handle);
+            return Failed;
+        }
+        return Made;
+    }
+
+    const QString& path() const { return m_path; }
+    QFile& file() { return m_file; }
+
+private:
+    QDir m_folder;
+    QString m_path;
+    QFile m_file;
+    bool m_made = false;
+};
 
 /// Copies a file a chunk at a time, inside the kernel where it can, as cp does: no bytes pass
 /// through this process then. Where the file systems cannot, the bytes are read and written.
@@ -125,10 +204,7 @@ public:
         if (!node)
             return node.error();
 
-        QString copied;
-        if (const Code code = copy(*node, pcFolder, copied); failed(code))
-            return code;
-        if (const Code code = remember(copied); failed(code))
+        if (const Code code = copy(*node, pcFolder); failed(code))
             return code;
         if (erase && failed(files.removeFile(*node)))
             return ESARV_FILE_NO_PERMISSION;
@@ -147,17 +223,52 @@ private:
         return ESARV_CANCELLED;
     }
 
-    Code copy(const Node& node, const QString& pcFolder, QString& copied)
+    /// Writes the copy under a temporary name, gives it its own, which never replaces a file, and
+    /// logs it. The journal is told both names before the copy may take either, and the
+    /// temporary name goes only once the copy is logged.
+    Code copy(const Node& node, const QString& pcFolder)
     {
         QFile source(node.info.filePath());
         if (!source.open(QIODevice::ReadOnly))
             return ESARV_FILE_NO_PERMISSION;
-        QTemporaryFile target(QDir(pcFolder).filePath(u".fetch-XXXXXX"_qs));
-        if (!target.open())
+        CopyNames names(pcFolder, platform::safeFileName(m_file.path.name()));
+        QString path = names.nextFree();
+        if (path.isEmpty())
             return ESARV_FILE_NO_PERMISSION_ON_PC;
+        PendingCopy target(pcFolder);
+        if (const Code code = make(target, path); failed(code))
+            return code;
         if (notify(kImageFetchStarted, 0) == ESARV_CANCELLED)
             return cancelled();
+        if (const Code code = copyContents(source, target.file()); code != SARV_OK)
+            return code;
+        target.file().setFileTime(node.info.lastModified(), QFileDevice::FileModificationTime);
+        if (const Code code = link(names, target, path); failed(code))
+            return code;
+        notify(kImageFetchDone, 100);
+        return m_listing.log().addToJournal(loggedFile(), path, m_listing.logFile());
+    }
 
+    /// Makes the copy's file under a temporary name that no file had.
+    Code make(PendingCopy& target, const QString& path)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (const Code code = journal(path, target.chooseName()); failed(code))
+                return code;
+            switch (target.make()) {
+            case PendingCopy::Made:
+                return SARV_OK;
+            case PendingCopy::Failed:
+                return ESARV_FILE_NO_PERMISSION_ON_PC;
+            case PendingCopy::Taken:
+                break;
+            }
+        }
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    }
+
+    Code copyContents(QFile& source, QFile& target)
+    {
         const qint64 total = std::max<qint64>(source.size(), 1);
         ChunkCopier copier(source.handle(), target.handle());
         qint64 done = 0;
@@ -171,24 +282,38 @@ private:
             if (outcome == ChunkCopier::WriteFailed)
                 return ESARV_NOT_ENOUGH_MEMORY;
             if (outcome == ChunkCopier::Ended)
-                break;
+                return SARV_OK;
             done += bytes;
             if (notify(kImageFetchProgress, std::uint32_t(done * 100 / total)) == ESARV_CANCELLED)
                 return cancelled();
         }
-        target.setFileTime(node.info.lastModified(), QFileDevice::FileModificationTime);
-        const QString name = platform::safeFileName(m_file.path.name());
-        copied = linkUnderFreeName(target.fileName(), pcFolder, name);
-        if (copied.isEmpty())
-            return ESARV_FILE_NO_PERMISSION_ON_PC;
-        notify(kImageFetchDone, 100);
+    }
+
+    /// Gives the copy the name `path`, or the next free one when another file took it first.
+    Code link(CopyNames& names, const PendingCopy& target, QString& path)
+    {
+        const QByteArray from = QFile::encodeName(target.path());
+        while (::link(from.constData(), QFile::encodeName(path).constData()) != 0) {
+            if (errno != EEXIST)
+                return ESARV_FILE_NO_PERMISSION_ON_PC;
+            path = names.nextFree();
+            if (path.isEmpty())
+                return ESARV_FILE_NO_PERMISSION_ON_PC;
+            if (const Code code = journal(path, target.path()); failed(code))
+                return code;
+        }
         return SARV_OK;
     }
 
-    Code remember(const QString& copied)
+    /// Tells the journal that the copy written as `temporary` may be named `path`.
+    Code journal(const QString& path, const QString& temporary)
     {
-        return m_listing.log().addToJournal({m_file.path.toString(), m_file.bytes, m_file.modified},
-                                            copied, m_listing.logFile());
+        return m_listing.log().journalFetching(loggedFile(), path, temporary, m_listing.logFile());
+    }
+
+    LoggedFile loggedFile() const
+    {
+        return {m_file.path.toString(), m_file.bytes, m_file.modified};
     }
 
     ImageListing& m_listing;

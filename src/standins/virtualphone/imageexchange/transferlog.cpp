@@ -6,6 +6,10 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <optional>
+
+#include <sys/stat.h>
+
 namespace virtualphone::imageexchange {
 namespace {
 
@@ -24,18 +28,76 @@ Result<QByteArray> readWhole(const QString& file)
     return input.readAll();
 }
 
+/// One whole line of a journal.
+struct JournalLine
+{
+    bool fetching = false; ///< A fetch whose copy is not named yet; otherwise a fetched file.
+    LoggedFile file;
+    QString pcPath;
+    QString temporary; ///< A fetch's copy while it is written.
+};
+
 /// One line of the journal: an element that holds the phone file and its copy.
-QByteArray journalLine(const LoggedFile& file, const QString& pcPath)
+QByteArray journalLine(const JournalLine& entry)
 {
     QByteArray line;
     QXmlStreamWriter writer(&line);
-    writer.writeEmptyElement(u"file"_qs);
-    writer.writeAttribute(u"phone"_qs, file.phonePath);
-    writer.writeAttribute(u"size"_qs, QString::number(file.bytes));
-    writer.writeAttribute(u"modified"_qs, QString::number(file.modified));
-    writer.writeAttribute(u"path"_qs, pcPath);
+    writer.writeEmptyElement(entry.fetching ? u"fetching"_qs : u"file"_qs);
+    writer.writeAttribute(u"phone"_qs, entry.file.phonePath);
+    writer.writeAttribute(u"size"_qs, QString::number(entry.file.bytes));
+    writer.writeAttribute(u"modified"_qs, QString::number(entry.file.modified));
+    writer.writeAttribute(u"path"_qs, entry.pcPath);
+    if (entry.fetching)
+        writer.writeAttribute(u"temp"_qs, entry.temporary);
     writer.writeEndDocument();
     return line.trimmed() + '\n';
+}
+
+/// Empty when the line is not one that journalLine() writes.
+std::optional<JournalLine> readJournalLine(QByteArrayView text)
+{
+    QXmlStreamReader reader(text.toByteArray());
+    if (!reader.readNextStartElement())
+        return std::nullopt;
+    JournalLine entry;
+    entry.fetching = reader.name() == u"fetching";
+    if (!entry.fetching && reader.name() != u"file")
+        return std::nullopt;
+    const QXmlStreamAttributes attributes = reader.attributes();
+    entry.file = {attributes.value(u"phone"_qs).toString(),
+                  attributes.value(u"size"_qs).toLongLong(),
+                  attributes.value(u"modified"_qs).toULongLong()};
+    entry.pcPath = attributes.value(u"path"_qs).toString();
+    entry.temporary = attributes.value(u"temp"_qs).toString();
+    reader.skipCurrentElement();
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError() || entry.file.phonePath.isEmpty() || entry.pcPath.isEmpty()
+        || (entry.fetching && entry.temporary.isEmpty()))
+        return std::nullopt;
+    return entry;
+}
+
+/// Both names exist and are links of one file.
+bool areOneFile(const QString& one, const QString& other)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return ::lstat(QFile::encodeName(one).constData(), &first) == 0
+           && ::lstat(QFile::encodeName(other).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+/// In one write, so that a writer that dies leaves at most its last line cut.
+Code appendLine(const QString& logFile, const QByteArray& line)
+{
+    QDir().mkpath(QFileInfo(logFile).path());
+    QFile journal(TransferLog::journalOf(logFile));
+    if (!journal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    if (journal.write(line) != line.size())
+        return ESARV_NOT_ENOUGH_MEMORY;
+    return SARV_OK;
 }
 
 } // namespace
@@ -68,27 +130,32 @@ QString TransferLog::journalOf(const QString& file)
 Code TransferLog::replayJournal(QByteArrayView text)
 {
     beginTransfer();
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            return SARV_OK;
-        QXmlStreamReader reader(text.sliced(start, end - start).toByteArray());
-        if (!reader.readNextStartElement() || reader.name() != u"file")
+    // The fetches whose copies were not yet known to be named when the journal ended.
+    std::vector<JournalLine> unnamed;
+    const auto forget = [&](const LoggedFile& file) {
+        std::erase_if(unnamed, [&](const JournalLine& fetch) {
+            return keyOf(fetch.file.phonePath) == keyOf(file.phonePath);
+        });
+    };
+    for (qsizetype start = 0, end = 0; (end = text.indexOf('\n', start)) >= 0; start = end + 1) {
+        std::optional<JournalLine> entry = readJournalLine(text.sliced(start, end - start));
+        if (!entry)
             return ESARV_FILE_DATA_INVALID;
-        const QXmlStreamAttributes attributes = reader.attributes();
-        const LoggedFile file{attributes.value(u"phone"_qs).toString(),
-                              attributes.value(u"size"_qs).toLongLong(),
-                              attributes.value(u"modified"_qs).toULongLong()};
-        const QString pcPath = attributes.value(u"path"_qs).toString();
-        reader.skipCurrentElement();
-        while (!reader.atEnd())
-            reader.readNext();
-        if (reader.hasError() || file.phonePath.isEmpty() || pcPath.isEmpty())
-            return ESARV_FILE_DATA_INVALID;
-        add(file, pcPath);
-        start = end + 1;
+        forget(entry->file);
+        if (entry->fetching) {
+            m_temporaries.append(entry->temporary);
+            unnamed.push_back(std::move(*entry));
+        } else {
+            add(entry->file, entry->pcPath);
+        }
     }
+    // A writer that died between naming a copy and saying so leaves the copy under both names.
+    for (const JournalLine& fetch : unnamed) {
+        if (areOneFile(fetch.temporary, fetch.pcPath))
+            add(fetch.file, fetch.pcPath);
+    }
+    m_temporaries.removeDuplicates();
+    return SARV_OK;
 }
 
 Result<TransferLog> TransferLog::parse(QByteArrayView text)
@@ -143,19 +210,17 @@ void TransferLog::add(const LoggedFile& file, const QString& pcPath)
     m_changed = true;
 }
 
+Code TransferLog::journalFetching(const LoggedFile& file, const QString& pcPath,
+                                  const QString& temporary, const QString& logFile)
+{
+    return appendLine(logFile, journalLine({true, file, pcPath, temporary}));
+}
+
 Code TransferLog::addToJournal(const LoggedFile& file, const QString& pcPath,
                                const QString& logFile)
 {
     add(file, pcPath);
-    QDir().mkpath(QFileInfo(logFile).path());
-    QFile journal(journalOf(logFile));
-    if (!journal.open(QIODevice::WriteOnly | QIODevice::Append))
-        return ESARV_FILE_NO_PERMISSION_ON_PC;
-    // One write, so that a writer that dies leaves at most its last line cut.
-    const QByteArray line = journalLine(file, pcPath);
-    if (journal.write(line) != line.size() || !journal.flush())
-        return ESARV_NOT_ENOUGH_MEMORY;
-    return SARV_OK;
+    return appendLine(logFile, journalLine({false, file, pcPath, {}}));
 }
 
 QByteArray TransferLog::toXml() const
@@ -194,9 +259,19 @@ Code TransferLog::save(const QString& file)
     if (!output.commit())
         return ESARV_NOT_ENOUGH_MEMORY;
     // The log now holds all that the journal held; replaying it again would change nothing.
-    QFile::remove(journalOf(file));
+    dropJournal(file);
     m_changed = false;
     return SARV_OK;
+}
+
+void TransferLog::dropJournal(const QString& file)
+{
+    for (const QString& temporary : std::as_const(m_temporaries)) {
+        if (QFileInfo(temporary).fileName().startsWith(kCopyPrefix))
+            QFile::remove(temporary);
+    }
+    m_temporaries.clear();
+    QFile::remove(journalOf(file));
 }
 
 } // namespace virtualphone::imageexchange

@@ -8,6 +8,9 @@
 
 namespace virtualphone::imageexchange {
 
+/// The names under which copies are written, in the folders they go to, begin with this.
+inline const QString kCopyPrefix = u".fetch-"_qs;
+
 /// A phone's file as it was when it was fetched.
 struct LoggedFile
 {
@@ -26,10 +29,17 @@ struct LoggedFile
 /// "previous-transfer" lists the copies that the last transfer made; "fetched" every phone file
 /// that was copied, which is not listed as new again while it stays as it was.
 ///
-/// While a transfer runs, each fetched file is appended to a journal beside the log, one line
-/// each, so that a file costs the same however long the log is and a process that dies
-/// mid-transfer still remembers what it copied. Saving the log takes the journal in and removes
-/// it; loading replays a journal that is left.
+/// While a transfer runs, each fetch is appended to a journal beside the log, so that a file costs
+/// the same however long the log is and a process that dies mid-transfer still remembers what it
+/// copied. A fetch writes two lines: before its copy is given its name,
+///
+///     <fetching phone="phone path" size="bytes" modified="file time" path="PC path" temp="copy"/>
+///
+/// and once the copy has that name, the line of the file, as in "fetched" but with its "path".
+/// The copy is written under the temporary name and then linked to its own, so a fetch whose
+/// second line is missing took place exactly when the two names are one file. Saving the log
+/// takes the journal in and removes it, with the temporary names that a dead writer left;
+/// loading replays a journal that is left.
 class TransferLog
 {
 public:
@@ -49,10 +59,14 @@ public:
     void beginTransfer() { m_transferBegun = false; }
     void add(const LoggedFile& file, const QString& pcPath);
 
-    /// Adds the files of a journal's text as one more transfer. ESARV_FILE_DATA_INVALID when a
-    /// whole line is not a fetched file.
+    /// Adds the files of a journal's text as one more transfer: those whose copies were named.
+    /// ESARV_FILE_DATA_INVALID when a whole line is neither a fetch nor a fetched file.
     phone::Code replayJournal(QByteArrayView text);
-    /// Adds the file and appends it to the journal of the log `file`.
+    /// Appends to the journal of the log `logFile` that the file's copy, written as `temporary`,
+    /// is about to be named `pcPath`.
+    phone::Code journalFetching(const LoggedFile& file, const QString& pcPath,
+                                const QString& temporary, const QString& logFile);
+    /// Adds the file and appends it to the journal of the log `logFile`.
     phone::Code addToJournal(const LoggedFile& file, const QString& pcPath, const QString& logFile);
     /// True when files were added since the log was loaded or saved.
     bool isChanged() const { return m_changed; }
@@ -63,10 +77,13 @@ public:
 
 private:
     static QString keyOf(const QString& phonePath) { return phonePath.toCaseFolded(); }
+    /// Removes the temporary names of the journal's fetches, then the journal.
+    void dropJournal(const QString& file);
 
     QStringList m_previous;
     QHash<QString, LoggedFile> m_fetched;
-    QStringList m_order; ///< The keys of m_fetched, in the order they came.
+    QStringList m_order;       ///< The keys of m_fetched, in the order they came.
+    QStringList m_temporaries; ///< Those of the journal taken in; its writer may have left them.
     bool m_transferBegun = false;
     bool m_changed = false;
 };
