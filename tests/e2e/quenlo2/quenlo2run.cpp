@@ -292,6 +292,39 @@ QByteArray typedCard()
     return written.output;
 }
 
+/// Gives a desktop contact file a home number and a home address, written by Python's own XML
+/// library as another program would.
+void addHomeFields(const QString& file)
+{
+    const support::Finished written = support::runPython(
+        u"import sys, xml.etree.ElementTree as ET\n"
+        "ns = 'http://schemas.kavrel.com/2026/contact'\n"
+        "ET.register_namespace('c', ns)\n"
+        "tree = ET.parse(sys.argv[1])\n"
+        "def element(parent, name, text=None):\n"
+        "    made = ET.SubElement(parent, '{%s}%s' % (ns, name))\n"
+        "    made.text = text\n"
+        "    return made\n"
+        "def labelled(collection, item, labels):\n"
+        "    parent = tree.getroot().find('{%s}%s' % (ns, collection))\n"
+        "    if parent is None:\n"
+        "        parent = element(tree.getroot(), collection)\n"
+        "    made = element(parent, item)\n"
+        "    names = element(made, 'LabelCollection')\n"
+        "    for label in labels:\n"
+        "        element(names, 'Label', label)\n"
+        "    return made\n"
+        "element(labelled('PhoneNumberCollection', 'PhoneNumber', ['Personal', 'Voice']),\n"
+        "        'Number', '+4930765432')\n"
+        "address = labelled('PhysicalAddressCollection', 'PhysicalAddress', ['Personal'])\n"
+        "for name, text in [('Street', 'Lindenweg 4'), ('Locality', 'Berlin'),\n"
+        "                   ('PostalCode', '10115'), ('Country', 'Germany')]:\n"
+        "    element(address, name, text)\n"
+        "tree.write(sys.argv[1], encoding='UTF-8', xml_declaration=True)\n"_qs,
+        {file});
+    EXPECT_EQ(written.exitCode, 0) << written.errors.constData();
+}
+
 /// The desktop contact of that formatted name, as its dump tool gives it.
 QJsonObject desktopContact(const QString& name)
 {
@@ -495,7 +528,10 @@ TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothin
     const QString contacts = platform::knownFolder(platform::Folder::Contacts);
     ASSERT_TRUE(QDir().mkpath(contacts));
     ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, contacts, u"2"_qs}).exitCode, 0);
+    addHomeFields(contacts + u"/Given1 Family1.contact"_qs);
     const QStringList fromTheDesktop = desktopFields(desktopContact(u"Given1 Family1"_qs));
+    ASSERT_TRUE(fromTheDesktop.contains(u"Personal: Lindenweg 4"_qs))
+        << fromTheDesktop.join(u", "_qs).toStdString();
     const QString settings = makePartnership(phone);
     ASSERT_FALSE(settings.isEmpty());
 
@@ -518,17 +554,19 @@ TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothin
         std::chrono::seconds(120));
     ASSERT_TRUE(ran);
 
-    // Phone to desktop: each number under its kind, the address, the birthday, the e-mail. The
-    // contact maps of a phone with typed contacts exchange no home number or home address.
+    // Phone to desktop: each number under its kind, both addresses, the birthday, the e-mail.
     const QStringList arrived = desktopFields(desktopContact(u"Ada Lindqvist"_qs));
     for (const QString& field :
          {u"Cellular: +46701234567"_qs, u"Business,Voice: +4681234567"_qs,
-          u"Business,Fax: +4681111111"_qs, u"Business: Kungsgatan 9"_qs, u"Business: Stockholm"_qs,
-          u"Business: 11143"_qs, u"Business: Sweden"_qs, u"Preferred: ada@example.org"_qs,
+          u"Personal,Voice: +4687654321"_qs, u"Business,Fax: +4681111111"_qs,
+          u"Business: Kungsgatan 9"_qs, u"Business: Stockholm"_qs, u"Business: 11143"_qs,
+          u"Business: Sweden"_qs, u"Personal: Storgatan 1"_qs, u"Personal: Uppsala"_qs,
+          u"Personal: 75310"_qs, u"Personal: Sweden"_qs, u"Preferred: ada@example.org"_qs,
           u"wab:Birthday: 1980-01-02T00:00:00"_qs})
         EXPECT_TRUE(arrived.contains(field))
             << field.toStdString() << " is not among " << arrived.join(u", "_qs).toStdString();
-    // Desktop to phone: the number and the address of a desktop contact.
+    // Desktop to phone: the numbers, the e-mail address and the home address of a desktop
+    // contact.
     const QStringList sent = phoneFields(phone, u"Given1 Family1"_qs);
     for (const QString& field : fromTheDesktop) {
         const QString value = field.section(u": "_qs, 1);
@@ -537,6 +575,8 @@ TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothin
                 << value.toStdString() << " is not among " << sent.join(u", "_qs).toStdString();
         }
     }
+    EXPECT_TRUE(sent.contains(u"Lindenweg 4|Berlin|10115|Germany"_qs))
+        << sent.join(u", "_qs).toStdString();
     EXPECT_EQ(phoneFields(phone, u"Ada Lindqvist"_qs), onThePhone) << "the phone keeps its own";
 
     // Nothing changed since: a second run writes neither store.

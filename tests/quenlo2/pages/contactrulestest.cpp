@@ -103,6 +103,8 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {kVistaPhoneEngine, "TEL", ""},
         {{kPimWindows7, 0, kProtocolSyncML, 0}, "ADR;2", "ADR;HOME"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;4", "EMAIL;4"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
+        {{kPimVista, 0, kProtocolSyncML, kTypedContactsOption}, "ADR;HOME", "ADR;HOME"},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;2", ""},
         {{kPimAddressBook, 0, kProtocolSyncML, 0}, "URL;2", "URL;HOME"},
         {kOutlookPlain, "TEL;CELL;2", "TEL;CAR"},
