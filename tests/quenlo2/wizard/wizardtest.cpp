@@ -18,6 +18,7 @@
 
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/skin/skinmessages.h"
+#include "platform/folders.h"
 #include "platform/registry.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
@@ -30,6 +31,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
@@ -413,6 +415,41 @@ TEST_F(WizardWithDataTypes, BookmarksAndTheDefaultWindowsOfEachTypeAreStored)
     EXPECT_EQ(setup->GetCleanTimeCount(syncmodel::kEmail), 1);
     EXPECT_EQ(setup->GetCleanTimeCount(syncmodel::kNotes), 1);
     EXPECT_EQ(setup->GetCleanTimeCount(syncmodel::kAppointments), 3);
+}
+
+TEST_F(WizardWithDataTypes, BookmarksSetUpWithTheFavoritesMakeTheFolderAndOnlyThen)
+{
+    // A new account has no favourites folder yet.
+    const QString favorites = platform::knownFolderPath(platform::Folder::Favorites);
+    ASSERT_FALSE(QFileInfo::exists(favorites));
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    const QString addressBook = syncdialogs::LoadResourceString(kAddressBookName);
+    support::whenModal([&](QDialog& wizard) {
+        chooseApplication(wizard, addressBook);
+        qobject_cast<QAbstractButton*>(item(wizard, CPimSelectionPage::kRepeatBox))->click();
+        if (!click(wizard, CKavrelPropertySheet::ID_WIZFINISH))
+            wizard.reject();
+    });
+    ASSERT_EQ(config.RunWizard(nullptr), 0) << config.LastError();
+    const syncmodel::CSynchSetup* setup = reopened();
+    ASSERT_NE(setup, nullptr) << config.LastError();
+    ASSERT_TRUE(setup->IsBookmarksEnabled());
+    ASSERT_EQ(setup->GetBookmarkBrowser(), 1) << "the favourites";
+    EXPECT_TRUE(QFileInfo(favorites).isDir());
+    const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                            | QFile::ReadOther | QFile::WriteOther
+                                            | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(favorites) & others, QFileDevice::Permissions())
+        << "open to its owner only";
+
+    // One that has gone since is gone: confirming the settings does not make it again.
+    ASSERT_TRUE(QDir(favorites).removeRecursively());
+    support::whenModal([&](QDialog& sheet) {
+        if (!click(sheet, syncdialogs::IDOK))
+            sheet.reject();
+    });
+    EXPECT_EQ(config.ShowSettings(nullptr), 0) << config.LastError();
+    EXPECT_FALSE(QFileInfo::exists(favorites));
 }
 
 TEST_F(Wizard, TheSettingsSheetShowsTheDataTypesFirstAndTheApplicationsPageLast)

@@ -120,6 +120,8 @@ private:
     void postAutomaticSync();
     /// Ends a close that came while a sheet ran; true when there was one.
     bool takeClosePending();
+    /// Whether the partnership keeps bookmarks with the favourites folder.
+    bool synchronisesFavorites() const;
 
     std::unique_ptr<IPartnershipSheet> m_pSheet;
     std::unique_ptr<CSetupCollection> m_pSetups;

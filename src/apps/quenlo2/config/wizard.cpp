@@ -5,6 +5,8 @@
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/setup/setupcollection.h"
 
+#include "bookmarks/browser/bookmarkshelper.h"
+
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QFile>
@@ -143,6 +145,8 @@ HRESULT CKavrelConfig::finishWizard(IPartnershipSheet& sheet)
         m_lastError = kSetupNotSaved;
         return E_FAIL;
     }
+    if (synchronisesFavorites())
+        bookmarks::CInternetExplorerHelper::CreateFavoritesFolder();
     if (const std::optional<bool> now = sheet.SynchroniseNowChoice())
         m_bSynchroniseNow = *now;
     m_lastError = kNoError;
@@ -233,6 +237,7 @@ HRESULT CKavrelConfig::ShowSettings(QWidget* owner)
         m_pSetups->m_dwPcDataTypes |= m_pSheet->PimPageDataTypes().value_or(0);
         const std::int16_t autoHow = setup.GetAutoHow();
         const std::int16_t autoEvery = setup.GetAutoEveryInt();
+        const bool hadFavorites = synchronisesFavorites();
         const int answer = m_pSheet->DoModal();
         const std::unique_ptr<IPartnershipSheet> sheet = std::move(m_pSheet);
         if (takeClosePending())
@@ -242,6 +247,10 @@ HRESULT CKavrelConfig::ShowSettings(QWidget* owner)
             result = SaveSetup(true);
             if (setup.GetAutoHow() != autoHow || setup.GetAutoEveryInt() != autoEvery)
                 ScheduleAutomaticSync(false);
+            // Only a partnership that takes up the favourites now makes them: one that had them
+            // must still find a folder that has gone missing as gone.
+            if (succeeded(result) && !hadFavorites && synchronisesFavorites())
+                bookmarks::CInternetExplorerHelper::CreateFavoritesFolder();
         }
         m_bRestartRequested = sheet->RestartChoice();
         return result;
@@ -252,6 +261,12 @@ HRESULT CKavrelConfig::ShowSettings(QWidget* owner)
             OwnerWidget()->setEnabled(true);
         return E_FAIL;
     }
+}
+
+bool CKavrelConfig::synchronisesFavorites() const
+{
+    const CSynchSetup& setup = m_pSetups->m_SynchSetup;
+    return setup.IsBookmarksEnabled() && setup.GetBookmarkBrowser() == bookmarks::kInternetExplorer;
 }
 
 bool CKavrelConfig::takeClosePending()

@@ -33,13 +33,23 @@ constexpr std::int16_t kMinimizeWindows = 2;
 
 CBookmarksHelper::~CBookmarksHelper() = default;
 
+bool CInternetExplorerHelper::CreateFavoritesFolder()
+{
+    const QString favorites = platform::knownFolderPath(platform::Folder::Favorites);
+    if (favorites.isEmpty())
+        return false;
+    if (QFileInfo(favorites).isDir())
+        return true;
+    return QDir().mkpath(favorites)
+           && QFile::setPermissions(favorites,
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 HRESULT CInternetExplorerHelper::CreateRootFolder(const QString& name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || !CreateFavoritesFolder())
         return E_FAIL;
-    const QString favorites = platform::knownFolder(platform::Folder::Favorites);
-    if (favorites.isEmpty())
-        return E_FAIL;
+    const QString favorites = platform::knownFolderPath(platform::Folder::Favorites);
     const QString candidate = QDir(favorites).filePath(name);
     if (QFileInfo(candidate).isDir())
         return S_FALSE;

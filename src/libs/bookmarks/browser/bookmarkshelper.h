@@ -36,6 +36,9 @@ class KAVREL_EXPORT CInternetExplorerHelper : public CBookmarksHelper
 {
 public:
     HRESULT CreateRootFolder(const QString& name) override;
+    /// Makes the user's favourites folder, open to its owner only, when it does not exist: every
+    /// user has one, but a new account may not yet. True when the folder exists afterwards.
+    static bool CreateFavoritesFolder();
 };
 
 /// The bookmark file of the browser's first profile: a top-level folder of that name. E_FAIL for
