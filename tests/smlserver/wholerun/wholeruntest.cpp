@@ -310,10 +310,20 @@ TEST_P(WholeRun, EditsOnBothSidesMeetInATwoWayRunAndTheNextRunCarriesNothing)
 {
     syncOnceAndEdit();
 
+    m_sink->stageTexts.clear();
     const TaskRun twoWay = run();
     ASSERT_EQ(twoWay.results, kSucceeded);
     EXPECT_EQ(alertedModes(twoWay.received), QStringList{u"200"_qs}) << "a two-way run";
     expectEditsMet();
+    // The progress names what is being done: once the changes are written, nothing says that a
+    // side is being read, though the server goes on waiting for the phone's packages.
+    const QStringList& texts = m_sink->stageTexts;
+    const auto writing = std::ranges::find_if(
+        texts, [](const QString& text) { return text.startsWith(u"Writing to "_qs); });
+    ASSERT_NE(writing, texts.end()) << texts.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(std::none_of(writing, texts.end(), [](const QString& text) {
+        return text.startsWith(u"Reading from"_qs);
+    })) << texts.join(u" / "_qs).toStdString();
 
     const QStringList after = phoneNames();
     const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);

@@ -232,6 +232,9 @@ private:
     bool handleLostConnectionAndCancel();
     /// Whether the wait for the phone's next package is kept from timing out.
     bool isTimeoutSuspended() const;
+    /// Names the phone with that text as what the wait is about, until the synchronizer works on
+    /// the phone's data.
+    void showWaitText(int text);
     void abortNow();
     void restartForAuthentication();
     void timingMark(const QString& label) const;

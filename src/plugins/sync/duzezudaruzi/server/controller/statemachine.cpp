@@ -163,8 +163,8 @@ void CSMLController::waitForMessage()
     const qint64 elapsed = m_SessionInfo.m_dtWaitStart.secsTo(QDateTime::currentDateTime());
 
     if (m_pParser->GetCompleteMessageCount() > 0) {
-        if (m_nStage < PACKAGE_FOUR && m_pProgress)
-            m_pProgress->SetStageText(-1, formatted(kTextReceiving, displayName()));
+        if (m_nStage < PACKAGE_FOUR)
+            showWaitText(kTextReceiving);
         m_SessionInfo.m_bWbxml = m_pParser->IsWbxml() ? 1 : 0;
         const int end = m_pParser->GetMessageEnd(1);
         const syncmodel::CXMLObject* last = m_IncomingObjects.GetAt(end);
@@ -185,8 +185,8 @@ void CSMLController::waitForMessage()
                 && m_pProgress) {
                 m_pProgress->SetStage(kStageWaitingNotice);
                 m_bNoticeShown = 1;
-            } else if (m_pProgress) {
-                m_pProgress->SetStageText(-1, formatted(kTextConnecting, displayName()));
+            } else {
+                showWaitText(kTextConnecting);
             }
         }
         QByteArray received;
@@ -233,6 +233,15 @@ void CSMLController::waitForMessage()
                               0x24020000);
     TerminateSession(false);
     m_hrResult = kConnectionFailed;
+}
+
+void CSMLController::showWaitText(int text)
+{
+    // From then on the synchronizer's own texts name the store that is being read or written,
+    // with their counts: the wait, which comes round every tick while packages cross, would
+    // otherwise put "Reading from" over the writing of the PC's changes to the phone.
+    if (m_pProgress && m_bSynchronizerIdle)
+        m_pProgress->SetStageText(-1, formatted(text, displayName()));
 }
 
 bool CSMLController::isTimeoutSuspended() const
