@@ -6,11 +6,17 @@
 #include "support/phone/wholerun/wholerun.h"
 #include "support/process.h"
 
+#include "syncapi/logtypes.h"
+
+#include "platform/storage/storageerror.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace support;
 using namespace syncmodel;
@@ -65,14 +71,19 @@ TEST_F(AddressBookStoreFaults, AnAddressBookHeldOrDamagedFailsTheRunAndThePhoneK
     EXPECT_EQ(contacts(), kContactCount);
 }
 
-TEST_F(AddressBookStoreFaults, AFullDiskFailsTheWritesAndTheRunAfterItCompletes)
+TEST_F(AddressBookStoreFaults, AFullDiskFailsTheRunOnceAsAFullDiskAndTheRunAfterItCompletes)
 {
     const QByteArray phoneBefore = phoneDump();
     setFault({u"full"_qs});
 
-    synchronise();
+    EXPECT_EQ(synchronise(), platform::STG_E_MEDIUMFULL) << reports();
     EXPECT_EQ(contactFiles(), 0) << reports();
     EXPECT_EQ(phoneDump(), phoneBefore);
+    // One warning, which names the disk, where there was one for each contact.
+    ASSERT_EQ(sink->logged(kLogWrn), 1) << reports();
+    const auto warning = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+    EXPECT_TRUE(warning->text.contains(u"disk"_qs) && warning->text.contains(u"full"_qs))
+        << warning->text.toStdString();
 
     setFault({u"clear"_qs});
     ASSERT_EQ(synchronise(), 0) << reports();

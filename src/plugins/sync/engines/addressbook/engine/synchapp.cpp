@@ -10,6 +10,7 @@
 #include "engineshell/reply.h"
 
 #include "platform/componentfactory.h"
+#include "platform/storage/storageerror.h"
 
 namespace wadrb {
 
@@ -26,6 +27,7 @@ constexpr int kNoStoreString = 11005;
 constexpr int kReadFailedString = 11006;
 constexpr int kWriteFailedString = 11007;
 constexpr int kDeleteFailedString = 11008;
+constexpr int kDiskFullString = 11009;
 const QString kMailEngine = u"%COMPANY%.%PRODUCT%.OutlookX.ISynchAppU"_qs;
 constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kUnixEpochSeconds = 11644473600;
@@ -258,14 +260,23 @@ void CSynchApp::reply(CvStream& stream, CEntry& entry, const CContact& contact)
     engineshell::WriteEntryReply(stream, kContacts, entry);
 }
 
+std::int32_t CSynchApp::refused(mapi::HRESULT result, int stringId, const QString& name)
+{
+    if (result == mapi::MAPI_E_NOT_ENOUGH_DISK) {
+        logFailure(kDiskFullString);
+        return platform::STG_E_MEDIUMFULL;
+    }
+    if (stringId != 0)
+        logFailure(stringId, name);
+    return kSynchAppNotServed;
+}
+
 std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
 {
     CContact contact;
     EntryToContact(entry, contact, vcardOptions());
-    if (m_store->AddContact(contact) != 0) {
-        logFailure(kWriteFailedString, ContactName(contact));
-        return kSynchAppNotServed;
-    }
+    if (const mapi::HRESULT added = m_store->AddContact(contact); added != mapi::S_OK)
+        return refused(added, kWriteFailedString, ContactName(contact));
     reply(stream, entry, contact);
     return kSynchAppDone;
 }
@@ -279,8 +290,9 @@ std::int32_t CSynchApp::amendContact(CvStream& stream, CEntry& entry)
         return kSynchAppNotServed;
     }
     EntryToContact(entry, contact, vcardOptions());
-    if (m_store->UpdateContact(identifier, contact) != 0)
-        return kSynchAppNotServed;
+    if (const mapi::HRESULT updated = m_store->UpdateContact(identifier, contact);
+        updated != mapi::S_OK)
+        return refused(updated, 0, {});
     CContact stored;
     if (m_store->ReadContact(identifier, stored) != 0)
         return kSynchAppNotServed;
@@ -305,10 +317,8 @@ std::int32_t CSynchApp::deleteContact(CvStream& stream, CEntry& entry)
         entry.GetData()->AddProperty(std::make_unique<CvProperty>(u"N"_qs, QString(), value));
         engineshell::WriteEntryReply(stream, kContacts, entry);
     }
-    if (m_store->DeleteContact(identifier) != 0) {
-        logFailure(kDeleteFailedString, ContactName(contact));
-        return kSynchAppNotServed;
-    }
+    if (const mapi::HRESULT deleted = m_store->DeleteContact(identifier); deleted != mapi::S_OK)
+        return refused(deleted, kDeleteFailedString, ContactName(contact));
     return kSynchAppDone;
 }
 

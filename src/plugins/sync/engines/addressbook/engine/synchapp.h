@@ -45,6 +45,11 @@ private:
     VCardOptions vcardOptions();
 
     std::int32_t readContacts(syncmodel::CvStream& stream, std::int16_t mode, const QString& text);
+    /// The answer to the synchronizer for a write that the address book refused. A full disk
+    /// is told once and ends the run's writes as a full disk (STG_E_MEDIUMFULL), since every
+    /// write after it would fail alike; any other refusal is told for its contact with
+    /// `stringId` (none for 0), and the writes go on.
+    std::int32_t refused(mapi::HRESULT result, int stringId, const QString& name);
     std::int32_t addContact(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
     std::int32_t amendContact(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
     std::int32_t deleteContact(syncmodel::CvStream& stream, syncmodel::CEntry& entry);

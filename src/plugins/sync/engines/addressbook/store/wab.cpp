@@ -274,11 +274,11 @@ int CWab::ReadContact(const QByteArray& entryId, CContact& contact)
     return converted == 0 ? 0 : 1;
 }
 
-int CWab::AddContact(CContact& contact)
+HRESULT CWab::AddContact(CContact& contact)
 {
     IABContainer* container = openContainer(MAPI_MODIFY);
     if (!container)
-        return 1;
+        return MAPI_E_CALL_FAILED;
     std::vector<std::uint8_t> storage(sizeOfTagArray(2));
     auto* tags = reinterpret_cast<SPropTagArray*>(storage.data());
     tags->cValues = 2;
@@ -286,7 +286,7 @@ int CWab::AddContact(CContact& contact)
     tags->aulPropTag[1] = PR_DEF_CREATE_DL;
     ULONG count = 0;
     SPropValue* templates = nullptr;
-    int result = 1;
+    HRESULT result = MAPI_E_CALL_FAILED;
     IMAPIProp* entry = nullptr;
     if (!failed(container->GetProps(tags, 0, &count, &templates)) && templates && count > 0
         && templates[0].ulPropTag == PR_DEF_CREATE_MAILUSER
@@ -294,22 +294,8 @@ int CWab::AddContact(CContact& contact)
                                   reinterpret_cast<const ENTRYID*>(templates[0].Value.bin.lpb), 0,
                                   &entry)
                == S_OK
-        && entry && contact.CountProps() > 0) {
-        CPropertyValues values = InsertValues(contact);
-        SPropProblemArray* problems = nullptr;
-        if (!failed(entry->SetProps(values.count(), values.data(), &problems))
-            && !failed(entry->SaveChanges(KEEP_OPEN_READWRITE))) {
-            ULONG stored = 0;
-            SPropValue* properties = nullptr;
-            if (readProperties(*entry, stored, properties)) {
-                PropsToContact(properties, stored, contact, m_emailSkip);
-                m_wabObject->FreeBuffer(properties);
-                result = contact.identifier.isEmpty() ? 1 : 0;
-            }
-        }
-        if (problems)
-            m_wabObject->FreeBuffer(problems);
-    }
+        && entry && contact.CountProps() > 0)
+        result = storeNewEntry(*entry, contact);
     if (entry)
         entry->release();
     if (templates)
@@ -318,46 +304,69 @@ int CWab::AddContact(CContact& contact)
     return result;
 }
 
-int CWab::UpdateContact(const QByteArray& entryId, CContact& contact)
+HRESULT CWab::storeNewEntry(IMAPIProp& entry, CContact& contact)
+{
+    CPropertyValues values = InsertValues(contact);
+    SPropProblemArray* problems = nullptr;
+    HRESULT result = entry.SetProps(values.count(), values.data(), &problems);
+    if (problems)
+        m_wabObject->FreeBuffer(problems);
+    if (!failed(result))
+        result = entry.SaveChanges(KEEP_OPEN_READWRITE);
+    if (failed(result))
+        return result;
+    ULONG stored = 0;
+    SPropValue* properties = nullptr;
+    if (!readProperties(entry, stored, properties))
+        return MAPI_E_CALL_FAILED;
+    PropsToContact(properties, stored, contact, m_emailSkip);
+    m_wabObject->FreeBuffer(properties);
+    return contact.identifier.isEmpty() ? MAPI_E_CALL_FAILED : S_OK;
+}
+
+HRESULT CWab::UpdateContact(const QByteArray& entryId, CContact& contact)
 {
     if (!m_addressBook || entryId.isEmpty())
-        return 1;
+        return MAPI_E_CALL_FAILED;
     ULONG type = 0;
     platform::IComponent* object = nullptr;
     if (m_addressBook->OpenEntry(ULONG(entryId.size()),
                                  reinterpret_cast<const ENTRYID*>(entryId.constData()), nullptr,
                                  MAPI_MODIFY, &type, &object)
         != S_OK)
-        return 1;
+        return MAPI_E_CALL_FAILED;
     IMailUser* entry = opened<IMailUser>(object);
     if (!entry)
-        return 1;
-    int result = 1;
+        return MAPI_E_CALL_FAILED;
+    HRESULT result = MAPI_E_CALL_FAILED;
     if (contact.CountProps() > 0) {
         CPropertyValues values = AmendValues(contact, *entry, m_emailSkip);
         SPropProblemArray* problems = nullptr;
-        if (!failed(entry->SetProps(values.count(), values.data(), &problems)))
-            result = failed(entry->SaveChanges(KEEP_OPEN_READWRITE)) ? 1 : 0;
+        result = entry->SetProps(values.count(), values.data(), &problems);
+        if (!failed(result))
+            result = entry->SaveChanges(KEEP_OPEN_READWRITE);
         if (problems)
             m_wabObject->FreeBuffer(problems);
     }
     entry->release();
-    return result;
+    return failed(result) ? result : S_OK;
 }
 
-int CWab::DeleteContact(const QByteArray& entryId)
+HRESULT CWab::DeleteContact(const QByteArray& entryId)
 {
     if (entryId.isEmpty() || !m_wabObject)
-        return 1;
+        return MAPI_E_CALL_FAILED;
     IABContainer* container = openContainer(0);
     if (!container)
-        return 1;
+        return MAPI_E_CALL_FAILED;
     QByteArray bytes = entryId;
     SBinary id{ULONG(bytes.size()), reinterpret_cast<std::uint8_t*>(bytes.data())};
     const ENTRYLIST list{1, &id};
     const HRESULT result = container->DeleteEntries(&list, 0);
     container->release();
-    return result == S_OK ? 0 : 1;
+    if (result == S_OK)
+        return S_OK;
+    return failed(result) ? result : MAPI_E_CALL_FAILED;
 }
 
 } // namespace wadrb

@@ -33,10 +33,14 @@ public:
     mapi::HRESULT LoadContacts(std::int16_t mode, bool hasTime, const mapi::FILETIME& time);
     /// 0 when read into the record, else 1.
     int ReadContact(const QByteArray& entryId, CContact& contact);
-    /// 0 when added; the record then holds the stored properties and the new identifier.
-    int AddContact(CContact& contact);
-    int UpdateContact(const QByteArray& entryId, CContact& contact);
-    int DeleteContact(const QByteArray& entryId);
+    /// S_OK when added; the record then holds the stored properties and the new identifier.
+    /// Otherwise the address book's failure, MAPI_E_NOT_ENOUGH_DISK when its disk is full, or
+    /// MAPI_E_CALL_FAILED where it gave none.
+    mapi::HRESULT AddContact(CContact& contact);
+    /// S_OK when changed, otherwise a failure as for AddContact.
+    mapi::HRESULT UpdateContact(const QByteArray& entryId, CContact& contact);
+    /// S_OK when deleted, otherwise a failure as for AddContact.
+    mapi::HRESULT DeleteContact(const QByteArray& entryId);
 
     ContactArray& contacts() { return m_contacts; }
 
@@ -45,6 +49,9 @@ private:
     mapi::IABContainer* openContainer(mapi::ULONG flags);
     /// All properties of the entry in Unicode, freed with the address book's memory.
     bool readProperties(mapi::IMAPIProp& entry, mapi::ULONG& count, mapi::SPropValue*& values);
+    /// Gives a new entry the contact's properties and saves it; the record then holds what was
+    /// stored.
+    mapi::HRESULT storeNewEntry(mapi::IMAPIProp& entry, CContact& contact);
     mapi::HRESULT loadRow(const mapi::SRow& row, std::int16_t mode, bool hasTime,
                           const mapi::FILETIME& time);
 
