@@ -70,6 +70,33 @@ StorageStatus ByteCursor::write(QByteArray& bytes, const void* data, std::uint32
     return 0;
 }
 
+StorageStatus ByteCursor::writeInPlace(QByteArray& bytes, std::uint32_t most,
+                                       const std::function<std::uint32_t(char*)>& fill,
+                                       std::uint32_t* done)
+{
+    report(done, 0);
+    const std::uint64_t end = m_position + most;
+    if (end > std::min(m_limit, kLargestByteArray))
+        return m_tooLarge;
+    const qsizetype oldSize = bytes.size();
+    if (m_position < std::uint64_t(oldSize)) {
+        // Over bytes of the stream, which the rest of the room must not touch: made elsewhere.
+        QByteArray made(qsizetype(most), Qt::Uninitialized);
+        return write(bytes, made.constData(), std::min(fill(made.data()), most), done);
+    }
+    try {
+        growFor(bytes, end, m_position);
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    const std::uint32_t made = std::min(fill(bytes.data() + m_position), most);
+    m_position += made;
+    // The rest of the room is no part of the stream, nor is a gap before nothing made.
+    bytes.resize(made > 0 ? qsizetype(m_position) : oldSize);
+    report(done, made);
+    return 0;
+}
+
 StorageStatus ByteCursor::seek(const QByteArray& bytes, std::int64_t offset, SeekOrigin origin,
                                std::uint64_t* position)
 {
@@ -105,6 +132,30 @@ StorageStatus ByteCursor::setSize(QByteArray& bytes, std::uint64_t size) const
         return STG_E_INSUFFICIENTMEMORY;
     }
     return 0;
+}
+
+StorageStatus ByteCursor::reserve(QByteArray& bytes, std::uint64_t size) const
+{
+    const std::uint64_t largest = std::min(m_limit, kLargestByteArray);
+    if (size > largest)
+        return m_tooLarge;
+    const auto room = std::uint64_t(bytes.capacity());
+    if (size <= room)
+        return 0;
+    try {
+        bytes.reserve(qsizetype(std::max(size, std::min(room * 2, largest))));
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    return 0;
+}
+
+QByteArrayView ByteCursor::unread(const QByteArray& bytes) const
+{
+    const auto size = std::uint64_t(bytes.size());
+    if (m_position >= size)
+        return {};
+    return QByteArrayView(bytes.constData() + m_position, qsizetype(size - m_position));
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/storage/memorystream.h"
 
 #include "platform/storage/bytecursor.h"
+#include "platform/storage/streammemory.h"
 
 #include <limits>
 
@@ -8,7 +9,7 @@ namespace platform {
 
 namespace {
 
-class MemoryStream final : public Component<IStream>
+class MemoryStream final : public Component<IStream, IStreamMemory>
 {
 public:
     explicit MemoryStream(const QByteArray& content)
@@ -40,6 +41,20 @@ public:
 
     StorageStatus commit(std::uint32_t) override { return 0; }
     StorageStatus revert() override { return 0; }
+
+    StorageStatus reserve(std::uint64_t size) override { return m_cursor.reserve(m_bytes, size); }
+
+    StorageStatus writeInPlace(std::uint32_t most, const std::function<std::uint32_t(char*)>& fill,
+                               std::uint32_t* done) override
+    {
+        return m_cursor.writeInPlace(m_bytes, most, fill, done);
+    }
+
+    StorageStatus unread(QByteArrayView& bytes) override
+    {
+        bytes = m_cursor.unread(m_bytes);
+        return 0;
+    }
 
 private:
     QByteArray m_bytes;

@@ -1,5 +1,6 @@
 #include "platform/storage/compoundfile.h"
 #include "platform/storage/storagetesting.h"
+#include "platform/storage/streammemory.h"
 
 #include "support/files.h"
 #include "support/surroundings.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 
 #include <sys/stat.h>
+
+#include <cstring>
 
 using namespace platform;
 using namespace storagetesting;
@@ -458,4 +461,53 @@ TEST(CompoundStream, GrowsCutsAndSeeksInTheFile)
     }
     const QByteArray expected = "abcdef" + QByteArray(4992, '\0') + "yz";
     EXPECT_EQ(fileTree(path).value("s"), expected);
+}
+
+TEST(CompoundStream, WorksOnItsBytesInPlaceAsItsModeAllows)
+{
+    const QString path = support::scratchPath("profile");
+    {
+        auto root = createFile(path);
+        writeStream(*root.get(), "stream", "content");
+        ASSERT_EQ(root->commit(), 0);
+    }
+    const auto fill = [](char* where) {
+        std::memcpy(where, "ED", 2);
+        return std::uint32_t(2);
+    };
+    {
+        auto root = openFile(path);
+        {
+            auto stream = root->openStream("stream", kReadWrite);
+            ASSERT_TRUE(stream);
+            auto memory = stream->as<IStreamMemory>();
+            ASSERT_TRUE(memory);
+            // The bytes are still in the file until they are first used.
+            QByteArrayView unread;
+            ASSERT_EQ(memory->unread(unread), 0);
+            EXPECT_EQ(unread, "content");
+            ASSERT_EQ(memory->reserve(1000), 0);
+            ASSERT_EQ((*stream)->seek(7, SeekOrigin::Start), 0);
+            std::uint32_t done = 0;
+            ASSERT_EQ(memory->writeInPlace(4, fill, &done), 0);
+            EXPECT_EQ(done, 2u);
+        }
+        {
+            auto writeOnly = root->openStream("stream", STGM_WRITE | STGM_SHARE_EXCLUSIVE);
+            ASSERT_TRUE(writeOnly);
+            QByteArrayView unread = "stale";
+            EXPECT_EQ(writeOnly->as<IStreamMemory>()->unread(unread), STG_E_ACCESSDENIED);
+            EXPECT_TRUE(unread.isEmpty());
+        }
+        ASSERT_EQ(root->commit(), 0);
+    }
+    EXPECT_EQ(fileTree(path).value("stream"), "contentED");
+
+    auto root = openFile(path, STGM_READ | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED);
+    auto stream = root->openStream("stream", STGM_READ | STGM_SHARE_EXCLUSIVE);
+    ASSERT_TRUE(stream);
+    auto memory = stream->as<IStreamMemory>();
+    EXPECT_EQ(memory->reserve(1000), STG_E_ACCESSDENIED);
+    EXPECT_EQ(memory->writeInPlace(4, fill), STG_E_ACCESSDENIED);
+    EXPECT_EQ(readAll(*stream), "contentED");
 }
