@@ -143,20 +143,25 @@ TEST(BinaryForm, LargeUtf8TextsGiveTheBytesOfAWholeConversion)
         {textAcrossPieces(), VBF_UTF8 | VBF_MBINT},
         {QString(1100 * 1000, QChar(0xE9)), VBF_UTF8 | VBF_MBINT},
     };
-    for (const auto& [text, options] : cases) {
-        auto stream = streamOf();
-        stream->write("head", 4, nullptr);
-        ASSERT_EQ(SaveText(text, stream.get(), options), S_OK);
-        stream->write("tail", 4, nullptr);
-        const QByteArray utf8 = text.toUtf8();
-        auto expected = streamOf();
-        SaveCount(std::uint32_t(utf8.size()), expected.get(), options);
-        EXPECT_EQ(bytesOf(stream.get()), "head" + bytesOf(expected.get()) + utf8 + "tail")
-            << text.size() << " " << options;
-        stream->seek(4, platform::SeekOrigin::Start);
-        QString back;
-        ASSERT_EQ(LoadText(back, stream.get(), options), S_OK);
-        EXPECT_EQ(back, QString::fromUtf8(utf8));
+    for (const auto makeStream : vobjecttest::kEveryKindOfStream) {
+        for (const auto& [text, options] : cases) {
+            auto stream = makeStream({});
+            stream->write("head", 4, nullptr);
+            ASSERT_EQ(SaveText(text, stream.get(), options), S_OK);
+            stream->write("tail", 4, nullptr);
+            const QByteArray utf8 = text.toUtf8();
+            auto expected = streamOf();
+            SaveCount(std::uint32_t(utf8.size()), expected.get(), options);
+            EXPECT_EQ(bytesOf(stream.get()), "head" + bytesOf(expected.get()) + utf8 + "tail")
+                << text.size() << " " << options;
+            stream->seek(4, platform::SeekOrigin::Start);
+            QString back;
+            ASSERT_EQ(LoadText(back, stream.get(), options), S_OK);
+            EXPECT_EQ(back, QString::fromUtf8(utf8));
+            QByteArray tail(4, '\0');
+            stream->read(tail.data(), 4, nullptr);
+            EXPECT_EQ(tail, "tail");
+        }
     }
 }
 
@@ -173,10 +178,13 @@ TEST(BinaryForm, LargeUtf8TextsLoadAsAWholeConversion)
             const QByteArray bytes = "\xEF\xBB\xBF" + QByteArray(pieceEnd - 3 - before, 'a')
                                      + sequence + QByteArray(70 * 1024, 'b') + sequence;
             const auto size = std::uint32_t(bytes.size());
-            auto stream = streamOf(QByteArray(reinterpret_cast<const char*>(&size), 4) + bytes);
-            QString back;
-            ASSERT_EQ(LoadText(back, stream.get(), VBF_UTF8), S_OK);
-            EXPECT_EQ(back, QString::fromUtf8(bytes)) << sequence.toHex().constData() << before;
+            for (const auto makeStream : vobjecttest::kEveryKindOfStream) {
+                auto stream =
+                    makeStream(QByteArray(reinterpret_cast<const char*>(&size), 4) + bytes);
+                QString back;
+                ASSERT_EQ(LoadText(back, stream.get(), VBF_UTF8), S_OK);
+                EXPECT_EQ(back, QString::fromUtf8(bytes)) << sequence.toHex().constData() << before;
+            }
         }
     }
 }

@@ -2,6 +2,12 @@
 
 #include "syncmodel/setup/basesetup.h"
 
+#include "platform/storage/streammemory.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
 namespace syncmodel {
 
 HRESULT writeAll(platform::IStream* stream, const void* data, std::uint32_t count)
@@ -42,6 +48,47 @@ std::uint64_t remainingBytes(platform::IStream* stream)
 HRESULT seekTo(platform::IStream* stream, std::uint64_t position)
 {
     return stream->seek(std::int64_t(position), platform::SeekOrigin::Start);
+}
+
+namespace {
+
+platform::IStreamMemory* memoryOf(platform::IStream* stream)
+{
+    return static_cast<platform::IStreamMemory*>(
+        stream->queryInterface(platform::IStreamMemory::kInterfaceId));
+}
+
+} // namespace
+
+void reserveRoom(platform::IStream* stream, std::uint64_t size)
+{
+    if (platform::IStreamMemory* memory = memoryOf(stream))
+        (void)memory->reserve(size);
+}
+
+HRESULT writeMade(platform::IStream* stream, std::uint32_t most,
+                  const std::function<std::uint32_t(char* where)>& fill, std::uint32_t& made)
+{
+    made = 0;
+    if (platform::IStreamMemory* memory = memoryOf(stream)) {
+        const platform::StorageStatus status = memory->writeInPlace(most, fill, &made);
+        return status < 0 ? status : S_OK;
+    }
+    QByteArray buffer(qsizetype(most), Qt::Uninitialized);
+    const std::uint32_t filled = std::min(fill(buffer.data()), most);
+    const HRESULT result = writeAll(stream, buffer.constData(), filled);
+    if (succeeded(result))
+        made = filled;
+    return result;
+}
+
+std::optional<QByteArrayView> unreadInPlace(platform::IStream* stream)
+{
+    platform::IStreamMemory* memory = memoryOf(stream);
+    QByteArrayView bytes;
+    if (!memory || memory->unread(bytes) < 0)
+        return std::nullopt;
+    return bytes;
 }
 
 HRESULT readStoredCount(platform::IStream* stream, std::int32_t& count, std::uint64_t bytesEach)

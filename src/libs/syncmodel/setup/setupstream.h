@@ -7,7 +7,11 @@
 
 #include "platform/storage/stream.h"
 
+#include <QByteArrayView>
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace syncmodel {
 
@@ -20,6 +24,17 @@ std::uint64_t remainingBytes(platform::IStream* stream);
 HRESULT seekTo(platform::IStream* stream, std::uint64_t position);
 /// The position, or −1.
 std::int64_t positionOf(platform::IStream* stream);
+
+/// Makes room in a stream whose bytes lie in memory for it to reach `size` bytes without moving
+/// them as it grows; only a hint, which other streams and a failure leave as they are.
+void reserveRoom(platform::IStream* stream, std::uint64_t size);
+/// Writes the bytes that `fill` makes, as `IStreamMemory::writeInPlace` does: straight into a
+/// stream that keeps its bytes in memory, else through a buffer. `made` receives their number.
+HRESULT writeMade(platform::IStream* stream, std::uint32_t most,
+                  const std::function<std::uint32_t(char* where)>& fill, std::uint32_t& made);
+/// The bytes from the position to the end, where they lie, for a stream that keeps them in
+/// memory; none for any other. Valid until the stream is next written.
+std::optional<QByteArrayView> unreadInPlace(platform::IStream* stream);
 
 /// Reads a stored 32-bit count and checks that `bytesEach` bytes for each of them are still
 /// there: E_FAIL for a larger count, S_FALSE when the stream ended.

@@ -46,15 +46,21 @@ int countWidth(std::uint32_t count, std::uint32_t options)
     return used;
 }
 
+/// Converts `text` a piece at a time, straight into a stream in memory.
 HRESULT writeUtf8Pieces(const QString& text, platform::IStream* stream, std::uint64_t& size)
 {
     FirstFailure result;
     size = 0;
-    ForEachUtf8Piece(text, [&](QByteArrayView piece) {
-        result += writeAll(stream, piece.data(), std::uint32_t(piece.size()));
-        size += std::uint64_t(piece.size());
-        return succeeded(result.result);
-    });
+    for (qsizetype start = 0; start < text.size() && succeeded(result.result);) {
+        const QStringView piece =
+            QStringView(text).mid(start, TextPieceLength(text, start, kUtf8PieceUnits));
+        std::uint32_t made = 0;
+        result += writeMade(
+            stream, std::uint32_t(piece.size() * kMostUtf8BytesPerUnit),
+            [piece](char* where) { return PutUtf8(piece, where); }, made);
+        size += made;
+        start += piece.size();
+    }
     return result.result;
 }
 
@@ -66,6 +72,10 @@ HRESULT saveLargeUtf8Text(const QString& text, platform::IStream* stream, std::u
                           std::uint64_t start)
 {
     const auto asciiSize = std::uint32_t(text.size());
+    // An all-ASCII text, such as Base64, then goes into the room made for it without the stream
+    // moving its bytes as it grows; the last piece is given room for the most it could take.
+    reserveRoom(stream, start + std::uint64_t(countWidth(asciiSize, options)) + asciiSize
+                            + std::uint64_t(kUtf8PieceUnits * kMostUtf8BytesPerUnit));
     FirstFailure result;
     result += SaveCount(asciiSize, stream, options);
     std::uint64_t size = 0;
