@@ -1,7 +1,9 @@
 #include "phonefixture.h"
 
 #include "harvane/devices/devicemanagement.h"
+#include "harvane/devices/diapithread.h"
 #include "harvane/devices/messagesthread.h"
+#include "harvane/devices/phonedelays.h"
 
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
@@ -175,6 +177,32 @@ TEST_F(PhoneThreads, ANewMessageIsAnnouncedWithItsIdAndListed)
     thread->stop();
     ASSERT_TRUE(thread->wait(10'000));
     delete thread;
+}
+
+} // namespace
+
+namespace {
+
+/// A thread that is stopped while its first timer is still to come moves back to the GUI thread
+/// without it, so that deleting it at once leaves nothing queued behind; a timer that moved along
+/// would leave Qt's call that registers it again, whose list then leaked.
+TEST_F(PhoneThreads, AThreadStoppedBeforeItsFirstTimerCanBeDeletedAtOnce)
+{
+    phoneDelays().firstSession = 3'600'000;
+    phoneDelays().firstMessageReading = 3'600'000;
+    auto* battery = new DIAPIThread(phone.serial(), nullptr);
+    auto* messages = new MessagesThread(phone.serial(), true, false);
+    for (QThread* thread : std::initializer_list<QThread*>{battery, messages}) {
+        thread->moveToThread(thread);
+        thread->start();
+    }
+    battery->stop();
+    messages->stop();
+    for (QThread* thread : std::initializer_list<QThread*>{battery, messages}) {
+        EXPECT_TRUE(thread->wait(10'000));
+        EXPECT_EQ(thread->thread(), QCoreApplication::instance()->thread());
+        delete thread;
+    }
 }
 
 } // namespace

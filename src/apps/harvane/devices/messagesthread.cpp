@@ -104,7 +104,7 @@ void MessagesThread::run()
     const ApiScope content(Api::Content);
     m_caHandle = nullptr;
     setRunning(true);
-    m_timerId = startTimer(phoneDelays().firstMessageReading);
+    armTimer(phoneDelays().firstMessageReading);
     exec();
     closeSession();
 }
@@ -199,6 +199,9 @@ void MessagesThread::stopSession()
             m_caHandle = nullptr;
         }
     }
+    // A timer would move along, and Qt hands the moved timers to the new thread through a queued
+    // call whose list leaks when this object is deleted before that call runs.
+    disarmTimer();
     quit();
     moveToThread(QCoreApplication::instance()->thread());
 }
@@ -219,13 +222,24 @@ void MessagesThread::onConnectionChanged()
         return;
     closeSession();
     if (openSession() == ESARV_CONNECTION_BUSY)
-        m_timerId = startTimer(phoneDelays().sessionRetry);
+        armTimer(phoneDelays().sessionRetry);
+}
+
+void MessagesThread::armTimer(int milliseconds)
+{
+    disarmTimer();
+    m_timerId = startTimer(milliseconds);
+}
+
+void MessagesThread::disarmTimer()
+{
+    if (m_timerId)
+        killTimer(std::exchange(m_timerId, 0));
 }
 
 void MessagesThread::onTimer()
 {
-    killTimer(m_timerId);
-    m_timerId = 0;
+    disarmTimer();
     Code code = SARV_OK;
     if (!m_caHandle) {
         refreshNotifyEnabled();
@@ -234,7 +248,7 @@ void MessagesThread::onTimer()
     if (m_caHandle && isRunning())
         code = readMessages();
     if (code == ESARV_CONNECTION_BUSY)
-        m_timerId = startTimer(phoneDelays().sessionRetry);
+        armTimer(phoneDelays().sessionRetry);
 }
 
 void MessagesThread::reportMessageAction(const CMessageEvent& request, int operationType)

@@ -60,6 +60,9 @@ private:
     void stopSession();
     void readAgain();
     void onTimer();
+    /// One timer at a time: arming again replaces the one that is running.
+    void armTimer(int milliseconds);
+    void disarmTimer();
     void onConnectionChanged();
     void reportMessageAction(const CMessageEvent& request, int operationType);
     phone::Code changeMessage(const CMessageEvent& request);

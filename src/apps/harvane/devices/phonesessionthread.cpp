@@ -48,7 +48,14 @@ void PhoneSessionThread::run()
 
 void PhoneSessionThread::armTimer(int milliseconds)
 {
+    disarmTimer();
     m_timerId = startTimer(milliseconds);
+}
+
+void PhoneSessionThread::disarmTimer()
+{
+    if (m_timerId)
+        killTimer(std::exchange(m_timerId, 0));
 }
 
 bool PhoneSessionThread::handlePhoneEvent(int)
@@ -87,6 +94,9 @@ void PhoneSessionThread::stopSession()
         QMutexLocker locker(&m_mutex);
         closeHandle();
     }
+    // A timer would move along, and Qt hands the moved timers to the new thread through a queued
+    // call whose list leaks when this object is deleted before that call runs.
+    disarmTimer();
     quit();
     moveToThread(QCoreApplication::instance()->thread());
 }
@@ -102,8 +112,7 @@ void PhoneSessionThread::reopenSession()
 
 void PhoneSessionThread::trySession()
 {
-    killTimer(m_timerId);
-    m_timerId = 0;
+    disarmTimer();
     if (!notificationsWanted())
         return;
     const Code code = openHandle();

@@ -65,7 +65,9 @@ private:
     void reopenSession();
     void trySession();
     void switchNotifications(bool enable);
+    /// One timer at a time: arming again replaces the one that is running.
     void armTimer(int milliseconds);
+    void disarmTimer();
 
     const QString m_serial;
     const phone::Api m_family;
