@@ -5,6 +5,7 @@
 #include "harvane/devices/ccapithread.h"
 #include "harvane/devices/diapithread.h"
 #include "harvane/devices/messageevent.h"
+#include "harvane/devices/messagelistdelivery.h"
 #include "harvane/devices/messagesthread.h"
 #include "harvane/devices/servicesthread.h"
 #include "harvane/devices/supportsnotificationsthread.h"
@@ -227,7 +228,13 @@ int QellDevice::startMessagesThread()
         return 0;
     auto* thread = new MessagesThread(m_serialNumber, true, m_deviceType == kBasicDeviceType);
     m_messagesThread = thread;
-    connect(thread, &MessagesThread::messageUpdate, this, &QellDevice::onMessagesUpdated);
+    // Handed over through a delivery, so that a list whose call never runs is freed all the same.
+    m_messageDelivery = MessageListDelivery::create(
+        this, [this](QellMessageList* messages) { onMessagesUpdated(messages); });
+    connect(
+        thread, &MessagesThread::messageUpdate, thread,
+        [delivery = m_messageDelivery](QellMessageList* messages) { delivery->deliver(messages); },
+        Qt::DirectConnection);
     connect(thread, &MessagesThread::asyncOperationComplete, this,
             &QellDevice::onAsyncOperationComplete, Qt::BlockingQueuedConnection);
     thread->moveToThread(thread);
@@ -270,9 +277,8 @@ int QellDevice::stopMessagesThread()
     QMutexLocker locker(&m_lock);
     if (MessagesThread* thread = m_messagesThread) {
         // A list that the thread hands over from now on has no one to take it.
-        disconnect(thread, &MessagesThread::messageUpdate, this, &QellDevice::onMessagesUpdated);
-        connect(thread, &MessagesThread::messageUpdate, thread, &deleteMessageList,
-                Qt::DirectConnection);
+        if (const auto delivery = std::exchange(m_messageDelivery, nullptr))
+            delivery->close();
         thread->setRunning(false);
         if (!thread->isFinished())
             thread->stop();

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace phone {
 struct PhoneDeviceRecord;
@@ -24,6 +25,7 @@ namespace harvane {
 
 class CCAPIThread;
 class DIAPIThread;
+class MessageListDelivery;
 class MessagesThread;
 class ServicesThread;
 class SupportsNotificationsThread;
@@ -198,6 +200,8 @@ private:
     CCAPIThread* m_callThread = nullptr;
     DIAPIThread* m_batteryThread = nullptr;
     QPointer<MessagesThread> m_messagesThread;
+    /// How the message thread's lists reach `onMessagesUpdated`; closed when the thread stops.
+    std::shared_ptr<MessageListDelivery> m_messageDelivery;
     SupportsNotificationsThread* m_supportsNotificationsThread = nullptr;
     ServicesThread* m_servicesThread = nullptr;
     QMutex m_lock;
