@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <unistd.h>
+
 using namespace quenlo2;
 using syncmodel::HRESULT;
 
@@ -49,6 +52,15 @@ QByteArray contentsOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The parent process of a running process, as the kernel lists it; 0 when it has gone.
+pid_t parentOf(pid_t pid)
+{
+    // The command may hold blanks and brackets: the fields after its closing bracket count.
+    const QByteArray stat = contentsOf(u"/proc/%1/stat"_qs.arg(pid));
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? pid_t(fields[1].toInt()) : 0;
 }
 
 class Partnership : public testing::Test
@@ -346,6 +358,23 @@ TEST_F(Partnership, ANewPartnershipsBookmarksGoToTheFirstBrowserWithFeedsWhenThe
         m_config.Close();
         QFile::remove(m_config.SettingsFilePath());
     }
+}
+
+TEST_F(Partnership, ShowLogStartsTheViewerApartSoThatNoEndedViewerLingersAsOurChild)
+{
+    makePartnership();
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(m_config.ShowLog(), 0) << m_config.LastError();
+    QString viewer;
+    ASSERT_TRUE(support::waitUntil([&] {
+        viewer = support::runningCommandsOf(u"QuenloLV"_qs).value(0);
+        return !viewer.isEmpty();
+    }));
+    const pid_t pid = viewer.section(u' ', 0, 0).toInt();
+    EXPECT_NE(parentOf(pid), ::getpid()) << "a child of ours would be a zombie once it ends";
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(
+        support::waitUntil([] { return support::runningCommandsOf(u"QuenloLV"_qs).isEmpty(); }));
 }
 
 TEST_F(Partnership, AGivenSettingsFileIsUsedAsItIs)
