@@ -172,6 +172,20 @@ TEST_F(EngineWriteTest, ANewPersonGetsItsNamesSlotsAndFullName)
               u"2005-06-11T00:00:00.00Z"_qs);
 }
 
+TEST_F(EngineWriteTest, AnAddressTypedAsAVCardListGoesWhereItsBareTypeGoes)
+{
+    ASSERT_EQ(write(kCon, kAdd,
+                    card(u"N:Lindqvist;Ada\r\nADR;TYPE=HOME:;;Storgatan 1;Uppsala;;75310;Sweden\r\n"
+                         u"ADR;TYPE=WORK,PARCEL:;;Kungsgatan 9;Stockholm;;11143;Sweden\r\n"_qs)),
+              0)
+        << m_sink->reports.join(u'\n').toStdString();
+    const QJsonObject note = items(u"names.nsf"_qs, replyUid());
+    EXPECT_EQ(note[u"StreetAddress"_qs].toString(), u"Storgatan 1"_qs);
+    EXPECT_EQ(note[u"City"_qs].toString(), u"Uppsala"_qs);
+    EXPECT_EQ(note[u"OfficeStreetAddress"_qs].toString(), u"Kungsgatan 9"_qs);
+    EXPECT_FALSE(note.contains(u"OtherStreetAddress"_qs));
+}
+
 TEST_F(EngineWriteTest, AnAlarmWhoseRunTimeDoesNotReadWritesNoAlarm)
 {
     for (const QString& alarm : {u"soon"_qs, u";PT5M;2;"_qs}) {

@@ -119,6 +119,11 @@ TEST(Helpers, ParameterTexts)
     EXPECT_EQ(GetLocationType(u"CELL;HOME;WORK"_qs), kLocationWork);
     EXPECT_EQ(GetLocationType(u"2;HOME"_qs), kLocationHome);
     EXPECT_EQ(GetLocationType(u"work;HOMEPAGE"_qs), kLocationNone);
+    // A phone that types its properties as vCard lists: the same kinds and places.
+    EXPECT_EQ(GetTelType(u"TYPE=HOME,CELL,FAX"_qs), kTelFax);
+    EXPECT_EQ(GetTelType(u"type=CELL"_qs), kTelCell);
+    EXPECT_EQ(GetLocationType(u"TYPE=FAX,WORK"_qs), kLocationWork);
+    EXPECT_EQ(GetLocationType(u"TYPE=HOME"_qs), kLocationHome);
     QString target;
     CopyEncodingParameters(target, u"ENCODING=BASE64;VALUE=BINARY2;charset=utf-8"_qs);
     EXPECT_EQ(target, u"ENCODING=BASE64;VALUE=BINARY2"_qs);

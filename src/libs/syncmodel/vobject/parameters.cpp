@@ -230,7 +230,7 @@ void SetPositionIndex(CvProperty& property, std::int16_t index)
 
 std::int16_t GetTelType(const QString& parameters)
 {
-    const QString wrapped = WrapParams(parameters);
+    const QString wrapped = WrapParams(SplitTypeParameters(parameters));
     for (const TelToken& tel : kTelTokens) {
         if (wrapped.contains(QStringView(tel.token)))
             return tel.type;
@@ -244,7 +244,7 @@ std::int16_t GetTelType(const QString& parameters)
 
 std::int16_t GetLocationType(const QString& parameters)
 {
-    const QString wrapped = WrapParams(parameters);
+    const QString wrapped = WrapParams(SplitTypeParameters(parameters));
     if (wrapped.contains(u";WORK;"))
         return kLocationWork;
     if (wrapped.contains(u";HOME;"))

@@ -53,6 +53,7 @@ enum TelType : std::int16_t {
     kTelVideo = 96,
     kTelCar = 128,
 };
+/// The kind of number that the parameters name, in the bare form or as "TYPE=" lists.
 KAVREL_EXPORT std::int16_t GetTelType(const QString& parameters);
 
 /// Where a number or address belongs, as `GetLocationType` answers it.
@@ -62,7 +63,7 @@ enum LocationType : std::int16_t {
     kLocationHome = 2,
 };
 /// WORK when a token is exactly "WORK", else HOME when one is exactly "HOME" (in this letter
-/// case), else none.
+/// case), else none; a "TYPE=" list counts as its bare tokens.
 KAVREL_EXPORT std::int16_t GetLocationType(const QString& parameters);
 KAVREL_EXPORT bool IsVoiceTel(const CvProperty* property);
 

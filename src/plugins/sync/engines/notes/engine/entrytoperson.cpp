@@ -28,7 +28,7 @@ enum Location { kNeither = 0, kWork = 1, kHome = 2 };
 
 Location locationOf(const CvProperty& property)
 {
-    const QString parameters = WrapParams(property.GetParameters().toUpper());
+    const QString parameters = WrapParams(SplitTypeParameters(property.GetParameters()).toUpper());
     if (parameters.contains(u";WORK;"_qs))
         return kWork;
     if (parameters.contains(u";HOME;"_qs))

@@ -89,15 +89,15 @@ constexpr PlainTarget kPlainTargets[] = {
 
 bool hasToken(const CvProperty& property, const char16_t* token)
 {
-    return syncmodel::FindParam(syncmodel::WrapParams(property.GetParameters()),
-                                QString::fromUtf16(token))
-           >= 0;
+    const QString bare = syncmodel::SplitTypeParameters(property.GetParameters());
+    return syncmodel::FindParam(syncmodel::WrapParams(bare), QString::fromUtf16(token)) >= 0;
 }
 
 /// WORK or HOME as whole tokens, letter case counting; WORK wins.
 AddressKind locationOf(const CvProperty& property)
 {
-    const QString wrapped = syncmodel::WrapParams(property.GetParameters());
+    const QString wrapped =
+        syncmodel::WrapParams(syncmodel::SplitTypeParameters(property.GetParameters()));
     if (wrapped.contains(u";WORK;"))
         return kWork;
     if (wrapped.contains(u";HOME;"))
