@@ -20,6 +20,7 @@
 #include "styleapi/qell.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QMenu>

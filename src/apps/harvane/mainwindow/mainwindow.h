@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -10,7 +11,6 @@
 class QAction;
 class QGridLayout;
 class QHBoxLayout;
-class QMenu;
 class QShortcut;
 class QVBoxLayout;
 

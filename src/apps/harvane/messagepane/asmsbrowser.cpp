@@ -2,6 +2,7 @@
 
 #include "styleapi/qell.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

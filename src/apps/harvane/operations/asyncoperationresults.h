@@ -3,6 +3,7 @@
 #include "harvane/operations/asyncoperation.h"
 
 #include <QList>
+#include <QMap>
 #include <QSemaphore>
 #include <QSet>
 #include <QStringList>

@@ -20,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>

@@ -4,7 +4,10 @@
 #include "installer/config/linereader.h"
 #include "installer/payload/installerpayload.h"
 
+#include <QStringList>
+
 #include <cwctype>
+#include <map>
 
 namespace installer {
 namespace {

@@ -2,6 +2,8 @@
 #include "installer/config/installerconfig.h"
 #include "installer/payload/installerpayload.h"
 
+#include <QStringList>
+
 namespace installer {
 namespace {
 
