@@ -151,11 +151,14 @@ struct Boxes
 class MessagePhone : public testing::Test
 {
 protected:
-    void open()
+    /// `beforeLoad` sees the manager before it reads anything.
+    void open(const std::function<void()>& beforeLoad = {})
     {
         ASSERT_TRUE(phoneDevice.ReadDeviceInfo(device.serial()));
         contacts.SetPhoneImei(device.serial());
         manager = std::make_unique<CMessageManager>(&context, nullptr);
+        if (beforeLoad)
+            beforeLoad();
         manager->SetPhone(&phoneDevice);
         manager->SetContactManager(&contacts);
         manager->SetConnected(true);
@@ -277,6 +280,50 @@ TEST_F(MessagePhone, LoadsFoldersInOrderAndFollowsTheirChanges)
         notifications.Register(device.serial(), CHarvaneAPI_Notifications::kTextMessages, nullptr));
     device.deliver(u"+15559999997"_qs, u"Fourth"_qs);
     EXPECT_TRUE(support::waitUntil([&] { return inbox->GetMessageCount() == 5; }));
+}
+
+QList<QByteArray> uidsOf(const CMessageFolder& folder)
+{
+    QList<QByteArray> uids;
+    for (const AMessage* message : folder.GetMessages())
+        uids.append(message->GetUid());
+    return uids;
+}
+
+// The first read lists the newest messages of each folder; the full read beside it keeps those,
+// puts the older ones before them, and leaves the folder as a read that empties it first would.
+TEST_F(MessagePhone, TheFirstLoadListsEachMessageOnce)
+{
+    constexpr int kMessages = 1'000;
+    constexpr int kInbox = kMessages - kMessages / 3;
+    static_assert(kInbox > int(phone::kQuickListLength));
+    device.seed(5, kMessages);
+    int cameToInbox = 0;
+    int leftInbox = 0;
+    int reordered = 0;
+    const auto inInbox = [](const CMessageFolder* folder) {
+        return folder->GetId() == phone::kFolderInbox;
+    };
+    open([&] {
+        CMessageManager* watched = manager.get();
+        QObject::connect(watched, &CMessageManager::EndMessageInserting,
+                         [&](CMessageFolder* to) { cameToInbox += inInbox(to); });
+        QObject::connect(watched, &CMessageManager::BeginMessageRemoving,
+                         [&](CMessageFolder* from, int) { leftInbox += inInbox(from); });
+        QObject::connect(watched, &CMessageManager::BeginMessageReordering,
+                         [&](CMessageFolder*) { ++reordered; });
+    });
+
+    const CMessageFolder* inbox = folder(phone::kFolderInbox);
+    ASSERT_TRUE(inbox);
+    EXPECT_EQ(inbox->GetMessageCount(), kInbox);
+    EXPECT_EQ(cameToInbox, kInbox);
+    EXPECT_EQ(leftInbox, 0);
+    EXPECT_EQ(reordered, 0);
+
+    const QList<QByteArray> uids = uidsOf(*inbox);
+    reload();
+    EXPECT_EQ(uidsOf(*folder(phone::kFolderInbox)), uids);
 }
 
 TEST_F(MessagePhone, RelinksTheMessageOfAnOpenViewerWhenTheContactsAreReadAgain)

@@ -153,21 +153,41 @@ struct Shown
                          &CMessagesModel::BeginMessageRemoving);
         QObject::connect(&shownFolder, &CMessageFolder::EndMessageRemoving, &model,
                          &CMessagesModel::EndMessageRemoving);
+        QObject::connect(&shownFolder, &CMessageFolder::BeginMessageReordering, &model,
+                         &CMessagesModel::BeginMessageReordering);
+        QObject::connect(&shownFolder, &CMessageFolder::EndMessageReordering, &model,
+                         &CMessagesModel::EndMessageReordering);
+        resets.clear();
     }
 
     CMessagesModel model{nullptr};
+    QSignalSpy resets{&model, &QAbstractItemModel::modelAboutToBeReset};
+    QSignalSpy removed{&model, &QAbstractItemModel::rowsAboutToBeRemoved};
+    QSignalSpy inserted{&model, &QAbstractItemModel::rowsInserted};
+    QSignalSpy reordered{&model, &QAbstractItemModel::layoutChanged};
 };
+
+QList<Item> numberedItems(int count)
+{
+    QList<Item> items;
+    for (int number = 0; number < count; ++number)
+        items.append({QByteArray::number(number), QStringLiteral("Message %1").arg(number)});
+    return items;
+}
+
+QStringList contentOf(const QList<Item>& items)
+{
+    QStringList content;
+    for (const Item& item : items)
+        content.append(QString::fromLatin1(item.uid) + u'=' + item.text);
+    return content;
+}
 
 TEST(RereadList, KeepsEveryRowOfAnUnchangedFolderListedThroughout)
 {
-    QList<Item> items;
-    for (int number = 0; number < 1000; ++number)
-        items.append({QByteArray::number(number), QStringLiteral("Message %1").arg(number)});
+    const QList<Item> items = numberedItems(1000);
     const auto folder = folderOf(items);
     Shown shown(*folder);
-    QSignalSpy resets(&shown.model, &QAbstractItemModel::modelAboutToBeReset);
-    QSignalSpy removed(&shown.model, &QAbstractItemModel::rowsAboutToBeRemoved);
-    QSignalSpy inserted(&shown.model, &QAbstractItemModel::rowsAboutToBeInserted);
 
     folder->BeginReread(kReader, {});
     for (const Item& item : items) {
@@ -176,8 +196,69 @@ TEST(RereadList, KeepsEveryRowOfAnUnchangedFolderListedThroughout)
     }
     EXPECT_TRUE(folder->EndReread(kReader).isEmpty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(resets.count() + removed.count() + inserted.count(), 0);
+    EXPECT_EQ(shown.resets.count() + shown.removed.count() + shown.inserted.count()
+                  + shown.reordered.count(),
+              0);
     EXPECT_EQ(shown.model.rowCount(), 1000);
+}
+
+// The first look at a folder lists its newest messages, and a message arrives; the full read then
+// brings every message, the older ones first. They go in before the newest, shown together, and
+// the folder ends in the read's order without being listed again.
+TEST(RereadList, PutsTheOlderMessagesThatAReadBringsBeforeTheNewestListedAlready)
+{
+    const QList<Item> items = numberedItems(1000);
+    const Item arrived{"arrived", u"Arrived meanwhile"_qs};
+    const auto folder = folderOf(items.mid(800) + QList<Item>{arrived});
+    const QList<AMessage*> newest = folder->GetMessages();
+    Shown shown(*folder);
+    const QPersistentModelIndex arrivedRow = shown.model.index(200, 0);
+
+    // The arrived message moves to the front at once, among the 201 rows listed so far.
+    EXPECT_TRUE(folder->BeginReread(kReader, {arrived.uid}).isEmpty());
+    EXPECT_EQ(shown.reordered.count(), 1);
+    EXPECT_EQ(arrivedRow.row(), 0);
+    for (const Item& item : items) {
+        folder->AddMessage(readMessage(item));
+        ASSERT_GE(shown.model.rowCount(), 201);
+    }
+    EXPECT_TRUE(folder->EndReread(kReader).isEmpty());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(contentOf(*folder), contentOf(QList<Item>{arrived} + items));
+    EXPECT_EQ(shown.model.rowCount(), 1001);
+    for (int row = 0; row < 1001; ++row)
+        ASSERT_EQ(shown.model.index(row, 0).internalPointer(), folder->GetMessage(row)) << row;
+    for (AMessage* message : newest)
+        EXPECT_TRUE(folder->GetMessages().contains(message));
+    EXPECT_EQ(shown.reordered.count(), 1);
+    EXPECT_EQ(shown.inserted.count(), 1);
+    EXPECT_EQ(shown.resets.count() + shown.removed.count(), 0);
+}
+
+// A read that brings the listed messages in another order: the rows are put in its order in one
+// change, and a row that a view holds follows its message.
+TEST(RereadList, ListsAFolderReadInAnotherOrderAgainInOneChange)
+{
+    const QList<Item> items = numberedItems(1000);
+    const auto folder = folderOf(items);
+    Shown shown(*folder);
+    const QPersistentModelIndex first = shown.model.index(0, CMessagesModel::ColumnMessage);
+    AMessage* firstMessage = folder->GetMessage(0);
+
+    QList<Item> reversed(items.rbegin(), items.rend());
+    folder->BeginReread(kReader, {});
+    for (const Item& item : std::as_const(reversed))
+        folder->AddMessage(readMessage(item));
+    EXPECT_TRUE(folder->EndReread(kReader).isEmpty());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(contentOf(*folder), contentOf(reversed));
+    EXPECT_EQ(shown.reordered.count(), 1);
+    EXPECT_EQ(shown.resets.count() + shown.removed.count() + shown.inserted.count(), 0);
+    EXPECT_EQ(first.row(), 999);
+    EXPECT_EQ(first.column(), CMessagesModel::ColumnMessage);
+    EXPECT_EQ(first.internalPointer(), firstMessage);
 }
 
 TEST(RereadList, ShowsAChangedMessageInThePlaceOfTheOldOne)

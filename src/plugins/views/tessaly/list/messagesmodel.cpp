@@ -97,6 +97,7 @@ void CMessagesModel::SetFolder(CMessageFolder* folder)
     endBulkRemoval();
     beginResetModel();
     mp_folder = folder;
+    m_addedAt = 0;
     m_addedRows = 0;
     m_showPacer.Cancel();
     forgetChanges();
@@ -133,7 +134,7 @@ QModelIndex CMessagesModel::index(int row, int column, const QModelIndex& parent
 {
     if (parent.isValid() || column < 0 || column >= ColumnCount || row < 0)
         return {};
-    AMessage* message = row < rowCount() ? mp_folder->GetMessage(row) : nullptr;
+    AMessage* message = row < rowCount() ? mp_folder->GetMessage(folderIndexOf(row)) : nullptr;
     return createIndex(row, column, message);
 }
 
@@ -145,6 +146,13 @@ QModelIndex CMessagesModel::parent(const QModelIndex&) const
 int CMessagesModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !mp_folder ? 0 : mp_folder->GetMessageCount() - m_addedRows;
+}
+
+int CMessagesModel::rowOf(int folderIndex) const
+{
+    if (folderIndex < m_addedAt)
+        return folderIndex;
+    return folderIndex < m_addedAt + m_addedRows ? -1 : folderIndex - m_addedRows;
 }
 
 int CMessagesModel::columnCount(const QModelIndex& parent) const
@@ -302,7 +310,7 @@ void CMessagesModel::MessageChanged(AMessage* ap_msg)
     if (!mp_folder || !ap_msg || CMessageUtils::GetMessageFolder(ap_msg) != mp_folder)
         return;
     // A message that is not shown yet is read once its row is inserted.
-    const int row = mp_folder->IndexOfMessage(ap_msg);
+    const int row = rowOf(mp_folder->IndexOfMessage(ap_msg));
     if (row < 0 || row >= rowCount())
         return;
     const bool none = m_firstChangedRow > m_lastChangedRow;
@@ -336,9 +344,15 @@ void CMessagesModel::BeginMessageInserting(CMessageFolder* ap_folder, int a_iInd
     endBulkRemoval();
     if (!ap_folder || ap_folder != mp_folder)
         return;
-    m_addingAtEnd = a_iIndex == mp_folder->GetMessageCount();
-    if (m_addingAtEnd)
+    m_adding = mp_folder->IsAddingMessage();
+    if (m_adding) {
+        // Shown with those added before it when it follows them.
+        if (m_addedRows > 0 && a_iIndex != m_addedAt + m_addedRows)
+            ShowAddedMessages();
+        if (m_addedRows == 0)
+            m_addedAt = a_iIndex;
         return;
+    }
     ShowChangedMessages();
     ShowAddedMessages();
     beginInsertRows({}, a_iIndex, a_iIndex);
@@ -348,7 +362,7 @@ void CMessagesModel::EndMessageInserting(CMessageFolder* ap_folder)
 {
     if (!ap_folder || ap_folder != mp_folder)
         return;
-    if (!std::exchange(m_addingAtEnd, false)) {
+    if (!std::exchange(m_adding, false)) {
         endInsertRows();
         return;
     }
@@ -362,8 +376,14 @@ void CMessagesModel::ShowAddedMessages()
         m_showPacer.Cancel();
         return;
     }
-    const int count = mp_folder->GetMessageCount();
-    beginInsertRows({}, count - m_addedRows, count - 1);
+    const int first = m_addedAt;
+    const int last = m_addedAt + m_addedRows - 1;
+    // The changed rows after them move down with the rest.
+    if (m_firstChangedRow >= first)
+        m_firstChangedRow += m_addedRows;
+    if (m_lastChangedRow >= first)
+        m_lastChangedRow += m_addedRows;
+    beginInsertRows({}, first, last);
     m_addedRows = 0;
     endInsertRows();
     m_showPacer.Ran();
@@ -393,6 +413,32 @@ void CMessagesModel::EndMessageRemoving(CMessageFolder* ap_folder)
 {
     if (ap_folder && ap_folder == mp_folder && !m_bulkRemoval)
         endRemoveRows();
+}
+
+void CMessagesModel::BeginMessageReordering(CMessageFolder* ap_folder)
+{
+    // A reset under way shows the new order anyway.
+    if (!ap_folder || ap_folder != mp_folder || m_bulkRemoval)
+        return;
+    ShowChangedMessages();
+    ShowAddedMessages();
+    emit layoutAboutToBeChanged({}, VerticalSortHint);
+    m_reorderedIndexes = persistentIndexList();
+}
+
+void CMessagesModel::EndMessageReordering(CMessageFolder* ap_folder)
+{
+    if (!ap_folder || ap_folder != mp_folder || m_bulkRemoval)
+        return;
+    QModelIndexList moved;
+    moved.reserve(m_reorderedIndexes.size());
+    for (const QModelIndex& index : std::as_const(m_reorderedIndexes)) {
+        auto* message = static_cast<AMessage*>(index.internalPointer());
+        const int row = mp_folder->IndexOfMessage(message);
+        moved.append(row < 0 ? QModelIndex() : createIndex(row, index.column(), message));
+    }
+    changePersistentIndexList(std::exchange(m_reorderedIndexes, {}), moved);
+    emit layoutChanged({}, VerticalSortHint);
 }
 
 bool CMessagesModel::startsBulkRemoval(int index)

@@ -16,9 +16,10 @@ Q_MOC_INCLUDE("tessaly/model/folders/messagefolder.h")
 /// only reads the folder; sorting, grouping and filtering are the list's filter model's. The
 /// manager announces every single-row insertion and removal, for all its folders, to the slots.
 ///
-/// Messages added to the end of the folder are shown together, in the next turn of the event loop
-/// and at most every `kShowIntervalMs`: a load adds them in thousands, and the views lay out all
-/// their rows again for each insertion they hear of. Until then they are not among the rows.
+/// Messages added to the folder one after another are shown together, in the next turn of the
+/// event loop and at most every `kShowIntervalMs`: a load adds them in thousands, to the end of the
+/// folder or, while it reads the folder anew, in its middle, and the views lay out all their rows
+/// again for each insertion they hear of. Until then they are not among the rows.
 /// Changed messages are announced together in the same way, since a new read of the contacts
 /// changes every message at once.
 class CMessagesModel : public QAbstractItemModel
@@ -83,6 +84,8 @@ public slots:
     void EndMessageInserting(CMessageFolder* ap_folder);
     void BeginMessageRemoving(CMessageFolder* ap_folder, int a_iIndex);
     void EndMessageRemoving(CMessageFolder* ap_folder);
+    void BeginMessageReordering(CMessageFolder* ap_folder);
+    void EndMessageReordering(CMessageFolder* ap_folder);
 
 private:
     QVariant displayData(const AMessage& message, int column) const;
@@ -91,16 +94,24 @@ private:
     QVariant decorationData(const AMessage& message, int column) const;
     QVariant fontData(const AMessage& message, int column) const;
 
+    /// The folder's index of a row.
+    int folderIndexOf(int row) const { return row < m_addedAt ? row : row + m_addedRows; }
+    /// The row of a folder's index; -1 for one that is not shown yet, or outside the folder.
+    int rowOf(int folderIndex) const;
     /// Whether removing the message at `index` starts a bulk removal.
     bool startsBulkRemoval(int index);
     void endBulkRemoval();
     void forgetChanges();
 
     CMessageFolder* mp_folder = nullptr;
-    /// The folder's last messages, which the views do not know of yet.
+    /// The folder's messages from `m_addedAt` on, `m_addedRows` of them, which the views do not
+    /// know of yet. Every other message is a row, in the folder's order.
+    int m_addedAt = 0;
     int m_addedRows = 0;
     /// Whether the insertion under way adds to those.
-    bool m_addingAtEnd = false;
+    bool m_adding = false;
+    /// The persistent indexes while the folder's messages are put in another order.
+    QModelIndexList m_reorderedIndexes;
     CPacedTimer m_showPacer;
     /// The rows between these two hold every changed message not announced yet; empty when the
     /// first is past the last.

@@ -99,6 +99,10 @@ CMessageManager* CTessaly::createMessageManager()
                 &CMessagesModel::BeginMessageRemoving);
         connect(manager, &CMessageManager::EndMessageRemoving, mp_messagesModel,
                 &CMessagesModel::EndMessageRemoving);
+        connect(manager, &CMessageManager::BeginMessageReordering, mp_messagesModel,
+                &CMessagesModel::BeginMessageReordering);
+        connect(manager, &CMessageManager::EndMessageReordering, mp_messagesModel,
+                &CMessagesModel::EndMessageReordering);
 
         // The listeners emit on the GUI thread already; direct connections keep their order.
         using SmsSignal =

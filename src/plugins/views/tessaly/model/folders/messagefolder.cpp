@@ -125,9 +125,15 @@ void CMessageFolder::AddMessage(AMessage* message)
         }
         return;
     }
-    insertAt(int(m_messages.size()), message);
+    // A new read puts what it brings after what it brought before, so that the folder need not be
+    // listed again in the read's order at its end.
+    const bool placed = m_reread && m_reread->inPlace;
+    const int index = placed ? int(m_reread->order.size()) : int(m_messages.size());
     if (m_reread)
         m_reread->order.append(message);
+    m_adding = true;
+    insertAt(index, message);
+    m_adding = false;
 }
 
 void CMessageFolder::adopt(AMessage* message)
@@ -156,6 +162,8 @@ bool CMessageFolder::takeRereadCopy(AMessage* listed, AMessage* copy)
 {
     if (!m_reread || !m_reread->stale.contains(listed))
         return false;
+    const int next = int(m_reread->order.size());
+    m_reread->inPlace = m_reread->inPlace && m_messages.value(next) == listed;
     if (listed->IsSameReadAs(*copy)) {
         m_reread->stale.remove(listed);
         m_reread->order.append(listed);
@@ -163,7 +171,7 @@ bool CMessageFolder::takeRereadCopy(AMessage* listed, AMessage* copy)
         delete copy;
         return true;
     }
-    const int index = IndexOfMessage(listed);
+    const int index = m_reread->inPlace ? next : IndexOfMessage(listed);
     TakeMessageAt(index);
     m_reread->replaced.append(listed);
     insertAt(index, copy);
@@ -176,13 +184,19 @@ QList<AMessage*> CMessageFolder::BeginReread(int reader, const QSet<QByteArray>&
     QList<AMessage*> ended = m_reread ? EndReread(m_reread->reader) : QList<AMessage*>();
     m_reread = std::make_unique<Reread>();
     m_reread->reader = reader;
-    m_reread->stale.reserve(m_messages.size());
+    QList<AMessage*> stale;
     for (AMessage* message : std::as_const(m_messages)) {
         if (message->IsPinned() || keptUids.contains(message->GetUid()))
             m_reread->order.append(message);
         else
-            m_reread->stale.insert(message);
+            stale.append(message);
     }
+    m_reread->stale = QSet<AMessage*>(stale.begin(), stale.end());
+    // The kept messages go first now, while the folder may hold only the newest messages, so
+    // that what the read brings can follow them.
+    const QList<AMessage*>& kept = m_reread->order;
+    if (!std::equal(kept.begin(), kept.end(), m_messages.begin()))
+        reorder(kept + stale);
     return ended;
 }
 
@@ -203,17 +217,10 @@ QList<AMessage*> CMessageFolder::EndReread(int reader)
 
 void CMessageFolder::reorder(const QList<AMessage*>& order)
 {
-    while (!m_messages.isEmpty()) {
-        emit BeginMessageRemoving(this, 0);
-        m_messages.removeFirst();
-        emit EndMessageRemoving(this);
-    }
+    emit BeginMessageReordering(this);
+    m_messages = order;
     m_positionsKnown = false;
-    for (AMessage* message : order) {
-        emit BeginMessageInserting(this, int(m_messages.size()));
-        m_messages.append(message);
-        emit EndMessageInserting(this);
-    }
+    emit EndMessageReordering(this);
     emit FolderChanged(this);
 }
 

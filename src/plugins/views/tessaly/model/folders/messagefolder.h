@@ -70,8 +70,12 @@ public:
 
     /// Takes the message over; one whose uid the folder already holds is deleted instead. While
     /// the folder is read anew, a message read unchanged is deleted too, and the one it copies
-    /// stays; a changed one takes the place of the message it replaces.
+    /// stays; a changed one takes the place of the message it replaces. A new message goes to the
+    /// end, or while the folder is read anew after the messages that the read brought before it.
     void AddMessage(AMessage* message);
+    /// Whether the insertion being announced adds a message, rather than putting a changed copy in
+    /// the place of the message it replaces.
+    bool IsAddingMessage() const { return m_adding; }
     /// The message is the caller's afterwards.
     bool RemoveMessage(AMessage* message);
     /// Removes the message at the index, which is then the caller's; null outside the list.
@@ -87,7 +91,8 @@ public:
     /// viewer holds and whose uid is not among `keptUids` had left it now, and the read's had then
     /// been added; but those messages stay listed until the read has ended, and the read only
     /// replaces the ones that it brings changed. A read that starts while another one goes on
-    /// ends the other first; the caller deletes what that returns.
+    /// ends the other first; the caller deletes what that returns. The kept messages move to the
+    /// front now.
     QList<AMessage*> BeginReread(int reader, const QSet<QByteArray>& keptUids);
     /// The read by `reader` has handed everything over: the messages that it did not bring leave
     /// the folder, and the rest stand in the order that it gave. The caller deletes the returned
@@ -117,6 +122,9 @@ signals:
     void EndMessageInserting(CMessageFolder* ap_folder);
     void BeginMessageRemoving(CMessageFolder* ap_folder, int a_iIndex);
     void EndMessageRemoving(CMessageFolder* ap_folder);
+    /// The folder's messages are put in another order; none comes or goes.
+    void BeginMessageReordering(CMessageFolder* ap_folder);
+    void EndMessageReordering(CMessageFolder* ap_folder);
     void Request_Delete(CMessageFolder* ap_folder);
     void MessageRequest_Save(CMessageFolder* ap_folder, AMessage* ap_msg);
     void MessageRequest_Send(CMessageFolder* ap_folder, AMessage* ap_msg);
@@ -150,6 +158,9 @@ private:
         QList<AMessage*> order;
         /// Messages whose place a changed copy took; to be deleted by the caller.
         QList<AMessage*> replaced;
+        /// Whether the folder's first messages are `order`, which then needs no listing again.
+        /// Holds as long as the read brings the messages listed before in the order they stand.
+        bool inPlace = true;
     };
 
     void setFlag(std::uint32_t flag, bool on);
@@ -159,7 +170,7 @@ private:
     /// or lets that one stay; false when the listed one is not the read's to replace.
     bool takeRereadCopy(AMessage* listed, AMessage* copy);
     void forgetInReread(AMessage* message);
-    /// Lists the messages in `order`, which holds the same ones, announcing every row.
+    /// Lists the messages in `order`, which holds the same ones, announced as one change.
     void reorder(const QList<AMessage*>& order);
     friend class AMessage;
     QList<AMessage*> takeMessagesIf(const std::function<bool(const AMessage*)>& take);
@@ -178,5 +189,6 @@ private:
     CContext* mp_context = nullptr;
     bool m_canReceive = false;
     bool m_protected = false;
+    bool m_adding = false;
     std::unique_ptr<Reread> m_reread;
 };

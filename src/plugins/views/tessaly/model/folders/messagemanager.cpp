@@ -242,6 +242,8 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
                                        std::uint32_t waitTime, bool showProgress,
                                        bool registerAfter, std::shared_ptr<CReadTurn> turn)
 {
+    // The full read after the first one finds what that one listed, nearly always unchanged.
+    const bool keepsUnchanged = turn && !firstPass;
     auto* operation = new CAO_LoadMessages(m_asyncManager.get(), 0);
     operation->Setup(mp_phone->GetSerialNumber(), folderIds, firstPass, m_mmsEnabled, waitTime);
     operation->SetTurn(std::move(turn));
@@ -275,8 +277,7 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
         },
         Qt::BlockingQueuedConnection);
     m_announcedDuringLoads.insert(id, {});
-    // The full read after the first one finds what that one listed, nearly always unchanged.
-    if (turn && !firstPass)
+    if (keepsUnchanged)
         m_keepingReads.insert(id);
     connect(operation, &CAsyncOperation::operationFinished, this,
             &CMessageManager::MessageLoadEnded);
@@ -502,6 +503,8 @@ void CMessageManager::ConnectFolder(CMessageFolder* folder)
     connect(folder, &Folder::EndMessageInserting, this, &Self::EndMessageInserting);
     connect(folder, &Folder::BeginMessageRemoving, this, &Self::BeginMessageRemoving);
     connect(folder, &Folder::EndMessageRemoving, this, &Self::EndMessageRemoving);
+    connect(folder, &Folder::BeginMessageReordering, this, &Self::BeginMessageReordering);
+    connect(folder, &Folder::EndMessageReordering, this, &Self::EndMessageReordering);
     connect(folder, &Folder::Request_Delete, this, &Self::FolderRequest_Delete);
     connect(folder, qOverload<Folder*, AMessage*>(&Folder::MessageRequest_Send), this,
             qOverload<Folder*, AMessage*>(&Self::MessageRequest_Send));

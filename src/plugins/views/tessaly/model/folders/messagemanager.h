@@ -118,6 +118,8 @@ signals:
     void EndMessageInserting(CMessageFolder* ap_folder);
     void BeginMessageRemoving(CMessageFolder* ap_folder, int a_iIndex);
     void EndMessageRemoving(CMessageFolder* ap_folder);
+    void BeginMessageReordering(CMessageFolder* ap_folder);
+    void EndMessageReordering(CMessageFolder* ap_folder);
     void MessageDeletionFailed(QString a_strError);
     void FolderLoadingFinished();
     void SaveFailed(AMessage* pMsg);
