@@ -229,6 +229,38 @@ TEST_F(TessalyView, AReadAskedForAfterAMessageArrivedReplacesItWhileAnEarlierRea
         support::waitUntil([&] { return column(CMessagesModel::ColumnMessage).count(text) == 1; }));
 }
 
+// A quiet read of some folders, as an import asks for, replaces a read whose progress the view
+// shows: the load goes on, so the view goes on showing it until the replacing read has ended.
+TEST_F(TessalyView, ShowsTheLoadGoingOnWhileAQuietReadReplacesTheOneItShows)
+{
+    start();
+    QObject* manager = messageManager();
+    ASSERT_TRUE(manager);
+    auto* refresh = button("mp_buttonRefresh");
+    const int listed = int(column(CMessagesModel::ColumnMessage).size());
+
+    // A read that shows its progress, held by the phone.
+    phone.fault({"hang", "--function", "CAGetFolderInfo"});
+    ASSERT_TRUE(QMetaObject::invokeMethod(manager, "RefreshFolders",
+                                          Q_ARG(QList<std::uint32_t>, {phone::kFolderInbox}),
+                                          Q_ARG(std::uint32_t, 0), Q_ARG(bool, true)));
+    ASSERT_TRUE(support::waitUntil([&] { return !refresh->isEnabled(); }));
+    // Its replacement waits a while before it reads.
+    constexpr std::uint32_t kWaitMs = 3'000;
+    ASSERT_TRUE(QMetaObject::invokeMethod(manager, "RefreshFolders",
+                                          Q_ARG(QList<std::uint32_t>, {phone::kFolderDrafts}),
+                                          Q_ARG(std::uint32_t, kWaitMs)));
+    phone.clearFaults();
+    // The cancelled read hands over what it had read of the Inbox, nothing, and ends.
+    ASSERT_TRUE(
+        support::waitUntil([&] { return column(CMessagesModel::ColumnMessage).isEmpty(); }));
+    EXPECT_FALSE(support::waitUntil([&] { return refresh->isEnabled(); }, std::chrono::seconds(1)));
+
+    // The replacement lists the Inbox again.
+    EXPECT_TRUE(support::waitUntil([&] { return refresh->isEnabled(); }));
+    EXPECT_EQ(int(column(CMessagesModel::ColumnMessage).size()), listed);
+}
+
 TEST_F(TessalyView, DisablesItsCommandsWhenThePhoneGoesAndReloadsWhenItComesBack)
 {
     start();

@@ -250,14 +250,8 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
 
     QObject* view = parent();
     if (view && view->inherits(kViewClass)) {
-        if (showProgress) {
-            connect(operation, SIGNAL(onProgressBegin(qint32, QString)), view,
-                    SLOT(onProgressBegin(qint32, QString)));
-            connect(operation, SIGNAL(onProgressStep(qint32, qint32, QString)), view,
-                    SLOT(onProgressStep(qint32, qint32, QString)));
-            connect(operation, SIGNAL(onProgressEnd(QString, qint32)), view,
-                    SLOT(onProgressEnd(QString, qint32)));
-        }
+        if (showProgress)
+            ShowProgressOf(operation);
         if (registerAfter)
             connect(operation, SIGNAL(finished()), view, SLOT(RegisterForNotifications()));
     }
@@ -289,6 +283,49 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
     m_asyncManager->scheduleThreads();
 }
 
+void CMessageManager::ShowProgressOf(CAO_LoadMessages* operation)
+{
+    // The operation's signals come from its own thread, and reach the manager in their order.
+    const int id = operation->getOperationID();
+    m_progressReadId = id;
+    connect(operation, &CAO_LoadMessages::onProgressBegin, this,
+            [this, id](qint32 total, QString label) {
+                QObject* view = ProgressView(id);
+                if (view && !std::exchange(m_progressShown, true))
+                    QMetaObject::invokeMethod(view, "onProgressBegin", Q_ARG(qint32, total),
+                                              Q_ARG(QString, label));
+            });
+    connect(operation, &CAO_LoadMessages::onProgressStep, this,
+            [this, id](qint32 current, qint32 total, QString label) {
+                QObject* view = ProgressView(id);
+                if (view && m_progressShown)
+                    QMetaObject::invokeMethod(view, "onProgressStep", Q_ARG(qint32, current),
+                                              Q_ARG(qint32, total), Q_ARG(QString, label));
+            });
+    connect(operation, &CAO_LoadMessages::onProgressEnd, this,
+            [this, id](QString status, qint32 total) {
+                if (id == m_progressReadId)
+                    EndProgress(status, total);
+            });
+}
+
+QObject* CMessageManager::ProgressView(int operationId) const
+{
+    QObject* view = parent();
+    if (m_closing || operationId != m_progressReadId || !view || !view->inherits(kViewClass))
+        return nullptr;
+    return view;
+}
+
+void CMessageManager::EndProgress(const QString& status, qint32 total)
+{
+    QObject* view = ProgressView(m_progressReadId);
+    m_progressReadId = 0;
+    if (std::exchange(m_progressShown, false) && view)
+        QMetaObject::invokeMethod(view, "onProgressEnd", Q_ARG(QString, status),
+                                  Q_ARG(qint32, total));
+}
+
 void CMessageManager::InitContactManager()
 {
     if (!m_connected || !mp_contactManager)
@@ -316,6 +353,9 @@ void CMessageManager::RefreshFolders(QList<std::uint32_t> folderId, std::uint32_
         return;
     m_firstLoad = false;
     if (m_messageState == Loading) {
+        // The user sees the cancelled read go on until this one has ended.
+        if (m_messageOperationId != 0 && m_messageOperationId == m_progressReadId)
+            bShowProgress = true;
         m_asyncManager->cancel(m_messageOperationId);
         // The cancelled read hands over only what it had read so far, and of every one of its
         // folders: they are all read again, not only the ones asked for.
@@ -582,6 +622,9 @@ void CMessageManager::MessageLoadEnded(int operationId)
     const QList<std::uint32_t> reread = m_rereadFolders.take(operationId);
     if (m_closing)
         return;
+    // Cancelled before it ran, it never told its end.
+    if (operationId == m_progressReadId)
+        EndProgress(QString(), 0);
     for (const std::uint32_t id : reread) {
         if (CMessageFolder* folder = FindFolderById(id))
             DeleteSoon(folder->EndReread(operationId));

@@ -15,6 +15,7 @@
 #include <memory>
 
 class AMessage;
+class CAO_LoadMessages;
 class CAO_SaveMessage;
 class CAsyncManager;
 class CCommonBusyProgressDialog;
@@ -192,6 +193,12 @@ private:
     void ReturnPinnedMessages();
     /// The first read and the full read of every folder, side by side.
     void LoadBothPasses();
+    /// The view shows the progress of this read, and of no read started before it: their ends
+    /// would tell the view that loading is over while this one goes on.
+    void ShowProgressOf(CAO_LoadMessages* operation);
+    /// The view, while it shows the progress of that read.
+    QObject* ProgressView(int operationId) const;
+    void EndProgress(const QString& status, qint32 total);
     void StartMessageLoad(const QList<std::uint32_t>& folderIds, bool firstPass,
                           std::uint32_t waitTime, bool showProgress, bool registerAfter,
                           std::shared_ptr<CReadTurn> turn = nullptr);
@@ -228,6 +235,9 @@ private:
     int m_messageOperationId = 0;
     /// The folders of that read: a read that cancels it reads them again.
     QList<std::uint32_t> m_messageOperationFolders;
+    /// The read whose progress the view shows, and whether the view was told that it began.
+    int m_progressReadId = 0;
+    bool m_progressShown = false;
     bool m_importMode = false;
     bool m_mmsEnabled = true;
     std::uint32_t m_userRootId = 0;
