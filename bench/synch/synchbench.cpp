@@ -1,6 +1,6 @@
 // Two folders of cards synchronised by the synchronizer and by SyncEvolution 2.0 (file stores,
 // local sync), in one run: a first run into an empty side, an unchanged run, and a re-match of
-// two full sides without a shadow, at 1,250 and 5,000 cards.
+// two full sides without a shadow, at 1,250 and 5,000 cards, and the synchronizer at 50,000.
 
 #include "support/engines/recordingsink.h"
 #include "synch/engines/testengines.h"
@@ -196,17 +196,29 @@ void syncEvolution(benchmark::State& state)
     }
 }
 
-void sizes(benchmark::internal::Benchmark* benchmark)
+void sizes(benchmark::internal::Benchmark* benchmark, std::initializer_list<int> counts)
 {
     benchmark->ArgNames({"scenario", "cards"});
     for (int scenario : {kFirst, kUnchanged, kRematch}) {
-        for (int cards : {1250, 5000})
+        for (int cards : counts)
             benchmark->Args({scenario, cards});
     }
     benchmark->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
+/// Ten times the larger size too, for the growth.
+void synchronizerSizes(benchmark::internal::Benchmark* benchmark)
+{
+    sizes(benchmark, {1250, 5000, 50000});
+}
+
+/// SyncEvolution takes minutes for 5,000 cards already.
+void syncEvolutionSizes(benchmark::internal::Benchmark* benchmark)
+{
+    sizes(benchmark, {1250, 5000});
+}
+
 } // namespace
 
-BENCHMARK(synchronizer)->Apply(sizes);
-BENCHMARK(syncEvolution)->Apply(sizes);
+BENCHMARK(synchronizer)->Apply(synchronizerSizes);
+BENCHMARK(syncEvolution)->Apply(syncEvolutionSizes);
