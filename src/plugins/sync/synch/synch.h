@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 namespace synch {
@@ -133,7 +134,6 @@ private:
     CTimeIndex& unchangedAppointments(int receiver);
     void placeUnchanged(CTimeIndex& index, const CEntity& entity, int at, int receiver);
     void forgetUnchangedAppointments();
-    void rewriteEntityStream(CEntity& entity, int index);
 
     // The update exchange with the phone side.
     std::int32_t collectPhoneReport(int type);
@@ -154,6 +154,9 @@ private:
     QString displayName(int application, int type);
     /// What the progress shows while a side's type is read or written.
     QString stageText(int side, int type, bool reading);
+    /// The same while a run writes, found once for each side and type: a description may come
+    /// from the registry.
+    const QString& writingStageText(int side, int type);
     IProgress3* sink() const;
     bool cancelled();
     std::uint16_t loggingLevel();
@@ -183,6 +186,7 @@ private:
     /// The settings file is committed while writing at most once in this many milliseconds.
     static constexpr int kCommitInterval = 1000;
     QElapsedTimer m_commitClock;
+    std::map<std::pair<int, int>, QString> m_writingStageTexts;
     std::int32_t m_written = 0;
     std::int32_t m_writeResult = 0;
     bool m_bWriteFailureReported = false;

@@ -20,8 +20,6 @@ namespace synch {
 
 namespace {
 
-constexpr std::uint32_t kStreamMode = platform::STGM_READWRITE | platform::STGM_SHARE_EXCLUSIVE;
-
 QString textOf(const CEntry* entry)
 {
     QString text;
@@ -174,11 +172,9 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
         if (m_unchangedAppointments[side].GetSize() == m_pShadow->entities().size())
             placeUnchanged(m_unchangedAppointments[side], entity, index, side);
     }
-    rewriteEntityStream(entity, index);
-    if (commit) {
-        if (platform::IStorage* storage = m_pShadow->typeStorage(type))
-            storage->commit();
-    }
+    m_pShadow->streamChanged(entity, index);
+    if (commit)
+        m_pShadow->commitType(type);
     const QString now = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
     m_Setup.SetLastSynchronisedDate(now);
     m_Setup.SetShadowTime(receiver, type, now);
@@ -236,27 +232,6 @@ void CSynch::forgetUnchangedAppointments()
 {
     for (CTimeIndex& index : m_unchangedAppointments)
         index.Reset(0);
-}
-
-/// The stream that holds the entity is written again with every entity it holds.
-void CSynch::rewriteEntityStream(CEntity& entity, int index)
-{
-    platform::IStorage* storage = m_pShadow->typeStorage(entity.type);
-    if (!storage)
-        return;
-    auto opened = storage->openStream(entity.id, kStreamMode);
-    if (!opened)
-        return;
-    platform::IStream* stream = opened->get();
-    stream->setSize(0);
-    CEntityArray& entities = m_pShadow->entities();
-    for (int at = std::max(0, index - entity.index); at < entities.size(); ++at) {
-        CEntity& neighbour = *entities.at(at);
-        if (neighbour.type != entity.type || neighbour.id != entity.id)
-            break;
-        if (neighbour.hasBothEntries())
-            neighbour.Save(stream, m_Setup.GetVersion());
-    }
 }
 
 } // namespace synch

@@ -25,4 +25,12 @@ QString CSynch::stageText(int side, int type, bool reading)
                                                 CSynchApp::instance().resources());
 }
 
+const QString& CSynch::writingStageText(int side, int type)
+{
+    const auto [found, added] = m_writingStageTexts.try_emplace({side, type});
+    if (added)
+        found->second = stageText(side, type, false);
+    return found->second;
+}
+
 } // namespace synch

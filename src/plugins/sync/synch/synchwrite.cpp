@@ -101,6 +101,7 @@ std::int32_t CSynch::Write()
     m_written = 0;
     m_writeResult = 0;
     m_commitClock.start();
+    m_writingStageTexts.clear();
     forgetUnchangedAppointments();
     std::int32_t result = 0;
     CEntityArray& entities = m_pShadow->entities();
@@ -210,7 +211,7 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     TraceStream(stream.get(), receiver, member, type, action, u"Out"_qs);
 
     CSynchApp& module = CSynchApp::instance();
-    const QString stage = stageText(receiver, type, false);
+    const QString& stage = writingStageText(receiver, type);
     if (!stage.isEmpty())
         m_pProgress->SetStageText(-1, stage);
     m_pProgress->SetSynchText(module.string(kStringWriting));

@@ -70,7 +70,10 @@ CShadow::CShadow(const QString& name, IStorage* root, CSynchSetup* setup, CMapSe
     computeWindows();
 }
 
-CShadow::~CShadow() = default;
+CShadow::~CShadow()
+{
+    writeChangedStreams();
+}
 
 bool CShadow::takesPart(int type) const
 {
@@ -360,8 +363,12 @@ void CShadow::migrateBookmark(int side, CEntry& entry)
 
 std::int32_t CShadow::WriteShadow(ISynchProgress*)
 {
-    if (!m_dirty)
+    if (!m_dirty) {
+        writeChangedStreams();
         return 0;
+    }
+    // Every stream is written again below.
+    m_changedStreams.clear();
     const bool storeDeletes = m_setup->GetStoreDeletes() != 0;
     m_entities.removeIf([&](const CEntity& entity) {
         const bool drop = !entity.hasBothEntries()
@@ -386,10 +393,66 @@ std::int32_t CShadow::WriteShadow(ISynchProgress*)
 
 void CShadow::commitStorages()
 {
+    writeChangedStreams();
     for (const auto& storage : m_typeStorage) {
         if (storage)
             storage->commit();
     }
+}
+
+void CShadow::commitType(int type)
+{
+    writeChangedStreams();
+    if (type < kDataTypes && m_typeStorage[type])
+        m_typeStorage[type]->commit();
+}
+
+void CShadow::streamChanged(const CEntity& entity, int index)
+{
+    if (entity.type < kDataTypes && m_typeStorage[entity.type])
+        m_changedStreams.try_emplace({entity.type, entity.id}, std::max(0, index - entity.index));
+}
+
+void CShadow::writeChangedStreams()
+{
+    for (const auto& [stream, first] : m_changedStreams)
+        writeStream(stream.first, stream.second, first);
+    m_changedStreams.clear();
+}
+
+void CShadow::writeStream(int type, const QString& id, int first)
+{
+    const int start = firstOfStream(type, id, first);
+    if (start < 0)
+        return;
+    auto opened = m_typeStorage[type]->openStream(id, kStreamMode);
+    if (!opened)
+        return;
+    IStream* stream = opened->get();
+    stream->setSize(0);
+    for (int at = start; at < m_entities.size(); ++at) {
+        CEntity& entity = *m_entities.at(at);
+        if (entity.type != type || entity.id != id)
+            break;
+        if (entity.hasBothEntries())
+            entity.Save(stream, m_setup->GetVersion());
+    }
+}
+
+int CShadow::firstOfStream(int type, const QString& id, int guess) const
+{
+    const auto holds = [&](int at) {
+        return at >= 0 && at < m_entities.size() && m_entities.at(at)->type == type
+               && m_entities.at(at)->id == id;
+    };
+    if (holds(guess) && !holds(guess - 1))
+        return guess;
+    // The list changed since the stream was named: its entities lie together all the same.
+    for (int at = 0; at < m_entities.size(); ++at) {
+        if (holds(at))
+            return at;
+    }
+    return -1;
 }
 
 /// Nothing keeps pointing at an entity that goes.

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,13 @@ public:
 
     /// Publishes every sub-storage to the root, which the settings file's commit then writes.
     void commitStorages();
+    /// Commits the sub-storage of one data type.
+    void commitType(int type);
+    /// The stream that holds the entity, at `index` of the list, no longer holds what it is: it is
+    /// written again, with every entity it holds, before its storage is next committed or the
+    /// shadow closes. Entries written one after another share their streams, so a stream is
+    /// written once for all of them and not once for each.
+    void streamChanged(const CEntity& entity, int index);
 
     CEntityArray& entities() { return m_entities; }
     syncmodel::CSynchSetup& setup() const { return *m_setup; }
@@ -132,6 +140,12 @@ private:
 
     void forget(const CEntity& entity);
 
+    /// Writes the streams that streamChanged() named.
+    void writeChangedStreams();
+    void writeStream(int type, const QString& id, int first);
+    /// The list place of the stream's first entity; -1 when no entity is in it.
+    int firstOfStream(int type, const QString& id, int guess) const;
+
     void computeWindows();
     void keepPreviousStartsAsCleanTimes();
     void computeCleanTime(int type);
@@ -171,6 +185,8 @@ private:
     /// A sub-storage that exists but could not be opened: reading fails with it.
     std::int32_t m_openFailure = 0;
     bool m_dirty = false;
+    /// The streams to write again, by type and name, with the list place of their first entity.
+    std::map<std::pair<int, QString>, int> m_changedStreams;
     bool m_emailDropBinary = false;
     bool m_emailBinary2 = false;
     bool m_bookmarkRss = false;
