@@ -10,6 +10,8 @@
 
 #include "syncmodel/setup/notessetup.h"
 
+#include "platform/storage/storageerror.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -86,12 +88,15 @@ TEST_F(NotesStoreFaults, ADatabaseThatAnotherProgramHoldsFailsTheRunAndThePhoneK
     EXPECT_EQ(persons(), kContactCount);
 }
 
-TEST_F(NotesStoreFaults, AFullDiskFailsTheWritesAndTheRunAfterItCompletes)
+TEST_F(NotesStoreFaults, AFullDiskFailsTheRunOnceAsAFullDiskAndTheRunAfterItCompletes)
 {
     const QByteArray phoneBefore = phoneDump();
     setFault(u"full"_qs, u"names.nsf"_qs);
 
-    synchronise();
+    // The first refused write ends the run as a full disk, and the runtime's text says so once.
+    EXPECT_EQ(synchronise(), platform::STG_E_MEDIUMFULL) << reports();
+    ASSERT_EQ(sink->reports.size(), 1) << reports();
+    EXPECT_TRUE(sink->reports.first().contains(u"disk"_qs, Qt::CaseInsensitive)) << reports();
     EXPECT_EQ(persons(), 0) << reports();
     EXPECT_EQ(phoneDump(), phoneBefore);
 

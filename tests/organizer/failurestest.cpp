@@ -12,6 +12,7 @@
 #include "syncmodel/setup/synchsetup.h"
 
 #include "platform/registry.h"
+#include "platform/storage/storageerror.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,7 +92,10 @@ TEST(OrgFailures, AFileThatAnotherProgramHoldsDoesNotOpen)
 
 TEST(OrgFailures, AChangeOrDeletionThatTheFileDoesNotTakeIsNotDoneAndIsTakenOnceItIsFree)
 {
-    for (const QString& fault : {u"full"_qs, u"lock"_qs}) {
+    // A full disk ends the run's writes as such; a file that another program holds refuses
+    // only this entry.
+    for (const auto& [fault, refused] :
+         {std::pair{u"full"_qs, platform::STG_E_MEDIUMFULL}, {u"lock"_qs, kSynchAppNotServed}}) {
         SCOPED_TRACE(fault.toStdString());
         const QString path = createFile(u"refusing-%1.or6"_qs.arg(fault));
         OrgEngine engine(path);
@@ -102,9 +106,9 @@ TEST(OrgFailures, AChangeOrDeletionThatTheFileDoesNotTakeIsNotDoneAndIsTakenOnce
         setFault(fault, path);
         QByteArray reply;
         EXPECT_EQ(engine.write(kContacts, kSynchAppReplace, contact(uid, u"Newer"_qs), &reply),
-                  kSynchAppNotServed)
+                  refused)
             << reply.constData();
-        EXPECT_EQ(engine.write(kContacts, kSynchAppDelete, contact(uid, {})), kSynchAppNotServed);
+        EXPECT_EQ(engine.write(kContacts, kSynchAppDelete, contact(uid, {})), refused);
         EXPECT_EQ(storedNames(engine), QStringList{u"Older"_qs});
 
         setFault(u"clear"_qs, path);

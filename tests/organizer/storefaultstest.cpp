@@ -12,6 +12,7 @@
 #include "phone/api/phoneservers.h"
 
 #include "platform/componentfactory.h"
+#include "platform/storage/storageerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,14 +113,18 @@ TEST_F(OrganizerStoreFaults, AFileHeldOrDamagedFailsTheRunAndThePhoneKeepsEveryE
     EXPECT_EQ(addresses(), kContactCount);
 }
 
-TEST_F(OrganizerStoreFaults, AFullDiskFailsTheWritesAndTheRunAfterItCompletes)
+TEST_F(OrganizerStoreFaults, AFullDiskFailsTheRunOnceAsAFullDiskAndTheRunAfterItCompletes)
 {
     const QByteArray phoneBefore = phoneDump();
     setFault({u"full"_qs});
 
-    // Every insert is refused; the engine drops such an entry, so the run itself reports no
-    // error, and the entries stay to be written by the next run.
-    synchronise();
+    // The first insert is refused: the run ends there as a full disk, told once, and the
+    // entries stay to be written by the next run.
+    EXPECT_EQ(synchronise(), platform::STG_E_MEDIUMFULL) << reports();
+    ASSERT_EQ(sink->reports.size(), 1) << reports();
+    EXPECT_TRUE(sink->reports.first().contains(u"disk"_qs)
+                && sink->reports.first().contains(u"full"_qs))
+        << reports();
     EXPECT_EQ(addresses(), 0);
     EXPECT_EQ(journalLines(), 0);
     EXPECT_EQ(phoneDump(), phoneBefore);

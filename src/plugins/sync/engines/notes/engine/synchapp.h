@@ -305,7 +305,9 @@ private:
 
     // engine/writing.cpp
     WORD openFlags(std::int16_t dataType) const;
-    bool writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t action);
+    /// kSynchAppDone when written; STG_E_MEDIUMFULL when the disk is full, which ends the
+    /// run's writes; else kSynchAppNotServed for this entry alone.
+    std::int32_t writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t action);
     STATUS writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t action, NOTEHANDLE& note,
                       NOTEID id, bool instance);
     STATUS deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& note, NOTEID id,

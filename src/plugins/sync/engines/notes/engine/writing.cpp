@@ -15,6 +15,8 @@
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/property.h"
 
+#include "platform/storage/storageerror.h"
+
 #include <cstring>
 
 namespace notesengine {
@@ -63,8 +65,9 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
     if (engineshell::TakeRequestEntry(io, action, entry) != 0)
         return kSynchAppNotServed;
     try {
-        if (!writeRecord(*entry, dataType, action))
-            return kSynchAppNotServed;
+        if (const std::int32_t written = writeRecord(*entry, dataType, action);
+            written != kSynchAppDone)
+            return written;
     } catch (...) {
         if (progress() && (library().environment().GetLoggingLevel() & kDebugLogging))
             progress()->Report(u"Exception condition in WriteSource()"_qs, u"Notes50 Debug"_qs,
@@ -75,11 +78,11 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
     return kSynchAppDone;
 }
 
-bool CSynchApp::writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t action)
+std::int32_t CSynchApp::writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t action)
 {
     const DBHANDLE database = databaseOf(dataType);
     if (!database)
-        return false;
+        return kSynchAppNotServed;
     STATUS status = NOERROR;
     NOTEHANDLE note = NULLHANDLE;
     NOTEID id = 0;
@@ -91,7 +94,7 @@ bool CSynchApp::writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t a
         const QString uid = entry.GetUid() ? entry.GetUid()->GetValue() : QString();
         // Without a document to name, a change or deletion writes nothing.
         if (uid.isEmpty())
-            return false;
+            return kSynchAppNotServed;
         const qsizetype blank = uid.indexOf(u' ');
         instance = blank >= 0;
         bool ok = false;
@@ -111,10 +114,12 @@ bool CSynchApp::writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t a
         api().NSFNoteClose(note);
 
     if (action == 3 && (status == ERR_INVALID_NOTE || status == ERR_NOTE_DELETED))
-        return true;
+        return kSynchAppDone;
     if (status != NOERROR) {
         ReportNotesError(status, string(kFailedCallText));
-        return false;
+        // Every write after it would be refused alike: the run's writes end here, told once.
+        return (status & ERR_MASK) == ERR_DISK_FULL ? platform::STG_E_MEDIUMFULL
+                                                    : kSynchAppNotServed;
     }
     if (instance && progress()) {
         const QString text =
@@ -122,9 +127,9 @@ bool CSynchApp::writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t a
         QString entryText;
         if (!text.isEmpty() && CvStream::InstancesToText(entryText, entry, {instanceDate}) == 0)
             progress()->LogEx(kLogWrnUpd, 0, dataType, 0, text, entryText, QString());
-        return false;
+        return kSynchAppNotServed;
     }
-    return true;
+    return kSynchAppDone;
 }
 
 STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t action,

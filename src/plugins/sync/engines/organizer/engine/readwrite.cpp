@@ -1,5 +1,6 @@
 // Reading a section into a record stream, and adding, changing and deleting one record.
 
+#include "strings.h"
 #include "synchapp.h"
 
 #include "sync/engines/organizer/text/orgtext.h"
@@ -9,7 +10,10 @@
 
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/objectcodes.h"
+
+#include "platform/storage/storageerror.h"
 
 namespace org50 {
 
@@ -191,6 +195,11 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
             keep = false;
         }
     }
+    if (!keep && isDiskFull()) {
+        // Every write after it would be refused alike: the run's writes end here, told once.
+        report(FormatText(string(kDiskFullString), {orgSettings()->GetFilename()}));
+        return platform::STG_E_MEDIUMFULL;
+    }
     if (!keep)
         return kSynchAppNotServed;
     engineshell::WriteEntryReply(records, dataType, *entry);
@@ -267,6 +276,12 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
     if (record)
         m_library->get<OrgFunction::RecordClose>()(record);
     return kSynchAppDone;
+}
+
+bool CSynchApp::isDiskFull() const
+{
+    return m_library && m_library->has(OrgFunction::GetErrorCode)
+           && (m_library->get<OrgFunction::GetErrorCode>()() & 0xFFFF) == kDiskFull;
 }
 
 bool CSynchApp::isStillStored(OrgHandle section, const OrgUniqueId& id) const

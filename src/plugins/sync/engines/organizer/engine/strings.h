@@ -22,5 +22,6 @@ inline constexpr int kLibraryMissingString = 8036;
 inline constexpr int kDefaultNotepadString = 8037;
 inline constexpr int kPasswordAdviceString = 8039;
 inline constexpr int kNoSectionString = 8041;
+inline constexpr int kDiskFullString = 8042;
 
 } // namespace org50

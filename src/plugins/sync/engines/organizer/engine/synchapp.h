@@ -68,6 +68,8 @@ private:
     // engine/readwrite.cpp
     bool inWindow(std::int16_t dataType, organizer::OrgHandle record) const;
     std::int32_t writeEntry(syncmodel::CEntry& entry, std::int16_t dataType, std::int16_t action);
+    /// Whether the last refused write found the disk full.
+    bool isDiskFull() const;
     /// Whether the section still holds the record of that unique id, after its deletion.
     bool isStillStored(organizer::OrgHandle section, const organizer::OrgUniqueId& id) const;
     organizer::OrgHandle insertRecord(syncmodel::CEntry& entry, std::int16_t dataType,
