@@ -1,15 +1,17 @@
 // Compound files of 1 and 10 MB opened and committed, and a stream found among 1,000 and
-// 100,000 elements (the "ratio" of the find...Ratio benchmarks).
+// 100,000 elements (the "ratio" of the find...Ratio benchmarks; their milliseconds are the
+// microseconds of one look-up).
 
 #include "platform/storage/compoundfile.h"
 
 #include "support/surroundings.h"
 
 #include "support/inturns.h"
-
-#include <QRandomGenerator>
+#include "support/lookups.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 using namespace platform;
 
@@ -70,84 +72,95 @@ void commit(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range() * kMegabyte);
 }
 
-/// A root with `count` streams to find at random: any of them, or with `spread` one of a
-/// thousand spread over them, which keeps what is looked up as large as with 1,000 streams. The
-/// name asked for is written into one buffer, which stays in the caches as a caller's own name
-/// would: what grows with the streams is then the look-up's alone.
+/// A root with `count` streams to find by their names: a batch of names is written into one
+/// buffer before each run (see support/lookups.h), and a run opens the stream of each.
 class Elements
 {
 public:
-    Elements(int count, bool spread)
+    Elements(int count, benchsupport::Targets targets)
         : m_root(*CompoundFile::create(support::scratchPath(QString("elements-%1").arg(count)),
                                        kTransacted | STGM_CREATE))
-        , m_count(count)
-        , m_step(spread ? count / 1000 : 1)
+        , m_draw(count, targets)
     {
         for (int index = 0; index < count; ++index)
-            writeStream(*m_root.get(), QString("%1").arg(index, kNameSize, 16, QChar('0')), 16);
+            writeStream(*m_root.get(), nameOf(index), 16);
     }
 
-    void findOne()
+    void chooseNames()
     {
-        writeName(int(m_random.bounded(m_count / m_step)) * m_step);
-        if (!m_root->openStream(m_name, kReadWrite))
-            std::abort();
+        for (int query = 0; query < benchsupport::kLookupsPerBatch; ++query)
+            writeName(m_names.data() + query * kNameSize, m_draw.next());
+    }
+
+    void findAll()
+    {
+        for (int query = 0; query < benchsupport::kLookupsPerBatch; ++query) {
+            const QString name =
+                QString::fromRawData(m_names.data() + query * kNameSize, kNameSize);
+            if (!m_root->openStream(name, kReadWrite))
+                std::abort();
+        }
     }
 
 private:
     static constexpr int kNameSize = 10;
 
     /// The name of the stream of that index: its number in hexadecimal, ten digits.
-    void writeName(int index)
+    static void writeName(QChar* digits, int index)
     {
-        m_name.resize(kNameSize);
-        QChar* digits = m_name.data();
         for (int position = kNameSize - 1; position >= 0; --position, index >>= 4)
             digits[position] = QLatin1Char("0123456789abcdef"[index & 0xF]);
     }
 
+    static QString nameOf(int index)
+    {
+        QString name(kNameSize, QChar());
+        writeName(name.data(), index);
+        return name;
+    }
+
     ComponentPtr<IStorage> m_root;
-    int m_count;
-    int m_step;
-    QRandomGenerator m_random{1};
-    QString m_name;
+    benchsupport::TargetDraw m_draw;
+    std::array<QChar, benchsupport::kLookupsPerBatch * kNameSize> m_names{};
 };
 
 benchsupport::TurnCase finding(Elements& elements)
 {
-    return {{}, [&elements] { elements.findOne(); }};
+    return {[&elements] { elements.chooseNames(); }, [&elements] { elements.findAll(); }};
 }
 
 void findAny(benchmark::State& state)
 {
-    Elements elements(int(state.range()), false);
+    Elements elements(int(state.range()), benchsupport::Targets::Any);
     benchsupport::TimeAlone(state, finding(elements));
+    state.SetItemsProcessed(state.iterations() * benchsupport::kLookupsPerBatch);
 }
 
 void findOneOfAThousand(benchmark::State& state)
 {
-    Elements elements(int(state.range()), true);
+    Elements elements(int(state.range()), benchsupport::Targets::OneOfAThousand);
     benchsupport::TimeAlone(state, finding(elements));
+    state.SetItemsProcessed(state.iterations() * benchsupport::kLookupsPerBatch);
 }
 
 constexpr int kFewElements = 1000;
 constexpr int kManyElements = 100000;
 
-void findRatio(benchmark::State& state, bool spread)
+void findRatio(benchmark::State& state, benchsupport::Targets targets)
 {
-    Elements few(kFewElements, spread);
-    Elements many(kManyElements, spread);
+    Elements few(kFewElements, targets);
+    Elements many(kManyElements, targets);
     benchsupport::CompareInTurns(state, finding(few), finding(many));
 }
 
 void findAnyRatio(benchmark::State& state)
 {
-    findRatio(state, false);
+    findRatio(state, benchsupport::Targets::Any);
 }
 
 void findOneOfAThousandRatio(benchmark::State& state)
 {
-    findRatio(state, true);
+    findRatio(state, benchsupport::Targets::OneOfAThousand);
 }
 
 } // namespace

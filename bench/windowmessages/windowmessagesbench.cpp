@@ -1,13 +1,17 @@
-// Finding a receiver by its handle, among 1,000 receivers and among 100,000.
+// Finding a receiver by its handle, among 1,000 receivers and among 100,000 (the "ratio" of the
+// ...Ratio benchmarks, in processor time; their milliseconds are the microseconds of one
+// look-up).
 
 #include "platform/messages/messageevent.h"
 #include "platform/messages/messagereceiver.h"
 #include "platform/messages/windowmessages.h"
 
-#include <QRandomGenerator>
+#include "support/inturns.h"
+#include "support/lookups.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -16,7 +20,8 @@ namespace {
 using namespace platform;
 
 constexpr std::uint32_t kPaint = 0x7FFE;
-constexpr int kLookupsPerRound = 1'000;
+constexpr int kFewReceivers = 1'000;
+constexpr int kManyReceivers = 100'000;
 
 class Window : public QObject
 {
@@ -36,48 +41,92 @@ public:
     MessageReceiver receiver;
 };
 
-/// As many receivers as the benchmark's argument, and handles of theirs in a random order.
-struct Receivers
+/// What a batch does with each receiver it finds.
+enum class Use { Describe, Send };
+
+/// As many receivers as asked for, and a batch of their handles drawn anew before each run.
+class Receivers
 {
-    explicit Receivers(std::int64_t count)
+public:
+    Receivers(int count, Use use)
+        : m_draw(count, benchsupport::Targets::Any)
+        , m_use(use)
     {
-        for (std::int64_t index = 0; index < count; ++index)
-            windows.push_back(std::make_unique<Window>());
-        QRandomGenerator random(1);
-        for (int lookup = 0; lookup < kLookupsPerRound; ++lookup)
-            handles.push_back(windows[random.bounded(int(count))]->receiver.handle());
+        for (int index = 0; index < count; ++index)
+            m_windows.push_back(std::make_unique<Window>());
     }
 
-    std::vector<std::unique_ptr<Window>> windows;
-    std::vector<WindowHandle> handles;
+    void chooseHandles()
+    {
+        for (WindowHandle& handle : m_handles)
+            handle = m_windows[std::size_t(m_draw.next())]->receiver.handle();
+    }
+
+    void useAll() const
+    {
+        for (const WindowHandle handle : m_handles) {
+            if (m_use == Use::Describe)
+                benchmark::DoNotOptimize(describeReceiver(handle));
+            else
+                benchmark::DoNotOptimize(sendMessage(handle, kPaint));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<Window>> m_windows;
+    benchsupport::TargetDraw m_draw;
+    Use m_use;
+    std::array<WindowHandle, benchsupport::kLookupsPerBatch> m_handles{};
 };
+
+benchsupport::TurnCase batchOf(Receivers& receivers)
+{
+    return {[&receivers] { receivers.chooseHandles(); }, [&receivers] { receivers.useAll(); }};
+}
+
+void timeAlone(benchmark::State& state, Use use)
+{
+    Receivers receivers(int(state.range()), use);
+    benchsupport::TimeAlone(state, batchOf(receivers));
+    state.SetItemsProcessed(state.iterations() * benchsupport::kLookupsPerBatch);
+}
+
+void compare(benchmark::State& state, Use use)
+{
+    Receivers few(kFewReceivers, use);
+    Receivers many(kManyReceivers, use);
+    benchsupport::CompareInTurns(state, batchOf(few), batchOf(many),
+                                 benchsupport::TurnClock::ThreadCpu);
+}
 
 void describe(benchmark::State& state)
 {
-    const Receivers receivers(state.range());
-    for (auto _ : state) {
-        for (const WindowHandle handle : receivers.handles)
-            benchmark::DoNotOptimize(describeReceiver(handle));
-    }
-    state.SetItemsProcessed(state.iterations() * kLookupsPerRound);
+    timeAlone(state, Use::Describe);
 }
 
 void sendOnOwnThread(benchmark::State& state)
 {
-    const Receivers receivers(state.range());
-    for (auto _ : state) {
-        for (const WindowHandle handle : receivers.handles)
-            benchmark::DoNotOptimize(sendMessage(handle, kPaint));
-    }
-    state.SetItemsProcessed(state.iterations() * kLookupsPerRound);
+    timeAlone(state, Use::Send);
+}
+
+void describeRatio(benchmark::State& state)
+{
+    compare(state, Use::Describe);
+}
+
+void sendOnOwnThreadRatio(benchmark::State& state)
+{
+    compare(state, Use::Send);
 }
 
 void fewAndMany(benchmark::internal::Benchmark* run)
 {
-    run->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+    run->Arg(kFewReceivers)->Arg(kManyReceivers)->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace
 
 BENCHMARK(describe)->Apply(fewAndMany);
 BENCHMARK(sendOnOwnThread)->Apply(fewAndMany);
+BENCHMARK(describeRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(sendOnOwnThreadRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
