@@ -57,10 +57,10 @@ WindowHandle ReceiverTable::add(QObject* object, const QString& className, const
     if (!handle || !port)
         return {};
 
-    Entry& entry = m_entries[handle.value()];
-    entry.object = object;
-    entry.port = std::move(port);
-    entry.description = {handle, ::getpid(), className, title, parent};
+    const Entry& entry = *m_entries.insert(
+        handle.value(),
+        std::make_unique<Entry>(
+            Entry{object, std::move(port), {handle, ::getpid(), className, title, parent}}));
     if (!parent)
         m_topLevel.emplace(handle.value(), &entry);
     return handle;
@@ -113,8 +113,8 @@ bool ReceiverTable::ownsBlock(std::uint32_t block) const
 std::shared_ptr<ThreadPort> ReceiverTable::portOf(WindowHandle handle) const
 {
     std::lock_guard guard(m_lock);
-    const auto found = m_entries.find(handle.value());
-    return found == m_entries.end() ? nullptr : found->second.port;
+    const std::unique_ptr<Entry>* found = m_entries.find(handle.value());
+    return found ? (*found)->port : nullptr;
 }
 
 bool ReceiverTable::post(WindowHandle handle, std::uint32_t message, std::uint64_t wParam,
@@ -163,10 +163,10 @@ void ReceiverTable::sendLater(WindowHandle handle, std::uint32_t message, std::u
 std::optional<ReceiverDescription> ReceiverTable::describe(WindowHandle handle) const
 {
     std::lock_guard guard(m_lock);
-    const auto found = m_entries.find(handle.value());
-    if (found == m_entries.end())
+    const std::unique_ptr<Entry>* found = m_entries.find(handle.value());
+    if (!found)
         return std::nullopt;
-    return found->second.description;
+    return (*found)->description;
 }
 
 std::vector<ReceiverDescription> ReceiverTable::topLevel(std::uint32_t block, WindowHandle after,
@@ -187,10 +187,10 @@ std::vector<ReceiverDescription> ReceiverTable::topLevel(std::uint32_t block, Wi
 QObject* ReceiverTable::objectOnThisThread(WindowHandle handle) const
 {
     std::lock_guard guard(m_lock);
-    const auto found = m_entries.find(handle.value());
-    if (found == m_entries.end() || found->second.object->thread() != QThread::currentThread())
+    const std::unique_ptr<Entry>* found = m_entries.find(handle.value());
+    if (!found || (*found)->object->thread() != QThread::currentThread())
         return nullptr;
-    return found->second.object;
+    return (*found)->object;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/integerindex.h"
 #include "platform/messages/windowmessages.h"
 #include "platform/threads/threadport.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 
 class QObject;
 
@@ -72,7 +72,8 @@ private:
     std::shared_ptr<ThreadPort> portOf(WindowHandle handle) const;
 
     mutable std::mutex m_lock;
-    std::unordered_map<std::uint32_t, Entry> m_entries;
+    /// Each entry stays where it was made, for the list of top-level ones; no handle is 0.
+    IntegerIndex<std::uint32_t, std::unique_ptr<Entry>, 0> m_entries;
     /// Ordered, for lists that come in pages.
     std::map<std::uint32_t, const Entry*> m_topLevel;
     /// The blocks claimed in the current runtime folder, the newest last.

@@ -182,8 +182,8 @@ QString ResourceModule::path(ResourceType type, std::uint32_t id) const
 
 std::optional<QByteArray> ResourceModule::data(ResourceType type, std::uint32_t id) const
 {
-    const auto found = m_entries.constFind(keyOf(type, id));
-    if (found == m_entries.constEnd())
+    const QByteArrayView* found = m_entries.find(keyOf(type, id));
+    if (!found)
         return std::nullopt;
     // The module is never unmounted, so its bytes can be handed out where they lie.
     return QByteArray::fromRawData(found->data(), found->size());

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/export.h"
+#include "platform/integerindex.h"
 #include "platform/resources/accelerators.h"
 #include "platform/resources/dialogtemplate.h"
 #include "platform/resources/menu.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -74,8 +74,10 @@ private:
     QString m_fileName;
     QString m_root;
     QByteArray m_content;
+    /// A key that no entry has: its type is none of ResourceType.
+    static constexpr std::uint64_t kNoEntry = ~std::uint64_t(0);
     /// Each entry's bytes within the content, so that finding one costs the same in any module.
-    QHash<std::uint64_t, QByteArrayView> m_entries;
+    IntegerIndex<std::uint64_t, QByteArrayView, kNoEntry> m_entries;
 };
 
 } // namespace platform
