@@ -1,6 +1,6 @@
 // Compound files of 1 and 10 MB opened and committed, and a stream found among 1,000 and
-// 100,000 elements (the "ratio" of the find...Ratio benchmarks; their milliseconds are the
-// microseconds of one look-up).
+// 100,000 elements (the "ratio" of the find...Ratio benchmarks, in processor time; their
+// milliseconds are the microseconds of one look-up).
 
 #include "platform/storage/compoundfile.h"
 
@@ -150,7 +150,8 @@ void findRatio(benchmark::State& state, benchsupport::Targets targets)
 {
     Elements few(kFewElements, targets);
     Elements many(kManyElements, targets);
-    benchsupport::CompareInTurns(state, finding(few), finding(many));
+    benchsupport::CompareInTurns(state, finding(few), finding(many),
+                                 benchsupport::TurnClock::ThreadCpu);
 }
 
 void findAnyRatio(benchmark::State& state)
