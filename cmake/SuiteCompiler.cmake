@@ -36,6 +36,13 @@ if(SUITE_SANITIZERS MATCHES "thread")
     include(SuiteTsanQt)
 endif()
 
+# The environment of a suite program that runs while building, such as the asset generator.
+# Fontconfig keeps its caches until the process ends, which a leak checker would report.
+set(SUITE_TOOL_ENVIRONMENT ASAN_OPTIONS=detect_leaks=0 ${SUITE_SANITIZER_ENVIRONMENT})
+if(SUITE_SANITIZER_LIBRARY_PATH)
+    list(APPEND SUITE_TOOL_ENVIRONMENT LD_LIBRARY_PATH=${SUITE_SANITIZER_LIBRARY_PATH})
+endif()
+
 if(SUITE_SANITIZERS)
     add_compile_options(-fsanitize=${SUITE_SANITIZERS} -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)

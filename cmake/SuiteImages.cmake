@@ -30,16 +30,11 @@ function(suite_add_images target manifest)
         set(finish COMMAND ${SUITE_PYTHON} ${arg_FINISH} ${folder}/images.qrc)
     endif()
 
-    # Fontconfig keeps its caches until the process ends, which a leak checker would report.
-    set(environment ASAN_OPTIONS=detect_leaks=0 ${SUITE_SANITIZER_ENVIRONMENT})
-    if(SUITE_SANITIZER_LIBRARY_PATH)
-        list(APPEND environment LD_LIBRARY_PATH=${SUITE_SANITIZER_LIBRARY_PATH})
-    endif()
     add_custom_command(
         OUTPUT ${output}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${output_folder}
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
-        COMMAND ${CMAKE_COMMAND} -E env ${environment}
+        COMMAND ${CMAKE_COMMAND} -E env ${SUITE_TOOL_ENVIRONMENT}
                 $<TARGET_FILE:assetgen> ${manifest} --output ${folder}
                 --icons ${SUITE_ICON_THEME} --library ${SUITE_IMAGE_LIBRARY}
                 --depfile ${folder}.d --depfile-target ${output}

@@ -107,14 +107,10 @@ endfunction()
 function(_suite_draw_module_images result manifest work)
     cmake_path(GET manifest STEM stem)
     set(folder ${work}/${stem}-images)
-    set(environment ASAN_OPTIONS=detect_leaks=0 ${SUITE_SANITIZER_ENVIRONMENT})
-    if(SUITE_SANITIZER_LIBRARY_PATH)
-        list(APPEND environment LD_LIBRARY_PATH=${SUITE_SANITIZER_LIBRARY_PATH})
-    endif()
     add_custom_command(
         OUTPUT ${folder}/images.qrc
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
-        COMMAND ${CMAKE_COMMAND} -E env ${environment}
+        COMMAND ${CMAKE_COMMAND} -E env ${SUITE_TOOL_ENVIRONMENT}
                 $<TARGET_FILE:assetgen> ${manifest} --output ${folder}
                 --icons ${SUITE_ICON_THEME} --library ${SUITE_IMAGE_LIBRARY}
                 --depfile ${folder}.d --depfile-target ${folder}/images.qrc
