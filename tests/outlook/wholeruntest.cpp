@@ -10,12 +10,18 @@
 #include "support/process.h"
 #include "support/surroundings.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/setup/outlook2setup.h"
+
+#include "mapi/api/codes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace outlooktest {
 namespace {
@@ -168,12 +174,17 @@ TEST_F(OutlookWholeRun, AProfileThatAnotherProgramHoldsFailsTheRunAndThePhoneKee
     EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
 }
 
-TEST_F(OutlookWholeRun, AFullDiskFailsTheWritesAndTheRunAfterItCompletes)
+TEST_F(OutlookWholeRun, AFullDiskFailsTheRunOnceAsAFullDiskAndTheRunAfterItCompletes)
 {
     const QByteArray phoneBefore = phoneDump();
     setFault({u"full"_qs});
 
-    synchronise();
+    // The first refused write ends the run, and one warning names the full disk.
+    EXPECT_EQ(synchronise(), mapi::MAPI_E_NOT_ENOUGH_DISK) << reports();
+    ASSERT_EQ(sink->logged(kLogWrn), 1) << reports();
+    const auto warning = std::ranges::find(sink->log, kLogWrn, &support::LogRecord::type);
+    EXPECT_TRUE(warning->text.contains(u"disk"_qs) && warning->text.contains(u"full"_qs))
+        << warning->text.toStdString();
     EXPECT_EQ(messageFiles(profileFolder() + u"/Contacts"_qs), 0) << reports();
     EXPECT_EQ(phoneDump(), phoneBefore);
 

@@ -27,5 +27,6 @@ inline constexpr int kStoreMissingText = 13012;
 inline constexpr int kStoreAdviceText = 13013;
 inline constexpr int kMapiMissingText = 13014;
 inline constexpr int kPartlyDeletedText = 13015;
+inline constexpr int kDiskFullText = 13016;
 
 } // namespace outlookengine

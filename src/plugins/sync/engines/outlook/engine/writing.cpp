@@ -108,6 +108,10 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* streamObject, std::int1
     HRESULT result = entry ? writeRecord(stream, *entry, dataType, action) : kSynchAppDone;
     if (answers)
         engineshell::EndReply(stream, dataType);
+    // The failure ends the run's writes, since every write after it would be refused alike: it
+    // is told once, here.
+    if (result == mapi::MAPI_E_NOT_ENOUGH_DISK)
+        reportError(string(kDiskFullText), QString());
     return result == kDownloadFailure ? kDownloadFailureAnswer : result;
 }
 
