@@ -3,8 +3,11 @@
 
 #include "platform/msi/packagedatabase.h"
 
+#include "platform/storage/cfbreader.h"
+
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 
 namespace platform::msi {
@@ -38,6 +41,15 @@ int fieldNumber(const LibmsiRecord* record, unsigned field)
     if (libmsi_record_is_null(record, field))
         return 0;
     return libmsi_record_get_int(record, field);
+}
+
+/// The package library takes the compound file around the tables on trust: a stream whose
+/// sectors run short reaches it as nothing, which it uses all the same. Our own reader follows
+/// every sector chain and checks every size, without reading the streams.
+bool isSoundCompoundFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && bool(readCompoundFile(file));
 }
 
 } // namespace
@@ -85,13 +97,35 @@ struct PackageDatabase::Handle
         libmsi_query_close(query.get(), nullptr);
         return true;
     }
+
+    /// Whether the columns of every table are numbered 1 to n. The library trusts these numbers
+    /// when it opens a table, and one out of range or missing makes it read past the table's
+    /// column list; so a package is checked for them before any table of it is read.
+    bool columnsNumberedInOrder() const
+    {
+        QHash<QString, QList<int>> numbers;
+        const bool listed =
+            select("SELECT `Table`, `Number` FROM `_Columns`", [&numbers](const LibmsiRecord* r) {
+                numbers[fieldText(r, 1)].append(fieldNumber(r, 2));
+            });
+        if (!listed)
+            return false;
+        for (QList<int>& columns : numbers) {
+            std::ranges::sort(columns);
+            for (qsizetype index = 0; index < columns.size(); ++index) {
+                if (columns[index] != index + 1)
+                    return false;
+            }
+        }
+        return true;
+    }
 };
 
 PackageDatabase::~PackageDatabase() = default;
 
 std::unique_ptr<PackageDatabase> PackageDatabase::open(const QString& path)
 {
-    if (!QFile::exists(path))
+    if (!QFile::exists(path) || !isSoundCompoundFile(path))
         return nullptr;
     GError* error = nullptr;
     LibmsiDatabase* database = libmsi_database_new(QFile::encodeName(path).constData(),
@@ -105,7 +139,7 @@ std::unique_ptr<PackageDatabase> PackageDatabase::open(const QString& path)
     package->m_path = path;
     package->m_handle = std::make_unique<Handle>();
     package->m_handle->database.reset(database);
-    if (!package->read())
+    if (!package->m_handle->columnsNumberedInOrder() || !package->read())
         return nullptr;
     return package;
 }

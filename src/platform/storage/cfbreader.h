@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/export.h"
 #include "platform/result.h"
 #include "platform/storage/storageerror.h"
 #include "platform/storage/storagenode.h"
@@ -14,6 +15,6 @@ namespace platform {
 /// file, STG_E_DOCFILECORRUPT when it is damaged. Never allocates more than the file holds. The
 /// streams kept in the file's own sectors are not read: their nodes hold where the bytes lie and
 /// a descriptor of the file, and read them when first used.
-Result<std::shared_ptr<StorageNode>, StorageStatus> readCompoundFile(QFile& file);
+KAVREL_EXPORT Result<std::shared_ptr<StorageNode>, StorageStatus> readCompoundFile(QFile& file);
 
 } // namespace platform
