@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QWindow>
@@ -109,6 +110,27 @@ bool restsOn(const QAbstractItemView* list, const QModelIndex& index)
     return list->visualRect(index).contains(pointer) && list->currentIndex() == index;
 }
 
+/// Moves the pointer onto that entry of the list and waits until it rests there. The list may
+/// still move under the pointer (its scroll arrows come and go as it scrolls, and the window
+/// manager may place the popup late on a loaded machine), so the pointer is moved again to where
+/// the entry is now whenever it has not arrived after a while.
+bool pointAtEntry(QAbstractItemView* list, const QModelIndex& index)
+{
+    QElapsedTimer sincePointed;
+    const auto point = [&] {
+        pointAt(list->viewport(), list->visualRect(index).center());
+        sincePointed.start();
+    };
+    point();
+    return support::waitUntil([&] {
+        if (restsOn(list, index))
+            return true;
+        if (sincePointed.elapsed() > 500)
+            point();
+        return false;
+    });
+}
+
 /// Opens the list of the combo box and clicks the entry of that text, once the pointer rests
 /// on it and the list has marked it.
 bool chooseFromList(QComboBox* box, const QString& text)
@@ -121,16 +143,14 @@ bool chooseFromList(QComboBox* box, const QString& text)
     if (!support::waitUntil([&] { return list->isVisible(); }))
         return false;
     const QModelIndex index = list->model()->index(entry, 0);
-    const QPoint middle = list->visualRect(index).center();
+    // The list shows ten entries; one further down is scrolled into view first, as a user
+    // scrolls to it, since a pointer below the list scrolls it only while it rests there.
+    list->scrollTo(index);
     // The pointer comes to the entry from a neighbour, so that the list sees it move there.
     const QModelIndex neighbour = list->model()->index(entry == 0 ? 1 : entry - 1, 0);
-    pointAt(list->viewport(), list->visualRect(neighbour).center());
-    if (!support::waitUntil([&] { return restsOn(list, neighbour); }))
+    if (!pointAtEntry(list, neighbour) || !pointAtEntry(list, index))
         return false;
-    pointAt(list->viewport(), middle);
-    if (!support::waitUntil([&] { return restsOn(list, index); }))
-        return false;
-    clickAt(list->viewport(), middle);
+    clickAt(list->viewport(), list->visualRect(index).center());
     return support::waitUntil([&] { return !list->isVisible() && box->currentIndex() == entry; });
 }
 
