@@ -316,14 +316,22 @@ TEST_P(WholeRun, EditsOnBothSidesMeetInATwoWayRunAndTheNextRunCarriesNothing)
     EXPECT_EQ(alertedModes(twoWay.received), QStringList{u"200"_qs}) << "a two-way run";
     expectEditsMet();
     // The progress names what is being done: once the changes are written, nothing says that a
-    // side is being read, though the server goes on waiting for the phone's packages.
+    // side is being read, though the server goes on waiting for the phone's packages, and the
+    // server's sending of the PC's changes says that they are written to the phone.
     const QStringList& texts = m_sink->stageTexts;
+    const QString reading = u"Reading from "_qs;
+    const auto firstRead =
+        std::ranges::find_if(texts, [&](const QString& text) { return text.startsWith(reading); });
+    ASSERT_NE(firstRead, texts.end()) << texts.join(u" / "_qs).toStdString();
+    const QString phone = firstRead->mid(reading.size());
     const auto writing = std::ranges::find_if(
         texts, [](const QString& text) { return text.startsWith(u"Writing to "_qs); });
     ASSERT_NE(writing, texts.end()) << texts.join(u" / "_qs).toStdString();
-    EXPECT_TRUE(std::none_of(writing, texts.end(), [](const QString& text) {
-        return text.startsWith(u"Reading from"_qs);
+    EXPECT_TRUE(std::none_of(writing, texts.end(), [&](const QString& text) {
+        return text.startsWith(reading);
     })) << texts.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(std::find(writing, texts.end(), u"Writing to "_qs + phone) != texts.end())
+        << texts.join(u" / "_qs).toStdString();
 
     const QStringList after = phoneNames();
     const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);

@@ -5,6 +5,7 @@
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/phoneapp/applicationkeys.h"
 
 #include "syncapi/logtypes.h"
 
@@ -196,6 +197,12 @@ void CSMLController::logDroppedRecord(syncmodel::CXMLObject* command, int title,
 bool CSMLController::sendSession(CSMLSyncSession& session)
 {
     if (m_pProgress) {
+        // The count that follows is of the changes written to the phone: the text says so.
+        const QString stage = GetApplicationStageText(
+            0, syncmodel::DataTypeToIndex(std::int16_t(session.m_wDataType)), false,
+            &m_pEngineSession->m_SynchSetup, m_pProgress, m_pTransport);
+        if (!stage.isEmpty())
+            m_pProgress->SetStageText(-1, stage);
         m_pProgress->SetRange(0, session.m_nOutgoingTotal);
     }
     if (!session.m_bOutgoingPrepared)
