@@ -14,7 +14,9 @@ Q_MOC_INCLUDE("tessaly/model/folders/messagefolder.h")
 
 /// The messages of one folder, one row each in the folder's own order, in seven columns. The model
 /// only reads the folder; sorting, grouping and filtering are the list's filter model's. The
-/// manager announces every single-row insertion and removal, for all its folders, to the slots.
+/// manager announces every single-row insertion and removal, and every change of a folder's order,
+/// for all its folders, to the slots. A new order is one layout change, whose persistent indexes
+/// follow their messages.
 ///
 /// Messages added to the folder one after another are shown together, in the next turn of the
 /// event loop and at most every `kShowIntervalMs`: a load adds them in thousands, to the end of the
