@@ -6,6 +6,19 @@
 
 using namespace platform::msi;
 
+// The package library loses a string it has converted when a damaged package stops its opening
+// halfway, and hands the caller nothing that holds it. Its stack is seen whole only when the
+// sanitizer unwinds without frame pointers, which the system's libraries lack.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmsi_database_new\n";
+}
+
 /// Any bytes as a package file, and as a cabinet.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
