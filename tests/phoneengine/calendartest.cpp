@@ -318,6 +318,24 @@ TEST_F(CalendarRules, MalformedRulesAlarmsAndDatesAreWrittenWithoutFailingOrRepe
     }
 }
 
+TEST_F(CalendarRules, AnAlarmCenturiesBeforeAMemoGetsTheLongestLeadThePhoneTakes)
+{
+    start(kCalendarTypes);
+    const auto item =
+        platform::createComponent(phone::kNewCalendarItemClass).as<phone::IPhoneCalendarItem>();
+    item->setType(4);
+    // A lead of a billion minutes, which used to be shortened a minute at a time.
+    const auto record = entryWith(kVEvent, {{u"DTSTART"_qs, u"40180212T100000"_qs},
+                                            {u"AALARM"_qs, u"20090105T074500;;;"_qs}});
+    std::uint16_t flags = 0;
+    ASSERT_EQ(engine->WriteCalendarItem(phoneengine::kMemoEntry, record.get(), item.get(), &flags),
+              S_OK);
+    std::int32_t lead = 0;
+    ASSERT_EQ(item->alarmLead(lead), phone::SARV_OK);
+    EXPECT_EQ(lead, 31 * 24 * 60);
+    EXPECT_EQ(flags & 1, 1);
+}
+
 TEST_F(CalendarRules, AFailedAddIsSkippedWhileOtherClassesFollowAndAFullPhoneEndsTheRun)
 {
     start(kCalendarTypes | (1u << kNotes));

@@ -14,6 +14,9 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace phoneengine {
 
 using namespace syncmodel;
@@ -31,6 +34,7 @@ constexpr std::uint16_t kFutureAnniversaries = 0x10;
 constexpr std::uint16_t kUseNewLocation = 0x200;
 
 constexpr std::int32_t kUnknownYear = 9996;
+constexpr std::int32_t kLongestLead = std::numeric_limits<std::int32_t>::max();
 const QString kNumberCharacters = u"+0123456789*#pw"_qs;
 const QString kBirthdayBound = u"10000101T000000"_qs;
 
@@ -145,16 +149,49 @@ public:
         return ring;
     }
 
-    /// Puts the lead from the alarm to `begins`, a minute shorter each time the phone refuses it.
+    /// Puts the lead from the alarm to `begins`; one that the phone refuses is shortened to the
+    /// longest that it takes.
     void putLead(phone::IPhoneCalendarItem& item, const CDateTime& ring, const CDateTime& begins)
     {
-        std::int32_t lead = std::int32_t((begins.SecondsSince(ring) + 30) / 60);
+        const std::int64_t minutes = (begins.SecondsSince(ring) + 30) / 60;
+        const auto lead = std::int32_t(std::clamp<std::int64_t>(minutes, 0, kLongestLead));
         HRESULT set = item.setAlarmLead(lead);
-        while (set < 0 && lead > 0) {
+        if (set < 0 && lead > 0) {
             *flags |= kAlarmMoved;
-            set = item.setAlarmLead(--lead);
+            set = putLongestLeadBelow(item, lead);
         }
         put(set);
+    }
+
+    /// The phone took none of the leads of `refused` minutes and more. Shorter ones are tried,
+    /// first one minute shorter and then twice as much shorter each time, and the gap between
+    /// the longest taken and the shortest refused is halved until they meet: as many tries as
+    /// the lead has bits, where a minute at a time could take millions. The result is that of
+    /// putting the longest lead taken, or the refusal of none.
+    static HRESULT putLongestLeadBelow(phone::IPhoneCalendarItem& item, std::int32_t refused)
+    {
+        std::int32_t taken = -1;
+        std::int32_t tried = refused;
+        HRESULT set = E_FAIL;
+        for (std::int64_t step = 1; taken < 0 && tried > 0; step *= 2) {
+            tried = std::int32_t(std::max<std::int64_t>(refused - step, 0));
+            set = item.setAlarmLead(tried);
+            if (set >= 0)
+                taken = tried;
+            else
+                refused = tried;
+        }
+        if (taken < 0)
+            return set;
+        while (refused - taken > 1) {
+            tried = taken + (refused - taken) / 2;
+            set = item.setAlarmLead(tried);
+            if (set >= 0)
+                taken = tried;
+            else
+                refused = tried;
+        }
+        return tried == taken ? set : item.setAlarmLead(taken);
     }
 
     QString cut(const QString& value, int size) const { return CutText(value, size); }
