@@ -296,6 +296,28 @@ TEST_F(MainWindowEnvironment, ProgressCountsTheStageAndModeFourSharesThePlaceOfT
     EXPECT_EQ(bar->value(), 0);
 }
 
+TEST_F(MainWindowEnvironment, ADetailTextLongerThanItsLineIsShownWholeAboveTheButtons)
+{
+    Dlg dialog(0);
+    ASSERT_TRUE(dialog.Create());
+    dialog.window()->show();
+    dialog.SetDisplayMode(IProgressWindow::kMode4);
+    auto* detail = qobject_cast<QLabel*>(dialog.GetDlgItem(Dlg::kDetailText));
+    ASSERT_NE(detail, nullptr);
+    const QRect line = detail->geometry();
+
+    // As a run with warnings ends: the bar is gone, the text is longer than its line.
+    dialog.HideOverallBar();
+    dialog.SetDetailText(u"The synchronisation ended with 3 warnings. The log tells more."_qs);
+    ASSERT_GT(detail->fontMetrics().horizontalAdvance(detail->text()), line.width());
+    EXPECT_TRUE(detail->wordWrap() && detail->height() >= detail->heightForWidth(detail->width()))
+        << "cut off";
+    EXPECT_LT(detail->geometry().bottom(), dialog.GetDlgItem(Dlg::kSynchroniseButton)->y());
+
+    dialog.SetDetailText(u"3 entries were changed."_qs);
+    EXPECT_EQ(detail->geometry(), line);
+}
+
 TEST_F(MainWindow, TheConnectedPhoneIsNamedInTitleAndTipAndEveryCommandIsOffered)
 {
     const QString tip = m_dialog.TrayIcon().toolTip();

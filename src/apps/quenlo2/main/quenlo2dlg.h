@@ -262,6 +262,11 @@ private:
     void ShowStopButton();
     QProgressBar* progressBar() const;
     bool IsPhoneConnected() const;
+    /// Where the detail line lies as the window's template places it.
+    QRect detailPlace();
+    /// Lets a detail text longer than its line go on below it, as far as the controls under it
+    /// allow.
+    void fitDetailText();
 
     std::unique_ptr<platform::MessageReceiver> m_receiver;
     int m_nCommands = 0;
@@ -286,6 +291,7 @@ private:
     bool m_bHideAtIdle = false;
     /// Where the count line lies outside display mode 4.
     std::optional<QRect> m_countPlace;
+    std::optional<QRect> m_detailPlace;
     bool m_bClosing = false;
     QIcon m_hIcon;
 };

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quenlo2 {
@@ -109,11 +110,43 @@ void CQuenlo2Dlg::SetStatusText(const QString& text)
         SetControlText(kStatusText, text);
 }
 
+QRect CQuenlo2Dlg::detailPlace()
+{
+    if (!m_detailPlace) {
+        if (const QWidget* detail = GetDlgItem(kDetailText))
+            m_detailPlace = detail->geometry();
+    }
+    return m_detailPlace.value_or(QRect());
+}
+
+void CQuenlo2Dlg::fitDetailText()
+{
+    auto* detail = qobject_cast<QLabel*>(GetDlgItem(kDetailText));
+    if (!detail)
+        return;
+    const QRect place = detailPlace();
+    // Down to the first control below the line that is shown: the bar while a run goes on, the
+    // command buttons after it.
+    int bottom = detail->parentWidget() ? detail->parentWidget()->height() : place.bottom();
+    for (const std::uint32_t id :
+         {std::uint32_t(kProgressBar), std::uint32_t(kSynchroniseButton)}) {
+        const QWidget* below = GetDlgItem(id);
+        if (below && below->isVisible() && below->y() > place.bottom())
+            bottom = std::min(bottom, below->y() - 1);
+    }
+    detail->setWordWrap(true);
+    const int needed = detail->heightForWidth(place.width());
+    const int height =
+        std::clamp(needed, place.height(), std::max(place.height(), bottom - place.y()));
+    detail->setGeometry(place.x(), place.y(), place.width(), height);
+}
+
 void CQuenlo2Dlg::SetDetailText(const QString& text)
 {
     if (m_nDisplayMode == kModeSimple)
         return;
     SetControlText(kDetailText, text);
+    fitDetailText();
     if (m_nDisplayMode == kMode4 && !text.isEmpty()) {
         ShowDlgItem(kDetailText, true);
         ShowDlgItem(kCountText, false);
@@ -130,7 +163,7 @@ void CQuenlo2Dlg::SetCountText(const QString& text)
         // Mode 4 shows the count where the detail line is.
         if (!m_countPlace)
             m_countPlace = count->geometry();
-        count->setGeometry(m_nDisplayMode == kMode4 ? detail->geometry() : *m_countPlace);
+        count->setGeometry(m_nDisplayMode == kMode4 ? detailPlace() : *m_countPlace);
     }
     SetControlText(kCountText, text);
     if (m_nDisplayMode == kMode4 && !text.isEmpty()) {
@@ -146,6 +179,7 @@ void CQuenlo2Dlg::ResetProgress()
     SetControlText(kDetailText, {});
     if (QProgressBar* bar = progressBar())
         bar->show();
+    fitDetailText();
 }
 
 } // namespace quenlo2
