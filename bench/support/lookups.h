@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace benchsupport {
@@ -28,15 +29,18 @@ enum class Targets {
 class TargetDraw
 {
 public:
+    /// With fewer than a thousand elements, one of a thousand is any of them.
     TargetDraw(int count, Targets targets, std::uint32_t seed = 1)
-        : m_choices(targets == Targets::Any ? count : 1000)
-        , m_step(targets == Targets::Any ? 1 : count / 1000)
+        : m_choices(targets == Targets::Any ? count : std::min(count, kSpread))
+        , m_step(targets == Targets::Any ? 1 : std::max(count / kSpread, 1))
         , m_random(seed)
     {}
 
     int next() { return int(m_random.bounded(std::uint32_t(m_choices))) * m_step; }
 
 private:
+    static constexpr int kSpread = 1000;
+
     int m_choices;
     int m_step;
     QRandomGenerator m_random;

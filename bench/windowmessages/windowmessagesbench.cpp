@@ -45,6 +45,9 @@ public:
 enum class Use { Describe, Send };
 
 /// As many receivers as asked for, and a batch of their handles drawn anew before each run.
+///
+/// The handles are drawn from a list of their own, never read from the windows: a window read
+/// while choosing would lie in the caches when the timed run sends to it.
 class Receivers
 {
 public:
@@ -52,14 +55,16 @@ public:
         : m_draw(count, benchsupport::Targets::Any)
         , m_use(use)
     {
-        for (int index = 0; index < count; ++index)
+        for (int index = 0; index < count; ++index) {
             m_windows.push_back(std::make_unique<Window>());
+            m_allHandles.push_back(m_windows.back()->receiver.handle());
+        }
     }
 
     void chooseHandles()
     {
         for (WindowHandle& handle : m_handles)
-            handle = m_windows[std::size_t(m_draw.next())]->receiver.handle();
+            handle = m_allHandles[std::size_t(m_draw.next())];
     }
 
     void useAll() const
@@ -74,6 +79,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Window>> m_windows;
+    std::vector<WindowHandle> m_allHandles;
     benchsupport::TargetDraw m_draw;
     Use m_use;
     std::array<WindowHandle, benchsupport::kLookupsPerBatch> m_handles{};
