@@ -343,6 +343,8 @@ TEST_F(Transfer, ImportsKilledAtRandomMomentsCopyEveryFileOnceAndForgetNone)
     const unsigned seed = std::random_device()();
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
+    // Slow enough that each import lives through several copies, however busy the machine.
+    device.fault({u"slow"_qs, u"5"_qs, u"--function"_qs, u"IEFetchFile"_qs});
     const auto names = [&] {
         return QDir(target()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size();
     };
@@ -379,6 +381,7 @@ TEST_F(Transfer, ImportsKilledAtRandomMomentsCopyEveryFileOnceAndForgetNone)
     EXPECT_GT(kills, 2);
 
     // One more run takes in what the last one left, if it was killed, and copies the rest.
+    device.clearFaults();
     wrapper.StartWorker(device.serial());
     if (count().first > 0) {
         ASSERT_TRUE(wrapper.RequestTransfer(target(), 0, false, true, true));
