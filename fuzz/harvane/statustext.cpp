@@ -10,6 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// Qt's font caches, and fontconfig's patterns inside them, are not freed when the process ends.
+// What one input leaks is still reported, by the check after each input.
+extern "C" const char* __asan_default_options()
+{
+    return "leak_check_at_exit=0";
+}
+
 namespace {
 
 /// Fonts are measured, which needs an application; no screen is needed.
