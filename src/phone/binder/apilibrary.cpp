@@ -2,11 +2,28 @@
 
 #include "platform/registry.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace phone::binder {
 namespace {
 
 constexpr qsizetype kLongestRegisteredPath = 259;
 constexpr std::chrono::seconds kPatienceWithCalls{1};
+
+std::atomic<std::uint64_t> nextSerial{1};
+
+/// Names of entry points, found by any text without copying it.
+struct NameHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const
+    {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+using EntryPoints = std::unordered_map<std::string, void*, NameHash, std::equal_to<>>;
 
 platform::Result<platform::Library, QString> LoadApiLibrary(const QByteArray& family,
                                                             const QString& defaultFile)
@@ -25,18 +42,16 @@ platform::Result<platform::Library, QString> LoadApiLibrary(const QByteArray& fa
 ApiLibrary::Loan::Loan(std::shared_ptr<ApiLibrary> library)
     : m_library(std::move(library))
 {
-    if (m_library) {
-        const std::lock_guard lock(m_library->m_mutex);
-        ++m_library->m_loans;
-    }
+    if (m_library)
+        m_library->m_loans.fetch_add(1);
 }
 
 ApiLibrary::Loan::~Loan()
 {
-    if (m_library) {
+    // Under the mutex, so that a close between its look at the count and its wait hears it.
+    if (m_library && m_library->m_loans.fetch_sub(1) == 1) {
         const std::lock_guard lock(m_library->m_mutex);
-        if (--m_library->m_loans == 0)
-            m_library->m_returned.notify_all();
+        m_library->m_returned.notify_all();
     }
 }
 
@@ -58,6 +73,7 @@ Result<std::shared_ptr<ApiLibrary>> ApiLibrary::open(const QByteArray& family,
 
 ApiLibrary::ApiLibrary(platform::Library library, const QByteArray& family)
     : m_library(std::move(library))
+    , m_serial(nextSerial.fetch_add(1))
     , m_terminate(m_library.function<Code(void*)>(QByteArray(family + "_Terminate").constData()))
 {}
 
@@ -75,6 +91,19 @@ void ApiLibrary::close(void* reserved)
     lock.unlock();
     if (isIdle)
         terminate();
+}
+
+void* ApiLibrary::entryPoint(const char* name) const
+{
+    // By serial, never by address: a library loaded later may take the place of one unloaded.
+    thread_local std::unordered_map<std::uint64_t, EntryPoints> found;
+    EntryPoints& entryPoints = found[m_serial];
+    const std::string_view wanted(name);
+    if (const auto known = entryPoints.find(wanted); known != entryPoints.end())
+        return known->second;
+    void* entry = m_library.symbol(name);
+    entryPoints.emplace(std::string(wanted), entry);
+    return entry;
 }
 
 void ApiLibrary::terminate()

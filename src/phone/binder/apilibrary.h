@@ -3,7 +3,9 @@
 #include "phone/result.h"
 #include "platform/library.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 namespace phone::binder {
@@ -26,7 +28,7 @@ public:
         Q_DISABLE_COPY_MOVE(Loan)
 
         explicit operator bool() const { return m_library != nullptr; }
-        void* symbol(const char* name) const { return m_library->m_library.symbol(name); }
+        void* symbol(const char* name) const { return m_library->entryPoint(name); }
 
     private:
         std::shared_ptr<ApiLibrary> m_library;
@@ -49,13 +51,18 @@ public:
 
 private:
     void terminate();
+    /// Looked up once by each thread that asks: a look-up takes longer than many a call.
+    void* entryPoint(const char* name) const;
 
     platform::Library m_library;
+    /// Tells this library apart from every one loaded before or after it in the process.
+    const std::uint64_t m_serial;
     Code (*m_terminate)(void*);
     void* m_reserved = nullptr;
+    /// Taken by a loan only when it is the last one out, for `close` waiting on `m_returned`.
     std::mutex m_mutex;
     std::condition_variable m_returned;
-    int m_loans = 0;
+    std::atomic<int> m_loans = 0;
 };
 
 } // namespace phone::binder
