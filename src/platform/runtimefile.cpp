@@ -87,4 +87,17 @@ bool lockFile(const FileDescriptor& file, int operation)
     return TEMP_FAILURE_RETRY(::flock(file.get(), operation)) == 0;
 }
 
+LockedRuntimeFile::LockedRuntimeFile(const QString& name, QLatin1String suffix)
+    : m_file(openRuntimeFile(name, suffix))
+{
+    if (m_file)
+        lockFile(m_file, LOCK_EX);
+}
+
+LockedRuntimeFile::~LockedRuntimeFile()
+{
+    if (m_file)
+        lockFile(m_file, LOCK_UN);
+}
+
 } // namespace platform

@@ -21,4 +21,22 @@ FileDescriptor openWholeRuntimeFile(const QString& name, QLatin1String suffix, o
 /// flock() that goes on after a signal.
 bool lockFile(const FileDescriptor& file, int operation);
 
+/// A runtime file opened as openRuntimeFile() does and locked for this object alone while it
+/// lives, so that what it reads and writes there no other process of the user's interleaves.
+class LockedRuntimeFile
+{
+public:
+    LockedRuntimeFile(const QString& name, QLatin1String suffix);
+    ~LockedRuntimeFile();
+    LockedRuntimeFile(const LockedRuntimeFile&) = delete;
+    LockedRuntimeFile& operator=(const LockedRuntimeFile&) = delete;
+
+    /// False when the file could not be opened.
+    explicit operator bool() const { return bool(m_file); }
+    const FileDescriptor& file() const { return m_file; }
+
+private:
+    FileDescriptor m_file;
+};
+
 } // namespace platform

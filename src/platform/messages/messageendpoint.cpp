@@ -11,7 +11,6 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/file.h>
 
 namespace platform {
 namespace {
@@ -25,27 +24,19 @@ constexpr std::size_t kListPage = 500;
 class BlockCounter
 {
 public:
-    BlockCounter()
-        : m_file(openRuntimeFile(QStringLiteral("window-message-blocks"), QLatin1String(".count")))
-    {
-        lockFile(m_file, LOCK_EX);
-    }
-
-    ~BlockCounter() { lockFile(m_file, LOCK_UN); }
-
     std::uint32_t next()
     {
         std::uint32_t claims = 0;
-        if (::pread(m_file.get(), &claims, sizeof claims, 0) != sizeof claims)
+        if (::pread(m_file.file().get(), &claims, sizeof claims, 0) != sizeof claims)
             claims = 0;
         const std::uint32_t following = claims + 1;
-        ::pwrite(m_file.get(), &following, sizeof following, 0);
+        ::pwrite(m_file.file().get(), &following, sizeof following, 0);
         // Block 0 is never used, so that no handle is 0.
         return claims % (kBlocks - 1) + 1;
     }
 
 private:
-    FileDescriptor m_file;
+    LockedRuntimeFile m_file{QStringLiteral("window-message-blocks"), QLatin1String(".count")};
 };
 
 void answerList(const wire::Request& request, const std::function<void(const QByteArray&)>& reply)

@@ -8,8 +8,6 @@
 
 #include <mutex>
 
-#include <sys/file.h>
-
 namespace platform {
 namespace {
 
@@ -20,21 +18,13 @@ constexpr std::uint32_t kRegisteredMessages = kLastRegisteredMessage - kFirstReg
 class MessageNames
 {
 public:
-    MessageNames()
-        : m_file(openRuntimeFile(QStringLiteral("registered-messages"), QLatin1String(".names")))
-    {
-        lockFile(m_file, LOCK_EX);
-    }
-
-    ~MessageNames() { lockFile(m_file, LOCK_UN); }
-
     /// The names of the complete lines; a line cut short by a process that died is dropped.
     QStringList read()
     {
         QByteArray content;
         char buffer[4096];
         for (off_t offset = 0;;) {
-            const ssize_t size = ::pread(m_file.get(), buffer, sizeof buffer, offset);
+            const ssize_t size = ::pread(m_file.file().get(), buffer, sizeof buffer, offset);
             if (size <= 0)
                 break;
             content.append(buffer, size);
@@ -51,11 +41,11 @@ public:
     bool append(const QString& name)
     {
         const QByteArray line = name.toUtf8() + '\n';
-        return ::pwrite(m_file.get(), line.data(), line.size(), m_end) == line.size();
+        return ::pwrite(m_file.file().get(), line.data(), line.size(), m_end) == line.size();
     }
 
 private:
-    FileDescriptor m_file;
+    LockedRuntimeFile m_file{QStringLiteral("registered-messages"), QLatin1String(".names")};
     off_t m_end = 0;
 };
 

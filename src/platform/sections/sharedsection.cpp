@@ -15,6 +15,8 @@ namespace platform {
 namespace {
 
 const QLatin1String kSectionSuffix(".section");
+/// The file whose lock keeps the user's other processes from making, opening or releasing the
+/// same section at once, so that a section's holders are known from the shared locks on its file.
 const QLatin1String kGuardSuffix(".section-guard");
 
 /// A plain name is one of the session's, as "Local\" gives.
@@ -23,30 +25,6 @@ QString objectName(const QString& name)
     const QString local = QStringLiteral("Local\\");
     return name.startsWith(local, Qt::CaseInsensitive) ? name.mid(local.size()) : name;
 }
-
-/// Keeps the user's other processes from making, opening or releasing the same section, so that
-/// a section's holders are known from the shared locks on its file.
-class SectionGuard
-{
-public:
-    explicit SectionGuard(const QString& object)
-        : m_file(openRuntimeFile(object, kGuardSuffix))
-    {
-        if (m_file)
-            lockFile(m_file, LOCK_EX);
-    }
-
-    ~SectionGuard()
-    {
-        if (m_file)
-            lockFile(m_file, LOCK_UN);
-    }
-
-    explicit operator bool() const { return bool(m_file); }
-
-private:
-    FileDescriptor m_file;
-};
 
 FileDescriptor openSectionFile(const QString& path, int flags)
 {
@@ -86,7 +64,7 @@ std::byte* map(const FileDescriptor& file, std::size_t size)
 std::unique_ptr<SharedSection> SharedSection::create(const QString& name, std::size_t size)
 {
     const QString object = objectName(name);
-    const SectionGuard guard(object);
+    const LockedRuntimeFile guard(object, kGuardSuffix);
     if (!guard || size == 0)
         return nullptr;
 
@@ -112,7 +90,7 @@ std::unique_ptr<SharedSection> SharedSection::create(const QString& name, std::s
 std::unique_ptr<SharedSection> SharedSection::open(const QString& name, std::size_t size)
 {
     const QString object = objectName(name);
-    const SectionGuard guard(object);
+    const LockedRuntimeFile guard(object, kGuardSuffix);
     if (!guard)
         return nullptr;
 
@@ -148,7 +126,7 @@ SharedSection::SharedSection(QString object, FileDescriptor file, std::byte* dat
 SharedSection::~SharedSection()
 {
     ::munmap(m_data, m_size);
-    const SectionGuard guard(m_object);
+    const LockedRuntimeFile guard(m_object, kGuardSuffix);
     if (lockFile(m_file, LOCK_EX | LOCK_NB))
         ::unlink(QFile::encodeName(runtimePath(m_object, kSectionSuffix)).constData());
 }
