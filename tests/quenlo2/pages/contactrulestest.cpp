@@ -106,6 +106,8 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
         {{kPimVista, 0, kProtocolSyncML, kTypedContactsOption}, "ADR;HOME", "ADR;HOME"},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;2", ""},
+        {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
+        {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "ADR;HOME", "ADR;HOME"},
         {{kPimAddressBook, 0, kProtocolSyncML, 0}, "URL;2", "URL;HOME"},
         {kOutlookPlain, "TEL;CELL;2", "TEL;CAR"},
         {kOutlookPlain, "TEL;CELL;3", ""},

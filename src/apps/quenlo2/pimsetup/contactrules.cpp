@@ -93,8 +93,10 @@ constexpr ContactMapRow kWindowsContactsTableC[] = {
 constexpr ContactMapRow kAddressBookTableB[] = {
     {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
     {"ADR", kIn, "ADR;WORK", kNone, ""},
+    {"ADR;HOME", kBoth, "ADR;HOME", kBoth, "ADR;HOME"},
     {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
     {"TEL", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
     {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, TEL;HOME;CELL, TEL;CAR, TEL;CAR;CELL, "
      "TEL;CAR;FAX",
