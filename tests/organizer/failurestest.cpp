@@ -11,6 +11,8 @@
 
 #include "syncmodel/setup/synchsetup.h"
 
+#include "organizer/orgapilibrary.h"
+
 #include "platform/registry.h"
 #include "platform/storage/storageerror.h"
 
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 using namespace orgtest;
@@ -241,4 +244,58 @@ TEST(OrgEngineLibrary, RegistersItselfWithoutAMailClientValue)
     engine.progIdTemplate = u"%COMPANY%.%PRODUCT%.Org50.ISynchAppU"_qs;
     engine.writesMapiValue = false;
     support::checkRegistration(engine);
+}
+
+TEST(OrgLibraryErrors, AWriteThatGoesAheadLeavesNoErrorOfAnEarlierRefusalBehind)
+{
+    const QString path = createFile(u"error-code.or6"_qs);
+    {
+        OrgEngine engine(path);
+        ASSERT_EQ(engine.open(), 0);
+        ASSERT_EQ(engine.write(kContacts, kSynchAppAdd, contact({}, u"Older"_qs)), 0);
+        engine.close();
+    }
+    using namespace organizer;
+    auto loaded = COrgApiLibrary::load(organizerFolderOf({u"org6.exe"_qs}));
+    ASSERT_TRUE(loaded);
+    COrgApiLibrary& library = *loaded;
+    ASSERT_TRUE(library
+                    .bind({OrgFunction::Init, OrgFunction::FileOpen, OrgFunction::SectionOpen,
+                           OrgFunction::RecordOpen, OrgFunction::FieldUpdate,
+                           OrgFunction::RecordClose, OrgFunction::FileClose, OrgFunction::Term})
+                    .isEmpty());
+    library.bindOptional(OrgFunction::GetErrorCode);
+    ASSERT_TRUE(library.has(OrgFunction::GetErrorCode));
+    const auto errorCode = library.get<OrgFunction::GetErrorCode>();
+
+    std::int32_t error = 0;
+    const OrgHandle session =
+        library.get<OrgFunction::Init>()(0, nullptr, 0, 0, nullptr, nullptr, nullptr, 0, &error);
+    ASSERT_NE(session, 0);
+    const QByteArray filename = path.toLocal8Bit();
+    const OrgHandle file =
+        library.get<OrgFunction::FileOpen>()(session, 0, filename.constData(), "", 0, 0);
+    ASSERT_NE(file, 0);
+    const OrgHandle section = library.get<OrgFunction::SectionOpen>()(file, "Address");
+    const OrgHandle record = library.get<OrgFunction::RecordOpen>()(section, kFirstRecord);
+    ASSERT_NE(record, 0);
+    const auto update = [&](const char* text) {
+        library.get<OrgFunction::FieldUpdate>()(record, 1, std::int32_t(std::strlen(text)), text);
+    };
+
+    setFault(u"full"_qs, path);
+    update("Newer");
+    EXPECT_EQ(errorCode(), kDiskFull);
+
+    // Once the disk has room, the write goes ahead and the full disk is no longer the answer
+    // of a later refusal for another reason.
+    setFault(u"clear"_qs, path);
+    update("Newer");
+    EXPECT_EQ(errorCode(), 0);
+    library.get<OrgFunction::FieldUpdate>()(record, 0, 5, "Other");
+    EXPECT_NE(errorCode(), kDiskFull);
+
+    library.get<OrgFunction::RecordClose>()(record);
+    library.get<OrgFunction::FileClose>()(file);
+    library.get<OrgFunction::Term>()(session);
 }

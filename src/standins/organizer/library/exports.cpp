@@ -72,13 +72,13 @@ OrgRecord* recordOf(Library& state, RecordObject& record, SectionObject** sectio
 }
 
 /// What a write to the file answers now: 0 when it may go ahead, else the error that
-/// `OrgAPIGetErrorCode` gives, which is also kept. A slow file waits first.
+/// `OrgAPIGetErrorCode` gives. Either is kept, so that a write that goes ahead leaves no
+/// error of an earlier one behind. A slow file waits first.
 std::int32_t writeRefusal(Library& state, const FileObject& file)
 {
     const standinfaults::StoreFaults faults = standinfaults::enterStore(file.file->path());
     const std::int32_t refusal = faults.locked ? kFileInUse : faults.full ? kDiskFull : 0;
-    if (refusal)
-        state.lastError = refusal;
+    state.lastError = refusal;
     return refusal;
 }
 
