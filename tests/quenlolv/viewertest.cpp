@@ -373,5 +373,35 @@ TEST_F(ViewerTest, DamagedFilesAreRefusedWithTheReadersText)
     EXPECT_FALSE(ReadLogFile(m_folder.filePath(u"missing"_qs), m_language).opened);
 }
 
+TEST_F(ViewerTest, AnOverlapOfAppointmentsIsShownAsAnOverlapAndNotAsAnOverwrite)
+{
+    // What the synchronizer logs when an appointment it stored overlaps one that stayed as it
+    // was: the stored appointment and the other one, neither of them replaced.
+    const QString stored = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Review\r\n"
+                           "DTSTART:20260105T100000\r\nDTEND:20260105T113000\r\nEND:VEVENT\r\n"
+                           "END:VCALENDAR\r\n"_qs;
+    const QString other = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Lunch\r\n"
+                          "DTSTART:20260105T110000\r\nDTEND:20260105T120000\r\nEND:VEVENT\r\n"
+                          "END:VCALENDAR\r\n"_qs;
+    CLogObjectPtrArray log;
+    auto overlap = record(kLogOvr, kStoreNone, u"Review"_qs, stored, other);
+    overlap->m_nValue1 = 0;
+    log.Add(std::move(overlap));
+    auto viewer = document();
+    load(*viewer, writeLog(log, u"overlap.lml"_qs));
+    viewer->Prune();
+
+    const int category = viewer->tree().categoryNode(kLogOvr);
+    ASSERT_GE(category, 0);
+    EXPECT_EQ(viewer->tree().item(category).text, u"Overlapping appointments (1)"_qs);
+    const int entry = findEntry(*viewer, u"Review"_qs);
+    ASSERT_GE(entry, 0);
+    const QString pages = viewer->PageText(entry) + viewer->PageText(category);
+    EXPECT_TRUE(pages.contains(u"Overlaps with"_qs)) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(u"Lunch"_qs)) << pages.toStdString();
+    for (const QString& wrong : {u"Overwritten"_qs, u"replaced"_qs})
+        EXPECT_FALSE(pages.contains(wrong)) << pages.toStdString();
+}
+
 } // namespace
 } // namespace quenlolv::test
