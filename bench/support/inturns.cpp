@@ -147,9 +147,44 @@ double threadSecondsOf(const std::function<void()>& work)
     return threadSeconds() - start;
 }
 
+namespace {
+
+/// Single runs of both sizes, always the smaller first: each run follows one of the other size, so
+/// the smaller never finds its own data in the caches after a run of its own while the larger,
+/// which the caches cannot hold, never does. The first pair pays for the page faults and the
+/// allocator's growth of both and is not counted.
+void compareSingleRuns(benchmark::State& state, const TurnCase& small, const TurnCase& large,
+                       TurnClock clock)
+{
+    Sampler smallSampler(small, clock, TurnSample::Single);
+    Sampler largeSampler(large, clock, TurnSample::Single);
+    smallSampler.sample();
+    largeSampler.sample();
+    std::vector<double> smallTimes;
+    std::vector<double> largeTimes;
+    std::vector<double> ratios;
+    for ([[maybe_unused]] auto iteration : state) {
+        const double smallTime = smallSampler.sample();
+        const double largeTime = largeSampler.sample();
+        smallTimes.push_back(smallTime);
+        largeTimes.push_back(largeTime);
+        if (smallTime > 0)
+            ratios.push_back(largeTime / smallTime);
+    }
+    state.counters["small_ms"] = median(smallTimes);
+    state.counters["large_ms"] = median(largeTimes);
+    state.counters["ratio"] = median(ratios);
+}
+
+} // namespace
+
 void CompareInTurns(benchmark::State& state, const TurnCase& small, const TurnCase& large,
                     TurnClock clock, TurnSample sample)
 {
+    if (sample == TurnSample::Single) {
+        compareSingleRuns(state, small, large, clock);
+        return;
+    }
     Sampler smallSampler(small, clock, sample);
     Sampler largeSampler(large, clock, sample);
     std::vector<double> smallTimes;

@@ -28,7 +28,9 @@ enum class TurnSample {
     /// above the timer's and the caches' noise.
     Repeated,
     /// One run, so that the run of each size follows one of the other and finds little of its own
-    /// data in the caches, as a program's single pass over a large input does.
+    /// data in the caches, as a program's single pass over a large input does. The sizes then
+    /// alternate strictly, after one pair that is not counted, so that no run follows one of its
+    /// own size, and the ratio is the median of the pairs' ratios.
     Single,
 };
 
@@ -58,10 +60,11 @@ inline constexpr std::chrono::milliseconds kShortestSample{30};
 inline constexpr std::chrono::milliseconds kShortestRunning{1};
 inline constexpr std::chrono::milliseconds kLongestSample{2000};
 
-/// Takes one sample of `small` and of `large` in every iteration of `state`, swapping their order
-/// every time so that neither always finds the other's data in the caches, and sets the counters
+/// Takes one sample of `small` and of `large` in every iteration of `state` and sets the counters
 /// "small_ms" and "large_ms" (the median times of one run on `clock`) and "ratio" (the larger
-/// over the smaller).
+/// over the smaller). Repeated samples swap their order every time, so that neither always finds
+/// the other's data in the caches, and the ratio is that of the medians; single runs are taken as
+/// `TurnSample::Single` says.
 void CompareInTurns(benchmark::State& state, const TurnCase& small, const TurnCase& large,
                     TurnClock clock = TurnClock::Wall, TurnSample sample = TurnSample::Repeated);
 /// The same for sizes that need no preparation.

@@ -3,9 +3,10 @@
 // should grow with the bytes, not faster: at most 9 times the time for 8 times the bytes.
 //
 // The two sizes of one comparison are timed in turns (see support/inturns.h), a single run of
-// each at a time, so that neither finds its data in the caches after a run of its own, and the
-// counter "ratio" is the median time of the larger over the median time of the smaller. The times
-// are the thread's CPU time, so that waiting for a processor on a loaded machine is not counted.
+// each at a time, the smaller and the larger strictly alternating, so that neither finds its data
+// in the caches after a run of its own, and the counter "ratio" is the median of the ratios of
+// the pairs. The times are the thread's CPU time, so that waiting for a processor on a loaded
+// machine is not counted.
 //
 // The C library keeps its default settings, as it has them in the sync programs: what a run pays
 // for memory it pays here too, page faults included, so the codec must not make and drop large
