@@ -45,6 +45,11 @@ public:
     const CTimeZoneInfo* zone = nullptr;
 };
 
+/// Zones, owned by the array.
+using CTimeZoneInfoPtrArray = COwnedArray<CTimeZoneInfo>;
+/// Matches owned; the zones they point to are not.
+using CTimeZoneInfoCachePtrArray = COwnedArray<CCachedTimeZoneInfo>;
+
 /// Every zone of the system, in ascending order of bias, with the zone of the process, matched
 /// against the TZ and DAYLIGHT properties that phones send.
 class KAVREL_EXPORT CTimeZoneInfoHelper : public CObject
@@ -94,8 +99,8 @@ private:
     const CTimeZoneInfo* cached(const QString& tz, const QString& daylight) const;
     void remember(const QString& tz, const QString& daylight, const CTimeZoneInfo* zone);
 
-    COwnedArray<CTimeZoneInfo> m_zones;
-    COwnedArray<CCachedTimeZoneInfo> m_cache;
+    CTimeZoneInfoPtrArray m_zones;
+    CTimeZoneInfoCachePtrArray m_cache;
     QString m_currentDisplay;
     const CTimeZoneInfo* m_current = nullptr;
 };
