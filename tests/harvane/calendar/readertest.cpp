@@ -54,6 +54,24 @@ struct Record
 
 } // namespace
 
+TEST(CalendarReader, ExceptionsOfAnEntryThatLastsForCenturiesAreReadAtOnce)
+{
+    // Each exception's days used to be listed one by one, each checked against the whole list.
+    const TimeZoneScope scope("UTC");
+    Record meeting;
+    meeting.entry.type = phone::kEntryMeeting;
+    meeting.entry.start = utc(1700, 1, 4, 9);
+    meeting.entry.end = utc(9000, 1, 4, 10);
+    meeting.entry.recurrenceWord = phone::kRepeatWeekly | 1 << 8;
+    meeting.entry.recurrence.size = 0;
+    for (int week = 1; week <= 8; ++week)
+        meeting.exceptions.push_back(utc(1700, 1 + week, 1, 9));
+    const auto read = meeting.convert();
+    EXPECT_EQ(read->exceptionDates().size(), 8);
+    EXPECT_TRUE(read->hasExceptionDate(QDate(5000, 6, 1)));
+    EXPECT_FALSE(read->hasExceptionDate(QDate(1700, 1, 11)));
+}
+
 TEST(CalendarReader, BirthdaysAndMemosKeepTheirLocalDaysWhereverThePcIs)
 {
     for (const char* zone : {"UTC", "America/Los_Angeles", "Asia/Tokyo"}) {
@@ -110,7 +128,12 @@ TEST(CalendarReader, ExceptionsCoverEveryDayOfAnEntrysSpan)
     EXPECT_TRUE(read->recurring());
     EXPECT_EQ(read->recurrenceText(), QStringLiteral("Weekly"));
     EXPECT_EQ(read->intervalText(), QStringLiteral("1"));
-    EXPECT_EQ(read->exceptionDates(), (QList<QDate>{QDate(2026, 1, 19), QDate(2026, 1, 20)}));
+    // The exception takes out both days of its occurrence.
+    EXPECT_EQ(read->exceptionDates(), QList<QDate>{QDate(2026, 1, 19)});
+    for (const QDate& day : {QDate(2026, 1, 19), QDate(2026, 1, 20)})
+        EXPECT_TRUE(read->hasExceptionDate(day)) << day.toString(Qt::ISODate).toStdString();
+    for (const QDate& day : {QDate(2026, 1, 18), QDate(2026, 1, 21)})
+        EXPECT_FALSE(read->hasExceptionDate(day)) << day.toString(Qt::ISODate).toStdString();
     // The recurrence end moves by the span.
     EXPECT_EQ(read->recurrenceEnd(), QDate(2026, 6, 2));
 }

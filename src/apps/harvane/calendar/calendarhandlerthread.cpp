@@ -269,16 +269,15 @@ void setRecurrence(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
         entry.setRecurrenceEnd(entry.recurrenceEnd().addDays(-1));
 }
 
+/// Each exception takes out every day that the occurrence starting on it covers. They are kept
+/// as their first days and the span, for an entry may claim to last for thousands of years.
 void addExceptions(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
 {
-    const qint64 span = spanDays(entry);
+    entry.setExceptionSpan(std::max<qint64>(spanDays(entry), 0));
     for (std::uint8_t i = 0; record.exceptions && i < record.exceptionCount; ++i) {
         const QDate day = toLocalTime(record.exceptions[i]).date();
-        for (qint64 offset = 0; offset <= std::max<qint64>(span, 0); ++offset) {
-            const QDate covered = day.addDays(offset);
-            if (!entry.hasExceptionDate(covered))
-                entry.addExceptionDate(covered);
-        }
+        if (!entry.exceptionDates().contains(day))
+            entry.addExceptionDate(day);
     }
 }
 

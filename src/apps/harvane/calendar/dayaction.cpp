@@ -154,6 +154,7 @@ QellDayAction::QellDayAction(const QellDayAction* other)
     m_exceptionDates.reserve(other->m_exceptionDates.size());
     for (const QDate& date : other->m_exceptionDates)
         m_exceptionDates.append(date);
+    m_exceptionSpan = other->m_exceptionSpan;
 }
 
 QellDayAction::~QellDayAction() = default;
@@ -180,7 +181,13 @@ void QellDayAction::setRecurrenceEnd(QDate date)
 bool QellDayAction::hasExceptionDate(QDate date) const
 {
     for (auto it = m_exceptionDates.crbegin(); it != m_exceptionDates.crend(); ++it) {
-        if (it->toJulianDay() == date.toJulianDay())
+        if (!it->isValid() || !date.isValid()) {
+            if (it->isValid() == date.isValid())
+                return true;
+            continue;
+        }
+        const qint64 after = date.toJulianDay() - it->toJulianDay();
+        if (after >= 0 && after <= m_exceptionSpan)
             return true;
     }
     return false;

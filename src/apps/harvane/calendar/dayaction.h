@@ -71,7 +71,12 @@ public:
     void setItemId(std::uint32_t id) { m_itemId = id; }
     bool recurring() const { return m_recurring; }
     void setRecurring(bool value) { m_recurring = value; }
+    /// The days on which an occurrence that the entry's rule gives is left out.
     const QList<QDate>& exceptionDates() const { return m_exceptionDates; }
+    /// How many days after each exception date it also takes out: those that the occurrence
+    /// starting on it covers.
+    qint64 exceptionSpan() const { return m_exceptionSpan; }
+    void setExceptionSpan(qint64 days) { m_exceptionSpan = days; }
 
     const unsigned char* uniqueId() const { return m_uniqueId.get(); }
     int uniqueIdLength() const { return m_uniqueIdLength; }
@@ -100,6 +105,7 @@ private:
     QString m_intervalText;
     QString m_typeName;
     QList<QDate> m_exceptionDates;
+    qint64 m_exceptionSpan = 0;
 
     QDate m_alarmDate;
     QTime m_originalStartTime;
