@@ -119,6 +119,12 @@ TEST_F(UpdateOffers, TheApplicationsListOffersWhatIsNewerThanWhatIsInstalled)
                 SHA256_eng="cd"/></L>)",
          QellComponentInfo::SuitePackage, u"Setupeng.msi"_qs, packages + u"Setupeng.msi"_qs,
          u"cd"_qs, 12},
+        {"a size beyond any number is the largest", "7.1.18.0", "6.1.7601", "",
+         R"(<L><Component ComponentName="Kavrel Harvane" ComponentVersion="7.1.19"
+                FileName="Setup" FileExtension="msi" PackageSize="1e22 MB" SHA256="ab"
+                SHA256_eng="cd"/></L>)",
+         QellComponentInfo::SuitePackage, u"Setupeng.msi"_qs, packages + u"Setupeng.msi"_qs,
+         u"cd"_qs, std::numeric_limits<int>::max()},
         {"a name of the server stays in the temporary folder",
          "7.9",
          "6.1.7601",

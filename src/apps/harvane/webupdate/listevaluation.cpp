@@ -24,6 +24,10 @@
 #include <QDomDocument>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace harvane {
 
 namespace {
@@ -94,11 +98,18 @@ QString description(const QDomElement& element, const QString& language)
     return own.isEmpty() ? element.attribute(u"Description"_qs) : own;
 }
 
-/// Megabytes: the text read as a whole number, else as a decimal one cut toward zero.
+/// Megabytes: the text read as a whole number, else as a decimal one cut toward zero. A size
+/// beyond what a number holds is the largest one; one that is no number, none.
 int megabytes(const QString& text)
 {
     const int whole = text.trimmed().toInt();
-    return whole != 0 ? whole : int(text.trimmed().toDouble());
+    if (whole != 0)
+        return whole;
+    const double decimal = text.trimmed().toDouble();
+    if (std::isnan(decimal))
+        return 0;
+    return int(std::clamp(std::trunc(decimal), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 QString temporaryFile(const QString& name)
