@@ -54,6 +54,18 @@ void storeContact(mapistore::PropertyBag properties)
     ASSERT_TRUE(store.save(properties));
 }
 
+/// The display names of the stored contacts, sorted.
+QStringList storedDisplayNames()
+{
+    QStringList names;
+    const wabstore::WabStore store(sharedContacts());
+    for (const mapistore::PropertyBag& entry :
+         store.list().value_or(std::vector<mapistore::PropertyBag>{}))
+        names << entry.text(mapi::PR_DISPLAY_NAME);
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 TEST(WabEngine, AddsAmendsAndDeletesAContact)
@@ -243,4 +255,21 @@ TEST(WabEngine, RegistersItselfWithoutAMailClientValue)
     support::EngineUnderTest engine = wadrbEngine();
     engine.writesMapiValue = false;
     support::checkRegistration(engine);
+}
+
+TEST(WabEngine, ContactsItWritesAreShownUnderTheirNamesAsThoseOfOtherProgramsAre)
+{
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    QByteArray reply;
+    ASSERT_EQ(engine.write(kSynchAppAdd, u"N:Doe;Jane;Ann;;\r\nTEL;CELL:+4930123\r\n"_qs, &reply),
+              0);
+    const QString uid = uidInReply(reply);
+    ASSERT_EQ(engine.write(kSynchAppAdd, u"ORG:Acme\r\nTEL;WORK:+4930999\r\n"_qs), 0);
+    EXPECT_EQ(storedDisplayNames(), (QStringList{u"Acme"_qs, u"Jane Ann Doe"_qs}));
+
+    // A changed name is shown as it now reads, where the address book's own name of the
+    // contact was dropped with the old one.
+    ASSERT_EQ(engine.write(kSynchAppReplace, u"UID:%1\r\nN:Doe;Janet;;;\r\n"_qs.arg(uid)), 0);
+    EXPECT_EQ(storedDisplayNames(), (QStringList{u"Acme"_qs, u"Janet Doe"_qs}));
 }

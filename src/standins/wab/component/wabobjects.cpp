@@ -4,6 +4,8 @@
 #include "mapi/component/memory.h"
 #include "mapi/component/table.h"
 
+#include <QStringList>
+
 #include <cstring>
 
 namespace wabstandin {
@@ -23,6 +25,35 @@ QByteArray bytesOf(ULONG size, const ENTRYID* entryId)
     if (!entryId || size == 0)
         return {};
     return QByteArray(reinterpret_cast<const char*>(entryId), qsizetype(size));
+}
+
+/// The name that the address book shows for a person who has none of their own: the given,
+/// middle and family names, else the company, else the e-mail address.
+QString composedDisplayName(const PropertyBag& properties)
+{
+    QStringList names;
+    for (const ULONG tag : {PR_GIVEN_NAME, PR_MIDDLE_NAME, PR_SURNAME}) {
+        const QString name = properties.text(tag).trimmed();
+        if (!name.isEmpty())
+            names << name;
+    }
+    if (!names.isEmpty())
+        return names.join(u' ');
+    const QString company = properties.text(PR_COMPANY_NAME).trimmed();
+    return company.isEmpty() ? properties.text(PR_EMAIL_ADDRESS).trimmed() : company;
+}
+
+/// A person saved without a display name gets one made of their names, as the address book
+/// does for every program that writes to it; a display name of its own is kept.
+void completeDisplayName(PropertyBag& properties)
+{
+    const bool person =
+        properties.number(PR_OBJECT_TYPE).value_or(std::int32_t(MAPI_MAILUSER)) == MAPI_MAILUSER;
+    if (!person || !properties.text(PR_DISPLAY_NAME).isEmpty())
+        return;
+    const QString name = composedDisplayName(properties);
+    if (!name.isEmpty())
+        properties.setText(PR_DISPLAY_NAME, name);
 }
 
 } // namespace
@@ -46,6 +77,7 @@ HRESULT CWabMailUser::SaveChanges(ULONG)
         return MAPI_E_NO_ACCESS;
     if (const HRESULT refused = faultAnswer(m_store->folder(), StoreAccess::Write); refused != S_OK)
         return refused;
+    completeDisplayName(m_properties);
     return m_store->save(m_properties) ? S_OK : MAPI_E_CALL_FAILED;
 }
 
