@@ -33,6 +33,9 @@ enum DataType : std::int16_t {
     kAnyType = 255,
 };
 
+/// How many of the data types are PIM data, appointments to notes.
+inline constexpr int kPimDataTypeCount = 8;
+
 /// The format version that new profiles get, and the range the sync application accepts.
 inline constexpr std::uint32_t kCurrentSetupVersion = 0x20003;
 inline constexpr std::uint32_t kOldestAcceptedSetupVersion = 0x20000;

@@ -307,7 +307,7 @@ void CSynchApp::fileMail(NOTEHANDLE note)
                 inbox = folder.get();
         }
         DHANDLE one = NULLHANDLE;
-        const DBHANDLE mail = databaseOf(kEml);
+        const DBHANDLE mail = databaseOf(kEmail);
         if ((!target || target != old) && api().IDCreateTable(4, &one) == NOERROR
             && api().IDInsert(one, id, nullptr) == NOERROR) {
             if (old) {
@@ -339,7 +339,7 @@ void CSynchApp::fileMail(NOTEHANDLE note)
     }
     if (id == 0 || !m_currentUnread)
         return;
-    api().NSFDbUpdateUnread(databaseOf(kEml), m_currentUnread);
+    api().NSFDbUpdateUnread(databaseOf(kEmail), m_currentUnread);
     if (m_readMark) {
         api().IDDelete(m_currentUnread, id, nullptr);
         m_unreadChanged = true;

@@ -177,27 +177,27 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
     const CvData& data = *entry.GetData();
     PersonSlots mailSlots;
     MailWrite mail;
-    if (dataType == kEml) {
+    if (dataType == kEmail) {
         mail.enterMode = !hasItem(note, "PostedDate") && !hasItem(note, "DeliveredDate");
         if (isNew)
             writeMailDefaults(note);
     }
     for (int index = 0; index < data.GetCount(); ++index) {
         CvProperty& property = *data.GetAt(index);
-        if (dataType <= kAnn)
+        if (dataType <= kAnniversaries)
             writeAppointmentProperty(dataType, note, property, outFlags);
-        else if (dataType == kTod)
+        else if (dataType == kToDos)
             writeTaskProperty(note, property, outFlags);
-        else if (dataType == kCon)
+        else if (dataType == kContacts)
             writePersonProperty(note, property, isNew, mailSlots);
-        else if (dataType == kEml)
+        else if (dataType == kEmail)
             writeMailProperty(note, property, mail);
     }
-    if (dataType == kEml)
+    if (dataType == kEmail)
         finishMail(note, isNew, mail);
-    if (dataType == kCon)
+    if (dataType == kContacts)
         finishPerson(note, isNew);
-    if (dataType == kEve)
+    if (dataType == kEvents)
         writeEventDays(note);
     return 0;
 }
@@ -212,7 +212,7 @@ void CSynchApp::writeDefaults(std::int16_t dataType, NOTEHANDLE note, const QStr
         const NUMBER number = value;
         api().NSFItemSetNumber(note, item, &number);
     };
-    if (dataType <= kAnn) {
+    if (dataType <= kAnniversaries) {
         const DefaultText texts[] = {
             {"Form", "Appointment", "Appointment", "Appointment"},
             {"AppointmentType", "0", "2", "1"},
@@ -225,12 +225,12 @@ void CSynchApp::writeDefaults(std::int16_t dataType, NOTEHANDLE note, const QStr
             text(row.item, QString::fromUtf8(column == 0   ? row.apt
                                              : column == 1 ? row.eve
                                                            : row.ann));
-        if (dataType != kAnn)
+        if (dataType != kAnniversaries)
             text("ApptUNID", unid);
         text("$CSVersion", u"2"_qs);
-        if (dataType != kAnn)
+        if (dataType != kAnniversaries)
             number("SequenceNum", 1);
-        if (dataType == kAnn)
+        if (dataType == kAnniversaries)
             text("From", user);
         if (m_notesMajor >= kNotes6) {
             number("UpdateSeq", 1);
@@ -242,7 +242,7 @@ void CSynchApp::writeDefaults(std::int16_t dataType, NOTEHANDLE note, const QStr
         text("CHAIR", user);
         text("$BusyName", user);
         text("PRINCIPAL", user);
-        number("_ViewIcon", dataType == kApt ? 160 : dataType == kEve ? 9 : 63);
+        number("_ViewIcon", dataType == kAppointments ? 160 : dataType == kEvents ? 9 : 63);
         text("MailFirstPass", u"1"_qs);
         text("$SMTPKeepNotesItems", u"1"_qs);
         text("WebDateTimeInit", u"1"_qs);
@@ -255,7 +255,7 @@ void CSynchApp::writeDefaults(std::int16_t dataType, NOTEHANDLE note, const QStr
         for (const char* empty : {"$LangChair", "$LangPrincipal", "BlindCopyTo", "CopyTo", "SendTo",
                                   "EnterBlindCopyTo", "EnterCopyTo", "EnterSendTo"})
             text(empty, QString());
-    } else if (dataType == kTod) {
+    } else if (dataType == kToDos) {
         text("Form", u"Task"_qs);
         text("ORGTABLE", u"T0"_qs);
         number("DueState", 1);
@@ -291,7 +291,7 @@ void CSynchApp::writeDefaults(std::int16_t dataType, NOTEHANDLE note, const QStr
             number("UpdateSeq", 1);
             text("$HFFlags", u"1"_qs);
         }
-    } else if (dataType == kCon) {
+    } else if (dataType == kContacts) {
         text("Form", u"Person"_qs);
         text("Type", u"Person"_qs);
     }
@@ -302,9 +302,9 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
 {
     const QString& name = property.GetName();
     const QString value = property.GetValue();
-    const bool allDay = dataType == kEve || dataType == kAnn;
-    const bool repeating =
-        (dataType == kApt || dataType == kAnn) && hasItem(note, "RepeatInstanceDates");
+    const bool allDay = dataType == kEvents || dataType == kAnniversaries;
+    const bool repeating = (dataType == kAppointments || dataType == kAnniversaries)
+                           && hasItem(note, "RepeatInstanceDates");
     if (name == u"SUMMARY"_qs) {
         SetTextItem(note, "Subject", lineMode(value), 0xFFFF);
         m_modified = true;
@@ -322,7 +322,7 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
     } else if (name == u"DTEND"_qs) {
         if (setTime(note, "EndDate", value, false, allDay, allDay)) {
             setTime(note, "EndTime", value, false, allDay, allDay);
-            if (dataType == kApt || dataType == kEve)
+            if (dataType == kAppointments || dataType == kEvents)
                 setTime(note, "$NoPurge", value, false, allDay, allDay);
             setTime(note, "EndDateTime", value, false, allDay, allDay);
         }
@@ -345,14 +345,14 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
         WriteRichTextItem(note, ITEM_SUMMARY, "Body", withLineBreaks(value), false);
         m_modified = true;
     } else if (name == u"RRULE"_qs && !value.isEmpty()) {
-        if (dataType == kEve || !isSteppingRule(value)) {
+        if (dataType == kEvents || !isSteppingRule(value)) {
             outFlags |= engineshell::kRuleNotKept;
         } else {
             m_recurrence = value;
             m_repeatNeeded = true;
             m_modified = true;
         }
-    } else if (name == u"X-ROOMS"_qs && dataType == kApt
+    } else if (name == u"X-ROOMS"_qs && dataType == kAppointments
                && (mainSettings().GetRunFlags2(engineNode(dataType)) & 0x02)) {
         const char* item = hasItem(note, "Room") ? "Room" : "RoomToReserve";
         api().NSFItemDelete(note, item, WORD(std::strlen(item)));

@@ -82,13 +82,13 @@ STATUS collectMail(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
     const IdTables& tables = engine->idTables();
     if (match->SERetFlags & SE_FMATCH) {
         if (engine->firstSearch())
-            return api.IDInsert(tables.other[kEml], match->NoteID, nullptr);
-        api.IDInsert(tables.matching[kEml], match->NoteID, nullptr);
-        return api.IDDelete(tables.other[kEml], match->NoteID, nullptr);
+            return api.IDInsert(tables.other[kEmail], match->NoteID, nullptr);
+        api.IDInsert(tables.matching[kEmail], match->NoteID, nullptr);
+        return api.IDDelete(tables.other[kEmail], match->NoteID, nullptr);
     }
-    if (g_firstShadow[kEml])
+    if (g_firstShadow[kEmail])
         return NOERROR;
-    return api.IDDelete(tables.other[kEml], match->NoteID, nullptr);
+    return api.IDDelete(tables.other[kEmail], match->NoteID, nullptr);
 }
 
 STATUS insertIdInto(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
@@ -124,7 +124,7 @@ QString CSynchApp::MapFolderName(const QString& title)
 
 void CSynchApp::selectMail(const TIMEDATE& since)
 {
-    const DBHANDLE mail = databaseOf(kEml);
+    const DBHANDLE mail = databaseOf(kEmail);
     const CSynchSetup& settings = mainSettings();
     const std::uint32_t folderMask = settings.GetFolderMask();
     m_folders.clear();
@@ -164,7 +164,7 @@ void CSynchApp::selectMail(const TIMEDATE& since)
     CDateTime today;
     GetCurrentDateTime(today, false);
     CDateTime start;
-    const QString startText = settings.GetStartTimeText(kEml);
+    const QString startText = settings.GetStartTimeText(kEmail);
     ParseIsoDateTime(&startText, start);
     const long back = long(std::floor(double(today.GetDate().SecondsSince(start)) / 86400.0 + 0.5));
     const QString formula =
@@ -177,10 +177,10 @@ void CSynchApp::selectMail(const TIMEDATE& since)
     m_firstSearch = false;
     advance();
 
-    const DHANDLE oldMatching = m_tables.matching[kEml];
-    const DHANDLE oldOther = m_tables.other[kEml];
-    api().IDCreateTable(4, &m_tables.matching[kEml]);
-    api().IDCreateTable(4, &m_tables.other[kEml]);
+    const DHANDLE oldMatching = m_tables.matching[kEmail];
+    const DHANDLE oldOther = m_tables.other[kEmail];
+    api().IDCreateTable(4, &m_tables.matching[kEmail]);
+    api().IDCreateTable(4, &m_tables.other[kEmail]);
     for (const auto& [bit, table, text] :
          {std::tuple{kDraftFolderBit, &m_drafts, formulas::kDrafts},
           std::tuple{kSentFolderBit, &m_sent, formulas::kSent}}) {
@@ -189,8 +189,8 @@ void CSynchApp::selectMail(const TIMEDATE& since)
         if (!(folderMask & bit))
             continue;
         runSearch(mail, withForms(text), nullptr, insertIdInto, table);
-        addIntersection(m_tables.matching[kEml], oldMatching, *table);
-        addIntersection(m_tables.other[kEml], oldOther, *table);
+        addIntersection(m_tables.matching[kEmail], oldMatching, *table);
+        addIntersection(m_tables.other[kEmail], oldOther, *table);
     }
     advance();
     for (auto& folder : selected) {
@@ -207,12 +207,12 @@ void CSynchApp::selectMail(const TIMEDATE& since)
         progress()->SetRange(0, 0);
         progress()->SetValue(0);
     }
-    m_selectionStatus[kEml] = status;
+    m_selectionStatus[kEmail] = status;
 }
 
 void CSynchApp::readFolder(CFolderInfo& folder, DHANDLE oldMatching, DHANDLE oldOther)
 {
-    const DBHANDLE mail = databaseOf(kEml);
+    const DBHANDLE mail = databaseOf(kEmail);
     HCOLLECTION collection = NULLHANDLE;
     if (api().NIFOpenCollection(mail, mail, folder.noteId(), 0, NULLHANDLE, &collection, nullptr,
                                 nullptr, nullptr, nullptr)
@@ -234,9 +234,9 @@ void CSynchApp::readFolder(CFolderInfo& folder, DHANDLE oldMatching, DHANDLE old
             if (api().IDIsPresent(m_drafts, id) || api().IDIsPresent(m_sent, id))
                 continue;
             if (api().IDIsPresent(oldOther, id))
-                api().IDInsert(m_tables.other[kEml], id, nullptr);
+                api().IDInsert(m_tables.other[kEmail], id, nullptr);
             else if (api().IDIsPresent(oldMatching, id))
-                api().IDInsert(m_tables.matching[kEml], id, nullptr);
+                api().IDInsert(m_tables.matching[kEmail], id, nullptr);
         }
         if (buffer)
             api().OSMemFree(buffer);
@@ -257,7 +257,7 @@ QString CSynchApp::folderOf(NOTEID id, const QString& guess) const
 
 int CSynchApp::MailStatusToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType)
 {
-    if (dataType != kEml)
+    if (dataType != kEmail)
         return 1;
     NOTEID id = 0;
     api().NSFNoteGetInfo(note, _NOTE_ID, &id);

@@ -265,18 +265,18 @@ int CSynchApp::NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
     entry.SetUid(
         std::make_unique<CvProperty>(u"UID"_qs, QString(), QString::number(id, 16).toUpper()));
     switch (dataType) {
-    case kApt:
-    case kEve:
-    case kAnn:
+    case kAppointments:
+    case kEvents:
+    case kAnniversaries:
         appointmentToEntry(note, entry, dataType, expand);
         break;
-    case kTod:
+    case kToDos:
         todoToEntry(note, entry, expand);
         break;
-    case kCon:
+    case kContacts:
         personToEntry(note, entry);
         break;
-    case kEml:
+    case kEmail:
         if (mailToEntry(note, entry, skipContent, reading, sizeExceeded) != 0)
             return 1;
         break;
@@ -289,11 +289,11 @@ int CSynchApp::NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
 void CSynchApp::appointmentToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType,
                                    bool& expand)
 {
-    const bool allDay = dataType == kEve || dataType == kAnn;
+    const bool allDay = dataType == kEvents || dataType == kAnniversaries;
     QString subject;
     ReadItemText(note, "Subject", subject);
     const QString prefix = string(kAnniversaryPrefixText);
-    if (dataType == kAnn && !prefix.isEmpty() && subject.startsWith(prefix))
+    if (dataType == kAnniversaries && !prefix.isEmpty() && subject.startsWith(prefix))
         subject.remove(0, prefix.size());
     addText(entry, u"SUMMARY"_qs, {}, subject);
 
@@ -340,10 +340,10 @@ void CSynchApp::appointmentToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t 
     QString body;
     ReadItemText(note, "Body", body);
     addText(entry, u"DESCRIPTION"_qs, {}, body);
-    if (dataType == kApt || dataType == kAnn)
+    if (dataType == kAppointments || dataType == kAnniversaries)
         repeatRule(note, entry, dataType, expand);
     addItemText(entry, note, "Location", u"LOCATION"_qs);
-    if (dataType == kApt && (mainSettings().GetRunFlags2(engineNode(dataType)) & 0x02)) {
+    if (dataType == kAppointments && (mainSettings().GetRunFlags2(engineNode(dataType)) & 0x02)) {
         QString room;
         GetItemText(note, "Room", room, kShortText);
         if (room.isEmpty())
@@ -399,7 +399,7 @@ void CSynchApp::todoToEntry(NOTEHANDLE note, CEntry& entry, bool& expand)
         value.Format(formatted);
         addText(entry, u"AALARM"_qs, {}, formatted);
     }
-    repeatRule(note, entry, kTod, expand);
+    repeatRule(note, entry, kToDos, expand);
     addConfidentiality(note, entry);
 }
 
@@ -431,7 +431,7 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
     GetItemText(note, "ApptUNID", unidText, 1024);
     const std::optional<UNID> unid = UnidFromText(unidText.toLatin1());
     NOTEHANDLE parent = NULLHANDLE;
-    if (!unid || api().NSFNoteOpenByUNID(databaseOf(kApt), &*unid, 10, &parent) != NOERROR)
+    if (!unid || api().NSFNoteOpenByUNID(databaseOf(kAppointments), &*unid, 10, &parent) != NOERROR)
         return;
 
     CvRepeat rule;
@@ -458,7 +458,7 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
     const int startMonth = std::clamp(localStart.month, 1, 12);
     const std::uint32_t runFlags = mainSettings().GetRunFlags2(engineNode(dataType));
 
-    if (dataType == kAnn) {
+    if (dataType == kAnniversaries) {
         if (unit == u"YD"_qs || unit == u"Y"_qs) {
             rule.frequency = CvRepeat::kYearlyByMonth;
             rule.months[startMonth - 1] = 1;
@@ -505,7 +505,7 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
     } else {
         repeatClass = kCustomRepeat;
     }
-    if (dataType != kAnn && (runFlags & repeatClass)) {
+    if (dataType != kAnniversaries && (runFlags & repeatClass)) {
         expand = true;
     }
     if (!expand && rule.frequency != CvRepeat::kNone) {
@@ -515,7 +515,7 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
         if (TextListsDiffer(shown, stored))
             ShiftRepeatDays(rule, parent, shown, stored);
         QStringList starts;
-        ReadTimeList(note, dataType == kTod ? "DueDateTime" : "StartDateTime", starts);
+        ReadTimeList(note, dataType == kToDos ? "DueDateTime" : "StartDateTime", starts);
         if (!starts.isEmpty())
             rule.endDate = starts.last().left(8) + u"T000000"_qs;
         QString text;

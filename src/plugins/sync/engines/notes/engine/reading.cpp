@@ -28,8 +28,8 @@ constexpr std::uint16_t kExpandTasks = 0x08;
 constexpr WORD kOpenFlags = OPEN_NOVERIFYDEFAULT | OPEN_NOOBJECTS;
 const QString kOldestChange = u"01000101T000000"_qs;
 
-const char16_t* const kTypeNames[kTypeCount] = {u"APT", u"EVE", u"ANN", u"TOD",
-                                                u"CON", u"BKM", u"EML", u"NOT"};
+const char16_t* const kTypeNames[syncmodel::kPimDataTypeCount] = {u"APT", u"EVE", u"ANN", u"TOD",
+                                                                  u"CON", u"BKM", u"EML", u"NOT"};
 const char16_t* const kPassNames[] = {u"SRC", u"INS", u"AMD", u"DEL",
                                       u"SHD", u"DTD", u"REI", u"UND"};
 
@@ -38,10 +38,11 @@ QString passName(std::int16_t pass)
     return pass >= 0 && pass < 8 ? QString::fromUtf16(kPassNames[pass]) : u"UNK"_qs;
 }
 
-const int kProgressTexts[kTypeCount] = {kAppointmentProgressText, kEventProgressText,
-                                        kAnniversaryProgressText, kTodoProgressText,
-                                        kContactProgressText,     0,
-                                        kMailProgressText,        0};
+const int kProgressTexts[syncmodel::kPimDataTypeCount] = {
+    kAppointmentProgressText, kEventProgressText,
+    kAnniversaryProgressText, kTodoProgressText,
+    kContactProgressText,     0,
+    kMailProgressText,        0};
 
 // The search callbacks. A matching document joins the matching table and leaves the other one;
 // a changed document that no longer matches joins the other table, unless this is a first run.
@@ -65,10 +66,10 @@ STATUS collectContacts(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
     auto* tables = static_cast<IdTables*>(parameter);
     const auto& api = CNotesHelper::instance().api();
     if (match->SERetFlags & SE_FMATCH)
-        return api.IDInsert(tables->matching[kCon], match->NoteID, nullptr);
-    if (g_firstShadow[kCon])
+        return api.IDInsert(tables->matching[kContacts], match->NoteID, nullptr);
+    if (g_firstShadow[kContacts])
         return NOERROR;
-    return api.IDInsert(tables->other[kCon], match->NoteID, nullptr);
+    return api.IDInsert(tables->other[kContacts], match->NoteID, nullptr);
 }
 
 template<int Type>
@@ -80,10 +81,10 @@ STATUS pruneCalendar(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
     return CNotesHelper::instance().api().IDDelete(tables->other[Type], match->NoteID, nullptr);
 }
 
-constexpr NSFSEARCHPROC kCollect[] = {collectCalendar<kApt>, collectCalendar<kEve>,
-                                      collectCalendar<kAnn>, collectCalendar<kTod>};
-constexpr NSFSEARCHPROC kPrune[] = {pruneCalendar<kApt>, pruneCalendar<kEve>, pruneCalendar<kAnn>,
-                                    pruneCalendar<kTod>};
+constexpr NSFSEARCHPROC kCollect[] = {collectCalendar<kAppointments>, collectCalendar<kEvents>,
+                                      collectCalendar<kAnniversaries>, collectCalendar<kToDos>};
+constexpr NSFSEARCHPROC kPrune[] = {pruneCalendar<kAppointments>, pruneCalendar<kEvents>,
+                                    pruneCalendar<kAnniversaries>, pruneCalendar<kToDos>};
 
 /// Whole days from the first to the second date, cut toward zero.
 long daysBetween(const CDateTime& from, const CDateTime& to)
@@ -115,13 +116,13 @@ QString CSynchApp::timedComponent()
 std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dataType,
                                   std::int16_t pass, const QString& text)
 {
-    if (dataType < 0 || dataType >= kTypeCount)
+    if (dataType < 0 || dataType >= syncmodel::kPimDataTypeCount)
         return kSynchAppNotServed;
     CFunctionTimer timer(
         library().timer(), timedComponent(),
         u"ReadSource(%1, %2)"_qs.arg(QString::fromUtf16(kTypeNames[dataType]), passName(pass)));
-    const bool showsProgress = pass == kSrc || (pass == kDel && dataType != kEml)
-                               || (dataType == kEml && (pass == kAmd || pass == kUnd));
+    const bool showsProgress = pass == kSrc || (pass == kDel && dataType != kEmail)
+                               || (dataType == kEmail && (pass == kAmd || pass == kUnd));
     if (showsProgress && progress()) {
         progress()->SetSynchText(kProgressTexts[dataType] ? string(kProgressTexts[dataType])
                                                           : QString());
@@ -172,7 +173,7 @@ void CSynchApp::startRun(std::int16_t dataType)
                 api().IDDestroyTable(*table);
             *table = NULLHANDLE;
         }
-    } else if (m_readingStarted == kTypeCount) {
+    } else if (m_readingStarted == syncmodel::kPimDataTypeCount) {
         m_readingStarted = dataType;
     }
 }
@@ -180,7 +181,7 @@ void CSynchApp::startRun(std::int16_t dataType)
 void CSynchApp::selectType(platform::IComponent* stream, std::int16_t dataType,
                            const QString& lastSync)
 {
-    if (dataType <= kTod)
+    if (dataType <= kToDos)
         takeKnownInstances(stream, dataType);
     startRun(dataType);
     if (m_tables.matching[dataType])
@@ -189,11 +190,11 @@ void CSynchApp::selectType(platform::IComponent* stream, std::int16_t dataType,
     api().IDCreateTable(4, &m_tables.other[dataType]);
     m_selectionStatus[dataType] = NOERROR;
     const TIMEDATE since = changedSince(dataType, lastSync);
-    if (dataType <= kTod)
+    if (dataType <= kToDos)
         selectCalendar(dataType, since);
-    else if (dataType == kCon)
+    else if (dataType == kContacts)
         selectContacts(since);
-    else if (dataType == kEml)
+    else if (dataType == kEmail)
         selectMail(since);
 }
 
@@ -201,7 +202,7 @@ TIMEDATE CSynchApp::changedSince(std::int16_t dataType, const QString& lastSync)
 {
     TIME time{};
     const int node = engineNode(dataType);
-    if (!lastSync.isEmpty() && (!m_timeZoneChanged || dataType == kCon)
+    if (!lastSync.isEmpty() && (!m_timeZoneChanged || dataType == kContacts)
         && TextToTime(lastSync, time, false, false, false) == 0) {
         api().TimeDateAdjust(&time.GM, 0, -mainSettings().GetShadowLagMinutes(node, dataType), 0,
                              -mainSettings().GetShadowLagDays(node, dataType), 0, 0);
@@ -261,7 +262,7 @@ void CSynchApp::selectCalendar(std::int16_t dataType, const TIMEDATE& since)
         const QString ahead = QString::number(daysBetween(today, to));
         QString formula;
         switch (dataType) {
-        case kApt: {
+        case kAppointments: {
             const QString inner =
                 QString::fromUtf16(expandMask & kExpandAppointments ? formulas::kAppointmentsWhole
                                    : firstSearch                    ? formulas::kAppointmentsFirst
@@ -273,13 +274,13 @@ void CSynchApp::selectCalendar(std::int16_t dataType, const TIMEDATE& since)
                           : inner;
             break;
         }
-        case kEve:
+        case kEvents:
             formula = QString::fromUtf16(formulas::kEventClause)
                           .arg(QString::fromUtf16(formulas::kEvents)
                                    .arg(u"Appointment"_qs, u"2"_qs, u"StartDateTime"_qs, back,
                                         u"StartDateTime"_qs, ahead));
             break;
-        case kAnn:
+        case kAnniversaries:
             formula =
                 QString::fromUtf16(formulas::kAnniversaryClause)
                     .arg(firstSearch
@@ -302,7 +303,7 @@ void CSynchApp::selectCalendar(std::int16_t dataType, const TIMEDATE& since)
         }
         }
         CFunctionTimer searchTimer(library().timer(),
-                                   dataType == kApt ? timedComponent() : QString(),
+                                   dataType == kAppointments ? timedComponent() : QString(),
                                    u"ReadSource(%1) - Calling NSFSearch(%2)"_qs
                                        .arg(QString::fromUtf16(kTypeNames[dataType]))
                                        .arg(search));
@@ -312,15 +313,16 @@ void CSynchApp::selectCalendar(std::int16_t dataType, const TIMEDATE& since)
     }
     if (const DWORD others = api().IDEntries(m_tables.other[dataType]); others > 0) {
         CFunctionTimer cleaningTimer(library().timer(),
-                                     dataType == kApt ? timedComponent() : QString(),
+                                     dataType == kAppointments ? timedComponent() : QString(),
                                      u"ReadSource(%1) - Cleaning ID List (%2 items)"_qs
                                          .arg(QString::fromUtf16(kTypeNames[dataType]))
                                          .arg(others));
-        const QString cleaning = dataType == kApt
-                                     ? QString::fromUtf16(formulas::kAppointmentsCleaning)
-                                           .arg(u"Appointment"_qs, u"Notice"_qs)
-                                     : QString::fromUtf16(formulas::kOneFormCleaning)
-                                           .arg(dataType == kTod ? u"Task"_qs : u"Appointment"_qs);
+        const QString cleaning =
+            dataType == kAppointments
+                ? QString::fromUtf16(formulas::kAppointmentsCleaning)
+                      .arg(u"Appointment"_qs, u"Notice"_qs)
+                : QString::fromUtf16(formulas::kOneFormCleaning)
+                      .arg(dataType == kToDos ? u"Task"_qs : u"Appointment"_qs);
         status = runSearch(databaseOf(dataType), cleaning, &since, kPrune[dataType], &m_tables);
     }
     m_selectionStatus[dataType] = status;
@@ -328,14 +330,14 @@ void CSynchApp::selectCalendar(std::int16_t dataType, const TIMEDATE& since)
 
 void CSynchApp::selectContacts(const TIMEDATE& since)
 {
-    m_selectionStatus[kCon] =
-        runSearch(databaseOf(kCon), QString::fromUtf16(formulas::kPersons).arg(u"Person"_qs),
+    m_selectionStatus[kContacts] =
+        runSearch(databaseOf(kContacts), QString::fromUtf16(formulas::kPersons).arg(u"Person"_qs),
                   &since, collectContacts, &m_tables);
 }
 
 std::int32_t CSynchApp::readPass(CvStream& stream, std::int16_t dataType, std::int16_t pass)
 {
-    if (pass == kAmd && dataType != kEml)
+    if (pass == kAmd && dataType != kEmail)
         return kSynchAppNotServed;
     const DHANDLE table = pass == kSrc ? m_tables.matching[dataType] : m_tables.other[dataType];
     if (!mainSettings().IsDataTypeEnabled(dataType) || !table
@@ -347,7 +349,7 @@ std::int32_t CSynchApp::readPass(CvStream& stream, std::int16_t dataType, std::i
     }
     engineshell::BeginReply(stream, dataType, engineshell::DefaultVersionLine(dataType));
     WORD flags = kOpenFlags;
-    if (dataType == kEml || (dataType == kCon && m_notesMajor >= 8))
+    if (dataType == kEmail || (dataType == kContacts && m_notesMajor >= 8))
         flags &= ~OPEN_NOOBJECTS;
     bool cancelled = false;
     int done = 0;
@@ -373,11 +375,11 @@ std::int32_t CSynchApp::readPass(CvStream& stream, std::int16_t dataType, std::i
             CEntry entry(0, DataTypeToObjectCode(dataType));
             entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), noteIdText(id)));
             stream.WriteEntry(entry, false);
-            if (dataType <= kTod)
+            if (dataType <= kToDos)
                 m_delivered[dataType].append(noteIdText(id) + u' ');
         }
     }
-    if (pass == kDel && dataType <= kTod)
+    if (pass == kDel && dataType <= kToDos)
         writeDeletedInstances(stream, dataType);
     engineshell::EndReply(stream, dataType);
     if (cancelled || (progress() && progress()->Aborted(false)))
@@ -395,7 +397,7 @@ void CSynchApp::writeDocument(CvStream& stream, std::int16_t dataType, NOTEID id
     bool expand = false;
     if (NoteToEntry(note, entry, dataType, false, true, sizeExceeded, expand) == 0) {
         QStringList instances;
-        if (dataType <= kTod && expand)
+        if (dataType <= kToDos && expand)
             ReadTimeList(note, "StartDateTime", instances);
         if (!instances.isEmpty()) {
             stream.WriteInstances(entry, instances);
@@ -405,7 +407,7 @@ void CSynchApp::writeDocument(CvStream& stream, std::int16_t dataType, NOTEID id
                                                                      + instance.left(8));
         } else {
             stream.WriteEntry(entry, false);
-            if (dataType <= kTod)
+            if (dataType <= kToDos)
                 m_delivered[dataType].append(noteIdText(id) + u' ');
         }
     }

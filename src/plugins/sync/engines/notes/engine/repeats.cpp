@@ -222,7 +222,7 @@ CSynchApp::Instances CSynchApp::stepInstances(NOTEHANDLE parent, const TIMEDATE&
 
 int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
 {
-    const bool task = dataType == kTod;
+    const bool task = dataType == kToDos;
     char scratch[128] = {};
     const WORD length = api().NSFItemGetText(note, "ApptUNID", scratch, 127);
     m_writeScratch = QByteArray(scratch, length);
@@ -250,7 +250,7 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
         api().NSFItemSetTime(parent, copy.time, &moving);
     }
     ORIGINATORID oid{};
-    const DBHANDLE database = databaseOf(kApt);
+    const DBHANDLE database = databaseOf(kAppointments);
     api().NSFDbGenerateOID(database, &oid);
     api().NSFNoteSetInfo(parent, _NOTE_OID, &oid);
     api().NSFNoteSetInfo(parent, _NOTE_ID, nullptr);
@@ -289,10 +289,10 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
     QString unit = u"YD"_qs;
     switch (rule.frequency) {
     case CvRepeat::kDaily:
-        unit = dataType == kAnn ? u"YD"_qs : u"D"_qs;
+        unit = dataType == kAnniversaries ? u"YD"_qs : u"D"_qs;
         break;
     case CvRepeat::kWeekly:
-        if (dataType != kAnn) {
+        if (dataType != kAnniversaries) {
             unit = u"W"_qs;
             for (int day = 0; day < 7; ++day) {
                 if (rule.weekdays[0][std::size_t(day)])
@@ -301,7 +301,7 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
         }
         break;
     case CvRepeat::kMonthlyByDay:
-        if (dataType != kAnn) {
+        if (dataType != kAnniversaries) {
             unit = u"MD"_qs;
             for (int day = 0; day < 31; ++day) {
                 if (rule.monthDays[std::size_t(day)])
@@ -425,12 +425,13 @@ void CSynchApp::writeInstances(NOTEHANDLE note, NOTEHANDLE parent, const Instanc
 
 int CSynchApp::RebuildInstanceDates(NOTEHANDLE note, std::int16_t dataType)
 {
-    const bool task = dataType == kTod;
+    const bool task = dataType == kToDos;
     char text[1024] = {};
     api().NSFItemGetText(note, "ApptUNID", text, 1023);
     const auto unid = UnidFromText(QByteArray(text));
     NOTEHANDLE parent = NULLHANDLE;
-    if (!unid || api().NSFNoteOpenByUNID(databaseOf(kApt), &*unid, 0x000A, &parent) != NOERROR)
+    if (!unid
+        || api().NSFNoteOpenByUNID(databaseOf(kAppointments), &*unid, 0x000A, &parent) != NOERROR)
         return 0;
     QString intervalText;
     GetItemText(parent, "RepeatInterval", intervalText, 256);
@@ -504,7 +505,7 @@ HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
     }
     const QString scratch = QString::fromLatin1(m_writeScratch);
     const QString formula =
-        dataType == kEve
+        dataType == kEvents
             ? u"((@IsAvailable($REF)) & (@IsAvailable(ApptUNID)) & (ApptUNID = \"%1\") & "
               u"(!@IsAvailable($CSFlags)))"_qs.arg(scratch)
             : u"((@IsAvailable($REF)) & (@IsAvailable(ApptUNID)) & (ApptUNID = \"%1\") & "
@@ -512,7 +513,7 @@ HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
     HRESULT result = E_FAIL;
     DHANDLE table = NULLHANDLE;
     if (api().IDCreateTable(4, &table) == NOERROR) {
-        const DBHANDLE database = databaseOf(kApt);
+        const DBHANDLE database = databaseOf(kAppointments);
         if (runSearch(database, formula, nullptr, insertId, &table, SEARCH_SUMMARY) == NOERROR) {
             result = 0;
             if (api().IDEntries(table) == 0) {

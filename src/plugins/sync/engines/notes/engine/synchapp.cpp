@@ -22,7 +22,7 @@ namespace notesengine {
 
 using namespace syncmodel;
 
-std::array<bool, kTypeCount> g_firstShadow{};
+std::array<bool, syncmodel::kPimDataTypeCount> g_firstShadow{};
 
 namespace {
 
@@ -46,12 +46,13 @@ struct GroupOfType
 };
 
 constexpr GroupOfType kGroupsInOrder[] = {
-    {kCalendarGroup, kApt, 15},
-    {kContactsGroup, kCon, 16},
-    {kMailGroup, kEml, 64},
+    {kCalendarGroup, kAppointments, 15},
+    {kContactsGroup, kContacts, 16},
+    {kMailGroup, kEmail, 64},
 };
 
-constexpr std::int16_t kShadowFlagTypes[] = {kApt, kEve, kAnn, kTod, kCon, kEml};
+constexpr std::int16_t kShadowFlagTypes[] = {kAppointments, kEvents,   kAnniversaries,
+                                             kToDos,        kContacts, kEmail};
 
 } // namespace
 
@@ -78,9 +79,9 @@ int CSynchApp::engineNode(std::int16_t dataType) const
 
 DBHANDLE CSynchApp::databaseOf(std::int16_t dataType) const
 {
-    if (dataType <= kTod)
+    if (dataType <= kToDos)
         return m_groups[kCalendarGroup].handle;
-    if (dataType == kCon)
+    if (dataType == kContacts)
         return m_groups[kContactsGroup].handle;
     return m_groups[kMailGroup].handle;
 }
@@ -337,7 +338,7 @@ void CSynchApp::destroyTables()
 void CSynchApp::sendMail()
 {
     // Mail from the phone leaves through the mail box once its documents carry their recipients.
-    const QString server = notesSettings().GetServer(kEml);
+    const QString server = notesSettings().GetServer(kEmail);
     char serverText[kNameSize] = {};
     char path[MAXPATH + 1] = {};
     StringToLmbcsBuffer(server, server.size(), serverText, sizeof serverText);

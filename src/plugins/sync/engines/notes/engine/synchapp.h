@@ -13,6 +13,7 @@
 
 #include "syncmodel/results.h"
 #include "syncmodel/setup/notessetup.h"
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/stream.h"
@@ -37,18 +38,7 @@ using namespace notes;
 using syncmodel::CEntry;
 using syncmodel::HRESULT;
 
-/// The data types as the engine numbers them.
-enum DataType : std::int16_t {
-    kApt = 0,
-    kEve = 1,
-    kAnn = 2,
-    kTod = 3,
-    kCon = 4,
-    kBkm = 5,
-    kEml = 6,
-    kNot = 7,
-    kTypeCount = 8,
-};
+using enum syncmodel::DataType;
 
 /// The read passes.
 enum Pass : std::int16_t {
@@ -93,8 +83,8 @@ struct DatabaseGroup
 /// The matching table and the other table of each data type, as the search callbacks take them.
 struct IdTables
 {
-    std::array<DHANDLE, kTypeCount> matching{};
-    std::array<DHANDLE, kTypeCount> other{};
+    std::array<DHANDLE, syncmodel::kPimDataTypeCount> matching{};
+    std::array<DHANDLE, syncmodel::kPimDataTypeCount> other{};
 };
 
 class CSynchApp : public engineshell::CSynchAppShell
@@ -369,13 +359,13 @@ private:
     std::int32_t m_daylight = 0;
     bool m_timeZoneChanged = false;
     bool m_timeZoneKnown = false;
-    std::int16_t m_readingStarted = kTypeCount;
+    std::int16_t m_readingStarted = syncmodel::kPimDataTypeCount;
     IdTables m_tables;
     std::array<QStringList, 4> m_delivered;
     /// The instance UIDs that the synchronizer knows, by the note id before their blank, so that
     /// each document finds its own without a walk over all of them.
     std::array<std::map<QString, QStringList>, 4> m_knownInstances;
-    std::array<STATUS, kTypeCount> m_selectionStatus{};
+    std::array<STATUS, syncmodel::kPimDataTypeCount> m_selectionStatus{};
     bool m_firstSearch = false;
     std::int16_t m_notesMajor = 0;
     std::int16_t m_notesMinor = 0;
@@ -390,6 +380,6 @@ private:
 
 /// Whether ShadowTime of node 0 is empty for each data type: a first synchronisation, in which
 /// documents that no longer match are not collected. Module-wide, as the search callbacks read it.
-extern std::array<bool, kTypeCount> g_firstShadow;
+extern std::array<bool, syncmodel::kPimDataTypeCount> g_firstShadow;
 
 } // namespace notesengine

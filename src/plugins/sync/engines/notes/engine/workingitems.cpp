@@ -181,19 +181,19 @@ void deleteAll(NOTEHANDLE note, const char* const (&items)[Count])
 
 int CSynchApp::RemoveWorkingItems(std::int16_t dataType, NOTEHANDLE note, QString folder)
 {
-    if (dataType <= kAnn) {
+    if (dataType <= kAnniversaries) {
         deleteAll(note, kCalendarItems);
         if (m_notesMajor >= kNotes6)
             deleteAll(note, kCalendarItems6);
         if (m_notesMajor >= kNotes8)
             deleteAll(note, kCalendarItems8);
-    } else if (dataType == kTod) {
+    } else if (dataType == kToDos) {
         deleteAll(note, kTaskItems);
         if (!hasItem(note, "RepeatInstanceDates"))
             api().NSFItemDelete(note, "EndDateTime", 11);
         if (m_notesMajor >= kNotes6)
             deleteAll(note, kTaskItems6);
-    } else if (dataType == kEml) {
+    } else if (dataType == kEmail) {
         api().NSFItemDelete(note, "FaxToList", 9);
         api().NSFItemDelete(note, "$KeepPrivate", 12);
         if (folder == u"<Inbox>"_qs) {

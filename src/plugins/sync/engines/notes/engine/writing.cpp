@@ -39,14 +39,14 @@ void clearEntry(CEntry& entry)
 WORD CSynchApp::openFlags(std::int16_t dataType) const
 {
     WORD flags = kOpenFlags;
-    if (dataType == kEml || (dataType == kCon && m_notesMajor >= 8))
+    if (dataType == kEmail || (dataType == kContacts && m_notesMajor >= 8))
         flags &= WORD(~OPEN_NOOBJECTS);
     return flags;
 }
 
 int CSynchApp::CopyAppointmentType(std::int16_t dataType, NOTEHANDLE note)
 {
-    if (dataType > kAnn)
+    if (dataType > kAnniversaries)
         return 0;
     QString type;
     const int length = GetItemText(note, "AppointmentType", type, 256);
@@ -58,7 +58,7 @@ int CSynchApp::CopyAppointmentType(std::int16_t dataType, NOTEHANDLE note)
 std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t dataType,
                                    std::int16_t action, const QString&)
 {
-    if (dataType < 0 || dataType >= kTypeCount || !helper().IsReady())
+    if (dataType < 0 || dataType >= syncmodel::kPimDataTypeCount || !helper().IsReady())
         return kSynchAppNotServed;
     CvStream io(stream);
     std::unique_ptr<CEntry> entry;
@@ -141,7 +141,7 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
     m_send = false;
     m_mailFolder.clear();
     m_readMark =
-        dataType == kEml && id != 0 && m_currentUnread && !api().IDIsPresent(m_currentUnread, id);
+        dataType == kEmail && id != 0 && m_currentUnread && !api().IDIsPresent(m_currentUnread, id);
     m_unreadMark = !m_readMark;
     std::uint32_t outFlags = 0;
     if (!instance)
@@ -154,8 +154,8 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
     if (m_modified) {
         CopyAppointmentType(dataType, note);
         api().NSFNoteComputeWithForm(note, NULLHANDLE, 1, nullptr, nullptr);
-        RemoveWorkingItems(dataType, note, dataType == kEml ? m_mailFolder : QString());
-        if (dataType <= kTod && m_repeatNeeded) {
+        RemoveWorkingItems(dataType, note, dataType == kEmail ? m_mailFolder : QString());
+        if (dataType <= kToDos && m_repeatNeeded) {
             m_repeatNeeded = false;
             if (api().NSFNoteUpdate(note, 0) == NOERROR) {
                 if (m_recurrence.isEmpty())
@@ -167,16 +167,16 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
         status = api().NSFNoteUpdate(note, 0);
         saved = status == NOERROR;
         if (saved) {
-            if (action == kSynchAppReplace && !m_writeScratch.isEmpty() && dataType <= kTod)
+            if (action == kSynchAppReplace && !m_writeScratch.isEmpty() && dataType <= kToDos)
                 DeleteUnusedRepeatParent(dataType);
-            if (dataType == kEml)
+            if (dataType == kEmail)
                 fileMail(note);
-            if (dataType <= kTod && m_alarmWritten)
+            if (dataType <= kToDos && m_alarmWritten)
                 fileAlarm(note);
             clearEntry(entry);
             bool sizeExceeded = false, expand = false;
             NoteToEntry(note, entry, dataType, false, false, sizeExceeded, expand);
-            if (dataType == kEml && m_send) {
+            if (dataType == kEmail && m_send) {
                 if (!m_mailToSend)
                     api().IDCreateTable(4, &m_mailToSend);
                 NOTEID saved = 0;
@@ -201,7 +201,7 @@ STATUS CSynchApp::deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& 
     clearEntry(entry);
     bool sizeExceeded = false, expand = false;
     NoteToEntry(note, entry, dataType, true, false, sizeExceeded, expand);
-    if (!instance && dataType <= kTod) {
+    if (!instance && dataType <= kToDos) {
         char scratch[128] = {};
         const WORD length = api().NSFItemGetText(note, "ApptUNID", scratch, 127);
         m_writeScratch = QByteArray(scratch, length);
@@ -211,14 +211,14 @@ STATUS CSynchApp::deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& 
     if (instance)
         return NOERROR;
     const STATUS status = api().NSFNoteDelete(databaseOf(dataType), id, 0);
-    if (status == NOERROR && !m_writeScratch.isEmpty() && dataType <= kTod)
+    if (status == NOERROR && !m_writeScratch.isEmpty() && dataType <= kToDos)
         DeleteUnusedRepeatParent(dataType);
     return status;
 }
 
 void CSynchApp::fileAlarm(NOTEHANDLE note)
 {
-    const DBHANDLE database = databaseOf(kApt);
+    const DBHANDLE database = databaseOf(kAppointments);
     NOTEID view = 0;
     if (api().NIFFindDesignNote(database, "($Alarms)", NOTE_CLASS_VIEW, &view) != NOERROR)
         return;

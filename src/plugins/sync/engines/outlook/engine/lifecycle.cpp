@@ -40,8 +40,8 @@ QString contactKeyOf(std::int16_t version)
 }
 
 /// The calendar types share one since text: the earliest of their own.
-constexpr std::int16_t kCalendarTypes[] = {kApt, kEve, kAnn};
-constexpr std::int16_t kOwnSinceTypes[] = {kTod, kCon, kNot, kEml};
+constexpr std::int16_t kCalendarTypes[] = {kAppointments, kEvents, kAnniversaries};
+constexpr std::int16_t kOwnSinceTypes[] = {kToDos, kContacts, kNotes, kEmail};
 
 } // namespace
 
@@ -65,8 +65,8 @@ void CSynchApp::reportError(const QString& text, const QString& detail)
 
 void CSynchApp::ClaimDataTypes(CSynchSetup& setup, int side)
 {
-    for (std::int16_t type = 0; type < kTypeCount; ++type) {
-        if (type == kBkm)
+    for (std::int16_t type = 0; type < syncmodel::kPimDataTypeCount; ++type) {
+        if (type == kBookmarks)
             continue;
         if (setup.GetShadowLagDays(side, type) == 0 && setup.GetShadowLagMinutes(side, type) == 0)
             setup.SetShadowLagMinutes(side, type, kDefaultShadowLagMinutes);
@@ -179,7 +179,8 @@ void CSynchApp::clearLists()
 void CSynchApp::seedSinceTexts()
 {
     const CSynchSetup& settings = mainSettings();
-    if (settings.IsAnyDataTypeEnabled((1u << kApt) | (1u << kEve) | (1u << kAnn))) {
+    if (settings.IsAnyDataTypeEnabled((1u << kAppointments) | (1u << kEvents)
+                                      | (1u << kAnniversaries))) {
         CDateTime now;
         GetCurrentDateTime(now, true);
         QString earliest;
@@ -224,7 +225,7 @@ outlook::CalendarContext CSynchApp::calendarContext()
 
 outlook::ContactContext CSynchApp::contactContext()
 {
-    const bool shortQp = (mainSettings().GetShortQP(node()) & (1u << kCon)) != 0;
+    const bool shortQp = (mainSettings().GetShortQP(node()) & (1u << kContacts)) != 0;
     return {m_helper.get(), &m_zones, m_outlookVersion, m_fileAsOrder, shortQp};
 }
 

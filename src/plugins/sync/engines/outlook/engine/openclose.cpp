@@ -55,9 +55,9 @@ bool CSynchApp::folderUsed(const COutlookFolder& folder) const
     const CSynchSetup& settings = mainSettings();
     const std::uint16_t mask = folder.GetDatatypeMask();
     static constexpr std::pair<std::uint16_t, std::int16_t> kTypeFolders[] = {
-        {mapi::FolderKind::Appointments, kApt},  {mapi::FolderKind::Events, kEve},
-        {mapi::FolderKind::Anniversaries, kAnn}, {mapi::FolderKind::Todos, kTod},
-        {mapi::FolderKind::Contacts, kCon},      {mapi::FolderKind::Notes, kNot},
+        {mapi::FolderKind::Appointments, kAppointments},   {mapi::FolderKind::Events, kEvents},
+        {mapi::FolderKind::Anniversaries, kAnniversaries}, {mapi::FolderKind::Todos, kToDos},
+        {mapi::FolderKind::Contacts, kContacts},           {mapi::FolderKind::Notes, kNotes},
     };
     for (const auto& [bit, type] : kTypeFolders) {
         if ((mask & bit) && settings.IsDataTypeEnabled(type))

@@ -38,7 +38,7 @@ struct TypeFolder
     int readingText;
 };
 
-constexpr TypeFolder kTypeFolders[kTypeCount] = {
+constexpr TypeFolder kTypeFolders[syncmodel::kPimDataTypeCount] = {
     {mapi::FolderKind::Appointments, u"IPM.Appointment", "APT", kReadingAppointmentsText},
     {mapi::FolderKind::Events, u"IPM.Appointment", "EVE", kReadingEventsText},
     {mapi::FolderKind::Anniversaries, u"IPM.Appointment", "ANN", kReadingAnniversariesText},
@@ -66,7 +66,7 @@ constexpr MailFolderInfo kMailFolders[kMailFolderCount] = {
 
 bool isCalendar(std::int16_t dataType)
 {
-    return dataType == kApt || dataType == kEve || dataType == kAnn;
+    return dataType == kAppointments || dataType == kEvents || dataType == kAnniversaries;
 }
 
 const CByteStream& idOf(const CByteStream& element)
@@ -135,7 +135,7 @@ std::int16_t progressCount(int count)
 std::int32_t CSynchApp::ReadStore(platform::IComponent* streamObject, std::int16_t dataType,
                                   std::int16_t pass, const QString& since)
 {
-    if (dataType < 0 || dataType >= kTypeCount)
+    if (dataType < 0 || dataType >= syncmodel::kPimDataTypeCount)
         return E_INVALIDARG;
     if (!loggedOn())
         return mapi::MAPI_E_NOT_READY;
@@ -171,7 +171,7 @@ void CSynchApp::repairMessageClasses(std::int16_t dataType)
         std::uint16_t current = 0;
         m_helper->GetCurrentFolderKind(current);
         m_repairedFolders |= current;
-    } else if (dataType == kTod) {
+    } else if (dataType == kToDos) {
         if (m_helper->SelectDefaultFolder(mapi::FolderKind::Todos) < 0)
             return;
         const QString task = u"IPM.Task"_qs;
@@ -195,7 +195,7 @@ void CSynchApp::resetOnEarlierSince(std::int16_t dataType, const QString& since)
     if (QString::compare(since, m_since[dataType]) >= 0)
         return;
     if (isCalendar(dataType)) {
-        for (const std::int16_t type : {kApt, kEve, kAnn}) {
+        for (const std::int16_t type : {kAppointments, kEvents, kAnniversaries}) {
             m_since[type] = since;
             m_listsBuilt[type] = false;
             m_calendarLists[type] = CalendarLists();
@@ -203,7 +203,7 @@ void CSynchApp::resetOnEarlierSince(std::int16_t dataType, const QString& since)
         m_calendarBuilt = false;
         return;
     }
-    if (dataType == kEml) {
+    if (dataType == kEmail) {
         for (EntryLists& lists : m_mailLists)
             lists = EntryLists();
     }
@@ -228,9 +228,9 @@ HRESULT CSynchApp::buildLists(std::int16_t dataType, CvStream& stream)
     const CDateTime since = sinceDate(dataType);
     if (isCalendar(dataType))
         return buildCalendarLists(dataType, since, stream);
-    if (dataType == kEml)
+    if (dataType == kEmail)
         return buildMailLists(since, stream);
-    if (dataType == kBkm)
+    if (dataType == kBookmarks)
         return kSynchAppDone;
     return buildFolderLists(dataType, since, stream);
 }
@@ -259,7 +259,7 @@ HRESULT CSynchApp::listCalendar(const CDateTime& since)
 {
     std::unique_ptr<CByteStreamPtrArray> changed;
     std::unique_ptr<CByteStreamPtrArray> unchanged;
-    const QString prefix = QString::fromUtf16(kTypeFolders[kApt].classPrefix);
+    const QString prefix = QString::fromUtf16(kTypeFolders[kAppointments].classPrefix);
     HRESULT status = m_helper->GetAllEntryIDsFromFolder(changed, unchanged, &prefix, &since,
                                                         nullptr, nullptr, nullptr);
     if (status < 0)
@@ -338,7 +338,7 @@ HRESULT CSynchApp::buildMailLists(const CDateTime& since, CvStream& stream)
 {
     const CSynchSetup& settings = mainSettings();
     CDateTime notBefore(1601, 1, 1);
-    const QString startText = settings.GetStartTimeText(kEml);
+    const QString startText = settings.GetStartTimeText(kEmail);
     if (!startText.isEmpty())
         ParseIsoDateTimeAsUtc(&startText, notBefore);
     for (int folder = 0; folder < kMailFolderCount; ++folder) {
@@ -358,7 +358,7 @@ HRESULT CSynchApp::buildMailLists(const CDateTime& since, CvStream& stream)
                                                &notBefore, lists.read.get(), lists.unread.get());
         if (status < 0)
             return status;
-        if (settings.GetUseShadowUIDs(node()) & (1u << kEml)) {
+        if (settings.GetUseShadowUIDs(node()) & (1u << kEmail)) {
             CFunctionTimer timer(
                 library().timer(), timedComponent(),
                 QStringLiteral("CheckIDs(EMAIL - %1)").arg(QLatin1String(info.name)));
@@ -372,8 +372,8 @@ HRESULT CSynchApp::writePass(CvStream& stream, std::int16_t dataType, std::int16
 {
     // The folder is selected before the stream is emptied, so that a folder that cannot be
     // selected leaves the synchronizer's content in place.
-    const bool served = pass == kSrc || pass == kUnd || (pass == kAmd && dataType == kEml);
-    if (served && dataType != kEml && dataType != kBkm) {
+    const bool served = pass == kSrc || pass == kUnd || (pass == kAmd && dataType == kEmail);
+    if (served && dataType != kEmail && dataType != kBookmarks) {
         const std::uint16_t kind =
             isCalendar(dataType) ? kCalendarKinds : kTypeFolders[dataType].kind;
         const HRESULT selected = m_helper->SelectDefaultFolder(kind);
@@ -384,11 +384,11 @@ HRESULT CSynchApp::writePass(CvStream& stream, std::int16_t dataType, std::int16
     stream.Truncate();
     engineshell::BeginReply(stream, dataType, engineshell::DefaultVersionLine(dataType));
     HRESULT result = kSynchAppDone;
-    if (served && dataType == kEml)
+    if (served && dataType == kEmail)
         result = writeMailPass(stream, pass);
     else if (served && isCalendar(dataType))
         result = writeCalendarPass(stream, dataType, pass);
-    else if (served && dataType != kBkm)
+    else if (served && dataType != kBookmarks)
         result = writeFolderPass(stream, dataType, pass);
     engineshell::EndReply(stream, dataType);
     return result;
@@ -490,18 +490,18 @@ HRESULT CSynchApp::writeFolderPass(CvStream& stream, std::int16_t dataType, std:
 HRESULT CSynchApp::readItem(mapi::IMessage* message, CEntry& entry, std::int16_t dataType)
 {
     switch (dataType) {
-    case kTod:
+    case kToDos:
         m_tasks.UpdateTaskPropertyNames(message, m_helper.get(), m_outlookVersion);
         return m_tasks.LocalToVersitTodo(message, &entry, m_helper.get(), m_zones, m_outlookVersion,
                                          diagnosticLog());
-    case kCon:
+    case kContacts:
         m_contacts.UpdateContactPropertyNames(message, m_helper.get());
         return m_contacts.LocalToVersitContact(message, &entry, contactContext());
-    case kNot:
+    case kNotes:
         m_notes.UpdateNotePropertyNames(message, m_helper.get());
         return m_notes.LocalToVersitNote(message, &entry, m_helper.get(), m_zones,
                                          mainSettings().GetColourMask(), diagnosticLog());
-    case kEml:
+    case kEmail:
         return readMail(message, entry);
     default:
         return E_NOTIMPL;
@@ -541,10 +541,10 @@ HRESULT CSynchApp::writeMailPass(CvStream& stream, std::int16_t pass)
             return selected;
         EntryLists& lists = m_mailLists[folder];
         if (pass == kUnd) {
-            writeIdentifiers(stream, kEml, lists.unchanged.get());
+            writeIdentifiers(stream, kEmail, lists.unchanged.get());
         } else if (pass == kAmd) {
-            writeIdentifiers(stream, kEml, lists.read.get(), u"READ"_qs);
-            writeIdentifiers(stream, kEml, lists.unread.get(), u"UNREAD"_qs);
+            writeIdentifiers(stream, kEmail, lists.read.get(), u"READ"_qs);
+            writeIdentifiers(stream, kEmail, lists.unread.get(), u"UNREAD"_qs);
         } else if (lists.changed) {
             if (progress() && !lists.changed->IsEmpty())
                 progress()->SetRange(0, progressCount(lists.changed->GetSize()));

@@ -17,6 +17,7 @@
 
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/setup/outlook2setup.h"
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/stream.h"
 
@@ -32,18 +33,7 @@ using mapi::CByteStreamPtrArray;
 using mapi::CMapiUIDPtrArray;
 using mapi::HRESULT;
 
-/// The data types as the engine numbers them.
-enum DataType : std::int16_t {
-    kApt = 0,
-    kEve = 1,
-    kAnn = 2,
-    kTod = 3,
-    kCon = 4,
-    kBkm = 5,
-    kEml = 6,
-    kNot = 7,
-    kTypeCount = 8,
-};
+using enum syncmodel::DataType;
 
 /// The read passes that the engine serves.
 enum Pass : std::int16_t {
@@ -187,10 +177,10 @@ private:
     outlook::CContactMapping m_contacts;
     std::array<CalendarLists, 3> m_calendarLists;
     /// The task, contact and note lists, by data type (the other places stay empty).
-    std::array<EntryLists, kTypeCount> m_lists;
+    std::array<EntryLists, syncmodel::kPimDataTypeCount> m_lists;
     std::array<EntryLists, kMailFolderCount> m_mailLists;
-    std::array<QString, kTypeCount> m_since;
-    std::array<bool, kTypeCount> m_listsBuilt{};
+    std::array<QString, syncmodel::kPimDataTypeCount> m_since;
+    std::array<bool, syncmodel::kPimDataTypeCount> m_listsBuilt{};
     bool m_calendarBuilt = false;
     /// The completion of a recurring task was not written in the last task write.
     bool m_completionIgnored = false;

@@ -33,7 +33,7 @@ struct WriteTarget
     const char16_t* messageClass;
 };
 
-constexpr WriteTarget kWriteTargets[kTypeCount] = {
+constexpr WriteTarget kWriteTargets[syncmodel::kPimDataTypeCount] = {
     {mapi::FolderKind::Appointments, u"IPM.Appointment"},
     {mapi::FolderKind::Events, u"IPM.Appointment"},
     {mapi::FolderKind::Anniversaries, u"IPM.Appointment"},
@@ -63,7 +63,7 @@ constexpr MailTarget kMailTargets[] = {
 
 bool isCalendar(std::int16_t dataType)
 {
-    return dataType == kApt || dataType == kEve || dataType == kAnn;
+    return dataType == kAppointments || dataType == kEvents || dataType == kAnniversaries;
 }
 
 /// The target of the entry's first FOLDER property; null without one or for another name.
@@ -82,7 +82,7 @@ const MailTarget* mailTargetOf(const CEntry& entry)
 /// Anniversaries are written only when the Outlook version is known.
 bool anniversariesWritable(std::int16_t dataType, std::int16_t version)
 {
-    return dataType != kAnn || (version >= 1 && version <= 6);
+    return dataType != kAnniversaries || (version >= 1 && version <= 6);
 }
 
 } // namespace
@@ -92,8 +92,8 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* streamObject, std::int1
 {
     if (!loggedOn())
         return mapi::MAPI_E_NOT_READY;
-    if (action < kSynchAppAdd || action > kSynchAppDelete || dataType < 0 || dataType >= kTypeCount
-        || dataType == kBkm)
+    if (action < kSynchAppAdd || action > kSynchAppDelete || dataType < 0
+        || dataType >= syncmodel::kPimDataTypeCount || dataType == kBookmarks)
         return kSynchAppNotServed;
     CvStream stream(streamObject);
     int read = 0;
@@ -119,27 +119,27 @@ HRESULT CSynchApp::writeRecord(CvStream& stream, CEntry& entry, std::int16_t dat
                                std::int16_t action)
 {
     if (action == kSynchAppAdd)
-        return dataType == kEml ? addMail(stream, entry) : addItem(stream, entry, dataType);
+        return dataType == kEmail ? addMail(stream, entry) : addItem(stream, entry, dataType);
     const CvProperty* uidProperty = entry.GetUid();
     if (!uidProperty || uidProperty->GetValue().isEmpty())
         return kSynchAppDone;
     mapi::CMapiUID uid;
     uid.Parse(uidProperty->GetValue());
     if (action == kSynchAppReplace)
-        return dataType == kEml ? replaceMail(stream, entry, uid)
-                                : replaceItem(stream, entry, dataType, uid);
-    return dataType == kEml ? deleteMail(uid) : deleteItem(entry, dataType, uid);
+        return dataType == kEmail ? replaceMail(stream, entry, uid)
+                                  : replaceItem(stream, entry, dataType, uid);
+    return dataType == kEmail ? deleteMail(uid) : deleteItem(entry, dataType, uid);
 }
 
 HRESULT CSynchApp::prepareNames(mapi::IMessage* item, std::int16_t dataType)
 {
     if (isCalendar(dataType))
         return updateCalendarNames(item);
-    if (dataType == kTod)
+    if (dataType == kToDos)
         return m_tasks.UpdateTaskPropertyNames(item, m_helper.get(), m_outlookVersion);
     // Contacts and notes look up what did not resolve again at the next item: a failure here
     // changes nothing.
-    if (dataType == kCon)
+    if (dataType == kContacts)
         m_contacts.UpdateContactPropertyNames(item, m_helper.get());
     else
         m_notes.UpdateNotePropertyNames(item, m_helper.get());
@@ -152,10 +152,10 @@ HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t d
     if (isCalendar(dataType))
         return outlook::VersitToLocalCalendar(item, &entry, dataType, isNew, true,
                                               calendarContext());
-    if (dataType == kTod)
+    if (dataType == kToDos)
         return m_tasks.VersitToLocalTodo(item, &entry, isNew, m_completionIgnored, m_helper.get(),
                                          m_zones, m_outlookVersion);
-    if (dataType == kCon)
+    if (dataType == kContacts)
         return m_contacts.VersitToLocalContact(item, &entry, isNew, contactContext());
     return m_notes.VersitToLocalNote(item, &entry, isNew, m_helper.get(), m_zones,
                                      m_outlookVersion);
@@ -168,15 +168,15 @@ std::unique_ptr<CEntry> CSynchApp::appendAnswer(CvStream& stream, mapi::IMessage
     HRESULT read = E_FAIL;
     if (isCalendar(dataType))
         read = outlook::LocalToVersitCalendar(item, answer.get(), dataType, calendarContext());
-    else if (dataType == kTod)
+    else if (dataType == kToDos)
         read = m_tasks.LocalToVersitTodo(item, answer.get(), m_helper.get(), m_zones,
                                          m_outlookVersion, diagnosticLog());
-    else if (dataType == kCon)
+    else if (dataType == kContacts)
         read = m_contacts.LocalToVersitContact(item, answer.get(), contactContext());
-    else if (dataType == kNot)
+    else if (dataType == kNotes)
         read = m_notes.LocalToVersitNote(item, answer.get(), m_helper.get(), m_zones,
                                          mainSettings().GetColourMask(), diagnosticLog());
-    else if (dataType == kEml)
+    else if (dataType == kEmail)
         read = outlook::LocalToVersitEmail(item, answer.get(), emailContext());
     if (read < 0)
         return nullptr;
@@ -192,7 +192,7 @@ void CSynchApp::logCompletionIgnored(const CEntry* answer)
     QString text;
     if (answer)
         EntryToText(text, answer, nullptr, false);
-    progress()->LogEx(kLogWrnUpd, 0, kTod, 0, string(kApplicationText), text, detail);
+    progress()->LogEx(kLogWrnUpd, 0, kToDos, 0, string(kApplicationText), text, detail);
 }
 
 HRESULT CSynchApp::addItem(CvStream& stream, CEntry& entry, std::int16_t dataType)
@@ -304,7 +304,7 @@ HRESULT CSynchApp::addMail(CvStream& stream, CEntry& entry)
     result = outlook::VersitToLocalEmail(message.get(), &entry, context, target->sent, true);
     if (result < 0)
         return result;
-    appendAnswer(stream, message.get(), kEml);
+    appendAnswer(stream, message.get(), kEmail);
     if (target->submit) {
         const HRESULT submitted = m_helper->SubmitMessage(message.get());
         if (submitted < 0)
@@ -375,7 +375,7 @@ HRESULT CSynchApp::deleteMail(const mapi::CMapiUID& uid)
         outlook::LocalToVersitEmail(message.get(), &remains, emailContext());
         QString text;
         EntryToText(text, &remains, nullptr, false);
-        progress()->LogEx(kLogWrnUpd, 0, kEml, 0, title, text, detail);
+        progress()->LogEx(kLogWrnUpd, 0, kEmail, 0, title, text, detail);
     }
     return kSynchAppNotServed;
 }
