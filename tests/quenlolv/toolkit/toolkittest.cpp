@@ -229,7 +229,7 @@ TEST(SkinButton, TellsItsParentOfThePointerAndAnswersTheSkinMessages)
     EXPECT_EQ(notices[1][0].toInt(), CSkinButton::kPointerLeft);
 
     button.m_hidePrefix = 1;
-    SendMessageTo(&button, SkinButtonShowHotkeyMessage(), 0, 0);
+    ostrel::sendSkinMessage(&button, SkinButtonShowHotkeyMessage(), 0, 0);
     EXPECT_EQ(button.m_hidePrefix, 0);
 
     const struct
@@ -240,7 +240,7 @@ TEST(SkinButton, TellsItsParentOfThePointerAndAnswersTheSkinMessages)
     } enquiries[] = {{1, 5, 2}, {2, 2, 1}, {2, 3, 0}, {0, 0, 0}};
     for (const auto& enquiry : enquiries) {
         button.m_dragGroup = enquiry.group;
-        EXPECT_EQ(SendMessageTo(&button, SkinButtonEnquiryMessage(), 0, enquiry.asker),
+        EXPECT_EQ(ostrel::sendSkinMessage(&button, SkinButtonEnquiryMessage(), 0, enquiry.asker),
                   enquiry.answer)
             << enquiry.group << " asked by " << enquiry.asker;
     }

@@ -416,7 +416,7 @@ void CSkinButton::Drop(QWidget* target)
 
 bool CSkinButton::ExchangePlaces(QWidget* target)
 {
-    if (SendMessageTo(target, SkinButtonEnquiryMessage(), 0, m_dragGroup) == 0)
+    if (ostrel::sendSkinMessage(target, SkinButtonEnquiryMessage(), 0, m_dragGroup) == 0)
         return false;
     // Each goes where the other was, in its own parent's coordinates, keeping its size.
     const QPoint mine = mapToGlobal(QPoint(0, 0));

@@ -3,10 +3,9 @@
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
-#include "platform/messages/messageevent.h"
+#include "ostrel/skin/skinmessages.h"
 #include "platform/messages/windowmessages.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 namespace quenlolv {
@@ -33,23 +32,13 @@ std::uint32_t SkinButtonEnquiryMessage()
     return message;
 }
 
-std::int64_t SendMessageTo(QWidget* window, std::uint32_t message, std::uint64_t wParam,
-                           std::int64_t lParam)
-{
-    if (!window)
-        return 0;
-    platform::MessageEvent event(platform::WindowHandle(), message, wParam, lParam);
-    QCoreApplication::sendEvent(window, &event);
-    return event.result();
-}
-
 void SendMessageToDescendants(QWidget* window, std::uint32_t message, std::uint64_t wParam,
                               std::int64_t lParam)
 {
     if (!window)
         return;
     for (QWidget* child : window->findChildren<QWidget*>())
-        SendMessageTo(child, message, wParam, lParam);
+        ostrel::sendSkinMessage(child, message, wParam, lParam);
 }
 
 } // namespace quenlolv

@@ -14,8 +14,5 @@ std::uint32_t SkinButtonEnquiryMessage();
 /// Sends the message to every descendant of the window; what they answer is not used.
 void SendMessageToDescendants(QWidget* window, std::uint32_t message, std::uint64_t wParam,
                               std::int64_t lParam);
-/// Sends the message to one widget and gives its answer.
-std::int64_t SendMessageTo(QWidget* window, std::uint32_t message, std::uint64_t wParam,
-                           std::int64_t lParam);
 
 } // namespace quenlolv
