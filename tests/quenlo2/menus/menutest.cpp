@@ -1,7 +1,6 @@
 // The self-drawn menus: mnemonics, the keyboard's selection, clicks, sub-menus, right-to-left
 // popups and the bar that posts the chosen command to its window.
 
-#include "quenlo2/app/registeredmessages.h"
 #include "quenlo2/menus/menutext.h"
 #include "quenlo2/menus/skinmenu.h"
 #include "quenlo2/menus/skinpopupmenu.h"
@@ -11,6 +10,7 @@
 #include "platform/registry.h"
 #include "support/screenshot.h"
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/base/skinbuttonmessages.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QCursor>
@@ -253,7 +253,7 @@ TEST_F(MenuTest, TheKeyboardsMessageShowsTheMarkedLettersOfTheBarAndItsPopups)
     ASSERT_TRUE(bar.popup(0));
     EXPECT_TRUE(bar.hidesPrefix());
     EXPECT_TRUE(bar.popup(0)->hidesPrefix());
-    ostrel::sendSkinMessage(&bar, SkinButtonShowHotkeyMessage());
+    ostrel::sendSkinMessage(&bar, syncdialogs::SkinButtonShowHotkeyMessage());
     EXPECT_FALSE(bar.hidesPrefix());
     EXPECT_FALSE(bar.popup(0)->hidesPrefix());
 }

@@ -10,6 +10,7 @@
 #include "support/modal.h"
 
 #include "ostrel/skin/skinmessages.h"
+#include "syncdialogs/base/skinbuttonmessages.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -229,7 +230,7 @@ TEST(SkinButton, TellsItsParentOfThePointerAndAnswersTheSkinMessages)
     EXPECT_EQ(notices[1][0].toInt(), CSkinButton::kPointerLeft);
 
     button.m_hidePrefix = 1;
-    ostrel::sendSkinMessage(&button, SkinButtonShowHotkeyMessage(), 0, 0);
+    ostrel::sendSkinMessage(&button, syncdialogs::SkinButtonShowHotkeyMessage(), 0, 0);
     EXPECT_EQ(button.m_hidePrefix, 0);
 
     const struct
@@ -240,7 +241,8 @@ TEST(SkinButton, TellsItsParentOfThePointerAndAnswersTheSkinMessages)
     } enquiries[] = {{1, 5, 2}, {2, 2, 1}, {2, 3, 0}, {0, 0, 0}};
     for (const auto& enquiry : enquiries) {
         button.m_dragGroup = enquiry.group;
-        EXPECT_EQ(ostrel::sendSkinMessage(&button, SkinButtonEnquiryMessage(), 0, enquiry.asker),
+        EXPECT_EQ(ostrel::sendSkinMessage(&button, syncdialogs::SkinButtonEnquiryMessage(), 0,
+                                          enquiry.asker),
                   enquiry.answer)
             << enquiry.group << " asked by " << enquiry.asker;
     }

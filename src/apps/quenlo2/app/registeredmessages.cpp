@@ -35,10 +35,4 @@ std::uint32_t TaskbarCreatedMessage()
     return message;
 }
 
-std::uint32_t SkinButtonShowHotkeyMessage()
-{
-    static const std::uint32_t message = registered(u"%COMPANY%.%PRODUCT%.Skin.Button.Show.Hotkey");
-    return message;
-}
-
 } // namespace quenlo2

@@ -13,7 +13,5 @@ std::uint32_t ShowMainWindowMessage();
 std::uint32_t CloseDownMessage();
 /// The tray has been made again: the main window adds its icon again.
 std::uint32_t TaskbarCreatedMessage();
-/// A skinned menu bar asks its popups to show their mnemonics.
-std::uint32_t SkinButtonShowHotkeyMessage();
 
 } // namespace quenlo2

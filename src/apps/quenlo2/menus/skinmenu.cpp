@@ -1,10 +1,10 @@
 #include "quenlo2/menus/skinmenu.h"
 
-#include "quenlo2/app/registeredmessages.h"
 #include "quenlo2/menus/menutext.h"
 
 #include "ostrel/skin/skinmessages.h"
 #include "platform/messages/messageevent.h"
+#include "syncdialogs/base/skinbuttonmessages.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -71,12 +71,12 @@ bool CSkinMenu::event(QEvent* event)
 {
     if (event->type() == platform::MessageEvent::eventType()
         && static_cast<platform::MessageEvent*>(event)->message()
-               == SkinButtonShowHotkeyMessage()) {
+               == syncdialogs::SkinButtonShowHotkeyMessage()) {
         m_bHidePrefix = false;
         update();
         for (const std::unique_ptr<CSkinPopupMenu>& popup : m_popups) {
             if (popup)
-                ostrel::sendSkinMessage(popup.get(), SkinButtonShowHotkeyMessage());
+                ostrel::sendSkinMessage(popup.get(), syncdialogs::SkinButtonShowHotkeyMessage());
         }
         return true;
     }

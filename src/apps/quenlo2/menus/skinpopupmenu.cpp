@@ -1,11 +1,11 @@
 #include "quenlo2/menus/skinpopupmenu.h"
 
-#include "quenlo2/app/registeredmessages.h"
 #include "quenlo2/menus/menutext.h"
 
 #include "platform/messages/messageevent.h"
 #include "platform/resources/resourcemodule.h"
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/base/skinbuttonmessages.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QApplication>
@@ -177,7 +177,7 @@ bool CSkinPopupMenu::event(QEvent* event)
 {
     if (event->type() == platform::MessageEvent::eventType()
         && static_cast<platform::MessageEvent*>(event)->message()
-               == SkinButtonShowHotkeyMessage()) {
+               == syncdialogs::SkinButtonShowHotkeyMessage()) {
         m_bHidePrefix = false;
         update();
         return true;

@@ -3,6 +3,7 @@
 #include "quenlolv/toolkit/skinmessages.h"
 
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/base/skinbuttonmessages.h"
 
 #include "ostrel/skin/skinmessages.h"
 #include "platform/messages/messageevent.h"
@@ -250,13 +251,13 @@ bool CSkinButton::event(QEvent* event)
 {
     if (event->type() == platform::MessageEvent::eventType()) {
         auto* message = static_cast<platform::MessageEvent*>(event);
-        if (message->message() == SkinButtonShowHotkeyMessage()) {
+        if (message->message() == syncdialogs::SkinButtonShowHotkeyMessage()) {
             m_hidePrefix = 0;
             update();
             message->setResult(0);
             return true;
         }
-        if (message->message() == SkinButtonEnquiryMessage()) {
+        if (message->message() == syncdialogs::SkinButtonEnquiryMessage()) {
             message->setResult(AnswerEnquiry(std::int32_t(message->lParam())));
             return true;
         }
@@ -416,7 +417,8 @@ void CSkinButton::Drop(QWidget* target)
 
 bool CSkinButton::ExchangePlaces(QWidget* target)
 {
-    if (ostrel::sendSkinMessage(target, SkinButtonEnquiryMessage(), 0, m_dragGroup) == 0)
+    if (ostrel::sendSkinMessage(target, syncdialogs::SkinButtonEnquiryMessage(), 0, m_dragGroup)
+        == 0)
         return false;
     // Each goes where the other was, in its own parent's coordinates, keeping its size.
     const QPoint mine = mapToGlobal(QPoint(0, 0));

@@ -2,6 +2,8 @@
 
 #include "quenlolv/toolkit/skinmessages.h"
 
+#include "syncdialogs/base/skinbuttonmessages.h"
+
 #include <QKeyEvent>
 
 namespace quenlolv {
@@ -23,7 +25,7 @@ bool CSkinDlgEx::AnswerSysChar(syncdialogs::CDynamicHotKeys& table, QKeyEvent* e
 void CSkinDlgEx::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Alt) {
-        SendMessageToDescendants(this, SkinButtonShowHotkeyMessage(), 0, 0);
+        SendMessageToDescendants(this, syncdialogs::SkinButtonShowHotkeyMessage(), 0, 0);
         return;
     }
     if (AnswerSysChar(*this, event))
