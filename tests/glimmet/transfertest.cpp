@@ -409,6 +409,33 @@ TEST_F(Transfer, AReservedPhoneIsRetriedUntilItIsFree)
     EXPECT_EQ(count().first, 1);
 }
 
+TEST_F(Transfer, ATransferWithNothingToFetchIsDone)
+{
+    putOnCard(card(), u"DCIM/v.3gp"_qs, picture(1));
+    wrapper.StartWorker(device.serial());
+
+    // Only a kind that the phone has none of: nothing is fetched, nothing erased.
+    EXPECT_EQ(count(), std::pair(qint64(0), qint64(1)));
+    ASSERT_TRUE(wrapper.RequestTransfer(target(), 0, true, true, false));
+    const TransferNotice* done = next(TransferMessage::TransferDone);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->w, 0);
+    EXPECT_EQ(done->l, 1);
+    EXPECT_EQ(filesBelow(card()).size(), 1);
+    EXPECT_TRUE(filesBelow(target()).isEmpty());
+
+    EXPECT_EQ(count(), std::pair(qint64(0), qint64(1)));
+    ASSERT_TRUE(wrapper.RequestTransfer(target(), 0, false, true, true));
+    ASSERT_NE(next(TransferMessage::TransferDone), nullptr);
+
+    // A phone with nothing new.
+    EXPECT_EQ(count(), std::pair(qint64(0), qint64(0)));
+    ASSERT_TRUE(wrapper.RequestTransfer(target(), 0, false, true, true));
+    ASSERT_NE(next(TransferMessage::TransferDone), nullptr);
+    EXPECT_EQ(filesBelow(target()).keys(), QStringList{u"v.3gp"_qs});
+    EXPECT_FALSE(saw(TransferMessage::TransferError));
+}
+
 TEST_F(Transfer, ProgressOfManyFilesNeverGoesBack)
 {
     for (int index = 0; index < 700; ++index)

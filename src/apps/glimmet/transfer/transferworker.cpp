@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kBusyRetryMilliseconds = 500;
 constexpr int kPercent = 100;
+/// The last fetch result of a transfer that has fetched nothing yet.
+constexpr Code kNothingFetched = 1;
 
 // The two notices of the layer that tell of a failure; it names them no further.
 constexpr std::uint32_t kImageFailureNotice = 0x205;
@@ -193,15 +195,18 @@ void CTransferWorker::transfer()
         return m_request;
     }();
     m_totalFiles = (request.images ? m_images : 0) + (request.videos ? m_videos : 0);
-    Code last = 1;
+    Code last = kNothingFetched;
     bool denied = false;
+    bool walked = false;
     if (failed(IEFindFileRestart(m_find)))
         post(TransferMessage::TransferError, 1);
     else
-        fetchEach(request, last, denied);
+        walked = fetchEach(request, last, denied);
     endListing();
     m_filesDone = 0;
-    if (last == SARV_OK || last == ESARV_FILE_NO_PERMISSION)
+    // A listing walked to its end without a file to fetch is a transfer that is done too.
+    const bool nothingToFetch = walked && last == kNothingFetched;
+    if (last == SARV_OK || last == ESARV_FILE_NO_PERMISSION || nothingToFetch)
         post(TransferMessage::TransferDone, denied ? 1 : 0, request.erase ? 1 : 0);
 }
 
