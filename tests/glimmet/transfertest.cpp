@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <functional>
 #include <random>
 
 using namespace glimmet;
@@ -407,6 +408,38 @@ TEST_F(Transfer, AReservedPhoneIsRetriedUntilItIsFree)
     ASSERT_NE(next(TransferMessage::PhoneBusy), nullptr);
     ASSERT_NE(next(TransferMessage::PhoneReady), nullptr);
     EXPECT_EQ(count().first, 1);
+}
+
+TEST_F(Transfer, AListingThatCannotBeMadeIsToldAndTheNextCountWorks)
+{
+    putOnCard(card(), u"DCIM/a.jpg"_qs, picture(1));
+    wrapper.StartWorker(device.serial());
+    struct Case
+    {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"an unreadable memory",
+         [&] { device.failCall(u"IEFindFileBegin"_qs, std::int32_t(0x80300001u)); },
+         [&] { device.clearFaults(); }},
+        {"a damaged transfer log", [&] { support::writeFile(log(), "<TransferLog><File name="); },
+         [&] { QFile::remove(log()); }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        item.spoil();
+        wrapper.RequestCount(log());
+        const TransferNotice* failure = next(TransferMessage::CountFailed);
+        ASSERT_NE(failure, nullptr);
+        EXPECT_NE(failure->w, 0);
+        EXPECT_FALSE(saw(TransferMessage::Counts));
+        item.mend();
+        EXPECT_EQ(count(), std::pair(qint64(1), qint64(0)));
+        notices.clear();
+        seen = 0;
+    }
 }
 
 TEST_F(Transfer, ATransferWithNothingToFetchIsDone)

@@ -129,6 +129,38 @@ TEST_F(MainView, TransferCopiesTheNewFilesAndTheRecountFindsNone)
     support::screenshot(frame, u"glimmet-no-phone"_qs);
 }
 
+TEST_F(MainView, APhoneThatCannotBeReadIsToldOnceAndNeverLooksEmpty)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.failCall(u"IEFindFileBegin"_qs, std::int32_t(0x80300001u));
+    device.select();
+    storeSettings(device.serial(), false);
+    open();
+    ASSERT_TRUE(support::waitUntil([&] { return !services.shown.isEmpty(); }));
+    support::processPendingEvents();
+    EXPECT_EQ(services.shown,
+              QStringList{u"The transfer failed. Check the phone and its connection, then try "
+                          u"again."_qs});
+    EXPECT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_IDLE);
+    EXPECT_FALSE(view->IsCommandEnabled(kTransfer));
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        const int id = ostrel::controlId(label);
+        if (id == 1035 || id == 1036) {
+            EXPECT_TRUE(label->text().isEmpty()) << label->text().toStdString();
+        }
+    }
+    support::screenshot(frame, u"glimmet-unreadable-phone"_qs);
+
+    // Plugged in again, the phone is counted anew.
+    device.clearFaults();
+    device.unplug();
+    ASSERT_TRUE(
+        support::waitUntil([&] { return view->GetState() == CGlimmetView::MAIN_STATE_NO_PHONE; }));
+    device.plug();
+    ASSERT_TRUE(support::waitUntil([&] { return view->IsCommandEnabled(kTransfer); }));
+    EXPECT_EQ(services.shown.size(), 1);
+}
+
 TEST_F(MainView, AnUnsupportedPhoneIsNeverCounted)
 {
     support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});

@@ -19,6 +19,7 @@ enum class TransferMessage {
     PhoneBusy,       ///< another program holds the phone; sent before each wait
     PhoneReady,      ///< it let go
     PhoneFileDenied, ///< the phone refused one file; the transfer goes on
+    CountFailed,     ///< w: the layer's code; the phone's new files cannot be listed
 };
 
 struct TransferNotice

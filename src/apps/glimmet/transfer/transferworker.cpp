@@ -171,8 +171,13 @@ void CTransferWorker::count()
     IEFindFilter filter;
     filter.transferLog = log.c_str();
     filter.extensions = kExtensionList.c_str();
-    if (failed(IEFindFileBegin(m_connection, kImageExchangeWholePhone, &filter, &m_find))) {
+    // A listing that cannot be made (the phone's memory cannot be read, or its transfer log is
+    // damaged) is told, so that the view does not wait for counts that never come.
+    if (const Code begun =
+            IEFindFileBegin(m_connection, kImageExchangeWholePhone, &filter, &m_find);
+        failed(begun)) {
         m_find = nullptr;
+        post(TransferMessage::CountFailed, std::uint32_t(begun));
         return;
     }
     int images = 0;

@@ -368,6 +368,9 @@ void CGlimmetView::ShowBusyPanel()
 
 QString CGlimmetView::ImagesLine() const
 {
+    // A phone that could not be read has no count to show; it must not look empty.
+    if (m_bCountFailed)
+        return {};
     if (m_nNewImages == 0 && m_nNewVideos == 0)
         return text(kTextNothingNew);
     return countLine(m_nNewImages, kTextNoImages, kTextOneImage, kTextImages);
@@ -375,7 +378,7 @@ QString CGlimmetView::ImagesLine() const
 
 QString CGlimmetView::VideosLine() const
 {
-    if (m_nNewImages == 0 && m_nNewVideos == 0)
+    if (m_bCountFailed || (m_nNewImages == 0 && m_nNewVideos == 0))
         return {};
     return countLine(m_nNewVideos, kTextNoVideos, kTextOneVideo, kTextVideos);
 }
@@ -449,6 +452,7 @@ void CGlimmetView::Recount()
     const bool counts = m_nState == MAIN_STATE_IDLE_NOT_INITIATED || m_nState == MAIN_STATE_IDLE
                         || m_nState == MAIN_STATE_CANCELLING;
     if (counts) {
+        m_bCountFailed = false;
         SetState(MAIN_STATE_IDLE_NOT_INITIATED);
         repaint();
         m_document.RequestCount(m_nNewImages, m_nNewVideos);
@@ -528,6 +532,9 @@ void CGlimmetView::OnNotice(const TransferNotice& notice)
         break;
     case TransferMessage::PhoneFileDenied:
         break;
+    case TransferMessage::CountFailed:
+        OnCountFailed();
+        break;
     }
 }
 
@@ -557,6 +564,22 @@ void CGlimmetView::OnCounts(int images, int videos)
         OnTransferButton(automatic);
     m_bAutoStart = false;
     m_bStartAfterCount = false;
+}
+
+void CGlimmetView::OnCountFailed()
+{
+    // No recount follows: a phone that cannot be read would ask again and again. Plugging the
+    // phone in again, or choosing it, counts anew.
+    m_nNewImages = 0;
+    m_nNewVideos = 0;
+    m_bCountFailed = true;
+    m_bAutoStart = false;
+    m_bStartAfterCount = false;
+    QApplication::restoreOverrideCursor();
+    SetState(MAIN_STATE_IDLE);
+    ShowPanel();
+    UpdateButtons();
+    ShowMessage(text(kTextTransferFailed), ostrel::MB_OK | ostrel::MB_ICONERROR);
 }
 
 void CGlimmetView::OnTransferButton(bool automatic)

@@ -76,6 +76,8 @@ private:
     bool HasAvailableViewer() const;
     void OnNotice(const TransferNotice& notice);
     void OnCounts(int images, int videos);
+    /// The phone's new files cannot be listed: told once, and no count is shown.
+    void OnCountFailed();
     void OnProgress(qint64 done, qint64 total, const QString& name);
     void OnTransferDone(bool denied, bool erased);
     void OnOperationEnded();
@@ -117,6 +119,8 @@ private:
     bool m_bEraseConfirmed = false;
     bool m_bWizardOpen = false;
     bool m_bSelectingPhone = false;
+    /// The last count could not be made; cleared by the next recount.
+    bool m_bCountFailed = false;
 };
 
 } // namespace glimmet
