@@ -22,6 +22,7 @@
 #include "virtualphone/core/phonestore.h"
 
 #include "platform/registry.h"
+#include "platform/storage/storageerror.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -452,6 +453,28 @@ TEST_P(WholeRun, AStoreThatCannotBeReadFailsTheRunAndNeverReadsAsEmpty)
     ASSERT_EQ(run().results, kSucceeded);
     EXPECT_EQ(phoneNames(), both);
     EXPECT_EQ(pcNames(), both);
+}
+
+TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithNoWarningAboutThePhone)
+{
+    m_phone.seed(3);
+    engine(u"MEMB"_qs).answers[u"WriteSource"_qs] = platform::STG_E_MEDIUMFULL;
+    m_sink->log.clear();
+    const TaskRun full = run();
+    ASSERT_EQ(full.results.size(), 2u);
+    EXPECT_LT(full.results[0], 0);
+
+    // The store reports its full disk itself; the run adds only that it did not finish, and
+    // nothing about the phone, which was there all along and took the end of the session.
+    QStringList warnings;
+    for (const support::LogRecord& record : m_sink->log) {
+        if (record.type == kLogWrn)
+            warnings << record.title + u": "_qs + record.text;
+    }
+    EXPECT_EQ(
+        warnings,
+        QStringList{u"Synchronisation error: The synchronisation did not finish. Try again."_qs})
+        << warnings.join(u" / "_qs).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,

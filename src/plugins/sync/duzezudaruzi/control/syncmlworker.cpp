@@ -22,7 +22,6 @@ namespace {
 constexpr std::int32_t kRunLeftChanges = 0x4004;
 
 constexpr int kStringErrorTitle = 4004;
-constexpr int kStringRunFailed = 4002;
 constexpr int kStringRunIncomplete = 4005;
 constexpr int kStringRunLeftChanges = 4055;
 
@@ -81,7 +80,9 @@ void CEventDispatcher::RunSyncMLWorker(platform::ComponentPtr<IProgress3> sink)
             synchronizer->Term2();
         }
         if (result < 0) {
-            SetEngineError(result, kStringRunFailed, sink.get());
+            // The phone was there all along: the run itself failed, and what made it fail was
+            // told by the part that failed, such as a store whose disk is full.
+            SetEngineError(result, kStringRunIncomplete, sink.get());
         } else if (result == kRunLeftChanges) {
             const bool hasText = CDuzezUdaruziApp::instance().hasString(kStringRunLeftChanges);
             SetEngineError(result, hasText ? kStringRunLeftChanges : kStringRunIncomplete,

@@ -213,6 +213,8 @@ private:
     void constructResponse();
     void updateResponse();
     void sendResponse();
+    /// Ends the session after a package that could not be sent.
+    void endAfterFailedSend(bool synchronizerFailed);
     void checkSessionState();
     void waitForClosing();
     void completeSession();

@@ -297,15 +297,28 @@ void CSMLController::sendResponse()
         close = true;
 
     if (!sendPackage(body, close)) {
-        m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWrn, true, 0, 0x24040000);
-        TerminateSession(false);
-        m_hrResult = kConnectionFailed;
+        endAfterFailedSend(synchronizerFailed);
         return;
     }
     if (m_pHelper)
         m_pHelper->HelperLogText(
             u"Sent%1Package #%2..."_qs.arg(m_bFinal ? u" "_qs : u" partial "_qs).arg(m_nStage));
     SetState(CHECK_SESSION_STATE);
+}
+
+void CSMLController::endAfterFailedSend(bool synchronizerFailed)
+{
+    // A package that tells the phone that the session ends, after a failed run or the user's
+    // Stop, may be refused by a phone that ends the session at once: the run's own failure or
+    // the Stop stays the reason, and the session ends as it would have after the package.
+    const bool endingItself = synchronizerFailed || m_bCancelRequested;
+    if (!endingItself)
+        m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWrn, true, 0, 0x24040000);
+    TerminateSession(false);
+    if (!endingItself)
+        m_hrResult = kConnectionFailed;
+    else if (synchronizerFailed && m_hrResult == 0)
+        m_hrResult = kRefused;
 }
 
 void CSMLController::checkSessionState()
