@@ -1,5 +1,6 @@
 #include "calendartoversit.h"
 
+#include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
 #include "sync/engines/outlook/recurrence/outlooktimezonewrapper.h"
@@ -23,47 +24,9 @@ using namespace mapi;
 using syncmodel::CDateTime;
 using syncmodel::CvProperty;
 
-constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
-constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int32_t kTentative = 1;
 constexpr std::int32_t kPrivate = 2;
 const QString kAlarmTail = u";;;"_qs;
-
-/// The calendar set's values of one item; empty when they cannot be read.
-class ItemValues
-{
-public:
-    ItemValues(CMapiHelper* helper, IMAPIProp* item, const std::vector<ULONG>& tags,
-               HRESULT& result)
-        : m_helper(helper)
-    {
-        std::vector<ULONG> list{ULONG(tags.size())};
-        list.insert(list.end(), tags.begin(), tags.end());
-        result = helper->GetEntryProperties(
-            item, reinterpret_cast<const SPropTagArray*>(list.data()), m_count, m_values);
-        if (result == MAPI_W_ERRORS_RETURNED)
-            result = S_OK;
-        if (result >= 0 && (!m_values || m_count != tags.size()))
-            result = E_FAIL;
-    }
-    ~ItemValues() { m_helper->FreeBuffer(m_values); }
-    ItemValues(const ItemValues&) = delete;
-    ItemValues& operator=(const ItemValues&) = delete;
-
-    const SPropValue* at(std::size_t index) const { return &m_values[index]; }
-
-private:
-    CMapiHelper* m_helper;
-    ULONG m_count = 0;
-    SPropValue* m_values = nullptr;
-};
-
-CDateTime utcOf(const FILETIME& time)
-{
-    const std::int64_t ticks =
-        std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
-    return CDateTime::FromUnixSeconds((ticks - kUnixEpochTicks) / kTicksPerSecond);
-}
 
 /// An all-day item's end is the start of the day after: one day earlier, never before the
 /// start.
@@ -121,10 +84,9 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
     CMapiHelper& helper = *context.helper;
     const CCalendarPropertySet& set = *context.properties;
     const bool unicode = helper.IsUnicode();
-    HRESULT result = S_OK;
-    const ItemValues values(&helper, message, set.Tags(unicode), result);
-    if (result < 0)
-        return result;
+    const ItemValues values(helper, message, set.Tags(unicode));
+    if (values.result() < 0)
+        return values.result();
 
     syncmodel::CByteStream entryId;
     if (helper.GetBinaryValue(values.at(kCalEntryId), entryId) == S_OK)
@@ -138,7 +100,7 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
         QString text;
         if (zone.FormatBias(text) == S_OK)
             appendProperty(*entry, u"TZ"_qs, text);
-        if (zone.BuildDaylight(text, hasStart ? utcOf(startTime) : CDateTime::Invalid()) >= 0)
+        if (zone.BuildDaylight(text, hasStart ? dateOf(startTime) : CDateTime::Invalid()) >= 0)
             appendProperty(*entry, u"DAYLIGHT"_qs, text);
     }
 
@@ -151,12 +113,12 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
     FILETIME endTime{};
     CDateTime start;
     CDateTime end;
-    if (!hasStart || context.zones->UtcToLocal(utcOf(startTime), start, nullptr) < 0
+    if (!hasStart || context.zones->UtcToLocal(dateOf(startTime), start, nullptr) < 0
         || !start.IsValid())
         return E_FAIL;
     appendProperty(*entry, u"DTSTART"_qs, start.Format());
     if (helper.GetSysTimeValue(values.at(kCalEndWhole), endTime) != S_OK
-        || context.zones->UtcToLocal(utcOf(endTime), end, nullptr) < 0 || !end.IsValid())
+        || context.zones->UtcToLocal(dateOf(endTime), end, nullptr) < 0 || !end.IsValid())
         return E_FAIL;
     appendProperty(*entry, u"DTEND"_qs, endForType(end, start, dataType).Format());
 
@@ -183,7 +145,7 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
 
     bool recurring = false;
     syncmodel::CByteStream blob;
-    result = helper.GetBooleanValue(values.at(kCalRecurring), recurring);
+    const HRESULT result = helper.GetBooleanValue(values.at(kCalRecurring), recurring);
     if (recurring
         && helper.GetBinaryProperty(values.at(kCalAppointmentRecur), message,
                                     set.Tag(kCalAppointmentRecur, unicode), blob)
@@ -317,14 +279,12 @@ HRESULT ConvertToExceptionEntry(IMessage* message, syncmodel::CEntry* entry, con
     CMapiHelper& helper = *context.helper;
     const CCalendarPropertySet& set = *context.properties;
     const bool unicode = helper.IsUnicode();
-    HRESULT result = S_OK;
     const ItemValues values(
-        &helper, message,
+        helper, message,
         {set.Tag(kCalAppointmentRecur, unicode), set.Tag(kCalReminderDelta, unicode),
-         set.Tag(kCalTimeZoneStruct, unicode), set.Tag(kCalTimeZoneDescription, unicode)},
-        result);
-    if (result < 0)
-        return result;
+         set.Tag(kCalTimeZoneStruct, unicode), set.Tag(kCalTimeZoneDescription, unicode)});
+    if (values.result() < 0)
+        return values.result();
     syncmodel::CByteStream blob;
     if (helper.GetBinaryProperty(values.at(0), message, set.Tag(kCalAppointmentRecur, unicode),
                                  blob)

@@ -171,9 +171,9 @@ ItemValues::ItemValues(CMapiHelper& helper, IMAPIProp* item, const std::vector<U
 {
     std::vector<ULONG> list{ULONG(tags.size())};
     list.insert(list.end(), tags.begin(), tags.end());
-    const HRESULT result = helper.GetEntryProperties(
-        item, reinterpret_cast<const SPropTagArray*>(list.data()), m_count, m_values);
-    if (result < 0 || m_count != tags.size()) {
+    m_read = helper.GetEntryProperties(item, reinterpret_cast<const SPropTagArray*>(list.data()),
+                                       m_count, m_values);
+    if (m_read < 0 || m_count != tags.size()) {
         helper.FreeBuffer(m_values);
         m_values = nullptr;
     }
@@ -182,6 +182,27 @@ ItemValues::ItemValues(CMapiHelper& helper, IMAPIProp* item, const std::vector<U
 ItemValues::~ItemValues()
 {
     m_helper.FreeBuffer(m_values);
+}
+
+HRESULT ItemValues::result() const
+{
+    if (m_read < 0)
+        return m_read;
+    return isRead() ? S_OK : E_FAIL;
+}
+
+bool ItemValues::boolean(std::size_t index) const
+{
+    bool flag = false;
+    m_helper.GetBooleanValue(at(index), flag);
+    return flag;
+}
+
+std::int32_t ItemValues::number(std::size_t index) const
+{
+    std::int32_t value = 0;
+    m_helper.GetLongValue(at(index), value);
+    return value;
 }
 
 } // namespace outlook

@@ -85,10 +85,16 @@ public:
     ItemValues& operator=(const ItemValues&) = delete;
 
     bool isRead() const { return m_values != nullptr; }
+    /// A failure of the read as it came, E_FAIL when a value is missing, otherwise S_OK.
+    HRESULT result() const;
     const mapi::SPropValue* at(std::size_t index) const { return &m_values[index]; }
+    /// The value at the index as a flag or a number; false or 0 when it has none.
+    bool boolean(std::size_t index) const;
+    std::int32_t number(std::size_t index) const;
 
 private:
     mapi::CMapiHelper& m_helper;
+    HRESULT m_read = mapi::S_OK;
     ULONG m_count = 0;
     mapi::SPropValue* m_values = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "notemapping.h"
 
+#include "sync/engines/outlook/common/writevalues.h"
+
 #include "mapi/helper/mapihelper.h"
 #include "mapi/helper/proptags.h"
 
@@ -38,23 +40,6 @@ constexpr NoteProperty kLayout[] = {kNoteColor, kNoteWidth, kNoteHeight, kNoteX,
 /// The Outlook versions whose notes need their rich text marked as out of step.
 constexpr std::int16_t kFirstRtfVersion = 1;
 constexpr std::int16_t kLastRtfVersion = 4;
-
-constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
-constexpr std::int64_t kTicksPerSecond = 10000000;
-
-FILETIME fileTimeOf(const CDateTime& utc)
-{
-    const std::uint64_t ticks =
-        std::uint64_t(kUnixEpochTicks + utc.ToUnixSeconds() * kTicksPerSecond);
-    return {std::uint32_t(ticks), std::uint32_t(ticks >> 32)};
-}
-
-CDateTime dateOf(const FILETIME& time)
-{
-    const std::int64_t ticks =
-        std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
-    return CDateTime::FromUnixSeconds((ticks - kUnixEpochTicks) / kTicksPerSecond);
-}
 
 bool isText(ULONG tag)
 {

@@ -1,5 +1,6 @@
 #include "calendarpropertyset.h"
 
+#include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
 
 #include "mapi/helper/mapihelper.h"
@@ -51,48 +52,6 @@ constexpr std::array<ULONG, 5> kFixedTags{PR_ICON_INDEX, PR_SUBJECT, PR_BODY, PR
 constexpr std::int32_t kYearlyRecurrence = 4;
 /// The Outlook version whose partial answers need start and end.
 constexpr std::int16_t kOutlook98 = 1;
-
-/// The values of the tags; empty when they cannot be read.
-class Values
-{
-public:
-    Values(mapi::CMapiHelper* helper, IMAPIProp* message, const std::vector<ULONG>& tags)
-        : m_helper(helper)
-    {
-        std::vector<ULONG> list{ULONG(tags.size())};
-        list.insert(list.end(), tags.begin(), tags.end());
-        const HRESULT result = helper->GetEntryProperties(
-            message, reinterpret_cast<const SPropTagArray*>(list.data()), m_count, m_values);
-        if (result < 0 || m_count != tags.size()) {
-            helper->FreeBuffer(m_values);
-            m_values = nullptr;
-            m_count = 0;
-        }
-    }
-    ~Values() { m_helper->FreeBuffer(m_values); }
-    Values(const Values&) = delete;
-    Values& operator=(const Values&) = delete;
-
-    bool isRead() const { return m_values != nullptr; }
-    const SPropValue* at(std::size_t index) const { return &m_values[index]; }
-    bool boolean(std::size_t index) const
-    {
-        bool flag = false;
-        m_helper->GetBooleanValue(at(index), flag);
-        return flag;
-    }
-    std::int32_t number(std::size_t index) const
-    {
-        std::int32_t value = 0;
-        m_helper->GetLongValue(at(index), value);
-        return value;
-    }
-
-private:
-    mapi::CMapiHelper* m_helper;
-    ULONG m_count = 0;
-    SPropValue* m_values = nullptr;
-};
 
 } // namespace
 
@@ -151,9 +110,9 @@ std::uint16_t CCalendarPropertySet::GetAppointmentClass(IMAPIProp* message,
     if (!message || !helper)
         return kClassUnreadable;
     const bool unicode = helper->IsUnicode();
-    const Values values(helper, message,
-                        {Tag(kCalSubType, unicode), Tag(kCalRecurring, unicode),
-                         Tag(kCalRecurrenceType, unicode), Tag(kCalAppointmentRecur, unicode)});
+    const ItemValues values(*helper, message,
+                            {Tag(kCalSubType, unicode), Tag(kCalRecurring, unicode),
+                             Tag(kCalRecurrenceType, unicode), Tag(kCalAppointmentRecur, unicode)});
     if (!values.isRead())
         return kClassUnreadable;
     if (!values.boolean(0))
@@ -171,8 +130,8 @@ HRESULT CCalendarPropertySet::ListOccurrenceIDs(IMAPIProp* message, QStringList&
         return E_FAIL;
     try {
         const bool unicode = helper->IsUnicode();
-        const Values values(
-            helper, message,
+        const ItemValues values(
+            *helper, message,
             {PR_ENTRYID, Tag(kCalRecurring, unicode), Tag(kCalAppointmentRecur, unicode)});
         if (!values.isRead())
             return E_FAIL;
