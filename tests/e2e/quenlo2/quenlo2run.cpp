@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -136,7 +137,8 @@ protected:
 /// The phone's partnership with the Windows 7 contacts, or with the Windows Vista contacts and
 /// calendar file, as the wizard makes it, written where the program finds it when the phone
 /// connects: its settings file, empty when none was made.
-QString makePartnership(const support::VirtualPhone& phone, const QString& calendarFile = {})
+QString makePartnership(const support::VirtualPhone& phone, const QString& calendarFile = {},
+                        const std::function<void(ScriptedPages&)>& adjust = {})
 {
     quenlo2::CDeviceSupport support;
     if (quenlo2::LoadSupportedDevices(support, quenlo2::SupportedDevicesPath()) <= 0)
@@ -149,6 +151,8 @@ QString makePartnership(const support::VirtualPhone& phone, const QString& calen
     ScriptedPages pages;
     pages.calendarFile = calendarFile;
     pages.contactMaps = true;
+    if (adjust)
+        adjust(pages);
     quenlo2::SetPartnershipPages(&pages);
     quenlo2::CKavrelConfig configuration;
     const bool made = configuration.Open(u"test"_qs, &device, &support, false) == 1
@@ -357,6 +361,47 @@ QStringList desktopFields(const QJsonObject& contact)
     }
     fields.sort();
     return fields;
+}
+
+/// The contacts of the current identity's address book, as its own dump tool reads them.
+QJsonArray addressBookContacts()
+{
+    const support::Finished dump = support::run(u"vwab"_qs, {u"dump"_qs, u"--identity"_qs});
+    EXPECT_EQ(dump.exitCode, 0) << dump.errors.constData();
+    return QJsonDocument::fromJson(dump.output).array();
+}
+
+/// The properties of the address book's contact of that display name.
+QJsonObject addressBookContact(const QString& name)
+{
+    for (const QJsonValue& contact : addressBookContacts()) {
+        if (contact.toObject().value(u"3001001F"_qs).toString() == name)
+            return contact.toObject();
+    }
+    return {};
+}
+
+/// Gives the address book's contact of that display name a home number and a home address,
+/// written into its file by Python's own JSON library as another program would.
+void addAddressBookHomeFields(const QString& name)
+{
+    const QString folder = platform::knownFolder(platform::Folder::LocalAppData)
+                           + u"/Address Book/Identities/Main Identity"_qs;
+    const support::Finished written = support::runPython(
+        u"import sys, os, json\n"
+        "for file in os.listdir(sys.argv[1]):\n"
+        "    path = os.path.join(sys.argv[1], file)\n"
+        "    entry = json.load(open(path, encoding='utf-8'))\n"
+        "    if entry['properties'].get('3001001F') != sys.argv[2]:\n"
+        "        continue\n"
+        "    entry['properties'].update({'3A09001F': '+4930765432', '3A5D001F': 'Lindenweg 4',\n"
+        "                                '3A59001F': 'Berlin', '3A5B001F': '10115',\n"
+        "                                '3A5A001F': 'Germany'})\n"
+        "    json.dump(entry, open(path, 'w', encoding='utf-8'))\n"
+        "    print(file)\n"_qs,
+        {folder, name});
+    EXPECT_EQ(written.exitCode, 0) << written.errors.constData();
+    EXPECT_FALSE(written.output.trimmed().isEmpty()) << "no contact named " << name.toStdString();
 }
 
 /// The field values of the phone's contact of that name, sorted; an address is its parts
@@ -588,6 +633,62 @@ TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothin
         waitUntil([&] { return QFileInfo(log).lastModified() > logged; }, std::chrono::seconds(60)))
         << "the second run wrote no log";
     EXPECT_EQ(filesOf(contacts), contactFiles);
+    EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
+}
+
+TEST_F(Quenlo2Run, HomeNumbersAndAddressesCrossBetweenThePhoneAndTheAddressBookBothWays)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.importData(u"vcf"_qs, typedCard());
+    ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"2"_qs, u"--identity"_qs}).exitCode, 0);
+    addAddressBookHomeFields(u"Given1 Family1"_qs);
+    const QString settings =
+        makePartnership(phone, {}, [](ScriptedPages& pages) { pages.addressBook = true; });
+    ASSERT_FALSE(settings.isEmpty());
+
+    launch({u"/NoDialog"_qs});
+    const QString icon = support::TrayBar::waitForIcon(kClass);
+    ASSERT_FALSE(icon.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    QElapsedTimer sinceClick;
+    const bool ran = waitUntil(
+        [&] {
+            if (QFileInfo::exists(log) && !addressBookContact(u"Ada Lindqvist"_qs).isEmpty()
+                && !phoneFields(phone, u"Given1 Family1"_qs).isEmpty())
+                return true;
+            if (!QFileInfo::exists(log) && (!sinceClick.isValid() || sinceClick.elapsed() > 3000)) {
+                sinceClick.start();
+                EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
+            }
+            return false;
+        },
+        std::chrono::seconds(120));
+    ASSERT_TRUE(ran);
+
+    // Phone to address book: the home number and the home address beside the work ones.
+    const QJsonObject arrived = addressBookContact(u"Ada Lindqvist"_qs);
+    const std::pair<const char16_t*, const char16_t*> fromThePhone[] = {
+        {u"3A09001F", u"+4687654321"}, {u"3A5D001F", u"Storgatan 1"}, {u"3A59001F", u"Uppsala"},
+        {u"3A5B001F", u"75310"},       {u"3A5A001F", u"Sweden"},      {u"3A08001F", u"+4681234567"},
+        {u"3A29001F", u"Kungsgatan 9"}};
+    for (const auto& [tag, value] : fromThePhone)
+        EXPECT_EQ(arrived.value(QString::fromUtf16(tag)).toString(), QString::fromUtf16(value))
+            << QJsonDocument(arrived).toJson().constData();
+    // Address book to phone: the home number and the home address of the seeded contact.
+    const QStringList sent = phoneFields(phone, u"Given1 Family1"_qs);
+    for (const QString& field : {u"+4930765432"_qs, u"Lindenweg 4|Berlin|10115|Germany"_qs})
+        EXPECT_TRUE(sent.contains(field)) << sent.join(u", "_qs).toStdString();
+
+    // Nothing changed since: a second run writes neither store.
+    const QJsonArray bookContacts = addressBookContacts();
+    const QJsonArray phoneContacts = phone.dump(u"contacts"_qs);
+    const QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(support::TrayBar::click(icon, 1, 2));
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo(log).lastModified() > logged; }, std::chrono::seconds(60)))
+        << "the second run wrote no log";
+    EXPECT_EQ(addressBookContacts(), bookContacts);
     EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
 }
 

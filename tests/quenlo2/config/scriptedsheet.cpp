@@ -1,6 +1,7 @@
 #include "scriptedsheet.h"
 
 #include "quenlo2/pimsetup/contactrules.h"
+#include "quenlo2/pimsetup/pimdefaults.h"
 
 #include "syncmodel/setup/synchsetup.h"
 
@@ -41,6 +42,12 @@ private:
     void choose()
     {
         CSetupCollection& setups = *m_request.setups;
+        if (m_pages.addressBook) {
+            setups.SetPimApplication(kPimAddressBook);
+            PrepareAddressBookSetup(setups);
+            setups.m_SynchSetup.ModifyDataTypes(0x10, 0xFFEF);
+            return;
+        }
         if (!m_pages.calendarFile.isEmpty()) {
             chooseContactsAndCalendar(setups);
         } else {

@@ -10,7 +10,7 @@
 
 /// Plays the pages: the wizard chooses the Windows 7 application for contacts, as its PC
 /// application page and the application's page would; given a calendar file, the Windows Vista
-/// application for contacts and that calendar.
+/// application for contacts and that calendar; or the address book for contacts.
 class ScriptedPages : public quenlo2::IPartnershipPages
 {
 public:
@@ -27,6 +27,9 @@ public:
     QString pcKey = QStringLiteral("WINDOWS7PIM");
     /// The Windows Calendar file that the wizard chooses with the contacts, when not empty.
     QString calendarFile;
+    /// Whether the wizard chooses the address book of the current identity for the contacts, as
+    /// its defaults set it up, with that application's contact maps.
+    bool addressBook = false;
     /// Whether the chosen application's contact maps are written, as its wizard page does.
     bool contactMaps = false;
     /// Runs while the sheet is shown.
