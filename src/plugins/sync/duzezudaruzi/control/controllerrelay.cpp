@@ -148,10 +148,15 @@ std::int32_t CEventDispatcher::NotifyController(std::uint64_t wParam, std::int64
     if (wParam == kConnectionError) {
         const std::int64_t category = lParam & ~std::int64_t(0xFFFF);
         const int code = int(lParam & 0xFFFF);
+        // Once the synchronizer's run has failed, the session is ended from this side and the
+        // phone may refuse or drop what ends it: that is no fault of the connection, and the
+        // run's failure has been told already.
+        const CSMLEngineSession* session = m_engine->GetEngineSession();
+        const bool runFailed = session && session->m_bSynchFailed && session->m_hrSynchResult < 0;
         for (const ConnectionError& error : kConnectionErrors) {
             if (error.code != code || (error.whileRunning && m_engine->IsFinished()))
                 continue;
-            if (m_progress)
+            if (m_progress && !runFailed)
                 LogTransportError(category, stringOrEmpty(error.text), stringOrEmpty(error.detail));
             break;
         }
