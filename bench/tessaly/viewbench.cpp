@@ -156,8 +156,12 @@ struct ListedPhone
     /// False when the Inbox was not listed in time.
     bool plugAndList()
     {
-        phone.plug();
-        phone.select();
+        // Plugged in by another process, as the user's phone is: waiting for it on the GUI thread
+        // would count as a hold of the view's.
+        support::runBesideEventLoop([this] {
+            phone.plug();
+            phone.select();
+        });
         // The view follows the phone's changes once the last pass of the load has ended.
         return runUntil(
             [&] { return inboxListed(workspace, inbox) && phone.openHandleCount() >= 2; },
