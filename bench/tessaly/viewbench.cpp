@@ -63,9 +63,13 @@ bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds 
         return true;
     QEventLoop loop;
     QTimer check;
+    // Not tested again while a test under way turns the event loop itself.
     QObject::connect(&check, &QTimer::timeout, [&] {
+        check.stop();
         if (condition())
             loop.quit();
+        else
+            check.start();
     });
     check.start(50);
     QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
@@ -162,9 +166,16 @@ struct ListedPhone
             phone.plug();
             phone.select();
         });
-        // The view follows the phone's changes once the last pass of the load has ended.
+        // The view follows the phone's changes once the last pass of the load has ended. The
+        // handles are counted by another program, waited for beside the event loop as above.
         return runUntil(
-            [&] { return inboxListed(workspace, inbox) && phone.openHandleCount() >= 2; },
+            [&] {
+                if (!inboxListed(workspace, inbox))
+                    return false;
+                qsizetype handles = 0;
+                support::runBesideEventLoop([&] { handles = phone.openHandleCount(); });
+                return handles >= 2;
+            },
             std::chrono::minutes(5));
     }
 
