@@ -442,6 +442,31 @@ TEST_F(Transfer, AListingThatCannotBeMadeIsToldAndTheNextCountWorks)
     }
 }
 
+TEST_F(Transfer, APhoneThatCannotBeOpenedAnswersEveryRequestAndIsOpenedAgainOnTheNextStart)
+{
+    putOnCard(card(), u"DCIM/a.jpg"_qs, picture(1));
+    device.failCall(u"DAOpenIE"_qs, std::int32_t(0x80200008u));
+    wrapper.StartWorker(device.serial());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        wrapper.RequestCount(log());
+        const TransferNotice* failure = next(TransferMessage::CountFailed);
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->w, 0x80200008u);
+    }
+    ASSERT_TRUE(wrapper.RequestTransfer(target(), 0, true, true, true));
+    const TransferNotice* error = next(TransferMessage::TransferError);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->w, 1);
+    EXPECT_FALSE(saw(TransferMessage::Counts));
+    EXPECT_FALSE(QDir(target()).exists());
+
+    wrapper.StopWorker();
+    device.clearFaults();
+    wrapper.StartWorker(device.serial());
+    EXPECT_EQ(count(), std::pair(qint64(1), qint64(0)));
+}
+
 TEST_F(Transfer, ATransferWithNothingToFetchIsDone)
 {
     putOnCard(card(), u"DCIM/v.3gp"_qs, picture(1));

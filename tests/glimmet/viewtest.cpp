@@ -131,34 +131,57 @@ TEST_F(MainView, TransferCopiesTheNewFilesAndTheRecountFindsNone)
 
 TEST_F(MainView, APhoneThatCannotBeReadIsToldOnceAndNeverLooksEmpty)
 {
+    struct Case
+    {
+        const char* what;
+        QString call;
+        std::uint32_t code;
+        QString screenshot;
+    };
+    const Case cases[] = {
+        {"a listing that cannot be made", u"IEFindFileBegin"_qs, 0x80300001u,
+         u"glimmet-unreadable-phone"_qs},
+        {"a connection that cannot be opened", u"DAOpenIE"_qs, 0x80200008u,
+         u"glimmet-unreachable-phone"_qs},
+    };
     support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
-    device.failCall(u"IEFindFileBegin"_qs, std::int32_t(0x80300001u));
     device.select();
     storeSettings(device.serial(), false);
-    open();
-    ASSERT_TRUE(support::waitUntil([&] { return !services.shown.isEmpty(); }));
-    support::processPendingEvents();
-    EXPECT_EQ(services.shown,
-              QStringList{u"The transfer failed. Check the phone and its connection, then try "
-                          u"again."_qs});
-    EXPECT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_IDLE);
-    EXPECT_FALSE(view->IsCommandEnabled(kTransfer));
-    for (QLabel* label : view->findChildren<QLabel*>()) {
-        const int id = ostrel::controlId(label);
-        if (id == 1035 || id == 1036) {
-            EXPECT_TRUE(label->text().isEmpty()) << label->text().toStdString();
+    const auto plugAgain = [&] {
+        device.unplug();
+        EXPECT_TRUE(support::waitUntil(
+            [&] { return view->GetState() == CGlimmetView::MAIN_STATE_NO_PHONE; }));
+        device.plug();
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        services.shown.clear();
+        device.failCall(item.call, std::int32_t(item.code));
+        if (view)
+            plugAgain();
+        else
+            open();
+        ASSERT_TRUE(support::waitUntil([&] { return !services.shown.isEmpty(); }));
+        support::processPendingEvents();
+        EXPECT_EQ(services.shown,
+                  QStringList{u"The transfer failed. Check the phone and its connection, then try "
+                              u"again."_qs});
+        EXPECT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_IDLE);
+        EXPECT_FALSE(view->IsCommandEnabled(kTransfer));
+        for (QLabel* label : view->findChildren<QLabel*>()) {
+            const int id = ostrel::controlId(label);
+            if (id == 1035 || id == 1036) {
+                EXPECT_TRUE(label->text().isEmpty()) << label->text().toStdString();
+            }
         }
-    }
-    support::screenshot(frame, u"glimmet-unreadable-phone"_qs);
+        support::screenshot(frame, item.screenshot);
 
-    // Plugged in again, the phone is counted anew.
-    device.clearFaults();
-    device.unplug();
-    ASSERT_TRUE(
-        support::waitUntil([&] { return view->GetState() == CGlimmetView::MAIN_STATE_NO_PHONE; }));
-    device.plug();
-    ASSERT_TRUE(support::waitUntil([&] { return view->IsCommandEnabled(kTransfer); }));
-    EXPECT_EQ(services.shown.size(), 1);
+        // Plugged in again, the phone is counted anew.
+        device.clearFaults();
+        plugAgain();
+        ASSERT_TRUE(support::waitUntil([&] { return view->IsCommandEnabled(kTransfer); }));
+        EXPECT_EQ(services.shown.size(), 1);
+    }
 }
 
 TEST_F(MainView, AnUnsupportedPhoneIsNeverCounted)

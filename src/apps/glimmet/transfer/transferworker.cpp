@@ -114,19 +114,30 @@ void CTransferWorker::requestTransfer(const TransferRequest& request)
 void CTransferWorker::run()
 {
     // The worker holds the family for as long as it runs, even after its owner has gone.
-    if (failed(IEAPI_Initialize(kImageExchangeApiVersion)))
-        return;
-    if (open()) {
+    const Code initialized = IEAPI_Initialize(kImageExchangeApiVersion);
+    if (failed(initialized))
+        m_openFailure = initialized;
+    if (succeeded(initialized) && open()) {
         IERegisterNotificationIF(m_connection, kRegister, this);
-        for (Request request = nextRequest(); request != Request::Stop; request = nextRequest()) {
-            if (request == Request::Count)
-                count();
-            else
-                transfer();
-        }
+        serveRequests();
         close();
+    } else if (failed(m_openFailure)) {
+        // A phone that cannot be reached still answers every request, so that the view is told
+        // instead of waiting for counts that never come.
+        serveRequests();
     }
-    IEAPI_Terminate();
+    if (succeeded(initialized))
+        IEAPI_Terminate();
+}
+
+void CTransferWorker::serveRequests()
+{
+    for (Request request = nextRequest(); request != Request::Stop; request = nextRequest()) {
+        if (request == Request::Count)
+            count();
+        else
+            transfer();
+    }
 }
 
 CTransferWorker::Request CTransferWorker::nextRequest()
@@ -158,12 +169,20 @@ bool CTransferWorker::open()
         }
         post(TransferMessage::PhoneReady);
     }
-    return succeeded(opened) && m_connection;
+    if (succeeded(opened) && !m_connection)
+        opened = ESARV_INVALID_HANDLE;
+    if (failed(opened))
+        m_openFailure = opened;
+    return succeeded(opened);
 }
 
 void CTransferWorker::count()
 {
     endListing();
+    if (failed(m_openFailure)) {
+        post(TransferMessage::CountFailed, std::uint32_t(m_openFailure));
+        return;
+    }
     const std::u16string log = [&] {
         const std::lock_guard lock(m_mutex);
         return m_logPath.toStdU16String();

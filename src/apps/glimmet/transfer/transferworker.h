@@ -52,7 +52,10 @@ private:
     enum class Request { Count, Transfer, Stop };
 
     Request nextRequest();
-    /// False when stopped while the phone was busy, or when it cannot be opened.
+    /// Answers the requests until a stop comes.
+    void serveRequests();
+    /// False when stopped while the phone was busy, or when it cannot be opened; then
+    /// `m_openFailure` holds the layer's code.
     bool open();
     void count();
     void transfer();
@@ -84,6 +87,8 @@ private:
     int m_images = 0;
     int m_videos = 0;
 
+    /// Why the phone could not be reached; every count is answered with it.
+    phone::Code m_openFailure = phone::SARV_OK;
     phone::IEHandle m_connection = nullptr;
     phone::IEFindHandle m_find = nullptr;
     phone::IEFileInfo m_file;
