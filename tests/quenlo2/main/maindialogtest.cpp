@@ -467,6 +467,9 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
     ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).count(u"Open"_qs) > opened; }));
     ASSERT_TRUE(waitForRunEnd());
     EXPECT_EQ(closeText(), u"Close"_qs) << "after a run that failed";
+    EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation failed"_qs);
+    EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText),
+              u"The synchronisation ended with 1 warning. The log tells more."_qs);
     // The dates are basic ISO 8601 texts, in the order of time; none is earlier than any.
     EXPECT_LE(lastSynchronised(), synchronised) << "the failed run dated the partnership";
 }

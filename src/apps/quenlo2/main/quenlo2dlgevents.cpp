@@ -33,6 +33,7 @@ constexpr std::uint32_t kFinishedImage = 32427;
 constexpr std::uint32_t kFinishedText = 12325;
 constexpr std::uint32_t kCloseImage = 35008;
 constexpr std::uint32_t kCloseText = 20794;
+constexpr std::uint32_t kFailedCaption = 2127;
 constexpr std::uint32_t kSysMinimize = 0xF020;
 /// Where the program parks a window outside every screen.
 constexpr int kParkedOffset = 10;
@@ -275,6 +276,12 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
 {
     if (m_pSynchHelper) {
         m_iconHandler.Finish(IsPhoneConnected());
+        // The progress sink heads every run it ends as complete, since it does not learn the
+        // run's result. A run that failed is headed as failed here; one that the user stopped
+        // keeps the sink's own heading.
+        const bool ranAndFailed = (m_nState & STATE_SYNCHRONISING) && result < 0;
+        if (ranAndFailed && !m_bStopChosen)
+            SetStatusText(syncdialogs::LoadResourceString(kFailedCaption));
         if (QWidget* status = GetDlgItem(kStatusText)) {
             QAccessibleEvent event(status, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
