@@ -195,6 +195,7 @@ TEST_F(MainWindowEnvironment, WithoutAPhoneOnlyShowLogSelectPhoneAndAboutAreOffe
     EXPECT_EQ(greyed(dialog, Dlg::kCommandAbout), false);
     EXPECT_FALSE(enabled(dialog, Dlg::kSynchroniseButton));
     EXPECT_FALSE(dialog.GetDlgItem(Dlg::kStopButton)->isVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(Dlg::kProgressBar)->isVisible()) << "no run goes on";
     support::screenshot(*dialog.window(), u"quenlo2-main-nophone"_qs);
 
     // A tray double click starts nothing.

@@ -136,6 +136,8 @@ bool CQuenlo2Dlg::OnInitDialog()
     if (QProgressBar* bar = progressBar())
         bar->setTextVisible(false);
     SetOverallRange(0, 0);
+    // The bar shows only while a run goes on.
+    HideOverallBar();
 
     std::unique_ptr<ostrel::CZeltSplashScreen> splash;
     if (m_nStartFlags & START_HIDDEN) {
