@@ -183,13 +183,27 @@ TEST_F(PhoneThreads, ANewMessageIsAnnouncedWithItsIdAndListed)
 
 namespace {
 
+constexpr int kAnHourMs = 3'600'000;
+
+/// A phone that no device management lists, so that no thread of the suite runs while the delays
+/// change: the first session and the first reading are an hour away.
+class UnlistedPhone : public test::PhoneFixture
+{
+protected:
+    UnlistedPhone()
+    {
+        phoneDelays().firstSession = kAnHourMs;
+        phoneDelays().firstMessageReading = kAnHourMs;
+    }
+
+    support::VirtualPhone phone;
+};
+
 /// A thread that is stopped while its first timer is still to come moves back to the GUI thread
 /// without it, so that deleting it at once leaves nothing queued behind; a timer that moved along
 /// would leave Qt's call that registers it again, whose list then leaked.
-TEST_F(PhoneThreads, AThreadStoppedBeforeItsFirstTimerCanBeDeletedAtOnce)
+TEST_F(UnlistedPhone, AThreadStoppedBeforeItsFirstTimerCanBeDeletedAtOnce)
 {
-    phoneDelays().firstSession = 3'600'000;
-    phoneDelays().firstMessageReading = 3'600'000;
     auto* battery = new DIAPIThread(phone.serial(), nullptr);
     auto* messages = new MessagesThread(phone.serial(), true, false);
     for (QThread* thread : std::initializer_list<QThread*>{battery, messages}) {
