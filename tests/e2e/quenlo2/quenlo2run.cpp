@@ -430,6 +430,25 @@ QStringList phoneFields(const support::VirtualPhone& phone, const QString& name)
     return fields;
 }
 
+/// Double-clicks the tray icon every three seconds until the run has written its log, then waits
+/// until `arrived` holds; the first clicks may come before the phone has connected.
+bool synchroniseFromTheTray(const QString& icon, const QString& log,
+                            const std::function<bool()>& arrived)
+{
+    QElapsedTimer sinceClick;
+    return waitUntil(
+        [&] {
+            if (QFileInfo::exists(log) && arrived())
+                return true;
+            if (!QFileInfo::exists(log) && (!sinceClick.isValid() || sinceClick.elapsed() > 3000)) {
+                sinceClick.start();
+                EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
+            }
+            return false;
+        },
+        std::chrono::seconds(120));
+}
+
 } // namespace
 
 TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualStores)
@@ -522,20 +541,10 @@ TEST_F(Quenlo2Run, AWholeRunOfContactsAndCalendarLeavesBothSidesAlikeAndASecondC
     const QString icon = support::TrayBar::waitForIcon(kClass);
     ASSERT_FALSE(icon.isEmpty());
     const QString log = settings + u".lml"_qs;
-    QElapsedTimer sinceClick;
-    const bool alike = waitUntil(
-        [&] {
-            if (QFileInfo::exists(log) && desktopNames() == everyone
-                && phoneNames(phone) == everyone && calendarSummaries(calendar) == entries
-                && phoneSubjects(phone) == entries)
-                return true;
-            if (!QFileInfo::exists(log) && (!sinceClick.isValid() || sinceClick.elapsed() > 3000)) {
-                sinceClick.start();
-                EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
-            }
-            return false;
-        },
-        std::chrono::seconds(120));
+    const bool alike = synchroniseFromTheTray(icon, log, [&] {
+        return desktopNames() == everyone && phoneNames(phone) == everyone
+               && calendarSummaries(calendar) == entries && phoneSubjects(phone) == entries;
+    });
     support::saveScreen(u"e2e-quenlo2-whole-run"_qs);
     ASSERT_TRUE(alike) << "desktop " << desktopNames().join(u", "_qs).toStdString() << "\nphone "
                        << phoneNames(phone).join(u", "_qs).toStdString() << "\ncalendar "
@@ -584,19 +593,10 @@ TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothin
     const QString icon = support::TrayBar::waitForIcon(kClass);
     ASSERT_FALSE(icon.isEmpty());
     const QString log = settings + u".lml"_qs;
-    QElapsedTimer sinceClick;
-    const bool ran = waitUntil(
-        [&] {
-            if (QFileInfo::exists(log) && !desktopContact(u"Ada Lindqvist"_qs).isEmpty()
-                && !phoneFields(phone, u"Given1 Family1"_qs).isEmpty())
-                return true;
-            if (!QFileInfo::exists(log) && (!sinceClick.isValid() || sinceClick.elapsed() > 3000)) {
-                sinceClick.start();
-                EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
-            }
-            return false;
-        },
-        std::chrono::seconds(120));
+    const bool ran = synchroniseFromTheTray(icon, log, [&] {
+        return !desktopContact(u"Ada Lindqvist"_qs).isEmpty()
+               && !phoneFields(phone, u"Given1 Family1"_qs).isEmpty();
+    });
     ASSERT_TRUE(ran);
 
     // Phone to desktop: each number under its kind, both addresses, the birthday, the e-mail.
@@ -651,19 +651,10 @@ TEST_F(Quenlo2Run, HomeNumbersAndAddressesCrossBetweenThePhoneAndTheAddressBookB
     const QString icon = support::TrayBar::waitForIcon(kClass);
     ASSERT_FALSE(icon.isEmpty());
     const QString log = settings + u".lml"_qs;
-    QElapsedTimer sinceClick;
-    const bool ran = waitUntil(
-        [&] {
-            if (QFileInfo::exists(log) && !addressBookContact(u"Ada Lindqvist"_qs).isEmpty()
-                && !phoneFields(phone, u"Given1 Family1"_qs).isEmpty())
-                return true;
-            if (!QFileInfo::exists(log) && (!sinceClick.isValid() || sinceClick.elapsed() > 3000)) {
-                sinceClick.start();
-                EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
-            }
-            return false;
-        },
-        std::chrono::seconds(120));
+    const bool ran = synchroniseFromTheTray(icon, log, [&] {
+        return !addressBookContact(u"Ada Lindqvist"_qs).isEmpty()
+               && !phoneFields(phone, u"Given1 Family1"_qs).isEmpty();
+    });
     ASSERT_TRUE(ran);
 
     // Phone to address book: the home number and the home address beside the work ones.
