@@ -73,6 +73,16 @@ TEST_F(FileModel, PrefersTheExactNameAndReachesHiddenFolders)
     EXPECT_EQ(rest, QStringList({"x", "y"}));
 }
 
+/// The places come in from the background; a path typed before they are there waits for them.
+TEST_F(FileModel, FollowsAPathWhileThePlacesAreStillExplored)
+{
+    const QString file = writeFile("early/a.txt", "1");
+    model.startExplore({});
+    QStringList rest;
+    EXPECT_EQ(pathOf(model.indexForPath(file, &rest)), file);
+    EXPECT_TRUE(rest.isEmpty());
+}
+
 TEST_F(FileModel, RenamesAFolderWithWhatIsListedInIt)
 {
     const QModelIndex file = start(writeFile("old/sub/a.txt", "1"));

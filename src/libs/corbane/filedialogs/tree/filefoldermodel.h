@@ -136,6 +136,9 @@ private:
     /// Of the item and of all below it.
     void cancelListings(const CFileFolderItem* item);
     QModelIndex walkPath(QModelIndex from, QStringList parts, QStringList* rest);
+    /// The top-level row with that name; invalid when none came or the user gave up waiting.
+    QModelIndex findPlace(const QString& name);
+    bool waitForAnExplorer();
 
     const bool m_foldersOnly;
     const bool m_showPC;

@@ -3,6 +3,8 @@
 #include "corbane/filedialogs/tree/filefoldermodel.h"
 #include "corbane/filedialogs/tree/pathrules.h"
 
+#include <algorithm>
+
 using namespace corbane;
 using Item = CFileFolderItem;
 
@@ -170,11 +172,32 @@ bool CFileFolderModel::isAbsolutePath(const QString& path)
 QModelIndex CFileFolderModel::indexForPath(const QString& path, QStringList* rest)
 {
     QStringList parts = isPhonePath(path) ? splitPhonePath(path) : splitPCPath(path);
-    const QModelIndex place =
-        isAbsolutePath(path) ? indexOf(m_pRootItem->findChild(parts.first())) : QModelIndex();
+    const QModelIndex place = isAbsolutePath(path) ? findPlace(parts.first()) : QModelIndex();
     if (place.isValid())
         parts.removeFirst();
     return walkPath(place, std::move(parts), rest);
+}
+
+/// The initial index may come before the other explorers have reported their places, so a place
+/// that is not there yet is waited for while they run.
+QModelIndex CFileFolderModel::findPlace(const QString& name)
+{
+    const Item* place = m_pRootItem->findChild(name);
+    while (!place && waitForAnExplorer())
+        place = m_pRootItem->findChild(name);
+    return indexOf(place);
+}
+
+/// False when none runs or the user gives up.
+bool CFileFolderModel::waitForAnExplorer()
+{
+    const auto running =
+        std::ranges::find_if(m_explorers, [this](Job job) { return m_work.isPending(job); });
+    if (running == m_explorers.end())
+        return false;
+    const Job explorer = *running;
+    const Operation operation(*this);
+    return m_work.waitFor(explorer);
 }
 
 QModelIndex CFileFolderModel::indexForRelativePath(const QString& text, const QModelIndex& from,
