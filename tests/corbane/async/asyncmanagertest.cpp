@@ -135,6 +135,24 @@ TEST_F(AsyncManager, AbandonsAThreadThatHangsAndDeletesItWhenItEnds)
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(AsyncManager, WhatAThreadReportedArrivesBeforeItsOperationIsDeleted)
+{
+    Operation* reporting = create("reporting");
+    reporting->work = [reporting] { emit reporting->progress(reporting->getOperationID(), 50); };
+    QObject::connect(reporting, &CAsyncOperation::progress, manager.get(),
+                     [this](int, int percent) { log << "reported " + QString::number(percent); });
+    manager->addOperation(reporting);
+    manager->scheduleThreads();
+    ASSERT_TRUE(waitUntil([&] { return log.contains("reporting ran"); }));
+
+    // A scheduling tick between the thread's end and the delivery of what it queued.
+    reporting->wait();
+    manager->scheduleThreads();
+    manager->waitForOperations();
+
+    EXPECT_EQ(log, QStringList({"reporting ran", "reported 50", "reporting gone"}));
+}
+
 TEST_F(AsyncManager, ReceiversMayAddWaitAndEvenDeleteTheManager)
 {
     QObject::connect(manager->getOperation(add("a")), &CAsyncOperation::operationFinished, [&] {

@@ -54,7 +54,8 @@ int CAsyncManager::addOperation(CAsyncOperation* op)
     const int resource = op->getResourceID();
     m_resources[resource].waiting.append(id);
     m_operations.insert(id, op);
-    connect(op, &QThread::finished, this, &CAsyncManager::scheduleThreads, Qt::QueuedConnection);
+    const auto ended = [this, id] { threadEnded(id); };
+    connect(op, &QThread::finished, this, ended, Qt::QueuedConnection);
     return id;
 }
 
@@ -73,14 +74,21 @@ void CAsyncManager::onScheduleTimer()
     scheduleThreads();
 }
 
-/// Frees one slot whose thread has ended or hangs. False when there is none.
+void CAsyncManager::threadEnded(int id)
+{
+    if (m_operations.contains(id))
+        m_endedThreads.insert(id);
+    scheduleThreads();
+}
+
+/// Frees one slot whose thread's end has arrived, or which hangs. False when there is none.
 bool CAsyncManager::reapOne()
 {
     for (Resource& resource : m_resources) {
         CAsyncOperation* op = getOperation(resource.running);
         if (!op)
             continue;
-        if (op->isFinished()) {
+        if (m_endedThreads.contains(resource.running)) {
             deleteOperation(std::exchange(resource.running, 0));
             return true;
         }
@@ -123,6 +131,7 @@ bool CAsyncManager::advanceQueue(Resource& resource)
 CAsyncOperation* CAsyncManager::release(int id)
 {
     CAsyncOperation* op = m_operations.take(id);
+    m_endedThreads.remove(id);
     if (op->isCancelled())
         op->onCancelled();
     return op;

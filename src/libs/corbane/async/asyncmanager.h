@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 class CAsyncOperation;
@@ -57,6 +58,9 @@ private:
         int running = 0;
     };
 
+    /// The thread's end has come through this thread's event queue, behind every signal that
+    /// the thread queued before it.
+    void threadEnded(int id);
     bool reapOne();
     bool advanceOne();
     bool advanceQueue(Resource& resource);
@@ -67,6 +71,9 @@ private:
     QTimer m_scheduleTimer;
     QList<Resource> m_resources;
     QMap<int, CAsyncOperation*> m_operations;
+    /// Operations whose thread has ended and whose queued signals have all been delivered: only
+    /// these are deleted, since the signals that their destructor emits arrive at once.
+    QSet<int> m_endedThreads;
     QMap<QString, int> m_resourceIds;
     int m_nextOperationId = 1;
 };
