@@ -55,7 +55,7 @@ constexpr int kPcEntries = 100;
 constexpr int kEdits = 5;
 
 /// Prints, sorted as JSON, each entry of a folder's files as "family;given|phone" for a card
-/// and "summary|start in UTC" for an event, read by python3-vobject or, for iCalendar files,
+/// and "summary|start|end in UTC" for an event, read by python3-vobject or, for iCalendar files,
 /// python3-icalendar.
 const QString kReadEntries = uR"(
 import datetime, json, os, sys
@@ -64,18 +64,19 @@ import icalendar, vobject
 def card_line(card):
     return '%s;%s|%s' % (card.n.value.family, card.n.value.given, card.tel.value)
 
-def utc(start):
-    if start.tzinfo is not None:
-        start = start.astimezone(datetime.timezone.utc).replace(tzinfo=None)
-    return start.strftime('%Y%m%dT%H%M%SZ')
+def utc(moment):
+    if moment.tzinfo is not None:
+        moment = moment.astimezone(datetime.timezone.utc).replace(tzinfo=None)
+    return moment.strftime('%Y%m%dT%H%M%SZ')
 
 def event_lines(text):
     if 'VERSION:2.0' in text:
         calendar = icalendar.Calendar.from_ical(text)
-        return ['%s|%s' % (event['SUMMARY'], utc(event.decoded('DTSTART')))
+        return ['%s|%s|%s' % (event['SUMMARY'], utc(event.decoded('DTSTART')),
+                             utc(event.decoded('DTEND')))
                 for event in calendar.walk('VEVENT')]
     event = vobject.readOne(text)
-    return ['%s|%s' % (event.summary.value, utc(event.dtstart.value))]
+    return ['%s|%s|%s' % (event.summary.value, utc(event.dtstart.value), utc(event.dtend.value))]
 
 lines = []
 for name in os.listdir(sys.argv[1]):
@@ -89,10 +90,25 @@ QString phoneNumber(int n)
     return u"+35840%1"_qs.arg(1000000 + n);
 }
 
+QDateTime eventStartTime(int n)
+{
+    return QDateTime(QDate(2027, 1, 4).addDays(n % 300), QTime(8 + n % 9, 30), Qt::UTC);
+}
+
+QString utcText(const QDateTime& moment)
+{
+    return moment.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+}
+
 QString eventStart(int n)
 {
-    return QDateTime(QDate(2027, 1, 4).addDays(n % 300), QTime(8 + n % 9, 30), Qt::UTC)
-        .toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+    return utcText(eventStartTime(n));
+}
+
+/// An hour after the start.
+QString eventEnd(int n)
+{
+    return utcText(eventStartTime(n).addSecs(3600));
 }
 
 /// What both sides must agree on, as the reader prints it.
@@ -103,7 +119,7 @@ QString cardKey(const QString& family, int n)
 
 QString eventKey(const QString& summary, int n)
 {
-    return summary + u'|' + eventStart(n);
+    return summary + u'|' + eventStart(n) + u'|' + eventEnd(n);
 }
 
 /// A card as SyncEvolution's file store keeps it: vCard 3.0.
@@ -118,8 +134,7 @@ QByteArray clientCard(const QString& family, int n)
 QByteArray clientEvent(const QString& summary, int n)
 {
     const QString start = eventStart(n);
-    const QString end =
-        start.left(9) + QString::number(start.mid(9, 2).toInt() + 1) + start.mid(11);
+    const QString end = eventEnd(n);
     return u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel tests//EN\r\nBEGIN:VEVENT\r\n"
            "UID:client-event-%1\r\nDTSTAMP:20261201T000000Z\r\nSUMMARY:%2\r\nDTSTART:%3\r\n"
            "DTEND:%4\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs.arg(n)
@@ -138,8 +153,7 @@ QByteArray pcCard(const QString& uid, const QString& family, int n)
 QByteArray pcEvent(const QString& uid, const QString& summary, int n)
 {
     const QString start = eventStart(n);
-    const QString end =
-        start.left(9) + QString::number(start.mid(9, 2).toInt() + 1) + start.mid(11);
+    const QString end = eventEnd(n);
     return u"BEGIN:VEVENT\r\nUID:%1\r\nSUMMARY:%2\r\nDTSTART:%3\r\nDTEND:%4\r\nEND:VEVENT\r\n"_qs
         .arg(uid, summary, start, end)
         .toUtf8();
