@@ -38,11 +38,13 @@ TEST(Startup, TheProgressBarReachesAcrossAtItsUpperBound)
     EXPECT_EQ(CKavrelProgressCtrl::barRight(5, 5, 5, 300), 0);
 }
 
-TEST(Startup, GlimmetsHelpTopicHasAPageOfItsOwn)
+TEST(Startup, EveryHelpTopicOfGlimmetsWindowsHasAPageOfItsOwn)
 {
     const QString book = platform::findHelpBook(u"Harvane_eng"_qs);
     ASSERT_FALSE(book.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(book + u"/3900.html"_qs));
+    // The main window, the five pages of the settings and the phone chooser.
+    for (int topic : {3900, 3910, 3920, 3930, 3940, 3950, 701})
+        EXPECT_TRUE(QFileInfo::exists(book + u"/%1.html"_qs.arg(topic))) << topic;
 }
 
 } // namespace
