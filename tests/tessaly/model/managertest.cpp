@@ -326,6 +326,34 @@ TEST_F(MessagePhone, TheFirstLoadListsEachMessageOnce)
     EXPECT_EQ(uidsOf(*folder(phone::kFolderInbox)), uids);
 }
 
+// The read that replaces a cancelled one is the load under way until it has ended, also once the
+// cancelled one has handed over what it had: a refresh then replaces it in turn, rather than
+// waiting behind it.
+TEST_F(MessagePhone, ARefreshReplacesTheReadThatWaitsInPlaceOfACancelledOne)
+{
+    device.seed(0, 30);
+    open();
+    const int listed = folder(phone::kFolderInbox)->GetMessageCount();
+    ASSERT_GT(listed, 0);
+    const qsizetype handles = device.openHandleCount();
+
+    // A read that the phone holds, and its replacement, which waits long before it reads.
+    device.fault({u"hang"_qs, u"--function"_qs, u"CAGetFolderInfo"_qs});
+    manager->RefreshFolders({phone::kFolderInbox}, 0);
+    ASSERT_TRUE(support::waitUntil([&] { return device.openHandleCount() > handles; }));
+    constexpr std::uint32_t kLongWaitMs = 2 * std::chrono::milliseconds(support::kPatience).count();
+    manager->RefreshFolders({kDrafts}, kLongWaitMs);
+    device.clearFaults();
+    // The cancelled read hands over what it had read of the Inbox: nothing.
+    ASSERT_TRUE(
+        support::waitUntil([&] { return folder(phone::kFolderInbox)->GetMessageCount() == 0; }));
+    EXPECT_EQ(manager->GetMessageLoadState(), CMessageManager::Loading);
+
+    manager->RefreshFolders({phone::kFolderSent}, 0);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(folder(phone::kFolderInbox)->GetMessageCount(), listed);
+}
+
 TEST_F(MessagePhone, RelinksTheMessageOfAnOpenViewerWhenTheContactsAreReadAgain)
 {
     device.seed(3);

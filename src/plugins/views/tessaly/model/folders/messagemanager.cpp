@@ -13,6 +13,7 @@
 #include "tessaly/model/phone/aoloadfolders.h"
 #include "tessaly/model/phone/aoloadmessages.h"
 #include "tessaly/model/phone/aosavemessage.h"
+#include "tessaly/model/phone/messagehandover.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/phone/readturn.h"
 #include "tessaly/model/utils/utils.h"
@@ -261,9 +262,13 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
     // else sees it; waiting for this thread once per message took longer than reading it.
     connect(operation, &CAO_LoadMessages::CreateNewMessageInstance, this,
             &CMessageManager::LoadMessagesRequest_CreateNewMessageInstance, Qt::DirectConnection);
-    connect(operation, &CAO_LoadMessages::InsertMessage, this,
-            &CMessageManager::LoadMessagesRequest_InsertMessage, Qt::BlockingQueuedConnection);
     const int id = operation->getOperationID();
+    const auto handOver = std::make_shared<CMessageHandOver>();
+    operation->SetHandOver(handOver);
+    m_handOvers.insert(id, handOver);
+    connect(
+        operation, &CAO_LoadMessages::MessagesReady, this,
+        [this, id] { TakeHandedOver(id, false); }, Qt::QueuedConnection);
     connect(
         operation, &CAO_LoadMessages::MessagesFinished, this,
         [this, id](QList<std::uint32_t>* folderList) {
@@ -304,6 +309,8 @@ void CMessageManager::ShowProgressOf(CAO_LoadMessages* operation)
             });
     connect(operation, &CAO_LoadMessages::onProgressEnd, this,
             [this, id](QString status, qint32 total) {
+                // The view hears the end once it lists everything that the read brought.
+                TakeHandedOver(id, true);
                 if (id == m_progressReadId)
                     EndProgress(status, total);
             });
@@ -599,12 +606,7 @@ void CMessageManager::LoadMessagesRequest_CreateNewMessageInstance(int a_iType, 
 void CMessageManager::LoadMessagesRequest_MessagesFinished(int operationId,
                                                            QList<std::uint32_t>* folderList)
 {
-    if (m_closing)
-        return;
-    m_messageState = Loaded;
-    m_messageOperationId = 0;
-    m_messageOperationFolders.clear();
-    if (!m_active || !m_connected)
+    if (m_closing || !m_active || !m_connected)
         return;
     if (m_keepingReads.contains(operationId))
         RereadFolders(operationId, folderList);
@@ -617,6 +619,9 @@ void CMessageManager::LoadMessagesRequest_MessagesFinished(int operationId,
 
 void CMessageManager::MessageLoadEnded(int operationId)
 {
+    TakeHandedOver(operationId, true);
+    m_handOvers.remove(operationId);
+    EndMessageLoad(operationId);
     m_announcedDuringLoads.remove(operationId);
     m_keepingReads.remove(operationId);
     const QList<std::uint32_t> reread = m_rereadFolders.take(operationId);
@@ -631,12 +636,59 @@ void CMessageManager::MessageLoadEnded(int operationId)
     }
 }
 
+void CMessageManager::EndMessageLoad(int operationId)
+{
+    // A read that another one replaced, or a first read beside the full one, is not the load.
+    const bool isTheLoad = operationId == m_messageOperationId || m_messageOperationId == 0;
+    if (!isTheLoad || m_messageState != Loading)
+        return;
+    m_messageState = Loaded;
+    m_messageOperationId = 0;
+    m_messageOperationFolders.clear();
+}
+
+void CMessageManager::TakeHandedOver(int operationId, bool everything)
+{
+    const std::shared_ptr<CMessageHandOver> handOver = m_handOvers.value(operationId);
+    if (!handOver || m_closing)
+        return;
+    bool more = false;
+    QList<AMessage*> messages =
+        everything ? handOver->TakeAll() : handOver->Take(kTakenInAtOnce, more);
+    // The rest in the next turns: the read may have handed over much while this thread was busy.
+    if (more)
+        QMetaObject::invokeMethod(
+            this, [this, operationId] { TakeHandedOver(operationId, false); },
+            Qt::QueuedConnection);
+    if (!messages.isEmpty()) {
+        AddLoadedMessages(messages);
+        m_unsortedReads.insert(operationId);
+    }
+    // A read that hands over while it reads has the list sorted once it has handed everything
+    // over: a sort after each of its batches would take the whole list each time.
+    const bool sortsAtItsEnd = m_keepingReads.contains(operationId) && !everything;
+    if (!sortsAtItsEnd && m_unsortedReads.remove(operationId))
+        emit needSort();
+}
+
 void CMessageManager::LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg,
                                                         QList<std::uint32_t>*)
 {
     if (m_closing || !ap_msg || !mp_phone)
         return;
-    for (AMessage* message : std::as_const(*ap_msg)) {
+    AddLoadedMessages(*ap_msg);
+    // The folders own them now.
+    ap_msg->clear();
+    emit needSort();
+}
+
+void CMessageManager::AddLoadedMessages(const QList<AMessage*>& messages)
+{
+    if (!mp_phone) {
+        qDeleteAll(messages);
+        return;
+    }
+    for (AMessage* message : messages) {
         if (!message)
             continue;
         if (CMessageFolder* folder = FindFolderById(message->GetFolderType()))
@@ -644,9 +696,6 @@ void CMessageManager::LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg
         else
             delete message;
     }
-    // The folders own them now.
-    ap_msg->clear();
-    emit needSort();
 }
 
 void CMessageManager::RemoveUnpinnedMessages(const QList<std::uint32_t>* folderIds,

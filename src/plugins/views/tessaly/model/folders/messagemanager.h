@@ -23,6 +23,7 @@ class CContact;
 class CContactManager;
 class CContext;
 class CMessageFolder;
+class CMessageHandOver;
 class CPhoneDevice;
 class CReadTurn;
 class QWidget;
@@ -152,11 +153,12 @@ private slots:
     void LoadFoldersRequest_FoldersFinished();
     void LoadFoldersRequest_UserFoldersSupported(std::uint32_t userRootFolderID,
                                                  bool rootSupportsWriting);
-    /// Runs on the loader's thread, so it touches nothing of the manager: a message made while the
+    /// Runs on the loader's threads, so it touches nothing of the manager: a message made while the
     /// manager goes is dropped with the rest of the loader's.
     void LoadMessagesRequest_CreateNewMessageInstance(int a_iType, AMessage** app_msg);
     void LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg, QList<std::uint32_t>*);
     void LoadMessagesRequest_MessagesFinished(int operationId, QList<std::uint32_t>* folderList);
+    /// The read has ended, however it ended, and has handed everything over.
     void MessageLoadEnded(int operationId);
     void FolderRequest_Delete(CMessageFolder* ap_folder);
     void MessageRequest_Save(AMessage* ap_msg, QWidget* ap_Parent);
@@ -184,6 +186,12 @@ private:
     /// the read has ended, and then holds what it would hold had it been emptied now, keeping
     /// the messages that viewers hold and those that the phone announced since the read started.
     void RereadFolders(int operationId, const QList<std::uint32_t>* folderIds);
+    /// Takes in what the read has handed over so far, or a part of it now and the rest soon.
+    void TakeHandedOver(int operationId, bool everything);
+    /// Puts messages that a read made into their folders; those without one are deleted.
+    void AddLoadedMessages(const QList<AMessage*>& messages);
+    /// The message load is over when the read that ended was the one under way.
+    void EndMessageLoad(int operationId);
     bool CanLoad() const;
     /// Has the view listen to the phone's changes before a read lists the folders.
     void FollowPhoneChanges();
@@ -246,6 +254,8 @@ private:
     /// Set while the manager goes, so that a loader's last calls change nothing.
     bool m_closing = false;
     static constexpr int kDisposedAtOnce = 2000;
+    /// Of what a read hands over, taken into the folders in one turn of the event loop.
+    static constexpr qsizetype kTakenInAtOnce = 2000;
     QList<AMessage*> m_leftBehind;
     /// Held by viewers while their folders are being read anew; the manager is their parent.
     QList<QPointer<AMessage>> m_pinnedWithoutFolder;
@@ -260,6 +270,10 @@ private:
     /// The reads whose folders keep the messages that they bring unchanged; the others empty the
     /// folders as they start to hand their messages over.
     QSet<int> m_keepingReads;
+    /// For each read queued or running, what it has handed over and the manager not yet taken in.
+    QHash<int, std::shared_ptr<CMessageHandOver>> m_handOvers;
+    /// The reads whose messages were taken in since the list was last asked to sort.
+    QSet<int> m_unsortedReads;
     /// For each read that has begun to hand its messages over, the folders it reads anew.
     QHash<int, QList<std::uint32_t>> m_rereadFolders;
     QTimer m_disposal;

@@ -2,17 +2,25 @@
 
 #include "phone/contentconnection.h"
 #include "tessaly/model/messages/amessage.h"
+#include "tessaly/model/phone/messagehandover.h"
 #include "tessaly/model/phone/readturn.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
-/// Messages handed over in one call, so that the GUI thread is never held for long.
+/// A read hands over while it reads once this many messages are waiting, so that the manager
+/// takes them in while the read goes on.
 constexpr int kDeliveryBatch = 500;
+/// Records turned into messages by one thread at a time, and the threads that do so: together
+/// they keep up with a phone that answers at once.
+constexpr std::size_t kParseBatch = 250;
+constexpr int kParseThreads = 3;
 /// Of the progress of a target: listing its folders, and reading their items.
 constexpr double kListingShare = 10;
 constexpr double kReadingShare = 40;
@@ -20,11 +28,24 @@ constexpr int kTargetShare = 50;
 /// How often a full read that waits for its turn looks whether it was cancelled.
 constexpr std::chrono::milliseconds kTurnPoll{50};
 
+/// A record read from the phone, with the id that names it; both valid while its folder is read.
+template<typename Record>
+struct ReadRecord
+{
+    const phone::CA_ITEM_ID* id;
+    phone::Item<Record> item;
+};
+
+template<typename Record>
+using ReadRecords = std::vector<ReadRecord<Record>>;
+
 } // namespace
 
 CAO_LoadMessages::CAO_LoadMessages(CAsyncManager* manager, int dependency)
     : CAsyncOperation(manager, dependency)
-{}
+{
+    m_parsers.setMaxThreadCount(kParseThreads);
+}
 
 CAO_LoadMessages::~CAO_LoadMessages()
 {
@@ -139,30 +160,71 @@ void CAO_LoadMessages::ReadFolder(std::uint32_t folderId, phone::CAHandle handle
     if (!operation)
         return;
     const auto ids = list.ids();
+    auto records = std::make_shared<ReadRecords<Record>>();
     for (const phone::CA_ITEM_ID& id : ids) {
         if (isCancelled())
-            return;
-        const auto item = operation->read<Record>(id, phone::kReadCached);
+            break;
+        auto item = operation->read<Record>(id, phone::kReadCached);
         if (!item) {
             if (phone::isPhoneGone(item.error()))
-                return;
+                break;
             continue;
         }
+        records->push_back({&id, std::move(*item)});
+        if (records->size() == kParseBatch) {
+            Parse(std::exchange(records, std::make_shared<ReadRecords<Record>>()), kind, folderId);
+            CollectParsed(false);
+        }
+        StepProgress(kReadingShare * share / double(ids.size()));
+    }
+    Parse(std::move(records), kind, folderId);
+    // The records and their ids go with the folder's list and operation.
+    CollectParsed(true);
+}
+
+template<typename Records>
+void CAO_LoadMessages::Parse(std::shared_ptr<Records> records, int kind, std::uint32_t folderId)
+{
+    if (records->empty())
+        return;
+    m_parsing.push_back(QtConcurrent::run(&m_parsers, [this, records, kind, folderId] {
+        QList<AMessage*> messages = MessagesOf(*records, kind, folderId);
+        // Each record is freed on the thread that read it into a message.
+        records->clear();
+        return messages;
+    }));
+}
+
+template<typename Records>
+QList<AMessage*> CAO_LoadMessages::MessagesOf(const Records& records, int kind,
+                                              std::uint32_t folderId)
+{
+    QList<AMessage*> messages;
+    messages.reserve(qsizetype(records.size()));
+    for (const auto& [id, item] : records) {
         std::unique_ptr<AMessage> message = CreateMessage(kind);
         if (!message)
             continue;
-        message->SetTemporaryId(id.temporaryId);
-        message->SetUidData(id.uidLength, id.uid);
-        message->SetStatus(id.status);
-        if (!message->LoadData(&**item, folderId))
+        message->SetTemporaryId(id->temporaryId);
+        message->SetUidData(id->uidLength, id->uid);
+        message->SetStatus(id->status);
+        if (!message->LoadData(&*item, folderId))
             continue;
-        if (isCancelled())
-            return;
         // This object lives in the thread that made the operation, the manager's.
         message->moveToThread(thread());
-        m_loaded.append(message.release());
-        StepProgress(kReadingShare * share / double(ids.size()));
+        messages.append(message.release());
     }
+    return messages;
+}
+
+void CAO_LoadMessages::CollectParsed(bool all)
+{
+    while (!m_parsing.empty() && (all || m_parsing.front().isFinished())) {
+        m_loaded += m_parsing.front().result();
+        m_parsing.pop_front();
+    }
+    if (ReadsBesideFirstPass() && m_loaded.size() >= kDeliveryBatch && m_turn->IsOpen())
+        Deliver();
 }
 
 std::unique_ptr<AMessage> CAO_LoadMessages::CreateMessage(int kind)
@@ -185,12 +247,9 @@ void CAO_LoadMessages::Deliver()
 {
     if (!std::exchange(m_deliveredBefore, true))
         emit MessagesFinished(&m_folderIds);
-    // Each batch is taken over by the manager, which empties it.
-    while (!m_loaded.isEmpty()) {
-        QList<AMessage*> batch = m_loaded.mid(0, kDeliveryBatch);
-        m_loaded.remove(0, batch.size());
-        emit InsertMessage(&batch, &m_folderIds);
-        for (AMessage* message : std::as_const(batch))
-            message->deleteLater();
-    }
+    if (!m_handOver)
+        return;
+    if (m_handOver->Put(m_loaded))
+        emit MessagesReady();
+    m_loaded.clear();
 }
