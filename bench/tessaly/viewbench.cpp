@@ -56,25 +56,29 @@ private:
 
 /// Runs the event loop as the program does, testing the condition now and then; false when the
 /// deadline passed first. (A loop that sleeps between its passes would slow every worker that
-/// waits for the GUI thread.)
+/// waits for the GUI thread.) The condition is tested often enough to tell the end of a step
+/// within a small part of its time, and once more only when the deadline passed: a test may be
+/// slow, such as one that asks another program.
 bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
 {
     if (condition())
         return true;
     QEventLoop loop;
     QTimer check;
+    bool met = false;
     // Not tested again while a test under way turns the event loop itself.
     QObject::connect(&check, &QTimer::timeout, [&] {
         check.stop();
-        if (condition())
+        met = condition();
+        if (met)
             loop.quit();
         else
             check.start();
     });
-    check.start(50);
+    check.start(10);
     QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
     loop.exec();
-    return condition();
+    return met || condition();
 }
 
 double residentMiB()
