@@ -185,11 +185,13 @@ void SlowPhone(benchmark::State& state)
         StallWatch watch;
         QellDeviceManagement management;
         management.initialize({});
-        phone.plug();
+        // Plugged in and renamed by another process, as the user's phone is: waiting for that
+        // program on the GUI thread would count as a hold of the launcher's.
+        support::runBesideEventLoop([&] { phone.plug(); });
         if (!reach(
                 state, [&] { return bool(management.getDevice(phone.serial())); }, "plugged"))
             break;
-        phone.set({"name", "Renamed"});
+        support::runBesideEventLoop([&] { phone.set({"name", "Renamed"}); });
         const QPointer<QellDevice> device = management.getDevice(phone.serial());
         if (!reach(
                 state, [&] { return device->friendlyName() == "Renamed"; }, "renamed"))
