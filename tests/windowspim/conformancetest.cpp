@@ -2,7 +2,14 @@
 
 #include "enginesfixture.h"
 
+#include "support/files.h"
+
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace support;
 using namespace windowspimtest;
@@ -32,4 +39,46 @@ TEST(WindowsPimConformance, AnUnreadableCalendarFailsTheRun)
 TEST(WindowsPimConformance, AContactThatDoesNotReadFailsTheRun)
 {
     checkUnreadableStore(contactsEngine(kVistaPim));
+}
+
+TEST(WindowsPimConformance, AContactsFolderThatCannotBeListedFailsTheRunRatherThanLookEmpty)
+{
+    const QString folder = contactsFolder();
+    const QString friends = folder + u"/Friends"_qs;
+    const QFile::Permissions none{};
+    struct Case
+    {
+        const char* what;
+        bool needsPermissions;
+        std::function<void()> breakStore;
+    };
+    const Case cases[] = {
+        {"a file where the folder should be", false,
+         [] {
+             // Asking for the folder makes it again.
+             const QString folder = contactsFolder();
+             QDir(folder).removeRecursively();
+             support::writeFile(folder, "not a folder");
+         }},
+        {"a folder that its owner may not read", true,
+         [&] { QFile::setPermissions(folder, none); }},
+        {"a sub-folder that its owner may not read", true,
+         [&] {
+             QDir().mkpath(friends);
+             QFile::setPermissions(friends, none);
+         }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        // Permissions hold nobody back who works as root.
+        if (item.needsPermissions && ::geteuid() == 0)
+            continue;
+        support::EngineUnderTest engine = contactsEngine(kVistaPim);
+        engine.breakStore = item.breakStore;
+        checkUnreadableStore(engine);
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QFile::setPermissions(friends, owner);
+        QFile::setPermissions(folder, owner);
+        QFile::remove(folder);
+    }
 }

@@ -21,6 +21,7 @@ inline constexpr HRESULT kContactPathNotFound = HRESULT(0x80070003u);
 inline constexpr HRESULT kContactFileNotFound = HRESULT(0x80070002u);
 inline constexpr HRESULT kContactInsufficientBuffer = HRESULT(0x8007007Au);
 inline constexpr HRESULT kContactInvalidData = HRESULT(0x8007000Du);
+inline constexpr HRESULT kContactAccessDenied = HRESULT(0x80070005u);
 
 /// The classes of the store.
 inline constexpr platform::Guid kContactManagerClass =

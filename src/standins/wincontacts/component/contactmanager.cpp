@@ -82,15 +82,17 @@ wincontacts::HRESULT CContactCollection::Reset()
     m_files = contactFiles(m_folder);
     m_next = 0;
     m_current = {};
-    return 0;
+    return m_files ? 0 : wincontacts::kContactAccessDenied;
 }
 
 wincontacts::HRESULT CContactCollection::Next()
 {
     m_current = {};
-    if (m_next >= m_files.size())
+    if (!m_files)
+        return wincontacts::kContactAccessDenied;
+    if (m_next >= m_files->size())
         return 1;
-    const QString path = m_files.at(m_next++);
+    const QString path = m_files->at(m_next++);
     HRESULT failure = 0;
     const std::optional<ContactData> data = readContactFile(path, &failure);
     if (!data)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace contactstore {
 
 /// The contacts of the user's Contacts folder, read from their files at each request.
@@ -22,7 +24,8 @@ private:
     bool m_initialised = false;
 };
 
-/// The folder's files as they are at `Reset`; a file that does not read fails `Next`.
+/// The folder's files as they are at `Reset`; a file that does not read fails `Next`, and a folder
+/// that cannot be listed fails `Reset` and every `Next`.
 class CContactCollection : public platform::Component<wincontacts::IContactCollection>
 {
 public:
@@ -34,7 +37,7 @@ public:
 
 private:
     QString m_folder;
-    QStringList m_files;
+    std::optional<QStringList> m_files;
     qsizetype m_next = 0;
     platform::ComponentPtr<wincontacts::IContact> m_current;
 };

@@ -4,8 +4,9 @@
 
 #include "platform/folders.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -21,12 +22,35 @@ QString contactsFolder()
     return platform::knownFolder(platform::Folder::Contacts);
 }
 
-QStringList contactFiles(const QString& folder)
+namespace {
+
+/// Adds the contact files of `folder` and its sub-folders to `files`: false when one of these
+/// folders cannot be listed, which would otherwise look like a folder without contacts.
+bool collectContactFiles(const QString& folder, QStringList& files)
+{
+    const QFileInfo info(folder);
+    const QDir listed(folder);
+    if (!info.isDir() || !listed.isReadable())
+        return false;
+    for (const QFileInfo& file : listed.entryInfoList({u"*.contact"_qs}, QDir::Files))
+        files << file.filePath();
+    for (const QFileInfo& child : listed.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!child.isSymLink() && !collectContactFiles(child.filePath(), files))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QStringList> contactFiles(const QString& folder)
 {
     QStringList files;
-    QDirIterator walk(folder, {u"*.contact"_qs}, QDir::Files, QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        files << walk.next();
+    // A folder that was never made holds no contacts yet.
+    if (!QFileInfo::exists(folder))
+        return files;
+    if (!collectContactFiles(folder, files))
+        return std::nullopt;
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -36,7 +60,8 @@ std::optional<ContactData> readContactFile(const QString& path, HRESULT* failure
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (failure)
-            *failure = file.exists() ? HRESULT(0x80070005u) : wincontacts::kContactFileNotFound;
+            *failure = file.exists() ? wincontacts::kContactAccessDenied
+                                     : wincontacts::kContactFileNotFound;
         return std::nullopt;
     }
     std::optional<ContactData> contact = ContactData::fromXml(file.readAll());
@@ -70,7 +95,7 @@ public:
             return known;
         index.clear();
         QString found;
-        for (const QString& path : contactFiles(folder)) {
+        for (const QString& path : contactFiles(folder).value_or(QStringList())) {
             const std::optional<ContactData> contact = readContactFile(path);
             if (!contact)
                 continue;

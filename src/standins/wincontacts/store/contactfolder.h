@@ -13,8 +13,9 @@ namespace contactstore {
 
 /// The user's Contacts folder.
 QString contactsFolder();
-/// Its contact files, sub-folders included, in order of their paths.
-QStringList contactFiles(const QString& folder);
+/// Its contact files, sub-folders included, in order of their paths; none for a folder that does
+/// not exist yet, and no list at all when the folder or one of its sub-folders cannot be listed.
+std::optional<QStringList> contactFiles(const QString& folder);
 /// The contact of a file; empty, with the failure, for a file that cannot be read or parsed.
 std::optional<ContactData> readContactFile(const QString& path, HRESULT* failure = nullptr);
 /// Replaces the file in one step: true when it was written whole.

@@ -69,8 +69,13 @@ QJsonValue valueJson(const ContactValue& value)
 
 int dump(const QString& folder)
 {
+    const std::optional<QStringList> files = contactFiles(folder);
+    if (!files) {
+        std::fprintf(stderr, "The folder %s cannot be read.\n", qPrintable(folder));
+        return 1;
+    }
     QJsonArray contacts;
-    for (const QString& path : contactFiles(folder)) {
+    for (const QString& path : *files) {
         HRESULT failure = 0;
         const std::optional<ContactData> contact = readContactFile(path, &failure);
         QJsonObject entry{{u"file"_qs, QDir(folder).relativeFilePath(path)}};
