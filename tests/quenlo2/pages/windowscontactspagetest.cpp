@@ -1,5 +1,6 @@
 // The Windows Contacts page in a wizard: the local calendars listed, the stored one shown, a
-// missing choice or file refused with its message, and a choice stored on leaving.
+// missing choice or file refused with its message, a choice stored on leaving, and contacts alone
+// applied with no calendar.
 
 #include "pagesfixture.h"
 
@@ -174,4 +175,21 @@ TEST_F(WindowsContactsPage, TheStoredCalendarNeedsNoFileCheckAndContactsAloneDis
     sheet.PressButton(CKavrelPropertySheet::ID_WIZBACK);
     ASSERT_EQ(sheet.GetActivePage(), &page);
     EXPECT_FALSE(combo()->isEnabled());
+}
+
+TEST_F(WindowsContactsPage, APartnershipOfContactsAloneAppliesWithNoCalendarChosen)
+{
+    // As every Windows 7 partnership: no calendar type, so the list is disabled and stays empty.
+    ASSERT_TRUE(sheet.Create());
+    setups.m_SynchSetup.ModifyDataTypes(0, 0x0F);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    ASSERT_EQ(sheet.GetActivePage(), &next);
+    auto* list = qobject_cast<QComboBox*>(next.GetDlgItem(CWindowsContactsPage::kCalendarCombo));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_TRUE(list->currentText().isEmpty());
+
+    EXPECT_TRUE(next.OnApply());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(setups.GetWindows7PIMSetup()->GetCalendarName().isEmpty());
 }

@@ -69,12 +69,18 @@ void CWindowsContactsPage::fillCalendarList()
         m_calendars.SetCurSel(0);
 }
 
+bool CWindowsContactsPage::synchronisesCalendar() const
+{
+    CSetupCollection* setups = GetSetupCollection();
+    return setups && setups->m_SynchSetup.IsAnyDataTypeEnabled(kCalendarTypes);
+}
+
 bool CWindowsContactsPage::OnSetActive()
 {
     const bool shown = CKavrelPropertyPage::OnSetActive();
     loadCalendar();
-    if (CSetupCollection* setups = GetSetupCollection())
-        ApplyToChildren(setups->m_SynchSetup.IsAnyDataTypeEnabled(kCalendarTypes));
+    if (GetSetupCollection())
+        ApplyToChildren(synchronisesCalendar());
     NotifySheet(syncdialogs::PSWIZB_BACK | syncdialogs::PSWIZB_NEXT);
     return shown;
 }
@@ -87,7 +93,9 @@ bool CWindowsContactsPage::OnKillActive()
 
 bool CWindowsContactsPage::OnApply()
 {
-    if (!CheckCalendar())
+    // A partnership of contacts alone, as every Windows 7 one is, needs no calendar: the list is
+    // disabled then, and could not give one.
+    if (synchronisesCalendar() && !CheckCalendar())
         return false;
     storeCalendar();
     return CKavrelPropertyPage::OnApply();

@@ -44,6 +44,7 @@ protected:
 
 private:
     syncmodel::CPimCalendarSetup* calendarSetup() const;
+    bool synchronisesCalendar() const;
     void fillCalendarList();
     QString chosenPath();
     void storeCalendar();
