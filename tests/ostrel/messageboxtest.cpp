@@ -103,6 +103,11 @@ TEST_F(MessageBox, EveryButtonSetAnswersWithThePressedButton)
         {MB_YESNO, IDYES, Press::Mouse, IDYES},
         {MB_YESNO, IDNO, Press::Enter, IDNO},
         {MB_YESNO, 0, Press::Escape, IDCANCEL},
+        // The caller's default button: a question that confirms a deletion makes No the default.
+        {MB_YESNO | MB_DEFBUTTON2, 0, Press::Enter, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, 0, Press::Enter, IDCANCEL},
+        {MB_OKCANCEL | MB_DEFBUTTON2, 0, Press::Enter, IDCANCEL},
+        {MB_OK | MB_DEFBUTTON2, 0, Press::Enter, IDOK},
         {MB_CANCELONLY, IDCANCEL, Press::Mouse, IDCANCEL},
         {MB_CANCELONLY, 0, Press::Enter, IDCANCEL},
         {MB_RETRYCANCEL, IDYES, Press::Mouse, IDYES},

@@ -321,11 +321,11 @@ void CZeltCommonMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
     const int count = int(set->ids.size());
     const int minimum = count * buttonWidth + 21 * (count + 1);
     ResizeDialog(dialog->width(), minimum, dialog->height(), nullptr);
+    m_parts->defaultId = defaultButtonOf(*set, m_type);
     placeButtonRow(dialog, *set, dialog->width() - count * buttonWidth - 5 * (count - 1) - 20,
                    CZeltWindowBackgroundCtrl::BottomRowTop(buttonHeight, dialog->height()),
-                   buttonWidth,
+                   buttonWidth, m_parts->defaultId,
                    [this](std::size_t index) { m_parts->buttons[index].UnsubclassWindow(true); });
-    m_parts->defaultId = set->defaultId;
 }
 
 void CZeltCommonMessageBox::CreateTextAndIcon()

@@ -30,6 +30,9 @@ inline constexpr std::uint32_t MB_ICONEXCLAMATION = 0x30;
 inline constexpr std::uint32_t MB_ICONWARNING = MB_ICONEXCLAMATION;
 inline constexpr std::uint32_t MB_ICONINFORMATION = 0x40;
 inline constexpr std::uint32_t MB_USERICON = 0x80;
+/// The second or third button of the row answers Enter, in place of the set's own default.
+inline constexpr std::uint32_t MB_DEFBUTTON2 = 0x100;
+inline constexpr std::uint32_t MB_DEFBUTTON3 = 0x200;
 inline constexpr std::uint32_t MB_RIGHT = 0x80000;
 inline constexpr std::uint32_t MB_RTLREADING = 0x100000;
 

@@ -318,10 +318,10 @@ void CZeltMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
     const int count = int(set->ids.size());
     const int minimum = count * buttonWidth + 21 * (count + 1);
     ResizeDialog(dialog->width(), minimum, dialog->height(), nullptr);
+    m_parts->defaultId = defaultButtonOf(*set, m_type);
     placeButtonRow(dialog, *set, (dialog->width() - count * buttonWidth - 5 * (count - 1)) / 2,
-                   dialog->height() - buttonHeight - 10, buttonWidth,
+                   dialog->height() - buttonHeight - 10, buttonWidth, m_parts->defaultId,
                    [this](std::size_t index) { m_parts->buttons[index].UnsubclassWindow(true); });
-    m_parts->defaultId = set->defaultId;
 }
 
 void CZeltMessageBox::ResizeDialog(int currentWidth, int width, int height, QRect* client)

@@ -32,6 +32,16 @@ const MessageBoxButtonSet* findButtonSet(std::span<const MessageBoxButtonSet> se
     return nullptr;
 }
 
+int defaultButtonOf(const MessageBoxButtonSet& set, std::uint32_t type)
+{
+    constexpr std::uint32_t kSecondButton = 0x100;
+    constexpr std::uint32_t kThirdButton = 0x200;
+    const std::size_t place = (type & kThirdButton) ? 2 : (type & kSecondButton) ? 1 : 0;
+    if (place == 0 || place >= set.ids.size())
+        return set.defaultId;
+    return set.ids[place];
+}
+
 void widenDialog(QDialog* dialog, int currentWidth, int width, int height, QRect* client)
 {
     if (currentWidth >= width)
@@ -52,7 +62,7 @@ void fitTemplateButtons(QDialog* dialog)
 }
 
 void placeButtonRow(QDialog* dialog, const MessageBoxButtonSet& set, int x, int y, int buttonWidth,
-                    const std::function<void(std::size_t)>& detach)
+                    int focused, const std::function<void(std::size_t)>& detach)
 {
     for (std::size_t index = 0; index < kMessageBoxButtonIds.size(); ++index) {
         const int id = kMessageBoxButtonIds[index];
@@ -70,8 +80,8 @@ void placeButtonRow(QDialog* dialog, const MessageBoxButtonSet& set, int x, int 
             x += buttonWidth + 5;
         }
     }
-    if (QWidget* first = dialogItem(dialog, std::uint32_t(set.ids.front())))
-        first->setFocus();
+    if (QWidget* button = dialogItem(dialog, std::uint32_t(focused)))
+        button->setFocus();
 }
 
 std::optional<int> endingButtonOf(QEvent* event, const QDialog* dialog, int defaultId)

@@ -37,11 +37,16 @@ const MessageBoxButtonSet* findButtonSet(std::span<const MessageBoxButtonSet> se
 /// it is made wide and high enough to show them whole.
 void fitTemplateButtons(QDialog* dialog);
 
+/// The button of the set that Enter answers: the second or third of its row when the type asks
+/// for it (0x100, 0x200; a caller confirming a deletion makes No the default so), else the set's
+/// own default.
+int defaultButtonOf(const MessageBoxButtonSet& set, std::uint32_t type);
+
 /// Removes the buttons that the set does not show, after `detach` with each one's index, and
 /// lines up the set's from `x` at `y`, 5 pixels apart, mirrored in a right-to-left box; the
-/// first of them takes the focus.
+/// button `focused` takes the focus.
 void placeButtonRow(QDialog* dialog, const MessageBoxButtonSet& set, int x, int y, int buttonWidth,
-                    const std::function<void(std::size_t)>& detach);
+                    int focused, const std::function<void(std::size_t)>& detach);
 
 /// Detaches the controls from the template's four buttons, in the order of kMessageBoxButtonIds,
 /// and destroys each button that still exists.
