@@ -1,8 +1,10 @@
-// Whole runs against an address book that another program holds, that finds the disk full, or
-// that answers so slowly that a run can be killed in the middle of its writes.
+// Whole runs against an address book that another program holds, whose folder cannot be read,
+// that finds the disk full, or that answers so slowly that a run can be killed in the middle of
+// its writes.
 
 #include "wabfixture.h"
 
+#include "support/files.h"
 #include "support/phone/wholerun/wholerun.h"
 #include "support/process.h"
 
@@ -11,12 +13,15 @@
 #include "platform/storage/storageerror.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 using namespace support;
 using namespace syncmodel;
@@ -69,6 +74,35 @@ TEST_F(AddressBookStoreFaults, AnAddressBookHeldOrDamagedFailsTheRunAndThePhoneK
 
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(contacts(), kContactCount);
+}
+
+TEST_F(AddressBookStoreFaults, AFolderThatCannotBeListedFailsTheRunAndThePhoneKeepsAll)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    ASSERT_EQ(contactFiles(), kContactCount);
+    const QByteArray phoneBefore = phoneDump();
+    const QString folder = sharedContacts();
+    const QString aside = folder + u".aside"_qs;
+
+    // A file where the folder was, which holds everybody back; and, for anybody but root, the
+    // folder without its owner's permissions.
+    ASSERT_TRUE(QDir().rename(folder, aside));
+    support::writeFile(folder, "not a folder");
+    EXPECT_NE(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(aside, folder));
+    if (::geteuid() != 0) {
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions{}));
+        EXPECT_NE(synchronise(), 0) << reports();
+        EXPECT_EQ(phoneDump(), phoneBefore);
+        ASSERT_TRUE(QFile::setPermissions(folder, owner));
+    }
+
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(contacts(), kContactCount);
+    EXPECT_EQ(phoneDump(), phoneBefore);
 }
 
 TEST_F(AddressBookStoreFaults, AFullDiskFailsTheRunOnceAsAFullDiskAndTheRunAfterItCompletes)

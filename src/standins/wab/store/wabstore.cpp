@@ -107,6 +107,10 @@ std::optional<PropertyBag> WabStore::loadFile(const QString& path) const
 
 std::optional<std::vector<PropertyBag>> WabStore::list() const
 {
+    // A folder not made yet holds nobody; one that cannot be listed is not an empty address book.
+    const QFileInfo folder(m_folder);
+    if (folder.exists() && !(folder.isDir() && QDir(m_folder).isReadable()))
+        return std::nullopt;
     std::vector<PropertyBag> entries;
     const QStringList names =
         QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);

@@ -30,7 +30,8 @@ public:
     static QByteArray containerId();
     static bool isContactId(const QByteArray& entryId);
 
-    /// Every entry, in the order of their identifiers; none when one cannot be read.
+    /// Every entry, in the order of their identifiers; none when the folder or one of its entries
+    /// cannot be read.
     std::optional<std::vector<PropertyBag>> list() const;
     /// The entry, with PR_ENTRYID and PR_OBJECT_TYPE; none when it is not there or damaged.
     std::optional<PropertyBag> load(const QByteArray& entryId) const;
