@@ -158,6 +158,7 @@ void QellMainWindow::createTray()
                                           tr("[Exit]"));
     connect(exit, &QAction::triggered, this, &QellMainWindow::closeApplication);
     m_systemTray->setContextMenu(m_trayMenu);
+    m_systemTray->keepMenuOpen(m_trayMenu);
     m_systemTray->show();
 }
 

@@ -1,5 +1,10 @@
 #include "harvane/mainwindow/systemtrayicon.h"
 
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QWindow>
+
 #include <utility>
 
 namespace harvane {
@@ -11,6 +16,14 @@ constexpr std::chrono::milliseconds kPlaceCheckInterval{50};
 bool isInNotificationArea(const QRect& place)
 {
     return !place.isEmpty() && !place.topLeft().isNull();
+}
+
+/// Whether the window that has the launcher's focus has left the screen, so that the toolkit's
+/// news of the lost focus is still to come.
+bool focusIsLeaving()
+{
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return focus && !focus->isExposed();
 }
 
 } // namespace
@@ -30,6 +43,19 @@ void QellSystemTrayIcon::showMessage(const QString& title, const QString& text, 
     if (!m_placeCheck.isActive())
         m_waited.start();
     showWhenPlaced();
+}
+
+void QellSystemTrayIcon::keepMenuOpen(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this,
+            [this] { m_menuAwaitsDeactivation = focusIsLeaving(); });
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] {
+        if (!std::exchange(m_menuAwaitsDeactivation, false)
+            || QGuiApplication::applicationState() == Qt::ApplicationActive)
+            return;
+        // The toolkit is closing all menus; this one opens again once it is done.
+        QTimer::singleShot(0, menu, [menu, place = menu->pos()] { menu->popup(place); });
+    });
 }
 
 void QellSystemTrayIcon::trayMessageClicked()

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <optional>
 
+class QMenu;
+
 namespace harvane {
 
 /// The launcher's tray icon. A click on a balloon is passed on with the object that showed it:
@@ -26,6 +28,11 @@ public:
                      MessageIcon icon = QSystemTrayIcon::Information, int msecs = 10000);
 
     static constexpr std::chrono::milliseconds kPlaceWait{3000};
+
+    /// Keeps `menu`, the icon's context menu, open when the launcher's windows have just been
+    /// minimised or hidden. The toolkit takes in that such a window lost the focus only a moment
+    /// later, and then closes every open menu: a menu that opened in that moment is opened again.
+    void keepMenuOpen(QMenu* menu);
 
     /// The owner of the last balloon shown; never reset.
     const QObject* invoker = nullptr;
@@ -54,6 +61,8 @@ private:
     void showWhenPlaced();
 
     std::optional<Balloon> m_waiting;
+    /// The menu has opened while the launcher's focus was on a window no longer on the screen.
+    bool m_menuAwaitsDeactivation = false;
     QElapsedTimer m_waited;
     QTimer m_placeCheck;
 };
