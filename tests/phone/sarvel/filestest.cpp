@@ -4,8 +4,10 @@
 #include "phone/filesession.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
+#include "support/process.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -13,12 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <future>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace phone;
 
@@ -279,25 +277,12 @@ TEST_F(Files, TheFreeRoomFollowsEveryWriteAndDeleteAndIsCountedAnewAfterAPlug)
     EXPECT_EQ(free(), 940);
 }
 
-/// Runs `work` in a process of its own, which ends with it; false when that did not happen
-/// within ten seconds, and the process is killed.
-bool inChildProcess(const std::function<void()>& work)
+/// Runs the tests' file peer, a process of its own that writes to the phone: its exit code, or -1
+/// when it was killed.
+int runFilePeer(const QStringList& arguments)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        work();
-        ::_exit(0);
-    }
-    for (int waited = 0; child > 0 && waited < 1000; ++waited) {
-        if (::waitpid(child, nullptr, WNOHANG) == child)
-            return true;
-        ::usleep(10'000);
-    }
-    if (child > 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
-    return false;
+    const QString peer = QCoreApplication::applicationDirPath() + "/sarvel_filepeer";
+    return support::run(peer, arguments).exitCode;
 }
 
 TEST_F(Files, TheFreeRoomStaysRightWhenProcessesWriteAtOnceOrAWriterIsKilled)
@@ -307,35 +292,20 @@ TEST_F(Files, TheFreeRoomStaysRightWhenProcessesWriteAtOnceOrAWriterIsKilled)
     EXPECT_EQ(free(), 100000);
 
     // Four processes, each writing twenty files of a hundred bytes at the same time.
-    std::vector<std::future<bool>> writers;
-    for (int process = 0; process < 4; ++process)
-        writers.push_back(std::async(std::launch::async, [&, process] {
-            return inChildProcess([&] {
-                const auto own = FileSession::open(device.serial());
-                for (int file = 0; own && file < 20; ++file)
-                    own->writeFile(card / u"w%1-%2"_qs.arg(process).arg(file),
-                                   QByteArray(100, 'w'));
-            });
-        }));
-    for (std::future<bool>& writer : writers)
-        EXPECT_TRUE(writer.get());
+    std::vector<std::future<int>> writers;
+    for (int process = 0; process < 4; ++process) {
+        const QStringList arguments = {"write", device.serial(), u"w%1"_qs.arg(process), "20"};
+        writers.push_back(std::async(std::launch::async, runFilePeer, arguments));
+    }
+    for (std::future<int>& writer : writers)
+        EXPECT_EQ(writer.get(), 0);
     EXPECT_EQ(free(), 100000 - 8000);
 
     // A process killed in the middle of a copy had its room counted already.
     QTemporaryDir marks;
     const QString reached = marks.filePath(u"copying"_qs);
     const QString source = pcFile("large", QByteArray(50000, 'l'));
-    inChildProcess([&] {
-        const auto own = FileSession::open(device.serial());
-        ProgressListener killing;
-        killing.react = [&](std::uint32_t) {
-            support::writeFile(reached, "yes");
-            ::raise(SIGKILL);
-            return SARV_OK;
-        };
-        const auto registration = own->listen(&killing);
-        own->copyToPhone(source, card, Overwrite::No);
-    });
+    EXPECT_EQ(runFilePeer({"copy-and-die", device.serial(), source, reached}), -1);
     ASSERT_TRUE(QFile::exists(reached)) << "the copy never started";
     EXPECT_TRUE(device.fileContents("E:\\large").isEmpty());
     EXPECT_EQ(free(), 100000 - 8000);
