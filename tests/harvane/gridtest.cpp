@@ -12,6 +12,7 @@
 #include "support/wait.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -140,6 +141,21 @@ TEST_F(Grid, TheSuitesProgramsBringPicturesAsLargeAsTheGridDrawsThem)
         EXPECT_GE(found->icon.width(), kGridPicture) << program.toStdString();
         EXPECT_GE(found->icon.height(), kGridPicture) << program.toStdString();
         EXPECT_FALSE(found->centeredIcon.isNull()) << program.toStdString();
+    }
+}
+
+// Beside the programs' square pictures, a built-in item's must not look squashed.
+TEST_F(Grid, TheBuiltInItemsBringSquarePicturesAsLargeAsTheGridDrawsThem)
+{
+    constexpr int kGridPicture = 48;
+    thread.start();
+    ASSERT_TRUE(thread.wait(QDeadlineTimer(std::chrono::seconds(30))));
+    const QList<QellApplicationListItem*> items = model.applications() + model.addons();
+    ASSERT_FALSE(items.isEmpty());
+    for (const QellApplicationListItem* item : items) {
+        const std::string name = item->title.toStdString();
+        EXPECT_EQ(item->icon.size(), QSize(kGridPicture, kGridPicture)) << name;
+        EXPECT_EQ(item->centeredIcon.width(), item->centeredIcon.height()) << name;
     }
 }
 
