@@ -44,13 +44,6 @@ constexpr QPoint kFirstButtonFromBottomRight(97, 26);
 constexpr auto kFirstQuery = 60s;
 constexpr int kClickAgainMs = 5000;
 
-QString selectedPhone()
-{
-    return platform::Registry::user()
-        .string(u"Software\\Kavrel\\Portmoot"_qs, u"selectedPhone"_qs)
-        .value_or(QString());
-}
-
 /// The phone's form of a moment of `day` in the PC's local time.
 QByteArray utcOn(const QDate& day, QTime time)
 {

@@ -1,5 +1,6 @@
 #include "launcherrun.h"
 
+#include "platform/registry.h"
 #include "platform/resolver.h"
 #include "support/process.h"
 #include "support/xwindows.h"
@@ -50,9 +51,40 @@ bool LauncherRun::exitWithin(std::chrono::milliseconds limit)
            && exiting.elapsed() <= limit.count();
 }
 
+QString selectedPhone()
+{
+    return platform::Registry::user()
+        .string(u"Software\\Kavrel\\Portmoot"_qs, u"selectedPhone"_qs)
+        .value_or(QString());
+}
+
 qint64 launcherId(const QString& window)
 {
     return support::run(u"xdotool"_qs, {u"getwindowpid"_qs, window}).output.trimmed().toLongLong();
+}
+
+QStringList gridCell(int index, int windowWidth)
+{
+    // The grid lies right of the phone pane's column.
+    constexpr int kCell = 68;
+    constexpr int kGridTop = 61;
+    constexpr int kPhoneColumn = 156;
+    const int columns = (windowWidth - 2 - kPhoneColumn) / kCell;
+    return {QString::number(1 + kPhoneColumn + (index % columns) * kCell + kCell / 2),
+            QString::number(kGridTop + (index / columns) * kCell + kCell / 2)};
+}
+
+bool clickAnswer(const QString& balloon)
+{
+    // From the balloon's left and from its bottom.
+    const QPoint answerButton(170, 60);
+    const QRect place = support::windowGeometry(balloon);
+    return support::run(u"xdotool"_qs,
+                        {u"mousemove"_qs, u"--window"_qs, balloon,
+                         QString::number(answerButton.x()),
+                         QString::number(place.height() - answerButton.y()), u"click"_qs, u"1"_qs})
+               .exitCode
+           == 0;
 }
 
 QStringList otherWindowsOf(qint64 launcher, const QStringList& known)

@@ -2,6 +2,8 @@
 
 #include "support/traybar.h"
 
+#include <QRect>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -36,8 +38,19 @@ private:
     QProcess m_launcher;
 };
 
+/// The serial of the phone that the launcher has selected; empty for none or one in a USB mode
+/// that hides its serial.
+QString selectedPhone();
+
 /// The process that shows the window.
 qint64 launcherId(const QString& window);
+
+/// The middle of the grid's cell at `index`, in the main window, with the cells of its width:
+/// x and y as xdotool takes them.
+QStringList gridCell(int index, int windowWidth);
+
+/// Clicks the answer button of the call balloon.
+[[nodiscard]] bool clickAnswer(const QString& balloon);
 
 /// The launcher's visible windows other than `known` that are wider than a tray icon: its
 /// dialogs, balloons and menus.

@@ -42,8 +42,6 @@ const QPoint kSettingsMenu(88, 45);
 const QPoint kHelpMenu(131, 45);
 constexpr int kMessagesButtonX = 152;
 constexpr int kToolBarFromBottom = 17;
-// The call balloon's answer button, from its left and from its bottom.
-const QPoint kAnswerButton(170, 60);
 // In the launcher's dialogs, the first of the buttons at the bottom right.
 constexpr int kFirstButtonFromRight = 97;
 constexpr int kButtonFromBottom = 26;
@@ -55,13 +53,6 @@ constexpr qint64 kContactReading = 17000;
 QString temporaryFile(const QString& name)
 {
     return platform::knownFolder(platform::Folder::Temporary) + u'/' + name;
-}
-
-QString selectedPhone()
-{
-    return platform::Registry::user()
-        .string(u"Software\\Kavrel\\Portmoot"_qs, u"selectedPhone"_qs)
-        .value_or(u"<none>"_qs);
 }
 
 QString friendlyName(const support::VirtualPhone& phone)
@@ -597,13 +588,7 @@ TEST_F(PhonePanes, ACallFromAContactIsShownInTheCallBalloonAndAnsweredFromIt)
     QThread::msleep(500);
     support::saveScreen(u"harvane-call-balloon"_qs);
 
-    const QRect place = support::windowGeometry(balloon);
-    ASSERT_EQ(
-        support::run(u"xdotool"_qs,
-                     {u"mousemove"_qs, u"--window"_qs, balloon, QString::number(kAnswerButton.x()),
-                      QString::number(place.height() - kAnswerButton.y()), u"click"_qs, u"1"_qs})
-            .exitCode,
-        0);
+    ASSERT_TRUE(clickAnswer(balloon));
     EXPECT_TRUE(waitUntil([&] { return lastCallState() == u"connected"_qs; }))
         << lastCallState().toStdString();
     phone.run("hangup");

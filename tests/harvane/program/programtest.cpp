@@ -50,18 +50,6 @@ QString actionsFile()
     return platform::knownFolder(platform::Folder::Temporary) + u"/actions.jsonl"_qs;
 }
 
-/// The middle of the grid's cell at `index`, in the main window, with the cells of its width.
-/// The grid lies right of the phone pane's column.
-QStringList cellOf(int index, int windowWidth)
-{
-    constexpr int kCell = 68;
-    constexpr int kGridTop = 61;
-    constexpr int kPhoneColumn = 156;
-    const int columns = (windowWidth - 2 - kPhoneColumn) / kCell;
-    return {QString::number(1 + kPhoneColumn + (index % columns) * kCell + kCell / 2),
-            QString::number(kGridTop + (index / columns) * kCell + kCell / 2)};
-}
-
 /// The grid's items in the order of their places: the suite's programs, the hosted views, the
 /// phone explorer and the web items.
 enum GridItem {
@@ -76,15 +64,6 @@ enum GridItem {
     Updater,
     Map
 };
-
-/// The serial of the phone that the launcher has selected; empty for none or one in a USB mode
-/// that hides its serial.
-QString selectedPhone()
-{
-    return platform::Registry::user()
-        .string(u"Software\\Kavrel\\Portmoot"_qs, u"selectedPhone"_qs)
-        .value_or(QString());
-}
 
 /// Whether a process runs the program file.
 bool isRunning(const QString& program)
@@ -211,7 +190,7 @@ protected:
     /// Clicks the grid's item in the main window.
     [[nodiscard]] static bool clickItem(const QString& window, GridItem item)
     {
-        const QStringList cell = cellOf(item, support::windowGeometry(window).width());
+        const QStringList cell = gridCell(item, support::windowGeometry(window).width());
         return support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, cell.at(0),
                                             cell.at(1), u"click"_qs, u"1"_qs})
                    .exitCode
