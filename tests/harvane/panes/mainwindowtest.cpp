@@ -1,5 +1,6 @@
 // The launcher's main window as the application builds it, offscreen: the grid's offer of the
-// successor suite across a reset of the grid, and F5 over the calendar pane.
+// successor suite across a reset of the grid, F5 over the calendar pane and a transfer's progress
+// beside the panes.
 
 #include "../phone/phonefixture.h"
 
@@ -9,6 +10,7 @@
 #include "harvane/grid/applicationlistitem.h"
 #include "harvane/grid/applicationlistmodel.h"
 #include "harvane/mainwindow/mainwindow.h"
+#include "harvane/phonepane/phoneselector.h"
 #include "harvane/widgets/genericpane/genericpane.h"
 #include "harvane/widgets/genericpane/genericpanesizegrip.h"
 #include "platform/folders.h"
@@ -108,4 +110,29 @@ TEST_F(LauncherWindow, F5ReadsTheShownCalendarAgain)
 
     QTest::keyClick(window.get(), Qt::Key_F5);
     EXPECT_EQ(readings.size(), 1);
+}
+
+// The panes grow over the lower part of the phone selector, where a transfer shows its progress
+// and its cancel button.
+TEST_F(LauncherWindow, ATransferShowsItsProgressAboveThePaneThatGrowsOverIt)
+{
+    window->show();
+    window->showPhonePanes(true, true);
+    QellGenericPane* pane = window->genericPane();
+    ASSERT_TRUE(waitUntil([&] { return pane->isVisible() && pane->height() > 100; }));
+    QellPhoneSelector* selector = window->phoneSelector();
+    QWidget* column = selector->parentWidget();
+    const QPoint bar = selector->transferProgressBar->mapTo(
+        column, selector->transferProgressBar->rect().center());
+    const auto paneIsOnTop = [&] {
+        QWidget* shown = column->childAt(bar);
+        return shown == pane || pane->isAncestorOf(shown);
+    };
+    ASSERT_TRUE(paneIsOnTop()) << "the pane does not reach over the transfer area";
+
+    QellProgressHandler& progress = selector->progressHandler();
+    emit progress.Sig_show();
+    EXPECT_EQ(column->childAt(bar), selector->transferProgressBar);
+    emit progress.Sig_hide();
+    EXPECT_TRUE(paneIsOnTop());
 }

@@ -95,6 +95,14 @@ void QellMainWindow::connectPanesToPhones()
     connect(phones, &QellPhoneSelector::Sig_mobileWrongMode, m_applicationList,
             &QellApplicationList::mobileWrongMode);
 
+    // A transfer's label, progress bar and cancel button lie in the lower part of the phone
+    // selector, over which the message and calendar panes grow: while they show, the selector
+    // lies above the panes, and afterwards below them again.
+    QellProgressHandler& progress = phones->progressHandler();
+    connect(&progress, &QellProgressHandler::Sig_show, phones, &QWidget::raise);
+    connect(&progress, &QellProgressHandler::Sig_hide, phones,
+            [phones, messages] { phones->stackUnder(messages); });
+
     m_phoneToolBar->connectSmsBrowser();
     phones->initialize();
     if (QellDeviceManagement* management = phones->deviceManagement())
