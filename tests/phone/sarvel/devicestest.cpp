@@ -86,6 +86,10 @@ TEST_F(Devices, PluggedPhonesAreListed)
     EXPECT_EQ(manager->type(basic.serial())->deviceType, kDeviceTypeBasic);
     EXPECT_EQ(manager->capabilities(device.serial())->groups, kSupported);
     EXPECT_EQ(manager->capabilities(basic.serial())->groups, 0u);
+    EXPECT_EQ(manager->capabilities(device.serial())->notifications,
+              kNotifiesCalls | kNotifiesBattery | kNotifiesMessages);
+    EXPECT_EQ(manager->capabilities(basic.serial())->notifications,
+              kNotifiesBattery | kNotifiesMessages);
 
     basic.unplug();
     EXPECT_EQ(manager->device(basic.serial()).error(), ESARV_DEVICE_NOT_FOUND);

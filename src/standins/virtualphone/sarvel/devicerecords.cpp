@@ -91,8 +91,9 @@ Code fill(const PhoneState& state, DeviceCapabilityRecord& record)
               .groups = bitIf(Groups, kSupported),
               .sms = bitIf(TextMessages, kSupported),
               .mms = bitIf(MultimediaMessages, kSupported),
-              .notifications =
-                  bitIf(Calls, kNotifiesCalls) | bitIf(TextMessages, kNotifiesMessages)};
+              // Every model reports its battery, also by notification.
+              .notifications = bitIf(Calls, kNotifiesCalls) | kNotifiesBattery
+                               | bitIf(TextMessages, kNotifiesMessages)};
     return SARV_OK;
 }
 
