@@ -1,5 +1,6 @@
 #include "smlserver/support/agenttransport.h"
 
+#include "platform/messages/windowmessages.h"
 #include "syncmodel/results.h"
 
 namespace smlservertest {
@@ -8,6 +9,8 @@ namespace {
 
 constexpr std::uint32_t kPutSeconds = 30;
 constexpr std::uint32_t kGetSeconds = 30;
+/// The message number of a phone that takes no more packages, for no reason the link names.
+constexpr std::int64_t kPhoneUnreachable = 4002;
 
 std::optional<QByteArray> getPackage(phone::SAHandle agent)
 {
@@ -44,10 +47,22 @@ AgentTransport::~AgentTransport()
     phone::SARVTerminateAPI(nullptr);
 }
 
+std::int32_t AgentTransport::SetControlWindowHandle(std::int32_t window)
+{
+    m_controlWindow = window;
+    return 0;
+}
+
 std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
 {
     if (!m_agent || m_dropAfter == 0)
         return syncmodel::E_FAIL;
+    if (final && m_endsAtClose) {
+        platform::postMessage(platform::WindowHandle(std::uint32_t(m_controlWindow)),
+                              kTransportErrorMessage, kTransportErrorWParam,
+                              kTransportErrorPhoneSession | kPhoneUnreachable);
+        return syncmodel::E_FAIL;
+    }
     if (m_dropAfter > 0)
         --m_dropAfter;
     if (m_answer.valid())

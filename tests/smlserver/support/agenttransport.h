@@ -25,6 +25,9 @@ public:
 
     /// The link goes after `count` more packages of the server; later ones fail.
     void dropAfter(int count) { m_dropAfter = count; }
+    /// The phone will not take the package that closes the session: the control window hears
+    /// that the phone could not be reached, as the sync application's own transport tells it.
+    void endSessionAtClose() { m_endsAtClose = true; }
 
     const QByteArrayList& sent() const { return m_sent; }
     const QByteArrayList& received() const { return m_received; }
@@ -34,6 +37,7 @@ public:
     std::uint32_t GetCustomClientOptions() override { return 0x1000; }
     std::int16_t GetSMLVersion() override { return m_version; }
     std::int16_t GetUseWBXML() override { return m_wbxml ? 1 : 0; }
+    std::int32_t SetControlWindowHandle(std::int32_t window) override;
     std::int32_t SendData(QByteArray package, std::int16_t final) override;
     std::int32_t ReceiveData(QByteArray& package) override;
 
@@ -46,6 +50,8 @@ private:
     QByteArrayList m_sent;
     QByteArrayList m_received;
     int m_dropAfter = -1;
+    bool m_endsAtClose = false;
+    std::int32_t m_controlWindow = 0;
 };
 
 } // namespace smlservertest

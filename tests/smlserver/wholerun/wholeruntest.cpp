@@ -140,12 +140,14 @@ protected:
     }
 
     /// One task; with `delivered`, the link goes after that many of the server's messages.
-    TaskRun run(int delivered = -1)
+    TaskRun run(int delivered = -1, bool phoneEndsAtClose = false)
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
                                                 GetParam().wbxml);
         if (delivered >= 0)
             transport.dropAfter(delivered);
+        if (phoneEndsAtClose)
+            transport.endSessionAtClose();
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, m_sink.get());
         TaskRun done{task.finished, transport.sent(), transport.received()};
@@ -457,24 +459,28 @@ TEST_P(WholeRun, AStoreThatCannotBeReadFailsTheRunAndNeverReadsAsEmpty)
 
 TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithNoWarningAboutThePhone)
 {
-    m_phone.seed(3);
-    engine(u"MEMB"_qs).answers[u"WriteSource"_qs] = platform::STG_E_MEDIUMFULL;
-    m_sink->log.clear();
-    const TaskRun full = run();
-    ASSERT_EQ(full.results.size(), 2u);
-    EXPECT_LT(full.results[0], 0);
+    // The phone takes the package that ends the session, or will not take it, as a phone may
+    // once it hears that the run failed.
+    for (const bool phoneEndsAtClose : {false, true}) {
+        SCOPED_TRACE(phoneEndsAtClose ? "the phone refuses the end" : "the phone takes the end");
+        m_phone.seed(3);
+        engine(u"MEMB"_qs).answers[u"WriteSource"_qs] = platform::STG_E_MEDIUMFULL;
+        m_sink->log.clear();
+        const TaskRun full = run(-1, phoneEndsAtClose);
+        ASSERT_EQ(full.results.size(), 2u);
+        EXPECT_LT(full.results[0], 0);
 
-    // The store reports its full disk itself; the run adds only that it did not finish, and
-    // nothing about the phone, which was there all along and took the end of the session.
-    QStringList warnings;
-    for (const support::LogRecord& record : m_sink->log) {
-        if (record.type == kLogWrn)
-            warnings << record.title + u": "_qs + record.text;
+        // The store reports its full disk itself; the run adds only that it did not finish, and
+        // nothing about the phone, which was there all along.
+        QStringList warnings;
+        for (const support::LogRecord& record : m_sink->log) {
+            if (record.type == kLogWrn)
+                warnings << record.title + u": "_qs + record.text;
+        }
+        EXPECT_EQ(warnings, QStringList{u"Synchronisation error: The synchronisation did not "
+                                        u"finish. Try again."_qs})
+            << warnings.join(u" / "_qs).toStdString();
     }
-    EXPECT_EQ(
-        warnings,
-        QStringList{u"Synchronisation error: The synchronisation did not finish. Try again."_qs})
-        << warnings.join(u" / "_qs).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
