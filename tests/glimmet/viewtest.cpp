@@ -1,6 +1,7 @@
 #include "glimmet/document/glimmetdoc.h"
 #include "glimmet/services/skins.h"
 #include "glimmet/view/glimmetview.h"
+#include "glimmet/wizard/wizarddlg.h"
 #include "ostrel/skin/skinmessages.h"
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
@@ -11,11 +12,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace glimmet;
 
@@ -33,6 +38,29 @@ QStringList filesBelow(const QString& folder)
     files.sort();
     return files;
 }
+
+/// Calls back as soon as a settings wizard is shown, before anything else reaches it.
+class WizardWatch : public QObject
+{
+public:
+    explicit WizardWatch(std::function<void(CWizardDlg&)> shown)
+        : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* wizard = dynamic_cast<CWizardDlg*>(watched))
+                m_shown(*wizard);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(CWizardDlg&)> m_shown;
+};
 
 /// A phone whose card holds pictures, with settings stored for it, and the main view over it.
 class MainView : public testing::Test
@@ -64,6 +92,29 @@ protected:
         frame.resize(view->size());
         frame.show();
         document.AttachToWindow(&frame);
+    }
+
+    /// What the user had been told, and the view's state, when the settings wizard came up for
+    /// a phone without settings; the wizard is then cancelled.
+    struct SeenAtWizard
+    {
+        QStringList shown;
+        int state = -1;
+    };
+
+    SeenAtWizard openUntilTheWizard()
+    {
+        std::optional<SeenAtWizard> seen;
+        WizardWatch watch([&](CWizardDlg& wizard) {
+            if (!seen)
+                seen = SeenAtWizard{services.shown, view->GetState()};
+            QMetaObject::invokeMethod(
+                &wizard, [&wizard] { wizard.done(ostrel::IDCANCEL); }, Qt::QueuedConnection);
+        });
+        open();
+        EXPECT_TRUE(support::waitUntil([&] { return seen.has_value(); }))
+            << "the settings were not asked for";
+        return seen.value_or(SeenAtWizard{});
     }
 
     QString card() const { return scratch.filePath(u"card"_qs); }
@@ -182,6 +233,33 @@ TEST_F(MainView, APhoneThatCannotBeReadIsToldOnceAndNeverLooksEmpty)
         ASSERT_TRUE(support::waitUntil([&] { return view->IsCommandEnabled(kTransfer); }));
         EXPECT_EQ(services.shown.size(), 1);
     }
+}
+
+TEST_F(MainView, APhoneWithoutSettingsIsCountedBeforeItsSettingsAreAskedFor)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.select();
+    const SeenAtWizard seen = openUntilTheWizard();
+    EXPECT_TRUE(seen.shown.isEmpty());
+    EXPECT_EQ(seen.state, CGlimmetView::MAIN_STATE_IDLE);
+    EXPECT_TRUE(services.shown.isEmpty());
+}
+
+TEST_F(MainView, APhoneWithoutSettingsThatCannotBeReadIsToldBeforeItsSettingsAreAskedFor)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.select();
+    // The listing fails only after a while, as on a phone that answers slowly.
+    device.fault({u"slow"_qs, u"300"_qs, u"--function"_qs, u"IEFindFileBegin"_qs});
+    device.failCall(u"IEFindFileBegin"_qs, std::int32_t(0x80300001u));
+    const SeenAtWizard seen = openUntilTheWizard();
+    const QStringList told{
+        u"The transfer failed. Check the phone and its connection, then try again."_qs};
+    EXPECT_EQ(seen.shown, told);
+    EXPECT_EQ(seen.state, CGlimmetView::MAIN_STATE_IDLE);
+    support::processPendingEvents();
+    EXPECT_EQ(services.shown, told);
+    EXPECT_FALSE(view->IsCommandEnabled(kTransfer));
 }
 
 TEST_F(MainView, AnUnsupportedPhoneIsNeverCounted)

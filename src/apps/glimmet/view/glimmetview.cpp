@@ -453,9 +453,10 @@ void CGlimmetView::Recount()
                         || m_nState == MAIN_STATE_CANCELLING;
     if (counts) {
         m_bCountFailed = false;
+        m_bSettingsAfterCount = false;
         SetState(MAIN_STATE_IDLE_NOT_INITIATED);
         repaint();
-        m_document.RequestCount(m_nNewImages, m_nNewVideos);
+        const bool requested = m_document.RequestCount(m_nNewImages, m_nNewVideos);
         m_bSettingsLoaded = m_pSettings->Load(m_strPhoneSerial);
         if (m_bSettingsLoaded || m_bWizardOpen || m_bSelectingPhone) {
             // Only a viewer that was chosen for the phone is asked about; a phone without stored
@@ -473,11 +474,21 @@ void CGlimmetView::Recount()
             } else if (m_bPhoneArrived && m_bSettingsLoaded && m_pSettings->GetAutoLaunch()) {
                 m_bAutoStart = true;
             }
+        } else if (requested) {
+            m_bSettingsAfterCount = true;
         } else {
             Post(&CGlimmetView::OnSettingsButton);
         }
     }
     m_bPhoneArrived = false;
+}
+
+void CGlimmetView::OpenSettingsAfterCount()
+{
+    if (!m_bSettingsAfterCount)
+        return;
+    m_bSettingsAfterCount = false;
+    Post(&CGlimmetView::OnSettingsButton);
 }
 
 bool CGlimmetView::HasAvailableViewer() const
@@ -564,6 +575,7 @@ void CGlimmetView::OnCounts(int images, int videos)
         OnTransferButton(automatic);
     m_bAutoStart = false;
     m_bStartAfterCount = false;
+    OpenSettingsAfterCount();
 }
 
 void CGlimmetView::OnCountFailed()
@@ -580,6 +592,7 @@ void CGlimmetView::OnCountFailed()
     ShowPanel();
     UpdateButtons();
     ShowMessage(text(kTextTransferFailed), ostrel::MB_OK | ostrel::MB_ICONERROR);
+    OpenSettingsAfterCount();
 }
 
 void CGlimmetView::OnTransferButton(bool automatic)
@@ -770,6 +783,7 @@ void CGlimmetView::OnPhoneChanged()
         SetState(MAIN_STATE_IDLE_NOT_INITIATED);
         Post(&CGlimmetView::Recount);
     } else {
+        m_bSettingsAfterCount = false;
         if (m_nState != MAIN_STATE_TRANSFERRING) {
             m_strPreviousSerial = m_strPhoneSerial;
             m_strPhoneSerial.clear();

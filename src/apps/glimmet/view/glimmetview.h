@@ -86,6 +86,8 @@ private:
 
     void OnTransferButton(bool automatic = false);
     void OnCloseButton();
+    /// Opens the wizard that a phone without settings waits for, once.
+    void OpenSettingsAfterCount();
     void OnSettingsButton();
     void OnSelectPhoneButton();
     void CancelOperation();
@@ -121,6 +123,9 @@ private:
     bool m_bSelectingPhone = false;
     /// The last count could not be made; cleared by the next recount.
     bool m_bCountFailed = false;
+    /// The phone has no settings yet: the wizard opens once its count has answered, so that a
+    /// phone that cannot be read is told before its settings are asked for.
+    bool m_bSettingsAfterCount = false;
 };
 
 } // namespace glimmet
