@@ -265,4 +265,32 @@ TEST(Html, Builders)
     EXPECT_EQ(text, u"a&lt;b&gt;&amp;&quot;c'"_qs);
 }
 
+TEST(Html, EscapingInPlaceAndAppendingGiveTheSameText)
+{
+    struct Case
+    {
+        QString text;
+        bool apostrophes;
+        QString escaped;
+    };
+    const Case cases[] = {
+        {{}, false, {}},
+        {u"plain title"_qs, false, u"plain title"_qs},
+        {u"&amp;"_qs, false, u"&amp;amp;"_qs},
+        {u"<<>>"_qs, false, u"&lt;&lt;&gt;&gt;"_qs},
+        {u"\"O'Neill\" & Sons"_qs, false, u"&quot;O'Neill&quot; &amp; Sons"_qs},
+        {u"\"O'Neill\" & Sons"_qs, true, u"&quot;O&apos;Neill&quot; &amp; Sons"_qs},
+        {u"'"_qs, true, u"&apos;"_qs},
+        {u"Grüße <Zoë>"_qs, false, u"Grüße &lt;Zoë&gt;"_qs},
+    };
+    for (const Case& c : cases) {
+        QString inPlace = c.text;
+        EscapeHtml(inPlace, c.apostrophes);
+        EXPECT_EQ(inPlace, c.escaped) << c.text.toStdString();
+        QString appended = u"<HR/>"_qs;
+        AppendEscapedHtml(appended, c.text, c.apostrophes);
+        EXPECT_EQ(appended, u"<HR/>"_qs + c.escaped) << c.text.toStdString();
+    }
+}
+
 } // namespace

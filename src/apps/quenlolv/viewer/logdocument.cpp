@@ -196,15 +196,29 @@ void CLogDocument::appendListedLine(QString& lines, int child) const
     static const QString rule = HtmlRule();
     static const QString lineBreak = HtmlBreaks(1);
     lines += rule;
-    QString text = m_tree.item(child).text;
+    const QString& text = m_tree.item(child).text;
     if (text.isEmpty()) {
         lines +=
             BuildPage(LoadHtmlResource(kTemplateUntitledLine), m_context.strings(kStringNoTitle));
     } else {
-        EscapeHtml(text);
-        lines += text;
+        AppendEscapedHtml(lines, text);
     }
     lines += lineBreak;
+}
+
+void CLogDocument::appendListedLines(QString& lines, const std::vector<int>& items) const
+{
+    // In a large log the items and their titles lie far apart and beyond the caches: the ones a
+    // few lines ahead are asked for early, so that their reads overlap rather than wait in turn.
+    constexpr std::size_t kTitlesAhead = 16;
+    constexpr std::size_t kItemsAhead = 2 * kTitlesAhead;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        if (at + kItemsAhead < items.size())
+            __builtin_prefetch(&m_tree.item(items[at + kItemsAhead]));
+        if (at + kTitlesAhead < items.size())
+            __builtin_prefetch(m_tree.item(items[at + kTitlesAhead]).text.constData());
+        appendListedLine(lines, items[at]);
+    }
 }
 
 QString CLogDocument::listing(int item) const
@@ -214,13 +228,15 @@ QString CLogDocument::listing(int item) const
     const bool category = node.side < 0;
     const bool sides =
         category && (node.kind == kLogAdd || node.kind == kLogMod || node.kind == kLogDel);
+    if (!sides) {
+        appendListedLines(lines, node.children);
+        return lines;
+    }
     for (const int child : node.children) {
-        if (sides && m_tree.item(child).isFixed()) {
-            for (const int entry : m_tree.item(child).children)
-                appendListedLine(lines, entry);
-        } else {
+        if (m_tree.item(child).isFixed())
+            appendListedLines(lines, m_tree.item(child).children);
+        else
             appendListedLine(lines, child);
-        }
     }
     return lines;
 }

@@ -87,6 +87,7 @@ private:
     QString listing(int item) const;
     /// A rule, the child's tree text escaped and a break.
     void appendListedLine(QString& lines, int child) const;
+    void appendListedLines(QString& lines, const std::vector<int>& items) const;
     void preparePictures();
     QString storePicture(const QByteArray& bytes);
     bool contentContains(int item, const QString& text, bool matchCase);

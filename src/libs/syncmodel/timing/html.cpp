@@ -2,6 +2,8 @@
 
 #include <glob.h>
 
+#include <algorithm>
+
 namespace syncmodel {
 
 namespace {
@@ -32,6 +34,25 @@ bool somethingAt(const QString& path)
                      && found.gl_pathc > 0;
     globfree(&found);
     return any;
+}
+
+/// The entity that stands for the character in a page, or empty when it stands as it is.
+QStringView entityOf(QChar c, bool apostrophes)
+{
+    switch (c.unicode()) {
+    case u'&':
+        return u"&amp;";
+    case u'<':
+        return u"&lt;";
+    case u'>':
+        return u"&gt;";
+    case u'"':
+        return u"&quot;";
+    case u'\'':
+        return apostrophes ? QStringView(u"&apos;") : QStringView();
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -151,12 +172,27 @@ QString HtmlStyled(const QString& text, bool bold, bool colored, std::uint32_t c
 
 void EscapeHtml(QString& text, bool apostrophes)
 {
-    text.replace(u'&', u"&amp;"_qs);
-    text.replace(u'<', u"&lt;"_qs);
-    text.replace(u'>', u"&gt;"_qs);
-    text.replace(u'"', u"&quot;"_qs);
-    if (apostrophes)
-        text.replace(u'\'', u"&apos;"_qs);
+    const auto plain = [apostrophes](QChar c) { return entityOf(c, apostrophes).isEmpty(); };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return;
+    QString escaped;
+    escaped.reserve(text.size() + text.size() / 4);
+    AppendEscapedHtml(escaped, text, apostrophes);
+    text = std::move(escaped);
+}
+
+void AppendEscapedHtml(QString& out, QStringView text, bool apostrophes)
+{
+    qsizetype plain = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QStringView entity = entityOf(text[at], apostrophes);
+        if (entity.isEmpty())
+            continue;
+        out.append(text.sliced(plain, at - plain));
+        out.append(entity);
+        plain = at + 1;
+    }
+    out.append(text.sliced(plain));
 }
 
 } // namespace syncmodel

@@ -39,5 +39,8 @@ KAVREL_EXPORT QString HtmlRule();
 KAVREL_EXPORT QString HtmlStyled(const QString& text, bool bold, bool colored, std::uint32_t color);
 /// "&", "<", ">" and the double quote as entities; with `apostrophes` also "'".
 KAVREL_EXPORT void EscapeHtml(QString& text, bool apostrophes = false);
+/// The text escaped as `EscapeHtml` does, appended to `out` in one pass and without a copy of
+/// the text.
+KAVREL_EXPORT void AppendEscapedHtml(QString& out, QStringView text, bool apostrophes = false);
 
 } // namespace syncmodel
