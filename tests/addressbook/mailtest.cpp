@@ -19,11 +19,14 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace syncmodel;
 using namespace wabtest;
@@ -262,6 +265,34 @@ TEST_F(Mail, AMailStoreThatAnotherProgramHoldsFailsTheReadAndAFullOneTheWrite)
     ASSERT_EQ(support::run(u"vmail"_qs, {u"clear"_qs}).exitCode, 0);
     EXPECT_EQ(writeMail(kSynchAppAdd, lunch, &reply), 0);
     EXPECT_EQ(dump(u"outbox"_qs).size(), 1);
+    EXPECT_EQ(readMail().size(), 1u);
+}
+
+TEST_F(Mail, AnInboxThatCannotBeListedFailsTheReadRatherThanReadAsEmpty)
+{
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                         u"--subject"_qs, u"Holiday"_qs})
+                  .exitCode,
+              0);
+    const QString inbox =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity/Inbox"_qs;
+    const QString aside = inbox + u".aside"_qs;
+    ASSERT_TRUE(QDir().rename(inbox, aside));
+    support::writeFile(inbox, "not a folder");
+    std::int32_t result = 0;
+    readMail(&result);
+    EXPECT_NE(result, 0) << "a file where the inbox was";
+    ASSERT_TRUE(QFile::remove(inbox));
+    ASSERT_TRUE(QDir().rename(aside, inbox));
+    // Permissions hold nobody back who works as root.
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(inbox, QFile::Permissions{}));
+        result = 0;
+        readMail(&result);
+        EXPECT_NE(result, 0) << "an inbox that its owner may not read";
+        ASSERT_TRUE(
+            QFile::setPermissions(inbox, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
     EXPECT_EQ(readMail().size(), 1u);
 }
 

@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace notes;
 using namespace notestest;
 
@@ -79,6 +81,23 @@ TEST_F(StoreTest, ADamagedOrMissingDatabaseDoesNotOpen)
     EXPECT_EQ(api().NSFDbOpen("mail.nsf", &database), ERR_DAMAGED);
     EXPECT_EQ(api().NSFDbOpen("absent.nsf", &database), ERR_NOEXIST);
     EXPECT_EQ(api().NSFDbOpen("../outside.nsf", &database), ERR_NOEXIST);
+}
+
+TEST_F(StoreTest, ADatabaseWhoseNotesItsOwnerMayNotReadDoesNotOpen)
+{
+    // Permissions hold nobody back who works as root.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    addDocument(m_database, {{"Form", "Memo"}});
+    api().NSFDbClose(m_database);
+    helper().Terminate();
+    const QString notesFolder = dataFolder() + u"/mail.nsf/notes"_qs;
+    ASSERT_TRUE(QFile::setPermissions(notesFolder, QFile::Permissions{}));
+    ASSERT_TRUE(start());
+    DBHANDLE database = NULLHANDLE;
+    EXPECT_EQ(api().NSFDbOpen("mail.nsf", &database), ERR_DBOPEN);
+    ASSERT_TRUE(
+        QFile::setPermissions(notesFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 TEST_F(StoreTest, AHeldFullOrDamagedDatabaseAnswersItsStatusAndChangesNothing)

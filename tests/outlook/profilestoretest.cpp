@@ -4,7 +4,12 @@
 
 #include "platform/guid.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace outlooktest {
 namespace {
@@ -32,6 +37,26 @@ TEST(ProfileStoreTest, TwoProgramsNeverGiveOneNameIdentifierTwice)
     EXPECT_EQ(second->namedPropertyId(mapi::PSETID_Note, mapi::MNID_ID, 0x8B00, {}, true), a);
     EXPECT_EQ(first->namedPropertyId(mapi::PSETID_Task, mapi::MNID_ID, 0x8105, {}, false), b);
     EXPECT_EQ(first->namedPropertyKeys().size(), 3);
+}
+
+TEST(ProfileStoreTest, AFolderThatItsOwnerMayNotReadIsNoEmptyFolder)
+{
+    // Permissions hold nobody back who works as root.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    ASSERT_EQ(ProfileStore::create(u"Held"_qs, true, false), mapi::S_OK);
+    HRESULT result = mapi::S_OK;
+    const std::shared_ptr<ProfileStore> store = ProfileStore::open(u"Held"_qs, result);
+    ASSERT_TRUE(store);
+    const FolderInfo* contacts = store->folder(FolderRole::Contacts);
+    ASSERT_TRUE(contacts);
+    const QString directory = store->path() + u'/' + contacts->directory;
+    ASSERT_TRUE(QFile::setPermissions(directory, QFile::Permissions{}));
+    std::vector<ListedMessage> messages;
+    EXPECT_EQ(store->listFolder(*contacts, messages), mapi::MAPI_E_NO_ACCESS);
+    ASSERT_TRUE(
+        QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(store->listFolder(*contacts, messages), mapi::S_OK);
 }
 
 TEST(ProfileStoreTest, NamesThatLeaveTheProfileFolderAreRefused)

@@ -319,6 +319,8 @@ HRESULT ProfileStore::listFolder(const FolderInfo& folder,
     const QString directory = m_path + u'/' + folder.directory;
     if (!QFileInfo(directory).isDir())
         return mapi::MAPI_E_NOT_FOUND;
+    if (!QDir(directory).isReadable())
+        return mapi::MAPI_E_NO_ACCESS;
     const QStringList files = QDir(directory).entryList({u"*"_qs + kMessageSuffix},
                                                         QDir::Files | QDir::Hidden, QDir::Name);
     messages.reserve(std::size_t(files.size()));

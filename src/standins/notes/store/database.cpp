@@ -136,6 +136,8 @@ notes::STATUS Database::load()
     const QDir notesFolder(m_folder + u'/' + kNotesFolder);
     if (!notesFolder.exists())
         return notes::ERR_DAMAGED;
+    if (!notesFolder.isReadable())
+        return notes::ERR_DBOPEN;
     for (const QFileInfo& file : notesFolder.entryInfoList({u"*.json"_qs}, QDir::Files)) {
         QFile noteFile(file.filePath());
         if (!noteFile.open(QIODevice::ReadOnly))

@@ -229,8 +229,8 @@ KAVREL_EXPORT ULONG MAPIFindNext(LHANDLE session, ULONG, const char*, const char
         refused != SUCCESS_SUCCESS)
         return refused;
     // A walk from its start sees what was delivered since the last one.
-    if (textOf(seed).isEmpty())
-        store->inbox().refresh();
+    if (textOf(seed).isEmpty() && !store->inbox().refresh())
+        return MAPI_E_FAILURE;
     const std::optional<QString> next = store->inbox().next(textOf(seed));
     if (!next)
         return MAPI_E_NO_MESSAGES;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -93,10 +94,14 @@ MailFolder::MailFolder(QString root, QString name)
     refresh();
 }
 
-void MailFolder::refresh()
+bool MailFolder::refresh()
 {
     m_order.clear();
     m_positions.clear();
+    // A folder not made yet holds no mail; one that cannot be listed is not an empty one.
+    const QFileInfo folder(m_folder);
+    if (folder.exists() && !(folder.isDir() && QDir(m_folder).isReadable()))
+        return false;
     const QStringList files =
         QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);
     for (const QString& file : files) {
@@ -106,6 +111,7 @@ void MailFolder::refresh()
         m_nextNumber =
             std::max<std::uint64_t>(m_nextNumber, stem.left(kNumberDigits).toULongLong() + 1);
     }
+    return true;
 }
 
 std::optional<QString> MailFolder::next(const QString& seed) const

@@ -54,8 +54,9 @@ class MailFolder
 public:
     MailFolder(QString root, QString name);
 
-    /// Takes in the messages that other programs delivered or removed since.
-    void refresh();
+    /// Takes in the messages that other programs delivered or removed since: false, and an empty
+    /// folder, when it cannot be listed.
+    bool refresh();
 
     const QString& name() const { return m_name; }
     /// The identifiers in the order the messages arrived.
