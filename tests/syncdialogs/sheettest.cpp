@@ -14,6 +14,7 @@
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -235,6 +236,39 @@ TEST_F(PropertySheetTest, PagesSetTheWizardButtonsInTheOrderTheyAsked)
         support::waitUntil([&] { return isEnabled(sheet, CKavrelPropertySheet::ID_WIZFINISH); }));
     EXPECT_TRUE(isEnabled(sheet, CKavrelPropertySheet::ID_WIZBACK));
     EXPECT_FALSE(sheet.GetDlgItem(CKavrelPropertySheet::ID_WIZNEXT)->isVisibleTo(sheet.window()));
+}
+
+TEST_F(PropertySheetTest, TheFocusStaysOnNextSoThatEnterNeverEndsTheWizard)
+{
+    CKavrelPropertySheet sheet(nullptr);
+    sheet.SetWizardMode();
+    addAll(sheet);
+    ASSERT_TRUE(sheet.Create());
+    sheet.window()->show();
+    sheet.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.window()));
+    first.NotifySheet(PSWIZB_NEXT);
+    ASSERT_TRUE(
+        support::waitUntil([&] { return isEnabled(sheet, CKavrelPropertySheet::ID_WIZNEXT); }));
+    QWidget* next = sheet.GetDlgItem(CKavrelPropertySheet::ID_WIZNEXT);
+    next->setFocus();
+
+    // The next page greys Next while it starts, then offers it again.
+    QTest::mouseClick(next, Qt::LeftButton);
+    support::processPendingEvents();
+    ASSERT_EQ(sheet.GetActivePage(), &second);
+    second.NotifySheet(PSWIZB_BACK | PSWIZB_NEXT);
+    ASSERT_TRUE(support::waitUntil([&] { return QApplication::focusWidget() == next; }))
+        << "the focus is on control " << ostrel::controlId(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(support::waitUntil([&] { return sheet.GetActivePage() == &third; }));
+    EXPECT_EQ(first.cancelled + second.cancelled + third.cancelled, 0);
+
+    // The last page hides Next: Finish takes the focus.
+    third.NotifySheet(PSWIZB_BACK | PSWIZB_FINISH);
+    QWidget* finish = sheet.GetDlgItem(CKavrelPropertySheet::ID_WIZFINISH);
+    EXPECT_TRUE(support::waitUntil([&] { return QApplication::focusWidget() == finish; }))
+        << "the focus is on control " << ostrel::controlId(QApplication::focusWidget());
 }
 
 TEST_F(PropertySheetTest, PagesComeAndGoWhileTheWizardRuns)

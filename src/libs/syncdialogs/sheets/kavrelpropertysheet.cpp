@@ -586,6 +586,8 @@ void CKavrelPropertySheet::SetWizardButtons(std::uint32_t flags)
 {
     if (!m_bWizard || !m_window)
         return;
+    if (QWidget* focused = QApplication::focusWidget(); isWizardButton(focused))
+        m_buttonLosingFocus = focused;
     const bool finish = flags & PSWIZB_FINISH;
     if (m_backButton)
         m_backButton->setEnabled(flags & PSWIZB_BACK);
@@ -596,6 +598,44 @@ void CKavrelPropertySheet::SetWizardButtons(std::uint32_t flags)
     if (m_finishButton) {
         m_finishButton->setVisible(finish);
         m_finishButton->setEnabled(finish);
+    }
+    passOnWizardFocus();
+}
+
+bool CKavrelPropertySheet::isWizardButton(const QWidget* widget) const
+{
+    return widget && (widget == m_backButton || widget == m_nextButton || widget == m_finishButton);
+}
+
+/// A wizard button that is greyed or hidden while it has the focus gives it up to the next
+/// button in line, which is Cancel: an Enter meant for Next would then end the wizard. The focus
+/// goes back to that button once it can be pressed again, or on to Finish or Next, unless the
+/// user has put it somewhere in the page meanwhile.
+void CKavrelPropertySheet::passOnWizardFocus()
+{
+    if (!m_buttonLosingFocus)
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    const auto usable = [this](const QWidget* button) {
+        return button && button->isEnabled() && button->isVisibleTo(m_window.get());
+    };
+    if (focused == m_buttonLosingFocus && usable(focused)) {
+        m_buttonLosingFocus = nullptr;
+        return;
+    }
+    const bool onSheetButton = focused && focused->parentWidget() == m_window.get()
+                               && isSheetButton(int(ostrel::controlId(focused)));
+    if (focused && !onSheetButton) {
+        m_buttonLosingFocus = nullptr;
+        return;
+    }
+    for (QWidget* button : {m_buttonLosingFocus.data(), static_cast<QWidget*>(m_finishButton),
+                            static_cast<QWidget*>(m_nextButton)}) {
+        if (usable(button)) {
+            button->setFocus();
+            m_buttonLosingFocus = nullptr;
+            return;
+        }
     }
 }
 

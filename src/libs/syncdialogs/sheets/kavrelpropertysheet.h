@@ -142,6 +142,8 @@ private:
     void onCancel();
     void onTabChosen(int index);
     bool onMessage(platform::MessageEvent* message);
+    bool isWizardButton(const QWidget* widget) const;
+    void passOnWizardFocus();
 
     ostrel::CZeltTabSkin m_tabSkin;
     ostrel::CZeltTabCtrl m_tabCtrl;
@@ -152,6 +154,9 @@ private:
     QPointer<QPushButton> m_backButton;
     QPointer<QPushButton> m_nextButton;
     QPointer<QPushButton> m_finishButton;
+    /// The wizard button that had the focus when the buttons last changed, until the focus is
+    /// where it belongs again.
+    QPointer<QWidget> m_buttonLosingFocus;
     int m_nStepCount = kDefaultStepCount;
     bool m_bWizard = false;
 
