@@ -147,6 +147,30 @@ TEST(MsiInstall, AnUpgradeReplacesTheOlderVersionAndAnOlderOneChangesNothing)
     EXPECT_EQ(registryState(), values);
 }
 
+TEST(MsiInstall, AFolderThatAnUpgradeFoundSharedGoesWithTheLastProductThatUsesIt)
+{
+    // The suite and its stand-ins share their folder: when the suite is upgraded, the older
+    // version has to leave the folder to the stand-ins, and the newer one did not make it.
+    Product old;
+    Product newer = old;
+    newer.productCode = "{22222222-2222-3333-4444-555555555555}";
+    newer.version = "7.1.0";
+    Product neighbour;
+    neighbour.productCode = "{33333333-2222-3333-4444-555555555555}";
+    neighbour.upgradeCode = "{BBBBBBBB-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+    neighbour.name = "Neighbour";
+    neighbour.files = {{"neighbour.txt", "beside the product\n"}};
+    const std::string before = machineState();
+
+    ASSERT_EQ(installProduct(makePackage(old, "old"), ""), kSuccess);
+    ASSERT_EQ(installProduct(makePackage(neighbour, "neighbour"), ""), kSuccess);
+    ASSERT_EQ(installProduct(makePackage(newer, "new"), ""), kSuccess);
+    ASSERT_EQ(configureProduct(neighbour.productCode, 0, InstallState::Absent, ""), kSuccess);
+    ASSERT_EQ(configureProduct(newer.productCode, 0, InstallState::Absent, ""), kSuccess);
+    EXPECT_FALSE(QFileInfo::exists(programs() + "/Test"));
+    EXPECT_EQ(machineState(), before);
+}
+
 TEST(MsiInstall, RefusesWhatItCannotCarryOutBeforeWritingAnything)
 {
     struct Case

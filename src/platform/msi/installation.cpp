@@ -406,8 +406,19 @@ std::uint32_t Installation::removeExistingProducts()
         m_session.log(QStringLiteral("Removing product %1").arg(code));
         if (const std::uint32_t result = removeProductFromMachine(*record, m_session, m_journal))
             return result;
+        takeOverFolders(*record);
     }
     return kSuccess;
+}
+
+/// The folders that a replaced product made and had to keep, because they hold files of another
+/// product, become this product's: its removal takes them away once they are empty.
+void Installation::takeOverFolders(const ProductRecord& replaced)
+{
+    for (const QString& folder : replaced.folders) {
+        if (QFileInfo(folder).isDir() && !m_record.folders.contains(folder))
+            m_record.folders.append(folder);
+    }
 }
 
 bool Installation::makeFolder(const QString& path)

@@ -32,6 +32,7 @@ private:
     std::uint32_t checkLaunchConditions();
     std::uint32_t planComponents();
     std::uint32_t removeExistingProducts();
+    void takeOverFolders(const ProductRecord& replaced);
     std::uint32_t createFolders();
     std::uint32_t installFiles();
     std::uint32_t writeFile(const QString& target, const QByteArray& data);
