@@ -112,9 +112,15 @@ def guid_for(*parts):
     return "{%s-%s-%s-%s-%s}" % (digest[:8], digest[8:12], digest[12:16], digest[16:20], digest[20:32])
 
 
-def registry_rows(defaults):
+# The value through which the launcher knows which build of the suite is installed: an installed
+# suite is the build of its package, whatever the tree's defaults say.
+BUILD_NUMBER = ("HKLM", "Software\\Kavrel", "HarvaneBuildNumber")
+
+
+def registry_rows(defaults, version):
     """The rows of registry.defaults as RegistryValue elements: [KEY] headers, Name = value lines,
-    "@" for the default value, dword:N for numbers; ${SUITE} is the installation folder."""
+    "@" for the default value, dword:N for numbers; ${SUITE} is the installation folder, and the
+    build number is the package's version."""
     rows = []
     key = None
     for line in Path(defaults).read_text().splitlines():
@@ -135,6 +141,9 @@ def registry_rows(defaults):
         if value.startswith("dword:"):
             kind, value = "integer", str(int(value[6:], 16 if value[6:].startswith("0x") else 10))
         value = value.replace("${SUITE}/", "[INSTALLDIR]").replace("${SUITE}", "[INSTALLDIR]")
+        if (root, path.lower(), name) == (BUILD_NUMBER[0], BUILD_NUMBER[1].lower(),
+                                          BUILD_NUMBER[2]):
+            value = version
         name_attribute = "" if name == "@" else " Name=%s" % quoteattr(name)
         rows.append('<RegistryValue Root="%s" Key=%s%s Type="%s" Value=%s/>'
                     % (root, quoteattr(path), name_attribute, kind, quoteattr(value)))
@@ -225,7 +234,7 @@ def main():
     standins = [path for path in all_files if str(path.relative_to(suite)) in standin_names]
     programs = [path for path in all_files if path not in standins]
 
-    registry = registry_rows(suite / "registry.defaults") if (suite / "registry.defaults").exists() else []
+    registry = registry_rows(suite / "registry.defaults", version) if (suite / "registry.defaults").exists() else []
     shortcuts = [program for program in MENU_PROGRAMS if (suite / program).exists()]
     suite_package = make_package(work, suite, programs, "Suite", products["suite.product"],
                                  products["suite.upgrade"], version, registry, shortcuts)
