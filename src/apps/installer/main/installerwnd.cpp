@@ -32,6 +32,8 @@ CInstallerWnd* theWindow = nullptr;
 const QString kInitializingFailed = QStringLiteral("Initializing failed. Cannot proceed.");
 /// The font that the package carries beside the skin, for the languages that name none.
 const QString kDefaultFontFile = QStringLiteral("KavrelText-SemiBold.ttf");
+/// The main package's installed state when an older version of it is installed.
+constexpr int kOlderVersionInstalled = 1;
 
 } // namespace
 
@@ -371,12 +373,32 @@ QString CInstallerWnd::GetTargetFolder()
         return m_targetFolder;
     bool fromCommandLine = false;
     const QString setting = m_config->GetTargetFolderSetting(&fromCommandLine);
-    const QString programs = platform::knownFolder(platform::Folder::ProgramFiles);
+    if (!fromCommandLine && ReadUpgradedTargetFolder())
+        return m_targetFolder;
+    // Only the name: the folder is made when the suite is installed there.
+    const QString programs = platform::knownFolderPath(platform::Folder::ProgramFiles);
     if (fromCommandLine || QDir::isAbsolutePath(setting))
         m_targetFolder = setting;
     else if (!setting.isEmpty())
         m_targetFolder = programs + u'/' + QString(setting).replace(u'\\', u'/');
     return m_targetFolder;
+}
+
+/// An upgrade goes where the version that it replaces was installed, unless the command line
+/// names another folder.
+bool CInstallerWnd::ReadUpgradedTargetFolder()
+{
+    PackageRecord* main = nullptr;
+    if (!m_msi || !m_config->GetPackage(m_config->GetMainPackageIndex(), main)
+        || main->installedState != kOlderVersionInstalled)
+        return false;
+    std::vector<RelatedProduct> products;
+    QString folder;
+    if (!m_msi->GetRelatedProducts(main->upgradeCode, products)
+        || !m_config->GetRegTargetFolder(products.front().productCode, folder) || folder.isEmpty())
+        return false;
+    m_targetFolder = folder;
+    return true;
 }
 
 void CInstallerWnd::SetTargetFolder(const QString& folder)

@@ -210,6 +210,8 @@ private:
     void UninstallCurrentPackage();
     void OnRepairDone(bool reboot);
     void OnUninstallDone(bool reboot);
+    QString CacheKeptAfterRemoval();
+    bool ReadUpgradedTargetFolder();
     void OnCacheCleaned();
     void RestartWithDownloadedInstaller(const QString& file);
     void AppendMergeOption(QString& commandLine);
