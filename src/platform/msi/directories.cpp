@@ -27,11 +27,18 @@ constexpr StandardFolder kStandardFolders[] = {
     {"TempFolder", Folder::Temporary, ""},
 };
 
+/// Program files are found where a package puts them: the default folder is made, and recorded
+/// as made, only when a package installs into it.
+QString folderOf(Folder folder)
+{
+    return folder == Folder::ProgramFiles ? knownFolderPath(folder) : knownFolder(folder);
+}
+
 std::optional<QString> standardFolder(const QString& id)
 {
     for (const StandardFolder& standard : kStandardFolders) {
         if (id == QLatin1String(standard.id))
-            return knownFolder(standard.folder) + QLatin1String(standard.below);
+            return folderOf(standard.folder) + QLatin1String(standard.below);
     }
     return std::nullopt;
 }
@@ -83,7 +90,7 @@ std::optional<QHash<QString, QString>> resolveDirectories(const QList<DirectoryR
         } else if (const std::optional<QString> standard = standardFolder(id)) {
             path = *standard;
         } else if (!row || row->parent.isEmpty() || row->parent == id || depth > 64) {
-            path = knownFolder(Folder::ProgramFiles);
+            path = folderOf(Folder::ProgramFiles);
         } else {
             path = resolve(row->parent, depth + 1);
             const QString name = longName(row->defaultDir);

@@ -220,6 +220,9 @@ void Journal::cleanUp()
 {
     QDir(folder() + u'/' + kBackupFolder).removeRecursively();
     QFile::remove(folder() + u'/' + kJournalName);
+    // The layer's folders go once nothing is in them: the last product removed leaves none.
+    QDir().rmdir(folder());
+    QDir().rmdir(QFileInfo(folder()).path());
 }
 
 } // namespace platform::msi

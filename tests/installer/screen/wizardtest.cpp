@@ -1,66 +1,16 @@
 #include "platform/folders.h"
 
 #include "support/files.h"
+#include "support/setupwalk.h"
 #include "support/surroundings.h"
 #include "support/xwindows.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Kavrel Suite");
-
-/// One run of the shipped KavrelSetup, page by page as a user walks it with the keyboard.
-class Walk
-{
-public:
-    explicit Walk(const QStringList& arguments = {})
-    {
-        m_run.start(QStringLiteral(SUITE_SETUP_PROGRAM), arguments);
-        EXPECT_TRUE(m_run.waitForStarted());
-    }
-    ~Walk()
-    {
-        if (m_run.state() != QProcess::NotRunning) {
-            m_run.kill();
-            m_run.waitForFinished();
-        }
-    }
-
-    /// The next window of the installer: a page or dialog not seen before.
-    QString next(const QString& screenshot)
-    {
-        const QString window = support::waitForAnotherWindow(kTitle, m_seen);
-        EXPECT_FALSE(window.isEmpty()) << "no window after " << m_seen.size() << " windows; "
-                                       << m_run.readAllStandardError().toStdString();
-        // The page that was left goes once the new one is there.
-        if (!m_seen.isEmpty()) {
-            EXPECT_TRUE(support::waitUntilGone(m_seen.back()));
-        }
-        m_seen.append(window);
-        support::saveScreen(screenshot);
-        return window;
-    }
-
-    void press(const QString& window, const QStringList& keys)
-    {
-        EXPECT_TRUE(support::pressKeys(window, keys));
-    }
-
-    int finish()
-    {
-        EXPECT_TRUE(m_run.waitForFinished(120000));
-        return m_run.exitCode();
-    }
-
-private:
-    QProcess m_run;
-    QStringList m_seen;
-};
 
 QString installed()
 {
@@ -72,7 +22,7 @@ QString installed()
 TEST(InstallerWizard, TheKeyboardAloneInstallsRepairsAndRemovesTheSuite)
 {
     {
-        Walk walk;
+        support::SetupWalk walk(QStringLiteral(SUITE_SETUP_PROGRAM));
         const QString language = walk.next("installer-language-dialog");
         walk.press(language, {"Return"});
         const QString welcome = walk.next("installer-welcome");
@@ -96,7 +46,7 @@ TEST(InstallerWizard, TheKeyboardAloneInstallsRepairsAndRemovesTheSuite)
     QFile::remove(installed() + "/Flickwell");
 
     {
-        Walk walk;
+        support::SetupWalk walk(QStringLiteral(SUITE_SETUP_PROGRAM));
         const QString maintenance = walk.next("installer-maintenance");
         walk.press(maintenance, {"Return"});
         walk.next("installer-repair-progress");
@@ -107,7 +57,7 @@ TEST(InstallerWizard, TheKeyboardAloneInstallsRepairsAndRemovesTheSuite)
     EXPECT_TRUE(QFileInfo(installed() + "/Flickwell").isExecutable());
 
     {
-        Walk walk;
+        support::SetupWalk walk(QStringLiteral(SUITE_SETUP_PROGRAM));
         const QString maintenance = walk.next("installer-maintenance-remove");
         walk.press(maintenance, {"Tab", "Return"});
         walk.next("installer-remove-progress");

@@ -130,8 +130,9 @@ QString QellUtil::quarrellPath()
         if (!location.isEmpty() && QFileInfo::exists(program))
             return program;
     }
-    const QString standard = withSeparator(platform::knownFolder(platform::Folder::ProgramFiles))
-                             + QLatin1String(kQuarrellFolder) + QLatin1String(kQuarrellProgram);
+    const QString standard =
+        withSeparator(platform::knownFolderPath(platform::Folder::ProgramFiles))
+        + QLatin1String(kQuarrellFolder) + QLatin1String(kQuarrellProgram);
     return QFileInfo::exists(standard) ? standard : QString();
 }
 

@@ -105,12 +105,20 @@ void CInstallerWnd::OnUninstallDone(bool reboot)
     }
     if (m_cleanAfterUninstall) {
         m_cleanAfterUninstall = false;
-        PackageRecord* main = nullptr;
-        m_config->GetPackage(m_config->GetMainPackageIndex(), main);
-        m_msi->RequestCleanCache(GetDataFolder(), main ? main->productCode : QString());
+        m_msi->RequestCleanCache(GetDataFolder(), CacheKeptAfterRemoval());
         return;
     }
     FinishAction();
+}
+
+/// Once no product of the main package is installed any more, nothing needs its cache: the
+/// clean-up after the removal takes that one away too.
+QString CInstallerWnd::CacheKeptAfterRemoval()
+{
+    PackageRecord* main = nullptr;
+    if (!m_config->GetPackage(m_config->GetMainPackageIndex(), main))
+        return {};
+    return m_msi->GetInstalledState(main) != 0 ? main->productCode : QString();
 }
 
 void CInstallerWnd::OnCacheCleaned()

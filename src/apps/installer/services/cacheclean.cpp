@@ -167,6 +167,10 @@ void CleanCache(const QString& folder, const QString& keepProductCode,
             DeleteFolderTree(info.filePath());
     }
     pruneInstallerKeys();
+    // The data folder, and the common one that holds it, go with the last cache.
+    const QString data = QDir::cleanPath(folder);
+    if (QDir().rmdir(data))
+        QDir().rmdir(QFileInfo(data).path());
 }
 
 } // namespace installer

@@ -17,6 +17,15 @@ namespace {
 constexpr int kArchitectureX64 = 9;
 constexpr int kArchitectureX86 = 0;
 
+/// Whether a folder can be written, or made where it is missing.
+bool canWriteOrMake(const QString& folder)
+{
+    QFileInfo info(folder);
+    while (!info.exists() && info.path() != info.filePath())
+        info = QFileInfo(info.path());
+    return info.isDir() && info.isWritable();
+}
+
 } // namespace
 
 bool CInstallerMsi::GetVersionInfo(VersionInfo& info)
@@ -66,9 +75,9 @@ bool CInstallerMsi::Is64BitWindows()
 /// Whether the folders and the machine's settings that an installation writes can be written.
 bool CInstallerMsi::IsAdministrator()
 {
-    const QString programs = platform::knownFolder(platform::Folder::ProgramFiles);
+    const QString programs = platform::knownFolderPath(platform::Folder::ProgramFiles);
     const QString common = platform::knownFolder(platform::Folder::CommonAppData);
-    return QFileInfo(programs).isWritable() && QFileInfo(common).isWritable()
+    return canWriteOrMake(programs) && QFileInfo(common).isWritable()
            && platform::Registry::machine().isWritable();
 }
 
