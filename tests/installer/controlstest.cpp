@@ -259,6 +259,15 @@ TEST(FolderRules, TheCharactersOfAFolder)
         EXPECT_EQ(HasValidFolderCharacters(path), valid) << path;
 }
 
+TEST(FolderRules, AFolderNotMadeYetLiesInTheNearestOneThatExists)
+{
+    const QString root = support::root();
+    EXPECT_EQ(NearestExistingFolder(root + "/My Apps/Kavrel Suite").toStdString(),
+              root.toStdString());
+    EXPECT_EQ(NearestExistingFolder(root + "/").toStdString(), root.toStdString());
+    EXPECT_EQ(NearestExistingFolder("relative/folder").toStdString(), "/");
+}
+
 TEST(FolderRules, MemoryAndReadOnlyFileSystemsTakeNoInstallation)
 {
     if (QStorageInfo("/dev/shm").fileSystemType() == "tmpfs") {

@@ -7,17 +7,6 @@
 namespace installer {
 namespace {
 
-/// The nearest folder of the path that exists, or "/" .
-QString nearestExisting(const QString& path)
-{
-    QString folder = QDir::cleanPath(path);
-    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        const qsizetype slash = folder.lastIndexOf(u'/');
-        folder = slash <= 0 ? QStringLiteral("/") : folder.left(slash);
-    }
-    return folder.isEmpty() ? QStringLiteral("/") : folder;
-}
-
 bool isOneOf(const QByteArray& type, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
@@ -28,6 +17,16 @@ bool isOneOf(const QByteArray& type, std::initializer_list<const char*> names)
 }
 
 } // namespace
+
+QString NearestExistingFolder(const QString& path)
+{
+    QString folder = QDir::cleanPath(path);
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const qsizetype slash = folder.lastIndexOf(u'/');
+        folder = slash <= 0 ? QStringLiteral("/") : folder.left(slash);
+    }
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
 
 bool HasValidFolderCharacters(const QString& path)
 {
@@ -48,7 +47,7 @@ bool HasValidFolderCharacters(const QString& path)
 
 FolderProblem DriveProblemOf(const QString& path)
 {
-    const QStorageInfo storage(nearestExisting(path));
+    const QStorageInfo storage(NearestExistingFolder(path));
     if (!storage.isValid() || !storage.isReady())
         return kFolderNotUsable;
     const QByteArray type = storage.fileSystemType();
@@ -61,7 +60,7 @@ FolderProblem DriveProblemOf(const QString& path)
 
 std::uint64_t FreeMegabytesAt(const QString& path)
 {
-    const QStorageInfo storage(nearestExisting(path));
+    const QStorageInfo storage(NearestExistingFolder(path));
     return storage.isValid() ? std::uint64_t(std::max<qint64>(storage.bytesAvailable(), 0)) >> 20
                              : 0;
 }

@@ -15,6 +15,9 @@ enum FolderProblem : int {
     kFolderNoSpace = 20124,
 };
 
+/// The nearest folder of the path that exists, or "/": where a folder that is not made yet lies.
+QString NearestExistingFolder(const QString& path);
+
 /// The characters of a folder: an absolute path without `"` `*` `<` `>` `?` `|` and without a
 /// "." that ends the path or a part of it.
 bool HasValidFolderCharacters(const QString& path);

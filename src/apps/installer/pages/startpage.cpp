@@ -167,7 +167,8 @@ bool CStartPage::ValidateFolder(QWidget* owner, const QString& path, bool showMe
 
 void CStartPage::Browse()
 {
-    QFileDialog browser(this, LanguageText(20103), m_folderEdit->GetText());
+    // The browser opens where the typed folder is, or would be made.
+    QFileDialog browser(this, LanguageText(20103), NearestExistingFolder(m_folderEdit->GetText()));
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly);
     browser.setOption(QFileDialog::DontUseNativeDialog);
