@@ -5,6 +5,7 @@
 #include "platform/filenames.h"
 #include "platform/folders.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -41,13 +42,18 @@ bool entryStarts(const QByteArray& content)
     return true;
 }
 
+/// An entry of a program named by its path is passed over once the program is gone, as when
+/// the suite has been removed.
 QByteArray entryOf(const QString& name, const QStringList& command)
 {
     QStringList words;
     std::ranges::transform(command, std::back_inserter(words), desktopExecWord);
-    const QString text = kEntryGroup
-                         + QStringLiteral("\nType=Application\nName=%1\nExec=%2\n")
-                               .arg(name.simplified(), words.join(u' '));
+    QString text = kEntryGroup
+                   + QStringLiteral("\nType=Application\nName=%1\nExec=%2\n")
+                         .arg(name.simplified(), words.join(u' '));
+    if (!command.isEmpty() && QDir::isAbsolutePath(command.front()))
+        text += QStringLiteral("TryExec=%1\n")
+                    .arg(QString(command.front()).replace(u'\\', QStringLiteral("\\\\")));
     return text.toUtf8();
 }
 

@@ -41,6 +41,8 @@ TEST(StartAtLogin, IsADesktopEntryReadAfreshEachTime)
     ASSERT_TRUE(setStartAtLogin("Kavrel.Quenlo", true, {"/opt/my suite/Quenlo2", "/NoDialog"}));
     EXPECT_TRUE(startsAtLogin("Kavrel.Quenlo"));
     EXPECT_TRUE(entry().contains("Exec=\"/opt/my suite/Quenlo2\" \"/NoDialog\"\n"));
+    // Once the suite is removed, the desktop passes the entry over.
+    EXPECT_TRUE(entry().contains("\nTryExec=/opt/my suite/Quenlo2\n"));
     EXPECT_TRUE(entry().startsWith("[Desktop Entry]\nType=Application\n"));
 
     // The desktop's own settings switch it off by a line of the entry.
