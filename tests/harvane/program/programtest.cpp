@@ -691,6 +691,10 @@ TEST_F(HarvaneProgram, ANewerSuiteOnTheServerIsOfferedAndItsPackageRunsOnce)
     EXPECT_TRUE(waitUntil([&] { return !support::isShown(dialog); }))
         << "the dialog closes once the package has run";
     EXPECT_EQ(support::readFile(marker), "ran\n");
+    const QString download =
+        platform::knownFolder(platform::Folder::Temporary) + u"/Setupeng.sh"_qs;
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(download); }))
+        << "the package is not kept once its installer has ended";
 }
 
 TEST_F(HarvaneProgram, APatchIsToldInTheStatusPaneAndByABalloonWhoseClickOffersIt)

@@ -8,6 +8,7 @@
 #include "harvane/processes/waitforprocessthread.h"
 #include "platform/resolver.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -93,6 +94,8 @@ void QellUpdateHandler::waitForInstaller(const QString& path)
     const QString processName = installerPackage(path) ? QLatin1String(kInstallerProgram)
                                                        : QFileInfo(path).fileName().toLower();
     auto* watch = new WaitForProcessThread(this, processName);
+    // The installer keeps what it needs of the package: the download goes once it has ended.
+    connect(watch, &WaitForProcessThread::Sig_processEnded, this, [path] { QFile::remove(path); });
     connect(watch, &WaitForProcessThread::Sig_processEnded, this, &QellUpdateHandler::letItGo);
     if (updateDialog)
         connect(watch, &WaitForProcessThread::Sig_installDone, updateDialog,
