@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <functional>
 
@@ -191,6 +194,25 @@ TEST_F(FolderSync, ATwoWayRunMakesBothEqualAndASecondChangesNothing)
     EXPECT_TRUE(listener.changes().empty());
     EXPECT_EQ(statistics.files.unaffected, 5u);
     EXPECT_EQ(statistics.files.added + statistics.files.modified + statistics.files.deleted, 0u);
+    expectBothEqual();
+}
+
+TEST_F(FolderSync, APhoneFolderThatCannotBeListedFailsTheRunAndDeletesNothingOnThePc)
+{
+    // Permissions hold nobody back who works as root.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    device.putFile(u"E:\\Sync\\Trip\\beach.jpg"_qs, "sand");
+    ASSERT_EQ(synchronize(), SARV_OK);
+    ASSERT_TRUE(QFileInfo::exists(onPc(u"Trip/beach.jpg"_qs)));
+
+    const QString trip = onThePhone(u"Trip"_qs);
+    ASSERT_TRUE(QFile::setPermissions(trip, QFile::Permissions{}));
+    EXPECT_EQ(synchronize(), ESARV_FOLDER_NO_PERMISSION);
+    EXPECT_TRUE(QFileInfo::exists(onPc(u"Trip/beach.jpg"_qs)));
+    ASSERT_TRUE(
+        QFile::setPermissions(trip, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_EQ(synchronize(), SARV_OK);
     expectBothEqual();
 }
 

@@ -4,6 +4,7 @@
 #include "support/phone/virtualphone.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -143,6 +144,20 @@ TEST_F(ImageExchange, ListsTheNewFilesOfTheGivenKindsOnTheWholePhoneAndReplaysTh
     EXPECT_EQ(file.bytes, 150'000u);
     IEFreeIEFileInfoStructure(find, &file);
     EXPECT_EQ(IEFreeIEFileInfoStructure(find, nullptr), SARV_OK);
+}
+
+TEST_F(ImageExchange, AFolderThatCannotBeListedFailsTheListingRatherThanLookEmpty)
+{
+    // Permissions hold nobody back who works as root.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    const QString trip = device.pcPath(u"E:\\Images\\Trip"_qs);
+    ASSERT_TRUE(QFile::setPermissions(trip, QFile::Permissions{}));
+    EXPECT_EQ(begin(), ESARV_FOLDER_NO_PERMISSION);
+    ASSERT_TRUE(
+        QFile::setPermissions(trip, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_EQ(begin(), SARV_OK);
+    EXPECT_EQ(listed().size(), 3);
 }
 
 TEST_F(ImageExchange, FetchedFilesAreWholeAreLoggedAndAreNotListedAgain)

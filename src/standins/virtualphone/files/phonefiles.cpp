@@ -155,6 +155,12 @@ Result<Node> PhoneFiles::findFolder(const PhonePath& parent, const QString& name
 
 std::vector<Node> PhoneFiles::children(const Node& folder) const
 {
+    phone::Result<std::vector<Node>> listed = readChildren(folder);
+    return listed ? std::move(*listed) : std::vector<Node>();
+}
+
+phone::Result<std::vector<Node>> PhoneFiles::readChildren(const Node& folder) const
+{
     std::vector<Node> nodes;
     if (folder.isRoot()) {
         for (const Memory& memory : m_state->memories) {
@@ -165,6 +171,8 @@ std::vector<Node> PhoneFiles::children(const Node& folder) const
         return nodes;
     }
     const QDir directory(folder.info.filePath());
+    if (!directory.isReadable())
+        return ESARV_FOLDER_NO_PERMISSION;
     for (const QFileInfo& info : directory.entryInfoList(kVisible, QDir::Name | QDir::IgnoreCase)) {
         if (isReachable(info.fileName()))
             nodes.push_back({info.fileName(), info, folder.memory});

@@ -65,8 +65,12 @@ public:
     phone::Result<Node> findFile(const phone::PhonePath& folder, const QString& name) const;
     /// With an empty name, `parent` itself.
     phone::Result<Node> findFolder(const phone::PhonePath& parent, const QString& name) const;
-    /// In the order of their names; the root's in the order of the memories.
+    /// In the order of their names; the root's in the order of the memories. A folder whose
+    /// files cannot be listed has none.
     std::vector<Node> children(const Node& folder) const;
+    /// The same, but ESARV_FOLDER_NO_PERMISSION for a folder whose files cannot be listed: for a
+    /// walk that copies or deletes by what it finds, which must not take such a folder for empty.
+    phone::Result<std::vector<Node>> readChildren(const Node& folder) const;
 
     MemoryUse use(const Memory& memory) const;
 

@@ -87,7 +87,10 @@ Result<std::vector<SideEntry>> PhoneSide::list() const
         folders.pop_back();
         if (const Code code = proceed(); failed(code))
             return code;
-        for (const Node& child : phoneFiles.children(folder)) {
+        const Result<std::vector<Node>> children = phoneFiles.readChildren(folder);
+        if (!children)
+            return children.error();
+        for (const Node& child : *children) {
             QStringList childParts = parts;
             childParts.append(child.name);
             entries.push_back(entryOf(childParts, child));

@@ -109,7 +109,10 @@ Result<std::vector<ListedFile>> listNewFiles(ImageSession& session, const PhoneP
         folders.pop_back();
         if (const Code code = session.link()->proceed("IEFindFileBegin"); failed(code))
             return code;
-        for (const Node& child : files.children(node)) {
+        const Result<std::vector<Node>> children = files.readChildren(node);
+        if (!children)
+            return children.error();
+        for (const Node& child : *children) {
             const PhonePath childPath = path / child.name;
             if (child.isFolder()) {
                 folders.emplace_back(childPath, child);
