@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -465,6 +466,23 @@ TEST_F(Transfer, APhoneThatCannotBeOpenedAnswersEveryRequestAndIsOpenedAgainOnTh
     device.clearFaults();
     wrapper.StartWorker(device.serial());
     EXPECT_EQ(count(), std::pair(qint64(1), qint64(0)));
+}
+
+TEST_F(Transfer, AStopIsTakenBeforeTheRequestsThatWaitWithIt)
+{
+    putOnCard(card(), u"DCIM/a.jpg"_qs, picture(1));
+    // The count would wait five seconds for the phone's listing, once the slow opening is done.
+    device.fault({u"slow"_qs, u"500"_qs, u"--function"_qs, u"DAOpenIE"_qs});
+    device.fault({u"slow"_qs, u"5000"_qs, u"--function"_qs, u"IEFindFileBegin"_qs});
+    wrapper.StartWorker(device.serial());
+    wrapper.RequestCount(log());
+    QElapsedTimer stopping;
+    stopping.start();
+    wrapper.StopWorker();
+    EXPECT_LT(stopping.elapsed(), 2500) << "the worker made the count nobody waited for";
+    support::processPendingEvents();
+    EXPECT_FALSE(saw(TransferMessage::Counts));
+    EXPECT_FALSE(saw(TransferMessage::CountFailed));
 }
 
 TEST_F(Transfer, ATransferWithNothingToFetchIsDone)

@@ -27,6 +27,7 @@ using namespace glimmet;
 namespace {
 
 constexpr int kTransfer = 131;
+constexpr int kClose = 132;
 constexpr int kSelectPhone = 135;
 
 QStringList filesBelow(const QString& folder)
@@ -260,6 +261,32 @@ TEST_F(MainView, APhoneWithoutSettingsThatCannotBeReadIsToldBeforeItsSettingsAre
     support::processPendingEvents();
     EXPECT_EQ(services.shown, told);
     EXPECT_FALSE(view->IsCommandEnabled(kTransfer));
+}
+
+TEST_F(MainView, CloseWhileAPhoneWithoutAConnectionIsCheckedEndsTheCheckWithoutAWordAfter)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.select();
+    storeSettings(device.serial(), true);
+    // The connection is refused only after a while, as by a phone that is not really there.
+    device.fault({u"slow"_qs, u"800"_qs, u"--function"_qs, u"DAOpenIE"_qs});
+    device.failCall(u"DAOpenIE"_qs, std::int32_t(0x80200008u));
+    open();
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return view->GetState() == CGlimmetView::MAIN_STATE_IDLE_NOT_INITIATED; }));
+    view->OnCommand(kClose);
+    EXPECT_TRUE(support::waitUntil([&] { return !frame.isVisible(); }));
+
+    // The check has ended: no cancel waits for an answer, none comes later, and nothing was
+    // recorded as a transfer.
+    EXPECT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_IDLE);
+    EXPECT_FALSE(support::waitUntil([&] { return !services.shown.isEmpty(); },
+                                    std::chrono::milliseconds(2000)))
+        << services.shown.join(u" / "_qs).toStdString();
+    EXPECT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_IDLE);
+    QString previous;
+    EXPECT_FALSE(services.Settings().GetPreviousPhone(previous) && !previous.isEmpty());
+    EXPECT_TRUE(filesBelow(target()).isEmpty());
 }
 
 TEST_F(MainView, AnUnsupportedPhoneIsNeverCounted)

@@ -144,6 +144,9 @@ CTransferWorker::Request CTransferWorker::nextRequest()
 {
     std::unique_lock lock(m_mutex);
     m_wake.wait(lock, [&] { return m_stopPending || m_countPending || m_transferPending; });
+    // Nobody waits for the answers of a worker that is being stopped.
+    if (m_stopPending)
+        return Request::Stop;
     if (m_countPending) {
         m_countPending = false;
         return Request::Count;
@@ -205,8 +208,12 @@ void CTransferWorker::count()
         if (!liesInside(fromWide(m_file.path), m_briefcase))
             ++(isVideoName(fromWide(m_file.name)) ? videos : images);
         resetRecord(m_find, m_file);
+        if (isStopping())
+            break;
     }
     resetRecord(m_find, m_file);
+    if (isStopping())
+        return;
     m_images = images;
     m_videos = videos;
     post(TransferMessage::Counts, images, videos);
@@ -294,6 +301,12 @@ void CTransferWorker::close()
     IERegisterNotificationIF(m_connection, kUnregister, this);
     DACloseIE(m_connection);
     m_connection = nullptr;
+}
+
+bool CTransferWorker::isStopping()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stopPending;
 }
 
 bool CTransferWorker::stopWithin(int milliseconds)

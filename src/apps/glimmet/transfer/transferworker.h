@@ -65,6 +65,8 @@ private:
                   phone::Code& last, bool& denied);
     void endListing();
     void close();
+    /// A stop was asked for: a count in progress ends without an answer.
+    bool isStopping();
     /// Waits for a stop at most `milliseconds`; true when one came.
     bool stopWithin(int milliseconds);
     bool skipped(const phone::IEFileInfo& file, const TransferRequest& request) const;

@@ -118,8 +118,10 @@ CGlimmetView::CGlimmetView(CGlimmetDoc& document, bool autoStore, QWidget* paren
 
 CGlimmetView::~CGlimmetView()
 {
-    if (m_nState == MAIN_STATE_TRANSFERRING || m_nState == MAIN_STATE_IDLE_NOT_INITIATED)
+    if (m_nState == MAIN_STATE_TRANSFERRING)
         CancelOperation();
+    else if (m_nState == MAIN_STATE_IDLE_NOT_INITIATED)
+        EndCheck();
 }
 
 void CGlimmetView::InitialUpdate()
@@ -449,8 +451,9 @@ void CGlimmetView::UpdateButtons()
 
 void CGlimmetView::Recount()
 {
-    const bool counts = m_nState == MAIN_STATE_IDLE_NOT_INITIATED || m_nState == MAIN_STATE_IDLE
-                        || m_nState == MAIN_STATE_CANCELLING;
+    const bool counts = !m_bClosing
+                        && (m_nState == MAIN_STATE_IDLE_NOT_INITIATED || m_nState == MAIN_STATE_IDLE
+                            || m_nState == MAIN_STATE_CANCELLING);
     if (counts) {
         m_bCountFailed = false;
         m_bSettingsAfterCount = false;
@@ -721,10 +724,22 @@ void CGlimmetView::RecordPreviousTransfer(int images, int videos)
 
 void CGlimmetView::CancelOperation()
 {
-    if (m_nState != MAIN_STATE_TRANSFERRING && m_nState != MAIN_STATE_IDLE_NOT_INITIATED)
+    if (m_nState != MAIN_STATE_TRANSFERRING)
         return;
     SetState(MAIN_STATE_CANCELLING);
     m_document.RequestCancel();
+}
+
+void CGlimmetView::EndCheck()
+{
+    // A count cannot be cancelled, and nothing would answer a cancel: the worker is stopped, so
+    // that no answer comes later and nothing is left to wait for. The phone is counted anew when
+    // it is plugged in or chosen again.
+    m_document.StopWorker();
+    m_bSettingsAfterCount = false;
+    m_bAutoStart = false;
+    m_bStartAfterCount = false;
+    QApplication::restoreOverrideCursor();
 }
 
 void CGlimmetView::OnCloseButton()
@@ -733,15 +748,23 @@ void CGlimmetView::OnCloseButton()
         CancelOperation();
         return;
     }
-    if (m_nState == MAIN_STATE_IDLE_NOT_INITIATED)
-        CancelOperation();
+    if (m_nState == MAIN_STATE_IDLE_NOT_INITIATED) {
+        EndCheck();
+        // Nothing was counted: no count line, as for a count that failed.
+        m_nNewImages = 0;
+        m_nNewVideos = 0;
+        m_bCountFailed = true;
+        SetState(MAIN_STATE_IDLE);
+    }
+    // What was posted before the close, such as the count of a phone just plugged in, is left.
+    m_bClosing = true;
     if (QWidget* frame = window())
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
 }
 
 void CGlimmetView::OnSettingsButton()
 {
-    if (m_bWizardOpen)
+    if (m_bWizardOpen || m_bClosing)
         return;
     m_pSettings->Load(m_strPhoneSerial);
     m_bWizardOpen = true;

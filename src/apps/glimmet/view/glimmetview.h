@@ -91,6 +91,8 @@ private:
     void OnSettingsButton();
     void OnSelectPhoneButton();
     void CancelOperation();
+    /// Ends a count that is under way, which no cancel reaches.
+    void EndCheck();
     void OpenViewer();
     void RecordPreviousTransfer(int images, int videos);
     bool HasSelectedNewFiles() const;
@@ -126,6 +128,8 @@ private:
     /// The phone has no settings yet: the wizard opens once its count has answered, so that a
     /// phone that cannot be read is told before its settings are asked for.
     bool m_bSettingsAfterCount = false;
+    /// Close was chosen: the window is on its way out and starts nothing more.
+    bool m_bClosing = false;
 };
 
 } // namespace glimmet
