@@ -31,6 +31,10 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace platform;
 using namespace support;
 using namespace syncmodel;
@@ -115,7 +119,55 @@ QByteArray photoBytes()
     return bytes;
 }
 
+constexpr std::int32_t kFailure = std::int32_t(0x80004005u);
+
+/// While it lives no file may grow beyond `bytes`: a write past that fails, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_signal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    void (*m_signal)(int);
+    rlimit m_before{};
+};
+
 } // namespace
+
+TEST(Contacts, AContactThatTheDiskCannotHoldIsNotStoredAndTheOldFileStaysWhole)
+{
+    ContactsEngine engine;
+    const auto stored = engine.write(
+        kSynchAppAdd, "BEGIN:VCARD\r\nN:Smith;John\r\nTEL;CELL:+4930123\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    const QString file = contactsFolder() + u"/John Smith.contact"_qs;
+    const QByteArray before = support::readFile(file);
+    {
+        const FileSizeLimit full(64);
+        EXPECT_FALSE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jane\r\nEND:VCARD\r\n",
+                                  kSynchAppNotServed));
+        engine.write(kSynchAppReplace,
+                     "BEGIN:VCARD\r\nUID:" + stored->GetUid()->GetValue().toUtf8()
+                         + "\r\nN:Smith;John\r\nTEL;CELL:+4930999\r\nEND:VCARD\r\n",
+                     kFailure);
+    }
+    EXPECT_EQ(contactFiles(), QStringList{u"John Smith.contact"_qs});
+    EXPECT_EQ(support::readFile(file), before);
+}
 
 TEST(Contacts, ACardWithPhotoAndForeignNamesIsStoredAndReadBackEqual)
 {

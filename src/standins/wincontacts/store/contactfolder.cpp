@@ -2,13 +2,13 @@
 
 #include "wincontacts/contacts.h"
 
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <QHash>
 
@@ -72,9 +72,7 @@ std::optional<ContactData> readContactFile(const QString& path, HRESULT* failure
 
 bool writeContactFile(const QString& path, const ContactData& contact)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = contact.toXml();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return platform::replaceFile(path, contact.toXml());
 }
 
 namespace {

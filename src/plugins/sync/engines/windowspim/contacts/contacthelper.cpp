@@ -1,12 +1,12 @@
 #include "contacthelper.h"
 
+#include "platform/atomicfile.h"
 #include "platform/componentfactory.h"
 #include "platform/storage/memorystream.h"
 #include "platform/utf16.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <vector>
@@ -369,10 +369,7 @@ HRESULT CContactHelper::AssignNewContactId(IContact* contact)
     QByteArray bytes = platform::streamContent(saved.get());
     bytes.replace(idPattern(oldId), idPattern(newId));
     // The file is replaced in one step: a failed write keeps the contact as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return E_FAIL;
-    return S_OK;
+    return platform::replaceFile(path, bytes) ? S_OK : E_FAIL;
 }
 
 } // namespace windowspim

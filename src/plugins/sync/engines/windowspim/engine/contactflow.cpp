@@ -10,13 +10,13 @@
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 
+#include "platform/atomicfile.h"
 #include "platform/componentfactory.h"
 #include "platform/folders.h"
 #include "platform/storage/memorystream.h"
 #include "platform/utf16.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace windowspim {
 
@@ -122,9 +122,7 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
                                      ? platform::streamContent(memory.get())
                                      : QByteArray();
         path = contactFilePath(name);
-        QSaveFile file(path);
-        if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
-            && file.commit())
+        if (!bytes.isEmpty() && platform::replaceFile(path, bytes))
             result = kSynchAppDone;
     }
     if (result == kSynchAppDone)
