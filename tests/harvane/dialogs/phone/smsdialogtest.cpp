@@ -38,13 +38,16 @@ QStringList sentAddresses(const support::VirtualPhone& phone)
     return addresses;
 }
 
-/// Sends what the dialog holds and answers the outcome's message box; its text.
-QString sendAndAnswer(QellSMSDialog& dialog)
+/// Sends what the dialog holds and answers the outcome's message box; its text. The phone holds
+/// the messages until the progress has been seen, which a quick phone would otherwise close first.
+QString sendAndAnswer(QellSMSDialog& dialog, const support::VirtualPhone& phone)
 {
     QString outcome;
     bool progressShown = false;
+    phone.fault({u"hang"_qs, u"--function"_qs, u"CAWriteItem"_qs});
     support::whenModal<QellPCPhoneDialog>([&](QellPCPhoneDialog& progress) {
         progressShown = progress.appLabel->text() == u"Sending..."_qs;
+        phone.clearFaults();
     });
     support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
         outcome = box.label->text();
@@ -87,7 +90,7 @@ TEST(TextMessageDialog, SendsOneCopyToEachRecipientAndClosesOrSaysItFailed)
         dialog.setPhone(phone.serial());
         dialog.setRecipient(u"Anna <+999>;040;"_qs);
         dialog.messageContent->setPlainText(u"Gr\u00fc\u00dfe \u0142"_qs);
-        EXPECT_EQ(sendAndAnswer(dialog), u"The message was sent."_qs);
+        EXPECT_EQ(sendAndAnswer(dialog, phone), u"The message was sent."_qs);
         EXPECT_FALSE(dialog.isVisible());
     }
     EXPECT_EQ(sentAddresses(phone),
