@@ -485,6 +485,24 @@ TEST_F(Transfer, AStopIsTakenBeforeTheRequestsThatWaitWithIt)
     EXPECT_FALSE(saw(TransferMessage::CountFailed));
 }
 
+TEST_F(Transfer, AWorkerAskedToStopTakesNoRequestAndTellsNothingMore)
+{
+    putOnCard(card(), u"DCIM/a.jpg"_qs, picture(1));
+    device.fault({u"slow"_qs, u"500"_qs, u"--function"_qs, u"DAOpenIE"_qs});
+    wrapper.StartWorker(device.serial());
+    ASSERT_TRUE(wrapper.RequestCount(log()));
+    wrapper.RequestStop();
+    EXPECT_FALSE(wrapper.RequestCount(log()));
+    EXPECT_FALSE(wrapper.RequestTransfer(target(), 0, false, true, true));
+    wrapper.StopWorker();
+    support::processPendingEvents();
+    EXPECT_TRUE(notices.empty());
+
+    // The next start serves again.
+    wrapper.StartWorker(device.serial());
+    EXPECT_EQ(count(), std::pair(qint64(1), qint64(0)));
+}
+
 TEST_F(Transfer, ATransferWithNothingToFetchIsDone)
 {
     putOnCard(card(), u"DCIM/v.3gp"_qs, picture(1));

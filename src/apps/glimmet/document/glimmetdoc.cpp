@@ -68,6 +68,12 @@ void CGlimmetDoc::RequestCancel()
         m_worker->RequestCancel();
 }
 
+void CGlimmetDoc::RequestStop()
+{
+    if (m_worker)
+        m_worker->RequestStop();
+}
+
 bool CGlimmetDoc::SelectPhone()
 {
     return m_deviceService && m_deviceService->SelectDevice(0) >= 0;

@@ -32,9 +32,9 @@ public:
     bool RequestTransfer(const QString& target, int structure, bool erase, bool images,
                          bool videos);
     void RequestCancel();
-    /// Stops the worker and everything it was asked; it tells nothing more. The next phone that
-    /// comes, or is chosen, starts a new one.
-    void StopWorker();
+    /// Asks the worker to stop without waiting for it, whatever it was asked: it tells nothing
+    /// more. The next phone that comes, or is chosen, starts a new one.
+    void RequestStop();
     bool SelectPhone();
 
     const CPhoneInfo& PhoneInfo() const { return m_phoneInfo; }
@@ -52,6 +52,7 @@ private:
     friend class CPhoneInfo;
 
     void RestartWorker();
+    void StopWorker();
     void StopForUnsupported();
 
     QString m_manufacturer;

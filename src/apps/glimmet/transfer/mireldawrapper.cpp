@@ -61,11 +61,21 @@ void CMireldaWrapper::StopWorker()
         platform::abandonThread(m_thread);
     m_thread = nullptr;
     m_worker.reset();
+    m_stopRequested = false;
+}
+
+void CMireldaWrapper::RequestStop()
+{
+    if (!m_worker)
+        return;
+    m_worker->requestStop();
+    m_worker->detach();
+    m_stopRequested = true;
 }
 
 bool CMireldaWrapper::RequestCount(const QString& transferLogPath)
 {
-    if (!m_worker)
+    if (!m_worker || m_stopRequested)
         return false;
     m_worker->requestCount(transferLogPath);
     return true;
@@ -74,7 +84,7 @@ bool CMireldaWrapper::RequestCount(const QString& transferLogPath)
 bool CMireldaWrapper::RequestTransfer(const QString& targetFolder, int targetStructure, bool erase,
                                       bool images, bool videos)
 {
-    if (!m_worker)
+    if (!m_worker || m_stopRequested)
         return false;
     m_worker->requestTransfer({targetFolder, targetStructure, erase, images, videos});
     return true;

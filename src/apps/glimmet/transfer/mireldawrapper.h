@@ -28,6 +28,9 @@ public:
     void StartWorker(const QString& serial);
     /// Asks the worker to end and waits for it; one that hangs is left to end by itself.
     void StopWorker();
+    /// Asks the worker to end without waiting for it: it tells nothing more, and takes no
+    /// request. StopWorker waits.
+    void RequestStop();
     bool IsRunning() const { return m_thread != nullptr; }
 
     /// A second count ends the listing of the first. Like a transfer, it clears a cancel that no
@@ -52,6 +55,8 @@ private:
     bool m_initialized = false;
     std::shared_ptr<CTransferWorker> m_worker;
     QThread* m_thread = nullptr;
+    /// RequestStop was called: the worker ends and answers nothing.
+    bool m_stopRequested = false;
 };
 
 } // namespace glimmet

@@ -732,10 +732,11 @@ void CGlimmetView::CancelOperation()
 
 void CGlimmetView::EndCheck()
 {
-    // A count cannot be cancelled, and nothing would answer a cancel: the worker is stopped, so
-    // that no answer comes later and nothing is left to wait for. The phone is counted anew when
-    // it is plugged in or chosen again.
-    m_document.StopWorker();
+    // A count cannot be cancelled, and nothing would answer a cancel: the worker is asked to stop
+    // and tells nothing more, so that no answer comes later and nothing is left to wait for. It is
+    // not waited for here, where a phone that hangs would hold the window. The phone is counted
+    // anew when it is plugged in or chosen again.
+    m_document.RequestStop();
     m_bSettingsAfterCount = false;
     m_bAutoStart = false;
     m_bStartAfterCount = false;
