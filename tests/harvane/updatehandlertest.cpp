@@ -415,6 +415,34 @@ TEST_F(UpdateHandler, ARefusedStatisticsSelectionDiscardsWhatWasKept)
     EXPECT_TRUE(handler.checkTimer->isActive());
 }
 
+TEST_F(UpdateHandler, TheUpdateDialogWaitsWhileTheStatisticsQuestionIsOpen)
+{
+    // A manual check asks the question and finds an update in the same cycle: the update is
+    // offered once the question is answered, not beside it.
+    handler.items = {new QellComponentInfo};
+    handler.items.front()->kind = QellComponentInfo::SuitePackage;
+    handler.dialogPending = true;
+    bool questionOpen = false;
+    bool offered = false;
+    bool offeredBesideTheQuestion = false;
+    support::whenModal<QellStatisticsPermissionDialog>(
+        [&](QellStatisticsPermissionDialog& question) {
+            questionOpen = true;
+            handler.showDlgTimeout(); // the dialog timer's tick
+            questionOpen = false;
+            question.reject();
+        });
+    support::whenModal<QellWebUpdateDialog>([&](QellWebUpdateDialog& dialog) {
+        offered = true;
+        offeredBesideTheQuestion = questionOpen;
+        dialog.reject();
+    });
+    handler.checkStatisticsPermission();
+    EXPECT_FALSE(offeredBesideTheQuestion);
+    handler.showDlgTimeout();
+    EXPECT_TRUE(offered);
+}
+
 TEST_F(UpdateHandler, TheDialogOffersTheItemsThatAreNotIconsAndTakesThemByPosition)
 {
     const auto item = [](int kind, const QString& name) {

@@ -205,11 +205,20 @@ void QellUpdateHandler::checkStatisticsPermission()
         statistics.sendAsync();
     else if (selection == u"No"_qs)
         discardStatistics();
-    else if (QellStatisticsPermissionDialog question; question.exec() != QDialog::Rejected)
+    else if (askQuestion())
         statistics.sendAsync();
     else
         discardStatistics();
     checkTimer->start();
+}
+
+bool QellUpdateHandler::askQuestion()
+{
+    askingStatistics = true;
+    QellStatisticsPermissionDialog question;
+    const bool allowed = question.exec() != QDialog::Rejected;
+    askingStatistics = false;
+    return allowed;
 }
 
 void QellUpdateHandler::discardStatistics()
@@ -408,7 +417,7 @@ void QellUpdateHandler::showConnectionMessage(const QString& text)
 
 void QellUpdateHandler::showDlgTimeout()
 {
-    if (runningDownloads <= 0 && dialogPending) {
+    if (runningDownloads <= 0 && dialogPending && !askingStatistics) {
         dialogTimer->stop();
         dialogPending = false;
         showUpdateDialog(QLatin1String(kUpdateLink));

@@ -70,6 +70,9 @@ public:
     bool dialogPending = false;
     QTimer* dialogTimer = nullptr;
     bool dialogOpen = false;
+    /// The statistics question is open: the update dialog waits until it is answered, so that
+    /// the user is never asked two things at once.
+    bool askingStatistics = false;
     /// Puts the phone panes back as they were once a grid of new add-ons has settled.
     QTimer* paneTimer = nullptr;
     struct PaneState
@@ -145,6 +148,8 @@ private:
     void runStatisticsStep(bool manual, qint64 today);
     void startListCheck(int kind, const char* fileNameKey, bool reportFailures);
     void destroyItems();
+    /// The statistics question: whether the user allows the sending.
+    bool askQuestion();
     void handleDownloaded(QellComponentInfo* item);
     void handleFailed(QellComponentInfo* item, bool wasCancelled);
     void endDownload();
