@@ -9,8 +9,18 @@ namespace {
 
 constexpr int kWaitForOtherWritersMs = 60'000;
 
+/// Unless told otherwise before its first connection, SQLite counts every allocation of every
+/// connection under one lock of the whole process, so that connections used on several threads
+/// at once take turns there. Nothing here asks SQLite for those counts.
+void stopCountingMemory()
+{
+    static const bool stopped = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(stopped);
+}
+
 sqlite3* connectTo(const QString& path)
 {
+    stopCountingMemory();
     sqlite3* connection = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &connection);
     sqlite3_busy_timeout(connection, kWaitForOtherWritersMs);
