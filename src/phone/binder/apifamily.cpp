@@ -60,7 +60,7 @@ Code ApiFamily::terminate(void* reserved)
 
 bool ApiFamily::isLoaded() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::shared_lock lock(m_mutex);
     return m_library != nullptr;
 }
 
@@ -73,7 +73,7 @@ void ApiFamily::stopWatching()
 
 ApiLibrary::Loan ApiFamily::borrow() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::shared_lock lock(m_mutex);
     return ApiLibrary::Loan(m_library);
 }
 

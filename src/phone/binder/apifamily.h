@@ -2,6 +2,8 @@
 
 #include "phone/binder/apilibrary.h"
 
+#include <shared_mutex>
+
 namespace phone::binder {
 
 class ApiWatcherThread;
@@ -54,7 +56,9 @@ private:
 
     const QByteArray m_name;
     const QString m_defaultFile;
-    mutable std::mutex m_mutex;
+    /// Shared by calls, which only look at the library: threads that call at once do not wait for
+    /// each other here.
+    mutable std::shared_mutex m_mutex;
     int m_useCount = 0;
     std::uint32_t m_version = 0;
     std::shared_ptr<ApiLibrary> m_library;
