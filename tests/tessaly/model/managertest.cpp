@@ -290,11 +290,28 @@ QList<QByteArray> uidsOf(const CMessageFolder& folder)
     return uids;
 }
 
+/// The uids of a folder's text messages and then of its multimedia messages, as the phone lists
+/// them.
+QList<QByteArray> phoneUidsOf(const support::VirtualPhone& device, std::uint32_t folderId)
+{
+    QList<QByteArray> uids;
+    for (const Target target : {Target::TextMessages, Target::MultimediaMessages}) {
+        const auto connection = ContentConnection::open(device.serial(), target);
+        const auto listed = connection ? connection->list(folderId) : connection.error();
+        if (!listed)
+            continue;
+        for (const phone::CA_ITEM_ID& id : listed->ids())
+            uids.append(QByteArray(reinterpret_cast<const char*>(id.uid), int(id.uidLength)));
+    }
+    return uids;
+}
+
 // The first read lists the newest messages of each folder; the full read beside it keeps those,
 // puts the older ones before them, and leaves the folder as a read that empties it first would.
+// The Inbox is large enough for the full read to read it in several chunks side by side.
 TEST_F(MessagePhone, TheFirstLoadListsEachMessageOnce)
 {
-    constexpr int kMessages = 1'000;
+    constexpr int kMessages = 4'000;
     constexpr int kInbox = kMessages - kMessages / 3;
     static_assert(kInbox > int(phone::kQuickListLength));
     device.seed(5, kMessages);
@@ -322,6 +339,7 @@ TEST_F(MessagePhone, TheFirstLoadListsEachMessageOnce)
     EXPECT_EQ(reordered, 0);
 
     const QList<QByteArray> uids = uidsOf(*inbox);
+    EXPECT_EQ(uids, phoneUidsOf(device, phone::kFolderInbox));
     reload();
     EXPECT_EQ(uidsOf(*folder(phone::kFolderInbox)), uids);
 }

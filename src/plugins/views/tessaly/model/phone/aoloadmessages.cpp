@@ -3,6 +3,7 @@
 #include "phone/contentconnection.h"
 #include "tessaly/model/messages/amessage.h"
 #include "tessaly/model/phone/messagehandover.h"
+#include "tessaly/model/phone/readchunks.h"
 #include "tessaly/model/phone/readturn.h"
 
 #include <QCoreApplication>
@@ -10,17 +11,16 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
-#include <vector>
 
 namespace {
 
 /// A read hands over while it reads once this many messages are waiting, so that the manager
 /// takes them in while the read goes on.
 constexpr int kDeliveryBatch = 500;
-/// Records turned into messages by one thread at a time, and the threads that do so: together
-/// they keep up with a phone that answers at once.
-constexpr std::size_t kParseBatch = 250;
-constexpr int kParseThreads = 3;
+/// A folder larger than a chunk is read a chunk at a time by the reading thread and this many
+/// others side by side.
+constexpr std::size_t kChunkSize = 1000;
+constexpr int kHelpingReaders = 2;
 /// Of the progress of a target: listing its folders, and reading their items.
 constexpr double kListingShare = 10;
 constexpr double kReadingShare = 40;
@@ -28,23 +28,12 @@ constexpr int kTargetShare = 50;
 /// How often a full read that waits for its turn looks whether it was cancelled.
 constexpr std::chrono::milliseconds kTurnPoll{50};
 
-/// A record read from the phone, with the id that names it; both valid while its folder is read.
-template<typename Record>
-struct ReadRecord
-{
-    const phone::CA_ITEM_ID* id;
-    phone::Item<Record> item;
-};
-
-template<typename Record>
-using ReadRecords = std::vector<ReadRecord<Record>>;
-
 } // namespace
 
 CAO_LoadMessages::CAO_LoadMessages(CAsyncManager* manager, int dependency)
     : CAsyncOperation(manager, dependency)
 {
-    m_parsers.setMaxThreadCount(kParseThreads);
+    m_helpingReaders.setMaxThreadCount(kHelpingReaders);
 }
 
 CAO_LoadMessages::~CAO_LoadMessages()
@@ -73,6 +62,7 @@ void CAO_LoadMessages::Setup(const QString& serial, const QList<std::uint32_t>& 
 void CAO_LoadMessages::cancel()
 {
     CAsyncOperation::cancel();
+    m_stopReading = true;
     const QMutexLocker lock(&m_waitMutex);
     m_wake.wakeAll();
 }
@@ -160,71 +150,103 @@ void CAO_LoadMessages::ReadFolder(std::uint32_t folderId, phone::CAHandle handle
     if (!operation)
         return;
     const auto ids = list.ids();
-    auto records = std::make_shared<ReadRecords<Record>>();
-    for (const phone::CA_ITEM_ID& id : ids) {
-        if (isCancelled())
-            break;
-        auto item = operation->read<Record>(id, phone::kReadCached);
-        if (!item) {
-            if (phone::isPhoneGone(item.error()))
-                break;
-            continue;
-        }
-        records->push_back({&id, std::move(*item)});
-        if (records->size() == kParseBatch) {
-            Parse(std::exchange(records, std::make_shared<ReadRecords<Record>>()), kind, folderId);
-            CollectParsed(false);
-        }
-        StepProgress(kReadingShare * share / double(ids.size()));
-    }
-    Parse(std::move(records), kind, folderId);
-    // The records and their ids go with the folder's list and operation.
-    CollectParsed(true);
-}
-
-template<typename Records>
-void CAO_LoadMessages::Parse(std::shared_ptr<Records> records, int kind, std::uint32_t folderId)
-{
-    if (records->empty())
+    const double itemShare = ids.empty() ? 0 : kReadingShare * share / double(ids.size());
+    if (ids.size() <= kChunkSize) {
+        m_loaded += ReadItems<Record>(*operation, ids, kind, folderId, nullptr);
+        StepProgress(itemShare * double(ids.size()));
         return;
-    m_parsing.push_back(QtConcurrent::run(&m_parsers, [this, records, kind, folderId] {
-        QList<AMessage*> messages = MessagesOf(*records, kind, folderId);
-        // Each record is freed on the thread that read it into a message.
-        records->clear();
-        return messages;
-    }));
+    }
+
+    // A large folder is read by this thread and a few others side by side, each on a connection
+    // of its own, while this one takes the chunks that are done in their order.
+    CReadChunks chunks(ids.size(), kChunkSize);
+    QList<QFuture<void>> helpers;
+    for (int helper = 0; helper < kHelpingReaders; ++helper)
+        helpers.append(QtConcurrent::run(&m_helpingReaders, [&, kind, folderId] {
+            HelpReading<Record>(chunks, ids, kind, folderId);
+        }));
+    std::size_t next = 0;
+    const auto takeDone = [&](bool wait) {
+        for (; next < chunks.ChunkCount(); ++next) {
+            std::optional<QList<AMessage*>> messages =
+                wait ? chunks.Take(next) : chunks.TryTake(next);
+            if (!messages)
+                return;
+            m_loaded += *messages;
+            StepProgress(itemShare * double(chunks.ItemCountOf(next)));
+            if (ReadsBesideFirstPass() && m_loaded.size() >= kDeliveryBatch && m_turn->IsOpen())
+                Deliver();
+        }
+    };
+    for (std::size_t chunk = 0; chunks.Claim(chunk);) {
+        chunks.Put(chunk, ReadItems<Record>(*operation, chunks.ItemsOf(ids, chunk), kind, folderId,
+                                            &chunks));
+        takeDone(false);
+    }
+    // Every chunk is claimed now, and comes back from whoever claimed it.
+    takeDone(true);
+    // Their connections and the records read on them go before the folder's list.
+    for (QFuture<void>& helper : helpers)
+        helper.waitForFinished();
 }
 
-template<typename Records>
-QList<AMessage*> CAO_LoadMessages::MessagesOf(const Records& records, int kind,
-                                              std::uint32_t folderId)
+template<typename Record>
+void CAO_LoadMessages::HelpReading(CReadChunks& chunks, std::span<const phone::CA_ITEM_ID> ids,
+                                   int kind, std::uint32_t folderId)
+{
+    const auto target = kind == AMessage::KindMultimedia ? phone::Target::MultimediaMessages
+                                                         : phone::Target::TextMessages;
+    // Without a connection of its own a helper claims nothing: the reading thread reads the rest.
+    const auto connection = phone::ContentConnection::open(m_serial, target);
+    if (!connection)
+        return;
+    const auto operation = connection->begin();
+    if (!operation)
+        return;
+    for (std::size_t chunk = 0; chunks.Claim(chunk);)
+        chunks.Put(chunk, ReadItems<Record>(*operation, chunks.ItemsOf(ids, chunk), kind, folderId,
+                                            &chunks));
+}
+
+template<typename Record>
+QList<AMessage*> CAO_LoadMessages::ReadItems(const phone::ContentOperation& operation,
+                                             std::span<const phone::CA_ITEM_ID> ids, int kind,
+                                             std::uint32_t folderId, CReadChunks* chunks)
 {
     QList<AMessage*> messages;
-    messages.reserve(qsizetype(records.size()));
-    for (const auto& [id, item] : records) {
-        std::unique_ptr<AMessage> message = CreateMessage(kind);
-        if (!message)
-            continue;
-        message->SetTemporaryId(id->temporaryId);
-        message->SetUidData(id->uidLength, id->uid);
-        message->SetStatus(id->status);
-        if (!message->LoadData(&*item, folderId))
-            continue;
-        // This object lives in the thread that made the operation, the manager's.
-        message->moveToThread(thread());
-        messages.append(message.release());
+    messages.reserve(qsizetype(ids.size()));
+    for (const phone::CA_ITEM_ID& id : ids) {
+        if (m_stopReading || (chunks && chunks->IsStopped()))
+            break;
+        const auto item = operation.read<Record>(id, phone::kReadCached);
+        if (!item) {
+            if (!phone::isPhoneGone(item.error()))
+                continue;
+            if (chunks)
+                chunks->Stop();
+            break;
+        }
+        if (AMessage* message = MessageOf(id, **item, kind, folderId))
+            messages.append(message);
     }
     return messages;
 }
 
-void CAO_LoadMessages::CollectParsed(bool all)
+template<typename Record>
+AMessage* CAO_LoadMessages::MessageOf(const phone::CA_ITEM_ID& id, const Record& record, int kind,
+                                      std::uint32_t folderId)
 {
-    while (!m_parsing.empty() && (all || m_parsing.front().isFinished())) {
-        m_loaded += m_parsing.front().result();
-        m_parsing.pop_front();
-    }
-    if (ReadsBesideFirstPass() && m_loaded.size() >= kDeliveryBatch && m_turn->IsOpen())
-        Deliver();
+    std::unique_ptr<AMessage> message = CreateMessage(kind);
+    if (!message)
+        return nullptr;
+    message->SetTemporaryId(id.temporaryId);
+    message->SetUidData(id.uidLength, id.uid);
+    message->SetStatus(id.status);
+    if (!message->LoadData(&record, folderId))
+        return nullptr;
+    // This object lives in the thread that made the operation, the manager's.
+    message->moveToThread(thread());
+    return message.release();
 }
 
 std::unique_ptr<AMessage> CAO_LoadMessages::CreateMessage(int kind)

@@ -3,26 +3,31 @@
 #include "corbane/async/asyncoperation.h"
 #include "phone/api/content.h"
 
-#include <QFuture>
 #include <QList>
 #include <QMutex>
 #include <QString>
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <span>
 
 class AMessage;
 class CMessageHandOver;
+class CReadChunks;
 class CReadTurn;
 
-/// Reads the messages of some folders of the phone. This thread reads the records, and a few others
-/// turn them into messages, each made by the manager's factory, filled, and handed to the
-/// manager's thread; they come back in the order read. The messages go to the manager through the
-/// hand-over without waiting for it; those that it did not take are deleted, so a cancel loses
-/// nothing that the phone holds.
+namespace phone {
+class ContentOperation;
+}
+
+/// Reads the messages of some folders of the phone. A large folder is read by a few threads side
+/// by side, in chunks, each on a connection of its own; every message is made by the manager's
+/// factory, filled, and handed to the manager's thread, and they come back in the order listed. The
+/// messages go to the manager through the hand-over without waiting for it; those that it did not
+/// take are deleted, so a cancel loses nothing that the phone holds.
 ///
 /// A first read and a full read that share a turn run side by side: the first one hands over the
 /// messages of each kind as soon as they are read, and the full one hands its messages over as it
@@ -65,14 +70,21 @@ private:
     void LoadMessages(std::uint32_t target, phone::CAHandle handle);
     template<typename Record>
     void ReadFolder(std::uint32_t folderId, phone::CAHandle handle, int kind, double share);
-    /// Has the records turned into messages on another thread; they join the read ones in order.
-    template<typename Records>
-    void Parse(std::shared_ptr<Records> records, int kind, std::uint32_t folderId);
-    template<typename Records>
-    QList<AMessage*> MessagesOf(const Records& records, int kind, std::uint32_t folderId);
-    /// Takes the messages of the records parsed so far, or of all of them, in the order read, and
-    /// hands them over when the read may hand over while it reads.
-    void CollectParsed(bool all);
+    /// Reads chunks of the folder beside the reading thread, on a connection of its own, until
+    /// none is left.
+    template<typename Record>
+    void HelpReading(CReadChunks& chunks, std::span<const phone::CA_ITEM_ID> ids, int kind,
+                     std::uint32_t folderId);
+    /// The messages of the items that can be read, in their order; stops at a cancel, or when
+    /// the phone has gone, which stops the other readers of `chunks` too.
+    template<typename Record>
+    QList<AMessage*> ReadItems(const phone::ContentOperation& operation,
+                               std::span<const phone::CA_ITEM_ID> ids, int kind,
+                               std::uint32_t folderId, CReadChunks* chunks);
+    /// The message of a record, handed to the manager's thread; null when it cannot be loaded.
+    template<typename Record>
+    AMessage* MessageOf(const phone::CA_ITEM_ID& id, const Record& record, int kind,
+                        std::uint32_t folderId);
     /// A new message of that kind, made on the calling thread by the manager's factory.
     std::unique_ptr<AMessage> CreateMessage(int kind);
     void StepProgress(double step);
@@ -95,9 +107,10 @@ private:
     bool m_deliveredBefore = false;
     std::shared_ptr<CReadTurn> m_turn;
     std::shared_ptr<CMessageHandOver> m_handOver;
-    /// The threads that turn records into messages, and their batches under way, oldest first.
-    QThreadPool m_parsers;
-    std::deque<QFuture<QList<AMessage*>>> m_parsing;
+    /// The threads that read a large folder beside this one.
+    QThreadPool m_helpingReaders;
+    /// Set by a cancel, and read by every reader between its items.
+    std::atomic<bool> m_stopReading = false;
     QMutex m_waitMutex;
     QWaitCondition m_wake;
 };
