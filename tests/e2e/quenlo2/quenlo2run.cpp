@@ -185,6 +185,25 @@ QStringList desktopNames()
     return names;
 }
 
+/// The formatted names of the desktop's contact files as Python's own XML library reads them,
+/// sorted: a reader that shares no code with the engine or the dump tool.
+QStringList desktopNamesAsXml()
+{
+    const support::Finished read = support::runPython(
+        u"import sys, glob, os, xml.etree.ElementTree as ET\n"
+        "ns = {'c': 'http://schemas.kavrel.com/2026/contact'}\n"
+        "names = []\n"
+        "for file in glob.glob(os.path.join(sys.argv[1], '**', '*.contact'), recursive=True):\n"
+        "    name = ET.parse(file).getroot().find('c:NameCollection/c:Name/c:FormattedName', ns)\n"
+        "    names.append(name.text if name is not None else '')\n"
+        "print('\\n'.join(sorted(names)))\n"_qs,
+        {platform::knownFolder(platform::Folder::Contacts)});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    QStringList names = QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+}
+
 /// The names of the phone's contacts, sorted.
 QStringList phoneNames(const support::VirtualPhone& phone)
 {
@@ -551,6 +570,7 @@ TEST_F(Quenlo2Run, AWholeRunOfContactsAndCalendarLeavesBothSidesAlikeAndASecondC
                        << calendarSummaries(calendar).join(u", "_qs).toStdString()
                        << "\nphone's calendar "
                        << phoneSubjects(phone).join(u", "_qs).toStdString();
+    EXPECT_EQ(desktopNamesAsXml(), everyone);
     EXPECT_TRUE(settingsStreams(settings).contains(u"Setup/EncodedSetup"_qs));
     const QString logText =
         QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
