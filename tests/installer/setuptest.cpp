@@ -315,6 +315,9 @@ TEST(Setup, EachStartUpCheckThatStopsTheRunSaysWhyInTheShippedWords)
         EXPECT_NE(run.exitCode, 0);
         EXPECT_TRUE(run.errors.contains(test.said)) << run.errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(support::root() + "/My Apps"));
+        // A run that stopped before it did anything leaves no cache of itself.
+        EXPECT_FALSE(QFileInfo::exists(platform::knownFolderPath(platform::Folder::CommonAppData)
+                                       + "/Installations"));
     }
 }
 

@@ -158,10 +158,13 @@ int CInstallerWnd::Start()
     }
     m_config->ScanMergeOption(commandLine);
     QString cache = m_dataFolder;
+    const QStringList cachesBefore =
+        QDir(m_dataFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (!m_config->Read(cache)) {
         FailInitialization();
         return 0;
     }
+    m_madeCacheFolder = !cachesBefore.contains(QDir(cache).dirName());
     m_config->ParseCommandLine(commandLine);
     m_msi->FilterBySystem(m_config.get());
     m_msi->UpdateInstalledStates(m_config.get(), true);
@@ -399,6 +402,17 @@ bool CInstallerWnd::ReadUpgradedTargetFolder()
         return false;
     m_targetFolder = folder;
     return true;
+}
+
+/// A run that started no action leaves the machine as it found it: the cache folder that it
+/// made at its start goes again, and the data folder with it when nothing else is in it. A run
+/// that acted keeps its cache, with the logs of what it did.
+void CInstallerWnd::ForgetUnusedCache()
+{
+    if (!m_madeCacheFolder || m_actionStarted)
+        return;
+    DeleteFolderTree(GetCacheFolder());
+    RemoveEmptyDataFolder(m_dataFolder);
 }
 
 void CInstallerWnd::SetTargetFolder(const QString& folder)

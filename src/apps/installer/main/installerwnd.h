@@ -212,6 +212,7 @@ private:
     void OnUninstallDone(bool reboot);
     QString CacheKeptAfterRemoval();
     bool ReadUpgradedTargetFolder();
+    void ForgetUnusedCache();
     void OnCacheCleaned();
     void RestartWithDownloadedInstaller(const QString& file);
     void AppendMergeOption(QString& commandLine);
@@ -271,6 +272,9 @@ private:
     bool m_completed = false;
     std::uint32_t m_lastFailure = 0;
     bool m_closed = false;
+    /// This run made the cache folder at its start, and has not started an action since.
+    bool m_madeCacheFolder = false;
+    bool m_actionStarted = false;
 };
 
 /// The one main window, published by its constructor.

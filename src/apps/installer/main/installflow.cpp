@@ -76,6 +76,7 @@ void CInstallerWnd::StartSelectedPackages()
 
 void CInstallerWnd::StartAction(int kind)
 {
+    m_actionStarted = true;
     if (kind == kActionRepair) {
         m_actionState = kActionRunning;
         m_mode = kModeRepair;

@@ -251,6 +251,7 @@ void CInstallerWnd::CloseInstaller()
         m_exitCode = int(m_lastFailure != 0 ? m_lastFailure : 1603);
     else if (!m_completed)
         m_exitCode = 1602;
+    ForgetUnusedCache();
     QMetaObject::invokeMethod(
         this, [this] { emit closed(); }, Qt::QueuedConnection);
 }

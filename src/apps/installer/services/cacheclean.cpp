@@ -167,7 +167,11 @@ void CleanCache(const QString& folder, const QString& keepProductCode,
             DeleteFolderTree(info.filePath());
     }
     pruneInstallerKeys();
-    // The data folder, and the common one that holds it, go with the last cache.
+    RemoveEmptyDataFolder(folder); // it goes with its last cache
+}
+
+void RemoveEmptyDataFolder(const QString& folder)
+{
     const QString data = QDir::cleanPath(folder);
     if (QDir().rmdir(data))
         QDir().rmdir(QFileInfo(data).path());

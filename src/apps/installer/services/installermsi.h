@@ -176,6 +176,8 @@ void CleanCache(const QString& folder, const QString& keepProductCode,
 bool IsGuidName(const QString& name);
 /// Deletes a folder with everything in it. Links are deleted as links, never followed.
 void DeleteFolderTree(const QString& path);
+/// Deletes the data folder, and the common folder that holds it, when they are empty.
+void RemoveEmptyDataFolder(const QString& folder);
 
 /// Starts a program as the user who started the installer, when it runs elevated under sudo.
 /// Never through a shell. 0 or an error number.
