@@ -3,6 +3,7 @@
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "platform/folders.h"
 #include "support/files.h"
+#include "support/filesizelimit.h"
 #include "support/process.h"
 
 #include <QDir>
@@ -82,6 +83,26 @@ TEST(XmlParser, NamesWithBlanksOrSlashesAndEmptyValuesAreRefused)
                                                    u"v"_qs, u"two"_qs, document));
     EXPECT_EQ(document.GetKeyedAttribute(u"Item"_qs, u"id"_qs, u"k2"_qs, u"v"_qs), u"two");
     EXPECT_TRUE(document.GetKeyedAttribute(u"Item"_qs, u"id"_qs, u"K2"_qs, u"v"_qs).isNull());
+}
+
+TEST(XmlParser, ASaveThatTheDiskCannotHoldFailsAndLeavesTheFileAsItWas)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"Settings.xml"_qs);
+    CXMLParser document;
+    ASSERT_TRUE(document.Init());
+    ASSERT_TRUE(document.CreateRoot(u"UISettings"_qs));
+    ASSERT_TRUE(document.AddElement(u"UISettings"_qs, u"GeneralSettings"_qs));
+    ASSERT_TRUE(document.SetAttribute(u"GeneralSettings"_qs, u"Target"_qs, u"/home/ann"_qs));
+    ASSERT_TRUE(document.Save(path));
+    const QByteArray before = support::readFile(path);
+
+    ASSERT_TRUE(document.SetAttribute(u"GeneralSettings"_qs, u"Target"_qs, QString(200, u'x')));
+    {
+        const support::FileSizeLimit full(16);
+        EXPECT_FALSE(document.Save(path));
+    }
+    EXPECT_EQ(support::readFile(path), before);
 }
 
 TEST_F(Settings, BothFilesAreWrittenWholeAndReadBack)

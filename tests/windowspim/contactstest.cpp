@@ -4,6 +4,7 @@
 
 #include "support/engines/recordingsink.h"
 #include "support/files.h"
+#include "support/filesizelimit.h"
 #include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -30,10 +31,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 using namespace platform;
 using namespace support;
@@ -120,31 +117,6 @@ QByteArray photoBytes()
 }
 
 constexpr std::int32_t kFailure = std::int32_t(0x80004005u);
-
-/// While it lives no file may grow beyond `bytes`: a write past that fails, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-        : m_signal(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    void (*m_signal)(int);
-    rlimit m_before{};
-};
 
 } // namespace
 

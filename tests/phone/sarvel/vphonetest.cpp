@@ -1,6 +1,7 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "support/files.h"
+#include "support/filesizelimit.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -37,6 +38,23 @@ TEST(Vphone, APhoneLeavesNothingBehindWhenRemoved)
     EXPECT_EQ(support::run("vphone", {"list"}).output, "");
     EXPECT_EQ(selection(), std::nullopt);
     EXPECT_TRUE(server.isEmpty());
+}
+
+TEST(Vphone, AChangeThatTheDiskCannotHoldFailsAndThePhoneStaysAsItWas)
+{
+    const support::VirtualPhone device("123456789012345", {"--name=Desk"});
+    const QString state = platform::knownFolder(platform::Folder::CommonAppData)
+                          + "/VirtualPhones/123456789012345/phone.json";
+    const QByteArray before = support::readFile(state);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        // The limit reaches the tool too, as a full disk would.
+        const support::FileSizeLimit full(before.size() / 2);
+        EXPECT_NE(support::run("vphone", {"set", device.serial(), "name", "Kitchen"}).exitCode, 0);
+    }
+    EXPECT_EQ(support::readFile(state), before);
+    EXPECT_EQ(support::run("vphone", {"list"}).output.simplified(),
+              "123456789012345 KV-500 plugged Desk");
 }
 
 TEST(Vphone, APhonesOwnPropertiesDescribeItToTheConfigurationServer)

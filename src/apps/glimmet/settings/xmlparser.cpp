@@ -1,7 +1,8 @@
 #include "glimmet/settings/xmlparser.h"
 
+#include "platform/atomicfile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace glimmet {
 
@@ -44,11 +45,7 @@ bool CXMLParser::Save(const QString& path) const
 {
     if (!m_document)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(m_document->toByteArray(kIndent));
-    return file.commit();
+    return platform::replaceFile(path, m_document->toByteArray(kIndent));
 }
 
 bool CXMLParser::AddDeclaration()

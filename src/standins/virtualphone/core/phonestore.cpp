@@ -1,12 +1,12 @@
 #include "virtualphone/core/phonestore.h"
 
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "platform/namedlock.h"
 #include "virtualphone/core/changes.h"
 
 #include <QDir>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -36,9 +36,7 @@ QString stateFile(const QString& serial)
 
 bool saveAndAnnounce(const PhoneState& state)
 {
-    QSaveFile file(stateFile(state.serial));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state.toJson()).toJson()) < 0
-        || !file.commit())
+    if (!platform::replaceFile(stateFile(state.serial), QJsonDocument(state.toJson()).toJson()))
         return false;
     announceChange();
     return true;

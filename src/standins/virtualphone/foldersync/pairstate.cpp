@@ -2,13 +2,14 @@
 
 #include "virtualphone/core/phonestore.h"
 
+#include "platform/atomicfile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace virtualphone::foldersync {
 namespace {
@@ -70,13 +71,14 @@ Code PairState::save(const QString& file) const
                                         {u"pc"_qs, toJson(record.pc)},
                                         {u"phone"_qs, toJson(record.phone)}});
     }
-    QDir().mkpath(QFileInfo(file).path());
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
-        return ESARV_FILE_NO_PERMISSION_ON_PC;
-    output.write(
-        QJsonDocument(QJsonObject{{u"records"_qs, records}}).toJson(QJsonDocument::Compact));
-    return output.commit() ? SARV_OK : ESARV_NOT_ENOUGH_MEMORY;
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (platform::replaceFile(
+            file,
+            QJsonDocument(QJsonObject{{u"records"_qs, records}}).toJson(QJsonDocument::Compact),
+            &error))
+        return SARV_OK;
+    return error == QFileDevice::OpenError ? ESARV_FILE_NO_PERMISSION_ON_PC
+                                           : ESARV_NOT_ENOUGH_MEMORY;
 }
 
 } // namespace virtualphone::foldersync

@@ -3,10 +3,11 @@
 #include "phone/api/phoneservers.h"
 #include "virtualphone/core/phonestore.h"
 
+#include "platform/atomicfile.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 
 namespace virtualphone {
@@ -51,11 +52,9 @@ phone::Code ContactLocations::save() const
     QJsonObject stored;
     for (const auto& [location, number] : m_numbers)
         stored.insert(QString::number(location), QString::number(number));
-    QSaveFile file(m_file);
-    if (!file.open(QIODevice::WriteOnly))
-        return kStoreFailure;
-    file.write(QJsonDocument(stored).toJson(QJsonDocument::Compact));
-    return file.commit() ? phone::SARV_OK : kStoreFailure;
+    return platform::replaceFile(m_file, QJsonDocument(stored).toJson(QJsonDocument::Compact))
+               ? phone::SARV_OK
+               : kStoreFailure;
 }
 
 ItemNumber ContactLocations::numberAt(std::uint32_t location) const
