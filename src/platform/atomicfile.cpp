@@ -29,8 +29,13 @@ bool replaceFile(const QString& path, const QByteArray& content, QFileDevice::Fi
     // shows only in the flush: the commit itself would not see it and put an empty file in place.
     const bool replaced = open(file, access) && file.write(content) == content.size()
                           && file.flush() && file.commit();
-    if (error)
-        *error = replaced ? QFileDevice::NoError : file.error();
+    if (error) {
+        // A write that the system cut short leaves no error on the device.
+        const QFileDevice::FileError cause = file.error();
+        *error = replaced                        ? QFileDevice::NoError
+                 : cause == QFileDevice::NoError ? QFileDevice::WriteError
+                                                 : cause;
+    }
     return replaced;
 }
 
