@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,17 @@ TEST(Vphone, AChangeThatTheDiskCannotHoldFailsAndThePhoneStaysAsItWas)
     EXPECT_EQ(support::readFile(state), before);
     EXPECT_EQ(support::run("vphone", {"list"}).output.simplified(),
               "123456789012345 KV-500 plugged Desk");
+
+    // A phone made on a disk that holds its state but not its pictures fails, and leaves no
+    // empty picture for the programs to show.
+    {
+        const support::FileSizeLimit full(8192);
+        EXPECT_NE(support::run("vphone", {"create", "123456789012346"}).exitCode, 0);
+    }
+    const QDir icons(platform::knownFolder(platform::Folder::CommonAppData)
+                     + "/VirtualPhones/123456789012346/icons");
+    for (const QFileInfo& file : icons.entryInfoList(QDir::Files))
+        EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
 }
 
 TEST(Vphone, APhonesOwnPropertiesDescribeItToTheConfigurationServer)

@@ -2,8 +2,9 @@
 
 #include "virtualphone/core/phonestore.h"
 
+#include "platform/atomicfile.h"
+
 #include <QDir>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -106,9 +107,8 @@ void makeFolder(const QString& path)
 void saveFile(const QString& path, const QByteArray& contents)
 {
     makeFolder(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) < 0 || !file.commit())
-        throw CommandError(u"cannot write %1: %2"_qs.arg(path, file.errorString()));
+    if (!platform::replaceFile(path, contents))
+        throw CommandError(u"cannot write %1"_qs.arg(path));
 }
 
 } // namespace virtualphone
