@@ -38,6 +38,16 @@ struct MenuItem
 
     bool isSeparator() const { return (flags & Separator) != 0; }
     bool isPopup() const { return popup || !items.empty(); }
+
+    /// Greys the item out, or makes it usable again, whether it was greyed or disabled.
+    void setGreyed(bool greyed)
+    {
+        flags = greyed ? flags | Grayed : flags & ~std::uint32_t(Grayed | Disabled);
+    }
+    void setDefault(bool isDefault)
+    {
+        flags = isDefault ? flags | Default : flags & ~std::uint32_t(Default);
+    }
 };
 
 /// A menu bar or pop-up menu: its items in order.

@@ -19,7 +19,6 @@ namespace {
 
 using Frame = ostrel::CZeltWindowBackgroundCtrl;
 
-constexpr std::uint32_t kInitMenuPopup = 0x0117;
 constexpr std::uint32_t kAboutMenuText = 52;
 constexpr std::uint32_t kAboutCaption = 55;
 constexpr std::uint32_t kAboutTitle = 17340;
@@ -27,31 +26,6 @@ constexpr std::uint32_t kAboutBottomLine = 51;
 constexpr std::uint32_t kAboutBottomLineOfOthers = 536;
 constexpr std::uint32_t kAboutIcon = 17310;
 constexpr std::uint32_t kAboutPicture = 17380;
-
-enum SystemCommand : std::uint32_t {
-    SC_SIZE = 0xF000,
-    SC_MOVE = 0xF010,
-    SC_MINIMIZE = 0xF020,
-    SC_MAXIMIZE = 0xF030,
-    SC_CLOSE = 0xF060,
-    SC_RESTORE = 0xF120,
-};
-
-void setGreyed(platform::MenuItem& item, bool greyed)
-{
-    if (greyed)
-        item.flags |= platform::MenuItem::Grayed;
-    else
-        item.flags &= ~std::uint32_t(platform::MenuItem::Grayed | platform::MenuItem::Disabled);
-}
-
-void setDefault(platform::MenuItem& item, bool isDefault)
-{
-    if (isDefault)
-        item.flags |= platform::MenuItem::Default;
-    else
-        item.flags &= ~std::uint32_t(platform::MenuItem::Default);
-}
 
 } // namespace
 
@@ -111,20 +85,20 @@ void CMainFrame::OnInitMenuPopup(platform::MenuItem& menu) const
         if (item.isSeparator())
             continue;
         switch (item.id) {
-        case SC_SIZE:
-        case SC_MAXIMIZE:
-            setGreyed(item, true);
+        case ostrel::SC_SIZE:
+        case ostrel::SC_MAXIMIZE:
+            item.setGreyed(true);
             break;
-        case SC_MINIMIZE:
-        case SC_MOVE:
-            setGreyed(item, minimised);
+        case ostrel::SC_MINIMIZE:
+        case ostrel::SC_MOVE:
+            item.setGreyed(minimised);
             break;
-        case SC_RESTORE:
-            setGreyed(item, !minimised);
-            setDefault(item, minimised);
+        case ostrel::SC_RESTORE:
+            item.setGreyed(!minimised);
+            item.setDefault(minimised);
             break;
-        case SC_CLOSE:
-            setDefault(item, !minimised);
+        case ostrel::SC_CLOSE:
+            item.setDefault(!minimised);
             break;
         default:
             break;
@@ -138,7 +112,7 @@ bool CMainFrame::event(QEvent* event)
         return QWidget::event(event);
     auto* message = static_cast<platform::MessageEvent*>(event);
     switch (message->message()) {
-    case kInitMenuPopup:
+    case ostrel::CZeltMenuBarCtrl::WM_INITMENUPOPUP:
         // Only the system menu is the frame's own.
         if (auto* menu = ostrel::parameterPointer<platform::MenuItem>(message->wParam());
             menu && (message->lParam() >> 16) == 1) {

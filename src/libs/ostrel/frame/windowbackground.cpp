@@ -46,15 +46,6 @@ enum Strings : std::uint32_t {
     kMoveMenuText = 35016,
 };
 
-enum SystemCommand : std::uint32_t {
-    SC_SIZE = 0xF000,
-    SC_MOVE = 0xF010,
-    SC_MINIMIZE = 0xF020,
-    SC_MAXIMIZE = 0xF030,
-    SC_CLOSE = 0xF060,
-    SC_RESTORE = 0xF120,
-};
-
 constexpr CZeltCaptionButtonSkinDef kMaximizeLook{{32532}, {32531}, {32533}};
 constexpr CZeltCaptionButtonSkinDef kRestoreLook{{32538}, {32537}, {32539}};
 

@@ -31,6 +31,16 @@ enum SkinMessage : std::uint32_t {
     WM_SKIN_REPAINT = 0x7FFE,
 };
 
+/// The commands of a window's system menu, in WM_SYSCOMMAND's wParam.
+enum SystemCommand : std::uint32_t {
+    SC_SIZE = 0xF000,
+    SC_MOVE = 0xF010,
+    SC_MINIMIZE = 0xF020,
+    SC_MAXIMIZE = 0xF030,
+    SC_CLOSE = 0xF060,
+    SC_RESTORE = 0xF120,
+};
+
 /// The command notification of a clicked button, in a command's high word.
 inline constexpr std::uint16_t kButtonClicked = 0;
 inline constexpr std::uint16_t kAcceleratorCommand = 1;

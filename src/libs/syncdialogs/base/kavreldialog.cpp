@@ -6,6 +6,7 @@
 
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/frame/menubar.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/messages/messageevent.h"
 #include "platform/resources/menu.h"
@@ -32,25 +33,7 @@ bool isReturn(const QKeyEvent* key)
 
 enum SizeType : int { kSizeRestored = 0, kSizeMinimised = 1, kSizeMaximised = 2 };
 
-constexpr std::uint32_t kInitMenuPopup = 0x0117;
 constexpr std::uint32_t kBorderStyle = 0x00800000;
-
-enum SystemCommand : std::uint32_t {
-    SC_SIZE = 0xF000,
-    SC_MOVE = 0xF010,
-    SC_MINIMIZE = 0xF020,
-    SC_MAXIMIZE = 0xF030,
-    SC_CLOSE = 0xF060,
-    SC_RESTORE = 0xF120,
-};
-
-void setGreyed(platform::MenuItem& item, bool greyed)
-{
-    if (greyed)
-        item.flags |= platform::MenuItem::Grayed;
-    else
-        item.flags &= ~std::uint32_t(platform::MenuItem::Grayed | platform::MenuItem::Disabled);
-}
 
 void makeDefault(platform::MenuItem& menu, platform::MenuItem& chosen)
 {
@@ -283,7 +266,7 @@ bool CKavrelDialog::OnMessage(platform::MessageEvent* message)
     }
     case kHelpMessage:
         return OnHelp();
-    case kInitMenuPopup:
+    case ostrel::CZeltMenuBarCtrl::WM_INITMENUPOPUP:
         OnInitMenuPopup(ostrel::parameterPointer<platform::MenuItem>(message->wParam()));
         return true;
     default:
@@ -303,26 +286,26 @@ void CKavrelDialog::OnInitMenuPopup(platform::MenuItem* menu)
         if (item.isSeparator() || item.isPopup())
             continue;
         switch (item.id) {
-        case SC_SIZE:
-            setGreyed(item, !((m_nStyle & kBorderStyle) && neither));
+        case ostrel::SC_SIZE:
+            item.setGreyed(!((m_nStyle & kBorderStyle) && neither));
             break;
-        case SC_MOVE:
-            setGreyed(item, !neither);
+        case ostrel::SC_MOVE:
+            item.setGreyed(!neither);
             break;
-        case SC_MINIMIZE:
-            setGreyed(item, !((m_nCaptionFlags & Flag::CAPTION_MINIMIZE) && !minimised));
+        case ostrel::SC_MINIMIZE:
+            item.setGreyed(!((m_nCaptionFlags & Flag::CAPTION_MINIMIZE) && !minimised));
             break;
-        case SC_MAXIMIZE:
-            setGreyed(item, !((m_nCaptionFlags & Flag::CAPTION_MAXIMIZE) && !maximised));
+        case ostrel::SC_MAXIMIZE:
+            item.setGreyed(!((m_nCaptionFlags & Flag::CAPTION_MAXIMIZE) && !maximised));
             break;
-        case SC_RESTORE:
-            setGreyed(item, neither);
+        case ostrel::SC_RESTORE:
+            item.setGreyed(neither);
             restoreGreyed = neither;
             if (!neither)
                 makeDefault(*menu, item);
             break;
-        case SC_CLOSE:
-            setGreyed(item, false);
+        case ostrel::SC_CLOSE:
+            item.setGreyed(false);
             if (restoreGreyed)
                 makeDefault(*menu, item);
             break;
