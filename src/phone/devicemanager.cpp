@@ -1,6 +1,7 @@
 #include "phone/devicemanager.h"
 
 #include "phone/api/conversions.h"
+#include "phone/info/ketlreaders.h"
 
 #include <span>
 
@@ -131,6 +132,15 @@ Result<QByteArray> DeviceManager::icon(const QString& serial, const QString& mem
 Result<Registration> DeviceManager::listen(IDMAPIDeviceNotify* listener) const
 {
     return registerListener(SARVRegisterDMNotifyIF, handle(), listener);
+}
+
+void DeviceManager::listSuitePhones() const
+{
+    CKetl2InfoReader phoneInfo;
+    phoneInfo.ReadKetl(nullptr);
+    for (const char16_t* name = phoneInfo.GetFirstPhoneManufacturer(); name;
+         name = phoneInfo.GetNextPhoneManufacturer())
+        SARVSetDeviceListOption(handle(), kListManufacturer, name);
 }
 
 Result<std::vector<Device>> connectedDevices()

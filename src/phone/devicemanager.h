@@ -56,6 +56,10 @@ public:
 
     Result<Registration> listen(IDMAPIDeviceNotify* listener) const;
 
+    /// From now on lists only the phones of the manufacturers that the suite's phone-info library
+    /// names; every phone while it names none or cannot be loaded.
+    void listSuitePhones() const;
+
 private:
     DeviceManager(ApiScope api, DMHandle handle);
 

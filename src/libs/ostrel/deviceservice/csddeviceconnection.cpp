@@ -5,7 +5,6 @@
 #include "phone/api/conversions.h"
 #include "phone/api/devices.h"
 #include "phone/info/csdconfigurationprovider.h"
-#include "phone/info/ketlreaders.h"
 #include "platform/messages/windowmessages.h"
 
 #include <atomic>
@@ -38,12 +37,7 @@ phone::Code CSDDeviceConnection::OpenDeviceConnection()
     if (!manager)
         return manager.error();
     m_manager.emplace(std::move(*manager));
-
-    phone::CKetl2InfoReader phoneInfo;
-    phoneInfo.ReadKetl(nullptr);
-    for (const char16_t* name = phoneInfo.GetFirstPhoneManufacturer(); name;
-         name = phoneInfo.GetNextPhoneManufacturer())
-        phone::SARVSetDeviceListOption(m_manager->handle(), phone::kListManufacturer, name);
+    m_manager->listSuitePhones();
 
     const phone::Code registered = phone::SARVRegisterNotifyCallback(
         m_manager->handle(), phone::kRegister, &CSDDeviceConnection::DeviceNotifyCallback);

@@ -8,7 +8,6 @@
 #include "phone/api/files.h"
 #include "phone/devicemanager.h"
 #include "phone/filesession.h"
-#include "phone/info/ketlreaders.h"
 #include "phone/phonepath.h"
 
 #include <QEventLoop>
@@ -75,19 +74,6 @@ private:
     bool m_reportedAll = false;
 };
 
-/// Lets device management list the suite's phone manufacturers' phones.
-void listSuitePhones()
-{
-    const phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open();
-    if (!manager)
-        return;
-    phone::CKetl2InfoReader phoneInfo;
-    phoneInfo.ReadKetl(nullptr);
-    for (const char16_t* name = phoneInfo.GetFirstPhoneManufacturer(); name;
-         name = phoneInfo.GetNextPhoneManufacturer())
-        phone::SARVSetDeviceListOption(manager->handle(), phone::kListManufacturer, name);
-}
-
 phone::Code copy(const phone::FileSession& session, const MirrorParts& parts, const QString& pcFile,
                  TransferDirection direction)
 {
@@ -153,7 +139,8 @@ HRESULT TransferPhoneFile(const QString& path, QWidget* parent, TransferDirectio
     if (parts.phoneId.isEmpty())
         return kTransferFailed;
 
-    listSuitePhones();
+    if (const phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open())
+        manager->listSuitePhones();
     const phone::Result<phone::FileSession> session = phone::FileSession::open(parts.phoneId);
     if (!session)
         return MapTransferResult(session.error());
