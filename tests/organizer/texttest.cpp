@@ -1,6 +1,5 @@
 // The small texts of Organizer records and the rich-text reader, directly.
 
-#include "sync/engines/organizer/text/halfwidth.h"
 #include "sync/engines/organizer/text/orgtext.h"
 #include "sync/engines/organizer/text/rtftext.h"
 
@@ -101,12 +100,4 @@ TEST(RtfText, ReadsTheTextOfADocumentAndNothingOfOtherBytes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RtfToPlainText(c.rtf), c.text) << c.rtf.left(60).constData();
-}
-
-TEST(OrgText, HiraganaAndFullWidthFormsBecomeHalfWidthKatakana)
-{
-    EXPECT_EQ(ToHalfWidthKatakana(u"\u3084\u307e\u3060 \u30bf\u30ed\u30a6"_qs),
-              u"\uff94\uff8f\uff80\uff9e \uff80\uff9b\uff73"_qs);
-    EXPECT_EQ(ToHalfWidthKatakana(u"Taro"_qs), u"Taro"_qs);
-    EXPECT_EQ(ToHalfWidthKatakana(QString()), QString());
 }

@@ -1,9 +1,10 @@
 // The codec's text helpers: parameter texts, position indexes, structured values, property
-// lists, value texts, XML entities, date windows and folder paths.
+// lists, value texts, XML entities, half-width katakana, date windows and folder paths.
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/datewindow.h"
+#include "syncmodel/text/halfwidth.h"
 #include "syncmodel/text/paths.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/text/xmlentities.h"
@@ -270,6 +271,14 @@ TEST(Helpers, CutsKeepWholeCharacters)
     EXPECT_FALSE(WideToCodePageLimited(0, text, bytes, 2, false));
     EXPECT_TRUE(WideToCodePageLimited(0, text, bytes, 3, false));
     EXPECT_EQ(bytes, QByteArray("a\xE9\x80"));
+}
+
+TEST(Helpers, HiraganaAndFullWidthFormsBecomeHalfWidthKatakana)
+{
+    EXPECT_EQ(ToHalfWidthKatakana(u"\u3084\u307e\u3060 \u30bf\u30ed\u30a6"_qs),
+              u"\uff94\uff8f\uff80\uff9e \uff80\uff9b\uff73"_qs);
+    EXPECT_EQ(ToHalfWidthKatakana(u"Taro"_qs), u"Taro"_qs);
+    EXPECT_EQ(ToHalfWidthKatakana(QString()), QString());
 }
 
 TEST(Helpers, DateWindows)

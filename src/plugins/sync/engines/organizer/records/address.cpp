@@ -2,12 +2,12 @@
 
 #include "sync/engines/organizer/engine/synchapp.h"
 
-#include "sync/engines/organizer/text/halfwidth.h"
 #include "sync/engines/organizer/text/orgtext.h"
 #include "sync/engines/organizer/text/rtftext.h"
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/halfwidth.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
 
@@ -259,11 +259,12 @@ void CSynchApp::WriteAddress(CEntry& entry, const CRecordTarget& target)
                     if (sound.GetComponent(part, piece) && !piece.trimmed().isEmpty())
                         pieces << piece.trimmed();
                 }
-                target.setText(kPhoneticNameField, ToHalfWidthKatakana(pieces.join(u' ')));
+                target.setText(kPhoneticNameField,
+                               syncmodel::ToHalfWidthKatakana(pieces.join(u' ')));
             } else if (property.GetParameters().contains(u"X-IRMC-ORG"_qs, Qt::CaseInsensitive)) {
                 QString first;
                 sound.GetComponent(0, first);
-                target.setText(kPhoneticCompanyField, ToHalfWidthKatakana(first));
+                target.setText(kPhoneticCompanyField, syncmodel::ToHalfWidthKatakana(first));
             }
         } else if (instance == 1) {
             for (const TextProperty& simple : kSimpleTexts) {

@@ -1,11 +1,11 @@
-#include "halfwidth.h"
+#include "syncmodel/text/halfwidth.h"
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
 #include <memory>
 
-namespace org50 {
+namespace syncmodel {
 
 namespace {
 
@@ -32,4 +32,4 @@ QString ToHalfWidthKatakana(const QString& text)
     return QString(reinterpret_cast<const QChar*>(value.getBuffer()), value.length());
 }
 
-} // namespace org50
+} // namespace syncmodel
