@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include "rostik/model/contact/contactitem.h"
 #include "support/files.h"
+#include "support/filesizelimit.h"
 #include "support/process.h"
 
 #include <QBuffer>
@@ -323,6 +324,17 @@ TEST_F(VCard, FailuresLeaveTheContactAndReportThemselves)
     EXPECT_EQ(contact.GetFirstName(), "Kept");
 
     EXPECT_FALSE(contact.SaveVCardFile(folder, nullptr));
+
+    // A disk that cannot hold the card keeps the file that was there.
+    const QString saved = folder + "/kept.vcf";
+    ASSERT_TRUE(contact.SaveVCardFile(saved, nullptr));
+    const QByteArray before = support::readFile(saved);
+    contact.SetFirstName(QString(300, u'x'));
+    {
+        const support::FileSizeLimit full(16);
+        EXPECT_FALSE(contact.SaveVCardFile(saved, nullptr));
+    }
+    EXPECT_EQ(support::readFile(saved), before);
 }
 
 TEST_F(VCard, NamesATemporaryCardAfterTheContact)

@@ -5,11 +5,11 @@
 #include "corbane/filedialogs/commonfiledialog.h"
 #include "phone/api/conversions.h"
 #include "phone/versitconverter.h"
+#include "platform/atomicfile.h"
 #include "rostik/common/helpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <span>
 
@@ -145,11 +145,10 @@ bool CContactItem::SaveVCardFile(const QString& path, QWidget* parent) const
     QByteArray text;
     if (!ToVersit(text))
         return false;
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    QFileDevice::FileError error = QFileDevice::NoError;
+    const bool written = platform::replaceFile(path, text, &error);
     if (!written && parent)
-        rostik::showFileCreationError(parent, file.error());
+        rostik::showFileCreationError(parent, error);
     return written;
 }
 
