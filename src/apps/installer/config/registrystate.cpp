@@ -2,13 +2,11 @@
 
 #include "platform/autostart.h"
 #include "platform/commandline.h"
+#include "platform/environmentvariables.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 
 #include <QFileInfo>
-
-#include <QProcessEnvironment>
-#include <QRegularExpression>
 
 namespace installer {
 namespace {
@@ -20,24 +18,6 @@ const QString kEnvironment =
 platform::Registry machine()
 {
     return platform::Registry::machine();
-}
-
-/// Expands %NAME% from the process's environment; an unknown name stays as it is.
-QString expandVariables(const QString& text)
-{
-    static const QRegularExpression variable(QStringLiteral("%([^%]+)%"));
-    QString result;
-    qsizetype last = 0;
-    for (auto match = variable.globalMatch(text); match.hasNext();) {
-        const QRegularExpressionMatch found = match.next();
-        result += text.mid(last, found.capturedStart() - last);
-        const QByteArray name = found.captured(1).toLocal8Bit();
-        result += qEnvironmentVariableIsSet(name.constData())
-                      ? qEnvironmentVariable(name.constData())
-                      : found.captured(0);
-        last = found.capturedEnd();
-    }
-    return result + text.mid(last);
 }
 
 /// The suite's registry tool, beside the installed program or else where the suite keeps it; the
@@ -178,7 +158,7 @@ void CInstallerConfig::RefreshPathVariable()
 {
     const std::optional<QString> path = machine().string(kEnvironment, "Path");
     if (path)
-        qputenv("PATH", expandVariables(*path).toLocal8Bit());
+        qputenv("PATH", platform::expandEnvironmentVariables(*path).toLocal8Bit());
 }
 
 } // namespace installer

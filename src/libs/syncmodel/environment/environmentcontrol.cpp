@@ -2,6 +2,7 @@
 
 #include "phone/info/ketlreaders.h"
 #include "platform/autostart.h"
+#include "platform/environmentvariables.h"
 #include "platform/event.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
@@ -9,9 +10,6 @@
 #include "platform/resources/systemversion.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
-
 #include <QStringList>
 
 namespace syncmodel {
@@ -118,17 +116,7 @@ QString CEnvironmentControl::ExpandVariant(const QString& text)
 
 QString CEnvironmentControl::ExpandEnvironment(const QString& text)
 {
-    static const QRegularExpression reference(u"%([^%]+)%"_qs);
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QString result = text;
-    qsizetype from = 0;
-    for (QRegularExpressionMatch match = reference.match(result, from); match.hasMatch();
-         match = reference.match(result, from)) {
-        const QString value = environment.value(match.captured(1), match.captured(0));
-        result.replace(match.capturedStart(), match.capturedLength(), value);
-        from = match.capturedStart() + value.size();
-    }
-    return result;
+    return platform::expandEnvironmentVariables(text);
 }
 
 QString CEnvironmentControl::ExpandProgID(const QString& text)
