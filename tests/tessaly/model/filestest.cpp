@@ -1,5 +1,6 @@
 #include "support/files.h"
 #include "phone/api/messages.h"
+#include "support/filesizelimit.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 #include "tessaly/model/csv/csvutils.h"
@@ -56,6 +57,20 @@ TEST(Vmg, RoundTripsAGreekText)
     EXPECT_EQ(loaded.GetSender().GetNumber(), u"+302105551234"_qs);
     EXPECT_EQ(loaded.GetMessageType(), int(phone::kMessageReceived));
     EXPECT_EQ(loaded.GetDateReceived(), sms->GetDateReceived());
+}
+
+TEST(Vmg, AMessageThatTheDiskCannotHoldIsNotSavedAndTheOldFileStays)
+{
+    const QString path = support::scratchPath(u"kept.vmg"_qs);
+    ASSERT_EQ(received(u"+302105551234"_qs, u"first"_qs)->SaveToFile(path), 0);
+    const QByteArray before = support::readFile(path);
+    const auto longer = received(u"+302105551234"_qs, QString(200, u'x'));
+    {
+        const support::FileSizeLimit full(16);
+        EXPECT_NE(longer->SaveToFile(path), 0);
+        EXPECT_FALSE(CUtils::SaveToFile(QByteArray(200, 'y'), path));
+    }
+    EXPECT_EQ(support::readFile(path), before);
 }
 
 TEST(Vmg, RefusesWhatIsNoMessage)

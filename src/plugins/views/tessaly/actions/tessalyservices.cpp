@@ -76,7 +76,8 @@ WriteResult writeAttachment(const AttachmentCopy& attachment, const QString& pat
         error = file.error();
         return WriteResult::NotOpened;
     }
-    if (file.write(attachment.data) != attachment.data.size() || !file.commit()) {
+    // A write that waits in the buffer fails only in the flush; the commit would not see it.
+    if (file.write(attachment.data) != attachment.data.size() || !file.flush() || !file.commit()) {
         error = file.error();
         return WriteResult::NotWritten;
     }

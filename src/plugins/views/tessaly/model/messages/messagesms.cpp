@@ -184,7 +184,8 @@ int CMessageSMS::SaveToFile(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ErrorCodeFromFileError(file.error());
-    if (file.write(*text) != text->size() || !file.commit())
+    // A write that waits in the buffer fails only in the flush; the commit would not see it.
+    if (file.write(*text) != text->size() || !file.flush() || !file.commit())
         return ErrorCodeFromFileError(QFile::WriteError);
     return tessaly::kNoError;
 }

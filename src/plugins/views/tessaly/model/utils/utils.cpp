@@ -128,7 +128,8 @@ bool CUtils::SaveToFile(const QByteArray& bytes, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size())
+    // A write that waits in the buffer fails only in the flush; the commit would not see it.
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
     return file.commit();
 }
