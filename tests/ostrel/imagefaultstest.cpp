@@ -5,6 +5,7 @@
 #include "ostrel/imaging/bitmaputil.h"
 
 #include "support/files.h"
+#include "support/filesizelimit.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
@@ -72,6 +73,23 @@ TEST(ImageFaults, EveryTruncationGivesItsFormatsError)
         // Without its signature a file is no PNG at all, which sets no error.
         EXPECT_EQ(utility.GetLastError(), length < 8 ? kZolbOk : kZolbPngDecode) << length;
     }
+}
+
+TEST(ImageFaults, APictureThatTheDiskCannotHoldIsNotSavedAndTheOldFileStays)
+{
+    const QString path = support::scratchPath(u"kept.png"_qs);
+    QImage small(2, 2, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    CQuibBitmapUtil utility;
+    ASSERT_NE(utility.EncodeSavePNG(path, small), 0);
+    const QByteArray before = support::readFile(path);
+    QImage large(64, 64, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    {
+        const support::FileSizeLimit full(16);
+        EXPECT_EQ(utility.EncodeSavePNG(path, large), 0);
+    }
+    EXPECT_EQ(support::readFile(path), before);
 }
 
 TEST(ImageFaults, ACutAnimatedGifLoadsNoFrameFromBeyondItsEnd)

@@ -168,7 +168,8 @@ Result<QString, Error> fetchProgram(const QUrl& url, const QString& folder, cons
         file.cancelWriting();
         return Error::Checksum;
     }
-    if (!file.commit())
+    // A write that waits in the buffer fails only in the flush; the commit would not see it.
+    if (!file.flush() || !file.commit())
         return Error::File;
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup
                                     | QFile::ExeOther);

@@ -285,7 +285,8 @@ std::int64_t CQuibBitmapUtil::EncodeSavePNG(const QString& fileName, const QImag
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_BGR, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (!file.commit())
+    // A write that waits in the buffer fails only in the flush; the commit would not see it.
+    if (!file.flush() || !file.commit())
         return 0;
 
     QFile written(fileName);

@@ -85,8 +85,9 @@ QString CFileDialog::copyToTempFile(const QString& phoneFileName)
     const QString path = CCommonFileDialog::GetUniqueTempFileName(phoneFileName.first(stemLength),
                                                                   phoneFileName.sliced(stemLength));
     QSaveFile file(path);
+    // A write that waits in the buffer fails only in the flush; the commit would not see it.
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size()
-        || !file.commit()) {
+        || !file.flush() || !file.commit()) {
         return {};
     }
     m_tempFiles.append(path);

@@ -347,7 +347,9 @@ bool CRostik::exportContacts(const QList<CContactItem*>& contacts, const QString
     }
     if (suffix == QStringLiteral("vcf")) {
         QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(cards) != cards.size() || !out.commit()) {
+        // A write that waits in the buffer fails only in the flush; the commit would not see it.
+        if (!out.open(QIODevice::WriteOnly) || out.write(cards) != cards.size() || !out.flush()
+            || !out.commit()) {
             onProgressEnd({});
             rostik::showFileCreationError(this, out.error());
             return false;
