@@ -200,7 +200,7 @@ void CZeltButtonStateSkin::DrawCaption(CZeltWindow* window, CZeltGraphics* graph
     QPainter& painter = graphics->painter();
     painter.save();
     painter.setFont(font);
-    painter.setPen(colorOf(m_SkinDef.m_clrText));
+    painter.setPen(colorFromColorRef(m_SkinDef.m_clrText));
     const QString text = QFontMetrics(font).elidedText(captionOf(widget), Qt::ElideRight,
                                                        caption.width(), Qt::TextShowMnemonic);
     CZeltGraphics::DrawUprightText(

@@ -100,7 +100,7 @@ void CZeltCheckButtonStateSkin::Draw(CZeltWindow* window, CZeltGraphics* graphic
     }
     QPainter& painter = graphics->painter();
     painter.save();
-    painter.setPen(colorOf(m_SkinDef.m_clrText));
+    painter.setPen(colorFromColorRef(m_SkinDef.m_clrText));
     painter.setFont(m_font);
     CZeltGraphics::DrawUprightText(painter, text, format, textOf(widget));
     painter.restore();

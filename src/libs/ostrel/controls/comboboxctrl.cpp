@@ -34,7 +34,7 @@ public:
         const COLORREF row =
             selected ? CZeltComboBoxCtrl::kSelectedRowColour : CZeltComboBoxCtrl::kRowColour;
         painter->save();
-        painter->fillRect(option.rect, colorOf(row));
+        painter->fillRect(option.rect, colorFromColorRef(row));
         QRect text = option.rect.adjusted(kTextIndent, 0, 0, 0);
         text.setLeft(text.left() + index.data(kComboIndentRole).toInt() * kIndentStep);
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();

@@ -111,7 +111,7 @@ void CZeltComboBoxStateSkin::DrawCaption(CZeltWindow* window, CZeltGraphics* gra
         return;
     QPainter& painter = graphics->painter();
     painter.save();
-    painter.setPen(colorOf(combo->isEnabled() ? kEnabledText : kDisabledText));
+    painter.setPen(colorFromColorRef(combo->isEnabled() ? kEnabledText : kDisabledText));
     painter.setFont(combo->font());
     QRect caption = m_caption;
     const QIcon icon = combo->itemIcon(item);

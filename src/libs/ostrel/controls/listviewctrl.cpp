@@ -151,7 +151,7 @@ void CZeltListViewCtrl::paintHeaderItems(QPainter& painter) const
         painter.save();
         if (const QFont* font = m_headerSkin->textFont())
             painter.setFont(*font);
-        painter.setPen(colorOf(m_headerSkin->textColour()));
+        painter.setPen(colorFromColorRef(m_headerSkin->textColour()));
         CZeltGraphics::DrawUprightText(
             painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
         painter.restore();

@@ -85,10 +85,4 @@ private:
 /// as it was made.
 KAVREL_EXPORT QFont fontOrDefault(const QFont& font);
 
-/// A COLORREF (0x00BBGGRR) as a colour.
-inline QColor colorOf(COLORREF colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
 } // namespace ostrel

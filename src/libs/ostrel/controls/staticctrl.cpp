@@ -120,7 +120,7 @@ void CZeltStaticCtrl::paintText(QPainter& painter)
     QRect area = m_hWnd->rect();
     if (m_verticalAlignment != kAlignNone)
         area = alignedTextArea(area, m_verticalAlignment, GetTextHeight());
-    painter.setPen(colorOf(m_hWnd->isEnabled() ? m_textColour : kDisabledText));
+    painter.setPen(colorFromColorRef(m_hWnd->isEnabled() ? m_textColour : kDisabledText));
     painter.setFont(m_hWnd->font());
     CZeltGraphics::DrawUprightText(painter, area, format, textOf(m_hWnd));
 }

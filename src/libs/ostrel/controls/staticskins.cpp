@@ -190,12 +190,12 @@ void CZeltStaticGradientSkin::Draw(CZeltWindow*, CZeltGraphics* graphics, int wi
         return;
     QPainter& painter = graphics->painter();
     if (m_SkinDef.m_clrLeft == m_SkinDef.m_clrRight) {
-        painter.fillRect(0, 0, width, height, colorOf(m_SkinDef.m_clrLeft));
+        painter.fillRect(0, 0, width, height, colorFromColorRef(m_SkinDef.m_clrLeft));
         return;
     }
     const std::vector<COLORREF> colours = columnColours(m_SkinDef, width);
     for (int x = 0; x < width; ++x)
-        painter.fillRect(x, 0, 1, height, colorOf(colours[std::size_t(x)]));
+        painter.fillRect(x, 0, 1, height, colorFromColorRef(colours[std::size_t(x)]));
 }
 
 // The chrome skin.

@@ -262,7 +262,8 @@ void CZeltTabSkin::drawTexts(CZeltGraphics& graphics, const CZeltTabCtrl& contro
         const QFont font = fontOrDefault(isSelected ? m_SkinDef.m_SelectedFont : m_SkinDef.m_Font);
         painter.save();
         painter.setFont(font);
-        painter.setPen(colorOf(isSelected ? m_SkinDef.m_clrSelectedText : m_SkinDef.m_clrText));
+        painter.setPen(
+            colorFromColorRef(isSelected ? m_SkinDef.m_clrSelectedText : m_SkinDef.m_clrText));
         QString caption;
         control.GetItem(i, caption);
         const QString shown = QFontMetrics(font).elidedText(caption, Qt::ElideRight, text.width(),

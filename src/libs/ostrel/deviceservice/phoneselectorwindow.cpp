@@ -104,8 +104,7 @@ QIcon themeIcon(ModuleHandle theme, std::uint32_t id)
 
 QColor colourOf(ModuleHandle theme, std::uint32_t id)
 {
-    const COLORREF colour = HarvaneLoadColor(theme, id);
-    return QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF));
+    return colorFromColorRef(HarvaneLoadColor(theme, id));
 }
 
 } // namespace

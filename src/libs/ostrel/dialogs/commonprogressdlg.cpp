@@ -43,11 +43,6 @@ constexpr int kCancelId = 2;
 /// Posted to the dialog when the work has ended.
 constexpr std::uint32_t WM_CPD_WORKDONE = 0x401;
 
-QColor colourOf(COLORREF colour)
-{
-    return QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF));
-}
-
 } // namespace
 
 /// One run of a work: what it runs, its result, and the signal that it has ended.
@@ -339,7 +334,7 @@ void CCommonProgressDlg::OnCustomPaint(QPainter& painter)
         return;
     painter.save();
     painter.setFont(m_parts->font);
-    painter.setPen(colourOf(HarvaneLoadColor(nullptr, kTextColour)));
+    painter.setPen(colorFromColorRef(HarvaneLoadColor(nullptr, kTextColour)));
     const QFontMetrics metrics(m_parts->font);
     const QRect measured(m_parts->animationArea.left(), m_parts->animationArea.bottom() + 1,
                          metrics.horizontalAdvance(text), metrics.height());

@@ -345,8 +345,7 @@ void CSeRecipentDlg::OnInitDialog()
             QIcon(theme ? theme->path(platform::ResourceType::Png, kImages[index]) : QString());
     COLORREF used = 0;
     if (CStrColorLoader::instance().LoadColor(theme, kUsedColour, used))
-        m_parts->usedColour =
-            QColor(int(used & 0xFF), int(used >> 8 & 0xFF), int(used >> 16 & 0xFF));
+        m_parts->usedColour = colorFromColorRef(used);
 
     m_parts->contacts = qobject_cast<QTreeWidget*>(dialogItem(dialog, kContactList));
     m_parts->recipients = qobject_cast<QTreeWidget*>(dialogItem(dialog, kRecipientList));

@@ -5,6 +5,7 @@
 #include "syncdialogs/sheets/kavrelpropertysheet.h"
 
 #include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/imaging/bitmaputil.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/messages/messageevent.h"
 #include "platform/resources/resourcemodule.h"
@@ -27,11 +28,6 @@ namespace {
 
 /// The theme colour that fills a page's background.
 constexpr int kPageBackgroundColour = 10;
-
-QColor colourOf(COLORREF colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
 
 } // namespace
 
@@ -271,7 +267,8 @@ bool CKavrelPropertyPage::OnInitDialog()
 void CKavrelPropertyPage::paintBackground()
 {
     QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, colourOf(GetThemeColour(kPageBackgroundColour)));
+    palette.setColor(QPalette::Window,
+                     ostrel::colorFromColorRef(GetThemeColour(kPageBackgroundColour)));
     m_window->setPalette(palette);
     m_window->setAutoFillBackground(true);
 }
