@@ -1,6 +1,7 @@
 #include "assetgen/engine/bundle.h"
 #include "assetgen/engine/error.h"
 #include "assetgen/engine/interpreter.h"
+#include "support/filesizelimit.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -135,4 +136,38 @@ TEST(Bundle, GifAndJpegNamesAreWrittenInTheirFormats)
     EXPECT_EQ(read.pixelColor(3, 3), QColor(0x2f, 0x7f, 0xb5));
     EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("JPEG/2.jpg"))).format(), "jpeg");
     EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("PNG/3.png"))).format(), "png");
+}
+
+TEST(Bundle, AFileThatTheDiskCannotHoldFailsTheBundleAndKeepsTheOldFile)
+{
+    QImage noise(256, 256, QImage::Format_ARGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed | 0xff000000u);
+        }
+    }
+    assetgen::Bundle picture;
+    picture.images.insert(QStringLiteral("big.png"), noise);
+    assetgen::Bundle table;
+    table.colourTables.insert(QStringLiteral("big.pal"), QByteArray(64 * 1024, '\x7f'));
+
+    for (const auto& [bundle, name] :
+         {std::pair{picture, "big.png"}, std::pair{table, "big.pal"}}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        {
+            const support::FileSizeLimit limit(16 * 1024);
+            EXPECT_THROW(assetgen::writeBundle(bundle, folder.path()), assetgen::Error);
+        }
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "old");
+    }
 }
