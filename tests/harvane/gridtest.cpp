@@ -73,10 +73,25 @@ void withoutProgramFolders()
 class Grid : public testing::Test
 {
 protected:
-    Grid() { withoutProgramFolders(); }
+    Grid()
+    {
+        withoutProgramFolders();
+        QObject::connect(&model, &QellApplicationListModel::contentUpdateFinished,
+                         [this] { m_modelSearched = true; });
+    }
+
+    /// Whether the model's own search, which it starts as it is made, has ended: until then its
+    /// threads still change the content.
+    bool modelSearched()
+    {
+        return support::waitUntil([this] { return m_modelSearched; });
+    }
 
     QellApplicationListModel model;
     QellApplicationListModelThread thread{testFolder(), &model, true};
+
+private:
+    bool m_modelSearched = false;
 };
 
 } // namespace
@@ -150,6 +165,7 @@ TEST_F(Grid, TheBuiltInItemsBringSquarePicturesAsLargeAsTheGridDrawsThem)
     constexpr int kGridPicture = 48;
     thread.start();
     ASSERT_TRUE(thread.wait(QDeadlineTimer(std::chrono::seconds(30))));
+    ASSERT_TRUE(modelSearched());
     const QList<QellApplicationListItem*> items = model.applications() + model.addons();
     ASSERT_FALSE(items.isEmpty());
     for (const QellApplicationListItem* item : items) {
