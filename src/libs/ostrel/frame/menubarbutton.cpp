@@ -1,6 +1,7 @@
 #include "ostrel/frame/menubarbutton.h"
 
 #include "ostrel/frame/menubar.h"
+#include "ostrel/imaging/bitmaputil.h"
 #include "ostrel/skin/zeltgraphics.h"
 
 #include <QApplication>
@@ -15,11 +16,6 @@ namespace {
 constexpr int kLabelHeight = 12;
 constexpr int kWidthMargin = 10;
 constexpr int kHeightMargin = 8;
-
-QColor argb(std::uint32_t colour)
-{
-    return QColor::fromRgba(colour);
-}
 
 } // namespace
 
@@ -40,8 +36,8 @@ void CZeltMenuBarButtonStateSkin::Draw(CZeltWindow*, CZeltGraphics* graphics, in
     if (!graphics)
         return;
     QLinearGradient gradient(0, 0, 0, height);
-    gradient.setColorAt(0, argb(m_SkinDef.top));
-    gradient.setColorAt(1, argb(m_SkinDef.bottom));
+    gradient.setColorAt(0, colorFromArgb(m_SkinDef.top));
+    gradient.setColorAt(1, colorFromArgb(m_SkinDef.bottom));
     graphics->painter().fillRect(QRect(0, 0, width, height), gradient);
 }
 

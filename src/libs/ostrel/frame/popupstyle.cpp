@@ -15,11 +15,6 @@ constexpr int kItemHeight = 18;
 constexpr int kCheckSize = 13;
 constexpr int kTextGap = 4;
 
-QColor argb(std::uint32_t colour)
-{
-    return QColor::fromRgba(colour);
-}
-
 } // namespace
 
 MenuPopupStyle::MenuPopupStyle(const CZeltMenuBarSkin& skin)
@@ -40,8 +35,8 @@ void MenuPopupStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
                                    QPainter* painter, const QWidget* widget) const
 {
     if (element == PE_PanelMenu || element == PE_FrameMenu) {
-        painter->fillRect(option->rect, argb(m_skin.skinDef().itemBackground));
-        painter->setPen(argb(m_skin.skinDef().separator));
+        painter->fillRect(option->rect, colorFromArgb(m_skin.skinDef().itemBackground));
+        painter->setPen(colorFromArgb(m_skin.skinDef().separator));
         painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
         return;
     }
@@ -85,10 +80,10 @@ void MenuPopupStyle::drawItem(const QStyleOptionMenuItem& item, QPainter& painte
         selected ? (level == 0 ? def.selectedBackground : def.selectedSubmenuBackground)
                  : def.itemBackground;
     painter.save();
-    painter.fillRect(rc, argb(background));
+    painter.fillRect(rc, colorFromArgb(background));
     const int middle = rc.top() + rc.height() / 2;
     if (separator) {
-        painter.setPen(argb(def.separator));
+        painter.setPen(colorFromArgb(def.separator));
         painter.drawLine(rc.left(), middle, rc.right(), middle);
         painter.restore();
         return;
@@ -132,7 +127,7 @@ void MenuPopupStyle::drawItem(const QStyleOptionMenuItem& item, QPainter& painte
         const int tip = rtl ? rc.left() + 8 : rc.right() - 8;
         const int base = rtl ? rc.left() + 11 : rc.right() - 11;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(argb(enabled ? def.arrow : def.disabledArrow));
+        painter.setBrush(colorFromArgb(enabled ? def.arrow : def.disabledArrow));
         painter.drawPolygon(
             QPolygon({QPoint(tip, middle), QPoint(base, middle + 3), QPoint(base, middle - 3)}));
     }

@@ -4,6 +4,7 @@
 #include "ostrel/core/themeresources.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/frame/windowmenu.h"
+#include "ostrel/imaging/bitmaputil.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -48,11 +49,6 @@ enum Strings : std::uint32_t {
 
 constexpr CZeltCaptionButtonSkinDef kMaximizeLook{{32532}, {32531}, {32533}};
 constexpr CZeltCaptionButtonSkinDef kRestoreLook{{32538}, {32537}, {32539}};
-
-QColor argb(std::uint32_t colour)
-{
-    return QColor::fromRgba(colour);
-}
 
 QSize pictureSize(const CZeltCaptionButtonCtrl* button)
 {
@@ -152,25 +148,25 @@ void CZeltWindowBackgroundSkin::Draw(CZeltWindow* window, CZeltGraphics* graphic
     const int w = width;
     const int h = height;
     painter.save();
-    painter.fillRect(QRect(0, 0, w, kBand), argb(def.m_clrCaption));
+    painter.fillRect(QRect(0, 0, w, kBand), colorFromArgb(def.m_clrCaption));
     int clientTop = kBand;
     if (def.m_bMenuBarVisible) {
-        painter.fillRect(QRect(0, kBand, w, kBand), argb(def.m_clrCaption));
-        painter.setPen(argb(def.m_clrMenuLine1));
+        painter.fillRect(QRect(0, kBand, w, kBand), colorFromArgb(def.m_clrCaption));
+        painter.setPen(colorFromArgb(def.m_clrMenuLine1));
         painter.drawLine(0, kBand, w - 1, kBand);
-        painter.setPen(argb(def.m_clrMenuLine2));
+        painter.setPen(colorFromArgb(def.m_clrMenuLine2));
         painter.drawLine(0, kBand + 1, w - 1, kBand + 1);
         clientTop = 2 * kBand;
     }
-    painter.fillRect(QRect(0, clientTop, w, h - clientTop), argb(def.m_clrClient));
-    painter.setPen(argb(def.m_clrBottomLine));
+    painter.fillRect(QRect(0, clientTop, w, h - clientTop), colorFromArgb(def.m_clrClient));
+    painter.setPen(colorFromArgb(def.m_clrBottomLine));
     painter.drawLine(0, h - 50, w - 1, h - 50);
     QLinearGradient gradient(0, h - kBottomBand, 0, h);
-    gradient.setColorAt(0, argb(def.m_clrBottomTop));
-    gradient.setColorAt(1, argb(def.m_clrBottomBottom));
+    gradient.setColorAt(0, colorFromArgb(def.m_clrBottomTop));
+    gradient.setColorAt(1, colorFromArgb(def.m_clrBottomBottom));
     painter.fillRect(QRect(0, h - kBottomBand, w, kBottomBand), gradient);
 
-    painter.setPen(argb(def.m_clrBorder));
+    painter.setPen(colorFromArgb(def.m_clrBorder));
     painter.drawRect(QRect(0, 0, w - 1, h - 1));
     painter.drawLine(0, 2, 2, 0);
     painter.drawLine(w - 3, 0, w - 1, 2);
@@ -180,7 +176,8 @@ void CZeltWindowBackgroundSkin::Draw(CZeltWindow* window, CZeltGraphics* graphic
     auto* frame = dynamic_cast<CZeltWindowBackgroundCtrl*>(window);
     QWidget* framed = frame ? frame->frameWindow() : nullptr;
     if (framed && !framed->isActiveWindow())
-        painter.fillRect(QRect(0, 0, w, def.m_bMenuBarVisible ? 2 * kBand : kBand), argb(kVeil));
+        painter.fillRect(QRect(0, 0, w, def.m_bMenuBarVisible ? 2 * kBand : kBand),
+                         colorFromArgb(kVeil));
     if (framed && !framed->windowTitle().isEmpty() && m_font) {
         const bool rtl = CZeltLib::IsLayoutRTL();
         const QRect area = QStyle::visualRect(rtl ? Qt::RightToLeft : Qt::LeftToRight,
@@ -390,7 +387,9 @@ const QBrush* CZeltWindowBackgroundCtrl::staticBackgroundBrush()
     auto found = brushes.find(m_hWnd.data());
     if (found == brushes.end())
         found =
-            brushes.emplace(m_hWnd.data(), QBrush(argb(m_skin->skinDef().m_clrClient).rgb())).first;
+            brushes
+                .emplace(m_hWnd.data(), QBrush(colorFromArgb(m_skin->skinDef().m_clrClient).rgb()))
+                .first;
     return &found->second;
 }
 

@@ -34,6 +34,11 @@ inline QColor colorFromColorRef(COLORREF colour)
 {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
+/// The colour of an ARGB word (0xAARRGGBB), as the frames' skins give theirs.
+inline QColor colorFromArgb(std::uint32_t colour)
+{
+    return QColor::fromRgba(colour);
+}
 /// A module that resources come from: a language or theme module.
 using ModuleHandle = const platform::ResourceModule*;
 
