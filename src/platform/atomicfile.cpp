@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace platform {
 
@@ -37,6 +38,14 @@ bool replaceFile(const QString& path, const QByteArray& content, QFileDevice::Fi
                                                  : cause;
     }
     return replaced;
+}
+
+bool isDiskFull(QFileDevice::FileError error, const QString& path, qsizetype needed)
+{
+    if (error == QFileDevice::ResourceError)
+        return true;
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    return volume.isValid() && volume.bytesAvailable() < needed;
 }
 
 } // namespace platform

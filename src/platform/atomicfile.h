@@ -21,4 +21,8 @@ KAVREL_EXPORT bool replaceFile(const QString& path, const QByteArray& content,
                                QFileDevice::FileError* error = nullptr,
                                NewFileAccess access = NewFileAccess::Default);
 
+/// Whether a write of `needed` bytes near `path` that failed with `error` failed for want of
+/// room: the system said the disk is full, or the disk that holds `path` has less left.
+KAVREL_EXPORT bool isDiskFull(QFileDevice::FileError error, const QString& path, qsizetype needed);
+
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "support/filesizelimit.h"
 #include "support/printers.h"
 #include "support/process.h"
+#include "support/smalldisk.h"
 #include "support/surroundings.h"
 
 #include "syncapi/synchappu.h"
@@ -22,15 +23,19 @@
 #include "platform/componentfactory.h"
 #include "platform/settings.h"
 #include "platform/storage/memorystream.h"
+#include "platform/storage/storageerror.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <algorithm>
 
 using namespace platform;
 using namespace support;
@@ -79,6 +84,11 @@ public:
     }
 
     std::int32_t check() { return m_engine->CheckSource(nullptr); }
+    std::int32_t readResult()
+    {
+        const auto stream = streamOf({});
+        return m_engine->ReadSource(nullptr, stream.get(), kContacts, 0, {});
+    }
     RecordingSink& sink() { return *m_sink.get(); }
 
 private:
@@ -139,6 +149,94 @@ TEST(Contacts, AContactThatTheDiskCannotHoldIsNotStoredAndTheOldFileStaysWhole)
     }
     EXPECT_EQ(contactFiles(), QStringList{u"John Smith.contact"_qs});
     EXPECT_EQ(support::readFile(file), before);
+}
+
+namespace {
+
+/// Set in the copy of this program that runs on a small disk of its own: that disk's folder.
+constexpr char kSmallDiskVariable[] = "WINDOWSPIM_TEST_SMALL_DISK";
+
+constexpr auto kOnASmallDisk = R"(
+WINDOWSPIM_TEST_SMALL_DISK="$1" "$2" --gtest_filter=Contacts.AFullDiskEndsTheWritesOnceAsAFullDisk
+)";
+
+/// Fills the disk that holds `folder` to its last byte.
+void fillDisk(const QString& folder)
+{
+    QFile filler(folder + u"/filler"_qs);
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    for (const qsizetype block : {4096, 64, 1}) {
+        const QByteArray bytes(block, '\0');
+        while (filler.write(bytes) == block) {
+        }
+    }
+}
+
+/// The engine's writes on a disk that is full: a new contact and a change to a stored one.
+void writeOnAFullDisk(const QString& disk)
+{
+    // Asking for the folder makes it: it is removed after, to become a link to the disk.
+    const QString folder = contactsFolder();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QFile::link(disk, folder));
+    ContactsEngine engine;
+    const auto stored = engine.write(
+        kSynchAppAdd, "BEGIN:VCARD\r\nN:Smith;John\r\nTEL;CELL:+4930123\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    const QString file = contactsFolder() + u"/John Smith.contact"_qs;
+    const QByteArray before = support::readFile(file);
+    fillDisk(disk);
+
+    engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jane\r\nEND:VCARD\r\n",
+                 platform::STG_E_MEDIUMFULL);
+    engine.write(kSynchAppReplace,
+                 "BEGIN:VCARD\r\nUID:" + stored->GetUid()->GetValue().toUtf8()
+                     + "\r\nN:Smith;John\r\nTEL;CELL:+4930999\r\nEND:VCARD\r\n",
+                 platform::STG_E_MEDIUMFULL);
+
+    // One warning for each refused write, which names the disk, and none for the contacts.
+    EXPECT_EQ(engine.sink().logged(kLogWrnUpd), 0);
+    ASSERT_EQ(engine.sink().logged(kLogWrn), 2);
+    for (const LogRecord& record : engine.sink().log) {
+        if (record.type != kLogWrn)
+            continue;
+        EXPECT_TRUE(record.text.contains(u"disk"_qs) && record.text.contains(u"full"_qs))
+            << record.text.toStdString();
+    }
+    EXPECT_EQ(contactFiles(), QStringList{u"John Smith.contact"_qs});
+    EXPECT_EQ(support::readFile(file), before);
+}
+
+} // namespace
+
+TEST(Contacts, AFullDiskEndsTheWritesOnceAsAFullDisk)
+{
+    const QString disk = qEnvironmentVariable(kSmallDiskVariable);
+    if (!disk.isEmpty()) {
+        writeOnAFullDisk(disk);
+        return;
+    }
+    const support::Finished run = support::runOnSmallDisk(
+        support::scratchPath(u"small disk"_qs), u"256k"_qs, QString::fromUtf8(kOnASmallDisk),
+        {QCoreApplication::applicationFilePath()});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test.")) << run.output.toStdString();
+}
+
+TEST(Contacts, AFolderThatCannotBeReadIsToldAsContactsThatCannotBeRead)
+{
+    ContactsEngine engine;
+    const QString folder = contactsFolder();
+    QDir(folder).removeRecursively();
+    support::writeFile(folder, "not a folder");
+
+    EXPECT_NE(engine.readResult(), 0);
+    ASSERT_EQ(engine.sink().logged(kLogWrn), 1);
+    const auto warning = std::ranges::find(engine.sink().log, kLogWrn, &LogRecord::type);
+    EXPECT_TRUE(warning->text.startsWith(u"The contacts of "_qs)
+                && warning->text.endsWith(u" cannot be read."_qs))
+        << warning->text.toStdString();
+    QFile::remove(folder);
 }
 
 TEST(Contacts, ACardWithPhotoAndForeignNamesIsStoredAndReadBackEqual)

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,10 +26,7 @@ void syncFolder(const QString& path)
 
 StorageStatus failureOf(QFileDevice::FileError error, const QString& path, qsizetype needed)
 {
-    if (error == QFileDevice::ResourceError)
-        return STG_E_MEDIUMFULL;
-    const QStorageInfo volume(QFileInfo(path).absolutePath());
-    if (volume.isValid() && volume.bytesAvailable() < needed)
+    if (isDiskFull(error, path, needed))
         return STG_E_MEDIUMFULL;
     if (error == QFileDevice::OpenError || error == QFileDevice::PermissionsError)
         return STG_E_ACCESSDENIED;

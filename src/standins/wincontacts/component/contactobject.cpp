@@ -16,6 +16,8 @@ namespace {
 constexpr HRESULT kFailure = HRESULT(0x80004005u);
 constexpr HRESULT kNotReady = HRESULT(0x8000FFFFu);
 constexpr HRESULT kPointer = HRESULT(0x80004003u);
+/// The system's "There is not enough space on the disk".
+constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
 
 } // namespace
 
@@ -45,7 +47,10 @@ HRESULT CContactObject::CommitChanges(std::uint32_t)
         return kNotReady;
     if (m_path.isEmpty())
         return 0;
-    return writeContactFile(m_path, m_data) ? 0 : kFailure;
+    bool diskFull = false;
+    if (writeContactFile(m_path, m_data, &diskFull))
+        return 0;
+    return diskFull ? kDiskFull : kFailure;
 }
 
 HRESULT CContactObject::InitNew()

@@ -70,9 +70,14 @@ std::optional<ContactData> readContactFile(const QString& path, HRESULT* failure
     return contact;
 }
 
-bool writeContactFile(const QString& path, const ContactData& contact)
+bool writeContactFile(const QString& path, const ContactData& contact, bool* diskFull)
 {
-    return platform::replaceFile(path, contact.toXml());
+    const QByteArray bytes = contact.toXml();
+    QFileDevice::FileError error = QFileDevice::NoError;
+    const bool written = platform::replaceFile(path, bytes, &error);
+    if (diskFull)
+        *diskFull = !written && platform::isDiskFull(error, path, bytes.size());
+    return written;
 }
 
 namespace {

@@ -18,8 +18,9 @@ QString contactsFolder();
 std::optional<QStringList> contactFiles(const QString& folder);
 /// The contact of a file; empty, with the failure, for a file that cannot be read or parsed.
 std::optional<ContactData> readContactFile(const QString& path, HRESULT* failure = nullptr);
-/// Replaces the file in one step: true when it was written whole.
-bool writeContactFile(const QString& path, const ContactData& contact);
+/// Replaces the file in one step: true when it was written whole. Otherwise `diskFull` (may be
+/// null) tells whether the disk had no room for it.
+bool writeContactFile(const QString& path, const ContactData& contact, bool* diskFull = nullptr);
 /// The first file whose contact has that id; empty when none has.
 QString findContactFile(const QString& folder, const QString& guid);
 

@@ -14,6 +14,7 @@
 #include "platform/componentfactory.h"
 #include "platform/folders.h"
 #include "platform/storage/memorystream.h"
+#include "platform/storage/storageerror.h"
 #include "platform/utf16.h"
 
 #include <QFileInfo>
@@ -28,8 +29,12 @@ namespace {
 constexpr int kAddFailedString = 20151;
 constexpr int kReplaceFailedString = 20152;
 constexpr int kNoFileNameString = 20154;
+constexpr int kDiskFullString = 20155;
+constexpr int kReadFailedString = 20156;
 /// The contacts store is not there: the engine cannot have been started for contacts.
 constexpr HRESULT kNoContactStore = HRESULT(0x80040154u);
+/// The system's "There is not enough space on the disk", as the store answers a full disk.
+constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
 
 template<typename Interface>
 platform::ComponentPtr<Interface> adopt(Interface* raw)
@@ -72,7 +77,7 @@ std::int32_t CSynchApp::readContacts(CvStream& stream)
     const HRESULT got = m_pContactManager->GetContacts(&raw);
     const platform::ComponentPtr<IContactCollection> contacts = adopt(raw);
     if (failed(got) || !contacts)
-        return failed(got) ? got : E_FAIL;
+        return contactsUnreadable(failed(got) ? got : E_FAIL);
     stream.WriteBegin(GetContainerKind(kContacts));
     contacts->Reset();
     HRESULT next = S_OK;
@@ -81,13 +86,13 @@ std::int32_t CSynchApp::readContacts(CvStream& stream)
         const HRESULT current = contacts->GetCurrent(&rawContact);
         const platform::ComponentPtr<IContact> contact = adopt(rawContact);
         if (failed(current) || !contact)
-            return failed(current) ? current : E_FAIL;
+            return contactsUnreadable(failed(current) ? current : E_FAIL);
         CEntry entry(0, kVCard);
         if (succeeded(ContactToEntry(contact.get(), &entry)))
             stream.WriteEntry(entry, false);
     }
     if (failed(next))
-        return next;
+        return contactsUnreadable(next);
     stream.WriteEnd(GetContainerKind(kContacts));
     return kSynchAppDone;
 }
@@ -122,8 +127,11 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
                                      ? platform::streamContent(memory.get())
                                      : QByteArray();
         path = contactFilePath(name);
-        if (!bytes.isEmpty() && platform::replaceFile(path, bytes))
+        QFileDevice::FileError error = QFileDevice::NoError;
+        if (!bytes.isEmpty() && platform::replaceFile(path, bytes, &error))
             result = kSynchAppDone;
+        else if (!bytes.isEmpty() && platform::isDiskFull(error, path, bytes.size()))
+            return contactsDiskFull();
     }
     if (result == kSynchAppDone)
         CContactHelper().GetContactId(contact.get(), id, true);
@@ -175,6 +183,8 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
             CContactHelper().RenameContactFile(path, name, &path);
             // Loaded by its file too, so that the store need not look for the id.
             result = replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(uid.trimmed(), path));
+        } else if (result == kDiskFull) {
+            return contactsDiskFull();
         }
     }
     if (result != kSynchAppDone)
@@ -219,6 +229,29 @@ void CSynchApp::logContactFailure(int stringId, const CEntry& entry, const QStri
         return;
     progress()->LogEx(kLogWrnUpd, 0, kContacts, 0, QString(format).replace(u"%s"_qs, description),
                       entryText, reason ? *reason : QString());
+}
+
+void CSynchApp::logContactsWarning(int stringId)
+{
+    if (!progress())
+        return;
+    const QString description =
+        DescribeApplicationKey(library().descriptor().engineKey, side(), &mainSettings(),
+                               &library().environment(), library().resources());
+    progress()->LogEx(kLogWrn, 0, kContacts, 0, description,
+                      string(stringId).replace(u"%s"_qs, description), QString());
+}
+
+std::int32_t CSynchApp::contactsDiskFull()
+{
+    logContactsWarning(kDiskFullString);
+    return platform::STG_E_MEDIUMFULL;
+}
+
+std::int32_t CSynchApp::contactsUnreadable(HRESULT failure)
+{
+    logContactsWarning(kReadFailedString);
+    return failure;
 }
 
 std::int32_t CSynchApp::CheckStore()

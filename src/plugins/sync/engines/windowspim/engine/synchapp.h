@@ -86,6 +86,13 @@ private:
     std::int32_t replyWithContact(syncmodel::CvStream& stream, const QString& id);
     QString contactFilePath(const QString& name) const;
     void logContactFailure(int string, const CEntry& entry, const QString* reason);
+    /// Tells once that the disk of the contacts is full; the answer, STG_E_MEDIUMFULL, ends the
+    /// run's writes, as every write after it would fail alike.
+    std::int32_t contactsDiskFull();
+    /// Tells that the contacts cannot be read and answers `failure`, which ends the run.
+    std::int32_t contactsUnreadable(HRESULT failure);
+    /// A warning about the contacts store as a whole, naming it.
+    void logContactsWarning(int stringId);
 
     bool m_bContactsReady = false;
     platform::ComponentPtr<platform::IComponent> m_pContactManagerObject;
