@@ -344,6 +344,37 @@ TEST_F(MessagePhone, TheFirstLoadListsEachMessageOnce)
     EXPECT_EQ(uidsOf(*folder(phone::kFolderInbox)), uids);
 }
 
+// A phone unplugged while the full read reads its Inbox in chunks on several threads ends every
+// reader; plugged in again, the Inbox is listed whole and in the phone's order.
+TEST_F(MessagePhone, UnpluggingWhileAFolderIsReadInChunksEndsTheRead)
+{
+    constexpr int kMessages = 4'000;
+    constexpr int kInbox = kMessages - kMessages / 3;
+    device.seed(0, kMessages);
+    const qsizetype handles = device.openHandleCount();
+    device.fault({u"slow"_qs, u"1"_qs});
+    ASSERT_TRUE(phoneDevice.ReadDeviceInfo(device.serial()));
+    manager = std::make_unique<CMessageManager>(&context, nullptr);
+    manager->SetPhone(&phoneDevice);
+    manager->SetConnected(true);
+    manager->SetActive(true);
+    // The first read lists the newest; more than that comes from the chunks of the full read.
+    ASSERT_TRUE(support::waitUntil([&] {
+        const CMessageFolder* inbox = folder(phone::kFolderInbox);
+        return inbox && inbox->GetMessageCount() > int(phone::kQuickListLength);
+    }));
+    ASSERT_TRUE(manager->IsLoading());
+    device.unplug();
+    EXPECT_TRUE(support::waitUntil([&] { return !manager->IsLoading(); }));
+    EXPECT_TRUE(support::waitUntil([&] { return device.openHandleCount() == handles; }));
+
+    device.clearFaults();
+    device.plug();
+    reload();
+    EXPECT_EQ(folder(phone::kFolderInbox)->GetMessageCount(), kInbox);
+    EXPECT_EQ(uidsOf(*folder(phone::kFolderInbox)), phoneUidsOf(device, phone::kFolderInbox));
+}
+
 // The read that replaces a cancelled one is the load under way until it has ended, also once the
 // cancelled one has handed over what it had: a refresh then replaces it in turn, rather than
 // waiting behind it.
