@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,33 @@ TEST(MsiInstall, ARepairRewritesADeletedFileFromTheInstallSource)
 
     QFile::remove(package);
     EXPECT_EQ(configureProduct(product.productCode, 0, InstallState::Local, ""), kSourceAbsent);
+}
+
+TEST(MsiInstall, AMenuEntryShowsThePictureItsPackageCarriesUntilTheProductIsRemoved)
+{
+    Product product;
+    product.icon = QByteArray("\x89PNG\r\n\x1a\n", 8) + "the picture";
+    const QString package = makePackage(product);
+    ASSERT_EQ(installProduct(package, "EXTUI=1"), kSuccess);
+
+    const QString entry = QString::fromUtf8(support::readFile(menuEntry("Test Product")));
+    const QRegularExpressionMatch iconLine =
+        QRegularExpression("^Icon=(.+)$", QRegularExpression::MultilineOption).match(entry);
+    ASSERT_TRUE(iconLine.hasMatch()) << entry.toStdString();
+    const QString icon = iconLine.captured(1);
+    EXPECT_TRUE(QDir::isAbsolutePath(icon)) << icon.toStdString();
+    EXPECT_EQ(support::readFile(icon), product.icon);
+    EXPECT_EQ(support::run("desktop-file-validate", {menuEntry("Test Product")}).exitCode, 0);
+
+    QFile::remove(icon);
+    ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Local, "REINSTALL=ALL"),
+              kSuccess);
+    EXPECT_EQ(support::readFile(icon), product.icon) << "a repair did not bring the picture back";
+
+    ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, "EXTUI=1"), kSuccess);
+    EXPECT_FALSE(QFileInfo::exists(icon));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(icon).path()))
+        << "the product's picture folder stayed";
 }
 
 TEST(MsiInstall, ScheduleRebootAsksForARestart)

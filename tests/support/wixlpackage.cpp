@@ -81,6 +81,12 @@ QString makePackage(const Product& product, const QString& name)
     for (auto match = componentId.globalMatch(components); match.hasNext();)
         refs += QStringLiteral("<ComponentRef Id=\"%1\"/>").arg(match.next().captured(1));
 
+    QString iconElement;
+    if (!product.icon.isEmpty()) {
+        support::writeFile(folder + QStringLiteral("/Menu.png"), product.icon);
+        iconElement = QStringLiteral("<Icon Id=\"Menu.png\" SourceFile=\"%1\"/>")
+                          .arg(QDir::current().relativeFilePath(folder + "/Menu.png"));
+    }
     const QString wxs =
         QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
 <Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
@@ -94,7 +100,7 @@ QString makePackage(const Product& product, const QString& name)
 <Component Id="Values" Guid="%9"><RegistryValue Root="HKLM" Key="Software\Kavrel\Tests\%2" Name="Folder" Type="string" Value="[INSTALLDIR]" KeyPath="yes"/></Component>
 </Directory></Directory>
 <Directory Id="ProgramMenuFolder"><Component Id="Menu" Guid="%10">
-<Shortcut Id="Start" Name="%2" Target="[#File1]" WorkingDirectory="INSTALLDIR"/>
+<Shortcut Id="Start" Name="%2" Target="[#File1]" WorkingDirectory="INSTALLDIR"%13/>
 <RegistryValue Root="HKCU" Key="Software\Kavrel\Tests\%2" Name="Menu" Type="integer" Value="1" KeyPath="yes"/>
 </Component></Directory>
 </Directory>
@@ -110,10 +116,11 @@ QString makePackage(const Product& product, const QString& name)
                      : "",
                  product.folder, components, guidFor(product.productCode + "values"))
             .arg(guidFor(product.productCode + "menu"), refs,
-                 product.extra
+                 product.extra + iconElement
                      + (product.sequence.isEmpty() ? QString()
                                                    : "<InstallExecuteSequence>" + product.sequence
-                                                         + "</InstallExecuteSequence>"));
+                                                         + "</InstallExecuteSequence>"),
+                 product.icon.isEmpty() ? QString() : QStringLiteral(" Icon=\"Menu.png\""));
     support::writeFile(folder + QStringLiteral("/product.wxs"), wxs.toUtf8());
     const QString package = folder + QStringLiteral("/") + name + QStringLiteral(".msi");
     const support::Finished made = support::run("wixl", {"-o", package, folder + "/product.wxs"});

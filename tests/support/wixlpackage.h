@@ -25,6 +25,8 @@ struct Product
     QString sequence;
     bool embedCabinet = true;
     bool majorUpgrade = true;
+    /// The picture of the menu entry, "Menu.png" in the Icon table; none when empty.
+    QByteArray icon;
 };
 
 /// Makes the package with `wixl` in a folder of its own below the scratch folder; its path.

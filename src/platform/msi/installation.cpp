@@ -195,7 +195,8 @@ void pruneEmptyKeys(const ProductRecord& record, RegistryWriter& writer)
 } // namespace
 
 QString desktopEntryText(const QString& name, const QString& description, const QString& program,
-                         const QString& arguments, const QString& workingFolder)
+                         const QString& arguments, const QString& workingFolder,
+                         const QString& icon)
 {
     QString exec = execWord(program);
     if (!arguments.isEmpty())
@@ -204,6 +205,8 @@ QString desktopEntryText(const QString& name, const QString& description, const 
     text += QStringLiteral("Name=%1\n").arg(desktopValue(name));
     if (!description.isEmpty())
         text += QStringLiteral("Comment=%1\n").arg(desktopValue(description));
+    if (!icon.isEmpty())
+        text += QStringLiteral("Icon=%1\n").arg(desktopValue(icon));
     text += QStringLiteral("Exec=%1\n").arg(exec);
     if (!workingFolder.isEmpty())
         text += QStringLiteral("Path=%1\n").arg(desktopValue(workingFolder));
@@ -604,13 +607,35 @@ std::uint32_t Installation::createShortcuts()
         const QString folder = m_directories.value(row.directory);
         const QString name = longName(row.name);
         const QString path = folder + u'/' + safeFileName(name) + QStringLiteral(".desktop");
+        QString icon;
+        if (const std::uint32_t result = installIcon(row.icon, &icon))
+            return result;
         const QString text =
             desktopEntryText(name, format(row.description), program, format(row.arguments),
-                             m_directories.value(row.workingDirectory));
+                             m_directories.value(row.workingDirectory), icon);
         if (const std::uint32_t result = writeFile(path, text.toUtf8()))
             return result;
         m_session.log(QStringLiteral("Shortcut created: %1").arg(path));
     }
+    return kSuccess;
+}
+
+/// The picture goes where the product keeps its own, and with the product when it is removed.
+/// A shortcut whose picture the package lacks, or names as a path, gets none.
+std::uint32_t Installation::installIcon(const QString& name, QString* path)
+{
+    if (name.isEmpty())
+        return kSuccess;
+    const auto icon = m_package->icons.constFind(name);
+    const QString productCode = normalizedCode(m_properties.value("ProductCode"));
+    if (icon == m_package->icons.cend() || !isPlainName(name) || productCode.isEmpty()) {
+        m_session.log(QStringLiteral("Shortcut icon not found: %1").arg(name));
+        return kSuccess;
+    }
+    *path = productIconFolder(productCode) + u'/' + name;
+    if (const std::uint32_t result = writeFile(*path, *icon))
+        return result;
+    m_session.log(QStringLiteral("Icon installed: %1").arg(*path));
     return kSuccess;
 }
 

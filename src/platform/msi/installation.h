@@ -38,6 +38,7 @@ private:
     std::uint32_t writeFile(const QString& target, const QByteArray& data);
     std::uint32_t writeRegistryValues();
     std::uint32_t createShortcuts();
+    std::uint32_t installIcon(const QString& name, QString* path);
     std::uint32_t registerProduct();
     bool makeFolder(const QString& path);
     bool sequenceHas(const QString& action) const;
@@ -66,8 +67,9 @@ private:
 std::uint32_t removeProductFromMachine(const ProductRecord& record, Session& session,
                                        Journal& journal);
 
-/// The path of the menu entry that a shortcut becomes, and its text.
+/// The text of the menu entry that a shortcut becomes; `icon` is the path of its picture, or empty.
 QString desktopEntryText(const QString& name, const QString& description, const QString& program,
-                         const QString& arguments, const QString& workingFolder);
+                         const QString& arguments, const QString& workingFolder,
+                         const QString& icon = {});
 
 } // namespace platform::msi

@@ -43,6 +43,29 @@ int fieldNumber(const LibmsiRecord* record, unsigned field)
     return libmsi_record_get_int(record, field);
 }
 
+/// The bytes of a stream field; none when the field holds no stream or it cannot be read.
+std::optional<QByteArray> fieldStream(const LibmsiRecord* record, unsigned field)
+{
+    GInputStream* input = libmsi_record_get_stream(const_cast<LibmsiRecord*>(record), field);
+    if (!input)
+        return std::nullopt;
+    GError* error = nullptr;
+    QByteArray bytes;
+    char block[65536];
+    for (;;) {
+        const gssize read = g_input_stream_read(input, block, sizeof block, nullptr, &error);
+        if (read <= 0)
+            break;
+        bytes.append(block, read);
+    }
+    g_object_unref(input);
+    if (error) {
+        g_error_free(error);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 /// The package library takes the compound file around the tables on trust: a stream whose
 /// sectors run short reaches it as nothing, which it uses all the same. Our own reader follows
 /// every sector chain and checks every size, without reading the streams.
@@ -188,12 +211,17 @@ bool PackageDatabase::read()
                   });
     if (db.hasTable("Shortcut"))
         db.select("SELECT `Shortcut`, `Directory_`, `Name`, `Component_`, `Target`, `Arguments`, "
-                  "`Description`, `WkDir` FROM `Shortcut`",
+                  "`Description`, `WkDir`, `Icon_` FROM `Shortcut`",
                   [this](const LibmsiRecord* r) {
                       shortcuts.append({fieldText(r, 1), fieldText(r, 2), fieldText(r, 3),
                                         fieldText(r, 4), fieldText(r, 5), fieldText(r, 6),
-                                        fieldText(r, 7), fieldText(r, 8)});
+                                        fieldText(r, 7), fieldText(r, 8), fieldText(r, 9)});
                   });
+    if (db.hasTable("Icon"))
+        db.select("SELECT `Name`, `Data` FROM `Icon`", [this](const LibmsiRecord* r) {
+            if (const std::optional<QByteArray> data = fieldStream(r, 2))
+                icons.insert(fieldText(r, 1), *data);
+        });
     if (db.hasTable("Upgrade"))
         db.select("SELECT `UpgradeCode`, `VersionMin`, `VersionMax`, `Attributes`, "
                   "`ActionProperty` FROM `Upgrade`",
@@ -228,25 +256,7 @@ std::optional<QByteArray> PackageDatabase::stream(const QString& name) const
     std::optional<QByteArray> data;
     const QString sql = QStringLiteral("SELECT `Data` FROM `_Streams` WHERE `Name` = '%1'")
                             .arg(QString(name).replace('\'', QString()));
-    m_handle->select(sql, [&data](const LibmsiRecord* r) {
-        GError* error = nullptr;
-        GInputStream* input = libmsi_record_get_stream(const_cast<LibmsiRecord*>(r), 1);
-        if (!input)
-            return;
-        QByteArray bytes;
-        char block[65536];
-        for (;;) {
-            const gssize read = g_input_stream_read(input, block, sizeof block, nullptr, &error);
-            if (read <= 0)
-                break;
-            bytes.append(block, read);
-        }
-        if (error)
-            g_error_free(error);
-        else
-            data = bytes;
-        g_object_unref(input);
-    });
+    m_handle->select(sql, [&data](const LibmsiRecord* r) { data = fieldStream(r, 1); });
     return data;
 }
 

@@ -67,6 +67,8 @@ struct ShortcutRow
     QString arguments;
     QString description;
     QString workingDirectory;
+    /// The name of its picture in the Icon table; empty for none.
+    QString icon;
 };
 
 struct UpgradeRow
@@ -115,6 +117,8 @@ public:
     QStringList customActions;
     /// Folders that CreateFolder names, with their components.
     QList<std::pair<QString, QString>> createFolders;
+    /// The pictures of the Icon table by their names.
+    QHash<QString, QByteArray> icons;
 
     /// A stream of the package, such as an embedded cabinet; none when it is missing.
     std::optional<QByteArray> stream(const QString& name) const;

@@ -73,4 +73,7 @@ bool removeProduct(const ProductRecord& record, RegistryWriter& writer);
 /// The folder where the layer keeps its copies of installed packages.
 QString packageCacheFolder();
 
+/// The folder where the layer keeps the pictures of one product's menu entries.
+QString productIconFolder(const QString& productCode);
+
 } // namespace platform::msi

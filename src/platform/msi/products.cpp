@@ -125,6 +125,12 @@ QString packageCacheFolder()
     return knownFolder(Folder::CommonAppData) + QStringLiteral("/Installer/Packages");
 }
 
+QString productIconFolder(const QString& productCode)
+{
+    return knownFolder(Folder::CommonAppData) + QStringLiteral("/Installer/")
+           + normalizedCode(productCode);
+}
+
 std::optional<ProductRecord> readProduct(const QString& productCode)
 {
     const QString code = normalizedCode(productCode);
