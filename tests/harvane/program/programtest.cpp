@@ -651,9 +651,17 @@ TEST_F(HarvaneProgram, CheckForUpdatesFetchesTheServersListAndSaysWhenItCannot)
     ASSERT_TRUE(support::pressKeys(box, {u"Return"_qs}));
     ASSERT_TRUE(waitUntil([&] { return !support::isShown(box); }));
 
+    // An empty list: the user is told that nothing newer is there, over the main window too.
     server.serve(u"lists/applications.xml"_qs, "<Components/>");
     ASSERT_TRUE(support::pressKeys(window, check));
     EXPECT_TRUE(waitUntil([&] { return support::readFile(copy) == "<Components/>"; }));
+    ASSERT_TRUE(waitUntil([&] { return !(box = otherWindow(window)).isEmpty(); }))
+        << "no message that there are no updates";
+    support::saveScreen(u"harvane-no-updates"_qs);
+    EXPECT_TRUE(support::windowGeometry(window).contains(support::windowGeometry(box).center()))
+        << "the message stands away from the main window";
+    ASSERT_TRUE(support::pressKeys(box, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return !support::isShown(box); }));
 }
 
 TEST_F(HarvaneProgram, ANewerSuiteOnTheServerIsOfferedAndItsPackageRunsOnce)

@@ -3,8 +3,10 @@
 
 #include "harvane/webupdate/updatehandler.h"
 
+#include "harvane/base/util.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/dialogs/webupdate/webupdatedialog.h"
+#include "harvane/mainwindow/mainwindow.h"
 #include "harvane/processes/waitforprocessthread.h"
 #include "platform/resolver.h"
 
@@ -54,7 +56,7 @@ bool openPackage(const QString& path)
 
 void showStartFailure(const QString& text)
 {
-    QellMessageBox box(nullptr);
+    QellMessageBox box(QellUtil::mainWindow());
     box.setText(text.toHtmlEscaped());
     box.exec();
 }

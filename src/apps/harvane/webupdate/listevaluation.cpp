@@ -365,7 +365,7 @@ void QellUpdateHandler::evaluateApplicationList(const QString& path)
 void QellUpdateHandler::showNoUpdatesMessage(const QString& serverVersion)
 {
     showNormalCursor();
-    QellMessageBox box(nullptr);
+    QellMessageBox box(QellUtil::mainWindow());
     box.setText((tr("No updates to Kavrel Harvane are available.") + u'\n'
                  + tr("Installed version: %1").arg(installedBuild) + u'\n'
                  + tr("Web version: %1").arg(serverVersion))
