@@ -158,12 +158,24 @@ def heat(files, prefix, group):
     return result.stdout
 
 
-def product_wxs(name, product, upgrade, version, group, registry, shortcuts):
+def shortcut_element(program, icons):
+    """A menu entry of a program, with its picture when there is one."""
+    icon = ' Icon="%s.png"' % program if program in icons else ""
+    return ('<Shortcut Id="Start%s" Name="%s" Target="[INSTALLDIR]%s" WorkingDirectory="INSTALLDIR"%s/>'
+            % (program, program, program, icon))
+
+
+def icon_elements(icons):
+    return "\n".join('<Icon Id="%s.png" SourceFile=%s/>' % (program, quoteattr(str(path)))
+                      for program, path in sorted(icons.items()))
+
+
+def product_wxs(name, product, upgrade, version, group, registry, shortcuts, icons):
+    """The package's product; `icons` are the pictures of the menu entries by program."""
     menu = ""
+    icons = {program: path for program, path in icons.items() if program in shortcuts}
     if shortcuts or registry:
-        entries = "\n".join(
-            '<Shortcut Id="Start%s" Name="%s" Target="[INSTALLDIR]%s" WorkingDirectory="INSTALLDIR"/>'
-            % (program, program, program) for program in shortcuts)
+        entries = "\n".join(shortcut_element(program, icons) for program in shortcuts)
         menu = """<DirectoryRef Id="ProgramMenuFolder"><Component Id="Menu" Guid="%s">
 %s
 <RegistryValue Root="HKLM" Key="Software\\Kavrel\\Packages\\%s" Name="Version" Type="string" Value="%s" KeyPath="yes"/>
@@ -175,6 +187,7 @@ def product_wxs(name, product, upgrade, version, group, registry, shortcuts):
 <Package InstallerVersion="200" Compressed="yes" InstallScope="perMachine"/>
 <Media Id="1" Cabinet="data.cab" EmbedCab="yes"/>
 <MajorUpgrade DowngradeErrorMessage="A newer version of %s is installed."/>
+%s
 <Directory Id="TARGETDIR" Name="SourceDir">
 <Directory Id="ProgramFilesFolder"><Directory Id="INSTALLDIR" Name="Kavrel"/></Directory>
 <Directory Id="ProgramMenuFolder"/>
@@ -183,18 +196,18 @@ def product_wxs(name, product, upgrade, version, group, registry, shortcuts):
 <Feature Id="Main" Level="1"><ComponentGroupRef Id="%s"/>%s</Feature>
 </Product>
 </Wix>
-""" % (product, name, version, upgrade, name, menu, group, '<ComponentRef Id="Menu"/>' if menu else "")
+""" % (product, name, version, upgrade, name, icon_elements(icons), menu, group, '<ComponentRef Id="Menu"/>' if menu else "")
 
 
 DISPLAY_NAMES = {"Suite": "Kavrel Suite", "Standins": "Kavrel Connectivity Services"}
 
 
-def make_package(work, suite, files, name, product, upgrade, version, registry, shortcuts):
+def make_package(work, suite, files, name, product, upgrade, version, registry, shortcuts, icons):
     folder = work / name
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "files.wxs").write_text(heat(files, suite, "CG." + name))
     (folder / "product.wxs").write_text(product_wxs(DISPLAY_NAMES[name], product, upgrade, version, "CG." + name,
-                                                    registry, shortcuts))
+                                                    registry, shortcuts, icons))
     package = folder / (name + ".msi")
     # wixl takes sources relative to the folder that it runs in.
     subprocess.run(["wixl", "-D", "SourceDir=.", "-o", str(package.resolve()),
@@ -215,6 +228,7 @@ def main():
     parser.add_argument("--data", required=True, help="the installer's own files")
     parser.add_argument("--actions", nargs="*", default=[], help="programs run before the installation")
     parser.add_argument("--skin", required=True, help="the folder of the skin's pictures")
+    parser.add_argument("--menu-icons", required=True, help="the folder of the menu entries' pictures")
     parser.add_argument("--font", required=True, help="the font of the languages that name none")
     parser.add_argument("--objcopy", required=True)
     parser.add_argument("--out", required=True)
@@ -236,10 +250,14 @@ def main():
 
     registry = registry_rows(suite / "registry.defaults", version) if (suite / "registry.defaults").exists() else []
     shortcuts = [program for program in MENU_PROGRAMS if (suite / program).exists()]
+    menu_icons = Path(arguments.menu_icons).resolve()
+    # wixl takes sources relative to the folder that it runs in, the suite's.
+    icons = {program: os.path.relpath(menu_icons / (program + ".png"), suite) for program in shortcuts
+             if (menu_icons / (program + ".png")).is_file()}
     suite_package = make_package(work, suite, programs, "Suite", products["suite.product"],
-                                 products["suite.upgrade"], version, registry, shortcuts)
+                                 products["suite.upgrade"], version, registry, shortcuts, icons)
     standins_package = make_package(work, suite, standins, "Standins", products["standins.product"],
-                                    products["standins.upgrade"], version, [], [])
+                                    products["standins.upgrade"], version, [], [], {})
 
     files = {
         "Installer/Graphic/Skin.icf": utf16_text((data / "Skin.icf").read_text()),

@@ -272,6 +272,10 @@ void expectInstalled(const Build& build)
     for (const char* program : {"Harvane", "Flickwell", "Palisade", "Quenlo2", "Glimmet"}) {
         EXPECT_TRUE(QFileInfo(installFolder() + u'/' + program).isExecutable()) << program;
         EXPECT_TRUE(QFileInfo::exists(menuEntry(program))) << program;
+        // The entry's picture is the package's, written where the product keeps its own.
+        const QString icon = desktopEntry(menuEntry(program))["Icon"];
+        EXPECT_TRUE(support::readFile(icon).startsWith("\x89PNG"))
+            << program << " " << icon.toStdString();
     }
 }
 
