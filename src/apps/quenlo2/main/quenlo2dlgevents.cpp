@@ -11,6 +11,7 @@
 #include "quenlo2/run/synchhelper.h"
 
 #include "logml/mrslist.h"
+#include "ostrel/skin/skinmessages.h"
 #include "platform/registry.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/datetime/isodate.h"
@@ -34,7 +35,6 @@ constexpr std::uint32_t kFinishedText = 12325;
 constexpr std::uint32_t kCloseImage = 35008;
 constexpr std::uint32_t kCloseText = 20794;
 constexpr std::uint32_t kFailedCaption = 2127;
-constexpr std::uint32_t kSysMinimize = 0xF020;
 /// Where the program parks a window outside every screen.
 constexpr int kParkedOffset = 10;
 const QString kFinishedEvent = u"%COMPANY%.%PRODUCT%.Synch.Finished.Event"_qs;
@@ -70,8 +70,10 @@ bool hasRecentSessions()
 
 void CQuenlo2Dlg::SetMenuItemEnabled(std::uint32_t command, bool enabled)
 {
-    if (m_pTrayMenu)
-        SetItemGrayed(m_pTrayMenu->items.front(), command, !enabled);
+    if (!m_pTrayMenu)
+        return;
+    if (platform::MenuItem* item = FindMenuItem(m_pTrayMenu->items.front(), command))
+        item->setGreyed(!enabled);
 }
 
 void CQuenlo2Dlg::SetMenuItemChecked(std::uint32_t command, bool checked)
@@ -313,7 +315,7 @@ void CQuenlo2Dlg::UpdateCloseButton(bool afterSync)
 bool CQuenlo2Dlg::OnSysCommand(std::uint64_t command)
 {
     QDialog* dialog = window();
-    if ((command & 0xFFF0) != kSysMinimize || !dialog || !dialog->isVisible())
+    if ((command & 0xFFF0) != ostrel::SC_MINIMIZE || !dialog || !dialog->isVisible())
         return false;
     const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect();

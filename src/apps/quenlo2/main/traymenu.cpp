@@ -81,15 +81,6 @@ bool InsertSubmenuBefore(platform::MenuItem& menu, const platform::MenuItem& sub
     return true;
 }
 
-bool SetItemGrayed(platform::MenuItem& menu, std::uint32_t command, bool grayed)
-{
-    platform::MenuItem* item = FindMenuItem(menu, command);
-    if (!item)
-        return false;
-    setFlag(*item, kGreyed, grayed);
-    return true;
-}
-
 bool SetItemChecked(platform::MenuItem& menu, std::uint32_t command, bool checked)
 {
     platform::MenuItem* item = FindMenuItem(menu, command);

@@ -20,8 +20,7 @@ platform::MenuItem* FindMenuItem(platform::MenuItem& menu, std::uint32_t command
 bool InsertSubmenuBefore(platform::MenuItem& menu, const platform::MenuItem& submenu,
                          std::uint32_t command);
 
-/// Greys or enables, checks or unchecks the item of `command`; false when there is none.
-bool SetItemGrayed(platform::MenuItem& menu, std::uint32_t command, bool grayed);
+/// Checks or unchecks the item of `command`; false when there is none.
 bool SetItemChecked(platform::MenuItem& menu, std::uint32_t command, bool checked);
 
 /// A popup of `menu`'s items, each action carrying its command as data; greyed items are
