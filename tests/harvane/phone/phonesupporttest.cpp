@@ -5,6 +5,7 @@
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/devices/phonedelays.h"
 #include "harvane/devices/servicesthread.h"
+#include "harvane/devices/supportinstallthread.h"
 #include "harvane/devices/supportmanager.h"
 
 #include "phone/api/calls.h"
@@ -12,6 +13,7 @@
 #include "support/wait.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 using namespace harvane;
@@ -64,6 +66,35 @@ TEST_F(PhoneSupport, AnOutdatedServiceIsFoundAndInstalledBehindTheBusyBox)
     ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }));
     EXPECT_EQ(finished.last(), QVariantList({phone.serial(), true}));
     EXPECT_EQ(busy.size(), 1);
+}
+
+/// The installation has ended once its outcome is told, while its thread may still be finishing:
+/// the launcher answers a click on its tray icon right after the outcome.
+TEST_F(PhoneSupport, AnInstallationHasEndedOnceItsOutcomeIsTold)
+{
+    support::VirtualPhone phone;
+    waitForDevice(phone.serial());
+    phone.set({"service", "Messages", "outdated"});
+    // The phone holds the installation until the thread's hold after its outcome is in place.
+    phone.fault({"hang", "--function", "SARVInstallDeviceService"});
+    QellSupportManager manager;
+    EXPECT_FALSE(manager.isInstalling());
+    manager.installSupport(phone.serial());
+    EXPECT_TRUE(manager.isInstalling());
+
+    // The thread is held after its outcome, as a loaded machine may hold it.
+    auto* thread = manager.findChild<QellSupportInstallThread*>();
+    ASSERT_NE(thread, nullptr);
+    QSemaphore release;
+    QObject::connect(
+        thread, &QellSupportInstallThread::Sig2_SupportUpToDate, thread,
+        [&release] { release.acquire(); }, Qt::DirectConnection);
+    phone.clearFaults();
+    const bool ended = waitUntil([&] { return !manager.isInstalling(); });
+    EXPECT_TRUE(thread->isRunning());
+    release.release();
+    EXPECT_TRUE(ended) << "the installation still counted as running after its outcome";
+    EXPECT_TRUE(thread->wait(10000));
 }
 
 TEST_F(PhoneSupport, ACancelledInstallationFailsAndABasicPhoneIsNotChecked)

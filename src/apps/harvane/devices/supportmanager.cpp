@@ -66,23 +66,28 @@ void QellSupportManager::installSupport(const QString& serial)
     auto* thread = new QellSupportInstallThread(this);
     m_thread = thread;
     thread->setSerial(serial);
-    if (QellMainWindow* window = QellUtil::mainWindow()) {
-        connect(thread, &QellSupportInstallThread::Sig_SupportUpToDate, window,
-                [window](const QString& message, bool success) {
-                    QMetaObject::invokeMethod(window, "showHarvaneSupportMessage",
-                                              Q_ARG(QString, message), Q_ARG(bool, success));
-                });
-    }
+    connect(thread, &QellSupportInstallThread::Sig_SupportUpToDate, this,
+            &QellSupportManager::tellOutcome);
     connect(thread, &QellSupportInstallThread::Sig_showBusyDialog, this,
             &QellSupportManager::Sig_showBusyDialog);
     connect(thread, &QellSupportInstallThread::Sig2_SupportUpToDate, this,
             &QellSupportManager::Sig_FinishedInstallation);
+    m_installing = true;
     thread->start(QThread::InheritPriority);
 }
 
 bool QellSupportManager::isInstalling() const
 {
-    return m_thread && m_thread->isRunning();
+    return m_installing;
+}
+
+void QellSupportManager::tellOutcome(const QString& message, bool success)
+{
+    // The thread may still be finishing, but for the user the installation ends here: a click
+    // right after the message has been read is answered as it is without an installation.
+    m_installing = false;
+    if (QellMainWindow* window = QellUtil::mainWindow())
+        window->showHarvaneSupportMessage(message, success);
 }
 
 void QellSupportManager::cancel()

@@ -20,7 +20,7 @@ public:
 
     /// Starts an installation for the phone, once the previous one has ended.
     void installSupport(const QString& serial);
-    /// An installation that `installSupport` started has not ended yet.
+    /// An installation that `installSupport` started has not told its outcome yet.
     bool isInstalling() const;
 
     /// Sets to true the outputs of the services whose support can be installed, by service type
@@ -37,7 +37,11 @@ public slots:
     void cancel();
 
 private:
+    /// Ends the installation and shows its outcome in the main window, when there is one.
+    void tellOutcome(const QString& message, bool success);
+
     QPointer<QellSupportInstallThread> m_thread;
+    bool m_installing = false;
 };
 
 } // namespace harvane
