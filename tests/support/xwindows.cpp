@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 namespace support {
@@ -97,6 +98,37 @@ QString waitForDialogOf(const QString& title, const QString& owner,
 {
     return waitForNamedWindow(
         title, [&](const QString& window) { return ownerOf(window) == owner; }, deadline);
+}
+
+namespace {
+
+bool isMenu(const QString& window)
+{
+    const QByteArray type = run("xprop", {"-id", window, "_NET_WM_WINDOW_TYPE"}).output;
+    return type.contains("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU")
+           || type.contains("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+}
+
+} // namespace
+
+QString waitForMenuOf(const QString& window, std::chrono::milliseconds deadline)
+{
+    const QString program = QString::fromUtf8(run("xdotool", {"getwindowpid", window}).output);
+    if (program.trimmed().isEmpty())
+        return {};
+    QString found;
+    const bool shown = waitUntil(
+        [&] {
+            const QStringList windows = lines(
+                run("xdotool", {"search", "--onlyvisible", "--pid", program.trimmed()}).output);
+            const auto menu = std::ranges::find_if(windows, isMenu);
+            if (menu == windows.end())
+                return false;
+            found = *menu;
+            return true;
+        },
+        deadline);
+    return shown ? found : QString();
 }
 
 QString activeWindow()

@@ -37,6 +37,10 @@ QString waitForMainWindow(const QString& title, std::chrono::milliseconds deadli
 QString waitForDialogOf(const QString& title, const QString& owner,
                         std::chrono::milliseconds deadline = kPatience);
 
+/// A menu that the program of `window` shows, a drop-down or a pop-up, once one is up; empty when
+/// none came. Once it is up, the keys that a user presses go to it.
+QString waitForMenuOf(const QString& window, std::chrono::milliseconds deadline = kPatience);
+
 /// The window that the window manager holds active, the one that takes the keys a user presses.
 QString activeWindow();
 

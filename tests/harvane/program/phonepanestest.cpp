@@ -336,7 +336,7 @@ TEST_F(PhonePanes, TheSettingsHaveAPageForAPhoneThatWasThereAtStart)
     ASSERT_FALSE(launch().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
     ASSERT_TRUE(click(kSettingsMenu));
-    QThread::msleep(500);
+    ASSERT_FALSE(support::waitForMenuOf(m_window).isEmpty()) << "the Settings menu did not open";
     ASSERT_TRUE(support::pressKeys(m_window, {u"e"_qs}));
     const QString dialog = support::waitForAnotherWindow(kTitle, {m_window});
     ASSERT_FALSE(dialog.isEmpty());
