@@ -181,6 +181,29 @@ TEST_F(MainView, TransferCopiesTheNewFilesAndTheRecountFindsNone)
     support::screenshot(frame, u"glimmet-no-phone"_qs);
 }
 
+TEST_F(MainView, APhoneUnpluggedInTheMiddleOfATransferIsToldOfOnce)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.select();
+    storeSettings(device.serial(), false);
+    open();
+    ASSERT_TRUE(support::waitUntil([&] { return view->IsCommandEnabled(kTransfer); }));
+    device.fault({u"hang"_qs, u"--function"_qs, u"IEFetchFile"_qs});
+    view->OnCommand(kTransfer);
+    ASSERT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_TRANSFERRING);
+
+    // However the worker's word and the phone's going meet, the user hears of the loss once.
+    device.unplug();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return view->GetState() == CGlimmetView::MAIN_STATE_NO_PHONE && !services.shown.isEmpty();
+    }));
+    support::processPendingEvents();
+    EXPECT_EQ(services.shown,
+              QStringList{u"The transfer failed. Check the phone and its connection, then try "
+                          u"again."_qs});
+    EXPECT_TRUE(filesBelow(target()).isEmpty());
+}
+
 TEST_F(MainView, APhoneThatCannotBeReadIsToldOnceAndNeverLooksEmpty)
 {
     struct Case

@@ -209,8 +209,9 @@ TEST_F(GlimmetRun, AnUnpluggedPhoneKeepsEveryFileThatWasNotYetCopiedAndGivesItLa
                            + "\" TargetStructure=\"none\" Viewer=\"none\" AutoLaunch=\"0\"/>\n"
                              "</UISettings>\n");
 
-    // Each piece of a file takes a while, so that the phone goes in the middle of the transfer.
-    phone.fault({u"slow"_qs, u"300"_qs});
+    // The phone gives two files and holds the third until it is unplugged, so that it goes in the
+    // middle of the transfer however slowly the test gets to unplug it.
+    phone.fault({u"hang"_qs, u"--function"_qs, u"IEFetchFile"_qs, u"--nth"_qs, u"3"_qs});
     launch();
     const QString mainWindow = support::waitForWindow(kConnectedTitle);
     ASSERT_FALSE(mainWindow.isEmpty());
@@ -221,14 +222,14 @@ TEST_F(GlimmetRun, AnUnpluggedPhoneKeepsEveryFileThatWasNotYetCopiedAndGivesItLa
                        .isEmpty();
     }));
     ASSERT_TRUE(acceptMessage(mainWindow)) << "no question before erasing";
-    ASSERT_TRUE(waitUntil([&] { return QDir(target).count() >= 2 + 2; }));
+    ASSERT_TRUE(waitUntil([&] { return QDir(target).count() == 2 + 2; }));
     phone.unplug();
     ASSERT_TRUE(acceptMessage(mainWindow)) << "the lost phone was not told of";
 
     // What reached the computer is whole, nothing half-written lies beside it, and every file
     // that was not copied is still on the card.
     const QMap<QString, QByteArray> first = contentsOf(target);
-    ASSERT_LT(first.size(), onCard.size());
+    ASSERT_EQ(first.size(), 2) << "the phone was to hold the third file";
     for (auto copy = first.begin(); copy != first.end(); ++copy)
         EXPECT_EQ(onCard.value(u"DCIM/"_qs + copy.key()), copy.value()) << copy.key().toStdString();
     const QMap<QString, QByteArray> left = contentsOf(card());

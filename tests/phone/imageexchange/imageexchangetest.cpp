@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -301,6 +303,24 @@ TEST_F(ImageExchange, ErasingRemovesAPhoneFileOnlyAfterItsWholeCopy)
     IEFreeIEFileInfoStructure(find, &file);
     EXPECT_EQ(device.fileContents(u"E:\\Images\\Trip\\B.JPG"_qs), "bee");
     EXPECT_EQ(targetFiles(), QStringList{u"a.jpg"_qs});
+}
+
+TEST_F(ImageExchange, AHangFromTheNthFetchLetsTheEarlierOnesThroughAndHoldsUntilThePhoneGoes)
+{
+    using namespace std::chrono;
+    ASSERT_EQ(begin(), SARV_OK);
+    device.fault({u"hang"_qs, u"--function"_qs, u"IEFetchFile"_qs, u"--nth"_qs, u"2"_qs});
+    const auto start = steady_clock::now();
+    const std::jthread unplugger([&] {
+        std::this_thread::sleep_for(300ms);
+        device.unplug();
+    });
+    const std::vector<Code> codes = fetchAll();
+    ASSERT_EQ(codes.size(), 3);
+    EXPECT_EQ(codes[0], SARV_OK);
+    EXPECT_EQ(codes[1], ESARV_CONNECTION_LOST);
+    EXPECT_GE(steady_clock::now() - start, 300ms) << "the second fetch did not wait";
+    EXPECT_EQ(targetFiles().size(), 1);
 }
 
 TEST_F(ImageExchange, ACancelEndsTheFetchWithoutAFileAndIsAnnouncedOnce)

@@ -526,7 +526,7 @@ void CGlimmetView::OnNotice(const TransferNotice& notice)
         OnFailure(kTextTransferFailed, false);
         break;
     case TransferMessage::ConnectionLost:
-        ShowMessage(text(kTextTransferFailed), ostrel::MB_OK | ostrel::MB_ICONERROR);
+        TellTransferLost();
         break;
     case TransferMessage::PcFileDenied:
         OnFailure(kTextPcFileDenied, true);
@@ -550,6 +550,14 @@ void CGlimmetView::OnNotice(const TransferNotice& notice)
         OnCountFailed();
         break;
     }
+}
+
+void CGlimmetView::TellTransferLost()
+{
+    if (m_bLossTold)
+        return;
+    m_bLossTold = true;
+    ShowMessage(text(kTextTransferFailed), ostrel::MB_OK | ostrel::MB_ICONERROR);
 }
 
 void CGlimmetView::OnFailure(std::uint32_t textId, bool withTarget)
@@ -620,6 +628,7 @@ void CGlimmetView::OnTransferButton(bool automatic)
         }
     }
     m_bEraseConfirmed = erase;
+    m_bLossTold = false;
     SetState(MAIN_STATE_TRANSFERRING);
     m_document.RequestTransfer(m_pSettings->GetTarget(), m_pSettings->GetTargetStructure(), erase,
                                m_pSettings->GetImages(), m_pSettings->GetVideos());
@@ -808,11 +817,15 @@ void CGlimmetView::OnPhoneChanged()
         Post(&CGlimmetView::Recount);
     } else {
         m_bSettingsAfterCount = false;
-        if (m_nState != MAIN_STATE_TRANSFERRING) {
+        const bool transferring = m_nState == MAIN_STATE_TRANSFERRING;
+        if (!transferring) {
             m_strPreviousSerial = m_strPhoneSerial;
             m_strPhoneSerial.clear();
         }
         SetState(MAIN_STATE_NO_PHONE);
+        // The worker stops with the phone and may go before it could tell of the lost transfer.
+        if (transferring)
+            Post(&CGlimmetView::TellTransferLost);
     }
     UpdateButtons();
 }

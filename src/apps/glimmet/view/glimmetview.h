@@ -82,6 +82,8 @@ private:
     void OnTransferDone(bool denied, bool erased);
     void OnOperationEnded();
     void OnFailure(std::uint32_t textId, bool withTarget);
+    /// Tells once for each transfer that the phone went in the middle of it.
+    void TellTransferLost();
     void OnPhoneChanged();
 
     void OnTransferButton(bool automatic = false);
@@ -130,6 +132,8 @@ private:
     bool m_bSettingsAfterCount = false;
     /// Close was chosen: the window is on its way out and starts nothing more.
     bool m_bClosing = false;
+    /// The user has been told that the phone went during the transfer.
+    bool m_bLossTold = false;
 };
 
 } // namespace glimmet

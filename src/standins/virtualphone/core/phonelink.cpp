@@ -49,6 +49,25 @@ Code countCall(std::vector<CallFault>& faults, QLatin1String function)
     return code;
 }
 
+bool isMeantFor(const PendingHang& hang, QLatin1String function)
+{
+    return hang.function.isEmpty() || hang.function == function;
+}
+
+/// Counts a call of `function` against the hangs that wait for their call; those that reach it
+/// begin to hang.
+void countTowardsHangs(Faults& faults, QLatin1String function)
+{
+    for (auto hang = faults.pendingHangs.begin(); hang != faults.pendingHangs.end();) {
+        if (isMeantFor(*hang, function) && --hang->callsLeft <= 0) {
+            faults.hanging.append(hang->function);
+            hang = faults.pendingHangs.erase(hang);
+        } else {
+            ++hang;
+        }
+    }
+}
+
 } // namespace
 
 platform::Result<std::shared_ptr<PhoneLink>, Code>
@@ -104,6 +123,7 @@ bool PhoneLink::isLost() const
 
 Code PhoneLink::enter(const char* function, std::stop_token stop) const
 {
+    startPendingHangs(function);
     const Code code = proceed(function, std::move(stop));
     return code == phone::SARV_OK ? takeInjectedCode(function) : code;
 }
@@ -130,6 +150,16 @@ Code PhoneLink::proceed(const char* function, std::stop_token stop) const
             return phone::SARV_OK;
         m_changes.waitForNewGeneration(seen, std::min(left, kLongestWait), stop);
     }
+}
+
+void PhoneLink::startPendingHangs(const char* function) const
+{
+    const QLatin1String name(function);
+    const auto& pending = state()->faults.pendingHangs;
+    if (std::ranges::none_of(pending,
+                             [&](const PendingHang& hang) { return isMeantFor(hang, name); }))
+        return;
+    updatePhone(m_serial, [&](PhoneState& stored) { countTowardsHangs(stored.faults, name); });
 }
 
 Code PhoneLink::takeInjectedCode(const char* function) const

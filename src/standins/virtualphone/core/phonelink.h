@@ -42,6 +42,8 @@ public:
     std::vector<ItemFault> takeItemFaults() const;
 
 private:
+    /// Counts the call against the hangs that wait for a call of `function`.
+    void startPendingHangs(const char* function) const;
     phone::Code takeInjectedCode(const char* function) const;
 
     const QString m_serial;

@@ -48,6 +48,12 @@ void members(Is<CallFault> auto& fault, auto visit)
     visit("callsLeft", fault.callsLeft);
 }
 
+void members(Is<PendingHang> auto& hang, auto visit)
+{
+    visit("function", hang.function);
+    visit("callsLeft", hang.callsLeft);
+}
+
 void members(Is<ItemFault> auto& fault, auto visit)
 {
     visit("position", fault.position);
@@ -58,6 +64,7 @@ void members(Is<Faults> auto& faults, auto visit)
 {
     visit("delays", faults.delays);
     visit("hanging", faults.hanging);
+    visit("pendingHangs", faults.pendingHangs);
     visit("busy", faults.busy);
     visit("full", faults.full);
     visit("calls", faults.calls);

@@ -55,6 +55,13 @@ struct CallFault
     int callsLeft = 0; ///< Strikes once, when counted down to 0; with 0 from the start, always.
 };
 
+/// A function that begins to hang at its Nth call from now, for as long as `hanging` holds it.
+struct PendingHang
+{
+    QString function;
+    int callsLeft = 0; ///< Counted down by each call; at 0 the function joins `hanging`.
+};
+
 /// An item of the next commit that fails.
 struct ItemFault
 {
@@ -67,6 +74,7 @@ struct Faults
 {
     QMap<QString, int> delays; ///< In milliseconds.
     QStringList hanging;
+    std::vector<PendingHang> pendingHangs;
     bool busy = false; ///< Nothing can be opened.
     bool full = false; ///< Nothing can be added, neither file nor item.
     std::vector<CallFault> calls;

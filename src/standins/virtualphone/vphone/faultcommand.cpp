@@ -22,7 +22,11 @@ void makeSlow(Arguments& arguments, Faults& faults)
 
 void makeHang(Arguments& arguments, Faults& faults)
 {
-    faults.hanging.append(arguments.value(u"function"_qs));
+    const QString function = arguments.value(u"function"_qs);
+    if (const int nth = arguments.number(u"nth"_qs); nth > 1)
+        faults.pendingHangs.push_back({function, nth});
+    else
+        faults.hanging.append(function);
 }
 
 void failCall(Arguments& arguments, Faults& faults)
@@ -46,7 +50,9 @@ struct FaultKind
 
 constexpr FaultKind kFaultKinds[] = {
     {u"slow", u"MS [--function F]", u"every call, and each piece of a file, takes MS ms", makeSlow},
-    {u"hang", u"[--function F]", u"calls block until cleared, cancelled or unplugged", makeHang},
+    {u"hang", u"[--function F] [--nth N]",
+     u"calls block, or those from the Nth from now, until cleared, cancelled or unplugged",
+     makeHang},
     {u"busy", u"", u"nothing can be opened",
      [](Arguments&, Faults& faults) { faults.busy = true; }},
     {u"full", u"", u"no file or item can be added",
@@ -72,7 +78,7 @@ QString describeFaults()
 {
     QStringList lines;
     for (const FaultKind& kind : kFaultKinds)
-        lines.append(u"  %1  %2"_qs.arg(u"%1 %2"_qs.arg(kind.name, kind.synopsis), -28)
+        lines.append(u"  %1  %2"_qs.arg(u"%1 %2"_qs.arg(kind.name, kind.synopsis), -30)
                          .arg(kind.description));
     return lines.join(u'\n');
 }
