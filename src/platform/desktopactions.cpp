@@ -74,16 +74,54 @@ void startDatabaseTool(const QString& program, const QStringList& arguments, con
     tool.startDetached();
 }
 
-} // namespace
-
-bool DesktopActions::open(const QUrl& target)
+bool canBeOpened(const QUrl& target)
 {
     // With a scheme in front, the argument cannot be taken for an option.
     if (!target.isValid() || target.isRelative())
         return false;
-    if (target.isLocalFile() && !QFileInfo::exists(target.toLocalFile()))
-        return false;
-    return QProcess::startDetached("xdg-open", {target.toString(QUrl::FullyEncoded)});
+    return !target.isLocalFile() || QFileInfo::exists(target.toLocalFile());
+}
+
+/// Starts xdg-open on `target` and calls `onFailure` if it cannot start or ends with an error. The
+/// process is deleted once it ended; one still running when this process exits is left running.
+bool startWatchedOpener(const QUrl& target, const std::function<void()>& onFailure)
+{
+    auto* opener = new QProcess;
+    opener->setProgram("xdg-open");
+    opener->setArguments({target.toString(QUrl::FullyEncoded)});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, onFailure](int exitCode, QProcess::ExitStatus status) {
+                         if ((status != QProcess::NormalExit || exitCode != 0) && onFailure)
+                             onFailure();
+                         opener->deleteLater();
+                     });
+    opener->start();
+    if (opener->waitForStarted())
+        return true;
+    delete opener;
+    if (onFailure)
+        onFailure();
+    return false;
+}
+
+} // namespace
+
+bool DesktopActions::open(const QUrl& target)
+{
+    return canBeOpened(target)
+           && QProcess::startDetached("xdg-open", {target.toString(QUrl::FullyEncoded)});
+}
+
+bool DesktopActions::openWatched(const QUrl& target, const std::function<void()>& onFailure)
+{
+    if (canBeOpened(target))
+        return startWatchedOpener(target, onFailure);
+    if (onFailure)
+        onFailure();
+    return false;
 }
 
 bool DesktopActions::sendMail(const Mail& mail)

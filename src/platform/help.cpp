@@ -3,6 +3,7 @@
 #include "platform/outwardactions.h"
 #include "platform/resolver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace platform {
@@ -30,7 +31,7 @@ QStringList helpBooks()
     return helpFolder().entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool showHelp(const QString& book, int topic)
+bool showHelp(const QString& book, int topic, const std::function<void()>& onNoViewer)
 {
     const QString folder = findHelpBook(book);
     if (folder.isEmpty())
@@ -39,7 +40,18 @@ bool showHelp(const QString& book, int topic)
     const QDir pages(folder);
     const QString topicPage = QStringLiteral("%1.html").arg(topic);
     const QString page = pages.exists(topicPage) ? topicPage : kStartPage;
-    return outwardActions().open(QUrl::fromLocalFile(pages.filePath(page)));
+    const QUrl url = QUrl::fromLocalFile(pages.filePath(page));
+    if (!onNoViewer)
+        return outwardActions().open(url);
+    outwardActions().openWatched(url, onNoViewer);
+    return true;
+}
+
+QString noHelpViewerText()
+{
+    return QCoreApplication::translate(
+        "platform", "The help cannot be shown: no program to show web pages was found. Install a "
+                    "web browser to read the help.");
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // A help book is a folder of HTML pages: "index.html", and "<topic number>.html" for each topic.
@@ -16,6 +18,12 @@ KAVREL_EXPORT QString findHelpBook(const QString& name);
 KAVREL_EXPORT QStringList helpBooks();
 
 /// Opens a topic, or the start page when the book has no such topic. False when there is no book.
-KAVREL_EXPORT bool showHelp(const QString& book, int topic = 0);
+/// When the book is there but no program could show it, `onNoViewer` is called once, maybe after
+/// the return, on the calling thread; it tells the user `noHelpViewerText()`.
+KAVREL_EXPORT bool showHelp(const QString& book, int topic = 0,
+                            const std::function<void()>& onNoViewer = {});
+
+/// What the user is told when the help cannot be shown for want of a program.
+KAVREL_EXPORT QString noHelpViewerText();
 
 } // namespace platform

@@ -12,6 +12,14 @@ std::atomic<IOutwardActions*> replacement = nullptr;
 
 } // namespace
 
+bool IOutwardActions::openWatched(const QUrl& target, const std::function<void()>& onFailure)
+{
+    const bool opened = open(target);
+    if (!opened && onFailure)
+        onFailure();
+    return opened;
+}
+
 IOutwardActions& outwardActions()
 {
     static ActionRecorder recorder;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 namespace platform {
 
 struct Mail
@@ -23,6 +25,10 @@ public:
 
     /// Opens a file, a folder or an address ("https:", "mailto:") with the user's program for it.
     virtual bool open(const QUrl& target) = 0;
+    /// Opens `target` as `open` does, and calls `onFailure` once, on this thread, when the desktop
+    /// could not be asked or found no program for it, which may be learnt only after the return.
+    /// The thread needs an event loop for that. The default asks `open` alone.
+    virtual bool openWatched(const QUrl& target, const std::function<void()>& onFailure);
     /// Opens a new message in the user's mail program.
     virtual bool sendMail(const Mail& mail) = 0;
     virtual bool moveToTrash(const QString& path) = 0;

@@ -81,6 +81,45 @@ TEST(OutwardActions, ArgumentsReachTheDesktopToolsUntouched)
     }));
 }
 
+TEST(DesktopActions, AnOpenerThatFindsNoProgramIsToldOnceAndOneThatShowsThePageIsNot)
+{
+    // The opener fails at once for a page that no program shows, as xdg-open does, and runs on
+    // for as long as its program for the others.
+    const QString tool = writeFile(
+        "bin/xdg-open", "#!/bin/sh\ncase \"$1\" in *unshown*) exit 3;; esac\nexec sleep 0.3\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner);
+    const QString shown = writeFile("pages/shown.html", {});
+    const QString unshown = writeFile("pages/unshown.html", {});
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", support::scratchPath("bin").toUtf8() + ':' + path);
+    qunsetenv("KAVREL_RECORD_ACTIONS");
+
+    int failures = 0;
+    const auto countFailure = [&] { ++failures; };
+    EXPECT_TRUE(outwardActions().openWatched(QUrl::fromLocalFile(unshown), countFailure));
+    EXPECT_TRUE(support::waitUntil([&] { return failures == 1; }));
+    EXPECT_TRUE(outwardActions().openWatched(QUrl::fromLocalFile(shown), countFailure));
+    EXPECT_FALSE(support::waitUntil([&] { return failures > 1; }, std::chrono::seconds(1)));
+
+    // With no opener at all, and for a file that is not there, the failure is told at once.
+    qputenv("PATH", support::scratchPath("none").toUtf8());
+    EXPECT_FALSE(outwardActions().openWatched(QUrl::fromLocalFile(shown), countFailure));
+    qputenv("PATH", path);
+    EXPECT_FALSE(outwardActions().openWatched(QUrl::fromLocalFile(shown + "x"), countFailure));
+    EXPECT_EQ(failures, 3);
+}
+
+TEST(Help, ABookThatIsOpenedIsRecordedAsBeforeAndTellsOfNoFailure)
+{
+    writeFile("Book_eng/index.html", {});
+    int failures = 0;
+    EXPECT_TRUE(showHelp(support::scratchPath("Book_eng.chm"), 7, [&] { ++failures; }));
+    EXPECT_FALSE(showHelp(support::scratchPath("Book_fin.chm"), 7, [&] { ++failures; }));
+    EXPECT_EQ(support::recordedActions("open").size(), 1);
+    EXPECT_EQ(failures, 0) << "a missing book is not a missing program";
+    EXPECT_FALSE(noHelpViewerText().isEmpty());
+}
+
 TEST(DesktopActions, TrashMakesTheUsersTrashRatherThanFillTheCurrentFolder)
 {
     const QString home = QDir(support::scratchPath("home")).absolutePath();

@@ -10,8 +10,8 @@
 #include "ostrel/core/themeresources.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/dialogs/helpnotice.h"
 #include "ostrel/dialogs/splashscreen.h"
-#include "platform/help.h"
 #include "platform/registry.h"
 #include "platform/singleinstance.h"
 
@@ -253,8 +253,7 @@ int CGlimmetApp::ShowMessage(QWidget* owner, const QString& text, std::uint32_t 
 void CGlimmetApp::ShowHelp(int topic)
 {
     const QString book = kHelpBook + u'_' + m_strLanguage;
-    if (!platform::showHelp(book, topic))
-        platform::showHelp(book, 0);
+    ostrel::ShowHelpOrTell(m_frame.get(), book, topic);
 }
 
 } // namespace glimmet

@@ -2,6 +2,7 @@
 
 #include "harvane/base/util.h"
 #include "harvane/calendar/meetingeditorthread.h"
+#include "harvane/dialogs/messagebox/helpnotice.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/dialogs/pcphone/pcphonedialog.h"
 #include "harvane/mainwindow/captionbutton.h"
@@ -9,7 +10,6 @@
 #include "harvane/widgets/customqlineedit.h"
 #include "harvane/widgets/customqtextedit.h"
 #include "phone/api/calendar.h"
-#include "platform/help.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -313,8 +313,7 @@ void MeetingEditor::clickedHelp()
                                     QStringLiteral("CommonHelpPath"));
     const QString book =
         folder + QStringLiteral("Harvane_") + QellUtil::currentLanguage() + QStringLiteral(".CHM");
-    if (!platform::showHelp(book, kHelpTopic))
-        platform::showHelp(book, 0);
+    showHelpOrTell(this, book, kHelpTopic);
 }
 
 void MeetingEditor::keyPressEvent(QKeyEvent* event)

@@ -5,12 +5,12 @@
 #include "harvane/base/util.h"
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/dialogs/about/aboutdialog.h"
+#include "harvane/dialogs/messagebox/helpnotice.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/dialogs/settings/settingsdialog.h"
 #include "harvane/mainwindow/captionbar.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/phonepane/phoneselector.h"
-#include "platform/help.h"
 #include "platform/outwardactions.h"
 #include "styleapi/qell.h"
 
@@ -140,10 +140,15 @@ void QellMainWindow::showUserGuide()
 {
     const QString guide = QellUtil::applicationPath() + u"Harvane_"_qs
                           + QellTranslator::languageFromRegistry() + u".pdf"_qs;
+    const QString failure = tr("[Failed to open User's Guide for %1 Harvane.]")
+                                .arg(QellUtil::uiManufacturer().toHtmlEscaped());
     // The desktop opens a missing file without telling; say so here instead.
-    if (!QFileInfo(guide).isFile() || !platform::outwardActions().open(QUrl::fromLocalFile(guide)))
-        showFailure(tr("[Failed to open User's Guide for %1 Harvane.]")
-                        .arg(QellUtil::uiManufacturer().toHtmlEscaped()));
+    if (!QFileInfo(guide).isFile()) {
+        showFailure(failure);
+        return;
+    }
+    platform::outwardActions().openWatched(QUrl::fromLocalFile(guide),
+                                           [failure] { showFailure(failure); });
 }
 
 void QellMainWindow::createSettingsDialog()
@@ -180,8 +185,8 @@ void QellMainWindow::showSettingsDialog()
 
 void QellMainWindow::showHelpTopics()
 {
-    platform::showHelp(u"Harvane_"_qs + QellTranslator::languageFromRegistry(),
-                       kMainWindowHelpTopic);
+    showHelpOrTell(this, u"Harvane_"_qs + QellTranslator::languageFromRegistry(),
+                   kMainWindowHelpTopic);
 }
 
 void QellMainWindow::showAboutDialog()

@@ -1,5 +1,6 @@
 #include "palisade/desktop/htmlhelpbrowser.h"
 
+#include "corbane/services/corbane.h"
 #include "platform/help.h"
 #include "platform/settings.h"
 
@@ -27,6 +28,6 @@ CHTMLHelpBrowser::CHTMLHelpBrowser()
 
 void CHTMLHelpBrowser::showHelp(QString topic, int command, int data)
 {
-    platform::showHelp(m_book,
-                       command == kShowContext ? data : QFileInfo(topic).baseName().toInt());
+    corbane::showHelpBook(nullptr, m_book,
+                          command == kShowContext ? data : QFileInfo(topic).baseName().toInt());
 }

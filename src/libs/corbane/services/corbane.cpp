@@ -6,7 +6,9 @@
 #include "platform/resolver.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QWidget>
 
 struct IDispatch;
@@ -57,11 +59,12 @@ void CCorbane::unregisterGlobals()
     CSystemDateTime::destroyInstance();
 }
 
-void CCorbane::showHelp(QWidget* /*owner*/, int topicId)
+void CCorbane::showHelp(QWidget* owner, int topicId)
 {
     cancelModes();
     const QString folder = machineSetting({}, QStringLiteral("CommonHelpPath"));
-    platform::showHelp(QStringLiteral("%1Harvane_%2.chm").arg(folder, GetLanguage()), topicId);
+    corbane::showHelpBook(owner, QStringLiteral("%1Harvane_%2.chm").arg(folder, GetLanguage()),
+                          topicId);
 }
 
 QString CCorbane::GetLanguage()
@@ -76,4 +79,13 @@ const QRegularExpression& corbane::fileNamePattern()
     static const QRegularExpression pattern(
         QRegularExpression::anchoredPattern(QStringLiteral(R"([^<>|"\\/:*?]*)")));
     return pattern;
+}
+
+bool corbane::showHelpBook(QWidget* owner, const QString& book, int topic)
+{
+    const QPointer<QWidget> window = owner ? owner->window() : nullptr;
+    return platform::showHelp(book, topic, [window] {
+        QMessageBox::warning(window, QGuiApplication::applicationDisplayName(),
+                             platform::noHelpViewerText());
+    });
 }

@@ -22,7 +22,8 @@ public:
     static void registerGlobals();
     static void unregisterGlobals();
 
-    /// Opens the suite's help at the topic, or at its start page when there is no such topic.
+    /// Opens the suite's help at the topic, or at its start page when there is no such topic, and
+    /// tells the user when no program could show it.
     static void showHelp(QWidget* owner, int topicId);
 
     /// The code of the user interface's language; "eng" unless another is set.
@@ -33,6 +34,10 @@ namespace corbane {
 
 /// The setting that says whether a contact's first name comes first.
 inline constexpr char kNameOrderKey[] = "NameOrder";
+
+/// Opens the help `book` at `topic`, or at its start page when it has no such topic, and tells the
+/// user in a box over `owner` when no program could show it. False when there is no such book.
+KAVREL_EXPORT bool showHelpBook(QWidget* owner, const QString& book, int topic);
 
 /// Matches, as a whole, every text that has none of the characters < > | " \ / : * ?
 KAVREL_EXPORT const QRegularExpression& fileNamePattern();

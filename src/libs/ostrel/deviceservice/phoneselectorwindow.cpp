@@ -5,9 +5,9 @@
 #include "ostrel/core/themeresources.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/deviceservice/csdapp.h"
+#include "ostrel/dialogs/helpnotice.h"
 #include "ostrel/skin/skinmessages.h"
 
-#include "platform/help.h"
 #include "platform/messages/messageevent.h"
 #include "platform/messages/windowmessages.h"
 #include "platform/resolver.h"
@@ -441,7 +441,7 @@ void CPhoneSelectorWindow::ShowHelp()
     if (GetUIManufacturerName().isEmpty())
         return;
     const QString language = CResHandler::instance().GetLanguageCode();
-    platform::showHelp(u"Harvane_"_qs + language, kHelpTopic);
+    ShowHelpOrTell(this, u"Harvane_"_qs + language, kHelpTopic);
 }
 
 void CPhoneSelectorWindow::PaintHeading(QPainter& painter)

@@ -9,6 +9,7 @@
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "ostrel/dialogs/commonprogressdlg.h"
 #include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/dialogs/helpnotice.h"
 #include "ostrel/frame/windowbackground.h"
 #include "ostrel/recipients/pickercontacts.h"
 #include "ostrel/recipients/pickerheader.h"
@@ -19,7 +20,6 @@
 #include "phone/api/contacts.h"
 #include "phone/api/devices.h"
 #include "phone/devicemanager.h"
-#include "platform/help.h"
 #include "platform/messages/messageevent.h"
 #include "platform/resources/resourcemodule.h"
 #include "platform/wholepointer.h"
@@ -818,7 +818,8 @@ void CSeRecipentDlg::OnClose()
 
 void CSeRecipentDlg::OnHelp()
 {
-    platform::showHelp(u"Harvane_"_qs + CResHandler::instance().GetLanguageCode(), kHelpTopic);
+    ShowHelpOrTell(Dialog(), u"Harvane_"_qs + CResHandler::instance().GetLanguageCode(),
+                   kHelpTopic);
 }
 
 bool CSeRecipentDlg::OnAvailableNotify(const ListNotify& notify)

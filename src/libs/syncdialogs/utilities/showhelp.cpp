@@ -1,6 +1,6 @@
 #include "syncdialogs/utilities/showhelp.h"
 
-#include "platform/help.h"
+#include "ostrel/dialogs/helpnotice.h"
 
 #include <QMutex>
 
@@ -70,7 +70,7 @@ QString HelpFileFor(const QString& helpFile, const QString& alternativeBase)
     return folder + base + extension;
 }
 
-std::int32_t ShowHelp(std::uint32_t contextId, int command, QWidget* /*owner*/,
+std::int32_t ShowHelp(std::uint32_t contextId, int command, QWidget* owner,
                       const QString& alternativeBase)
 {
     const QString file = HelpFileFor(GetHelpFilePath(), alternativeBase);
@@ -83,9 +83,10 @@ std::int32_t ShowHelp(std::uint32_t contextId, int command, QWidget* /*owner*/,
     else
         return result;
 
-    // Help opens in the desktop's browser, which has no owner window and no pop-ups.
+    // Help opens in the desktop's browser, which has no owner window and no pop-ups; the owner
+    // only carries the box that says when no program could show it.
     if (const std::optional<int> topic = topicOf(contextId, command))
-        platform::showHelp(file, *topic);
+        ostrel::ShowHelpOrTell(owner, file, *topic);
     return result;
 }
 

@@ -1,6 +1,9 @@
 #include "flickwell/core/base/helptopics.h"
 
+#include "corbane/services/corbane.h"
 #include "platform/help.h"
+
+#include <QApplication>
 
 namespace flickwell {
 
@@ -8,7 +11,7 @@ void showHelp(int topic)
 {
     for (const QString& book : platform::helpBooks()) {
         if (book.startsWith("Harvane")) {
-            platform::showHelp(book, topic);
+            corbane::showHelpBook(QApplication::activeWindow(), book, topic);
             return;
         }
     }

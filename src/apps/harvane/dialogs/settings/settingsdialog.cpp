@@ -7,13 +7,13 @@
 #include "harvane/base/util.h"
 #include "harvane/devices/device.h"
 #include "harvane/dialogs/conversion/conversionformats.h"
+#include "harvane/dialogs/messagebox/helpnotice.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/dialogs/notifications/supportednotifications.h"
 #include "harvane/dialogs/settings/mobilesettingspage.h"
 #include "harvane/mainwindow/captionbutton.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/phonepane/phoneselector.h"
-#include "platform/help.h"
 #include "platform/registry.h"
 
 #include <QAbstractItemView>
@@ -449,7 +449,7 @@ void QellSettingsDialog::clickedHelp()
     const QString language = QellTranslator::languageFromRegistry();
     const int topic =
         ui.tabWidget->currentIndex() == kGeneralTab ? kGeneralHelpTopic : kOtherHelpTopic;
-    platform::showHelp(u"Harvane_"_qs + language, topic);
+    showHelpOrTell(this, u"Harvane_"_qs + language, topic);
 }
 
 void QellSettingsDialog::detailsClicked()
