@@ -83,9 +83,11 @@ const QRegularExpression& corbane::fileNamePattern()
 
 bool corbane::showHelpBook(QWidget* owner, const QString& book, int topic)
 {
-    const QPointer<QWidget> window = owner ? owner->window() : nullptr;
+    // The box stands over the window that asked, and bears its title, which names the program.
+    const QPointer<QWidget> window = owner ? owner->window() : QApplication::activeWindow();
     return platform::showHelp(book, topic, [window] {
-        QMessageBox::warning(window, QGuiApplication::applicationDisplayName(),
-                             platform::noHelpViewerText());
+        const QString caption =
+            window ? window->windowTitle() : QGuiApplication::applicationDisplayName();
+        QMessageBox::warning(window, caption, platform::noHelpViewerText());
     });
 }

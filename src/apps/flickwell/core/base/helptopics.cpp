@@ -3,15 +3,13 @@
 #include "corbane/services/corbane.h"
 #include "platform/help.h"
 
-#include <QApplication>
-
 namespace flickwell {
 
 void showHelp(int topic)
 {
     for (const QString& book : platform::helpBooks()) {
         if (book.startsWith("Harvane")) {
-            corbane::showHelpBook(QApplication::activeWindow(), book, topic);
+            corbane::showHelpBook(nullptr, book, topic);
             return;
         }
     }
