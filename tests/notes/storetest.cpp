@@ -5,6 +5,7 @@
 
 #include "notes/store/note.h"
 
+#include "support/permissions.h"
 #include "support/process.h"
 
 #include <QDir>
@@ -13,8 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-
-#include <unistd.h>
 
 using namespace notes;
 using namespace notestest;
@@ -85,9 +84,9 @@ TEST_F(StoreTest, ADamagedOrMissingDatabaseDoesNotOpen)
 
 TEST_F(StoreTest, ADatabaseWhoseNotesItsOwnerMayNotReadDoesNotOpen)
 {
-    // Permissions hold nobody back who works as root.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    // Root reads every folder: it runs the test again without that power.
+    if (support::ranWherePermissionsHoldBack())
+        return;
     addDocument(m_database, {{"Form", "Memo"}});
     api().NSFDbClose(m_database);
     helper().Terminate();

@@ -3,13 +3,12 @@
 #include "mapi/store/profilestore.h"
 
 #include "platform/guid.h"
+#include "support/permissions.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace outlooktest {
 namespace {
@@ -41,9 +40,9 @@ TEST(ProfileStoreTest, TwoProgramsNeverGiveOneNameIdentifierTwice)
 
 TEST(ProfileStoreTest, AFolderThatItsOwnerMayNotReadIsNoEmptyFolder)
 {
-    // Permissions hold nobody back who works as root.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    // Root reads every folder: it runs the test again without that power.
+    if (support::ranWherePermissionsHoldBack())
+        return;
     ASSERT_EQ(ProfileStore::create(u"Held"_qs, true, false), mapi::S_OK);
     HRESULT result = mapi::S_OK;
     const std::shared_ptr<ProfileStore> store = ProfileStore::open(u"Held"_qs, result);

@@ -2,6 +2,7 @@
 #include "phone/api/conversions.h"
 #include "phone/filesession.h"
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/phone/virtualphone.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <functional>
 
@@ -199,9 +198,9 @@ TEST_F(FolderSync, ATwoWayRunMakesBothEqualAndASecondChangesNothing)
 
 TEST_F(FolderSync, APhoneFolderThatCannotBeListedFailsTheRunAndDeletesNothingOnThePc)
 {
-    // Permissions hold nobody back who works as root.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    // Root reads every folder: it runs the test again without that power.
+    if (support::ranWherePermissionsHoldBack())
+        return;
     device.putFile(u"E:\\Sync\\Trip\\beach.jpg"_qs, "sand");
     ASSERT_EQ(synchronize(), SARV_OK);
     ASSERT_TRUE(QFileInfo::exists(onPc(u"Trip/beach.jpg"_qs)));

@@ -1,6 +1,7 @@
 #include "phone/api/imageexchange.h"
 #include "phone/api/conversions.h"
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/phone/virtualphone.h"
 
 #include <QDir>
@@ -150,9 +151,9 @@ TEST_F(ImageExchange, ListsTheNewFilesOfTheGivenKindsOnTheWholePhoneAndReplaysTh
 
 TEST_F(ImageExchange, AFolderThatCannotBeListedFailsTheListingRatherThanLookEmpty)
 {
-    // Permissions hold nobody back who works as root.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    // Root reads every folder: it runs the test again without that power.
+    if (support::ranWherePermissionsHoldBack())
+        return;
     const QString trip = device.pcPath(u"E:\\Images\\Trip"_qs);
     ASSERT_TRUE(QFile::setPermissions(trip, QFile::Permissions{}));
     EXPECT_EQ(begin(), ESARV_FOLDER_NO_PERMISSION);

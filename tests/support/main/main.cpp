@@ -1,4 +1,5 @@
 #include "support/modal.h"
+#include "support/permissions.h"
 #include "support/surroundings.h"
 #include "support/xserver.h"
 
@@ -30,6 +31,7 @@ class FreshRootForEachTest : public testing::EmptyTestEventListener
 
 int main(int argc, char** argv)
 {
+    support::giveUpPermissionOverridesIfAsked();
     testing::InitGoogleMock(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();

@@ -1,0 +1,125 @@
+#include "support/permissions.h"
+
+#include "support/process.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+namespace support {
+namespace {
+
+/// In the environment of the run that gives up the overrides.
+constexpr char kMarker[] = "KAVREL_TEST_WITHOUT_PERMISSION_OVERRIDES";
+
+/// The capabilities that let a process read, write and list past permissions.
+constexpr std::array kOverrides{CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+
+using CapabilitySets = std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3>;
+
+bool readOwnCapabilities(CapabilitySets& sets)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, sets.data()) == 0;
+}
+
+bool writeOwnCapabilities(CapabilitySets& sets)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capset, &header, sets.data()) == 0;
+}
+
+bool isEffective(const CapabilitySets& sets, int capability)
+{
+    return (sets[CAP_TO_INDEX(capability)].effective & CAP_TO_MASK(capability)) != 0;
+}
+
+/// Root's programs get the capabilities of the bounding set back when they start: each override
+/// leaves that set, or, where this process may not change it, no program that it starts may gain
+/// a capability that it lacks itself.
+void keepOverridesFromStartedPrograms()
+{
+    for (const int capability : kOverrides) {
+        if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+            ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    }
+}
+
+void giveUpOverrides()
+{
+    keepOverridesFromStartedPrograms();
+    CapabilitySets sets{};
+    if (!readOwnCapabilities(sets))
+        return;
+    for (const int capability : kOverrides) {
+        __user_cap_data_struct& set = sets[CAP_TO_INDEX(capability)];
+        const __u32 others = ~CAP_TO_MASK(capability);
+        set.effective &= others;
+        set.permitted &= others;
+        set.inheritable &= others;
+    }
+    writeOwnCapabilities(sets);
+}
+
+/// The current test's name as a filter of GoogleTest takes it.
+QString currentTestName()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    return QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
+}
+
+/// Makes the outcome of the test's run in another process this test's own.
+void takeOutcome(const Finished& run)
+{
+    const std::string output = run.output.toStdString() + run.errors.toStdString();
+    if (run.exitCode == 0 && run.output.contains("[  SKIPPED ] 1 test"))
+        GTEST_SKIP() << "Skipped where permissions hold:\n" << output;
+    if (run.exitCode != 0 || !run.output.contains("[  PASSED  ] 1 test."))
+        ADD_FAILURE() << "Failed where permissions hold (exit code " << run.exitCode << "):\n"
+                      << output;
+}
+
+} // namespace
+
+bool permissionsHoldBack()
+{
+    CapabilitySets sets{};
+    if (!readOwnCapabilities(sets))
+        return ::geteuid() != 0;
+    return std::ranges::none_of(kOverrides,
+                                [&](int capability) { return isEffective(sets, capability); });
+}
+
+bool ranWherePermissionsHoldBack()
+{
+    if (permissionsHoldBack())
+        return false;
+    if (qEnvironmentVariableIsSet(kMarker)) {
+        ADD_FAILURE() << "This process could not give up its power to pass over permissions";
+        return true;
+    }
+    qputenv(kMarker, "1");
+    const Finished run = support::run(
+        QCoreApplication::applicationFilePath(),
+        {u"--gtest_filter="_qs + currentTestName(), u"--gtest_also_run_disabled_tests"_qs});
+    qunsetenv(kMarker);
+    takeOutcome(run);
+    return true;
+}
+
+void giveUpPermissionOverridesIfAsked()
+{
+    if (qEnvironmentVariableIsSet(kMarker))
+        giveUpOverrides();
+}
+
+} // namespace support

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace support {
+
+/// Whether the permissions of files and folders hold this process back. They do not for root,
+/// whose capabilities let it read, write and list past them, unless it has given those up.
+bool permissionsHoldBack();
+
+/// For a test of a file or folder that its owner may not read or list. Where permissions hold
+/// this process back it answers false, and the test goes on here. Elsewhere it runs the current
+/// test again in a new process that has given up the power to pass over permissions, takes that
+/// run's failures or skip for this test's own, and answers true: the caller then returns.
+bool ranWherePermissionsHoldBack();
+
+/// Called first by main, before any thread starts. When this process is the new one that
+/// ranWherePermissionsHoldBack() starts, it gives up, for itself and every program that it
+/// starts, the power to pass over permissions.
+void giveUpPermissionOverridesIfAsked();
+
+} // namespace support
