@@ -4,6 +4,7 @@
 #include "wabfixture.h"
 
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -25,8 +26,6 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace syncmodel;
 using namespace wabtest;
@@ -270,6 +269,9 @@ TEST_F(Mail, AMailStoreThatAnotherProgramHoldsFailsTheReadAndAFullOneTheWrite)
 
 TEST_F(Mail, AnInboxThatCannotBeListedFailsTheReadRatherThanReadAsEmpty)
 {
+    // Root reads every folder: it runs the test again without that power.
+    if (support::ranWherePermissionsHoldBack())
+        return;
     ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
                                          u"--subject"_qs, u"Holiday"_qs})
                   .exitCode,
@@ -284,15 +286,12 @@ TEST_F(Mail, AnInboxThatCannotBeListedFailsTheReadRatherThanReadAsEmpty)
     EXPECT_NE(result, 0) << "a file where the inbox was";
     ASSERT_TRUE(QFile::remove(inbox));
     ASSERT_TRUE(QDir().rename(aside, inbox));
-    // Permissions hold nobody back who works as root.
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(QFile::setPermissions(inbox, QFile::Permissions{}));
-        result = 0;
-        readMail(&result);
-        EXPECT_NE(result, 0) << "an inbox that its owner may not read";
-        ASSERT_TRUE(
-            QFile::setPermissions(inbox, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    ASSERT_TRUE(QFile::setPermissions(inbox, QFile::Permissions{}));
+    result = 0;
+    readMail(&result);
+    EXPECT_NE(result, 0) << "an inbox that its owner may not read";
+    ASSERT_TRUE(
+        QFile::setPermissions(inbox, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     EXPECT_EQ(readMail().size(), 1u);
 }
 

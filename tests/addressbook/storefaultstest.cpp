@@ -5,6 +5,7 @@
 #include "wabfixture.h"
 
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/phone/wholerun/wholerun.h"
 #include "support/process.h"
 
@@ -20,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <unistd.h>
 
 using namespace support;
 using namespace syncmodel;
@@ -78,27 +77,27 @@ TEST_F(AddressBookStoreFaults, AnAddressBookHeldOrDamagedFailsTheRunAndThePhoneK
 
 TEST_F(AddressBookStoreFaults, AFolderThatCannotBeListedFailsTheRunAndThePhoneKeepsAll)
 {
+    // Root reads every folder: it runs the test again without that power.
+    if (support::ranWherePermissionsHoldBack())
+        return;
     ASSERT_EQ(synchronise(), 0) << reports();
     ASSERT_EQ(contactFiles(), kContactCount);
     const QByteArray phoneBefore = phoneDump();
     const QString folder = sharedContacts();
     const QString aside = folder + u".aside"_qs;
 
-    // A file where the folder was, which holds everybody back; and, for anybody but root, the
-    // folder without its owner's permissions.
+    // A file where the folder was, and then the folder without its owner's permissions.
     ASSERT_TRUE(QDir().rename(folder, aside));
     support::writeFile(folder, "not a folder");
     EXPECT_NE(synchronise(), 0) << reports();
     EXPECT_EQ(phoneDump(), phoneBefore);
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().rename(aside, folder));
-    if (::geteuid() != 0) {
-        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-        ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions{}));
-        EXPECT_NE(synchronise(), 0) << reports();
-        EXPECT_EQ(phoneDump(), phoneBefore);
-        ASSERT_TRUE(QFile::setPermissions(folder, owner));
-    }
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions{}));
+    EXPECT_NE(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    ASSERT_TRUE(QFile::setPermissions(folder, owner));
 
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(contacts(), kContactCount);

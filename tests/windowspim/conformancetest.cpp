@@ -3,13 +3,12 @@
 #include "enginesfixture.h"
 
 #include "support/files.h"
+#include "support/permissions.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace support;
 using namespace windowspimtest;
@@ -43,26 +42,27 @@ TEST(WindowsPimConformance, AContactThatDoesNotReadFailsTheRun)
 
 TEST(WindowsPimConformance, AContactsFolderThatCannotBeListedFailsTheRunRatherThanLookEmpty)
 {
+    // Root reads every folder: it runs the test again without that power.
+    if (support::ranWherePermissionsHoldBack())
+        return;
     const QString folder = contactsFolder();
     const QString friends = folder + u"/Friends"_qs;
     const QFile::Permissions none{};
     struct Case
     {
         const char* what;
-        bool needsPermissions;
         std::function<void()> breakStore;
     };
     const Case cases[] = {
-        {"a file where the folder should be", false,
+        {"a file where the folder should be",
          [] {
              // Asking for the folder makes it again.
              const QString folder = contactsFolder();
              QDir(folder).removeRecursively();
              support::writeFile(folder, "not a folder");
          }},
-        {"a folder that its owner may not read", true,
-         [&] { QFile::setPermissions(folder, none); }},
-        {"a sub-folder that its owner may not read", true,
+        {"a folder that its owner may not read", [&] { QFile::setPermissions(folder, none); }},
+        {"a sub-folder that its owner may not read",
          [&] {
              QDir().mkpath(friends);
              QFile::setPermissions(friends, none);
@@ -70,9 +70,6 @@ TEST(WindowsPimConformance, AContactsFolderThatCannotBeListedFailsTheRunRatherTh
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
-        // Permissions hold nobody back who works as root.
-        if (item.needsPermissions && ::geteuid() == 0)
-            continue;
         support::EngineUnderTest engine = contactsEngine(kVistaPim);
         engine.breakStore = item.breakStore;
         checkUnreadableStore(engine);
