@@ -6,6 +6,7 @@
 #include "support/xwindows.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 
 #include <algorithm>
 
@@ -63,15 +64,42 @@ qint64 launcherId(const QString& window)
     return support::run(u"xdotool"_qs, {u"getwindowpid"_qs, window}).output.trimmed().toLongLong();
 }
 
+namespace {
+
+/// The grid's square cells, right of the phone pane's column.
+constexpr int kCell = 68;
+constexpr int kGridTop = 61;
+constexpr int kPhoneColumn = 156;
+
+} // namespace
+
 QStringList gridCell(int index, int windowWidth)
 {
-    // The grid lies right of the phone pane's column.
-    constexpr int kCell = 68;
-    constexpr int kGridTop = 61;
-    constexpr int kPhoneColumn = 156;
     const int columns = (windowWidth - 2 - kPhoneColumn) / kCell;
     return {QString::number(1 + kPhoneColumn + (index % columns) * kCell + kCell / 2),
             QString::number(kGridTop + (index / columns) * kCell + kCell / 2)};
+}
+
+bool gridCellShowsPicture(const QString& window, int index)
+{
+    const QRect place = support::windowGeometry(window);
+    const QStringList cell = gridCell(index, place.width());
+    const QPoint middle = place.topLeft() + QPoint(cell.at(0).toInt(), cell.at(1).toInt());
+    const QImage screen = support::grabScreen();
+    if (!screen.rect().contains(middle))
+        return false;
+    // The pictures fill the cell's middle and leave a margin of the grid's background around it.
+    constexpr int kMargin = kCell / 2 - 4;
+    constexpr int kHalfMiddle = 16;
+    const QRgb background = screen.pixel(middle - QPoint(kMargin, kMargin));
+    int painted = 0;
+    for (int y = -kHalfMiddle; y < kHalfMiddle; ++y) {
+        for (int x = -kHalfMiddle; x < kHalfMiddle; ++x) {
+            if (screen.pixel(middle + QPoint(x, y)) != background)
+                ++painted;
+        }
+    }
+    return painted > 2 * kHalfMiddle * kHalfMiddle;
 }
 
 bool clickAnswer(const QString& balloon)

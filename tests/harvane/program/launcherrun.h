@@ -49,6 +49,10 @@ qint64 launcherId(const QString& window);
 /// x and y as xdotool takes them.
 QStringList gridCell(int index, int windowWidth);
 
+/// Whether the main window's grid shows an item's picture in the cell at `index`. The window
+/// shows before the grid has found its programs, with empty cells that a click passes through.
+bool gridCellShowsPicture(const QString& window, int index);
+
 /// Clicks the answer button of the call balloon.
 [[nodiscard]] bool clickAnswer(const QString& balloon);
 

@@ -187,9 +187,11 @@ protected:
         return support::waitForWindow(kTitle);
     }
 
-    /// Clicks the grid's item in the main window.
+    /// Clicks the grid's item in the main window, once the grid shows it.
     [[nodiscard]] static bool clickItem(const QString& window, GridItem item)
     {
+        if (!waitUntil([&] { return gridCellShowsPicture(window, item); }))
+            return false;
         const QStringList cell = gridCell(item, support::windowGeometry(window).width());
         return support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, cell.at(0),
                                             cell.at(1), u"click"_qs, u"1"_qs})
@@ -364,7 +366,8 @@ TEST_F(HarvaneProgram, TheGridShowsTheSuitesProgramsAndAClickStartsOne)
 {
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
+    // The grid has found its programs once its last item shows.
+    ASSERT_TRUE(waitUntil([&] { return gridCellShowsPicture(window, Map); }));
     support::saveScreen(u"harvane-grid"_qs);
 
     ASSERT_TRUE(clickItem(window, Glimmet));
@@ -384,7 +387,6 @@ TEST_F(HarvaneProgram, AHostedViewStartsPalisadeWithItsViewAndAWebItemOpensItsPa
                                             server.address(QString()).chopped(1));
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
 
     ASSERT_TRUE(clickItem(window, Contacts));
     const QString palisade = runningCommand(u"Palisade"_qs);
@@ -456,7 +458,7 @@ TEST_F(HarvaneProgram, TheMapItemStartsTheMapProgramInstalledSinceTheGridWasFill
 {
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
+    ASSERT_TRUE(waitUntil([&] { return gridCellShowsPicture(window, Map); }));
 
     const QString folder = platform::knownFolder(platform::Folder::ProgramFiles) + u"/Quarrell"_qs;
     const QString marker = platform::knownFolder(platform::Folder::Temporary) + u"/map.txt"_qs;
@@ -494,7 +496,6 @@ TEST_F(HarvaneProgram, TheUpdaterOpensItsDownloadPageUntilInstalledThenStartsWit
     machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
 
     ASSERT_TRUE(clickItem(window, Updater));
     EXPECT_TRUE(waitUntil([&] { return support::readFile(actionsFile()).contains(page.toUtf8()); }))
@@ -524,7 +525,8 @@ TEST_F(HarvaneProgram, AProgramPutIntoAWatchedFolderBecomesAnAddonWithoutHavingR
                                          folder);
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
+    // The grid has found its programs once its last item shows.
+    ASSERT_TRUE(waitUntil([&] { return gridCellShowsPicture(window, Map); }));
     ASSERT_EQ(support::windowGeometry(window).width(), 362);
     ASSERT_EQ(sampleColourPixels(window), 0);
 
@@ -866,7 +868,6 @@ TEST_F(HarvaneProgram, AStartIsKeptAsAnEventWhenAllowedAndSentToTheStatisticsSer
     allowStatistics();
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
     ASSERT_TRUE(clickItem(window, Music));
     ASSERT_TRUE(waitUntil([&] { return support::readFile(eventsFile()).contains("AppStart"); }));
 
