@@ -56,6 +56,24 @@ TEST_F(FolderWatcher, ANewProgramChangesTheFolderAndOtherFilesOnlyTheAddons)
     EXPECT_EQ(changed.size(), 1);
 }
 
+/// A copy comes under its name before it may run, as QFile::copy makes it: it becomes a program
+/// when it is allowed to run.
+TEST_F(FolderWatcher, AFileThatIsAllowedToRunChangesTheFolder)
+{
+    QellFolderWatcher watcher(m_folder);
+    support::ThreadSpy changed(&watcher, &QellFolderWatcher::Sig_FolderChanged);
+    support::ThreadSpy same(&watcher, &QellFolderWatcher::Sig_UpdateFakeAddons);
+    watcher.start();
+    ASSERT_TRUE(waitUntil([&] { return watcher.isRunning(); }));
+    support::processPendingEvents();
+
+    const QString copy = support::writeFile(m_folder + u"/Second"_qs, "#!/bin/sh\n");
+    ASSERT_TRUE(waitUntil([&] { return same.size() == 1; }));
+    ASSERT_EQ(changed.size(), 0);
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner);
+    EXPECT_TRUE(waitUntil([&] { return changed.size() == 1; })) << "the new program was missed";
+}
+
 /// A folder without programs is still watched, whether its last program went or it never had one.
 TEST_F(FolderWatcher, TheLastProgramGoneChangesTheFolderAtOnceAndTheNextOneIsSeen)
 {

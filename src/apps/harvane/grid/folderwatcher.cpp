@@ -15,7 +15,10 @@ namespace harvane {
 
 namespace {
 
-constexpr std::uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+/// A file becomes a program by its name or, without an extension, when it is allowed to run: a copy
+/// gets its name before its permissions.
+constexpr std::uint32_t kProgramChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB;
 
 std::atomic<std::chrono::milliseconds::rep> settleTime{10000};
 
@@ -44,7 +47,7 @@ QellFolderWatcher::QellFolderWatcher(const QString& folder, QObject* parent)
     m_watching =
         m_notification && m_stop
         && ::inotify_add_watch(m_notification.get(), QFile::encodeName(m_folder).constData(),
-                               kNameChanges | IN_ONLYDIR)
+                               kProgramChanges | IN_ONLYDIR)
                >= 0;
     countExecutables();
 }

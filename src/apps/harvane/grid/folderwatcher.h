@@ -8,9 +8,9 @@
 
 namespace harvane {
 
-/// Follows one program folder: after a file there is made, removed or renamed and things have
-/// settled, it says whether the folder's programs changed; when the last program goes it says so at
-/// once. It ends when it is destroyed.
+/// Follows one program folder: after a file there is made, removed, renamed or allowed to run and
+/// things have settled, it says whether the folder's programs changed; when the last program goes
+/// it says so at once. It ends when it is destroyed.
 class QellFolderWatcher : public QThread
 {
     Q_OBJECT
