@@ -217,9 +217,14 @@ TEST_F(OpenDialog, AnEditorFollowsTheMessageOnlyUntilTheUserChangesIt)
 TEST_F(OpenDialog, AnEditorAndTheViewFollowAPhoneThatComesBackWhileTheEditorTellsItWent)
 {
     start();
+    QSignalSpy contactsEvents(contactManager(), SIGNAL(ContactsEvent(int, CContact*)));
+    ASSERT_TRUE(contactsEvents.isValid());
     button("mp_buttonNew")->click();
     QWidget* editor = shownWindow("CMEE");
     ASSERT_TRUE(editor);
+    // The To and Cc commands also need the phone's contacts. Once read they stay while the phone
+    // is away, so that the commands then follow the phone alone.
+    ASSERT_TRUE(support::waitUntil([&] { return readEnded(contactsEvents); }));
     QString told;
     support::whenModal([&](QDialog& box) {
         told = box.windowTitle();
