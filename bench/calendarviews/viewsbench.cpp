@@ -56,7 +56,7 @@ struct Page
         view.resize(900, 640);
         view.show();
         view.doActivated(GraphicViews(view.viewType()));
-        view.setModel(&layout);
+        view.setLayoutModel(&layout);
         settle(view);
     }
 

@@ -81,7 +81,7 @@ TEST_F(CalendarItemTest, EachTypeKeepsItsTimesThroughTheRecordAcrossADaylightCha
             EXPECT_EQ(read.startDateTime(), at(2010, 3, 10, 10)) << zone << " type " << c.type;
             EXPECT_EQ(read.endDateTime(), at(2010, 3, 30, 11)) << zone << " type " << c.type;
             EXPECT_EQ(read.alarmDateTime(), at(2010, 3, 10, 9, 45));
-            EXPECT_EQ(read.itemNumber(), 7);
+            EXPECT_EQ(read.itemId(), 7);
             EXPECT_EQ(read.subject(), u"Subject");
         }
     }
@@ -248,23 +248,23 @@ TEST_F(CalendarItemTest, ImportRowsAndExportLines)
                               u""_qs,
                               u"Line\nbreak"_qs,
                               u"Tab\there"_qs};
-    ASSERT_TRUE(item.fromCsvColumns(columns));
+    ASSERT_TRUE(item.fromCsvValues(columns));
     EXPECT_EQ(item.startDateTime(), at(1999, 12, 31, 19, 5));
     EXPECT_EQ(item.alarmState(), CCalendarItem::AlarmNotSet);
     EXPECT_EQ(item.type(), CCalendarItem::Meeting);
-    EXPECT_EQ(item.toCsvLine(),
+    EXPECT_EQ(item.toCsvRow(),
               u"\"Talk, \"\"quoted\"\"\",\"31/12/1999\",\"19:05:00\",\"31/12/1999\",\"20:00:00\","
               "\"False\",\"\",\"\",\"Line\nbreak\",\"Tab\there\""_qs);
-    EXPECT_EQ(item.toTxtLine(),
+    EXPECT_EQ(item.toTextRow(),
               u"\"Talk, \"\"quoted\"\"\"\t31/12/1999\t19:05:00\t31/12/1999\t20:00:00\tFalse\t\t\t"
               "\"Line\nbreak\"\t\"Tab\there\""_qs);
 
     QMap<QString, QString> fields{{u"Subject"_qs, u"A"_qs},
                                   {u"Reminder on/off"_qs, u"True"_qs},
                                   {u"Reminder Date"_qs, u"1/2/2010"_qs}};
-    EXPECT_FALSE(item.fromCsvFields(fields));
+    EXPECT_FALSE(item.fromTextMap(fields));
     fields.insert(u"Start Date"_qs, u"1/2/2010"_qs);
-    EXPECT_TRUE(item.fromCsvFields(fields));
+    EXPECT_TRUE(item.fromTextMap(fields));
     EXPECT_EQ(item.alarmState(), CCalendarItem::AlarmWithTone);
 }
 

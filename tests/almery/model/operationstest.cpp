@@ -157,7 +157,7 @@ TEST_F(PhoneOperations, AReadGivesTheFourKnownTypesWithProgress)
     EXPECT_TRUE(report.capability->contains(u"calendar_item_types"));
     for (const CCalendarItem& item : report.entries) {
         EXPECT_TRUE(item.uid().isValid());
-        EXPECT_NE(item.itemNumber(), 0);
+        EXPECT_NE(item.itemId(), 0);
     }
     const auto memo = std::ranges::find(report.entries, u"Memo"_qs, &CCalendarItem::subject);
     EXPECT_EQ(memo->startDateTime(), at(2010, 5, 4, 0));

@@ -65,9 +65,12 @@ TEST_F(Pane, NamesTheViewOfTheCurrentPage)
     views.setCurrentIndex(2);
     ASSERT_EQ(kinds.size(), 1);
     EXPECT_EQ(kinds.first().first().value<GraphicViews>(), WeekView);
-    EXPECT_EQ(CCalendarSubnavigationPane::viewOfPage("LIST_VIEW_PAGE"), ListView);
-    EXPECT_EQ(CCalendarSubnavigationPane::viewOfPage("week_and_day"), WeekView);
-    EXPECT_EQ(CCalendarSubnavigationPane::viewOfPage("other"), ListView);
+    const std::pair<const char*, GraphicViews> names[] = {
+        {"LIST_VIEW_PAGE", ListView}, {"week_and_day", WeekView}, {"other", ListView}};
+    for (const auto& [name, kind] : names) {
+        views.currentWidget()->setObjectName(name);
+        EXPECT_EQ(pane.viewOfCurrentPage(), kind) << name;
+    }
 
     QSignalSpy requests(&pane, &CCalendarSubnavigationPane::Sig_viewRequested);
     pane.doCellDoubleClicked(QDateTime(QDate(2026, 5, 4), QTime()));

@@ -62,8 +62,8 @@ public:
     void setRecurrenceEndDate(const QDateTime& end) { m_recurrenceEnd = end; }
 
     /// The number that the phone's id list gave the entry; 0 for one not read from the phone.
-    int itemNumber() const { return m_itemNumber; }
-    void setItemNumber(int number) { m_itemNumber = number; }
+    int itemId() const { return m_itemId; }
+    void setItemId(int number) { m_itemId = number; }
     int type() const { return m_type; }
     /// Takes only 1 to 6.
     void setType(int type);
@@ -101,7 +101,7 @@ public:
     /// occurrence. False when the record cannot hold the entry (more than 255 exception dates).
     bool toStruct(phone::CA_CALENDAR_ENTRY* record);
     /// False for a null record and for types other than Meeting, Birthday, Memo and Reminder.
-    bool fromStruct(int itemNumber, phone::CA_CALENDAR_ENTRY* record);
+    bool fromStruct(int itemId, phone::CA_CALENDAR_ENTRY* record);
     /// Releases what `toStruct` put into the record.
     static void freeStruct(phone::CA_CALENDAR_ENTRY* record);
 
@@ -111,12 +111,12 @@ public:
 
     /// A Meeting without recurrence from the ten columns of an import row; true when it has a
     /// start. The map is keyed by the column titles and needs "Start Date".
-    bool fromCsvFields(const QMap<QString, QString>& values);
-    bool fromCsvColumns(const QStringList& values);
-    QString toCsvLine() const;
-    QString toTxtLine() const;
+    bool fromTextMap(const QMap<QString, QString>& values);
+    bool fromCsvValues(const QStringList& values);
+    QString toCsvRow() const;
+    QString toTextRow() const;
 
-    QString shortText() const;
+    QString summaryText() const;
     QString toText() const;
 
 private:
@@ -134,7 +134,7 @@ private:
     std::uint32_t m_recurrence = 0;
     int m_interval = 0;
     QDateTime m_recurrenceEnd;
-    int m_itemNumber = 0;
+    int m_itemId = 0;
     int m_type = 0;
     std::uint32_t m_writeError = 0;
     QList<QDateTime> m_exceptions;

@@ -76,7 +76,6 @@ QString shortened(const QString& text)
     return text.left(kToolTipTextLength) + QStringLiteral("...");
 }
 
-/// The first free name of the drag file in the user's own temporary folder.
 /// Creates the next free drag file name, so that no other drag, here or in another program,
 /// writes into the same file.
 bool openNewDragFile(QFile* file)
@@ -187,11 +186,11 @@ QVariant CCalendarModel::cellValue(const CCalendarItem& entry, int column) const
 
 QVariant CCalendarModel::toolTip(const CCalendarItem& entry, int column) const
 {
-    if (entry.itemNumber() == 0)
+    if (entry.itemId() == 0)
         return QString();
     switch (column) {
     case TypeColumn:
-        return entry.typeName() + QString::number(entry.itemNumber());
+        return entry.typeName() + QString::number(entry.itemId());
     case SubjectColumn:
     case LocationColumn:
     case DescriptionColumn:
@@ -216,7 +215,7 @@ QVariant CCalendarModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case SortValueRole:
-        if (entry.itemNumber() == 0)
+        if (entry.itemId() == 0)
             return {};
         return cellValue(entry, index.column());
     case Qt::DecorationRole:
@@ -226,7 +225,7 @@ QVariant CCalendarModel::data(const QModelIndex& index, int role) const
     case ColumnFlagsRole:
         return 1;
     case kItemNumberRole:
-        return entry.itemNumber() != 0 ? QVariant(entry.itemNumber()) : QVariant();
+        return entry.itemId() != 0 ? QVariant(entry.itemId()) : QVariant();
     default:
         return {};
     }
@@ -543,8 +542,8 @@ void CCalendarModel::addToLookups(qsizetype row)
     const QByteArray uid = entry.uid().toByteArray();
     if (!uid.isEmpty() && !m_rowOfUid.contains(uid))
         m_rowOfUid.insert(uid, row);
-    if (!m_rowOfNumber.contains(entry.itemNumber()))
-        m_rowOfNumber.insert(entry.itemNumber(), row);
+    if (!m_rowOfNumber.contains(entry.itemId()))
+        m_rowOfNumber.insert(entry.itemId(), row);
 }
 
 void CCalendarModel::refreshIndex()

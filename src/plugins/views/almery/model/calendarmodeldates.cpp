@@ -20,19 +20,19 @@ QDateTime sortKey(const CCalendarItem& entry)
                                                 : entry.startDateTime();
 }
 
-int categoryOf(int type)
+int displayKindOf(int type)
 {
     switch (type) {
     case CCalendarItem::Meeting:
-        return CDefaultCalendarItem::MeetingCategory;
+        return CDefaultCalendarItem::MeetingKind;
     case CCalendarItem::Memo:
-        return CDefaultCalendarItem::MemoCategory;
+        return CDefaultCalendarItem::MemoKind;
     case CCalendarItem::Birthday:
-        return CDefaultCalendarItem::BirthdayCategory;
+        return CDefaultCalendarItem::BirthdayKind;
     case CCalendarItem::Reminder:
-        return CDefaultCalendarItem::ReminderCategory;
+        return CDefaultCalendarItem::ReminderKind;
     default:
-        return CDefaultCalendarItem::OtherCategory;
+        return CDefaultCalendarItem::OtherKind;
     }
 }
 
@@ -81,8 +81,8 @@ CDefaultCalendarItem CCalendarModel::toGraphicItem(const CCalendarItem& entry, b
     CDefaultCalendarItem item;
     item.setStartDateTime(entry.startDateTime());
     item.setEndDateTime(entry.endDateTime());
-    item.setItemNumber(entry.itemNumber());
-    item.setShortText(entry.shortText());
+    item.setItemId(entry.itemId());
+    item.setSummaryText(entry.summaryText());
     item.setSubject(entry.subject());
     item.setLocation(entry.location());
     item.setDescription(entry.description());
@@ -90,9 +90,9 @@ CDefaultCalendarItem CCalendarModel::toGraphicItem(const CCalendarItem& entry, b
     item.setAllDay(allDay);
     item.setRecurring(entry.isRecurring());
     item.setHasAlarm(entry.hasAlarm());
-    item.setCategory(categoryOf(entry.type()));
+    item.setDisplayKind(displayKindOf(entry.type()));
     const CItemUid uid = entry.uid();
-    item.setUid(uid.length(), uid.data());
+    item.setUidBytes(uid.length(), uid.data());
     item.setOccurrenceDateTime(entry.occurrenceDateTime());
     return item;
 }

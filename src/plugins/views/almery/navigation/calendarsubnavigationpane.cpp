@@ -248,9 +248,10 @@ void CCalendarSubnavigationPane::doSelected(CSelectorLabel::SelectorType type, i
     setDate(candidate);
 }
 
-GraphicViews CCalendarSubnavigationPane::viewOfPage(const QString& objectName)
+GraphicViews CCalendarSubnavigationPane::viewOfCurrentPage() const
 {
-    const QString name = objectName.toLower();
+    const QWidget* page = mp_views ? mp_views->currentWidget() : nullptr;
+    const QString name = page ? page->objectName().toLower() : QString();
     if (name == "list_view_page")
         return ListView;
     if (name.contains("month"))
@@ -264,8 +265,7 @@ GraphicViews CCalendarSubnavigationPane::viewOfPage(const QString& objectName)
 
 void CCalendarSubnavigationPane::doViewChanged()
 {
-    const QWidget* page = mp_views ? mp_views->currentWidget() : nullptr;
-    emit Sig_viewChanged(viewOfPage(page ? page->objectName() : QString()));
+    emit Sig_viewChanged(viewOfCurrentPage());
 }
 
 void CCalendarSubnavigationPane::doCellDoubleClicked(QDateTime dt)

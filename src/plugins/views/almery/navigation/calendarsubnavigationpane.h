@@ -29,8 +29,9 @@ public:
     QDate date() const { return m_date; }
     int week() const { return m_week; }
 
-    /// The view kind of a page, by its object name.
-    static GraphicViews viewOfPage(const QString& objectName);
+    /// The view kind of the views stack's current page, by the page's object name; the list
+    /// view without a page.
+    GraphicViews viewOfCurrentPage() const;
     /// The Today text without accelerators: "&" and a bracketed "(&T)" are removed.
     static QString todayText(const QString& translated);
 

@@ -14,9 +14,11 @@ public:
     explicit CMiniMonthView(QWidget* parent);
     ~CMiniMonthView() override;
 
-    /// Both for the selector form, before `setModel`.
-    void setSelectorMode(bool on) { m_selectorMode = on; }
-    void setShowWeekNumbers(bool on) { m_showWeekNumbers = on; }
+    /// The two selector flags, both 0 by default and both set for the selector form, before
+    /// `setLayoutModel`: the mode gives the view the selector's looks and announcements, the
+    /// flag its week numbers.
+    void setSelectorMode(int mode) { m_selectorMode = mode != 0; }
+    void setSelectorFlag(int flag) { m_showWeekNumbers = flag != 0; }
     bool showWeekNumbers() const { return m_showWeekNumbers; }
 
     /// The view that the navigation pane last said the main area shows.

@@ -1,21 +1,21 @@
-#include "almery/views/cellgrid.h"
+#include "almery/views/cellitemgrid.h"
 
-CCellGrid::CCellGrid(int rows, int columns)
+CCellItemGrid::CCellItemGrid(int rows, int columns)
     : m_rows(rows)
     , m_columns(columns)
 {}
 
-void CCellGrid::setItem(int column, int row, CCellItem* item)
+void CCellItemGrid::setItem(int column, int row, CCellItem* item)
 {
     m_cells.insert(cellIndex(column, row), item);
 }
 
-CCellItem* CCellGrid::cellAt(int column, int row) const
+CCellItem* CCellItemGrid::itemAt(int column, int row) const
 {
     return m_cells.value(cellIndex(column, row), nullptr);
 }
 
-bool CCellGrid::findCell(const CCellItem* item, int& column, int& row) const
+bool CCellItemGrid::findItem(const CCellItem* item, int& column, int& row) const
 {
     int index = -1;
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
@@ -35,7 +35,7 @@ bool CCellGrid::findCell(const CCellItem* item, int& column, int& row) const
     return true;
 }
 
-bool CCellGrid::containsItem(const CCellItem* item) const
+bool CCellItemGrid::containsItem(const CCellItem* item) const
 {
     for (const CCellItem* held : m_cells) {
         if (held == item)
