@@ -3,6 +3,7 @@
 #include "harvane/base/constants.h"
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/devices/phonedelays.h"
+#include "harvane/dialogs/busy/busybar.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/phonepane/memorylevelcheckerthread.h"
 #include "harvane/phonepane/phoneselector.h"
@@ -27,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -145,6 +147,35 @@ TEST_F(PhonePane, AnAcceptedSupportUpdateIsNotAskedForAgainWhileItIsInstalled)
     // The next check of the phone, such as the one after each memory update.
     pane->doSupportNeeded(true, phone.serial());
     EXPECT_EQ(questions, 1) << "asked again while the accepted installation runs";
+}
+
+/// The busy box stands for the installation until its outcome is told: a memory update meanwhile,
+/// such as the one a second after the window shows, leaves it on the screen.
+TEST_F(PhonePane, TheBusyBoxOfASupportInstallationOutlastsAMemoryUpdate)
+{
+    support::VirtualPhone phone;
+    ASSERT_TRUE(waitUntil([&] { return pane->selectedSerial() == phone.serial(); }));
+    phone.set({"service", "Messages", "outdated"});
+    // The installation waits until the box has been looked at.
+    phone.fault({"hang", "--function", "SARVInstallDeviceService"});
+    pane->show();
+    support::whenModal<QellMessageBox>([](QellMessageBox& box) { box.buttonYes->click(); });
+    bool looked = false;
+    bool kept = false;
+    support::whenModal<QellBusyBar>([&](QellBusyBar& box) {
+        const QPointer<QellBusyBar> shown = &box;
+        pane->updateMobileMemory();
+        support::processPendingEvents();
+        kept = shown && shown->isVisible() && pane->busyDialog() == shown;
+        looked = true;
+        phone.clearFaults();
+        if (shown)
+            shown->reject();
+    });
+
+    pane->doSupportNeeded(true, phone.serial());
+    ASSERT_TRUE(waitUntil([&] { return looked; })) << "no busy box";
+    EXPECT_TRUE(kept) << "the busy box went while the installation ran";
 }
 
 TEST_F(PhonePane, ClosingThePaneEmptiesTheSelectedPhone)

@@ -52,7 +52,9 @@ QPointer<QellDevice> QellPhoneSelector::currentPhone() const
 
 void QellPhoneSelector::updateMobileMemory()
 {
-    delete m_busyDialog;
+    // The busy box of a support installation stands for it until its outcome is told.
+    if (!installingSupport())
+        delete m_busyDialog;
     if (m_strCurrentSerial.isEmpty())
         return;
     if (m_pMemoryThread && m_pMemoryThread->isRunning()) {
