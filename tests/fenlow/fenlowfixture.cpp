@@ -106,6 +106,7 @@ std::vector<support::TaskParentWindow::Message>
 FenlowTest::runTask(bool withSink, const std::function<void()>& whileRunning)
 {
     m_sink = ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+    m_sink->parentWindow = m_sinkParentWindow;
     support::TaskParentWindow parent;
     auto control = createComponent(u"Kavrel.Quenlo.FF.Control"_qs).as<ITaskControl>();
     EXPECT_TRUE(control);

@@ -64,6 +64,8 @@ protected:
     QString m_profile;
     std::unique_ptr<support::VirtualPhone> m_phone;
     platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
+    /// The window that the sink of each run names as the parent of the run's boxes.
+    std::int32_t m_sinkParentWindow = 0;
 };
 
 /// `diff -r` of two folders: empty when they are equal.

@@ -314,6 +314,22 @@ TEST_F(FenlowTest, DecliningALargeFolderEndsTheRunBeforeAnyCopy)
     EXPECT_EQ(m_sink->count(u"Aborted"_qs), 0);
 }
 
+TEST_F(FenlowTest, TheLargeFolderBoxStandsOverTheWindowThatTheSinkNames)
+{
+    writeTestFile(pcFile(u"big.bin"_qs), QByteArray(10 * 1024 * 1024 + 1, 'x'));
+    writeProfile();
+    QWidget progressWindow;
+    m_sinkParentWindow = std::int32_t(progressWindow.winId());
+    QWidget* owner = nullptr;
+    support::whenModal<QDialog>([&](QDialog& dialog) {
+        owner = dialog.parentWidget();
+        buttonOf(dialog, kSecondButton)->click();
+    });
+
+    EXPECT_EQ(runResult(), kDeclined);
+    EXPECT_EQ(owner, &progressWindow);
+}
+
 TEST_F(FenlowTest, TheLargeFolderBoxsHelpShowsItsOwnPage)
 {
     writeTestFile(pcFile(u"big.bin"_qs), QByteArray(10 * 1024 * 1024 + 1, 'x'));

@@ -41,10 +41,11 @@ protected:
             else if (message.message == WM_DEVICE_DISCONNECTED)
                 m_monitor.OnDeviceDisconnected(message.wParam, message.lParam);
         };
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            m_shown.append(text);
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                m_shown.append(text);
+                return 1;
+            });
         m_monitor.SetHandler(&m_handler);
         CSarvelConnectionHandler::SetCurrentHandler(&m_handler);
         m_transport->Init(&m_support, &m_monitor);

@@ -57,7 +57,7 @@ protected:
     {
         ViewerTest::SetUp();
         m_environment.SetResourceLibraries(m_language, m_theme);
-        m_environment.SetMessageBoxHook([this](const QString& text, const QString&, int) {
+        m_environment.SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, int) {
             m_boxes.append(text);
             return 1;
         });

@@ -75,11 +75,12 @@ TEST(EnvironmentControl, MapsTheSystemVersionAndReportsAMissingLanguageModule)
     CEnvironmentControl environment;
     QString shown;
     int type = 0;
-    environment.SetMessageBoxHook([&](const QString& text, const QString& caption, int boxType) {
-        shown = caption + u": "_qs + text;
-        type = boxType;
-        return 1;
-    });
+    environment.SetMessageBoxHook(
+        [&](QWidget*, const QString& text, const QString& caption, int boxType) {
+            shown = caption + u": "_qs + text;
+            type = boxType;
+            return 1;
+        });
     EXPECT_EQ(environment.LoadLanguageResources(u"NoSuchModule"_qs), nullptr);
     EXPECT_TRUE(shown.startsWith(u"Resource Error: Unable to load resources:\n\n"_qs))
         << shown.toStdString();
@@ -145,7 +146,7 @@ TEST(EnvironmentControl, ReportsAMissingThemeModule)
 {
     CEnvironmentControl environment;
     QString caption;
-    environment.SetMessageBoxHook([&](const QString&, const QString& boxCaption, int) {
+    environment.SetMessageBoxHook([&](QWidget*, const QString&, const QString& boxCaption, int) {
         caption = boxCaption;
         return 1;
     });

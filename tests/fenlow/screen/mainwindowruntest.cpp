@@ -124,7 +124,7 @@ protected:
         environment.SetResourceLibraries(language, theme);
         syncdialogs::SetEnvironmentControl(&environment);
         SetPartnershipPages(&m_pages);
-        environment.SetMessageBoxHook([this](const QString& text, const QString&, int) {
+        environment.SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, int) {
             m_messages.append(text);
             return 1;
         });

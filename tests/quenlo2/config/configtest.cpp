@@ -74,10 +74,12 @@ protected:
         m_device.typeDesignator = u"KV-500"_qs;
         m_device.modelName = u"KV-500"_qs;
         SetPartnershipPages(&m_pages);
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            m_shown.append(text);
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget* owner, const QString& text, const QString&, int) {
+                m_shown.append(text);
+                m_owners.append(owner);
+                return 1;
+            });
     }
 
     void TearDown() override
@@ -106,6 +108,7 @@ protected:
     ScriptedPages m_pages;
     CKavrelConfig m_config;
     QStringList m_shown;
+    QList<QWidget*> m_owners;
 };
 
 } // namespace
@@ -275,10 +278,14 @@ TEST_F(Partnership, APcApplicationThatThePhoneDoesNotAllowNeedsConfiguring)
     CDeviceDetails* record = m_support.FindDevice(u"KV-500"_qs, {}, kOmaDsList);
     ASSERT_NE(record, nullptr);
     record->supportedPCApplications = 0x1000; // Outlook only
+    QWidget owner;
+    m_config.SetOwnerWindow({}, &owner);
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(m_config.CheckPartnership(true), 1);
     EXPECT_EQ(m_config.LastError(), CKavrelConfig::kNeedsConfiguration);
     EXPECT_EQ(m_shown.size(), 1);
+    // The configuration's owner holds the box.
+    EXPECT_EQ(m_owners, QList<QWidget*>{&owner});
 }
 
 TEST_F(Partnership, TheAutomaticScheduleFollowsTheSettings)

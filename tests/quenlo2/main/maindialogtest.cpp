@@ -98,7 +98,8 @@ protected:
         syncdialogs::SetEnvironmentControl(&environment);
         SetPartnershipPages(&m_pages);
         m_pages.pcKey = u"MEMB"_qs;
-        environment.SetMessageBoxHook([](const QString&, const QString&, int) { return 1; });
+        environment.SetMessageBoxHook(
+            [](QWidget*, const QString&, const QString&, int) { return 1; });
     }
 
     void TearDown() override

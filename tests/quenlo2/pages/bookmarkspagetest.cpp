@@ -37,10 +37,11 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            messages << text;
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                messages << text;
+                return 1;
+            });
         setups.m_SynchSetup.SetBookmarkRoot(kRoot);
         page.SetSetupCollection(&setups);
     }

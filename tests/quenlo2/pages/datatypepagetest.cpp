@@ -62,10 +62,12 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            messages << text;
-            return answer;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget* owner, const QString& text, const QString&, int) {
+                messages << text;
+                owners << owner;
+                return answer;
+            });
         setups.SetPimApplication(kPimOutlook).SetDeviceProtocol(kProtocolSyncML);
         setups.m_dwDeviceDataTypes = kAllPimTypes | kBookmarksAndFiles;
         setups.m_dwPcDataTypes = kAllPimTypes;
@@ -108,6 +110,8 @@ protected:
     std::unique_ptr<CDataTypePage> page;
     CKavrelPropertySheet sheet{nullptr, 20001};
     QStringList messages;
+    /// The owner of each box, in the order of `messages`.
+    QList<QWidget*> owners;
     int answer = 1;
 };
 
@@ -178,6 +182,7 @@ TEST_F(DataTypePage, NothingChosenKeepsTheWizardOnThePage)
     EXPECT_EQ(page->OnWizardNext(), syncdialogs::kWizardStay);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.first(), u"Choose at least one kind of data to synchronise."_qs);
+    EXPECT_EQ(owners, QList<QWidget*>{page->window()});
 }
 
 TEST_F(DataTypePage, OnlyWhatPhonePcAndAdministratorAllowIsOffered)
@@ -366,4 +371,5 @@ TEST_F(DataTypePage, ResetEndsTheSheetOnlyWhenConfirmed)
     EXPECT_TRUE(page->IsResetConfirmed());
     EXPECT_EQ(result, syncdialogs::IDCANCEL);
     EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(owners, (QList<QWidget*>{page->window(), page->window()}));
 }

@@ -34,10 +34,13 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            shown.append(text);
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget* owner, const QString& text, const QString& caption, int) {
+                shown.append(text);
+                owners.append(owner);
+                captions.append(caption);
+                return 1;
+            });
     }
 
     void makeWizard()
@@ -54,6 +57,8 @@ protected:
     }
 
     QStringList shown;
+    QList<QWidget*> owners;
+    QStringList captions;
     CFileFolderPage page;
     CKavrelPropertySheet wizard{nullptr, 20001};
 };
@@ -158,6 +163,9 @@ TEST_F(FileFolderPage, AMissingFolderIsWarnedOfButAccepted)
     EXPECT_EQ(page.OnWizardNext(), syncdialogs::kWizardDefault);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().contains(u"/nowhere/at/all"_qs));
+    // The warning stands over the page, under the program's title.
+    EXPECT_EQ(owners, QList<QWidget*>{page.window()});
+    EXPECT_EQ(captions, QStringList{syncdialogs::LoadResourceString(20000)});
     EXPECT_EQ(setups.GetFileFolderSetup()->GetPCLocation(), u"/nowhere/at/all"_qs);
 }
 

@@ -88,9 +88,11 @@ class TextWithMessage : public pagestest::PagesTest
 TEST_F(TextWithMessage, ARefusedNumberKeepsTheValueAndShowsTheMessage)
 {
     QStringList shown;
+    QWidget* owner = nullptr;
     GetEnvironmentControl().SetMessageBoxHook(
-        [&](const QString& text, const QString& caption, int type) {
+        [&](QWidget* boxOwner, const QString& text, const QString& caption, int type) {
             shown << text + u'|' + caption + u'|' + QString::number(type);
+            owner = boxOwner;
             return 1;
         });
     NumberPage page;
@@ -110,4 +112,5 @@ TEST_F(TextWithMessage, ARefusedNumberKeepsTheValueAndShowsTheMessage)
     EXPECT_FALSE(page.UpdateData(true));
     EXPECT_EQ(page.value, 100);
     EXPECT_EQ(shown, QStringList{u"Enter a whole number.|Quenlo2|48"_qs});
+    EXPECT_EQ(owner, page.window());
 }

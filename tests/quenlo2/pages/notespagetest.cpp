@@ -52,10 +52,11 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            messages << text;
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                messages << text;
+                return 1;
+            });
         iniPath =
             platform::knownFolder(platform::Folder::LocalAppData) + u"/Notes/Data/notes.ini"_qs;
         ASSERT_TRUE(notesstore::createDataFolder(iniPath, u"CN=Ada Lovelace/O=Kavrel"_qs));

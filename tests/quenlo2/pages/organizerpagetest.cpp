@@ -61,10 +61,11 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            messages << text;
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                messages << text;
+                return 1;
+            });
         file = support::writeFile(u"organizer/home.or6"_qs,
                                   R"({"format": "Organizer file", "file": 7, "sections": [
                 {"name": "Termine", "type": 256, "records": []},

@@ -38,10 +38,11 @@ protected:
     {
         m_setups.SetPimApplication(kPimOutlook).SetDeviceProtocol(kProtocolSyncML);
         ASSERT_EQ(m_helper.Initialise(), mapi::S_OK);
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            m_messages << text;
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                m_messages << text;
+                return 1;
+            });
     }
     void TearDown() override { GetEnvironmentControl().SetMessageBoxHook({}); }
 
@@ -65,7 +66,7 @@ TEST_F(OutlookDefaults, TheDefaultProfileGivesEveryDefaultFolderAndTheMainDefaul
 {
     ASSERT_TRUE(vmapi({u"create"_qs, u"Home"_qs}));
     ASSERT_TRUE(vmapi({u"create"_qs, u"Work"_qs, u"--default"_qs}));
-    ASSERT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, true), syncmodel::S_OK);
+    ASSERT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, true, nullptr), syncmodel::S_OK);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
 
     syncmodel::COutlook2Setup& outlook = *m_setups.GetOutlook2Setup();
@@ -98,7 +99,7 @@ TEST_F(OutlookDefaults, AProfileWithoutItsTasksFolderIsReportedAndKeptWithTheOth
 {
     ASSERT_TRUE(vmapi({u"create"_qs, u"Work"_qs, u"--default"_qs}));
     ASSERT_TRUE(dropDefaultFolder(u"Work"_qs, u"tasks"_qs));
-    ASSERT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, true), syncmodel::S_OK);
+    ASSERT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, true, nullptr), syncmodel::S_OK);
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.first().contains(u"Advanced"_qs)) << m_messages.first().toStdString();
     EXPECT_EQ(m_setups.GetOutlook2Setup()->GetProfile(), u"Work"_qs);
@@ -108,12 +109,12 @@ TEST_F(OutlookDefaults, AProfileWithoutItsTasksFolderIsReportedAndKeptWithTheOth
 
 TEST_F(OutlookDefaults, WithoutAProfileTheWizardDropsThePageButTheSettingsGoOn)
 {
-    EXPECT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, true), syncmodel::E_ABORT);
+    EXPECT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, true, nullptr), syncmodel::E_ABORT);
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.first().contains(u"could not be opened"_qs));
 
     m_messages.clear();
-    EXPECT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, false), syncmodel::S_OK);
+    EXPECT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, false, nullptr), syncmodel::S_OK);
     EXPECT_TRUE(m_messages.isEmpty());
     EXPECT_EQ(m_setups.GetOutlook2Setup()->GetProfile(), QString());
     EXPECT_EQ(m_setups.GetOutlook2Setup()->GetFolderCount(), 0);
@@ -122,8 +123,8 @@ TEST_F(OutlookDefaults, WithoutAProfileTheWizardDropsThePageButTheSettingsGoOn)
 
 TEST_F(OutlookDefaults, AnotherApplicationOrNoHelperIsRefused)
 {
-    EXPECT_EQ(PrepareOutlookSetup(m_setups, nullptr, 12, true), syncmodel::E_FAIL);
+    EXPECT_EQ(PrepareOutlookSetup(m_setups, nullptr, 12, true, nullptr), syncmodel::E_FAIL);
     m_setups.SetPimApplication(kPimNotes);
-    EXPECT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, true), syncmodel::E_FAIL);
+    EXPECT_EQ(PrepareOutlookSetup(m_setups, &m_helper, 12, true, nullptr), syncmodel::E_FAIL);
     EXPECT_FALSE(m_setups.m_SynchSetup.IsContactsEnabled());
 }

@@ -82,10 +82,11 @@ protected:
                                          u"Top of Personal Folders"_qs));
         ASSERT_TRUE(pagestest::addFolder(u"Work"_qs, QString(), u"IPF.Contact"_qs,
                                          u"Top of Personal Folders"_qs));
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            messages << text;
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                messages << text;
+                return 1;
+            });
         setups.SetPimApplication(kPimOutlook).SetDeviceProtocol(kProtocolSyncML);
         setups.m_dwDeviceDataTypes = 0xDF;
         setups.m_dwPcDataTypes = 0xDF;

@@ -30,10 +30,11 @@ protected:
         ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Work"_qs, u"--default"_qs}));
         ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Old"_qs}));
         ASSERT_TRUE(pagestest::dropDefaultFolder(u"Old"_qs, u"contacts"_qs));
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            messages << text;
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                messages << text;
+                return 1;
+            });
         setups.SetPimApplication(kPimOutlook).SetDeviceProtocol(kProtocolSyncML);
         page = std::make_unique<COutlookPage>();
         page->SetSetupCollection(&setups);

@@ -17,7 +17,7 @@ void PagesTest::SetUp()
     ASSERT_TRUE(language && theme);
     environment.SetResourceLibraries(language, theme);
     syncdialogs::SetEnvironmentControl(&environment);
-    environment.SetMessageBoxHook([](const QString&, const QString&, int) { return 1; });
+    environment.SetMessageBoxHook([](QWidget*, const QString&, const QString&, int) { return 1; });
 }
 
 void PagesTest::TearDown()

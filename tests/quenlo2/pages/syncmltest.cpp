@@ -86,10 +86,11 @@ TEST_F(SyncMLPage, TestersEditTheServerToo)
 TEST_F(SyncMLPage, ATextLongerThanTheRecordHoldsIsRefusedAndTheOldOneKept)
 {
     QStringList shown;
-    GetEnvironmentControl().SetMessageBoxHook([&](const QString& text, const QString&, int) {
-        shown.append(text);
-        return 1;
-    });
+    GetEnvironmentControl().SetMessageBoxHook(
+        [&](QWidget*, const QString& text, const QString&, int) {
+            shown.append(text);
+            return 1;
+        });
     show(4096);
     const struct
     {

@@ -27,10 +27,11 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            messages << text;
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                messages << text;
+                return 1;
+            });
         setups.SetPimApplication(kPimAddressBook).SetDeviceProtocol(kProtocolSyncML);
         page.SetSetupCollection(&setups);
         ASSERT_EQ(page.PrepareSetup(0, 0), syncmodel::S_OK);

@@ -34,10 +34,11 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            shown.append(text);
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                shown.append(text);
+                return 1;
+            });
     }
 
     void show(syncdialogs::CKavrelPropertyPage& page)

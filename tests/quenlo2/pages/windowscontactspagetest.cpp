@@ -29,10 +29,11 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            messages << text;
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                messages << text;
+                return 1;
+            });
         const QString folder = syncmodel::WindowsCalendarFolder();
         support::writeFile(folder + u"/Settings.xml"_qs,
                            "<CalendarSettings>"

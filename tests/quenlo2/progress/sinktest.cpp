@@ -59,8 +59,10 @@ public:
     bool IsAbortRequested() const override { return abortRequested; }
     void SetAbortRequested(bool requested) override { abortRequested = requested; }
     bool IsStopChosen() const override { return stopChosen; }
-    QWidget* Widget() override { return nullptr; }
+    QWidget* Widget() override { return widget; }
     void BringToForeground() override {}
+
+    QWidget* widget = nullptr;
 
     std::pair<int, int> overallRange{-1, -1};
     int position = -1;
@@ -86,9 +88,10 @@ protected:
         environment.SetResourceLibraries(language, nullptr);
         syncdialogs::SetEnvironmentControl(&environment);
         environment.SetMessageBoxHook(
-            [this](const QString& text, const QString& caption, int type) {
+            [this](QWidget* owner, const QString& text, const QString& caption, int type) {
                 boxes.append(caption + u": "_qs + text);
                 boxTypes.push_back(type);
+                boxOwners.append(owner);
                 return 1;
             });
         SetApplicationMainWindow(&window);
@@ -118,6 +121,7 @@ protected:
     std::unique_ptr<CQuenlo2DlgAutoProxy2> sink;
     QStringList boxes;
     std::vector<int> boxTypes;
+    QList<QWidget*> boxOwners;
 };
 
 } // namespace
@@ -199,6 +203,8 @@ TEST_F(SinkTest, UnattendedReportsAnswerByDefaultAndLogTheAnswer)
 
 TEST_F(SinkTest, AttendedWarningsAreLoggedAndShown)
 {
+    QWidget mainWindow;
+    window.widget = &mainWindow;
     sink->Init(0, {}, 0, {});
     EXPECT_EQ(sink->Report(u"Phone full"_qs, {}, 0x30, false), 1);
     EXPECT_EQ(entriesOf(kLogWrn), 1);
@@ -210,6 +216,8 @@ TEST_F(SinkTest, AttendedWarningsAreLoggedAndShown)
     sink->Report(u"Again"_qs, {}, 0x40, false);
     EXPECT_EQ(entriesOf(kLogWrn), 1);
     EXPECT_EQ(boxTypes[1] & 0x1F000, 0x12000);
+    EXPECT_EQ(boxOwners, (QList<QWidget*>{&mainWindow, nullptr}));
+    window.widget = nullptr;
 }
 
 TEST_F(SinkTest, LoggingOptionsFilterDebugAndTimingEntries)

@@ -60,10 +60,11 @@ protected:
         SynchTest::SetUp();
         SetPartnershipPages(&m_pages);
         m_pages.pcKey = u"MEMB"_qs;
-        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
-            m_shown.append(text);
-            return 1;
-        });
+        GetEnvironmentControl().SetMessageBoxHook(
+            [this](QWidget*, const QString& text, const QString&, int) {
+                m_shown.append(text);
+                return 1;
+            });
         // The main window's part: a new run support for every phone that connects.
         m_mainWindow.onMessage = [this](const MessageRecorder::Message& message) {
             if (message.message == WM_DEVICE_CONNECTED)

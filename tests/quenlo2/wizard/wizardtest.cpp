@@ -107,7 +107,7 @@ protected:
         ASSERT_TRUE(language && theme);
         environment.SetResourceLibraries(language, theme);
         syncdialogs::SetEnvironmentControl(&environment);
-        environment.SetMessageBoxHook([this](const QString& text, const QString&, int) {
+        environment.SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, int) {
             shown.append(text);
             return 1;
         });

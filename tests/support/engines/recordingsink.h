@@ -45,6 +45,9 @@ public:
     /// the range set last: "range 0..-1", "value 7 of 0..5".
     QStringList outOfRange;
 
+    /// What `GetParentWnd` answers: the native id of the window that owns the run's boxes.
+    std::int32_t parentWindow = 0;
+
     int count(const QString& member) const { return int(calls.count(member)); }
     int logged(std::int16_t type) const;
 
@@ -62,7 +65,7 @@ public:
     {
         return note(u"Log"_qs);
     }
-    std::int32_t GetParentWnd() override { return 0; }
+    std::int32_t GetParentWnd() override { return parentWindow; }
     std::int32_t SetMaxStages(std::int16_t) override { return note(u"SetMaxStages"_qs); }
     std::int32_t SetStage(std::int16_t) override { return note(u"SetStage"_qs); }
     std::int32_t LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2,

@@ -4,7 +4,6 @@
 #include "quenlo2/app/registeredmessages.h"
 #include "quenlo2/environment/environment.h"
 
-#include "ostrel/dialogs/commonmessagebox.h"
 #include "platform/messages/windowmessages.h"
 #include "platform/registry.h"
 #include "platform/resources/resourcemodule.h"
@@ -22,13 +21,6 @@ namespace quenlo2 {
 namespace {
 
 constexpr int kExclamationBox = 0x30;
-
-void useSkinnedMessageBoxes(syncmodel::CEnvironmentControl& environment)
-{
-    environment.SetMessageBoxHook([](const QString& text, const QString& caption, int type) {
-        return ostrel::CZeltCommonMessageBox::Show(nullptr, text, caption, std::uint32_t(type));
-    });
-}
 
 } // namespace
 
@@ -78,7 +70,7 @@ bool CQuenlo2App::LoadResources()
     if (!m_hLanguageLibrary)
         return false;
     if (!m_hLanguageLibrary->string(kApplicationTitle)) {
-        environment.ShowMessageBox(u"Invalid resources"_qs, u"Error"_qs, kExclamationBox);
+        environment.ShowMessageBox(nullptr, u"Invalid resources"_qs, u"Error"_qs, kExclamationBox);
         return false;
     }
     syncdialogs::SetEnvironmentControl(&environment);
@@ -91,7 +83,7 @@ bool CQuenlo2App::LoadResources()
 bool CQuenlo2App::InitInstance()
 {
     syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
-    useSkinnedMessageBoxes(environment);
+    syncdialogs::UseSkinnedMessageBoxes(environment);
     if (m_automationStart)
         m_nStartFlags |= START_HIDDEN | START_AUTOMATION;
     else

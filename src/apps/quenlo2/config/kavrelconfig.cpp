@@ -464,8 +464,8 @@ int CKavrelConfig::CheckPartnership(bool showMessage)
         if (showMessage && !pcKey.isEmpty()) {
             const QString text = LoadConfigString(kStringPartnershipNotAllowed);
             if (!text.isEmpty())
-                GetEnvironmentControl().ShowMessageBox(text, LoadConfigString(kStringAppTitle),
-                                                       kIconExclamation);
+                GetEnvironmentControl().ShowMessageBox(
+                    OwnerWidget(), text, LoadConfigString(kStringAppTitle), kIconExclamation);
         }
     }
     upgradeOlderSettings();

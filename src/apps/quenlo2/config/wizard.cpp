@@ -92,9 +92,9 @@ HRESULT CKavrelConfig::RunWizard(QWidget* owner)
         if (!m_pSheet) {
             answer = -1;
         } else if (request.pimLocked && m_pSheet->AdvanceLockedSelection() == -1) {
-            GetEnvironmentControl().ShowMessageBox(LoadConfigString(kStringPimLockedUnavailable),
-                                                   LoadConfigString(kStringAppTitle),
-                                                   kIconExclamation);
+            GetEnvironmentControl().ShowMessageBox(
+                nullptr, LoadConfigString(kStringPimLockedUnavailable),
+                LoadConfigString(kStringAppTitle), kIconExclamation);
         } else {
             answer = m_pSheet->DoModal();
         }

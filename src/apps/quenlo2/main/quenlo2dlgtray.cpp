@@ -12,6 +12,7 @@
 #include "platform/resources/formatmessage.h"
 #include "syncapi/progress3.h"
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/base/windowplacement.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QAction>
@@ -77,7 +78,7 @@ QWidget* CQuenlo2Dlg::ProgressWindowOfRun() const
         return nullptr;
     IProgress3* sink = m_pSynchHelper->CurrentSink();
     const std::int32_t parent = sink ? sink->GetParentWnd() : 0;
-    return parent ? QWidget::find(WId(std::uint32_t(parent))) : nullptr;
+    return syncdialogs::FindParentWindow(parent);
 }
 
 void CQuenlo2Dlg::OnTrayNotify(std::int64_t mouse)

@@ -99,7 +99,7 @@ bool CAdvSyncMLPage::Save()
         return true;
     if (m_pSheet && m_pSheet->GetActivePage() != this)
         m_pSheet->SetActivePage(this);
-    ShowTooLongMessage(kLongestText);
+    ShowTooLongMessage(window(), kLongestText);
     if (QWidget* edit = GetDlgItem(refused))
         edit->setFocus();
     return false;

@@ -117,7 +117,7 @@ bool CBookmarksPage::EnsureRootFolder()
         const QString format = LoadPageString(kBrowserRunningMessage);
         if (format.isEmpty())
             return true;
-        ShowPageMessage(platform::formatMessage(format, root));
+        ShowPageMessage(window(), platform::formatMessage(format, root));
         return false;
     }
     default:

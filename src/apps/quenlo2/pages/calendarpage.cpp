@@ -173,7 +173,8 @@ bool CCalendarPage::Validate()
         return true;
     if (m_pSheet && m_pSheet->GetActivePage() != this)
         m_pSheet->SetActivePage(this);
-    ShowPageMessage(platform::formatMessage(syncdialogs::LoadResourceString(kRangeMessage),
+    ShowPageMessage(window(),
+                    platform::formatMessage(syncdialogs::LoadResourceString(kRangeMessage),
                                             kLowestCount, kHighestCount));
     return false;
 }

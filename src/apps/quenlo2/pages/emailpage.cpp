@@ -177,7 +177,7 @@ bool CEmailPage::refuse(std::uint32_t focus, const QString& text)
         m_pSheet->SetActivePage(this);
     if (QWidget* control = GetDlgItem(focus))
         control->setFocus();
-    ShowPageMessage(text);
+    ShowPageMessage(window(), text);
     return false;
 }
 

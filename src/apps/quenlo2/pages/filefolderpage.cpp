@@ -1,12 +1,11 @@
 #include "quenlo2/pages/filefolderpage.h"
 
-#include "quenlo2/environment/environment.h"
+#include "quenlo2/pimsetup/pagemessages.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include "platform/folders.h"
 #include "platform/resources/formatmessage.h"
 #include "syncdialogs/base/dialogenvironment.h"
-#include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/results.h"
 
 #include <QComboBox>
@@ -27,7 +26,6 @@ constexpr std::uint32_t kMissingFolder = 20234;
 constexpr std::uint32_t kMissingFolderPlain = 20230;
 constexpr std::uint32_t kIncomplete = 20231;
 constexpr std::uint32_t kFallbackMessage = 20094;
-constexpr int kExclamation = 0x30;
 /// The folder of the files on either side. Its string would be 20125, which the log viewer's
 /// texts in the same module use for the files side.
 const QString kFolderName = u"Briefcase"_qs;
@@ -54,11 +52,6 @@ QString firstNonEmpty(std::initializer_list<std::uint32_t> ids)
             return text;
     }
     return {};
-}
-
-void warn(const QString& text)
-{
-    GetEnvironmentControl().DoMessageBox(text, kExclamation, 0);
 }
 
 } // namespace
@@ -330,15 +323,16 @@ bool CFileFolderPage::ValidateFolders()
         if (QWidget* edit = GetDlgItem(kFolderEdit))
             edit->setFocus();
         const QString format = syncdialogs::LoadResourceString(kMissingFolder);
-        warn(!format.isEmpty() ? platform::formatMessage(format, m_strPcFolderText)
-                               : firstNonEmpty({kMissingFolderPlain, kFallbackMessage}));
+        ShowPageMessage(window(), !format.isEmpty()
+                                      ? platform::formatMessage(format, m_strPcFolderText)
+                                      : firstNonEmpty({kMissingFolderPlain, kFallbackMessage}));
         return true;
     }
     activateHere();
     const bool pcMissing = m_strPcFolder.isEmpty() || m_strPcFolderText.isEmpty();
     if (QWidget* focus = GetDlgItem(pcMissing ? kFolderEdit : kMemoryBox))
         focus->setFocus();
-    warn(firstNonEmpty({kIncomplete, kFallbackMessage}));
+    ShowPageMessage(window(), firstNonEmpty({kIncomplete, kFallbackMessage}));
     return false;
 }
 

@@ -127,14 +127,14 @@ void forgetProfile(syncmodel::COutlook2Setup& outlook)
     outlook.RemoveAllFolders();
 }
 
-void reportUnusableProfile(std::int32_t result)
+void reportUnusableProfile(std::int32_t result, QWidget* owner)
 {
     QString text;
     if (result == syncmodel::E_NOINTERFACE)
         text = LoadPageString(kStringNoFolders);
     if (text.isEmpty())
         text = LoadPageString(kStringNoProfile);
-    ShowPageMessage(text);
+    ShowPageMessage(owner, text);
 }
 
 void applyMainDefaults(CSynchSetup& setup)
@@ -191,7 +191,7 @@ bool IsOutlookFolderMissing(CSetupCollection& setups)
 }
 
 std::int32_t PrepareOutlookSetup(CSetupCollection& setups, mapi::CMapiHelper* helper, int version,
-                                 bool interactive)
+                                 bool interactive, QWidget* owner)
 {
     if (!helper || setups.GetPimApplication() != kPimOutlook)
         return syncmodel::E_FAIL;
@@ -207,11 +207,11 @@ std::int32_t PrepareOutlookSetup(CSetupCollection& setups, mapi::CMapiHelper* he
         FindDefaultOutlookFolders(setups, helper, outlook.GetProfile(), outlook.GetPassword());
     if (found == syncmodel::E_POINTER) {
         if (interactive)
-            ShowPageMessage(LoadPageString(kStringSomeFoldersMissing));
+            ShowPageMessage(owner, LoadPageString(kStringSomeFoldersMissing));
     } else if (found < 0) {
         forgetProfile(outlook);
         if (interactive) {
-            reportUnusableProfile(found);
+            reportUnusableProfile(found, owner);
             return syncmodel::E_ABORT;
         }
     }

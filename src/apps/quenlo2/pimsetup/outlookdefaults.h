@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace mapi {
 class CMapiHelper;
 }
@@ -27,10 +29,10 @@ bool IsOutlookFolderMissing(CSetupCollection& setups);
 
 /// The defaults of an Outlook partnership: the engine key and data types, the default profile
 /// and its default folders, the main record's Outlook defaults and the contact maps. When
-/// `interactive`, a profile without its folders is reported, and E_ABORT answers one that
-/// could not be used; otherwise the defaults go on without folders. E_FAIL without a helper or
-/// for another application's partnership.
+/// `interactive`, a profile without its folders is reported in a box over `owner`, and E_ABORT
+/// answers one that could not be used; otherwise the defaults go on without folders. E_FAIL
+/// without a helper or for another application's partnership.
 std::int32_t PrepareOutlookSetup(CSetupCollection& setups, mapi::CMapiHelper* helper, int version,
-                                 bool interactive);
+                                 bool interactive, QWidget* owner);
 
 } // namespace quenlo2

@@ -21,17 +21,17 @@ QString LoadPageString(std::uint32_t id)
     return language ? language->string(id).value_or(QString()) : QString();
 }
 
-void ShowPageMessage(const QString& text, int type)
+void ShowPageMessage(QWidget* owner, const QString& text, int type)
 {
     if (text.isEmpty())
         return;
-    GetEnvironmentControl().ShowMessageBox(text, LoadPageString(kStringTitle), type);
+    GetEnvironmentControl().ShowMessageBox(owner, text, LoadPageString(kStringTitle), type);
 }
 
-void ShowTooLongMessage(int longest)
+void ShowTooLongMessage(QWidget* owner, int longest)
 {
     ShowPageMessage(
-        platform::formatMessage(LoadPageString(kStringTooLong), QString::number(longest)));
+        owner, platform::formatMessage(LoadPageString(kStringTooLong), QString::number(longest)));
 }
 
 } // namespace quenlo2

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace quenlo2 {
 
 /// The text of the language module's string, empty when it has none.
@@ -12,11 +14,11 @@ QString LoadPageString(std::uint32_t id);
 inline constexpr int kPageMessageType = 0x30;
 inline constexpr int kPageTaskModalMessageType = 0x2030;
 
-/// Shows the text in a warning box captioned with the program's title, as the pages do; an
-/// empty text shows nothing.
-void ShowPageMessage(const QString& text, int type = kPageMessageType);
+/// Shows the text in a warning box captioned with the program's title, as the pages do, over
+/// the owner's window (a page or dialog); an empty text shows nothing.
+void ShowPageMessage(QWidget* owner, const QString& text, int type = kPageMessageType);
 /// Tells that a typed text is longer than the `longest` characters that its record holds: such
 /// a text is refused, never cut.
-void ShowTooLongMessage(int longest);
+void ShowTooLongMessage(QWidget* owner, int longest);
 
 } // namespace quenlo2

@@ -325,8 +325,9 @@ std::int16_t CQuenlo2DlgAutoProxy2::Report(const QString& shown, const QString& 
     if (beep)
         QApplication::beep();
     const bool ownerless = Aborted() || !m_mainWindow;
+    QWidget* owner = ownerless ? nullptr : m_mainWindow->Widget();
     const int type = style | (ownerless ? kTaskModalForeground : kForeground);
-    return std::int16_t(GetEnvironmentControl().ShowMessageBox(message, caption, type));
+    return std::int16_t(GetEnvironmentControl().ShowMessageBox(owner, message, caption, type));
 }
 
 std::int32_t CQuenlo2DlgAutoProxy2::Log(const QString& shown, const QString& title,

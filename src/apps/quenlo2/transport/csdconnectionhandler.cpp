@@ -352,8 +352,8 @@ void CCSDConnectionHandler::tell(std::uint32_t textId)
     const std::optional<QString> text = language ? language->string(textId) : std::nullopt;
     if (!text)
         return;
-    environment.ShowMessageBox(*text, language->string(kAppTitleString).value_or(QString()),
-                               kInformationBox);
+    environment.ShowMessageBox(
+        nullptr, *text, language->string(kAppTitleString).value_or(QString()), kInformationBox);
 }
 
 HRESULT CCSDConnectionHandler::OpenConnectionSession(std::int16_t kind, std::int16_t phoneInitiated)

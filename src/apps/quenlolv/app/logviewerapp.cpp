@@ -4,7 +4,6 @@
 #include "quenlolv/viewer/commandline.h"
 
 #include "ostrel/core/themeresources.h"
-#include "ostrel/dialogs/commonmessagebox.h"
 #include "platform/resolver.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/utilities/showhelp.h"
@@ -48,9 +47,7 @@ int CLogViewerApp::Run()
     if (!LoadResources())
         return 0;
     syncdialogs::SetEnvironmentControl(&m_environment);
-    m_environment.SetMessageBoxHook([](const QString& text, const QString& caption, int type) {
-        return ostrel::CZeltCommonMessageBox::Show(nullptr, text, caption, std::uint32_t(type));
-    });
+    syncdialogs::UseSkinnedMessageBoxes(m_environment);
     const QString help = m_environment.GetHelpFilePath();
     if (!help.isEmpty())
         syncdialogs::SetHelpFilePath(help);

@@ -271,7 +271,8 @@ void CLogViewerDlg::LoadLogFile(int index)
     if (loaded.result != syncmodel::S_OK) {
         selectSummary();
         if (syncmodel::CEnvironmentControl* environment = syncdialogs::GetEnvironment())
-            environment->ShowMessageBox(loaded.error, LoadResourceString(kStringViewerTitle),
+            environment->ShowMessageBox(window(), loaded.error,
+                                        LoadResourceString(kStringViewerTitle),
                                         int(ostrel::MB_ICONWARNING));
         if (loaded.result == syncmodel::E_FAIL)
             EndDialog(3);
@@ -510,7 +511,7 @@ bool CLogViewerDlg::SaveLogAs(const QString& path)
         return true;
     if (syncmodel::CEnvironmentControl* environment = syncdialogs::GetEnvironment())
         environment->ShowMessageBox(
-            platform::formatMessage(LoadResourceString(kStringSaveFailedText), path),
+            window(), platform::formatMessage(LoadResourceString(kStringSaveFailedText), path),
             LoadResourceString(kStringViewerTitle), int(ostrel::MB_ICONWARNING));
     return false;
 }
@@ -551,7 +552,7 @@ void CLogViewerDlg::OnFindNext()
 void CLogViewerDlg::message(std::uint32_t text, int type)
 {
     if (syncmodel::CEnvironmentControl* environment = syncdialogs::GetEnvironment())
-        environment->ShowMessageBox(LoadResourceString(text),
+        environment->ShowMessageBox(window(), LoadResourceString(text),
                                     LoadResourceString(kStringViewerTitle), type);
 }
 

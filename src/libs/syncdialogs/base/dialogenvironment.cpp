@@ -1,5 +1,6 @@
 #include "syncdialogs/base/dialogenvironment.h"
 
+#include "ostrel/dialogs/commonmessagebox.h"
 #include "platform/resources/resourcemodule.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -21,6 +22,14 @@ void SetEnvironmentControl(syncmodel::CEnvironmentControl* environment)
 syncmodel::CEnvironmentControl* GetEnvironment()
 {
     return programEnvironment;
+}
+
+void UseSkinnedMessageBoxes(syncmodel::CEnvironmentControl& environment)
+{
+    environment.SetMessageBoxHook(
+        [](QWidget* owner, const QString& text, const QString& caption, int type) {
+            return ostrel::CZeltCommonMessageBox::Show(owner, text, caption, std::uint32_t(type));
+        });
 }
 
 const platform::ResourceModule* LanguageLibrary()

@@ -21,6 +21,9 @@ namespace syncdialogs {
 KAVREL_EXPORT void SetEnvironmentControl(syncmodel::CEnvironmentControl* environment);
 /// Null until a program set one.
 KAVREL_EXPORT syncmodel::CEnvironmentControl* GetEnvironment();
+/// Lets the control's message boxes be the suite's skinned box, standing over the owner that
+/// each caller names.
+KAVREL_EXPORT void UseSkinnedMessageBoxes(syncmodel::CEnvironmentControl& environment);
 
 /// The program's language and theme libraries; null when none is set.
 KAVREL_EXPORT const platform::ResourceModule* LanguageLibrary();

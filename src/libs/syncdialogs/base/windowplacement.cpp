@@ -43,4 +43,11 @@ void PlaceOverOwner(QWidget& window)
     window.move(keptWithin(placed, screen->availableGeometry()).topLeft());
 }
 
+QWidget* FindParentWindow(std::int32_t parentWindow)
+{
+    if (parentWindow == 0)
+        return nullptr;
+    return QWidget::find(WId(std::uint32_t(parentWindow)));
+}
+
 } // namespace syncdialogs

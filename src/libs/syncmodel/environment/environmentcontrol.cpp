@@ -201,8 +201,8 @@ const platform::ResourceModule* CEnvironmentControl::loadResources(const QString
 {
     const platform::ResourceModule* resources = platform::ResourceModule::load(path);
     if (!resources)
-        ShowMessageBox(u"Unable to load resources:\n\n%1"_qs.arg(path), u"Resource Error"_qs,
-                       kExclamationBox);
+        ShowMessageBox(nullptr, u"Unable to load resources:\n\n%1"_qs.arg(path),
+                       u"Resource Error"_qs, kExclamationBox);
     return resources;
 }
 
@@ -235,7 +235,7 @@ int CEnvironmentControl::DoMessageBox(const QString& text, int type, std::uint32
     std::optional<QString> title;
     if (skinned && m_languageLibrary && m_themeLibrary)
         title = m_languageLibrary->string(kApplicationTitle);
-    return ShowMessageBox(text, title.value_or(u"Error"_qs), type);
+    return ShowMessageBox(nullptr, text, title.value_or(u"Error"_qs), type);
 }
 
 int CEnvironmentControl::SetRunAtStartup(bool enable, const QString& program)
@@ -279,11 +279,12 @@ const platform::ResourceModule* CEnvironmentControl::LoadLanguageResources(const
     return loadResources(path);
 }
 
-int CEnvironmentControl::ShowMessageBox(const QString& text, const QString& caption, int type)
+int CEnvironmentControl::ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                        int type)
 {
     if (m_rightToLeft)
         type |= kRightToLeftBoxFlags;
-    return m_messageBox ? m_messageBox(text, caption, type) : 0;
+    return m_messageBox ? m_messageBox(owner, text, caption, type) : 0;
 }
 
 std::unique_ptr<platform::NamedEvent>

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace phone {
 class CKetl2InfoReader;
 }
@@ -19,9 +21,11 @@ class ResourceModule;
 
 namespace syncmodel {
 
-/// Shows a message box for the environment control: (text, caption, type) → the button.
-/// Filled by the skinned message box of the sync programs; without it nothing is shown.
-using MessageBoxHook = std::function<int(const QString& text, const QString& caption, int type)>;
+/// Shows a message box for the environment control: (owner, text, caption, type) → the button.
+/// The box stands over its owner's window, or on its own when the owner is null. Filled by the
+/// skinned message box of the sync programs; without it nothing is shown.
+using MessageBoxHook =
+    std::function<int(QWidget* owner, const QString& text, const QString& caption, int type)>;
 
 /// Fills the identity of the installation (company, product, variant) into the family's keys,
 /// ProgIDs, class ids and event names, and answers questions about the environment. Each
@@ -82,9 +86,11 @@ public:
     /// The help book "<base>_<language>.chm": in the machine's "CommonHelpPath" when set, else a
     /// book of the suite's help folder.
     QString GetHelpFilePath();
-    int ShowMessageBox(const QString& text, const QString& caption, int type);
-    /// A box captioned with the program's title (string 20000) when both resource libraries are
-    /// set and `skinned`; otherwise one with the plain caption "Error".
+    /// The box over `owner`'s window, or on its own for a null owner; the right-to-left flags are
+    /// added when the layout is right-to-left. 0 when no box can be shown.
+    int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, int type);
+    /// A box with no owner, captioned with the program's title (string 20000) when both resource
+    /// libraries are set and `skinned`; otherwise one with the plain caption "Error".
     int DoMessageBox(const QString& text, int type, std::uint32_t helpId, bool skinned = true);
     /// The user's autostart entry "%COMPANY%.%PRODUCT%", which starts `program` "/NoDialog".
     /// The entry of the old name "Quenlo" is removed either way. 0, or 1 when the entry could

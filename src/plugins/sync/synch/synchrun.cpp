@@ -59,8 +59,10 @@ std::int32_t CSynch::runSynchronisation(std::int16_t mode)
             (loggingLevel() & kSettingsSnapshots) ? dumpSetup(true) : QString();
 
         if (!m_pProgress && !makeProgressDriver()) {
+            // The window given to Init receives messages but never shows on screen, so the
+            // box stands on its own.
             if (!(m_Setup.GetProgressReporting() & kQuietWithoutSink))
-                module.environment().ShowMessageBox(module.string(kStringNoSink), {},
+                module.environment().ShowMessageBox(nullptr, module.string(kStringNoSink), {},
                                                     kNoSinkBoxStyle);
             return 0;
         }

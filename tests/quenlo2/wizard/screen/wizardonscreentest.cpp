@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(language && theme);
         environment.SetResourceLibraries(language, theme);
         syncdialogs::SetEnvironmentControl(&environment);
-        environment.SetMessageBoxHook([this](const QString& text, const QString&, int) {
+        environment.SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, int) {
             messages.append(text);
             return 1;
         });

@@ -57,7 +57,7 @@ bool CWabPage::OnKillActive()
 bool CWabPage::OnApply()
 {
     if (!storeChoice()) {
-        ShowPageMessage(LoadPageString(kStringNoSuchFile));
+        ShowPageMessage(window(), LoadPageString(kStringNoSuchFile));
         return false;
     }
     if (!CheckFile())
@@ -172,7 +172,7 @@ bool CWabPage::CheckFile()
         return true;
     if (QFileInfo(m_strFile).isFile())
         return true;
-    ShowPageMessage(LoadPageString(kStringNoSuchFile));
+    ShowPageMessage(window(), LoadPageString(kStringNoSuchFile));
     return false;
 }
 

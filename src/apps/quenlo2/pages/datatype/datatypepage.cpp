@@ -402,7 +402,7 @@ void CDataTypePage::UpdateDependentPages()
 
 void CDataTypePage::showNothingSelected()
 {
-    GetEnvironmentControl().ShowMessageBox(LoadPageString(kNothingSelected),
+    GetEnvironmentControl().ShowMessageBox(window(), LoadPageString(kNothingSelected),
                                            LoadPageString(kCaption), kPageMessageType);
 }
 
@@ -502,7 +502,7 @@ void CDataTypePage::OnShowPresets()
 void CDataTypePage::OnResetClicked()
 {
     const int answer = GetEnvironmentControl().ShowMessageBox(
-        LoadPageString(kResetQuestion), LoadPageString(kCaption), kYesNoQuestion);
+        window(), LoadPageString(kResetQuestion), LoadPageString(kCaption), kYesNoQuestion);
     if (answer != kYes)
         return;
     m_bResetConfirmed = true;

@@ -18,13 +18,14 @@ constexpr std::uint32_t kStringIntegerPrompt = 61712;
 constexpr int kOk = 0x0;
 constexpr int kIconWarning = 0x30;
 
-void reportRefusal(std::uint32_t messageId, std::uint32_t captionId)
+void reportRefusal(QWidget* owner, std::uint32_t messageId, std::uint32_t captionId)
 {
     QString text = LoadPageString(messageId);
     if (text.isEmpty() && messageId == kStringEnterNumber)
         text = LoadPageString(kStringIntegerPrompt);
     const QString caption = captionId ? LoadPageString(captionId) : QString();
-    GetEnvironmentControl().ShowMessageBox(text, caption, caption.isEmpty() ? kOk : kIconWarning);
+    GetEnvironmentControl().ShowMessageBox(owner, text, caption,
+                                           caption.isEmpty() ? kOk : kIconWarning);
 }
 
 } // namespace
@@ -43,7 +44,7 @@ bool DDX_TextWithMessage(syncdialogs::CKavrelPropertyPage& page, bool save, std:
         value = *scanned;
         return true;
     }
-    reportRefusal(messageId, captionId);
+    reportRefusal(page.window(), messageId, captionId);
     if (QWidget* control = page.GetDlgItem(controlId))
         control->setFocus();
     return false;

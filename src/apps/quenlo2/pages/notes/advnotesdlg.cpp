@@ -48,7 +48,7 @@ void CAdvNotesDlg::OnOK()
 {
     auto* password = qobject_cast<QLineEdit*>(GetDlgItem(kPasswordEdit));
     if (password && password->text().size() > kLongestPassword) {
-        ShowTooLongMessage(kLongestPassword);
+        ShowTooLongMessage(window(), kLongestPassword);
         password->setFocus();
         return;
     }

@@ -266,7 +266,7 @@ bool CNotesPage::storeAndValidate()
 {
     // A name longer than the record holds is refused, never cut into another one.
     if (!ExchangeServers(true)) {
-        ShowPageMessage(LoadPageString(kStringNoDatabase));
+        ShowPageMessage(window(), LoadPageString(kStringNoDatabase));
         return false;
     }
     return Validate();
@@ -315,7 +315,7 @@ bool CNotesPage::Validate()
     for (const int group : kStoreOrder) {
         if (isInUse(group) && notes->GetFile(kGroups[group].recordType).isEmpty()) {
             showHere();
-            ShowPageMessage(LoadPageString(kStringNoDatabase));
+            ShowPageMessage(window(), LoadPageString(kStringNoDatabase));
             return false;
         }
     }
@@ -332,7 +332,8 @@ bool CNotesPage::Validate()
             continue;
         showHere();
         databaseCombo(group).SetFocus();
-        ShowPageMessage(platform::formatMessage(LoadPageString(kStringFormsMissing),
+        ShowPageMessage(window(),
+                        platform::formatMessage(LoadPageString(kStringFormsMissing),
                                                 server.isEmpty() ? local : server, database));
         return false;
     }

@@ -161,9 +161,9 @@ void CAdvOrgDialog::OnOK()
         if (isEnabled(row) && m_strSections[std::size_t(row)].isEmpty())
             unnamed += LoadPageString(kRows[row].typeName) + u'\n';
     }
-    const auto refuse = [](std::uint32_t message, const QString& list) {
+    const auto refuse = [this](std::uint32_t message, const QString& list) {
         GetEnvironmentControl().ShowMessageBox(
-            platform::formatMessage(LoadPageString(message), list),
+            window(), platform::formatMessage(LoadPageString(message), list),
             LoadPageString(kStringOrganizerTitle), kPageMessageType);
     };
     if (!unnamed.isEmpty()) {

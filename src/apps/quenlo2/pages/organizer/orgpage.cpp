@@ -167,13 +167,13 @@ bool COrgPage::Validate()
         if (syncdialogs::CKavrelPropertySheet* sheet = GetSheet();
             sheet && sheet->GetActivePage() != this)
             sheet->SetActivePage(this);
-        ShowPageMessage(LoadPageString(kStringNoFile));
+        ShowPageMessage(window(), LoadPageString(kStringNoFile));
         focusFile();
         return false;
     }
     const QFileInfo found(file);
     if (!stored || !found.isFile() || found.fileName() == u"." || found.fileName() == u"..") {
-        ShowPageMessage(LoadPageString(kStringFileNotFound));
+        ShowPageMessage(window(), LoadPageString(kStringFileNotFound));
         return false;
     }
     QString missing;
@@ -192,7 +192,7 @@ bool COrgPage::Validate()
     if (missing.isEmpty())
         return true;
     GetEnvironmentControl().ShowMessageBox(
-        platform::formatMessage(LoadPageString(kStringSectionsMissing), missing),
+        window(), platform::formatMessage(LoadPageString(kStringSectionsMissing), missing),
         LoadPageString(kStringOrganizerTitle), kPageMessageType);
     return false;
 }
@@ -227,7 +227,7 @@ void COrgPage::OnAdvanced()
 {
     UpdateData(true);
     if (!QFileInfo(m_strFile).isFile()) {
-        ShowPageMessage(LoadPageString(kStringFileNotFound));
+        ShowPageMessage(window(), LoadPageString(kStringFileNotFound));
         focusFile();
         return;
     }

@@ -212,7 +212,8 @@ bool CAdvOutlookDlg::ValidateFolders()
             continue;
         const QString format = LoadPageString(kRowEmptyMessage);
         if (!format.isEmpty())
-            ShowPageMessage(platform::formatMessage(format, LoadPageString(kRows[row].label)));
+            ShowPageMessage(window(),
+                            platform::formatMessage(format, LoadPageString(kRows[row].label)));
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "mapi/helper/mapihelper.h"
 #include "syncmodel/results.h"
 
+#include <QApplication>
 #include <QComboBox>
 
 namespace quenlo2 {
@@ -92,7 +93,11 @@ std::int32_t COutlookPage::PrepareSetup(int version, int flags)
 {
     if (!m_pSetupCollection)
         return syncmodel::E_FAIL;
-    return PrepareOutlookSetup(*m_pSetupCollection, m_helper.get(), version, flags & kInteractive);
+    // The defaults are prepared before the page has a window: their boxes then stand over the
+    // window the user works in.
+    QWidget* owner = window() ? window() : QApplication::activeWindow();
+    return PrepareOutlookSetup(*m_pSetupCollection, m_helper.get(), version, flags & kInteractive,
+                               owner);
 }
 
 std::int32_t COutlookPage::AddPropertyRules(int version)
@@ -149,7 +154,7 @@ void COutlookPage::OnAdvanced()
     } else {
         error = LoadPageString(kStringNoMapi);
     }
-    ShowPageMessage(error, kPageTaskModalMessageType);
+    ShowPageMessage(window(), error, kPageTaskModalMessageType);
 }
 
 void COutlookPage::loadProfile()
@@ -187,13 +192,13 @@ bool COutlookPage::ValidateProfile()
             } else {
                 text = LoadPageString(kStringProfileUnusable);
             }
-            ShowPageMessage(text);
+            ShowPageMessage(window(), text);
             outlook.RemoveAllFolders();
             return false;
         }
     }
     if (IsOutlookFolderMissing(*m_pSetupCollection)) {
-        ShowPageMessage(LoadPageString(kStringFolderMissing));
+        ShowPageMessage(window(), LoadPageString(kStringFolderMissing));
         return false;
     }
     return true;

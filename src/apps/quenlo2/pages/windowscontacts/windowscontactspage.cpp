@@ -151,19 +151,19 @@ bool CWindowsContactsPage::CheckCalendar()
         const QString label = LoadPageString(kCalendarLabel);
         const QString text = LoadPageString(kStringChooseCalendar);
         if (!label.isEmpty() && !text.isEmpty())
-            ShowPageMessage(label + u"\n\n"_qs + text);
+            ShowPageMessage(window(), label + u"\n\n"_qs + text);
         return false;
     }
     const QString path = syncmodel::WindowsCalendarFile(name);
     // A path longer than the record holds is refused rather than left unstored.
     if (path.size() > kLongestCalendarPath) {
-        ShowTooLongMessage(kLongestCalendarPath);
+        ShowTooLongMessage(window(), kLongestCalendarPath);
         return false;
     }
     syncmodel::CPimCalendarSetup* setup = calendarSetup();
     const bool stored = setup && path == setup->GetCalendarName();
     if (!stored && (path.isEmpty() || !QFileInfo(path).isFile())) {
-        ShowPageMessage(LoadPageString(kStringNoCalendarFile));
+        ShowPageMessage(window(), LoadPageString(kStringNoCalendarFile));
         return false;
     }
     return true;

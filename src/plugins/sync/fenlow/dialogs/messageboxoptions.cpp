@@ -1,5 +1,6 @@
 #include "messageboxoptions.h"
 
+#include "syncdialogs/base/windowplacement.h"
 #include "syncdialogs/utilities/showhelp.h"
 
 #include <QAbstractButton>
@@ -106,11 +107,12 @@ bool CMessageBoxOptions::OnHelp()
     return true;
 }
 
-int ShowMessageBoxOptions(std::int32_t, const QString& caption, const QString& text,
+int ShowMessageBoxOptions(std::int32_t parentWindow, const QString& caption, const QString& text,
                           const QString& checkText, int style, bool* checked, int helpTopic)
 {
-    // The parent window may belong to another process: the box stands on its own.
-    CMessageBoxOptions box(nullptr, caption, text, checkText, style, helpTopic);
+    // A parent window of another process is out of reach: the box then stands on its own.
+    CMessageBoxOptions box(syncdialogs::FindParentWindow(parentWindow), caption, text, checkText,
+                           style, helpTopic);
     int answer = box.DoModal();
     if (answer < 0)
         answer = style == kStyleYesNo ? syncdialogs::IDNO : syncdialogs::IDCANCEL;
