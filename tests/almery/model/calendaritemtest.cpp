@@ -16,7 +16,7 @@ using namespace almerytest;
 struct Record
 {
     phone::CA_CALENDAR_ENTRY record;
-    ~Record() { CCalendarItem::freeStruct(&record); }
+    ~Record() { CCalendarItem::releaseRecord(&record); }
 };
 
 QString fieldText(const phone::CA_CALENDAR_ENTRY& record, std::uint32_t subType)
@@ -207,7 +207,7 @@ TEST_F(CalendarItemTest, MoreExceptionDatesThanTheRecordHoldsAreRefused)
         item.addExceptionDate(at(2000, 1, 2).addDays(day));
     phone::CA_CALENDAR_ENTRY record;
     EXPECT_FALSE(item.toStruct(&record));
-    CCalendarItem::freeStruct(&record);
+    CCalendarItem::releaseRecord(&record);
     EXPECT_EQ(record.fields, nullptr);
     item.exceptionDates().removeLast();
     Record fits;
@@ -225,12 +225,12 @@ TEST_F(CalendarItemTest, ComparisonNeedsAUid)
     CCalendarItem c = a;
     c.setUid(2, uid);
     b.setUid(2, uid);
-    b.setWriteError(0x80100015);
+    b.setStatus(0x80100015);
     b.setOccurrenceDateTime(at(2010, 5, 4));
     EXPECT_TRUE(b == c);
     EXPECT_EQ(c.uid().toHexString(), "01ab");
     const CCalendarItem copy = b;
-    EXPECT_EQ(copy.writeError(), 0x80100015u);
+    EXPECT_EQ(copy.status(), 0x80100015u);
     c.setSubject(u"Other"_qs);
     EXPECT_FALSE(b == c);
 }

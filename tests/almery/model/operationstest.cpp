@@ -213,7 +213,7 @@ TEST_F(PhoneOperations, AWriteThatThePhoneRefusesInPartReturnsOnlyTheRefusedEntr
     EXPECT_TRUE(report.updates);
     ASSERT_EQ(report.failed.size(), 1);
     EXPECT_EQ(report.failed[0].subject(), u"two");
-    EXPECT_EQ(report.failed[0].writeError(), 0x80100015u);
+    EXPECT_EQ(report.failed[0].status(), 0x80100015u);
 
     const ReadReport stored = read();
     EXPECT_EQ(subjectsOf(stored.entries), (QStringList{u"one"_qs, u"three"_qs}));
@@ -227,7 +227,7 @@ TEST_F(PhoneOperations, AnEntryThatThePhoneCannotTakeComesBackWithTheCode)
     EXPECT_EQ(report.status, 0u);
     ASSERT_EQ(report.failed.size(), 1);
     EXPECT_EQ(report.failed[0].subject(), u"one");
-    EXPECT_EQ(report.failed[0].writeError(), 0x80100015u);
+    EXPECT_EQ(report.failed[0].status(), 0x80100015u);
     EXPECT_EQ(subjectsOf(read().entries), QStringList{u"two"_qs});
 }
 

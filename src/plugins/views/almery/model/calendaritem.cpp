@@ -256,7 +256,7 @@ bool CCalendarItem::toStruct(phone::CA_CALENDAR_ENTRY* record)
     return true;
 }
 
-void CCalendarItem::freeStruct(phone::CA_CALENDAR_ENTRY* record)
+void CCalendarItem::releaseRecord(phone::CA_CALENDAR_ENTRY* record)
 {
     if (!record)
         return;
@@ -329,7 +329,7 @@ bool CCalendarItem::toVCalendar(QByteArray& out)
     out.clear();
     phone::CA_CALENDAR_ENTRY record;
     if (!toStruct(&record)) {
-        freeStruct(&record);
+        releaseRecord(&record);
         return false;
     }
     phone::VersitRecord text;
@@ -337,7 +337,7 @@ bool CCalendarItem::toVCalendar(QByteArray& out)
     if (phone::succeeded(code))
         out = phone::fromBytes(text.data, text.dataLength);
     phone::FreeVersitData(&text);
-    freeStruct(&record);
+    releaseRecord(&record);
     return phone::succeeded(code) && !out.isEmpty();
 }
 

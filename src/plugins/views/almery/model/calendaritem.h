@@ -68,8 +68,8 @@ public:
     /// Takes only 1 to 6.
     void setType(int type);
     /// The phone's code for the last failed write of this entry; 0 otherwise.
-    std::uint32_t writeError() const { return m_writeError; }
-    void setWriteError(std::uint32_t code) { m_writeError = code; }
+    std::uint32_t status() const { return m_status; }
+    void setStatus(std::uint32_t code) { m_status = code; }
 
     /// Only their dates count.
     QList<QDateTime>& exceptionDates() { return m_exceptions; }
@@ -91,7 +91,7 @@ public:
     QString typeName() const { return typeNameOf(m_type); }
     static QString typeNameOf(int type);
 
-    bool operator==(const CItemUid& uid) const { return m_uid == uid; }
+    bool hasUid(const CItemUid& uid) const { return m_uid == uid; }
     /// Every field but the write error and the occurrence; entries without uid are never equal.
     bool equals(const CCalendarItem& other) const { return isEqual(other, false); }
     bool operator==(const CCalendarItem& other) const { return equals(other); }
@@ -103,7 +103,7 @@ public:
     /// False for a null record and for types other than Meeting, Birthday, Memo and Reminder.
     bool fromStruct(int itemId, phone::CA_CALENDAR_ENTRY* record);
     /// Releases what `toStruct` put into the record.
-    static void freeStruct(phone::CA_CALENDAR_ENTRY* record);
+    static void releaseRecord(phone::CA_CALENDAR_ENTRY* record);
 
     /// Through the phone layer's converter, which must be initialised.
     bool toVCalendar(QByteArray& out);
@@ -136,7 +136,7 @@ private:
     QDateTime m_recurrenceEnd;
     int m_itemId = 0;
     int m_type = 0;
-    std::uint32_t m_writeError = 0;
+    std::uint32_t m_status = 0;
     QList<QDateTime> m_exceptions;
     QDateTime m_occurrence;
 };

@@ -28,7 +28,7 @@ int CDayView::entryLineHeight() const
 
 void CDayView::populateView()
 {
-    if (activeView() != DayView)
+    if (activeViewKind() != DayView)
         return;
     QMutexLocker locker(&m_collectorLock);
     if (deferPopulate())

@@ -138,7 +138,7 @@ QDate CGenericView::weekStart(QDate date)
     return date.addDays(-((date.dayOfWeek() - first + 7) % 7));
 }
 
-int CGenericView::activeView()
+int CGenericView::activeViewKind()
 {
     return s_activeView;
 }

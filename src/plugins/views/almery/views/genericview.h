@@ -112,7 +112,7 @@ public:
     /// The installation's language; read from the registry again only after it has been written.
     static QString languageSetting();
     /// The view kind that the last `doActivated` announced, shared by all views.
-    static int activeView();
+    static int activeViewKind();
 
 signals:
     void Sig_graphicItemActivated(CDefaultCalendarItem item);

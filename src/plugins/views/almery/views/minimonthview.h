@@ -54,7 +54,7 @@ private:
     void highlight(QDate date, bool week);
     void highlightDay(QDate date);
     void highlightWeek(QDate date);
-    bool weekViewActive() const { return activeView() == WeekView; }
+    bool weekViewActive() const { return activeViewKind() == WeekView; }
 
     static int s_announcedView;
 

@@ -77,7 +77,7 @@ void CMonthView::buildMonth(const CDateGrid& dates)
 
 void CMonthView::populateView()
 {
-    if (activeView() != MonthView || !model())
+    if (activeViewKind() != MonthView || !model())
         return;
     QMutexLocker locker(&m_collectorLock);
     if (deferPopulate())

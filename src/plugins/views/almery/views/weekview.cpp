@@ -79,7 +79,7 @@ void CWeekView::buildHeaderAndLabels(const CDateGrid& dates)
 
 void CWeekView::populateView()
 {
-    if (activeView() != WeekView || !model())
+    if (activeViewKind() != WeekView || !model())
         return;
     QMutexLocker locker(&m_collectorLock);
     if (deferPopulate())

@@ -235,7 +235,7 @@ void CAlmeryClient::doSilentDateChanged(QDateTime dt)
 
 int CAlmeryClient::activeViewKind()
 {
-    return CGenericView::activeView();
+    return CGenericView::activeViewKind();
 }
 
 QString CAlmeryClient::longDayName(int day)
