@@ -93,6 +93,8 @@ private:
     QList<QAction*> helpMenuActions();
     void addPluginMenus(QMenu& newMenu);
     void onAboutQuilvra();
+    /// Moves the window so that its centre lies on the centre of this window's geometry.
+    void centerOnFrame(QWidget& window) const;
     void onSearch();
     void onStyleChange(QAction* pAction);
 

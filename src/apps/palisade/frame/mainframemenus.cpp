@@ -130,9 +130,14 @@ void CMainFrame::addPluginMenus(QMenu& newMenu)
 void CMainFrame::onAboutQuilvra()
 {
     const QPointer dialog = new CAboutDialog(this);
-    corbane::centreOn(*dialog, geometry().center());
+    centerOnFrame(*dialog);
     dialog->exec();
     delete dialog;
+}
+
+void CMainFrame::centerOnFrame(QWidget& window) const
+{
+    corbane::centreOn(window, geometry().center());
 }
 
 void CMainFrame::onSearch()
