@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QGridLayout>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -252,6 +254,65 @@ TEST_F(EditorTest, ADroppedFileThatIsNoPictureChangesNothing)
     EXPECT_TRUE(form().thumbnailButton->thumbnail().isNull());
     EXPECT_TRUE(form().commonThumbnailButton->thumbnail().isNull());
     EXPECT_FALSE(editor->isWindowModified());
+}
+
+/// Styles and translations find the address tabs' widgets by their names, cell by cell.
+TEST_F(EditorTest, TheAddressTabsHoldTheirWidgetsUnderTheirNames)
+{
+    struct Tab
+    {
+        const char* prefix;
+        const char* grid;
+        const char* layout;
+        const char* emptyLabel;
+        std::array<int, 15> colons; ///< By row; row 7 has no colon label.
+    };
+    const Tab tabs[] = {
+        {"general",
+         "gridLayout2",
+         "vboxLayout6",
+         "generalPoBoxLabel_4",
+         {0, 3, 4, 5, 6, 7, 8, -1, 9, 48, 10, 49, 50, 51, 52}},
+        {"home",
+         "gridLayout3",
+         "vboxLayout7",
+         "homePoBoxLabel_2",
+         {11, 12, 13, 14, 15, 16, 17, -1, 54, 55, 53, 56, 57, 58, 59}},
+        {"business",
+         "gridLayout4",
+         "vboxLayout8",
+         "businessPoBoxLabel_3",
+         {18, 19, 20, 21, 22, 23, 24, -1, 61, 62, 60, 63, 64, 65, 66}},
+    };
+    const char* parts[] = {"Mobile",     "Phone",       "Email", "Fax",       "VideoCall",
+                           "WebAddress", "VOIPAddress", nullptr, "Extension", "Street",
+                           "PoBox",      "PostalCode",  "City",  "State",     "Country"};
+    open(CContactItem());
+
+    const auto nameAt = [](const QGridLayout* grid, int row, int column) {
+        const QLayoutItem* cell = grid->itemAtPosition(row, column);
+        return cell && cell->widget() ? cell->widget()->objectName() : QString();
+    };
+    for (const Tab& tab : tabs) {
+        const QString prefix = QString::fromLatin1(tab.prefix);
+        const auto* page = editor->findChild<QWidget*>(prefix + u"Tab"_qs);
+        ASSERT_NE(page, nullptr) << tab.prefix;
+        EXPECT_EQ(page->layout()->objectName(), QString::fromLatin1(tab.layout));
+        const auto* grid = page->findChild<QGridLayout*>(QString::fromLatin1(tab.grid));
+        ASSERT_NE(grid, nullptr) << tab.grid;
+        EXPECT_EQ(nameAt(grid, 7, 0), QString::fromLatin1(tab.emptyLabel));
+        for (int row = 0; row < 15; ++row) {
+            if (!parts[row])
+                continue;
+            const QString part = prefix + QString::fromLatin1(parts[row]);
+            const int colon = tab.colons[std::size_t(row)];
+            const QString colonName =
+                colon == 0 ? u"colonLabel"_qs : u"colonLabel_%1"_qs.arg(colon);
+            EXPECT_EQ(nameAt(grid, row, 0), part + u"Label"_qs);
+            EXPECT_EQ(nameAt(grid, row, 1), colonName) << part.toStdString();
+            EXPECT_EQ(nameAt(grid, row, 3), part + u"Edit"_qs);
+        }
+    }
 }
 
 TEST_F(EditorTest, ShowsThePagesOfAFullContact)
