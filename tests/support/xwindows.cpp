@@ -181,6 +181,36 @@ QImage grabScreen()
     return QImage(file);
 }
 
+namespace {
+
+bool hasSeveralColours(const QImage& picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb first = pixels.pixel(0, 0);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        if (std::any_of(line, line + pixels.width(), [&](QRgb pixel) { return pixel != first; }))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool waitUntilPainted(const QString& window, std::chrono::milliseconds deadline)
+{
+    QImage before;
+    return waitUntil(
+        [&] {
+            const QRect place = windowGeometry(window);
+            const QImage shown = place.isEmpty() ? QImage() : grabScreen().copy(place);
+            const bool settled = !shown.isNull() && shown == before && hasSeveralColours(shown);
+            before = shown;
+            return settled;
+        },
+        deadline);
+}
+
 void saveScreen(const QString& name)
 {
     const QString folder = qEnvironmentVariable("KAVREL_SCREENSHOTS");

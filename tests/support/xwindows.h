@@ -60,6 +60,11 @@ QRect windowGeometry(const QString& window);
 /// What the test's screen shows now; a null image when it could not be grabbed.
 QImage grabScreen();
 
+/// Waits until the window shows its picture: its part of the screen has more than one colour and
+/// stays the same from one grab to the next. Whether it did within the deadline.
+[[nodiscard]] bool waitUntilPainted(const QString& window,
+                                    std::chrono::milliseconds deadline = kPatience);
+
 /// With KAVREL_SCREENSHOTS naming a folder, saves the whole screen there as `name`.png.
 void saveScreen(const QString& name);
 

@@ -245,7 +245,9 @@ TEST_F(PhonePanes, TheSettingsMenuRenamesTheSelectedPhone)
     ASSERT_FALSE(launch().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
     ASSERT_TRUE(click(kSettingsMenu));
-    QThread::msleep(500);
+    const QString menu = support::waitForMenuOf(m_window);
+    ASSERT_FALSE(menu.isEmpty()) << "the Settings menu did not open";
+    EXPECT_TRUE(support::waitUntilPainted(menu));
     support::saveScreen(u"harvane-settings-menu"_qs);
     ASSERT_TRUE(support::pressKeys(m_window, {u"r"_qs}));
     QThread::msleep(500);
@@ -262,12 +264,14 @@ TEST_F(PhonePanes, ReinstallingSupportFromTheHelpMenuEndsInItsMessage)
     ASSERT_FALSE(launch().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
     ASSERT_TRUE(click(kHelpMenu));
-    QThread::msleep(500);
+    const QString menu = support::waitForMenuOf(m_window);
+    ASSERT_FALSE(menu.isEmpty()) << "the Help menu did not open";
+    EXPECT_TRUE(support::waitUntilPainted(menu));
     support::saveScreen(u"harvane-help-menu"_qs);
     ASSERT_TRUE(support::pressKeys(m_window, {u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Return"_qs}));
     const QString message = support::waitForAnotherWindow(kTitle, {m_window});
     ASSERT_FALSE(message.isEmpty());
-    QThread::msleep(500);
+    EXPECT_TRUE(support::waitUntilPainted(message));
     support::saveScreen(u"harvane-support-message"_qs);
     ASSERT_TRUE(support::pressKeys(message, {u"Return"_qs}));
     EXPECT_TRUE(support::waitUntilGone(message));
