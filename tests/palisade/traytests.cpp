@@ -45,6 +45,9 @@ TEST_F(WithTray, WiresTheSearchHostAndThePreferences)
                 ElementsAre("Preferences pages 1201-1202", "Preferences pages 1101-1102",
                             "Preferences pages complete", "Preferences show 7"));
     EXPECT_THAT(noted("settings"), ElementsAre("Tasks settings"));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(workspace.window(), "onSettings"));
+    EXPECT_EQ(noted("Preferences").last(), "Preferences show 0");
 }
 
 TEST_F(WithTray, OutlivesTheWindowAndBringsItBack)

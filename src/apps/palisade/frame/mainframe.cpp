@@ -196,6 +196,11 @@ void CMainFrame::onShowPreferences(QUuid viewID, qint32 pageId)
         provider->showPage(viewID, pageId);
 }
 
+void CMainFrame::onSettings()
+{
+    onShowPreferences(m_currentViewId, 0);
+}
+
 void CMainFrame::paintEvent(QPaintEvent* /*event*/)
 {
     QStylePainter painter(this);

@@ -59,6 +59,10 @@ public slots:
     void onViewActivated(QUuid viewID, qint32 status);
     void onSwitchMode(qint32 mode);
 
+protected slots:
+    /// The preferences of the current view, at their first page.
+    void onSettings();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

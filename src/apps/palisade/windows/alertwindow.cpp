@@ -75,7 +75,7 @@ void CAlertWindow::buildForm(const QString& message)
     content->addLayout(texts);
 
     auto* closeButton = named("closeButton", new QPushButton(corbane::buttonText("Close")));
-    connect(closeButton, &QPushButton::clicked, this, &CAlertWindow::finish);
+    connect(closeButton, &QPushButton::clicked, this, &CAlertWindow::on_closeButton_clicked);
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(kSpacing);
@@ -91,7 +91,7 @@ int CAlertWindow::start()
     if (seconds > 0)
         onTimer();
     else
-        finish();
+        on_closeButton_clicked();
 
     if (m_remainingSeconds > 0) {
         m_timer.start();
@@ -105,10 +105,10 @@ void CAlertWindow::onTimer()
     --m_remainingSeconds;
     m_timeoutDisplay->setText(QTime(0, 0).addSecs(m_remainingSeconds).toString(u"HH:mm:ss"));
     if (m_remainingSeconds <= 0)
-        finish();
+        on_closeButton_clicked();
 }
 
-void CAlertWindow::finish()
+void CAlertWindow::on_closeButton_clicked()
 {
     m_timer.stop();
     hide();

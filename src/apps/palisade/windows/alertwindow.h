@@ -23,7 +23,8 @@ signals:
 private:
     void buildForm(const QString& message);
     void onTimer();
-    void finish();
+    /// Also what the expiry does.
+    void on_closeButton_clicked();
 
     int m_remainingSeconds;
     QLabel* m_timeoutDisplay = nullptr;
