@@ -20,7 +20,7 @@ QList<CCalendarItem> entries(int count)
         CCalendarItem item;
         item.setType(i % 7 == 0 ? CCalendarItem::Memo : CCalendarItem::Meeting);
         item.setSubject(QStringLiteral("Entry %1").arg(i));
-        item.setItemId(i + 1);
+        item.setItemNumber(i + 1);
         const uchar uid[] = {uchar(i), uchar(i >> 8)};
         item.setUid(2, uid);
         const bool repeating = i % 5 == 0;

@@ -56,7 +56,7 @@ struct Page
         view.resize(900, 640);
         view.show();
         view.doActivated(GraphicViews(view.viewType()));
-        view.setLayoutModel(&layout);
+        view.setModel(&layout);
         settle(view);
     }
 

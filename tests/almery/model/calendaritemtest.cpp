@@ -16,7 +16,7 @@ using namespace almerytest;
 struct Record
 {
     phone::CA_CALENDAR_ENTRY record;
-    ~Record() { CCalendarItem::releaseRecord(&record); }
+    ~Record() { CCalendarItem::freeStruct(&record); }
 };
 
 QString fieldText(const phone::CA_CALENDAR_ENTRY& record, std::uint32_t subType)
@@ -81,7 +81,7 @@ TEST_F(CalendarItemTest, EachTypeKeepsItsTimesThroughTheRecordAcrossADaylightCha
             EXPECT_EQ(read.startDateTime(), at(2010, 3, 10, 10)) << zone << " type " << c.type;
             EXPECT_EQ(read.endDateTime(), at(2010, 3, 30, 11)) << zone << " type " << c.type;
             EXPECT_EQ(read.alarmDateTime(), at(2010, 3, 10, 9, 45));
-            EXPECT_EQ(read.itemId(), 7);
+            EXPECT_EQ(read.itemNumber(), 7);
             EXPECT_EQ(read.subject(), u"Subject");
         }
     }
@@ -207,7 +207,7 @@ TEST_F(CalendarItemTest, MoreExceptionDatesThanTheRecordHoldsAreRefused)
         item.addExceptionDate(at(2000, 1, 2).addDays(day));
     phone::CA_CALENDAR_ENTRY record;
     EXPECT_FALSE(item.toStruct(&record));
-    CCalendarItem::releaseRecord(&record);
+    CCalendarItem::freeStruct(&record);
     EXPECT_EQ(record.fields, nullptr);
     item.exceptionDates().removeLast();
     Record fits;
@@ -225,12 +225,12 @@ TEST_F(CalendarItemTest, ComparisonNeedsAUid)
     CCalendarItem c = a;
     c.setUid(2, uid);
     b.setUid(2, uid);
-    b.setStatus(0x80100015);
+    b.setWriteError(0x80100015);
     b.setOccurrenceDateTime(at(2010, 5, 4));
     EXPECT_TRUE(b == c);
     EXPECT_EQ(c.uid().toHexString(), "01ab");
     const CCalendarItem copy = b;
-    EXPECT_EQ(copy.status(), 0x80100015u);
+    EXPECT_EQ(copy.writeError(), 0x80100015u);
     c.setSubject(u"Other"_qs);
     EXPECT_FALSE(b == c);
 }
@@ -248,23 +248,23 @@ TEST_F(CalendarItemTest, ImportRowsAndExportLines)
                               u""_qs,
                               u"Line\nbreak"_qs,
                               u"Tab\there"_qs};
-    ASSERT_TRUE(item.fromCsvValues(columns));
+    ASSERT_TRUE(item.fromCsvColumns(columns));
     EXPECT_EQ(item.startDateTime(), at(1999, 12, 31, 19, 5));
     EXPECT_EQ(item.alarmState(), CCalendarItem::AlarmNotSet);
     EXPECT_EQ(item.type(), CCalendarItem::Meeting);
-    EXPECT_EQ(item.toCsvRow(),
+    EXPECT_EQ(item.toCsvLine(),
               u"\"Talk, \"\"quoted\"\"\",\"31/12/1999\",\"19:05:00\",\"31/12/1999\",\"20:00:00\","
               "\"False\",\"\",\"\",\"Line\nbreak\",\"Tab\there\""_qs);
-    EXPECT_EQ(item.toTextRow(),
+    EXPECT_EQ(item.toTxtLine(),
               u"\"Talk, \"\"quoted\"\"\"\t31/12/1999\t19:05:00\t31/12/1999\t20:00:00\tFalse\t\t\t"
               "\"Line\nbreak\"\t\"Tab\there\""_qs);
 
     QMap<QString, QString> fields{{u"Subject"_qs, u"A"_qs},
                                   {u"Reminder on/off"_qs, u"True"_qs},
                                   {u"Reminder Date"_qs, u"1/2/2010"_qs}};
-    EXPECT_FALSE(item.fromTextMap(fields));
+    EXPECT_FALSE(item.fromCsvFields(fields));
     fields.insert(u"Start Date"_qs, u"1/2/2010"_qs);
-    EXPECT_TRUE(item.fromTextMap(fields));
+    EXPECT_TRUE(item.fromCsvFields(fields));
     EXPECT_EQ(item.alarmState(), CCalendarItem::AlarmWithTone);
 }
 

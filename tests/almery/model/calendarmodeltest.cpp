@@ -19,7 +19,7 @@ CCalendarItem stored(int number, int type, const QDateTime& start, const QDateTi
                      const QString& subject = u"Subject"_qs)
 {
     CCalendarItem item = entry(type, start, end, subject);
-    item.setItemId(number);
+    item.setItemNumber(number);
     const uchar uid[] = {uchar(number), 0xAB};
     item.setUid(2, uid);
     return item;
@@ -184,7 +184,7 @@ TEST_F(CalendarModelTest, ViewActionsReachTheModelsSignals)
     model.activateGraphicItem(CCalendarModel::toGraphicItem(one));
     ASSERT_EQ(activated.size(), 1);
     EXPECT_EQ(activated[0][0].value<CCalendarItem>().subject(), u"one");
-    EXPECT_EQ(model.findItem(CDefaultCalendarItem()).itemId(), 0);
+    EXPECT_EQ(model.findItem(CDefaultCalendarItem()).itemNumber(), 0);
 
     CDefaultCalendarItem occurrence = CCalendarModel::toGraphicItem(one);
     occurrence.setRecurring(true);

@@ -99,12 +99,12 @@ TEST(DateQuery, TheGraphicRecordCarriesTheEntry)
     const uchar uid[] = {0x01, 0xAB};
     memo.setUid(2, uid);
     const CDefaultCalendarItem record = CCalendarModel::toGraphicItem(memo);
-    EXPECT_EQ(record.displayKind(), CDefaultCalendarItem::MemoKind);
+    EXPECT_EQ(record.category(), CDefaultCalendarItem::MemoCategory);
     EXPECT_TRUE(record.isAllDay());
     EXPECT_TRUE(record.hasAlarm());
     EXPECT_FALSE(record.isRecurring());
     EXPECT_EQ(record.key(), u"01ab");
-    EXPECT_EQ(record.summaryText(), u"00:00 Memo Subject "_qs);
+    EXPECT_EQ(record.shortText(), u"00:00 Memo Subject "_qs);
     EXPECT_FALSE(record.displayDateTime().isValid());
 }
 

@@ -157,7 +157,7 @@ TEST_F(PhoneOperations, AReadGivesTheFourKnownTypesWithProgress)
     EXPECT_TRUE(report.capability->contains(u"calendar_item_types"));
     for (const CCalendarItem& item : report.entries) {
         EXPECT_TRUE(item.uid().isValid());
-        EXPECT_NE(item.itemId(), 0);
+        EXPECT_NE(item.itemNumber(), 0);
     }
     const auto memo = std::ranges::find(report.entries, u"Memo"_qs, &CCalendarItem::subject);
     EXPECT_EQ(memo->startDateTime(), at(2010, 5, 4, 0));
@@ -213,7 +213,7 @@ TEST_F(PhoneOperations, AWriteThatThePhoneRefusesInPartReturnsOnlyTheRefusedEntr
     EXPECT_TRUE(report.updates);
     ASSERT_EQ(report.failed.size(), 1);
     EXPECT_EQ(report.failed[0].subject(), u"two");
-    EXPECT_EQ(report.failed[0].status(), 0x80100015u);
+    EXPECT_EQ(report.failed[0].writeError(), 0x80100015u);
 
     const ReadReport stored = read();
     EXPECT_EQ(subjectsOf(stored.entries), (QStringList{u"one"_qs, u"three"_qs}));
@@ -227,7 +227,7 @@ TEST_F(PhoneOperations, AnEntryThatThePhoneCannotTakeComesBackWithTheCode)
     EXPECT_EQ(report.status, 0u);
     ASSERT_EQ(report.failed.size(), 1);
     EXPECT_EQ(report.failed[0].subject(), u"one");
-    EXPECT_EQ(report.failed[0].status(), 0x80100015u);
+    EXPECT_EQ(report.failed[0].writeError(), 0x80100015u);
     EXPECT_EQ(subjectsOf(read().entries), QStringList{u"two"_qs});
 }
 

@@ -62,7 +62,7 @@ protected:
 
     QPointF rowPoint(int row, qreal x) const
     {
-        const CCellItem* cell = view->mainGrid()->itemAt(0, row);
+        const CCellItem* cell = view->mainGrid()->cellAt(0, row);
         return cell->mapToScene(QPointF(x, cell->rect().height() / 2));
     }
 

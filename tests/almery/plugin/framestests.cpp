@@ -17,7 +17,7 @@ constexpr std::uint32_t kWeekdayBits = 0x7F0000;
 class Frame : public testing::Test
 {
 protected:
-    void build(int type, CCalendarItemFrame::ItemFields fields, bool limited = false)
+    void build(int type, CCalendarItemFrame::Fields fields, bool limited = false)
     {
         entry.setType(type);
         frame.setupFrame(fields, &entry, "frame-test", limited);
@@ -45,7 +45,7 @@ TEST_F(Frame, MovesTheEndAndTheAlarmWithTheStart)
     entry.setEndDateTime(at(5, 11, 9));
     entry.setAlarm(CCalendarItem::AlarmWithTone, at(5, 10, 9, 45));
     build(CCalendarItem::Meeting,
-          CCalendarItemFrame::ItemFields::fromInt(CCalendarItemFrame::MeetingFields));
+          CCalendarItemFrame::Fields::fromInt(CCalendarItemFrame::MeetingFields));
 
     field<CDateEditPopup>("startDate")->setDate(QDate(2010, 5, 12));
     EXPECT_EQ(entry.startDateTime(), at(5, 12, 10));
@@ -59,7 +59,7 @@ TEST_F(Frame, KeepsTheEndTimeOfAOneDayEntry)
     entry.setEndDateTime(at(5, 10, 11, 30));
     entry.setAlarm(CCalendarItem::AlarmNotSet, {});
     build(CCalendarItem::Meeting,
-          CCalendarItemFrame::ItemFields::fromInt(CCalendarItemFrame::MeetingFields));
+          CCalendarItemFrame::Fields::fromInt(CCalendarItemFrame::MeetingFields));
     EXPECT_FALSE(field<QWidget>("alarmDate")->isVisibleTo(&frame));
 
     field<CDateEditPopup>("startDate")->setDate(QDate(2010, 5, 12));
@@ -78,7 +78,7 @@ TEST_F(Frame, RepeatsWeeklyOnTheStartsWeekday)
     entry.setAlarm(CCalendarItem::AlarmNotSet, {});
     entry.addExceptionDate(at(5, 27, 10));
     build(CCalendarItem::Meeting,
-          CCalendarItemFrame::ItemFields::fromInt(CCalendarItemFrame::MeetingFields));
+          CCalendarItemFrame::Fields::fromInt(CCalendarItemFrame::MeetingFields));
     EXPECT_FALSE(field<QWidget>("comboBoxRecurrenceIndefinite")->isVisibleTo(&frame));
 
     field<QComboBox>("comboBoxRecurrenceState")->setCurrentIndex(2);
@@ -100,7 +100,7 @@ TEST_F(Frame, KeepsALongDailyIntervalOutOfTheWeekdayBits)
     entry.setEndDateTime(at(5, 20, 11));
     entry.setAlarm(CCalendarItem::AlarmNotSet, {});
     build(CCalendarItem::Meeting,
-          CCalendarItemFrame::ItemFields::fromInt(CCalendarItemFrame::MeetingFields));
+          CCalendarItemFrame::Fields::fromInt(CCalendarItemFrame::MeetingFields));
     field<QComboBox>("comboBoxRecurrenceState")->setCurrentIndex(1);
     auto* interval = field<QComboBox>("comboBoxRecurrenceInterval");
     interval->setCurrentIndex(interval->findData(300));
@@ -115,7 +115,7 @@ TEST_F(Frame, OffersLessOnALimitedPhone)
     entry.setEndDateTime(at(5, 20, 11));
     entry.setAlarm(CCalendarItem::AlarmSilent, at(5, 20, 9));
     build(CCalendarItem::Meeting,
-          CCalendarItemFrame::ItemFields::fromInt(CCalendarItemFrame::MeetingFields), true);
+          CCalendarItemFrame::Fields::fromInt(CCalendarItemFrame::MeetingFields), true);
     EXPECT_FALSE(field<QWidget>("comboBoxRecurrenceInterval"));
     auto* alarm = field<QComboBox>("comboBoxAlarmState");
     ASSERT_EQ(alarm->count(), 2);
@@ -130,7 +130,7 @@ TEST_F(Frame, FollowsTheMonthOfBirth)
     entry.setDescription("1975");
     entry.setAlarm(CCalendarItem::AlarmNotSet, {});
     build(CCalendarItem::Birthday,
-          CCalendarItemFrame::ItemFields::fromInt(CCalendarItemFrame::BirthdayFields));
+          CCalendarItemFrame::Fields::fromInt(CCalendarItemFrame::BirthdayFields));
 
     auto* month = field<QComboBox>("m_pComboBoxMonthOfBirth");
     auto* day = field<QComboBox>("m_pComboBoxDayOfBirth");
@@ -153,7 +153,7 @@ TEST_F(Frame, CutsTheDescriptionAtThePhonesLength)
     entry.setEndDateTime(at(5, 20, 11));
     entry.setAlarm(CCalendarItem::AlarmNotSet, {});
     build(CCalendarItem::Meeting,
-          CCalendarItemFrame::ItemFields::fromInt(CCalendarItemFrame::MeetingFields));
+          CCalendarItemFrame::Fields::fromInt(CCalendarItemFrame::MeetingFields));
     auto* description = field<CTextEdit>("textEditDescription");
     description->setPlainText("ab\ncdefgh");
     EXPECT_EQ(description->toPlainText(), "ab\ncd");

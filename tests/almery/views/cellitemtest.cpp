@@ -1,6 +1,6 @@
 #include "almery/views/viewfixture.h"
 
-#include "almery/views/cellitemgrid.h"
+#include "almery/views/cellgrid.h"
 
 namespace {
 
@@ -63,24 +63,24 @@ TEST(CellItem, DestructionTakesItsBoxesOutOfTheList)
 
 TEST(CellGrid, HoldsCellsByIndexWithoutOwningThem)
 {
-    CCellItemGrid grid(6, 7);
+    CCellGrid grid(6, 7);
     EXPECT_EQ(grid.itemCount(), 0);
     CCellItem a(QRectF(), nullptr);
     CCellItem b(QRectF(), nullptr);
     grid.setItem(2, 1, &a);
-    EXPECT_EQ(grid.itemAt(2, 1), &a);
+    EXPECT_EQ(grid.cellAt(2, 1), &a);
     EXPECT_EQ(grid.cellIndex(2, 1), 9);
     int column = 0;
     int row = 0;
-    EXPECT_TRUE(grid.findItem(&a, column, row));
+    EXPECT_TRUE(grid.findCell(&a, column, row));
     EXPECT_EQ(QPoint(column, row), QPoint(2, 1));
     grid.setItem(2, 1, &b);
     EXPECT_EQ(grid.itemCount(), 1);
     EXPECT_FALSE(grid.containsItem(&a));
-    EXPECT_FALSE(grid.findItem(&a, column, row));
+    EXPECT_FALSE(grid.findCell(&a, column, row));
     EXPECT_EQ(QPoint(column, row), QPoint(-1, -1));
     grid.setItem(7, 0, &b);
-    EXPECT_EQ(grid.itemAt(0, 1), &b);
+    EXPECT_EQ(grid.cellAt(0, 1), &b);
     EXPECT_EQ(grid.itemCount(), 2);
 }
 

@@ -20,8 +20,8 @@ constexpr int kCellMargin = 4;
 class DayPage : public ViewFixture<CDayView, CDayModel>
 {
 protected:
-    int cellWidth() const { return int(view->mainGrid()->itemAt(0, 0)->rect().width()); }
-    int cellHeight() const { return int(view->mainGrid()->itemAt(0, 0)->rect().height()); }
+    int cellWidth() const { return int(view->mainGrid()->cellAt(0, 0)->rect().width()); }
+    int cellHeight() const { return int(view->mainGrid()->cellAt(0, 0)->rect().height()); }
 };
 
 TEST_F(DayPage, OverlappingEntriesStandSideBySideAtHalfWidth)
@@ -153,14 +153,14 @@ TEST_F(DayPage, ScrollingStepsByDaysAndAnnounces)
     view->doScrollView(true);
     ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
     EXPECT_EQ(announced, QList<QDateTime>{at(2011, 3, 12, 0)});
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 12, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 12, 0));
 }
 
 TEST_F(DayPage, ReturnOnSelectedCellsAsksForAnEntryOverThem)
 {
     show({}, QDate(2011, 3, 9));
     for (int row : {18, 19, 20})
-        view->mainGrid()->itemAt(0, row)->setSelected(true);
+        view->mainGrid()->cellAt(0, row)->setSelected(true);
     QList<std::pair<QDateTime, QDateTime>> asked;
     QObject::connect(view.get(), &CGenericView::Sig_newEventForDates,
                      [&](QDateTime from, QDateTime to) {
@@ -224,8 +224,8 @@ TEST_F(DayPage, RightToLeftPutsTheHoursOnTheRight)
     show({entry(CCalendarItem::Meeting, at(2011, 3, 9, 9), at(2011, 3, 9, 11), u"Long"_qs),
           entry(CCalendarItem::Meeting, at(2011, 3, 9, 10), at(2011, 3, 9, 10, 30), u"Short"_qs)},
          QDate(2011, 3, 9));
-    const CCellItem* hour = view->rowHeaderGrid()->itemAt(0, 18);
-    const CCellItem* cell = view->mainGrid()->itemAt(0, 18);
+    const CCellItem* hour = view->rowHeaderGrid()->cellAt(0, 18);
+    const CCellItem* cell = view->mainGrid()->cellAt(0, 18);
     EXPECT_GT(hour->scenePos().x(), cell->scenePos().x());
     ASSERT_EQ(boxes().size(), 2);
     // Side by side, the first slot is the rightmost, and both stay inside the cell.

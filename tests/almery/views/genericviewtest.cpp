@@ -82,7 +82,7 @@ TEST(ViewBase, ClearingTheScenesEmptiesTheGridsWithoutSelectionSignals)
     view.buildCellGrid(6, 7, 0);
     view.buildAllDayRow(7);
     view.layOut();
-    view.mainGrid()->itemAt(2, 3)->setSelected(true);
+    view.mainGrid()->cellAt(2, 3)->setSelected(true);
     QSignalSpy selection(&view, &CGenericView::Sig_graphicSelectionChanged);
     view.clearScenes();
     EXPECT_EQ(selection.count(), 0);
@@ -98,10 +98,10 @@ TEST(ViewBase, RightToLeftMirrorsTheColumns)
     view.buildCellGrid(2, 7, 0);
     view.buildRowHeader(40, 2, {}, 4);
     view.layOut();
-    const CCellItem* first = view.mainGrid()->itemAt(0, 0);
-    const CCellItem* last = view.mainGrid()->itemAt(6, 0);
+    const CCellItem* first = view.mainGrid()->cellAt(0, 0);
+    const CCellItem* last = view.mainGrid()->cellAt(6, 0);
     EXPECT_GT(first->pos().x(), last->pos().x());
-    EXPECT_GT(view.rowHeaderGrid()->itemAt(0, 0)->pos().x(), first->pos().x());
+    EXPECT_GT(view.rowHeaderGrid()->cellAt(0, 0)->pos().x(), first->pos().x());
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
@@ -113,12 +113,12 @@ TEST(ViewBase, HeaderCellsTakeTheDatesOfAOneRowGrid)
     for (int c = 0; c < 3; ++c)
         dates.setDate(c, 0, QDate(2011, 3, 7 + c));
     view.buildColumnHeader(20, 3, {u"Mon"_qs, u"Tue"_qs}, 5, dates);
-    EXPECT_EQ(view.headerGrid()->itemAt(2, 0)->dateTime(), at(2011, 3, 9, 0));
-    EXPECT_EQ(view.headerGrid()->itemAt(0, 0)->text(), u"Mon"_qs);
-    EXPECT_EQ(view.headerGrid()->itemAt(2, 0)->text(), u"3"_qs);
+    EXPECT_EQ(view.headerGrid()->cellAt(2, 0)->getDateTime(), at(2011, 3, 9, 0));
+    EXPECT_EQ(view.headerGrid()->cellAt(0, 0)->text(), u"Mon"_qs);
+    EXPECT_EQ(view.headerGrid()->cellAt(2, 0)->text(), u"3"_qs);
 
     view.buildColumnHeader(20, 3, {}, 5, CDateGrid(6, 7));
-    EXPECT_TRUE(view.headerGrid()->itemAt(1, 0)->dateTime().isNull());
+    EXPECT_TRUE(view.headerGrid()->cellAt(1, 0)->getDateTime().isNull());
 }
 
 TEST(ViewBase, PopulationsAskedForDuringACollectionRunOnceAfterIt)
@@ -132,7 +132,7 @@ TEST(ViewBase, PopulationsAskedForDuringACollectionRunOnceAfterIt)
     model.takeReadEntries(new QList<CCalendarItem>(many));
     CDayModel layout(&model);
     ProbeView view;
-    view.setLayoutModel(&layout);
+    view.setModel(&layout);
     ASSERT_TRUE(view.isBusy());
     for (int i = 0; i < 5; ++i)
         view.populateView();

@@ -36,7 +36,7 @@ protected:
         view->doActivated(mainView);
         model.takeReadEntries(new QList<CCalendarItem>{
             entry(CCalendarItem::Meeting, at(2011, 3, 15, 9), at(2011, 3, 15, 10))});
-        view->setLayoutModel(&layout);
+        view->setModel(&layout);
         goTo(date);
     }
 
@@ -57,7 +57,7 @@ TEST_F(MiniMonth, AClickWithTheWeekViewActiveSelectsTheWeekAndAnnouncesItsRow)
     showMonth(QDate(2011, 3, 9), WeekView);
     QSignalSpy weeks(view.get(), &CMiniMonthView::Sig_weekChanged);
     QSignalSpy populated(view.get(), &CMiniMonthView::Sig_autoPopulated);
-    click(view->mainGrid()->itemAt(3, 2));
+    click(view->mainGrid()->cellAt(3, 2));
     ASSERT_TRUE(support::waitUntil([&] { return weeks.count() == 1; }));
     EXPECT_EQ(weeks[0][0].toInt(), 2);
     EXPECT_EQ(selectedCount(), 7);
@@ -69,8 +69,8 @@ TEST_F(MiniMonth, ADayOfTheNextMonthIsAnnouncedWithoutHighlight)
 {
     showMonth(QDate(2011, 3, 9), DayView);
     QSignalSpy days(view.get(), &CMiniMonthView::Sig_dayChanged);
-    CCellItem* april = view->mainGrid()->itemAt(4, 4);
-    ASSERT_EQ(april->dateTime(), at(2011, 4, 1, 0));
+    CCellItem* april = view->mainGrid()->cellAt(4, 4);
+    ASSERT_EQ(april->getDateTime(), at(2011, 4, 1, 0));
     click(april);
     ASSERT_TRUE(support::waitUntil([&] { return days.count() == 1; }));
     EXPECT_EQ(days[0][0].toDate(), QDate(2011, 4, 1));
@@ -80,7 +80,7 @@ TEST_F(MiniMonth, ADoubleClickRunsNoSingleClickAction)
 {
     showMonth(QDate(2011, 3, 9), DayView);
     QSignalSpy days(view.get(), &CMiniMonthView::Sig_dayChanged);
-    const CCellItem* cell = view->mainGrid()->itemAt(1, 2);
+    const CCellItem* cell = view->mainGrid()->cellAt(1, 2);
     click(cell);
     click(cell);
     QTest::qWait(QApplication::doubleClickInterval() + 100);
@@ -93,7 +93,7 @@ TEST_F(MiniMonth, ArrowsStepByDaysOrByWeeksWhileTheWeekViewIsShown)
         showMonth(QDate(2011, 3, 9), mainView);
         QSignalSpy days(view.get(), &CMiniMonthView::Sig_dayChanged);
         view->mainScene()->clearSelection();
-        view->mainGrid()->itemAt(2, 1)->setSelected(true);
+        view->mainGrid()->cellAt(2, 1)->setSelected(true);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(view.get(), &press);
         return days.isEmpty() ? QDate() : days.last()[0].toDate();
@@ -107,8 +107,8 @@ TEST_F(MiniMonth, ArrowsStepByDaysOrByWeeksWhileTheWeekViewIsShown)
 TEST_F(MiniMonth, DaysWithEntriesAreMarked)
 {
     showMonth(QDate(2011, 3, 9), DayView);
-    const CCellItem* busy = view->mainGrid()->itemAt(1, 2);
-    ASSERT_EQ(busy->dateTime(), at(2011, 3, 15, 0));
+    const CCellItem* busy = view->mainGrid()->cellAt(1, 2);
+    ASSERT_EQ(busy->getDateTime(), at(2011, 3, 15, 0));
     support::screenshot(pane, u"almery-mini-month"_qs);
     const QImage picture = support::screenshot(*view, u"almery-mini-month-alone"_qs);
     // The corner triangle of a day with entries.
@@ -121,16 +121,16 @@ TEST_F(MiniMonth, DaysWithEntriesAreMarked)
 TEST_F(MiniMonth, TheSelectorShowsWeekNumbers)
 {
     view = std::make_unique<CMiniMonthView>(nullptr);
-    view->setSelectorMode(1);
-    view->setSelectorFlag(1);
+    view->setSelectorMode(true);
+    view->setShowWeekNumbers(true);
     view->resize(240, 170);
     view->show();
-    view->setLayoutModel(&layout);
+    view->setModel(&layout);
     view->doDateChanged(QDate(2011, 3, 9));
     ASSERT_TRUE(view->rowHeaderGrid());
-    EXPECT_EQ(view->rowHeaderGrid()->rows(), 6);
-    EXPECT_EQ(view->rowHeaderGrid()->itemAt(0, 0)->rect().width(), 15);
-    EXPECT_EQ(view->rowHeaderGrid()->itemAt(0, 1)->text(),
+    EXPECT_EQ(view->rowHeaderGrid()->rowCount(), 6);
+    EXPECT_EQ(view->rowHeaderGrid()->cellAt(0, 0)->rect().width(), 15);
+    EXPECT_EQ(view->rowHeaderGrid()->cellAt(0, 1)->text(),
               QString::number(CGraphicModel::weekNumber(QDate(2011, 3, 7))));
     support::screenshot(*view, u"almery-mini-month-selector"_qs);
 }

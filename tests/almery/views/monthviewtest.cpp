@@ -22,7 +22,7 @@ protected:
         for (const CEventItem* box : boxes(subject)) {
             int column = -1;
             int row = -1;
-            view->mainGrid()->findItem(static_cast<CCellItem*>(box->parentItem()), column, row);
+            view->mainGrid()->findCell(static_cast<CCellItem*>(box->parentItem()), column, row);
             found.append({column, row, box->widthFactor()});
         }
         std::sort(found.begin(), found.end());
@@ -47,15 +47,15 @@ TEST_F(MonthPage, AMemoFromFridayToTuesdayIsDrawnInTwoRows)
     show({memo}, QDate(2011, 3, 1), {700, 520});
     using Span = std::tuple<int, int, double>;
     EXPECT_EQ(spans(u"Memo"_qs), (QList<Span>{{0, 2, 2.0}, {4, 1, 3.0}}));
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 2, 28, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 2, 28, 0));
     support::screenshot(*view, u"almery-month-view"_qs);
 }
 
 TEST_F(MonthPage, ADayWithTooManyEntriesShowsTheMoreMarkerThatOpensTheDay)
 {
     show(busyDay() + QList<CCalendarItem>{memo}, QDate(2011, 3, 1), {700, 520});
-    CCellItem* busy = view->mainGrid()->itemAt(2, 3);
-    ASSERT_EQ(busy->dateTime(), at(2011, 3, 23, 0));
+    CCellItem* busy = view->mainGrid()->cellAt(2, 3);
+    ASSERT_EQ(busy->getDateTime(), at(2011, 3, 23, 0));
     EXPECT_EQ(busy->entryCount(), 10);
     EXPECT_TRUE(busy->hasHiddenEntries());
     support::screenshot(*view, u"almery-month-view-busy"_qs);
@@ -77,8 +77,8 @@ TEST_F(MonthPage, RightToLeftMirrorsTheWeeksAndTheirSpans)
     using Span = std::tuple<int, int, double>;
     // Each box starts in the cell of its last day in the row and reaches back over the others.
     EXPECT_EQ(spans(u"Memo"_qs), (QList<Span>{{1, 2, 2.0}, {6, 1, 3.0}}));
-    const CCellItem* monday = view->mainGrid()->itemAt(0, 0);
-    const CCellItem* sunday = view->mainGrid()->itemAt(6, 0);
+    const CCellItem* monday = view->mainGrid()->cellAt(0, 0);
+    const CCellItem* sunday = view->mainGrid()->cellAt(6, 0);
     EXPECT_GT(monday->scenePos().x(), sunday->scenePos().x());
     support::screenshot(*view, u"almery-month-view-right-to-left"_qs);
 }
@@ -111,7 +111,7 @@ TEST_F(MonthPage, TurningTheMonthShowsItsWeeksAndTitle)
     show({memo}, QDate(2011, 3, 1), {700, 520});
     QSignalSpy titles(view.get(), &CGenericView::Sig_setTitleText);
     goTo(QDate(2011, 4, 12));
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 28, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_TRUE(titles.last()[0].toString().contains(u"2011"_qs));
     EXPECT_TRUE(boxes(u"Memo"_qs).isEmpty());
@@ -138,7 +138,7 @@ protected:
         for (CCellItem* cell : view->selectedCells()) {
             int column = -1;
             int row = -1;
-            if (view->mainGrid()->findItem(cell, column, row))
+            if (view->mainGrid()->findCell(cell, column, row))
                 positions.append({column, row});
         }
         return positions;
@@ -163,7 +163,7 @@ TEST_F(MonthKeys, ArrowsMoveWrapAndScrollAtTheEdges)
     };
     for (const Case& c : cases) {
         view->clearSelections();
-        view->mainGrid()->itemAt(c.from.x(), c.from.y())->setSelected(true);
+        view->mainGrid()->cellAt(c.from.x(), c.from.y())->setSelected(true);
         QList<bool> scrolled;
         const auto connection = QObject::connect(view.get(), &CGenericView::Sig_ScrollView,
                                                  [&](bool up) { scrolled.append(up); });
@@ -178,10 +178,10 @@ TEST_F(MonthKeys, ARightClickOnACellAsksForTheMenuOverTheSelection)
 {
     show({}, QDate(2011, 3, 1), {700, 520});
     view->clearSelections();
-    view->mainGrid()->itemAt(1, 1)->setSelected(true);
-    view->mainGrid()->itemAt(3, 1)->setSelected(true);
+    view->mainGrid()->cellAt(1, 1)->setSelected(true);
+    view->mainGrid()->cellAt(3, 1)->setSelected(true);
     QSignalSpy menus(view.get(), &CGenericView::Sig_requestContextMenu);
-    const CCellItem* cell = view->mainGrid()->itemAt(2, 1);
+    const CCellItem* cell = view->mainGrid()->cellAt(2, 1);
     const QPoint point = view->mainPane()->mapFromScene(cell->mapToScene(cell->rect().center()));
     QCursor::setPos(view->mainPane()->viewport()->mapToGlobal(point));
     QTest::mouseClick(view->mainPane()->viewport(), Qt::RightButton, {}, point);
@@ -208,7 +208,7 @@ TEST_F(MonthPage, WithoutTheWorkspaceStyleThereAreNoIconsButEverythingElse)
     weekly.setSubject(u"Weekly"_qs);
     show(busyDay() + QList<CCalendarItem>{memo, weekly}, QDate(2011, 3, 1), {700, 520});
     EXPECT_EQ(boxes(u"Weekly"_qs).size(), 6);
-    EXPECT_TRUE(view->mainGrid()->itemAt(2, 3)->hasHiddenEntries());
+    EXPECT_TRUE(view->mainGrid()->cellAt(2, 3)->hasHiddenEntries());
     const QImage picture = support::screenshot(*view, u"almery-month-view-plain-style"_qs);
     EXPECT_FALSE(picture.isNull());
 }

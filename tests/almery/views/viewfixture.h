@@ -5,8 +5,8 @@
 #include "almery/model/calendarmodel.h"
 #include "almery/model/layout/graphicmodel.h"
 #include "almery/model/recurrence.h"
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/genericview.h"
 #include "styleapi/corvix.h"
@@ -58,7 +58,7 @@ inline int startRow(const CGenericView& view, const CEventItem* item)
     auto* cell = dynamic_cast<CCellItem*>(item->parentItem());
     int column = -1;
     int row = -1;
-    if (!cell || !view.mainGrid()->findItem(cell, column, row))
+    if (!cell || !view.mainGrid()->findCell(cell, column, row))
         return -1;
     return row;
 }
@@ -95,7 +95,7 @@ protected:
         view->resize(size);
         view->show();
         view->doActivated(GraphicViews(view->viewType()));
-        view->setLayoutModel(&layout);
+        view->setModel(&layout);
         goTo(date);
     }
 

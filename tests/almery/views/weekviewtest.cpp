@@ -33,7 +33,7 @@ protected:
         for (const CEventItem* box : entryItems(view->mainScene(), subject)) {
             int column = -1;
             int row = -1;
-            view->mainGrid()->findItem(static_cast<CCellItem*>(box->parentItem()), column, row);
+            view->mainGrid()->findCell(static_cast<CCellItem*>(box->parentItem()), column, row);
             found.append({column, row, box->heightFactor()});
         }
         std::sort(found.begin(), found.end());
@@ -46,7 +46,7 @@ protected:
         for (const CEventItem* box : entryItems(view->allDayScene(), subject)) {
             int column = -1;
             int row = -1;
-            view->allDayGrid()->findItem(static_cast<CCellItem*>(box->parentItem()), column, row);
+            view->allDayGrid()->findCell(static_cast<CCellItem*>(box->parentItem()), column, row);
             found.append({column, box->widthFactor()});
         }
         std::sort(found.begin(), found.end());
@@ -66,7 +66,7 @@ TEST_F(WeekPage, TimedEntriesArePlacedByTheDayViewsRule)
               entry(CCalendarItem::Meeting, at(2011, 3, 10, 9, 29, 45), at(2011, 3, 10, 10),
                     u"Edge"_qs)},
              QDate(2011, 3, 9));
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 7, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 7, 0));
 
     QList<Placed> nights;
     for (int column = 0; column < 7; ++column) {
@@ -158,7 +158,7 @@ TEST_F(WeekPage, AllDayEntriesAreSpannedByTheMonthViewsRule)
     QSignalSpy scrolled(view.get(), &CGenericView::Sig_viewScrolled);
     view->doScrollView(false);
     ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 14, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 14, 0));
     EXPECT_EQ(bandSpans(u"Trip"_qs), (QList<std::pair<int, double>>{{0, 1.0}}));
     EXPECT_EQ(scrolled.count(), 1);
 }
@@ -193,14 +193,14 @@ TEST_F(WeekPage, ScrollingWhileReadsReplaceTheEntriesThenClosingEndsCleanly)
 TEST_F(WeekPage, ScrollingIntoTheNextMonthShowsItsFirstWeek)
 {
     showWeek({}, QDate(2011, 3, 30));
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 28, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
     view->doScrollView(false);
     ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 4, 4, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 4, 4, 0));
     EXPECT_EQ(view->currentDate(), QDate(2011, 4, 4));
     view->doScrollView(true);
     ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 28, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
 }
 
 } // namespace
@@ -215,7 +215,7 @@ protected:
     /// Clicks the cell at `x` within it, or at its centre.
     void clickCell(int column, int row, Qt::KeyboardModifiers modifiers, qreal x = -1)
     {
-        const CCellItem* cell = view->mainGrid()->itemAt(column, row);
+        const CCellItem* cell = view->mainGrid()->cellAt(column, row);
         view->mainPane()->ensureVisible(cell, 0, 0);
         QWidget* viewport = view->mainPane()->viewport();
         const QPointF inCell(x < 0 ? cell->rect().center().x() : x, cell->rect().center().y());
@@ -233,8 +233,8 @@ TEST_F(WeekSelection, ShiftClickSelectsLikeTextFromTheAnchor)
     clickCell(3, 2, Qt::ShiftModifier);
     // The rest of Wednesday from 09:00 and Thursday up to 01:00.
     EXPECT_EQ(view->selectedCells().size(), 48 - 18 + 3);
-    EXPECT_TRUE(view->mainGrid()->itemAt(2, 47)->isSelected());
-    EXPECT_FALSE(view->mainGrid()->itemAt(3, 3)->isSelected());
+    EXPECT_TRUE(view->mainGrid()->cellAt(2, 47)->isSelected());
+    EXPECT_FALSE(view->mainGrid()->cellAt(3, 3)->isSelected());
 }
 
 TEST_F(WeekSelection, MirroredTheLeftEdgeOfTheGridTakesAnAnchor)
@@ -246,8 +246,8 @@ TEST_F(WeekSelection, MirroredTheLeftEdgeOfTheGridTakesAnAnchor)
     ASSERT_EQ(view->selectedCells().size(), 1);
     clickCell(5, 2, Qt::ShiftModifier);
     EXPECT_EQ(view->selectedCells().size(), 48 - 18 + 3);
-    EXPECT_TRUE(view->mainGrid()->itemAt(6, 47)->isSelected());
-    EXPECT_TRUE(view->mainGrid()->itemAt(5, 2)->isSelected());
+    EXPECT_TRUE(view->mainGrid()->cellAt(6, 47)->isSelected());
+    EXPECT_TRUE(view->mainGrid()->cellAt(5, 2)->isSelected());
 }
 
 TEST_F(WeekSelection, AWeekChosenInTheNavigatorShowsOnlyWhileTheWeekViewIsShown)
@@ -256,11 +256,11 @@ TEST_F(WeekSelection, AWeekChosenInTheNavigatorShowsOnlyWhileTheWeekViewIsShown)
     CMiniMonthView navigator(nullptr);
     navigator.doViewChanged(MonthView);
     view->doWeekChanged(3);
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 7, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 7, 0));
     navigator.doViewChanged(WeekView);
     view->doWeekChanged(3);
     ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 21, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 21, 0));
 }
 
 TEST_F(WeekSelection, AWeekRowCountsInTheMonthOfItsDay)
@@ -279,14 +279,14 @@ TEST_F(WeekSelection, AWeekRowCountsInTheMonthOfItsDay)
     view->doDateChanged(QDate(2011, 3, 30));
     view->doWeekChanged(view->weekRowOf(QDate(2011, 3, 30)));
     settle();
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 28, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
 
     // A cell of April picked in this week comes back with its row in the grid of April.
     view->doSilentDateChanged(at(2011, 4, 2, 14));
     view->doSilentWeekChanged(view->weekRowOf(QDate(2011, 4, 2)));
     view->doDataChanged();
     settle();
-    EXPECT_EQ(view->mainGrid()->itemAt(0, 0)->dateTime(), at(2011, 3, 28, 0));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
 }
 
 } // namespace

@@ -97,7 +97,7 @@ CCalendarItemFrame::CCalendarItemFrame(QWidget* parent, Qt::WindowFlags flags)
 
 CCalendarItemFrame::~CCalendarItemFrame() = default;
 
-void CCalendarItemFrame::setupFrame(ItemFields fields, CCalendarItem* item, const QString& imei,
+void CCalendarItemFrame::setupFrame(Fields fields, CCalendarItem* item, const QString& imei,
                                     bool limitedDevice)
 {
     if (m_setUp || m_loaded) {
@@ -108,8 +108,8 @@ void CCalendarItemFrame::setupFrame(ItemFields fields, CCalendarItem* item, cons
     m_fields = fields;
     m_fieldInfo = imei;
     mp_item = item;
-    if (!limitedDevice && fields.testFlag(FieldRepeat))
-        m_fields |= FieldRepeatInterval;
+    if (!limitedDevice && fields.testFlag(FieldRecurrence))
+        m_fields |= FieldRecurrenceInterval;
 
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -282,7 +282,7 @@ void CCalendarItemFrame::buildAlarm(int& row)
 
     labelAlarmTime = createLabel("labelAlarmTime", "Alarm Time: ");
     alarmDate = createDateEdit("alarmDate");
-    if (m_fields == ItemFields::fromInt(BirthdayFields))
+    if (m_fields == Fields::fromInt(BirthdayFields))
         alarmDate->setYearHidden(true);
     alarmTime = createTimeEdit("alarmTime");
     mp_grid->addWidget(labelAlarmTime, row, 0, 1, 1);
@@ -293,7 +293,7 @@ void CCalendarItemFrame::buildAlarm(int& row)
 
 void CCalendarItemFrame::buildRecurrence(int& row)
 {
-    if (!m_fields.testFlag(FieldRepeat))
+    if (!m_fields.testFlag(FieldRecurrence))
         return;
     const auto addRow = [&](QLabel* label, QWidget* editor) {
         mp_grid->addWidget(label, row, 0, 1, 1);
@@ -307,7 +307,7 @@ void CCalendarItemFrame::buildRecurrence(int& row)
         comboRecurrenceState->addItem(itemText(type.text, type.comment), type.data);
     addRow(labelRecurrenceState, comboRecurrenceState);
 
-    if (m_fields.testFlag(FieldRepeatInterval)) {
+    if (m_fields.testFlag(FieldRecurrenceInterval)) {
         labelRecurrenceInterval = createLabel("labelRecurrenceInterval", nullptr, 0);
         setIntervalLabelText(mp_item ? mp_item->recurrence() : 0);
         comboRecurrenceInterval = createCombo("comboBoxRecurrenceInterval");
@@ -356,7 +356,7 @@ void CCalendarItemFrame::setSubjectLabel(const QString& text)
         labelSubject->setText(text);
 }
 
-void CCalendarItemFrame::focusFirstField()
+void CCalendarItemFrame::setInitialFocus()
 {
     setFocus();
     for (QWidget* field :

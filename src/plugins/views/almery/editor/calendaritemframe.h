@@ -35,10 +35,10 @@ public:
         FieldEndDate = 0x400,
         FieldEndTime = 0x800,
         FieldAlarm = 0x1000,
-        FieldRepeat = 0x10000,
-        FieldRepeatInterval = 0x20000,
+        FieldRecurrence = 0x10000,
+        FieldRecurrenceInterval = 0x20000,
     };
-    Q_DECLARE_FLAGS(ItemFields, Field)
+    Q_DECLARE_FLAGS(Fields, Field)
 
     // The fields of each kind of entry.
     static constexpr unsigned MeetingFields = 0x11F07;
@@ -51,12 +51,11 @@ public:
 
     /// Builds the fields, once. `imei` names the phone whose limits apply; on a phone with the
     /// reduced calendar (`limitedDevice`) there is no repeat interval and no silent alarm.
-    void setupFrame(ItemFields fields, CCalendarItem* item, const QString& imei,
-                    bool limitedDevice);
+    void setupFrame(Fields fields, CCalendarItem* item, const QString& imei, bool limitedDevice);
     void loadFromItem(const CCalendarItem& item);
     void setSubjectLabel(const QString& text);
-    void focusFirstField();
-    ItemFields fields() const { return m_fields; }
+    void setInitialFocus();
+    Fields fields() const { return m_fields; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -118,7 +117,7 @@ private:
     bool m_limitedDevice = false;
     bool m_setUp = false;
     bool m_loaded = false;
-    ItemFields m_fields;
+    Fields m_fields;
     QGridLayout* mp_grid = nullptr;
 
     QLabel* labelSubject = nullptr;
@@ -156,4 +155,4 @@ private:
     QString m_fieldInfo;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(CCalendarItemFrame::ItemFields)
+Q_DECLARE_OPERATORS_FOR_FLAGS(CCalendarItemFrame::Fields)

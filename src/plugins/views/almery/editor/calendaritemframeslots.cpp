@@ -63,7 +63,7 @@ void CCalendarItemFrame::onRecurrenceTypeChange(int index)
     if (index != almery::kRecurrenceNone) {
         if (index == almery::kRecurrenceWeekly)
             almery::addRecurrenceWeekday(word, mp_item->startDateTime().date().dayOfWeek());
-        if (m_fields.testFlag(FieldRepeatInterval)) {
+        if (m_fields.testFlag(FieldRecurrenceInterval)) {
             const int maximum = intervalMaximum(word);
             setIntervalLabelText(word);
             fillIntervalCombo(maximum);

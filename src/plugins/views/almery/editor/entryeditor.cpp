@@ -97,7 +97,7 @@ CEntryEditor::CEntryEditor(QWidget* parent, Qt::WindowFlags f, bool resizable, C
     ++s_instanceCount;
     show();
     frameItem->show();
-    frameItem->focusFirstField();
+    frameItem->setInitialFocus();
     onResizeEvent(true);
 }
 
@@ -208,8 +208,8 @@ void CEntryEditor::createSpecificEditor(int type)
     if (!form)
         return;
     connect(frameItem, &CCalendarItemFrame::ResizeEvent, this, &CEntryEditor::onResizeEvent);
-    frameItem->setupFrame(CCalendarItemFrame::ItemFields::fromInt(form->fields),
-                          mp_editedItem.get(), m_imei, s_deviceTypeFlag);
+    frameItem->setupFrame(CCalendarItemFrame::Fields::fromInt(form->fields), mp_editedItem.get(),
+                          m_imei, s_deviceTypeFlag);
     if (form->subjectLabel)
         frameItem->setSubjectLabel(
             QCoreApplication::translate("Label text", form->subjectLabel, form->subjectComment));

@@ -301,7 +301,7 @@ QByteArray csvDocument(const QList<CCalendarItem>& rows)
 {
     QString text = columnTitles(true).join(u',') + kLineEnd;
     for (const CCalendarItem& row : rows)
-        text += row.toCsvRow() + kLineEnd;
+        text += row.toCsvLine() + kLineEnd;
     return encoded(text, QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
 }
 
@@ -309,7 +309,7 @@ QByteArray txtDocument(const QList<CCalendarItem>& rows)
 {
     QString text = columnTitles(false).join(u'\t') + kLineEnd;
     for (const CCalendarItem& row : rows)
-        text += row.toTextRow() + kLineEnd;
+        text += row.toTxtLine() + kLineEnd;
     return encoded(text, QStringConverter::Utf8, QStringConverter::Flag::Default);
 }
 
@@ -331,7 +331,7 @@ QList<CCalendarItem> readCsv(QIODevice& file)
         for (const int column : columns)
             values.append(column >= 0 ? unquoted(fields.value(column)) : QString());
         CCalendarItem entry;
-        if (entry.fromCsvValues(values) && entry.isValid())
+        if (entry.fromCsvColumns(values) && entry.isValid())
             entries.append(entry);
     }
     return entries;
@@ -352,7 +352,7 @@ QList<CCalendarItem> readTxt(QIODevice& file)
         for (qsizetype i = 0; i < fields.size(); ++i)
             values.insert(header[i], unquoted(fields[i]));
         CCalendarItem entry;
-        if (entry.fromTextMap(values))
+        if (entry.fromCsvFields(values))
             entries.append(entry);
     }
     return entries;

@@ -198,7 +198,7 @@ bool CCalendarItem::isEqual(const CCalendarItem& other, bool ignoreUid) const
            && m_location == other.m_location && m_start == other.m_start && m_end == other.m_end
            && m_alarm == other.m_alarm && m_alarmState == other.m_alarmState
            && m_recurrence == other.m_recurrence && m_interval == other.m_interval
-           && m_recurrenceEnd == other.m_recurrenceEnd && m_itemId == other.m_itemId
+           && m_recurrenceEnd == other.m_recurrenceEnd && m_itemNumber == other.m_itemNumber
            && m_type == other.m_type && sameDates(m_exceptions, other.m_exceptions)
            && (ignoreUid || m_uid == other.m_uid);
 }
@@ -256,7 +256,7 @@ bool CCalendarItem::toStruct(phone::CA_CALENDAR_ENTRY* record)
     return true;
 }
 
-void CCalendarItem::releaseRecord(phone::CA_CALENDAR_ENTRY* record)
+void CCalendarItem::freeStruct(phone::CA_CALENDAR_ENTRY* record)
 {
     if (!record)
         return;
@@ -278,13 +278,13 @@ QDateTime CCalendarItem::recordToLocalTime(const phone::CA_DATE_RECORD& record)
     return phone::fromDateRecord(record, Qt::UTC).toLocalTime();
 }
 
-bool CCalendarItem::fromStruct(int itemId, phone::CA_CALENDAR_ENTRY* record)
+bool CCalendarItem::fromStruct(int itemNumber, phone::CA_CALENDAR_ENTRY* record)
 {
     if (!record)
         return false;
     if (record->type == phone::kEntryAnniversary)
         record->type = phone::kEntryBirthday;
-    m_itemId = itemId;
+    m_itemNumber = itemNumber;
     const int type = int(record->type);
     if (type != Meeting && type != Birthday && type != Memo && type != Reminder)
         return false;
@@ -329,7 +329,7 @@ bool CCalendarItem::toVCalendar(QByteArray& out)
     out.clear();
     phone::CA_CALENDAR_ENTRY record;
     if (!toStruct(&record)) {
-        releaseRecord(&record);
+        freeStruct(&record);
         return false;
     }
     phone::VersitRecord text;
@@ -337,7 +337,7 @@ bool CCalendarItem::toVCalendar(QByteArray& out)
     if (phone::succeeded(code))
         out = phone::fromBytes(text.data, text.dataLength);
     phone::FreeVersitData(&text);
-    releaseRecord(&record);
+    freeStruct(&record);
     return phone::succeeded(code) && !out.isEmpty();
 }
 
@@ -354,7 +354,7 @@ bool CCalendarItem::fromVCalendar(const QByteArray& text)
     return taken;
 }
 
-bool CCalendarItem::fromTextMap(const QMap<QString, QString>& values)
+bool CCalendarItem::fromCsvFields(const QMap<QString, QString>& values)
 {
     if (!values.contains(QStringLiteral("Start Date")))
         return false;
@@ -362,10 +362,10 @@ bool CCalendarItem::fromTextMap(const QMap<QString, QString>& values)
     QStringList columns;
     for (const QString& title : titles)
         columns.append(values.value(title));
-    return fromCsvValues(columns);
+    return fromCsvColumns(columns);
 }
 
-bool CCalendarItem::fromCsvValues(const QStringList& values)
+bool CCalendarItem::fromCsvColumns(const QStringList& values)
 {
     const auto value = [&](int column) { return values.value(column); };
     m_subject = value(Subject);
@@ -374,7 +374,7 @@ bool CCalendarItem::fromCsvValues(const QStringList& values)
     m_recurrence = 0;
     m_interval = 0;
     m_recurrenceEnd = QDateTime();
-    m_itemId = 0;
+    m_itemNumber = 0;
     m_type = Meeting;
     m_start = almery::parseDateTime(value(StartDate), value(StartTime));
     m_end = almery::parseDateTime(value(EndDate), value(EndTime));
@@ -383,7 +383,7 @@ bool CCalendarItem::fromCsvValues(const QStringList& values)
     return m_start.isValid();
 }
 
-QString CCalendarItem::toCsvRow() const
+QString CCalendarItem::toCsvLine() const
 {
     QStringList values;
     values << m_subject << dateText(m_start) << timeText(m_start) << dateText(m_end)
@@ -395,7 +395,7 @@ QString CCalendarItem::toCsvRow() const
     return quoted.join(u',');
 }
 
-QString CCalendarItem::toTextRow() const
+QString CCalendarItem::toTxtLine() const
 {
     QStringList values;
     values << m_subject << dateText(m_start) << timeText(m_start) << dateText(m_end)
@@ -407,7 +407,7 @@ QString CCalendarItem::toTextRow() const
     return written.join(u'\t');
 }
 
-QString CCalendarItem::summaryText() const
+QString CCalendarItem::shortText() const
 {
     return QStringList{m_start.toString(QStringLiteral("hh:mm")), typeName(), m_subject, m_location}
         .join(u' ');
@@ -422,7 +422,7 @@ QString CCalendarItem::toText() const
                       m_end.toString(format),
                       QString::number(m_alarmState),
                       m_alarm.toString(format),
-                      QString::number(m_itemId),
+                      QString::number(m_itemNumber),
                       m_recurrenceEnd.toString(format),
                       m_description,
                       m_location};

@@ -62,14 +62,14 @@ public:
     void setRecurrenceEndDate(const QDateTime& end) { m_recurrenceEnd = end; }
 
     /// The number that the phone's id list gave the entry; 0 for one not read from the phone.
-    int itemId() const { return m_itemId; }
-    void setItemId(int number) { m_itemId = number; }
+    int itemNumber() const { return m_itemNumber; }
+    void setItemNumber(int number) { m_itemNumber = number; }
     int type() const { return m_type; }
     /// Takes only 1 to 6.
     void setType(int type);
     /// The phone's code for the last failed write of this entry; 0 otherwise.
-    std::uint32_t status() const { return m_status; }
-    void setStatus(std::uint32_t code) { m_status = code; }
+    std::uint32_t writeError() const { return m_writeError; }
+    void setWriteError(std::uint32_t code) { m_writeError = code; }
 
     /// Only their dates count.
     QList<QDateTime>& exceptionDates() { return m_exceptions; }
@@ -91,7 +91,7 @@ public:
     QString typeName() const { return typeNameOf(m_type); }
     static QString typeNameOf(int type);
 
-    bool hasUid(const CItemUid& uid) const { return m_uid == uid; }
+    bool operator==(const CItemUid& uid) const { return m_uid == uid; }
     /// Every field but the write error and the occurrence; entries without uid are never equal.
     bool equals(const CCalendarItem& other) const { return isEqual(other, false); }
     bool operator==(const CCalendarItem& other) const { return equals(other); }
@@ -101,9 +101,9 @@ public:
     /// occurrence. False when the record cannot hold the entry (more than 255 exception dates).
     bool toStruct(phone::CA_CALENDAR_ENTRY* record);
     /// False for a null record and for types other than Meeting, Birthday, Memo and Reminder.
-    bool fromStruct(int itemId, phone::CA_CALENDAR_ENTRY* record);
+    bool fromStruct(int itemNumber, phone::CA_CALENDAR_ENTRY* record);
     /// Releases what `toStruct` put into the record.
-    static void releaseRecord(phone::CA_CALENDAR_ENTRY* record);
+    static void freeStruct(phone::CA_CALENDAR_ENTRY* record);
 
     /// Through the phone layer's converter, which must be initialised.
     bool toVCalendar(QByteArray& out);
@@ -111,12 +111,12 @@ public:
 
     /// A Meeting without recurrence from the ten columns of an import row; true when it has a
     /// start. The map is keyed by the column titles and needs "Start Date".
-    bool fromTextMap(const QMap<QString, QString>& values);
-    bool fromCsvValues(const QStringList& values);
-    QString toCsvRow() const;
-    QString toTextRow() const;
+    bool fromCsvFields(const QMap<QString, QString>& values);
+    bool fromCsvColumns(const QStringList& values);
+    QString toCsvLine() const;
+    QString toTxtLine() const;
 
-    QString summaryText() const;
+    QString shortText() const;
     QString toText() const;
 
 private:
@@ -134,9 +134,9 @@ private:
     std::uint32_t m_recurrence = 0;
     int m_interval = 0;
     QDateTime m_recurrenceEnd;
-    int m_itemId = 0;
+    int m_itemNumber = 0;
     int m_type = 0;
-    std::uint32_t m_status = 0;
+    std::uint32_t m_writeError = 0;
     QList<QDateTime> m_exceptions;
     QDateTime m_occurrence;
 };

@@ -186,11 +186,11 @@ QVariant CCalendarModel::cellValue(const CCalendarItem& entry, int column) const
 
 QVariant CCalendarModel::toolTip(const CCalendarItem& entry, int column) const
 {
-    if (entry.itemId() == 0)
+    if (entry.itemNumber() == 0)
         return QString();
     switch (column) {
     case TypeColumn:
-        return entry.typeName() + QString::number(entry.itemId());
+        return entry.typeName() + QString::number(entry.itemNumber());
     case SubjectColumn:
     case LocationColumn:
     case DescriptionColumn:
@@ -215,7 +215,7 @@ QVariant CCalendarModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case SortValueRole:
-        if (entry.itemId() == 0)
+        if (entry.itemNumber() == 0)
             return {};
         return cellValue(entry, index.column());
     case Qt::DecorationRole:
@@ -225,7 +225,7 @@ QVariant CCalendarModel::data(const QModelIndex& index, int role) const
     case ColumnFlagsRole:
         return 1;
     case kItemNumberRole:
-        return entry.itemId() != 0 ? QVariant(entry.itemId()) : QVariant();
+        return entry.itemNumber() != 0 ? QVariant(entry.itemNumber()) : QVariant();
     default:
         return {};
     }
@@ -542,8 +542,8 @@ void CCalendarModel::addToLookups(qsizetype row)
     const QByteArray uid = entry.uid().toByteArray();
     if (!uid.isEmpty() && !m_rowOfUid.contains(uid))
         m_rowOfUid.insert(uid, row);
-    if (!m_rowOfNumber.contains(entry.itemId()))
-        m_rowOfNumber.insert(entry.itemId(), row);
+    if (!m_rowOfNumber.contains(entry.itemNumber()))
+        m_rowOfNumber.insert(entry.itemNumber(), row);
 }
 
 void CCalendarModel::refreshIndex()

@@ -20,19 +20,19 @@ QDateTime sortKey(const CCalendarItem& entry)
                                                 : entry.startDateTime();
 }
 
-int displayKindOf(int type)
+int categoryOf(int type)
 {
     switch (type) {
     case CCalendarItem::Meeting:
-        return CDefaultCalendarItem::MeetingKind;
+        return CDefaultCalendarItem::MeetingCategory;
     case CCalendarItem::Memo:
-        return CDefaultCalendarItem::MemoKind;
+        return CDefaultCalendarItem::MemoCategory;
     case CCalendarItem::Birthday:
-        return CDefaultCalendarItem::BirthdayKind;
+        return CDefaultCalendarItem::BirthdayCategory;
     case CCalendarItem::Reminder:
-        return CDefaultCalendarItem::ReminderKind;
+        return CDefaultCalendarItem::ReminderCategory;
     default:
-        return CDefaultCalendarItem::OtherKind;
+        return CDefaultCalendarItem::OtherCategory;
     }
 }
 
@@ -81,8 +81,8 @@ CDefaultCalendarItem CCalendarModel::toGraphicItem(const CCalendarItem& entry, b
     CDefaultCalendarItem item;
     item.setStartDateTime(entry.startDateTime());
     item.setEndDateTime(entry.endDateTime());
-    item.setItemId(entry.itemId());
-    item.setSummaryText(entry.summaryText());
+    item.setItemNumber(entry.itemNumber());
+    item.setShortText(entry.shortText());
     item.setSubject(entry.subject());
     item.setLocation(entry.location());
     item.setDescription(entry.description());
@@ -90,9 +90,9 @@ CDefaultCalendarItem CCalendarModel::toGraphicItem(const CCalendarItem& entry, b
     item.setAllDay(allDay);
     item.setRecurring(entry.isRecurring());
     item.setHasAlarm(entry.hasAlarm());
-    item.setDisplayKind(displayKindOf(entry.type()));
+    item.setCategory(categoryOf(entry.type()));
     const CItemUid uid = entry.uid();
-    item.setUidBytes(uid.length(), uid.data());
+    item.setUid(uid.length(), uid.data());
     item.setOccurrenceDateTime(entry.occurrenceDateTime());
     return item;
 }

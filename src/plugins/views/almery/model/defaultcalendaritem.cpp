@@ -32,14 +32,14 @@ CDefaultCalendarItem::CDefaultCalendarItem()
     Q_UNUSED(registered);
 }
 
-void CDefaultCalendarItem::setUidBytes(int length, const uchar* bytes)
+void CDefaultCalendarItem::setUid(int length, const uchar* bytes)
 {
     m_uid.clear();
     if (length > 0 && bytes)
         m_uid = QByteArray(reinterpret_cast<const char*>(bytes), length);
 }
 
-int CDefaultCalendarItem::uidBytes(uchar** out) const
+int CDefaultCalendarItem::copyUid(uchar** out) const
 {
     if (m_uid.isEmpty()) {
         *out = nullptr;
@@ -57,7 +57,7 @@ bool CDefaultCalendarItem::hasSameUid(const CDefaultCalendarItem& other) const
 
 QString CDefaultCalendarItem::key() const
 {
-    return uidKeys() ? uidHex() : QString::number(m_itemId);
+    return uidKeys() ? uidHex() : QString::number(m_itemNumber);
 }
 
 void CDefaultCalendarItem::setUidKeys(bool on)
@@ -78,8 +78,8 @@ QString CDefaultCalendarItem::toolTipText() const
     const QString dateTimeFormat = dateFormat + u' ' + timeFormat;
 
     QString text;
-    switch (m_displayKind) {
-    case BirthdayKind: {
+    switch (m_category) {
+    case BirthdayCategory: {
         text = m_subject;
         bool isYear = false;
         const int year = m_description.trimmed().toInt(&isYear);
@@ -87,7 +87,7 @@ QString CDefaultCalendarItem::toolTipText() const
             text += u' ' + QString::number(m_occurrence.date().year() - year);
         break;
     }
-    case MemoKind: {
+    case MemoCategory: {
         const bool oneDay = m_start.date() == m_end.date()
                             || (m_end == m_start.addDays(1) && m_start.time() == QTime(0, 0));
         text = oneDay ? m_subject
@@ -95,7 +95,7 @@ QString CDefaultCalendarItem::toolTipText() const
                             + u' ' + m_subject;
         break;
     }
-    case ReminderKind:
+    case ReminderCategory:
         text = m_start.toString(timeFormat) + u' ' + m_subject;
         break;
     default: {

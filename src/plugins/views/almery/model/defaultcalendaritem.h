@@ -10,19 +10,19 @@
 class CDefaultCalendarItem
 {
 public:
-    /// What an entry box shows the entry as.
-    enum DisplayKind {
-        OtherKind = 0,
-        MeetingKind = 1,
-        MemoKind = 2,
-        BirthdayKind = 3,
-        ReminderKind = 4
+    /// Display categories.
+    enum Category {
+        OtherCategory = 0,
+        MeetingCategory = 1,
+        MemoCategory = 2,
+        BirthdayCategory = 3,
+        ReminderCategory = 4
     };
 
     CDefaultCalendarItem();
 
-    int itemId() const { return m_itemId; }
-    void setItemId(int number) { m_itemId = number; }
+    int itemNumber() const { return m_itemNumber; }
+    void setItemNumber(int number) { m_itemNumber = number; }
     QDateTime startDateTime() const { return m_start; }
     void setStartDateTime(const QDateTime& start) { m_start = start; }
     QDateTime endDateTime() const { return m_end; }
@@ -41,29 +41,29 @@ public:
     void setTypeName(const QString& name) { m_typeName = name; }
     bool isAllDay() const { return m_allDay; }
     void setAllDay(bool allDay) { m_allDay = allDay; }
-    QString summaryText() const { return m_summaryText; }
-    void setSummaryText(const QString& text) { m_summaryText = text; }
+    QString shortText() const { return m_shortText; }
+    void setShortText(const QString& text) { m_shortText = text; }
     bool isRecurring() const { return m_recurring; }
     void setRecurring(bool recurring) { m_recurring = recurring; }
     bool hasAlarm() const { return m_hasAlarm; }
     void setHasAlarm(bool hasAlarm) { m_hasAlarm = hasAlarm; }
-    int displayKind() const { return m_displayKind; }
-    void setDisplayKind(int kind) { m_displayKind = kind; }
+    int category() const { return m_category; }
+    void setCategory(int category) { m_category = category; }
     /// For a recurring entry, the occurrence that this record stands for.
     QDateTime occurrenceDateTime() const { return m_occurrence; }
     void setOccurrenceDateTime(const QDateTime& occurrence) { m_occurrence = occurrence; }
 
     /// Empty for a length of 0 or less or no bytes.
-    void setUidBytes(int length, const uchar* bytes);
+    void setUid(int length, const uchar* bytes);
     /// A new buffer with a copy of the bytes goes to `out`, which the caller frees with delete[];
     /// null and 0 without a uid.
-    int uidBytes(uchar** out) const;
+    int copyUid(uchar** out) const;
     QByteArray uidBytes() const { return m_uid; }
     /// Two records without uid are never the same.
     bool hasSameUid(const CDefaultCalendarItem& other) const;
-    bool hasSameItemId(const CDefaultCalendarItem& other) const
+    bool hasSameItemNumber(const CDefaultCalendarItem& other) const
     {
-        return m_itemId == other.m_itemId;
+        return m_itemNumber == other.m_itemNumber;
     }
     QString uidHex() const { return QString::fromLatin1(m_uid.toHex()); }
 
@@ -78,7 +78,7 @@ public:
     QString toolTipText() const;
 
 private:
-    int m_itemId = 0;
+    int m_itemNumber = 0;
     QDateTime m_start;
     QDateTime m_end;
     QDateTime m_display;
@@ -87,10 +87,10 @@ private:
     QString m_description;
     QString m_typeName;
     bool m_allDay = false;
-    QString m_summaryText;
+    QString m_shortText;
     bool m_recurring = false;
     bool m_hasAlarm = false;
-    int m_displayKind = OtherKind;
+    int m_category = OtherCategory;
     QByteArray m_uid;
     QDateTime m_occurrence;
 };

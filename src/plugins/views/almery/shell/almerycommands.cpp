@@ -234,7 +234,7 @@ void CAlmery::onEventWritten(DWORD status, int nrItems, QList<CCalendarItem>* li
     const QPointer<CAlmery> self = this;
     // When the phone refused the entry itself, the entry carries the reason.
     const DWORD reason =
-        status == 0 && failed && !failed->isEmpty() ? failed->first().status() : status;
+        status == 0 && failed && !failed->isEmpty() ? failed->first().writeError() : status;
     if (!succeeded)
         showWriteFailure(reason, bEdit);
     if (!self)

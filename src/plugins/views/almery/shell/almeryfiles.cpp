@@ -150,7 +150,7 @@ void CAlmery::showImportedResult(DWORD status, int nrItems, const QList<CCalenda
         text = failureText(status);
     } else if (nrItems == failed.size()) {
         title = dialogTitle("Failure");
-        text = failureText(failed.isEmpty() ? 0 : failed.first().status());
+        text = failureText(failed.isEmpty() ? 0 : failed.first().writeError());
     } else if (failed.isEmpty()) {
         title = dialogTitle("Success");
         text = QCoreApplication::translate("Dialog text", "%1 entries were successfully imported.",

@@ -21,7 +21,7 @@ public:
     ~CCellItem() override;
 
     void setDateTime(const QDateTime& dateTime) { m_dateTime = dateTime; }
-    QDateTime dateTime() const { return m_dateTime; }
+    QDateTime getDateTime() const { return m_dateTime; }
     /// The view's list of entry boxes, for Tab and for removal on destruction; not owned.
     void setEntryList(QList<CEventItem*>* list) { m_entryList = list; }
     /// On: boxes one under the other; off: side by side.

@@ -2,8 +2,8 @@
 
 #include "almery/model/calendartexts.h"
 #include "almery/model/layout/graphicmodel.h"
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/graphicview.h"
 
@@ -28,7 +28,7 @@ int CDayView::entryLineHeight() const
 
 void CDayView::populateView()
 {
-    if (activeViewKind() != DayView)
+    if (activeView() != DayView)
         return;
     QMutexLocker locker(&m_collectorLock);
     if (deferPopulate())
@@ -88,13 +88,13 @@ void CDayView::prepareCells(int column)
 
 CEventItem* CDayView::newEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell)
 {
-    return makeEntryItem(entry, cell, CEventItem::DayBox, entry.summaryText());
+    return makeEntryItem(entry, cell, CEventItem::DayBox, entry.shortText());
 }
 
 void CDayView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, int* allDayCount)
 {
     growAllDayBand(++*allDayCount);
-    CCellItem* band = allDayGrid()->itemAt(column, 0);
+    CCellItem* band = allDayGrid()->cellAt(column, 0);
     CEventItem* item = newEntryItem(entry, *band);
     item->setSizeFactors(1.0, 1.0);
     band->addEntry(item);
@@ -103,8 +103,8 @@ void CDayView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, i
 void CDayView::doScrollView(bool up)
 {
     const QDate previous = m_currentDate;
-    const CCellItem* first = mainGrid() ? mainGrid()->itemAt(0, 0) : nullptr;
-    const QDate shown = first ? first->dateTime().date() : m_currentDate;
+    const CCellItem* first = mainGrid() ? mainGrid()->cellAt(0, 0) : nullptr;
+    const QDate shown = first ? first->getDateTime().date() : m_currentDate;
     m_currentDate = m_selectedDate = shown.addDays(up ? -1 : 1);
     populateView();
     if (m_currentDate != previous)

@@ -45,7 +45,7 @@ QFont bold(QFont font)
 QList<QPixmap> iconsOf(const CDefaultCalendarItem& entry)
 {
     QList<QPixmap> icons;
-    icons.append(almery::categoryPixmap(entry.displayKind()));
+    icons.append(almery::categoryPixmap(entry.category()));
     if (entry.isRecurring())
         icons.append(almery::repeatPixmap());
     if (entry.hasAlarm())
@@ -353,7 +353,7 @@ QString CEventItem::bodyText(bool forTail) const
 
 QString CEventItem::tailText() const
 {
-    if (m_entry.displayKind() != CDefaultCalendarItem::BirthdayKind)
+    if (m_entry.category() != CDefaultCalendarItem::BirthdayCategory)
         return bodyText(true);
     bool isYear = false;
     const int year = m_entry.description().trimmed().toInt(&isYear);

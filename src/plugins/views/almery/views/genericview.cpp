@@ -3,8 +3,8 @@
 #include "almery/model/layout/dategrid.h"
 #include "almery/model/layout/eventcollector.h"
 #include "almery/model/layout/graphicmodel.h"
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/graphicview.h"
 #include "almery/views/languagesetting.h"
@@ -81,7 +81,7 @@ CGenericView::~CGenericView()
         disconnect(m_model, &CGraphicModel::Sig_dataChanged, this, &CGenericView::doDataChanged);
 }
 
-void CGenericView::setLayoutModel(CGraphicModel* model)
+void CGenericView::setModel(CGraphicModel* model)
 {
     m_model = model;
     connect(model, &CGraphicModel::Sig_dataChanged, this, &CGenericView::doDataChanged);
@@ -138,7 +138,7 @@ QDate CGenericView::weekStart(QDate date)
     return date.addDays(-((date.dayOfWeek() - first + 7) % 7));
 }
 
-int CGenericView::activeViewKind()
+int CGenericView::activeView()
 {
     return s_activeView;
 }
@@ -184,7 +184,7 @@ void CGenericView::doFirstDayOftheWeekChanged()
     if (viewType() != MonthView && !m_selectorMode) {
         const QList<CCellItem*> cells = selectedCells();
         if (!cells.isEmpty())
-            m_selectedDate = cells.first()->dateTime().date();
+            m_selectedDate = cells.first()->getDateTime().date();
     }
     doDataChanged();
 }
@@ -220,7 +220,7 @@ void CGenericView::doGlobalSelectionChanged()
     if (!cells.isEmpty() && plain) {
         const bool announce = viewType() == s_activeView || m_selectorMode;
         if (CCellItem* last = cells.last(); last && announce)
-            emit Sig_cellDatetimeSelected(GraphicViews(viewType()), last->dateTime());
+            emit Sig_cellDatetimeSelected(GraphicViews(viewType()), last->getDateTime());
     }
     emit Sig_graphicSelectionChanged();
 }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-class CCellItemGrid;
+class CCellGrid;
 class CCellItem;
 class CDateGrid;
 class CEventCollector;
@@ -42,7 +42,7 @@ public:
     ~CGenericView() override;
 
     /// Binds the layout model, which is not owned, and populates.
-    virtual void setLayoutModel(CGraphicModel* model);
+    virtual void setModel(CGraphicModel* model);
     CGraphicModel* model() const { return m_model; }
     virtual void populateView() = 0;
     /// 1 month, 2 week, 3 day, 0 the mini months.
@@ -94,10 +94,10 @@ public:
     QPointF columnHeaderPosition(int column, int row) const;
     QPointF allDayPosition(int column, int row) const;
 
-    CCellItemGrid* mainGrid() const { return m_mainGrid.get(); }
-    CCellItemGrid* rowHeaderGrid() const { return m_rowHeaderGrid.get(); }
-    CCellItemGrid* headerGrid() const { return m_headerGrid.get(); }
-    CCellItemGrid* allDayGrid() const { return m_allDayGrid.get(); }
+    CCellGrid* mainGrid() const { return m_mainGrid.get(); }
+    CCellGrid* rowHeaderGrid() const { return m_rowHeaderGrid.get(); }
+    CCellGrid* headerGrid() const { return m_headerGrid.get(); }
+    CCellGrid* allDayGrid() const { return m_allDayGrid.get(); }
     QGraphicsScene* mainScene() const { return m_mainScene; }
     QGraphicsScene* headerScene() const { return m_headerScene; }
     QGraphicsScene* allDayScene() const { return m_allDayScene; }
@@ -112,7 +112,7 @@ public:
     /// The installation's language; read from the registry again only after it has been written.
     static QString languageSetting();
     /// The view kind that the last `doActivated` announced, shared by all views.
-    static int activeViewKind();
+    static int activeView();
 
 signals:
     void Sig_graphicItemActivated(CDefaultCalendarItem item);
@@ -191,7 +191,7 @@ protected:
                               const QString& text);
     /// Adds the box to the cell at (`column`, `row`) of `grid` and continues it over the next
     /// `span` - 1 cells of the row in reading order; returns the slot it took.
-    int addSpanningEntry(CCellItemGrid& grid, int column, int row, CEventItem* item, int span);
+    int addSpanningEntry(CCellGrid& grid, int column, int row, CEventItem* item, int span);
     /// The stacking value of a cell of a row of `columns` days: spans run from the day they start
     /// in over the later days, which must not cover them.
     static qreal spanningZ(int column, int columns);
@@ -268,7 +268,7 @@ private:
     void createPanes();
     void connectCell(CCellItem* cell, bool withMore);
     void disconnectCells(QGraphicsScene* scene);
-    void resetGrid(std::unique_ptr<CCellItemGrid>& grid, QMutex& lock, int rows, int columns);
+    void resetGrid(std::unique_ptr<CCellGrid>& grid, QMutex& lock, int rows, int columns);
     /// The room that the panes keep for a vertical scroll bar, and how far the all-day and main
     /// scenes are indented while theirs is hidden.
     struct ScrollBarRoom
@@ -287,7 +287,7 @@ private:
     void layOutMainAndHeader(const ScrollBarRoom& room);
     /// Header, all-day pane, separator and main pane, top to bottom.
     void stackPanes();
-    void placeCells(CCellItemGrid* grid, QSize (CGenericView::*size)() const,
+    void placeCells(CCellGrid* grid, QSize (CGenericView::*size)() const,
                     QPointF (CGenericView::*position)(int, int) const, bool allDay);
     void stopCollector();
     /// Allows the scroll to the default hour again, and brings back the scroll position that a
@@ -350,10 +350,10 @@ private:
     QMutex m_rowHeaderGridLock;
     QMutex m_headerGridLock;
     QMutex m_allDayGridLock;
-    std::unique_ptr<CCellItemGrid> m_mainGrid;
-    std::unique_ptr<CCellItemGrid> m_rowHeaderGrid;
-    std::unique_ptr<CCellItemGrid> m_headerGrid;
-    std::unique_ptr<CCellItemGrid> m_allDayGrid;
+    std::unique_ptr<CCellGrid> m_mainGrid;
+    std::unique_ptr<CCellGrid> m_rowHeaderGrid;
+    std::unique_ptr<CCellGrid> m_headerGrid;
+    std::unique_ptr<CCellGrid> m_allDayGrid;
     CGraphicModel* m_model = nullptr;
     CGraphicView* m_mainPane = nullptr;
     CGraphicView* m_headerPane = nullptr;

@@ -1,8 +1,8 @@
 // The entries of the shown days, in display order, and the cells and boxes that show them.
 
 #include "almery/model/layout/graphicmodel.h"
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/entryplacement.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/genericview.h"
@@ -77,7 +77,7 @@ int CGenericView::entriesForDay(const QDateTime& day, QList<CDefaultCalendarItem
 void CGenericView::prepareTimeCells(int column, QDate day, bool inCurrentMonth)
 {
     for (int row = 0; row < m_rows; ++row) {
-        CCellItem* cell = m_mainGrid->itemAt(column, row);
+        CCellItem* cell = m_mainGrid->cellAt(column, row);
         cell->setBottomSeparator(true);
         cell->setAlternateSeparator(row % 2 == 1);
         cell->setZValue((m_rows - row) * kCellZStep);
@@ -94,7 +94,7 @@ void CGenericView::prepareTimeCells(int column, QDate day, bool inCurrentMonth)
 
 void CGenericView::prepareAllDayCell(int column, QDate day, qreal z, bool inCurrentMonth)
 {
-    CCellItem* band = m_allDayGrid->itemAt(column, 0);
+    CCellItem* band = m_allDayGrid->cellAt(column, 0);
     band->setZValue(z);
     band->setVerticalStacking(true);
     band->setText(QString(), 0);
@@ -132,14 +132,14 @@ void CGenericView::placeTimedEntries(int column, QDate day,
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.row < b.row; });
     for (const Placed& box : placed) {
-        CCellItem* cell = m_mainGrid->itemAt(column, box.row);
+        CCellItem* cell = m_mainGrid->cellAt(column, box.row);
         if (!cell)
             continue;
         CEventItem* item = make(*box.entry, cell);
         item->setSizeFactors(1.0, box.span);
         const int slot = cell->addEntry(item);
         for (int next = box.row + 1; next <= box.row + box.span - 1 && next < m_rows; ++next)
-            m_mainGrid->itemAt(column, next)->addContinuation(item, slot);
+            m_mainGrid->cellAt(column, next)->addContinuation(item, slot);
     }
 }
 
@@ -153,20 +153,19 @@ CEventItem* CGenericView::makeEntryItem(const CDefaultCalendarItem& entry, const
     item->setEntry(entry);
     item->setDisplayMode(mode);
     item->setText(text, entryLineHeight());
-    item->setDisplayDateTime(cell.dateTime());
+    item->setDisplayDateTime(cell.getDateTime());
     item->setRounded(true);
     item->setGradient(true);
     m_entryList.append(item);
     return item;
 }
 
-int CGenericView::addSpanningEntry(CCellItemGrid& grid, int column, int row, CEventItem* item,
-                                   int span)
+int CGenericView::addSpanningEntry(CCellGrid& grid, int column, int row, CEventItem* item, int span)
 {
-    const int slot = grid.itemAt(column, row)->addEntry(item);
+    const int slot = grid.cellAt(column, row)->addEntry(item);
     const int direction = QApplication::isRightToLeft() ? -1 : 1;
     for (int i = 1; i < span; ++i)
-        grid.itemAt(column + direction * i, row)->addContinuation(item, slot);
+        grid.cellAt(column + direction * i, row)->addContinuation(item, slot);
     return slot;
 }
 
@@ -188,13 +187,13 @@ QPoint CGenericView::selectedCellPosition() const
 {
     QPoint selected = kUnset;
     if (const QList<CCellItem*> cells = selectedCells(); !cells.isEmpty() && m_mainGrid)
-        m_mainGrid->findItem(cells.first(), selected.rx(), selected.ry());
+        m_mainGrid->findCell(cells.first(), selected.rx(), selected.ry());
     return selected;
 }
 
 void CGenericView::reselectOrScrollToDefaultHour(QPoint position)
 {
-    CCellItem* cell = position.x() >= 0 ? m_mainGrid->itemAt(position.x(), position.y()) : nullptr;
+    CCellItem* cell = position.x() >= 0 ? m_mainGrid->cellAt(position.x(), position.y()) : nullptr;
     if (cell) {
         cell->setSelected(true);
         cell->setFocus(Qt::OtherFocusReason);

@@ -1,8 +1,8 @@
 // Moving and stretching an entry box with the mouse: the ghost that follows the pointer, and the
 // new times that the release gives the entry.
 
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/genericview.h"
 #include "almery/views/resizeitem.h"
@@ -28,9 +28,9 @@ void CGenericView::createGhost()
     QGraphicsScene* scene = m_allDayScene;
     int column = -1;
     int row = -1;
-    if (parentCell && m_allDayGrid && m_allDayGrid->findItem(parentCell, column, row))
+    if (parentCell && m_allDayGrid && m_allDayGrid->findCell(parentCell, column, row))
         origin = allDayPosition(column, row);
-    if (parentCell && m_mainGrid && m_mainGrid->findItem(parentCell, column, row)) {
+    if (parentCell && m_mainGrid && m_mainGrid->findCell(parentCell, column, row)) {
         origin = cellPosition(column, row);
         scene = m_mainScene;
     }
@@ -134,15 +134,14 @@ CCellItem* CGenericView::cellOfEntryItem(CEventItem* item) const
     auto* cell = dynamic_cast<CCellItem*>(item->parentItem());
     if (!cell || !QApplication::isRightToLeft())
         return cell;
-    const CCellItemGrid* grid =
-        item->scene() == m_mainScene ? m_mainGrid.get() : m_allDayGrid.get();
+    const CCellGrid* grid = item->scene() == m_mainScene ? m_mainGrid.get() : m_allDayGrid.get();
     int column = -1;
     int row = -1;
-    if (!grid || !grid->findItem(cell, column, row))
+    if (!grid || !grid->findCell(cell, column, row))
         return nullptr;
     CCellItem* result = nullptr;
     for (int c = column; c >= 0; --c) {
-        CCellItem* candidate = grid->itemAt(c, row);
+        CCellItem* candidate = grid->cellAt(c, row);
         if (!candidate || !item->cells()->contains(candidate))
             break;
         result = candidate;
@@ -177,7 +176,7 @@ void CGenericView::finishResize()
     }
     m_resizing = m_resizeArmed = m_moveArmed = false;
     if (!unchanged && entry && start && m_movedSincePress)
-        updateItemFromView(start->dateTime(), box, inMain, *entry);
+        updateItemFromView(start->getDateTime(), box, inMain, *entry);
 }
 
 void CGenericView::finishMove()
@@ -188,7 +187,7 @@ void CGenericView::finishMove()
     if (!hadGhost || !m_pressedEntry || !m_movedSincePress)
         return;
     if (CCellItem* start = cellOfEntryItem(m_pressedEntry))
-        moveItemFromView(start->dateTime(), m_pressedEntry->entry());
+        moveItemFromView(start->getDateTime(), m_pressedEntry->entry());
 }
 
 void CGenericView::updateItemFromView(const QDateTime& origin, const QRectF& ghost, bool main,
@@ -197,10 +196,10 @@ void CGenericView::updateItemFromView(const QDateTime& origin, const QRectF& gho
     QDateTime first(QDate(3000, 1, 1), QTime(23, 59, 59));
     QDateTime last(QDate(1800, 1, 1), QTime(0, 0));
     for (const CCellItem* cell : cellsInRect(ghost, main)) {
-        first = std::min(first, cell->dateTime());
-        last = std::max(last, cell->dateTime());
+        first = std::min(first, cell->getDateTime());
+        last = std::max(last, cell->getDateTime());
     }
-    if (const CCellItem* hovered = hoveredCell(); hovered && hovered->dateTime() == last)
+    if (const CCellItem* hovered = hoveredCell(); hovered && hovered->getDateTime() == last)
         last = last.addSecs(kHalfHourSecs);
     if (origin > first)
         return;
@@ -209,7 +208,7 @@ void CGenericView::updateItemFromView(const QDateTime& origin, const QRectF& gho
                                 : entry.startDateTime();
     const qint64 seconds = start.secsTo(origin) + origin.secsTo(last);
     QDateTime newEnd = entry.startDateTime().addSecs(seconds);
-    if (entry.displayKind() == CDefaultCalendarItem::MemoKind)
+    if (entry.category() == CDefaultCalendarItem::MemoCategory)
         newEnd = newEnd.addDays(1);
     if (newEnd != entry.endDateTime())
         updateItemFromSpecificView(entry, entry.startDateTime(), newEnd, 0);
@@ -220,7 +219,7 @@ void CGenericView::moveItemFromView(const QDateTime& origin, const CDefaultCalen
     const CCellItem* hovered = hoveredCell();
     if (!hovered)
         return;
-    const qint64 shift = origin.secsTo(hovered->dateTime());
+    const qint64 shift = origin.secsTo(hovered->getDateTime());
     const QDateTime newStart = entry.startDateTime().addSecs(shift);
     const QDateTime newEnd = newStart.addSecs(entry.startDateTime().secsTo(entry.endDateTime()));
     updateItemFromSpecificView(entry, newStart, newEnd, int(shift));

@@ -2,8 +2,8 @@
 // all-day row, each in its scene.
 
 #include "almery/model/layout/dategrid.h"
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/genericview.h"
 
 #include <QFontMetrics>
@@ -21,11 +21,10 @@ constexpr int kLabelMargin = 4;
 
 } // namespace
 
-void CGenericView::resetGrid(std::unique_ptr<CCellItemGrid>& grid, QMutex& lock, int rows,
-                             int columns)
+void CGenericView::resetGrid(std::unique_ptr<CCellGrid>& grid, QMutex& lock, int rows, int columns)
 {
     QMutexLocker locker(&lock);
-    grid = std::make_unique<CCellItemGrid>(rows, columns);
+    grid = std::make_unique<CCellGrid>(rows, columns);
 }
 
 void CGenericView::connectCell(CCellItem* cell, bool withMore)
@@ -147,7 +146,7 @@ void CGenericView::fitHeaderTexts(int lastForm, const std::function<QString(QDat
     for (int form = 0; form <= lastForm; ++form) {
         int widest = 0;
         for (CCellItem* cell : m_headerGrid->items()) {
-            const QString text = textOf(cell->dateTime().date(), form);
+            const QString text = textOf(cell->getDateTime().date(), form);
             cell->setText(text, cell->labelHeight());
             widest = std::max(widest, QFontMetrics(cell->font()).horizontalAdvance(text));
         }

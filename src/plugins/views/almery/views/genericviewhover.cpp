@@ -58,7 +58,7 @@ bool CGenericView::handleToolTip(QHelpEvent* event)
         text = entry->entry().toolTipText();
     } else if (auto* cell = dynamic_cast<CCellItem*>(item); cell && cell->kind() == 1 && m_model) {
         QList<CDefaultCalendarItem> entries;
-        m_model->getEventListForDay(cell->dateTime(), &entries, -1);
+        m_model->getEventListForDay(cell->getDateTime(), &entries, -1);
         for (const CDefaultCalendarItem& day : entries)
             text += day.toolTipText() + u'\n';
         text.chop(1);
@@ -90,8 +90,8 @@ void CGenericView::handleHover(QPoint position)
             m_resizeArmed = false;
             m_moving = false;
             m_pressedEntry = entry;
-        } else if (entry->entry().displayKind() == CDefaultCalendarItem::BirthdayKind
-                   || entry->entry().displayKind() == CDefaultCalendarItem::ReminderKind) {
+        } else if (entry->entry().category() == CDefaultCalendarItem::BirthdayCategory
+                   || entry->entry().category() == CDefaultCalendarItem::ReminderCategory) {
             setCursor(Qt::ArrowCursor);
         } else {
             m_resizeArmed = true;
@@ -113,7 +113,7 @@ bool CGenericView::testEntryHandles(QPoint position, CEventItem* item)
     const QPoint inView = view->viewport()->mapFrom(this, position);
     QPointF point = item->mapFromScene(view->mapToScene(inView)).toPoint();
     const CDefaultCalendarItem entry = item->entry();
-    if (entry.isRecurring() && entry.displayKind() == CDefaultCalendarItem::MemoKind)
+    if (entry.isRecurring() && entry.category() == CDefaultCalendarItem::MemoCategory)
         return false;
     const bool rightToLeft = QApplication::isRightToLeft();
     if (rightToLeft && m_mainPane->verticalScrollBar()->isVisible())

@@ -1,7 +1,7 @@
 // The keyboard handling that every calendar page shares.
 
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/genericview.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ bool CGenericView::moveSelectionByKey(QKeyEvent* event, QGraphicsItem* first)
     auto* cell = dynamic_cast<CCellItem*>(first);
     int column = -1;
     int row = -1;
-    if (!cell || !m_mainGrid || !m_mainGrid->findItem(cell, column, row))
+    if (!cell || !m_mainGrid || !m_mainGrid->findCell(cell, column, row))
         return false;
     const int key = event->key();
     column += key == Qt::Key_Right ? 1 : key == Qt::Key_Left ? -1 : 0;
@@ -81,7 +81,7 @@ void CGenericView::stepMiniMonthDate(CCellItem* cell, int key)
     cell->setSelected(true);
     // While the week page is shown, the mini months step by whole weeks.
     const bool weekly = s_activeView == WeekView;
-    QDateTime date = cell->dateTime();
+    QDateTime date = cell->getDateTime();
     if (key == Qt::Key_Up)
         date = date.addDays(-7);
     else if (key == Qt::Key_Down)
@@ -108,7 +108,7 @@ void CGenericView::stepOutOfGrid(CCellItem* cell, int column, int row)
         emit Sig_ScrollView(up);
     } else if (column < 0 || column == m_columns) {
         const QPoint target = column < 0 ? QPoint(m_columns - 1, row - 1) : QPoint(0, row + 1);
-        if (CCellItem* next = m_mainGrid->itemAt(target.x(), target.y())) {
+        if (CCellItem* next = m_mainGrid->cellAt(target.x(), target.y())) {
             cell->setSelected(false);
             next->setSelected(true);
         }
@@ -117,13 +117,13 @@ void CGenericView::stepOutOfGrid(CCellItem* cell, int column, int row)
 
 void CGenericView::stepToCell(CCellItem* cell, int column, int row)
 {
-    CCellItem* target = m_mainGrid->itemAt(column, row);
+    CCellItem* target = m_mainGrid->cellAt(column, row);
     if (!target || !target->isEnabled())
         target = cell;
     target->setSelected(true);
     target->setFocus(Qt::OtherFocusReason);
     target->ensureVisible(target->rect(), 0, 0);
-    emit Sig_CellSelectedByKeyboard(target->dateTime());
+    emit Sig_CellSelectedByKeyboard(target->getDateTime());
 }
 
 void CGenericView::selectRange(QPoint from, QPoint to)
@@ -138,7 +138,7 @@ void CGenericView::selectRange(QPoint from, QPoint to)
     const bool rightToLeft = QApplication::isRightToLeft();
     for (int index = first; index <= last; ++index) {
         const int column = rightToLeft ? m_columns - index / m_rows - 1 : index / m_rows;
-        if (CCellItem* cell = m_mainGrid->itemAt(column, index % m_rows))
+        if (CCellItem* cell = m_mainGrid->cellAt(column, index % m_rows))
             cell->setSelected(true);
     }
 }

@@ -1,7 +1,7 @@
 // Sizes and places of the panes and cells, and the time slots of the day and week pages.
 
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/genericview.h"
 #include "almery/views/graphicview.h"
 #include "almery/views/separator.h"
@@ -50,7 +50,8 @@ QSize CGenericView::columnHeaderCellSize() const
 
 double CGenericView::allDayContentHeight() const
 {
-    if (!m_allDayGrid || m_allDayGrid->itemCount() < m_allDayGrid->rows() * m_allDayGrid->columns())
+    if (!m_allDayGrid
+        || m_allDayGrid->itemCount() < m_allDayGrid->rowCount() * m_allDayGrid->columnCount())
         return 0;
     int most = 0;
     for (const CCellItem* cell : m_allDayGrid->items())
@@ -95,7 +96,7 @@ QPointF CGenericView::columnHeaderPosition(int column, int row) const
 
 QPointF CGenericView::allDayPosition(int column, int row) const
 {
-    const int columns = m_allDayGrid ? m_allDayGrid->columns() : 0;
+    const int columns = m_allDayGrid ? m_allDayGrid->columnCount() : 0;
     return besideRowHeader(column, row, columns, allDayCellSize());
 }
 
@@ -107,15 +108,15 @@ void CGenericView::resizeEvent(QResizeEvent* event)
     layOut();
 }
 
-void CGenericView::placeCells(CCellItemGrid* grid, QSize (CGenericView::*size)() const,
+void CGenericView::placeCells(CCellGrid* grid, QSize (CGenericView::*size)() const,
                               QPointF (CGenericView::*position)(int, int) const, bool allDay)
 {
     if (!grid || grid->itemCount() == 0)
         return;
     const QSize cell = (this->*size)();
-    for (int column = 0; column < grid->columns(); ++column) {
-        for (int row = 0; row < grid->rows(); ++row) {
-            CCellItem* item = grid->itemAt(column, row);
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            CCellItem* item = grid->cellAt(column, row);
             if (!item)
                 continue;
             if (allDay)

@@ -95,7 +95,7 @@ void CGenericView::requestContextMenu(QMouseEvent* event, CGenericItem* item, bo
     if (isCell(item) && inMain) {
         if (viewType() == 0)
             return;
-        const QDateTime clicked = static_cast<CCellItem*>(item)->dateTime();
+        const QDateTime clicked = static_cast<CCellItem*>(item)->getDateTime();
         auto [from, to] =
             selectedCells().isEmpty() ? std::pair(clicked, clicked) : selectedCellRange();
         if (viewType() != MonthView)

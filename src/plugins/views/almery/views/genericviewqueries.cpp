@@ -3,8 +3,8 @@
 
 #include "almery/model/layout/dategrid.h"
 #include "almery/model/layout/graphicmodel.h"
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/genericview.h"
 #include "almery/views/graphicview.h"
@@ -52,11 +52,11 @@ QList<CDefaultCalendarItem> CGenericView::selectedEntries() const
 std::pair<QDateTime, QDateTime> CGenericView::selectedCellRange() const
 {
     const QList<CCellItem*> cells = selectedCells();
-    QDateTime first = cells.first()->dateTime();
+    QDateTime first = cells.first()->getDateTime();
     QDateTime last = first;
     for (const CCellItem* cell : cells) {
-        first = std::min(first, cell->dateTime());
-        last = std::max(last, cell->dateTime());
+        first = std::min(first, cell->getDateTime());
+        last = std::max(last, cell->getDateTime());
     }
     return {first, last};
 }

@@ -2,8 +2,8 @@
 
 #include "almery/model/layout/dategrid.h"
 #include "almery/model/layout/graphicmodel.h"
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/graphicview.h"
 #include "styleapi/corvix.h"
 
@@ -118,7 +118,7 @@ void CMiniMonthView::handleEventsEnumerated()
     buildHeaders(dates);
     for (int column = 0; column < kColumns; ++column) {
         for (int row = 0; row < kRows; ++row)
-            prepareCell(mainGrid()->itemAt(column, row), dates.dateAt(column, row), row);
+            prepareCell(mainGrid()->cellAt(column, row), dates.dateAt(column, row), row);
     }
     layOut();
     if (!m_selectorMode)
@@ -161,7 +161,7 @@ void CMiniMonthView::highlightDay(QDate date)
     int row = -1;
     if (dates.findDate(date, &column, &row)) {
         mainScene()->clearSelection();
-        if (CCellItem* cell = mainGrid()->itemAt(column, row))
+        if (CCellItem* cell = mainGrid()->cellAt(column, row))
             cell->setSelected(true);
     }
     update();
@@ -175,7 +175,7 @@ void CMiniMonthView::highlightWeek(QDate date)
     const QDate first = weekStart(date);
     const QDate last = first.addDays(kColumns - 1);
     for (CCellItem* cell : mainGrid()->items()) {
-        const QDate day = cell->dateTime().date();
+        const QDate day = cell->getDateTime().date();
         cell->setSelected(day >= first && day <= last);
     }
     update();
@@ -253,13 +253,13 @@ void CMiniMonthView::doDoubleClickTimeout()
     if (cells.isEmpty())
         return;
     CCellItem* cell = cells.first();
-    const QDateTime dt = cell->dateTime();
+    const QDateTime dt = cell->getDateTime();
     if (cell->isInCurrentMonth()) {
         if (weekViewActive()) {
             highlightWeek(dt.date());
             int column = -1;
             int row = -1;
-            if (mainGrid()->findItem(cell, column, row) && row >= 0 && row <= 6)
+            if (mainGrid()->findCell(cell, column, row) && row >= 0 && row <= 6)
                 emit Sig_weekChanged(row);
         } else {
             highlightDay(dt.date());

@@ -14,11 +14,9 @@ public:
     explicit CMiniMonthView(QWidget* parent);
     ~CMiniMonthView() override;
 
-    /// The two selector flags, both 0 by default and both set for the selector form, before
-    /// `setLayoutModel`: the mode gives the view the selector's looks and announcements, the
-    /// flag its week numbers.
-    void setSelectorMode(int mode) { m_selectorMode = mode != 0; }
-    void setSelectorFlag(int flag) { m_showWeekNumbers = flag != 0; }
+    /// Both for the selector form, before `setModel`.
+    void setSelectorMode(bool on) { m_selectorMode = on; }
+    void setShowWeekNumbers(bool on) { m_showWeekNumbers = on; }
     bool showWeekNumbers() const { return m_showWeekNumbers; }
 
     /// The view that the navigation pane last said the main area shows.
@@ -54,7 +52,7 @@ private:
     void highlight(QDate date, bool week);
     void highlightDay(QDate date);
     void highlightWeek(QDate date);
-    bool weekViewActive() const { return activeViewKind() == WeekView; }
+    bool weekViewActive() const { return activeView() == WeekView; }
 
     static int s_announcedView;
 

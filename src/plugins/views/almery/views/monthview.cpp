@@ -3,8 +3,8 @@
 #include "almery/model/calendartexts.h"
 #include "almery/model/layout/dategrid.h"
 #include "almery/model/layout/graphicmodel.h"
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/eventitem.h"
 #include "corbane/services/systemdatetime.h"
 
@@ -77,7 +77,7 @@ void CMonthView::buildMonth(const CDateGrid& dates)
 
 void CMonthView::populateView()
 {
-    if (activeViewKind() != MonthView || !model())
+    if (activeView() != MonthView || !model())
         return;
     QMutexLocker locker(&m_collectorLock);
     if (deferPopulate())
@@ -126,14 +126,14 @@ void CMonthView::handleEventsEnumerated()
         const int column = rightToLeft ? kColumns - 1 - step : step;
         for (int row = 0; row < kRows; ++row) {
             const QDate date = dates.dateAt(column, row);
-            prepareCell(mainGrid()->itemAt(column, row), date);
+            prepareCell(mainGrid()->cellAt(column, row), date);
         }
     }
     // Spans run along a row in the reading order of its days.
     for (int row = 0; row < kRows; ++row) {
         for (int step = 0; step < kColumns; ++step) {
             const int column = rightToLeft ? kColumns - 1 - step : step;
-            const QDateTime day = mainGrid()->itemAt(column, row)->dateTime();
+            const QDateTime day = mainGrid()->cellAt(column, row)->getDateTime();
             QList<CDefaultCalendarItem> entries;
             entriesForDay(day, &entries);
             for (const CDefaultCalendarItem& entry : entries)
@@ -168,7 +168,7 @@ CEventItem* CMonthView::newEntryItem(const CDefaultCalendarItem& entry, const CC
 
 void CMonthView::placeEntry(const CDefaultCalendarItem& entry, int column, int row, QDate date)
 {
-    CCellItem* cell = mainGrid()->itemAt(column, row);
+    CCellItem* cell = mainGrid()->cellAt(column, row);
     if (entry.isAllDay()) {
         const int span = m_spans.spanAt(entry, date, column, row, kColumns);
         if (span == 0)
@@ -190,8 +190,8 @@ void CMonthView::selectDate(QDate date)
         return;
     for (int column = 0; column < m_columns; ++column) {
         for (int row = 0; row < m_rows; ++row) {
-            CCellItem* cell = mainGrid()->itemAt(column, row);
-            if (cell && cell->dateTime().date() == date) {
+            CCellItem* cell = mainGrid()->cellAt(column, row);
+            if (cell && cell->getDateTime().date() == date) {
                 cell->setSelected(true);
                 cell->setFocus(Qt::OtherFocusReason);
                 return;
@@ -226,13 +226,13 @@ void CMonthView::fitHeaderLabels()
 
 void CMonthView::fitMonthNames()
 {
-    CCellItemGrid* grid = mainGrid();
+    CCellGrid* grid = mainGrid();
     if (!grid)
         return;
     QList<CCellItem*> edges;
     int widest = 0;
     for (CCellItem* cell : grid->items()) {
-        const QDate date = cell->dateTime().date();
+        const QDate date = cell->getDateTime().date();
         if (!isMonthEdge(date))
             continue;
         edges.append(cell);
@@ -242,7 +242,7 @@ void CMonthView::fitMonthNames()
     }
     const bool longNames = widest < cellSize().width() - kLabelMargin;
     for (CCellItem* cell : edges) {
-        const QDate date = cell->dateTime().date();
+        const QDate date = cell->getDateTime().date();
         const QString name =
             longNames ? almery::longMonthName(date.month()) : almery::shortMonthName(date.month());
         cell->setText(name + u' ' + QString::number(date.day()), textHeight());
@@ -297,9 +297,9 @@ void CMonthView::onScrollValueChanged(int value)
     if (m_weekDelta == 0 || !mainGrid())
         return;
     const QDate monthBefore(m_currentDate.year(), m_currentDate.month(), 1);
-    m_rangeStart = mainGrid()->itemAt(0, 0)->dateTime().date().addDays(7 * m_weekDelta);
+    m_rangeStart = mainGrid()->cellAt(0, 0)->getDateTime().date().addDays(7 * m_weekDelta);
     m_rangeEnd =
-        mainGrid()->itemAt(kColumns - 1, kRows - 1)->dateTime().date().addDays(7 * m_weekDelta);
+        mainGrid()->cellAt(kColumns - 1, kRows - 1)->getDateTime().date().addDays(7 * m_weekDelta);
     m_currentDate = m_selectedDate = CGraphicModel::displayDateForWeek(m_rangeStart, m_rangeEnd);
     m_lastScrollValue = value;
     populateView();

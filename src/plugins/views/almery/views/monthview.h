@@ -15,7 +15,7 @@ class CMonthView : public CGenericView
 public:
     explicit CMonthView(QWidget* parent);
 
-    /// Called once, before `setLayoutModel`; the bar is not owned.
+    /// Called once, before `setModel`; the bar is not owned.
     void setScrollBar(QScrollBar* bar);
 
     void populateView() override;

@@ -3,8 +3,8 @@
 #include "almery/model/calendartexts.h"
 #include "almery/model/layout/dategrid.h"
 #include "almery/model/layout/graphicmodel.h"
+#include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/cellitemgrid.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/graphicview.h"
 #include "almery/views/minimonthview.h"
@@ -79,7 +79,7 @@ void CWeekView::buildHeaderAndLabels(const CDateGrid& dates)
 
 void CWeekView::populateView()
 {
-    if (activeViewKind() != WeekView || !model())
+    if (activeView() != WeekView || !model())
         return;
     QMutexLocker locker(&m_collectorLock);
     if (deferPopulate())
@@ -154,7 +154,7 @@ void CWeekView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, 
     if (span == 0)
         return;
     growAllDayBand(++m_allDayCount);
-    CEventItem* item = newEntryItem(entry, *allDayGrid()->itemAt(column, 0));
+    CEventItem* item = newEntryItem(entry, *allDayGrid()->cellAt(column, 0));
     item->setSizeFactors(span, 1);
     addSpanningEntry(*allDayGrid(), column, 0, item, span);
 }
@@ -185,9 +185,9 @@ void CWeekView::doScrollView(bool up)
     m_stepCount += up ? -1 : 1;
     m_stepDelta = m_stepCount - m_previousStepCount;
     const int weekBefore = CGraphicModel::weekNumber(m_currentDate);
-    m_rangeStart = mainGrid()->itemAt(0, 0)->dateTime().date().addDays(7 * m_stepDelta);
+    m_rangeStart = mainGrid()->cellAt(0, 0)->getDateTime().date().addDays(7 * m_stepDelta);
     m_rangeEnd =
-        mainGrid()->itemAt(kDays - 1, m_rows - 1)->dateTime().date().addDays(7 * m_stepDelta);
+        mainGrid()->cellAt(kDays - 1, m_rows - 1)->getDateTime().date().addDays(7 * m_stepDelta);
     m_weekRow = weekRowInRange(m_rangeStart, m_rangeEnd);
     m_currentDate = m_selectedDate = CGraphicModel::displayDateForWeek(m_rangeStart, m_rangeEnd);
     populateView();

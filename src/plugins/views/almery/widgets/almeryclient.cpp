@@ -71,14 +71,14 @@ bool CAlmeryClient::createView(int kind, CAbstractCalendarModel* itemModel)
         m_layoutModel = new CMonthModel(itemModel);
         auto* view = new CMiniMonthView(this);
         view->setSelectorMode(1);
-        view->setSelectorFlag(1);
+        view->setShowWeekNumbers(1);
         m_view = view;
         break;
     }
     default:
         return false;
     }
-    m_view->setLayoutModel(m_layoutModel);
+    m_view->setModel(m_layoutModel);
     return true;
 }
 
@@ -143,7 +143,7 @@ QList<QDateTime>* CAlmeryClient::selectedCellDates() const
     if (!m_view)
         return dates;
     for (const CCellItem* cell : m_view->selectedCells())
-        dates->append(cell->dateTime());
+        dates->append(cell->getDateTime());
     std::ranges::sort(*dates);
     return dates;
 }
@@ -235,7 +235,7 @@ void CAlmeryClient::doSilentDateChanged(QDateTime dt)
 
 int CAlmeryClient::activeViewKind()
 {
-    return CGenericView::activeViewKind();
+    return CGenericView::activeView();
 }
 
 QString CAlmeryClient::longDayName(int day)

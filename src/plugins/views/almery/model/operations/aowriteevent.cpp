@@ -10,7 +10,7 @@ namespace {
 CCalendarItem failedEntry(const CCalendarItem& entry, phone::Code code)
 {
     CCalendarItem failed = entry;
-    failed.setStatus(std::uint32_t(code));
+    failed.setWriteError(std::uint32_t(code));
     return failed;
 }
 
@@ -26,7 +26,7 @@ void queueWrites(const phone::ContentOperation& operation, std::uint32_t folderI
             const QByteArray uid = entry.uid().toByteArray();
             code = operation.write(phone::itemId(uid, folderId), record);
         }
-        CCalendarItem::releaseRecord(&record);
+        CCalendarItem::freeStruct(&record);
         if (phone::failed(code)) {
             failures.append(failedEntry(entries[i], code));
             entries.removeAt(i);

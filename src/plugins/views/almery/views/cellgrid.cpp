@@ -1,21 +1,21 @@
-#include "almery/views/cellitemgrid.h"
+#include "almery/views/cellgrid.h"
 
-CCellItemGrid::CCellItemGrid(int rows, int columns)
+CCellGrid::CCellGrid(int rows, int columns)
     : m_rows(rows)
     , m_columns(columns)
 {}
 
-void CCellItemGrid::setItem(int column, int row, CCellItem* item)
+void CCellGrid::setItem(int column, int row, CCellItem* item)
 {
     m_cells.insert(cellIndex(column, row), item);
 }
 
-CCellItem* CCellItemGrid::itemAt(int column, int row) const
+CCellItem* CCellGrid::cellAt(int column, int row) const
 {
     return m_cells.value(cellIndex(column, row), nullptr);
 }
 
-bool CCellItemGrid::findItem(const CCellItem* item, int& column, int& row) const
+bool CCellGrid::findCell(const CCellItem* item, int& column, int& row) const
 {
     int index = -1;
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
@@ -35,7 +35,7 @@ bool CCellItemGrid::findItem(const CCellItem* item, int& column, int& row) const
     return true;
 }
 
-bool CCellItemGrid::containsItem(const CCellItem* item) const
+bool CCellGrid::containsItem(const CCellItem* item) const
 {
     for (const CCellItem* held : m_cells) {
         if (held == item)
