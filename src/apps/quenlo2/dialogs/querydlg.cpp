@@ -246,12 +246,40 @@ void CQueryDlg::readSelection()
 
 bool CQueryDlg::OnCommand(std::uint32_t id, std::uint16_t code)
 {
-    if (id >= kFirstButton && id <= kThirdButton) {
-        readSelection();
-        EndDialog(m_nButtonResult[std::size_t(id - kFirstButton)]);
+    switch (id) {
+    case kFirstButton:
+        OnFirstButton();
         return true;
+    case kSecondButton:
+        OnSecondButton();
+        return true;
+    case kThirdButton:
+        OnThirdButton();
+        return true;
+    default:
+        return CKavrelDialog::OnCommand(id, code);
     }
-    return CKavrelDialog::OnCommand(id, code);
+}
+
+void CQueryDlg::OnFirstButton()
+{
+    endWithButton(0);
+}
+
+void CQueryDlg::OnSecondButton()
+{
+    endWithButton(1);
+}
+
+void CQueryDlg::OnThirdButton()
+{
+    endWithButton(2);
+}
+
+void CQueryDlg::endWithButton(std::size_t place)
+{
+    readSelection();
+    EndDialog(m_nButtonResult[place]);
 }
 
 } // namespace quenlo2

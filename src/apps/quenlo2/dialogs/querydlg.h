@@ -48,6 +48,11 @@ private:
     void widenToFitOptions();
     void setUpButtons();
     void readSelection();
+    void OnFirstButton();
+    void OnSecondButton();
+    void OnThirdButton();
+    /// Ends the dialog with the answer of the button at that place (0 to 2).
+    void endWithButton(std::size_t place);
 
     QString m_strLine1;
     QString m_strLine2;

@@ -134,7 +134,7 @@ bool CEmailPage::OnInitDialog()
     }
     if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kSizeEdit)))
         QObject::connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(true); });
-    Load();
+    ExchangeEmailSettings(false);
     return true;
 }
 
@@ -199,7 +199,15 @@ bool CEmailPage::ValidateEmailSettings()
     return true;
 }
 
-void CEmailPage::Load()
+void CEmailPage::ExchangeEmailSettings(bool save)
+{
+    if (save)
+        saveSettings();
+    else
+        loadSettings();
+}
+
+void CEmailPage::loadSettings()
 {
     if (!m_pSetupCollection)
         return;
@@ -216,7 +224,7 @@ void CEmailPage::Load()
     UpdateData(false);
 }
 
-void CEmailPage::Save()
+void CEmailPage::saveSettings()
 {
     if (!m_pSetupCollection || !UpdateData(true))
         return;
@@ -276,7 +284,7 @@ bool CEmailPage::OnApply()
 {
     if (!ValidateEmailSettings())
         return false;
-    Save();
+    ExchangeEmailSettings(true);
     return CKavrelPropertyPage::OnApply();
 }
 
@@ -284,7 +292,7 @@ int CEmailPage::OnWizardNext()
 {
     if (!ValidateEmailSettings())
         return syncdialogs::kWizardStay;
-    Save();
+    ExchangeEmailSettings(true);
     return CKavrelPropertyPage::OnWizardNext();
 }
 

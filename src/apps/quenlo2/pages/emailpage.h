@@ -42,8 +42,10 @@ private:
     /// The phone's largest e-mail, in kilobytes, held to 9999.
     int maximumSize() const;
     bool ValidateEmailSettings();
-    void Load();
-    void Save();
+    /// Shows the record's settings (load), or gives the record the page's (save).
+    void ExchangeEmailSettings(bool save);
+    void loadSettings();
+    void saveSettings();
     bool refuse(std::uint32_t focus, const QString& text);
 
     syncdialogs::CSpinButtonCtrl m_countSpin;

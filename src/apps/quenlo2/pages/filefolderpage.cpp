@@ -189,7 +189,7 @@ bool CFileFolderPage::OnSetActive()
     }
     if (m_pSetupCollection && m_memories.memories.empty())
         ListMemories();
-    Load();
+    ExchangeSettings(false);
     OnFilterCheck();
     ShowPhoneFolder();
     if (m_memoryBox.GetCount() <= 1)
@@ -217,7 +217,15 @@ void CFileFolderPage::ShowPhoneFolder()
     UpdateData(false);
 }
 
-void CFileFolderPage::Load()
+void CFileFolderPage::ExchangeSettings(bool save)
+{
+    if (save)
+        saveSettings();
+    else
+        loadSettings();
+}
+
+void CFileFolderPage::loadSettings()
 {
     syncmodel::CFileFolderSetup* setup = record();
     if (!setup)
@@ -239,7 +247,7 @@ void CFileFolderPage::Load()
     UpdateData(false);
 }
 
-void CFileFolderPage::Save()
+void CFileFolderPage::saveSettings()
 {
     syncmodel::CFileFolderSetup* setup = record();
     if (!setup)
@@ -340,7 +348,7 @@ bool CFileFolderPage::OnApply()
 {
     if (!ValidateFolders())
         return false;
-    Save();
+    ExchangeSettings(true);
     return CKavrelPropertyPage::OnApply();
 }
 
@@ -353,7 +361,7 @@ int CFileFolderPage::OnWizardNext()
 
 bool CFileFolderPage::OnKillActive()
 {
-    Save();
+    ExchangeSettings(true);
     return CKavrelPropertyPage::OnKillActive();
 }
 

@@ -59,8 +59,10 @@ private:
     QString profileFolder() const;
     QString folderName() const;
     void ListMemories();
-    void Load();
-    void Save();
+    /// Shows the record's settings (load), or gives the record the page's (save).
+    void ExchangeSettings(bool save);
+    void loadSettings();
+    void saveSettings();
     void ShowPhoneFolder();
     void OnFilterCheck();
     void OnFolderTextChange();

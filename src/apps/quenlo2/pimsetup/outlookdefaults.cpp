@@ -155,8 +155,8 @@ void applyMainDefaults(CSynchSetup& setup)
 
 } // namespace
 
-std::int32_t FindDefaultOutlookFolders(CSetupCollection& setups, mapi::CMapiHelper* helper,
-                                       const QString& profile, const QString& password)
+std::int32_t FindDefaultFolders(CSetupCollection& setups, mapi::CMapiHelper* helper,
+                                const QString& profile, const QString& password)
 {
     const WaitCursor cursor;
     setups.GetOutlook2Setup()->RemoveAllFolders();
@@ -204,7 +204,7 @@ std::int32_t PrepareOutlookSetup(CSetupCollection& setups, mapi::CMapiHelper* he
     outlook.SetProfile(defaultProfile(*helper));
     outlook.SetPassword({});
     const std::int32_t found =
-        FindDefaultOutlookFolders(setups, helper, outlook.GetProfile(), outlook.GetPassword());
+        FindDefaultFolders(setups, helper, outlook.GetProfile(), outlook.GetPassword());
     if (found == syncmodel::E_POINTER) {
         if (interactive)
             ShowPageMessage(owner, LoadPageString(kStringSomeFoldersMissing));

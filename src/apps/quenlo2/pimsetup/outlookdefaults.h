@@ -20,8 +20,8 @@ inline constexpr std::uint32_t kOutlookDataTypes = 0xDF;
 /// Replaces the Outlook record's folders with the default folders of the profile's default
 /// store. E_NOINTERFACE when a folder that an enabled data type needs is missing and none was
 /// found, E_POINTER when some were found; a logon or messaging failure as it came.
-std::int32_t FindDefaultOutlookFolders(CSetupCollection& setups, mapi::CMapiHelper* helper,
-                                       const QString& profile, const QString& password);
+std::int32_t FindDefaultFolders(CSetupCollection& setups, mapi::CMapiHelper* helper,
+                                const QString& profile, const QString& password);
 
 /// Whether the record lacks a folder: it has none at all, or an enabled data type has none
 /// (for e-mail, each folder that the e-mail folder mask asks for).

@@ -46,13 +46,13 @@ COutlookPage::~COutlookPage()
 bool COutlookPage::OnInitDialog()
 {
     CKavrelPropertyPage::OnInitDialog();
-    fillProfileList();
+    FillProfileList();
     if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kProfileCombo)))
-        QObject::connect(combo, &QComboBox::activated, this, [this](int) { onProfileChanged(); });
+        QObject::connect(combo, &QComboBox::activated, this, [this](int) { OnProfileChanged(); });
     return true;
 }
 
-void COutlookPage::fillProfileList()
+void COutlookPage::FillProfileList()
 {
     QStringList profiles;
     int defaultIndex = -1;
@@ -68,7 +68,7 @@ void COutlookPage::fillProfileList()
 bool COutlookPage::OnSetActive()
 {
     const bool shown = CKavrelPropertyPage::OnSetActive();
-    loadProfile();
+    ExchangeProfile(false);
     NotifySheet(syncdialogs::PSWIZB_BACK | syncdialogs::PSWIZB_NEXT);
     return shown;
 }
@@ -77,7 +77,7 @@ bool COutlookPage::OnApply()
 {
     if (!ValidateProfile())
         return false;
-    storeProfile();
+    ExchangeProfile(true);
     return true;
 }
 
@@ -85,7 +85,7 @@ int COutlookPage::OnWizardNext()
 {
     if (!ValidateProfile())
         return syncdialogs::kWizardStay;
-    storeProfile();
+    ExchangeProfile(true);
     return CKavrelPropertyPage::OnWizardNext();
 }
 
@@ -157,20 +157,18 @@ void COutlookPage::OnAdvanced()
     ShowPageMessage(window(), error, kPageTaskModalMessageType);
 }
 
-void COutlookPage::loadProfile()
+void COutlookPage::ExchangeProfile(bool store)
 {
     if (!m_pSetupCollection)
         return;
-    m_profiles.SelectExact(0, m_pSetupCollection->GetOutlook2Setup()->GetProfile());
-    UpdateData(false);
-}
-
-void COutlookPage::storeProfile()
-{
-    if (!m_pSetupCollection)
-        return;
-    UpdateData(true);
-    m_pSetupCollection->GetOutlook2Setup()->SetProfile(m_profiles.GetSelectedText());
+    syncmodel::COutlook2Setup& outlook = *m_pSetupCollection->GetOutlook2Setup();
+    if (store) {
+        UpdateData(true);
+        outlook.SetProfile(m_profiles.GetSelectedText());
+    } else {
+        m_profiles.SelectExact(0, outlook.GetProfile());
+        UpdateData(false);
+    }
 }
 
 bool COutlookPage::ValidateProfile()
@@ -182,7 +180,7 @@ bool COutlookPage::ValidateProfile()
     syncmodel::COutlook2Setup& outlook = *m_pSetupCollection->GetOutlook2Setup();
     if (profile != outlook.GetProfile()) {
         const std::int32_t found =
-            FindDefaultOutlookFolders(*m_pSetupCollection, m_helper.get(), profile, QString());
+            FindDefaultFolders(*m_pSetupCollection, m_helper.get(), profile, QString());
         if (found < 0) {
             QString text;
             if (found == syncmodel::E_NOINTERFACE) {
@@ -204,10 +202,10 @@ bool COutlookPage::ValidateProfile()
     return true;
 }
 
-void COutlookPage::onProfileChanged()
+void COutlookPage::OnProfileChanged()
 {
     if (ValidateProfile())
-        storeProfile();
+        ExchangeProfile(true);
 }
 
 } // namespace quenlo2

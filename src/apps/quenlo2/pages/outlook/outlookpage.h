@@ -43,10 +43,10 @@ protected:
     bool OnCommand(std::uint32_t id, std::uint16_t code) override;
 
 private:
-    void fillProfileList();
-    void loadProfile();
-    void storeProfile();
-    void onProfileChanged();
+    void FillProfileList();
+    /// Selects the record's profile in the box (load), or gives the record the box's (store).
+    void ExchangeProfile(bool store);
+    void OnProfileChanged();
     /// Chooses the folders one by one in the advanced dialog, logged on for as long as it runs.
     void OnAdvanced();
 
