@@ -73,9 +73,8 @@ TEST_F(PcSession, ACancelEndsAStalledGetAndTheNextSessionWorks)
         {QStringLiteral("hang"), QStringLiteral("--function"), QStringLiteral("SARVSAGetPackage")});
     // The progress sink sets the event when the user presses Stop.
     QTimer::singleShot(200, [] {
-        syncmodel::SignalNamedEvent(GetEnvironmentControl(),
-                                    QStringLiteral("%COMPANY%.%PRODUCT%.Progress.Terminate.Event"),
-                                    true);
+        GetEnvironmentControl().SetNamedEvent(
+            QStringLiteral("%COMPANY%.%PRODUCT%.Progress.Terminate.Event"), true);
     });
     QByteArray package;
     EXPECT_EQ(m_transport->ReceiveData(package), E_FAIL);

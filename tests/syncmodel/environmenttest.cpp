@@ -57,15 +57,15 @@ TEST(EnvironmentControl, SignalsOnlyEventsThatExist)
     CEnvironmentControl environment;
     const QString name = u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs;
     EXPECT_EQ(environment.OpenNamedEvent(name), nullptr);
-    SignalNamedEvent(environment, name, true);
+    environment.SetNamedEvent(name, true);
     EXPECT_EQ(environment.OpenNamedEvent(name), nullptr);
 
     std::unique_ptr<platform::NamedEvent> held = environment.CreateNamedEvent(name);
     ASSERT_NE(held, nullptr);
     EXPECT_FALSE(held->isSet());
-    SignalNamedEvent(environment, name, true);
+    environment.SetNamedEvent(name, true);
     EXPECT_TRUE(held->isSet());
-    SignalNamedEvent(environment, name, false);
+    environment.SetNamedEvent(name, false);
     EXPECT_FALSE(held->isSet());
 }
 

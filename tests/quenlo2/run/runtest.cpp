@@ -49,9 +49,8 @@ public:
         if (!m_pressed && text.startsWith(u"Reading from"_qs)) {
             m_pressed = true;
             QTimer::singleShot(0, [] {
-                syncmodel::SignalNamedEvent(GetEnvironmentControl(),
-                                            u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs,
-                                            true);
+                GetEnvironmentControl().SetNamedEvent(
+                    u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs, true);
             });
         }
         return RecordingSink::SetStageText(stage, text);

@@ -293,7 +293,7 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
     }
     m_bAbortRequested = false;
     m_bStopChosen = false;
-    syncmodel::SignalNamedEvent(GetEnvironmentControl(), kFinishedEvent, true);
+    GetEnvironmentControl().SetNamedEvent(kFinishedEvent, true);
     // A run that failed or was stopped did not synchronise the partnership, whatever an earlier
     // run left as its date.
     UpdateCloseButton(result >= 0);

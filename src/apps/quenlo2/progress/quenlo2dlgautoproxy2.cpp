@@ -374,7 +374,7 @@ std::int32_t CQuenlo2DlgAutoProxy2::Abort()
     if (m_mainWindow)
         m_mainWindow->SetAbortRequested(true);
     if (m_bSignalTerminate)
-        syncmodel::SignalNamedEvent(GetEnvironmentControl(), kTerminateEvent, true);
+        GetEnvironmentControl().SetNamedEvent(kTerminateEvent, true);
     if (m_clientSink)
         m_clientSink->Abort();
     return 0;

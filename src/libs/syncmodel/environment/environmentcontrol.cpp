@@ -299,9 +299,9 @@ CEnvironmentControl::CreateNamedEvent(const QString& nameTemplate)
     return std::make_unique<platform::NamedEvent>(ExpandCompanyProduct(nameTemplate));
 }
 
-void SignalNamedEvent(CEnvironmentControl& environment, const QString& nameTemplate, bool set)
+void CEnvironmentControl::SetNamedEvent(const QString& nameTemplate, bool set)
 {
-    std::unique_ptr<platform::NamedEvent> event = environment.OpenNamedEvent(nameTemplate);
+    std::unique_ptr<platform::NamedEvent> event = OpenNamedEvent(nameTemplate);
     if (!event)
         return;
     if (set)

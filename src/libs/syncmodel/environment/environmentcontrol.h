@@ -109,6 +109,9 @@ public:
     std::unique_ptr<platform::NamedEvent> OpenNamedEvent(const QString& nameTemplate);
     /// Creates (or opens) a manual-reset event, not signalled.
     std::unique_ptr<platform::NamedEvent> CreateNamedEvent(const QString& nameTemplate);
+    /// Sets (or resets) an existing event of the expanded name; an event that does not exist is
+    /// not created.
+    void SetNamedEvent(const QString& nameTemplate, bool set);
 
 private:
     phone::CKetl2InfoReader* reader();
@@ -127,10 +130,6 @@ private:
     const platform::ResourceModule* m_themeLibrary = nullptr;
 };
 
-/// Sets (or resets) an existing event of the expanded name; an event that does not exist is
-/// not created.
-KAVREL_EXPORT void SignalNamedEvent(CEnvironmentControl& environment, const QString& nameTemplate,
-                                    bool set);
 /// The system version as a code: 3 NT 4, 4 2000, 6 XP, 7 Vista, 8 Windows 7, −1 others.
 KAVREL_EXPORT int GetOSVersionCode();
 

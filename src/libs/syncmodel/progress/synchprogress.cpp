@@ -75,7 +75,7 @@ void ISynchProgress::ReleaseDispatch()
 std::int32_t ISynchProgress::Init(std::int16_t flags, const QString& logFile, std::int16_t mode,
                                   const QString& title)
 {
-    m_aborted = 0;
+    m_bAborted = 0;
     return m_sink ? m_sink->Init(flags, logFile, mode, title) : 0;
 }
 
@@ -110,14 +110,14 @@ void ISynchProgress::SetValue(std::int16_t value)
 
 bool ISynchProgress::Aborted(bool force)
 {
-    if (m_aborted != 0)
+    if (m_bAborted != 0)
         return true;
     const std::uint32_t now = m_clock.now();
     if (!force && now - m_clock.lastQuery() < kAbortQueryInterval + 1)
         return false;
     m_clock.setLastQuery(now);
-    m_aborted = (m_sink && m_sink->Aborted()) ? 1 : 0;
-    return m_aborted != 0;
+    m_bAborted = (m_sink && m_sink->Aborted()) ? 1 : 0;
+    return m_bAborted != 0;
 }
 
 std::int16_t ISynchProgress::Report(const QString& text, const QString& heading, std::int16_t style,

@@ -84,7 +84,7 @@ protected:
 private:
     AbortQueryClock& m_clock;
     bool m_autoRelease = false;
-    std::int32_t m_aborted = 0;
+    std::int32_t m_bAborted = 0;
 };
 
 class KAVREL_EXPORT ISynchProgress2 : public ISynchProgress

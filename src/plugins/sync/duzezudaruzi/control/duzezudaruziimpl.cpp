@@ -135,7 +135,7 @@ void CDuzezUdaruziImpl::OnStart(std::uint64_t wParam, std::int64_t lParam)
 
     const bool phoneStarted = lParam == 0;
     if (phoneStarted)
-        syncmodel::SignalNamedEvent(environment(), kTerminatedEvent, true);
+        environment().SetNamedEvent(kTerminatedEvent, true);
     PostToSelf(kTaskFinishedMessage, 0, result);
 }
 

@@ -435,7 +435,7 @@ std::int32_t CSynchApp2::EndWrites()
 {
     LinkPendingParents();
     // The answers to come are those of the commands written now.
-    syncmodel::SignalNamedEvent(CDuzezUdaruziApp::instance().environment(), kUpdateEvent, false);
+    CDuzezUdaruziApp::instance().environment().SetNamedEvent(kUpdateEvent, false);
     m_pEngineSession->m_bOutgoingWritten = 1;
     m_pSyncSession = nullptr;
     return 0;
