@@ -67,7 +67,7 @@ TEST_F(ViewerTest, TreeCountsEntriesByCategoryAndSideAndPrunesEmptyNodes)
     fillRun(log);
     auto viewer = document();
     load(*viewer, writeLog(log, u"run.lml"_qs));
-    viewer->Prune();
+    viewer->PruneTree();
     const CSessionTree& tree = viewer->tree();
 
     EXPECT_EQ(tree.count(kLogAdd, kStorePhone), 1);
@@ -109,7 +109,7 @@ TEST_F(ViewerTest, BothStoredFormsAndTheWrappedCopyGiveEqualTrees)
     auto texts = [&](const QString& path) {
         auto viewer = document();
         load(*viewer, path);
-        viewer->Prune();
+        viewer->PruneTree();
         QStringList all;
         for (int item = 0; item < viewer->tree().size(); ++item) {
             if (!viewer->tree().item(item).removed)
@@ -139,7 +139,7 @@ TEST_F(ViewerTest, AHandWrittenTextLogReadsAsItsWbxmlTwinAndItsWrappedCopy)
     auto shape = [&](const QString& path) {
         auto viewer = document();
         load(*viewer, path);
-        viewer->Prune();
+        viewer->PruneTree();
         QStringList texts;
         for (int item = 0; item < viewer->tree().size(); ++item) {
             if (!viewer->tree().item(item).removed)
@@ -189,7 +189,7 @@ TEST_F(ViewerTest, PagesEscapeWhatLogsHoldAndFillTheItemTextLast)
     log.Add(warning(u"<b>&amp; warning"_qs, u"<b>&amp; detail #SUMMARYTABLE#"_qs));
     auto viewer = document();
     load(*viewer, writeLog(log, u"hostile.lml"_qs));
-    viewer->Prune();
+    viewer->PruneTree();
 
     const int added = findEntry(*viewer, hostile);
     const int warned = findEntry(*viewer, u"<b>&amp; warning"_qs);
@@ -278,7 +278,7 @@ TEST_F(ViewerTest, SearchFindsTextsOfPagesAndTreeInOrderWithoutWrapping)
     log.Add(warning(u"Третий"_qs, u"Запись Плотникова не прочитана"_qs));
     auto viewer = document();
     load(*viewer, writeLog(log, u"search.lml"_qs));
-    viewer->Prune();
+    viewer->PruneTree();
     const int first = findEntry(*viewer, u"First"_qs);
     const int second = findEntry(*viewer, u"Second"_qs);
     const int third = findEntry(*viewer, u"Третий"_qs);
@@ -306,7 +306,7 @@ TEST_F(ViewerTest, LogsLoadedTogetherKeepTheirOwnElements)
     auto viewer = document();
     load(*viewer, writeLog(one, u"one.lml"_qs));
     load(*viewer, writeLog(two, u"two.lml"_qs));
-    viewer->Prune();
+    viewer->PruneTree();
     EXPECT_EQ(viewer->tree().count(kLogAdd), 2);
     EXPECT_TRUE(viewer->PageText(findEntry(*viewer, u"From one"_qs)).contains(u"Onesson"_qs));
     EXPECT_TRUE(viewer->PageText(findEntry(*viewer, u"From two"_qs)).contains(u"Twosson"_qs));
@@ -325,7 +325,7 @@ TEST_F(ViewerTest, EntriesPastSixteenBitsShowTheirOwnPagesAndAreFound)
     }
     auto viewer = document();
     load(*viewer, writeLog(log, u"large.lml"_qs));
-    viewer->Prune();
+    viewer->PruneTree();
     for (const int index : {32767, 32768, 65536}) {
         const QString title = u"Entry %1"_qs.arg(index, 6, 10, QChar(u'0'));
         const int item = findEntry(*viewer, title);
@@ -389,7 +389,7 @@ TEST_F(ViewerTest, AnOverlapOfAppointmentsIsShownAsAnOverlapAndNotAsAnOverwrite)
     log.Add(std::move(overlap));
     auto viewer = document();
     load(*viewer, writeLog(log, u"overlap.lml"_qs));
-    viewer->Prune();
+    viewer->PruneTree();
 
     const int category = viewer->tree().categoryNode(kLogOvr);
     ASSERT_GE(category, 0);

@@ -165,12 +165,12 @@ TEST_F(KavrelDialogTest, ThemeStringsGiveTheColoursOfSlotsAndFonts)
     // Red, green and blue, in that order.
     EXPECT_EQ(dialog.GetThemeColourText(0), u"FF8000"_qs);
     EXPECT_EQ(dialog.GetThemeColourText(22), u"2C140A"_qs);
-    EXPECT_EQ(dialog.GetTextFontColour(0), 0x0080FFu);
-    EXPECT_EQ(dialog.GetTextFontColour(3), 0x030201u);
-    EXPECT_EQ(dialog.GetTextFontColour(6), 0xFFFFFFu);
-    EXPECT_EQ(dialog.GetTextFontColour(7), 0x0A142Cu);
-    EXPECT_EQ(dialog.GetTextFont(2)->pixelSize(), 16);
-    EXPECT_EQ(dialog.GetTextFont(1)->weight(), QFont::Bold);
+    EXPECT_EQ(dialog.GetTextColour(0), 0x0080FFu);
+    EXPECT_EQ(dialog.GetTextColour(3), 0x030201u);
+    EXPECT_EQ(dialog.GetTextColour(6), 0xFFFFFFu);
+    EXPECT_EQ(dialog.GetTextColour(7), 0x0A142Cu);
+    EXPECT_EQ(dialog.GetFontObject(2)->pixelSize(), 16);
+    EXPECT_EQ(dialog.GetFontObject(1)->weight(), QFont::Bold);
     EXPECT_EQ(dialog.SetThemeColour(5, 0x123456), 0xC0C0C0u);
     EXPECT_EQ(dialog.GetThemeColour(5), 0x123456u);
 

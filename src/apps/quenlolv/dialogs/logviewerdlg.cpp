@@ -116,8 +116,14 @@ platform::Menu CLogViewerDlg::frameMenu() const
     const platform::ResourceModule* language = syncdialogs::LanguageLibrary();
     platform::Menu menu =
         language ? language->menu(kTemplate).value_or(platform::Menu{}) : platform::Menu{};
+    BuildRecentSyncMenu(menu);
+    return menu;
+}
+
+void CLogViewerDlg::BuildRecentSyncMenu(platform::Menu& menu) const
+{
     if (menu.items.empty())
-        return menu;
+        return;
     std::vector<platform::MenuItem>& first = menu.items.front().items;
     auto close = std::find_if(first.begin(), first.end(),
                               [](const platform::MenuItem& item) { return item.id == kClose; });
@@ -136,7 +142,6 @@ platform::Menu CLogViewerDlg::frameMenu() const
         recent.push_back(separator);
     }
     first.insert(close, recent.begin(), recent.end());
-    return menu;
 }
 
 void CLogViewerDlg::RegisterControls()
@@ -156,7 +161,7 @@ bool CLogViewerDlg::OnInitDialog()
         window()->setWindowIcon(QIcon(theme->path(platform::ResourceType::Png, kWindowIcon)));
     createPanes();
     if (const platform::ResourceModule* language = syncdialogs::LanguageLibrary())
-        m_accelerators = language->accelerators(30000).value_or(platform::AcceleratorTable{});
+        m_hAccel = language->accelerators(30000).value_or(platform::AcceleratorTable{});
     window()->installEventFilter(this);
     ResetTree();
     LoadLogFiles(0);
@@ -192,7 +197,7 @@ void CLogViewerDlg::createPanes()
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setUniformRowHeights(true);
-    if (const QFont* font = GetTextFont(kTreeFont))
+    if (const QFont* font = GetFontObject(kTreeFont))
         m_tree->setFont(*font);
     const QSize screen = window()->screen() ? window()->screen()->size() : QSize(1024, 768);
     const int side = screen.width() > 800 || screen.height() > 600 ? 32 : 16;
@@ -200,27 +205,22 @@ void CLogViewerDlg::createPanes()
     m_tree->setIconSize(m_sizeIcon);
     m_tree->installEventFilter(this);
     QObject::connect(m_tree, &QTreeWidget::currentItemChanged, this,
-                     [this](QTreeWidgetItem* current) {
-                         if (current)
-                             ShowItem(current->data(0, kItemRole).toInt());
-                     });
-    auto unbold = [](QTreeWidgetItem* item) {
-        QFont font = item->font(0);
-        font.setBold(false);
-        item->setFont(0, font);
-    };
-    QObject::connect(m_tree, &QTreeWidget::itemExpanded, this, unbold);
-    QObject::connect(m_tree, &QTreeWidget::itemCollapsed, this, unbold);
+                     [this](QTreeWidgetItem* current) { OnTreeSelChanged(current); });
+    QObject::connect(m_tree, &QTreeWidget::itemExpanded, this,
+                     [this](QTreeWidgetItem* item) { OnTreeItemExpanding(item); });
+    QObject::connect(m_tree, &QTreeWidget::itemCollapsed, this,
+                     [this](QTreeWidgetItem* item) { OnTreeItemExpanding(item); });
 
-    m_browser = new CPageView({m_document->folder(), platform::resourceFolder()}, window());
-    ostrel::setControlId(m_browser, kBrowserId);
-    m_browser->show();
+    m_pBrowserWnd = new CPageView({m_document->folder(), platform::resourceFolder()}, window());
+    ostrel::setControlId(m_pBrowserWnd, kBrowserId);
+    m_pBrowserWnd->show();
     const QSize size = window()->size();
     const int width = size.width() / 3;
     m_tree->setGeometry(kMargin + kGap, kTop, width, size.height() - kBottomSpace);
-    m_browser->setGeometry(m_tree->geometry().right() + 1 + kGap, kTop,
-                           size.width() - kMargin - kGap - (m_tree->geometry().right() + 1 + kGap),
-                           size.height() - kBottomSpace);
+    m_pBrowserWnd->setGeometry(m_tree->geometry().right() + 1 + kGap, kTop,
+                               size.width() - kMargin - kGap
+                                   - (m_tree->geometry().right() + 1 + kGap),
+                               size.height() - kBottomSpace);
 }
 
 QIcon CLogViewerDlg::iconOf(TreeImage image)
@@ -253,7 +253,7 @@ void CLogViewerDlg::LoadLogFiles(int first)
 {
     for (int index = first; index < m_astrLogFiles.size(); ++index)
         LoadLogFile(index);
-    m_document->Prune();
+    m_document->PruneTree();
     fillTree();
     updateTitle();
     selectSummary();
@@ -349,7 +349,7 @@ void CLogViewerDlg::ShowItem(int item)
     const QString file = m_document->PageFile(item);
     if (listing)
         refreshTexts();
-    m_browser->ShowPage(file);
+    m_pBrowserWnd->ShowPage(file);
     QApplication::restoreOverrideCursor();
 }
 
@@ -406,7 +406,8 @@ bool CLogViewerDlg::OnCommand(std::uint32_t id, std::uint16_t code)
         OnExit();
         return true;
     case kHelpCommand:
-        return OnHelp();
+        OnHelpCommand();
+        return true;
     default:
         break;
     }
@@ -430,6 +431,26 @@ void CLogViewerDlg::OnOK()
 void CLogViewerDlg::OnCancel()
 {
     OnExit();
+}
+
+void CLogViewerDlg::OnTreeSelChanged(QTreeWidgetItem* current)
+{
+    if (current)
+        ShowItem(current->data(0, kItemRole).toInt());
+}
+
+void CLogViewerDlg::OnTreeItemExpanding(QTreeWidgetItem* item)
+{
+    QFont font = item->font(0);
+    font.setBold(false);
+    item->setFont(0, font);
+}
+
+void CLogViewerDlg::OnHelpCommand()
+{
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+    OnHelp();
 }
 
 bool CLogViewerDlg::OnHelp()
@@ -526,7 +547,7 @@ void CLogViewerDlg::OnPrint()
 
 void CLogViewerDlg::PrintPage(QPrinter& printer)
 {
-    m_browser->print(&printer);
+    m_pBrowserWnd->print(&printer);
 }
 
 void CLogViewerDlg::OnFind()
@@ -613,7 +634,7 @@ bool CLogViewerDlg::OnMessage(platform::MessageEvent* message)
 
 bool CLogViewerDlg::PreTranslateKey(QKeyEvent* key)
 {
-    for (const platform::Accelerator& accelerator : m_accelerators) {
+    for (const platform::Accelerator& accelerator : m_hAccel) {
         if (accelerator.keys == key->keyCombination()) {
             OnCommand(accelerator.command, 0);
             return true;
@@ -624,15 +645,15 @@ bool CLogViewerDlg::PreTranslateKey(QKeyEvent* key)
 
 void CLogViewerDlg::OnSize(int)
 {
-    if (!m_tree || !m_browser)
+    if (!m_tree || !m_pBrowserWnd)
         return;
     const QSize size = window()->size();
     const int third = size.width() / 3;
     m_tree->setGeometry(kMargin, kTop, third, size.height() - kBottomSpace);
     m_tree->raise();
-    m_browser->setGeometry(third + kMargin + kGap, kTop,
-                           size.width() - kMargin - (third + kMargin + kGap),
-                           size.height() - kBottomSpace);
+    m_pBrowserWnd->setGeometry(third + kMargin + kGap, kTop,
+                               size.width() - kMargin - (third + kMargin + kGap),
+                               size.height() - kBottomSpace);
     ArrangeDialogButtons(window());
     window()->update();
 }
@@ -640,7 +661,7 @@ void CLogViewerDlg::OnSize(int)
 bool CLogViewerDlg::onSplitter(QPoint point) const
 {
     const QRect tree = m_tree->geometry();
-    const QRect browser = m_browser->geometry();
+    const QRect browser = m_pBrowserWnd->geometry();
     return point.y() > tree.top() && point.y() < tree.bottom() && point.x() > tree.right()
            && point.x() < browser.left();
 }
@@ -659,12 +680,12 @@ bool CLogViewerDlg::onSplitterMouse(QEvent* event)
         return false;
     case QEvent::MouseMove: {
         const QRect tree = m_tree->geometry();
-        const QRect browser = m_browser->geometry();
+        const QRect browser = m_pBrowserWnd->geometry();
         const bool allowed = point.x() > tree.left() + m_sizeIcon.width()
                              && point.x() < browser.right() - kBrowserMinimum;
         if (m_bDragging && allowed) {
             m_tree->setGeometry(QRect(tree.topLeft(), QPoint(point.x(), tree.bottom())));
-            m_browser->setGeometry(
+            m_pBrowserWnd->setGeometry(
                 QRect(QPoint(point.x() + kGap, browser.top()), browser.bottomRight()));
         } else if (!m_bDragging) {
             window()->setCursor(onSplitter(point) ? Qt::SizeHorCursor : Qt::ArrowCursor);
@@ -693,7 +714,7 @@ bool CLogViewerDlg::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == window() && m_tree && m_browser) {
+    if (watched == window() && m_tree && m_pBrowserWnd) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:

@@ -66,7 +66,7 @@ public:
 
     CLogDocument& document() { return *m_document; }
     QTreeWidget* tree() const { return m_tree; }
-    CPageView* pageView() const { return m_browser; }
+    CPageView* pageView() const { return m_pBrowserWnd; }
     /// The tree's widget item of a document item, or null.
     QTreeWidgetItem* widgetItem(int item) const;
     /// The logs of the recent synchronisations, newest first.
@@ -103,6 +103,8 @@ protected:
 private:
     ViewerContext makeContext();
     platform::Menu frameMenu() const;
+    /// Puts the recent synchronisations, then a separator, in front of the first menu's Close.
+    void BuildRecentSyncMenu(platform::Menu& menu) const;
     void createPanes();
     void placeOnScreen();
     void ResetTree();
@@ -112,6 +114,11 @@ private:
     void refreshTexts();
     QIcon iconOf(TreeImage image);
     void ShowItem(int item);
+    void OnTreeSelChanged(QTreeWidgetItem* current);
+    /// Expanding or collapsing a node takes its bold mark away.
+    void OnTreeItemExpanding(QTreeWidgetItem* item);
+    /// The Help button and menu item: closes an open menu, then shows the viewer's topic.
+    void OnHelpCommand();
     void updateTitle();
     void OnOpen();
     void OnSaveAs();
@@ -138,11 +145,11 @@ private:
     syncmodel::CTimeZoneInfoHelper m_timeZones;
     std::unique_ptr<CLogDocument> m_document;
     QTreeWidget* m_tree = nullptr;
-    CPageView* m_browser = nullptr;
+    CPageView* m_pBrowserWnd = nullptr;
     std::vector<QTreeWidgetItem*> m_widgetItems;
     std::map<TreeImage, QIcon> m_icons;
     QSize m_sizeIcon{32, 32};
-    platform::AcceleratorTable m_accelerators;
+    platform::AcceleratorTable m_hAccel;
     bool m_bDragging = false;
     QString m_strSavedSound;
     bool m_soundSilenced = false;

@@ -256,19 +256,19 @@ QString CEntryFormatter::lookup(std::uint32_t id, const QString& fallback) const
     return text.isEmpty() ? fallback : text;
 }
 
-QString CEntryFormatter::FormatEntry(const QString& entry, int dataType, const QString& extraColumn,
-                                     QString* unmatched, const QString& otherVersion,
-                                     bool markChanges) const
+QString CEntryFormatter::FormatEntry(const QString& strEntry, int nDataType,
+                                     const QString& strExtraColumn, QString* pstrUnmatched,
+                                     const QString& strOtherVersion, bool bMarkChanges) const
 {
-    EntryPair main = readEntries(entry, dataType);
+    EntryPair main = readEntries(strEntry, nDataType);
     if (!main.first)
         return {};
     EntryPair other;
-    if (!otherVersion.isEmpty())
-        other = readEntries(otherVersion, dataType);
+    if (!strOtherVersion.isEmpty())
+        other = readEntries(strOtherVersion, nDataType);
 
     PropertyList first(main.first.get());
-    PropertyList second(unmatched ? main.second.get() : nullptr);
+    PropertyList second(pstrUnmatched ? main.second.get() : nullptr);
     // The second entry keeps only what the first does not hold as it stands.
     for (std::size_t index = 0; index < first.size(); ++index) {
         const CvProperty& property = first.at(index);
@@ -293,23 +293,23 @@ QString CEntryFormatter::FormatEntry(const QString& entry, int dataType, const Q
             const QString& name = property.GetName();
             Mark mark = kPlain;
             if (isMain && comparing)
-                mark = compare(property, otherList, dataType, markChanges);
-            if (syncmodel::IsHiddenProperty(name, dataType, m_testingLevel))
+                mark = compare(property, otherList, nDataType, bMarkChanges);
+            if (syncmodel::IsHiddenProperty(name, nDataType, m_testingLevel))
                 continue;
-            if (isCalendar(dataType) && name == u"TZ")
+            if (isCalendar(nDataType) && name == u"TZ")
                 zone = &property;
-            if (isCalendar(dataType) && name == u"DAYLIGHT")
+            if (isCalendar(nDataType) && name == u"DAYLIGHT")
                 daylight = &property;
-            QString label =
-                GetPropertyLabel(std::int16_t(dataType), name, property.GetParameters(), m_strings);
+            QString label = GetPropertyLabel(std::int16_t(nDataType), name,
+                                             property.GetParameters(), m_strings);
             if (label.isEmpty())
                 continue;
             if (label == kUnlabelled)
                 label.clear();
             bool escape = true;
             bool lineBreaks = false;
-            QString value = valueText(name, property.GetParameters(), property.GetValue(), dataType,
-                                      extraColumn, escape, lineBreaks);
+            QString value = valueText(name, property.GetParameters(), property.GetValue(),
+                                      nDataType, strExtraColumn, escape, lineBreaks);
             if (value.isEmpty())
                 continue;
             if (escape)
@@ -317,7 +317,7 @@ QString CEntryFormatter::FormatEntry(const QString& entry, int dataType, const Q
             if (lineBreaks)
                 value.replace(u"\r\n"_qs, HtmlBreaks(1));
             EscapeHtml(label);
-            rows += row(label, value, mark, extraColumn);
+            rows += row(label, value, mark, strExtraColumn);
         }
         if (zone && daylight && m_zones) {
             if (const CTimeZoneInfo* found =
@@ -334,10 +334,10 @@ QString CEntryFormatter::FormatEntry(const QString& entry, int dataType, const Q
     };
 
     const QString rows = render(first, true);
-    if (unmatched && main.second && !second.empty()) {
+    if (pstrUnmatched && main.second && !second.empty()) {
         const QString secondRows = render(second, false);
         if (!secondRows.isEmpty())
-            *unmatched = secondRows;
+            *pstrUnmatched = secondRows;
     }
     return rows;
 }

@@ -27,10 +27,11 @@ public:
                     syncmodel::CTimeZoneInfoHelper* zones, std::uint16_t nameOrder,
                     std::uint16_t testingLevel);
 
-    /// The rows of the first entry of `entry`. When `unmatched` is given and the text holds a
-    /// second entry with properties the first lacks, their rows go there.
-    QString FormatEntry(const QString& entry, int dataType, const QString& extraColumn,
-                        QString* unmatched, const QString& otherVersion, bool markChanges) const;
+    /// The rows of the first entry of `strEntry`. When `pstrUnmatched` is given and the text
+    /// holds a second entry with properties the first lacks, their rows go there.
+    QString FormatEntry(const QString& strEntry, int nDataType, const QString& strExtraColumn,
+                        QString* pstrUnmatched, const QString& strOtherVersion,
+                        bool bMarkChanges) const;
 
 private:
     struct Rows;

@@ -63,13 +63,13 @@ CLogDocument::~CLogDocument() = default;
 void CLogDocument::Reset()
 {
     m_tree.Reset();
-    m_store.Reset();
+    m_store.ResetTempFiles();
     m_logs.clear();
     m_pages.assign(1, QString());
     m_searchable.assign(1, QString());
     m_pageFiles.assign(1, QString());
     m_pageOfItem.assign(std::size_t(m_tree.size()), kNoPage);
-    preparePictures();
+    PreparePagePictures();
 }
 
 void CLogDocument::AddLog(LoadedLog loaded)
@@ -77,7 +77,7 @@ void CLogDocument::AddLog(LoadedLog loaded)
     if (!loaded.opened || loaded.result != S_OK || !loaded.log)
         return;
     m_logs.push_back(std::move(loaded.log));
-    m_tree.AddLog(*m_logs.back(), int(m_logs.size()) - 1);
+    m_tree.BuildTree(*m_logs.back(), int(m_logs.size()) - 1);
     m_pageOfItem.resize(std::size_t(m_tree.size()), kNoPage);
 }
 
@@ -93,7 +93,7 @@ const CLogObject* CLogDocument::object(ObjectRef ref) const
     return m_logs[std::size_t(ref.log)]->GetAt(ref.object);
 }
 
-void CLogDocument::preparePictures()
+void CLogDocument::PreparePagePictures()
 {
     auto extract = [this](std::uint32_t id, const QString& prefix) {
         const platform::ResourceModule* module = m_context.theme;
@@ -101,8 +101,8 @@ void CLogDocument::preparePictures()
             module ? module->data(platform::ResourceType::Png, id) : std::nullopt;
         return bytes ? m_store.Store(prefix, u".png"_qs, *bytes) : QString();
     };
-    m_logoPath = extract(kLogoPicture, u"logo"_qs);
-    m_backgroundPath = extract(kBackgroundPicture, u"bg"_qs);
+    m_strLogoPath = extract(kLogoPicture, u"logo"_qs);
+    m_strBackgroundPath = extract(kBackgroundPicture, u"bg"_qs);
 }
 
 QString CLogDocument::storePicture(const QByteArray& bytes)
@@ -178,8 +178,8 @@ QString CLogDocument::BuildPage(const QString& page, const QString& itemText) co
         {u"#OVRTEXT#", MakeSearchable(strings(3143))},
         {u"#WARNTITLE#", MakeSearchable(strings(3144))},
         {u"#WARNTEXT#", MakeSearchable(strings(3145))},
-        {u"#BACKGROUNDPATH#", m_backgroundPath},
-        {u"#LOGOPATH#", m_logoPath},
+        {u"#BACKGROUNDPATH#", m_strBackgroundPath},
+        {u"#LOGOPATH#", m_strLogoPath},
         {u"#RTL#", rightToLeft.value_or(QString())},
         {u"#RESOURCEPATH#", m_context.resourceFolder},
         {u"#DIALOGTEXTCOLOUR#", u"#"_qs + colourText(m_context.textColour)},
@@ -241,11 +241,16 @@ QString CLogDocument::listing(int item) const
     return lines;
 }
 
+QString CLogDocument::GetSummaryPage() const
+{
+    return BuildPage(LoadHtmlResource(kTemplateSummary), {});
+}
+
 QString CLogDocument::composePage(int item) const
 {
     const TreeItem& node = m_tree.item(item);
     if (item == m_tree.summaryNode())
-        return BuildPage(LoadHtmlResource(kTemplateSummary), {});
+        return GetSummaryPage();
     if (!node.isFixed()) {
         const CLogObject* element = object(node.object);
         const QString fragment =
@@ -294,7 +299,7 @@ QString CLogDocument::PageFile(int item)
     return file;
 }
 
-bool CLogDocument::contentContains(int item, const QString& text, bool matchCase)
+bool CLogDocument::ItemContentContains(int item, const QString& text, bool matchCase)
 {
     if (PageText(item, false).isEmpty())
         return false;
@@ -313,7 +318,7 @@ int CLogDocument::FindFrom(int start, const QString& text, bool matchCase)
     for (int item = first; item >= 0; item = m_tree.Successor(item)) {
         if (m_tree.item(item).text.contains(text, sensitivity))
             return item;
-        if (contentContains(item, text, matchCase))
+        if (ItemContentContains(item, text, matchCase))
             return item;
     }
     return -1;

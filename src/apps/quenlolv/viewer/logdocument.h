@@ -56,7 +56,7 @@ public:
     /// Adds a log that was read to the tree; a log that did not read leaves the tree as it was.
     void AddLog(LoadedLog loaded);
     /// Removes the empty categories; done after each set of files.
-    void Prune() { m_tree.Prune(); }
+    void PruneTree() { m_tree.PruneTree(); }
 
     CSessionTree& tree() { return m_tree; }
     const CSessionTree& tree() const { return m_tree; }
@@ -74,12 +74,14 @@ public:
     int FindFrom(int start, const QString& text, bool matchCase);
 
     QString folder() const { return m_store.folder(); }
-    QString logoPath() const { return m_logoPath; }
-    QString backgroundPath() const { return m_backgroundPath; }
+    QString logoPath() const { return m_strLogoPath; }
+    QString backgroundPath() const { return m_strBackgroundPath; }
 
     /// The placeholders of a template filled, the item text last.
     QString BuildPage(const QString& page, const QString& itemText) const;
     QString BuildSummaryTable() const;
+    /// The summary template with no item text.
+    QString GetSummaryPage() const;
     QString LoadHtmlResource(std::uint32_t id) const;
 
 private:
@@ -88,9 +90,9 @@ private:
     /// A rule, the child's tree text escaped and a break.
     void appendListedLine(QString& lines, int child) const;
     void appendListedLines(QString& lines, const std::vector<int>& items) const;
-    void preparePictures();
+    void PreparePagePictures();
     QString storePicture(const QByteArray& bytes);
-    bool contentContains(int item, const QString& text, bool matchCase);
+    bool ItemContentContains(int item, const QString& text, bool matchCase);
 
     ViewerContext m_context;
     CSessionTree m_tree;
@@ -104,8 +106,8 @@ private:
     std::vector<QString> m_pages;
     std::vector<QString> m_searchable;
     std::vector<QString> m_pageFiles;
-    QString m_logoPath;
-    QString m_backgroundPath;
+    QString m_strLogoPath;
+    QString m_strBackgroundPath;
 };
 
 } // namespace quenlolv

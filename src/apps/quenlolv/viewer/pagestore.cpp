@@ -12,7 +12,7 @@ CPageStore::CPageStore()
         QDir(platform::knownFolder(platform::Folder::Temporary)).filePath(u"QuenloLV-XXXXXX"_qs))
 {}
 
-void CPageStore::Reset()
+void CPageStore::ResetTempFiles()
 {
     for (const QString& file : m_files)
         QFile::remove(file);

@@ -20,7 +20,7 @@ public:
     QString folder() const { return m_folder.path(); }
 
     /// Deletes every file written since the last reset.
-    void Reset();
+    void ResetTempFiles();
     /// A new file of the bytes, named with the prefix and suffix: its path, or empty.
     QString Store(const QString& prefix, const QString& suffix, const QByteArray& bytes);
     /// A page as a file: UTF-16 little-endian with a byte order mark.

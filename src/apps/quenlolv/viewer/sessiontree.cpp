@@ -108,7 +108,7 @@ void CSessionTree::Reset()
         sides.fill(kNoNode);
     for (auto& counts : m_counts)
         counts.fill(0);
-    m_previousTotals.fill(0);
+    m_prevTotals.fill(0);
     addFixedNodes();
 }
 
@@ -207,14 +207,14 @@ void CSessionTree::addElement(CLogObject& element, ObjectRef object)
         return;
     }
     const int counted = isWarning(kind) ? int(kLogWrn) : kind;
-    if (m_counts[std::size_t(counted)][kTotal] > m_previousTotals[std::size_t(counted)])
+    if (m_counts[std::size_t(counted)][kTotal] > m_prevTotals[std::size_t(counted)])
         m_items[std::size_t(categoryNode(counted))].bold = true;
 }
 
-void CSessionTree::AddLog(CLogObjectPtrArray& log, int logIndex)
+void CSessionTree::BuildTree(CLogObjectPtrArray& log, int logIndex)
 {
     for (std::size_t kind = 0; kind < m_counts.size(); ++kind)
-        m_previousTotals[kind] = m_counts[kind][kTotal];
+        m_prevTotals[kind] = m_counts[kind][kTotal];
     const int size = log.GetSize();
     for (int index = 0; index < size; ++index) {
         if (CLogObject* element = log.GetAt(index))
@@ -247,7 +247,7 @@ void CSessionTree::addHiddenSectionsNotice(CLogObjectPtrArray& log, int logIndex
     ++m_counts[kLogSum][kTotal];
 }
 
-void CSessionTree::setNodeText(int kind, const QString& text)
+void CSessionTree::SetNodeText(int kind, const QString& text)
 {
     const int node = categoryNode(kind);
     if (node < 0)
@@ -262,12 +262,12 @@ void CSessionTree::setNodeText(int kind, const QString& text)
 void CSessionTree::setNodeTexts()
 {
     for (const Category& category : kCategories) {
-        setNodeText(category.kind, category.text ? m_strings(category.text)
+        SetNodeText(category.kind, category.text ? m_strings(category.text)
                                                  : QString::fromUtf16(category.fixedText));
     }
 }
 
-void CSessionTree::Prune()
+void CSessionTree::PruneTree()
 {
     auto detach = [this](int index) {
         TreeItem& item = m_items[std::size_t(index)];

@@ -67,9 +67,9 @@ public:
     void Reset();
     /// Adds the log's elements as entries of log `logIndex`, and a notice of the technical
     /// sections it holds, which becomes an element of the log.
-    void AddLog(logml::CLogObjectPtrArray& log, int logIndex);
+    void BuildTree(logml::CLogObjectPtrArray& log, int logIndex);
     /// Removes the side nodes and categories without entries, but for the summary.
-    void Prune();
+    void PruneTree();
 
     int size() const { return int(m_items.size()); }
     const TreeItem& item(int index) const { return m_items[std::size_t(index)]; }
@@ -99,7 +99,7 @@ private:
     void addElement(logml::CLogObject& element, ObjectRef object);
     void addHiddenSectionsNotice(logml::CLogObjectPtrArray& log, int logIndex);
     void setNodeTexts();
-    void setNodeText(int kind, const QString& text);
+    void SetNodeText(int kind, const QString& text);
     int nextSibling(int index) const;
 
     StringSource m_strings;
@@ -107,7 +107,7 @@ private:
     std::array<int, kKindCount> m_categories{};
     std::array<std::array<int, kSideCount>, kKindCount> m_sides{};
     std::array<std::array<int, kSideCount + 1>, kKindCount> m_counts{};
-    std::array<int, kKindCount> m_previousTotals{};
+    std::array<int, kKindCount> m_prevTotals{};
     std::vector<int> m_roots;
 };
 

@@ -147,12 +147,12 @@ void CKavrelControlConverter::SetTextFont(int index, int height, int weight, COL
     m_fontColours[std::size_t(index)] = colour;
 }
 
-const QFont* CKavrelControlConverter::GetTextFont(int index) const
+const QFont* CKavrelControlConverter::GetFontObject(int index) const
 {
     return index >= 0 && index < kFontCount ? m_fonts[std::size_t(index)].get() : nullptr;
 }
 
-COLORREF CKavrelControlConverter::GetTextFontColour(int index) const
+COLORREF CKavrelControlConverter::GetTextColour(int index) const
 {
     return index >= 0 && index < kFontCount ? m_fontColours[std::size_t(index)] : 0;
 }
@@ -258,9 +258,9 @@ void CKavrelControlConverter::convertStaticTexts(QWidget* dialog)
         SetWindowText(widget, LoadResourceString(m_staticIds[i]));
         auto text = std::make_unique<ostrel::CZeltStaticCtrl>();
         text->SubclassWindow(widget);
-        if (const QFont* font = GetTextFont(m_staticFonts[i]))
+        if (const QFont* font = GetFontObject(m_staticFonts[i]))
             widget->setFont(*font);
-        text->SetTextColor(GetTextFontColour(m_staticFonts[i]));
+        text->SetTextColor(GetTextColour(m_staticFonts[i]));
         widget->update();
         m_staticCtrls.push_back(std::move(text));
     }

@@ -84,8 +84,8 @@ public:
 
     /// An index outside 0–7 changes nothing.
     void SetTextFont(int index, int height, int weight, COLORREF colour);
-    const QFont* GetTextFont(int index) const;
-    COLORREF GetTextFontColour(int index) const;
+    const QFont* GetFontObject(int index) const;
+    COLORREF GetTextColour(int index) const;
     /// 0 for a slot outside 0–28.
     COLORREF GetThemeColour(int slot) const;
     /// The slot's red, green and blue as six upper-case hexadecimal digits, without "#".

@@ -356,9 +356,9 @@ void CKavrelPropertySheet::createWizardHeader()
     caption->setAlignment(Qt::AlignCenter);
     m_stepCaption = caption;
     m_stepCaptionSkin.SubclassWindow(caption);
-    if (const QFont* font = GetTextFont(kStepCaptionFont))
+    if (const QFont* font = GetFontObject(kStepCaptionFont))
         caption->setFont(*font);
-    m_stepCaptionSkin.SetTextColor(GetTextFontColour(kStepCaptionFont));
+    m_stepCaptionSkin.SetTextColor(GetTextColour(kStepCaptionFont));
     m_stepCaptionSkin.SetTextAlignment(ostrel::CZeltStaticCtrl::SS_CENTER);
     caption->show();
     UpdateStepCaption();
