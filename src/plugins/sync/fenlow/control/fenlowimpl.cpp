@@ -23,29 +23,6 @@ namespace {
 const QString kClassName = u"Message"_qs;
 const QString kWindowName = u"Task Control Window"_qs;
 
-/// The worker: one folder synchronisation, then the finished message to the task window.
-class CSynchroniseThread : public QThread
-{
-public:
-    CSynchroniseThread(FolderRunContext context, platform::WindowHandle window)
-        : m_context(std::move(context))
-        , m_window(window)
-    {}
-
-protected:
-    void run() override
-    {
-        const std::int32_t result = RunFolderSynchronisation(m_context);
-        // The sink's last reference goes back before the window hears of the end.
-        m_context.sink = {};
-        platform::postMessage(m_window, kTaskFinishedMessage, 0, result);
-    }
-
-private:
-    FolderRunContext m_context;
-    platform::WindowHandle m_window;
-};
-
 } // namespace
 
 CFenlowImpl::CFenlowImpl()
@@ -144,8 +121,19 @@ void CFenlowImpl::OnStartTask()
         progress.DetachDispatch();
         context.sink = syncmodel::CProgressOnThread::Marshal(m_sink);
     }
-    m_worker = std::make_unique<CSynchroniseThread>(std::move(context), GetSafeHwnd());
+    m_worker.reset(
+        QThread::create([context = std::move(context), window = GetSafeHwnd()]() mutable {
+            SynchroniseThread(std::move(context), window);
+        }));
     m_worker->start();
+}
+
+void CFenlowImpl::SynchroniseThread(FolderRunContext context, platform::WindowHandle window)
+{
+    const std::int32_t result = RunFolderSynchronisation(context);
+    // The sink's last reference goes back before the window hears of the end.
+    context.sink = {};
+    platform::postMessage(window, kTaskFinishedMessage, 0, result);
 }
 
 void CFenlowImpl::OnTaskFinished(std::uint64_t wParam, std::int64_t lParam)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/fenlow/run/folderrun.h"
 #include "syncmodel/task/taskwindow.h"
 
 #include "syncapi/progress3.h"
@@ -46,6 +47,8 @@ private:
     void OnTaskFinished(std::uint64_t wParam, std::int64_t lParam);
     void OnUpdateSetup(std::uint64_t wParam, std::int64_t lParam);
     void JoinWorker();
+    /// The worker: one folder synchronisation, then the finished message to the task window.
+    static void SynchroniseThread(FolderRunContext context, platform::WindowHandle window);
 
     QString m_taskPath;
     /// The sink as the worker reaches it: its calls run on this thread.
