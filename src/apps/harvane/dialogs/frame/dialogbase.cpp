@@ -8,8 +8,23 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QWindow>
 
 namespace harvane {
+
+namespace {
+
+/// Whether `window` is the owner of `dialog`, or an owner of that owner, and so on.
+bool standsOver(const QWindow& dialog, const QWindow* window)
+{
+    for (const QWindow* owner = dialog.transientParent(); owner; owner = owner->transientParent()) {
+        if (owner == window)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QellDialogBase::QellDialogBase(QWidget* parent)
     : QDialog(parent)
@@ -25,6 +40,7 @@ QellDialogBase::QellDialogBase(QWidget* parent)
     setToolTipAndName(buttonClose, tr("[Close this dialog.]", "This is a tooltip."));
     setWindowModality(Qt::WindowModal);
     style()->polish(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &QellDialogBase::takeBackActivation);
 }
 
 QellDialogBase::~QellDialogBase() = default;
@@ -45,6 +61,15 @@ void QellDialogBase::repolish(QWidget* widget)
     QApplication::style()->unpolish(widget);
     QApplication::style()->polish(widget);
     widget->update();
+}
+
+void QellDialogBase::takeBackActivation(QWindow* focusWindow)
+{
+    const QWindow* own = windowHandle();
+    if (!own || !isVisible() || QGuiApplication::modalWindow() != own)
+        return;
+    if (standsOver(*own, focusWindow))
+        activateWindow();
 }
 
 void QellDialogBase::fitHeight()

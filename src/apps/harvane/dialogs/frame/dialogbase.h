@@ -5,12 +5,19 @@
 #include <QDialog>
 #include <QPoint>
 
+class QWindow;
+
 namespace harvane {
 
 /// The frame of every launcher dialog: frameless, window-modal, with its own caption bar that
 /// drags the window. A dialog built on it applies its content form to `contentFrame` and its
 /// button form to `bottomFrame`, and decides what the caption's close button does; the frame
 /// leaves that button unconnected. Every look comes from the style sheet.
+///
+/// While it is the modal window on top, the dialog keeps the keyboard: when the toolkit makes a
+/// window that it stands over the active one, which on X11 it does for the owner of a window-modal
+/// dialog whose activation was asked for, the dialog takes the activation back. Keys would
+/// otherwise go to that owner, which is blocked, and be lost.
 class QellDialogBase : public QDialog, public Ui::QellDialogBaseClass
 {
     Q_OBJECT
@@ -39,6 +46,9 @@ protected:
     QPoint lastMousePos;
     bool dragging = false;
     QString manufacturer;
+
+private:
+    void takeBackActivation(QWindow* focusWindow);
 };
 
 } // namespace harvane
