@@ -63,6 +63,30 @@ void QellDialogBase::repolish(QWidget* widget)
     widget->update();
 }
 
+void QellDialogBase::setVisible(bool visible)
+{
+    const bool placed = visible && !isVisible() && placeBeforeShowing();
+    QDialog::setVisible(visible);
+    // As the toolkit's own centring does, a place taken here is no place of the caller's: the
+    // next showing centres the dialog again.
+    if (placed)
+        setAttribute(Qt::WA_Moved, false);
+}
+
+bool QellDialogBase::placeBeforeShowing()
+{
+    ensurePolished();
+    if (!testAttribute(Qt::WA_Resized)) {
+        adjustSize();
+        setAttribute(Qt::WA_Resized, false);
+    }
+    fitHeight();
+    if (testAttribute(Qt::WA_Moved))
+        return false;
+    adjustPosition(parentWidget());
+    return true;
+}
+
 void QellDialogBase::takeBackActivation(QWindow* focusWindow)
 {
     const QWindow* own = windowHandle();

@@ -18,6 +18,11 @@ namespace harvane {
 /// window that it stands over the active one, which on X11 it does for the owner of a window-modal
 /// dialog whose activation was asked for, the dialog takes the activation back. Keys would
 /// otherwise go to that owner, which is blocked, and be lost.
+///
+/// The dialog takes its size and its place over its owner before its window is made, so that the
+/// window is made where it shows. Placed only as it shows, it would be moved while the window
+/// manager frames it, and the toolkit could read back the frame's passing place for the window's:
+/// the dialog's own boxes and drop-down lists would then open that far off.
 class QellDialogBase : public QDialog, public Ui::QellDialogBaseClass
 {
     Q_OBJECT
@@ -28,6 +33,8 @@ public:
 
     /// The caption's title; the window title keeps the product's name.
     void setTitle(const QString& text);
+
+    void setVisible(bool visible) override;
 
     /// Sets a widget's tool tip and gives it the same accessible name.
     static void setToolTipAndName(QWidget* widget, const QString& tip);
@@ -48,6 +55,9 @@ protected:
     QString manufacturer;
 
 private:
+    /// Sizes the dialog as the toolkit would on showing it and, unless it was given a place,
+    /// centres it over its owner. Whether it placed the dialog.
+    bool placeBeforeShowing();
     void takeBackActivation(QWindow* focusWindow);
 };
 
