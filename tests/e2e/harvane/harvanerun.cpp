@@ -87,15 +87,6 @@ protected:
                          limit);
     }
 
-    [[nodiscard]] bool clickGridItem(int index) const
-    {
-        const QStringList cell = gridCell(index, support::windowGeometry(m_window).width());
-        return support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, m_window, cell.at(0),
-                                            cell.at(1), u"click"_qs, u"1"_qs})
-                   .exitCode
-               == 0;
-    }
-
     /// The call thread listens once its session with the phone is open: rings until the call
     /// balloon shows, ending a call that rang before it listened.
     [[nodiscard]] QString ringUntilTheCallBalloonShows(const support::VirtualPhone& phone) const
@@ -138,7 +129,7 @@ TEST_F(HarvaneRun, APhonePluggedInStartsItsContactsFromTheGridRingsAndGetsAMessa
     support::saveScreen(u"e2e-harvane-phone-plugged"_qs);
     ASSERT_TRUE(noBalloonWithin(std::chrono::seconds(20)));
 
-    ASSERT_TRUE(clickGridItem(kContactsItem));
+    ASSERT_TRUE(clickGridItem(m_window, kContactsItem));
     const QString contacts = palisadeStarted();
     EXPECT_TRUE(contacts.endsWith(kContactsView)) << contacts.toStdString();
 

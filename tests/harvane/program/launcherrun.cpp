@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "platform/resolver.h"
 #include "support/process.h"
+#include "support/wait.h"
 #include "support/xwindows.h"
 
 #include <QElapsedTimer>
@@ -100,6 +101,17 @@ bool gridCellShowsPicture(const QString& window, int index)
         }
     }
     return painted > 2 * kHalfMiddle * kHalfMiddle;
+}
+
+bool clickGridItem(const QString& window, int index)
+{
+    if (!support::waitUntil([&] { return gridCellShowsPicture(window, index); }))
+        return false;
+    const QStringList cell = gridCell(index, support::windowGeometry(window).width());
+    return support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, cell.at(0),
+                                        cell.at(1), u"click"_qs, u"1"_qs})
+               .exitCode
+           == 0;
 }
 
 bool clickAnswer(const QString& balloon)

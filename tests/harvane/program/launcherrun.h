@@ -53,6 +53,9 @@ QStringList gridCell(int index, int windowWidth);
 /// shows before the grid has found its programs, with empty cells that a click passes through.
 bool gridCellShowsPicture(const QString& window, int index);
 
+/// Clicks the grid's item at `index` in the main window, once the grid shows it.
+[[nodiscard]] bool clickGridItem(const QString& window, int index);
+
 /// Clicks the answer button of the call balloon.
 [[nodiscard]] bool clickAnswer(const QString& balloon);
 

@@ -187,18 +187,6 @@ protected:
         return support::waitForWindow(kTitle);
     }
 
-    /// Clicks the grid's item in the main window, once the grid shows it.
-    [[nodiscard]] static bool clickItem(const QString& window, GridItem item)
-    {
-        if (!waitUntil([&] { return gridCellShowsPicture(window, item); }))
-            return false;
-        const QStringList cell = gridCell(item, support::windowGeometry(window).width());
-        return support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, cell.at(0),
-                                            cell.at(1), u"click"_qs, u"1"_qs})
-                   .exitCode
-               == 0;
-    }
-
     /// Puts the pointer in the screen's far corner, so that a menu opened from the keyboard has no
     /// entry under it that it would take as the current one.
     static void movePointerAway()
@@ -370,7 +358,7 @@ TEST_F(HarvaneProgram, TheGridShowsTheSuitesProgramsAndAClickStartsOne)
     ASSERT_TRUE(waitUntil([&] { return gridCellShowsPicture(window, Map); }));
     support::saveScreen(u"harvane-grid"_qs);
 
-    ASSERT_TRUE(clickItem(window, Glimmet));
+    ASSERT_TRUE(clickGridItem(window, Glimmet));
     const QString glimmet = runningCommand(u"Glimmet"_qs);
     EXPECT_FALSE(glimmet.isEmpty());
     endStarted(glimmet);
@@ -388,7 +376,7 @@ TEST_F(HarvaneProgram, AHostedViewStartsPalisadeWithItsViewAndAWebItemOpensItsPa
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
 
-    ASSERT_TRUE(clickItem(window, Contacts));
+    ASSERT_TRUE(clickGridItem(window, Contacts));
     const QString palisade = runningCommand(u"Palisade"_qs);
     EXPECT_TRUE(palisade.endsWith(u" {DA479C8F-72DA-407a-BF46-1FD318D8D29F} 256"_qs))
         << qPrintable(palisade);
@@ -396,7 +384,7 @@ TEST_F(HarvaneProgram, AHostedViewStartsPalisadeWithItsViewAndAWebItemOpensItsPa
 
     // A second click within half a second of the first does nothing.
     support::run(u"sleep"_qs, {u"0.6"_qs});
-    ASSERT_TRUE(clickItem(window, Music));
+    ASSERT_TRUE(clickGridItem(window, Music));
     EXPECT_TRUE(waitUntil([] {
         return support::readFile(actionsFile())
             .contains("SetupLyrrin.exe?downloadorigin=Harvane71.exe");
@@ -411,7 +399,7 @@ TEST_F(HarvaneProgram, ThePhoneExplorerOpensTheSelectedPhonesMemoryAmongTheVolum
     ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
     support::saveScreen(u"harvane-grid-with-phone"_qs);
 
-    ASSERT_TRUE(clickItem(window, PhoneExplorer));
+    ASSERT_TRUE(clickGridItem(window, PhoneExplorer));
     const QByteArray memory =
         "\"target\":\"" + (platform::volumesFolder() + u"/Ada's phone\""_qs).toUtf8();
     EXPECT_TRUE(waitUntil([&] { return support::readFile(actionsFile()).contains(memory); }))
@@ -440,7 +428,7 @@ TEST_F(HarvaneProgram, AFailedUsbModeSwitchStartsNothing)
         << "selected: " << qPrintable(selectedPhone())
         << "\nstatistics: " << support::readFile(eventsFile()).constData();
 
-    ASSERT_TRUE(clickItem(window, Glimmet));
+    ASSERT_TRUE(clickGridItem(window, Glimmet));
     // First the phone layer's own message, then the grid's.
     for (const QString& shot : {u"harvane-usb-switch-failed"_qs, u"harvane-usb-change-failed"_qs}) {
         const QString message = support::waitForAnotherWindow(kTitle, {window});
@@ -471,7 +459,7 @@ TEST_F(HarvaneProgram, TheMapItemStartsTheMapProgramInstalledSinceTheGridWasFill
     machine.setString(u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"_qs + product,
                       u"InstallLocation"_qs, folder);
 
-    ASSERT_TRUE(clickItem(window, Map));
+    ASSERT_TRUE(clickGridItem(window, Map));
     EXPECT_TRUE(waitUntil([&] { return support::readFile(marker) == "started\n"; }))
         << "the installed map program did not start";
 }
@@ -497,7 +485,7 @@ TEST_F(HarvaneProgram, TheUpdaterOpensItsDownloadPageUntilInstalledThenStartsWit
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
 
-    ASSERT_TRUE(clickItem(window, Updater));
+    ASSERT_TRUE(clickGridItem(window, Updater));
     EXPECT_TRUE(waitUntil([&] { return support::readFile(actionsFile()).contains(page.toUtf8()); }))
         << support::readFile(actionsFile()).constData();
 
@@ -511,7 +499,7 @@ TEST_F(HarvaneProgram, TheUpdaterOpensItsDownloadPageUntilInstalledThenStartsWit
     machine.setString(updaterKey, u"CmdLine"_qs, u"-check"_qs);
     // A second click within half a second of the first does nothing.
     support::run(u"sleep"_qs, {u"0.6"_qs});
-    ASSERT_TRUE(clickItem(window, Updater));
+    ASSERT_TRUE(clickGridItem(window, Updater));
     EXPECT_TRUE(waitUntil([&] { return support::readFile(marker) == "-check\n"; }))
         << "the installed updater did not start with its command line: "
         << support::readFile(marker).constData();
@@ -868,7 +856,7 @@ TEST_F(HarvaneProgram, AStartIsKeptAsAnEventWhenAllowedAndSentToTheStatisticsSer
     allowStatistics();
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(clickItem(window, Music));
+    ASSERT_TRUE(clickGridItem(window, Music));
     ASSERT_TRUE(waitUntil([&] { return support::readFile(eventsFile()).contains("AppStart"); }));
 
     const QString received =
