@@ -250,7 +250,8 @@ TEST_F(PhonePanes, TheSettingsMenuRenamesTheSelectedPhone)
     EXPECT_TRUE(support::waitUntilPainted(menu));
     support::saveScreen(u"harvane-settings-menu"_qs);
     ASSERT_TRUE(support::pressKeys(m_window, {u"r"_qs}));
-    QThread::msleep(500);
+    // Keys pressed while the menu still holds the keyboard would go to it.
+    ASSERT_TRUE(support::waitUntilGone(menu)) << "the Settings menu stayed open";
     ASSERT_TRUE(support::pressKeys(m_window, {u"ctrl+a"_qs, u"BackSpace"_qs}));
     ASSERT_TRUE(support::typeText(m_window, u"Menu name"_qs));
     ASSERT_TRUE(support::pressKeys(m_window, {u"Return"_qs}));
