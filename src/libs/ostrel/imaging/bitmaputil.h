@@ -151,6 +151,8 @@ public:
     QImage LoadBitmapFromRes(ModuleHandle module, std::uint32_t id, int type, int index);
     QImage LoadBitmapUsingStream(const QString& fileName, int type, int index);
     QImage LoadBitmapUsingStream(const QByteArray& data, int type, int index);
+    /// The frames of an animated GIF file, as its blocks give them.
+    struct CGIFFileStruct;
     QImage LoadGifPicture(const QByteArray& file, int type);
     QImage LoadWBMPFile(const QString& fileName, int type, int index);
     QImage LoadOTABMPFile(const QString& fileName, int type, int index);
@@ -166,7 +168,11 @@ public:
     // Saving and checking.
     /// Bytes written, 0 on failure.
     std::int64_t SaveBitmap(const QString& fileName, int format, int type, int index);
+    std::int64_t EncodeSaveBMP(const QString& fileName, const QImage& frame);
     std::int64_t EncodeSavePNG(const QString& fileName, const QImage& frame);
+    /// Error 19 when the frame is wider or higher than 255 pixels.
+    std::int64_t EncodeSaveOTABMP(const QString& fileName, const QImage& frame);
+    std::int64_t EncodeSaveWBMP(const QString& fileName, const QImage& frame);
     std::int64_t EncodeSaveGIF(const QString& fileName, int type, int index);
     std::int64_t EncodeSaveJPEG(const QString& fileName, int type, int index);
     bool IsFileValid(const QString& fileName) const;
@@ -231,7 +237,12 @@ public:
                         int height);
 
 private:
-    QImage loadPng(png_struct_def* png, png_info_def* info, int type, int index);
+    /// Every offset it keeps lies within the file; fewer than two frames leave it invalid.
+    static CGIFFileStruct GetGIFFileStructure(const QByteArray& file);
+    /// Each frame composed on a screen of the size and stored in the slot, with its delay.
+    void LoadGIFFileImages(const QByteArray& file, const CGIFFileStruct& gif, QSize screen,
+                           int type);
+    QImage LoadPNG(png_struct_def* png, png_info_def* info, int type, int index);
 
     bool validType(int type) const { return type >= 0 && type < kSlots; }
     /// The slot's description; null, with error 21 for no such slot or 13 for no image, without.
@@ -244,7 +255,6 @@ private:
     QImage imageFromRgbBuffer(int width, int height, const std::uint8_t* pixels);
     QImage loadMonochrome(const QByteArray& data, bool wbmp, int type, int index);
     QImage readWholeFile(const QString& fileName, QByteArray& data);
-    std::int64_t encodeBmp(const QString& fileName, const QImage& frame);
     std::int64_t encodeMonochrome(const QString& fileName, const QImage& frame, bool wbmp);
     int drawIntoWidget(QWidget* window, const QRect& destination, int type, int index,
                        QPoint source, std::optional<int> alpha);

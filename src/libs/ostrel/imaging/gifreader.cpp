@@ -34,7 +34,9 @@ struct GifFrame
     bool hasControl = false;
 };
 
-struct GifScan
+} // namespace
+
+struct CQuibBitmapUtil::CGIFFileStruct
 {
     std::vector<GifFrame> frames;
     qsizetype firstDescriptor = -1;
@@ -42,6 +44,10 @@ struct GifScan
     COLORREF background = 0;
     bool valid = false;
 };
+
+namespace {
+
+using CGIFFileStruct = CQuibBitmapUtil::CGIFFileStruct;
 
 class ByteReader
 {
@@ -80,7 +86,7 @@ int colourTableSize(std::uint8_t packed)
 
 /// The scan of blocks; -1 as the next position ends it.
 qsizetype scanExtension(const ByteReader& bytes, qsizetype position, GifFrame& pending,
-                        GifScan& scan)
+                        CGIFFileStruct& scan)
 {
     if (!bytes.has(position, 3))
         return -1;
@@ -106,9 +112,11 @@ qsizetype scanExtension(const ByteReader& bytes, qsizetype position, GifFrame& p
     return bytes.skipSubBlocks(position + 3 + size);
 }
 
-GifScan scanGif(const QByteArray& data)
+} // namespace
+
+CQuibBitmapUtil::CGIFFileStruct CQuibBitmapUtil::GetGIFFileStructure(const QByteArray& data)
 {
-    GifScan scan;
+    CGIFFileStruct scan;
     const ByteReader bytes(data);
     if (!bytes.has(0, kHeaderSize) || !data.startsWith("GIF"))
         return scan;
@@ -153,8 +161,10 @@ GifScan scanGif(const QByteArray& data)
     return scan;
 }
 
+namespace {
+
 /// The file's head, the frame's image block and the trailer, with the frame's own control.
-QByteArray standAloneGif(const QByteArray& data, const GifScan& scan, std::size_t index)
+QByteArray standAloneGif(const QByteArray& data, const CGIFFileStruct& scan, std::size_t index)
 {
     const GifFrame& frame = scan.frames[index];
     QByteArray single = data.left(scan.firstDescriptor);
@@ -193,7 +203,7 @@ QImage CQuibBitmapUtil::LoadGifPicture(const QByteArray& file, int type)
     m_loopCount = 1;
     if (!validType(type))
         return {};
-    const GifScan scan = scanGif(file);
+    const CGIFFileStruct scan = GetGIFFileStructure(file);
     m_loopCount = scan.loopCount;
     if (!scan.valid)
         return {};
@@ -203,6 +213,13 @@ QImage CQuibBitmapUtil::LoadGifPicture(const QByteArray& file, int type)
     if (screen.isEmpty() || area > kLargestScreen
         || area * qint64(scan.frames.size()) > kLargestAnimation)
         return {};
+    LoadGIFFileImages(file, scan, screen, type);
+    return m_slots[type]->frames[0];
+}
+
+void CQuibBitmapUtil::LoadGIFFileImages(const QByteArray& file, const CGIFFileStruct& scan,
+                                        QSize screen, int type)
+{
     replaceSlot(type);
     const QColor background =
         colorFromColorRef(m_gifBackground == 0xFFFFFFFF ? scan.background : m_gifBackground);
@@ -232,7 +249,6 @@ QImage CQuibBitmapUtil::LoadGifPicture(const QByteArray& file, int type)
         previous = area;
         previousDisposal = frame.disposal;
     }
-    return m_slots[type]->frames[0];
 }
 
 } // namespace ostrel

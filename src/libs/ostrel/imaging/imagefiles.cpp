@@ -283,17 +283,13 @@ std::int64_t CQuibBitmapUtil::SaveBitmap(const QString& fileName, int format, in
     }
     switch (format) {
     case kFormatBmp:
-        return encodeBmp(fileName, frame);
+        return EncodeSaveBMP(fileName, frame);
     case kFormatPng:
         return EncodeSavePNG(fileName, frame);
     case kFormatOta:
-        if (frame.width() > 255 || frame.height() > 255) {
-            m_lastError = kZolbOtaTooLarge;
-            return 0;
-        }
-        return encodeMonochrome(fileName, frame, false);
+        return EncodeSaveOTABMP(fileName, frame);
     case kFormatWbmp:
-        return encodeMonochrome(fileName, frame, true);
+        return EncodeSaveWBMP(fileName, frame);
     default:
         m_lastError = kZolbInvalidData;
         return 0;
@@ -322,7 +318,7 @@ void appendLittle(QByteArray& out, std::uint32_t value, int bytes)
 
 } // namespace
 
-std::int64_t CQuibBitmapUtil::encodeBmp(const QString& fileName, const QImage& frame)
+std::int64_t CQuibBitmapUtil::EncodeSaveBMP(const QString& fileName, const QImage& frame)
 {
     const QuibBitmapInfo info{frame.width(), frame.height()};
     const std::uint32_t dataSize = std::uint32_t(info.dataSize());
@@ -350,6 +346,20 @@ std::int64_t CQuibBitmapUtil::encodeBmp(const QString& fileName, const QImage& f
         return 0;
     }
     return out.size();
+}
+
+std::int64_t CQuibBitmapUtil::EncodeSaveOTABMP(const QString& fileName, const QImage& frame)
+{
+    if (frame.width() > 255 || frame.height() > 255) {
+        m_lastError = kZolbOtaTooLarge;
+        return 0;
+    }
+    return encodeMonochrome(fileName, frame, false);
+}
+
+std::int64_t CQuibBitmapUtil::EncodeSaveWBMP(const QString& fileName, const QImage& frame)
+{
+    return encodeMonochrome(fileName, frame, true);
 }
 
 std::int64_t CQuibBitmapUtil::encodeMonochrome(const QString& fileName, const QImage& frame,

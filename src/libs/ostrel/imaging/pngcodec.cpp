@@ -187,7 +187,7 @@ QImage CQuibBitmapUtil::LoadPNGFromMem(const QByteArray& data, int type, int ind
     MemorySource source{reinterpret_cast<const std::uint8_t*>(data.constData()),
                         std::size_t(data.size()), kSignatureSize};
     png_set_read_fn(png, &source, readFromMemory);
-    QImage frame = loadPng(png, info, type, index);
+    QImage frame = LoadPNG(png, info, type, index);
     png_destroy_read_struct(&png, &info, nullptr);
     return frame;
 }
@@ -215,12 +215,12 @@ QImage CQuibBitmapUtil::LoadPNGFile(const QString& fileName, int type, int index
         return {};
     }
     png_set_read_fn(png, &file, readFromFile);
-    QImage frame = loadPng(png, info, type, index);
+    QImage frame = LoadPNG(png, info, type, index);
     png_destroy_read_struct(&png, &info, nullptr);
     return frame;
 }
 
-QImage CQuibBitmapUtil::loadPng(png_structp png, png_infop info, int type, int index)
+QImage CQuibBitmapUtil::LoadPNG(png_structp png, png_infop info, int type, int index)
 {
     png_set_sig_bytes(png, int(kSignatureSize));
     // Nothing with a destructor may live across the jump.
