@@ -212,14 +212,19 @@ bool CZeltPushButtonBase::OnMessage(platform::MessageEvent* message)
         message->setResult(GetCheck());
         return true;
     case kRadioInfoMessage:
-        if (m_checked) {
-            m_checked = false;
-            m_hWnd->update();
-        }
+        OnRadioInfo();
         return true;
     default:
         return CZeltWindowImpl::OnMessage(message);
     }
+}
+
+void CZeltPushButtonBase::OnRadioInfo()
+{
+    if (!m_checked)
+        return;
+    m_checked = false;
+    m_hWnd->update();
 }
 
 void CZeltPushButtonBase::OnSetCheck(bool check)

@@ -59,6 +59,8 @@ private:
     void onRelease(QMouseEvent* event);
     bool onKeyPress(QKeyEvent* event);
     void OnSetCheck(bool check);
+    /// Another radio button of the dialog group became checked: this one unchecks itself.
+    void OnRadioInfo();
     void postRadioInfo();
     void OnTimer();
     void updateAnimation();

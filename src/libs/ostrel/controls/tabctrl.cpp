@@ -480,10 +480,15 @@ bool CZeltTabCtrl::WindowProc(QEvent* event)
 bool CZeltTabCtrl::OnMessage(platform::MessageEvent* message)
 {
     if (message->message() == kGetBackgroundColourMessage) {
-        message->setResult(m_skin ? std::int64_t(swapRedBlue(m_skin->GetBackgroundColor())) : 0);
+        message->setResult(std::int64_t(OnGetBkclr()));
         return true;
     }
     return CZeltWindowImpl::OnMessage(message);
+}
+
+COLORREF CZeltTabCtrl::OnGetBkclr() const
+{
+    return m_skin ? swapRedBlue(m_skin->GetBackgroundColor()) : 0;
 }
 
 bool CZeltTabCtrl::onMousePress(QMouseEvent* event)

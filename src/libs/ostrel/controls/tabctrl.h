@@ -109,6 +109,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The body's background colour with red and blue exchanged; 0 without a skin.
+    COLORREF OnGetBkclr() const;
     /// The skin's look while the skin is valid, the tab widget's own otherwise.
     void applyLook();
     void restoreStockLook(QTabWidget* tabs);

@@ -40,11 +40,6 @@ constexpr std::uint32_t kNoParentNotify = 0x4;
 constexpr int kMaxLine = 260;
 constexpr QRgb kBottomLineColour = qRgb(0xA0, 0xA1, 0xA1);
 
-QString stringOf(ModuleHandle module, std::uint32_t id)
-{
-    return module ? module->string(id).value_or(QString()) : QString();
-}
-
 bool isChineseLanguage(const QString& language)
 {
     for (const char* code : {"chi-tc", "chi-hk", "chi-sc"})
@@ -116,7 +111,13 @@ CCommonAboutDlg::~CCommonAboutDlg()
     m_parts->closeButton.reset();
     m_parts->dialog.reset();
     FreeApplicationResources();
+    FreeGlobalResources();
     m_parts->frameSkin.Unload();
+}
+
+QString CCommonAboutDlg::LoadStringEx(ModuleHandle library, std::uint32_t id)
+{
+    return library ? library->string(id).value_or(QString()) : QString();
 }
 
 QDialog* CCommonAboutDlg::Dialog() const
@@ -144,6 +145,16 @@ void CCommonAboutDlg::LoadGlobalResources()
         // Loading mirrors it under a right-to-left layout; this one is drawn as stored.
         if (CZeltLib::m_dwLayout == 1)
             m_parts->lowerPicture.Mirror();
+    }
+}
+
+void CCommonAboutDlg::FreeGlobalResources()
+{
+    m_versionLine.clear();
+    m_legalText.clear();
+    for (CZeltBitmap* picture : {&m_parts->upperPicture, &m_parts->lowerPicture}) {
+        picture->Detach();
+        picture->DetachMask();
     }
 }
 
@@ -176,9 +187,9 @@ void CCommonAboutDlg::SetAboutBoxParams(const tagABOUTBOXPARAMS* params)
     m_captionIconId = params->nCaptionIconBitmapId;
     m_parts->applicationPicture = std::make_unique<CZeltBitmap>();
     m_parts->applicationPicture->LoadFromRes(m_imageLibrary, params->nAppBitmapId);
-    m_caption = stringOf(params->hStringInstance, params->nCaptionStringId);
-    m_title = stringOf(params->hStringInstance, params->nTitleStringId);
-    m_bottomLine = stringOf(params->hStringInstance, params->nBottomLineStringId);
+    m_caption = LoadStringEx(params->hStringInstance, params->nCaptionStringId);
+    m_title = LoadStringEx(params->hStringInstance, params->nTitleStringId);
+    m_bottomLine = LoadStringEx(params->hStringInstance, params->nBottomLineStringId);
     m_paramsSet = true;
 }
 

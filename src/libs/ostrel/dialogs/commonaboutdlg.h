@@ -77,7 +77,10 @@ private:
     struct Parts;
     class Filter;
 
+    /// The string of the library in any language; empty when it has none.
+    static QString LoadStringEx(ModuleHandle library, std::uint32_t id);
     void LoadGlobalResources();
+    void FreeGlobalResources();
     void CreateFonts();
     void FreeApplicationResources();
     void CenterAboutBox();

@@ -97,16 +97,16 @@ protected:
             return false;
         case QEvent::Resize:
         case QEvent::Move:
-        case QEvent::EnabledChange:
             this->repaint();
+            return false;
+        case QEvent::EnabledChange:
+            OnEnable();
             return false;
         case QEvent::FocusIn:
-            SetStateFlag(kFocused, true);
-            this->repaint();
+            OnSetFocus();
             return false;
         case QEvent::FocusOut:
-            SetStateFlag(kFocused, false);
-            this->repaint();
+            OnKillFocus();
             return false;
         case QEvent::KeyPress:
             return OnKeyDown(static_cast<QKeyEvent*>(event));
@@ -150,6 +150,17 @@ protected:
         sendSkinMessage(parent, WM_SKIN_REPAINT, pointerParameter(this->m_hWnd.data()),
                         std::int64_t(pointerParameter(&paint)));
     }
+    virtual void OnSetFocus()
+    {
+        SetStateFlag(kFocused, true);
+        this->repaint();
+    }
+    virtual void OnKillFocus()
+    {
+        SetStateFlag(kFocused, false);
+        this->repaint();
+    }
+    virtual void OnEnable() { this->repaint(); }
     virtual void OnLButtonDown()
     {
         m_captured = true;

@@ -54,19 +54,19 @@ void CZeltWindowFader::FadeOut(QWidget* window, std::uint32_t milliseconds)
     Fade(window, 1, milliseconds);
 }
 
-void CZeltWindowFader::FadeInOut(QWidget* window, std::uint32_t pause, std::uint32_t fadeIn,
+void CZeltWindowFader::FadeInOut(QWidget* window, std::uint32_t pauseMs, std::uint32_t fadeIn,
                                  std::uint32_t fadeOut)
 {
     FadeIn(window, fadeIn);
-    QThread::msleep(pause);
+    QThread::msleep(pauseMs);
     FadeOut(window, fadeOut);
 }
 
-void CZeltWindowFader::FadeOutIn(QWidget* window, std::uint32_t pause, std::uint32_t fadeIn,
+void CZeltWindowFader::FadeOutIn(QWidget* window, std::uint32_t pauseMs, std::uint32_t fadeIn,
                                  std::uint32_t fadeOut)
 {
     FadeOut(window, fadeOut);
-    QThread::msleep(pause);
+    QThread::msleep(pauseMs);
     FadeIn(window, fadeIn);
 }
 

@@ -18,9 +18,9 @@ public:
 
     void FadeIn(QWidget* window, std::uint32_t milliseconds);
     void FadeOut(QWidget* window, std::uint32_t milliseconds);
-    void FadeInOut(QWidget* window, std::uint32_t pause, std::uint32_t fadeIn,
+    void FadeInOut(QWidget* window, std::uint32_t pauseMs, std::uint32_t fadeIn,
                    std::uint32_t fadeOut);
-    void FadeOutIn(QWidget* window, std::uint32_t pause, std::uint32_t fadeIn,
+    void FadeOutIn(QWidget* window, std::uint32_t pauseMs, std::uint32_t fadeIn,
                    std::uint32_t fadeOut);
 
     /// The opacities of a fade's steps, in 0..255, and its pause between them.
