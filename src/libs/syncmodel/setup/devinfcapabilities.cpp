@@ -111,7 +111,7 @@ HRESULT CParamSupport::SetFromTypeValue(const QString& value, std::uint32_t prop
         return E_FAIL;
     ParameterMask = GetParameterMaskFromNames(value, property, std::int16_t(dataType), true);
     ParameterName = value;
-    UpdateSeveralBits();
+    UpdateCombined();
     return S_OK;
 }
 
@@ -125,7 +125,7 @@ HRESULT CParamSupport::SetFromPropParam(const CPropParamObject* parameter, std::
     ParameterName = parameter->GetParamName();
     ParameterType = parameter->GetDataType();
     ParameterDisplayName = parameter->GetDisplayName();
-    UpdateSeveralBits();
+    UpdateCombined();
     return S_OK;
 }
 

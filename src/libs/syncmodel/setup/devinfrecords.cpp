@@ -128,11 +128,11 @@ HRESULT CParamSupport::ReadFrom(platform::IStream* stream)
         .text(ParameterName)
         .text(ParameterType)
         .text(ParameterDisplayName);
-    UpdateSeveralBits();
+    UpdateCombined();
     return reader.result();
 }
 
-void CParamSupport::UpdateSeveralBits()
+void CParamSupport::UpdateCombined()
 {
     SeveralBits = std::popcount(ParameterMask) >= 2 ? 1 : 0;
 }

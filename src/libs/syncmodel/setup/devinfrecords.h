@@ -61,8 +61,8 @@ class KAVREL_EXPORT CParamSupport : public CDevInfRecord
 public:
     HRESULT WriteTo(platform::IStream* stream) const override;
     HRESULT ReadFrom(platform::IStream* stream) override;
-    /// SeveralBits: two or more bits of the mask are set.
-    void UpdateSeveralBits();
+    /// SeveralBits: two or more bits of the mask are set (the parameter combines values).
+    void UpdateCombined();
     /// One value of a TYPE parameter: E_FAIL for an empty value, changing nothing.
     HRESULT SetFromTypeValue(const QString& value, std::uint32_t property, std::uint16_t dataType);
     /// E_FAIL without a parameter.
