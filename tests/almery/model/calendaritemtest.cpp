@@ -1,10 +1,14 @@
 #include "almery/fixtures.h"
 
+#include "almery/model/calendarlog.h"
 #include "almery/model/recurrence.h"
 #include "phone/api/calendar.h"
 #include "phone/api/conversions.h"
 #include "support/files.h"
 #include "support/process.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +304,46 @@ print(event.dtstart.value.strftime("%Y%m%dT%H%M%S"))
     EXPECT_EQ(back.recurrence() & 0xFF, 2u);
     EXPECT_EQ(back.alarmDateTime(), item.alarmDateTime());
     EXPECT_FALSE(CCalendarItem().fromVCalendar({}));
+}
+
+TEST_F(CalendarItemTest, ADumpGoesToTheOpenLogOnly)
+{
+    CCalendarItem item;
+    const uchar uid[] = {0x0A, 0xFF};
+    item.setUid(2, uid);
+    item.setType(CCalendarItem::Meeting);
+    item.setStartDateTime(at(2010, 5, 3, 10));
+    item.setEndDateTime(at(2010, 5, 3, 11, 30));
+    item.dump();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"AlmeryLog.txt"_qs);
+    almery::openCalendarLog(path);
+    item.dump();
+    item.setRecurrence(0x102);
+    item.setRecurrenceEndDate(at(2010, 6, 1, 0));
+    item.dump();
+    almery::closeCalendarLog();
+    item.dump();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const QString stars(49, u'*');
+    ASSERT_EQ(lines.size(), 17) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].contains(u" Thread_id: "_qs)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(u"\t"_qs));
+    EXPECT_EQ(lines[1], u"********************EVENT************************");
+    EXPECT_EQ(lines[2], u"UID: 0aff");
+    EXPECT_EQ(lines[3], u"Type: 0x1");
+    EXPECT_EQ(lines[4], u"Start: 03/05/2010 - 10:00:00");
+    EXPECT_EQ(lines[5], u"End: 03/05/2010 - 11:30:00");
+    EXPECT_EQ(lines[6], stars);
+    EXPECT_EQ(lines[12], u"End: 03/05/2010 - 11:30:00");
+    EXPECT_EQ(lines[13], u"Recurrence: 0x102");
+    EXPECT_EQ(lines[14], u"Recurrence end: 01/06/2010 - 00:00:00");
+    EXPECT_EQ(lines[15], stars);
+    EXPECT_EQ(lines[16], u"");
 }
 
 } // namespace

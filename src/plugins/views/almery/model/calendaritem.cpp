@@ -1,6 +1,7 @@
 #include "almery/model/calendaritem.h"
 
 #include "almery/model/calendarfiles.h"
+#include "almery/model/calendarlog.h"
 #include "almery/model/recurrence.h"
 #include "phone/api/calendar.h"
 #include "phone/api/conversions.h"
@@ -110,7 +111,7 @@ enum Column {
 
 CCalendarItem::CCalendarItem()
     : m_subject(QLatin1StringView(""))
-    , m_description(QLatin1StringView(""))
+    , m_Description(QLatin1StringView(""))
     , m_location(QLatin1StringView(""))
 {
     ensureRegistered();
@@ -194,7 +195,7 @@ bool CCalendarItem::isEqual(const CCalendarItem& other, bool ignoreUid) const
         return std::ranges::equal(
             a, b, [](const QDateTime& x, const QDateTime& y) { return x.date() == y.date(); });
     };
-    return m_subject == other.m_subject && m_description == other.m_description
+    return m_subject == other.m_subject && m_Description == other.m_Description
            && m_location == other.m_location && m_start == other.m_start && m_end == other.m_end
            && m_alarm == other.m_alarm && m_alarmState == other.m_alarmState
            && m_recurrence == other.m_recurrence && m_interval == other.m_interval
@@ -241,11 +242,11 @@ bool CCalendarItem::toStruct(phone::CA_CALENDAR_ENTRY* record)
     if (!m_location.isEmpty())
         fields.append(phone::calendarTextField(phone::field::kLocation, m_location));
     if (m_type == Birthday) {
-        if (!m_description.trimmed().isEmpty())
+        if (!m_Description.trimmed().isEmpty())
             fields.append(phone::calendarNumberField(
-                phone::field::kDescription, std::uintptr_t(m_description.trimmed().toUInt())));
-    } else if (!m_description.isEmpty()) {
-        fields.append(phone::calendarTextField(phone::field::kDescription, m_description));
+                phone::field::kDescription, std::uintptr_t(m_Description.trimmed().toUInt())));
+    } else if (!m_Description.isEmpty()) {
+        fields.append(phone::calendarTextField(phone::field::kDescription, m_Description));
     }
     if (!fields.isEmpty()) {
         record->fields =
@@ -307,13 +308,13 @@ bool CCalendarItem::fromStruct(int itemNumber, phone::CA_CALENDAR_ENTRY* record)
         if (isBirthdayYear(*record, field)) {
             const auto year = field.value.number;
             if (year >= kFirstBirthYear && year <= kLastBirthYear)
-                m_description = QString::number(year);
+                m_Description = QString::number(year);
         } else if (field.subType == phone::field::kSubject) {
             m_subject = phone::fromWide(field.value.text);
         } else if (field.subType == phone::field::kLocation) {
             m_location = phone::fromWide(field.value.text);
         } else if (field.subType == phone::field::kDescription) {
-            m_description = phone::fromWide(field.value.text);
+            m_Description = phone::fromWide(field.value.text);
         }
     }
 
@@ -369,7 +370,7 @@ bool CCalendarItem::fromCsvColumns(const QStringList& values)
 {
     const auto value = [&](int column) { return values.value(column); };
     m_subject = value(Subject);
-    m_description = value(Description);
+    m_Description = value(Description);
     m_location = value(Location);
     m_recurrence = 0;
     m_interval = 0;
@@ -388,7 +389,7 @@ QString CCalendarItem::toCsvLine() const
     QStringList values;
     values << m_subject << dateText(m_start) << timeText(m_start) << dateText(m_end)
            << timeText(m_end) << boolText(hasAlarm()) << dateText(m_alarm) << timeText(m_alarm)
-           << m_description << m_location;
+           << m_Description << m_location;
     QStringList quoted;
     for (const QString& value : values)
         quoted.append(csvValue(value));
@@ -400,7 +401,7 @@ QString CCalendarItem::toTxtLine() const
     QStringList values;
     values << m_subject << dateText(m_start) << timeText(m_start) << dateText(m_end)
            << timeText(m_end) << boolText(hasAlarm()) << dateText(m_alarm) << timeText(m_alarm)
-           << m_description << m_location;
+           << m_Description << m_location;
     QStringList written;
     for (const QString& value : values)
         written.append(txtValue(value));
@@ -411,6 +412,25 @@ QString CCalendarItem::shortText() const
 {
     return QStringList{m_start.toString(QStringLiteral("hh:mm")), typeName(), m_subject, m_location}
         .join(u' ');
+}
+
+void CCalendarItem::dump() const
+{
+    const auto when = [](const QDateTime& moment) {
+        return moment.toString(u"dd/MM/yyyy - hh:mm:ss");
+    };
+    const auto hex = [](std::uint32_t value) { return QString::number(value, 16); };
+    QString text = QStringLiteral("\n********************EVENT************************");
+    text += QStringLiteral("\nUID: ") + m_uid.toHexString();
+    text += QStringLiteral("\nType: 0x") + hex(std::uint32_t(m_type));
+    text += QStringLiteral("\nStart: ") + when(m_start);
+    text += QStringLiteral("\nEnd: ") + when(m_end);
+    if (m_recurrence != 0) {
+        text += QStringLiteral("\nRecurrence: 0x") + hex(m_recurrence);
+        text += QStringLiteral("\nRecurrence end: ") + when(m_recurrenceEnd);
+    }
+    text += u'\n' + QString(49, u'*');
+    almery::writeCalendarLog(text);
 }
 
 QString CCalendarItem::toText() const
@@ -424,7 +444,7 @@ QString CCalendarItem::toText() const
                       m_alarm.toString(format),
                       QString::number(m_itemNumber),
                       m_recurrenceEnd.toString(format),
-                      m_description,
+                      m_Description,
                       m_location};
     return parts.join(u' ') + QStringLiteral("\n\r") + m_uid.toHexString() + QStringLiteral("\n\r");
 }

@@ -40,8 +40,8 @@ public:
     QString subject() const { return m_subject; }
     void setSubject(const QString& text) { m_subject = text; }
     /// For a Birthday, the year of birth in decimal.
-    QString description() const { return m_description; }
-    void setDescription(const QString& text) { m_description = text; }
+    QString description() const { return m_Description; }
+    void setDescription(const QString& text) { m_Description = text; }
     QString location() const { return m_location; }
     void setLocation(const QString& text) { m_location = text; }
 
@@ -118,6 +118,8 @@ public:
 
     QString shortText() const;
     QString toText() const;
+    /// Writes uid, type, start, end and, for a repeating entry, its rule to the calendar's log.
+    void dump() const;
 
 private:
     /// A record that holds a UTC moment, such as an alarm, as the machine's local time.
@@ -125,7 +127,7 @@ private:
 
     CItemUid m_uid;
     QString m_subject;
-    QString m_description;
+    QString m_Description;
     QString m_location;
     QDateTime m_start;
     QDateTime m_end;

@@ -1,6 +1,7 @@
 #include "almery/shell/almery.h"
 
 #include "almery/editor/entryeditor.h"
+#include "almery/model/calendarlog.h"
 #include "almery/model/calendarmodel.h"
 #include "almery/model/operations/aodeleteevents.h"
 #include "almery/model/operations/aoexportevents.h"
@@ -61,14 +62,13 @@ CAlmery::~CAlmery()
     while (!m_connectivity.empty())
         m_connectivity.pop_back();
     onClearTempFile();
-    m_log.close();
+    almery::closeCalendarLog();
 }
 
 void CAlmery::openLog()
 {
-    m_log.setFileName(QDir(platform::knownFolder(platform::Folder::Temporary)).filePath(kLogName));
-    m_log.remove();
-    m_log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    almery::openCalendarLog(
+        QDir(platform::knownFolder(platform::Folder::Temporary)).filePath(kLogName));
 }
 
 qint32 CAlmery::getPluginCategory(QString& /*name*/)

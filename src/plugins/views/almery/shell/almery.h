@@ -13,7 +13,6 @@
 #include "viewapi/viewicon.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QItemSelection>
 #include <QPointer>
 #include <QSet>
@@ -328,5 +327,4 @@ private:
     QActionGroup* mp_firstDayGroup = nullptr;
     QActionGroup* mp_firstWeekGroup = nullptr;
     std::vector<phone::ApiScope> m_connectivity;
-    QFile m_log;
 };
