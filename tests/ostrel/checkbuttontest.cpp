@@ -101,6 +101,24 @@ TEST_F(CheckButtons, ARadioButtonThatTheWidgetItselfChecksShowsItAndTheOtherLets
     EXPECT_EQ(mark(first), shown(0x002200)) << "the old choice keeps its mark";
 }
 
+TEST_F(CheckButtons, TheButtonMessagesReadAndSetTheCheckAndThePushedState)
+{
+    CZeltCheckButtonCtrl& button = add(kAutoCheckBox);
+    QWidget* widget = button.GetHWND();
+    EXPECT_EQ(sendSkinMessage(widget, BM_GETCHECK), 0);
+
+    sendSkinMessage(widget, BM_SETCHECK, 1);
+    EXPECT_EQ(sendSkinMessage(widget, BM_GETCHECK), 1);
+    sendSkinMessage(widget, BM_SETSTATE, 1);
+    EXPECT_EQ(sendSkinMessage(widget, BM_GETSTATE), 0x1 | 0x4) << "checked and pushed";
+    EXPECT_EQ(sendSkinMessage(widget, BM_GETCHECK), 1) << "the pushed bit is no check state";
+
+    sendSkinMessage(widget, BM_SETSTATE, 0);
+    EXPECT_EQ(sendSkinMessage(widget, BM_GETSTATE), 0x1);
+    sendSkinMessage(widget, BM_SETCHECK, 0);
+    EXPECT_EQ(sendSkinMessage(widget, BM_GETSTATE), 0);
+}
+
 TEST_F(CheckButtons, AButtonTakesTheSizeOfItsTextAndFollowsItsChanges)
 {
     CZeltCheckButtonCtrl& button = add(kAutoCheckBox, QStringLiteral("Keep a log"));

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint32_t BS_OWNERDRAW = 0xB;
 constexpr std::uint32_t kClipping = 0x06000000;
-constexpr std::uint32_t BM_GETCHECK = 0x00F0;
 
 QString captionOf(const QWidget* widget)
 {

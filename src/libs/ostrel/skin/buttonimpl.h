@@ -115,14 +115,33 @@ protected:
         default:
             break;
         }
-        if (platform::MessageEvent* message = CZeltWindow::messageOf(event)) {
-            if (message->message() == BM_SETCHECK)
-                SetCheck(std::uint32_t(message->wParam()));
-            const auto kind = message->message();
-            return kind == WM_SKIN_INVALIDATEBACKBUFFER || kind == WM_SKIN_REPAINT
-                   || kind == BM_SETCHECK;
-        }
+        if (platform::MessageEvent* message = CZeltWindow::messageOf(event))
+            return OnButtonMessage(message);
         return false;
+    }
+
+    /// The button messages, and the back-buffer messages that a button answers by repainting.
+    bool OnButtonMessage(platform::MessageEvent* message)
+    {
+        switch (message->message()) {
+        case BM_GETCHECK:
+            message->setResult(GetCheck());
+            return true;
+        case BM_SETCHECK:
+            SetCheck(std::uint32_t(message->wParam()));
+            return true;
+        case BM_GETSTATE:
+            message->setResult(GetState());
+            return true;
+        case BM_SETSTATE:
+            SetState(message->wParam() != 0);
+            return true;
+        case WM_SKIN_INVALIDATEBACKBUFFER:
+        case WM_SKIN_REPAINT:
+            return true;
+        default:
+            return false;
+        }
     }
 
     /// Each family paints itself, as a rule through paintButton().

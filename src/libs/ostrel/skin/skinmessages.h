@@ -18,8 +18,14 @@ namespace ostrel {
 enum SkinMessage : std::uint32_t {
     WM_COMMAND = 0x0111,
     WM_SYSCOMMAND = 0x0112,
+    /// Answers a skinned button's check state (0 to 2).
+    BM_GETCHECK = 0x00F0,
     /// wParam: the new check state of a skinned button.
     BM_SETCHECK = 0x00F1,
+    /// Answers a skinned button's whole state: check bits, pushed 0x4, focused 0x8.
+    BM_GETSTATE = 0x00F2,
+    /// wParam: non-zero shows the button pushed, zero releases it.
+    BM_SETSTATE = 0x00F3,
     /// lParam: a static control (a label) asking its parent for its background. The result is a
     /// QBrush* that the parent keeps, or 0 for none.
     WM_CTLCOLORSTATIC = 0x0138,
