@@ -24,6 +24,7 @@ TYPES_BY_SUFFIX = {
     ".htm": "HTML",
     ".ttf": "TTF",
     ".table": "TABLE",
+    ".bin": "BINARY",
 }
 FILE_TYPES = set(TYPES_BY_SUFFIX.values())
 LARGEST_ID = 0xFFFFFFFF

@@ -6,6 +6,9 @@
 #include "platform/autostart.h"
 #include "platform/event.h"
 #include "platform/registry.h"
+#include "platform/resources/resourcemodule.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +157,33 @@ TEST(EnvironmentControl, ReportsAMissingThemeModule)
     EXPECT_EQ(caption, u"Resource Error"_qs);
     EXPECT_EQ(environment.DoMessageBox(u"text"_qs, 0, 0), 1);
     EXPECT_EQ(caption, u"Error"_qs); // no resource libraries: the plain caption
+}
+
+TEST(EnvironmentControl, AThemeWithTheProductMarkerNamesTheProductsHelpBook)
+{
+    CEnvironmentControl environment;
+    platform::Registry::machine().setValue(environment.GetCompanyName(u"SOFTWARE\\%s"_qs),
+                                           u"CommonHelpPath"_qs, u"/srv/help"_qs);
+    const QString folder = QCoreApplication::applicationDirPath();
+    const platform::ResourceModule* marked =
+        platform::ResourceModule::load(folder + u"/Marked_Kavrel.zrg"_qs);
+    const platform::ResourceModule* plain =
+        platform::ResourceModule::load(folder + u"/Plain_Kavrel.zrg"_qs);
+    ASSERT_NE(marked, nullptr);
+    ASSERT_NE(plain, nullptr);
+
+    const struct
+    {
+        const platform::ResourceModule* theme;
+        bool marker;
+        const char16_t* base;
+    } cases[] = {
+        {nullptr, false, u"Harvane"}, {plain, false, u"Harvane"}, {marked, true, u"Quenlo"}};
+    for (const auto& entry : cases) {
+        environment.SetResourceLibraries(nullptr, entry.theme);
+        EXPECT_EQ(environment.HasThemeMarker(), entry.marker);
+        EXPECT_TRUE(environment.GetHelpFilePath().startsWith(
+            u"/srv/help/"_qs + QString::fromUtf16(entry.base) + u"_"_qs))
+            << environment.GetHelpFilePath().toStdString();
+    }
 }

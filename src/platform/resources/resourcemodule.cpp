@@ -18,8 +18,8 @@
 namespace platform {
 namespace {
 
-constexpr std::array kTypeNames{u"STRING", u"PNG",    u"GIF",  u"JPEG",        u"HTML",
-                                u"TTF",    u"DIALOG", u"MENU", u"ACCELERATOR", u"TABLE"};
+constexpr std::array kTypeNames{u"STRING", u"PNG",  u"GIF",         u"JPEG",  u"HTML",  u"TTF",
+                                u"DIALOG", u"MENU", u"ACCELERATOR", u"TABLE", u"BINARY"};
 
 /// Larger files are refused before they are read: no module of the suite comes near.
 constexpr qint64 kLargestModule = qint64(1) << 30;

@@ -15,11 +15,24 @@
 namespace platform {
 
 /// The kinds of entry that a resource module holds, each under "<TYPE>/<id>".
-/// A table is a theme's colour table: a 32-bit count, then that many 0x00BBGGRR colours.
-enum class ResourceType { String, Png, Gif, Jpeg, Html, Ttf, Dialog, Menu, Accelerator, Table };
+/// A table is a theme's colour table: a 32-bit count, then that many 0x00BBGGRR colours. A binary
+/// entry is bytes that the module hands out as they are.
+enum class ResourceType {
+    String,
+    Png,
+    Gif,
+    Jpeg,
+    Html,
+    Ttf,
+    Dialog,
+    Menu,
+    Accelerator,
+    Table,
+    Binary
+};
 
 /// The entry folder of a kind: "STRING", "PNG", "GIF", "JPEG", "HTML", "TTF", "DIALOG", "MENU",
-/// "ACCELERATOR" or "TABLE".
+/// "ACCELERATOR", "TABLE" or "BINARY".
 KAVREL_EXPORT QString resourceTypeName(ResourceType type);
 
 /// A language (".zrl") or theme (".zrg") module: a binary resource file, read as data alone, as

@@ -25,6 +25,9 @@ constexpr int kRightToLeftBoxFlags = 0x180000;
 constexpr int kExclamationBox = 0x30;
 const QString kDefaultTheme = u"Kavrel"_qs;
 const QString kHelpBase = u"Harvane"_qs;
+/// A theme that carries the marker has the product's own help book.
+const QString kProductHelpBase = u"Quenlo"_qs;
+constexpr std::uint32_t kProductHelpMarker = 7001;
 const QString kRunValue = u"%COMPANY%.%PRODUCT%"_qs;
 /// The autostart entry of earlier versions.
 const QString kOldRunValue = u"Quenlo"_qs;
@@ -226,8 +229,15 @@ QString CEnvironmentControl::GetHelpFilePath()
                          .toString();
     while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
         folder.chop(1);
-    const QString book = u"%1_%2.chm"_qs.arg(kHelpBase, GetLanguage());
+    const QString base = HasThemeMarker() ? kProductHelpBase : kHelpBase;
+    const QString book = u"%1_%2.chm"_qs.arg(base, GetLanguage());
     return folder.isEmpty() ? book : folder + u'/' + book;
+}
+
+bool CEnvironmentControl::HasThemeMarker() const
+{
+    return m_themeLibrary
+           && m_themeLibrary->data(platform::ResourceType::Binary, kProductHelpMarker).has_value();
 }
 
 int CEnvironmentControl::DoMessageBox(const QString& text, int type, std::uint32_t, bool skinned)

@@ -84,8 +84,11 @@ public:
     /// be loaded.
     const platform::ResourceModule* LoadThemeLibrary(const QString& module = u"Quenlo2"_qs);
     /// The help book "<base>_<language>.chm": in the machine's "CommonHelpPath" when set, else a
-    /// book of the suite's help folder.
+    /// book of the suite's help folder. The base is "Quenlo" when the theme module carries the
+    /// product-help marker, else "Harvane".
     QString GetHelpFilePath();
+    /// Whether the theme module holds the product-help marker, binary entry 7001.
+    bool HasThemeMarker() const;
     /// The box over `owner`'s window, or on its own for a null owner; the right-to-left flags are
     /// added when the layout is right-to-left. 0 when no box can be shown.
     int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, int type);
