@@ -20,7 +20,7 @@ void ShowLogFile(const QByteArray& bytes)
     context.strings = [](std::uint32_t id) { return QString::number(id) + u" %d %s"_qs; };
     quenlolv::CLogDocument document(context);
     document.AddLog(quenlolv::ReadLogFile(file.fileName(), nullptr));
-    document.Prune();
+    document.PruneTree();
     for (int item = 0; item < document.tree().size(); ++item)
         document.PageText(item);
     document.FindFrom(document.tree().summaryNode(), u"needle"_qs, false);
