@@ -192,7 +192,12 @@ void CSarvelConnectionHandler::endWorker()
 {
     if (!m_worker.joinable())
         return;
+    const std::thread::id worker = m_worker.get_id();
     RunOnWorker(kCallEnd);
+    // The wait for the end call delivers events, and a handler among them (the run closing its
+    // session while the phone goes) may have ended this worker already.
+    if (m_worker.get_id() != worker)
+        return;
     m_worker.request_stop();
     m_worker.join();
 }
