@@ -93,7 +93,7 @@ public:
         context.theme = m_theme;
         auto document = std::make_unique<CLogDocument>(context);
         document->AddLog(ReadLogFile(path, m_language));
-        document->Prune();
+        document->PruneTree();
         return document;
     }
 
