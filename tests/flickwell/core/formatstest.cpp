@@ -20,7 +20,7 @@ TEST(Formats, SizesChangeUnitAtEachPowerOf1024)
         {1536000, true, "1 MB"},
     };
     for (const auto& size : cases)
-        EXPECT_EQ(formatSize(size.bytes, size.megabytes), size.text) << size.bytes;
+        EXPECT_EQ(formatFileSize(size.bytes, size.megabytes), size.text) << size.bytes;
 }
 
 TEST(Formats, DurationsAreTimesOfDayThatWrapAfterADay)

@@ -190,7 +190,7 @@ TEST_F(Window, AFreeMemoryThatThePhoneHasYetToTellFitsAnySelection)
     EXPECT_TRUE(ui().label_MemoryAvail->text().isEmpty());
     window->showFreeMemory(kHuge, /*compare=*/true);
     EXPECT_EQ(sizeColour(), fits);
-    EXPECT_EQ(selectionSize->text(), formatSize(kHuge));
+    EXPECT_EQ(selectionSize->text(), formatFileSize(kHuge));
 
     phone.clearFaults();
     ASSERT_TRUE(waitUntil([this] { return window->phoneFreeMemory().has_value(); }));
@@ -382,7 +382,7 @@ TEST_F(Window, ThePlayersSelectionIsTheVideoThatItPlays)
 
     window->handOver(small);
     EXPECT_EQ(window->scanView()->selectedFileItems().size(), 1);
-    EXPECT_EQ(ui().label_MemorySelectionSize->text(), formatSize(QFileInfo(small).size()));
+    EXPECT_EQ(ui().label_MemorySelectionSize->text(), formatFileSize(QFileInfo(small).size()));
     EXPECT_NE(ui().label_MemorySelectionSize->text(), selectedSize);
 
     window->handOver(elsewhere);

@@ -80,8 +80,6 @@ StorageBtns::StorageBtns(IViewHost& host, FileItem* record, bool phoneConnected)
     m_pcButton = addButton("pcButton", &StorageBtns::PcClicked);
     m_phoneButton = addButton("phoneButton", &StorageBtns::PhoneClicked);
     m_cancelButton = addButton("cancelButton", &StorageBtns::CancelClicked);
-    m_cancelButton->setIcon(CThemeHelper::icon(CTheme::CancelTransferIcon, CTheme::None));
-    m_cancelButton->setToolTip(QCoreApplication::translate("TrevikClass", "Cancel transfer"));
     refresh();
 }
 
@@ -105,14 +103,31 @@ void StorageBtns::refresh()
         return;
 
     m_record->updateStatus();
+    updatePcButton();
+    updatePhoneButton();
+    updateStorageLabel();
+    updateCancelButton();
+    setTransferring(!m_record->isTaskActive());
+}
+
+void StorageBtns::updatePcButton()
+{
     updateStorageButton(Side::Pc);
+}
+
+void StorageBtns::updatePhoneButton()
+{
     updateStorageButton(Side::Phone);
     m_phoneButton->setEnabled(m_phoneConnected);
     if (!m_phoneConnected)
         m_phoneButton->setToolTip(QObject::tr("No phone connected"));
-    setTransferring(!m_record->isTaskActive());
+}
+
+void StorageBtns::updateCancelButton()
+{
+    m_cancelButton->setIcon(CThemeHelper::icon(CTheme::CancelTransferIcon, CTheme::None));
+    m_cancelButton->setToolTip(QCoreApplication::translate("TrevikClass", "Cancel transfer"));
     m_cancelButton->setEnabled(!isDeleting(m_record->taskState()));
-    updateStorageLabel();
 }
 
 void StorageBtns::updateStorageButton(Side side)
@@ -226,7 +241,7 @@ void StorageBtns::CancelClicked()
         return;
 
     m_host.cancelTasks(records);
-    if (m_host.taskManager()->AllTasksEnded())
+    if (m_host.allTransfersEnded())
         m_host.showTransferProgress(QObject::tr("Failed"), /*resetBar=*/true);
 }
 

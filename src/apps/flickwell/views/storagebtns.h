@@ -38,8 +38,11 @@ private:
     enum class Side { Pc, Phone };
 
     QToolButton* addButton(const char* name, void (StorageBtns::*clicked)());
+    void updatePcButton();
+    void updatePhoneButton();
     void updateStorageButton(Side side);
     void updateStorageLabel();
+    void updateCancelButton();
     QList<FileItem*> selectionOrOwnRecord() const;
     QList<FileItem*> recordsLikeOwn(Side side) const;
     void copyToPhone(const QList<FileItem*>& records);

@@ -101,8 +101,7 @@ void TransferView::transferViewUpdatedSlot(FileItem* record, bool ended)
 
     carryIntoCollection(record);
     host().myCollectionView()->updateSelectionState();
-    if (host().taskManager()->AllTasksEnded())
-        host().showNoTransfers();
+    host().TransferStateUpdatedSlot();
 }
 
 void TransferView::showRecord(FileItem* record)
@@ -230,8 +229,7 @@ void TransferView::removeTaskSlot(FileItem* record)
     FileManager::instance()->detachTask(record->uuid());
     if (TreeItem* row = findTreeItem(record->uuid()); fileItemOf(row) == record)
         removeRow(row);
-    if (host().taskManager()->AllTasksEnded())
-        host().showNoTransfers();
+    host().TransferStateUpdatedSlot();
 }
 
 // Reordering

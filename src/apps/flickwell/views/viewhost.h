@@ -64,6 +64,10 @@ public:
     virtual void cancelTasks(const QList<FileItem*>& items) = 0;
     virtual void showNoTransfers() = 0;
     virtual void showTransferProgress(const QString& text, bool resetBar) = 0;
+    /// Whether every queued task has finished or failed; true for an empty queue.
+    bool allTransfersEnded() const;
+    /// Shows the idle transfer status once every transfer has ended.
+    void TransferStateUpdatedSlot();
 
     // Playback.
     virtual void openFile(const QString& path) = 0;

@@ -215,7 +215,7 @@ void PhoneSelection::onSomePhoneMemoryUpdated(const QString& serial, qint64 avai
 
 void PhoneSelection::showMemoryAvailable(qint64 available)
 {
-    ui.label_MemoryAvail->setText(formatSize(available, /*megabytes=*/true));
+    ui.label_MemoryAvail->setText(formatFileSize(available, /*megabytes=*/true));
 }
 
 void PhoneSelection::updateMemoryTitle()

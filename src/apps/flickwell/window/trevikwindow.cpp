@@ -185,8 +185,8 @@ void CTrevikWindow::DeviceRemoved(const QString& serial)
 
 void CTrevikWindow::showView(Context view)
 {
-    if (view != currentContext() && m_taskManager->AllTasksEnded())
-        showNoTransfers();
+    if (view != currentContext())
+        TransferStateUpdatedSlot();
     showFreeMemory(0, false);
     m_contextSwitcher->switchView(view);
 }
@@ -204,7 +204,7 @@ void CTrevikWindow::showFreeMemory(qint64 size, bool compare)
     if (compare && m_phones->listsPhone() && !phoneHasRoomFor(size))
         colors.setColor(QPalette::WindowText, kTooLarge);
     ui.label_MemorySelectionSize->setPalette(colors);
-    ui.label_MemorySelectionSize->setText(size != 0 ? formatSize(size) : QString());
+    ui.label_MemorySelectionSize->setText(size != 0 ? formatFileSize(size) : QString());
 }
 
 Context CTrevikWindow::currentContext() const

@@ -279,8 +279,7 @@ void CTrevikWindow::DeleteSelected()
     m_transfersView->updateCommands();
     showFreeMemory(0, false);
     m_transferStatus->UpdateTransfersCounter();
-    if (m_taskManager->AllTasksEnded())
-        showNoTransfers();
+    TransferStateUpdatedSlot();
 }
 
 void CTrevikWindow::showNoTransfers()

@@ -9,7 +9,7 @@ QString formatMegabytes(qint64 bytes, int decimals)
     return QObject::tr("%1 MB").arg(double(bytes) / kMegabyte, 0, 'f', decimals);
 }
 
-QString formatSize(qint64 bytes, bool megabytes)
+QString formatFileSize(qint64 bytes, bool megabytes)
 {
     if (megabytes)
         return formatMegabytes(bytes, 0);

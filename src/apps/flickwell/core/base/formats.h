@@ -11,7 +11,7 @@ inline constexpr qint64 kMegabyte = 1024 * kKilobyte;
 QString formatMegabytes(qint64 bytes, int decimals);
 
 /// In the unit that fits, or with `megabytes` always in whole megabytes.
-QString formatSize(qint64 bytes, bool megabytes = false);
+QString formatFileSize(qint64 bytes, bool megabytes = false);
 
 /// "01:02:05". A day or more wraps around.
 QString formatDuration(int seconds);

@@ -45,7 +45,7 @@ QStringList FileMirror::texts(std::initializer_list<Column> columns) const
             row.append(durationText(duration));
             break;
         case Column::Size:
-            row.append(formatSize(size));
+            row.append(formatFileSize(size));
             break;
         case Column::Suffix:
             row.append(suffix.toLower());
