@@ -6,7 +6,7 @@ namespace flickwell::Kavrel_API {
 
 MediaClient::MediaClient(bool conversion)
     : m_conversion(conversion)
-    , m_unit(tamlin::IMMCU_Create())
+    , m_mmcu(tamlin::IMMCU_Create())
 {
     void* const handler = static_cast<IMMCUCallback*>(this);
     for (const char16_t* key :
@@ -19,35 +19,35 @@ void MediaClient::releaseUnit()
 {
     m_released = true;
     control(&IMMCU::close);
-    m_unit.reset();
+    m_mmcu.reset();
 }
 
 bool MediaClient::openSource(const QString& file)
 {
     clearWarnings();
-    return m_unit && m_unit->open(file.toStdU16String().c_str()) == IMMCU::ERROR_NONE;
+    return m_mmcu && m_mmcu->open(file.toStdU16String().c_str()) == IMMCU::ERROR_NONE;
 }
 
 bool MediaClient::control(int (IMMCU::*call)())
 {
     clearWarnings();
-    return m_unit && (*m_unit.*call)() == IMMCU::ERROR_NONE;
+    return m_mmcu && (*m_mmcu.*call)() == IMMCU::ERROR_NONE;
 }
 
 bool MediaClient::setElement(const char16_t* key, tamlin::ParameterElement element)
 {
     clearWarnings();
-    return m_unit && m_unit->setParameters(key, &element) == IMMCU::ERROR_NONE;
+    return m_mmcu && m_mmcu->setParameters(key, &element) == IMMCU::ERROR_NONE;
 }
 
 std::optional<std::int32_t> MediaClient::integer(const char16_t* key) const
 {
-    return m_unit ? tamlin::integerParameter(*m_unit, key) : std::nullopt;
+    return m_mmcu ? tamlin::integerParameter(*m_mmcu, key) : std::nullopt;
 }
 
 std::optional<double> MediaClient::number(const char16_t* key) const
 {
-    return m_unit ? tamlin::doubleParameter(*m_unit, key) : std::nullopt;
+    return m_mmcu ? tamlin::doubleParameter(*m_mmcu, key) : std::nullopt;
 }
 
 void MediaClient::callback(IMMCU*, int type, const char16_t* key)
@@ -57,7 +57,7 @@ void MediaClient::callback(IMMCU*, int type, const char16_t* key)
     switch (type) {
     case IMMCU::CALLBACK_TYPE_ERROR:
         if (const tamlin::ParameterCopy error =
-                m_unit ? tamlin::readParameter(*m_unit, key) : nullptr) {
+                m_mmcu ? tamlin::readParameter(*m_mmcu, key) : nullptr) {
             const char16_t* description = error->getDescription();
             onEngineError(std::int32_t(error->getIntegerValue()),
                           description ? QString::fromUtf16(description) : QString());

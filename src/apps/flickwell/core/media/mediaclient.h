@@ -27,7 +27,7 @@ protected:
     /// subclass, whose listeners may be half destroyed; one already under way is waited for, as
     /// closing the unit waits for the callbacks on their way.
     void releaseUnit();
-    bool hasUnit() const { return m_unit != nullptr; }
+    bool hasUnit() const { return m_mmcu != nullptr; }
 
     // Each engine call starts a new list of warnings.
     bool openSource(const QString& file);
@@ -51,7 +51,7 @@ private:
     void onEngineWarning(std::int32_t code);
 
     const bool m_conversion;
-    UnitPointer m_unit;
+    UnitPointer m_mmcu;
     std::atomic<bool> m_released = false;
 };
 

@@ -38,14 +38,14 @@ bool VideoPlayer::Open(platform::IVideoSurface* surface, const QString& file)
         control(&IMMCU::close);
         return false;
     }
-    m_fileOpen = true;
+    m_bFileOpen = true;
     emit FileOpened();
     return true;
 }
 
 bool VideoPlayer::readSourceInfo()
 {
-    m_seekable = integer(u"process.control.capabilities.seekable").value_or(0) != 0;
+    m_bSeekable = integer(u"process.control.capabilities.seekable").value_or(0) != 0;
     setContext(QObject::tr("Cannot play video."));
     const auto duration = integer(u"source.duration");
     if (!duration)
@@ -65,7 +65,7 @@ int VideoPlayer::durationSeconds() const
 bool VideoPlayer::play()
 {
     setContext(QObject::tr("Cannot play video."));
-    if (!m_fileOpen || !control(&IMMCU::play))
+    if (!m_bFileOpen || !control(&IMMCU::play))
         return false;
     m_playState = PlayState::Playing;
     return true;
@@ -87,7 +87,7 @@ bool VideoPlayer::Pause()
 
 bool VideoPlayer::Seek(double percent)
 {
-    if (!m_fileOpen || m_duration == 0)
+    if (!m_bFileOpen || m_duration == 0)
         return false;
     setContext(QObject::tr("Changing playback starting point failed."));
     return set(u"process.control.seek",
@@ -96,7 +96,7 @@ bool VideoPlayer::Seek(double percent)
 
 void VideoPlayer::stop()
 {
-    if (!m_fileOpen.exchange(false))
+    if (!m_bFileOpen.exchange(false))
         return;
 
     setIgnoreWarnings(true);
@@ -118,7 +118,7 @@ bool VideoPlayer::setPlaybackWindow(const QRect& area)
 
 int VideoPlayer::volumeLevel() const
 {
-    return m_fileOpen ? integer(kVolumeKey).value_or(-1) : -1;
+    return m_bFileOpen ? integer(kVolumeKey).value_or(-1) : -1;
 }
 
 bool VideoPlayer::setVolumeLevel(int level)
@@ -141,7 +141,7 @@ void VideoPlayer::onEngineStatus(IMMCU::Status status)
     const int length = m_duration;
     switch (status) {
     case IMMCU::STATUS_STARTING:
-        emit PlaybackProceeded(m_seekable);
+        emit PlaybackProceeded(m_bSeekable);
         emit ProgressSlider(0, 0, length);
         break;
     case IMMCU::STATUS_RUNNING:

@@ -34,7 +34,7 @@ public:
     /// In milliseconds.
     int duration() const { return m_duration; }
     int durationSeconds() const;
-    bool isSeekable() const { return m_seekable; }
+    bool isSeekable() const { return m_bSeekable; }
 
 signals:
     void SetEndOfPlayback();
@@ -54,8 +54,8 @@ private:
     QString m_fileName;
     // An error stops the player on the engine's callback thread.
     std::atomic<PlayState> m_playState = PlayState::Stopped;
-    std::atomic<bool> m_fileOpen = false;
-    std::atomic<bool> m_seekable = false;
+    std::atomic<bool> m_bFileOpen = false;
+    std::atomic<bool> m_bSeekable = false;
     std::atomic<int> m_duration = 0;
 };
 
