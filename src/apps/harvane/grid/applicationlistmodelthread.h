@@ -55,7 +55,11 @@ private:
     void addLyrrinItem() const;
     void addWexholtItem() const;
     void addTorvaneItem() const;
-    void addHostedViewItems() const;
+    /// One of the views that Palisade hosts, named by its word.
+    void addHostedViewItem(const char* word) const;
+    void addMessagesItem() const;
+    void addContactsItem() const;
+    void addCalendarItem() const;
     void addQuarrellItem() const;
     /// A language or theme module of the launcher's own folder, named by the word.
     const platform::ResourceModule* launcherModule(const char* word, bool theme) const;

@@ -117,6 +117,17 @@ void readPosition(QellApplicationListItem& item, const char* key)
     item.row = digit(2);
 }
 
+const HostedView& hostedView(const char* word)
+{
+    for (const HostedView& view : kHostedViews) {
+        if (qstrcmp(view.word, word) == 0)
+            return view;
+    }
+    // Only the words of the table are asked for.
+    Q_UNREACHABLE();
+    return kHostedViews[0];
+}
+
 } // namespace
 
 QString QellApplicationListModelThread::lyrrinDescription()
@@ -209,23 +220,36 @@ void QellApplicationListModelThread::addTorvaneItem() const
     addItem(std::move(item));
 }
 
-void QellApplicationListModelThread::addHostedViewItems() const
+void QellApplicationListModelThread::addHostedViewItem(const char* word) const
 {
+    const HostedView& view = hostedView(word);
     const platform::ResourceModule* theme = launcherModule("Palisade", true);
-    const platform::ResourceModule* language = launcherModule("Palisade", false);
-    for (const HostedView& view : kHostedViews) {
-        auto item = builtInItem(QLatin1String(view.word), view.word, u":/generic_addon.PNG"_qs);
-        readPosition(*item, view.positionKey);
-        readPictures(*item, theme, view.ids);
-        readTexts(*item, language, view.ids);
-        item->isPalisadeView = true;
-        if (!theme && QLatin1String(view.word) == u"CALENDAR"_qs) {
-            QellUtil::log(u"Failed to open Corvix Calendar resource file at location: "_qs
-                          + themeLibraryPath(platform::suiteFolder() + u'/', u"Palisade_"_qs)
-                          + u" . Error: 2"_qs);
-        }
-        addItem(std::move(item));
+    auto item = builtInItem(QLatin1String(view.word), view.word, u":/generic_addon.PNG"_qs);
+    readPosition(*item, view.positionKey);
+    readPictures(*item, theme, view.ids);
+    readTexts(*item, launcherModule("Palisade", false), view.ids);
+    item->isPalisadeView = true;
+    if (!theme && qstrcmp(view.word, "CALENDAR") == 0) {
+        QellUtil::log(u"Failed to open Corvix Calendar resource file at location: "_qs
+                      + themeLibraryPath(platform::suiteFolder() + u'/', u"Palisade_"_qs)
+                      + u" . Error: 2"_qs);
     }
+    addItem(std::move(item));
+}
+
+void QellApplicationListModelThread::addMessagesItem() const
+{
+    addHostedViewItem("MESSAGES");
+}
+
+void QellApplicationListModelThread::addContactsItem() const
+{
+    addHostedViewItem("CONTACTS");
+}
+
+void QellApplicationListModelThread::addCalendarItem() const
+{
+    addHostedViewItem("CALENDAR");
 }
 
 void QellApplicationListModelThread::addQuarrellItem() const
@@ -281,7 +305,9 @@ void QellApplicationListModelThread::addBuiltInItems() const
     addLyrrinItem();
     addWexholtItem();
     addTorvaneItem();
-    addHostedViewItems();
+    addMessagesItem();
+    addContactsItem();
+    addCalendarItem();
     addQuarrellItem();
 }
 
