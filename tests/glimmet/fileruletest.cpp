@@ -2,6 +2,7 @@
 #include "glimmet/files/mediakinds.h"
 #include "glimmet/files/phonefolders.h"
 #include "glimmet/transfer/transferworker.h"
+#include "glimmet/viewers/viewer.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ TEST(FileRules, KindsAreWholeExtensionsInAnyLetterCase)
     for (const Case& item : cases) {
         const QString name = QString::fromUtf16(item.name);
         EXPECT_EQ(isVideoName(name), item.video) << name.toStdString();
-        EXPECT_EQ(isListedFile(name), item.listed) << name.toStdString();
+        EXPECT_EQ(CViewer::IsListedFile(name), item.listed) << name.toStdString();
     }
 }
 

@@ -38,6 +38,22 @@ TEST(Startup, TheProgressBarReachesAcrossAtItsUpperBound)
     EXPECT_EQ(CKavrelProgressCtrl::barRight(5, 5, 5, 300), 0);
 }
 
+TEST(Startup, TheProgressBarRunsOnToItsEndOnlyWhenThereIsRoomLeft)
+{
+    struct Case
+    {
+        int lower, upper, position, after;
+    };
+    for (const Case& item :
+         {Case{0, 100, 37, 100}, Case{0, 100, 99, 100}, Case{0, 100, 100, 100}, Case{5, 5, 5, 5}}) {
+        CKavrelProgressCtrl bar;
+        bar.setRange(item.lower, item.upper);
+        bar.setValue(item.position);
+        bar.AnimateToEnd(0, false);
+        EXPECT_EQ(bar.value(), item.after) << item.position;
+    }
+}
+
 TEST(Startup, EveryHelpTopicOfGlimmetsWindowsHasAPageOfItsOwn)
 {
     const QString book = platform::findHelpBook(u"Harvane_eng"_qs);

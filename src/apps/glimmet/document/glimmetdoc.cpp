@@ -17,14 +17,14 @@ const QString kTransferLog = u"TransferLog.xml"_qs;
 
 CGlimmetDoc::CGlimmetDoc(const QString& manufacturer)
     : m_manufacturer(manufacturer)
-    , m_deviceService(std::make_unique<ostrel::CCSDWrapper>())
+    , m_pDeviceService(std::make_unique<ostrel::CCSDWrapper>())
 {}
 
 CGlimmetDoc::~CGlimmetDoc()
 {
-    m_deviceService->Terminate();
-    m_deviceService.reset();
-    m_worker.reset();
+    m_pDeviceService->Terminate();
+    m_pDeviceService.reset();
+    m_pWorker.reset();
 }
 
 void CGlimmetDoc::AttachToWindow(QWidget* mainWindow)
@@ -33,50 +33,50 @@ void CGlimmetDoc::AttachToWindow(QWidget* mainWindow)
     SetWindow(mainWindow);
     ShowDeviceStatus(1);
     Update();
-    m_deviceService->AddListener(this);
-    m_deviceService->AddListener(&m_phoneInfo);
-    m_deviceService->SetSelectionMode(kSelectionMode);
-    m_deviceService->Initialize(mainWindow);
+    m_pDeviceService->AddListener(this);
+    m_pDeviceService->AddListener(&m_phoneInfo);
+    m_pDeviceService->SetSelectionMode(kSelectionMode);
+    m_pDeviceService->Initialize(mainWindow);
 }
 
 void CGlimmetDoc::CreateWorker()
 {
-    if (!m_worker)
-        m_worker = std::make_unique<CMireldaWrapper>(m_manufacturer);
+    if (!m_pWorker)
+        m_pWorker = std::make_unique<CMireldaWrapper>(m_manufacturer);
 }
 
 bool CGlimmetDoc::RequestCount(int& images, int& videos)
 {
     images = 0;
     videos = 0;
-    if (!m_worker || !m_phoneInfo.IsAttached())
+    if (!m_pWorker || !m_phoneInfo.IsAttached())
         return false;
-    return m_worker->RequestCount(PhoneDataFolder(m_phoneInfo.Serial()) + kTransferLog);
+    return m_pWorker->RequestCount(PhoneDataFolder(m_phoneInfo.Serial()) + kTransferLog);
 }
 
 bool CGlimmetDoc::RequestTransfer(const QString& target, int structure, bool erase, bool images,
                                   bool videos)
 {
-    if (!m_worker || !m_phoneInfo.IsAttached())
+    if (!m_pWorker || !m_phoneInfo.IsAttached())
         return false;
-    return m_worker->RequestTransfer(target, structure, erase, images, videos);
+    return m_pWorker->RequestTransfer(target, structure, erase, images, videos);
 }
 
 void CGlimmetDoc::RequestCancel()
 {
-    if (m_worker && m_phoneInfo.IsAttached())
-        m_worker->RequestCancel();
+    if (m_pWorker && m_phoneInfo.IsAttached())
+        m_pWorker->RequestCancel();
 }
 
 void CGlimmetDoc::RequestStop()
 {
-    if (m_worker)
-        m_worker->RequestStop();
+    if (m_pWorker)
+        m_pWorker->RequestStop();
 }
 
 bool CGlimmetDoc::SelectPhone()
 {
-    return m_deviceService && m_deviceService->SelectDevice(0) >= 0;
+    return m_pDeviceService && m_pDeviceService->SelectDevice(0) >= 0;
 }
 
 QString CGlimmetDoc::PhoneDataFolder(const QString& serial) const
@@ -95,22 +95,22 @@ bool CGlimmetDoc::IsPhoneSupported(const QString& serial)
 
 void CGlimmetDoc::RestartWorker()
 {
-    if (!m_worker || !m_phoneInfo.IsAttached())
+    if (!m_pWorker || !m_phoneInfo.IsAttached())
         return;
-    m_worker->StopWorker();
-    m_worker->StartWorker(m_phoneInfo.Serial());
+    m_pWorker->StopWorker();
+    m_pWorker->StartWorker(m_phoneInfo.Serial());
 }
 
 void CGlimmetDoc::StopWorker()
 {
-    if (m_worker)
-        m_worker->StopWorker();
+    if (m_pWorker)
+        m_pWorker->StopWorker();
 }
 
 void CGlimmetDoc::StopForUnsupported()
 {
-    if (m_worker)
-        m_worker->StopWorker();
+    if (m_pWorker)
+        m_pWorker->StopWorker();
     OnUnsupportedDeviceAttached();
 }
 

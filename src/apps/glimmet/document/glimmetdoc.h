@@ -26,7 +26,7 @@ public:
     void AttachToWindow(QWidget* mainWindow);
     /// Once; the view listens to its messages.
     void CreateWorker();
-    CMireldaWrapper* Worker() const { return m_worker.get(); }
+    CMireldaWrapper* Worker() const { return m_pWorker.get(); }
 
     bool RequestCount(int& images, int& videos);
     bool RequestTransfer(const QString& target, int structure, bool erase, bool images,
@@ -56,9 +56,9 @@ private:
     void StopForUnsupported();
 
     QString m_manufacturer;
-    std::unique_ptr<ostrel::CCSDWrapper> m_deviceService;
+    std::unique_ptr<ostrel::CCSDWrapper> m_pDeviceService;
     CPhoneInfo m_phoneInfo{*this};
-    std::unique_ptr<CMireldaWrapper> m_worker;
+    std::unique_ptr<CMireldaWrapper> m_pWorker;
     phone::ApiScope m_deviceManagement{phone::Api::Devices};
 };
 

@@ -16,7 +16,7 @@ void CPhoneInfo::OnDeviceAttached(const QString& serial, const QString& model, c
     m_name = name;
     m_connection = connection;
     m_manufacturer = manufacturer;
-    m_attached = true;
+    m_bAttached = true;
     emit m_document.phoneChanged();
     m_document.RestartWorker();
 }
@@ -24,14 +24,14 @@ void CPhoneInfo::OnDeviceAttached(const QString& serial, const QString& model, c
 void CPhoneInfo::OnDeviceDetached(const QString& serial)
 {
     // Another phone's going leaves this one's worker and state alone.
-    if (!m_attached || serial != m_serial)
+    if (!m_bAttached || serial != m_serial)
         return;
     m_serial.clear();
     m_model.clear();
     m_name.clear();
     m_connection.clear();
     m_manufacturer.clear();
-    m_attached = false;
+    m_bAttached = false;
     emit m_document.phoneChanged();
     m_document.StopWorker();
 }

@@ -21,12 +21,12 @@ public:
     void OnUnsupportedDeviceAttached() override {}
     void OnDeviceDetached(const QString& serial) override;
 
-    bool IsAttached() const { return m_attached; }
+    bool IsAttached() const { return m_bAttached; }
     const QString& Serial() const { return m_serial; }
 
 private:
     CGlimmetDoc& m_document;
-    bool m_attached = false;
+    bool m_bAttached = false;
     QString m_serial;
     QString m_model;
     QString m_name;

@@ -36,11 +36,6 @@ bool isVideoName(const QString& name)
     return hasExtensionIn(name, kVideoExtensions);
 }
 
-bool isListedFile(const QString& name)
-{
-    return hasExtensionIn(name, kImageExtensions) || hasExtensionIn(name, kVideoExtensions);
-}
-
 QString shownFileName(const QString& path)
 {
     const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));

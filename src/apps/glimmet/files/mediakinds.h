@@ -21,9 +21,6 @@ bool hasExtensionIn(const QString& name, QStringView list);
 /// A file of the layer's listing is a video by its extension, and an image otherwise.
 bool isVideoName(const QString& name);
 
-/// Whether a viewer is given the file: a picture or a video.
-bool isListedFile(const QString& name);
-
 /// The name after the last "/" or "\" of a PC or phone path.
 QString shownFileName(const QString& path);
 

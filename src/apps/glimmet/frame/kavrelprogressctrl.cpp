@@ -1,6 +1,9 @@
 #include "glimmet/frame/kavrelprogressctrl.h"
 
 #include <QPainter>
+#include <QThread>
+
+#include <algorithm>
 
 namespace glimmet {
 
@@ -18,6 +21,22 @@ int CKavrelProgressCtrl::barRight(int position, int lower, int upper, int width)
     if (upper <= lower)
         return 0;
     return int(double(position) / double(upper - lower) * double(width));
+}
+
+void CKavrelProgressCtrl::AnimateToEnd(int milliseconds, bool divide)
+{
+    const int upper = maximum();
+    if (minimum() >= upper || value() >= upper)
+        return;
+    constexpr int kSteps = 10;
+    const int step = std::max(1, (upper - value()) / kSteps);
+    const int rest = divide ? milliseconds / kSteps : milliseconds;
+    for (int i = 0; i < kSteps; ++i) {
+        setValue(std::min(upper, value() + step));
+        repaint();
+        QThread::msleep(static_cast<unsigned long>(std::max(0, rest)));
+    }
+    setValue(upper);
 }
 
 void CKavrelProgressCtrl::paintEvent(QPaintEvent*)

@@ -75,7 +75,7 @@ QString datedFolder(int targetStructure, const QDateTime& shotUtc, const QDate& 
 CTransferWorker::CTransferWorker(CMireldaWrapper* owner, const QString& serial,
                                  const QString& briefcase)
     : m_serial(serial)
-    , m_briefcase(briefcase)
+    , m_strBriefcaseFolder(briefcase)
     , m_owner(owner)
 {}
 
@@ -95,8 +95,8 @@ void CTransferWorker::requestStop()
 void CTransferWorker::requestCount(const QString& transferLogPath)
 {
     const std::lock_guard lock(m_mutex);
-    m_logPath = transferLogPath;
-    m_cancel = false;
+    m_strLogPath = transferLogPath;
+    m_bCancel = false;
     m_countPending = true;
     m_wake.notify_all();
 }
@@ -105,8 +105,8 @@ void CTransferWorker::requestTransfer(const TransferRequest& request)
 {
     const std::lock_guard lock(m_mutex);
     m_request = request;
-    m_cancel = false;
-    m_filesDone = 0;
+    m_bCancel = false;
+    m_nFilesDone = 0;
     m_transferPending = true;
     m_wake.notify_all();
 }
@@ -188,7 +188,7 @@ void CTransferWorker::count()
     }
     const std::u16string log = [&] {
         const std::lock_guard lock(m_mutex);
-        return m_logPath.toStdU16String();
+        return m_strLogPath.toStdU16String();
     }();
     IEFindFilter filter;
     filter.transferLog = log.c_str();
@@ -205,7 +205,7 @@ void CTransferWorker::count()
     int images = 0;
     int videos = 0;
     while (IEFindFileNext(m_find, &m_file) == SARV_OK) {
-        if (!liesInside(fromWide(m_file.path), m_briefcase))
+        if (!liesInside(fromWide(m_file.path), m_strBriefcaseFolder))
             ++(isVideoName(fromWide(m_file.name)) ? videos : images);
         resetRecord(m_find, m_file);
         if (isStopping())
@@ -214,8 +214,8 @@ void CTransferWorker::count()
     resetRecord(m_find, m_file);
     if (isStopping())
         return;
-    m_images = images;
-    m_videos = videos;
+    m_nImages = images;
+    m_nVideos = videos;
     post(TransferMessage::Counts, images, videos);
 }
 
@@ -225,7 +225,7 @@ void CTransferWorker::transfer()
         const std::lock_guard lock(m_mutex);
         return m_request;
     }();
-    m_totalFiles = (request.images ? m_images : 0) + (request.videos ? m_videos : 0);
+    m_nTotalFiles = (request.images ? m_nImages : 0) + (request.videos ? m_nVideos : 0);
     Code last = kNothingFetched;
     bool denied = false;
     bool walked = false;
@@ -234,7 +234,7 @@ void CTransferWorker::transfer()
     else
         walked = fetchEach(request, last, denied);
     endListing();
-    m_filesDone = 0;
+    m_nFilesDone = 0;
     // A listing walked to its end without a file to fetch is a transfer that is done too.
     const bool nothingToFetch = walked && last == kNothingFetched;
     if (last == SARV_OK || last == ESARV_FILE_NO_PERMISSION || nothingToFetch)
@@ -321,14 +321,14 @@ bool CTransferWorker::skipped(const IEFileInfo& file, const TransferRequest& req
     const bool video = isVideoName(fromWide(file.name));
     if ((video && !request.videos) || (!video && !request.images))
         return true;
-    return liesInside(fromWide(file.path), m_briefcase);
+    return liesInside(fromWide(file.path), m_strBriefcaseFolder);
 }
 
 Code CTransferWorker::Notify(std::uint32_t type, std::uint32_t value, std::uintptr_t datum)
 {
-    const Code answer = m_cancel ? ESARV_CANCELLED : SARV_OK;
-    const qint64 done = qint64(m_filesDone) * kPercent + value;
-    const qint64 total = qint64(m_totalFiles) * kPercent;
+    const Code answer = m_bCancel ? ESARV_CANCELLED : SARV_OK;
+    const qint64 done = qint64(m_nFilesDone) * kPercent + value;
+    const qint64 total = qint64(m_nTotalFiles) * kPercent;
     switch (type) {
     case kImageListingStarted:
         post(TransferMessage::Progress, 0, kPercent);
@@ -344,11 +344,11 @@ Code CTransferWorker::Notify(std::uint32_t type, std::uint32_t value, std::uintp
     case kImageFetchDone:
         if (done < total)
             post(TransferMessage::Progress, done, total);
-        ++m_filesDone;
+        ++m_nFilesDone;
         break;
     case kImageOperationEnded:
         post(TransferMessage::OperationEnded);
-        m_cancel = false;
+        m_bCancel = false;
         break;
     case kImageFailureNotice:
     case kImageOtherFailureNotice:

@@ -42,7 +42,7 @@ public:
     void requestStop();
     void requestCount(const QString& transferLogPath);
     void requestTransfer(const TransferRequest& request);
-    void requestCancel() { m_cancel = true; }
+    void requestCancel() { m_bCancel = true; }
 
     void run();
 
@@ -73,21 +73,21 @@ private:
     void post(TransferMessage message, qint64 w = 0, qint64 l = 0, const QString& name = {});
 
     const QString m_serial;
-    const QString m_briefcase;
+    const QString m_strBriefcaseFolder;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_countPending = false;
     bool m_transferPending = false;
     bool m_stopPending = false;
-    QString m_logPath;
+    QString m_strLogPath;
     TransferRequest m_request;
 
-    std::atomic<bool> m_cancel = false;
-    std::atomic<int> m_filesDone = 0;
-    std::atomic<int> m_totalFiles = 0;
-    int m_images = 0;
-    int m_videos = 0;
+    std::atomic<bool> m_bCancel = false;
+    std::atomic<int> m_nFilesDone = 0;
+    std::atomic<int> m_nTotalFiles = 0;
+    int m_nImages = 0;
+    int m_nVideos = 0;
 
     /// Why the phone could not be reached; every count is answered with it.
     phone::Code m_openFailure = phone::SARV_OK;

@@ -53,7 +53,7 @@ bool CListedViewer::PrepareFile(const QString&, const QString& logFolder)
     QString text;
     for (const QString& path : previousTransferPaths(logFolder)) {
         const QString name = shownFileName(path);
-        if (isListedFile(name))
+        if (IsListedFile(name))
             text += entry(path, name);
     }
     const bool listed = !text.isEmpty();

@@ -1,8 +1,15 @@
 #include "glimmet/viewers/viewer.h"
 
+#include "glimmet/files/mediakinds.h"
+
 #include <QProcess>
 
 namespace glimmet {
+
+bool CViewer::IsListedFile(const QString& name)
+{
+    return hasExtensionIn(name, kImageExtensions) || hasExtensionIn(name, kVideoExtensions);
+}
 
 bool CViewer::Launch(const QString& targetFolder, const QString& logFolder)
 {

@@ -20,6 +20,9 @@ public:
     /// Prepares the file that the viewer is given; false when there is nothing to show.
     virtual bool PrepareFile(const QString& targetFolder, const QString& logFolder);
 
+    /// Whether a viewer is given the file: a picture or a video.
+    static bool IsListedFile(const QString& name);
+
     int Number() const { return m_number; }
     const QString& DisplayName() const { return m_displayName; }
     const QString& Program() const { return m_program; }
