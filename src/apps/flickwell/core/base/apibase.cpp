@@ -94,7 +94,7 @@ void API_Base::handleEngineCode(std::int32_t code, bool conversion, EngineEvent 
                                 const QString& engineText)
 {
     if (event == EngineEvent::Warning) {
-        if (!m_ignoreWarnings)
+        if (!m_bIgnoreWarnings)
             reportError(SourceMediaApp, meaningOfWarning(code, conversion), context());
     } else if (const auto meaning = refinedError(code)) {
         reportError(SourceMediaApp, *meaning, context());

@@ -51,7 +51,7 @@ protected:
     QString context() const;
     /// The file that a user text names.
     void setFileName(const QString& fileName);
-    void setIgnoreWarnings(bool ignore) { m_ignoreWarnings = ignore; }
+    void setIgnoreWarnings(bool ignore) { m_bIgnoreWarnings = ignore; }
 
 private:
     std::optional<MediaCode> refinedError(std::int32_t code) const;
@@ -61,7 +61,7 @@ private:
     QString m_fileName;
     QList<std::int32_t> m_warnings;
     std::atomic<std::int32_t> m_lastResult = 0;
-    std::atomic<bool> m_ignoreWarnings = false;
+    std::atomic<bool> m_bIgnoreWarnings = false;
 };
 
 } // namespace flickwell::Kavrel_API
