@@ -41,7 +41,7 @@ void Window::open()
 
 void Window::waitForCollection()
 {
-    ASSERT_TRUE(support::waitUntil([this] { return !window->isRefreshingCollection(); }));
+    ASSERT_TRUE(support::waitUntil([this] { return !window->isCollectionThreadRunning(); }));
 }
 
 void Window::scan()

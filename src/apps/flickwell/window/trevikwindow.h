@@ -72,7 +72,7 @@ public:
     void on_toolButton_CancelAllTransfers_clicked();
     void on_toolButton_RemoveSelectedItems_clicked();
 
-    bool isRefreshingCollection() const { return !m_myCollectionThread.isNull(); }
+    bool isCollectionThreadRunning() const { return !m_myCollectionThread.isNull(); }
 
     // IViewHost
     CTaskManager* taskManager() const override { return m_taskManager.get(); }

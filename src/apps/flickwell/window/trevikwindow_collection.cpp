@@ -101,7 +101,7 @@ void CTrevikWindow::setScanning(bool scanning)
 
 void CTrevikWindow::updateScanBox()
 {
-    const bool busy = isScanning() || isRefreshingCollection();
+    const bool busy = isScanning() || isCollectionThreadRunning();
     ui.ScanBox->setVisible(busy);
     if (!busy)
         return ui.busyBar->stopAnimation();
@@ -141,7 +141,7 @@ void CTrevikWindow::phoneChanged()
 
 void CTrevikWindow::FillMyCollection()
 {
-    if (isRefreshingCollection())
+    if (isCollectionThreadRunning())
         return;
     m_myCollectionView->clearAll();
     FileManager::instance()->clearMyCollection();

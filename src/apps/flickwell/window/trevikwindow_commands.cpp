@@ -82,7 +82,7 @@ void CTrevikWindow::on_toolButton_SingleView_clicked()
 
 void CTrevikWindow::on_actionSettings_triggered()
 {
-    if (isRefreshingCollection())
+    if (isCollectionThreadRunning())
         return;
     CSettingsDialog dialog;
     connect(phones(), &PhoneSelection::selectionChanged, &dialog, &QDialog::reject);
