@@ -319,13 +319,18 @@ void CWizardDlg::FillViewerList()
         return;
     m_viewerListFilled = true;
     list->clear();
-    for (int number : {kViewerMakersPlayer, kViewerFolder, kViewerMediaPlayer, kViewerSlideShow}) {
-        if (CViewer* viewer = m_settings.GetViewerObject(number)) {
-            list->addItem(viewer->DisplayName());
-            list->setCurrentIndex(list->count() - 1);
-            viewer->SetListIndex(list->count() - 1);
-        }
-    }
+    for (int number : {kViewerMakersPlayer, kViewerFolder, kViewerMediaPlayer, kViewerSlideShow})
+        AddViewerToList(*list, number);
+}
+
+void CWizardDlg::AddViewerToList(QComboBox& list, int number)
+{
+    CViewer* viewer = m_settings.GetViewerObject(number);
+    if (!viewer)
+        return;
+    list.addItem(viewer->DisplayName());
+    list.setCurrentIndex(list.count() - 1);
+    viewer->SetListIndex(list.count() - 1);
 }
 
 void CWizardDlg::ShowPage(int page)

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
+
 namespace ostrel {
 class CZeltCommonButtonCtrl;
 class CZeltStepBarCtrl;
@@ -69,6 +71,8 @@ private:
     void ReadSettings();
     void WriteSettings();
     void FillViewerList();
+    /// Adds the viewer of that number, when it is still installed, and selects it.
+    void AddViewerToList(QComboBox& list, int number);
     void ShowPage(int page);
     void BuildPage(int page);
     void LayOut(const std::vector<Placement>& placements);
