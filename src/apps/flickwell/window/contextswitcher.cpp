@@ -51,12 +51,17 @@ void CContextSwitcher::switchView(Context view)
     ui.phoneImage->setAcceptsSelection(view == Context::ScanResults);
     showViewPanel(view, true);
 
-    ui.pushButtonMyCollection->setHighlighted(view == Context::MyCollection);
-    ui.pushButtonScanResults->setHighlighted(view == Context::ScanResults);
-    ui.pushButtonTransfers->setHighlighted(view == Context::Transfers);
+    highlightContextButton(view);
     setActionsEnabled({m_menuBar.actionMy_Collection_2}, view != Context::MyCollection);
     setActionsEnabled({m_menuBar.actionScan_results}, view != Context::ScanResults);
     setActionsEnabled({m_menuBar.actionTransfers}, view != Context::Transfers);
+}
+
+void CContextSwitcher::highlightContextButton(Context view)
+{
+    ui.pushButtonMyCollection->setHighlighted(view == Context::MyCollection);
+    ui.pushButtonScanResults->setHighlighted(view == Context::ScanResults);
+    ui.pushButtonTransfers->setHighlighted(view == Context::Transfers);
 }
 
 FLZorvTreeView* CContextSwitcher::videoList(Context view) const

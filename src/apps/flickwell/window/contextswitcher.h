@@ -44,6 +44,8 @@ signals:
 private:
     /// Null for the Transfers, whose selection is not of videos.
     FLZorvTreeView* videoList(Context view) const;
+    /// Of the three view-selector buttons, only that of `view` is highlighted.
+    void highlightContextButton(Context view);
     void showViewPanel(Context view, bool on);
     void showMyCollectionPanel(bool on);
     void showScanResultsPanel(bool on);
