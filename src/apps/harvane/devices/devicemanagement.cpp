@@ -446,7 +446,7 @@ void QellDeviceManagement::stopContactThread(ContactThread* thread)
 }
 
 QList<QPointer<QellDevice>>
-QellDeviceManagement::vanishedFrom(const std::vector<DeviceSnapshot>& snapshots) const
+QellDeviceManagement::vanishedDevices(const std::vector<DeviceSnapshot>& snapshots) const
 {
     QList<QPointer<QellDevice>> vanished = m_devices;
     for (const DeviceSnapshot& snapshot : snapshots) {
@@ -511,7 +511,7 @@ void QellDeviceManagement::doOnDeviceRemoved(QString imei, DWORD)
         },
         [this, imei, scan](const std::shared_ptr<std::vector<DeviceSnapshot>>& listing) {
             if (scan)
-                removeVanished(vanishedFrom(*listing));
+                removeVanished(vanishedDevices(*listing));
             removeBySerial(imei);
         });
 }

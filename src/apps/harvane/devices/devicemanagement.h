@@ -157,7 +157,7 @@ private:
     void announce(const QPointer<QellDevice>& device);
     void announceWithoutSerial(const QList<QPointer<QellDevice>>& added);
     void announceList();
-    QList<QPointer<QellDevice>> vanishedFrom(const std::vector<DeviceSnapshot>& snapshots) const;
+    QList<QPointer<QellDevice>> vanishedDevices(const std::vector<DeviceSnapshot>& snapshots) const;
     void removeVanished(const QList<QPointer<QellDevice>>& vanished);
     void removeBySerial(const QString& imei);
     void addDevice(QellDevice* device, const DeviceSnapshot& snapshot);
