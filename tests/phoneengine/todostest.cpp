@@ -275,7 +275,7 @@ TEST_F(ToDos, TravelThroughTheEngineAndAFailedAddIsSkippedWhileNotesFollow)
     ASSERT_EQ(todos.size(), 1u);
     EXPECT_EQ(uidOf(*todos.front()), uidOf(*reply.front()));
 
-    device.failCall(u"PhoneTodoServer::add"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE, 1);
+    device.failCall(u"PhoneToDoServer::add"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE, 1);
     EXPECT_EQ(write(kToDos, 1, vTodo), kSynchAppNotServed);
     EXPECT_EQ(read(kToDos).size(), 1u);
 }

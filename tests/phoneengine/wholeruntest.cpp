@@ -589,7 +589,7 @@ TEST_P(PhoneWholeRun, RepeatsOfThePhoneComeWithTheOccurrencesThatDateutilGives)
 /// The to-dos of the phone, each as its text, due time and done status, sorted.
 QStringList phoneTodos()
 {
-    const auto todos = createComponent(phone::kPhoneTodoServerClass).as<phone::IPhoneTodoServer>();
+    const auto todos = createComponent(phone::kPhoneToDoServerClass).as<phone::IPhoneToDoServer>();
     std::vector<std::int32_t> ids;
     EXPECT_EQ(todos->list(ids), 0);
     QStringList found;
@@ -610,7 +610,7 @@ QStringList phoneTodos()
 
 TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePhone)
 {
-    const auto todos = createComponent(phone::kPhoneTodoServerClass).as<phone::IPhoneTodoServer>();
+    const auto todos = createComponent(phone::kPhoneToDoServerClass).as<phone::IPhoneToDoServer>();
     ASSERT_TRUE(todos);
     const QDateTime due(QDate(2027, 3, 4), QTime(15, 30), Qt::LocalTime);
     constexpr int kTodos = 50;

@@ -112,8 +112,8 @@ MessageBuilder::MessageBuilder(std::int16_t version, bool wbxml, bool numericIds
         m_writer.GetTokens().DeleteAllTags();
     }
     m_writer.SetWbxml(wbxml);
-    SetParser(&m_writer);
-    SetOutputFormat(wbxml, &m_mode);
+    SetCodec(&m_writer);
+    SetEncoding(wbxml, &m_mode);
     putHeader();
 }
 
@@ -137,17 +137,17 @@ void MessageBuilder::putHeader()
     header->GetMeta()->SetMaxMsgSize(20000);
     header->GetMeta()->SetMaxObjSize(400000);
 
-    m_commands.Add(structural(u"SyncML"_qs, syncmodel::kXmlElement, 1,
+    m_Elements.Add(structural(u"SyncML"_qs, syncmodel::kXmlElement, 1,
                               u"xmlns='SYNCML:SYNCML"_qs + version + u"'"_qs));
-    m_commands.Add(std::move(header));
-    m_commands.Add(structural(u"SyncBody"_qs, syncmodel::kXmlElement, 1));
+    m_Elements.Add(std::move(header));
+    m_Elements.Add(structural(u"SyncBody"_qs, syncmodel::kXmlElement, 1));
     m_bodyStart = 3;
-    m_commands.Add(structural(u"Final"_qs, syncmodel::kXmlEmptyElement, 0));
-    m_commands.Add(structural(u"SyncBody"_qs, syncmodel::kXmlEndMarker, 0));
-    m_commands.Add(structural(u"SyncML"_qs, syncmodel::kXmlEndMarker, 0));
-    m_insertAt = 3;
-    m_headerPresent = true;
-    m_sizeEstimate += GetMessageBodySize();
+    m_Elements.Add(structural(u"Final"_qs, syncmodel::kXmlEmptyElement, 0));
+    m_Elements.Add(structural(u"SyncBody"_qs, syncmodel::kXmlEndMarker, 0));
+    m_Elements.Add(structural(u"SyncML"_qs, syncmodel::kXmlEndMarker, 0));
+    m_nInsertIndex = 3;
+    m_bMessageStarted = true;
+    m_nMsgSize += GetMessageBodySize();
 }
 
 void MessageBuilder::add(std::unique_ptr<CXMLObject> command)
@@ -160,12 +160,12 @@ void MessageBuilder::add(std::unique_ptr<CXMLObject> command)
 void MessageBuilder::openSync(std::unique_ptr<CXMLObject> sync)
 {
     sync->SetFlags(1);
-    static_cast<CSMLCmdObject*>(sync.get())->SetCmdIDNumber(m_nextCmdId++);
-    m_commands.InsertAt(m_insertAt, std::move(sync));
-    m_commands.InsertAt(m_insertAt + 1, structural(u"Sync"_qs, syncmodel::kXmlEndMarker, 0));
-    ++m_insertAt;
-    m_syncOpen = true;
-    m_changed = true;
+    static_cast<CSMLCmdObject*>(sync.get())->SetCmdIDNumber(m_nNextCmdID++);
+    m_Elements.InsertAt(m_nInsertIndex, std::move(sync));
+    m_Elements.InsertAt(m_nInsertIndex + 1, structural(u"Sync"_qs, syncmodel::kXmlEndMarker, 0));
+    ++m_nInsertIndex;
+    m_bSyncOpen = true;
+    m_bRebuild = true;
 }
 
 void MessageBuilder::closeSync()

@@ -351,8 +351,8 @@ TEST(StreamHandler, ReadsBytesAndWbxmlPrimitives)
     CStreamHandler headers;
     headers.SetHeaderLines({u"Content-Type: application/vnd.syncml+xml; charset=UTF-8"_qs});
     EXPECT_EQ(headers.GetContentType(), u"application/vnd.syncml+xml"_qs);
-    EXPECT_EQ(DataTypeToIndex(17), 0);
-    EXPECT_EQ(DataTypeToIndex(3), 8);
+    EXPECT_EQ(MapTypeCode(17), 0);
+    EXPECT_EQ(MapTypeCode(3), 8);
 
     const QString nonce = MakeNonce();
     EXPECT_EQ(nonce.size(), 8);

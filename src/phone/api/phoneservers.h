@@ -218,11 +218,11 @@ protected:
     ~IPhoneTodoBasic() = default;
 };
 
-inline constexpr platform::Guid kPhoneTodoServerClass =
+inline constexpr platform::Guid kPhoneToDoServerClass =
     platform::Guid::of("{17D73319-4375-4A3F-88F4-3C7EDC04C863}");
 
 /// The to-dos of the phone's calendar by their ids. A failed call leaves a text that says why.
-class IPhoneTodoServer : public platform::IComponent
+class IPhoneToDoServer : public platform::IComponent
 {
 public:
     static constexpr platform::Guid kInterfaceId =
@@ -239,7 +239,7 @@ public:
     virtual QString errorText() = 0;
 
 protected:
-    ~IPhoneTodoServer() = default;
+    ~IPhoneToDoServer() = default;
 };
 
 // The entry types of the calendar item server, which are also the bits of its list's type mask.

@@ -312,7 +312,7 @@ TEST_F(DirectCalendar, AFullPhoneAFailureOnRequestAndAMissingEntrySetTheStatus)
 TEST_F(DirectCalendar, TheToDoServerNeitherRemovesNorReplacesTheCalendarsOtherEntries)
 {
     const std::int32_t meeting = addItem(itementry::kMeeting, u"Review"_qs, local(2027, 2, 1, 10));
-    const auto todos = platform::createComponent(kPhoneTodoServerClass).as<IPhoneTodoServer>();
+    const auto todos = platform::createComponent(kPhoneToDoServerClass).as<IPhoneToDoServer>();
     ASSERT_TRUE(todos);
 
     std::int32_t id = meeting;

@@ -226,7 +226,7 @@ TEST_F(Direct, NotesAreListedFetchedByTheIdThatAddingGaveChangedAndRemoved)
 TEST_F(Direct, ToDosKeepTheirTextPriorityStatusDueDateAndAlarm)
 {
     device.seed(0, 0, 4);
-    const auto todos = platform::createComponent(kPhoneTodoServerClass).as<IPhoneTodoServer>();
+    const auto todos = platform::createComponent(kPhoneToDoServerClass).as<IPhoneToDoServer>();
     ASSERT_TRUE(todos);
     std::vector<std::int32_t> before;
     ASSERT_EQ(todos->list(before), SARV_OK);

@@ -56,16 +56,16 @@ HRESULT CSMLMessageHandler::StartMessage(const QString& sessionID, std::int32_t 
                                          const QString& targetURI, const QString& sourceURI,
                                          const QString& targetOverride, bool nextMessageWanted)
 {
-    if (sessionID.isEmpty() || targetURI.isEmpty() || sourceURI.isEmpty() || m_headerPresent)
+    if (sessionID.isEmpty() || targetURI.isEmpty() || sourceURI.isEmpty() || m_bMessageStarted)
         return E_FAIL;
-    m_headerPresent = true;
-    m_commands.DeleteAll();
+    m_bMessageStarted = true;
+    m_Elements.DeleteAll();
     m_lastStatus = -1;
-    m_nextCmdId = 1;
+    m_nNextCmdID = 1;
 
-    const VersionTexts texts = versionTexts(m_version);
+    const VersionTexts texts = versionTexts(m_pProtocolMode);
     const QString target = targetOverride.isEmpty() ? targetURI : targetOverride;
-    m_commands.Add(structural(u"SyncML"_qs, syncmodel::kXmlElement, true,
+    m_Elements.Add(structural(u"SyncML"_qs, syncmodel::kXmlElement, true,
                               QString::fromUtf16(texts.nameSpace)));
     auto header = std::make_unique<CSMLHeaderObject>();
     header->SetVerDTD(QString::fromUtf16(texts.verDTD));
@@ -74,44 +74,44 @@ HRESULT CSMLMessageHandler::StartMessage(const QString& sessionID, std::int32_t 
     header->SetMsgID(msgID);
     header->SetTargetLocURI(target);
     header->SetSourceLocURI(sourceURI);
-    if (m_maxSize > 0) {
+    if (m_nMaxMsgSize > 0) {
         header->CreateMeta();
-        header->GetMeta()->SetMaxMsgSize(m_maxSize);
+        header->GetMeta()->SetMaxMsgSize(m_nMaxMsgSize);
     }
-    m_commands.Add(std::move(header));
-    m_commands.Add(structural(u"SyncBody"_qs, syncmodel::kXmlElement, true));
-    m_bodyStart = m_commands.GetSize();
+    m_Elements.Add(std::move(header));
+    m_Elements.Add(structural(u"SyncBody"_qs, syncmodel::kXmlElement, true));
+    m_bodyStart = m_Elements.GetSize();
 
     if (nextMessageWanted) {
         auto alert = std::make_unique<CSMLAlertObject>();
-        alert->SetCmdIDNumber(m_nextCmdId++);
+        alert->SetCmdIDNumber(m_nNextCmdID++);
         alert->SetAlertCode(kNextMessage);
         alert->CreateItems();
         auto item = std::make_unique<CSMLItemObject>();
         item->SetTargetLocURI(target);
         item->SetSourceLocURI(sourceURI);
         alert->GetItems()->Add(std::move(item));
-        m_commands.Add(std::move(alert));
+        m_Elements.Add(std::move(alert));
     } else {
-        m_commands.Add(structural(u"Final"_qs, syncmodel::kXmlEmptyElement, false));
+        m_Elements.Add(structural(u"Final"_qs, syncmodel::kXmlEmptyElement, false));
     }
-    m_insertAt = m_commands.GetSize() - 1;
-    m_commands.Add(structural(u"SyncBody"_qs, syncmodel::kXmlEndMarker, false));
-    m_commands.Add(structural(u"SyncML"_qs, syncmodel::kXmlEndMarker, false));
+    m_nInsertIndex = m_Elements.GetSize() - 1;
+    m_Elements.Add(structural(u"SyncBody"_qs, syncmodel::kXmlEndMarker, false));
+    m_Elements.Add(structural(u"SyncML"_qs, syncmodel::kXmlEndMarker, false));
 
-    m_changed = true;
-    m_sizeEstimate += GetMessageBodySize();
+    m_bRebuild = true;
+    m_nMsgSize += GetMessageBodySize();
     return S_OK;
 }
 
 HRESULT CSMLMessageHandler::AddSync(const QString& targetURI, const QString& sourceURI,
                                     std::uint32_t numberOfChanges, std::uint32_t maxObjSize)
 {
-    if (targetURI.isEmpty() || sourceURI.isEmpty() || !m_headerPresent)
+    if (targetURI.isEmpty() || sourceURI.isEmpty() || !m_bMessageStarted)
         return E_FAIL;
     auto sync = std::make_unique<CSMLSyncObject>();
     sync->SetFlags(1);
-    sync->SetCmdIDNumber(m_nextCmdId++);
+    sync->SetCmdIDNumber(m_nNextCmdID++);
     sync->SetTargetLocURI(targetURI);
     sync->SetSourceLocURI(sourceURI);
     if (numberOfChanges != kNoValue)
@@ -122,34 +122,34 @@ HRESULT CSMLMessageHandler::AddSync(const QString& targetURI, const QString& sou
     }
     auto end = structural(u"Sync"_qs, syncmodel::kXmlEndMarker, false);
 
-    const int size = std::max(sync->Write(m_wbxml, m_parser, m_version), 0)
-                     + std::max(end->Write(m_wbxml, m_parser, m_version), 0);
-    if (m_maxSize > 0 && m_sizeEstimate + size > m_maxSize) {
-        m_messageFull = true;
+    const int size = std::max(sync->Write(m_bWbxml, m_pCodec, m_pProtocolMode), 0)
+                     + std::max(end->Write(m_bWbxml, m_pCodec, m_pProtocolMode), 0);
+    if (m_nMaxMsgSize > 0 && m_nMsgSize + size > m_nMaxMsgSize) {
+        m_bMessageFull = true;
         return kMessageFull;
     }
-    if (m_insertAt < 0 || m_insertAt > m_commands.GetSize())
+    if (m_nInsertIndex < 0 || m_nInsertIndex > m_Elements.GetSize())
         return E_FAIL;
-    m_commands.InsertAt(m_insertAt, std::move(sync));
-    if (m_insertAt <= m_lastStatus)
+    m_Elements.InsertAt(m_nInsertIndex, std::move(sync));
+    if (m_nInsertIndex <= m_lastStatus)
         ++m_lastStatus;
-    ++m_insertAt;
-    m_commands.InsertAt(m_insertAt, std::move(end));
-    if (m_insertAt <= m_lastStatus)
+    ++m_nInsertIndex;
+    m_Elements.InsertAt(m_nInsertIndex, std::move(end));
+    if (m_nInsertIndex <= m_lastStatus)
         ++m_lastStatus;
-    m_sizeEstimate += size;
-    m_syncOpen = true;
-    m_changed = true;
+    m_nMsgSize += size;
+    m_bSyncOpen = true;
+    m_bRebuild = true;
     return S_OK;
 }
 
 HRESULT CSMLMessageHandler::FailMessage(std::uint16_t statusCode)
 {
-    if (!m_headerPresent)
+    if (!m_bMessageStarted)
         return E_FAIL;
     bool hasFinal = false;
-    for (int i = 0; i < m_commands.GetSize(); ++i) {
-        CXMLObject* object = m_commands.GetAt(i);
+    for (int i = 0; i < m_Elements.GetSize(); ++i) {
+        CXMLObject* object = m_Elements.GetAt(i);
         if (auto* status = dynamic_cast<CSMLStatusObject*>(object)) {
             status->SetStatusCode(statusCode);
             continue;
@@ -159,25 +159,25 @@ HRESULT CSMLMessageHandler::FailMessage(std::uint16_t statusCode)
             hasFinal = true;
         if (name != u"Sync" && name != u"Alert")
             continue;
-        m_commands.RemoveAt(i);
-        if (i < m_insertAt)
-            --m_insertAt;
+        m_Elements.RemoveAt(i);
+        if (i < m_nInsertIndex)
+            --m_nInsertIndex;
         --i;
     }
-    m_syncOpen = false;
+    m_bSyncOpen = false;
     m_lastStatus = -1;
     if (!hasFinal) {
-        for (int i = m_commands.GetSize() - 1; i >= 0; --i) {
-            const CXMLObject* object = m_commands.GetAt(i);
+        for (int i = m_Elements.GetSize() - 1; i >= 0; --i) {
+            const CXMLObject* object = m_Elements.GetAt(i);
             if (object->GetName() == u"SyncBody" && object->GetType() == syncmodel::kXmlEndMarker) {
-                m_commands.InsertAt(i, structural(u"Final"_qs, syncmodel::kXmlEmptyElement, false));
+                m_Elements.InsertAt(i, structural(u"Final"_qs, syncmodel::kXmlEmptyElement, false));
                 break;
             }
         }
     }
-    m_changed = true;
-    m_messageFull = false;
-    m_sizeEstimate += GetMessageBodySize();
+    m_bRebuild = true;
+    m_bMessageFull = false;
+    m_nMsgSize += GetMessageBodySize();
     return S_OK;
 }
 
@@ -186,11 +186,11 @@ HRESULT CSMLMessageHandler::SendHeaderStatus(const QString& sessionID, std::int3
                                              const QString& targetOverride,
                                              std::uint16_t statusCode)
 {
-    if (!m_parser)
+    if (!m_pCodec)
         return E_FAIL;
     CSMLMessageHandler answer;
-    answer.SetParser(m_parser);
-    answer.SetOutputFormat(m_wbxml, m_version);
+    answer.SetCodec(m_pCodec);
+    answer.SetEncoding(m_bWbxml, m_pProtocolMode);
     const HRESULT started = answer.StartMessage(sessionID, receivedMsgID + 1, targetURI, sourceURI,
                                                 targetOverride, false);
     if (started != S_OK)
@@ -206,9 +206,9 @@ HRESULT CSMLMessageHandler::SendHeaderStatus(const QString& sessionID, std::int3
         return E_FAIL;
 
     CByteStream body;
-    answer.GetMessageBody(&body, m_wbxml);
-    m_parser->SetWbxml(m_wbxml);
-    return m_parser->WriteMessage(&body, m_version);
+    answer.GetMessageBody(&body, m_bWbxml);
+    m_pCodec->SetWbxml(m_bWbxml);
+    return m_pCodec->WriteMessage(&body, m_pProtocolMode);
 }
 
 } // namespace syncml

@@ -49,35 +49,35 @@ CSMLMessageHandler::CSMLMessageHandler() = default;
 
 CSMLMessageHandler::~CSMLMessageHandler() = default;
 
-void CSMLMessageHandler::SetOutputFormat(bool wbxml, const CProtocolMode* version)
+void CSMLMessageHandler::SetEncoding(bool wbxml, const CProtocolMode* version)
 {
-    m_wbxml = wbxml;
-    m_version = version;
-    m_changed = true;
+    m_bWbxml = wbxml;
+    m_pProtocolMode = version;
+    m_bRebuild = true;
 }
 
-HRESULT CSMLMessageHandler::SetMaxMessageSize(std::int32_t size)
+HRESULT CSMLMessageHandler::SetMaxMsgSize(std::int32_t size)
 {
-    const CByteStream& body = m_wbxml ? m_wbxmlBody : m_textBody;
+    const CByteStream& body = m_bWbxml ? m_WbxmlBytes : m_XmlBytes;
     if (size != 0 && size < body.GetLength())
         return E_FAIL;
-    m_maxSize = size;
+    m_nMaxMsgSize = size;
     return S_OK;
 }
 
 HRESULT CSMLMessageHandler::CloseSync()
 {
-    if (!m_syncOpen)
+    if (!m_bSyncOpen)
         return E_FAIL;
-    ++m_insertAt;
-    m_syncOpen = false;
+    ++m_nInsertIndex;
+    m_bSyncOpen = false;
     return S_OK;
 }
 
 int CSMLMessageHandler::previousStatus(int index) const
 {
-    for (int i = std::min(index, m_insertAt) - 1; i >= 0; --i) {
-        if (dynamic_cast<const CSMLStatusObject*>(m_commands.GetAt(i)))
+    for (int i = std::min(index, m_nInsertIndex) - 1; i >= 0; --i) {
+        if (dynamic_cast<const CSMLStatusObject*>(m_Elements.GetAt(i)))
             return i;
     }
     return -1;
@@ -88,15 +88,15 @@ int CSMLMessageHandler::insertStatus(const CXMLObject& object) const
     const auto& status = static_cast<const CSMLStatusObject&>(object);
     const std::int64_t cmdRef = cmdRefNumber(status);
     const auto follows = [&](int index) {
-        const auto* other = static_cast<const CSMLStatusObject*>(m_commands.GetAt(index));
+        const auto* other = static_cast<const CSMLStatusObject*>(m_Elements.GetAt(index));
         return other->GetMsgRef() >= status.GetMsgRef() && cmdRefNumber(*other) > cmdRef;
     };
     // Statuses come in the order of the commands they answer, so the search starts at the last
     // one and walks back only over those that must follow the new one.
-    const bool lastKnown = m_lastStatus >= 0 && m_lastStatus < m_insertAt
-                           && dynamic_cast<const CSMLStatusObject*>(m_commands.GetAt(m_lastStatus));
-    int at = m_insertAt;
-    for (int i = lastKnown ? m_lastStatus : previousStatus(m_insertAt); i >= 0 && follows(i);
+    const bool lastKnown = m_lastStatus >= 0 && m_lastStatus < m_nInsertIndex
+                           && dynamic_cast<const CSMLStatusObject*>(m_Elements.GetAt(m_lastStatus));
+    int at = m_nInsertIndex;
+    for (int i = lastKnown ? m_lastStatus : previousStatus(m_nInsertIndex); i >= 0 && follows(i);
          i = previousStatus(i))
         at = i;
     return at;
@@ -104,75 +104,76 @@ int CSMLMessageHandler::insertStatus(const CXMLObject& object) const
 
 HRESULT CSMLMessageHandler::AddCommand(std::unique_ptr<CXMLObject>& object)
 {
-    if (!object || !m_headerPresent || object->GetName() == u"Sync")
+    if (!object || !m_bMessageStarted || object->GetName() == u"Sync")
         return E_FAIL;
     const bool command = object->GetType() == syncmodel::kXmlElement;
     if (command && takesCmdIdOnAdd(object->GetName()))
-        setCmdId(*object, m_nextCmdId++);
-    const int size = object->Write(m_wbxml, m_parser, m_version);
-    if (m_maxSize > 0 && size + m_sizeEstimate > m_maxSize) {
-        m_messageFull = true;
+        setCmdId(*object, m_nNextCmdID++);
+    const int size = object->Write(m_bWbxml, m_pCodec, m_pProtocolMode);
+    if (m_nMaxMsgSize > 0 && size + m_nMsgSize > m_nMaxMsgSize) {
+        m_bMessageFull = true;
         return kMessageFull;
     }
-    if (m_insertAt < 0 || m_insertAt > m_commands.GetSize())
+    if (m_nInsertIndex < 0 || m_nInsertIndex > m_Elements.GetSize())
         return E_FAIL;
     const bool isStatus = command && dynamic_cast<CSMLStatusObject*>(object.get());
-    const int at = isStatus ? insertStatus(*object) : m_insertAt;
-    m_commands.InsertAt(at, std::move(object));
+    const int at = isStatus ? insertStatus(*object) : m_nInsertIndex;
+    m_Elements.InsertAt(at, std::move(object));
     if (isStatus)
         m_lastStatus = at > m_lastStatus ? at : m_lastStatus + 1;
     else if (at <= m_lastStatus)
         ++m_lastStatus;
-    ++m_insertAt;
-    m_sizeEstimate += std::max(size, 0);
-    m_changed = true;
+    ++m_nInsertIndex;
+    m_nMsgSize += std::max(size, 0);
+    m_bRebuild = true;
     return S_OK;
 }
 
 void CSMLMessageHandler::BuildBody(bool wbxml)
 {
     CByteStream body;
-    m_nextCmdId = 1;
-    for (int i = 0; i < m_commands.GetSize(); ++i) {
-        CXMLObject* object = m_commands.GetAt(i);
+    m_nNextCmdID = 1;
+    for (int i = 0; i < m_Elements.GetSize(); ++i) {
+        CXMLObject* object = m_Elements.GetAt(i);
         if (object->GetType() == syncmodel::kXmlElement && IsNumberedCommand(object->GetName()))
-            setCmdId(*object, m_nextCmdId++);
+            setCmdId(*object, m_nNextCmdID++);
         CByteStream output;
-        if (object->Write(wbxml, m_parser, m_version) > 0 && object->GetOutput(output) == S_OK)
+        if (object->Write(wbxml, m_pCodec, m_pProtocolMode) > 0
+            && object->GetOutput(output) == S_OK)
             body.Append(output);
     }
-    (wbxml ? m_wbxmlBody : m_textBody) = body;
-    m_changed = false;
+    (wbxml ? m_WbxmlBytes : m_XmlBytes) = body;
+    m_bRebuild = false;
 }
 
 HRESULT CSMLMessageHandler::GetMessageBody(CByteStream* out, bool wbxml)
 {
     if (!out)
         return E_FAIL;
-    if (m_messageFull)
-        RemoveLastFinal();
+    if (m_bMessageFull)
+        RemoveFinal();
     BuildBody(wbxml);
-    *out = wbxml ? m_wbxmlBody : m_textBody;
+    *out = wbxml ? m_WbxmlBytes : m_XmlBytes;
     return S_FALSE;
 }
 
 std::int32_t CSMLMessageHandler::GetMessageBodySize()
 {
-    if (m_changed)
-        BuildBody(m_wbxml);
-    return (m_wbxml ? m_wbxmlBody : m_textBody).GetLength();
+    if (m_bRebuild)
+        BuildBody(m_bWbxml);
+    return (m_bWbxml ? m_WbxmlBytes : m_XmlBytes).GetLength();
 }
 
-HRESULT CSMLMessageHandler::RemoveLastFinal()
+HRESULT CSMLMessageHandler::RemoveFinal()
 {
-    for (int i = m_commands.GetSize() - 1; i >= 0; --i) {
-        if (m_commands.GetAt(i)->GetName() == u"Final") {
-            m_commands.RemoveAt(i);
-            if (i < m_insertAt)
-                --m_insertAt;
+    for (int i = m_Elements.GetSize() - 1; i >= 0; --i) {
+        if (m_Elements.GetAt(i)->GetName() == u"Final") {
+            m_Elements.RemoveAt(i);
+            if (i < m_nInsertIndex)
+                --m_nInsertIndex;
             if (i < m_lastStatus)
                 --m_lastStatus;
-            m_changed = true;
+            m_bRebuild = true;
             return S_OK;
         }
     }
@@ -181,21 +182,21 @@ HRESULT CSMLMessageHandler::RemoveLastFinal()
 
 void CSMLMessageHandler::ResetState()
 {
-    m_commands.DeleteAll();
-    m_textBody.Clear();
-    m_wbxmlBody.Clear();
-    m_changed = false;
-    m_messageFull = false;
-    m_headerPresent = false;
-    m_syncOpen = false;
-    m_insertAt = 0;
+    m_Elements.DeleteAll();
+    m_XmlBytes.Clear();
+    m_WbxmlBytes.Clear();
+    m_bRebuild = false;
+    m_bMessageFull = false;
+    m_bMessageStarted = false;
+    m_bSyncOpen = false;
+    m_nInsertIndex = 0;
     m_lastStatus = -1;
     m_bodyStart = 0;
-    m_maxSize = 0;
-    m_nextCmdId = 1;
-    m_sizeEstimate = kInitialEstimate;
-    m_wbxml = true;
-    m_version = nullptr;
+    m_nMaxMsgSize = 0;
+    m_nNextCmdID = 1;
+    m_nMsgSize = kInitialEstimate;
+    m_bWbxml = true;
+    m_pProtocolMode = nullptr;
 }
 
 } // namespace syncml

@@ -24,10 +24,10 @@ public:
     CSMLMessageHandler(const CSMLMessageHandler&) = delete;
     CSMLMessageHandler& operator=(const CSMLMessageHandler&) = delete;
 
-    void SetParser(CSMLParser* parser) { m_parser = parser; }
-    void SetOutputFormat(bool wbxml, const CProtocolMode* version);
+    void SetCodec(CSMLParser* parser) { m_pCodec = parser; }
+    void SetEncoding(bool wbxml, const CProtocolMode* version);
     /// 0, or E_FAIL when a size other than 0 is below the body last built.
-    HRESULT SetMaxMessageSize(std::int32_t size);
+    HRESULT SetMaxMsgSize(std::int32_t size);
     /// 0, or E_FAIL when no Sync is open: later commands follow the Sync's end marker.
     HRESULT CloseSync();
     /// 0, `kMessageFull` (the caller keeps the object) or E_FAIL (refused: no header, a Sync, or
@@ -38,7 +38,7 @@ public:
     HRESULT GetMessageBody(CByteStream* out, bool wbxml);
     std::int32_t GetMessageBodySize();
     /// 0 when a Final was removed, 1 when there was none.
-    HRESULT RemoveLastFinal();
+    HRESULT RemoveFinal();
     void ResetState();
 
     /// The frame of a new message: SyncML, the SyncHdr (its Target the override when one is
@@ -69,21 +69,21 @@ public:
         return 0;
     }
 
-    bool IsMessageFull() const { return m_messageFull; }
+    bool IsMessageFull() const { return m_bMessageFull; }
     /// Ends the message without Final, as a full one: more of the package follows.
-    void MarkFull() { m_messageFull = true; }
-    bool HasHeader() const { return m_headerPresent; }
-    bool IsMessageStarted() const { return m_headerPresent; }
-    bool IsSyncOpen() const { return m_syncOpen; }
-    bool IsWbxml() const { return m_wbxml; }
-    int GetInsertionIndex() const { return m_insertAt; }
+    void MarkFull() { m_bMessageFull = true; }
+    bool HasHeader() const { return m_bMessageStarted; }
+    bool IsMessageStarted() const { return m_bMessageStarted; }
+    bool IsSyncOpen() const { return m_bSyncOpen; }
+    bool IsWbxml() const { return m_bWbxml; }
+    int GetInsertionIndex() const { return m_nInsertIndex; }
     int GetBodyStart() const { return m_bodyStart; }
-    std::int32_t GetMaxMessageSize() const { return m_maxSize; }
-    std::int32_t GetSizeEstimate() const { return m_sizeEstimate; }
-    int GetNextCmdID() const { return m_nextCmdId; }
-    const CProtocolMode* GetVersion() const { return m_version; }
-    CSMLParser* GetParser() const { return m_parser; }
-    CXMLObjectArray& GetCommands() { return m_commands; }
+    std::int32_t GetMaxMessageSize() const { return m_nMaxMsgSize; }
+    std::int32_t GetSizeEstimate() const { return m_nMsgSize; }
+    int GetNextCmdID() const { return m_nNextCmdID; }
+    const CProtocolMode* GetVersion() const { return m_pProtocolMode; }
+    CSMLParser* GetParser() const { return m_pCodec; }
+    CXMLObjectArray& GetCommands() { return m_Elements; }
 
 protected:
     /// The size of the empty message before any header objects are put in.
@@ -93,23 +93,23 @@ protected:
     int insertStatus(const CXMLObject& status) const;
     int previousStatus(int index) const;
 
-    bool m_messageFull = false;
-    bool m_headerPresent = false;
-    bool m_changed = false;
-    bool m_syncOpen = false;
-    bool m_wbxml = true;
-    int m_insertAt = 0;
+    bool m_bMessageFull = false;
+    bool m_bMessageStarted = false;
+    bool m_bRebuild = false;
+    bool m_bSyncOpen = false;
+    bool m_bWbxml = true;
+    int m_nInsertIndex = 0;
     /// The index of the Status placed last, −1 for none.
     int m_lastStatus = -1;
     int m_bodyStart = 0;
-    std::int32_t m_maxSize = 0;
-    std::int32_t m_sizeEstimate = kInitialEstimate;
-    const CProtocolMode* m_version = nullptr;
-    int m_nextCmdId = 1;
-    CByteStream m_textBody;
-    CByteStream m_wbxmlBody;
-    CSMLParser* m_parser = nullptr;
-    CXMLObjectArray m_commands;
+    std::int32_t m_nMaxMsgSize = 0;
+    std::int32_t m_nMsgSize = kInitialEstimate;
+    const CProtocolMode* m_pProtocolMode = nullptr;
+    int m_nNextCmdID = 1;
+    CByteStream m_XmlBytes;
+    CByteStream m_WbxmlBytes;
+    CSMLParser* m_pCodec = nullptr;
+    CXMLObjectArray m_Elements;
 };
 
 /// True for the names of commands that carry a CmdID numbered by the message builder.

@@ -65,7 +65,7 @@ bool isUtcText(const QString& text)
     return text.size() > 15 && text.at(15) == u'Z';
 }
 
-void shiftDateText(QString& text, int days)
+void ShiftDateText(QString& text, bool forward)
 {
     if (text.isEmpty())
         return;
@@ -73,7 +73,7 @@ void shiftDateText(QString& text, int days)
     ParseIsoDateTime(&text, value);
     if (!value.IsValid())
         return;
-    FormatIsoDateTime(value.AddDays(days), text, false);
+    FormatIsoDateTime(value.AddDays(forward ? 1 : -1), text, false);
 }
 
 } // namespace
@@ -318,12 +318,12 @@ QString SelectByDaylight(const QString& inside, bool enabled, const CDateTime& s
 
 void DateTextMinusOneDay(QString& text)
 {
-    shiftDateText(text, -1);
+    ShiftDateText(text, false);
 }
 
 void DateTextPlusOneDay(QString& text)
 {
-    shiftDateText(text, 1);
+    ShiftDateText(text, true);
 }
 
 } // namespace syncmodel

@@ -18,7 +18,7 @@ constexpr DataTypeGroup kGroups[] = {
 
 } // namespace
 
-QString DataTypeNames(std::uint16_t mask, const platform::ResourceModule* strings)
+QString DescribeDataTypes(std::uint16_t mask, const platform::ResourceModule* strings)
 {
     QStringList names;
     for (const DataTypeGroup& group : kGroups) {

@@ -292,7 +292,7 @@ QString MakeNonce()
     return u"%1%2"_qs.arg(second, 4, 16, QChar(u'0')).arg(first, 4, 16, QChar(u'0')).toUpper();
 }
 
-std::int16_t DataTypeToIndex(std::int16_t code)
+std::int16_t MapTypeCode(std::int16_t code)
 {
     switch (std::uint16_t(code)) {
     case 1:

@@ -102,9 +102,10 @@ private:
 /// An authentication nonce: eight upper-case hexadecimal digits from the system's random source.
 KAVREL_EXPORT QString MakeNonce();
 /// Category of a SyncML data-type code: the data-type index of the settings, 8 for others.
-KAVREL_EXPORT std::int16_t DataTypeToIndex(std::int16_t code);
+KAVREL_EXPORT std::int16_t MapTypeCode(std::int16_t code);
 /// The texts of the data types of a mask, one a line, from the language resources.
-KAVREL_EXPORT QString DataTypeNames(std::uint16_t mask, const platform::ResourceModule* strings);
+KAVREL_EXPORT QString DescribeDataTypes(std::uint16_t mask,
+                                        const platform::ResourceModule* strings);
 /// True when the text is the number written with "%d".
 KAVREL_EXPORT bool EqualsNumber(const QString& text, std::int32_t number);
 

@@ -13,7 +13,7 @@ platform::IComponent* kavrelCreateComponent(const platform::Guid& classId)
         return (new virtualphone::ContactServer)->identity();
     if (classId == phone::kPhoneNoteServerClass)
         return (new virtualphone::NoteServer)->identity();
-    if (classId == phone::kPhoneTodoServerClass)
+    if (classId == phone::kPhoneToDoServerClass)
         return (new virtualphone::TodoServer)->identity();
     if (classId == phone::kPhoneCalendarServerClass)
         return (new virtualphone::CalendarServer)->identity();

@@ -168,7 +168,7 @@ platform::ComponentPtr<IPhoneTodo> TodoServer::newTodo()
 
 Code TodoServer::fetch(std::int32_t id, platform::ComponentPtr<IPhoneTodo>& todo)
 {
-    const auto content = m_todos.find("PhoneTodoServer::fetch", id, isTodo);
+    const auto content = m_todos.find("PhoneToDoServer::fetch", id, isTodo);
     if (!content)
         return content.error();
     todo =
@@ -179,9 +179,9 @@ Code TodoServer::fetch(std::int32_t id, platform::ComponentPtr<IPhoneTodo>& todo
 Code TodoServer::remove(std::int32_t id)
 {
     // The to-dos share their ids with the calendar's other entries, which are not this server's.
-    if (const auto present = m_todos.find("PhoneTodoServer::remove", id, isTodo); !present)
+    if (const auto present = m_todos.find("PhoneToDoServer::remove", id, isTodo); !present)
         return present.error();
-    return m_todos.change("PhoneTodoServer::remove", [&](Editor& editor, const PhoneLink&) -> Code {
+    return m_todos.change("PhoneToDoServer::remove", [&](Editor& editor, const PhoneLink&) -> Code {
         const auto removed = editor.remove(id, Kind::CalendarEntry);
         return removed ? SARV_OK : removed.error();
     });
@@ -192,7 +192,7 @@ Code TodoServer::add(IPhoneTodo* todo, std::int32_t& id)
     const auto* direct = dynamic_cast<DirectTodo*>(todo);
     if (!direct)
         return ESARV_INVALID_POINTER;
-    return m_todos.change("PhoneTodoServer::add", [&](Editor& editor, const PhoneLink&) -> Code {
+    return m_todos.change("PhoneToDoServer::add", [&](Editor& editor, const PhoneLink&) -> Code {
         const auto added = editor.add(direct->entry());
         if (!added)
             return added.error();
@@ -206,9 +206,9 @@ Code TodoServer::store(IPhoneTodo* todo, std::int32_t& id)
     const auto* direct = dynamic_cast<DirectTodo*>(todo);
     if (!direct)
         return ESARV_INVALID_POINTER;
-    if (const auto present = m_todos.find("PhoneTodoServer::store", id, isTodo); !present)
+    if (const auto present = m_todos.find("PhoneToDoServer::store", id, isTodo); !present)
         return present.error();
-    return m_todos.change("PhoneTodoServer::store", [&](Editor& editor, const PhoneLink&) -> Code {
+    return m_todos.change("PhoneToDoServer::store", [&](Editor& editor, const PhoneLink&) -> Code {
         const auto replaced = editor.replace(id, direct->entry(), kFolderRoot);
         return replaced ? SARV_OK : replaced.error();
     });
@@ -225,7 +225,7 @@ Code TodoServer::count(std::int16_t& count)
 
 Code TodoServer::list(std::vector<std::int32_t>& ids)
 {
-    return m_todos.list("PhoneTodoServer::list", isTodo, ids);
+    return m_todos.list("PhoneToDoServer::list", isTodo, ids);
 }
 
 } // namespace virtualphone

@@ -41,7 +41,7 @@ private:
 };
 
 /// The to-dos of the phone's calendar, over the same items as every other way to them.
-class TodoServer : public platform::Component<phone::IPhoneTodoServer>
+class TodoServer : public platform::Component<phone::IPhoneToDoServer>
 {
 public:
     platform::ComponentPtr<phone::IPhoneTodo> newTodo() override;

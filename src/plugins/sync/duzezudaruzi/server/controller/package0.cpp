@@ -271,9 +271,9 @@ HRESULT CSMLController::sendAlertMessage(const QStringList& setupPaths,
                                          const QString& deviceAddress, const QString& server)
 {
     syncml::CSMLMessageHandler message;
-    message.SetParser(m_pParser);
-    message.SetOutputFormat(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
-    message.SetMaxMessageSize(kAlertMessageLimit);
+    message.SetCodec(m_pParser);
+    message.SetEncoding(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
+    message.SetMaxMsgSize(kAlertMessageLimit);
     const QString target = deviceAddress.isEmpty() ? u"/"_qs : deviceAddress;
     message.StartMessage(m_SessionInfo.m_strSessionID, m_SessionInfo.m_nMsgCount, target, server,
                          {}, false);
@@ -347,7 +347,7 @@ void CSMLController::reportUnsupportedModes(std::uint16_t normalMask, std::uint1
         return;
     bool reported = false;
     for (const auto& [mask, text] : {std::pair{normalMask, 4049}, std::pair{refreshMask, 4050}}) {
-        const QString names = syncmodel::DataTypeNames(mask, module().resources());
+        const QString names = syncmodel::DescribeDataTypes(mask, module().resources());
         if (!mask || !module().hasString(text) || names.isEmpty())
             continue;
         m_pHelper->HelperLogMessage(module().string(4004),

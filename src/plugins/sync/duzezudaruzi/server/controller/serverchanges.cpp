@@ -153,7 +153,7 @@ void CSMLController::updateResponse()
 void CSMLController::countOutgoing()
 {
     for (const auto& session : *m_pEngineSession->GetSyncSessions()) {
-        const int index = syncmodel::DataTypeToIndex(std::int16_t(session->m_wDataType));
+        const int index = syncmodel::MapTypeCode(std::int16_t(session->m_wDataType));
         if (m_pEngineSession->m_SynchSetup.GetDataSynchMode(index) & kNothingToPhone) {
             for (ListKind kind : {kDeletes, kFolderAdds, kReplaces, kFolderDeletes, kAdds})
                 listOf(*session, kind).DeleteAll();
@@ -199,7 +199,7 @@ bool CSMLController::sendSession(CSMLSyncSession& session)
     if (m_pProgress) {
         // The count that follows is of the changes written to the phone: the text says so.
         const QString stage = GetApplicationStageText(
-            0, syncmodel::DataTypeToIndex(std::int16_t(session.m_wDataType)), false,
+            0, syncmodel::MapTypeCode(std::int16_t(session.m_wDataType)), false,
             &m_pEngineSession->m_SynchSetup, m_pProgress, m_pTransport);
         if (!stage.isEmpty())
             m_pProgress->SetStageText(-1, stage);
@@ -218,7 +218,7 @@ bool CSMLController::sendSession(CSMLSyncSession& session)
     if (m_MessageHandler.AddSync(session.m_strClientURI, session.m_strServerURI, changes,
                                  maxObjSize)
         != 0) {
-        m_MessageHandler.RemoveLastFinal();
+        m_MessageHandler.RemoveFinal();
         m_bBufferFull = 1;
         return false;
     }

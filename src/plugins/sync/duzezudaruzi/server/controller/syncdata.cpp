@@ -292,7 +292,7 @@ void CSMLController::processDataCommand(syncml::CSMLARDBaseObject& command,
     reportReceiving(*session);
     if (!command.GetItems())
         return;
-    const int index = syncmodel::DataTypeToIndex(std::int16_t(session->m_wDataType));
+    const int index = syncmodel::MapTypeCode(std::int16_t(session->m_wDataType));
     const std::uint16_t mode = m_pEngineSession->m_SynchSetup.GetDataSynchMode(index);
     if ((mode & kNoChangesFromPhone) == kNoChangesFromPhone) {
         for (const auto& item : *command.GetItems()) {

@@ -296,7 +296,7 @@ bool IsSameURI(const QString& a, const QString& b)
 
 QString DataTypeText(std::uint16_t dataType)
 {
-    switch (syncmodel::DataTypeToIndex(std::int16_t(dataType))) {
+    switch (syncmodel::MapTypeCode(std::int16_t(dataType))) {
     case 0:
     case 1:
     case 2:

@@ -148,7 +148,7 @@ std::int32_t CSynchApp::OpenStore()
             createServer<phone::IPhoneContactServer>(phone::kPhoneContactServerClass, status);
     }
     if (status >= 0 && m_bTodoEnabled && !m_pTodoServer)
-        m_pTodoServer = createServer<phone::IPhoneTodoServer>(phone::kPhoneTodoServerClass, status);
+        m_pTodoServer = createServer<phone::IPhoneToDoServer>(phone::kPhoneToDoServerClass, status);
     if (status >= 0 && m_bNotesEnabled && !m_pNoteServer)
         m_pNoteServer = createServer<phone::IPhoneNoteServer>(phone::kPhoneNoteServerClass, status);
     return status;

@@ -240,7 +240,7 @@ private:
     platform::ComponentPtr<phone::IPhoneCalendarItemServer> m_pCalendarItemServer;
     platform::ComponentPtr<phone::IPhoneCalendarServer> m_pCalendarServer;
     platform::ComponentPtr<phone::IPhoneContactServer> m_pContactServer;
-    platform::ComponentPtr<phone::IPhoneTodoServer> m_pTodoServer;
+    platform::ComponentPtr<phone::IPhoneToDoServer> m_pTodoServer;
     platform::ComponentPtr<phone::IPhoneNoteServer> m_pNoteServer;
 
     bool m_bCalendarEnabled = false;
