@@ -8,6 +8,7 @@
 #include "platform/fileassociations.h"
 #include "support/screenshot.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -59,6 +60,19 @@ TEST_F(SettingsDialog, OffersOnlyWhatThePhoneCanDo)
     EXPECT_EQ(child(basic, "rb1")->text(), "Memory Card (MMC)");
     EXPECT_EQ(basic.memory(), 1);
     EXPECT_EQ(MemoryPage(2, {"DEV", "DEV2", "MMC"}, false).memory(), 2);
+}
+
+TEST_F(SettingsDialog, NamesItsPagesAndCaptionsInOrder)
+{
+    CSettingsDialog dialog;
+    const auto* pages = child<QStackedWidget>(dialog, "settingWidget");
+    QStringList names;
+    for (int index = 0; index < pages->count(); ++index)
+        names << pages->widget(index)->objectName();
+    EXPECT_EQ(names, QStringList({"ctPage", "fPage", "mPage", "widget", "dPage"}));
+    EXPECT_EQ(child<QLabel>(dialog, "vqLabel")->text(), "Video quality");
+    EXPECT_EQ(child<QLabel>(dialog, "dLabel")->text(), "Transfers");
+    EXPECT_TRUE(child<QLabel>(dialog, "mcfiLabel")->wordWrap());
 }
 
 TEST_F(SettingsDialog, KeysSkipTheMemoryPageWithoutAPhone)

@@ -61,15 +61,19 @@ FoldersPage::FoldersPage(const ProgramFolders& folders, Browser browser)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
     column->setSpacing(8);
-    column->addWidget(createTextLabel(
-        tr("Here you can select folders that Kavrel Flickwell uses for storing and scanning.")));
+    column->addWidget(named(
+        "scanLabel",
+        createTextLabel(tr(
+            "Here you can select folders that Kavrel Flickwell uses for storing and scanning."))));
     column->addSpacing(15);
-    column->addWidget(createTextLabel(tr("Select folder for My video collection. Your mobile "
-                                         "videos are stored in this folder on your PC.")));
+    column->addWidget(
+        named("mcfiLabel", createTextLabel(tr("Select folder for My video collection. Your mobile "
+                                              "videos are stored in this folder on your PC."))));
     addField(column, m_collectionField, "mcfbBrowse", tr("My video collection folder:"));
     column->addSpacing(15);
-    column->addWidget(createTextLabel(tr(
-        "Kavrel Flickwell can also scan for videos on your PC. Select a folder to be scanned.")));
+    column->addWidget(
+        named("scaniLabel", createTextLabel(tr("Kavrel Flickwell can also scan for videos on your "
+                                               "PC. Select a folder to be scanned."))));
     addField(column, m_scanField, "sbBrowse", tr("Scanning root folder:"));
     column->addStretch(1);
 }

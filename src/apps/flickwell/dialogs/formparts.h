@@ -17,6 +17,14 @@ void setTextColor(QWidget* widget, const QColor& color);
 /// Plain text that wraps. Without a size it has its parent's font.
 QLabel* createTextLabel(const QString& text, int pointSize = 0);
 
+/// The widget, given the object name by which styles and tests find it.
+template<typename Widget>
+Widget* named(const char* name, Widget* widget)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
 /// A small button that shows only an icon of the theme. Its text is the tool tip, too.
 CPanelButton* createIconButton(const char* name, const QString& text, int element,
                                int state = CTheme::None);

@@ -22,6 +22,7 @@ namespace {
 struct PageDescription
 {
     const char* buttonName;
+    const char* captionName;
     const char* title;
     int icon;
     int helpTopic;
@@ -30,19 +31,20 @@ struct PageDescription
 
 constexpr int kMemoryPage = 2;
 constexpr PageDescription kPages[] = {
-    {"ctButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Video quality"), CTheme::ConversionTypeIcon,
-     7060,
+    {"ctButton", "vqLabel", QT_TRANSLATE_NOOP("CSettingsDialog", "Video quality"),
+     CTheme::ConversionTypeIcon, 7060,
      QT_TRANSLATE_NOOP(
          "CSettingsDialog",
          "Choosing a higher quality gives the video files better picture and sound. \nThe default "
          "setting is chosen by the phone. \n\nSave settings by pressing Save Configuration.")},
-    {"fButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Folders"), CTheme::FoldersIcon, 7070,
+    {"fButton", "fLabel", QT_TRANSLATE_NOOP("CSettingsDialog", "Folders"), CTheme::FoldersIcon,
+     7070,
      QT_TRANSLATE_NOOP(
          "CSettingsDialog",
          "Select folders for storing and scanning video files on the PC. You can use the default "
          "folders or select another folder by pressing the Browse icon. \n\nTo save the settings, "
          "press Save configuration.")},
-    {"mButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Memory"), CTheme::MemoryIcon, 7080,
+    {"mButton", "mLabel", QT_TRANSLATE_NOOP("CSettingsDialog", "Memory"), CTheme::MemoryIcon, 7080,
      QT_TRANSLATE_NOOP(
          "CSettingsDialog",
          "Select the memory destination and source for the converted video files on the phone. "
@@ -50,13 +52,14 @@ constexpr PageDescription kPages[] = {
          "will be stored under \nC:\\Data\\Videos on the phone, or D:\\Videos on the memory card. "
          "\n\nThe window will only display a memory card if there is one available in the phone. "
          "\nTo save the settings, press Save configuration.")},
-    {"aButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Associations"), CTheme::AssociationsIcon,
-     7090,
+    {"aButton", "aLabel", QT_TRANSLATE_NOOP("CSettingsDialog", "Associations"),
+     CTheme::AssociationsIcon, 7090,
      QT_TRANSLATE_NOOP(
          "CSettingsDialog",
          "If you wish to make Kavrel Flickwell your default media player for the file type, select "
          "it and press Save configuration.")},
-    {"dButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Transfers"), CTheme::DownloadsIcon, 7040,
+    {"dButton", "dLabel", QT_TRANSLATE_NOOP("CSettingsDialog", "Transfers"), CTheme::DownloadsIcon,
+     7040,
      QT_TRANSLATE_NOOP(
          "CSettingsDialog",
          "If you wish the downloaded or dragged video files to be copied directly to or from the "
@@ -149,6 +152,12 @@ void CSettingsDialog::createPages()
     m_associations = new AssociationsPage;
     m_transfers = new TransfersPage(isSet("NewToPC"), isSet("MyCollectionToPhone"));
 
+    m_quality->setObjectName("ctPage");
+    m_folders->setObjectName("fPage");
+    m_memory->setObjectName("mPage");
+    m_associations->setObjectName("widget");
+    m_transfers->setObjectName("dPage");
+    m_pages->setObjectName("settingWidget");
     m_pages->setContentsMargins(40, 24, 30, 0);
     for (QWidget* page : std::initializer_list<QWidget*>{m_quality, m_folders, m_memory,
                                                          m_associations, m_transfers})
@@ -170,7 +179,8 @@ QLayout* CSettingsDialog::createPageButtons()
         m_pageButtons.append(button);
 
         grid->addWidget(button, 0, page, Qt::AlignHCenter);
-        grid->addWidget(new QLabel(title), 1, page, Qt::AlignHCenter);
+        grid->addWidget(named(kPages[page].captionName, new QLabel(title)), 1, page,
+                        Qt::AlignHCenter);
         grid->setColumnStretch(page, 1);
     }
     return grid;

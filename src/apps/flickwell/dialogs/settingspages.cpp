@@ -74,7 +74,8 @@ QStringList memoryTexts(const QStringList& names, bool basicPhone)
 QualityPage::QualityPage(int quality, int highest)
 {
     layOut(this,
-           {createTextLabel(tr("Select the desired quality for video conversion.")),
+           {named("qtitleLabel",
+                  createTextLabel(tr("Select the desired quality for video conversion."))),
             addChoice(m_choices, QualityHigh, "radio_highQuality",
                       tr("High quality\nIdeal playback quality, large file sizes")),
             addChoice(m_choices, QualityMedium, "radio_mediumQuality",
@@ -95,7 +96,8 @@ MemoryPage::MemoryPage(int memory, const QStringList& names, bool basicPhone)
 {
     const QStringList texts = memoryTexts(names, basicPhone);
     QList<QWidget*> rows{
-        createTextLabel(tr("Select the location for storing videos on the phone."))};
+        named("mtitlelabel",
+              createTextLabel(tr("Select the location for storing videos on the phone.")))};
     for (int index = 0; index < texts.size(); ++index)
         rows.append(addChoice(m_choices, index, u"rb%1"_qs.arg(index), texts[index]));
     layOut(this, rows, 20);
@@ -106,8 +108,9 @@ MemoryPage::MemoryPage(int memory, const QStringList& names, bool basicPhone)
 
 AssociationsPage::AssociationsPage()
 {
-    QList<QWidget*> rows{
-        createTextLabel(tr("Use Kavrel Flickwell as a default viewer for the following files."))};
+    QList<QWidget*> rows{named(
+        "atitleLabel",
+        createTextLabel(tr("Use Kavrel Flickwell as a default viewer for the following files.")))};
     const auto add = [&](const char* name, const QString& text, const QStringList& extensions) {
         m_types.append({createCheckBox(name, text, false), extensions});
         rows.append(m_types.last().box);
@@ -151,9 +154,11 @@ TransfersPage::TransfersPage(bool newToPc, bool collectionToPhone)
         newToPc);
     m_collectionToPhone = createCheckBox(
         "cBcoldrag2phone", wrapped(dragText, QFontMetrics(dialogFont(9))), collectionToPhone);
-    QLabel* note = createTextLabel(
-        tr("Kavrel Flickwell automatically converts videos to a size suitable for your mobile "
-           "phone. You can define your quality preferences in Video quality settings."));
+    QLabel* note = named(
+        "dlLabel",
+        createTextLabel(
+            tr("Kavrel Flickwell automatically converts videos to a size suitable for your mobile "
+               "phone. You can define your quality preferences in Video quality settings.")));
     layOut(this, {m_newToPc, m_collectionToPhone, note}, 20);
 }
 
