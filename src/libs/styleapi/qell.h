@@ -52,7 +52,8 @@ struct QStyleOptionPhoneSelector : QStyleOption
         : QStyleOption(Version, Type)
     {}
 
-    bool connected = false;
+    /// A phone is connected, so its picture rather than the dimmed one is shown.
+    bool phoneShown = false;
     bool hasPhoneImage = false;
     QPixmap phoneImage;
 };

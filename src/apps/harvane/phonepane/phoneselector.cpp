@@ -316,7 +316,7 @@ void QellPhoneSelector::paintEvent(QPaintEvent*)
 {
     qell::QStyleOptionPhoneSelector option;
     option.initFrom(this);
-    option.connected = m_bPhoneShown;
+    option.phoneShown = m_bPhoneShown;
     option.hasPhoneImage = m_bHasPhoneImage;
     option.phoneImage = m_phoneImage;
     QStylePainter painter(this);

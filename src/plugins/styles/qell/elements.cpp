@@ -29,7 +29,7 @@ void drawDevice(QPainter& painter, const QStyleOptionPhoneSelector& option)
 {
     if (option.hasPhoneImage)
         painter.drawPixmap(kDevicePlace, option.phoneImage);
-    else if (option.connected)
+    else if (option.phoneShown)
         painter.drawPixmap(kDevicePlace, QPixmap(":/phoneselector/Images/device_normal.png"));
     else
         painter.drawPixmap(kDevicePlace, QPixmap(":/phoneselector/Images/device_dimmed.png"));

@@ -56,7 +56,7 @@ QWidget* phoneSelector()
     QWidget* selector = painted({156, 233}, [](QStylePainter& painter, QWidget& widget) {
         QStyleOptionPhoneSelector option;
         option.initFrom(&widget);
-        option.connected = true;
+        option.phoneShown = true;
         painter.drawPrimitive(QStyle::PE_Widget, option);
         painter.drawControl(CE_PhoneSelectorDevice, option);
     });
