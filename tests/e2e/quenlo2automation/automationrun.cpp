@@ -14,6 +14,7 @@
 #include "platform/resolver.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
+#include "support/traybar.h"
 #include "support/wait.h"
 #include "synch/synchfixture.h"
 
@@ -38,6 +39,7 @@ protected:
     void SetUp() override
     {
         SynchTest::SetUp();
+        ASSERT_TRUE(m_tray.isRunning()) << "trayer did not start";
         m_phone.seed(3);
         m_phone.select();
         makePartnership();
@@ -46,6 +48,10 @@ protected:
     void TearDown() override
     {
         m_client = {};
+        if (m_startedProgram) {
+            EXPECT_EQ(m_program.state(), QProcess::Running)
+                << "the client was not served by the program that the test started";
+        }
         if (m_program.state() != QProcess::NotRunning) {
             m_program.kill();
             m_program.waitForFinished();
@@ -71,6 +77,19 @@ protected:
         SetPartnershipPages(nullptr);
     }
 
+    /// Starts the program hidden and connects to one of its classes once it runs. Its tray icon
+    /// comes after it has published its classes: a creation before that would start another
+    /// copy for the client, which can win the race to be the one that runs, and outlive the test.
+    void startAndConnect(const QString& progId)
+    {
+        m_program.start(platform::findProgram(u"Quenlo2"_qs), {u"/NoDialog"_qs});
+        ASSERT_TRUE(m_program.waitForStarted());
+        m_startedProgram = true;
+        ASSERT_FALSE(support::TrayBar::waitForIcon(u"Quenlo2"_qs).isEmpty());
+        m_client = platform::createComponent(progId).as<platform::IAutomation>();
+        ASSERT_TRUE(m_client) << "the running program does not serve " << progId.toStdString();
+    }
+
     std::int32_t call(std::int32_t member, const QList<platform::Variant>& arguments = {})
     {
         platform::Variant result;
@@ -78,9 +97,11 @@ protected:
         return result.toInt32();
     }
 
+    support::TrayBar m_tray;
     support::VirtualPhone m_phone{{QStringLiteral("--model"), QStringLiteral("KV-500")}};
     QString m_settingsFile;
     QProcess m_program;
+    bool m_startedProgram = false;
     platform::ComponentPtr<platform::IAutomation> m_client;
 };
 
@@ -88,13 +109,7 @@ protected:
 
 TEST_F(AutomationRun, AClientSynchronisesThePhoneByItsImeiAndIsAnsweredAfterTheRun)
 {
-    m_program.start(platform::findProgram(u"Quenlo2"_qs), {u"/NoDialog"_qs});
-    ASSERT_TRUE(m_program.waitForStarted());
-    ASSERT_TRUE(support::waitUntil([&] {
-        m_client = platform::createComponent(u"Kavrel.Quenlo.Quenlo2.Synch"_qs)
-                       .as<platform::IAutomation>();
-        return bool(m_client);
-    }));
+    ASSERT_NO_FATAL_FAILURE(startAndConnect(u"Kavrel.Quenlo.Quenlo2.Synch"_qs));
 
     EXPECT_EQ(call(kInit), 0);
     EXPECT_EQ(call(kInit), kSessionActive);
@@ -145,13 +160,7 @@ constexpr std::int32_t kSinkTerm = 2;
 
 TEST_F(AutomationRun, ATaskClientRunsThePartnershipWithASinkOfItsOwn)
 {
-    m_program.start(platform::findProgram(u"Quenlo2"_qs), {u"/NoDialog"_qs});
-    ASSERT_TRUE(m_program.waitForStarted());
-    ASSERT_TRUE(support::waitUntil([&] {
-        m_client = platform::createComponent(u"Kavrel.Quenlo.Quenlo2.Access"_qs)
-                       .as<platform::IAutomation>();
-        return bool(m_client);
-    }));
+    ASSERT_NO_FATAL_FAILURE(startAndConnect(u"Kavrel.Quenlo.Quenlo2.Access"_qs));
     EXPECT_EQ(call(kAccessRunTask, {QString(), platform::Variant()}), 1722) << "no session yet";
     EXPECT_EQ(call(kAccessInit, {std::int32_t(0)}), 0);
     ASSERT_TRUE(support::waitUntil(
