@@ -38,9 +38,9 @@ TEST(EngineSession, FindsSessionsByEitherURIFirstAddedFirst)
 
     CSMLSyncSession* first = engine.GetSyncSessions()->GetAt(0);
     EXPECT_EQ(engine.FindSyncSession(u"./CONTACTS"_qs), first);
-    EXPECT_EQ(engine.FindSyncSessionByServerURI(u"Card"_qs), first);
-    EXPECT_EQ(engine.FindSyncSessionByServerURI(u"./Cal"_qs), engine.GetSyncSessions()->GetAt(1));
-    EXPECT_EQ(engine.FindSyncSessionByServerURI(u".//cal"_qs), nullptr);
+    EXPECT_EQ(engine.FindSyncSessionByFirstURI(u"Card"_qs), first);
+    EXPECT_EQ(engine.FindSyncSessionByFirstURI(u"./Cal"_qs), engine.GetSyncSessions()->GetAt(1));
+    EXPECT_EQ(engine.FindSyncSessionByFirstURI(u".//cal"_qs), nullptr);
 
     CSMLSyncSession stranger;
     EXPECT_EQ(engine.RemoveSyncSession(&stranger), 1);

@@ -389,7 +389,7 @@ void CSMLController::configureStores()
             session->m_bInClientDevInf = 1;
         } else if (!text(server.serverDatabase).isEmpty()) {
             CSMLSyncSession* session =
-                engine.FindSyncSessionByServerURI(text(server.serverDatabase));
+                engine.FindSyncSessionByFirstURI(text(server.serverDatabase));
             if (!session)
                 continue;
             session->m_wDataType = server.dataType;

@@ -43,7 +43,7 @@ CSMLSyncSession* CSMLEngineSession::FindSyncSession(const QString& clientURI) co
     return m_pSyncSessions ? m_pSyncSessions->FindByClientURI(clientURI) : nullptr;
 }
 
-CSMLSyncSession* CSMLEngineSession::FindSyncSessionByServerURI(const QString& serverURI) const
+CSMLSyncSession* CSMLEngineSession::FindSyncSessionByFirstURI(const QString& serverURI) const
 {
     return m_pSyncSessions ? m_pSyncSessions->FindByServerURI(serverURI) : nullptr;
 }

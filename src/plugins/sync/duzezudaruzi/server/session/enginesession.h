@@ -42,7 +42,7 @@ public:
     /// By the phone's database URI (`IsSameURI`); null without a list.
     CSMLSyncSession* FindSyncSession(const QString& clientURI) const;
     /// By the server's database URI (`IsSameURI`); null without a list.
-    CSMLSyncSession* FindSyncSessionByServerURI(const QString& serverURI) const;
+    CSMLSyncSession* FindSyncSessionByFirstURI(const QString& serverURI) const;
     /// 0 after removing and deleting it; 1 for a null session, without a list or when the
     /// session is not in it (nothing deleted).
     syncmodel::HRESULT RemoveSyncSession(CSMLSyncSession* session);
