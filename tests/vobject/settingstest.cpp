@@ -186,10 +186,10 @@ TEST(PropertyMaps, NumbersOfMappings)
 
 TEST(ApplicationKeys, NamesOfTheEngines)
 {
-    EXPECT_EQ(DescribeApplicationKey(u"OUTLOOK2"_qs, 1, nullptr),
+    EXPECT_EQ(GetEngineDisplayName(u"OUTLOOK2"_qs, 1, nullptr),
               u"Microsoft Outlook 2000 and later"_qs);
-    EXPECT_EQ(DescribeApplicationKey(u"SYNCML"_qs, 0, nullptr), u"Phone"_qs);
-    EXPECT_EQ(DescribeApplicationKey(u"UNKNOWNAPP"_qs, 1, nullptr), u"UNKNOWNAPP"_qs);
+    EXPECT_EQ(GetEngineDisplayName(u"SYNCML"_qs, 0, nullptr), u"Phone"_qs);
+    EXPECT_EQ(GetEngineDisplayName(u"UNKNOWNAPP"_qs, 1, nullptr), u"UNKNOWNAPP"_qs);
 }
 
 TEST(Timing, ExclusiveTimesAndTheReport)

@@ -177,7 +177,7 @@ QString TaskSummaryOf(const CSynchSetup& setup)
             .rightJustified(8, u'0'));
     for (qsizetype index = 0; index < applications.keys.size(); ++index) {
         const QString name =
-            DescribeApplicationKey(applications.keys[index], kPcSide, &setup, nullptr, nullptr);
+            GetEngineDisplayName(applications.keys[index], kPcSide, &setup, nullptr, nullptr);
         summary += u"<pim-app name = \"%1\">"_qs.arg(escaped(name));
         for (const Category category : kCategoryOrder) {
             if (applications.ofCategory[std::size_t(category)] == index

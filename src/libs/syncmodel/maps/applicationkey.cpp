@@ -99,9 +99,9 @@ QString registeredText(const QString& key, CEnvironmentControl& environment)
 
 } // namespace
 
-QString DescribeApplicationKey(const QString& key, int, const CSynchSetup* settings,
-                               CEnvironmentControl* environment,
-                               const platform::ResourceModule* strings)
+QString GetEngineDisplayName(const QString& key, int, const CSynchSetup* settings,
+                             CEnvironmentControl* environment,
+                             const platform::ResourceModule* strings)
 {
     QString text = fixedText(key, settings, strings);
     if (text.isEmpty() && !key.isEmpty()) {

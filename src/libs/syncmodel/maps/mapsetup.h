@@ -79,10 +79,10 @@ private:
 /// The display text of an application key: the suite's own name for the engines it knows (from
 /// the language module when given), the description of its "SupportedApps" key, the phone's
 /// name, or the key itself. Without an environment control one is made for the call.
-KAVREL_EXPORT QString DescribeApplicationKey(const QString& key, int node,
-                                             const CSynchSetup* settings,
-                                             CEnvironmentControl* environment = nullptr,
-                                             const platform::ResourceModule* strings = nullptr);
+KAVREL_EXPORT QString GetEngineDisplayName(const QString& key, int node,
+                                           const CSynchSetup* settings,
+                                           CEnvironmentControl* environment = nullptr,
+                                           const platform::ResourceModule* strings = nullptr);
 
 /// The stage text that the suite gives an application of a known key while it is read from or
 /// written to, from the language module; empty for other keys and without a module.

@@ -302,8 +302,8 @@ void CSynch::TermEngines()
 QString CSynch::displayName(int application, int type)
 {
     CSynchApp& module = CSynchApp::instance();
-    return syncmodel::DescribeApplicationKey(engineKey(application, type), application, &m_Setup,
-                                             &module.environment(), module.resources());
+    return syncmodel::GetEngineDisplayName(engineKey(application, type), application, &m_Setup,
+                                           &module.environment(), module.resources());
 }
 
 } // namespace synch

@@ -87,9 +87,8 @@ QString GetSupportedAppDescription(std::int16_t node, std::int16_t dataType,
         name = progress->GetFriendlyName(node, dataType);
     if (name.isEmpty() && settings) {
         CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
-        name =
-            syncmodel::DescribeApplicationKey(settings->GetApplicationKey(node, dataType), node,
-                                              settings, &module.environment(), module.resources());
+        name = syncmodel::GetEngineDisplayName(settings->GetApplicationKey(node, dataType), node,
+                                               settings, &module.environment(), module.resources());
     }
     return name;
 }

@@ -312,9 +312,7 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
         if (progress && (loggingLevel() & kTraceLevel)) {
             const QString message =
                 u"The %1 %2 has been converted to an insertion (AMD/DEL override) !"_qs.arg(
-                    DescribeApplicationKey(m_setup->GetApplicationKey(amended, entity.type),
-                                           amended, m_setup, m_environment, m_strings),
-                    DataTypeName(entity.type));
+                    GetSideAppName(amended, entity.type), DataTypeName(entity.type));
             progress->LogEx(kLogOverride, entity.type, 0, 0, message,
                             describe(*entity.entry[amended], entity.type, amended), {});
         }
@@ -478,15 +476,19 @@ void CShadow::settleSide(CEntity& entity, int side, ISynchProgress* progress)
     }
 }
 
+QString CShadow::GetSideAppName(int side, int type) const
+{
+    return GetEngineDisplayName(m_setup->GetApplicationKey(side, type), side, m_setup,
+                                m_environment, m_strings);
+}
+
 void CShadow::logRefusedContact(const CEntry& entry, int side, int stringId,
                                 ISynchProgress* progress)
 {
     if (!progress || !m_strings)
         return;
     const int other = 1 - side;
-    const QString name =
-        DescribeApplicationKey(m_setup->GetApplicationKey(other, syncmodel::kContacts), other,
-                               m_setup, m_environment, m_strings);
+    const QString name = GetSideAppName(other, syncmodel::kContacts);
     const QString message =
         m_strings->string(std::uint32_t(stringId)).value_or(QString()).replace(u"%s"_qs, name);
     progress->LogEx(kLogRefused, 0, 4, 0, message, vObjectText(entry),

@@ -160,6 +160,8 @@ private:
     void settleSide(CEntity& entity, int side, syncmodel::ISynchProgress* progress);
     void pairType(int type, syncmodel::ISynchProgress* progress);
     void settleInsertions(int type, syncmodel::ISynchProgress* progress);
+    /// The display name of the application of a side for a data type, from the settings.
+    QString GetSideAppName(int side, int type) const;
     void logRefusedContact(const syncmodel::CEntry& entry, int side, int stringId,
                            syncmodel::ISynchProgress* progress);
     QString describe(const syncmodel::CEntry& entry, int type, int side) const;

@@ -222,8 +222,8 @@ void CSynchApp::logContactFailure(int stringId, const CEntry& entry, const QStri
     if (format.isEmpty())
         return;
     const QString description =
-        DescribeApplicationKey(library().descriptor().engineKey, side(), &mainSettings(),
-                               &library().environment(), library().resources());
+        GetEngineDisplayName(library().descriptor().engineKey, side(), &mainSettings(),
+                             &library().environment(), library().resources());
     QString entryText;
     if (failed(EntryToText(entryText, &entry, nullptr, false)))
         return;
@@ -236,8 +236,8 @@ void CSynchApp::logContactsWarning(int stringId)
     if (!progress())
         return;
     const QString description =
-        DescribeApplicationKey(library().descriptor().engineKey, side(), &mainSettings(),
-                               &library().environment(), library().resources());
+        GetEngineDisplayName(library().descriptor().engineKey, side(), &mainSettings(),
+                             &library().environment(), library().resources());
     progress()->LogEx(kLogWrn, 0, kContacts, 0, description,
                       string(stringId).replace(u"%s"_qs, description), QString());
 }
