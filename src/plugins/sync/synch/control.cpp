@@ -49,7 +49,7 @@ IStorage::Opened<Element> openOrCreate(Open open, Create create)
 }
 
 /// Writes `bytes` at the target's position unless the same bytes lie there already.
-void writeIfChanged(IStream* target, const std::uint8_t* bytes, std::uint32_t count)
+void WriteIfChanged(IStream* target, const std::uint8_t* bytes, std::uint32_t count)
 {
     QByteArray present(int(count), Qt::Uninitialized);
     std::uint32_t read = 0;
@@ -82,7 +82,7 @@ void CopyEncoded(IStream* source, IStream* target)
         if (source->read(buffer, kCopyPiece, &read) < 0 || read == 0)
             break;
         syncmodel::ScrambleBytes(buffer, read);
-        writeIfChanged(target, buffer, read);
+        WriteIfChanged(target, buffer, read);
         copied += read;
     }
     // A tail that the record no longer holds would load again at the next open.
@@ -123,7 +123,7 @@ std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
         }
         if (std::int32_t result = openPair(kMapping, m_mapping); result < 0)
             return result;
-        return openPair(externalEngineName(0), m_externalEngine[0]);
+        return openPair(externalEngineName(0), m_ExternalEngine[0]);
     } catch (const std::exception&) {
         return kFailure;
     }
@@ -131,7 +131,7 @@ std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
 
 std::int32_t CControl::openRoot()
 {
-    if (m_root)
+    if (m_pRoot)
         return 0;
     auto opened = openOrCreate<IStorage>(
         [&] { return CompoundFile::open(m_strPath, kStorageMode); },
@@ -144,7 +144,7 @@ std::int32_t CControl::openRoot()
         });
     if (!opened)
         return opened.error();
-    m_root = *opened;
+    m_pRoot = *opened;
     return 0;
 }
 
@@ -153,8 +153,8 @@ std::int32_t CControl::openSetupStorage()
     if (m_pSetupStorage)
         return 0;
     auto opened =
-        openOrCreate<IStorage>([&] { return m_root->openStorage(kSetupStorage, kStorageMode); },
-                               [&] { return m_root->createStorage(kSetupStorage, kStorageMode); });
+        openOrCreate<IStorage>([&] { return m_pRoot->openStorage(kSetupStorage, kStorageMode); },
+                               [&] { return m_pRoot->createStorage(kSetupStorage, kStorageMode); });
     if (!opened)
         return opened.error();
     m_pSetupStorage = *opened;
@@ -219,7 +219,7 @@ IStream* CControl::GetSetupStream(int which) const
             stream = m_mapping.twin.get();
             break;
         case -10:
-            stream = m_externalEngine[0].twin.get();
+            stream = m_ExternalEngine[0].twin.get();
             break;
         default:
             return nullptr;
@@ -235,11 +235,11 @@ IStream* CControl::GetSetupStream(int which) const
 std::int32_t CControl::WriteSetup()
 {
     try {
-        if (!m_root)
+        if (!m_pRoot)
             return kFailure;
         copyTwinsBack();
         m_pSetupStorage->commit();
-        return m_root->commit();
+        return m_pRoot->commit();
     } catch (const std::exception&) {
         return kFailure;
     }
@@ -251,7 +251,7 @@ std::int32_t CControl::copyTwinsBack()
         if (pair->twin && pair->stored)
             CopyEncoded(pair->twin.get(), pair->stored.get());
     }
-    for (SetupStreamPair& pair : m_externalEngine) {
+    for (SetupStreamPair& pair : m_ExternalEngine) {
         if (pair.twin && pair.stored)
             CopyEncoded(pair.twin.get(), pair.stored.get());
     }
@@ -262,12 +262,12 @@ std::int32_t CControl::Close()
 {
     for (SetupStreamPair& pair : m_appSetup)
         pair = {};
-    for (SetupStreamPair& pair : m_externalEngine)
+    for (SetupStreamPair& pair : m_ExternalEngine)
         pair = {};
     m_mapping = {};
     m_setup = {};
     m_pSetupStorage = {};
-    m_root = {};
+    m_pRoot = {};
     return 0;
 }
 

@@ -42,10 +42,10 @@ public:
     /// Releases everything without committing. Answers 0.
     std::int32_t Close();
 
-    bool IsOpen() const { return bool(m_root); }
+    bool IsOpen() const { return bool(m_pRoot); }
     const QString& path() const { return m_strPath; }
     std::int32_t parentWindow() const { return m_hWndParent; }
-    platform::IStorage* root() const { return m_root.get(); }
+    platform::IStorage* root() const { return m_pRoot.get(); }
 
 protected:
     QString m_strPath;
@@ -59,12 +59,12 @@ private:
     std::int32_t migratePlainStream(const QString& plainName, SetupStreamPair& pair);
     std::int32_t copyTwinsBack();
 
-    platform::ComponentPtr<platform::IStorage> m_root;
+    platform::ComponentPtr<platform::IStorage> m_pRoot;
     platform::ComponentPtr<platform::IStorage> m_pSetupStorage;
     SetupStreamPair m_setup;
     std::array<SetupStreamPair, 2> m_appSetup;
     SetupStreamPair m_mapping;
-    std::array<SetupStreamPair, kExternalEngines> m_externalEngine;
+    std::array<SetupStreamPair, kExternalEngines> m_ExternalEngine;
 };
 
 /// The name of a stored settings stream: "Encoded" before its plain name.
