@@ -92,7 +92,7 @@ int CNotesHelper::LoadNotes(bool threadMode, std::optional<platform::Registry> r
         if (m_library)
             break;
         QString folder;
-        if (ReadInstallPath(InstallKey(version), folder) == 0)
+        if (ReadInstallPath(OpenInstallKey(version), folder) == 0)
             LoadLibraryFromPath(folder);
     }
     if (m_library && bindRuntimeFunctions() && !m_started) {
@@ -104,7 +104,7 @@ int CNotesHelper::LoadNotes(bool threadMode, std::optional<platform::Registry> r
     return m_bound ? 0 : kNotLoaded;
 }
 
-QString CNotesHelper::InstallKey(int version)
+QString CNotesHelper::OpenInstallKey(int version)
 {
     if (version >= kFirstKeyedVersion && version <= kLastKeyedVersion)
         return u"SOFTWARE\\Lotus\\Notes\\%1.0"_qs.arg(version);

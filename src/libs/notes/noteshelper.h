@@ -62,7 +62,7 @@ public:
     int LoadNotes(bool threadMode, std::optional<platform::Registry> root, const QString& subKey,
                   const QString& valueName);
     /// The machine's key of a runtime version (4 to 8), or of the program's path for any other.
-    static QString InstallKey(int version);
+    static QString OpenInstallKey(int version);
     /// The runtime's folder from the key: "Path", else "Default", else the key's default value,
     /// without trailing separators and without a program's file name. 0 when a value was read.
     static int ReadInstallPath(const QString& key, QString& folder);

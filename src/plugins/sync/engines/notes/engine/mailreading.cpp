@@ -61,7 +61,7 @@ std::uint32_t folderBit(const QString& folder)
     return 0;
 }
 
-STATUS collectFolders(void* parameter, SEARCH_MATCH* match, ITEM_TABLE* summary)
+STATUS CollectFoldersCallback(void* parameter, SEARCH_MATCH* match, ITEM_TABLE* summary)
 {
     if (!(match->SERetFlags & SE_FMATCH) || !summary)
         return NOERROR;
@@ -75,7 +75,7 @@ STATUS collectFolders(void* parameter, SEARCH_MATCH* match, ITEM_TABLE* summary)
     return NOERROR;
 }
 
-STATUS collectMail(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
+STATUS SearchCollectMail(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
 {
     auto* engine = static_cast<CSynchApp*>(parameter);
     const auto& api = CSynchApp::api();
@@ -89,13 +89,6 @@ STATUS collectMail(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
     if (g_firstShadow[kEmail])
         return NOERROR;
     return api.IDDelete(tables.other[kEmail], match->NoteID, nullptr);
-}
-
-STATUS insertIdInto(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
-{
-    if (!(match->SERetFlags & SE_FMATCH))
-        return NOERROR;
-    return CSynchApp::api().IDInsert(*static_cast<DHANDLE*>(parameter), match->NoteID, nullptr);
 }
 
 /// Adds the documents of both tables to the target.
@@ -136,8 +129,9 @@ void CSynchApp::selectMail(const TIMEDATE& since)
     api().IDTableCopy(m_currentUnread, &m_firstUnread);
 
     FolderInfoArray found;
-    const STATUS folders = runSearch(mail, QString::fromUtf16(formulas::kFolders), nullptr,
-                                     collectFolders, &found, SEARCH_SUMMARY, kFolderClasses);
+    const STATUS folders =
+        runSearch(mail, QString::fromUtf16(formulas::kFolders), nullptr, CollectFoldersCallback,
+                  &found, SEARCH_SUMMARY, kFolderClasses);
     if (folders == ERR_FORMULA_COMPILATION && progress()
         && (library().environment().GetLoggingLevel() & kDiagnostics))
         progress()->LogEx(kLogDbg, 0, 0, 0, u"NOTES50->ReadSource(EMAIL)"_qs,
@@ -172,7 +166,7 @@ void CSynchApp::selectMail(const TIMEDATE& since)
     STATUS status = NOERROR;
     for (int search = 0; search < 2; ++search) {
         m_firstSearch = search == 0;
-        status = runSearch(mail, formula, search == 0 ? nullptr : &since, collectMail, this);
+        status = runSearch(mail, formula, search == 0 ? nullptr : &since, SearchCollectMail, this);
     }
     m_firstSearch = false;
     advance();
@@ -188,7 +182,7 @@ void CSynchApp::selectMail(const TIMEDATE& since)
             api().IDCreateTable(4, table);
         if (!(folderMask & bit))
             continue;
-        runSearch(mail, withForms(text), nullptr, insertIdInto, table);
+        runSearch(mail, withForms(text), nullptr, SearchInsertId, table);
         addIntersection(m_tables.matching[kEmail], oldMatching, *table);
         addIntersection(m_tables.other[kEmail], oldOther, *table);
     }
@@ -396,7 +390,7 @@ void CSynchApp::addAttachments(NOTEHANDLE note, CEntry& entry, NOTEID id, bool r
         QString value;
         bool extracted = false;
         if (sealed) {
-            logEntryWarning(kSealedAttachmentText, entry, name);
+            LogEntryWarning(kSealedAttachmentText, entry, name);
         } else {
             const QByteArray path = StringToLmbcs(m_attachmentPath);
             if (api().NSFNoteExtractFile(note, item, path.constData(), nullptr) == NOERROR) {
@@ -424,7 +418,7 @@ void CSynchApp::addAttachments(NOTEHANDLE note, CEntry& entry, NOTEID id, bool r
         m_attachments.insert(m_attachments.end(), shown.begin(), shown.end());
 }
 
-void CSynchApp::logEntryWarning(int text, const CEntry& entry, const QString& detail)
+void CSynchApp::LogEntryWarning(int text, const CEntry& entry, const QString& detail)
 {
     if (!progress())
         return;

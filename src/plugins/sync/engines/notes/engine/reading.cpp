@@ -61,7 +61,7 @@ STATUS collectCalendar(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
     return api.IDInsert(tables->other[Type], match->NoteID, nullptr);
 }
 
-STATUS collectContacts(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
+STATUS SearchCollectContacts(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
 {
     auto* tables = static_cast<IdTables*>(parameter);
     const auto& api = CNotesHelper::instance().api();
@@ -332,7 +332,7 @@ void CSynchApp::selectContacts(const TIMEDATE& since)
 {
     m_selectionStatus[kContacts] =
         runSearch(databaseOf(kContacts), QString::fromUtf16(formulas::kPersons).arg(u"Person"_qs),
-                  &since, collectContacts, &m_tables);
+                  &since, SearchCollectContacts, &m_tables);
 }
 
 std::int32_t CSynchApp::readPass(CvStream& stream, std::int16_t dataType, std::int16_t pass)

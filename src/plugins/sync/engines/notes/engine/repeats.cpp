@@ -481,17 +481,6 @@ int CSynchApp::RebuildInstanceDates(NOTEHANDLE note, std::int16_t dataType)
     return 0;
 }
 
-namespace {
-
-STATUS insertId(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
-{
-    if (!(match->SERetFlags & SE_FMATCH))
-        return NOERROR;
-    return CSynchApp::api().IDInsert(*static_cast<DHANDLE*>(parameter), match->NoteID, nullptr);
-}
-
-} // namespace
-
 HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
 {
     if (m_writeScratch.isEmpty())
@@ -514,7 +503,8 @@ HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
     DHANDLE table = NULLHANDLE;
     if (api().IDCreateTable(4, &table) == NOERROR) {
         const DBHANDLE database = databaseOf(kAppointments);
-        if (runSearch(database, formula, nullptr, insertId, &table, SEARCH_SUMMARY) == NOERROR) {
+        if (runSearch(database, formula, nullptr, SearchInsertId, &table, SEARCH_SUMMARY)
+            == NOERROR) {
             result = 0;
             if (api().IDEntries(table) == 0) {
                 NOTEID id = 0;

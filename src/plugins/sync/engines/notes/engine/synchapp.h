@@ -223,7 +223,7 @@ private:
                     bool& sizeExceeded);
     AttachInfoArray collectShownFiles(NOTEHANDLE note, NOTEID id);
     void addAttachments(NOTEHANDLE note, CEntry& entry, NOTEID id, bool reading);
-    void logEntryWarning(int text, const CEntry& entry, const QString& detail);
+    void LogEntryWarning(int text, const CEntry& entry, const QString& detail);
     /// Calls visit(item block, file) for each "$FILE" item of the note that names a file.
     template<typename Visit>
     void forEachFile(NOTEHANDLE note, Visit visit)
@@ -381,5 +381,9 @@ private:
 /// Whether ShadowTime of node 0 is empty for each data type: a first synchronisation, in which
 /// documents that no longer match are not collected. Module-wide, as the search callbacks read it.
 extern std::array<bool, syncmodel::kPimDataTypeCount> g_firstShadow;
+
+/// The search callback that adds every matching document to the ID table the parameter points
+/// to; other documents are passed over.
+STATUS SearchInsertId(void* parameter, SEARCH_MATCH* match, ITEM_TABLE* summary);
 
 } // namespace notesengine
