@@ -199,16 +199,16 @@ HRESULT CFirefox2Store::Read(syncmodel::CvStream& stream, int nestLevel, CEngine
         return E_FAIL;
     }
     m_syncRoot->SetPath(QString(), true);
-    readFolder(stream, *m_syncRoot, nestLevel, false);
+    ReadFirefoxFolder(stream, *m_syncRoot, nestLevel, false);
     if (m_options.toolbar && m_toolbar) {
         m_toolbar->SetPath(QString(), true);
-        readFolder(stream, *m_toolbar, 0, true);
+        ReadFirefoxFolder(stream, *m_toolbar, 0, true);
     }
     return S_OK;
 }
 
-void CFirefox2Store::readFolder(syncmodel::CvStream& stream, CCollectionObject& folder, int depth,
-                                bool feedMode)
+void CFirefox2Store::ReadFirefoxFolder(syncmodel::CvStream& stream, CCollectionObject& folder,
+                                       int depth, bool feedMode)
 {
     if (feedMode && depth == 0 && m_options.toolbar)
         folder.m_feedFolder = true;
@@ -238,7 +238,7 @@ void CFirefox2Store::readFolder(syncmodel::CvStream& stream, CCollectionObject& 
             if (feedMode)
                 inner->m_feedFolder = true;
             if (!feedMode || m_options.feeds)
-                readFolder(stream, *inner, depth - 1, feedMode);
+                ReadFirefoxFolder(stream, *inner, depth - 1, feedMode);
         }
     }
 }
@@ -290,7 +290,8 @@ CCollectionObject* CFirefox2Store::baseOf(const QString& type)
     return nullptr;
 }
 
-CCollectionObject* CFirefox2Store::folderOfPath(CCollectionObject* base, const QString& path)
+CCollectionObject* CFirefox2Store::FindOrCreateFolderPath(CCollectionObject* base,
+                                                          const QString& path)
 {
     if (!base)
         return nullptr;
@@ -345,7 +346,7 @@ void CFirefox2Store::addEntry(const IncomingRecord& record, Applied& applied)
         }
         applied.folder = folder;
     } else if (type == bookmarks::kBookmarkType || type == bookmarks::kFeedType) {
-        CCollectionObject* parent = folderOfPath(base, parentPath);
+        CCollectionObject* parent = FindOrCreateFolderPath(base, parentPath);
         if (!parent)
             return;
         auto* bookmark =
@@ -385,7 +386,7 @@ void CFirefox2Store::changeEntry(const IncomingRecord& record, Applied& applied)
     CCollectionObject* holder = holderOf(record.uid, type);
     CCollectionObject* parent = nullptr;
     if (record.parentPath && !type.isEmpty())
-        parent = folderOfPath(baseOf(type), *record.parentPath);
+        parent = FindOrCreateFolderPath(baseOf(type), *record.parentPath);
     if (!parent)
         parent = holder;
     if (parent && holder && parent != holder && holder->MoveChild(record.uid, parent) == S_OK)

@@ -65,16 +65,16 @@ private:
 
     void chooseSyncRoot(bookmarks::CCollectionObject& top);
     syncmodel::HRESULT save();
-    void readFolder(syncmodel::CvStream& stream, bookmarks::CCollectionObject& folder, int depth,
-                    bool feedMode);
+    void ReadFirefoxFolder(syncmodel::CvStream& stream, bookmarks::CCollectionObject& folder,
+                           int depth, bool feedMode);
     void addEntry(const bookmarks::IncomingRecord& record, Applied& applied);
     void changeEntry(const bookmarks::IncomingRecord& record, Applied& applied);
     bookmarks::CCollectionObject* holderOf(const QString& uid, const QString& type);
     bookmarks::CCollectionObject* baseOf(const QString& type);
     /// The folder of the path below `base`, made with the feed mark of the folder above where
     /// missing.
-    bookmarks::CCollectionObject* folderOfPath(bookmarks::CCollectionObject* base,
-                                               const QString& path);
+    bookmarks::CCollectionObject* FindOrCreateFolderPath(bookmarks::CCollectionObject* base,
+                                                         const QString& path);
     bookmarks::CCollectionObject* addFolder(bookmarks::CCollectionObject& parent,
                                             const QString& name);
     StoreAnswer answerOf(const Applied& applied, const QString& type);

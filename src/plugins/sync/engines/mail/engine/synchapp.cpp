@@ -289,7 +289,7 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
     stream.Truncate();
     const QString start = mainSettings().GetStartTimeText(kEmail);
     const QString end = mainSettings().GetEndTimeText(kEmail);
-    std::vector<std::unique_ptr<TheMessage>> kept;
+    TheMessageArray kept;
     bool readFailed = false;
     QByteArray seed(kMessageIdSize, '\0');
     ULONG walked = SUCCESS_SUCCESS;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -100,6 +101,9 @@ private:
     WriteMessage m_write;
     QString m_id;
 };
+
+/// Messages that a read keeps; dropping the array frees each read message with its record.
+using TheMessageArray = std::vector<std::unique_ptr<TheMessage>>;
 
 /// "2010/05/03 14:07" of "20100503T140700", and back with 00 seconds.
 QString VObjectDateToMapi(const QString& text);

@@ -112,8 +112,8 @@ QString singleLine(QString text)
 }
 
 /// Postal code, city and state on one line; the street before it, the country after it.
-QString fullAddress(const QString& street, const QString& city, const QString& state,
-                    const QString& postalCode, const QString& country)
+QString FormatFullAddress(const QString& street, const QString& city, const QString& state,
+                          const QString& postalCode, const QString& country)
 {
     QStringList parts;
     for (const QString& part : {postalCode, city, state}) {
@@ -335,7 +335,7 @@ void ContactWriter::takeAddress(const CvProperty& property)
         if (part != kStreetPart)
             parts[part] = singleLine(parts[part]);
     }
-    const QString full = fullAddress(parts[1], parts[2], parts[3], parts[4], parts[5]);
+    const QString full = FormatFullAddress(parts[1], parts[2], parts[3], parts[4], parts[5]);
     storeOrRemove(target.full, full);
     if (!m_postalIdChosen && hasToken(property, u"PREF")) {
         m_postalIdChosen = true;
