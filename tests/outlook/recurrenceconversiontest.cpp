@@ -116,9 +116,9 @@ TEST(RecurrenceConversionTest, EndsAndExceptionDates)
                   kMonday, kMondayEnd, 0),
               syncmodel::S_OK);
     EXPECT_EQ(counted.EndType, 0x2022u);
-    ASSERT_EQ(counted.m_DeletedDates.size(), 2u);
-    EXPECT_EQ(counted.m_DeletedDates[0], CDateTime(2027, 1, 5));
-    EXPECT_EQ(counted.m_DeletedDates[1], CDateTime(2027, 1, 11));
+    ASSERT_EQ(counted.DeletedInstanceDates.size(), 2u);
+    EXPECT_EQ(counted.DeletedInstanceDates[0], CDateTime(2027, 1, 5));
+    EXPECT_EQ(counted.DeletedInstanceDates[1], CDateTime(2027, 1, 11));
 
     // Five occurrences on two weekdays, without an end date: three weeks.
     counted.OccurrenceCount = 5;

@@ -95,8 +95,8 @@ TEST(RecurrenceBlobTest, AMeetingWithChangedOccurrencesComesBackByteForByte)
         EXPECT_TRUE(wrapper.IsValid());
         EXPECT_EQ(wrapper.SelectedPattern(), PatternKind::Weekly);
         EXPECT_EQ(wrapper.Pattern(PatternKind::Weekly).DayMaskOrDay, 0x02u);
-        ASSERT_EQ(wrapper.m_DeletedDates.size(), 2u);
-        EXPECT_EQ(wrapper.m_DeletedDates[0], CDateTime(2027, 1, 11));
+        ASSERT_EQ(wrapper.DeletedInstanceDates.size(), 2u);
+        EXPECT_EQ(wrapper.DeletedInstanceDates[0], CDateTime(2027, 1, 11));
         ASSERT_EQ(wrapper.GetExceptions().GetSize(), 1);
         const CRepeatException& moved = *wrapper.GetExceptions().GetAt(0);
         EXPECT_EQ(moved.Subject, u"Café review"_qs);
@@ -214,7 +214,7 @@ TEST(RecurrenceExceptionsTest, AddRemoveFindAndSync)
     wrapper.AddException(again, false);
     EXPECT_EQ(wrapper.GetExceptions().GetSize(), 2);
     EXPECT_EQ(wrapper.ExceptionCount, 2);
-    EXPECT_EQ(wrapper.m_DeletedDates.size(), 3u);
+    EXPECT_EQ(wrapper.DeletedInstanceDates.size(), 3u);
 
     QStringList dates;
     std::vector<std::uint8_t> types;
@@ -233,14 +233,14 @@ TEST(RecurrenceExceptionsTest, AddRemoveFindAndSync)
     reread.SetDataType(0);
     ASSERT_EQ(reread.ReadBlob(written), S_OK);
     // The removed occurrence stays deleted.
-    EXPECT_EQ(reread.m_DeletedDates.size(), 3u);
+    EXPECT_EQ(reread.DeletedInstanceDates.size(), 3u);
 
     syncmodel::CvRepeat rule;
     rule.exceptionDates = {u"20270111T090000"_qs};
     wrapper.SyncExceptions(rule);
     EXPECT_EQ(wrapper.GetExceptions().GetSize(), 0);
-    ASSERT_EQ(wrapper.m_DeletedDates.size(), 1u);
-    EXPECT_EQ(wrapper.m_DeletedDates[0], CDateTime(2027, 1, 11));
+    ASSERT_EQ(wrapper.DeletedInstanceDates.size(), 1u);
+    EXPECT_EQ(wrapper.DeletedInstanceDates[0], CDateTime(2027, 1, 11));
 }
 
 TEST(RecurrenceCountTest, CountsOccurrencesAsPinned)

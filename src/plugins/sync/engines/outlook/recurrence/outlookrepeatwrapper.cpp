@@ -73,7 +73,7 @@ void COutlookRepeatWrapper::Reset(bool full)
     m_bValid = false;
     ModifiedInstanceCount = 0;
     m_Exceptions = CRepeatExceptionPtrArray();
-    m_DeletedDates.clear();
+    DeletedInstanceDates.clear();
     ReaderVersion = WriterVersion = RecurFrequency = PatternType = CalendarType = 0;
     EndType = OccurrenceCount = FirstDOW = DeletedInstanceCount = 0;
     StartDate = EndDate = ReaderVersion2 = WriterVersion2 = StartTimeOffset = EndTimeOffset = 0;
@@ -191,7 +191,7 @@ void COutlookRepeatWrapper::AddException(const CRepeatException& record, bool re
         placed = true;
     }
     if (placed && planned.IsValid())
-        m_DeletedDates.InsertSorted(planned, false);
+        DeletedInstanceDates.InsertSorted(planned, false);
     ModifiedInstanceCount = std::uint32_t(m_Exceptions.GetSize());
     if (IsAppointmentForm())
         ExceptionCount = std::uint16_t(m_Exceptions.GetSize());
@@ -242,7 +242,7 @@ HRESULT COutlookRepeatWrapper::ListExceptions(QStringList& dates, std::vector<st
 
 void COutlookRepeatWrapper::SyncExceptions(const syncmodel::CvRepeat& repeat)
 {
-    m_DeletedDates.clear();
+    DeletedInstanceDates.clear();
     std::vector<CDateTime> days;
     for (const QString& text : repeat.exceptionDates) {
         if (text.isEmpty())
@@ -253,7 +253,7 @@ void COutlookRepeatWrapper::SyncExceptions(const syncmodel::CvRepeat& repeat)
             continue;
         // The structure counts deleted occurrences by their day: a time of day would name no
         // occurrence.
-        m_DeletedDates.InsertSorted(date.GetDate(), false);
+        DeletedInstanceDates.InsertSorted(date.GetDate(), false);
         days.push_back(date.GetDate());
     }
     if (repeat.exceptionDates.isEmpty()) {

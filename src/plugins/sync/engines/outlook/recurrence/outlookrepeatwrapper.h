@@ -125,7 +125,7 @@ public:
     std::uint32_t ModifiedInstanceCount = 0;
     CDateTime m_PatternStartDate;
     CDateTime m_PatternEndDate;
-    CDateTimeArray m_DeletedDates;
+    CDateTimeArray DeletedInstanceDates;
 
     std::uint16_t ReaderVersion = 0;
     std::uint16_t WriterVersion = 0;

@@ -171,7 +171,7 @@ HRESULT COutlookRepeatWrapper::LocalToVersitRepeat(CvRepeat& repeat) const
     default:
         result = syncmodel::S_FALSE;
     }
-    for (const CDateTime& date : m_DeletedDates) {
+    for (const CDateTime& date : DeletedInstanceDates) {
         if (date.IsValid())
             repeat.exceptionDates << date.Format();
     }
@@ -314,9 +314,9 @@ HRESULT COutlookRepeatWrapper::VersitToLocalRepeat(const CvRepeat& repeat, const
             CDateTime date;
             syncmodel::ParseIsoDateTime(&text, date);
             if (date.IsValid())
-                m_DeletedDates.InsertSorted(date.GetDate(), false);
+                DeletedInstanceDates.InsertSorted(date.GetDate(), false);
         }
-        DeletedInstanceCount = std::uint32_t(m_DeletedDates.size());
+        DeletedInstanceCount = std::uint32_t(DeletedInstanceDates.size());
         ModifiedInstanceCount = 0;
         ExceptionCount = 0;
     }

@@ -287,7 +287,7 @@ HRESULT COutlookRepeatWrapper::ReadBlob(const QByteArray& bytes)
                 return fail();
             CDateTime date;
             if (minutes && MinutesToDate(minutes, date) == syncmodel::S_OK)
-                m_DeletedDates.push_back(date);
+                DeletedInstanceDates.push_back(date);
         }
     }
     if (!reader.atEnd()) {
@@ -339,8 +339,8 @@ HRESULT COutlookRepeatWrapper::WriteBlob(QByteArray& bytes) const
     writer.write32(EndType);
     writer.write32(OccurrenceCount);
     writer.write32(FirstDOW);
-    writer.write32(std::uint32_t(m_DeletedDates.size()));
-    for (const CDateTime& date : m_DeletedDates) {
+    writer.write32(std::uint32_t(DeletedInstanceDates.size()));
+    for (const CDateTime& date : DeletedInstanceDates) {
         std::uint32_t minutes = 0;
         DateToMinutes(date, minutes);
         writer.write32(minutes);
