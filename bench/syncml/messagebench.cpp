@@ -33,15 +33,15 @@ public:
     Message(bool wbxml)
     {
         m_parser.SetWbxml(wbxml);
-        SetParser(&m_parser);
-        SetOutputFormat(wbxml, &m_mode);
-        m_commands.Add(structural(u"SyncML"_qs, syncmodel::kXmlElement, 1));
-        m_commands.Add(structural(u"SyncBody"_qs, syncmodel::kXmlElement, 1));
-        m_commands.Add(structural(u"Final"_qs, syncmodel::kXmlEmptyElement, 0));
-        m_commands.Add(structural(u"SyncBody"_qs, syncmodel::kXmlEndMarker, 0));
-        m_commands.Add(structural(u"SyncML"_qs, syncmodel::kXmlEndMarker, 0));
-        m_insertAt = 2;
-        m_headerPresent = true;
+        SetCodec(&m_parser);
+        SetEncoding(wbxml, &m_mode);
+        m_Elements.Add(structural(u"SyncML"_qs, syncmodel::kXmlElement, 1));
+        m_Elements.Add(structural(u"SyncBody"_qs, syncmodel::kXmlElement, 1));
+        m_Elements.Add(structural(u"Final"_qs, syncmodel::kXmlEmptyElement, 0));
+        m_Elements.Add(structural(u"SyncBody"_qs, syncmodel::kXmlEndMarker, 0));
+        m_Elements.Add(structural(u"SyncML"_qs, syncmodel::kXmlEndMarker, 0));
+        m_nInsertIndex = 2;
+        m_bMessageStarted = true;
     }
 
     void fill(int count)
@@ -59,9 +59,10 @@ public:
         sync->SetFlags(1);
         sync->SetTargetLocURI(u"./C/Contacts"_qs);
         sync->SetSourceLocURI(u"./contacts"_qs);
-        m_commands.InsertAt(m_insertAt, std::move(sync));
-        m_commands.InsertAt(m_insertAt + 1, structural(u"Sync"_qs, syncmodel::kXmlEndMarker, 0));
-        ++m_insertAt;
+        m_Elements.InsertAt(m_nInsertIndex, std::move(sync));
+        m_Elements.InsertAt(m_nInsertIndex + 1,
+                            structural(u"Sync"_qs, syncmodel::kXmlEndMarker, 0));
+        ++m_nInsertIndex;
         for (int i = 1; i <= count; ++i) {
             auto command = std::make_unique<CSMLAddObject>();
             command->CreateMeta();

@@ -2,6 +2,7 @@
 
 #include "glimmet/files/mediakinds.h"
 #include "glimmet/viewers/transferlogreader.h"
+#include "glimmet/viewers/viewer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     log.write(reinterpret_cast<const char*>(data), qint64(size));
     log.close();
     for (const QString& path : glimmet::previousTransferPaths(folder.path() + u'/'))
-        glimmet::isListedFile(glimmet::shownFileName(path));
+        glimmet::CViewer::IsListedFile(glimmet::shownFileName(path));
     return 0;
 }
