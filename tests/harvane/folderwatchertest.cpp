@@ -70,7 +70,7 @@ TEST_F(FolderWatcher, AFileThatIsAllowedToRunChangesTheFolder)
     const QString copy = support::writeFile(m_folder + u"/Second"_qs, "#!/bin/sh\n");
     ASSERT_TRUE(waitUntil([&] { return same.size() == 1; }));
     ASSERT_EQ(changed.size(), 0);
-    QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner);
+    ASSERT_TRUE(QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner));
     EXPECT_TRUE(waitUntil([&] { return changed.size() == 1; })) << "the new program was missed";
 }
 
