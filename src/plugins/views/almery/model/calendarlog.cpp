@@ -11,8 +11,19 @@ namespace almery {
 
 namespace {
 
-QMutex logLock;
-std::unique_ptr<QFile> logFile;
+struct CalendarLog
+{
+    QMutex lock;
+    std::unique_ptr<QFile> file;
+};
+
+// Never destroyed: the plug-in's instance, which closes the log, can outlive the library's own
+// static objects when the toolkit deletes it while the process exits.
+CalendarLog& calendarLog()
+{
+    static auto* const log = new CalendarLog;
+    return *log;
+}
 
 } // namespace
 
@@ -22,14 +33,16 @@ void openCalendarLog(const QString& path)
     file->remove();
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
-    const QMutexLocker lock(&logLock);
-    logFile = std::move(file);
+    CalendarLog& log = calendarLog();
+    const QMutexLocker lock(&log.lock);
+    log.file = std::move(file);
 }
 
 void closeCalendarLog()
 {
-    const QMutexLocker lock(&logLock);
-    logFile.reset();
+    CalendarLog& log = calendarLog();
+    const QMutexLocker lock(&log.lock);
+    log.file.reset();
 }
 
 void writeCalendarLog(const QString& text)
@@ -38,11 +51,12 @@ void writeCalendarLog(const QString& text)
                          + QStringLiteral(" Thread_id: ")
                          + QString::number(quintptr(QThread::currentThreadId())) + u'\t' + text
                          + u'\n';
-    const QMutexLocker lock(&logLock);
-    if (!logFile)
+    CalendarLog& log = calendarLog();
+    const QMutexLocker lock(&log.lock);
+    if (!log.file)
         return;
-    logFile->write(line.toUtf8());
-    logFile->flush();
+    log.file->write(line.toUtf8());
+    log.file->flush();
 }
 
 } // namespace almery
