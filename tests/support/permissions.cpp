@@ -81,10 +81,9 @@ QString currentTestName()
 void takeOutcome(const Finished& run)
 {
     const std::string output = run.output.toStdString() + run.errors.toStdString();
-    if (run.exitCode == 0 && run.output.contains("[  SKIPPED ] 1 test"))
-        GTEST_SKIP() << "Skipped where permissions hold:\n" << output;
+    // Only a pass counts: a run that skipped or filtered the test away checked nothing.
     if (run.exitCode != 0 || !run.output.contains("[  PASSED  ] 1 test."))
-        ADD_FAILURE() << "Failed where permissions hold (exit code " << run.exitCode << "):\n"
+        ADD_FAILURE() << "Did not pass where permissions hold (exit code " << run.exitCode << "):\n"
                       << output;
 }
 

@@ -9,7 +9,8 @@ bool permissionsHoldBack();
 /// For a test of a file or folder that its owner may not read or list. Where permissions hold
 /// this process back it answers false, and the test goes on here. Elsewhere it runs the current
 /// test again in a new process that has given up the power to pass over permissions, takes that
-/// run's failures or skip for this test's own, and answers true: the caller then returns.
+/// run's failures for this test's own (anything but a pass fails it), and answers true: the caller
+/// then returns.
 bool ranWherePermissionsHoldBack();
 
 /// Called first by main, before any thread starts. When this process is the new one that
