@@ -124,9 +124,13 @@ TEST(Ferrule, EncodesSoundAtTheChosenBitRate)
     }
 }
 
-TEST(Ferrule, NineWordsAreTooFew)
+TEST(Ferrule, NineWordsAreTooFewAndItSaysWhatItTakes)
 {
-    EXPECT_EQ(run("Ferrule", {"no_pipe", "a", "b", "0", "0", "0", "0", ""}).exitCode, 108);
+    const auto finished = run("Ferrule", {"no_pipe", "a", "b", "0", "0", "0", "0", ""});
+    EXPECT_EQ(finished.exitCode, 108);
+    EXPECT_TRUE(finished.output.isEmpty());
+    EXPECT_TRUE(finished.errors.startsWith("Usage: Ferrule PIPE SOURCE DESTINATION"))
+        << finished.errors.constData();
 }
 
 TEST(Ferrule, TurnsAClipUprightAsItsMarkAsks)

@@ -9,6 +9,8 @@
 #include "ferrule/diagnostics.h"
 #include "ferrule/mediaconverter.h"
 
+#include <cstdio>
+
 using converterpipe::PipeMessageType;
 using namespace ferrule;
 
@@ -16,6 +18,16 @@ namespace {
 
 constexpr int kExitTooFewWords = 108;
 constexpr int kEndValue = 100;
+
+constexpr char kUsage[] =
+    "Usage: Ferrule PIPE SOURCE DESTINATION AUDIO-FORMAT AUDIO-QUALITY VIDEO-FORMAT VIDEO-QUALITY\n"
+    "               SERIAL SMALL-SIZE\n"
+    "Converts SOURCE into DESTINATION, whose suffix chooses the format.\n"
+    "  PIPE           the caller's pipe, or no_pipe to print only the errors\n"
+    "  AUDIO-FORMAT   0 for AAC, 1 for M4A\n"
+    "  AUDIO-QUALITY  0 high, 1 medium, 2 low; VIDEO-QUALITY the same\n"
+    "  SMALL-SIZE     1 for the smallest picture, 0 for the size that the selected phone plays\n"
+    "VIDEO-FORMAT and SERIAL are read but change nothing: give 0 and \"\".\n";
 
 QStringList readWords(int argc, char** argv)
 {
@@ -64,8 +76,10 @@ int main(int argc, char** argv)
 {
     qCDebug(trace, "Harvane Ferrule is Starting \n");
     const QStringList words = readWords(argc, argv);
-    if (words.size() < ConversionJob::kWordCount)
+    if (words.size() < ConversionJob::kWordCount) {
+        std::fputs(kUsage, stderr);
         return kExitTooFewWords;
+    }
 
     run(words[1], ConversionJob::fromWords(words));
     qCDebug(trace, "Harvane Ferrule finished");
