@@ -1,7 +1,6 @@
 #include "corbane/views/thumbnailview.h"
 
 #include "corbane/views/thumbnailgroupheader.h"
-#include "styleapi/corvix.h"
 
 #include <QScrollBar>
 
@@ -12,7 +11,7 @@ using namespace corbane;
 CThumbnailView::CThumbnailView(QWidget* parent)
     : QAbstractItemView(parent)
 {
-    m_iShadowWidth = style()->pixelMetric(corvix::PM_ThumbnailShadow);
+    m_iShadowWidth = style()->pixelMetric(sm_iPM_ThumbnailShadowWidth);
     m_sizeThumb = m_sizeAsked;
     setIconSize(m_sizeThumb);
     setMouseTracking(true);

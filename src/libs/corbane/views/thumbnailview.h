@@ -3,6 +3,7 @@
 #include "corbane/views/thumbnaillayout.h"
 #include "corbane/views/viewsupport.h"
 #include "platform/export.h"
+#include "styleapi/corvix.h"
 
 #include <QAbstractItemView>
 #include <QPointer>
@@ -29,6 +30,10 @@ public:
     static constexpr int sm_iThumbnailItemMargin = corbane::ThumbnailLayout::kItemMargin;
     static constexpr int sm_iHeaderMargin = corbane::ThumbnailLayout::kHeaderMargin;
     static constexpr int sm_iDropIndicatorWidth = 2;
+    /// Drawn for a frame option whose rectangle is the thumbnail square, around and outside it.
+    static constexpr QStyle::PrimitiveElement sm_iPE_ThumbnailShadow = corvix::PE_ThumbnailShadow;
+    /// The width of that shadow, asked without option and widget.
+    static constexpr QStyle::PixelMetric sm_iPM_ThumbnailShadowWidth = corvix::PM_ThumbnailShadow;
 
     explicit CThumbnailView(QWidget* parent = nullptr);
     ~CThumbnailView() override;

@@ -1,7 +1,6 @@
 // CThumbnailView: painting.
 
 #include "corbane/views/thumbnailview.h"
-#include "styleapi/corvix.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -125,5 +124,5 @@ void CThumbnailView::drawShadow(QPainter* painter, const QRect& cell)
 {
     QStyleOptionFrame frame;
     frame.rect = QRect(cell.topLeft(), QSize(cell.width(), m_sizeThumb.height()));
-    style()->drawPrimitive(corvix::PE_ThumbnailShadow, &frame, painter);
+    style()->drawPrimitive(sm_iPE_ThumbnailShadow, &frame, painter);
 }
