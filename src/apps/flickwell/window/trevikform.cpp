@@ -87,9 +87,9 @@ QWidget* makeBox(const char* name, QSize size)
     return box;
 }
 
-QWidget* makeRule()
+QWidget* makeRule(const char* name)
 {
-    auto* rule = new QWidget;
+    auto* rule = make<QWidget>(name);
     rule->setFixedHeight(1);
     fill(rule, CThemeHelper::color(CTheme::TreeViewFrame, CTheme::Bottom));
     return rule;
@@ -244,7 +244,7 @@ QWidget* TrevikClass::createStatusPanel()
     auto* column = layOut<QVBoxLayout>(panel, {0, kGap, 0, 0});
     column->addWidget(createContextBox());
     column->addSpacing(kGap);
-    column->addWidget(makeRule());
+    column->addWidget(makeRule("label_imgSep2"));
     column->addWidget(createTasksBox());
     column->addWidget(ScanBox);
     ScanBox->hide();
@@ -305,7 +305,7 @@ void TrevikClass::createScanBox()
     ScanBox = makeBox("ScanBox", kScanBoxSize);
     auto* column =
         layOut<QVBoxLayout>(ScanBox, {kBoxMargins.left(), 0, kBoxMargins.right(), 0}, kGap);
-    column->addWidget(makeRule());
+    column->addWidget(makeRule("label_imgSep3"));
     column->addWidget(ScanLabel);
     column->addWidget(ScanInfoLabel);
     column->addLayout(makeBarRow(busyBar, toolButton_CancelScan));
@@ -355,7 +355,7 @@ void TrevikClass::createBottomBar()
 
     bottomBar = make<QWidget>("bottomBar");
     auto* column = layOut<QVBoxLayout>(bottomBar);
-    column->addWidget(makeRule());
+    column->addWidget(makeRule("bottomBorder"));
     column->addLayout(row);
 }
 
