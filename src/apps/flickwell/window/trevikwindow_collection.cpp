@@ -151,7 +151,7 @@ void CTrevikWindow::FillMyCollection()
     m_myCollectionThread = new MyCollectionThread(this);
     connect(m_myCollectionThread, &MyCollectionThread::UpdateOnMyCollectionCompleted, this,
             &CTrevikWindow::MyCollectionUpdateCompleted);
-    m_myCollectionThread->start();
+    m_myCollectionThread->start(QThread::HighestPriority);
     m_phones->setBusy(true);
     setActionsEnabled({m_menuBar->actionSettings}, false);
     updateScanBox();
