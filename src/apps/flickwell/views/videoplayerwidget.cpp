@@ -44,10 +44,10 @@ void VideoPlayerWidget::SetEndOfPlayback()
         m_panel->setEndOfPlayback();
 }
 
-void VideoPlayerWidget::SetProgressSlider(int percent, int timePassed, int recordLength)
+void VideoPlayerWidget::SetProgressSlider(int nPercent, int nTimePassed, int nRecordLength)
 {
     if (m_panel)
-        m_panel->setProgress(percent, timePassed, recordLength);
+        m_panel->setProgress(nPercent, nTimePassed, nRecordLength);
 }
 
 void VideoPlayerWidget::PlaybackProceeded(bool seekable)

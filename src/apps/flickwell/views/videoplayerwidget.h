@@ -34,7 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void SetProgressSlider(int percent, int timePassed, int recordLength);
+    void SetProgressSlider(int nPercent, int nTimePassed, int nRecordLength);
     void PlaybackProceeded(bool seekable);
     void AdjustVolumeLevel();
 

@@ -170,12 +170,12 @@ void CTrevikWindow::handOver(const QString& argument)
         openFile(argument);
 }
 
-void CTrevikWindow::SlotErrorMessage(const QString& title, const QString& details,
-                                     const QString& userText, bool silent)
+void CTrevikWindow::SlotErrorMessage(const QString& str_ErrTitle, const QString& str_ErrMsg,
+                                     const QString& str_friendlyErrMsg, bool bSilent)
 {
-    FileManager::log(details);
-    if (!silent)
-        notices::showErrorDialog(title, userText);
+    FileManager::log(str_ErrMsg);
+    if (!bSilent)
+        notices::showErrorDialog(str_ErrTitle, str_friendlyErrMsg);
 }
 
 void CTrevikWindow::DeviceRemoved(const QString& serial)

@@ -124,8 +124,8 @@ private:
     void readSettings();
     void writeSettings();
     void DeviceRemoved(const QString& serial);
-    void SlotErrorMessage(const QString& title, const QString& details, const QString& userText,
-                          bool silent);
+    void SlotErrorMessage(const QString& str_ErrTitle, const QString& str_ErrMsg,
+                          const QString& str_friendlyErrMsg, bool bSilent);
 
     // trevikwindow_commands.cpp
     void connectCommands();
