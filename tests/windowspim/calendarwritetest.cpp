@@ -283,3 +283,50 @@ TEST_F(CalendarTest, OccurrencesAreWrittenByTheirKeys)
     EXPECT_EQ(list.GetAt(1)->GetData()->Find(u"RECURRENCE-ID"_qs)->GetValue(),
               u"20080319T080000Z"_qs);
 }
+
+namespace {
+
+std::unique_ptr<CEntry> componentWithUid(const QString& uid)
+{
+    auto component = std::make_unique<CEntry>(0, kVEvent);
+    component->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
+    return component;
+}
+
+QStringList uidsInOrder(const CComponentList& list)
+{
+    QStringList uids;
+    for (const auto& component : list)
+        uids << component->GetUid()->GetValue();
+    return uids;
+}
+
+} // namespace
+
+TEST(ComponentList, DeletesAndReplacementsLeaveTheOthersInTheirPlaces)
+{
+    CComponentList list;
+    std::vector<CEntry*> added;
+    for (const QString& uid : {u"a"_qs, u"b"_qs, u"c"_qs, u"b"_qs, u"d"_qs}) {
+        added.push_back(componentWithUid(uid).release());
+        list.Add(std::unique_ptr<CEntry>(added.back()));
+    }
+    list.Remove(added[1]);
+    list.Remove(added[1]); // no longer in the list: nothing happens
+    list.Replace(added[2], componentWithUid(u"e"_qs));
+    list.Remove(added[0]);
+    EXPECT_EQ(uidsInOrder(list), (QStringList{u"e"_qs, u"b"_qs, u"d"_qs}));
+    EXPECT_EQ(list.GetSize(), 3);
+    EXPECT_EQ(list.GetAt(2), added[4]);
+    EXPECT_EQ(list.GetAt(3), nullptr);
+    EXPECT_EQ(list.WithUid(u"b"_qs), std::vector<CEntry*>{added[3]});
+    EXPECT_TRUE(list.WithUid(u"a"_qs).empty());
+    EXPECT_TRUE(list.WithUid(u"c"_qs).empty());
+    ASSERT_EQ(list.WithUid(u"e"_qs).size(), 1u);
+
+    // A replacement under another UID, then the component after it deleted.
+    list.Replace(list.WithUid(u"e"_qs).front(), componentWithUid(u"f"_qs));
+    list.Remove(added[3]);
+    EXPECT_EQ(uidsInOrder(list), (QStringList{u"f"_qs, u"d"_qs}));
+    EXPECT_EQ(list.WithUid(u"d"_qs), std::vector<CEntry*>{added[4]});
+}

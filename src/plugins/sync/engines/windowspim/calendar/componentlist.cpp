@@ -1,6 +1,7 @@
 #include "componentlist.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace windowspim {
 
@@ -15,16 +16,19 @@ QString CComponentList::uidOf(const syncmodel::CEntry& component)
 
 syncmodel::CEntry* CComponentList::GetAt(int index) const
 {
-    return index >= 0 && index < GetSize() ? m_entries[std::size_t(index)].get() : nullptr;
+    if (index < 0 || index >= GetSize())
+        return nullptr;
+    return std::next(m_entries.begin(), index)->get();
 }
 
 void CComponentList::Add(std::unique_ptr<syncmodel::CEntry> component)
 {
     if (!component)
         return;
-    m_places.insert(component.get(), m_entries.size());
     m_byUid[uidOf(*component)].push_back(component.get());
+    const syncmodel::CEntry* added = component.get();
     m_entries.push_back(std::move(component));
+    m_places.insert(added, std::prev(m_entries.end()));
 }
 
 void CComponentList::Replace(const syncmodel::CEntry* old,
@@ -33,12 +37,12 @@ void CComponentList::Replace(const syncmodel::CEntry* old,
     const auto place = m_places.constFind(old);
     if (place == m_places.constEnd() || !component)
         return;
-    const std::size_t index = place.value();
+    const Entries::iterator entry = place.value();
     const QString oldUid = uidOf(*old);
     syncmodel::CEntry* added = component.get();
     m_places.erase(place);
-    m_places.insert(added, index);
-    m_entries[index] = std::move(component);
+    m_places.insert(added, entry);
+    *entry = std::move(component);
     if (uidOf(*added) != oldUid) {
         reindex();
         return;
@@ -52,7 +56,7 @@ void CComponentList::Remove(const syncmodel::CEntry* component)
     const auto place = m_places.constFind(component);
     if (place == m_places.constEnd())
         return;
-    const std::size_t index = place.value();
+    const Entries::iterator entry = place.value();
     auto found = m_byUid.find(uidOf(*component));
     if (found != m_byUid.end()) {
         std::erase(found.value(), component);
@@ -60,9 +64,7 @@ void CComponentList::Remove(const syncmodel::CEntry* component)
             m_byUid.erase(found);
     }
     m_places.erase(place);
-    m_entries.erase(m_entries.begin() + std::ptrdiff_t(index));
-    for (std::size_t later = index; later < m_entries.size(); ++later)
-        m_places[m_entries[later].get()] = later;
+    m_entries.erase(entry);
 }
 
 void CComponentList::DeleteAll()
@@ -82,9 +84,9 @@ void CComponentList::reindex()
 {
     m_byUid.clear();
     m_places.clear();
-    for (std::size_t index = 0; index < m_entries.size(); ++index) {
-        m_places.insert(m_entries[index].get(), index);
-        m_byUid[uidOf(*m_entries[index])].push_back(m_entries[index].get());
+    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
+        m_places.insert(entry->get(), entry);
+        m_byUid[uidOf(**entry)].push_back(entry->get());
     }
 }
 

@@ -5,19 +5,21 @@
 #include <QHash>
 #include <QString>
 
+#include <list>
 #include <memory>
 #include <vector>
 
 namespace windowspim {
 
 /// The components of one collection of a calendar, owned and in file order, with an index of
-/// their UIDs and places, so that a write finds and replaces its component without a walk over
-/// the whole list.
+/// their UIDs and places, so that a write finds, replaces or deletes its component without a walk
+/// over the whole list, and no other component moves.
 class CComponentList
 {
 public:
     int GetSize() const { return int(m_entries.size()); }
     bool IsEmpty() const { return m_entries.empty(); }
+    /// The component at that place, walked to from the first.
     syncmodel::CEntry* GetAt(int index) const;
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
@@ -36,8 +38,10 @@ private:
     static QString uidOf(const syncmodel::CEntry& component);
     void reindex();
 
-    std::vector<std::unique_ptr<syncmodel::CEntry>> m_entries;
-    QHash<const syncmodel::CEntry*, std::size_t> m_places;
+    using Entries = std::list<std::unique_ptr<syncmodel::CEntry>>;
+
+    Entries m_entries;
+    QHash<const syncmodel::CEntry*, Entries::iterator> m_places;
     QHash<QString, std::vector<syncmodel::CEntry*>> m_byUid;
 };
 
