@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 using namespace glimmet;
 
 namespace {
@@ -52,6 +54,11 @@ public:
         }
     }
 
+    /// A card's pictures were taken long before they are imported: they lie on the disk, not in
+    /// memory waiting to be written, where the copies would have to wait for them. Glimmet and cp
+    /// start alike from there.
+    static void settle() { ::sync(); }
+
     qint64 countNew()
     {
         m_counted = -1;
@@ -83,6 +90,7 @@ void copyPictures(benchmark::State& state)
 {
     CardPhone phone;
     phone.putPictures(0, int(state.range()), kPictureBytes);
+    CardPhone::settle();
     for (auto _ : state) {
         if (phone.countNew() != state.range())
             std::abort();
@@ -96,6 +104,7 @@ void copyPicturesWithCp(benchmark::State& state)
 {
     CardPhone phone;
     phone.putPictures(0, int(state.range()), kPictureBytes);
+    CardPhone::settle();
     for (auto _ : state) {
         if (support::run(u"cp"_qs, {u"-r"_qs, phone.card() + u"/DCIM"_qs, phone.target()}).exitCode
             != 0)
