@@ -1,7 +1,30 @@
 #include "corbane/filter/filternode.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <numeric>
+
+namespace {
+
+Q_LOGGING_CATEGORY(filterTrace, "kavrel.corbane.filter", QtWarningMsg)
+
+constexpr int kDumpIndentStep = 3;
+
+QString describeNode(const CFilterNode& node, const QModelIndex& sourceIndex)
+{
+    if (const auto* group = node.itemGroup())
+        return QStringLiteral("%1: group \"%2\", %3 items")
+            .arg(node.proxyRow())
+            .arg(group->name)
+            .arg(group->itemCount);
+    return QStringLiteral("%1: source row %2 \"%3\"")
+        .arg(node.proxyRow())
+        .arg(node.sourceRow())
+        .arg(sourceIndex.data().toString());
+}
+
+} // namespace
 
 CFilterNode::CFilterNode(int allFilterNodesPos)
     : m_allFilterNodesPos(allFilterNodesPos)
@@ -28,6 +51,22 @@ void CFilterNode::deleteChildren(int row, int count)
 {
     m_children.erase(m_children.begin() + row, m_children.begin() + row + count);
     renumberChildren(row);
+}
+
+void CFilterNode::dumpTree(int indent, const QModelIndex& parent, QAbstractItemModel* model) const
+{
+    if (!filterTrace().isDebugEnabled() || !model)
+        return;
+    const int childIndent = indent + kDumpIndentStep;
+    for (const auto& child : m_children) {
+        // A group node has no source row: its items lie under the same source parent as itself.
+        const int sourceRow = child->sourceRow();
+        const QModelIndex sourceIndex =
+            sourceRow >= 0 ? model->index(sourceRow, 0, parent) : QModelIndex();
+        qCDebug(filterTrace).noquote()
+            << QString(childIndent, u' ') + describeNode(*child, sourceIndex);
+        child->dumpTree(childIndent, sourceRow >= 0 ? sourceIndex : parent, model);
+    }
 }
 
 int CFilterNode::sourceRow() const

@@ -35,8 +35,11 @@ public:
     void insertChild(int row, std::unique_ptr<CFilterNode> node);
     void deleteChildren(int row, int count);
 
-    /// A place for a breakpoint when looking at the tree; it writes and changes nothing.
-    void dumpTree(int, const QModelIndex&, QAbstractItemModel*) const {}
+    /// Walks the subtree for diagnosis and changes nothing. Each node below this one is a debug
+    /// line of the category "kavrel.corbane.filter", which is off unless the logging rules enable
+    /// it: `indent` blanks, three more for each level, then the node's proxy and source rows and
+    /// the text of the source row, looked up in `model` under `parent`.
+    void dumpTree(int indent, const QModelIndex& parent, QAbstractItemModel* model) const;
 
     /// -1 for the root and for group nodes.
     int sourceRow() const;
