@@ -98,6 +98,32 @@ TEST_F(EngineReadTest, ANotes8MailAddressTakesTheWorkSlotUnlessAnotherSlotHoldsI
     EXPECT_FALSE(text.contains(u"EMAIL;WORK:bob@example.org"_qs)) << text.toStdString();
 }
 
+TEST_F(EngineReadTest, ALineBreakOfAnAddressInATextListIsReadAsALineBreak)
+{
+    ASSERT_TRUE(start());
+    const notes::DBHANDLE contacts = openDatabase("names.nsf");
+    notes::NOTEHANDLE person = notes::NULLHANDLE;
+    ASSERT_EQ(api().NSFNoteCreate(contacts, &person), notes::NOERROR);
+    api().NSFItemSetText(person, "Form", "Person", 0xFFFF);
+    api().NSFItemSetText(person, "LastName", "Doe", 0xFFFF);
+    const char street[] = "Hall 2\0Main Street 1";
+    ASSERT_EQ(api().NSFItemCreateTextList(person, "OfficeStreetAddress", street, sizeof street - 1),
+              notes::NOERROR);
+    ASSERT_EQ(api().NSFNoteUpdate(person, 0), notes::NOERROR);
+    api().NSFNoteClose(person);
+    api().NSFDbClose(contacts);
+    helper().Terminate();
+    enable(1u << kCon, false);
+    initialise();
+    ASSERT_EQ(open(), 0);
+
+    ASSERT_EQ(readPass(kCon, kSrc), 0);
+    const QString text = QString::fromUtf8(read);
+    // Quoted-printable, folded after the line break.
+    EXPECT_TRUE(text.contains(u"ADR;WORK;QUOTED-PRINTABLE:;;Hall 2=0D=0A=\r\nMain Street 1;"_qs))
+        << text.toStdString();
+}
+
 TEST_F(EngineReadTest, ContactsAreReadAsCards)
 {
     seed({3, 0, 0, 0});

@@ -90,6 +90,11 @@ void ReplaceLineSeparators(QString& text)
     text.replace(QChar(kParagraphSeparator), u"\r\n"_qs);
 }
 
+void ReplaceLineBreaks(QString& text, QChar replacement)
+{
+    text.replace(u"\r\n"_qs, QString(replacement));
+}
+
 bool CodePageToWide(int codePage, QByteArrayView bytes, QString& out, bool toLineFeeds)
 {
     const bool converted = AllocWideFromBytes(bytes, out, codePage);

@@ -29,6 +29,8 @@ KAVREL_EXPORT int ParagraphSepsToLineFeeds(QString& text);
 KAVREL_EXPORT bool HasLineSeparators(QStringView text);
 /// Every U+2028 and U+2029 to CR LF.
 KAVREL_EXPORT void ReplaceLineSeparators(QString& text);
+/// Every CR LF to `replacement`, a zero character too.
+KAVREL_EXPORT void ReplaceLineBreaks(QString& text, QChar replacement);
 
 /// With `toLineFeeds` in a code page other than 0, U+2029 becomes a line feed.
 KAVREL_EXPORT bool CodePageToWide(int codePage, QByteArrayView bytes, QString& out,

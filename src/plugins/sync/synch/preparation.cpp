@@ -10,6 +10,7 @@
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/valuetext.h"

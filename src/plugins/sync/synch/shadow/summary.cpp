@@ -3,6 +3,7 @@
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/parameters.h"
@@ -303,11 +304,6 @@ int PropertyEquals(const CvProperty& a, const CvProperty& b)
     return a.GetName() == b.GetName() && StripTransferParameters(a) == StripTransferParameters(b)
                ? 1
                : 0;
-}
-
-void ReplaceLineBreaks(QString& text, QChar replacement)
-{
-    text.replace(u"\r\n"_qs, QString(replacement));
 }
 
 void KeepOnly(QString& text, const QString& allowed)

@@ -77,8 +77,6 @@ private:
 
 /// 1 when the names are equal and so are the parameters without their transfer tokens.
 int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
-/// Every CR LF becomes `replacement`.
-void ReplaceLineBreaks(QString& text, QChar replacement);
 /// Removes every character not in `allowed`.
 void KeepOnly(QString& text, const QString& allowed);
 /// Removes every character in `characters`.

@@ -30,11 +30,6 @@ const QString kOutbox = u"<Outbox>"_qs;
 constexpr const char* kSentItems[] = {"SendTo", "CopyTo", "BlindCopyTo"};
 constexpr const char* kEnterItems[] = {"EnterSendTo", "EnterCopyTo", "EnterBlindCopyTo"};
 
-QString lineMode(QString text)
-{
-    return text.replace(u"\r\n"_qs, QString(QChar(0)));
-}
-
 /// A stored name of its own for a file whose shown name another file has: eight letters in
 /// brackets before the extension.
 QString uniqueName(const QString& name)
@@ -77,7 +72,7 @@ void CSynchApp::writeMailProperty(NOTEHANDLE note, CvProperty& property, MailWri
     const QString& name = property.GetName();
     const QString value = property.GetValue();
     if (name == u"SUBJECT"_qs) {
-        SetTextItem(note, "Subject", lineMode(value), 0xFFFF);
+        SetTextItem(note, "Subject", InLineMode(value), 0xFFFF);
     } else if (name == u"DATE"_qs) {
         mail.dateSeen = TextToTime(value, mail.date, false, false, false) == 0;
     } else if (name == u"STATUS"_qs) {

@@ -6,6 +6,7 @@
 #include "sync/engines/notes/engine/enginetexts.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/property.h"
@@ -36,21 +37,6 @@ bool isSteppingRule(const QString& value)
     CvRepeat rule;
     rule.Parse(value);
     return rule.frequency != CvRepeat::kNone && rule.interval >= 1;
-}
-
-QString lineMode(QString text)
-{
-    return text.replace(u"\r\n"_qs, QString(QChar(0)));
-}
-
-QString spaceMode(QString text)
-{
-    return text.replace(u"\r\n"_qs, u" "_qs);
-}
-
-QString withLineBreaks(QString text)
-{
-    return text.replace(QChar(0x2028), u"\r\n"_qs).replace(QChar(0x2029), u"\r\n"_qs);
 }
 
 struct DefaultText
@@ -306,7 +292,7 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
     const bool repeating = (dataType == kAppointments || dataType == kAnniversaries)
                            && hasItem(note, "RepeatInstanceDates");
     if (name == u"SUMMARY"_qs) {
-        SetTextItem(note, "Subject", lineMode(value), 0xFFFF);
+        SetTextItem(note, "Subject", InLineMode(value), 0xFFFF);
         m_modified = true;
     } else if (name == u"DTSTART"_qs) {
         TIME old{};
@@ -336,13 +322,15 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
     } else if (name == u"CLASS"_qs && !value.isEmpty()) {
         writeConfidentiality(note, value);
     } else if (name == u"LOCATION"_qs) {
-        property.SetValue(spaceMode(value));
+        property.SetValue(InSpaceMode(value));
         SetTextItem(note, "Location", property.GetValue(), 0xFFFF);
         m_modified = true;
     } else if (name == u"AALARM"_qs) {
         writeAlarm(note, value, "StartDateTime");
     } else if (name == u"DESCRIPTION"_qs) {
-        WriteRichTextItem(note, ITEM_SUMMARY, "Body", withLineBreaks(value), false);
+        QString body = value;
+        ReplaceLineSeparators(body);
+        WriteRichTextItem(note, ITEM_SUMMARY, "Body", body, false);
         m_modified = true;
     } else if (name == u"RRULE"_qs && !value.isEmpty()) {
         if (dataType == kEvents || !isSteppingRule(value)) {
@@ -356,7 +344,8 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
                && (mainSettings().GetRunFlags2(engineNode(dataType)) & 0x02)) {
         const char* item = hasItem(note, "Room") ? "Room" : "RoomToReserve";
         api().NSFItemDelete(note, item, WORD(std::strlen(item)));
-        AppendTextItem(note, ITEM_SUMMARY | ITEM_NAMES, item, TYPE_TEXT, spaceMode(value), 0xFFFF);
+        AppendTextItem(note, ITEM_SUMMARY | ITEM_NAMES, item, TYPE_TEXT, InSpaceMode(value),
+                       0xFFFF);
         m_modified = true;
     }
 }
@@ -401,7 +390,8 @@ void CSynchApp::writeAlarm(NOTEHANDLE note, const QString& value, const char* re
         QString subject;
         ReadItemText(note, "Subject", subject);
         SetTextItem(note, "$AlarmDescription",
-                    subject.isEmpty() ? string(kAlarmDescriptionText) : lineMode(subject), 0xFFFF);
+                    subject.isEmpty() ? string(kAlarmDescriptionText) : InLineMode(subject),
+                    0xFFFF);
     }
     TIME start{};
     NUMBER offset = 0;
@@ -451,7 +441,7 @@ void CSynchApp::writeTaskProperty(NOTEHANDLE note, CvProperty& property, std::ui
     const QString& name = property.GetName();
     const QString value = property.GetValue();
     if (name == u"SUMMARY"_qs) {
-        SetTextItem(note, "Subject", lineMode(value), 0xFFFF);
+        SetTextItem(note, "Subject", InLineMode(value), 0xFFFF);
         m_modified = true;
     } else if (name == u"DUE"_qs) {
         writeTaskDate(note, value, true);

@@ -5,6 +5,7 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/property.h"
@@ -36,16 +37,6 @@ Location locationOf(const CvProperty& property)
     return kNeither;
 }
 
-QString spaceMode(QString text)
-{
-    return text.replace(u"\r\n"_qs, u" "_qs);
-}
-
-QString lineMode(QString text)
-{
-    return text.replace(u"\r\n"_qs, QString(QChar(0)));
-}
-
 /// The slot items in the order the cache keeps them.
 constexpr const char* kSlotItems[PersonSlots::kCount] = {"MailAddress", "email_1",    "MiscPhone1",
                                                          "MiscPhone3",  "MiscPhone2", "email_5"};
@@ -68,7 +59,7 @@ void CSynchApp::writeComponents(NOTEHANDLE note, const QString& value, int count
         QString component;
         if (!compound.GetComponent(index, component))
             continue;
-        component = lines ? lineMode(component) : spaceMode(component);
+        component = lines ? InLineMode(component) : InSpaceMode(component);
         if (replaced)
             replaceItem(note, item, kNameFlags, component);
         else
@@ -95,7 +86,7 @@ void CSynchApp::writePersonProperty(NOTEHANDLE note, CvProperty& property, bool 
         writeComponents(note, value, 2, {{0, "CompanyName"}, {1, "Department"}}, false, false);
     } else if (name == u"TITLE"_qs && ordinal == 1) {
         m_modified = true;
-        SetTextItem(note, "JobTitle", spaceMode(value), 0xFFFF);
+        SetTextItem(note, "JobTitle", InSpaceMode(value), 0xFFFF);
     } else if (name == u"ADR"_qs && ordinal == 1) {
         writeAddress(note, value, location);
     } else if (name == u"TEL"_qs) {
@@ -106,24 +97,24 @@ void CSynchApp::writePersonProperty(NOTEHANDLE note, CvProperty& property, bool 
         } else if (location == kNeither && ordinal >= 1 && ordinal <= 4) {
             const char* items[] = {"MailAddress", "MiscPhone1", "MiscPhone2", "MiscPhone3"};
             m_modified = true;
-            replaceItem(note, items[ordinal - 1], kListFlags, spaceMode(value));
+            replaceItem(note, items[ordinal - 1], kListFlags, InSpaceMode(value));
         }
     } else if (name == u"NOTE"_qs && ordinal == 1) {
         m_modified = true;
         QString text = value;
-        text.replace(QChar(0x2028), u"\r\n"_qs).replace(QChar(0x2029), u"\r\n"_qs);
+        ReplaceLineSeparators(text);
         WriteRichTextItem(note, ITEM_SUMMARY, "Comment", text, false);
     } else if (name == u"URL"_qs) {
         if (notes8 && location == kNeither && (ordinal == 1 || ordinal == 2)) {
             m_modified = true;
-            SetTextItem(note, ordinal == 1 ? "WebSite" : "Blogsite", spaceMode(value), 0xFFFF);
+            SetTextItem(note, ordinal == 1 ? "WebSite" : "Blogsite", InSpaceMode(value), 0xFFFF);
         } else if (!notes8 && ordinal == 1 && location == kWork) {
             m_modified = true;
-            SetTextItem(note, "WebSite", spaceMode(value), 0xFFFF);
+            SetTextItem(note, "WebSite", InSpaceMode(value), 0xFFFF);
         }
     } else if (name == u"X-ASSISTANT-TEL"_qs && notes8 && ordinal == 1) {
         m_modified = true;
-        SetTextItem(note, "PhoneNumber_8", spaceMode(value), 0xFFFF);
+        SetTextItem(note, "PhoneNumber_8", InSpaceMode(value), 0xFFFF);
     } else if (name == u"X-ANNIVERSARY"_qs) {
         writePersonDate(note, "Anniversary", value);
     } else if (name == u"BDAY"_qs) {
@@ -140,7 +131,7 @@ void CSynchApp::writePersonProperty(NOTEHANDLE note, CvProperty& property, bool 
         QString sort = family.trimmed() + given.trimmed();
         while (sort.contains(u"  "_qs))
             sort.replace(u"  "_qs, u" "_qs);
-        SetTextItem(note, "AltFullNameSort", spaceMode(sort), 0xFFFF);
+        SetTextItem(note, "AltFullNameSort", InSpaceMode(sort), 0xFFFF);
     } else if (ordinal == 1) {
         const struct
         {
@@ -154,7 +145,7 @@ void CSynchApp::writePersonProperty(NOTEHANDLE note, CvProperty& property, bool 
         for (const auto& row : lists) {
             if (name == QString::fromUtf16(row.property)) {
                 m_modified = true;
-                replaceItem(note, row.item, kListFlags, spaceMode(value));
+                replaceItem(note, row.item, kListFlags, InSpaceMode(value));
             }
         }
     }
@@ -232,7 +223,7 @@ void CSynchApp::writePhone(NOTEHANDLE note, CvProperty& property, int ordinal, i
     if (!matches)
         return;
     m_modified = true;
-    property.SetValue(spaceMode(property.GetValue()));
+    property.SetValue(InSpaceMode(property.GetValue()));
     if (item)
         SetTextItem(note, item, property.GetValue(), 0xFFFF);
 }
@@ -259,7 +250,7 @@ void CSynchApp::writeMailSlot(NOTEHANDLE note, CvProperty& property, int ordinal
         slot = ordinal == 1 ? kHome1 : ordinal == 2 ? kHome2 : -1;
     if (slot < 0)
         return;
-    const QString value = spaceMode(property.GetValue());
+    const QString value = InSpaceMode(property.GetValue());
     m_modified = true;
     replaceItem(note, kSlotItems[slot], kListFlags, value);
     bool changed = false;

@@ -126,14 +126,18 @@ int CSynchApp::TextToTime(const QString& text, TIME& time, bool oneSecond, bool 
     return api().TimeLocalToGM(&time) ? 1 : 0;
 }
 
-int CSynchApp::GetItemText(NOTEHANDLE note, const char* name, QString& out, int capacity)
+QString CSynchApp::ItemValueText(NOTEHANDLE note, const char* name, int capacity)
 {
-    out.clear();
     QByteArray buffer(std::min(capacity * 3, 0xFFFF), '\0');
     const WORD length = api().NSFItemGetText(note, name, buffer.data(), WORD(buffer.size()));
     if (length == 0)
-        return 0;
-    out = LmbcsToString(buffer.left(length)).left(capacity - 1);
+        return {};
+    return LmbcsToString(buffer.left(length)).left(capacity - 1);
+}
+
+int CSynchApp::GetItemText(NOTEHANDLE note, const char* name, QString& out, int capacity)
+{
+    out = ItemValueText(note, name, capacity);
     out.replace(QChar(0), QChar(u' '));
     return int(out.size());
 }
@@ -148,7 +152,9 @@ int CSynchApp::ReadItemText(NOTEHANDLE note, const char* name, QString& out)
         != NOERROR)
         return 0;
     if (type != TYPE_TEXT && type != TYPE_COMPOSITE) {
-        GetItemText(note, name, out, int(std::min<DWORD>(length + 1, 0x5555)));
+        // Here a zero character separates lines, as in text items.
+        out = ItemValueText(note, name, int(std::min<DWORD>(length + 1, 0x5555)));
+        out.replace(QChar(0), u"\r\n"_qs);
         return int(out.size());
     }
     STATUS status = NOERROR;

@@ -117,8 +117,12 @@ public:
                     bool reading, bool& sizeExceeded, bool& expand);
     int TimeToText(TIME& time, QString& out, bool zeroSeconds, bool zeroClock, bool gmt);
     int TextToTime(const QString& text, TIME& time, bool oneSecond, bool late, bool allDay);
+    /// The text of an item, its lines separated by CR LF.
     int ReadItemText(NOTEHANDLE note, const char* name, QString& out);
+    /// At most `capacity` - 1 characters of an item's text, zero characters made blanks.
     int GetItemText(NOTEHANDLE note, const char* name, QString& out, int capacity);
+    /// As `GetItemText`, the zero characters kept.
+    QString ItemValueText(NOTEHANDLE note, const char* name, int capacity);
     int ReadNameList(NOTEHANDLE note, const char* name, QString& out);
     int ReadTimeList(NOTEHANDLE note, const char* name, QStringList& list);
     static int TextListsDiffer(const QStringList& first, const QStringList& second);
@@ -385,5 +389,11 @@ extern std::array<bool, syncmodel::kPimDataTypeCount> g_firstShadow;
 /// The search callback that adds every matching document to the ID table the parameter points
 /// to; other documents are passed over.
 STATUS SearchInsertId(void* parameter, SEARCH_MATCH* match, ITEM_TABLE* summary);
+
+/// The value for a Notes text item in line mode: every CR LF becomes the Notes line separator,
+/// a zero character.
+QString InLineMode(QString text);
+/// The value for a Notes text item in space mode: every CR LF becomes a blank.
+QString InSpaceMode(QString text);
 
 } // namespace notesengine

@@ -5,6 +5,8 @@
 
 #include "sync/engines/notes/records/compositerecords.h"
 
+#include "syncmodel/text/textconversion.h"
+
 #include <cstring>
 
 namespace notesengine {
@@ -97,6 +99,18 @@ STATUS SearchInsertId(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
     if (!(match->SERetFlags & SE_FMATCH))
         return NOERROR;
     return CSynchApp::api().IDInsert(*static_cast<DHANDLE*>(parameter), match->NoteID, nullptr);
+}
+
+QString InLineMode(QString text)
+{
+    syncmodel::ReplaceLineBreaks(text, QChar(0));
+    return text;
+}
+
+QString InSpaceMode(QString text)
+{
+    syncmodel::ReplaceLineBreaks(text, u' ');
+    return text;
 }
 
 } // namespace notesengine
