@@ -2,6 +2,7 @@
 // optional entry, and the shell's own steps on their own.
 
 #include "engineshell/enginedescriptor.h"
+#include "engineshell/entrynames.h"
 #include "engineshell/occurrencewarnings.h"
 #include "engineshell/reply.h"
 
@@ -177,4 +178,30 @@ TEST(ShellSteps, OccurrenceWarningsAreLoggedWithTheirTexts)
     EXPECT_EQ(record.text2, strings->string(1074).value_or(QString()) + u'\n'
                                 + strings->string(1075).value_or(QString()));
     progress.DetachDispatch();
+}
+
+TEST(ShellSteps, EntriesAreNamedByTheirTypeAndSummedUpOnOneLine)
+{
+    const ResourceModule* strings =
+        CEnvironmentControl().LoadLanguageResources(u"Vossa_Notes50"_qs);
+    ASSERT_TRUE(strings);
+    const std::pair<std::int16_t, QString> names[] = {
+        {kEmail, u"E-mail"_qs}, {kContacts, u"Contact"_qs}, {kFiles, u"File"_qs},
+        {8, u"Entry"_qs},       {-1, u"Entry"_qs},
+    };
+    for (const auto& [dataType, name] : names)
+        EXPECT_EQ(engineshell::GetEntryTypeName(dataType, strings), name) << dataType;
+    EXPECT_EQ(engineshell::GetEntryTypeName(kEmail, nullptr), QString());
+
+    const auto entryWith = [](std::int32_t kind, const QString& name, const QString& value) {
+        auto entry = std::make_unique<CEntry>(0, kind);
+        entry->GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
+        return entry;
+    };
+    const auto event = entryWith(kVEvent, u"SUMMARY"_qs, u"Review\r\n  of the plan "_qs);
+    EXPECT_EQ(engineshell::GetEntrySummary(*event, kAppointments), u"Review of the plan"_qs);
+    const auto card = entryWith(kVCard, u"N"_qs, u"Lovelace;Ada;;;"_qs);
+    EXPECT_EQ(engineshell::GetEntrySummary(*card, kContacts), u"Ada Lovelace"_qs);
+    EXPECT_EQ(engineshell::GetEntrySummary(*card, kEmail), QString());
+    EXPECT_EQ(engineshell::GetEntrySummary(*card, kFiles), QString());
 }

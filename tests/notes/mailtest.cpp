@@ -3,6 +3,7 @@
 
 #include "enginefixture.h"
 
+#include "notes/store/database.h"
 #include "notes/store/datafolder.h"
 #include "notes/store/seed.h"
 
@@ -65,6 +66,35 @@ protected:
     }
 
     QString reply;
+};
+
+/// The mail of MailTest whose file is attached is sealed before the engine starts.
+class SealedMailTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        const auto ini = notesstore::NotesIni::read(iniPath());
+        ASSERT_TRUE(notesstore::seedDataFolder(*ini, {0, 0, 0, 3}, QDate::currentDate()));
+        sealMailsWithFiles(ini->folder() + u"/mail.nsf"_qs);
+        enable(1u << kEml);
+        initialise();
+        ASSERT_EQ(open(), 0);
+    }
+
+    static void sealMailsWithFiles(const QString& folder)
+    {
+        auto opened = notesstore::Database::open(folder);
+        auto* database = std::get_if<std::shared_ptr<notesstore::Database>>(&opened);
+        ASSERT_TRUE(database);
+        for (auto [id, note] : (*database)->notes()) {
+            if (!note.find("$FILE"))
+                continue;
+            note.items.push_back(notesstore::textItem("$Seal", u"1"_qs));
+            ASSERT_TRUE((*database)->save(note));
+        }
+    }
 };
 
 } // namespace
@@ -176,4 +206,20 @@ TEST_F(MailTest, AFileFromThePhoneIsAttachedAndReadBackWhole)
         }
     }
     EXPECT_EQ(stored, bytes);
+}
+
+TEST_F(SealedMailTest, TheFileOfASealedMailIsOnlyLinkedAndItsNameIsLogged)
+{
+    ASSERT_EQ(readPass(kEml, kSrc), 0) << m_sink->reports.join(u'\n').toStdString();
+    const QString text = QString::fromUtf8(read);
+    EXPECT_EQ(text.count(u"VALUE=URL"_qs), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"VALUE=BINARY2"_qs));
+
+    std::vector<support::LogRecord> warnings;
+    std::ranges::copy_if(m_sink->log, std::back_inserter(warnings),
+                         [](const support::LogRecord& record) { return record.type == 8; });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.front().title, u"Lotus Notes E-mail\nnote3.txt"_qs);
+    EXPECT_EQ(warnings.front().text,
+              u"An attachment of an encrypted e-mail was not taken from Lotus Notes."_qs);
 }

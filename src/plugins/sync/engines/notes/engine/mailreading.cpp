@@ -3,6 +3,7 @@
 
 #include "sync/engines/notes/engine/synchapp.h"
 
+#include "engineshell/entrynames.h"
 #include "sync/engines/notes/engine/enginetexts.h"
 #include "sync/engines/notes/engine/formulas.h"
 #include "sync/engines/notes/records/compositerecords.h"
@@ -390,7 +391,7 @@ void CSynchApp::addAttachments(NOTEHANDLE note, CEntry& entry, NOTEID id, bool r
         QString value;
         bool extracted = false;
         if (sealed) {
-            LogEntryWarning(kSealedAttachmentText, entry, name);
+            LogEntryWarning(kSealedAttachmentText, kEmail, entry, name);
         } else {
             const QByteArray path = StringToLmbcs(m_attachmentPath);
             if (api().NSFNoteExtractFile(note, item, path.constData(), nullptr) == NOERROR) {
@@ -418,15 +419,14 @@ void CSynchApp::addAttachments(NOTEHANDLE note, CEntry& entry, NOTEID id, bool r
         m_attachments.insert(m_attachments.end(), shown.begin(), shown.end());
 }
 
-void CSynchApp::LogEntryWarning(int text, const CEntry& entry, const QString& detail)
+void CSynchApp::LogEntryWarning(int text, std::int16_t dataType, const CEntry& entry,
+                                const QString& detail)
 {
     if (!progress())
         return;
-    QString subject;
-    if (const auto* property = entry.GetData()->Find(u"SUBJECT"_qs))
-        subject = property->GetValue();
-    const QString title = u"%1 %2\n%3"_qs.arg(string(kApplicationText), u"E-mail"_qs,
-                                              detail.isEmpty() ? subject : detail);
+    const QString title = u"%1 %2\n%3"_qs.arg(
+        string(kApplicationText), engineshell::GetEntryTypeName(dataType, library().resources()),
+        detail.isEmpty() ? engineshell::GetEntrySummary(entry, dataType) : detail);
     const QString message = string(text);
     if (!message.isEmpty())
         progress()->LogEx(8, 0, 0, 0, title, message, QString());

@@ -227,7 +227,10 @@ private:
                     bool& sizeExceeded);
     AttachInfoArray collectShownFiles(NOTEHANDLE note, NOTEID id);
     void addAttachments(NOTEHANDLE note, CEntry& entry, NOTEID id, bool reading);
-    void LogEntryWarning(int text, const CEntry& entry, const QString& detail);
+    /// Logs the language text `text` as a warning about the entry, titled with the engine's name,
+    /// the entry's type and `detail`, or the entry's summary when `detail` is empty.
+    void LogEntryWarning(int text, std::int16_t dataType, const CEntry& entry,
+                         const QString& detail);
     /// Calls visit(item block, file) for each "$FILE" item of the note that names a file.
     template<typename Visit>
     void forEachFile(NOTEHANDLE note, Visit visit)
