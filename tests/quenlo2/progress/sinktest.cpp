@@ -8,6 +8,7 @@
 #include "logml/logtypes.h"
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "platform/event.h"
+#include "platform/help.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 #include "platform/resources/resourcemodule.h"
@@ -466,6 +467,9 @@ TEST_F(SinkTest, RunWithoutTheMainWindowShowsTheSmallWindowWhoseCancelAborts)
               u"The phone is being synchronised. This can take a few minutes."_qs);
     EXPECT_FALSE(shown->parentWidget()); // a window of its own, with its own taskbar button
     support::screenshot(*shown, u"quenlo2-simple"_qs);
+    const QDir book(platform::findHelpBook(u"Harvane_eng"_qs));
+    EXPECT_TRUE(book.exists(QString::number(simple->helpTopic()) + u".html"_qs))
+        << "F1 opens a page of the help book";
 
     sink->SetRange(0, 10);
     EXPECT_EQ(window.itemRange, std::make_pair(0, 0)); // the main window is left alone

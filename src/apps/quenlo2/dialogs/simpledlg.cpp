@@ -26,6 +26,7 @@ void CSimpleDlg::RegisterControls()
 {
     AddButton(kCancelButton, kCancelImage, kNoImage);
     AddStaticText(kText, 0, false);
+    SetHelpId(kHelpId);
 }
 
 bool CSimpleDlg::OnInitDialog()

@@ -14,6 +14,8 @@ class CSimpleDlg : public syncdialogs::CKavrelDialog
 {
 public:
     static constexpr std::uint32_t kTemplate = 2005;
+    /// Its template lies below the help ids' base, so F1 opens the main window's topic.
+    static constexpr std::uint32_t kHelpId = 20500;
     static constexpr std::uint32_t kCancelButton = 2504;
     static constexpr std::uint32_t kText = 2546;
     static constexpr std::uint32_t kIcon = 2042;
