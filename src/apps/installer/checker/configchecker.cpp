@@ -231,7 +231,7 @@ bool CConfigChecker::required(bool present, const QString& key, const QString& s
     return present;
 }
 
-bool CConfigChecker::CheckGeneral(const CInstallerConfig& config)
+bool CConfigChecker::CheckSection(const CInstallerConfig& config)
 {
     bool valid = required(!config.GetConfigFileVersion().isEmpty(), "CONFIGFILEVERSION", "GENERAL");
     valid =
@@ -248,33 +248,33 @@ bool CConfigChecker::CheckGeneral(const CInstallerConfig& config)
     return required(config.GetLanguageCount() > 0, "LANGUAGES", "GENERAL") && valid;
 }
 
-bool CConfigChecker::CheckWebUpdate(const WebUpdateRecord& record)
+bool CConfigChecker::CheckSection(const WebUpdateRecord& record)
 {
     const bool file = required(!record.fileName.isEmpty(), "FILENAME", "WEB UPDATE");
     return required(!record.server.isEmpty(), "SERVER", "WEB UPDATE") && file;
 }
 
-bool CConfigChecker::CheckProductRule(const ProductRule& rule, bool blocking)
+bool CConfigChecker::CheckSection(const ProductRule& rule, bool blocking)
 {
     const QString section = blocking ? "BLOCKING PRODUCT" : "REQUIRED PRODUCT";
     const bool code = required(!rule.upgradeCode.isEmpty(), "UPGRADECODE", section);
     return blocking ? code : required(!rule.versionMax.isEmpty(), "VERSIONMAX", section) && code;
 }
 
-bool CConfigChecker::CheckAutostart(const AutostartRecord& record)
+bool CConfigChecker::CheckSection(const AutostartRecord& record)
 {
     const bool component = required(!record.componentCode.isEmpty(), "COMPONENTGUID", "AUTOSTART");
     return required(!record.productCode.isEmpty(), "PRODUCTGUID", "AUTOSTART") && component;
 }
 
-bool CConfigChecker::CheckTeaser(const TeaserRecord& record)
+bool CConfigChecker::CheckSection(const TeaserRecord& record)
 {
     bool valid = required(record.graphicId != -1, "GRAPHICID", "TEASER");
     valid = required(record.textId != -1, "TEXTID", "TEASER") && valid;
     return required(record.fontColorGiven, "FONTCOLOR", "TEASER") && valid;
 }
 
-bool CConfigChecker::CheckPackage(const PackageRecord& package, int number)
+bool CConfigChecker::CheckSection(const PackageRecord& package, int number)
 {
     const QString section = label("PKG", number, 0);
     bool valid = required(!package.packageName.isEmpty(), "PACKAGENAME", section);
@@ -300,7 +300,7 @@ bool CConfigChecker::CheckPackage(const PackageRecord& package, int number)
     return valid;
 }
 
-bool CConfigChecker::CheckVariant(const VariantRecord& variant, int package, int number)
+bool CConfigChecker::CheckSection(const VariantRecord& variant, int package, int number)
 {
     const QString section = label("VARIANT", package, number);
     bool valid = true;
@@ -315,12 +315,12 @@ bool CConfigChecker::CheckVariant(const VariantRecord& variant, int package, int
     return valid;
 }
 
-bool CConfigChecker::CheckFont(const FontRecord& font)
+bool CConfigChecker::CheckSection(const FontRecord& font)
 {
     return required(!font.typefaceName.isEmpty(), "TYPEFACENAME", "FONT");
 }
 
-bool CConfigChecker::CheckOsSupport(const OsSupportRecord& record)
+bool CConfigChecker::CheckSection(const OsSupportRecord& record)
 {
     const bool os = required(record.targetOs != 0, "TARGETOS", "OSSUPPORT");
     return required(record.targetSystem != 0, "TARGETSYSTEM", "OSSUPPORT") && os;

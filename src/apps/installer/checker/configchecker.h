@@ -45,15 +45,15 @@ public:
                      const ValueContext& context) override;
     bool CheckValue(const QString& key, const QString& value, std::uint32_t lineNumber,
                     const ValueContext& context) override;
-    bool CheckGeneral(const CInstallerConfig& config) override;
-    bool CheckWebUpdate(const WebUpdateRecord& record) override;
-    bool CheckProductRule(const ProductRule& rule, bool blocking) override;
-    bool CheckAutostart(const AutostartRecord& record) override;
-    bool CheckTeaser(const TeaserRecord& record) override;
-    bool CheckPackage(const PackageRecord& package, int number) override;
-    bool CheckVariant(const VariantRecord& variant, int package, int number) override;
-    bool CheckFont(const FontRecord& font) override;
-    bool CheckOsSupport(const OsSupportRecord& record) override;
+    bool CheckSection(const CInstallerConfig& config) override;
+    bool CheckSection(const WebUpdateRecord& record) override;
+    bool CheckSection(const ProductRule& rule, bool blocking) override;
+    bool CheckSection(const AutostartRecord& record) override;
+    bool CheckSection(const TeaserRecord& record) override;
+    bool CheckSection(const PackageRecord& package, int number) override;
+    bool CheckSection(const VariantRecord& variant, int package, int number) override;
+    bool CheckSection(const FontRecord& font) override;
+    bool CheckSection(const OsSupportRecord& record) override;
     bool CheckConfiguration(const CInstallerConfig& config) override;
     bool CheckImageFile(const QString& folder, const QString& file) override;
 

@@ -49,15 +49,17 @@ public:
     virtual bool CheckValue(const QString& key, const QString& value, std::uint32_t lineNumber,
                             const ValueContext& context) = 0;
 
-    virtual bool CheckGeneral(const CInstallerConfig& config) = 0;
-    virtual bool CheckWebUpdate(const WebUpdateRecord& record) = 0;
-    virtual bool CheckProductRule(const ProductRule& rule, bool blocking) = 0;
-    virtual bool CheckAutostart(const AutostartRecord& record) = 0;
-    virtual bool CheckTeaser(const TeaserRecord& record) = 0;
-    virtual bool CheckPackage(const PackageRecord& package, int number) = 0;
-    virtual bool CheckVariant(const VariantRecord& variant, int package, int number) = 0;
-    virtual bool CheckFont(const FontRecord& font) = 0;
-    virtual bool CheckOsSupport(const OsSupportRecord& record) = 0;
+    /// Each finished section, with the record it filled; the GENERAL values come as the
+    /// configuration that holds them.
+    virtual bool CheckSection(const CInstallerConfig& config) = 0;
+    virtual bool CheckSection(const WebUpdateRecord& record) = 0;
+    virtual bool CheckSection(const ProductRule& rule, bool blocking) = 0;
+    virtual bool CheckSection(const AutostartRecord& record) = 0;
+    virtual bool CheckSection(const TeaserRecord& record) = 0;
+    virtual bool CheckSection(const PackageRecord& package, int number) = 0;
+    virtual bool CheckSection(const VariantRecord& variant, int package, int number) = 0;
+    virtual bool CheckSection(const FontRecord& font) = 0;
+    virtual bool CheckSection(const OsSupportRecord& record) = 0;
     virtual bool CheckConfiguration(const CInstallerConfig& config) = 0;
     virtual bool CheckImageFile(const QString& folder, const QString& file) = 0;
 };

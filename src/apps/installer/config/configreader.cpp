@@ -297,7 +297,7 @@ void CConfigReader::ReadGeneral(int, int)
         return ReadGeneralKey(key, value);
     });
     if (m_config.m_checker)
-        m_config.m_checker->CheckGeneral(m_config);
+        m_config.m_checker->CheckSection(m_config);
 }
 
 bool CConfigReader::ReadGeneralKey(const QString& key, const QString& value)
@@ -432,7 +432,7 @@ void CConfigReader::ReadPackage(int number, int)
         }
     }
     if (m_config.m_checker)
-        m_config.m_checker->CheckPackage(*package, number);
+        m_config.m_checker->CheckSection(*package, number);
     m_config.AdoptPackage(std::move(package));
 }
 
@@ -513,7 +513,7 @@ void CConfigReader::ReadVariant(int packageNumber, int number)
     for (PackageRecord* package : m_config.m_packages) {
         if (package->number == packageNumber) {
             if (m_config.m_checker)
-                m_config.m_checker->CheckVariant(*variant, packageNumber, number);
+                m_config.m_checker->CheckSection(*variant, packageNumber, number);
             package->variants.push_back(std::move(variant));
             return;
         }
@@ -597,7 +597,7 @@ void CConfigReader::ReadProductRule(bool blocking)
     if (numbers.empty())
         numbers.push_back(-1);
     if (m_config.m_checker)
-        m_config.m_checker->CheckProductRule(*rule, blocking);
+        m_config.m_checker->CheckSection(*rule, blocking);
     auto& links = blocking ? m_config.m_blockingLinks : m_config.m_requiredLinks;
     links.push_back({rule.get(), numbers});
     (blocking ? m_config.m_blockingProducts : m_config.m_requiredProducts)
@@ -624,7 +624,7 @@ void CConfigReader::ReadAutostart(int, int)
         return true;
     });
     if (m_config.m_checker)
-        m_config.m_checker->CheckAutostart(record);
+        m_config.m_checker->CheckSection(record);
     m_config.m_autostarts.push_back(record);
 }
 
@@ -654,7 +654,7 @@ void CConfigReader::ReadTeaser(int, int)
         return true;
     });
     if (m_config.m_checker)
-        m_config.m_checker->CheckTeaser(record);
+        m_config.m_checker->CheckSection(record);
     m_config.m_teasers.push_back(record);
 }
 
@@ -677,7 +677,7 @@ void CConfigReader::ReadWebUpdate(int, int)
     if (!record.server.isEmpty() && !record.fileName.isEmpty())
         record.enabled = true;
     if (m_config.m_checker)
-        m_config.m_checker->CheckWebUpdate(record);
+        m_config.m_checker->CheckSection(record);
 }
 
 void CConfigReader::ReadInternal(int, int)
@@ -738,7 +738,7 @@ void CConfigReader::ReadFont(int, int)
     if (font->typefaceName.isEmpty() || font->typefaceName.size() > 31)
         return;
     if (m_config.m_checker)
-        m_config.m_checker->CheckFont(*font);
+        m_config.m_checker->CheckSection(*font);
     m_config.m_fonts.push_back(std::move(font));
 }
 
@@ -766,7 +766,7 @@ void CConfigReader::ReadOsSupport(int, int)
         return true;
     });
     if (m_config.m_checker)
-        m_config.m_checker->CheckOsSupport(record);
+        m_config.m_checker->CheckSection(record);
     if (record.targetOs != 0 && record.targetSystem != 0)
         m_config.m_osSupport.push_back(record);
 }

@@ -60,14 +60,21 @@ void CInstallerConfig::WriteAll(QTextStream& stream) const
     WriteInternal(stream);
 }
 
-static void writeColor(QTextStream& stream, const QString& key, ColorRef color)
+void CInstallerConfig::WriteColor(QTextStream& stream, ColorRef color)
 {
-    line(stream, key,
-         QStringLiteral("%1,%2,%3")
-             .arg(color & 0xFF)
-             .arg((color >> 8) & 0xFF)
-             .arg((color >> 16) & 0xFF));
+    stream << (color & 0xFF) << u',' << ((color >> 8) & 0xFF) << u',' << ((color >> 16) & 0xFF);
 }
+
+namespace {
+
+void colorLine(QTextStream& stream, const QString& key, ColorRef color)
+{
+    stream << key << u'=';
+    CInstallerConfig::WriteColor(stream, color);
+    stream << u'\n';
+}
+
+} // namespace
 
 void CInstallerConfig::WriteGeneral(QTextStream& stream) const
 {
@@ -95,13 +102,13 @@ void CInstallerConfig::WriteGeneral(QTextStream& stream) const
         line(stream, "TEASERSHOWTYPE", m_teaserShowType == 1 ? "ONCE" : "RECURRING");
     lineWhenSet(stream, "FONT", m_fontFace);
     lineWhenSet(stream, "FONTFILE", m_fontFile);
-    writeColor(stream, "TEXTCOLOR", m_textColor);
-    writeColor(stream, "CAPTIONTEXTCOLOR", m_captionTextColor);
-    writeColor(stream, "DIMMEDTEXTCOLOR", m_dimmedTextColor);
-    writeColor(stream, "LISTTEXTCOLOR", m_listTextColor);
-    writeColor(stream, "LISTSELECTEDTEXTCOLOR", m_listSelectedTextColor);
-    writeColor(stream, "LISTSELECTEDBACKGROUNDCOLOR", m_listSelectedBackgroundColor);
-    writeColor(stream, "LISTFLYBYSELECTEDCOLOR", m_listFlyBySelectedColor);
+    colorLine(stream, "TEXTCOLOR", m_textColor);
+    colorLine(stream, "CAPTIONTEXTCOLOR", m_captionTextColor);
+    colorLine(stream, "DIMMEDTEXTCOLOR", m_dimmedTextColor);
+    colorLine(stream, "LISTTEXTCOLOR", m_listTextColor);
+    colorLine(stream, "LISTSELECTEDTEXTCOLOR", m_listSelectedTextColor);
+    colorLine(stream, "LISTSELECTEDBACKGROUNDCOLOR", m_listSelectedBackgroundColor);
+    colorLine(stream, "LISTFLYBYSELECTEDCOLOR", m_listFlyBySelectedColor);
     if (m_teaserRecurringPeriod != 0)
         line(stream, "TEASERRECURRINGPERIOD", QString::number(m_teaserRecurringPeriod));
     for (const CustomAction& action : m_customActionsPre)
@@ -175,7 +182,7 @@ void CInstallerConfig::WriteTeasers(QTextStream& stream) const
             line(stream, "GRAPHICID_RTL", QString::number(record.graphicIdRtl));
         line(stream, "TEXTID", QString::number(record.textId));
         line(stream, "FONTID", QStringLiteral("FONT%1").arg(record.fontNumber));
-        writeColor(stream, "FONTCOLOR", record.fontColor);
+        colorLine(stream, "FONTCOLOR", record.fontColor);
         stream << u'\n';
     }
 }

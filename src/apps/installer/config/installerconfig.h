@@ -54,6 +54,8 @@ public:
     virtual void WriteProductRules(QTextStream& stream) const;
     virtual void WriteWebUpdate(QTextStream& stream) const;
     virtual void WriteInternal(QTextStream& stream) const;
+    /// A colour as its red, green and blue in decimal: "255,128,0".
+    static void WriteColor(QTextStream& stream, ColorRef color);
     virtual void ClearBackup();
     bool ReadMergeFile(const QString& path);
     bool MergePackages(CInstallerConfig& other);

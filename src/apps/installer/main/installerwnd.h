@@ -183,6 +183,9 @@ private:
     void InstallerWorkerThread();
     void RunInstallSequence();
     void PreparePackage(PackageRecord* package);
+    /// The language transforms into the package's Setup folder and into each variant folder
+    /// that needs them, keeping what is there.
+    void UnpackPackageTransforms(const PackageRecord& package);
     void InstallPackageStep(PackageRecord* package, int index);
     void InstallCurrentPackage();
     void StartExternalPackage(PackageRecord* package, const QString& file);

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace installer {
 namespace {
@@ -179,6 +180,25 @@ QString CInstallerWnd::PackageFolder(const PackageRecord* package)
     return GetCacheFolder() + QStringLiteral("Packages/") + package->packageDirectory + u'/';
 }
 
+void CInstallerWnd::UnpackPackageTransforms(const PackageRecord& package)
+{
+    if (package.kind == kExternalPackage)
+        return;
+    const QString packages = QStringLiteral("Packages\\") + package.packageDirectory + u'\\';
+    QStringList folders;
+    if (package.transformsRequired)
+        folders.append(packages + QStringLiteral("Setup\\"));
+    for (const auto& variant : package.variants) {
+        if (!variant->variantDirectory.isEmpty()
+            && variant->transformsRequired.value_or(package.transformsRequired))
+            folders.append(packages + variant->variantDirectory + u'\\');
+    }
+    for (const QString& folder : folders) {
+        for (const int language : package.languages)
+            m_payload->ExtractFile(QStringLiteral("%1.mst").arg(language), folder, false);
+    }
+}
+
 void CInstallerWnd::PreparePackage(PackageRecord* package)
 {
     if (m_payload->IsOpen() && package->installedState != 0 && package->installedState != 1) {
@@ -189,11 +209,7 @@ void CInstallerWnd::PreparePackage(PackageRecord* package)
         m_resources->CopyResourcesToCache(GetCacheFolder(), package->packageDirectory);
     const QString packages = QStringLiteral("Packages\\") + package->packageDirectory + u'\\';
     QDir().mkpath(PackageFolder(package) + QStringLiteral("Setup"));
-    if (package->kind != kExternalPackage && package->transformsRequired) {
-        for (const int language : package->languages)
-            m_payload->ExtractFile(QStringLiteral("%1.mst").arg(language),
-                                   packages + QStringLiteral("Setup\\"), false);
-    }
+    UnpackPackageTransforms(*package);
     for (const auto* actions : {&package->customActionsPre, &package->customActionsPost}) {
         for (const CustomAction& action : *actions) {
             const QString program = platform::splitCommandLine(action.command).value(0);

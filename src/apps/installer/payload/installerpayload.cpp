@@ -126,24 +126,30 @@ int CInstallerPayload::Open()
 {
     if (m_open)
         return kPayloadDone;
+    m_archive = OpenAppendedArchive();
+    m_open = m_archive != nullptr;
+    return m_open ? kPayloadDone : kPayloadNoArchive;
+}
+
+std::unique_ptr<CInstallerPayload::Archive> CInstallerPayload::OpenAppendedArchive() const
+{
     QFile file(m_programPath);
     if (!file.open(QIODevice::ReadOnly))
-        return kPayloadNoArchive;
+        return nullptr;
     auto archive = std::make_unique<Archive>();
     archive->image = file.readAll();
-    const qsizetype marker = archive->image.indexOf(payloadMarker());
-    if (marker < 0)
-        return kPayloadNoArchive;
-    archive->start = marker + 16;
+    const QByteArray marker = payloadMarker();
+    const qsizetype found = archive->image.indexOf(marker);
+    if (found < 0)
+        return nullptr;
+    archive->start = found + marker.size();
 
     ArchiveReader reader;
     archive_read_support_format_7zip(reader.handle);
     if (archive_read_open_memory(reader.handle, archive->data(), size_t(archive->size()))
         != ARCHIVE_OK)
-        return kPayloadNoArchive;
-    m_archive = std::move(archive);
-    m_open = true;
-    return kPayloadDone;
+        return nullptr;
+    return archive;
 }
 
 void CInstallerPayload::SetTargetFolder(const QString& path)
@@ -172,7 +178,7 @@ QString CInstallerPayload::diskPath(const QString& base, const QString& folder,
     return base + relative + name;
 }
 
-bool CInstallerPayload::extractEntry(const QString& name, QByteArray& data)
+bool CInstallerPayload::ExtractArchiveEntryByName(const QString& name, QByteArray& data)
 {
     QMutexLocker locker(&m_lock);
     if (!m_archive)
@@ -194,7 +200,7 @@ bool CInstallerPayload::extractEntry(const QString& name, QByteArray& data)
 
 int CInstallerPayload::ReadToMemory(const QString& name, QByteArray& data)
 {
-    if (extractEntry(name, data))
+    if (ExtractArchiveEntryByName(name, data))
         return kPayloadDone;
     const QFileInfo inPlace(diskPath(m_installerFolder, {}, name));
     if (m_inPlace && inPlace.isFile())
@@ -216,7 +222,7 @@ int CInstallerPayload::ReadFile(const QString& name, const QString& folder, QByt
     if (m_open) {
         const bool fromDisk =
             m_inPlace && QFileInfo(diskPath(m_installerFolder, folder, name)).isFile();
-        if (!fromDisk && extractEntry(joined, bytes))
+        if (!fromDisk && ExtractArchiveEntryByName(joined, bytes))
             return kPayloadDone;
     }
     QString path = diskPath(m_installerFolder, folder, name);
@@ -263,7 +269,7 @@ int CInstallerPayload::ExtractFile(const QString& name, const QString& folder, b
         const QString joined =
             folder.endsWith(u'\\') || folder.endsWith(u'/') ? folder + name : folder + u'\\' + name;
         QByteArray data;
-        if (extractEntry(joined, data)) {
+        if (ExtractArchiveEntryByName(joined, data)) {
             if (QFileInfo::exists(target)) {
                 QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
                 QFile::remove(target);

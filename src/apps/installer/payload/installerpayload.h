@@ -81,7 +81,10 @@ private:
     struct Archive;
 
     QString diskPath(const QString& base, const QString& folder, const QString& name) const;
-    bool extractEntry(const QString& name, QByteArray& data);
+    /// Reads the program file and finds the archive after the first marker; none without one.
+    std::unique_ptr<Archive> OpenAppendedArchive() const;
+    /// The first entry in archive order whose path ends with `name`, in any letter case.
+    bool ExtractArchiveEntryByName(const QString& name, QByteArray& data);
     int copyFromDisk(const QString& name, const QString& folder, const QString& target,
                      bool overwrite);
 

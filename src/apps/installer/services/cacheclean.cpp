@@ -24,7 +24,7 @@ struct UninstallEntry
     QString uninstallString;
 };
 
-std::vector<UninstallEntry> readUninstallEntries()
+std::vector<UninstallEntry> ReadUninstallEntries()
 {
     std::vector<UninstallEntry> entries;
     const platform::Registry machine = platform::Registry::machine();
@@ -104,7 +104,7 @@ bool isReferenced(const QString& cache, const QString& configurationFolder,
     return false;
 }
 
-void pruneInstallerKeys()
+void PruneInstallerKeys()
 {
     const platform::Registry machine = platform::Registry::machine();
     for (const QString& code : machine.subkeys(kInstallerKeys)) {
@@ -162,11 +162,11 @@ void CleanCache(const QString& folder, const QString& keepProductCode,
         if (cleanPackages(cache, configurationFolder, newerLayout, cancelled))
             continue;
         if (entries.empty())
-            entries = readUninstallEntries();
+            entries = ReadUninstallEntries();
         if (entries.empty() || !isReferenced(cache, configurationFolder, entries))
             DeleteFolderTree(info.filePath());
     }
-    pruneInstallerKeys();
+    PruneInstallerKeys();
     RemoveEmptyDataFolder(folder); // it goes with its last cache
 }
 
