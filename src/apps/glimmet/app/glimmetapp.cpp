@@ -68,6 +68,7 @@ bool isUninstall(const QStringList& arguments)
 
 CGlimmetApp::CGlimmetApp()
     : m_strManufacturer(CXMLSettingsHandler::UIManufacturer())
+    , m_strAppFolder(QCoreApplication::applicationDirPath() + u'/')
 {
     registerAppServices(this);
 }
@@ -177,9 +178,8 @@ int CGlimmetApp::ServeLaterInstance(const QByteArray& request)
 
 bool CGlimmetApp::LoadModules()
 {
-    const QString folder = QCoreApplication::applicationDirPath();
-    m_language =
-        platform::ResourceModule::load(u"%1/Lang/Glimmet_%2.zrl"_qs.arg(folder, m_strLanguage));
+    m_language = platform::ResourceModule::load(m_strAppFolder + u"Lang/Glimmet_"_qs + m_strLanguage
+                                                + u".zrl"_qs);
     if (!m_language)
         return false;
     const QString harvane = u"SOFTWARE\\%1\\Harvane"_qs.arg(m_strManufacturer);
@@ -187,7 +187,8 @@ bool CGlimmetApp::LoadModules()
     const std::optional<QString> resource =
         platform::Registry::machine().string(harvane, u"Current Resource"_qs);
     const auto themeModule = [&](const QString& name) {
-        return platform::ResourceModule::load(u"%1/Resource/Glimmet_%2.zrg"_qs.arg(folder, name));
+        return platform::ResourceModule::load(m_strAppFolder + u"Resource/Glimmet_"_qs + name
+                                              + u".zrg"_qs);
     };
     if (theme)
         m_theme = themeModule(*theme);

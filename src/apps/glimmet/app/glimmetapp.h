@@ -64,6 +64,8 @@ private:
     void Fail();
 
     QString m_strManufacturer;
+    /// The program's own folder, ending in "/".
+    QString m_strAppFolder;
     QString m_strLanguage;
     bool m_bRTL = false;
     int m_nHelpTopic = 0;

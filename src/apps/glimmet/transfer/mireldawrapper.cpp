@@ -45,7 +45,7 @@ void CMireldaWrapper::StartWorker(const QString& serial)
     if (m_thread || !isSafeFolderName(serial))
         return;
     m_worker = std::make_shared<CTransferWorker>(this, serial, briefcaseFolder(serial));
-    m_thread = QThread::create([worker = m_worker] { worker->run(); });
+    m_thread = QThread::create([worker = m_worker] { worker->ImageTransferThread(); });
     m_thread->start();
 }
 

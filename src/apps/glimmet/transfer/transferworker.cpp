@@ -111,7 +111,7 @@ void CTransferWorker::requestTransfer(const TransferRequest& request)
     m_wake.notify_all();
 }
 
-void CTransferWorker::run()
+void CTransferWorker::ImageTransferThread()
 {
     // The worker holds the family for as long as it runs, even after its owner has gone.
     const Code initialized = IEAPI_Initialize(kImageExchangeApiVersion);

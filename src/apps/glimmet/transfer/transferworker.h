@@ -44,7 +44,8 @@ public:
     void requestTransfer(const TransferRequest& request);
     void requestCancel() { m_bCancel = true; }
 
-    void run();
+    /// The thread's body: opens the connection, then serves the requests until a stop.
+    void ImageTransferThread();
 
     phone::Code Notify(std::uint32_t type, std::uint32_t value, std::uintptr_t datum) override;
 

@@ -220,7 +220,7 @@ void CGlimmetView::OnCommand(int id)
         OnCloseButton();
         break;
     case kHelp:
-        appServices()->ShowHelp(appServices()->HelpTopic());
+        OnHelpButton();
         break;
     case kSettings:
         OnSettingsButton();
@@ -279,7 +279,7 @@ void CGlimmetView::ShowPanel()
     default:
         break;
     }
-    update(m_panel.Area());
+    update(m_pPanelLoader->Area());
 }
 
 void CGlimmetView::PlaceProgress()
@@ -301,7 +301,7 @@ void CGlimmetView::PlaceProgress()
 
 void CGlimmetView::SetLine(int id, const QString& line)
 {
-    if (auto* label = qobject_cast<QLabel*>(m_panel.Control(id))) {
+    if (auto* label = qobject_cast<QLabel*>(m_pPanelLoader->Control(id))) {
         label->setTextFormat(Qt::PlainText);
         label->setText(line);
     }
@@ -309,10 +309,10 @@ void CGlimmetView::SetLine(int id, const QString& line)
 
 void CGlimmetView::StackLines(const std::vector<std::pair<int, int>>& linesAndGaps)
 {
-    const QRect area = m_panel.Area();
+    const QRect area = m_pPanelLoader->Area();
     int y = area.top() + kLineIndent;
     for (const auto& [id, gap] : linesAndGaps) {
-        auto* label = qobject_cast<QLabel*>(m_panel.Control(id));
+        auto* label = qobject_cast<QLabel*>(m_pPanelLoader->Control(id));
         if (!label)
             continue;
         const bool title = id == kTitle;
@@ -346,7 +346,8 @@ QString CGlimmetView::LastTransferLine(bool& known) const
 
 void CGlimmetView::ShowNoPhonePanel()
 {
-    m_panel.ShowPanel(this, appServices()->Language(), kNoPhonePanel, kPanelPlaceholder, true);
+    m_pPanelLoader->ShowPanel(this, appServices()->Language(), kNoPhonePanel, kPanelPlaceholder,
+                              true);
     QString previousPhone;
     bool loaded = false;
     if (appServices()->Settings().GetPreviousPhone(previousPhone))
@@ -362,7 +363,7 @@ void CGlimmetView::ShowNoPhonePanel()
 
 void CGlimmetView::ShowBusyPanel()
 {
-    m_panel.ShowPanel(this, appServices()->Language(), kBusyPanel, kPanelPlaceholder, true);
+    m_pPanelLoader->ShowPanel(this, appServices()->Language(), kBusyPanel, kPanelPlaceholder, true);
     SetLine(kTitle, text(kTextBusyTitle));
     SetLine(1134, text(kTextBusy));
     StackLines({{kTitle, 0}, {1134, 8}});
@@ -387,7 +388,7 @@ QString CGlimmetView::VideosLine() const
 
 void CGlimmetView::ShowIdlePanel(bool checking)
 {
-    m_panel.ShowPanel(this, appServices()->Language(), kIdlePanel, kPanelPlaceholder, true);
+    m_pPanelLoader->ShowPanel(this, appServices()->Language(), kIdlePanel, kPanelPlaceholder, true);
     SetLine(kTitle, text(kTextPanelTitle));
     if (checking) {
         SetLine(1041, text(kTextSearching));
@@ -408,7 +409,8 @@ void CGlimmetView::ShowIdlePanel(bool checking)
 
 void CGlimmetView::ShowTransferPanel()
 {
-    m_panel.ShowPanel(this, appServices()->Language(), kTransferPanel, kPanelPlaceholder, true);
+    m_pPanelLoader->ShowPanel(this, appServices()->Language(), kTransferPanel, kPanelPlaceholder,
+                              true);
     SetLine(kTitle, text(kTextPanelTitle));
     SetLine(1035, ImagesLine());
     SetLine(1036, VideosLine());
@@ -770,6 +772,11 @@ void CGlimmetView::OnCloseButton()
     m_bClosing = true;
     if (QWidget* frame = window())
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CGlimmetView::OnHelpButton()
+{
+    appServices()->ShowHelp(kHelpTopic);
 }
 
 void CGlimmetView::OnSettingsButton()

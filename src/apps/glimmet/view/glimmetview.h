@@ -88,6 +88,7 @@ private:
 
     void OnTransferButton(bool automatic = false);
     void OnCloseButton();
+    void OnHelpButton();
     /// Opens the wizard that a phone without settings waits for, once.
     void OpenSettingsAfterCount();
     void OnSettingsButton();
@@ -103,7 +104,8 @@ private:
 
     CGlimmetDoc& m_document;
     CPanelLoader m_form;
-    CPanelLoader m_panel;
+    /// Places the controls of the panel on show in the placeholder's area.
+    std::unique_ptr<CPanelLoader> m_pPanelLoader = std::make_unique<CPanelLoader>();
     std::vector<std::unique_ptr<ostrel::CZeltCommonButtonCtrl>> m_buttons;
     std::unique_ptr<ostrel::CZeltStaticCtrl> m_picture;
     CKavrelProgressCtrl* m_pProgress = nullptr;
