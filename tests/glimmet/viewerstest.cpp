@@ -1,5 +1,6 @@
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/settings/xmlsettingshandler.h"
+#include "glimmet/viewers/registryhelper.h"
 #include "glimmet/viewers/viewerexplorer.h"
 #include "glimmet/viewers/viewerirfan.h"
 #include "glimmet/viewers/viewerwmp.h"
@@ -146,3 +147,60 @@ TEST_F(Viewers, TheFolderViewerOpensTheTargetAndIsNeverDropped)
 }
 
 } // namespace
+
+TEST(RegistryHelper, ReadsValuesAsTheyAreStoredAndOnlyUpToItsLimit)
+{
+    const platform::Registry user = platform::Registry::user();
+    const QString key = u"Software\\%ws\\Stored"_qs;
+    const QString stored = u"Software\\Kavrel\\Stored"_qs;
+    user.setString(stored, u"Text"_qs, u"ab"_qs);
+    user.setNumber(stored, u"Number"_qs, 0x01020304);
+    user.setBinary(stored, u"Long"_qs, QByteArray(CRegistry::kMaximumBytes + 1, 'x'));
+
+    QByteArray bytes;
+    ASSERT_TRUE(CRegistry::ReadValue(user, key, u"Text"_qs, bytes, u"Kavrel"_qs));
+    EXPECT_EQ(bytes, QByteArray("a\0b\0\0\0", 6));
+    ASSERT_TRUE(CRegistry::ReadValue(user, stored, u"Number"_qs, bytes));
+    EXPECT_EQ(bytes, QByteArray("\x04\x03\x02\x01", 4));
+    EXPECT_FALSE(CRegistry::ReadValue(user, stored, u"Long"_qs, bytes));
+    EXPECT_FALSE(CRegistry::ReadValue(user, stored, u"Missing"_qs, bytes));
+    EXPECT_EQ(bytes, QByteArray("\x04\x03\x02\x01", 4));
+
+    EXPECT_FALSE(CRegistry::WriteDWord(user, u"Software\\Kavrel\\Absent"_qs, u"N"_qs, 7));
+    EXPECT_FALSE(user.hasKey(u"Software\\Kavrel\\Absent"_qs));
+    EXPECT_TRUE(CRegistry::WriteDWord(user, stored, u"Number"_qs, 7));
+    EXPECT_EQ(user.number(stored, u"Number"_qs), 7u);
+}
+
+TEST(RegistryHelper, FindsTheFirstSubkeyWhoseValueHoldsBothMatchesInAnyCase)
+{
+    const platform::Registry user = platform::Registry::user();
+    const QString key = u"Software\\Kavrel\\Programs"_qs;
+    const auto program = [&](const QString& name, const QString& title, const QString& path) {
+        user.setString(key + u'\\' + name + u"\\Details"_qs, u"Title"_qs, title);
+        user.setString(key + u'\\' + name + u"\\Details"_qs, u"Path"_qs, path);
+    };
+    program(u"A"_qs, u"Music Player"_qs, u"/a"_qs);
+    program(u"B"_qs, u"Slide SHOW Viewer"_qs, u"/b"_qs);
+    program(u"C"_qs, u"Slide show maker"_qs, u"/c"_qs);
+    user.setString(key + u"\\D"_qs, u"Title"_qs, u"Slide show viewer without details"_qs);
+
+    CRegistry::SubKeySearch search{u"Details"_qs, u"Title"_qs, u"Path"_qs, u"slide show"_qs,
+                                   u"VIEWER"_qs};
+    QString value;
+    QString second;
+    ASSERT_TRUE(CRegistry::FindSubKey(user, key, search, value, second));
+    EXPECT_EQ(value, u"Slide SHOW Viewer"_qs);
+    EXPECT_EQ(second, u"/b"_qs);
+
+    search.secondMatch.clear();
+    search.secondValueName.clear();
+    second.clear();
+    ASSERT_TRUE(CRegistry::FindSubKey(user, key, search, value, second));
+    EXPECT_EQ(value, u"Slide SHOW Viewer"_qs);
+    EXPECT_TRUE(second.isEmpty());
+
+    search.firstMatch = u"editor"_qs;
+    EXPECT_FALSE(CRegistry::FindSubKey(user, key, search, value, second));
+    EXPECT_EQ(value, u"Slide SHOW Viewer"_qs);
+}
