@@ -22,7 +22,8 @@ find_path(SUITE_FONT_FOLDER Roboto-Regular.ttf
 #   MENUS          likewise, menus (menu.h)
 #   ACCELERATORS   likewise, accelerator tables (accelerators.h)
 #   IMAGES         asset generator manifests; each picture or file in them is named after its id,
-#                  "100.png", and its suffix tells its type
+#                  "100.png", and its suffix tells its type, or its folder when that is "DLG_PNG"
+#                  or "BINARY"
 #   FILES          single files, such as fonts: "TTF/34001=${path}/Roboto-Regular.ttf"
 #
 # Entries are never compressed, so that a module's bytes can be read where they lie.

@@ -26,7 +26,10 @@ TYPES_BY_SUFFIX = {
     ".table": "TABLE",
     ".bin": "BINARY",
 }
-FILE_TYPES = set(TYPES_BY_SUFFIX.values())
+# Types that a bundle gives by the folder of its files, whatever their suffix, or that a single
+# file names: dialog pictures, and files that a module hands out as bytes.
+FOLDER_TYPES = {"DLG_PNG", "BINARY"}
+FILE_TYPES = set(TYPES_BY_SUFFIX.values()) | FOLDER_TYPES
 LARGEST_ID = 0xFFFFFFFF
 ESCAPES = {"n": "\n", "t": "\t", "\\": "\\"}
 
@@ -142,6 +145,8 @@ def bundle_files(qrc):
     for element in xml.etree.ElementTree.parse(qrc).iter("file"):
         alias = pathlib.PurePosixPath(element.get("alias") or element.text)
         kind = TYPES_BY_SUFFIX.get(alias.suffix.lower())
+        if kind and alias.parent.name in FOLDER_TYPES:
+            kind = alias.parent.name
         match = re.match(r"(\d+)", alias.name)
         if not kind or not match:
             raise InputError(f"{qrc}: {alias} is named neither <id>.<png, gif, jpeg, html, ttf, table>")

@@ -109,6 +109,21 @@ TEST_F(Grid, AProgramWithAPositiveMarkerAndItsLanguageModuleIsAnItem)
     EXPECT_EQ(found->column, -1);
 }
 
+TEST_F(Grid, APictureIsFoundAmongTheDialogPicturesAndBinaryEntriesToo)
+{
+    const QString path = sampleProgram(u"Sample"_qs, u"listed"_qs);
+    QDir().mkpath(testFolder() + u"/Resource"_qs);
+    const QString theme = testFolder() + u"/Resource/Sample_Kavrel.zrg"_qs;
+    QFile::remove(theme);
+    ASSERT_TRUE(QFile::copy(fixture(u"Fallback_Kavrel.zrg"_qs), theme));
+
+    std::unique_ptr<QellApplicationListItem> found(thread.itemForFile(path));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->icon.size(), QSize(48, 48));
+    EXPECT_EQ(found->centeredIcon.size(), QSize(32, 32));
+    EXPECT_EQ(found->icon.pixelColor(24, 24), QColor(0, 255, 0));
+}
+
 TEST_F(Grid, AMarkerThatIsNoPositiveNumberKeepsAProgramOut)
 {
     for (const QString& strings : {u"zero"_qs, u"negative"_qs, u"notanumber"_qs}) {

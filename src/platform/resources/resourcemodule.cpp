@@ -18,8 +18,9 @@
 namespace platform {
 namespace {
 
-constexpr std::array kTypeNames{u"STRING", u"PNG",  u"GIF",         u"JPEG",  u"HTML",  u"TTF",
-                                u"DIALOG", u"MENU", u"ACCELERATOR", u"TABLE", u"BINARY"};
+constexpr std::array kTypeNames{u"STRING",      u"PNG",   u"GIF",    u"JPEG",
+                                u"HTML",        u"TTF",   u"DIALOG", u"MENU",
+                                u"ACCELERATOR", u"TABLE", u"BINARY", u"DLG_PNG"};
 
 /// Larger files are refused before they are read: no module of the suite comes near.
 constexpr qint64 kLargestModule = qint64(1) << 30;

@@ -16,7 +16,8 @@ namespace platform {
 
 /// The kinds of entry that a resource module holds, each under "<TYPE>/<id>".
 /// A table is a theme's colour table: a 32-bit count, then that many 0x00BBGGRR colours. A binary
-/// entry is bytes that the module hands out as they are.
+/// entry is bytes that the module hands out as they are. A dialog picture is a PNG picture that
+/// a module keeps apart from its other pictures.
 enum class ResourceType {
     String,
     Png,
@@ -28,11 +29,12 @@ enum class ResourceType {
     Menu,
     Accelerator,
     Table,
-    Binary
+    Binary,
+    DialogPng
 };
 
 /// The entry folder of a kind: "STRING", "PNG", "GIF", "JPEG", "HTML", "TTF", "DIALOG", "MENU",
-/// "ACCELERATOR", "TABLE" or "BINARY".
+/// "ACCELERATOR", "TABLE", "BINARY" or "DLG_PNG".
 KAVREL_EXPORT QString resourceTypeName(ResourceType type);
 
 /// A language (".zrl") or theme (".zrg") module: a binary resource file, read as data alone, as

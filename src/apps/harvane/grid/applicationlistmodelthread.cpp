@@ -47,10 +47,16 @@ std::optional<QString> text(const platform::ResourceModule& module, std::uint32_
     return found;
 }
 
-QImage image(const platform::ResourceModule& module, std::uint32_t id)
+/// A picture of a theme module: the first entry of its number among the PNG, dialog picture and
+/// binary entries, read as PNG. Null when there is none.
+QImage loadResourceImage(const platform::ResourceModule& module, std::uint32_t id)
 {
-    const std::optional<QByteArray> bytes = module.data(platform::ResourceType::Png, id);
-    return bytes ? QImage::fromData(*bytes, "png") : QImage();
+    using platform::ResourceType;
+    for (ResourceType type : {ResourceType::Png, ResourceType::DialogPng, ResourceType::Binary}) {
+        if (const std::optional<QByteArray> bytes = module.data(type, id))
+            return QImage::fromData(*bytes, "png");
+    }
+    return QImage();
 }
 
 QString folderOf(const QString& path)
@@ -185,8 +191,8 @@ bool QellApplicationListModelThread::readPicturesAndTexts(QellApplicationListIte
                                                           const QString& prefix) const
 {
     if (const auto* theme = platform::ResourceModule::load(themeLibraryPath(path, prefix))) {
-        item.centeredIcon = image(*theme, kCenteredIcon);
-        item.icon = image(*theme, kIcon);
+        item.centeredIcon = loadResourceImage(*theme, kCenteredIcon);
+        item.icon = loadResourceImage(*theme, kIcon);
     }
     const auto* language = platform::ResourceModule::load(languageLibraryPath(path, prefix));
     if (!language)
