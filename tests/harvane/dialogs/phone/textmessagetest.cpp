@@ -1,6 +1,7 @@
 #include "harvane/dialogs/sms/textmessage.h"
 #include "harvane/dialogs/sms/replythread.h"
 #include "harvane/dialogs/sms/smscontactsthread.h"
+#include "harvane/dialogs/sms/smsdialog.h"
 #include "phone/api/codes.h"
 #include "phone/api/contacts.h"
 #include "support/phone/virtualphone.h"
@@ -125,7 +126,7 @@ TEST(TextMessage, AFailedWriteCommitsNothingAndFails)
 
     phone.clearFaults();
     phone.unplug();
-    EXPECT_EQ(sendTextMessage(phone.serial(), {u"040"_qs}, u"Hello"_qs) == phone::SARV_OK, false);
+    EXPECT_NE(QellSMSDialog::sendToPhone(phone.serial(), {u"040"_qs}, u"Hello"_qs), phone::SARV_OK);
 }
 
 TEST(TextMessage, MakesAnEntryOfEachNumberWithTheNameInTheStoredOrder)

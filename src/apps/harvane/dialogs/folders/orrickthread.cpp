@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace harvane {
 
@@ -85,11 +86,22 @@ void QellOrrickThread::run()
     session.reset();
 }
 
+std::optional<std::vector<phone::FileEntry>>
+QellOrrickThread::listFolders(const QString& path) const
+{
+    if (!session)
+        return std::nullopt;
+    auto listed = session->folders(phone::PhonePath(path), std::numeric_limits<std::size_t>::max());
+    if (!listed)
+        return std::nullopt;
+    return std::move(*listed);
+}
+
 bool QellOrrickThread::scanFolder(const QString& path, int level)
 {
-    if (path.isEmpty() || !session)
+    if (path.isEmpty())
         return false;
-    auto listed = session->folders(phone::PhonePath(path), std::numeric_limits<std::size_t>::max());
+    std::optional<std::vector<phone::FileEntry>> listed = listFolders(path);
     if (!listed)
         return false;
     sortByName(*listed);

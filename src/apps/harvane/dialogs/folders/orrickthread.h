@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <optional>
+#include <vector>
 
 namespace harvane {
 
@@ -47,6 +48,9 @@ protected:
 
 private:
     std::optional<phone::FileSession> openSession() const;
+    /// The folders directly in `path`, each with its label and whether it may be written; none
+    /// without a connection or when the phone cannot list the folder.
+    std::optional<std::vector<phone::FileEntry>> listFolders(const QString& path) const;
     bool scanFolder(const QString& path, int level);
     bool walkToSelectPath();
     bool createFolder(const QString& parentPath, const QString& name) const;

@@ -1,5 +1,6 @@
 #include "harvane/dialogs/sms/replythread.h"
 
+#include "harvane/dialogs/sms/smsdialog.h"
 #include "harvane/dialogs/sms/textmessage.h"
 
 namespace harvane {
@@ -16,7 +17,8 @@ QellReplyThread::~QellReplyThread() = default;
 
 void QellReplyThread::run()
 {
-    emit Sig_ReplyFinished(sendTextMessage(phoneSerial, numbers, messageText) == phone::SARV_OK);
+    emit Sig_ReplyFinished(QellSMSDialog::sendToPhone(phoneSerial, numbers, messageText)
+                           == phone::SARV_OK);
 }
 
 } // namespace harvane

@@ -2,6 +2,7 @@
 
 #include "harvane/dialogs/frame/dialogbase.h"
 #include "harvane/dialogs/sms/smsdialogforms.h"
+#include "phone/api/codes.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -33,6 +34,13 @@ public:
     /// Starts reading the phone's contacts, except in Reply mode.
     void setPhone(const QString& serial);
     void setMessageText(const QString& text);
+
+    /// Writes one copy of `text` per number into the phone's outbox and commits them together.
+    /// 0 when every copy was written and committed; otherwise the first failure, and a failed
+    /// write commits nothing. It works on the copies that the reply thread took when Send was
+    /// pressed, and blocks until the phone has answered: never on the GUI thread.
+    static phone::Code sendToPhone(const QString& serial, const QStringList& numbers,
+                                   const QString& text);
 
     QString recipientText;
     QString phoneSerial;

@@ -1,5 +1,7 @@
 #include "harvane/dialogs/sms/textmessage.h"
 
+#include "harvane/dialogs/sms/smsdialog.h"
+
 #include "phone/api/contacts.h"
 #include "phone/api/messages.h"
 #include "phone/contentconnection.h"
@@ -117,12 +119,17 @@ QString contactName(const phone::CA_DATA_CONTACT& contact)
 
 } // namespace
 
+MessageCoding messageCoding(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), isSevenBit) ? MessageCoding::SevenBit
+                                                             : MessageCoding::Unicode;
+}
+
 MessageCount countMessage(const QString& text)
 {
     const QString trimmed = text.trimmed();
     const int length = int(trimmed.size());
-    const bool sevenBit = std::all_of(trimmed.begin(), trimmed.end(), isSevenBit);
-    const Limits limits = sevenBit ? kSevenBit : kUnicode;
+    const Limits limits = messageCoding(trimmed) == MessageCoding::SevenBit ? kSevenBit : kUnicode;
 
     MessageCount count;
     count.parts = length <= limits.single ? 1 : (length + limits.part - 1) / limits.part;
@@ -151,7 +158,8 @@ QStringList recipientNumbers(const QString& recipientText)
     return numbers;
 }
 
-phone::Code sendTextMessage(const QString& serial, const QStringList& numbers, const QString& text)
+phone::Code QellSMSDialog::sendToPhone(const QString& serial, const QStringList& numbers,
+                                       const QString& text)
 {
     if (numbers.isEmpty())
         return phone::ESARV_INVALID_PARAMETER;

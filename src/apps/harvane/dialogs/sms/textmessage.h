@@ -20,8 +20,14 @@ struct MessageCount
     int parts = 1;
 };
 
-/// Counts a message as the phone sends it: in the 7-bit alphabet while every character is in it,
-/// else in Unicode, with its blanks at both ends left out.
+/// How the phone sends a text: in its 7-bit alphabet, or in Unicode.
+enum class MessageCoding { SevenBit, Unicode };
+
+/// 7-bit while every code unit is at most U+0080, one of the alphabet's letters above it or the
+/// euro sign; the first other code unit makes the text Unicode.
+MessageCoding messageCoding(const QString& text);
+
+/// Counts a message as the phone sends it, in its coding, with its blanks at both ends left out.
 MessageCount countMessage(const QString& text);
 
 /// The number of a recipient entry: what stands between its last '<' and the '>' after it, or
@@ -31,11 +37,6 @@ QString recipientNumber(const QString& entry);
 /// The numbers of a recipient line, one per entry between the ';'; entries without a number
 /// are left out.
 QStringList recipientNumbers(const QString& recipientText);
-
-/// Writes one copy of `text` per number into the phone's outbox and commits them together. 0
-/// when every copy was written and committed; otherwise the first failure, and a failed write
-/// commits nothing. Blocks until the phone has answered: never on the GUI thread.
-phone::Code sendTextMessage(const QString& serial, const QStringList& numbers, const QString& text);
 
 /// One entry per number of a contact: its name as `shortenName` makes it fit, then " <number>".
 /// A ';' in the name is left out, since it would divide the entry in a recipient line.
