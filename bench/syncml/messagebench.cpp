@@ -33,8 +33,8 @@ public:
     Message(bool wbxml)
     {
         m_parser.SetWbxml(wbxml);
-        SetCodec(&m_parser);
-        SetEncoding(wbxml, &m_mode);
+        SetParser(&m_parser);
+        SetOutputFormat(wbxml, &m_mode);
         m_Elements.Add(structural(u"SyncML"_qs, syncmodel::kXmlElement, 1));
         m_Elements.Add(structural(u"SyncBody"_qs, syncmodel::kXmlElement, 1));
         m_Elements.Add(structural(u"Final"_qs, syncmodel::kXmlEmptyElement, 0));

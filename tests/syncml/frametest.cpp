@@ -15,12 +15,12 @@ namespace {
 class Frame : public ::testing::Test
 {
 protected:
-    Frame() { m_handler.SetCodec(&m_parser); }
+    Frame() { m_handler.SetParser(&m_parser); }
 
     void format(std::int16_t version)
     {
         m_mode = CProtocolMode(version);
-        m_handler.SetEncoding(false, &m_mode);
+        m_handler.SetOutputFormat(false, &m_mode);
     }
 
     QString text()
@@ -54,7 +54,7 @@ std::unique_ptr<CSMLStatusObject> status(const QString& cmdRef)
 
 TEST_F(Frame, StartsOnceWithItsIdentifiers)
 {
-    m_handler.SetEncoding(false, nullptr);
+    m_handler.SetOutputFormat(false, nullptr);
     EXPECT_EQ(m_handler.StartMessage({}, 1, u"IMEI:1"_qs, u"http://pc"_qs, {}, false), E_FAIL);
     EXPECT_EQ(m_handler.StartMessage(u"1"_qs, 1, {}, u"http://pc"_qs, {}, false), E_FAIL);
     ASSERT_EQ(m_handler.StartMessage(u"4"_qs, 3, u"IMEI:1"_qs, u"http://pc"_qs,
@@ -98,7 +98,7 @@ TEST_F(Frame, ASyncPairThatDoesNotFitChangesNothing)
 {
     format(kSyncML11);
     ASSERT_EQ(m_handler.StartMessage(u"1"_qs, 2, u"IMEI:1"_qs, u"http://pc"_qs, {}, false), 0);
-    ASSERT_EQ(m_handler.SetMaxMsgSize(m_handler.GetSizeEstimate() + 20), 0);
+    ASSERT_EQ(m_handler.SetMaxMessageSize(m_handler.GetSizeEstimate() + 20), 0);
     const int before = m_handler.GetCommands().GetSize();
     EXPECT_EQ(m_handler.AddSync(u"./C"_qs, u"./contacts"_qs, 5, 100), kMessageFull);
     EXPECT_TRUE(m_handler.IsMessageFull());

@@ -18,8 +18,8 @@ class Body : public CSMLMessageHandler
 public:
     Body()
     {
-        SetCodec(&m_parser);
-        SetEncoding(false, &m_mode);
+        SetParser(&m_parser);
+        SetOutputFormat(false, &m_mode);
         auto final = std::make_unique<CXMLObject>();
         final->SetName(u"Final"_qs);
         final->SetType(syncmodel::kXmlEmptyElement);
@@ -107,7 +107,7 @@ TEST(MessageBody, AFullMessageGoesWithoutFinal)
     alert->SetData(QString(30, u'1'));
     std::unique_ptr<CXMLObject> command = std::move(alert);
     ASSERT_GT(command->Write(false, body.GetParser(), body.GetVersion()), 0);
-    body.SetMaxMsgSize(50 + command->GetOutputSize() - 1);
+    body.SetMaxMessageSize(50 + command->GetOutputSize() - 1);
     EXPECT_EQ(body.AddCommand(command), kMessageFull);
     EXPECT_TRUE(command) << "the caller keeps a refused command";
     EXPECT_TRUE(body.IsMessageFull());
@@ -130,10 +130,10 @@ TEST(MessageBody, Refusals)
 
     ASSERT_EQ(body.add(status(1, u"1"_qs)), 0);
     const std::int32_t size = body.GetMessageBodySize();
-    EXPECT_EQ(body.SetMaxMsgSize(size - 1), syncmodel::E_FAIL);
-    EXPECT_EQ(body.SetMaxMsgSize(size), 0);
-    EXPECT_EQ(body.RemoveFinal(), 0);
-    EXPECT_EQ(body.RemoveFinal(), 1);
+    EXPECT_EQ(body.SetMaxMessageSize(size - 1), syncmodel::E_FAIL);
+    EXPECT_EQ(body.SetMaxMessageSize(size), 0);
+    EXPECT_EQ(body.RemoveLastFinal(), 0);
+    EXPECT_EQ(body.RemoveLastFinal(), 1);
 }
 
 TEST(MessageBody, ThousandStatusesInOrder)

@@ -112,8 +112,8 @@ MessageBuilder::MessageBuilder(std::int16_t version, bool wbxml, bool numericIds
         m_writer.GetTokens().DeleteAllTags();
     }
     m_writer.SetWbxml(wbxml);
-    SetCodec(&m_writer);
-    SetEncoding(wbxml, &m_mode);
+    SetParser(&m_writer);
+    SetOutputFormat(wbxml, &m_mode);
     putHeader();
 }
 

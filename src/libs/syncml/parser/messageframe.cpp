@@ -189,8 +189,8 @@ HRESULT CSMLMessageHandler::SendHeaderStatus(const QString& sessionID, std::int3
     if (!m_pCodec)
         return E_FAIL;
     CSMLMessageHandler answer;
-    answer.SetCodec(m_pCodec);
-    answer.SetEncoding(m_bWbxml, m_pProtocolMode);
+    answer.SetParser(m_pCodec);
+    answer.SetOutputFormat(m_bWbxml, m_pProtocolMode);
     const HRESULT started = answer.StartMessage(sessionID, receivedMsgID + 1, targetURI, sourceURI,
                                                 targetOverride, false);
     if (started != S_OK)

@@ -49,14 +49,14 @@ CSMLMessageHandler::CSMLMessageHandler() = default;
 
 CSMLMessageHandler::~CSMLMessageHandler() = default;
 
-void CSMLMessageHandler::SetEncoding(bool wbxml, const CProtocolMode* version)
+void CSMLMessageHandler::SetOutputFormat(bool wbxml, const CProtocolMode* version)
 {
     m_bWbxml = wbxml;
     m_pProtocolMode = version;
     m_bRebuild = true;
 }
 
-HRESULT CSMLMessageHandler::SetMaxMsgSize(std::int32_t size)
+HRESULT CSMLMessageHandler::SetMaxMessageSize(std::int32_t size)
 {
     const CByteStream& body = m_bWbxml ? m_WbxmlBytes : m_XmlBytes;
     if (size != 0 && size < body.GetLength())
@@ -151,7 +151,7 @@ HRESULT CSMLMessageHandler::GetMessageBody(CByteStream* out, bool wbxml)
     if (!out)
         return E_FAIL;
     if (m_bMessageFull)
-        RemoveFinal();
+        RemoveLastFinal();
     BuildBody(wbxml);
     *out = wbxml ? m_WbxmlBytes : m_XmlBytes;
     return S_FALSE;
@@ -164,7 +164,7 @@ std::int32_t CSMLMessageHandler::GetMessageBodySize()
     return (m_bWbxml ? m_WbxmlBytes : m_XmlBytes).GetLength();
 }
 
-HRESULT CSMLMessageHandler::RemoveFinal()
+HRESULT CSMLMessageHandler::RemoveLastFinal()
 {
     for (int i = m_Elements.GetSize() - 1; i >= 0; --i) {
         if (m_Elements.GetAt(i)->GetName() == u"Final") {

@@ -24,10 +24,10 @@ public:
     CSMLMessageHandler(const CSMLMessageHandler&) = delete;
     CSMLMessageHandler& operator=(const CSMLMessageHandler&) = delete;
 
-    void SetCodec(CSMLParser* parser) { m_pCodec = parser; }
-    void SetEncoding(bool wbxml, const CProtocolMode* version);
+    void SetParser(CSMLParser* parser) { m_pCodec = parser; }
+    void SetOutputFormat(bool wbxml, const CProtocolMode* version);
     /// 0, or E_FAIL when a size other than 0 is below the body last built.
-    HRESULT SetMaxMsgSize(std::int32_t size);
+    HRESULT SetMaxMessageSize(std::int32_t size);
     /// 0, or E_FAIL when no Sync is open: later commands follow the Sync's end marker.
     HRESULT CloseSync();
     /// 0, `kMessageFull` (the caller keeps the object) or E_FAIL (refused: no header, a Sync, or
@@ -38,7 +38,7 @@ public:
     HRESULT GetMessageBody(CByteStream* out, bool wbxml);
     std::int32_t GetMessageBodySize();
     /// 0 when a Final was removed, 1 when there was none.
-    HRESULT RemoveFinal();
+    HRESULT RemoveLastFinal();
     void ResetState();
 
     /// The frame of a new message: SyncML, the SyncHdr (its Target the override when one is

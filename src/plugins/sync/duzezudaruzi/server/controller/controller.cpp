@@ -48,7 +48,7 @@ CSMLController::CSMLController(platform::WindowHandle taskWindow, syncml::CSMLPa
 {
     m_bTimingLog = (module().environment().GetLoggingLevel() & kLogTimings) ? 1 : 0;
     timingMark(u"Initial Processing"_qs);
-    m_MessageHandler.SetCodec(parser);
+    m_MessageHandler.SetParser(parser);
     m_hReadSourceEvent = createEvent(kReadSourceEventName);
     m_hUpdateSourceEvent = createEvent(kUpdateSourceEventName);
     m_pHelper = std::make_unique<CSMLControllerHelper>();

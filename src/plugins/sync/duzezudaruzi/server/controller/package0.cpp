@@ -271,9 +271,9 @@ HRESULT CSMLController::sendAlertMessage(const QStringList& setupPaths,
                                          const QString& deviceAddress, const QString& server)
 {
     syncml::CSMLMessageHandler message;
-    message.SetCodec(m_pParser);
-    message.SetEncoding(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
-    message.SetMaxMsgSize(kAlertMessageLimit);
+    message.SetParser(m_pParser);
+    message.SetOutputFormat(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
+    message.SetMaxMessageSize(kAlertMessageLimit);
     const QString target = deviceAddress.isEmpty() ? u"/"_qs : deviceAddress;
     message.StartMessage(m_SessionInfo.m_strSessionID, m_SessionInfo.m_nMsgCount, target, server,
                          {}, false);

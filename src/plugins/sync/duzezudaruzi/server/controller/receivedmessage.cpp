@@ -219,7 +219,7 @@ void CSMLController::findEndOfPackage()
 void CSMLController::answerForeignHeader(const syncml::CSMLHeaderObject& header,
                                          const QString& target, std::uint16_t code)
 {
-    m_MessageHandler.SetEncoding(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
+    m_MessageHandler.SetOutputFormat(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
     const HRESULT built = m_MessageHandler.SendHeaderStatus(
         header.GetSessionID(), header.GetMsgID(), header.GetSourceLocURI(),
         header.GetTargetLocURI(), target, code);

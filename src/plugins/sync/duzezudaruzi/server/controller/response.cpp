@@ -81,8 +81,8 @@ void CSMLController::constructResponse()
 {
     timingMark(u"Constructing Response Data"_qs);
     m_MessageHandler.Reset();
-    m_MessageHandler.SetEncoding(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
-    m_MessageHandler.SetMaxMsgSize(m_nMaxMsgSize);
+    m_MessageHandler.SetOutputFormat(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
+    m_MessageHandler.SetMaxMessageSize(m_nMaxMsgSize);
     const bool answersFirstHalf =
         m_nStage == PACKAGE_TWO || m_nStage == PACKAGE_FOUR || m_nStage == PACKAGE_SIX;
     const bool nextMessageWanted = !m_bFinal && !answersFirstHalf;

@@ -218,7 +218,7 @@ bool CSMLController::sendSession(CSMLSyncSession& session)
     if (m_MessageHandler.AddSync(session.m_strClientURI, session.m_strServerURI, changes,
                                  maxObjSize)
         != 0) {
-        m_MessageHandler.RemoveFinal();
+        m_MessageHandler.RemoveLastFinal();
         m_bBufferFull = 1;
         return false;
     }
