@@ -306,6 +306,15 @@ TEST_F(Contacts, AvCardIsWrittenWithinWhatThePhoneKeeps)
     EXPECT_EQ(fieldsOf(*contact.get()),
               (QStringList{u"1=Lee"_qs, u"12=+15550100123p12"_qs, u"9=+491701"_qs}));
     EXPECT_TRUE(dropped);
+
+    // Types given as one list place the number as the bare words do.
+    const auto listed = newContact();
+    auto typed = entryWith(kVCard, {{u"N"_qs, u"Lee"_qs}});
+    typed->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"TEL"_qs, u"TYPE=WORK,VOICE;2"_qs, u"+4930456"_qs));
+    EXPECT_EQ(engine->WriteContactRecord(typed.get(), listed.get(), true, &modified, &dropped),
+              S_OK);
+    EXPECT_EQ(fieldsOf(*listed.get()), (QStringList{u"1=Lee"_qs, u"12=+4930456"_qs}));
 }
 
 TEST_F(Contacts, AReadingNameIsKeptAsHalfWidthKatakanaAndAnEmptyOneDeletesIt)

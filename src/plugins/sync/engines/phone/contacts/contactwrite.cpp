@@ -22,18 +22,6 @@ constexpr std::uint16_t kReverseName = 0x200;
 constexpr std::uint16_t kForceName = 0x800;
 const QString kNumberCharacters = u"+0123456789*#pw"_qs;
 
-enum class Location { None, Work, Home };
-
-Location locationOf(const QString& parameters)
-{
-    const QStringList tokens = parameters.split(u';');
-    if (tokens.contains(u"WORK"_qs))
-        return Location::Work;
-    if (tokens.contains(u"HOME"_qs))
-        return Location::Home;
-    return Location::None;
-}
-
 /// The phone book's set-up of a contact that is not stored yet, in the order that the phone
 /// expects; the first failure is the answer.
 HRESULT SetUpNewContact(phone::IPhoneContact& contact)
@@ -154,7 +142,7 @@ HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* conta
         const QString& name = property.GetName();
         QString value = ReplaceLineBreaks(property.GetValue(), u' ');
         const int index = GetPositionIndex(property);
-        const Location location = locationOf(property.GetParameters());
+        const std::int16_t location = GetLocationType(property.GetParameters());
         if (name == u"N") {
             if (index != 1) {
                 write.drop(value);
@@ -170,7 +158,7 @@ HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* conta
                 write.store(map.name, map.names, limits.GetMaxNames(), df::kName,
                             CutText(value, limits.GetConNameSize()));
         } else if (name == u"ADR") {
-            if (index != 1 || location != Location::None) {
+            if (index != 1 || location != kLocationNone) {
                 write.drop(value);
                 continue;
             }
@@ -184,7 +172,7 @@ HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* conta
                 pendingAddress = CutText(value, limits.GetConTextSize());
         } else if (name == u"EMAIL" || name == u"URL" || name == u"NOTE") {
             const bool note = name == u"NOTE";
-            if (index != 1 || (!note && location != Location::None)) {
+            if (index != 1 || (!note && location != kLocationNone)) {
                 write.drop(value);
                 continue;
             }
@@ -202,7 +190,7 @@ HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* conta
             }
             std::int32_t* target = nullptr;
             std::int32_t type = 0;
-            if (location == Location::None && index == 1) {
+            if (location == kLocationNone && index == 1) {
                 if (kind == kTelFax) {
                     target = &map.fax;
                     type = df::kFaxNumber;
@@ -213,9 +201,9 @@ HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* conta
                     target = &map.general[0];
                     type = df::kOtherNumber;
                 }
-            } else if (location != Location::None && kind == kTelVoice
+            } else if (location != kLocationNone && kind == kTelVoice
                        && (index == 1 || index == 2)) {
-                const bool work = location == Location::Work;
+                const bool work = location == kLocationWork;
                 target = work ? &map.work[index - 1] : &map.home[index - 1];
                 type = work ? df::kWorkNumber : df::kHomeNumber;
             }
