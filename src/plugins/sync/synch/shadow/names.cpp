@@ -10,8 +10,6 @@ constexpr int kFilesType = 16;
 
 constexpr std::array<const char16_t*, 8> kEntryStates = {u"SRC", u"INS", u"AMD", u"DEL",
                                                          u"SHD", u"DTD", u"REI", u"UND"};
-constexpr std::array<const char16_t*, 8> kLongNames = {
-    u"Appointment", u"Event", u"Anniversary", u"To-Do", u"Contact", u"Bookmark", u"Email", u"Note"};
 constexpr std::array<const char16_t*, 8> kShortNames = {u"APT", u"EVE", u"ANN", u"TOD",
                                                         u"CON", u"BKM", u"EML", u"NOT"};
 
@@ -28,11 +26,6 @@ QString pick(const std::array<const char16_t*, count>& names, int index, const Q
 QString EntryStateName(int code)
 {
     return pick(kEntryStates, code, u"UNK"_qs);
-}
-
-QString DataTypeName(int type)
-{
-    return type == kFilesType ? u"Files"_qs : pick(kLongNames, type, u"Unknown"_qs);
 }
 
 QString DataTypeShortName(int type)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "syncmodel/setup/dumpformat.h"
 #include "syncmodel/text/formattext.h"
 
 #include <QString>
@@ -25,12 +26,11 @@ inline constexpr std::int16_t kOutsideWindow = 2;
 /// The filter word of an amendment that is not written.
 inline constexpr std::int16_t kFilterExactlyThree = 3;
 
+using syncmodel::DataTypeName;
 using syncmodel::FormatText;
 
 /// "SRC", "INS", "AMD", "DEL", "SHD", "DTD", "REI", "UND", and "UNK" for any other code.
 QString EntryStateName(int code);
-/// "Appointment" … "Note", "Files" for 16, "Unknown" for any other value.
-QString DataTypeName(int type);
 /// "APT" … "NOT", "FIL" for 16; empty for any other value.
 QString DataTypeShortName(int type);
 
