@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -128,16 +129,24 @@ TEST_F(Dialogs, WizardStoresOnlyValidFolders)
     EXPECT_FALSE(isAssociatedToZorv(".avi"));
 }
 
-TEST_F(Dialogs, HelpPanelSlidesIntoPlace)
+TEST_F(Dialogs, HelpPanelSlidesIntoPlaceWithThePagesHelp)
 {
     C1stDialog wizard;
     wizard.show();
+    EXPECT_EQ(wizard.findChild<CToolTip*>(), nullptr);
     click(wizard, "helpButton");
     auto* panel = wizard.findChild<CToolTip*>();
     ASSERT_TRUE(support::waitUntil([&] {
         return panel->geometry() == QRect(wizard.pos() + QPoint(5, 310), QSize(597, 112));
     }));
     support::screenshot(*panel, "helppanel");
+    const auto helpShown = [panel] { return panel->findChild<QTextEdit*>()->toPlainText(); };
+    EXPECT_TRUE(helpShown().startsWith("This wizard helps you"));
+
+    click(wizard, "fwdButton");
+    click(wizard, "helpButton");
+    EXPECT_EQ(wizard.findChildren<CToolTip*>().size(), 1);
+    EXPECT_TRUE(helpShown().startsWith("First, select a folder"));
 }
 
 TEST_F(Dialogs, FolderDialogFollowsARenamedParent)

@@ -3,6 +3,7 @@
 #include "flickwell/dialogs/dialoghelpers.h"
 #include "flickwell/dialogs/settingsdialog.h"
 #include "flickwell/dialogs/settingspages.h"
+#include "flickwell/dialogs/tooltip.h"
 #include "flickwell/fixtures/corefixture.h"
 #include "flickwell/theme/look.h"
 #include "platform/fileassociations.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace flickwell;
 
@@ -73,6 +75,20 @@ TEST_F(SettingsDialog, NamesItsPagesAndCaptionsInOrder)
     EXPECT_EQ(child<QLabel>(dialog, "vqLabel")->text(), "Video quality");
     EXPECT_EQ(child<QLabel>(dialog, "dLabel")->text(), "Transfers");
     EXPECT_TRUE(child<QLabel>(dialog, "mcfiLabel")->wordWrap());
+}
+
+TEST_F(SettingsDialog, HelpPanelIsMadeOnFirstUseAndShowsThePagesHelp)
+{
+    CSettingsDialog dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<CToolTip*>(), nullptr);
+    click(dialog, "helpButton");
+    click(dialog, "fButton");
+    click(dialog, "helpButton");
+    const QList<CToolTip*> panels = dialog.findChildren<CToolTip*>();
+    ASSERT_EQ(panels.size(), 1);
+    EXPECT_TRUE(panels.front()->findChild<QTextEdit*>()->toPlainText().startsWith(
+        "Select folders for storing and scanning"));
 }
 
 TEST_F(SettingsDialog, KeysSkipTheMemoryPageWithoutAPhone)

@@ -27,13 +27,14 @@ ProgramFolders loadFolders()
             QFileInfo(stored.scan).isDir() ? stored.scan : defaults.scan};
 }
 
-QWidget* createPage(const QString& title, const QList<QWidget*>& parts)
+QWidget* createPage(const char* name, const char* titleName, const QString& title,
+                    const QList<QWidget*>& parts)
 {
-    auto* page = new QWidget;
+    auto* page = named(name, new QWidget);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(30, 8, 30, 0);
     column->setSpacing(16);
-    column->addWidget(createTextLabel(title, 13));
+    column->addWidget(named(titleName, createTextLabel(title, 13)));
     for (QWidget* part : parts)
         column->addWidget(part);
     column->addStretch(1);
@@ -47,8 +48,7 @@ C1stDialog::C1stDialog(QWidget* parent)
     , m_stepLabel(new QLabel)
     , m_stepBar(new CProgressBar)
     , m_pages(new QStackedWidget)
-    , m_folders(new FoldersPage(loadFolders(), browseForFolder))
-    , m_helpPanel(new CToolTip(this, {597, 310}))
+    , m_folders(new FoldersPage(loadFolders(), browseForFolder, {"mcfLabel", "sfiLabel"}))
 {
     setBottomPanelStyle(PlainBottomPanel);
     setDialogIcon({});
@@ -72,6 +72,7 @@ C1stDialog::C1stDialog(QWidget* parent)
 QLayout* C1stDialog::createStepRow()
 {
     m_stepLabel->setObjectName("progressText");
+    m_stepBar->setObjectName("progressBar");
     setTextColor(m_stepLabel, Qt::white);
     m_stepBar->setBarStyle(CProgressBar::TwoSteps);
     m_stepBar->setMaximum(2);
@@ -98,8 +99,11 @@ void C1stDialog::createPages()
     QLabel* note = createTextLabel(tr("Note: Keep your phone connected to the PC when transferring "
                                       "videos with Kavrel Flickwell."),
                                    10);
-    m_pages->addWidget(createPage(tr("Welcome to Kavrel Flickwell"), {purpose, note}));
-    m_pages->addWidget(createPage(tr("Folder location settings"), {m_folders}));
+    m_pages->setObjectName("stackedWidget");
+    m_pages->addWidget(createPage("step1page", "title1Label", tr("Welcome to Kavrel Flickwell"),
+                                  {named("info1Label", purpose), named("info2Label", note)}));
+    m_pages->addWidget(
+        createPage("step2page", "title2Label", tr("Folder location settings"), {m_folders}));
 }
 
 QLayout* C1stDialog::createButtons()
@@ -115,10 +119,7 @@ QLayout* C1stDialog::createButtons()
     for (CPanelButton* button : {help, m_backButton, next})
         button->setMinimumWidth(58);
 
-    connect(help, &QToolButton::clicked, this, [this] {
-        m_helpPanel->setText(helpText());
-        m_helpPanel->show();
-    });
+    connect(help, &QToolButton::clicked, this, &C1stDialog::on_helpButton_clicked);
     connect(m_backButton, &QToolButton::clicked, this, [this] { showPage(WelcomePage); });
     connect(next, &QToolButton::clicked, this, &C1stDialog::goForward);
     next->setParent(contentsFrame());
@@ -133,6 +134,20 @@ void C1stDialog::showPage(Page page)
     m_stepLabel->setText(page == WelcomePage ? tr("Step: 1 / 2") : tr("Step: 2 / 2"));
     m_backButton->setEnabled(page != WelcomePage);
     update();
+}
+
+void C1stDialog::on_helpButton_clicked()
+{
+    if (m_helpPanel)
+        m_helpPanel->setText(helpText());
+    else
+        createHelpPanel();
+    m_helpPanel->show();
+}
+
+void C1stDialog::createHelpPanel()
+{
+    m_helpPanel = new CToolTip(this, {597, 310}, helpText());
 }
 
 void C1stDialog::goForward()
@@ -180,7 +195,8 @@ void C1stDialog::paintEvent(QPaintEvent*)
 
 void C1stDialog::moveEvent(QMoveEvent*)
 {
-    m_helpPanel->followOwner(x(), y());
+    if (m_helpPanel)
+        m_helpPanel->followOwner(x(), y());
 }
 
 void C1stDialog::resizeEvent(QResizeEvent*)

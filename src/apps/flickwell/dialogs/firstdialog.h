@@ -2,6 +2,8 @@
 
 #include "flickwell/dialogs/dialog.h"
 
+#include <QPointer>
+
 #include <array>
 
 class QStackedWidget;
@@ -35,6 +37,9 @@ private:
     QLayout* createButtons();
 
     void showPage(Page page);
+    /// The help panel shows the current page's help; it is made when first asked for.
+    void on_helpButton_clicked();
+    void createHelpPanel();
     void goForward();
     /// The chosen folders, and the program as the one that opens videos.
     void storeSettings();
@@ -45,7 +50,7 @@ private:
     QStackedWidget* m_pages;
     FoldersPage* m_folders;
     CPanelButton* m_backButton = nullptr;
-    CToolTip* m_helpPanel;
+    QPointer<CToolTip> m_helpPanel;
     std::array<QPixmap, 2> m_backgrounds;
 };
 

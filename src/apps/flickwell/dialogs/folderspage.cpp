@@ -50,7 +50,7 @@ void ProgramFolders::store() const
     settings.setValue(kCollectionKey, collection);
 }
 
-FoldersPage::FoldersPage(const ProgramFolders& folders, Browser browser)
+FoldersPage::FoldersPage(const ProgramFolders& folders, Browser browser, LabelNames names)
     : m_browser(std::move(browser))
     , m_collectionField(new QLineEdit(folders.collection))
     , m_scanField(new QLineEdit(folders.scan))
@@ -62,7 +62,7 @@ FoldersPage::FoldersPage(const ProgramFolders& folders, Browser browser)
     column->setContentsMargins({});
     column->setSpacing(8);
     column->addWidget(named(
-        "scanLabel",
+        names.intro,
         createTextLabel(tr(
             "Here you can select folders that Kavrel Flickwell uses for storing and scanning."))));
     column->addSpacing(15);
@@ -72,8 +72,8 @@ FoldersPage::FoldersPage(const ProgramFolders& folders, Browser browser)
     addField(column, m_collectionField, "mcfbBrowse", tr("My video collection folder:"));
     column->addSpacing(15);
     column->addWidget(
-        named("scaniLabel", createTextLabel(tr("Kavrel Flickwell can also scan for videos on your "
-                                               "PC. Select a folder to be scanned."))));
+        named(names.scan, createTextLabel(tr("Kavrel Flickwell can also scan for videos on your "
+                                             "PC. Select a folder to be scanned."))));
     addField(column, m_scanField, "sbBrowse", tr("Scanning root folder:"));
     column->addStretch(1);
 }

@@ -30,7 +30,15 @@ public:
     /// Lets the user choose a folder; empty for none.
     using Browser = std::function<QString(const QString& caption, const QString& start)>;
 
-    FoldersPage(const ProgramFolders& folders, Browser browser);
+    /// The object names of the page's two explanations: the wizard and the settings name them
+    /// differently.
+    struct LabelNames
+    {
+        const char* intro;
+        const char* scan;
+    };
+
+    FoldersPage(const ProgramFolders& folders, Browser browser, LabelNames names);
 
     ProgramFolders folders() const;
     /// Reports each field that holds no absolute path of a folder, and resets it to its fallback.

@@ -102,7 +102,6 @@ CSettingsDialog::CSettingsDialog(QWidget* parent)
     , m_phoneHadProfile(FileManager::instance()->currentPhoneProfileIndex() >= 0)
     , m_foldersAtOpening(ProgramFolders::stored())
     , m_pages(new QStackedWidget)
-    , m_helpPanel(new CToolTip(this, {620, 280}))
     , m_background(backgroundOf(CTheme::SettingsDialog))
 {
     setDialogIcon({});
@@ -147,8 +146,8 @@ void CSettingsDialog::createPages()
     m_memory = new MemoryPage(
         memory, memories, memories.size() == 3 && isPhoneConnected() && isBasicPhone(m_phoneId));
 
-    m_folders =
-        new FoldersPage(m_foldersAtOpening, std::bind_front(&CSettingsDialog::browse, this));
+    m_folders = new FoldersPage(m_foldersAtOpening, std::bind_front(&CSettingsDialog::browse, this),
+                                {"scanLabel", "scaniLabel"});
     m_associations = new AssociationsPage;
     m_transfers = new TransfersPage(isSet("NewToPC"), isSet("MyCollectionToPhone"));
 
@@ -196,14 +195,29 @@ QLayout* CSettingsDialog::createButtons()
     ok->setToolTip(tr("Save configuration"));
     cancel->setToolTip(tr("Cancel configuration"));
 
-    connect(help, &QToolButton::clicked, this, [this] {
-        m_helpPanel->setText(QCoreApplication::translate("CSettingsDialog",
-                                                         kPages[m_pages->currentIndex()].helpText));
-        m_helpPanel->show();
-    });
+    connect(help, &QToolButton::clicked, this, &CSettingsDialog::on_helpButton_clicked);
     connect(ok, &QToolButton::clicked, this, &CSettingsDialog::save);
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
     return createButtonRow({help}, {ok, cancel});
+}
+
+void CSettingsDialog::on_helpButton_clicked()
+{
+    if (m_helpPanel)
+        m_helpPanel->setText(helpText());
+    else
+        createHelpPanel();
+    m_helpPanel->show();
+}
+
+void CSettingsDialog::createHelpPanel()
+{
+    m_helpPanel = new CToolTip(this, {620, 280}, helpText());
+}
+
+QString CSettingsDialog::helpText() const
+{
+    return QCoreApplication::translate("CSettingsDialog", kPages[m_pages->currentIndex()].helpText);
 }
 
 void CSettingsDialog::showPage(int page)
@@ -291,7 +305,8 @@ void CSettingsDialog::paintEvent(QPaintEvent*)
 
 void CSettingsDialog::moveEvent(QMoveEvent*)
 {
-    m_helpPanel->followOwner(x(), y());
+    if (m_helpPanel)
+        m_helpPanel->followOwner(x(), y());
 }
 
 } // namespace flickwell

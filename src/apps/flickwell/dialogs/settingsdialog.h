@@ -3,6 +3,8 @@
 #include "flickwell/dialogs/dialog.h"
 #include "flickwell/dialogs/folderspage.h"
 
+#include <QPointer>
+
 class QStackedWidget;
 
 namespace flickwell {
@@ -38,6 +40,10 @@ private:
 
     void showPage(int page);
     void cyclePages(int step);
+    /// The help panel shows the current page's help; it is made when first asked for.
+    void on_helpButton_clicked();
+    void createHelpPanel();
+    QString helpText() const;
     QString browse(const QString& caption, const QString& start);
     void save();
     void saveSettings() const;
@@ -55,7 +61,7 @@ private:
     MemoryPage* m_memory = nullptr;
     AssociationsPage* m_associations = nullptr;
     TransfersPage* m_transfers = nullptr;
-    CToolTip* m_helpPanel;
+    QPointer<CToolTip> m_helpPanel;
     QPixmap m_background;
 };
 

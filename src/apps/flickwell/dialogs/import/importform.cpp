@@ -12,6 +12,17 @@
 
 namespace flickwell {
 
+namespace {
+
+QLabel* createFieldLabel(const char* name, const QString& text, QWidget* field)
+{
+    auto* label = named(name, new QLabel(text));
+    label->setBuddy(field);
+    return label;
+}
+
+} // namespace
+
 ImportForm::ImportForm(QWidget* frame)
 {
     auto* upper = new QVBoxLayout;
@@ -47,7 +58,7 @@ QLayout* ImportForm::createLookInRow()
 
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    row->addWidget(new QLabel(tr("Look in:")));
+    row->addWidget(named("DirectoryLabel", new QLabel(tr("Look in:"))));
     row->addSpacing(4);
     row->addWidget(lookIn, 1);
     row->addStretch();
@@ -86,10 +97,12 @@ QLayout* ImportForm::createFields()
 
     auto* fields = new QFormLayout;
     fields->setSpacing(8);
-    fields->addRow(tr("File name:"), fileName);
-    fields->addRow(tr("Files of type:"), fileTypes);
+    fields->addRow(createFieldLabel("FileNameLabel", tr("File name:"), fileName), fileName);
+    fields->addRow(createFieldLabel("FilesOfTypeLabel", tr("Files of type:"), fileTypes),
+                   fileTypes);
     fields->addRow(
-        new QLabel(tr("The imported file will be transferred to My video collection.  ")));
+        named("ImportLabel",
+              new QLabel(tr("The imported file will be transferred to My video collection.  "))));
     fields->addRow(transferToDevice);
     return fields;
 }
