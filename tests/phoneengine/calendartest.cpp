@@ -12,6 +12,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 using namespace syncmodel;
 using namespace phoneenginetest;
 
@@ -149,7 +151,10 @@ TEST_P(Calendar, EntriesComeBackAsThePhoneKeepsThemWithTheirPlaceAndRepeat)
     // An alarm on the day before is moved to the start of the start's day.
     EXPECT_EQ(valueOf(meeting, u"AALARM"_qs), u"20270301T000000;;;");
     EXPECT_EQ(valueOf(meeting, u"RRULE"_qs).left(5), u"W1 MO");
-    EXPECT_GE(sink->logged(8), 1);
+    // The warning names the engine, the kind of entry and the entry.
+    const auto warning = std::ranges::find(sink->log, 8, &support::LogRecord::type);
+    ASSERT_NE(warning, sink->log.end());
+    EXPECT_EQ(warning->title, u"Phone Appointment\nLunch");
 
     const auto read1 = read(kAppointments);
     ASSERT_EQ(read1.size(), 1u);

@@ -2,11 +2,10 @@
 
 #include "sync/engines/phone/engine/synchapp.h"
 
+#include "engineshell/entrynames.h"
+
 #include "syncapi/logtypes.h"
 #include "syncapi/synchappu.h"
-
-#include "syncmodel/setup/dumpformat.h"
-#include "syncmodel/vobject/data.h"
 
 #include <span>
 
@@ -43,17 +42,6 @@ int textFor(std::span<const std::pair<std::int32_t, int>> table, std::int32_t co
     return fallback;
 }
 
-/// What names the record in a log title: its summary, name or subject.
-QString recordTitle(const CEntry& record)
-{
-    for (const char16_t* name : {u"SUMMARY", u"N", u"SUBJECT", u"DESCRIPTION"}) {
-        if (const CvProperty* property = FindProperty(record, QString::fromUtf16(name));
-            property && !property->GetValue().isEmpty())
-            return property->GetValue();
-    }
-    return {};
-}
-
 } // namespace
 
 std::int16_t CSynchApp::ShowPhoneMessage(const QString& text)
@@ -73,9 +61,10 @@ void CSynchApp::LogPhoneMessage(int stringId, const QString& text, std::int16_t 
         return;
     QString title = string(kPhoneString);
     if (record) {
-        const QString third = extra.isEmpty() ? recordTitle(*record) : extra;
-        const QString typeName = dataType == kNoType ? QString() : DataTypeName(dataType);
-        title = u"%1 %2\n%3"_qs.arg(title, typeName, third);
+        const QString third =
+            extra.isEmpty() ? engineshell::GetEntrySummary(*record, dataType) : extra;
+        title = u"%1 %2\n%3"_qs.arg(
+            title, engineshell::GetEntryTypeName(dataType, library().resources()), third);
     }
     progress()->LogEx(kLogWrn, 0, 0, 0, title, body, QString());
 }
