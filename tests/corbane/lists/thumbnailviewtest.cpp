@@ -121,6 +121,53 @@ TEST_F(ThumbnailView, AHeaderSelectsItsItemsAndGoesWithTheLastOne)
     EXPECT_EQ(titles[1]->parentWidget()->geometry(), grid.visualRect(model.index(1, 0)));
 }
 
+using Shown = QList<std::pair<QModelIndex, QRect>>;
+
+/// The index whose rectangle holds `point`, found without asking the view for a hit.
+QModelIndex shownAt(const Shown& shown, QPoint point)
+{
+    for (const auto& [index, rect] : shown) {
+        if (rect.contains(point))
+            return index;
+    }
+    return {};
+}
+
+TEST_F(ThumbnailView, TheItemUnderTheMouseAndTheGapAroundItAnswerAsASearchWould)
+{
+    list.resize(400, 500);
+    list.onEnableGrouping(true);
+    grid.findChild<QToolButton*>()->click(); // Header A now touches header B.
+    support::processPendingEvents();
+    Shown shown;
+    const auto show = [&](const QModelIndex& index) {
+        shown.append({index, grid.visualRect(index)});
+    };
+    for (int group = 0; group < model.rowCount(); ++group)
+        show(model.index(group, 0));
+    for (int group = 1; group < model.rowCount(); ++group) {
+        for (int row = 0; row < model.rowCount(model.index(group, 0)); ++row)
+            show(model.index(row, 0, model.index(group, 0)));
+    }
+
+    const QRect b1 = grid.visualRect(find("b1"));
+    const QRect headerB = grid.visualRect(model.index(1, 0));
+    for (const QPoint hover : {b1.center(), b1.topLeft(), grid.visualRect(find("c3")).center(),
+                               headerB.center(), grid.visualRect(model.index(0, 0)).center()}) {
+        QTest::mouseMove(grid.viewport(), hover);
+        QStringList wrong;
+        for (int y = 0; y < grid.viewport()->height(); y += 3) {
+            for (int x = 0; x < grid.viewport()->width(); x += 3) {
+                const QModelIndex expected = shownAt(shown, {x, y});
+                if (grid.indexAt({x, y}) != expected)
+                    wrong << QString("(%1, %2) %3").arg(x).arg(y).arg(expected.data().toString());
+            }
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << "hovering (" << hover.x() << ", " << hover.y()
+                                     << "): " << qPrintable(wrong.join(", "));
+    }
+}
+
 TEST_F(ThumbnailView, KeysWalkTheGridAndTheHeaders)
 {
     EXPECT_EQ(currentAfter(Qt::Key_Home), "a1");

@@ -124,6 +124,10 @@ QModelIndex CThumbnailView::indexAt(const QPoint& point) const
 {
     if (!model())
         return {};
+    if (const QModelIndex remembered = isEarlierIndex(point); remembered.isValid())
+        return remembered;
+    if (isEarlierMarginArea(point))
+        return {};
     const ThumbnailLayout layout = contentLayout();
     const QRect pixel = toContent({point, QSize(1, 1)});
     if (const QList<int> headers = layout.headersIn(pixel); !headers.isEmpty())
@@ -172,6 +176,7 @@ void CThumbnailView::rowsInserted(const QModelIndex& parent, int first, int last
 
 void CThumbnailView::updateGeometries()
 {
+    resetEarlierIndex();
     QAbstractItemView::updateGeometries();
     updateScrollBar();
     placeHeaders();
@@ -196,6 +201,7 @@ bool CThumbnailView::viewportEvent(QEvent* event)
 
 void CThumbnailView::scrollContentsBy(int dx, int dy)
 {
+    resetEarlierIndex();
     // This moves the headers and the editor too.
     viewport()->scroll(dx, dy);
     // The rubber band stays anchored to the content.

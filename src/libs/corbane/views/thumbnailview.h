@@ -186,6 +186,17 @@ private:
     void drawTile(QPainter* painter, const QModelIndex& index, const QStyleOptionViewItem& option);
     void drawShadow(QPainter* painter, const QRect& cell);
 
+    // The item under the mouse is remembered, so that moves over it and over the empty margin
+    // around it are answered without a search. Any change of the geometry forgets it.
+    QModelIndex isEarlierIndex(const QPoint& point) const;
+    /// Whether the point lies in the gap around the remembered item, where nothing is hit.
+    bool isEarlierMarginArea(const QPoint& point) const;
+    void resetEarlierIndex();
+    void rememberHoverIndex(const QPoint& point);
+    /// The remembered item's area together with the gap around it that holds nothing else.
+    QRect marginAround(const QModelIndex& index, const QRect& area) const;
+    bool showsItemsOf(int group) const;
+
     void pressRightButton(QMouseEvent* event);
     void endPress();
     bool allowsMultipleSelection() const;
@@ -214,6 +225,11 @@ private:
 
     /// By group row; children of the viewport. There are none while the view is hidden.
     QList<corbane::ThumbnailGroupHeader*> m_headers;
+
+    QPersistentModelIndex m_indexEarlier;
+    /// In the viewport, as are the two below.
+    QRect m_rectEarlier;
+    QRect m_rectEarlierMargin;
 
     std::optional<QPoint> m_ptPress;
     QRubberBand* mp_rubberBand = nullptr;

@@ -35,6 +35,7 @@ void CThumbnailView::selectAll()
 
 void CThumbnailView::currentChanged(const QModelIndex&, const QModelIndex&)
 {
+    resetEarlierIndex();
     // Only the focus frame moves: the item view would also scroll and try to edit.
     viewport()->update();
 }
@@ -49,6 +50,56 @@ void CThumbnailView::selectionChanged(const QItemSelection& selected,
     }
     viewport()->update();
     QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+QModelIndex CThumbnailView::isEarlierIndex(const QPoint& point) const
+{
+    return m_rectEarlier.contains(point) ? QModelIndex(m_indexEarlier) : QModelIndex();
+}
+
+bool CThumbnailView::isEarlierMarginArea(const QPoint& point) const
+{
+    return !m_bMoved && !m_rectEarlier.contains(point) && m_rectEarlierMargin.contains(point);
+}
+
+void CThumbnailView::resetEarlierIndex()
+{
+    m_indexEarlier = QModelIndex();
+    m_rectEarlier = QRect();
+    m_rectEarlierMargin = QRect();
+}
+
+void CThumbnailView::rememberHoverIndex(const QPoint& point)
+{
+    if (isEarlierIndex(point).isValid() || isEarlierMarginArea(point))
+        return;
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid())
+        return;
+    m_indexEarlier = index;
+    m_rectEarlier = visualRect(index);
+    m_rectEarlierMargin = marginAround(index, m_rectEarlier);
+}
+
+QRect CThumbnailView::marginAround(const QModelIndex& index, const QRect& area) const
+{
+    if (isGroupIndex(index)) {
+        // Above a header lies the margin after the items of the group before it, below it the
+        // margin before its own; a group that shows no items has neither.
+        const int group = index.row();
+        const int above = group > 0 && showsItemsOf(group - 1) ? sm_iHeaderMargin : 0;
+        const int below = showsItemsOf(group) ? sm_iHeaderMargin : 0;
+        return area.adjusted(0, -above, 0, below);
+    }
+    // Items lie a margin apart, but the first line of a group is nearer to its header.
+    const int margin = sm_iThumbnailItemMargin;
+    const int above = isGrouping(model()) ? sm_iHeaderMargin : margin;
+    return area.adjusted(-margin, -above, margin, margin);
+}
+
+bool CThumbnailView::showsItemsOf(int group) const
+{
+    return isExpanded(group) && model()->rowCount(model()->index(group, 0, rootIndex())) > 0;
 }
 
 void CThumbnailView::mousePressEvent(QMouseEvent* event)
@@ -90,6 +141,7 @@ void CThumbnailView::mouseMoveEvent(QMouseEvent* event)
             setSelection(band);
         }
     }
+    rememberHoverIndex(event->pos());
     // What is left of a press that has been used up must not select or drag.
     if (!m_bIgnoreRelease)
         QAbstractItemView::mouseMoveEvent(event);
@@ -114,7 +166,10 @@ void CThumbnailView::mouseDoubleClickEvent(QMouseEvent* event)
 void CThumbnailView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
 {
     using Selection = QItemSelectionModel;
-    if (m_bMoved || command == Selection::NoUpdate || !model() || !selectionModel())
+    if (m_bMoved || command == Selection::NoUpdate)
+        return;
+    resetEarlierIndex();
+    if (!model() || !selectionModel())
         return;
 
     // A Ctrl click arrives as a bare Select or Deselect, and leaves the other items alone.
