@@ -272,6 +272,11 @@ TEST_F(Contacts, AvCardIsWrittenWithinWhatThePhoneKeeps)
          {u"1=Lee"_qs, u"5=Main St 1, Springfield, 12345, Land"_qs},
          false,
          S_OK},
+        {"a work number whose types come as one list",
+         {{u"N"_qs, u"Lee"_qs}, {u"TEL;TYPE=WORK,VOICE;2"_qs, u"+4930456"_qs}},
+         {u"1=Lee"_qs, u"12=+4930456"_qs},
+         false,
+         S_OK},
         {"numbers the phone cannot hold", {{u"N"_qs, u"Lee"_qs}}, {u"1=Lee"_qs}, false, S_OK},
         {"nothing worth keeping", {{u"ORG"_qs, u"Acme"_qs}}, {}, true, S_FALSE},
     };
@@ -306,15 +311,6 @@ TEST_F(Contacts, AvCardIsWrittenWithinWhatThePhoneKeeps)
     EXPECT_EQ(fieldsOf(*contact.get()),
               (QStringList{u"1=Lee"_qs, u"12=+15550100123p12"_qs, u"9=+491701"_qs}));
     EXPECT_TRUE(dropped);
-
-    // Types given as one list place the number as the bare words do.
-    const auto listed = newContact();
-    auto typed = entryWith(kVCard, {{u"N"_qs, u"Lee"_qs}});
-    typed->GetData()->AddProperty(
-        std::make_unique<CvProperty>(u"TEL"_qs, u"TYPE=WORK,VOICE;2"_qs, u"+4930456"_qs));
-    EXPECT_EQ(engine->WriteContactRecord(typed.get(), listed.get(), true, &modified, &dropped),
-              S_OK);
-    EXPECT_EQ(fieldsOf(*listed.get()), (QStringList{u"1=Lee"_qs, u"12=+4930456"_qs}));
 }
 
 TEST_F(Contacts, AReadingNameIsKeptAsHalfWidthKatakanaAndAnEmptyOneDeletesIt)

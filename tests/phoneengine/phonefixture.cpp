@@ -45,8 +45,12 @@ std::unique_ptr<CEntry> entryWith(std::int32_t kind,
                                   const std::vector<std::pair<QString, QString>>& properties)
 {
     auto entry = std::make_unique<CEntry>(0, kind);
-    for (const auto& [name, value] : properties)
-        entry->GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
+    for (const auto& [line, value] : properties) {
+        const qsizetype split = line.indexOf(u';');
+        const QString name = split < 0 ? line : line.left(split);
+        const QString parameters = split < 0 ? QString() : line.mid(split + 1);
+        entry->GetData()->AddProperty(std::make_unique<CvProperty>(name, parameters, value));
+    }
     return entry;
 }
 

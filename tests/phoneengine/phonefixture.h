@@ -34,7 +34,8 @@ std::vector<std::unique_ptr<syncmodel::CEntry>> entriesOf(platform::IStream* str
 /// The value of the entry's property, empty when it has none.
 QString valueOf(const syncmodel::CEntry& entry, const QString& name);
 QString uidOf(const syncmodel::CEntry& entry);
-/// An entry of the kind with the properties, in order.
+/// An entry of the kind with the properties, in order; a name may carry its parameters after a
+/// ";", as in "TEL;WORK".
 std::unique_ptr<syncmodel::CEntry>
 entryWith(std::int32_t kind, const std::vector<std::pair<QString, QString>>& properties);
 
