@@ -190,7 +190,10 @@ TEST_F(ThumbnailView, StaysInsideTheFolderThatIsItsRoot)
     for (int i = 1; i <= 30; ++i)
         source.item(1)->appendRow(new QStandardItem(QString("file%1").arg(i, 2, 10, QChar('0'))));
     list.setModel(&source);
+    const QPoint pointer(50, 50);
+    QTest::mouseMove(grid.viewport(), pointer);
     grid.setRootIndex(source.index(1, 0));
+    EXPECT_EQ(grid.indexAt(pointer).data().toString(), "file01");
     support::processPendingEvents();
 
     QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
@@ -198,7 +201,6 @@ TEST_F(ThumbnailView, StaysInsideTheFolderThatIsItsRoot)
     EXPECT_EQ(currentAfter(Qt::Key_End), "file30");
     EXPECT_EQ(currentAfter(Qt::Key_Home), "file01");
 
-    const QPoint pointer(50, 50);
     QTest::mouseMove(grid.viewport(), pointer);
     grid.verticalScrollBar()->setValue(200);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, pointer);

@@ -79,6 +79,13 @@ void CThumbnailView::setModel(QAbstractItemModel* newModel)
     }
 }
 
+void CThumbnailView::setRootIndex(const QModelIndex& index)
+{
+    // The layout follows only once the item view gets round to it.
+    resetEarlierIndex();
+    QAbstractItemView::setRootIndex(index);
+}
+
 QRect CThumbnailView::visualRect(const QModelIndex& index) const
 {
     if (isHidden() || !index.isValid() || !model())

@@ -61,6 +61,7 @@ public:
     int getThumbZoom() const { return m_iThumbZoom; }
 
     void setModel(QAbstractItemModel* model) override;
+    void setRootIndex(const QModelIndex& index) override;
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
