@@ -65,22 +65,21 @@ void CDialog::setDialogIcon(const QPixmap& icon)
 
 void CDialog::mousePressEvent(QMouseEvent* event)
 {
-    m_dragOffset.reset();
+    m_drag.end();
     const QPoint position = event->position().toPoint();
     if (event->button() == Qt::LeftButton && position.y() <= captionHeight()
         && position.x() <= width())
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        m_drag.begin(this, event->globalPosition().toPoint());
 }
 
 void CDialog::mouseReleaseEvent(QMouseEvent*)
 {
-    m_dragOffset.reset();
+    m_drag.end();
 }
 
 void CDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragOffset && event->buttons().testFlag(Qt::LeftButton))
-        move(event->globalPosition().toPoint() - *m_dragOffset);
+    m_drag.follow(*event);
 }
 
 void CDialog::paintEvent(QPaintEvent*)

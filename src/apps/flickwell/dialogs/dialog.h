@@ -1,10 +1,9 @@
 #pragma once
 
 #include "flickwell/theme/ninepieceframe.h"
+#include "platform/widgets/captiondrag.h"
 
 #include <QDialog>
-
-#include <optional>
 
 class QFrame;
 class QLabel;
@@ -51,7 +50,7 @@ private:
     BottomPanelStyle m_bottomPanelStyle = NoBottomPanel;
     bool m_secondaryBumperVisible = false;
     /// From the dialog's corner to the pointer, while the caption is being dragged.
-    std::optional<QPoint> m_dragOffset;
+    platform::CaptionDrag m_drag;
     QLabel* m_iconLabel;
     QLabel* m_titleLabel;
     QFrame* m_contentsFrame;

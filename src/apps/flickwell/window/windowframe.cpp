@@ -175,24 +175,23 @@ void WindowFrame::maximize()
 
 void WindowFrame::menuBarMousePressEvent(QMouseEvent* event)
 {
-    m_dragOffset.reset();
+    m_drag.end();
     pressTitle(*event);
 }
 
 void WindowFrame::menuBarMouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragOffset && event->buttons() == Qt::LeftButton)
-        m_window->move(event->globalPosition().toPoint() - *m_dragOffset);
+    m_drag.follow(*event);
 }
 
 void WindowFrame::menuBarMouseReleaseEvent(QMouseEvent*)
 {
-    m_dragOffset.reset();
+    m_drag.end();
 }
 
 void WindowFrame::menuBarMouseDoubleClickEvent(QMouseEvent* event)
 {
-    m_dragOffset.reset();
+    m_drag.end();
     if (event->button() == Qt::LeftButton)
         maximize();
 }
@@ -205,7 +204,7 @@ void WindowFrame::pressTitle(const QMouseEvent& event)
     if (mirrored(kTitleIcon).contains(event.pos()))
         showSystemMenu(pointer);
     else if (!isMaximized() && event.button() == Qt::LeftButton && dragArea.contains(event.pos()))
-        m_dragOffset = pointer - m_window->pos();
+        m_drag.begin(m_window, pointer);
 }
 
 void WindowFrame::showSystemMenu(QPoint globalPosition)

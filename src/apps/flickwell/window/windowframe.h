@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flickwell/theme/ninepieceframe.h"
+#include "platform/widgets/captiondrag.h"
 
 #include <QObject>
 
@@ -69,8 +70,7 @@ private:
     QToolButton* m_minimizeButton = nullptr;
     QToolButton* m_maximizeButton = nullptr;
     QToolButton* m_closeButton = nullptr;
-    /// From the window's corner to the pointer, while the window is dragged.
-    std::optional<QPoint> m_dragOffset;
+    platform::CaptionDrag m_drag;
     std::optional<Placement> m_beforeFullScreen;
 };
 

@@ -121,16 +121,15 @@ void CAboutDialog::paintEvent(QPaintEvent* event)
 void CAboutDialog::mousePressEvent(QMouseEvent* event)
 {
     if (QRect(0, 0, width(), kTopBandHeight + 1).contains(event->pos()))
-        m_dragStart = event->pos();
+        m_drag.begin(this, event->globalPosition().toPoint());
 }
 
 void CAboutDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragStart && event->buttons().testFlag(Qt::LeftButton))
-        move(event->globalPosition().toPoint() - *m_dragStart);
+    m_drag.follow(*event);
 }
 
 void CAboutDialog::mouseReleaseEvent(QMouseEvent* /*event*/)
 {
-    m_dragStart.reset();
+    m_drag.end();
 }

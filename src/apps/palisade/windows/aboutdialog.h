@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/widgets/captiondrag.h"
 
-#include <optional>
+#include <QDialog>
 
 /// Shows the program's name, the suite's build number and the copyright. Its top band moves it.
 class CAboutDialog : public QDialog
@@ -22,5 +22,5 @@ private:
     QWidget* createBottomBand();
 
     QString m_versionLine;
-    std::optional<QPoint> m_dragStart;
+    platform::CaptionDrag m_drag;
 };

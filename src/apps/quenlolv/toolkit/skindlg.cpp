@@ -5,6 +5,7 @@
 
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/skin/skinmessages.h"
+#include "platform/widgets/captiondrag.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -270,16 +271,11 @@ void CSkinDlg::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
-bool CSkinDlg::canPlaceItself()
-{
-    return !QGuiApplication::platformName().startsWith(u"wayland");
-}
-
 void CSkinDlg::startTracking(Tracking kind, const QPoint& globalPosition)
 {
     // Where windows may place themselves the dialog follows the pointer; elsewhere the window
     // system moves or sizes it.
-    if (!canPlaceItself()) {
+    if (!platform::canPlaceWindows()) {
         if (kind == Tracking::Moving)
             windowHandle()->startSystemMove();
         else

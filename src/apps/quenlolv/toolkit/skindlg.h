@@ -105,7 +105,6 @@ protected:
 private:
     enum class Tracking { None, Moving, Sizing };
 
-    static bool canPlaceItself();
     void startTracking(Tracking kind, const QPoint& globalPosition);
     void track(const QPoint& globalPosition);
     bool initialise();

@@ -3,16 +3,15 @@
 #include "corbane/frame/commondialogcaption.h"
 #include "corbane/frame/cursormodifier.h"
 #include "corbane/frame/inactivewindowlayer.h"
-#include "corbane/frame/placement.h"
 #include "corbane/frame/shadowwindow.h"
 #include "corbane/frame/sizegrip.h"
+#include "platform/widgets/captiondrag.h"
 #include "styleapi/corvix.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyleOption>
 #include <QStylePainter>
-#include <QWindow>
 
 namespace {
 
@@ -93,7 +92,7 @@ bool CCommonDialogFrame::eventFilter(QObject* watched, QEvent* event)
         mousePressEvent(*static_cast<QMouseEvent*>(event));
         break;
     case QEvent::MouseButtonRelease:
-        m_moving = false;
+        m_moving.end();
         break;
     case QEvent::MouseMove:
         mouseMoveEvent(*static_cast<QMouseEvent*>(event));
@@ -181,20 +180,15 @@ void CCommonDialogFrame::resizeEvent()
 void CCommonDialogFrame::mousePressEvent(const QMouseEvent& event)
 {
     m_pressPosition = event.position().toPoint();
-    m_moving = isCaptionArea(m_pressPosition) && isMovable();
+    if (isCaptionArea(m_pressPosition) && isMovable())
+        m_moving.begin(m_widget, event.globalPosition().toPoint());
+    else
+        m_moving.end();
 }
 
 void CCommonDialogFrame::mouseMoveEvent(const QMouseEvent& event)
 {
-    if (!m_moving || !event.buttons().testFlag(Qt::LeftButton))
-        return;
-
-    if (corbane::canPlaceWindows()) {
-        m_widget->move(event.globalPosition().toPoint() - m_pressPosition);
-    } else {
-        m_moving = false;
-        m_widget->windowHandle()->startSystemMove();
-    }
+    m_moving.follow(event);
 }
 
 void CCommonDialogFrame::placeCaption()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/export.h"
+#include "platform/widgets/captiondrag.h"
 
 #include <QObject>
 #include <QPoint>
@@ -62,7 +63,7 @@ private:
     QPointer<QWidget> m_widget;
     QPoint m_pressPosition;
     bool m_wantsSizeGrip = false;
-    bool m_moving = false;
+    platform::CaptionDrag m_moving;
     int m_borderWidth = 0;
     int m_captionHeight = 0;
     // Children of the framed widget.

@@ -1,6 +1,6 @@
 #include "corbane/frame/cursormodifier.h"
 
-#include "corbane/frame/placement.h"
+#include "platform/widgets/captiondrag.h"
 
 #include <QMouseEvent>
 #include <QWindow>
@@ -47,7 +47,7 @@ void CCursorModifier::mousePressEvent(QMouseEvent* event)
         return;
 
     const Qt::Edges edges = edgesAt(event->position().toPoint());
-    if (corbane::canPlaceWindows())
+    if (platform::canPlaceWindows())
         m_dragEdges = edges;
     else if (edges)
         m_target->windowHandle()->startSystemResize(edges);

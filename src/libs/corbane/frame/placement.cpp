@@ -1,15 +1,9 @@
 #include "corbane/frame/placement.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 namespace corbane {
-
-bool canPlaceWindows()
-{
-    return !QGuiApplication::platformName().startsWith(u"wayland");
-}
 
 QPoint globalCentre(const QWidget& widget)
 {

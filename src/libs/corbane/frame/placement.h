@@ -9,9 +9,6 @@ class QWidget;
 
 namespace corbane {
 
-/// False where only the compositor may move a window, as on Wayland.
-bool canPlaceWindows();
-
 /// The middle of a window with its frame (without it, while the frame is not known), or of a child
 /// widget, in screen coordinates.
 KAVREL_EXPORT QPoint globalCentre(const QWidget& widget);
