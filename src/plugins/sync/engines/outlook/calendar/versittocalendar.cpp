@@ -124,6 +124,337 @@ void writeSingle(ValueList& values, const CCalendarPropertySet& set, bool unicod
     values.setLong(PR_ICON_INDEX, kSingleIcon);
 }
 
+/// The entry's properties that a write reads; RRULE and EXDATE only with the recurrence.
+Scanned scannedEntry(const syncmodel::CEntry& entry, bool withRecurrence)
+{
+    if (withRecurrence)
+        return Scanned(entry,
+                       {u"SUMMARY", u"DTSTART", u"DTEND", u"STATUS", u"CLASS", u"AALARM",
+                        u"LOCATION", u"DESCRIPTION", u"RRULE", u"EXDATE", u"TZ", u"DAYLIGHT"});
+    return Scanned(entry, {u"SUMMARY", u"DTSTART", u"DTEND", u"STATUS", u"CLASS", u"AALARM",
+                           u"LOCATION", u"DESCRIPTION", u"TZ", u"DAYLIGHT"});
+}
+
+/// One entry being written onto one item: what every step reads, and what it gathers.
+struct CalendarWrite
+{
+    CalendarWrite(IMessage* message, syncmodel::CEntry& entry, std::int16_t dataType, bool isNew,
+                  bool withRecurrence, const CalendarContext& context)
+        : message(message)
+        , helper(*context.helper)
+        , zones(*context.zones)
+        , set(*context.properties)
+        , context(context)
+        , unicode(helper.IsUnicode())
+        , dataType(dataType)
+        , isNew(isNew)
+        , scanned(scannedEntry(entry, withRecurrence))
+        , wrapper(context.outlookVersion)
+        , values(helper)
+    {}
+
+    ULONG tag(CalendarProperty property) const { return set.Tag(property, unicode); }
+
+    IMessage* const message;
+    CMapiHelper& helper;
+    syncmodel::CTimeZoneInfoHelper& zones;
+    const CCalendarPropertySet& set;
+    const CalendarContext& context;
+    const bool unicode;
+    const std::int16_t dataType;
+    const bool isNew;
+    Scanned scanned;
+    ItemState item;
+    COutlookRepeatWrapper wrapper;
+    ValueList values;
+    bool statusDone = false;
+    bool reminderOn = false;
+    CDateTime alarmTime;
+};
+
+/// A stored item's UTC time as local time; invalid when it cannot be read.
+CDateTime storedLocalTime(CalendarWrite& write, const SPropValue* value)
+{
+    FILETIME time{};
+    CDateTime local;
+    if (write.helper.GetSysTimeValue(value, time) == S_OK
+        && write.zones.UtcToLocal(dateOf(time), local, nullptr) >= 0 && local.IsValid())
+        return local;
+    return {};
+}
+
+/// What the item holds already: its times, its pattern and, for a stored item, its zone.
+void readStoredItem(CalendarWrite& write)
+{
+    CMapiHelper& helper = write.helper;
+    ItemState& item = write.item;
+    const ItemValues stored(helper, write.message,
+                            {write.tag(kCalStartWhole), write.tag(kCalEndWhole),
+                             write.tag(kCalRecurring), write.tag(kCalAppointmentRecur),
+                             write.tag(kCalTimeZoneStruct)});
+    if (!stored.isRead())
+        return;
+    if (const CDateTime local = storedLocalTime(write, stored.at(0)); local.IsValid())
+        item.start = local;
+    if (const CDateTime local = storedLocalTime(write, stored.at(1)); local.IsValid())
+        item.end = local;
+    bool recurring = false;
+    syncmodel::CByteStream blob;
+    if (item.start.IsValid() && helper.GetBooleanValue(stored.at(2), recurring) == S_OK
+        && recurring) {
+        item.recurs = true;
+        helper.GetBinaryProperty(stored.at(3), write.message, write.tag(kCalAppointmentRecur),
+                                 blob);
+        write.wrapper.SetDataType(write.dataType);
+        write.wrapper.SetStartDate(item.start);
+        write.wrapper.ReadBlob(blob.bytes());
+    }
+    syncmodel::CByteStream structure;
+    COutlookTimeZoneWrapper zone;
+    if (!write.isNew && helper.GetBinaryValue(stored.at(4), structure) == S_OK
+        && zone.SetBlob(structure.bytes()) == S_OK) {
+        QString tz;
+        QString daylight;
+        zone.FormatBias(tz);
+        zone.BuildDaylight(daylight, item.start);
+        item.zone = write.zones.FindZone(tz, daylight);
+    }
+}
+
+/// The zone of a new item: the entry's TZ and DAYLIGHT where they name one, else the PC's.
+void writeNewItemZone(CalendarWrite& write)
+{
+    Scanned& scanned = write.scanned;
+    COutlookTimeZoneWrapper zone;
+    if (scanned.has(u"TZ"_qs) && scanned.has(u"DAYLIGHT"_qs)) {
+        const syncmodel::CTimeZoneInfo* found =
+            write.zones.FindZone(scanned.value(u"TZ"_qs), scanned.value(u"DAYLIGHT"_qs));
+        QByteArray blob;
+        if (found && zone.SetFromTimeZoneInfo(found) == S_OK && zone.GetBlob(blob) == S_OK) {
+            write.values.setText(write.tag(kCalTimeZoneDescription), found->displayName);
+            write.values.setBinary(write.tag(kCalTimeZoneStruct), blob);
+            write.item.zone = found;
+        }
+    }
+    const QString current = write.zones.GetCurrentZoneName();
+    if (!write.item.zone && !current.isEmpty()) {
+        write.values.setText(write.tag(kCalTimeZoneDescription), current);
+        QByteArray blob;
+        if (zone.SetFromTimeZoneInfo(write.zones.FindTimeZone(current, false)) == S_OK
+            && zone.GetBlob(blob) == S_OK)
+            write.values.setBinary(write.tag(kCalTimeZoneStruct), blob);
+    }
+}
+
+/// What only a new item gets. False when the entry has neither start nor end.
+bool writeNewItemDefaults(CalendarWrite& write)
+{
+    Scanned& scanned = write.scanned;
+    bool datesUsable = true;
+    if (scanned.has(u"DTSTART"_qs) && !scanned.has(u"DTEND"_qs))
+        scanned.alias(u"DTEND"_qs, u"DTSTART"_qs);
+    else if (!scanned.has(u"DTSTART"_qs) && !scanned.has(u"DTEND"_qs))
+        datesUsable = false;
+    if (scanned.value(u"STATUS"_qs).isEmpty()) {
+        write.values.setLong(write.tag(kCalBusyStatus), write.dataType == 0 ? 2 : 0);
+        write.statusDone = true;
+    }
+    write.values.setLong(write.tag(kCalAddressLong), 0);
+    write.values.setLong(write.tag(kCalStateFlags), 0);
+    writeNewItemZone(write);
+    return datesUsable;
+}
+
+void writeSubjectAndBody(CalendarWrite& write)
+{
+    const Scanned& scanned = write.scanned;
+    ValueList& values = write.values;
+    if (scanned.has(u"SUMMARY"_qs)) {
+        const QString summary = scanned.value(u"SUMMARY"_qs);
+        if (summary.isEmpty())
+            values.remove(write.tag(kCalSubject));
+        else
+            values.setText(write.tag(kCalSubject), QString(summary).replace(u"\r\n"_qs, u" "_qs));
+    }
+    if (scanned.has(u"DESCRIPTION"_qs)) {
+        QString body = scanned.value(u"DESCRIPTION"_qs);
+        if (body.isEmpty()) {
+            values.remove(write.tag(kCalBody));
+        } else {
+            syncmodel::ReplaceLineSeparators(body);
+            if (write.helper.SetStringProperty(write.message, write.tag(kCalBody), body) >= 0
+                && write.context.outlookVersion >= kFirstRtfVersion
+                && write.context.outlookVersion <= kLastRtfVersion)
+                values.setBoolean(PR_RTF_IN_SYNC, false);
+        }
+    }
+}
+
+/// Writes the entry's date `name` to every one of `tags`, in UTC, and keeps it in `known`. False
+/// when the date is not one the store can hold.
+bool writeDate(CalendarWrite& write, const QString& name, bool isEnd,
+               std::initializer_list<ULONG> tags, CDateTime& known)
+{
+    if (!write.scanned.has(name))
+        return true;
+    const QString text = write.scanned.value(name);
+    CDateTime date = text.isEmpty() ? CDateTime(4501, 1, 1) : parsedDate(text);
+    if (isAllDay(write.dataType) && date.IsValid())
+        date = isEnd ? date.GetDate().AddDays(1) : date.GetDate();
+    if (!IsValidOutlookDate(date))
+        return false;
+    CDateTime utc;
+    if (write.zones.LocalToUtc(date, utc, nullptr) < 0)
+        return true;
+    bool set = false;
+    for (ULONG each : tags)
+        set |= write.values.setTime(each, utc);
+    if (set && date != known) {
+        known = date;
+        write.item.timesChanged = true;
+    }
+    return true;
+}
+
+/// The start and the end. False when either is not usable.
+bool writeDates(CalendarWrite& write)
+{
+    bool usable = writeDate(
+        write, u"DTSTART"_qs, false,
+        {write.tag(kCalStartWhole), write.tag(kCalReminderTime), write.tag(kCalCommonStart)},
+        write.item.start);
+    usable &= writeDate(write, u"DTEND"_qs, true,
+                        {write.tag(kCalEndWhole), write.tag(kCalCommonEnd)}, write.item.end);
+    return usable;
+}
+
+void writeDuration(CalendarWrite& write)
+{
+    write.values.setBoolean(write.tag(kCalSubType), isAllDay(write.dataType));
+    if (write.item.start.IsValid() && write.item.end.IsValid())
+        write.values.setLong(write.tag(kCalDuration),
+                             roundedMinutes(write.item.end.SecondsSince(write.item.start)));
+}
+
+/// The entry's AALARM; a new item without one gets the default reminder, switched off.
+void writeReminder(CalendarWrite& write)
+{
+    ValueList& values = write.values;
+    const CDateTime& start = write.item.start;
+    if (write.scanned.has(u"AALARM"_qs)) {
+        const QString alarm = write.scanned.value(u"AALARM"_qs);
+        if (alarm.isEmpty()) {
+            values.setBoolean(write.tag(kCalReminderSet), false);
+            return;
+        }
+        const syncmodel::CvAAlarm parts(&alarm);
+        write.alarmTime = parsedDate(parts.runTime);
+        CDateTime utc;
+        if (IsValidOutlookDate(write.alarmTime) && IsValidOutlookDate(start)) {
+            if (write.alarmTime > start)
+                write.alarmTime = start;
+            if (values.setLong(write.tag(kCalReminderDelta),
+                               roundedMinutes(start.SecondsSince(write.alarmTime)))
+                && write.zones.LocalToUtc(write.alarmTime, utc, nullptr) >= 0) {
+                values.setTime(write.tag(kCalReminderSignalTime), utc);
+                write.reminderOn = values.setBoolean(write.tag(kCalReminderSet), true);
+            }
+        }
+    } else if (write.isNew && IsValidOutlookDate(start)) {
+        const CDateTime early = start.AddMinutes(-kDefaultReminderMinutes);
+        CDateTime utc;
+        if (IsValidOutlookDate(early) && write.zones.LocalToUtc(early, utc, nullptr) >= 0) {
+            values.setLong(write.tag(kCalReminderDelta), kDefaultReminderMinutes);
+            values.setTime(write.tag(kCalReminderSignalTime), utc);
+            values.setBoolean(write.tag(kCalReminderSet), false);
+        }
+    }
+}
+
+void writeStatusClassAndLocation(CalendarWrite& write)
+{
+    const Scanned& scanned = write.scanned;
+    ValueList& values = write.values;
+    if (!write.statusDone && !scanned.value(u"STATUS"_qs).isEmpty())
+        values.setLong(write.tag(kCalBusyStatus),
+                       busyOf(scanned.value(u"STATUS"_qs), write.dataType));
+    if (!scanned.value(u"CLASS"_qs).isEmpty())
+        values.setLong(PR_SENSITIVITY, scanned.value(u"CLASS"_qs) == u"PRIVATE" ? kPrivate : 0);
+    if (scanned.has(u"LOCATION"_qs)) {
+        if (scanned.value(u"LOCATION"_qs).isEmpty())
+            values.remove(write.tag(kCalLocation));
+        else
+            values.setText(write.tag(kCalLocation), scanned.value(u"LOCATION"_qs));
+    }
+}
+
+/// An empty RRULE: the item recurs no longer, and its exceptions go with the pattern.
+void removePattern(CalendarWrite& write)
+{
+    if (write.item.recurs) {
+        for (CalendarProperty removed : {kCalRecurrencePattern, kCalAppointmentRecur,
+                                         kCalSideEffects, kCalClipStart, kCalClipEnd})
+            write.values.remove(write.tag(removed));
+        writeSingle(write.values, write.set, write.unicode);
+        write.item.recurs = false;
+    }
+    write.wrapper.Reset(true);
+}
+
+/// Takes the entry's RRULE into the pattern unless the item has that rule already, at the same
+/// times. True when the pattern changed.
+bool takeRule(CalendarWrite& write, const CDateTime& patternStart, const CDateTime& patternEnd)
+{
+    CvRepeat rule;
+    rule.Parse(write.scanned.value(u"RRULE"_qs));
+    bool rebuild = !write.item.recurs || !write.wrapper.IsValid() || write.item.timesChanged;
+    if (!rebuild) {
+        CvRepeat current;
+        write.wrapper.LocalToVersitRepeat(current);
+        QString currentText;
+        QString ruleText;
+        current.Format(currentText, nullptr, true);
+        rule.Format(ruleText, nullptr, true);
+        rebuild = currentText != ruleText;
+    }
+    return rebuild
+           && write.wrapper.VersitToLocalRepeat(rule, patternStart, patternEnd, write.dataType)
+                  == S_OK;
+}
+
+/// The entry's RRULE and EXDATE, whose times count in the item's own zone.
+void writeRecurrence(CalendarWrite& write)
+{
+    const Scanned& scanned = write.scanned;
+    ItemState& item = write.item;
+    CDateTime patternStart = item.start;
+    CDateTime patternEnd = item.end;
+    if ((scanned.has(u"RRULE"_qs) || scanned.has(u"EXDATE"_qs)) && item.zone) {
+        if (patternStart.IsValid())
+            write.zones.ConvertBetweenZones(item.start, nullptr, patternStart, item.zone);
+        if (patternEnd.IsValid())
+            write.zones.ConvertBetweenZones(item.end, nullptr, patternEnd, item.zone);
+    }
+    bool writeIt = false;
+    bool exceptionsIgnored = false;
+    if (scanned.has(u"RRULE"_qs) && scanned.value(u"RRULE"_qs).isEmpty()) {
+        removePattern(write);
+        exceptionsIgnored = true;
+    } else if (scanned.has(u"RRULE"_qs)) {
+        writeIt = takeRule(write, patternStart, patternEnd);
+    } else if (write.isNew) {
+        writeSingle(write.values, write.set, write.unicode);
+    }
+    if (!exceptionsIgnored && scanned.has(u"EXDATE"_qs)) {
+        CvRepeat exceptions;
+        exceptions.SetExceptionDates(scanned.value(u"EXDATE"_qs));
+        write.wrapper.SyncExceptions(exceptions);
+        writeIt = true;
+    }
+    if (writeIt)
+        writePattern(write.wrapper, write.values, item, write.set, write.unicode, patternStart);
+}
+
 } // namespace
 
 HRESULT VersitToLocalCalendar(IMessage* message, syncmodel::CEntry* entry, std::int16_t dataType,
@@ -131,249 +462,27 @@ HRESULT VersitToLocalCalendar(IMessage* message, syncmodel::CEntry* entry, std::
 {
     if (!message || !entry || !context.helper || !context.properties || !context.zones)
         return E_FAIL;
-    CMapiHelper& helper = *context.helper;
-    syncmodel::CTimeZoneInfoHelper& zones = *context.zones;
-    const CCalendarPropertySet& set = *context.properties;
-    const bool unicode = helper.IsUnicode();
-    const auto tag = [&](CalendarProperty property) { return set.Tag(property, unicode); };
-    Scanned scanned(*entry, {u"SUMMARY", u"DTSTART", u"DTEND", u"STATUS", u"CLASS", u"AALARM",
-                             u"LOCATION", u"DESCRIPTION", u"RRULE", u"EXDATE", u"TZ", u"DAYLIGHT"});
-    if (!withRecurrence) {
-        scanned = Scanned(*entry, {u"SUMMARY", u"DTSTART", u"DTEND", u"STATUS", u"CLASS", u"AALARM",
-                                   u"LOCATION", u"DESCRIPTION", u"TZ", u"DAYLIGHT"});
-    }
+    CalendarWrite write(message, *entry, dataType, isNew, withRecurrence, context);
+    CMapiHelper& helper = write.helper;
+    readStoredItem(write);
 
-    ItemState item;
-    COutlookRepeatWrapper wrapper(context.outlookVersion);
-    {
-        const ItemValues stored(helper, message,
-                                {tag(kCalStartWhole), tag(kCalEndWhole), tag(kCalRecurring),
-                                 tag(kCalAppointmentRecur), tag(kCalTimeZoneStruct)});
-        FILETIME time{};
-        if (stored.isRead()) {
-            CDateTime local;
-            if (helper.GetSysTimeValue(stored.at(0), time) == S_OK
-                && zones.UtcToLocal(dateOf(time), local, nullptr) >= 0 && local.IsValid())
-                item.start = local;
-            if (helper.GetSysTimeValue(stored.at(1), time) == S_OK
-                && zones.UtcToLocal(dateOf(time), local, nullptr) >= 0 && local.IsValid())
-                item.end = local;
-            bool recurring = false;
-            syncmodel::CByteStream blob;
-            if (item.start.IsValid() && helper.GetBooleanValue(stored.at(2), recurring) == S_OK
-                && recurring) {
-                item.recurs = true;
-                helper.GetBinaryProperty(stored.at(3), message, tag(kCalAppointmentRecur), blob);
-                wrapper.SetDataType(dataType);
-                wrapper.SetStartDate(item.start);
-                wrapper.ReadBlob(blob.bytes());
-            }
-            syncmodel::CByteStream structure;
-            COutlookTimeZoneWrapper zone;
-            if (!isNew && helper.GetBinaryValue(stored.at(4), structure) == S_OK
-                && zone.SetBlob(structure.bytes()) == S_OK) {
-                QString tz;
-                QString daylight;
-                zone.FormatBias(tz);
-                zone.BuildDaylight(daylight, item.start);
-                item.zone = zones.FindZone(tz, daylight);
-            }
-        }
-    }
-
-    ValueList values(helper);
-    bool datesUsable = true;
-    bool statusDone = false;
-    if (isNew) {
-        if (scanned.has(u"DTSTART"_qs) && !scanned.has(u"DTEND"_qs))
-            scanned.alias(u"DTEND"_qs, u"DTSTART"_qs);
-        else if (!scanned.has(u"DTSTART"_qs) && !scanned.has(u"DTEND"_qs))
-            datesUsable = false;
-        if (scanned.value(u"STATUS"_qs).isEmpty()) {
-            values.setLong(tag(kCalBusyStatus), dataType == 0 ? 2 : 0);
-            statusDone = true;
-        }
-        values.setLong(tag(kCalAddressLong), 0);
-        values.setLong(tag(kCalStateFlags), 0);
-        COutlookTimeZoneWrapper zone;
-        if (scanned.has(u"TZ"_qs) && scanned.has(u"DAYLIGHT"_qs)) {
-            const syncmodel::CTimeZoneInfo* found =
-                zones.FindZone(scanned.value(u"TZ"_qs), scanned.value(u"DAYLIGHT"_qs));
-            QByteArray blob;
-            if (found && zone.SetFromTimeZoneInfo(found) == S_OK && zone.GetBlob(blob) == S_OK) {
-                values.setText(tag(kCalTimeZoneDescription), found->displayName);
-                values.setBinary(tag(kCalTimeZoneStruct), blob);
-                item.zone = found;
-            }
-        }
-        const QString current = zones.GetCurrentZoneName();
-        if (!item.zone && !current.isEmpty()) {
-            values.setText(tag(kCalTimeZoneDescription), current);
-            QByteArray blob;
-            if (zone.SetFromTimeZoneInfo(zones.FindTimeZone(current, false)) == S_OK
-                && zone.GetBlob(blob) == S_OK)
-                values.setBinary(tag(kCalTimeZoneStruct), blob);
-        }
-    }
-
-    if (scanned.has(u"SUMMARY"_qs)) {
-        const QString summary = scanned.value(u"SUMMARY"_qs);
-        if (summary.isEmpty())
-            values.remove(tag(kCalSubject));
-        else
-            values.setText(tag(kCalSubject), QString(summary).replace(u"\r\n"_qs, u" "_qs));
-    }
-    if (scanned.has(u"DESCRIPTION"_qs)) {
-        QString body = scanned.value(u"DESCRIPTION"_qs);
-        if (body.isEmpty()) {
-            values.remove(tag(kCalBody));
-        } else {
-            syncmodel::ReplaceLineSeparators(body);
-            if (helper.SetStringProperty(message, tag(kCalBody), body) >= 0
-                && context.outlookVersion >= kFirstRtfVersion
-                && context.outlookVersion <= kLastRtfVersion)
-                values.setBoolean(PR_RTF_IN_SYNC, false);
-        }
-    }
-
-    const auto takeDate = [&](const QString& name, bool isEnd, std::initializer_list<ULONG> tags,
-                              CDateTime& known) {
-        if (!scanned.has(name))
-            return;
-        const QString text = scanned.value(name);
-        CDateTime date = text.isEmpty() ? CDateTime(4501, 1, 1) : parsedDate(text);
-        if (isAllDay(dataType) && date.IsValid())
-            date = isEnd ? date.GetDate().AddDays(1) : date.GetDate();
-        if (!IsValidOutlookDate(date)) {
-            datesUsable = false;
-            return;
-        }
-        CDateTime utc;
-        if (zones.LocalToUtc(date, utc, nullptr) < 0)
-            return;
-        bool set = false;
-        for (ULONG each : tags)
-            set |= values.setTime(each, utc);
-        if (set && date != known) {
-            known = date;
-            item.timesChanged = true;
-        }
-    };
-    takeDate(u"DTSTART"_qs, false,
-             {tag(kCalStartWhole), tag(kCalReminderTime), tag(kCalCommonStart)}, item.start);
-    takeDate(u"DTEND"_qs, true, {tag(kCalEndWhole), tag(kCalCommonEnd)}, item.end);
+    bool datesUsable = !isNew || writeNewItemDefaults(write);
+    writeSubjectAndBody(write);
+    datesUsable &= writeDates(write);
     if (!datesUsable) {
         helper.FreeHeap();
         return S_FALSE;
     }
-
-    values.setBoolean(tag(kCalSubType), isAllDay(dataType));
-    if (item.start.IsValid() && item.end.IsValid())
-        values.setLong(tag(kCalDuration), roundedMinutes(item.end.SecondsSince(item.start)));
-
-    bool reminderOn = false;
-    CDateTime alarmTime;
-    if (scanned.has(u"AALARM"_qs)) {
-        const QString alarm = scanned.value(u"AALARM"_qs);
-        if (alarm.isEmpty()) {
-            values.setBoolean(tag(kCalReminderSet), false);
-        } else {
-            const syncmodel::CvAAlarm parts(&alarm);
-            alarmTime = parsedDate(parts.runTime);
-            CDateTime utc;
-            if (IsValidOutlookDate(alarmTime) && IsValidOutlookDate(item.start)) {
-                if (alarmTime > item.start)
-                    alarmTime = item.start;
-                if (values.setLong(tag(kCalReminderDelta),
-                                   roundedMinutes(item.start.SecondsSince(alarmTime)))
-                    && zones.LocalToUtc(alarmTime, utc, nullptr) >= 0) {
-                    values.setTime(tag(kCalReminderSignalTime), utc);
-                    reminderOn = values.setBoolean(tag(kCalReminderSet), true);
-                }
-            }
-        }
-    } else if (isNew && IsValidOutlookDate(item.start)) {
-        const CDateTime early = item.start.AddMinutes(-kDefaultReminderMinutes);
-        CDateTime utc;
-        if (IsValidOutlookDate(early) && zones.LocalToUtc(early, utc, nullptr) >= 0) {
-            values.setLong(tag(kCalReminderDelta), kDefaultReminderMinutes);
-            values.setTime(tag(kCalReminderSignalTime), utc);
-            values.setBoolean(tag(kCalReminderSet), false);
-        }
-    }
-
-    if (!statusDone && !scanned.value(u"STATUS"_qs).isEmpty())
-        values.setLong(tag(kCalBusyStatus), busyOf(scanned.value(u"STATUS"_qs), dataType));
-    if (!scanned.value(u"CLASS"_qs).isEmpty())
-        values.setLong(PR_SENSITIVITY, scanned.value(u"CLASS"_qs) == u"PRIVATE" ? kPrivate : 0);
-    if (scanned.has(u"LOCATION"_qs)) {
-        if (scanned.value(u"LOCATION"_qs).isEmpty())
-            values.remove(tag(kCalLocation));
-        else
-            values.setText(tag(kCalLocation), scanned.value(u"LOCATION"_qs));
-    }
-
-    if (withRecurrence) {
-        CDateTime patternStart = item.start;
-        CDateTime patternEnd = item.end;
-        if ((scanned.has(u"RRULE"_qs) || scanned.has(u"EXDATE"_qs)) && item.zone) {
-            if (patternStart.IsValid())
-                zones.ConvertBetweenZones(item.start, nullptr, patternStart, item.zone);
-            if (patternEnd.IsValid())
-                zones.ConvertBetweenZones(item.end, nullptr, patternEnd, item.zone);
-        }
-        bool writeIt = false;
-        bool exceptionsIgnored = false;
-        if (scanned.has(u"RRULE"_qs) && scanned.value(u"RRULE"_qs).isEmpty()) {
-            if (item.recurs) {
-                for (CalendarProperty removed : {kCalRecurrencePattern, kCalAppointmentRecur,
-                                                 kCalSideEffects, kCalClipStart, kCalClipEnd})
-                    values.remove(tag(removed));
-                writeSingle(values, set, unicode);
-                item.recurs = false;
-            }
-            wrapper.Reset(true);
-            exceptionsIgnored = true;
-        } else if (scanned.has(u"RRULE"_qs)) {
-            CvRepeat rule;
-            rule.Parse(scanned.value(u"RRULE"_qs));
-            bool rebuild = !item.recurs || !wrapper.IsValid() || item.timesChanged;
-            if (!rebuild) {
-                CvRepeat current;
-                wrapper.LocalToVersitRepeat(current);
-                QString currentText;
-                QString ruleText;
-                current.Format(currentText, nullptr, true);
-                rule.Format(ruleText, nullptr, true);
-                rebuild = currentText != ruleText;
-            }
-            if (rebuild)
-                writeIt =
-                    wrapper.VersitToLocalRepeat(rule, patternStart, patternEnd, dataType) == S_OK;
-        } else if (isNew) {
-            writeSingle(values, set, unicode);
-        }
-        if (!exceptionsIgnored && scanned.has(u"EXDATE"_qs)) {
-            CvRepeat exceptions;
-            exceptions.SetExceptionDates(scanned.value(u"EXDATE"_qs));
-            wrapper.SyncExceptions(exceptions);
-            writeIt = true;
-        }
-        if (writeIt)
-            writePattern(wrapper, values, item, set, unicode, patternStart);
-    }
-
-    if (reminderOn && !item.recurs) {
-        CDateTime now;
-        syncmodel::GetCurrentDateTime(now, false);
-        if (alarmTime < now) {
-            if (SPropValue* value = values.find(tag(kCalReminderSet)))
-                value->Value.b = 0;
-        }
-    }
+    writeDuration(write);
+    writeReminder(write);
+    writeStatusClassAndLocation(write);
+    if (withRecurrence)
+        writeRecurrence(write);
+    if (write.reminderOn && !write.item.recurs)
+        write.values.switchOffIfPast(write.tag(kCalReminderSet), write.alarmTime);
 
     bool marked = false;
-    HRESULT result = values.apply(message, isNew, marked);
+    HRESULT result = write.values.apply(message, isNew, marked);
     if (marked)
         result = helper.SaveChanges(message, true);
     helper.FreeHeap();

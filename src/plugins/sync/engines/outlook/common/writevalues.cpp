@@ -137,6 +137,16 @@ SPropValue* ValueList::find(ULONG tag)
     return nullptr;
 }
 
+void ValueList::switchOffIfPast(ULONG reminderSet, const syncmodel::CDateTime& alarm)
+{
+    syncmodel::CDateTime now;
+    syncmodel::GetCurrentDateTime(now, false);
+    if (alarm < now) {
+        if (SPropValue* value = find(reminderSet))
+            value->Value.b = 0;
+    }
+}
+
 HRESULT ValueList::apply(IMessage* message, bool isNew, bool& marked)
 {
     HRESULT result = S_OK;

@@ -62,6 +62,9 @@ public:
     bool setLongs(ULONG tag, const std::vector<std::int32_t>& values);
     void remove(ULONG tag);
     mapi::SPropValue* find(ULONG tag);
+    /// A reminder whose alarm is already due is written switched off: the flag `reminderSet`
+    /// gathered so far becomes false.
+    void switchOffIfPast(ULONG reminderSet, const syncmodel::CDateTime& alarm);
     /// Removals (stored items only), then the values, texts the store refuses through streams.
     /// `marked` becomes true when anything was written.
     HRESULT apply(mapi::IMessage* message, bool isNew, bool& marked);

@@ -405,6 +405,77 @@ HRESULT LocalToVersitEmailMeetingRequest(IMessage* message, syncmodel::CEntry* e
     return reader.result();
 }
 
+namespace {
+
+/// FROM as the sender and the one it is sent for; an address without a name counts as SMTP.
+void writeSender(ValueList& values, CMapiHelper& helper, const QString& value)
+{
+    const bool unicode = helper.IsUnicode();
+    const auto text = [unicode](ULONG tag) { return StringPropTag(unicode, tag); };
+    if (value.isEmpty()) {
+        for (ULONG tag :
+             {PR_SENT_REPRESENTING_NAME, PR_SENT_REPRESENTING_EMAIL_ADDRESS, PR_SENDER_ADDRTYPE})
+            values.remove(text(tag));
+        return;
+    }
+    QString senderName;
+    QString address;
+    bool smtp = syncmodel::SplitNameAndAddress(value, senderName, address);
+    if (address.isEmpty() && !senderName.isEmpty()) {
+        address = senderName;
+        smtp = true;
+    }
+    smtp |= helper.IsImapFolder();
+    const QString type = smtp ? u"SMTP"_qs : u"EX"_qs;
+    values.setText(text(PR_SENDER_NAME), senderName);
+    values.setText(text(PR_SENDER_ADDRTYPE), type);
+    values.setText(text(PR_SENDER_EMAIL_ADDRESS), address);
+    values.setText(text(PR_SENT_REPRESENTING_NAME), senderName);
+    values.setText(text(PR_SENT_REPRESENTING_ADDRTYPE), type);
+    values.setText(text(PR_SENT_REPRESENTING_EMAIL_ADDRESS), address);
+    syncmodel::CByteStream oneOff;
+    if (helper.CreateOneOffEmailEntryID(senderName, address, type, oneOff, unicode) >= 0
+        && !oneOff.IsEmpty()) {
+        values.setBinary(PR_SENDER_ENTRYID, oneOff.bytes());
+        values.setBinary(PR_SENT_REPRESENTING_ENTRYID, oneOff.bytes());
+    }
+}
+
+/// TO, CC or BCC in place of the message's recipients of that kind, and in its display text
+/// where the Outlook version keeps one.
+void writeRecipients(ValueList& values, CMapiHelper& helper, IMessage* message, const QString& name,
+                     const QString& value, bool displays)
+{
+    const ULONG type = name == u"TO" ? MAPI_TO : name == u"CC" ? MAPI_CC : MAPI_BCC;
+    const ULONG display = type == MAPI_TO   ? PR_DISPLAY_TO
+                          : type == MAPI_CC ? PR_DISPLAY_CC
+                                            : PR_DISPLAY_BCC;
+    helper.RemoveRecipients(message, type);
+    if (value.isEmpty()) {
+        if (displays)
+            values.remove(StringPropTag(helper.IsUnicode(), display));
+        return;
+    }
+    helper.SetSpecificRecipients(message, type, value);
+    if (displays)
+        values.setText(StringPropTag(helper.IsUnicode(), display), value);
+}
+
+/// The message's flags with the read flag as `read`.
+std::int32_t flagsWithReadState(CMapiHelper& helper, IMessage* message, bool read)
+{
+    ULONG tags[] = {1, PR_MESSAGE_FLAGS};
+    ULONG count = 0;
+    SPropValue* stored = nullptr;
+    helper.GetEntryProperties(message, reinterpret_cast<SPropTagArray*>(tags), count, stored);
+    std::int32_t flags = 0;
+    helper.GetLongValue(stored, flags);
+    helper.FreeBuffer(stored);
+    return read ? flags | std::int32_t(MSGFLAG_READ) : flags & ~std::int32_t(MSGFLAG_READ);
+}
+
+} // namespace
+
 HRESULT VersitToLocalEmail(IMessage* message, syncmodel::CEntry* entry, const EmailContext& context,
                            bool setSubmitTime, bool isNew)
 {
@@ -449,48 +520,10 @@ HRESULT VersitToLocalEmail(IMessage* message, syncmodel::CEntry* entry, const Em
         } else if (name == u"PRIORITY") {
             values.setLong(PR_IMPORTANCE, importanceOf(value));
         } else if (name == u"FROM") {
-            if (value.isEmpty()) {
-                for (ULONG tag : {PR_SENT_REPRESENTING_NAME, PR_SENT_REPRESENTING_EMAIL_ADDRESS,
-                                  PR_SENDER_ADDRTYPE})
-                    values.remove(text(tag));
-                continue;
-            }
-            QString senderName;
-            QString address;
-            bool smtp = syncmodel::SplitNameAndAddress(value, senderName, address);
-            if (address.isEmpty() && !senderName.isEmpty()) {
-                address = senderName;
-                smtp = true;
-            }
-            smtp |= helper.IsImapFolder();
-            const QString type = smtp ? u"SMTP"_qs : u"EX"_qs;
-            values.setText(text(PR_SENDER_NAME), senderName);
-            values.setText(text(PR_SENDER_ADDRTYPE), type);
-            values.setText(text(PR_SENDER_EMAIL_ADDRESS), address);
-            values.setText(text(PR_SENT_REPRESENTING_NAME), senderName);
-            values.setText(text(PR_SENT_REPRESENTING_ADDRTYPE), type);
-            values.setText(text(PR_SENT_REPRESENTING_EMAIL_ADDRESS), address);
-            syncmodel::CByteStream oneOff;
-            if (helper.CreateOneOffEmailEntryID(senderName, address, type, oneOff, unicode) >= 0
-                && !oneOff.IsEmpty()) {
-                values.setBinary(PR_SENDER_ENTRYID, oneOff.bytes());
-                values.setBinary(PR_SENT_REPRESENTING_ENTRYID, oneOff.bytes());
-            }
+            writeSender(values, helper, value);
         } else if (name == u"TO" || name == u"CC" || name == u"BCC") {
-            const ULONG type = name == u"TO" ? MAPI_TO : name == u"CC" ? MAPI_CC : MAPI_BCC;
-            const ULONG display = type == MAPI_TO   ? PR_DISPLAY_TO
-                                  : type == MAPI_CC ? PR_DISPLAY_CC
-                                                    : PR_DISPLAY_BCC;
-            helper.RemoveRecipients(message, type);
+            writeRecipients(values, helper, message, name, value, displays);
             marked = true;
-            if (value.isEmpty()) {
-                if (displays)
-                    values.remove(text(display));
-                continue;
-            }
-            helper.SetSpecificRecipients(message, type, value);
-            if (displays)
-                values.setText(text(display), value);
         } else if (name == u"BODY") {
             if (value.isEmpty()) {
                 values.remove(text(PR_BODY));
@@ -512,18 +545,8 @@ HRESULT VersitToLocalEmail(IMessage* message, syncmodel::CEntry* entry, const Em
         result = helper.WriteAttachments(message, &attachments);
         marked |= result >= 0;
     }
-    if (readState && isNew) {
-        ULONG tags[] = {1, PR_MESSAGE_FLAGS};
-        ULONG count = 0;
-        SPropValue* stored = nullptr;
-        helper.GetEntryProperties(message, reinterpret_cast<SPropTagArray*>(tags), count, stored);
-        std::int32_t flags = 0;
-        helper.GetLongValue(stored, flags);
-        helper.FreeBuffer(stored);
-        flags =
-            *readState ? flags | std::int32_t(MSGFLAG_READ) : flags & ~std::int32_t(MSGFLAG_READ);
-        values.setLong(PR_MESSAGE_FLAGS, flags);
-    }
+    if (readState && isNew)
+        values.setLong(PR_MESSAGE_FLAGS, flagsWithReadState(helper, message, *readState));
     result = values.apply(message, isNew, marked);
     const HRESULT applied = result;
     if (marked)
@@ -552,16 +575,8 @@ HRESULT SetEmailReadState(IMessage* message, syncmodel::CEntry* entry, const Ema
             result = guarded([&] { return message->SetReadFlag(read ? 0 : CLEAR_READ_FLAG); });
             continue;
         }
-        ULONG tags[] = {1, PR_MESSAGE_FLAGS};
-        ULONG count = 0;
-        SPropValue* stored = nullptr;
-        helper.GetEntryProperties(message, reinterpret_cast<SPropTagArray*>(tags), count, stored);
-        std::int32_t flags = 0;
-        helper.GetLongValue(stored, flags);
-        helper.FreeBuffer(stored);
         ValueList values(helper);
-        values.setLong(PR_MESSAGE_FLAGS, read ? flags | std::int32_t(MSGFLAG_READ)
-                                              : flags & ~std::int32_t(MSGFLAG_READ));
+        values.setLong(PR_MESSAGE_FLAGS, flagsWithReadState(helper, message, read));
         bool marked = false;
         result = values.apply(message, false, marked);
         if (marked)

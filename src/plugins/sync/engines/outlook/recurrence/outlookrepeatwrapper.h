@@ -147,6 +147,17 @@ public:
     std::uint16_t ExceptionCount = 0;
 
 private:
+    // The steps of VersitToLocalRepeat. The pattern is false for a rule that has none.
+    bool takePattern(const syncmodel::CvRepeat& repeat, const CDateTime& start,
+                     std::int16_t dataType);
+    void takeMonthlyByPosition(const syncmodel::CvRepeat& repeat, const CDateTime& start,
+                               std::uint32_t interval);
+    void takeMonthlyByDay(const syncmodel::CvRepeat& repeat, const CDateTime& start,
+                          std::uint32_t interval, std::int16_t dataType);
+    void takeRange(const syncmodel::CvRepeat& repeat, const CDateTime& start);
+    void takeAppointmentTimes(const syncmodel::CvRepeat& repeat, const CDateTime& start,
+                              const CDateTime& end);
+
     /// The day a record was planned for, at midnight.
     static CDateTime plannedDate(const CRepeatException& record);
     int indexOfDay(const CDateTime& day) const;

@@ -178,15 +178,68 @@ HRESULT COutlookRepeatWrapper::LocalToVersitRepeat(CvRepeat& repeat) const
     return result;
 }
 
-HRESULT COutlookRepeatWrapper::VersitToLocalRepeat(const CvRepeat& repeat, const CDateTime& start,
-                                                   const CDateTime& end, std::int16_t dataType)
+void COutlookRepeatWrapper::takeMonthlyByPosition(const CvRepeat& repeat, const CDateTime& start,
+                                                  std::uint32_t interval)
 {
-    Reset(true);
-    if (!start.IsValid() || repeat.frequency == CvRepeat::kNone || repeat.interval < 1)
-        return syncmodel::E_FAIL;
-    SetDataType(dataType);
-    SetStartDate(start);
-    ReaderVersion = WriterVersion = kRecurrenceVersion;
+    const bool yearly = interval % 12 == 0;
+    RecurFrequency = yearly ? kYearlyFrequency : kMonthlyFrequency;
+    PatternType = 3;
+    PatternBlock& block =
+        Pattern(yearly ? PatternKind::YearlyByPosition : PatternKind::MonthlyByPosition);
+    block.FirstDateTime = monthRuleFirstDate(start, int(interval), yearly);
+    block.Period = interval;
+    for (int row : {0, 1, 2, 3, kLastWeekRow}) {
+        const std::uint32_t mask = maskOf(repeat.weekdays[std::size_t(row)]);
+        if (mask) {
+            block.DayMaskOrDay = mask;
+            block.WeekNumber = row == kLastWeekRow ? kLastWeek : std::uint32_t(row + 1);
+            break;
+        }
+    }
+    if (!block.DayMaskOrDay) {
+        // No position given: the start's weekday in the start's week of the month.
+        block.DayMaskOrDay = 1u << start.GetDayOfWeek();
+        block.WeekNumber = std::min<std::uint32_t>(std::uint32_t(start.GetDay() - 1) / 7 + 1, 4);
+    }
+}
+
+void COutlookRepeatWrapper::takeMonthlyByDay(const CvRepeat& repeat, const CDateTime& start,
+                                             std::uint32_t interval, std::int16_t dataType)
+{
+    if (dataType == 2) {
+        RecurFrequency = kYearlyFrequency;
+        const std::uint32_t first = minutesOfMonths(start.GetMonth() - 1, 1601);
+        if (repeat.monthDaysFromEnd[0]) {
+            PatternType = 3;
+            Pattern(PatternKind::YearlyByPosition) = {first, interval, 0, kEveryDayMask, kLastWeek};
+        } else {
+            PatternType = 2;
+            Pattern(PatternKind::YearlyByDay) = {first, interval * 12, 0,
+                                                 std::uint32_t(start.GetDay()), 0};
+        }
+        return;
+    }
+    RecurFrequency = kMonthlyFrequency;
+    std::uint32_t day = 0;
+    for (std::uint32_t candidate = 1; candidate <= 31; ++candidate) {
+        if (repeat.monthDays[candidate - 1])
+            day = candidate;
+    }
+    const std::uint32_t first = monthRuleFirstDate(start, int(interval), false);
+    if (!day && repeat.monthDaysFromEnd[0]) {
+        // Only the last day: the month's last day, as the anniversary form writes it.
+        PatternType = 3;
+        Pattern(PatternKind::MonthlyByPosition) = {first, interval, 0, kEveryDayMask, kLastWeek};
+    } else {
+        PatternType = 2;
+        Pattern(PatternKind::MonthlyByDay) = {first, interval, 0,
+                                              day ? day : std::uint32_t(start.GetDay()), 0};
+    }
+}
+
+bool COutlookRepeatWrapper::takePattern(const CvRepeat& repeat, const CDateTime& start,
+                                        std::int16_t dataType)
+{
     const std::uint32_t interval = std::uint32_t(repeat.interval);
     std::uint32_t startMinutes = 0;
     DateToMinutes(start, startMinutes);
@@ -199,7 +252,7 @@ HRESULT COutlookRepeatWrapper::VersitToLocalRepeat(const CvRepeat& repeat, const
         PatternBlock& block = Pattern(PatternKind::Daily);
         block.FirstDateTime = (days % interval) * kMinutesPerDay;
         block.Period = interval * kMinutesPerDay;
-        break;
+        return true;
     }
     case CvRepeat::kWeekly: {
         const std::uint32_t mask = maskOf(repeat.weekdays[0]);
@@ -210,77 +263,27 @@ HRESULT COutlookRepeatWrapper::VersitToLocalRepeat(const CvRepeat& repeat, const
         block.FirstDateTime = ((days / 7) % interval) * kMinutesPerWeek;
         block.Period = interval;
         block.DayMaskOrDay = mask;
-        break;
+        return true;
     }
-    case CvRepeat::kMonthlyByPosition: {
-        const bool yearly = interval % 12 == 0;
-        RecurFrequency = yearly ? kYearlyFrequency : kMonthlyFrequency;
-        PatternType = 3;
-        PatternBlock& block =
-            Pattern(yearly ? PatternKind::YearlyByPosition : PatternKind::MonthlyByPosition);
-        block.FirstDateTime = monthRuleFirstDate(start, int(interval), yearly);
-        block.Period = interval;
-        for (int row : {0, 1, 2, 3, kLastWeekRow}) {
-            const std::uint32_t mask = maskOf(repeat.weekdays[std::size_t(row)]);
-            if (mask) {
-                block.DayMaskOrDay = mask;
-                block.WeekNumber = row == kLastWeekRow ? kLastWeek : std::uint32_t(row + 1);
-                break;
-            }
-        }
-        if (!block.DayMaskOrDay) {
-            // No position given: the start's weekday in the start's week of the month.
-            block.DayMaskOrDay = 1u << start.GetDayOfWeek();
-            block.WeekNumber =
-                std::min<std::uint32_t>(std::uint32_t(start.GetDay() - 1) / 7 + 1, 4);
-        }
-        break;
-    }
+    case CvRepeat::kMonthlyByPosition:
+        takeMonthlyByPosition(repeat, start, interval);
+        return true;
     case CvRepeat::kMonthlyByDay:
-        if (dataType == 2) {
-            RecurFrequency = kYearlyFrequency;
-            const std::uint32_t first = minutesOfMonths(start.GetMonth() - 1, 1601);
-            if (repeat.monthDaysFromEnd[0]) {
-                PatternType = 3;
-                Pattern(PatternKind::YearlyByPosition) = {first, interval, 0, kEveryDayMask,
-                                                          kLastWeek};
-            } else {
-                PatternType = 2;
-                Pattern(PatternKind::YearlyByDay) = {first, interval * 12, 0,
-                                                     std::uint32_t(start.GetDay()), 0};
-            }
-        } else {
-            RecurFrequency = kMonthlyFrequency;
-            std::uint32_t day = 0;
-            for (std::uint32_t candidate = 1; candidate <= 31; ++candidate) {
-                if (repeat.monthDays[candidate - 1])
-                    day = candidate;
-            }
-            const std::uint32_t first = monthRuleFirstDate(start, int(interval), false);
-            if (!day && repeat.monthDaysFromEnd[0]) {
-                // Only the last day: the month's last day, as the anniversary form writes it.
-                PatternType = 3;
-                Pattern(PatternKind::MonthlyByPosition) = {first, interval, 0, kEveryDayMask,
-                                                           kLastWeek};
-            } else {
-                PatternType = 2;
-                Pattern(PatternKind::MonthlyByDay) = {first, interval, 0,
-                                                      day ? day : std::uint32_t(start.GetDay()), 0};
-            }
-        }
-        break;
+        takeMonthlyByDay(repeat, start, interval, dataType);
+        return true;
     case CvRepeat::kYearlyByMonth:
         RecurFrequency = kYearlyFrequency;
         PatternType = 2;
         Pattern(PatternKind::YearlyByDay) = {minutesOfMonths(start.GetMonth() - 1, 1601),
                                              interval * 12, 0, std::uint32_t(start.GetDay()), 0};
-        break;
+        return true;
     default:
-        Reset(true);
-        return syncmodel::E_FAIL;
+        return false;
     }
+}
 
-    FirstDOW = 1;
+void COutlookRepeatWrapper::takeRange(const CvRepeat& repeat, const CDateTime& start)
+{
     bool hasEnd = true;
     if (!repeat.endDate.isEmpty()) {
         EndType = kEndsOnDate;
@@ -302,24 +305,45 @@ HRESULT COutlookRepeatWrapper::VersitToLocalRepeat(const CvRepeat& repeat, const
         DateToMinutes(CDateTime(4500, 12, 31, 23, 59, 0), EndDate);
     else if (m_PatternEndDate.IsValid())
         DateToMinutes(m_PatternEndDate.GetDate(), EndDate);
+}
 
-    if (IsAppointmentForm()) {
-        ReaderVersion2 = WriterVersion2 = kAppointmentVersion2;
-        StartTimeOffset = roundedMinutes(start.SecondsSince(start.GetDate()));
-        EndTimeOffset =
-            end.IsValid() ? roundedMinutes(end.SecondsSince(start.GetDate())) : StartTimeOffset;
-        for (const QString& text : repeat.exceptionDates) {
-            if (text.isEmpty())
-                continue;
-            CDateTime date;
-            syncmodel::ParseIsoDateTime(&text, date);
-            if (date.IsValid())
-                DeletedInstanceDates.InsertSorted(date.GetDate(), false);
-        }
-        DeletedInstanceCount = std::uint32_t(DeletedInstanceDates.size());
-        ModifiedInstanceCount = 0;
-        ExceptionCount = 0;
+void COutlookRepeatWrapper::takeAppointmentTimes(const CvRepeat& repeat, const CDateTime& start,
+                                                 const CDateTime& end)
+{
+    ReaderVersion2 = WriterVersion2 = kAppointmentVersion2;
+    StartTimeOffset = roundedMinutes(start.SecondsSince(start.GetDate()));
+    EndTimeOffset =
+        end.IsValid() ? roundedMinutes(end.SecondsSince(start.GetDate())) : StartTimeOffset;
+    for (const QString& text : repeat.exceptionDates) {
+        if (text.isEmpty())
+            continue;
+        CDateTime date;
+        syncmodel::ParseIsoDateTime(&text, date);
+        if (date.IsValid())
+            DeletedInstanceDates.InsertSorted(date.GetDate(), false);
     }
+    DeletedInstanceCount = std::uint32_t(DeletedInstanceDates.size());
+    ModifiedInstanceCount = 0;
+    ExceptionCount = 0;
+}
+
+HRESULT COutlookRepeatWrapper::VersitToLocalRepeat(const CvRepeat& repeat, const CDateTime& start,
+                                                   const CDateTime& end, std::int16_t dataType)
+{
+    Reset(true);
+    if (!start.IsValid() || repeat.frequency == CvRepeat::kNone || repeat.interval < 1)
+        return syncmodel::E_FAIL;
+    SetDataType(dataType);
+    SetStartDate(start);
+    ReaderVersion = WriterVersion = kRecurrenceVersion;
+    if (!takePattern(repeat, start, dataType)) {
+        Reset(true);
+        return syncmodel::E_FAIL;
+    }
+    FirstDOW = 1;
+    takeRange(repeat, start);
+    if (IsAppointmentForm())
+        takeAppointmentTimes(repeat, start, end);
     m_bValid = true;
     return syncmodel::S_OK;
 }

@@ -121,6 +121,240 @@ std::vector<ULONG> CTaskMapping::Tags(bool unicode) const
     return tags;
 }
 
+namespace {
+
+/// One entry being written onto one task: what every step reads, and what it gathers.
+struct TodoWrite
+{
+    TodoWrite(const CTaskMapping& mapping, IMessage* message, syncmodel::CEntry& entry,
+              CMapiHelper& helper, syncmodel::CTimeZoneInfoHelper& zones,
+              std::int16_t outlookVersion)
+        : mapping(mapping)
+        , message(message)
+        , helper(helper)
+        , zones(zones)
+        , unicode(helper.IsUnicode())
+        , outlookVersion(outlookVersion)
+        , scanned(entry, {u"SUMMARY", u"DTSTART", u"DUE", u"COMPLETED", u"CLASS", u"AALARM",
+                          u"DESCRIPTION", u"RRULE", u"EXDATE", u"CATEGORIES", u"PRIORITY"})
+        , wrapper(outlookVersion)
+        , values(helper)
+    {}
+
+    ULONG tag(TaskProperty property) const { return mapping.Tag(property, unicode); }
+
+    const CTaskMapping& mapping;
+    IMessage* const message;
+    CMapiHelper& helper;
+    syncmodel::CTimeZoneInfoHelper& zones;
+    const bool unicode;
+    const std::int16_t outlookVersion;
+    const Scanned scanned;
+    COutlookRepeatWrapper wrapper;
+    ValueList values;
+    bool marked = false;
+
+    CDateTime recurrenceStart;
+    CDateTime due;
+    bool recurs = false;
+    bool complete = false;
+    std::int32_t status = kNotComplete;
+    double share = 0.0;
+    bool reminderOn = false;
+    CDateTime reminderTime;
+};
+
+/// What the task holds already. Its days are local days kept without conversion, and are read
+/// the same way.
+void readStoredTask(TodoWrite& write)
+{
+    CMapiHelper& helper = write.helper;
+    const ItemValues stored(helper, write.message,
+                            {write.tag(kTaskStartDate), write.tag(kTaskDueDate),
+                             write.tag(kTaskRecurring), write.tag(kTaskComplete),
+                             write.tag(kTaskStatusLast), write.tag(kTaskPercentComplete)});
+    if (!stored.isRead())
+        return;
+    FILETIME time{};
+    if (helper.GetSysTimeValue(stored.at(0), time) == S_OK)
+        write.recurrenceStart = dateOf(time);
+    if (helper.GetSysTimeValue(stored.at(1), time) == S_OK)
+        write.due = dateOf(time);
+    helper.GetBooleanValue(stored.at(2), write.recurs);
+    helper.GetBooleanValue(stored.at(3), write.complete);
+    std::int32_t number = 0;
+    if (helper.GetLongValue(stored.at(4), number) == S_OK)
+        write.status = number;
+    helper.GetDoubleValue(stored.at(5), write.share);
+}
+
+void writeSubjectAndBody(TodoWrite& write)
+{
+    const Scanned& scanned = write.scanned;
+    ValueList& values = write.values;
+    if (scanned.has(u"SUMMARY"_qs)) {
+        const QString summary = scanned.value(u"SUMMARY"_qs);
+        if (summary.isEmpty())
+            values.remove(write.tag(kTaskSubject));
+        else
+            values.setText(write.tag(kTaskSubject), QString(summary).replace(u"\r\n"_qs, u" "_qs));
+    }
+    if (!scanned.has(u"DESCRIPTION"_qs))
+        return;
+    QString body = scanned.value(u"DESCRIPTION"_qs);
+    if (body.isEmpty()) {
+        values.remove(write.tag(kTaskBody));
+        return;
+    }
+    syncmodel::ReplaceLineSeparators(body);
+    if (write.helper.SetStringProperty(write.message, write.tag(kTaskBody), body) >= 0) {
+        write.marked = true;
+        if (write.outlookVersion >= kFirstRtfVersion && write.outlookVersion <= kLastRtfVersion)
+            values.setBoolean(PR_RTF_IN_SYNC, false);
+    }
+}
+
+/// The entry's date `name` as a local day in `day` and in UTC in `common`; an empty one removes
+/// both.
+void writeDay(TodoWrite& write, const QString& name, TaskProperty day, TaskProperty common,
+              CDateTime& known)
+{
+    if (!write.scanned.has(name))
+        return;
+    const QString text = write.scanned.value(name);
+    if (text.isEmpty()) {
+        write.values.remove(write.tag(day));
+        write.values.remove(write.tag(common));
+        return;
+    }
+    const CDateTime date = parsedDate(text);
+    if (!IsValidOutlookDate(date))
+        return;
+    const CDateTime midnight = date.GetDate();
+    write.values.setTime(write.tag(day), midnight);
+    CDateTime utc;
+    if (write.zones.LocalToUtc(midnight, utc, nullptr) >= 0)
+        write.values.setTime(write.tag(common), utc);
+    known = midnight;
+}
+
+/// COMPLETED; a recurring task, or one that gets a rule, keeps its state and `completionIgnored`
+/// is set.
+void writeCompletion(TodoWrite& write, bool& completionIgnored)
+{
+    const Scanned& scanned = write.scanned;
+    if (scanned.has(u"COMPLETED"_qs)) {
+        const QString completed = scanned.value(u"COMPLETED"_qs);
+        const bool noRule = !scanned.has(u"RRULE"_qs) || scanned.value(u"RRULE"_qs).isEmpty();
+        if (completed.isEmpty()) {
+            write.values.remove(write.tag(kTaskDateCompleted));
+            write.complete = false;
+            write.status = kNotComplete;
+            if (write.share == 1.0)
+                write.share = 0.0;
+        } else if (!write.recurs && noRule) {
+            write.complete = true;
+            write.status = kComplete;
+            write.share = 1.0;
+            const CDateTime date = parsedDate(completed);
+            if (IsValidOutlookDate(date)) {
+                write.values.setTime(write.tag(kTaskDateCompleted), date.GetDate());
+                write.values.setLong(write.tag(kTaskStatus), kComplete);
+            }
+        } else {
+            completionIgnored = true;
+        }
+    }
+    write.values.setBoolean(write.tag(kTaskComplete), write.complete);
+}
+
+void writeClassPriorityAndCategories(TodoWrite& write)
+{
+    const Scanned& scanned = write.scanned;
+    ValueList& values = write.values;
+    if (!scanned.value(u"CLASS"_qs).isEmpty())
+        values.setLong(PR_SENSITIVITY, scanned.value(u"CLASS"_qs) == u"PRIVATE" ? kPrivate : 0);
+    if (scanned.has(u"PRIORITY"_qs))
+        values.setLong(PR_IMPORTANCE, importanceOf(scanned.value(u"PRIORITY"_qs)));
+    if (!scanned.has(u"CATEGORIES"_qs))
+        return;
+    const QString categories = scanned.value(u"CATEGORIES"_qs);
+    if (categories.isEmpty()) {
+        values.remove(write.tag(kTaskKeywords));
+        return;
+    }
+    QStringList pieces = categories.split(u',');
+    for (QString& piece : pieces)
+        piece = piece.trimmed();
+    values.setTexts(write.tag(kTaskKeywords), pieces);
+}
+
+void writeReminder(TodoWrite& write)
+{
+    if (!write.scanned.has(u"AALARM"_qs))
+        return;
+    const QString alarm = write.scanned.value(u"AALARM"_qs);
+    if (alarm.isEmpty()) {
+        write.values.setBoolean(write.tag(kTaskReminderSet), false);
+        return;
+    }
+    const syncmodel::CvAAlarm parts(&alarm);
+    write.reminderTime = parsedDate(parts.runTime);
+    CDateTime utc;
+    if (IsValidOutlookDate(write.reminderTime)
+        && write.zones.LocalToUtc(write.reminderTime, utc, nullptr) >= 0
+        && write.values.setTime(write.tag(kTaskReminderTime), utc))
+        write.reminderOn = write.values.setBoolean(write.tag(kTaskReminderSet), true);
+}
+
+/// The entry's RRULE: an empty one ends the recurrence; a completed task that does not recur
+/// takes no rule.
+void writeRecurrence(TodoWrite& write)
+{
+    if (!write.scanned.has(u"RRULE"_qs))
+        return;
+    ValueList& values = write.values;
+    const QString rule = write.scanned.value(u"RRULE"_qs);
+    if (rule.isEmpty()) {
+        if (write.recurs) {
+            values.remove(write.tag(kTaskRecurrence));
+            values.remove(write.tag(kTaskSideEffects));
+            values.setLong(PR_ICON_INDEX, kPlainIcon);
+            values.setBoolean(write.tag(kTaskRecurring), false);
+            write.recurs = false;
+        }
+        write.wrapper.Reset(true);
+        return;
+    }
+    if (write.complete && !write.recurs)
+        return;
+    syncmodel::CvRepeat repeat;
+    repeat.Parse(rule);
+    if (write.wrapper.VersitToLocalRepeat(repeat, write.recurrenceStart, write.due, kTodo) != S_OK)
+        return;
+    QByteArray blob;
+    if (write.wrapper.WriteBlob(blob) == S_OK
+        && values.setBinary(write.tag(kTaskRecurrence), blob)) {
+        write.recurs = true;
+        values.setBoolean(write.tag(kTaskRecurring), true);
+        values.setLong(write.tag(kTaskSideEffects), kRecurringSideEffects);
+        values.setLong(PR_ICON_INDEX, kRecurringIcon);
+    }
+}
+
+/// The state and its copies, which Outlook keeps in several properties.
+void writeState(TodoWrite& write)
+{
+    ValueList& values = write.values;
+    values.setLong(write.tag(kTaskStatusLast), write.status);
+    values.setDouble(write.tag(kTaskPercentComplete), write.share);
+    values.setBoolean(write.tag(kTaskCompletedCopy), write.complete);
+    values.setLong(write.tag(kTaskStatusCopy), write.status);
+    values.setBoolean(write.tag(kTaskCompletedSecondCopy), write.complete);
+}
+
+} // namespace
+
 HRESULT CTaskMapping::VersitToLocalTodo(IMessage* message, syncmodel::CEntry* entry, bool isNew,
                                         bool& completionIgnored, CMapiHelper* helper,
                                         syncmodel::CTimeZoneInfoHelper& zones,
@@ -128,183 +362,21 @@ HRESULT CTaskMapping::VersitToLocalTodo(IMessage* message, syncmodel::CEntry* en
 {
     if (!message || !entry || !helper)
         return E_FAIL;
-    const bool unicode = helper->IsUnicode();
-    const auto tag = [&](TaskProperty property) { return Tag(property, unicode); };
-    const Scanned scanned(*entry,
-                          {u"SUMMARY", u"DTSTART", u"DUE", u"COMPLETED", u"CLASS", u"AALARM",
-                           u"DESCRIPTION", u"RRULE", u"EXDATE", u"CATEGORIES", u"PRIORITY"});
+    TodoWrite write(*this, message, *entry, *helper, zones, outlookVersion);
+    readStoredTask(write);
+    writeSubjectAndBody(write);
+    writeDay(write, u"DUE"_qs, kTaskDueDate, kTaskCommonEnd, write.due);
+    writeDay(write, u"DTSTART"_qs, kTaskStartDate, kTaskCommonStart, write.recurrenceStart);
+    writeCompletion(write, completionIgnored);
+    writeClassPriorityAndCategories(write);
+    writeReminder(write);
+    writeRecurrence(write);
+    if (write.reminderOn && !write.recurs)
+        write.values.switchOffIfPast(write.tag(kTaskReminderSet), write.reminderTime);
+    writeState(write);
 
-    // The stored days are local days kept without conversion, and are read the same way.
-    CDateTime recurrenceStart;
-    CDateTime due;
-    bool recurs = false;
-    bool complete = false;
-    std::int32_t status = kNotComplete;
-    double share = 0.0;
-    {
-        const ItemValues stored(*helper, message,
-                                {tag(kTaskStartDate), tag(kTaskDueDate), tag(kTaskRecurring),
-                                 tag(kTaskComplete), tag(kTaskStatusLast),
-                                 tag(kTaskPercentComplete)});
-        if (stored.isRead()) {
-            FILETIME time{};
-            if (helper->GetSysTimeValue(stored.at(0), time) == S_OK)
-                recurrenceStart = dateOf(time);
-            if (helper->GetSysTimeValue(stored.at(1), time) == S_OK)
-                due = dateOf(time);
-            helper->GetBooleanValue(stored.at(2), recurs);
-            helper->GetBooleanValue(stored.at(3), complete);
-            std::int32_t number = 0;
-            if (helper->GetLongValue(stored.at(4), number) == S_OK)
-                status = number;
-            helper->GetDoubleValue(stored.at(5), share);
-        }
-    }
-    COutlookRepeatWrapper wrapper(outlookVersion);
-    bool patternBuilt = false;
-
-    ValueList values(*helper);
-    if (scanned.has(u"SUMMARY"_qs)) {
-        const QString summary = scanned.value(u"SUMMARY"_qs);
-        if (summary.isEmpty())
-            values.remove(tag(kTaskSubject));
-        else
-            values.setText(tag(kTaskSubject), QString(summary).replace(u"\r\n"_qs, u" "_qs));
-    }
-    bool marked = false;
-    if (scanned.has(u"DESCRIPTION"_qs)) {
-        QString body = scanned.value(u"DESCRIPTION"_qs);
-        if (body.isEmpty()) {
-            values.remove(tag(kTaskBody));
-        } else {
-            syncmodel::ReplaceLineSeparators(body);
-            if (helper->SetStringProperty(message, tag(kTaskBody), body) >= 0) {
-                marked = true;
-                if (outlookVersion >= kFirstRtfVersion && outlookVersion <= kLastRtfVersion)
-                    values.setBoolean(PR_RTF_IN_SYNC, false);
-            }
-        }
-    }
-    const auto takeDay = [&](const QString& name, TaskProperty day, TaskProperty common,
-                             CDateTime* known) {
-        if (!scanned.has(name))
-            return;
-        const QString text = scanned.value(name);
-        if (text.isEmpty()) {
-            values.remove(tag(day));
-            values.remove(tag(common));
-            return;
-        }
-        const CDateTime date = parsedDate(text);
-        if (!IsValidOutlookDate(date))
-            return;
-        const CDateTime midnight = date.GetDate();
-        values.setTime(tag(day), midnight);
-        CDateTime utc;
-        if (zones.LocalToUtc(midnight, utc, nullptr) >= 0)
-            values.setTime(tag(common), utc);
-        if (known)
-            *known = midnight;
-    };
-    takeDay(u"DUE"_qs, kTaskDueDate, kTaskCommonEnd, &due);
-    takeDay(u"DTSTART"_qs, kTaskStartDate, kTaskCommonStart, &recurrenceStart);
-
-    const QString rule = scanned.value(u"RRULE"_qs);
-    if (scanned.has(u"COMPLETED"_qs)) {
-        const QString completed = scanned.value(u"COMPLETED"_qs);
-        const bool noRule = !scanned.has(u"RRULE"_qs) || rule.isEmpty();
-        if (completed.isEmpty()) {
-            values.remove(tag(kTaskDateCompleted));
-            complete = false;
-            status = kNotComplete;
-            if (share == 1.0)
-                share = 0.0;
-        } else if (!recurs && noRule) {
-            complete = true;
-            status = kComplete;
-            share = 1.0;
-            const CDateTime date = parsedDate(completed);
-            if (IsValidOutlookDate(date)) {
-                values.setTime(tag(kTaskDateCompleted), date.GetDate());
-                values.setLong(tag(kTaskStatus), kComplete);
-            }
-        } else {
-            completionIgnored = true;
-        }
-    }
-    values.setBoolean(tag(kTaskComplete), complete);
-    if (!scanned.value(u"CLASS"_qs).isEmpty())
-        values.setLong(PR_SENSITIVITY, scanned.value(u"CLASS"_qs) == u"PRIVATE" ? kPrivate : 0);
-    if (scanned.has(u"PRIORITY"_qs))
-        values.setLong(PR_IMPORTANCE, importanceOf(scanned.value(u"PRIORITY"_qs)));
-    if (scanned.has(u"CATEGORIES"_qs)) {
-        const QString categories = scanned.value(u"CATEGORIES"_qs);
-        if (categories.isEmpty()) {
-            values.remove(tag(kTaskKeywords));
-        } else {
-            QStringList pieces = categories.split(u',');
-            for (QString& piece : pieces)
-                piece = piece.trimmed();
-            values.setTexts(tag(kTaskKeywords), pieces);
-        }
-    }
-    bool reminderOn = false;
-    CDateTime reminderTime;
-    if (scanned.has(u"AALARM"_qs)) {
-        const QString alarm = scanned.value(u"AALARM"_qs);
-        if (alarm.isEmpty()) {
-            values.setBoolean(tag(kTaskReminderSet), false);
-        } else {
-            const syncmodel::CvAAlarm parts(&alarm);
-            reminderTime = parsedDate(parts.runTime);
-            CDateTime utc;
-            if (IsValidOutlookDate(reminderTime)
-                && zones.LocalToUtc(reminderTime, utc, nullptr) >= 0
-                && values.setTime(tag(kTaskReminderTime), utc))
-                reminderOn = values.setBoolean(tag(kTaskReminderSet), true);
-        }
-    }
-    if (scanned.has(u"RRULE"_qs)) {
-        if (rule.isEmpty()) {
-            if (recurs) {
-                values.remove(tag(kTaskRecurrence));
-                values.remove(tag(kTaskSideEffects));
-                values.setLong(PR_ICON_INDEX, kPlainIcon);
-                values.setBoolean(tag(kTaskRecurring), false);
-                recurs = false;
-            }
-            wrapper.Reset(true);
-        } else if (!complete || recurs) {
-            syncmodel::CvRepeat repeat;
-            repeat.Parse(rule);
-            patternBuilt = wrapper.VersitToLocalRepeat(repeat, recurrenceStart, due, kTodo) == S_OK;
-        }
-    }
-    if (patternBuilt) {
-        QByteArray blob;
-        if (wrapper.WriteBlob(blob) == S_OK && values.setBinary(tag(kTaskRecurrence), blob)) {
-            recurs = true;
-            values.setBoolean(tag(kTaskRecurring), true);
-            values.setLong(tag(kTaskSideEffects), kRecurringSideEffects);
-            values.setLong(PR_ICON_INDEX, kRecurringIcon);
-        }
-    }
-    if (reminderOn && !recurs) {
-        CDateTime now;
-        syncmodel::GetCurrentDateTime(now, false);
-        if (reminderTime < now) {
-            if (SPropValue* value = values.find(tag(kTaskReminderSet)))
-                value->Value.b = 0;
-        }
-    }
-    values.setLong(tag(kTaskStatusLast), status);
-    values.setDouble(tag(kTaskPercentComplete), share);
-    values.setBoolean(tag(kTaskCompletedCopy), complete);
-    values.setLong(tag(kTaskStatusCopy), status);
-    values.setBoolean(tag(kTaskCompletedSecondCopy), complete);
-
-    HRESULT result = values.apply(message, isNew, marked);
-    if (marked)
+    HRESULT result = write.values.apply(message, isNew, write.marked);
+    if (write.marked)
         result = helper->SaveChanges(message, true);
     helper->FreeHeap();
     return result;
