@@ -113,21 +113,13 @@ HRESULT CSynchApp::ReadContactAddress(IContactProperties* properties, const QStr
     return last;
 }
 
-HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
-{
-    if (!contact || !entry)
-        return E_POINTER;
-    CContactHelper helper;
-    QString id;
-    if (succeeded(helper.GetContactId(contact, id, true)))
-        entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), id));
-    IContactProperties* properties = PropertiesOf(contact);
-    if (!properties)
-        return E_NOTIMPL;
-    const bool keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
-    const QString name = FirstNumberedElement(kNameCollection, kNameElement);
+namespace {
 
-    // Names, and the formatted name when no name part exists.
+/// N, ORG and TITLE. Without any name part, the formatted name stands as the family name, unless
+/// the contact is a company's.
+void addNamesAndPosition(CEntry& entry, IContactProperties* properties, const QString& name,
+                         bool keepEmpty)
+{
     std::array<Part, 5> nameParts;
     const std::array<const char16_t*, 5> namePaths = {u"/FamilyName", u"/GivenName", u"/MiddleName",
                                                       u"/Title", u"/Suffix"};
@@ -138,7 +130,6 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     }
     const Part formatted = anyNamePart ? Part() : readPart(properties, name + u"/FormattedName"_qs);
 
-    // The business position.
     const QString business = FirstElement(properties, kPositionCollection, {u"Business"_qs});
     Part company, department, jobTitle;
     if (!business.isEmpty()) {
@@ -158,7 +149,7 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     }
     QString text;
     if (n.Join(text, true))
-        add(*entry, u"N"_qs, {}, text);
+        add(entry, u"N"_qs, {}, text);
 
     CvCompoundValue org(2, keepEmpty);
     if (!company.text.isEmpty())
@@ -166,27 +157,25 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     if (!department.text.isEmpty())
         org.SetComponent(1, department.text);
     if (org.Join(text, true))
-        add(*entry, u"ORG"_qs, {}, text);
+        add(entry, u"ORG"_qs, {}, text);
     if (!jobTitle.text.isEmpty())
-        add(*entry, u"TITLE"_qs, {}, jobTitle.text);
+        add(entry, u"TITLE"_qs, {}, jobTitle.text);
+}
 
-    for (const auto& [label, parameter] :
-         {std::pair{u"Business", u"WORK"}, {u"Personal", u"HOME"}}) {
-        const QString element = FirstElement(properties, kAddresses, {QString::fromUtf16(label)});
-        QString address;
-        if (!element.isEmpty() && succeeded(ReadContactAddress(properties, element, address)))
-            add(*entry, u"ADR"_qs, QString::fromUtf16(parameter), address);
-    }
-
+void addTelephones(CEntry& entry, IContactProperties* properties)
+{
     for (const LabelledRow& row : kPhoneRows) {
         const QString element = FirstElement(properties, kPhones, labelsOf(row.labels));
         const Part number =
             element.isEmpty() ? Part() : readPart(properties, element + u"/Number"_qs);
         if (number.exists)
-            add(*entry, u"TEL"_qs, QString::fromUtf16(row.parameters), number.text);
+            add(entry, u"TEL"_qs, QString::fromUtf16(row.parameters), number.text);
     }
+}
 
-    // E-mail: the preferred address first, then the others in their order, four in all.
+/// The preferred address first, then the others in their order, four in all.
+void addEmails(CEntry& entry, IContactProperties* properties)
+{
     int emails = 0;
     const QString preferred = FirstElement(properties, kEmailCollection, {u"Preferred"_qs});
     if (!preferred.isEmpty()) {
@@ -194,7 +183,7 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
             preferred.contains(kAddressPart) ? preferred : preferred + kAddressPart;
         const Part address = readPart(properties, path);
         if (address.exists) {
-            add(*entry, u"EMAIL"_qs, {}, address.text);
+            add(entry, u"EMAIL"_qs, {}, address.text);
             ++emails;
         }
     }
@@ -208,17 +197,21 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
         const Part address = readPart(properties, other);
         if (address.exists) {
             ++emails;
-            add(*entry, u"EMAIL"_qs, QString::number(emails), address.text);
+            add(entry, u"EMAIL"_qs, QString::number(emails), address.text);
         }
     }
+}
 
+/// The business and personal URL, the birthday and the anniversary.
+void addUrlsAndDates(CEntry& entry, IContactProperties* properties)
+{
     for (const auto& [label, parameter] :
          {std::pair{u"Business", u"WORK"}, {u"Personal", u"HOME"}}) {
         const QString element =
             FirstElement(properties, u"UrlCollection"_qs, {QString::fromUtf16(label)});
         const Part url = element.isEmpty() ? Part() : readPart(properties, element + u"/Value"_qs);
         if (url.exists)
-            add(*entry, u"URL"_qs, QString::fromUtf16(parameter), url.text);
+            add(entry, u"URL"_qs, QString::fromUtf16(parameter), url.text);
     }
 
     for (const auto& [label, property] :
@@ -229,29 +222,72 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
         if (date.exists) {
             date.text.remove(u'-');
             date.text.remove(u':');
-            add(*entry, QString::fromUtf16(property), {}, date.text);
+            add(entry, QString::fromUtf16(property), {}, date.text);
         }
     }
+}
 
+/// The notes, the spouse and the children.
+void addNotesAndFamily(CEntry& entry, IContactProperties* properties)
+{
     const Part notes = readPart(properties, u"Notes"_qs);
     if (notes.exists)
-        add(*entry, u"NOTE"_qs, {}, notes.text);
+        add(entry, u"NOTE"_qs, {}, notes.text);
 
     const QString spouse = FirstElement(properties, u"PersonCollection"_qs, {u"wab:Spouse"_qs});
     const Part spouseName =
         spouse.isEmpty() ? Part() : readPart(properties, spouse + u"/FormattedName"_qs);
     if (spouseName.exists)
-        add(*entry, u"X-SPOUSE"_qs, {}, spouseName.text);
+        add(entry, u"X-SPOUSE"_qs, {}, spouseName.text);
 
     QString contentType;
     QByteArray children;
-    if (succeeded(helper.GetBinaryProperty(properties, u"[MSWABMAPI]PropTag0x3A58101F"_qs,
-                                           contentType, children))) {
+    if (succeeded(CContactHelper().GetBinaryProperty(properties, u"[MSWABMAPI]PropTag0x3A58101F"_qs,
+                                                     contentType, children))) {
         QStringList list;
-        UnpackStringList(children, list);
+        CSynchApp::UnpackStringList(children, list);
         if (!list.isEmpty())
-            add(*entry, u"X-CHILDREN"_qs, {}, list.join(u", "_qs));
+            add(entry, u"X-CHILDREN"_qs, {}, list.join(u", "_qs));
     }
+}
+
+void addPhoto(CEntry& entry, IContactProperties* properties)
+{
+    const QString tile = FirstElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs});
+    if (tile.isEmpty())
+        return;
+    const QByteArray photo = photoBytes(properties, tile);
+    if (!photo.isEmpty())
+        add(entry, u"PHOTO"_qs, u"ENCODING=BASE64"_qs, base64Text(photo));
+}
+
+} // namespace
+
+HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
+{
+    if (!contact || !entry)
+        return E_POINTER;
+    QString id;
+    if (succeeded(CContactHelper().GetContactId(contact, id, true)))
+        entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), id));
+    IContactProperties* properties = PropertiesOf(contact);
+    if (!properties)
+        return E_NOTIMPL;
+    const bool keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
+    const QString name = FirstNumberedElement(kNameCollection, kNameElement);
+
+    addNamesAndPosition(*entry, properties, name, keepEmpty);
+    for (const auto& [label, parameter] :
+         {std::pair{u"Business", u"WORK"}, {u"Personal", u"HOME"}}) {
+        const QString element = FirstElement(properties, kAddresses, {QString::fromUtf16(label)});
+        QString address;
+        if (!element.isEmpty() && succeeded(ReadContactAddress(properties, element, address)))
+            add(*entry, u"ADR"_qs, QString::fromUtf16(parameter), address);
+    }
+    addTelephones(*entry, properties);
+    addEmails(*entry, properties);
+    addUrlsAndDates(*entry, properties);
+    addNotesAndFamily(*entry, properties);
 
     const Part nickname = readPart(properties, name + u"/NickName"_qs);
     if (nickname.exists)
@@ -261,12 +297,7 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     if (office.exists)
         add(*entry, u"X-VOSSA-LOCATION"_qs, {}, office.text);
 
-    const QString tile = FirstElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs});
-    if (!tile.isEmpty()) {
-        const QByteArray photo = photoBytes(properties, tile);
-        if (!photo.isEmpty())
-            add(*entry, u"PHOTO"_qs, u"ENCODING=BASE64"_qs, base64Text(photo));
-    }
+    addPhoto(*entry, properties);
     return entry->GetData()->GetCount() > 0 ? S_OK : S_FALSE;
 }
 

@@ -199,46 +199,253 @@ HRESULT CSynchApp::WriteContactAddress(IContactProperties* properties, const QSt
     return last;
 }
 
+namespace {
+
+/// One entry being written into one contact: where its names go, and what decides whether the
+/// formatted name is built anew.
+struct ContactWrite
+{
+    IContactProperties* properties = nullptr;
+    CContactHelper helper;
+    bool keepEmpty = false;
+    QString name;          ///< the first Name element
+    QString firstPosition; ///< the first Position element
+    FileAsSource source = FileAsSource::Unknown;
+    bool rebuild = false;
+    NameState state;
+
+    void set(const QString& path, const QString& text)
+    {
+        helper.SetStringProperty(properties, path, text, true);
+    }
+};
+
+/// The stored names of a contact that is replaced.
+StoredNames readStoredNames(ContactWrite& write)
+{
+    const auto read = [&](const QString& path) {
+        QString text;
+        write.helper.GetStringProperty(write.properties, path, text);
+        return text;
+    };
+    StoredNames stored;
+    stored.family = read(write.name + u"/FamilyName"_qs);
+    stored.given = read(write.name + u"/GivenName"_qs);
+    stored.middle = read(write.name + u"/MiddleName"_qs);
+    stored.formatted = read(write.name + u"/FormattedName"_qs);
+    stored.nickname = read(write.name + u"/NickName"_qs);
+    const QString business = FirstElement(write.properties, kPositionCollection, {u"Business"_qs});
+    if (!business.isEmpty())
+        stored.company = read(business + u"/Company"_qs);
+    return stored;
+}
+
+void writeName(ContactWrite& write, const QString& value)
+{
+    const CvCompoundValue n(5, write.keepEmpty, &value);
+    const std::array<const char16_t*, 5> parts = {u"/FamilyName", u"/GivenName", u"/MiddleName",
+                                                  u"/Title", u"/Suffix"};
+    const std::array<QString*, 3> names = {&write.state.family, &write.state.given,
+                                           &write.state.middle};
+    for (int field = 0; field < 5; ++field) {
+        QString text;
+        if (!n.GetComponent(field, text))
+            continue;
+        write.set(write.name + QString::fromUtf16(parts[std::size_t(field)]), text);
+        if (field < int(names.size()))
+            *names[std::size_t(field)] = text;
+    }
+    write.state.nameDone = true;
+    if (write.source == FileAsSource::Unknown || write.source == FileAsSource::FamilyFirst
+        || write.source == FileAsSource::FamilyComma)
+        write.rebuild = true;
+}
+
+/// ORG and TITLE, which share the business position.
+void writeOrganisation(ContactWrite& write, const QString& propertyName, const QString& value)
+{
+    const QString element = rowElement(write.properties, kPositionCollection, {u"Business"_qs}, 0);
+    if (element.isEmpty())
+        return;
+    if (propertyName == u"TITLE") {
+        write.set(element + u"/JobTitle"_qs, value);
+        return;
+    }
+    const CvCompoundValue org(2, write.keepEmpty, &value);
+    QString text;
+    if (org.GetComponent(0, text)) {
+        write.set(element + u"/Company"_qs, text);
+        write.state.company = text;
+        write.state.orgDone = true;
+        if (write.source == FileAsSource::Company)
+            write.rebuild = true;
+    }
+    if (org.GetComponent(1, text))
+        write.set(element + u"/Department"_qs, text);
+}
+
+void writeTelephone(ContactWrite& write, const QString& parameters, int index, const QString& value)
+{
+    const std::int16_t kind = GetTelType(parameters);
+    const std::int16_t location = GetLocationType(parameters);
+    for (const TelRow& row : kTelRows) {
+        if (row.kind != kind || row.location != location)
+            continue;
+        const QString element = rowElement(write.properties, u"PhoneNumberCollection"_qs,
+                                           labelsOf(row.labels), index - 1);
+        if (!element.isEmpty())
+            write.set(element + u"/Number"_qs, value);
+        return;
+    }
+}
+
+/// The element of the EMAIL at `index` (2 to 4): the address elements that are not the
+/// preferred one, in their order; a new one when there are fewer than `index`. Empty when none
+/// may be written.
+QString otherEmailElement(ContactWrite& write, const QString& preferred, int index,
+                          const QString& value)
+{
+    HRESULT listed = S_OK;
+    QStringList names = ElementNames(write.properties, kEmailCollection, {}, &listed);
+    QString target;
+    if (failed(listed)) {
+        if (listed != E_INVALIDARG || value.isEmpty())
+            return {};
+        write.helper.CreateArrayNode(write.properties, kEmailCollection, target);
+        return target;
+    }
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString& n) { return !n.contains(kAddressPart); }),
+                names.end());
+    if (names.size() < index) {
+        write.helper.CreateArrayNode(write.properties, kEmailCollection, target);
+        return target;
+    }
+    QStringList others;
+    for (const QString& candidate : names) {
+        if (preferred.isEmpty()
+            || !(candidate == preferred || candidate.startsWith(preferred + u'/')))
+            others << candidate;
+    }
+    return index - 2 < others.size() ? others.at(index - 2) : QString();
+}
+
+/// The first EMAIL is the preferred address; the others fill the remaining ones.
+void writeEmail(ContactWrite& write, int index, const QString& value)
+{
+    const QString preferred = FirstElement(write.properties, kEmailCollection, {u"Preferred"_qs});
+    QString target;
+    if (index == 1)
+        target = preferred.isEmpty()
+                     ? rowElement(write.properties, kEmailCollection, {u"Preferred"_qs}, 0)
+                     : preferred;
+    else
+        target = otherEmailElement(write, preferred, index, value);
+    if (!target.isEmpty())
+        write.set(target.contains(kAddressPart) ? target : target + kAddressPart, value);
+}
+
+void writeUrl(ContactWrite& write, const QString& parameters, int index, const QString& value)
+{
+    const std::int16_t location = GetLocationType(parameters);
+    if (location == kLocationNone)
+        return;
+    const QString element =
+        rowElement(write.properties, u"UrlCollection"_qs, {locationLabel(location)}, index - 1);
+    if (!element.isEmpty())
+        write.set(element + u"/Value"_qs, value);
+}
+
+/// BDAY and X-ANNIVERSARY; an empty value clears the date.
+void writeDate(ContactWrite& write, const QString& propertyName, const QString& value)
+{
+    const QString label = propertyName == u"BDAY" ? u"wab:Birthday"_qs : u"wab:Anniversary"_qs;
+    const QString element = rowElement(write.properties, u"DateCollection"_qs, {label}, 0);
+    if (element.isEmpty())
+        return;
+    if (value.isEmpty()) {
+        write.set(element + u"/Value"_qs, QString());
+        return;
+    }
+    const CDateTime date = ReadDate(BasicIsoDateText(value));
+    if (date.IsValid())
+        write.set(element + u"/Value"_qs, storedDateText(date));
+}
+
+/// X-CHILDREN, a comma-separated list, kept as the address book's packed string list.
+void writeChildren(ContactWrite& write, const QString& value)
+{
+    const QString path = u"[MSWABMAPI]PropTag0x3A58101F"_qs;
+    if (value.isEmpty()) {
+        write.properties->DeleteProperty(platform::utf16Of(path), 0);
+        return;
+    }
+    QStringList pieces;
+    for (const QString& piece : value.split(u','))
+        pieces << piece.trimmed();
+    QByteArray packed;
+    if (succeeded(CSynchApp::PackStringList(&pieces, packed)) && !packed.isEmpty())
+        write.helper.SetBinaryProperty(write.properties, path, u"binary/x-ms-wab-mapi"_qs, packed);
+}
+
+void writeNickname(ContactWrite& write, const QString& value)
+{
+    write.set(write.name + u"/NickName"_qs, value);
+    write.state.nickname = value;
+    write.state.nicknameDone = true;
+    if (write.source == FileAsSource::Nickname)
+        write.rebuild = true;
+}
+
+/// A BASE64 PHOTO becomes the user tile; an empty one removes it.
+void writePhoto(ContactWrite& write, const QString& parameters, const QString& value)
+{
+    if (FindParam(parameters, u"BASE64"_qs) == 0)
+        return;
+    IContactProperties* properties = write.properties;
+    const QString element =
+        value.isEmpty() ? FirstElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs})
+                        : rowElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs}, 0);
+    if (element.isEmpty())
+        return;
+    properties->DeleteProperty(platform::utf16Of(element + u"/Url"_qs), 0);
+    if (value.isEmpty()) {
+        properties->DeleteProperty(platform::utf16Of(element + u"/Value"_qs), 0);
+        return;
+    }
+    const CByteStream text(value.toLatin1());
+    std::unique_ptr<CByteStream> bytes;
+    if (CBase64EncDec().Decode(&text, bytes) > 0 && bytes)
+        write.helper.SetBinaryProperty(properties, element + u"/Value"_qs, u"image/bmp"_qs,
+                                       bytes->bytes());
+}
+
+} // namespace
+
 HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& formattedName,
                                   std::int16_t action)
 {
     if (!contact || !entry)
         return E_POINTER;
-    IContactProperties* properties = PropertiesOf(contact);
-    if (!properties)
+    ContactWrite write;
+    write.properties = PropertiesOf(contact);
+    if (!write.properties)
         return E_NOTIMPL;
-    CContactHelper helper;
-    const bool keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
-    const QString name = FirstNumberedElement(kNameCollection, u"/Name"_qs);
-    const QString firstPosition = FirstNumberedElement(kPositionCollection, u"/Position"_qs);
-    auto write = [&](const QString& path, const QString& text) {
-        helper.SetStringProperty(properties, path, text, true);
-    };
+    IContactProperties* properties = write.properties;
+    write.keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
+    write.name = FirstNumberedElement(kNameCollection, u"/Name"_qs);
+    write.firstPosition = FirstNumberedElement(kPositionCollection, u"/Position"_qs);
+    write.rebuild = action == kSynchAppAdd;
 
-    bool rebuild = action == kSynchAppAdd;
     formattedName.clear();
     StoredNames stored;
-    FileAsSource source = FileAsSource::Unknown;
     if (action == kSynchAppReplace) {
-        auto read = [&](const QString& path) {
-            QString text;
-            helper.GetStringProperty(properties, path, text);
-            return text;
-        };
-        stored.family = read(name + u"/FamilyName"_qs);
-        stored.given = read(name + u"/GivenName"_qs);
-        stored.middle = read(name + u"/MiddleName"_qs);
-        stored.formatted = read(name + u"/FormattedName"_qs);
-        stored.nickname = read(name + u"/NickName"_qs);
-        const QString business = FirstElement(properties, kPositionCollection, {u"Business"_qs});
-        if (!business.isEmpty())
-            stored.company = read(business + u"/Company"_qs);
+        stored = readStoredNames(write);
         formattedName = stored.formatted;
-        source = classify(stored);
+        write.source = classify(stored);
     }
 
     sortEmails(*entry->GetData());
-    NameState state;
     for (const auto& property : entry->GetData()->Properties()) {
         const QString& propertyName = property->GetName();
         const QString& parameters = property->GetParameters();
@@ -246,45 +453,9 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
         const int index = GetPositionIndex(*property);
 
         if (propertyName == u"N" && index == 1) {
-            const CvCompoundValue n(5, keepEmpty, &value);
-            const std::array<const char16_t*, 5> parts = {u"/FamilyName", u"/GivenName",
-                                                          u"/MiddleName", u"/Title", u"/Suffix"};
-            for (int field = 0; field < 5; ++field) {
-                QString text;
-                if (!n.GetComponent(field, text))
-                    continue;
-                write(name + QString::fromUtf16(parts[std::size_t(field)]), text);
-                if (field == 0)
-                    state.family = text;
-                if (field == 1)
-                    state.given = text;
-                if (field == 2)
-                    state.middle = text;
-            }
-            state.nameDone = true;
-            if (source == FileAsSource::Unknown || source == FileAsSource::FamilyFirst
-                || source == FileAsSource::FamilyComma)
-                rebuild = true;
+            writeName(write, value);
         } else if ((propertyName == u"ORG" || propertyName == u"TITLE") && index == 1) {
-            const QString element =
-                rowElement(properties, kPositionCollection, {u"Business"_qs}, 0);
-            if (element.isEmpty())
-                continue;
-            if (propertyName == u"TITLE") {
-                write(element + u"/JobTitle"_qs, value);
-                continue;
-            }
-            const CvCompoundValue org(2, keepEmpty, &value);
-            QString text;
-            if (org.GetComponent(0, text)) {
-                write(element + u"/Company"_qs, text);
-                state.company = text;
-                state.orgDone = true;
-                if (source == FileAsSource::Company)
-                    rebuild = true;
-            }
-            if (org.GetComponent(1, text))
-                write(element + u"/Department"_qs, text);
+            writeOrganisation(write, propertyName, value);
         } else if (propertyName == u"ADR" && index == 1) {
             const std::int16_t location = GetLocationType(parameters);
             if (location == kLocationNone)
@@ -294,133 +465,39 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
             if (!element.isEmpty())
                 WriteContactAddress(properties, element, value);
         } else if (propertyName == u"TEL" && (index == 1 || index == 2)) {
-            const std::int16_t kind = GetTelType(parameters);
-            const std::int16_t location = GetLocationType(parameters);
-            for (const TelRow& row : kTelRows) {
-                if (row.kind != kind || row.location != location)
-                    continue;
-                const QString element = rowElement(properties, u"PhoneNumberCollection"_qs,
-                                                   labelsOf(row.labels), index - 1);
-                if (!element.isEmpty())
-                    write(element + u"/Number"_qs, value);
-                break;
-            }
+            writeTelephone(write, parameters, index, value);
         } else if (propertyName == u"EMAIL" && index >= 1 && index <= 4) {
-            const QString preferred = FirstElement(properties, kEmailCollection, {u"Preferred"_qs});
-            if (index == 1) {
-                const QString target =
-                    preferred.isEmpty()
-                        ? rowElement(properties, kEmailCollection, {u"Preferred"_qs}, 0)
-                        : preferred;
-                if (!target.isEmpty())
-                    write(target.contains(kAddressPart) ? target : target + kAddressPart, value);
-                continue;
-            }
-            HRESULT listed = S_OK;
-            QStringList names = ElementNames(properties, kEmailCollection, {}, &listed);
-            QString target;
-            if (failed(listed)) {
-                if (listed != E_INVALIDARG || value.isEmpty())
-                    continue;
-                helper.CreateArrayNode(properties, kEmailCollection, target);
-            } else {
-                names.erase(
-                    std::remove_if(names.begin(), names.end(),
-                                   [](const QString& n) { return !n.contains(kAddressPart); }),
-                    names.end());
-                if (names.size() < index) {
-                    helper.CreateArrayNode(properties, kEmailCollection, target);
-                } else {
-                    QStringList others;
-                    for (const QString& candidate : names) {
-                        if (preferred.isEmpty()
-                            || !(candidate == preferred || candidate.startsWith(preferred + u'/')))
-                            others << candidate;
-                    }
-                    if (index - 2 < others.size())
-                        target = others.at(index - 2);
-                }
-            }
-            if (!target.isEmpty())
-                write(target.contains(kAddressPart) ? target : target + kAddressPart, value);
+            writeEmail(write, index, value);
         } else if (propertyName == u"URL" && (index == 1 || index == 2)) {
-            const std::int16_t location = GetLocationType(parameters);
-            if (location == kLocationNone)
-                continue;
-            const QString element =
-                rowElement(properties, u"UrlCollection"_qs, {locationLabel(location)}, index - 1);
-            if (!element.isEmpty())
-                write(element + u"/Value"_qs, value);
+            writeUrl(write, parameters, index, value);
         } else if ((propertyName == u"BDAY" || propertyName == u"X-ANNIVERSARY") && index == 1) {
-            const QString label =
-                propertyName == u"BDAY" ? u"wab:Birthday"_qs : u"wab:Anniversary"_qs;
-            const QString element = rowElement(properties, u"DateCollection"_qs, {label}, 0);
-            if (element.isEmpty())
-                continue;
-            if (value.isEmpty()) {
-                write(element + u"/Value"_qs, QString());
-                continue;
-            }
-            const CDateTime date = ReadDate(BasicIsoDateText(value));
-            if (date.IsValid())
-                write(element + u"/Value"_qs, storedDateText(date));
+            writeDate(write, propertyName, value);
         } else if (propertyName == u"NOTE" && index == 1) {
             QString text = value;
             ReplaceLineSeparators(text);
-            write(u"Notes"_qs, text);
+            write.set(u"Notes"_qs, text);
         } else if (propertyName == u"X-SPOUSE" && index == 1) {
             const QString element =
                 rowElement(properties, u"PersonCollection"_qs, {u"wab:Spouse"_qs}, 0);
             if (!element.isEmpty())
-                write(element + u"/FormattedName"_qs, value);
+                write.set(element + u"/FormattedName"_qs, value);
         } else if (propertyName == u"X-CHILDREN" && index == 1) {
-            const QString path = u"[MSWABMAPI]PropTag0x3A58101F"_qs;
-            if (value.isEmpty()) {
-                properties->DeleteProperty(platform::utf16Of(path), 0);
-                continue;
-            }
-            QStringList pieces;
-            for (const QString& piece : value.split(u','))
-                pieces << piece.trimmed();
-            QByteArray packed;
-            if (succeeded(PackStringList(&pieces, packed)) && !packed.isEmpty())
-                helper.SetBinaryProperty(properties, path, u"binary/x-ms-wab-mapi"_qs, packed);
+            writeChildren(write, value);
         } else if (propertyName == u"X-NICKNAME" && index == 1) {
-            write(name + u"/NickName"_qs, value);
-            state.nickname = value;
-            state.nicknameDone = true;
-            if (source == FileAsSource::Nickname)
-                rebuild = true;
+            writeNickname(write, value);
         } else if (propertyName == u"X-VOSSA-LOCATION" && index == 1) {
-            write(firstPosition + u"/Office"_qs, value);
+            write.set(write.firstPosition + u"/Office"_qs, value);
         } else if (propertyName == u"PHOTO" && index == 1) {
-            if (FindParam(parameters, u"BASE64"_qs) == 0)
-                continue;
-            const QString element =
-                value.isEmpty()
-                    ? FirstElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs})
-                    : rowElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs}, 0);
-            if (element.isEmpty())
-                continue;
-            properties->DeleteProperty(platform::utf16Of(element + u"/Url"_qs), 0);
-            if (value.isEmpty()) {
-                properties->DeleteProperty(platform::utf16Of(element + u"/Value"_qs), 0);
-                continue;
-            }
-            const CByteStream text(value.toLatin1());
-            std::unique_ptr<CByteStream> bytes;
-            if (CBase64EncDec().Decode(&text, bytes) > 0 && bytes)
-                helper.SetBinaryProperty(properties, element + u"/Value"_qs, u"image/bmp"_qs,
-                                         bytes->bytes());
+            writePhoto(write, parameters, value);
         }
     }
 
-    if (rebuild) {
-        QString text = rebuilt(source, state);
+    if (write.rebuild) {
+        QString text = rebuilt(write.source, write.state);
         if (text.isEmpty())
-            text = storedFallback(stored, state);
+            text = storedFallback(stored, write.state);
         formattedName = text;
-        write(name + u"/FormattedName"_qs, text);
+        write.set(write.name + u"/FormattedName"_qs, text);
     }
     return formattedName.isEmpty() ? S_FALSE : S_OK;
 }
