@@ -310,6 +310,198 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
     return write.running;
 }
 
+namespace {
+
+// The properties of an entry written into an item of the calendar item server. Each stops at
+// the first call that fails, which `write.running` then holds.
+
+/// The item's start as it stands. Reading it counts as a call: a failed one ends the walk.
+bool readItemStart(CalendarWrite& write, phone::IPhoneCalendarItem& item, CDateTime& begins)
+{
+    QDateTime present;
+    write.put(item.start(present));
+    begins = LocalOf(present);
+    return write.running == S_OK && begins.IsValid();
+}
+
+/// SUMMARY, and a meeting's LOCATION: a meeting keeps both in its text unless the phone has a
+/// location of its own.
+void writeItemText(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
+                   bool summary, const QString& value)
+{
+    if (entryType != kMeetingEntry || write.options(kUseNewLocation)) {
+        write.put(summary ? item.setText(write.cut(value, write.limits.GetCalTextSize()))
+                          : item.setLocation(write.cut(value, write.limits.GetLocationSize())));
+        return;
+    }
+    QString present;
+    if (phone::succeeded(item.text(present)))
+        write.text.Parse(present);
+    if (summary)
+        write.text.SetText(value);
+    else
+        write.text.SetDetail(value);
+    write.put(item.setText(write.text.Compose()));
+}
+
+/// DTSTART: memos start at noon, reminders at nine; a birthday also keeps its year of birth.
+void writeItemStart(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
+                    const QString& value)
+{
+    CDateTime begins = write.start(value, write.setup.GetMinStartTime());
+    if (entryType == kMemoEntry)
+        begins = AtTime(begins, 12, 0, 0);
+    else if (entryType == kReminderEntry)
+        begins = AtTime(begins, 9, 0, 0);
+    if (entryType != kBirthdayEntry) {
+        write.put(item.setStart(PhoneDateOf(begins)));
+        return;
+    }
+    // The year of birth is the value's own, before any shift into the window.
+    std::int32_t year = ParseDate(value).GetYear();
+    begins = AtTime(begins, 12, 0, 0);
+    if (!write.options(kFutureAnniversaries) && begins > AtTime(today(), 12, 0, 0)) {
+        begins = Clamped(kUnknownYear, begins.GetMonth(), begins.GetDay(), 12, 0, 0);
+        year = kUnknownYear;
+    }
+    write.put(item.setStart(PhoneDateOf(begins)));
+    if (write.running == S_OK)
+        write.put(item.setYearOfBirth(year));
+}
+
+/// DTEND of a meeting or memo: not before the start, and a meeting ends on its start's day.
+void writeItemEnd(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
+                  const QString& value)
+{
+    CDateTime ends = ParseDate(value);
+    if (entryType == kMemoEntry)
+        ends = AtTime(ends, 12, 0, 0);
+    CDateTime begins;
+    if (!readItemStart(write, item, begins))
+        return;
+    if (ends < begins) {
+        ends = write.shifted(ends);
+        if (ends < begins)
+            ends = begins;
+    } else if (entryType == kMeetingEntry && ends > AtTime(begins, 23, 59, 0)) {
+        ends = AtTime(begins, 23, 59, 0);
+    }
+    write.put(item.setEnd(PhoneDateOf(ends)));
+}
+
+/// A meeting or call rings on its start's day, at most at its start, a lead before it.
+void writeLeadAlarm(CalendarWrite& write, phone::IPhoneCalendarItem& item, CDateTime ring,
+                    const CDateTime& begins)
+{
+    ring = write.alarmOnStartDay(ring, begins);
+    std::int32_t mode = 0;
+    if (phone::succeeded(item.alarmMode(mode)) && mode == phone::kItemAlarmNone)
+        write.put(item.setAlarmMode(phone::kItemAlarmAtTime));
+    if (write.running == S_OK)
+        write.putLead(item, ring, begins);
+}
+
+/// A reminder rings at its start, which moves to the alarm's time; an alarm before the start's
+/// day rings at nine on it.
+void writeReminderAlarm(CalendarWrite& write, phone::IPhoneCalendarItem& item, CDateTime ring,
+                        const CDateTime& begins)
+{
+    if (ring < begins.GetDate()) {
+        ring = AtTime(begins, 9, 0, 0);
+        *write.flags |= kAlarmMoved;
+    }
+    const CDateTime rings = withDateOf(begins, ring);
+    if (!(rings == begins))
+        write.put(item.setStart(PhoneDateOf(rings)));
+    if (write.running == S_OK)
+        write.put(item.setAlarmMode(phone::kItemAlarmAtTime));
+}
+
+/// Memos and birthdays ring on their day, at the alarm's time when it has one.
+void writeDayAlarm(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
+                   CDateTime ring, const CDateTime& begins)
+{
+    const CDateTime day =
+        entryType == kBirthdayEntry ? AtTime(begins, 23, 59, 0) : withDateOf(begins, ring);
+    if (!(day == begins))
+        write.put(item.setStart(PhoneDateOf(day)));
+    if (write.running != S_OK)
+        return;
+    if (ring > day) {
+        if (entryType == kBirthdayEntry) {
+            ring = Clamped(day.GetYear(), ring.GetMonth(), ring.GetDay(), ring.GetHour(),
+                           ring.GetMinute(), ring.GetSecond());
+            if (ring > day)
+                ring = Clamped(day.GetYear() - 1, ring.GetMonth(), ring.GetDay(), ring.GetHour(),
+                               ring.GetMinute(), ring.GetSecond());
+        } else {
+            ring = day;
+            *write.flags |= kAlarmMoved;
+        }
+    }
+    std::int32_t mode = 0;
+    if (phone::succeeded(item.alarmMode(mode)) && mode != phone::kItemAlarmOnDay)
+        write.put(item.setAlarmMode(phone::kItemAlarmOnDay));
+    if (write.running == S_OK)
+        write.putLead(item, ring, day);
+    if (write.running == S_OK && !isMidnight(ring))
+        write.put(item.setAlarmMode(phone::kItemAlarmAtTime));
+}
+
+/// AALARM; an empty one switches the alarm off.
+void writeItemAlarm(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
+                    const QString& value)
+{
+    if (value.isEmpty()) {
+        write.put(item.setAlarmMode(phone::kItemAlarmNone));
+        return;
+    }
+    CDateTime begins;
+    if (!readItemStart(write, item, begins))
+        return;
+    const CDateTime ring = write.alarmTime(value);
+    if (entryType == kMeetingEntry || entryType == kCallEntry)
+        writeLeadAlarm(write, item, ring, begins);
+    else if (entryType == kReminderEntry)
+        writeReminderAlarm(write, item, ring, begins);
+    else
+        writeDayAlarm(write, item, entryType, ring, begins);
+}
+
+/// RRULE, unless the run expands the entry's repeats; what the phone cannot repeat is lost.
+void writeItemRepeat(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
+                     const QString& value)
+{
+    CvRepeat rule;
+    rule.Parse(value);
+    if (entryType == kBirthdayEntry) {
+        if (rule.frequency != CvRepeat::kYearlyByMonth)
+            *write.flags |= kRepeatLost;
+        return;
+    }
+    const bool meetingOrCall = entryType == kMeetingEntry || entryType == kCallEntry;
+    if (write.expanded(meetingOrCall ? 0 : 1))
+        return;
+    if (value.isEmpty()) {
+        write.put(item.setRepeat(phone::kItemRepeatNone));
+        return;
+    }
+    const std::uint16_t forbidden = entryType == kMeetingEntry ? kNoMeetingRepeats
+                                    : entryType == kCallEntry  ? kNoCallRepeats
+                                                               : kNoMessageRepeats;
+    const std::optional<std::int32_t> repeat =
+        write.options(forbidden) ? std::nullopt : ItemValueOfRule(rule);
+    if (!repeat) {
+        *write.flags |= kRepeatLost;
+        return;
+    }
+    write.put(item.setRepeat(*repeat));
+    if (write.running == S_OK)
+        item.setOccurrences(OccurrenceCount(item, *repeat, rule));
+}
+
+} // namespace
+
 HRESULT CSynchApp::WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
                                      phone::IPhoneCalendarItem* item, std::uint16_t* flags)
 {
@@ -320,17 +512,6 @@ HRESULT CSynchApp::WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
         return GetWindowShift(start, bound, rule);
     };
     CalendarWrite write(phoneLimits(), mainSettings(), shiftOf, *entry, flags);
-    const QString minStart = mainSettings().GetMinStartTime();
-    const int calSize = phoneLimits().GetCalTextSize();
-    const bool ownLocation = write.options(kUseNewLocation);
-    const bool meetingOrCall = entryType == kMeetingEntry || entryType == kCallEntry;
-    // Reading the start here counts as a call: a failed one ends the walk.
-    const auto readStart = [&](CDateTime& begins) {
-        QDateTime present;
-        write.put(item->start(present));
-        begins = LocalOf(present);
-        return write.running == S_OK && begins.IsValid();
-    };
     const CvData* data = entry->GetData();
     for (int at = 0; at < data->GetCount() && write.running == S_OK; ++at) {
         const QString& name = data->GetAt(at)->GetName();
@@ -338,140 +519,18 @@ HRESULT CSynchApp::WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
         if (name == u"EXDATE") {
             *flags |= kExceptionsLost;
         } else if (name == u"SUMMARY" || (name == u"LOCATION" && entryType == kMeetingEntry)) {
-            const bool summary = name == u"SUMMARY";
-            if (entryType != kMeetingEntry || ownLocation) {
-                write.put(
-                    summary ? item->setText(write.cut(value, calSize))
-                            : item->setLocation(write.cut(value, phoneLimits().GetLocationSize())));
-                continue;
-            }
-            QString present;
-            if (phone::succeeded(item->text(present)))
-                write.text.Parse(present);
-            if (summary)
-                write.text.SetText(value);
-            else
-                write.text.SetDetail(value);
-            write.put(item->setText(write.text.Compose()));
+            writeItemText(write, *item, entryType, name == u"SUMMARY", value);
         } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
             const QString number = KeepCharacters(value, kNumberCharacters);
             write.put(item->setPhoneNumber(write.cut(number, phoneLimits().GetCalNumberSize())));
         } else if (name == u"DTSTART") {
-            CDateTime begins = write.start(value, minStart);
-            if (entryType == kMemoEntry)
-                begins = AtTime(begins, 12, 0, 0);
-            else if (entryType == kReminderEntry)
-                begins = AtTime(begins, 9, 0, 0);
-            if (entryType == kBirthdayEntry) {
-                // The year of birth is the value's own, before any shift into the window.
-                std::int32_t year = ParseDate(value).GetYear();
-                begins = AtTime(begins, 12, 0, 0);
-                if (!write.options(kFutureAnniversaries) && begins > AtTime(today(), 12, 0, 0)) {
-                    begins = Clamped(kUnknownYear, begins.GetMonth(), begins.GetDay(), 12, 0, 0);
-                    year = kUnknownYear;
-                }
-                write.put(item->setStart(PhoneDateOf(begins)));
-                if (write.running == S_OK)
-                    write.put(item->setYearOfBirth(year));
-                continue;
-            }
-            write.put(item->setStart(PhoneDateOf(begins)));
+            writeItemStart(write, *item, entryType, value);
         } else if (name == u"DTEND" && (entryType == kMeetingEntry || entryType == kMemoEntry)) {
-            CDateTime ends = ParseDate(value);
-            if (entryType == kMemoEntry)
-                ends = AtTime(ends, 12, 0, 0);
-            CDateTime begins;
-            if (!readStart(begins))
-                continue;
-            if (ends < begins) {
-                ends = write.shifted(ends);
-                if (ends < begins)
-                    ends = begins;
-            } else if (entryType == kMeetingEntry && ends > AtTime(begins, 23, 59, 0)) {
-                ends = AtTime(begins, 23, 59, 0);
-            }
-            write.put(item->setEnd(PhoneDateOf(ends)));
+            writeItemEnd(write, *item, entryType, value);
         } else if (name == u"AALARM") {
-            if (value.isEmpty()) {
-                write.put(item->setAlarmMode(phone::kItemAlarmNone));
-                continue;
-            }
-            CDateTime begins;
-            if (!readStart(begins))
-                continue;
-            CDateTime ring = write.alarmTime(value);
-            std::int32_t mode = 0;
-            if (meetingOrCall) {
-                ring = write.alarmOnStartDay(ring, begins);
-                if (phone::succeeded(item->alarmMode(mode)) && mode == phone::kItemAlarmNone)
-                    write.put(item->setAlarmMode(phone::kItemAlarmAtTime));
-                if (write.running == S_OK)
-                    write.putLead(*item, ring, begins);
-                continue;
-            }
-            if (entryType == kReminderEntry) {
-                if (ring < begins.GetDate()) {
-                    ring = AtTime(begins, 9, 0, 0);
-                    *flags |= kAlarmMoved;
-                }
-                const CDateTime rings = withDateOf(begins, ring);
-                if (!(rings == begins))
-                    write.put(item->setStart(PhoneDateOf(rings)));
-                if (write.running == S_OK)
-                    write.put(item->setAlarmMode(phone::kItemAlarmAtTime));
-                continue;
-            }
-            // Memos and birthdays ring on their day, at the alarm's time when it has one.
-            const CDateTime day =
-                entryType == kBirthdayEntry ? AtTime(begins, 23, 59, 0) : withDateOf(begins, ring);
-            if (!(day == begins))
-                write.put(item->setStart(PhoneDateOf(day)));
-            if (write.running != S_OK)
-                continue;
-            if (ring > day) {
-                if (entryType == kBirthdayEntry) {
-                    ring = Clamped(day.GetYear(), ring.GetMonth(), ring.GetDay(), ring.GetHour(),
-                                   ring.GetMinute(), ring.GetSecond());
-                    if (ring > day)
-                        ring = Clamped(day.GetYear() - 1, ring.GetMonth(), ring.GetDay(),
-                                       ring.GetHour(), ring.GetMinute(), ring.GetSecond());
-                } else {
-                    ring = day;
-                    *flags |= kAlarmMoved;
-                }
-            }
-            if (phone::succeeded(item->alarmMode(mode)) && mode != phone::kItemAlarmOnDay)
-                write.put(item->setAlarmMode(phone::kItemAlarmOnDay));
-            if (write.running == S_OK)
-                write.putLead(*item, ring, day);
-            if (write.running == S_OK && !isMidnight(ring))
-                write.put(item->setAlarmMode(phone::kItemAlarmAtTime));
+            writeItemAlarm(write, *item, entryType, value);
         } else if (name == u"RRULE") {
-            CvRepeat rule;
-            rule.Parse(value);
-            if (entryType == kBirthdayEntry) {
-                if (rule.frequency != CvRepeat::kYearlyByMonth)
-                    *flags |= kRepeatLost;
-                continue;
-            }
-            if (write.expanded(meetingOrCall ? 0 : 1))
-                continue;
-            if (value.isEmpty()) {
-                write.put(item->setRepeat(phone::kItemRepeatNone));
-                continue;
-            }
-            const std::uint16_t forbidden = entryType == kMeetingEntry ? kNoMeetingRepeats
-                                            : entryType == kCallEntry  ? kNoCallRepeats
-                                                                       : kNoMessageRepeats;
-            const std::optional<std::int32_t> repeat =
-                write.options(forbidden) ? std::nullopt : ItemValueOfRule(rule);
-            if (!repeat) {
-                *flags |= kRepeatLost;
-                continue;
-            }
-            write.put(item->setRepeat(*repeat));
-            if (write.running == S_OK)
-                item->setOccurrences(OccurrenceCount(*item, *repeat, rule));
+            writeItemRepeat(write, *item, entryType, value);
         }
     }
     return write.running;

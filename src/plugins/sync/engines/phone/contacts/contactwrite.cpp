@@ -33,20 +33,43 @@ HRESULT SetUpNewContact(phone::IPhoneContact& contact)
 
 } // namespace
 
-/// The state of one contact write.
+/// The state of one contact write: the fields that the entry sets, within the phone's limits.
 class ContactWrite
 {
 public:
-    ContactWrite(CSynchApp::ContactFieldMap& map, phone::IPhoneContact& contact, bool* modified,
-                 bool* dropped)
-        : m_map(map)
+    ContactWrite(CSynchApp& app, phone::IPhoneContact& contact, bool* modified, bool* dropped)
+        : m_app(app)
+        , m_map(app.m_fieldMap)
         , m_contact(contact)
+        , m_limits(app.phoneLimits())
         , m_modified(modified)
         , m_dropped(dropped)
+        , m_runFlags(app.mainSettings().GetRunFlags(0))
+        , m_keepEmpty(app.mainSettings().GetTrueCompositeFields() != 0)
+        , m_otherTel(m_limits.GetDataOptions() & kUseOtherTel)
+        , m_order(m_runFlags & kReverseName)
     {}
 
     HRESULT status = S_OK;
-    bool namesAdded = false;
+
+    /// Takes one property of the entry: sets or removes its field, or keeps its text for
+    /// `storePendingTexts`.
+    void take(const CvProperty& property);
+    /// The texts, which are added after every other field, in the phone's order.
+    void storePendingTexts();
+    /// The reading of the name, from SOUND with X-IRMC-N.
+    void writeReading();
+    /// The write's answer: 1 when nothing worth keeping is left, no field, or neither a number
+    /// nor a name (unless the run forces a name).
+    HRESULT result();
+
+private:
+    void takeName(int index, QString value);
+    void takeAddress(int index, std::int16_t location, QString value);
+    void takeText(const QString& name, int index, std::int16_t location, const QString& value);
+    void takeTelephone(const QString& parameters, int index, std::int16_t location,
+                       const QString& value);
+    void takeReading(const QString& parameters, int index, const QString& value);
 
     void drop(const QString& value)
     {
@@ -70,14 +93,13 @@ public:
         if (added >= 0) {
             ++count;
             ++m_map.fields;
-            namesAdded = namesAdded || type == df::kName;
+            m_namesAdded = m_namesAdded || type == df::kName;
         }
         finish(added);
     }
 
-    /// Deletes the field of the slot when there is one.
-    template<typename Forget>
-    void remove(std::int32_t& slot, Forget forget)
+    /// Deletes the field of the slot when there is one; `count` is its kind's count, if any.
+    void remove(std::int32_t& slot, std::int32_t* count)
     {
         if (slot == 0)
             return;
@@ -86,7 +108,7 @@ public:
             status = removed;
             return;
         }
-        forget(slot);
+        m_app.ForgetContactField(slot, count);
         *m_modified = true;
     }
 
@@ -100,12 +122,211 @@ public:
         }
     }
 
-private:
+    CSynchApp& m_app;
     CSynchApp::ContactFieldMap& m_map;
     phone::IPhoneContact& m_contact;
+    const CKavrelSetup& m_limits;
     bool* m_modified;
     bool* m_dropped;
+    const std::uint16_t m_runFlags;
+    const bool m_keepEmpty;
+    const bool m_otherTel;
+    const int m_order;
+    bool m_namesAdded = false;
+
+    QString m_pendingEmail, m_pendingAddress, m_pendingNote, m_pendingWeb, m_pendingReading;
+    bool m_readingArmed = false;
 };
+
+void ContactWrite::take(const CvProperty& property)
+{
+    const QString& name = property.GetName();
+    const QString& parameters = property.GetParameters();
+    QString value = ReplaceLineBreaks(property.GetValue(), u' ');
+    const int index = GetPositionIndex(property);
+    const std::int16_t location = GetLocationType(parameters);
+    if (name == u"N")
+        takeName(index, value);
+    else if (name == u"ADR")
+        takeAddress(index, location, value);
+    else if (name == u"EMAIL" || name == u"URL" || name == u"NOTE")
+        takeText(name, index, location, value);
+    else if (name == u"TEL")
+        takeTelephone(parameters, index, location, value);
+    else if (name == u"SOUND")
+        takeReading(parameters, index, value);
+}
+
+void ContactWrite::takeName(int index, QString value)
+{
+    if (index != 1) {
+        drop(value);
+        return;
+    }
+    if (!value.isEmpty()) {
+        const CvCompoundValue parts(5, m_keepEmpty, &value);
+        ComposeDisplayText(parts, value, kDisplayName, m_order);
+    }
+    if (value.isEmpty())
+        remove(m_map.name, &m_map.names);
+    else
+        store(m_map.name, m_map.names, m_limits.GetMaxNames(), df::kName,
+              CutText(value, m_limits.GetConNameSize()));
+}
+
+void ContactWrite::takeAddress(int index, std::int16_t location, QString value)
+{
+    if (index != 1 || location != kLocationNone) {
+        drop(value);
+        return;
+    }
+    if (!value.isEmpty()) {
+        const CvCompoundValue parts(7, m_keepEmpty, &value);
+        ComposeDisplayText(parts, value, kDisplayAddress, m_order);
+    }
+    if (value.isEmpty())
+        remove(m_map.address, &m_map.texts);
+    else
+        m_pendingAddress = CutText(value, m_limits.GetConTextSize());
+}
+
+/// EMAIL, URL and NOTE.
+void ContactWrite::takeText(const QString& name, int index, std::int16_t location,
+                            const QString& value)
+{
+    const bool note = name == u"NOTE";
+    if (index != 1 || (!note && location != kLocationNone)) {
+        drop(value);
+        return;
+    }
+    std::int32_t& slot = note ? m_map.note : name == u"URL" ? m_map.web : m_map.email;
+    QString& pending = note ? m_pendingNote : name == u"URL" ? m_pendingWeb : m_pendingEmail;
+    if (value.isEmpty())
+        remove(slot, &m_map.texts);
+    else
+        pending = CutText(value, m_limits.GetConTextSize());
+}
+
+/// Voice, cell and fax numbers: one each without a location, two of voice at work and at home.
+void ContactWrite::takeTelephone(const QString& parameters, int index, std::int16_t location,
+                                 const QString& value)
+{
+    const std::int16_t kind = GetTelType(parameters);
+    if (kind != kTelVoice && kind != kTelCell && kind != kTelFax) {
+        drop(value);
+        return;
+    }
+    std::int32_t* target = nullptr;
+    std::int32_t type = 0;
+    if (location == kLocationNone && index == 1) {
+        if (kind == kTelFax) {
+            target = &m_map.fax;
+            type = df::kFaxNumber;
+        } else if (kind == kTelCell) {
+            target = &m_map.mobile;
+            type = df::kMobileNumber;
+        } else if (m_otherTel) {
+            target = &m_map.general[0];
+            type = df::kOtherNumber;
+        }
+    } else if (location != kLocationNone && kind == kTelVoice && (index == 1 || index == 2)) {
+        const bool work = location == kLocationWork;
+        target = work ? &m_map.work[index - 1] : &m_map.home[index - 1];
+        type = work ? df::kWorkNumber : df::kHomeNumber;
+    }
+    const QString number = KeepCharacters(value, kNumberCharacters);
+    if (number.isEmpty()) {
+        if (target)
+            remove(*target, &m_map.numbers);
+    } else if (target) {
+        store(*target, m_map.numbers, m_limits.GetMaxNumbers(), type,
+              CutText(number, m_limits.GetConNumberSize()));
+    } else {
+        drop(number);
+    }
+}
+
+void ContactWrite::takeReading(const QString& parameters, int index, const QString& value)
+{
+    if (FindParam(parameters, u"X-IRMC-N"_qs) < 0)
+        return;
+    if (index != 1) {
+        drop(value);
+        return;
+    }
+    m_readingArmed = true;
+    if (!value.isEmpty())
+        m_pendingReading = value;
+}
+
+void ContactWrite::storePendingTexts()
+{
+    const std::pair<QString*, std::int32_t*> pendingTexts[] = {
+        {&m_pendingEmail, &m_map.email},
+        {&m_pendingAddress, &m_map.address},
+        {&m_pendingNote, &m_map.note},
+        {&m_pendingWeb, &m_map.web},
+    };
+    const std::int32_t textTypes[] = {df::kEmail, df::kAddress, df::kNote, df::kWebAddress};
+    for (int kind = 0; kind < 4 && status == S_OK; ++kind) {
+        if (!pendingTexts[kind].first->isEmpty())
+            store(*pendingTexts[kind].second, m_map.texts, m_limits.GetMaxTexts(), textTypes[kind],
+                  *pendingTexts[kind].first);
+    }
+}
+
+void ContactWrite::writeReading()
+{
+    if (!m_readingArmed)
+        return;
+    QString family;
+    QString given;
+    if (m_map.reading != 0)
+        m_contact.fieldValue(m_map.reading, family);
+    const CvCompoundValue parts(5, m_keepEmpty, &m_pendingReading);
+    if (parts.IsPresent(0))
+        parts.GetComponent(0, family);
+    if (parts.IsPresent(1))
+        parts.GetComponent(1, given);
+    family = HalfWidthKatakana(family).trimmed();
+    given = HalfWidthKatakana(given).trimmed();
+    if (family.isEmpty() && given.isEmpty()) {
+        remove(m_map.reading, nullptr);
+    } else if (m_map.reading != 0) {
+        const HRESULT set = m_contact.setFieldValue(m_map.reading, family + given);
+        (set < 0 ? *m_dropped : *m_modified) = true;
+    } else {
+        const HRESULT added = m_contact.addField(df::kReadingName, family + given);
+        if (added >= 0)
+            ++m_map.fields;
+        (added < 0 ? *m_dropped : *m_modified) = true;
+    }
+}
+
+HRESULT ContactWrite::result()
+{
+    if (status != S_OK)
+        return status;
+    if (m_map.fields == 0) {
+        *m_dropped = true;
+        return S_FALSE;
+    }
+    if (m_map.numbers == 0) {
+        if (m_namesAdded && m_map.name == 0)
+            status = m_app.BuildContactFieldMap(&m_contact);
+        QString present;
+        if (m_map.name != 0)
+            m_contact.fieldValue(m_map.name, present);
+        if (status == S_OK && present.isEmpty()) {
+            if (!(m_runFlags & kForceName)) {
+                *m_dropped = true;
+                return S_FALSE;
+            }
+            store(m_map.name, m_map.names, m_limits.GetMaxNames(), df::kName, u" "_qs);
+        }
+    }
+    return status;
+}
 
 HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* contact, bool isNew,
                                       bool* modified, bool* dropped)
@@ -121,175 +342,15 @@ HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* conta
         started = BuildContactFieldMap(contact);
         *modified = false;
     }
-    ContactFieldMap& map = m_fieldMap;
-    ContactWrite write(map, *contact, modified, dropped);
+    ContactWrite write(*this, *contact, modified, dropped);
     write.status = started < 0 ? started : S_OK;
 
-    const CKavrelSetup& limits = phoneLimits();
-    const std::uint16_t runFlags = mainSettings().GetRunFlags(0);
-    const bool keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
-    const bool otherTel = limits.GetDataOptions() & kUseOtherTel;
-    const int order = runFlags & kReverseName;
-    const auto forgetName = [&](std::int32_t& slot) { ForgetContactField(slot, &map.names); };
-    const auto forgetText = [&](std::int32_t& slot) { ForgetContactField(slot, &map.texts); };
-    const auto forgetNumber = [&](std::int32_t& slot) { ForgetContactField(slot, &map.numbers); };
-
-    QString pendingEmail, pendingAddress, pendingNote, pendingWeb, pendingReading;
-    bool readingArmed = false;
     const CvData* data = entry->GetData();
-    for (int at = 0; at < data->GetCount() && write.status == S_OK; ++at) {
-        const CvProperty& property = *data->GetAt(at);
-        const QString& name = property.GetName();
-        QString value = ReplaceLineBreaks(property.GetValue(), u' ');
-        const int index = GetPositionIndex(property);
-        const std::int16_t location = GetLocationType(property.GetParameters());
-        if (name == u"N") {
-            if (index != 1) {
-                write.drop(value);
-                continue;
-            }
-            if (!value.isEmpty()) {
-                const CvCompoundValue parts(5, keepEmpty, &value);
-                ComposeDisplayText(parts, value, kDisplayName, order);
-            }
-            if (value.isEmpty())
-                write.remove(map.name, forgetName);
-            else
-                write.store(map.name, map.names, limits.GetMaxNames(), df::kName,
-                            CutText(value, limits.GetConNameSize()));
-        } else if (name == u"ADR") {
-            if (index != 1 || location != kLocationNone) {
-                write.drop(value);
-                continue;
-            }
-            if (!value.isEmpty()) {
-                const CvCompoundValue parts(7, keepEmpty, &value);
-                ComposeDisplayText(parts, value, kDisplayAddress, order);
-            }
-            if (value.isEmpty())
-                write.remove(map.address, forgetText);
-            else
-                pendingAddress = CutText(value, limits.GetConTextSize());
-        } else if (name == u"EMAIL" || name == u"URL" || name == u"NOTE") {
-            const bool note = name == u"NOTE";
-            if (index != 1 || (!note && location != kLocationNone)) {
-                write.drop(value);
-                continue;
-            }
-            std::int32_t& slot = note ? map.note : name == u"URL" ? map.web : map.email;
-            QString& pending = note ? pendingNote : name == u"URL" ? pendingWeb : pendingEmail;
-            if (value.isEmpty())
-                write.remove(slot, forgetText);
-            else
-                pending = CutText(value, limits.GetConTextSize());
-        } else if (name == u"TEL") {
-            const std::int16_t kind = GetTelType(property.GetParameters());
-            if (kind != kTelVoice && kind != kTelCell && kind != kTelFax) {
-                write.drop(value);
-                continue;
-            }
-            std::int32_t* target = nullptr;
-            std::int32_t type = 0;
-            if (location == kLocationNone && index == 1) {
-                if (kind == kTelFax) {
-                    target = &map.fax;
-                    type = df::kFaxNumber;
-                } else if (kind == kTelCell) {
-                    target = &map.mobile;
-                    type = df::kMobileNumber;
-                } else if (otherTel) {
-                    target = &map.general[0];
-                    type = df::kOtherNumber;
-                }
-            } else if (location != kLocationNone && kind == kTelVoice
-                       && (index == 1 || index == 2)) {
-                const bool work = location == kLocationWork;
-                target = work ? &map.work[index - 1] : &map.home[index - 1];
-                type = work ? df::kWorkNumber : df::kHomeNumber;
-            }
-            const QString number = KeepCharacters(value, kNumberCharacters);
-            if (number.isEmpty()) {
-                if (target)
-                    write.remove(*target, forgetNumber);
-            } else if (target) {
-                write.store(*target, map.numbers, limits.GetMaxNumbers(), type,
-                            CutText(number, limits.GetConNumberSize()));
-            } else {
-                write.drop(number);
-            }
-        } else if (name == u"SOUND") {
-            if (FindParam(property.GetParameters(), u"X-IRMC-N"_qs) < 0)
-                continue;
-            if (index != 1) {
-                write.drop(value);
-                continue;
-            }
-            readingArmed = true;
-            if (!value.isEmpty())
-                pendingReading = value;
-        }
-    }
-
-    const std::pair<QString*, std::int32_t*> pendingTexts[] = {
-        {&pendingEmail, &map.email},
-        {&pendingAddress, &map.address},
-        {&pendingNote, &map.note},
-        {&pendingWeb, &map.web},
-    };
-    const std::int32_t textTypes[] = {df::kEmail, df::kAddress, df::kNote, df::kWebAddress};
-    for (int kind = 0; kind < 4 && write.status == S_OK; ++kind) {
-        if (!pendingTexts[kind].first->isEmpty())
-            write.store(*pendingTexts[kind].second, map.texts, limits.GetMaxTexts(),
-                        textTypes[kind], *pendingTexts[kind].first);
-    }
-
-    if (readingArmed) {
-        QString family;
-        QString given;
-        if (map.reading != 0)
-            contact->fieldValue(map.reading, family);
-        const CvCompoundValue parts(5, keepEmpty, &pendingReading);
-        if (parts.IsPresent(0))
-            parts.GetComponent(0, family);
-        if (parts.IsPresent(1))
-            parts.GetComponent(1, given);
-        family = HalfWidthKatakana(family).trimmed();
-        given = HalfWidthKatakana(given).trimmed();
-        if (family.isEmpty() && given.isEmpty()) {
-            write.remove(map.reading,
-                         [&](std::int32_t& slot) { ForgetContactField(slot, nullptr); });
-        } else if (map.reading != 0) {
-            const HRESULT set = contact->setFieldValue(map.reading, family + given);
-            (set < 0 ? *dropped : *modified) = true;
-        } else {
-            const HRESULT added = contact->addField(df::kReadingName, family + given);
-            if (added >= 0)
-                ++map.fields;
-            (added < 0 ? *dropped : *modified) = true;
-        }
-    }
-
-    if (write.status != S_OK)
-        return write.status;
-    if (map.fields == 0) {
-        *dropped = true;
-        return S_FALSE;
-    }
-    if (map.numbers == 0) {
-        if (write.namesAdded && map.name == 0)
-            write.status = BuildContactFieldMap(contact);
-        QString present;
-        if (map.name != 0)
-            contact->fieldValue(map.name, present);
-        if (write.status == S_OK && present.isEmpty()) {
-            if (!(runFlags & kForceName)) {
-                *dropped = true;
-                return S_FALSE;
-            }
-            write.store(map.name, map.names, limits.GetMaxNames(), df::kName, u" "_qs);
-        }
-    }
-    return write.status;
+    for (int at = 0; at < data->GetCount() && write.status == S_OK; ++at)
+        write.take(*data->GetAt(at));
+    write.storePendingTexts();
+    write.writeReading();
+    return write.result();
 }
 
 } // namespace phoneengine

@@ -223,6 +223,30 @@ private:
     std::int32_t ReadCalendar(syncmodel::CvStream& stream, std::int16_t dataType);
     std::int32_t WriteCalendar(syncmodel::CvStream& stream, CEntry& record, std::int16_t dataType,
                                std::int16_t action);
+    /// What the phone keeps of a calendar entry that was written.
+    struct KeptCalendarEntry
+    {
+        std::unique_ptr<CEntry> entry;
+        std::uint32_t id = 0;
+        std::uint16_t flags = 0; ///< what the write had to leave out
+        std::int32_t calendarRepeat = 0;
+        std::int32_t itemRepeat = 0;
+        std::int32_t count = 0;
+    };
+    /// The call of a calendar write that failed, and whether it was the one that adds.
+    struct CalendarCallFailure
+    {
+        HRESULT code = syncmodel::S_OK;
+        bool adding = false;
+    };
+    /// Writes the record into the phone's entry `id`, or into a new one, through the calendar
+    /// item server or the calendar server, and reads back what the phone kept.
+    CalendarCallFailure StoreCalendarItem(CEntry& record, std::uint32_t entryType, bool adding,
+                                          std::int32_t id, KeptCalendarEntry& kept);
+    CalendarCallFailure StoreCalendarEntry(CEntry& record, std::uint32_t entryType, bool adding,
+                                           std::int32_t id, KeptCalendarEntry& kept);
+    /// Removes the entry from both servers; one that the item server no longer has is gone.
+    HRESULT RemoveCalendarEntry(std::int32_t id);
     std::int32_t WriteContact(syncmodel::CvStream& stream, CEntry& record, std::int16_t action);
     std::int32_t FailContactWrite(CEntry& record, HRESULT code);
     std::int32_t WriteNote(syncmodel::CvStream& stream, CEntry& record, std::int16_t action);

@@ -85,6 +85,109 @@ std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
     return kSynchAppDone;
 }
 
+namespace {
+
+/// The listed entry of the key's number and the data type; none when there is no such entry.
+CalEntryInfo* listedEntry(const CalEntryInfoArray& entries, const QString& key,
+                          std::int16_t dataType)
+{
+    CalEntryInfo* info = nullptr;
+    const auto id = KeyNumber(key);
+    for (const auto& listed : entries) {
+        if (id && listed->m_dwID == *id && listed->m_nSyncType == dataType)
+            info = listed.get();
+    }
+    return info;
+}
+
+/// The occurrence of an expanded repeat whose key is `key`, between `start` and `end`.
+std::unique_ptr<CEntry> expandedInstance(const CalEntryInfo& info, const QString& key,
+                                         const QString& start, const QString& end)
+{
+    int index = -1;
+    for (int guard = 0; guard < 100000; ++guard) {
+        auto instance = std::make_unique<CEntry>(0, kVEvent);
+        if (!info.NextInstance(start, end, index, instance.get()))
+            break;
+        if (instance->GetUid() && instance->GetUid()->GetValue() == key)
+            return instance;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CSynchApp::CalendarCallFailure CSynchApp::StoreCalendarItem(CEntry& record, std::uint32_t entryType,
+                                                            bool adding, std::int32_t id,
+                                                            KeptCalendarEntry& kept)
+{
+    platform::ComponentPtr<phone::IPhoneCalendarItem> item;
+    if (adding) {
+        item =
+            platform::createComponent(phone::kNewCalendarItemClass).as<phone::IPhoneCalendarItem>();
+        if (item)
+            item->setType(std::int32_t(entryType));
+    } else if (const HRESULT fetched = m_pCalendarItemServer->fetch(id, item); fetched < 0) {
+        return {fetched, false};
+    }
+    if (const HRESULT written = WriteCalendarItem(entryType, &record, item.get(), &kept.flags);
+        written != S_OK)
+        return {written < 0 ? written : E_FAIL, false};
+    const HRESULT stored = adding ? m_pCalendarItemServer->add(item.get(), id)
+                                  : m_pCalendarItemServer->store(id, item.get());
+    if (stored < 0)
+        return {stored, adding};
+    if (const HRESULT fetched = m_pCalendarItemServer->fetch(id, item); fetched < 0)
+        return {fetched, false};
+    kept.id = std::uint32_t(id);
+    ReadCalendarItem(entryType, item.get(), kept.entry.get(), &kept.id, &kept.itemRepeat,
+                     &kept.count);
+    return {};
+}
+
+CSynchApp::CalendarCallFailure CSynchApp::StoreCalendarEntry(CEntry& record,
+                                                             std::uint32_t entryType, bool adding,
+                                                             std::int32_t id,
+                                                             KeptCalendarEntry& kept)
+{
+    platform::ComponentPtr<phone::IPhoneCalendarEntry> phoneEntry;
+    if (adding) {
+        m_pCalendarServer->newEntry(phoneEntry);
+        if (phoneEntry)
+            phoneEntry->setType(EntryTypeOf(entryType).calendarCode);
+    } else if (const HRESULT fetched = m_pCalendarServer->fetch(id, phoneEntry); fetched < 0) {
+        return {fetched, false};
+    }
+    if (const HRESULT written =
+            WriteCalendarRecord(entryType, &record, phoneEntry.get(), adding, &kept.flags);
+        written != S_OK)
+        return {written < 0 ? written : E_FAIL, false};
+    const HRESULT stored = adding ? m_pCalendarServer->add(phoneEntry.get(), id)
+                                  : m_pCalendarServer->store(phoneEntry.get(), id);
+    if (stored < 0)
+        return {stored, adding};
+    if (const HRESULT fetched = m_pCalendarServer->fetch(id, phoneEntry); fetched < 0)
+        return {fetched, false};
+    kept.id = std::uint32_t(id);
+    ReadCalendarRecord(entryType, phoneEntry.get(), kept.entry.get(), &kept.id,
+                       &kept.calendarRepeat);
+    return {};
+}
+
+HRESULT CSynchApp::RemoveCalendarEntry(std::int32_t id)
+{
+    HRESULT removed = S_OK;
+    if (m_pCalendarServer)
+        removed = m_pCalendarServer->remove(id);
+    if (removed >= 0 && m_pCalendarItemServer) {
+        // Both servers show the same entry: one that is already gone is deleted.
+        const HRESULT second = m_pCalendarItemServer->remove(id);
+        if (second < 0 && !(m_pCalendarServer && second == phone::ESARV_ITEM_NOT_FOUND))
+            removed = second;
+    }
+    return removed;
+}
+
 std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int16_t dataType,
                                       std::int16_t action)
 {
@@ -95,36 +198,23 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
             return EndWithoutRecord(kCalendarClass, E_FAIL);
     }
     const bool adding = action == kSynchAppAdd;
-    CalEntryInfo* info = nullptr;
     const QString key = record.GetUid() ? record.GetUid()->GetValue() : QString();
-    if (!adding) {
-        const auto id = KeyNumber(key);
-        for (const auto& listed : *m_pCalEntries) {
-            if (id && listed->m_dwID == *id && listed->m_nSyncType == dataType)
-                info = listed.get();
-        }
-        if (!info)
-            return EndWithoutRecord(kCalendarClass, S_OK);
-    }
+    CalEntryInfo* info = adding ? nullptr : listedEntry(*m_pCalEntries, key, dataType);
+    if (!adding && !info)
+        return EndWithoutRecord(kCalendarClass, S_OK);
     const bool instanceKey = key.contains(u' ') && dataType != kAnniversaries
                              && ((mainSettings().GetExpandRepeatMask() >> dataType) & 1);
     if (instanceKey) {
         // One instance of an expanded repeat is never written to the phone.
         if (action == kSynchAppDelete)
             return EndWithoutRecord(kCalendarClass, S_OK);
-        const QString start = mainSettings().GetStartTimeText(dataType);
-        const QString end = expansionEnd(mainSettings().GetEndTimeText(dataType));
-        int index = -1;
-        for (int guard = 0; guard < 100000; ++guard) {
-            CEntry instance(0, kVEvent);
-            if (!info->NextInstance(start, end, index, &instance))
-                break;
-            if (instance.GetUid() && instance.GetUid()->GetValue() == key) {
-                ReplyWith(stream, dataType, instance);
-                return kSynchAppDone;
-            }
-        }
-        return EndWithoutRecord(kCalendarClass, S_OK);
+        const std::unique_ptr<CEntry> instance =
+            expandedInstance(*info, key, mainSettings().GetStartTimeText(dataType),
+                             expansionEnd(mainSettings().GetEndTimeText(dataType)));
+        if (!instance)
+            return EndWithoutRecord(kCalendarClass, S_OK);
+        ReplyWith(stream, dataType, *instance);
+        return kSynchAppDone;
     }
 
     const std::uint32_t entryType =
@@ -135,86 +225,35 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
         LogPhoneMessage(0, PhoneStatusText(kRefusedString), dataType, &record);
         return EndWithoutRecord(kCalendarClass, code);
     };
-    std::int32_t id = adding ? 0 : std::int32_t(info->m_dwID);
+    const std::int32_t id = adding ? 0 : std::int32_t(info->m_dwID);
 
     if (action == kSynchAppDelete) {
-        HRESULT removed = S_OK;
-        if (m_pCalendarServer)
-            removed = m_pCalendarServer->remove(id);
-        if (removed >= 0 && m_pCalendarItemServer) {
-            // Both servers show the same entry: one that is already gone is deleted.
-            const HRESULT second = m_pCalendarItemServer->remove(id);
-            if (second < 0 && !(m_pCalendarServer && second == phone::ESARV_ITEM_NOT_FOUND))
-                removed = second;
-        }
-        if (removed < 0)
+        if (const HRESULT removed = RemoveCalendarEntry(id); removed < 0)
             return failedCall(removed, false);
         RemoveById(*m_pCalEntries, std::uint32_t(id));
         return kSynchAppDone;
     }
 
-    std::uint16_t flags = 0;
-    std::int32_t calendarRepeat = 0;
-    std::int32_t itemRepeat = 0;
-    std::int32_t count = 0;
-    auto kept = std::make_unique<CEntry>(0, kVEvent);
-    std::uint32_t keptId = 0;
-    if (byItem) {
-        platform::ComponentPtr<phone::IPhoneCalendarItem> item;
-        if (adding) {
-            item = platform::createComponent(phone::kNewCalendarItemClass)
-                       .as<phone::IPhoneCalendarItem>();
-            if (item)
-                item->setType(std::int32_t(entryType));
-        } else if (const HRESULT fetched = m_pCalendarItemServer->fetch(id, item); fetched < 0) {
-            return failedCall(fetched, false);
-        }
-        if (const HRESULT written = WriteCalendarItem(entryType, &record, item.get(), &flags);
-            written != S_OK)
-            return failedCall(written < 0 ? written : E_FAIL, false);
-        const HRESULT stored = adding ? m_pCalendarItemServer->add(item.get(), id)
-                                      : m_pCalendarItemServer->store(id, item.get());
-        if (stored < 0)
-            return failedCall(stored, adding);
-        if (const HRESULT fetched = m_pCalendarItemServer->fetch(id, item); fetched < 0)
-            return failedCall(fetched, false);
-        keptId = std::uint32_t(id);
-        ReadCalendarItem(entryType, item.get(), kept.get(), &keptId, &itemRepeat, &count);
-    } else {
-        platform::ComponentPtr<phone::IPhoneCalendarEntry> phoneEntry;
-        if (adding) {
-            m_pCalendarServer->newEntry(phoneEntry);
-            if (phoneEntry)
-                phoneEntry->setType(EntryTypeOf(entryType).calendarCode);
-        } else if (const HRESULT fetched = m_pCalendarServer->fetch(id, phoneEntry); fetched < 0) {
-            return failedCall(fetched, false);
-        }
-        if (const HRESULT written =
-                WriteCalendarRecord(entryType, &record, phoneEntry.get(), adding, &flags);
-            written != S_OK)
-            return failedCall(written < 0 ? written : E_FAIL, false);
-        const HRESULT stored = adding ? m_pCalendarServer->add(phoneEntry.get(), id)
-                                      : m_pCalendarServer->store(phoneEntry.get(), id);
-        if (stored < 0)
-            return failedCall(stored, adding);
-        if (const HRESULT fetched = m_pCalendarServer->fetch(id, phoneEntry); fetched < 0)
-            return failedCall(fetched, false);
-        keptId = std::uint32_t(id);
-        ReadCalendarRecord(entryType, phoneEntry.get(), kept.get(), &keptId, &calendarRepeat);
-    }
+    KeptCalendarEntry kept;
+    kept.entry = std::make_unique<CEntry>(0, kVEvent);
+    const CalendarCallFailure failure =
+        byItem ? StoreCalendarItem(record, entryType, adding, id, kept)
+               : StoreCalendarEntry(record, entryType, adding, id, kept);
+    if (failure.code != S_OK)
+        return failedCall(failure.code, failure.adding);
 
     QStringList losses;
     for (const auto& [bit, stringId] : kLossTexts) {
-        if ((flags & bit) && !string(stringId).isEmpty())
+        if ((kept.flags & bit) && !string(stringId).isEmpty())
             losses << string(stringId);
     }
     if (!losses.isEmpty())
-        LogPhoneMessage(0, losses.join(u'\n'), dataType, kept.get());
-    ReplyWith(stream, dataType, *kept);
-    RemoveById(*m_pCalEntries, keptId);
+        LogPhoneMessage(0, losses.join(u'\n'), dataType, kept.entry.get());
+    ReplyWith(stream, dataType, *kept.entry);
+    RemoveById(*m_pCalEntries, kept.id);
     m_pCalEntries->push_back(std::make_unique<CalEntryInfo>(
-        keptId, entryType, std::move(kept), std::uint32_t(calendarRepeat),
-        std::uint32_t(itemRepeat), std::uint32_t(count)));
+        kept.id, entryType, std::move(kept.entry), std::uint32_t(kept.calendarRepeat),
+        std::uint32_t(kept.itemRepeat), std::uint32_t(kept.count)));
     return kSynchAppDone;
 }
 
