@@ -220,21 +220,11 @@ CSynchApp::Instances CSynchApp::stepInstances(NOTEHANDLE parent, const TIMEDATE&
     return instances;
 }
 
-int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
+NOTEHANDLE CSynchApp::createRepeatParent(NOTEHANDLE note, ORIGINATORID& oid)
 {
-    const bool task = dataType == kToDos;
-    char scratch[128] = {};
-    const WORD length = api().NSFItemGetText(note, "ApptUNID", scratch, 127);
-    m_writeScratch = QByteArray(scratch, length);
-    if (QString::fromLatin1(m_writeScratch) == UnidText(note))
-        m_writeScratch.clear();
-    deleteItem(note, "ApptUNID");
-    deleteItem(note, "$REF");
     NOTEHANDLE parent = NULLHANDLE;
     if (api().NSFNoteCopy(note, &parent) != NOERROR)
-        return 0;
-    TIMEDATE base{};
-    api().NSFItemGetTime(note, "STARTDATETIME", &base);
+        return NULLHANDLE;
     TIMEDATE moving{};
     const struct
     {
@@ -249,12 +239,16 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
         api().NSFItemSetTime(parent, copy.date, &moving);
         api().NSFItemSetTime(parent, copy.time, &moving);
     }
-    ORIGINATORID oid{};
     const DBHANDLE database = databaseOf(kAppointments);
     api().NSFDbGenerateOID(database, &oid);
     api().NSFNoteSetInfo(parent, _NOTE_OID, &oid);
     api().NSFNoteSetInfo(parent, _NOTE_ID, nullptr);
     api().NSFNoteSetInfo(parent, _NOTE_DB, &database);
+    return parent;
+}
+
+void CSynchApp::markRepeatPair(NOTEHANDLE note, NOTEHANDLE parent, bool task)
+{
     const char* endItem = task ? "DueDateTime" : "EndDateTime";
     for (const char* item :
          {"$BusyName", "$BusyPriority", "$RefOptions", "CalendarDateTime", "DocAuthors", "Duration",
@@ -282,10 +276,12 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
     api().NSFItemSetNumber(note, "SequenceNum", &one);
     text(parent, "RepeatWeekends", u"D"_qs);
     text(parent, "$CSVersion", u"2"_qs);
+}
 
-    CvRepeat rule;
-    rule.Parse(m_recurrence);
-    text(parent, "RepeatInterval", QString::number(rule.interval));
+QString CSynchApp::writeRepeatRule(NOTEHANDLE parent, const CvRepeat& rule, std::int16_t dataType)
+{
+    AppendStringItem(parent, ITEM_SUMMARY, "RepeatInterval", TYPE_TEXT,
+                     QString::number(rule.interval));
     QString unit = u"YD"_qs;
     switch (rule.frequency) {
     case CvRepeat::kDaily:
@@ -325,9 +321,18 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
         break;
     }
     AppendStringItem(parent, ITEM_SUMMARY, "RepeatUnit", TYPE_TEXT, unit);
+    return unit;
+}
+
+CSynchApp::InstanceLimits CSynchApp::writeRepeatRange(NOTEHANDLE parent, const CvRepeat& rule,
+                                                      const QString& unit)
+{
+    const auto text = [&](const char* item, const QString& value) {
+        AppendStringItem(parent, ITEM_SUMMARY, item, TYPE_TEXT, value);
+    };
     InstanceLimits limits;
     if (!rule.endDate.isEmpty()) {
-        text(parent, "RepeatHow", u"U"_qs);
+        text("RepeatHow", u"U"_qs);
         TIME until{};
         if (TextToTime(rule.endDate, until, false, false, false) == 0)
             api().NSFItemSetTime(parent, "RepeatUntil", &until.GM);
@@ -339,29 +344,24 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
         until.hundredth = 99;
         makeGm(until);
         limits.end = until.GM;
-    } else {
-        text(parent, "RepeatForUnit", unit);
-        text(parent, "RepeatHow", u"F"_qs);
-        const int count = rule.count > 0 ? rule.count : kMostInstances;
-        const int entries =
-            std::max<int>(api().NSFItemGetTextListEntries(parent, "RepeatAdjust"), 1);
-        const NUMBER repeatFor = repeatForUnits(count, entries, rule.interval);
-        api().NSFItemSetNumber(parent, "RepeatFor", &repeatFor);
-        if (rule.count > 0) {
-            limits.limit = rule.count;
-            limits.unlimited = false;
-            api().TimeConstant(TIMEDATE_MAXIMUM, &limits.end);
-        }
+        return limits;
     }
-    TIMEDATE startDate{};
-    if (api().NSFItemGetTime(note, "StartDate", &startDate))
-        api().NSFItemSetTime(parent, "RepeatStartDate", &startDate);
-    TIMEDATE due{};
-    if (task && api().NSFItemGetTime(note, "DueDateTime", &due))
-        base = due;
-    else if (task && api().NSFItemGetTime(note, "DueDate", &due))
-        base = due;
+    text("RepeatForUnit", unit);
+    text("RepeatHow", u"F"_qs);
+    const int count = rule.count > 0 ? rule.count : kMostInstances;
+    const int entries = std::max<int>(api().NSFItemGetTextListEntries(parent, "RepeatAdjust"), 1);
+    const NUMBER repeatFor = repeatForUnits(count, entries, rule.interval);
+    api().NSFItemSetNumber(parent, "RepeatFor", &repeatFor);
+    if (rule.count > 0) {
+        limits.limit = rule.count;
+        limits.unlimited = false;
+        api().TimeConstant(TIMEDATE_MAXIMUM, &limits.end);
+    }
+    return limits;
+}
 
+void CSynchApp::linkInstanceToParent(NOTEHANDLE note, NOTEHANDLE parent, const ORIGINATORID& oid)
+{
     const UNID parentUnid{oid.File, oid.Note};
     QByteArray reference;
     const WORD entriesCount = 1;
@@ -370,18 +370,56 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
     api().NSFItemAppend(note, ITEM_SUMMARY, "$REF", 4, TYPE_NOTEREF_LIST, reference.constData(),
                         DWORD(reference.size()));
     const QString parentUnidText = UnidText(parent);
-    text(parent, "ApptUNID", parentUnidText);
-    text(note, "ApptUNID", parentUnidText);
+    AppendStringItem(parent, ITEM_SUMMARY, "ApptUNID", TYPE_TEXT, parentUnidText);
+    AppendStringItem(note, ITEM_SUMMARY, "ApptUNID", TYPE_TEXT, parentUnidText);
+}
 
-    std::int32_t duration = 0;
+std::int32_t CSynchApp::instanceDuration(NOTEHANDLE parent, bool task)
+{
     TIMEDATE first{}, second{};
     if (task && api().NSFItemGetTime(parent, "DueDate", &second)
         && api().NSFItemGetTime(parent, "StartDate", &first))
-        duration = api().TimeDateDifference(&first, &second);
-    else if (!task && api().NSFItemGetTime(parent, "EndDate", &second)
-             && api().NSFItemGetTime(parent, "StartDate", &first))
-        duration = api().TimeDateDifference(&second, &first);
-    const Instances instances = stepInstances(parent, base, limits, duration, task);
+        return api().TimeDateDifference(&first, &second);
+    if (!task && api().NSFItemGetTime(parent, "EndDate", &second)
+        && api().NSFItemGetTime(parent, "StartDate", &first))
+        return api().TimeDateDifference(&second, &first);
+    return 0;
+}
+
+int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
+{
+    const bool task = dataType == kToDos;
+    char scratch[128] = {};
+    const WORD length = api().NSFItemGetText(note, "ApptUNID", scratch, 127);
+    m_writeScratch = QByteArray(scratch, length);
+    if (QString::fromLatin1(m_writeScratch) == UnidText(note))
+        m_writeScratch.clear();
+    deleteItem(note, "ApptUNID");
+    deleteItem(note, "$REF");
+    ORIGINATORID oid{};
+    const NOTEHANDLE parent = createRepeatParent(note, oid);
+    if (parent == NULLHANDLE)
+        return 0;
+    TIMEDATE base{};
+    api().NSFItemGetTime(note, "STARTDATETIME", &base);
+    markRepeatPair(note, parent, task);
+
+    CvRepeat rule;
+    rule.Parse(m_recurrence);
+    const QString unit = writeRepeatRule(parent, rule, dataType);
+    const InstanceLimits limits = writeRepeatRange(parent, rule, unit);
+    TIMEDATE startDate{};
+    if (api().NSFItemGetTime(note, "StartDate", &startDate))
+        api().NSFItemSetTime(parent, "RepeatStartDate", &startDate);
+    TIMEDATE due{};
+    if (task && api().NSFItemGetTime(note, "DueDateTime", &due))
+        base = due;
+    else if (task && api().NSFItemGetTime(note, "DueDate", &due))
+        base = due;
+    linkInstanceToParent(note, parent, oid);
+
+    const Instances instances =
+        stepInstances(parent, base, limits, instanceDuration(parent, task), task);
     writeInstances(note, parent, instances, task);
     if (m_notesMajor >= kNotes6) {
         SetTextItem(note, "UpdateSeq", u"1"_qs, 0xFFFF);

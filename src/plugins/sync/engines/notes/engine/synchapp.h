@@ -324,6 +324,20 @@ private:
         std::vector<TIMEDATE> ends;
         TIMEDATE last{};
     };
+    /// The repeat parent: a copy of the note under a new identity, which `oid` gets. Null when
+    /// the note cannot be copied.
+    NOTEHANDLE createRepeatParent(NOTEHANDLE note, ORIGINATORID& oid);
+    /// Takes the single note's items off both documents and marks them as parent and instance.
+    void markRepeatPair(NOTEHANDLE note, NOTEHANDLE parent, bool task);
+    /// The rule's interval, unit and adjust entries on the parent; the unit is the answer.
+    QString writeRepeatRule(NOTEHANDLE parent, const syncmodel::CvRepeat& rule,
+                            std::int16_t dataType);
+    /// Until when, or how many times, the parent repeats; and so where the instances end.
+    InstanceLimits writeRepeatRange(NOTEHANDLE parent, const syncmodel::CvRepeat& rule,
+                                    const QString& unit);
+    void linkInstanceToParent(NOTEHANDLE note, NOTEHANDLE parent, const ORIGINATORID& oid);
+    /// The length of one instance: from start to due for a to-do, else from start to end.
+    std::int32_t instanceDuration(NOTEHANDLE parent, bool task);
     Instances stepInstances(NOTEHANDLE parent, const TIMEDATE& base, const InstanceLimits& limits,
                             std::int32_t duration, bool task);
     void writeInstances(NOTEHANDLE note, NOTEHANDLE parent, const Instances& instances, bool task);
