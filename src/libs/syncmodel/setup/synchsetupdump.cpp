@@ -74,6 +74,14 @@ private:
                != 0;
     }
 
+    // The parts of the general settings, in the dump's order.
+    void writeIdentity(QString& out);
+    void writeModes(QString& out);
+    void writeShadowState(QString& out);
+    void writeRunOptions(QString& out);
+    void writeFilters(QString& out);
+    void writeLocks(QString& out);
+
     void writeWindowEdge(QString& out, const char* label, const TimeWindowEdge& edge);
     void writeNodeMask(QString& out, const char* label, const std::uint16_t& mask);
 
@@ -83,6 +91,16 @@ private:
 };
 
 void DumpWriter::writeGeneral(QString& out)
+{
+    writeIdentity(out);
+    writeModes(out);
+    writeShadowState(out);
+    writeRunOptions(out);
+    writeFilters(out);
+    writeLocks(out);
+}
+
+void DumpWriter::writeIdentity(QString& out)
 {
     const SynchSetupBlock& b = m_current;
     if (changed(b.version))
@@ -112,6 +130,11 @@ void DumpWriter::writeGeneral(QString& out)
         out += DumpLineText(u"PC Logfile"_qs, text(b.pcLogfile));
     if (changed(b.deviceLogfile))
         out += DumpLineText(u"Device Logfile"_qs, text(b.deviceLogfile));
+}
+
+void DumpWriter::writeModes(QString& out)
+{
+    const SynchSetupBlock& b = m_current;
     if (changed(b.synchMode))
         out += DumpLineHex4(u"Synch Mode (Unused)"_qs, std::uint32_t(std::int32_t(b.synchMode)),
                             SynchModeText(std::uint16_t(b.synchMode)));
@@ -130,6 +153,11 @@ void DumpWriter::writeGeneral(QString& out)
                 DumpLineHex4(u"DataConflictMode[%1]"_qs.arg(DataTypeKey(type)),
                              b.dataConflictMode[type], ConflictModeText(b.dataConflictMode[type]));
     }
+}
+
+void DumpWriter::writeShadowState(QString& out)
+{
+    const SynchSetupBlock& b = m_current;
     if (changed(b.storeDeletes))
         out += DumpLineHex4(u"Store Deletes"_qs, std::uint32_t(std::int32_t(b.storeDeletes)),
                             trueFalse(b.storeDeletes,
@@ -157,6 +185,11 @@ void DumpWriter::writeGeneral(QString& out)
         out += DumpLineHex4(u"NewSynch"_qs, std::uint32_t(std::int32_t(b.newSynch)),
                             trueFalse(b.newSynch, "TRUE: First Synchronisation",
                                       "FALSE: This Synchronisation has been run before"));
+}
+
+void DumpWriter::writeRunOptions(QString& out)
+{
+    const SynchSetupBlock& b = m_current;
     if (changed(b.progressReporting))
         out += DumpLineHex4(u"Progress Reporting"_qs, b.progressReporting,
                             ProgressReportingText(b.progressReporting));
@@ -189,6 +222,11 @@ void DumpWriter::writeGeneral(QString& out)
     if (changed(b.autoEveryIntCount, b.autoEveryIntUnit))
         out += DumpLineLong(u"AutoEveryInt"_qs, b.autoEveryIntCount,
                             AutoIntervalUnitText(b.autoEveryIntUnit));
+}
+
+void DumpWriter::writeFilters(QString& out)
+{
+    const SynchSetupBlock& b = m_current;
     if (changed(b.expandRepeatMask))
         out += DumpLineHex4Notes(u"ExpandRepeatMask"_qs, b.expandRepeatMask,
                                  b.expandRepeatMask
@@ -216,6 +254,11 @@ void DumpWriter::writeGeneral(QString& out)
                                     TimeSpanText(b.cleanTimeCount[type], b.cleanTimeUnit[type]),
                                     VDateTimeText(text(b.cleanTimeDate[type])));
     }
+}
+
+void DumpWriter::writeLocks(QString& out)
+{
+    const SynchSetupBlock& b = m_current;
     if (changed(b.agenda))
         out += DumpLineHex4(u"Agenda"_qs, std::uint32_t(std::int32_t(b.agenda)),
                             trueFalse(b.agenda, "TRUE: Agenda Configuration", "FALSE"));
