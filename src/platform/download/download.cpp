@@ -176,15 +176,4 @@ Result<QString, Error> fetchProgram(const QUrl& url, const QString& folder, cons
     return path;
 }
 
-bool hasSha256(const QString& path, const QByteArray& sha256)
-{
-    QFile file(path);
-    if (sha256.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return false;
-    return hash.result().toHex() == sha256.trimmed().toLower();
-}
-
 } // namespace platform::download

@@ -47,7 +47,4 @@ Result<QByteArray, Error> fetch(const QUrl& url, const Options& options = {});
 Result<QString, Error> fetchProgram(const QUrl& url, const QString& folder, const QString& fileName,
                                     const QByteArray& sha256, const Options& options = {});
 
-/// Whether the file's SHA-256 equals `sha256`, given in hexadecimal in either case.
-bool hasSha256(const QString& path, const QByteArray& sha256);
-
 } // namespace platform::download

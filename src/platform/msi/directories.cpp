@@ -65,12 +65,6 @@ bool isPlainName(const QString& name)
            && !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-bool isMenuFolder(const QString& path)
-{
-    const QString menu = knownFolder(Folder::DesktopData) + QStringLiteral("/applications");
-    return path == menu || path.startsWith(menu + u'/') || path == knownFolder(Folder::Desktop);
-}
-
 std::optional<QHash<QString, QString>> resolveDirectories(const QList<DirectoryRow>& rows,
                                                           const Properties& properties)
 {

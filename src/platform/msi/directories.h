@@ -23,7 +23,4 @@ QString longName(const QString& name);
 /// Whether a name from a package is one plain component.
 bool isPlainName(const QString& name);
 
-/// The folders where shortcuts become menu entries and desktop files.
-bool isMenuFolder(const QString& path);
-
 } // namespace platform::msi

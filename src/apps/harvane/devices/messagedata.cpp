@@ -26,11 +26,6 @@ QellMessageTime timeOf(const phone::CA_DATE_RECORD& date)
 
 } // namespace
 
-QDateTime QellMessageTime::toUtc() const
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
-}
-
 std::int64_t QellMessageTime::sortKey() const
 {
     std::int64_t key = year;

@@ -38,7 +38,6 @@ struct QellMessageTime
     DWORD reserved1 = 0;
     DWORD reserved2 = 0;
 
-    QDateTime toUtc() const;
     /// Year to second in one number, ordered as the times are.
     std::int64_t sortKey() const;
 };

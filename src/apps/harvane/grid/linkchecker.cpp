@@ -38,11 +38,6 @@ CLinkChecker::~CLinkChecker()
     wait();
 }
 
-void CLinkChecker::setTimeout(std::chrono::milliseconds timeout)
-{
-    answerTimeout = timeout.count();
-}
-
 QString CLinkChecker::address() const
 {
     const std::lock_guard lock(m_mutex);

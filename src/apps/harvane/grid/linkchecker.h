@@ -28,9 +28,6 @@ public:
     bool busy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
 
-    /// How long the server may take to answer.
-    static void setTimeout(std::chrono::milliseconds timeout);
-
 signals:
     void sigFinishedCheckingLink(bool linkIsValid);
 

@@ -19,12 +19,6 @@ UnsupportedDeviceWorker::UnsupportedDeviceWorker(QObject* parent)
     : QObject(parent)
 {}
 
-bool UnsupportedDeviceWorker::isScheduled()
-{
-    const QMutexLocker locker(&m_mutex);
-    return m_scheduled;
-}
-
 void UnsupportedDeviceWorker::schedule()
 {
     QellUtil::log(u"schedule_"_qs);

@@ -23,8 +23,6 @@ public:
     /// With `withHint`, the balloon says that a click proceeds, and a click forces the check.
     void showTrayBubble(bool withHint);
 
-    bool isScheduled();
-
 public slots:
     void onTimerTimeOut();
     void onTrayBubbleClicked(const QObject* invoker);

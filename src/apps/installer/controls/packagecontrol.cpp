@@ -120,13 +120,6 @@ int CPackageControl::GetShownRowCount() const
     return int(ShownRows().size());
 }
 
-int CPackageControl::ShownIndexOf(const Row* row) const
-{
-    const std::vector<Row*> shown = ShownRows();
-    const auto found = std::find(shown.begin(), shown.end(), row);
-    return found == shown.end() ? -1 : int(found - shown.begin());
-}
-
 void CPackageControl::Build()
 {
     CInstallerConfig* config = GetInstallerConfig();
@@ -597,16 +590,6 @@ CInstallerComboBox* CPackageControl::LanguageBoxOf(int row) const
 PackageRecord* CPackageControl::PackageOf(int row) const
 {
     return row >= 0 && row < GetRowCount() ? m_rows[std::size_t(row)]->package : nullptr;
-}
-
-QString CPackageControl::TitleOf(int row) const
-{
-    return row >= 0 && row < GetRowCount() ? m_rows[std::size_t(row)]->title : QString();
-}
-
-QString CPackageControl::StatusOf(int row) const
-{
-    return row >= 0 && row < GetRowCount() ? m_rows[std::size_t(row)]->status : QString();
 }
 
 QRect CPackageControl::RowArea(int row) const

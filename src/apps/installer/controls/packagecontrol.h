@@ -40,8 +40,6 @@ public:
     CCheckBox* CheckBoxOf(int row) const;
     CInstallerComboBox* LanguageBoxOf(int row) const;
     PackageRecord* PackageOf(int row) const;
-    QString TitleOf(int row) const;
-    QString StatusOf(int row) const;
     /// Where the row lies: its text top and bottom, in the control's coordinates.
     QRect RowArea(int row) const;
     bool IsScrollBarShown() const;
@@ -74,7 +72,6 @@ private:
     void PlaceChildren();
     void SetupScrolling();
     std::vector<Row*> ShownRows() const;
-    int ShownIndexOf(const Row* row) const;
 
     CInstallerPage* m_page;
     std::vector<std::unique_ptr<Row>> m_rows;

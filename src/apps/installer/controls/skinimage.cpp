@@ -76,9 +76,4 @@ void DrawSkinStretched(QPainter& painter, const QRect& target, const QImage& pic
         painter.drawImage(target, picture);
 }
 
-void ClearSkinImages()
-{
-    madeImages().clear();
-}
-
 } // namespace installer

@@ -26,7 +26,4 @@ void DrawSkin(QPainter& painter, int x, int y, const QImage& picture);
 /// Stretches the picture over the rectangle.
 void DrawSkinStretched(QPainter& painter, const QRect& target, const QImage& picture);
 
-/// Forgets the pictures made so far, when the skin is loaded anew.
-void ClearSkinImages();
-
 } // namespace installer

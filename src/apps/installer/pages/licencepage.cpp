@@ -97,11 +97,6 @@ void CLicencePage::Decline()
     NextButton()->SetState(kButtonDisabled);
 }
 
-bool CLicencePage::IsAccepted() const
-{
-    return m_accept->IsChecked();
-}
-
 void CLicencePage::ShowPage(QPoint position)
 {
     QString path;

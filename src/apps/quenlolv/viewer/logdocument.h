@@ -74,8 +74,6 @@ public:
     int FindFrom(int start, const QString& text, bool matchCase);
 
     QString folder() const { return m_store.folder(); }
-    QString logoPath() const { return m_strLogoPath; }
-    QString backgroundPath() const { return m_strBackgroundPath; }
 
     /// The placeholders of a template filled, the item text last.
     QString BuildPage(const QString& page, const QString& itemText) const;

@@ -33,14 +33,12 @@ public:
     /// The stock tooltip of the button.
     virtual void SetToolTipText(const QString& text);
     EButtonState GetState() const { return m_state; }
-    int GetCheckType() const { return m_checkType; }
     /// The emulated check: 0 or 1, always 0 for a plain push button.
     int GetCheck() const { return m_checked ? 1 : 0; }
     void SetCheck(int check);
     bool IsHot() const { return m_hover; }
     /// Whether the focused button shows the focus rectangle.
     virtual bool showsFocus() const { return true; }
-    int currentFrame() const { return m_frame; }
 
     /// The state for the enable state, push, emulated check and hover.
     static EButtonState stateOf(bool enabled, bool down, bool checked, bool hot);

@@ -25,7 +25,6 @@ public:
     QWidget* UnsubclassWindow(bool force) override;
 
     QHeaderView* header() const { return qobject_cast<QHeaderView*>(m_header.data()); }
-    const CZeltListViewHeaderSkin* headerSkin() const { return m_headerSkin.get(); }
 
     /// The separator's line within a header section of that rectangle.
     static QLine separatorOf(const QRect& section, int separatorLength);

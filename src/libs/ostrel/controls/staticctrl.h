@@ -29,7 +29,6 @@ public:
     /// Replaces the style's two low bits: SS_LEFT, SS_CENTER or SS_RIGHT.
     void SetTextAlignment(std::uint32_t alignment);
     void SetVerticalAlignment(EVerticalAlignment alignment) { m_verticalAlignment = alignment; }
-    EVerticalAlignment GetVerticalAlignment() const { return m_verticalAlignment; }
     /// The height of the text wrapped to the control's width, in its font.
     int GetTextHeight() const;
 

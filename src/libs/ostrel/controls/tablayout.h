@@ -26,9 +26,7 @@ public:
     bool IsMultiLine() const { return m_multiLine; }
     /// A width of 0 takes the text's; the height is every row's. The previous size.
     QSize SetItemSize(QSize size);
-    QSize GetItemSize() const { return m_itemSize; }
     void SetPadding(QSize padding) { m_padding = padding; }
-    QSize GetPadding() const { return m_padding; }
     /// The previous minimum; a negative width restores the default.
     int SetMinTabWidth(int width);
 

@@ -53,7 +53,6 @@ public:
     void SetNotificationTarget(platform::WindowHandle window, std::uint32_t message);
     /// The bound window, which the selector disables while it is shown.
     void SetBoundWindow(QWidget* window) { m_boundWindow = window; }
-    QWidget* BoundWindow() const { return m_boundWindow; }
 
     /// Reads the entries afresh.
     int BuildDeviceList();
@@ -74,11 +73,9 @@ public:
     // The selector's list in use and the rules of its rows.
     void SetSupportedList(const QString& list, const QString& key);
     const QString& SupportedList() const { return m_supportedList; }
-    bool HasSupportedList() const { return m_hasSupportedList; }
     void HideUnsupported() { m_hideUnsupported = true; }
     bool HidesUnsupported() const { return m_hideUnsupported; }
     void SetSelectionMode(std::int32_t mode) { m_selectionMode = mode; }
-    std::int32_t SelectionMode() const { return m_selectionMode; }
 
     /// The reaction to a refresh request: rebuild, classify the change, refill the selector and
     /// tell the bound window.
@@ -88,7 +85,6 @@ public:
 
     /// The first selected usable row's identifier, which becomes the selected one; -1 for none.
     int ReadSelection();
-    std::int32_t SelectedIdentifier() const { return m_selectedIdentifier; }
 
 private:
     ModuleHandle m_language = nullptr;

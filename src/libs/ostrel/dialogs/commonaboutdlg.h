@@ -58,7 +58,6 @@ public:
 
     /// "<manufacturer> <product> <build number>".
     const QString& VersionLine() const { return m_versionLine; }
-    const QString& LegalText() const { return m_legalText; }
     /// The box while DoModal runs.
     QDialog* Dialog() const;
 

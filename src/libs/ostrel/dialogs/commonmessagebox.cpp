@@ -162,11 +162,6 @@ void CZeltCommonMessageBox::SetTextColor(COLORREF colour)
     m_clrText = colour;
 }
 
-COLORREF CZeltCommonMessageBox::TextColor()
-{
-    return m_clrText;
-}
-
 int CZeltCommonMessageBox::Show(QWidget* owner, const QString& text, const QString& caption,
                                 std::uint32_t type)
 {

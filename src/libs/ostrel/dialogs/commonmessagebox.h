@@ -54,7 +54,6 @@ public:
                     std::uint32_t type);
     /// The colour of the message text of every later box.
     static void SetTextColor(COLORREF colour);
-    static COLORREF TextColor();
 
     CZeltCommonMessageBox(const QString& text, const QString& caption, std::uint32_t type);
     ~CZeltCommonMessageBox() override;

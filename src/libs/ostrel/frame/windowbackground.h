@@ -45,9 +45,6 @@ public:
         m_SkinDef.m_bMenuBarVisible = std::uint32_t(visible);
     }
 
-    /// None while unloaded.
-    const std::optional<QFont>& captionFont() const { return m_font; }
-
 private:
     std::optional<QFont> m_font;
 };
@@ -111,7 +108,6 @@ public:
     CZeltCaptionButtonCtrl* appIcon() const { return m_appIcon.get(); }
     /// The caption text's area: from the icon to the first caption button.
     QRect captionTextArea(int width) const;
-    bool isDialog() const { return m_isDialog; }
     /// Maximised, or filling the work area as a maximised window does.
     bool isZoomed() const;
 

@@ -70,7 +70,6 @@ public:
     int GetPageCount() const { return int(m_pages.size()); }
     CKavrelPropertyPage* GetPage(int index) const;
     CKavrelPropertyPage* GetActivePage() const;
-    int GetActiveIndex() const { return m_nActive; }
     /// False when the page cannot be shown, or the active page refuses to be left.
     bool SetActivePage(int index);
     bool SetActivePage(CKavrelPropertyPage* page);

@@ -28,8 +28,6 @@ public:
     /// False when either widget is missing.
     bool Attach(QWidget* placeholder, QLineEdit* buddy);
     void SetRange(int lowest, int highest);
-    int GetLowest() const { return m_lowest; }
-    int GetHighest() const { return m_highest; }
     /// Shows the number in the buddy, held to the range.
     void SetPos(int position);
     /// The buddy's number, or the lowest when it holds none.

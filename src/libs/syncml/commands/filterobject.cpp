@@ -43,20 +43,6 @@ CSMLFilterObject::CSMLFilterObject()
 
 CSMLFilterObject::~CSMLFilterObject() = default;
 
-void CSMLFilterObject::AddFieldItem(std::unique_ptr<CSMLItemObject> item)
-{
-    if (!m_fieldItems)
-        m_fieldItems = std::make_unique<CSMLItemObjectArray>();
-    m_fieldItems->Add(std::move(item));
-}
-
-void CSMLFilterObject::AddRecordItem(std::unique_ptr<CSMLItemObject> item)
-{
-    if (!m_recordItems)
-        m_recordItems = std::make_unique<CSMLItemObjectArray>();
-    m_recordItems->Add(std::move(item));
-}
-
 int CSMLFilterObject::DeleteFieldItems()
 {
     return io::deleteOwned(m_fieldItems);

@@ -30,9 +30,6 @@ public:
     void SetFilterType(const QString& type) { m_filterType = type; }
     CSMLItemObjectArray* GetFieldItems() const { return m_fieldItems.get(); }
     CSMLItemObjectArray* GetRecordItems() const { return m_recordItems.get(); }
-    /// The list is made on first use.
-    void AddFieldItem(std::unique_ptr<CSMLItemObject> item);
-    void AddRecordItem(std::unique_ptr<CSMLItemObject> item);
     int DeleteFieldItems();
     int DeleteRecordItems();
 

@@ -52,8 +52,6 @@ public:
     void SetSourceParentLocURI(const QString& uri) { m_sourceParentUri = uri; }
     const QString& GetDataText() const { return m_dataText; }
     void SetDataText(const QString& text) { m_dataText = text; }
-    /// Set by the phone data application on the Item of every Add it sends.
-    bool GetNewRecordMark() const { return m_newRecord; }
     void SetNewRecordMark(bool mark) { m_newRecord = mark; }
     /// Set when the TargetParent is a folder added in this synchronisation whose phone
     /// identifier is not known yet.
@@ -75,7 +73,6 @@ public:
     void DeleteDevInf() { m_devInf.reset(); }
     MetAnchorObject* GetAnchor() const { return m_anchor.get(); }
     int CreateAnchor();
-    void DeleteAnchor() { m_anchor.reset(); }
     /// The Property elements of a Filter's Field Item (`syncmodel::CPropertyObject`).
     CXMLObjectArray* GetPropertyList() const { return m_properties.get(); }
     int CreatePropertyList();

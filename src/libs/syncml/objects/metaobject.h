@@ -78,7 +78,6 @@ public:
     void SetFreeMem(std::int32_t value) { m_mem.freeMem = value; }
     bool GetSharedMem() const { return m_mem.sharedMem; }
     void SetSharedMem(bool shared) { m_mem.sharedMem = shared; }
-    const QStringList& GetEMI() const { return m_emi; }
     void AddEMI(const QString& emi) { m_emi.append(emi); }
     bool GetFieldLevel() const { return m_fieldLevel; }
     void SetFieldLevel(bool fieldLevel) { m_fieldLevel = fieldLevel; }

@@ -72,15 +72,10 @@ public:
     bool IsMessageFull() const { return m_bMessageFull; }
     /// Ends the message without Final, as a full one: more of the package follows.
     void MarkFull() { m_bMessageFull = true; }
-    bool HasHeader() const { return m_bMessageStarted; }
     bool IsMessageStarted() const { return m_bMessageStarted; }
-    bool IsSyncOpen() const { return m_bSyncOpen; }
     bool IsWbxml() const { return m_bWbxml; }
-    int GetInsertionIndex() const { return m_nInsertIndex; }
-    int GetBodyStart() const { return m_bodyStart; }
     std::int32_t GetMaxMessageSize() const { return m_nMaxMsgSize; }
     std::int32_t GetSizeEstimate() const { return m_nMsgSize; }
-    int GetNextCmdID() const { return m_nNextCmdID; }
     const CProtocolMode* GetVersion() const { return m_pProtocolMode; }
     CSMLParser* GetParser() const { return m_pCodec; }
     CXMLObjectArray& GetCommands() { return m_Elements; }

@@ -43,7 +43,6 @@ public:
 
     /// Where the objects go (owned by the caller).
     void SetObjectArray(CXMLObjectArray* objects, std::int32_t owner = 0);
-    CXMLObjectArray* GetObjectArray() const { return m_objects; }
     int GetCompleteMessageCount() const { return int(m_messageEnds.size()); }
     /// The index in the object array of the n-th message's SyncML end marker (from 1), or −1.
     int GetMessageEnd(int n) const;

@@ -51,7 +51,6 @@ public:
     void Append(const CByteStream& other) { m_bytes.append(other.m_bytes); }
     void Append(const void* data, int count);
     void RemoveAt(int index, int count = 1);
-    void FreeExtra() { m_bytes.squeeze(); }
 
     /// Moves the first `count` bytes into `target`; a count beyond the length (or negative) moves
     /// everything.

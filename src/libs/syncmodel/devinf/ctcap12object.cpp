@@ -12,11 +12,6 @@ int CCTCap12Object::CreateProperties()
     return createList(m_properties);
 }
 
-int CCTCap12Object::DeleteProperties()
-{
-    return deleteList(m_properties);
-}
-
 HRESULT CCTCap12Object::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source)

@@ -22,7 +22,6 @@ public:
     /// `CPropertyObject`s: null until made.
     CXMLObjectArray* GetProperties() const { return m_properties.get(); }
     int CreateProperties();
-    int DeleteProperties();
 
     HRESULT Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end) override;
     /// DevInf 1.2 only: E_FAIL for another version.

@@ -7,16 +7,6 @@ namespace syncmodel {
 
 using namespace devinf;
 
-int CCTCapObject::CreateCTTypes()
-{
-    return createList(m_ctTypes);
-}
-
-int CCTCapObject::DeleteCTTypes()
-{
-    return deleteList(m_ctTypes);
-}
-
 HRESULT CCTCapObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source || !hasElement(tags, u"CTCap"_qs, start, end))

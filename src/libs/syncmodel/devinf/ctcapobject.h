@@ -16,8 +16,6 @@ public:
 
     /// `CCTTypeObject`s: null until made.
     CXMLObjectArray* GetCTTypes() const { return m_ctTypes.get(); }
-    int CreateCTTypes();
-    int DeleteCTTypes();
 
     HRESULT Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end) override;
     HRESULT WriteElement(CByteStream* out, bool wbxml, CXMLParser* parser,

@@ -7,16 +7,6 @@ namespace syncmodel {
 
 using namespace devinf;
 
-int CCTTypeObject::CreatePropNames()
-{
-    return createList(m_propNames);
-}
-
-int CCTTypeObject::DeletePropNames()
-{
-    return deleteList(m_propNames);
-}
-
 HRESULT CCTTypeObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source)

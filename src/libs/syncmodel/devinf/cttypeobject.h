@@ -18,8 +18,6 @@ public:
     void SetCTType(const QString& type) { m_ctType = type; }
     /// `CPropNameObject`s: null until made.
     CXMLObjectArray* GetPropNames() const { return m_propNames.get(); }
-    int CreatePropNames();
-    int DeletePropNames();
 
     /// The range is the content type's group: up to the next CTType or the CTCap's end.
     HRESULT Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end) override;

@@ -53,7 +53,6 @@ public:
     CXMLObjectArray* GetRxList() const { return GetList(kRx); }
     CXMLObjectArray* GetTxList() const { return GetList(kTx); }
     CXMLObjectArray* GetCTCapList() const { return GetList(kCTCap); }
-    CXMLObjectArray* GetFilterRxList() const { return GetList(kFilterRx); }
     CXMLObjectArray* GetFilterCapList() const { return GetList(kFilterCap); }
 
     HRESULT Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end) override;

@@ -12,11 +12,6 @@ int CPropertyObject::CreatePropParams()
     return createList(m_propParams);
 }
 
-int CPropertyObject::DeletePropParams()
-{
-    return deleteList(m_propParams);
-}
-
 HRESULT CPropertyObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source || !hasElement(tags, u"Property"_qs, start, end))

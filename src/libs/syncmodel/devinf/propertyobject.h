@@ -37,8 +37,6 @@ public:
     CXMLObjectArray* GetPropParams() const { return m_propParams.get(); }
     /// 0 made, 1 existed.
     int CreatePropParams();
-    /// 0 deleted, 1 none.
-    int DeletePropParams();
 
     HRESULT Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end) override;
     HRESULT WriteElement(CByteStream* out, bool wbxml, CXMLParser* parser,

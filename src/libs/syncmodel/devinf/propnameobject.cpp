@@ -7,16 +7,6 @@ namespace syncmodel {
 
 using namespace devinf;
 
-int CPropNameObject::CreateParamNames()
-{
-    return createList(m_paramNames);
-}
-
-int CPropNameObject::DeleteParamNames()
-{
-    return deleteList(m_paramNames);
-}
-
 HRESULT CPropNameObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     const HRESULT result = parseNamed(u"PropName"_qs, m_propName, tags, source, start, end);

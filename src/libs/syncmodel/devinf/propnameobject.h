@@ -19,8 +19,6 @@ public:
     void SetPropName(const QString& name) { m_propName = name; }
     /// `CParamNameObject`s: null until made.
     CXMLObjectArray* GetParamNames() const { return m_paramNames.get(); }
-    int CreateParamNames();
-    int DeleteParamNames();
 
     /// The range is the PropName's group: up to the next PropName or the group's end.
     HRESULT Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end) override;

@@ -20,9 +20,7 @@ public:
     const QString& GetText(Text field) const { return m_texts[field]; }
     void SetText(Text field, const QString& text) { m_texts[field] = text; }
     const QString& GetMan() const { return GetText(kMan); }
-    const QString& GetMod() const { return GetText(kMod); }
     const QString& GetDevID() const { return GetText(kDevID); }
-    const QString& GetDevTyp() const { return GetText(kDevTyp); }
     const QString& GetVerDTD() const { return GetText(kVerDTD); }
     bool GetUTC() const { return m_utc; }
     void SetUTC(bool on) { m_utc = on; }

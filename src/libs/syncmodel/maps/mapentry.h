@@ -20,7 +20,6 @@ public:
     void BuildNameIndex();
     /// The run of properties of that name: [start, end). Unchanged when the name has none.
     void FindNameRange(const QString& name, int& start, int& end) const;
-    const std::vector<int>& GetNameIndex() const { return m_nameIndex; }
 
 private:
     std::vector<int> m_nameIndex;

@@ -67,17 +67,6 @@ QString CCommonDSSetup::GetDataStore() const
     return platform::fromUtf16Field(block().dataStore);
 }
 
-bool CCommonDSSetup::SetDataStore(const QString& name)
-{
-    bool changed = false;
-    if (!StoreFieldText(editableBlock().dataStore, int(std::size(block().dataStore)), name,
-                        changed))
-        return false;
-    if (changed)
-        SetModified();
-    return true;
-}
-
 void CCommonDSSetup::SetStoreFlags(std::uint32_t flags)
 {
     if (block().storeFlags == flags)

@@ -43,9 +43,6 @@ public:
 
     std::uint32_t GetSize() const { return block().cbSize; }
     QString GetDataStore() const;
-    /// False, changing nothing, for a name of more than 511 characters.
-    bool SetDataStore(const QString& name);
-    std::uint32_t GetStoreFlags() const { return block().storeFlags; }
     void SetStoreFlags(std::uint32_t flags);
 };
 

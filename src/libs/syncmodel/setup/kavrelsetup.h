@@ -73,7 +73,6 @@ public:
 
     std::uint16_t GetDataOptions() const { return block().dataOptions; }
     std::int16_t GetMaxNames() const { return block().maxNames; }
-    std::int16_t GetMaxOrgs() const { return block().maxOrgs; }
     std::int16_t GetMaxTexts() const { return block().maxTexts; }
     std::int16_t GetMaxNumbers() const { return block().maxNumbers; }
     std::int16_t GetCalTextSize() const { return block().calTextSize; }
@@ -86,7 +85,6 @@ public:
     std::int16_t GetNoteTextSize() const { return block().noteTextSize; }
 
     void SetMaxNames(std::int16_t value) { setSize(&KavrelSetupBlock::maxNames, value); }
-    void SetMaxOrgs(std::int16_t value) { setSize(&KavrelSetupBlock::maxOrgs, value); }
     void SetMaxTexts(std::int16_t value) { setSize(&KavrelSetupBlock::maxTexts, value); }
     void SetMaxNumbers(std::int16_t value) { setSize(&KavrelSetupBlock::maxNumbers, value); }
     void SetCalTextSize(std::int16_t value) { setSize(&KavrelSetupBlock::calTextSize, value); }

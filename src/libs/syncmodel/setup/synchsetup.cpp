@@ -201,13 +201,6 @@ void CSynchSetup::SetVersion(std::uint32_t version)
     store(m_block->version, version);
 }
 
-bool CSynchSetup::IsUsableVersion() const
-{
-    const std::uint32_t version = m_block->version;
-    return version == 0
-           || (version >= kOldestAcceptedSetupVersion && version <= kCurrentSetupVersion);
-}
-
 QString CSynchSetup::GetSynchronisationName() const
 {
     return fieldText(m_block->synchronisationName);
@@ -246,11 +239,6 @@ QString CSynchSetup::GetPCLogfile() const
 bool CSynchSetup::SetPcLogFile(const QString& path)
 {
     return storeText(m_block->pcLogfile, path);
-}
-
-QString CSynchSetup::GetDeviceLogFile() const
-{
-    return fieldText(m_block->deviceLogfile);
 }
 
 QString CSynchSetup::GetMinStartTime() const
@@ -616,26 +604,11 @@ std::int16_t CSynchSetup::GetAutoEveryInt() const
     return m_block->autoEveryIntCount;
 }
 
-std::int16_t CSynchSetup::GetAutoEveryIntUnit() const
-{
-    return m_block->autoEveryIntUnit;
-}
-
 void CSynchSetup::SetAutoSchedule(std::int16_t how, std::int16_t count, std::int16_t unit)
 {
     store(m_block->autoHow, how);
     store(m_block->autoEveryIntCount, count);
     store(m_block->autoEveryIntUnit, unit);
-}
-
-std::int16_t CSynchSetup::GetAutoEnabled() const
-{
-    return m_block->autoEnabled;
-}
-
-void CSynchSetup::SetAutoEnabled(std::int16_t flag)
-{
-    store(m_block->autoEnabled, flag);
 }
 
 TimeWindowEdge* CSynchSetup::windowStart(int type)
@@ -1068,11 +1041,6 @@ std::int16_t CSynchSetup::GetWarnCleanUp() const
 void CSynchSetup::SetWarnCleanUp(std::int16_t flag)
 {
     store(m_block->warnCleanUp, flag);
-}
-
-std::uint32_t CSynchSetup::GetLockFlags() const
-{
-    return m_block->lockFlags;
 }
 
 void CSynchSetup::SetLockFlags(std::uint32_t flags)

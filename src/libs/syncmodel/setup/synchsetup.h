@@ -98,8 +98,6 @@ public:
     // Identity and texts.
     std::uint32_t GetVersion() const;
     void SetVersion(std::uint32_t version);
-    /// Version 0 is a new profile; 0x20000 to 0x20003 are accepted.
-    bool IsUsableVersion() const;
     QString GetSynchronisationName() const;
     void SetSynchronisationName(const QString& name);
     /// The string of that number from the sync application's resources (empty when none).
@@ -108,7 +106,6 @@ public:
     bool SetLastSynchronisedDate(const QString& date);
     QString GetPCLogfile() const;
     bool SetPcLogFile(const QString& path);
-    QString GetDeviceLogFile() const;
     QString GetMinStartTime() const;
     bool SetMinStartTime(const QString& date);
     /// The calendar window's four stored date texts, in the block's order: MinStartTime, the
@@ -178,10 +175,7 @@ public:
     // Schedule, windows and limits.
     std::int16_t GetAutoHow() const;
     std::int16_t GetAutoEveryInt() const;
-    std::int16_t GetAutoEveryIntUnit() const;
     void SetAutoSchedule(std::int16_t how, std::int16_t count, std::int16_t unit);
-    std::int16_t GetAutoEnabled() const;
-    void SetAutoEnabled(std::int16_t flag);
     /// Types 0 to 3 select the calendar window, 6 the e-mail window, 7 the note window.
     std::int16_t GetStartCount(int type) const;
     std::int16_t GetStartUnit(int type) const;
@@ -271,7 +265,6 @@ public:
     void SetTrueCompositeFields(std::int16_t flag);
     std::int16_t GetWarnCleanUp() const;
     void SetWarnCleanUp(std::int16_t flag);
-    std::uint32_t GetLockFlags() const;
     void SetLockFlags(std::uint32_t flags);
     std::uint16_t GetUseShadowCutoff() const;
     void SetUseShadowCutoff(std::uint16_t mask);

@@ -309,27 +309,9 @@ bool CSyncMLSetup::SetNextNonce(const QString& nonce)
     return storeText(m_block->nextNonce, nonce);
 }
 
-QString CSyncMLSetup::GetEncodedCred() const
-{
-    return text(m_block->encodedCred);
-}
-
 bool CSyncMLSetup::SetEncodedCred(const QString& credentials)
 {
     return storeText(m_block->encodedCred, credentials);
-}
-
-std::int16_t CSyncMLSetup::GetEncodingType() const
-{
-    return m_block->encodingType;
-}
-
-void CSyncMLSetup::SetEncodingType(std::int16_t type)
-{
-    if (m_block->encodingType != type) {
-        m_block->encodingType = type;
-        SetModified();
-    }
 }
 
 std::uint16_t CSyncMLSetup::GetSupportedSyncModes() const

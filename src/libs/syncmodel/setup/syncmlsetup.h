@@ -58,10 +58,6 @@ public:
     {
         add(&SyncMLSetupBlock::vCalendarProperties, bits);
     }
-    std::uint32_t GetVCalendarParameters() const
-    {
-        return get(&SyncMLSetupBlock::vCalendarParameters);
-    }
     void SetVCalendarParameters(std::uint32_t value)
     {
         set(&SyncMLSetupBlock::vCalendarParameters, value);
@@ -235,10 +231,7 @@ public:
     bool SetAuthPassword(const QString& password);
     QString GetNextNonce() const;
     bool SetNextNonce(const QString& nonce);
-    QString GetEncodedCred() const;
     bool SetEncodedCred(const QString& credentials);
-    std::int16_t GetEncodingType() const;
-    void SetEncodingType(std::int16_t type);
     std::uint16_t GetSupportedSyncModes() const;
     void SetSupportedSyncModes(std::uint16_t modes);
     void AddSupportedSyncModes(std::uint16_t modes);

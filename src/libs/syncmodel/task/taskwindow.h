@@ -36,7 +36,6 @@ public:
                           const QString& title);
     void DestroyTaskWindow();
     platform::WindowHandle GetSafeHwnd() const;
-    platform::WindowHandle GetParentWindow() const { return m_parent; }
     void ClearParentWindow() { m_parent = {}; }
 
     /// Sends or posts the message to the parent window: 0, or 1 when there is none.

@@ -20,7 +20,6 @@ public:
     CvCompoundValue(int count, bool keepEmpty, const QString* text = nullptr);
 
     int GetCount() const { return m_count; }
-    bool KeepsEmpty() const { return m_keepEmpty; }
     /// True when at least one component is present.
     bool Parse(const QString& text);
     /// The components joined, ";" and "\" escaped; `placeholder` writes a blank for a present

@@ -86,7 +86,6 @@ public:
     ~CvStream() override;
 
     platform::IStream* GetStream() const { return m_stream.get(); }
-    std::uint32_t GetOptions() const { return m_options; }
     /// Sets or clears the bits, then puts the reader outside every object (at the container
     /// level with `VSF_BARE_OBJECTS`).
     void SetOption(std::uint32_t bits, bool on);

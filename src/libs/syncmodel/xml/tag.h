@@ -51,7 +51,6 @@ public:
     void SetMatchIndex(std::int32_t index) { m_pairIndex = index; }
     std::int32_t GetLevel() const { return m_level; }
     void SetLevel(std::int32_t level) { m_level = level; }
-    std::int32_t GetOwnIndex() const { return m_ownIndex; }
     void SetOwnIndex(std::int32_t index) { m_ownIndex = index; }
     std::int32_t GetKind() const { return m_kind; }
     void ShiftOffsets(std::int32_t delta);

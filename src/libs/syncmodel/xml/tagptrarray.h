@@ -39,7 +39,6 @@ public:
 
     bool IsBinary() const { return m_binary; }
     void SetBinary(bool binary) { m_binary = binary; }
-    const CBinaryStringTable& GetStringTable() const { return m_stringTable; }
     void SetStringTable(const CBinaryStringTable& table) { m_stringTable = table; }
 
     /// The first direct child of the range [from, to] with the tag text of (name, kind),

@@ -90,10 +90,4 @@ std::int32_t EngineDriver::updateSource(IProgress3* sink, platform::IComponent* 
         [&] { return m_phoneSide->UpdateSource2(sink, stream, dataType, entryState, shadowTime); });
 }
 
-QString EngineDriver::memberName(const char* pcName) const
-{
-    QString name = QString::fromLatin1(pcName);
-    return m_phoneSide ? name + u'2' : name;
-}
-
 } // namespace synch

@@ -39,9 +39,6 @@ public:
     std::int32_t updateSource(IProgress3* sink, platform::IComponent* stream, std::int16_t dataType,
                               std::int16_t entryState, const QString& shadowTime);
 
-    /// The member names of the traces and timings.
-    QString memberName(const char* pcName) const;
-
 private:
     template<typename Call>
     std::int32_t guarded(Call call);

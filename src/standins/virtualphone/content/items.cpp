@@ -74,15 +74,6 @@ QString emailFolderName(std::uint32_t folderId)
     return {};
 }
 
-std::uint32_t emailFolderId(QStringView name)
-{
-    for (const auto& [id, folderName] : kEmailFolders) {
-        if (folderName == name)
-            return id;
-    }
-    return 0;
-}
-
 QString Field::text() const
 {
     const auto* text = std::get_if<QString>(&value);

@@ -194,8 +194,6 @@ inline constexpr std::uint32_t kEmailSent = 4;
 
 /// "Inbox", "Outbox", "Draft" or "Sent"; empty for another id.
 QString emailFolderName(std::uint32_t folderId);
-/// 0 for another name.
-std::uint32_t emailFolderId(QStringView name);
 
 struct Attachment
 {

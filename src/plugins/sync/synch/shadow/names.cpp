@@ -6,12 +6,8 @@ namespace synch {
 
 namespace {
 
-constexpr int kFilesType = 16;
-
 constexpr std::array<const char16_t*, 8> kEntryStates = {u"SRC", u"INS", u"AMD", u"DEL",
                                                          u"SHD", u"DTD", u"REI", u"UND"};
-constexpr std::array<const char16_t*, 8> kShortNames = {u"APT", u"EVE", u"ANN", u"TOD",
-                                                        u"CON", u"BKM", u"EML", u"NOT"};
 
 template<std::size_t count>
 QString pick(const std::array<const char16_t*, count>& names, int index, const QString& other)
@@ -26,11 +22,6 @@ QString pick(const std::array<const char16_t*, count>& names, int index, const Q
 QString EntryStateName(int code)
 {
     return pick(kEntryStates, code, u"UNK"_qs);
-}
-
-QString DataTypeShortName(int type)
-{
-    return type == kFilesType ? u"FIL"_qs : pick(kShortNames, type, QString());
 }
 
 } // namespace synch

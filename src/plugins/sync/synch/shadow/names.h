@@ -31,7 +31,5 @@ using syncmodel::FormatText;
 
 /// "SRC", "INS", "AMD", "DEL", "SHD", "DTD", "REI", "UND", and "UNK" for any other code.
 QString EntryStateName(int code);
-/// "APT" … "NOT", "FIL" for 16; empty for any other value.
-QString DataTypeShortName(int type);
 
 } // namespace synch

@@ -45,7 +45,6 @@ public:
     void addContinuation(CEventItem* entry, int slot);
     int entryCount() const { return int(m_slots.size()); }
     bool hasHiddenEntries() const;
-    QList<CEventItem*> slotEntries() const { return m_slots.values(); }
 
     using CGenericItem::setRect;
     void setRect(const QRectF& rect) override;

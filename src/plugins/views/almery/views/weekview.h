@@ -24,7 +24,6 @@ public:
                                     QDateTime newEnd, int offset) override;
     /// The row of `from` in the date grid from `from` to `to`; -1 when it is not there.
     int weekRowInRange(QDate from, QDate to) const;
-    int weekRow() const { return m_weekRow; }
 
 public slots:
     void doWeekChanged(int new_week);

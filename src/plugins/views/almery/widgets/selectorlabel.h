@@ -17,7 +17,6 @@ public:
     explicit CSelectorLabel(QWidget* parent = nullptr);
 
     void setSelectorType(SelectorType type);
-    SelectorType selectorType() const { return m_type; }
 
 signals:
     void Sig_doSelected(CSelectorLabel::SelectorType type, int value);

@@ -30,11 +30,8 @@ public:
     void SetDisplayName(const QString& name) { displayName = name; }
     const QString& GetTargetName() const { return targetName; }
     void SetTargetName(const QString& name) { targetName = name; }
-    const QString& GetSourceName() const { return sourceName; }
-    void SetSourceName(const QString& name) { sourceName = name; }
     const QString& GetMimeType() const { return mimeType; }
     void SetMimeType(const QString& type) { mimeType = type; }
-    int GetSlideDuration() const { return slideDuration; }
     void SetSlideDuration(int milliseconds) { slideDuration = milliseconds; }
     /// Sets the three names to one file name.
     void SetNames(const QString& fileName);

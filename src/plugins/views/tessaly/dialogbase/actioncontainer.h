@@ -46,7 +46,6 @@ public:
     /// Stores `text` as the tool tip of `kPrimary` and gives it to every action and button.
     void SetPrimaryToolTip(const QString& text);
 
-    bool IsVisible() const { return m_visible; }
     bool IsEnabled() const { return m_enabled; }
 
 public slots:

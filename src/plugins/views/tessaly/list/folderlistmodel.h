@@ -26,7 +26,6 @@ public:
     explicit CFolderListModel(QObject* parent);
 
     void SetManager(CMessageManager* manager);
-    CMessageManager* GetManager() const { return mp_manager; }
     /// The folder shown emphasised; no signal, the next repaint shows it.
     void SetCurrentFolder(CMessageFolder* folder) { mp_currentFolder = folder; }
     void UpdateRow(int row);

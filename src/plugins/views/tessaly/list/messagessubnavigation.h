@@ -42,7 +42,6 @@ public:
     CMessageFolder* GetCurrentFolder() const { return mp_currentFolder; }
     /// The id of the current folder; the Inbox's without one.
     std::uint32_t GetCurrentFolderId() const;
-    CFolderList* GetFolderList() const { return mp_listMessages; }
 
 signals:
     void FolderSelected(CMessageFolder* ap_folder);

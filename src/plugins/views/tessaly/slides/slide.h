@@ -41,7 +41,6 @@ public:
     void SetSelected(bool selected);
     bool IsSelected() const { return m_selected; }
     void SetFocusHighlight(bool highlight);
-    bool HasFocusHighlight() const { return m_focusHighlight; }
 
     // The media player plays music with the music item and a video inside the video item.
     CSlideMusicItem* GetMusicItem() const { return mp_musicItem; }

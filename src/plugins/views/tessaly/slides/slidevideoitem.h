@@ -25,7 +25,6 @@ public:
         m_thumbnailVisible = visible;
         update();
     }
-    bool IsThumbnailVisible() const { return m_thumbnailVisible; }
     /// (0, 0) without a thumbnail.
     QSize GetThumbnailSize() const;
     float GetAspectRatio() const;

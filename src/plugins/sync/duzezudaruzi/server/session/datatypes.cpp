@@ -204,12 +204,6 @@ StoreIndex StoreIndexOfDataType(std::uint16_t dataType)
     return kNoStore;
 }
 
-QString DataTypeDisplayName(std::uint16_t dataType)
-{
-    const DataTypeRow* row = findDataType(dataType);
-    return row ? QString::fromUtf16(row->displayName) : u"Unknown!"_qs;
-}
-
 std::uint16_t ContentTypeToDataType(const QString& contentType)
 {
     for (const ContentTypeRow& row : kContentTypes) {

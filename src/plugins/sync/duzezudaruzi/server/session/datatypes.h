@@ -63,8 +63,6 @@ inline constexpr int kStoreCount = 5;
 KAVREL_EXPORT std::uint16_t DataTypeMaskOfIndex(int dataTypeIndex);
 /// The store index of a data type, `kNoStore` for one without a store.
 KAVREL_EXPORT StoreIndex StoreIndexOfDataType(std::uint16_t dataType);
-/// The name shown for a data type, "Unknown!" for a code not in the table.
-KAVREL_EXPORT QString DataTypeDisplayName(std::uint16_t dataType);
 
 /// The data type of a content type as the phone's device information names it, compared whole
 /// and without regard to case; 0 when unknown (also for a content type with parameters).

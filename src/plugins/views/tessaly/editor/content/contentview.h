@@ -164,7 +164,6 @@ protected:
     CContext* context() const { return mp_context; }
     QLabel* detailLabel() const { return mp_detailLabel; }
     CAsyncManager* operations() const { return mp_operations.get(); }
-    bool isDropPending() const { return m_dropPending; }
     void clearDropPending() { m_dropPending = false; }
     const std::array<QStringList, 5>& droppedFiles() const { return m_droppedFiles; }
 

@@ -52,7 +52,6 @@ public:
     CPhoneDevice* GetPhone() const { return mp_phone; }
     CContactManager* GetContactManager() const { return mp_contactManager; }
     CContext* GetContext() const { return mp_context; }
-    bool IsActive() const { return m_active; }
     bool IsConnected() const { return m_connected; }
     int GetFolderLoadState() const { return m_folderState; }
     int GetMessageLoadState() const { return m_messageState; }

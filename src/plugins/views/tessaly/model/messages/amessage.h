@@ -95,7 +95,6 @@ public:
     // Where the message lies on the phone, in the phone's numbering of folders.
     std::uint32_t GetFolderType() const { return m_folderId; }
     void SetFolderType(std::uint32_t folderId) { m_folderId = folderId; }
-    std::uint32_t GetTemporaryId() const { return m_temporaryId; }
     void SetTemporaryId(std::uint32_t id) { m_temporaryId = id; }
     std::uint32_t GetStatus() const { return m_status; }
     void SetStatus(std::uint32_t status) { m_status = status & 0xF; }

@@ -101,7 +101,6 @@ public:
     bool IsSmilParsed() const { return m_smilParsed; }
     bool ParseSmil();
     bool WriteSmil();
-    bool IsParsing() const { return m_parsing; }
     bool IsPresentationModified() const { return m_presentationModified; }
     void SetPresentationModified(bool modified) { m_presentationModified = modified; }
     bool IsContentLoaded() const { return m_contentLoaded; }

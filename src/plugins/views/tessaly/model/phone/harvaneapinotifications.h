@@ -26,10 +26,8 @@ public:
     /// Nothing more for the serial already registered. `view` receives `ActivateAction_Refresh`.
     bool Register(const QString& serial, std::uint32_t contentType, QObject* view);
     void Unregister();
-    bool IsRegistered() const { return m_handle != nullptr; }
     const QString& GetSerialNumber() const { return m_serial; }
     void SetIgnore(bool ignore) { m_ignore = ignore; }
-    bool IsIgnoring() const { return m_ignore; }
 
     phone::Code OnCANotify(std::uint32_t reason, std::uint32_t status,
                            const phone::CA_ITEM_ID* item) override;

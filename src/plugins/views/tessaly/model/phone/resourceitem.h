@@ -21,8 +21,6 @@ public:
     void SetPath(const QString& path) { m_path = path; }
     const QString& GetName() const { return m_name; }
     void SetName(const QString& name);
-    bool HasName() const { return m_hasName; }
-    const QIcon& GetIcon() const { return m_icon; }
     void SetIcon(const QIcon& icon) { m_icon = icon; }
     bool FileExists() const;
 

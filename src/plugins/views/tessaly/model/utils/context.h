@@ -38,13 +38,10 @@ public:
     /// The view's settings; null before the view is initialised.
     platform::Settings* GetSettings() const { return mp_settings; }
     void SetSettings(platform::Settings* settings) { mp_settings = settings; }
-    IBrowserControl* GetHelpBrowser() const { return mp_helpBrowser; }
     void SetHelpBrowser(IBrowserControl* browser) { mp_helpBrowser = browser; }
 
     bool IsInitialized() const { return m_initialized; }
     void SetInitialized(bool initialized) { m_initialized = initialized; }
-
-    CFileRemover& GetFileRemover() { return m_fileRemover; }
 
 private:
     QPointer<CFeatureObjectContainer_EditBusinessCard> mp_editBusinessCard;
