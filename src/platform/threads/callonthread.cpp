@@ -5,13 +5,29 @@
 #include <QObject>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace platform {
 namespace {
 
 /// How often a waiting caller looks whether the thread it waits for has ended meanwhile.
 constexpr Timeout kLookForEnd{100};
+
+/// The threads whose calls this thread is running, the innermost last.
+thread_local std::vector<std::thread::id> t_callers;
+
+/// Notes for as long as it lives that this thread runs a call of `caller`.
+class ServedCall
+{
+public:
+    explicit ServedCall(std::thread::id caller) { t_callers.push_back(caller); }
+    ~ServedCall() { t_callers.pop_back(); }
+
+    ServedCall(const ServedCall&) = delete;
+    ServedCall& operator=(const ServedCall&) = delete;
+};
 
 /// Waits until the call is `done`, running the calls that reach this thread meanwhile.
 void waitServing(const std::atomic<bool>& done, QThread* target, ThreadPort& targetPort,
@@ -36,7 +52,10 @@ bool callOnOtherThread(QThread* thread, const std::function<void()>& function)
 
     std::atomic<bool> done = false;
     auto call = std::make_shared<PendingCall>();
-    call->function = function;
+    call->function = [function, caller = std::this_thread::get_id()] {
+        const ServedCall serving(caller);
+        function();
+    };
     call->finished = [&done, ownPort](PendingCall&) {
         done = true;
         ownPort->callArrived().set();
@@ -68,6 +87,11 @@ bool callOnThread(QThread* thread, const std::function<void()>& function)
 bool callOnThread(const QObject* context, const std::function<void()>& function)
 {
     return context && callOnThread(context->thread(), function);
+}
+
+bool isServingCallOf(std::thread::id caller)
+{
+    return std::ranges::find(t_callers, caller) != t_callers.end();
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/export.h"
 
 #include <functional>
+#include <thread>
 
 class QObject;
 class QThread;
@@ -22,5 +23,11 @@ KAVREL_EXPORT bool callOnThread(const QObject* context, const std::function<void
 
 /// The same for the thread that `thread` stands for, not the one that the QThread object lives in.
 KAVREL_EXPORT bool callOnThread(QThread* thread, const std::function<void()>& function);
+
+/// Whether the calling thread is running a call of callOnThread() that `caller` made and waits
+/// for: the call itself or anything nested in it, such as the events of a pumping wait inside it.
+/// Work that may wait for `caller` must not start there, since `caller` cannot go on until the
+/// call returns.
+KAVREL_EXPORT bool isServingCallOf(std::thread::id caller);
 
 } // namespace platform

@@ -118,6 +118,44 @@ TEST(CallOnThread, TwoThreadsThatCallEachOtherDoNotDeadlock)
     EXPECT_EQ(depth, 3);
 }
 
+TEST(CallOnThread, TellsWhoseCallTheThreadServesAlsoInWhatTheCallPumps)
+{
+    QObject gui;
+    const std::thread::id here = std::this_thread::get_id();
+    bool selfCounts = true;
+    ASSERT_TRUE(callOnThread(&gui, [&] { selfCounts = isServingCallOf(here); }));
+    EXPECT_FALSE(selfCounts) << "a call that the thread runs at once serves no one";
+
+    struct Seen
+    {
+        bool caller = false;
+        bool other = true;
+        bool callerInsideWait = false;
+    } seen;
+    Event workerDone;
+    // Read only inside the call, which this thread serves once it has set it.
+    std::thread::id workerId;
+    std::thread worker([&] {
+        callOnThread(&gui, [&] {
+            seen.caller = isServingCallOf(workerId);
+            seen.other = isServingCallOf(here);
+            // What the call pumps while it waits, such as a timer, runs inside it too.
+            Event never;
+            QTimer::singleShot(0, [&] { seen.callerInsideWait = isServingCallOf(workerId); });
+            waitPumping(never, 50ms);
+        });
+        workerDone.set();
+    });
+    workerId = worker.get_id();
+    EXPECT_TRUE(waitPumping(workerDone, support::kPatience));
+    worker.join();
+
+    EXPECT_TRUE(seen.caller);
+    EXPECT_FALSE(seen.other);
+    EXPECT_TRUE(seen.callerInsideWait);
+    EXPECT_FALSE(isServingCallOf(workerId)) << "the call has returned";
+}
+
 TEST(CallOnThread, ManyCallsFromAWorkerAreServedInsideAPumpingWait)
 {
     constexpr int kCalls = 10'000;

@@ -68,6 +68,7 @@ std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
     if (m_answer.valid())
         m_answer.wait();
     m_sent.append(package);
+    ++m_packagesSent;
     const phone::Code put = phone::SARVSAPutPackage(
         m_agent, std::uint32_t(package.size()),
         reinterpret_cast<const std::uint8_t*>(package.constData()), kPutSeconds, 0);
@@ -80,6 +81,8 @@ std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
 
 std::int32_t AgentTransport::ReceiveData(QByteArray& package)
 {
+    if (m_answersReady && !m_answersReady())
+        return syncmodel::E_FAIL;
     if (!m_answer.valid()
         || m_answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return syncmodel::E_FAIL;

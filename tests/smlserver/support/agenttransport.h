@@ -12,6 +12,8 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -29,7 +31,12 @@ public:
     /// that the phone could not be reached, as the sync application's own transport tells it.
     void endSessionAtClose() { m_endsAtClose = true; }
 
+    /// The phone's answers reach the engine only while `ready` holds.
+    void holdAnswersUntil(std::function<bool()> ready) { m_answersReady = std::move(ready); }
+
     const QByteArrayList& sent() const { return m_sent; }
+    /// How many packages have been sent; from any thread.
+    int packagesSent() const { return m_packagesSent; }
     const QByteArrayList& received() const { return m_received; }
 
     QString GetDeviceUniqueID() override { return QString::fromUtf16(m_serial); }
@@ -49,6 +56,8 @@ private:
     std::future<std::optional<QByteArray>> m_answer;
     QByteArrayList m_sent;
     QByteArrayList m_received;
+    std::function<bool()> m_answersReady;
+    std::atomic<int> m_packagesSent = 0;
     int m_dropAfter = -1;
     bool m_endsAtClose = false;
     std::int32_t m_controlWindow = 0;

@@ -12,17 +12,34 @@
 #include "syncmodel/setup/synchsetup.h"
 
 #include "support/phone/virtualphone.h"
+#include "support/wait.h"
 
+#include "platform/event.h"
+#include "platform/threads/callonthread.h"
+#include "platform/threads/pumpingwait.h"
+
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 using namespace platform;
 
 namespace {
+
+using namespace std::chrono_literals;
+
+/// How long a call of the worker waits for its answer, and how much longer a run may take.
+constexpr auto kWorkersCallLasts = 2s;
+constexpr auto kDeadlockPatience = 20s;
+/// The server's alert and its answer to the phone's first package.
+constexpr int kServerAnswered = 2;
 
 /// The phone's SyncML version and encoding.
 struct Dialect
@@ -189,6 +206,54 @@ TEST_P(WholeRunTest, ALinkLostAtAnyLaterPackageFailsTheTaskAndTheNextRunMakesNoC
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
     EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 4);
+}
+
+TEST_P(WholeRunTest, AWorkersCallThatPumpsOnTheTasksThreadDoesNotStartAStepThatWaitsForIt)
+{
+    // While the phone gathers its changes, the synchronizer's worker calls the task's thread, as
+    // it does for its progress, and the call waits for its answer while that thread serves its
+    // events, as it does for a sink in another process. The engine's ticks come in that wait,
+    // and the phone's changes with them: none may start the step that takes them in, which
+    // waits for the synchronizer and so for the call to return.
+    m_phone.seed(3);
+    QThread* const taskThread = QThread::currentThread();
+    smlservertest::AgentTransport* link = nullptr;
+    bool held = false;
+    bool calling = false;
+    engine(u"MEMB"_qs).onCall = [&](const synchtest::EngineCall& call) {
+        if (call.member != u"Init" || held)
+            return;
+        held = true;
+        const QDeadlineTimer answered(support::kPatience);
+        while (link->packagesSent() < kServerAnswered && !answered.hasExpired())
+            std::this_thread::sleep_for(1ms);
+        platform::callOnThread(taskThread, [&] {
+            calling = true;
+            platform::Event never;
+            platform::waitPumping(never, kWorkersCallLasts);
+        });
+    };
+    // Only a cancel ends a step that waits for the synchronizer's ids.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    bool deadlocked = false;
+    const auto results =
+        run([&](smlservertest::AgentTransport& transport, support::RecordingSink& sink) {
+            link = &transport;
+            transport.holdAnswersUntil(
+                [&] { return calling || transport.packagesSent() < kServerAnswered; });
+            QObject::connect(&watchdog, &QTimer::timeout, [&] {
+                deadlocked = true;
+                sink.cancel = true;
+            });
+            watchdog.start(kWorkersCallLasts + kDeadlockPatience);
+        });
+    watchdog.stop();
+    engine(u"MEMB"_qs).onCall = nullptr;
+    EXPECT_TRUE(calling);
+    EXPECT_FALSE(deadlocked) << "the step waited for the worker, the worker for the step";
+    EXPECT_EQ(results, (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRunTest,

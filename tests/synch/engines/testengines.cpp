@@ -206,6 +206,8 @@ private:
     std::int32_t answer(const QString& member, int type = -1, int state = -1)
     {
         m_script.calls.push_back({member, type, state});
+        if (m_script.onCall)
+            m_script.onCall(m_script.calls.back());
         const auto found = m_script.answers.find(member);
         return found == m_script.answers.end() ? 0 : found->second;
     }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct EngineScript
     /// Member name → its answer; 0 for members not named.
     std::map<QString, std::int32_t> answers;
     std::vector<EngineCall> calls;
+    /// Runs at each call before the member answers, on the thread that made the call.
+    std::function<void(const EngineCall& call)> onCall;
     int objects = 0;
     /// The engine's store: UID → the card's property lines ("TEL;CELL:123"), kept in order.
     std::map<QString, QStringList> store;

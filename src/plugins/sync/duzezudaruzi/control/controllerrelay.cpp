@@ -20,6 +20,8 @@
 #include "syncmodel/timing/functiontimer.h"
 #include "syncmodel/xml/streamhandler.h"
 
+#include "platform/threads/callonthread.h"
+
 #include <QStringList>
 
 #include <array>
@@ -132,6 +134,11 @@ std::int32_t CEventDispatcher::OnTimer()
         return syncmodel::E_FAIL;
     // A step may wait for the transport and so serve this thread's timers: one step at a time.
     if (m_stepping)
+        return 0;
+    // Nor may a step start inside a call that this thread serves for the worker, such as a
+    // progress report that waits for a sink in another process: the step may wait for the
+    // worker, which goes on only once the call has returned. It comes at a later tick.
+    if (m_worker.joinable() && platform::isServingCallOf(m_worker.get_id()))
         return 0;
     m_stepping = true;
     m_engine->ProcessSessionState();
