@@ -69,8 +69,14 @@ public:
         : m_thread([this](std::stop_token end) { serve(end); })
     {}
 
+    /// Also while a watch goes on: a thread may end its process from inside a wait, and the
+    /// watcher must not hold the process's exit up waiting for an event that no one will set.
     ~EventWatcher()
     {
+        {
+            const std::lock_guard guard(m_lock);
+            m_cancel.request_stop();
+        }
         m_thread.request_stop();
         m_thread.join();
     }

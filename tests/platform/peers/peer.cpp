@@ -7,11 +7,14 @@
 #include "platform/registry.h"
 #include "platform/sections/sharedsection.h"
 #include "platform/singleinstance.h"
+#include "platform/threads/pumpingwait.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace platform;
@@ -96,6 +99,23 @@ int writeStartState(const QString& file)
     return 0;
 }
 
+/// Ends the process with `code` from inside two nested pumping waits, as a program does whose
+/// display goes away while it waits: both waits are still watching their events then.
+int exitInsideWaits(int code)
+{
+    Event outer;
+    QTimer::singleShot(0, [code] {
+        Event inner;
+        QTimer::singleShot(50, [code] {
+            say("exiting");
+            std::exit(code);
+        });
+        waitPumping(inner);
+    });
+    waitPumping(outer);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,5 +138,7 @@ int main(int argc, char** argv)
         return holdSection(word);
     if (role == "start-state")
         return writeStartState(word);
+    if (role == "exit-in-wait")
+        return exitInsideWaits(word.toInt());
     return beInstance(word);
 }
