@@ -73,9 +73,6 @@ public:
     void setRecurring(bool value) { m_recurring = value; }
     /// The days on which an occurrence that the entry's rule gives is left out.
     const QList<QDate>& exceptionDates() const { return m_exceptionDates; }
-    /// How many days after each exception date it also takes out: those that the occurrence
-    /// starting on it covers.
-    qint64 exceptionSpan() const { return m_exceptionSpan; }
     void setExceptionSpan(qint64 days) { m_exceptionSpan = days; }
 
     const unsigned char* uniqueId() const { return m_uniqueId.get(); }

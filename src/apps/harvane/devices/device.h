@@ -76,14 +76,12 @@ public:
     // What the phone's threads and the selector know.
     bool isSupportChecked() const { return m_supportChecked; }
     void setSupportChecked(bool checked) { m_supportChecked = checked; }
-    bool isSupportNeeded() const { return m_supportNeeded; }
     bool areMessagesSupported() const { return m_messagesSupported; }
     void setMessagesSupported(bool supported) { m_messagesSupported = supported; }
     DWORD batteryLevel() const { return m_batteryLevel; }
     DWORD powerStatus() const { return m_powerStatus; }
     bool isBatteryInfoAvailable() const { return m_batteryInfoAvailable; }
     void setBatteryThreadAllowed(bool allowed) { m_batteryThreadAllowed = allowed; }
-    bool isCallControlUsable() const { return m_callControlUsable; }
     void setCallControlUsable(bool usable) { m_callControlUsable = usable; }
     /// The messages as last read; the device owns them. Null before the first reading.
     const QellMessageList* messages() const { return m_messages; }

@@ -33,7 +33,6 @@ public:
     bool isRunning() const;
     /// Whether the session stays open, with the listener, between readings.
     void setNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
-    bool isLastNameFirst() const { return m_lastNameFirst; }
 
     /// Newest first, by the time as the phone gives it.
     static void sortNewestFirst(QellMessageList& messages);

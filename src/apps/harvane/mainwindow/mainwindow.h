@@ -64,9 +64,6 @@ public:
     /// Hidden separators before which the grid puts its programs' entries.
     QAction* fileMenuAppSeparator() const { return m_fileMenuAppSeparator; }
     QAction* trayMenuAppSeparator() const { return m_trayMenuAppSeparator; }
-    /// The columns of the form, which the phone layer and the grid fill.
-    QVBoxLayout* phoneColumn() const { return m_vboxLayout1; }
-    QVBoxLayout* applicationColumn() const { return m_vboxLayout2; }
 
     /// The grid finds the installed programs again.
     void resetApplicationGrid();

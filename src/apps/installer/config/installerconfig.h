@@ -164,14 +164,6 @@ public:
     bool ParseUpdateDescription(const QByteArray& bytes, const QString& languageName,
                                 UpdateRecord& out) const;
 
-    const std::vector<std::unique_ptr<ProductRule>>& GetBlockingProducts() const
-    {
-        return m_blockingProducts;
-    }
-    const std::vector<std::unique_ptr<ProductRule>>& GetRequiredProducts() const
-    {
-        return m_requiredProducts;
-    }
     const std::vector<std::unique_ptr<FontRecord>>& GetFonts() const { return m_fonts; }
     /// What the reader links while it reads, for the checker at the end of the file.
     int GetMainPackageNumber() const { return m_mainPackageNumber; }

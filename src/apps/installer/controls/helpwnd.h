@@ -20,7 +20,6 @@ public:
     /// Shows the panel with the focus on its first link.
     void Open();
     bool Command(int id, int notification = 0) override;
-    bool HasLinks() const { return !m_userGuide.isEmpty() || !m_faq.isEmpty(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

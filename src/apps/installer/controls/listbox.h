@@ -29,8 +29,6 @@ public:
     int Select(int index);
     void SetFont(const QFont& font) { m_font = font; }
     int GetCount() const { return int(m_items.size()); }
-    int GetFirst() const { return m_first; }
-    int GetHot() const { return m_hot; }
     int VisibleRows() const { return (height() - 1) / kRowHeight; }
     bool IsScrollBarShown() const;
 

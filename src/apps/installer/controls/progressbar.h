@@ -28,7 +28,6 @@ public:
     void StopAnimation();
     std::uint32_t GetTotal() const { return m_total; }
     std::uint32_t GetPos() const { return m_position; }
-    int GetFrame() const { return m_frame; }
 
     /// Set while the web-update panel downloads, and once a progress list exists.
     static void SetWebDownloadActive(bool active);

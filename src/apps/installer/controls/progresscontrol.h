@@ -48,7 +48,6 @@ public:
     QString NoteOf(int row) const;
     int GetTopRow() const { return m_topRow; }
     bool NeedsScroll() const { return m_needsScroll; }
-    bool IsFilled() const { return m_filled; }
     /// Lays out and measures the rows, as a paint does.
     void LayOut();
 

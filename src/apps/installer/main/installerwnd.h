@@ -110,8 +110,6 @@ public:
     int SelectLanguage();
     QString GetLanguageCode() const;
     static QString GetLanguageCode(int language);
-    /// The languages of the language dialog in their order, with their codes.
-    const std::map<int, QString>& GetLanguageCodes() const { return m_languageCodes; }
     static bool IsRightToLeft();
     /// The system's language as a language number.
     static int GetSystemLanguage();
@@ -125,22 +123,15 @@ public:
 
     std::uint8_t GetMode() const { return m_mode; }
     int GetLanguage() const { return m_language; }
-    int GetActionState() const { return m_actionState; }
-    bool IsFullySilent() const { return m_fullySilent; }
     bool IsExternalRunning() const { return m_externalRunning; }
     bool IsUpgradeMode() const { return m_upgradeMode; }
     bool IsModifyMode() const { return m_modifyMode; }
-    bool IsRestarted() const { return m_restarted; }
     bool IsRebootNeeded() const { return m_rebootNeeded; }
     bool IsCancelRequested() const { return m_cancelRequested; }
-    int GetCurrentPackage() const { return m_currentPackage; }
-    int GetPackagesToProcess() const { return m_packagesToProcess; }
-    bool ShowsErrors() const { return m_showErrors; }
 
     CInstallerConfig* GetConfig() const { return m_config.get(); }
     CInstallerMsi* GetMsi() const { return m_msi.get(); }
     CInstallerPayload* GetPayload() const { return m_payload.get(); }
-    IProgressSink* GetProgressSink() const { return m_progressSink; }
     const std::vector<std::unique_ptr<IWizardPage>>& GetPages() const { return m_pages; }
 
 private:

@@ -22,7 +22,6 @@ public:
     void OnButtonFocus(CImageButton& button, bool focused) override;
     void Accept();
     void Decline();
-    CInstallerRichEdit* LicenceBox() const { return m_licenceBox.get(); }
 
 protected:
     void CreateControls() override;

@@ -48,7 +48,6 @@ public:
     CProgressbar* BusyBar() const { return m_busyBar.get(); }
     CTeaserControl* Teaser() const { return m_teaser.get(); }
     QString Description() const { return m_description; }
-    bool IsListShown() const { return m_listShown; }
 
 protected:
     void CreateControls() override;

@@ -70,9 +70,6 @@ public:
     /// Copies the installer's resource folders, or one package's, into the cache folder when the
     /// installer runs without its archive. 9 when the archive is open, 8 without a cache folder.
     int CopyResourcesToCache(const QString& cacheFolder, const QString& packageFolder = {});
-    QString GetLanguageFile() const { return m_languageFile; }
-    /// The skin's file name of an image, for the checks that every image exists.
-    const std::map<int, QString>& GetSkinFiles() const { return m_skinFiles; }
     const TextTable& GetTexts() const { return m_texts; }
     /// The ids asked for that the language file or the skin lacks, for the checks of a package.
     const std::set<int>& GetMissingTexts() const { return m_missingTexts; }

@@ -93,8 +93,6 @@ public:
     HRESULT RestrictDataTypes(IPartnershipSheet& sheet);
 
     CSetupCollection* GetSetupCollection() const { return m_pSetups.get(); }
-    std::uint16_t GetProtocol() const { return m_nProtocol; }
-    const QString& GetDeviceId() const { return m_strDeviceId; }
     /// The period of the automatic-sync timer in ms, 0 while it is not armed.
     int AutomaticSyncPeriod() const;
 

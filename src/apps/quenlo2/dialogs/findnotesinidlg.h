@@ -37,7 +37,6 @@ public:
     void SetRegistryLocation(const platform::Registry& root, const QString& keyPath,
                              const QString& valueName);
     void SetIniPath(const QString& path) { m_strIniPath = path; }
-    const QString& GetIniPath() const { return m_strIniPath; }
 
 protected:
     void RegisterControls() override;

@@ -51,7 +51,6 @@ public:
 
     const platform::MenuItem& sourceMenu() const { return m_menu; }
     int selectedIndex() const { return m_nSelected; }
-    bool keyboardMode() const { return m_bKeyboardMode; }
     bool hidesPrefix() const { return m_bHidePrefix; }
     bool isTracking() const { return m_loop != nullptr; }
     /// The popup of item `index`'s sub-menu once it has been opened.

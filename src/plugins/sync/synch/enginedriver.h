@@ -22,8 +22,6 @@ public:
     /// The phone side; the caller keeps the reference.
     explicit EngineDriver(ISynchApp2* phoneSide);
 
-    bool isPhoneSide() const { return m_phoneSide != nullptr; }
-
     std::int32_t init(IProgress3* sink, platform::IComponent* mainSetup,
                       platform::IComponent* applicationSetup);
     std::int32_t term(IProgress3* sink);

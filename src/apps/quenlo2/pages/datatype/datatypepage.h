@@ -40,10 +40,6 @@ public:
     /// Cancels the page of a settings sheet that is closed from outside.
     void CancelPage();
     bool IsResetConfirmed() const { return m_bResetConfirmed; }
-    /// Valid from the first activation: what phone, PC application and administrator allow,
-    /// and what phone and administrator allow.
-    std::uint32_t GetAvailableTypes() const { return m_dwAvailableTypes; }
-    std::uint32_t GetAllowedTypes() const { return m_dwAllowedTypes; }
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

@@ -47,9 +47,6 @@ public:
     /// `helper` is logged on for as long as the dialog runs; both stay the caller's.
     CAdvOutlookDlg(CSetupCollection* setups, mapi::CMapiHelper* helper, QWidget* parent);
 
-    /// The folder that the row holds now.
-    const CFolderData& GetRowFolder(Row row) const { return m_rowFolders[row]; }
-
 protected:
     void RegisterControls() override;
     bool OnInitDialog() override;

@@ -60,9 +60,6 @@ public:
     std::int32_t waitBudget() const { return m_waitBudget.load(); }
     void spendWait() { --m_waitBudget; }
 
-    /// The name of the backup folder at the top of the PC folder.
-    const QString& backupFolderName() const { return m_backupFolderName; }
-
     /// The folder text of a record ("\A\B\"), as the log shows it.
     static QString GetItemFolder(const phone::FolderSyncEntry* entry);
     /// The record's folders below the synchronised folder, joined by "/"; nothing when a name on

@@ -180,7 +180,6 @@ protected:
 private:
     syncmodel::CNotesSetup& notesSettings();
     DBHANDLE databaseOf(std::int16_t dataType) const;
-    bool notesAvailable() const { return m_notesAvailable; }
 
     // engine/synchapp.cpp
     std::int32_t openGroups();
