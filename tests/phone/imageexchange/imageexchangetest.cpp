@@ -1,6 +1,7 @@
 #include "phone/api/imageexchange.h"
 #include "phone/api/conversions.h"
 #include "support/files.h"
+#include "support/filesizelimit.h"
 #include "support/permissions.h"
 #include "support/phone/virtualphone.h"
 
@@ -100,6 +101,18 @@ protected:
             IEFreeIEFileInfoStructure(find, &file);
         }
         return paths;
+    }
+
+    /// Fetches the next file into the target.
+    Code fetchNext(std::uint32_t options = 0)
+    {
+        IEFileInfo file;
+        if (const Code code = IEFindFileNext(find, &file); code != SARV_OK)
+            return code;
+        target().toStdU16String().copy(file.pcFolder, kImagePcFolderLength - 1);
+        const Code code = IEFetchFile(find, &file, options);
+        IEFreeIEFileInfoStructure(find, &file);
+        return code;
     }
 
     /// Fetches every file that is left into the target.
@@ -235,6 +248,30 @@ TEST_F(ImageExchange, WhatATransferThatDiedHadFetchedIsRememberedAndNotListedAga
     IEFindFileEnd(&find);
     EXPECT_EQ(begin(), ESARV_FILE_DATA_INVALID);
     EXPECT_EQ(support::readFile(journal), damaged);
+}
+
+TEST_F(ImageExchange, AFullDiskLeavesTheLogAndItsJournalReadableAndLosesNoFetch)
+{
+    const QString journal = logFile() + u".journal"_qs;
+    ASSERT_EQ(begin(), SARV_OK);
+    ASSERT_EQ(fetchNext(), SARV_OK);
+    {
+        // Room for part of the journal's next line.
+        const support::FileSizeLimit full(rlim_t(support::readFile(journal).size() + 10));
+        EXPECT_EQ(fetchNext(), ESARV_NOT_ENOUGH_MEMORY);
+    }
+    ASSERT_EQ(fetchNext(), SARV_OK);
+    {
+        const support::FileSizeLimit full(100);
+        IEFindFileEnd(&find);
+    }
+    EXPECT_TRUE(QFile::exists(journal));
+
+    ASSERT_EQ(begin(), SARV_OK);
+    EXPECT_EQ(listed(), QStringList{u"\\\\E:\\Images\\Trip\\B.JPG"_qs});
+    IEFindFileEnd(&find);
+    EXPECT_EQ(previousTransfer(logFile()),
+              (QStringList{target() + u"/a.jpg"_qs, target() + u"/c.3gp"_qs}));
 }
 
 TEST_F(ImageExchange, AFetchThatDiedBeforeSayingItsCopyWasNamedCountsExactlyWhenItWas)

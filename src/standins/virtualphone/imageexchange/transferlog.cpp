@@ -1,8 +1,9 @@
 #include "virtualphone/imageexchange/transferlog.h"
 
+#include "platform/atomicfile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -95,8 +96,13 @@ Code appendLine(const QString& logFile, const QByteArray& line)
     QFile journal(TransferLog::journalOf(logFile));
     if (!journal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
-    if (journal.write(line) != line.size())
+    const qint64 before = journal.size();
+    if (journal.write(line) != line.size()) {
+        // A full disk may take part of the line, which would join the next into one that is
+        // neither and make the whole journal unreadable.
+        journal.resize(before);
         return ESARV_NOT_ENOUGH_MEMORY;
+    }
     return SARV_OK;
 }
 
@@ -250,14 +256,10 @@ QByteArray TransferLog::toXml() const
 
 Code TransferLog::save(const QString& file)
 {
-    QDir().mkpath(QFileInfo(file).path());
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
-        return ESARV_FILE_NO_PERMISSION_ON_PC;
-    if (output.write(toXml()) < 0)
-        return ESARV_NOT_ENOUGH_MEMORY;
-    if (!output.commit())
-        return ESARV_NOT_ENOUGH_MEMORY;
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (!platform::replaceFile(file, toXml(), &error))
+        return error == QFileDevice::OpenError ? ESARV_FILE_NO_PERMISSION_ON_PC
+                                               : ESARV_NOT_ENOUGH_MEMORY;
     // The log now holds all that the journal held; replaying it again would change nothing.
     dropJournal(file);
     m_changed = false;
