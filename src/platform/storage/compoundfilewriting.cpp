@@ -1,28 +1,14 @@
 #include "platform/storage/compoundfilewriting.h"
 
 #include "platform/atomicfile.h"
+#include "platform/disksync.h"
 #include "platform/storage/cfbwriter.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 
 namespace {
-
-/// Makes the rename itself durable.
-void syncFolder(const QString& path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
 
 StorageStatus failureOf(QFileDevice::FileError error, const QString& path, qsizetype needed)
 {
@@ -46,7 +32,8 @@ StorageStatus writeCompoundFileAtomically(const QString& path, const StorageNode
     QFileDevice::FileError error = QFileDevice::NoError;
     if (!replaceFile(path, content, &error, NewFileAccess::OwnerOnly))
         return failureOf(error, path, content.size());
-    syncFolder(path);
+    // Makes the rename outlive a power cut; the file is replaced whether or not that succeeds.
+    syncFolder(QFileInfo(path).absolutePath());
     return 0;
 }
 

@@ -343,6 +343,45 @@ TEST_F(ImageExchange, ErasingRemovesAPhoneFileOnlyAfterItsWholeCopy)
     EXPECT_EQ(targetFiles(), QStringList{u"a.jpg"_qs});
 }
 
+TEST_F(ImageExchange, ErasingKeepsThePhoneFileWhenItsCopyCannotBeWrittenOrFlushedToTheDisk)
+{
+    // Root flushes a folder that it may not read: it runs the test again without that power.
+    if (support::ranWherePermissionsHoldBack())
+        return;
+    const QString picture = u"C:\\Data\\Images\\a.jpg"_qs;
+    const QByteArray contents = device.fileContents(picture);
+    const QFile::Permissions usual = QFile::permissions(target());
+    const struct
+    {
+        const char* name;
+        rlim_t largestFile;
+        QFile::Permissions folder;
+    } faults[] = {
+        {"the disk fills up while the copy is written", rlim_t(contents.size() / 2), usual},
+        {"the copy's name cannot be flushed to the disk", RLIM_INFINITY,
+         QFile::WriteOwner | QFile::ExeOwner},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        ASSERT_EQ(begin(), SARV_OK);
+        IEFileInfo file;
+        ASSERT_EQ(IEFindFileNext(find, &file), SARV_OK);
+        target().toStdU16String().copy(file.pcFolder, kImagePcFolderLength - 1);
+        ASSERT_TRUE(QFile::setPermissions(target(), fault.folder));
+        {
+            const support::FileSizeLimit limit(fault.largestFile);
+            EXPECT_EQ(IEFetchFile(find, &file, kImageExchangeErase), ESARV_NOT_ENOUGH_MEMORY);
+        }
+        IEFreeIEFileInfoStructure(find, &file);
+        ASSERT_TRUE(QFile::setPermissions(target(), usual));
+        EXPECT_EQ(device.fileContents(picture), contents);
+        EXPECT_TRUE(targetFiles().isEmpty());
+        IEFindFileEnd(&find);
+        ASSERT_EQ(begin(), SARV_OK);
+        EXPECT_EQ(listed().size(), 3) << "a failed fetch counted as one";
+    }
+}
+
 TEST_F(ImageExchange, AHangFromTheNthFetchLetsTheEarlierOnesThroughAndHoldsUntilThePhoneGoes)
 {
     using namespace std::chrono;

@@ -1,4 +1,5 @@
 #include "phone/api/conversions.h"
+#include "platform/disksync.h"
 #include "platform/filenames.h"
 #include "virtualphone/files/phonefiles.h"
 #include "virtualphone/imageexchange/imagesession.h"
@@ -19,6 +20,16 @@ using namespace phone;
 
 constexpr qint64 kChunk = 64 * 1024;
 constexpr char kFunction[] = "IEFetchFile";
+/// What a copy that the PC could not write answers, a full disk among them.
+constexpr Code kWriteFailed = ESARV_NOT_ENOUGH_MEMORY;
+
+/// How far a copy is written before the fetch ends.
+enum class Keeping {
+    /// To the system, which writes it to the disk when it will.
+    Written,
+    /// To the disk, with the name in its folder.
+    OnDisk,
+};
 
 /// The names that a copy may take in its folder, in this order: "a.jpg", "a (2).jpg", ...
 class CopyNames
@@ -204,7 +215,9 @@ public:
         if (!node)
             return node.error();
 
-        if (const Code code = copy(*node, pcFolder); failed(code))
+        // The phone's file goes only once its copy would outlive a power cut.
+        const Keeping keeping = erase ? Keeping::OnDisk : Keeping::Written;
+        if (const Code code = copy(*node, pcFolder, keeping); failed(code))
             return code;
         if (erase && failed(files.removeFile(*node)))
             return ESARV_FILE_NO_PERMISSION;
@@ -225,8 +238,9 @@ private:
 
     /// Writes the copy under a temporary name, gives it its own, which never replaces a file, and
     /// logs it. The journal is told both names before the copy may take either, and the
-    /// temporary name goes only once the copy is logged.
-    Code copy(const Node& node, const QString& pcFolder)
+    /// temporary name goes only once the copy is logged. A copy kept `OnDisk` that cannot be
+    /// flushed there fails as a write does, and leaves no copy behind.
+    Code copy(const Node& node, const QString& pcFolder, Keeping keeping)
     {
         QFile source(node.info.filePath());
         if (!source.open(QIODevice::ReadOnly))
@@ -243,8 +257,14 @@ private:
         if (const Code code = copyContents(source, target.file()); code != SARV_OK)
             return code;
         target.file().setFileTime(node.info.lastModified(), QFileDevice::FileModificationTime);
+        if (keeping == Keeping::OnDisk && !platform::syncFile(target.file().handle()))
+            return kWriteFailed;
         if (const Code code = link(names, target, path); failed(code))
             return code;
+        if (keeping == Keeping::OnDisk && !platform::syncFolder(QFileInfo(path).absolutePath())) {
+            QFile::remove(path);
+            return kWriteFailed;
+        }
         notify(kImageFetchDone, 100);
         return m_listing.log().addToJournal(loggedFile(), path, m_listing.logFile());
     }
@@ -280,7 +300,7 @@ private:
             if (outcome == ChunkCopier::ReadFailed)
                 return ESARV_FILE_NO_PERMISSION;
             if (outcome == ChunkCopier::WriteFailed)
-                return ESARV_NOT_ENOUGH_MEMORY;
+                return kWriteFailed;
             if (outcome == ChunkCopier::Ended)
                 return SARV_OK;
             done += bytes;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QString>
+
+namespace platform {
+
+/// Waits until what was written to the open file `descriptor`, with its size and times, is on the
+/// disk, so that a power cut can no longer take it. False when the system could not put it there
+/// (a full disk, a failing device; `errno` tells which): what was written may then be lost.
+KAVREL_EXPORT bool syncFile(int descriptor);
+
+/// Waits until the names that were made, linked, renamed or removed in `folder` are on the disk.
+/// False when the folder cannot be opened for it or the system could not write them.
+KAVREL_EXPORT bool syncFolder(const QString& folder);
+
+} // namespace platform
