@@ -1,5 +1,6 @@
 #include "support/media.h"
 
+#include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
@@ -72,6 +73,32 @@ double picturesMatch(const QString& first, const QString& second)
     const QString average =
         QRegularExpression("average:([0-9.]+|inf)").match(compared.errors).captured(1);
     return average == "inf" ? std::numeric_limits<double>::infinity() : average.toDouble();
+}
+
+QByteArray midiSong()
+{
+    const QByteArray header = QByteArray::fromHex("4d546864 00000006 0001 0002 0060");
+    const QByteArray tempoTrack =
+        QByteArray::fromHex("4d54726b 00000014"
+                            "00 ff5103 07a120"   // 500000 us a quarter
+                            "8140 ff5103 03d090" // tick 192: 250000 us a quarter
+                            "8140 ff2f00");      // tick 384: the end
+    const QByteArray pianoTrack =
+        QByteArray::fromHex("4d54726b 0000001c"
+                            "00 c000"   // acoustic grand piano
+                            "00 903c64" // C on
+                            "00 4064"   // E on, running status
+                            "60 3c00"   // tick 96: C off as a note on without velocity
+                            "00 4000"   // E off
+                            "60 904364" // tick 192: G on
+                            "8140 4300" // tick 384: G off
+                            "00 ff2f00");
+    return header + tempoTrack + pianoTrack;
+}
+
+QString makeMidiSong(const QString& name)
+{
+    return writeFile(name, midiSong());
 }
 
 QString makeTone(const QString& name, double seconds, const QStringList& options)

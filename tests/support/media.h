@@ -35,6 +35,14 @@ QString turnPictures(const QString& name, const QString& source, int degrees);
 /// one against the first of the other and so on.
 double picturesMatch(const QString& first, const QString& second);
 
+/// A Standard MIDI File of two tracks, 96 ticks to a quarter note: a tempo track that starts at
+/// 0.5 s a quarter and halves that at tick 192, and a piano part whose notes are written with
+/// running status: C and E sound from 0 to 0.5 s, G from 1 s to 1.5 s, where the song ends.
+QByteArray midiSong();
+
+/// `midiSong()` as the file `name` in the scratch folder; returns its path.
+QString makeMidiSong(const QString& name);
+
 /// A 440 Hz tone.
 QString makeTone(const QString& name, double seconds = 1, const QStringList& options = {});
 
