@@ -97,6 +97,19 @@ TEST(FileSource, RefusesWhatIsNotALocalMediaFile)
     EXPECT_TRUE(failed(load(support::writeFile("text.mp3", QByteArray("words ").repeated(500)))));
 }
 
+TEST(FileSource, GivesTheSongOfAMidiFileAndRefusesADamagedOne)
+{
+    FilterPtr source;
+    ASSERT_EQ(loadFileSource(support::makeMidiSong("song.mid").toStdString(), source), kOk);
+    ASSERT_EQ(source->outputPins().size(), 1u);
+    EXPECT_EQ(source->outputPins().front()->GetDuration(), 1500 * kMillisecond);
+
+    QByteArray damaged = support::midiSong();
+    damaged.truncate(damaged.size() - 3);
+    EXPECT_EQ(load(support::writeFile("damaged.mid", damaged)), kInvalidFileFormat);
+    EXPECT_EQ(load(support::writeFile("empty.mid", "")), kUnknownFileType);
+}
+
 TEST(FileSource, LoadThatIsCancelledAtAnyPointFails)
 {
     const std::string clip = support::makeClip("clip.mp4").toStdString();

@@ -1,6 +1,7 @@
 #include "mediafilters/midi/midifile.h"
 #include "support/media.h"
 
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace mediafilters;
@@ -74,11 +75,12 @@ TEST(MidiFile, ReadsFramesTimedFilesSequencesAndRiffFiles)
     ASSERT_EQ(read(sequences, song), mediagraph::kOk);
     EXPECT_EQ(song.events.back(), event(1 * kSecond, 0x90, 62, 64));
 
-    QByteArray riff = "RIFF" + QByteArray(4, 0) + "RMID" + "LIST" + QByteArray::fromHex("01000000")
-                      + "x" + QByteArray(1, 0) + "data";
     const QByteArray smf = support::midiSong();
-    riff += QByteArray::fromHex(QByteArray::number(smf.size(), 16).rightJustified(2, '0'))
-            + QByteArray(3, 0) + smf;
+    QByteArray dataLength(4, 0);
+    qToLittleEndian(quint32(smf.size()), dataLength.data());
+    const QByteArray riff = "RIFF" + QByteArray(4, 0) + "RMID" + "LIST"
+                            + QByteArray::fromHex("01000000") + "x" + QByteArray(1, 0) + "data"
+                            + dataLength + smf;
     MidiSong fromRiff;
     ASSERT_EQ(read(riff, fromRiff), mediagraph::kOk);
     ASSERT_EQ(read(smf, song), mediagraph::kOk);

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QtEndian>
 
 #include <limits>
 
@@ -77,15 +78,25 @@ double picturesMatch(const QString& first, const QString& second)
 
 QByteArray midiSong()
 {
-    const QByteArray header = QByteArray::fromHex("4d546864 00000006 0001 0002 0060");
-    const QByteArray tempoTrack =
-        QByteArray::fromHex("4d54726b 00000014"
-                            "00 ff5103 07a120"   // 500000 us a quarter
-                            "8140 ff5103 03d090" // tick 192: 250000 us a quarter
-                            "8140 ff2f00");      // tick 384: the end
+    const auto chunk = [](const char* id, const QByteArray& body) {
+        QByteArray length(4, 0);
+        qToBigEndian(quint32(body.size()), length.data());
+        return id + length + body;
+    };
+    // A text event long enough for the engine, which takes no smaller file for media.
+    const QByteArray text = QByteArray("A test song. ").repeated(34);
+    QByteArray textEvent = QByteArray::fromHex("00 ff01");
+    textEvent += char(0x80 | text.size() >> 7);
+    textEvent += char(text.size() & 0x7F);
+    textEvent += text;
+
+    const QByteArray header = QByteArray::fromHex("0001 0002 0060");
+    const QByteArray tempoTrack = textEvent
+                                  + QByteArray::fromHex("00 ff5103 07a120"   // 500000 us a quarter
+                                                        "8140 ff5103 03d090" // tick 192: 250000 us
+                                                        "8140 ff2f00");      // tick 384: the end
     const QByteArray pianoTrack =
-        QByteArray::fromHex("4d54726b 0000001c"
-                            "00 c000"   // acoustic grand piano
+        QByteArray::fromHex("00 c000"   // acoustic grand piano
                             "00 903c64" // C on
                             "00 4064"   // E on, running status
                             "60 3c00"   // tick 96: C off as a note on without velocity
@@ -93,7 +104,7 @@ QByteArray midiSong()
                             "60 904364" // tick 192: G on
                             "8140 4300" // tick 384: G off
                             "00 ff2f00");
-    return header + tempoTrack + pianoTrack;
+    return chunk("MThd", header) + chunk("MTrk", tempoTrack) + chunk("MTrk", pianoTrack);
 }
 
 QString makeMidiSong(const QString& name)

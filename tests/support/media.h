@@ -37,7 +37,8 @@ double picturesMatch(const QString& first, const QString& second);
 
 /// A Standard MIDI File of two tracks, 96 ticks to a quarter note: a tempo track that starts at
 /// 0.5 s a quarter and halves that at tick 192, and a piano part whose notes are written with
-/// running status: C and E sound from 0 to 0.5 s, G from 1 s to 1.5 s, where the song ends.
+/// running status: C and E sound from 0 to 0.5 s, G from 1 s to 1.5 s, where the song ends. A
+/// text event makes it as large as the smallest file that the media engine reads.
 QByteArray midiSong();
 
 /// `midiSong()` as the file `name` in the scratch folder; returns its path.

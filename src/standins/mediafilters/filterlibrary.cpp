@@ -6,6 +6,9 @@
 #include "mediafilters/filters/colourconverter.h"
 #include "mediafilters/filters/filesource.h"
 #include "mediafilters/filters/filewriter.h"
+#include "mediafilters/filters/midiparser.h"
+#include "mediafilters/filters/midirenderer.h"
+#include "mediafilters/filters/midistream.h"
 #include "mediafilters/filters/soundrenderer.h"
 #include "mediafilters/filters/videodecoder.h"
 #include "mediafilters/filters/videoencoder.h"
@@ -41,6 +44,7 @@ constexpr FilterClass kClasses[] = {
     {classes::kAmrNbDecoder, create<AudioDecoder>},
     {classes::kAmrWbDecoder, create<AudioDecoder>},
     {classes::kAacDecoder, create<AudioDecoder>},
+    {kMidiParser, create<MidiParser>},
     {classes::kColourConverter, create<ColourConverter>},
     {classes::kAudioPreprocessor, create<AudioPreprocessor>},
     {classes::kAcmWrapper, create<AudioPreprocessor>},
@@ -52,6 +56,7 @@ constexpr FilterClass kClasses[] = {
     {classes::kFileWriter, create<FileWriter>},
     {classes::kSoundRenderer, SoundRenderer::create},
     {classes::kWaveRenderer, SoundRenderer::create},
+    {classes::kMidiRenderer, MidiRenderer::create},
     {classes::kVideoRenderer, create<VideoRenderer>},
     {classes::kNullRenderer, create<NullRenderer>},
 };

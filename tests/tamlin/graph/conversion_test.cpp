@@ -224,3 +224,11 @@ TEST(Conversion, PostProcessOfAnM4aLeavesItsMovieBoxFirst)
     EXPECT_LT(file.indexOf("moov"), file.indexOf("mdat"));
     EXPECT_NEAR(pitchOf(target), 440, 6);
 }
+
+TEST(Conversion, MidiSongIsNoSourceToConvert)
+{
+    Client client(kConvert);
+    // The graph finds the song's MIDI stream and cannot render it; no other source reads it.
+    EXPECT_EQ(client.open(makeMidiSong("song.mid")), IMMCU::ERROR_FATAL);
+    EXPECT_EQ(client.warnings(), std::vector<int>({IMMCU::WARNING_ENVIRONMENT_NOTFOUND}));
+}

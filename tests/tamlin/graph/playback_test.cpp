@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ranges>
 
 using namespace tamlin;
 using namespace support;
@@ -133,4 +135,65 @@ TEST(Playback, NeedsASurface)
     Client client(kPlayback);
     setParameter(client.unit(), u"process.handle", static_cast<void*>(nullptr));
     EXPECT_EQ(client.open(makeTone("tone.wav")), IMMCU::ERROR_FATAL);
+}
+
+TEST(Playback, MidiSongIsSynthesizedToItsEnd)
+{
+    const QString heard = scratchPath("song.raw");
+    std::chrono::steady_clock::duration took;
+    {
+        const auto restore = useSoundDevice("file:FILE=" + heard + ",FORMAT=raw");
+        Client client(kPlayback);
+        ASSERT_EQ(client.open(makeMidiSong("song.mid")), 0);
+        EXPECT_EQ(client.integer(u"source.duration"), 1500);
+        // Only that the song has no pictures.
+        EXPECT_EQ(client.warnings(), std::vector<int>({IMMCU::WARNING_ENVIRONMENT_CAPABLE}));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(client.run());
+        took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(client.hasCompleted());
+    }
+    EXPECT_GE(took, std::chrono::milliseconds(1400));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
+
+    // 48 kHz stereo: the chord, a rest in which it dies away, then the last note.
+    const QByteArray pcm = readFile(heard);
+    const std::span samples(reinterpret_cast<const std::int16_t*>(pcm.constData()),
+                            std::size_t(pcm.size() / 2));
+    ASSERT_NEAR(double(samples.size()), 1.5 * 48000 * 2, 48000 * 2 * 0.1);
+    const auto loudest = [&](double from, double to) {
+        const auto part =
+            samples.subspan(std::size_t(from * 96000), std::size_t((to - from) * 96000));
+        return std::ranges::max(part | std::views::transform([](std::int16_t sample) {
+                                    return std::abs(int(sample));
+                                }));
+    };
+    EXPECT_GT(loudest(0.05, 0.45), 1000);
+    EXPECT_GT(loudest(1.05, 1.45), 1000);
+    EXPECT_LT(loudest(0.95, 1.0), loudest(0.05, 0.45) / 4);
+}
+
+TEST(Playback, MidiSongNeedsASoundDevice)
+{
+    const auto restore = useSoundDevice("missing");
+    EXPECT_EQ(Client(kPlayback).open(makeMidiSong("song.mid")), IMMCU::ERROR_OUTOFRESOURCE);
+}
+
+TEST(Playback, MidiSongPlaysFromWhereItWasSoughtTo)
+{
+    const QString heard = scratchPath("sought.raw");
+    {
+        const auto restore = useSoundDevice("file:FILE=" + heard + ",FORMAT=raw");
+        Client client(kPlayback);
+        ASSERT_EQ(client.open(makeMidiSong("song.mid")), 0);
+        ASSERT_EQ(client.set(u"process.control.seek", 1000), 0);
+        ASSERT_TRUE(client.run());
+        EXPECT_TRUE(client.hasCompleted());
+    }
+    // Only the last note, from its start.
+    const QByteArray pcm = readFile(heard);
+    const std::span samples(reinterpret_cast<const std::int16_t*>(pcm.constData()),
+                            std::size_t(pcm.size() / 2));
+    ASSERT_NEAR(double(samples.size()), 0.5 * 48000 * 2, 48000 * 2 * 0.1);
+    EXPECT_GT(std::ranges::max(samples.first(20000)), 1000);
 }

@@ -1,3 +1,4 @@
+#include "mediafilters/filters/midistream.h"
 #include "mediagraph/filtermapper.h"
 #include "mediagraph/movietoolbox.h"
 #include "platform/resolver.h"
@@ -21,6 +22,16 @@ PartialType audio(const Guid& subtype = {})
 PartialType video(const Guid& subtype = {})
 {
     return {majortypes::kVideo, subtype};
+}
+
+PartialType midi()
+{
+    return {majortypes::kMidi, {}};
+}
+
+PartialType midiFile()
+{
+    return {majortypes::kStream, kMidiFileSubtype};
 }
 
 FilterRegistration filter(const Guid& classId, std::string name, Types inputs, Types outputs)
@@ -51,12 +62,13 @@ public:
     std::vector<FilterRegistration> registrations() const override
     {
         const Types any = {audio(), video()};
+        const Types sourced = {audio(), video(), midiFile()};
         const Types pcm = {audio(kPcm)};
         const Types raw = {video(kYuy2), video(kRgb24)};
         return {
-            filter(kFileSource, "File Source", {}, any),
-            filter(kMpeg4Source, "MPEG-4 Source", {}, any),
-            filter(kMp3Source, "MP3 Source", {}, any),
+            filter(kFileSource, "File Source", {}, sourced),
+            filter(kMpeg4Source, "MPEG-4 Source", {}, sourced),
+            filter(kMp3Source, "MP3 Source", {}, sourced),
 
             decoder(kVideoDecoder, "Video Decoder", {video(kOtherCoding)}, raw),
             decoder(kMpeg4Decoder, "MP4/H263 Decoder", {video(kMpeg4Visual), video(kH263)}, raw),
@@ -65,11 +77,13 @@ public:
             decoder(kAmrNbDecoder, "AMR-NB Decoder", {audio(kAmrNb)}, pcm),
             decoder(kAmrWbDecoder, "AMR-WB Decoder", {audio(kAmrWb)}, pcm),
             decoder(kAacDecoder, "AAC Decoder", {audio(kAac)}, pcm),
+            decoder(kMidiParser, "MIDI Parser", {midiFile()}, {midi()}),
 
             filter(kColourConverter, "Color Space Converter", raw, raw),
             filter(kAcmWrapper, "ACM Wrapper", pcm, pcm),
             filter(kFileWriter, "File Writer", any, {}),
             filter(kSoundRenderer, "Sound Renderer", pcm, {}),
+            filter(kMidiRenderer, "MIDI Renderer", {midi()}, {}),
             filter(kVideoRenderer, "Video Renderer", raw, {}),
             filter(kNullRenderer, "Null Renderer", any, {}),
 

@@ -1,7 +1,9 @@
 #include "mediafilters/filters/filesource.h"
 
 #include "mediafilters/av/packetreader.h"
+#include "mediafilters/filters/midistream.h"
 
+#include <fstream>
 #include <utility>
 
 namespace mediafilters {
@@ -9,6 +11,43 @@ namespace {
 
 /// More than any filter downstream keeps queued.
 constexpr std::size_t kPacketsInFlight = 64;
+/// Far more than any song holds.
+constexpr std::uintmax_t kLargestMidiFile = 16 << 20;
+constexpr std::size_t kMidiSignatureSize = 12;
+
+std::vector<std::uint8_t> readStart(const std::filesystem::path& file, std::size_t most)
+{
+    std::ifstream opened(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes(most);
+    opened.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(most));
+    bytes.resize(opened ? most : std::size_t(std::max<std::streamsize>(opened.gcount(), 0)));
+    return bytes;
+}
+
+/// Whether `file` is a regular file that starts as a MIDI file does. Other files are left to the
+/// media file reader, which has the last word on them.
+bool isMidiFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error)
+           && looksLikeMidiFile(readStart(file, kMidiSignatureSize));
+}
+
+Status readMidiSong(const std::filesystem::path& file, std::shared_ptr<const MidiSong>& song)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error)
+        return kNotFound;
+    if (size > kLargestMidiFile)
+        return kInvalidFileFormat;
+
+    auto read = std::make_shared<MidiSong>();
+    const Status status = readMidiFile(readStart(file, std::size_t(size)), *read);
+    if (status == kOk)
+        song = std::move(read);
+    return status;
+}
 
 } // namespace
 
@@ -63,6 +102,9 @@ Status FileSource::Load(const std::filesystem::path& file, const CancelCheck& is
 
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(file, error);
+    if (isMidiFile(path))
+        return loadMidi(path, isCancelled);
+
     std::unique_ptr<MediaFile> opened;
     if (const Status status = MediaFile::open(path, isCancelled, opened); status != kOk)
         return status;
@@ -76,6 +118,17 @@ Status FileSource::Load(const std::filesystem::path& file, const CancelCheck& is
                               std::move(reader));
         }
     }
+    return kOk;
+}
+
+Status FileSource::loadMidi(const std::filesystem::path& file, const CancelCheck& isCancelled)
+{
+    std::shared_ptr<const MidiSong> song;
+    if (const Status status = readMidiSong(file, song); status != kOk)
+        return status;
+    if (isCancelled && isCancelled())
+        return kAborted;
+    addPin<MidiStream>(*this, m_position, std::move(song));
     return kOk;
 }
 

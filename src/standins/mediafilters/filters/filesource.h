@@ -6,7 +6,8 @@
 
 namespace mediafilters {
 
-/// Reads a local file, and shows one of its sound streams and one of its video streams.
+/// Reads a local file, and shows one of its sound streams and one of its video streams, or the
+/// MIDI stream of a MIDI file.
 class FileSource : public CSource, public IFileSourceFilter, public IMediaSeeking
 {
 public:
@@ -20,6 +21,8 @@ public:
 
 private:
     class StreamPin;
+
+    Status loadMidi(const std::filesystem::path& file, const CancelCheck& isCancelled);
 
     Time m_position = 0;
 };

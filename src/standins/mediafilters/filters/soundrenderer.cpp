@@ -55,27 +55,38 @@ Status SoundRenderer::startStreaming()
     // More channels are mixed down here, since a device would just leave them out.
     PcmFormat wanted = PcmFormat::of(inputType()).value();
     wanted.channels = std::min(wanted.channels, 2);
+    if (const Status status = startDevice(wanted); status != kOk)
+        return status;
+
+    m_resampler = Resampler(m_deviceFormat);
+    return Renderer::startStreaming();
+}
+
+Status SoundRenderer::startDevice(PcmFormat wanted)
+{
     const auto format = m_device->configure(wanted);
     if (!format)
         return kNoAudioHardware;
-
     m_deviceFormat = *format;
-    m_resampler = Resampler(m_deviceFormat);
-    return Renderer::startStreaming();
+    return kOk;
 }
 
 Status SoundRenderer::render(const SamplePtr& sample, std::stop_token stop)
 {
     const Time start = sample->start.value_or(0);
-    if (!waitUntil(start - kLead, stop))
+    if (!waitForTurn(start, stop))
         return kFalse;
 
     m_pcm.clear();
     const PcmFormat format = PcmFormat::of(inputType()).value();
     if (const Status status = m_resampler.convert(sample->bytes(), format, m_pcm); status != kOk)
         return status;
-    applyVolume();
-    return play(start, stop);
+    return play(m_pcm, start, stop);
+}
+
+bool SoundRenderer::waitForTurn(Time start, std::stop_token stop)
+{
+    return waitUntil(start - kLead, stop);
 }
 
 void SoundRenderer::stopStreaming()
@@ -83,18 +94,19 @@ void SoundRenderer::stopStreaming()
     m_device->discard();
 }
 
-void SoundRenderer::applyVolume()
+void SoundRenderer::applyVolume(std::vector<std::uint8_t>& pcm)
 {
     const float gain = m_gain;
-    const std::span samples(reinterpret_cast<std::int16_t*>(m_pcm.data()), m_pcm.size() / 2);
+    const std::span samples(reinterpret_cast<std::int16_t*>(pcm.data()), pcm.size() / 2);
     for (std::int16_t& sample : samples)
         sample = std::int16_t(float(sample) * gain);
 }
 
-Status SoundRenderer::play(Time start, std::stop_token stop)
+Status SoundRenderer::play(std::vector<std::uint8_t>& pcm, Time start, std::stop_token stop)
 {
+    applyVolume(pcm);
     const ReferenceClock* clock = GetSyncSource();
-    std::span<const std::uint8_t> rest = m_pcm;
+    std::span<const std::uint8_t> rest = pcm;
     std::int64_t framesWritten = 0;
     while (!rest.empty()) {
         const auto written = m_device->write(rest);

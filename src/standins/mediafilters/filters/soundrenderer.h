@@ -20,14 +20,23 @@ public:
     Status Pause() override;
     void Run() override;
 
+protected:
+    /// Sets the device up for `wanted`, or for what it takes instead; see deviceFormat().
+    Status startDevice(PcmFormat wanted);
+    const PcmFormat& deviceFormat() const { return m_deviceFormat; }
+    /// Waits until the sound that starts at `start` is due at the device.
+    bool waitForTurn(Time start, std::stop_token stop);
+    /// Plays `pcm`, in the device's format, from `start` on, at the volume asked for.
+    Status play(std::vector<std::uint8_t>& pcm, Time start, std::stop_token stop);
+
+    void stopStreaming() override;
+
 private:
     bool accepts(const MediaType& type) const override;
     Status startStreaming() override;
     Status render(const SamplePtr& sample, std::stop_token stop) override;
-    void stopStreaming() override;
 
-    void applyVolume();
-    Status play(Time start, std::stop_token stop);
+    void applyVolume(std::vector<std::uint8_t>& pcm);
     void steerClock(Time endOfWritten);
 
     std::unique_ptr<SoundDevice> m_device;
