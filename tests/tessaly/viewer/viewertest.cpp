@@ -292,6 +292,21 @@ TEST_F(Viewer, PlaysAndStopsASlidesMusicByItsNote)
     EXPECT_TRUE(note->isEnabled());
 }
 
+TEST_F(Viewer, PlaysAMidiSongAsASlidesMusic)
+{
+    auto message = receivedMessage({{.music = support::makeMidiSong("song.mid"), .text = "Tune"}});
+    auto viewer = open(message.get());
+    CSlideMusicItem* note = slidesOf(*viewer)->GetCurrentSlide()->GetMusicItem();
+    ASSERT_NE(note, nullptr);
+    const QImage idle = QPixmap(tessalyResource(u"Icon_Music.png")).toImage();
+    const QImage playing = QPixmap(tessalyResource(u"Icon_MusicPlaying.png")).toImage();
+
+    QTest::mouseClick(note, Qt::LeftButton);
+    EXPECT_EQ(note->pixmap().toImage(), playing);
+    support::screenshot(*viewer, "viewer-mms-midi");
+    EXPECT_TRUE(support::waitUntil([&] { return note->pixmap().toImage() == idle; }));
+}
+
 TEST_F(Viewer, HandsOutAttachmentsByteForByte)
 {
     const QString picture = writePicture("sunset.png", {64, 48}, Qt::red);

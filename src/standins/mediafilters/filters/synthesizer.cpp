@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kStereo = 2;
 constexpr int kFramesAtOnce = 4096;
+/// The library's own gain leaves a single instrument some 25 dB below full scale; this one puts a
+/// song near the loudness of other music, with headroom for many voices at once.
+constexpr double kGain = 0.5;
 
 constexpr int kNoteOff = 0x80;
 constexpr int kNoteOn = 0x90;
@@ -38,6 +41,7 @@ std::unique_ptr<Synthesizer> Synthesizer::open(const std::filesystem::path& soun
         return nullptr;
     fluid_settings_setnum(settings, "synth.sample-rate", rate);
     fluid_settings_setint(settings, "synth.audio-channels", 1);
+    fluid_settings_setnum(settings, "synth.gain", kGain);
     // Only the instruments that a song asks for are read from the SoundFont.
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
 
