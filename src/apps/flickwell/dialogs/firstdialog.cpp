@@ -120,8 +120,8 @@ QLayout* C1stDialog::createButtons()
         button->setMinimumWidth(58);
 
     connect(help, &QToolButton::clicked, this, &C1stDialog::on_helpButton_clicked);
-    connect(m_backButton, &QToolButton::clicked, this, [this] { showPage(WelcomePage); });
-    connect(next, &QToolButton::clicked, this, &C1stDialog::goForward);
+    connect(m_backButton, &QToolButton::clicked, this, &C1stDialog::on_bkButton_clicked);
+    connect(next, &QToolButton::clicked, this, &C1stDialog::on_fwdButton_clicked);
     next->setParent(contentsFrame());
     next->setFocus();
     return createButtonRow({help}, {m_backButton, next});
@@ -150,7 +150,12 @@ void C1stDialog::createHelpPanel()
     m_helpPanel = new CToolTip(this, {597, 310}, helpText());
 }
 
-void C1stDialog::goForward()
+void C1stDialog::on_bkButton_clicked()
+{
+    showPage(WelcomePage);
+}
+
+void C1stDialog::on_fwdButton_clicked()
 {
     if (m_pages->currentIndex() == WelcomePage) {
         showPage(FolderPage);

@@ -40,7 +40,9 @@ private:
     /// The help panel shows the current page's help; it is made when first asked for.
     void on_helpButton_clicked();
     void createHelpPanel();
-    void goForward();
+    void on_bkButton_clicked();
+    /// On the folder page, only valid folders are stored and accepted.
+    void on_fwdButton_clicked();
     /// The chosen folders, and the program as the one that opens videos.
     void storeSettings();
     QString helpText() const;

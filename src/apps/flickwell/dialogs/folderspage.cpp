@@ -69,32 +69,45 @@ FoldersPage::FoldersPage(const ProgramFolders& folders, Browser browser, LabelNa
     column->addWidget(
         named("mcfiLabel", createTextLabel(tr("Select folder for My video collection. Your mobile "
                                               "videos are stored in this folder on your PC."))));
-    addField(column, m_collectionField, "mcfbBrowse", tr("My video collection folder:"));
+    addField(column, m_collectionField, "mcfbBrowse", &FoldersPage::on_mcfbBrowse_clicked);
     column->addSpacing(15);
     column->addWidget(
         named(names.scan, createTextLabel(tr("Kavrel Flickwell can also scan for videos on your "
                                              "PC. Select a folder to be scanned."))));
-    addField(column, m_scanField, "sbBrowse", tr("Scanning root folder:"));
+    addField(column, m_scanField, "sbBrowse", &FoldersPage::on_sbBrowse_clicked);
     column->addStretch(1);
 }
 
 void FoldersPage::addField(QVBoxLayout* column, QLineEdit* field, const char* buttonName,
-                           const QString& caption)
+                           void (FoldersPage::*browseSlot)())
 {
     field->setMinimumSize(320, 28);
     CPanelButton* browse =
         createIconButton(buttonName, tr("Browse"), CTheme::FileBrowserIcon, CTheme::Small);
-    connect(browse, &QToolButton::clicked, this, [this, field, caption] {
-        const QString chosen = m_browser(caption, field->text());
-        if (!chosen.isEmpty())
-            field->setText(chosen);
-    });
+    connect(browse, &QToolButton::clicked, this, browseSlot);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addWidget(field, 1);
     row->addWidget(browse);
     column->addLayout(row);
+}
+
+void FoldersPage::on_mcfbBrowse_clicked()
+{
+    browseInto(m_collectionField, tr("My video collection folder:"));
+}
+
+void FoldersPage::on_sbBrowse_clicked()
+{
+    browseInto(m_scanField, tr("Scanning root folder:"));
+}
+
+void FoldersPage::browseInto(QLineEdit* field, const QString& caption)
+{
+    const QString chosen = m_browser(caption, field->text());
+    if (!chosen.isEmpty())
+        field->setText(chosen);
 }
 
 ProgramFolders FoldersPage::folders() const

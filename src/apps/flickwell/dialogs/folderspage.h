@@ -46,7 +46,11 @@ public:
 
 private:
     void addField(QVBoxLayout* column, QLineEdit* field, const char* buttonName,
-                  const QString& caption);
+                  void (FoldersPage::*browseSlot)());
+    void on_mcfbBrowse_clicked();
+    void on_sbBrowse_clicked();
+    /// Puts the chosen folder into the field; a cancelled choice leaves it as it was.
+    void browseInto(QLineEdit* field, const QString& caption);
 
     Browser m_browser;
     QLineEdit* m_collectionField;

@@ -29,7 +29,7 @@ struct PageDescription
     const char* helpText;
 };
 
-constexpr int kMemoryPage = 2;
+enum Page { kQualityPage, kFoldersPage, kMemoryPage, kAssociationsPage, kTransfersPage };
 constexpr PageDescription kPages[] = {
     {"ctButton", "vqLabel", QT_TRANSLATE_NOOP("CSettingsDialog", "Video quality"),
      CTheme::ConversionTypeIcon, 7060,
@@ -118,9 +118,8 @@ CSettingsDialog::CSettingsDialog(QWidget* parent)
     setFixedSize(631, 470);
 
     m_pageButtons[kMemoryPage]->setEnabled(isPhoneConnected());
-    showPage(0);
-    addAction(u"help"_qs, QKeySequence(Qt::Key_F1), this,
-              [this] { showHelp(kPages[m_pages->currentIndex()].helpTopic); });
+    on_ctButton_clicked();
+    addAction(u"help"_qs, QKeySequence(Qt::Key_F1), this, &CSettingsDialog::popupHelp);
 }
 
 void CSettingsDialog::createPages()
@@ -165,6 +164,13 @@ void CSettingsDialog::createPages()
 
 QLayout* CSettingsDialog::createPageButtons()
 {
+    // In the order of the pages.
+    static constexpr void (CSettingsDialog::*pageSlots[])() = {
+        &CSettingsDialog::on_ctButton_clicked, &CSettingsDialog::on_fButton_clicked,
+        &CSettingsDialog::on_mButton_clicked, &CSettingsDialog::on_aButton_clicked,
+        &CSettingsDialog::on_dButton_clicked};
+    static_assert(std::size(pageSlots) == std::size(kPages));
+
     auto* grid = new QGridLayout;
     grid->setContentsMargins(30, 12, 30, 12);
     grid->setVerticalSpacing(4);
@@ -174,7 +180,7 @@ QLayout* CSettingsDialog::createPageButtons()
         button->setButtonSize(CPanelButton::Large);
         button->setFixedSize(61, 61);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, page] { showPage(page); });
+        connect(button, &QToolButton::clicked, this, pageSlots[page]);
         m_pageButtons.append(button);
 
         grid->addWidget(button, 0, page, Qt::AlignHCenter);
@@ -196,8 +202,8 @@ QLayout* CSettingsDialog::createButtons()
     cancel->setToolTip(tr("Cancel configuration"));
 
     connect(help, &QToolButton::clicked, this, &CSettingsDialog::on_helpButton_clicked);
-    connect(ok, &QToolButton::clicked, this, &CSettingsDialog::save);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
+    connect(ok, &QToolButton::clicked, this, &CSettingsDialog::on_okButton_clicked);
+    connect(cancel, &QToolButton::clicked, this, &CSettingsDialog::on_cancelButton_clicked);
     return createButtonRow({help}, {ok, cancel});
 }
 
@@ -210,6 +216,11 @@ void CSettingsDialog::on_helpButton_clicked()
     m_helpPanel->show();
 }
 
+void CSettingsDialog::popupHelp()
+{
+    showHelp(kPages[m_pages->currentIndex()].helpTopic);
+}
+
 void CSettingsDialog::createHelpPanel()
 {
     m_helpPanel = new CToolTip(this, {620, 280}, helpText());
@@ -218,6 +229,31 @@ void CSettingsDialog::createHelpPanel()
 QString CSettingsDialog::helpText() const
 {
     return QCoreApplication::translate("CSettingsDialog", kPages[m_pages->currentIndex()].helpText);
+}
+
+void CSettingsDialog::on_ctButton_clicked()
+{
+    showPage(kQualityPage);
+}
+
+void CSettingsDialog::on_fButton_clicked()
+{
+    showPage(kFoldersPage);
+}
+
+void CSettingsDialog::on_mButton_clicked()
+{
+    showPage(kMemoryPage);
+}
+
+void CSettingsDialog::on_aButton_clicked()
+{
+    showPage(kAssociationsPage);
+}
+
+void CSettingsDialog::on_dButton_clicked()
+{
+    showPage(kTransfersPage);
 }
 
 void CSettingsDialog::showPage(int page)
@@ -257,7 +293,7 @@ bool CSettingsDialog::memoryChoiceChanged() const
     return memoryChoice() != m_memoryAtOpening;
 }
 
-void CSettingsDialog::save()
+void CSettingsDialog::on_okButton_clicked()
 {
     if (!m_folders->validate(m_foldersAtOpening))
         return;
@@ -265,6 +301,11 @@ void CSettingsDialog::save()
     if (m_phoneId == FileManager::instance()->currentPhoneId())
         saveSettings();
     accept();
+}
+
+void CSettingsDialog::on_cancelButton_clicked()
+{
+    reject();
 }
 
 void CSettingsDialog::saveSettings() const

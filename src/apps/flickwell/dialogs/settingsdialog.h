@@ -38,14 +38,22 @@ private:
     QLayout* createPageButtons();
     QLayout* createButtons();
 
+    void on_ctButton_clicked();
+    void on_fButton_clicked();
+    void on_mButton_clicked();
+    void on_aButton_clicked();
+    void on_dButton_clicked();
     void showPage(int page);
     void cyclePages(int step);
     /// The help panel shows the current page's help; it is made when first asked for.
     void on_helpButton_clicked();
     void createHelpPanel();
+    /// F1: the help file at the topic of the page shown.
+    void popupHelp();
     QString helpText() const;
     QString browse(const QString& caption, const QString& start);
-    void save();
+    void on_okButton_clicked();
+    void on_cancelButton_clicked();
     void saveSettings() const;
 
     // As they were when the dialog opened.

@@ -117,6 +117,10 @@ AssociationsPage::AssociationsPage()
     };
     add("cB3gp", tr("3gp"), {".3gp"});
     add("cBmp4", tr("mp4"), {".mp4"});
+    // Playlists are not associated: the box keeps its place in the form and is never shown.
+    QCheckBox* playlists = createCheckBox("cBasx", tr("asx"), false);
+    playlists->hide();
+    rows.append(playlists);
     add("cBavi", tr("avi"), {".avi"});
     add("cBmpg", tr("mpeg"), {".mpg", ".mpeg"});
     add("cBmov", tr("mov"), {".mov"});

@@ -143,6 +143,8 @@ void QellApplicationList::watchApplicationFolders()
         watchFolder(folder);
 }
 
+void QellApplicationList::updateFakeAddons() {}
+
 void QellApplicationList::watchFolder(const QString& path)
 {
     if (m_watchers.contains(path))
@@ -150,6 +152,8 @@ void QellApplicationList::watchFolder(const QString& path)
     auto* watcher = new QellFolderWatcher(path);
     connect(watcher, &QellFolderWatcher::Sig_FolderChanged, this,
             &QellApplicationList::folderChanged);
+    connect(watcher, &QellFolderWatcher::Sig_UpdateFakeAddons, this,
+            &QellApplicationList::updateFakeAddons);
     watcher->start();
     m_watchers.insert(path, watcher);
 }

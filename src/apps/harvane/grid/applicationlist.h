@@ -66,6 +66,9 @@ public slots:
     void updateFinished();
     void trayMenuAction(QAction* pAction);
     void folderChanged(const QString& path);
+    /// A folder watcher's report on the fake add-ons. Nothing to do: the web update adds and
+    /// removes them itself, through the model.
+    void updateFakeAddons();
     void finishedCheckingLink(bool linkStillExists);
 
 protected:

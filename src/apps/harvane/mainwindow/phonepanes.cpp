@@ -105,9 +105,12 @@ void QellMainWindow::connectPanesToPhones()
 
     m_phoneToolBar->connectSmsBrowser();
     phones->initialize();
-    if (QellDeviceManagement* management = phones->deviceManagement())
+    if (QellDeviceManagement* management = phones->deviceManagement()) {
         connect(management, &QellDeviceManagement::Sig_incommingCall, this,
                 &QellMainWindow::doNewCall);
+        connect(management, &QellDeviceManagement::Sig_canReopenHandles, messages,
+                &QellMessagePane::updateAfterConnectionLost);
+    }
 
     m_statusPane->setStatusText(tr("[Welcome to Harvane.]"), true);
     m_phoneToolBar->attach(m_messagePane->sizeGrip);

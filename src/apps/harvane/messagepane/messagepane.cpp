@@ -214,6 +214,11 @@ void QellMessagePane::handleRefreshShortcut()
     emit issueContentUpdate();
 }
 
+void QellMessagePane::updateAfterConnectionLost(const QString&)
+{
+    handleRefreshShortcut();
+}
+
 void QellMessagePane::deleteSMS(BYTE* pUID, DWORD dwUIDLen)
 {
     const auto* entry = qobject_cast<const QellMessagePaneSMSButton*>(sender());

@@ -104,6 +104,9 @@ public slots:
     void markAsRead(harvane::BYTE* pUID, harvane::DWORD dwUIDLen);
     void setContacts(QStringList contacts);
     void doClearSMS();
+    /// A phone's handles can be opened again after its connection was lost: the messages of the
+    /// selected phone are asked for again, as F5 asks for them.
+    void updateAfterConnectionLost(const QString& imei);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -196,6 +196,10 @@ void CMainFrame::onShowPreferences(QUuid viewID, qint32 pageId)
         provider->showPage(viewID, pageId);
 }
 
+void CMainFrame::onPhoneSelected(QString, QString, qint32) {}
+
+void CMainFrame::onConfigurePhone() {}
+
 void CMainFrame::onSettings()
 {
     onShowPreferences(m_currentViewId, 0);

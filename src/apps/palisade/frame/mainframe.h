@@ -55,6 +55,8 @@ signals:
 
 public slots:
     void onShowPreferences(QUuid viewID = {}, qint32 pageId = 0);
+    /// The frame itself follows no phone: the views do.
+    void onPhoneSelected(QString newPhoneID, QString oldPhoneID, qint32 status);
     void onViewSelected(QUuid viewID, QStringList targetItems, qint32 opCode);
     void onViewActivated(QUuid viewID, qint32 status);
     void onSwitchMode(qint32 mode);
@@ -62,6 +64,8 @@ public slots:
 protected slots:
     /// The preferences of the current view, at their first page.
     void onSettings();
+    /// Phones are set up in the views' own preferences; the frame has nothing to configure.
+    void onConfigurePhone();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

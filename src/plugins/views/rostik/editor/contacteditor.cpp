@@ -240,7 +240,7 @@ void CContactEditor::initControls()
 
     connect(ui.nameButton, &QPushButton::clicked, this, &CContactEditor::on_nameButton_clicked);
     connect(ui.commonNameButton, &QPushButton::clicked, this,
-            &CContactEditor::on_nameButton_clicked);
+            &CContactEditor::on_commonNameButton_clicked);
     connect(ui.helpButton, &QPushButton::clicked, this, &CContactEditor::on_helpButton_clicked);
     connect(ui.deleteButton, &QPushButton::clicked, this, &CContactEditor::on_deleteButton_clicked);
     connect(ui.saveButton, &QPushButton::clicked, this, &CContactEditor::on_saveButton_clicked);
@@ -591,6 +591,11 @@ void CContactEditor::on_helpButton_clicked()
 void CContactEditor::activateDialog()
 {
     activateWindow();
+}
+
+void CContactEditor::on_commonNameButton_clicked()
+{
+    on_nameButton_clicked();
 }
 
 void CContactEditor::on_nameButton_clicked()

@@ -67,6 +67,7 @@ protected:
 
 private slots:
     void on_nameButton_clicked();
+    void on_commonNameButton_clicked();
     void on_helpButton_clicked();
     void on_deleteButton_clicked();
     void on_saveButton_clicked();
@@ -77,10 +78,20 @@ private slots:
 
     // Picture commands.
     void on_thumbnailButton_clicked();
+    void on_commonThumbnailButton_clicked();
+    void on_thumbnailButton_customContextMenuRequested(const QPoint& position);
+    void on_commonThumbnailButton_customContextMenuRequested(const QPoint& position);
     void onPictureMenuRequested(CThumbnailButton* button, const QPoint& position);
     void onCopyThumbnail();
     void onPasteThumbnail();
     void on_deleteThumbnail();
+
+    // The street, the one field of an address with more than one line, in both directions.
+    void on_streetEdit_textChanged();
+    void on_generalStreetEdit_textChanged();
+    void on_homeStreetEdit_textChanged();
+    void on_businessStreetEdit_textChanged();
+    void on_commonNotesEdit_textChanged();
 
 private:
     /// The Simple page's fields that follow one of the Advanced page's tabs.
@@ -117,7 +128,6 @@ private:
     void copyToLocation(Mirrored kind, const QString& text);
     void copyAddressPart(CContactsLineEdit* LocationFields::*part, const QString& text);
     void refreshSimpleAddressPart(CContactsLineEdit* LocationFields::*part);
-    void copyStreetToLocation();
     void refreshSimpleStreet();
     void fillBirthday();
     void storeBirthday();

@@ -321,9 +321,33 @@ void CContactEditor::refreshSimpleAddressPart(LineField part)
     setTextIfDifferent(ui.simple.*part, where ? (ui.location(*where).*part)->text() : QString());
 }
 
-void CContactEditor::copyStreetToLocation()
+void CContactEditor::on_streetEdit_textChanged()
 {
     setPlainTextIfDifferent(addressLocationFields().street, ui.simple.street->toPlainText());
+    setContactModified(true);
+}
+
+void CContactEditor::on_generalStreetEdit_textChanged()
+{
+    refreshSimpleStreet();
+    setContactModified(true);
+}
+
+void CContactEditor::on_homeStreetEdit_textChanged()
+{
+    refreshSimpleStreet();
+    setContactModified(true);
+}
+
+void CContactEditor::on_businessStreetEdit_textChanged()
+{
+    refreshSimpleStreet();
+    setContactModified(true);
+}
+
+void CContactEditor::on_commonNotesEdit_textChanged()
+{
+    setContactModified(true);
 }
 
 void CContactEditor::refreshSimpleStreet()
@@ -362,7 +386,8 @@ void CContactEditor::connectFields()
     for (QLineEdit* edit :
          {ui.commonSipEdit, ui.commonPushToTalkEdit, ui.commonShareViewEdit, ui.commonUserIDEdit})
         connect(edit, &QLineEdit::textEdited, this, modified);
-    connect(ui.commonNotesEdit, &QTextEdit::textChanged, this, modified);
+    connect(ui.commonNotesEdit, &QTextEdit::textChanged, this,
+            &CContactEditor::on_commonNotesEdit_textChanged);
     connect(ui.commonBirthdayCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
         updateBirthdayControls(state == Qt::Checked);
         ui.commonBirthdayEdit->setEnabled(isEditable() && state == Qt::Checked);
@@ -418,10 +443,8 @@ void CContactEditor::connectSimpleFields()
             setContactModified(true);
         });
     }
-    connect(ui.simple.street, &QTextEdit::textChanged, this, [this] {
-        copyStreetToLocation();
-        setContactModified(true);
-    });
+    connect(ui.simple.street, &QTextEdit::textChanged, this,
+            &CContactEditor::on_streetEdit_textChanged);
 }
 
 void CContactEditor::connectLocationFields()
@@ -444,9 +467,11 @@ void CContactEditor::connectLocationFields()
                 setContactModified(true);
             });
         }
-        connect(fields.street, &QTextEdit::textChanged, this, [this] {
-            refreshSimpleStreet();
-            setContactModified(true);
-        });
     }
+    connect(ui.location(Location::General).street, &QTextEdit::textChanged, this,
+            &CContactEditor::on_generalStreetEdit_textChanged);
+    connect(ui.location(Location::Home).street, &QTextEdit::textChanged, this,
+            &CContactEditor::on_homeStreetEdit_textChanged);
+    connect(ui.location(Location::Business).street, &QTextEdit::textChanged, this,
+            &CContactEditor::on_businessStreetEdit_textChanged);
 }

@@ -47,12 +47,29 @@ QPixmap loadPicture(CCommonFileDialog& dialog, const QString& path)
 
 void CContactEditor::connectPictureCommands()
 {
-    for (CThumbnailButton* button : {ui.thumbnailButton, ui.commonThumbnailButton}) {
-        connect(button, &QPushButton::clicked, this, &CContactEditor::on_thumbnailButton_clicked);
-        connect(
-            button, &QWidget::customContextMenuRequested, this,
-            [this, button](const QPoint& position) { onPictureMenuRequested(button, position); });
-    }
+    connect(ui.thumbnailButton, &QPushButton::clicked, this,
+            &CContactEditor::on_thumbnailButton_clicked);
+    connect(ui.commonThumbnailButton, &QPushButton::clicked, this,
+            &CContactEditor::on_commonThumbnailButton_clicked);
+    connect(ui.thumbnailButton, &QWidget::customContextMenuRequested, this,
+            &CContactEditor::on_thumbnailButton_customContextMenuRequested);
+    connect(ui.commonThumbnailButton, &QWidget::customContextMenuRequested, this,
+            &CContactEditor::on_commonThumbnailButton_customContextMenuRequested);
+}
+
+void CContactEditor::on_commonThumbnailButton_clicked()
+{
+    on_thumbnailButton_clicked();
+}
+
+void CContactEditor::on_thumbnailButton_customContextMenuRequested(const QPoint& position)
+{
+    onPictureMenuRequested(ui.thumbnailButton, position);
+}
+
+void CContactEditor::on_commonThumbnailButton_customContextMenuRequested(const QPoint& position)
+{
+    onPictureMenuRequested(ui.commonThumbnailButton, position);
 }
 
 void CContactEditor::markPictureChanged()
