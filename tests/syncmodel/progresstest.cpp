@@ -178,3 +178,13 @@ TEST(ProgressClient, GuardsCallsWithoutASinkAndDropsStageTextFailures)
     EXPECT_EQ(sink->logs[0].text1, u"libSyncModel.so"_qs);
     EXPECT_EQ(sink->logs[0].text2, u"/opt/suite"_qs);
 }
+
+TEST(ProgressClient, KeepsItsSinkWhenNoClassHasTheProgId)
+{
+    ManualClock time;
+    platform::ComponentPtr<RecordingSink> sink(new RecordingSink);
+    ISynchProgress3 progress(time.clock);
+    progress.AttachDispatch(sink.get(), true);
+    EXPECT_FALSE(progress.CreateDispatch(u"Kavrel.NoSuch.Progress"_qs));
+    EXPECT_EQ(progress.IsAttached(), sink.get());
+}

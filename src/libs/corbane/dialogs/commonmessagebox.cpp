@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <span>
+
 namespace {
 
 using Box = CCommonMessageBox;
@@ -194,20 +196,33 @@ QFrame* CCommonMessageBox::createButtons()
     auto* row = new QHBoxLayout(frame);
     row->setSpacing(kButtonSpacing);
     for (const ButtonText& entry : kLeftButtons)
-        addSingleButton(entry.button, entry.text, row);
+        addSingleButton(entry.button, row);
     row->addStretch();
     for (const ButtonText& entry : kRightButtons)
-        addSingleButton(entry.button, entry.text, row);
+        addSingleButton(entry.button, row);
     return frame;
 }
 
-void CCommonMessageBox::addSingleButton(StandardButton which, const char* text, QBoxLayout* layout)
+QString CCommonMessageBox::defaultToolTip(StandardButton which)
+{
+    using Buttons = std::span<const ButtonText>;
+    for (Buttons buttons : {Buttons(kLeftButtons), Buttons(kRightButtons)}) {
+        for (const ButtonText& entry : buttons) {
+            if (entry.button == which)
+                return corbane::buttonText(entry.text);
+        }
+    }
+    return {};
+}
+
+void CCommonMessageBox::addSingleButton(StandardButton which, QBoxLayout* layout)
 {
     if (!m_requestedButtons.testFlag(which))
         return;
 
-    auto* button = new QPushButton(corbane::buttonText(text));
-    button->setToolTip(button->text());
+    const QString text = defaultToolTip(which);
+    auto* button = new QPushButton(text);
+    button->setToolTip(text);
     layout->addWidget(button);
     m_buttons.insert(which, button);
     if (which != Help)

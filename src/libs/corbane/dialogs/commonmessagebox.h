@@ -95,7 +95,9 @@ private:
     QWidget* createTop(const QString& text, Icon icon);
     QFrame* createCheckBox(const QString& text);
     QFrame* createButtons();
-    void addSingleButton(StandardButton which, const char* text, QBoxLayout* layout);
+    void addSingleButton(StandardButton which, QBoxLayout* layout);
+    /// The translated text of a standard button; empty for any other value.
+    static QString defaultToolTip(StandardButton which);
     StandardButton escapeButton() const;
     QPoint locateBox() const;
 

@@ -33,6 +33,13 @@ public:
 
     void shadow(QWidget* widget);
 
+public slots:
+    // The window manager draws the shadow and shows the window: nothing is left to do here.
+    void show() {}
+    void hide() {}
+    void fadeShowShadow() {}
+    void fadeIn() {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -154,6 +154,10 @@ private:
     // commonlistviewmenus.cpp
     QMenu* createEditMenu();
     QMenu* createViewMenu();
+    /// Rebuilds Arrange by: true when it offers the columns.
+    bool setItemsToArrangeMenu();
+    /// Rebuilds Filter by. Always false: callers learn nothing from it.
+    bool setItemsToGroupsMenu();
     /// Answers whether one of the column's groups is filtered on.
     bool addFilterMenu(int column);
     void updateEditMenuItems();

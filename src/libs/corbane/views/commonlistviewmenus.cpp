@@ -67,11 +67,16 @@ void CCommonListView::openContextMenuToHeaderGroup(const QWidget* page, int row,
 
 void CCommonListView::onShowArrangeBy()
 {
+    setItemsToArrangeMenu();
+}
+
+bool CCommonListView::setItemsToArrangeMenu()
+{
     if (!mp_arrangeByMenu)
-        return;
+        return false;
     clearMenu(*mp_arrangeByMenu);
     if (!mp_model || mp_model->columnCount() < 1)
-        return;
+        return false;
 
     auto* const columns = new QActionGroup(mp_arrangeByMenu);
     connect(columns, &QActionGroup::triggered, this, &CCommonListView::onSortingTriggered);
@@ -92,15 +97,21 @@ void CCommonListView::onShowArrangeBy()
         isGrouping(mp_model));
     connect(grouping, &QAction::triggered, this, &CCommonListView::onGroupingTriggered);
     mp_arrangeByMenu->setEnabled(true);
+    return true;
 }
 
 void CCommonListView::onShowFilterBy()
 {
+    setItemsToGroupsMenu();
+}
+
+bool CCommonListView::setItemsToGroupsMenu()
+{
     if (!mp_filterByMenu)
-        return;
+        return false;
     clearMenu(*mp_filterByMenu);
     if (!mp_model || mp_model->columnCount() < 1)
-        return;
+        return false;
 
     bool isFiltered = false;
     for (int column = 0; column < mp_model->columnCount(); ++column) {
@@ -113,6 +124,7 @@ void CCommonListView::onShowFilterBy()
                                    &CCommonListView::onClearGroupingTriggered);
     }
     mp_filterByMenu->setEnabled(true);
+    return false;
 }
 
 void CCommonListView::onSortingTriggered(QAction* action)

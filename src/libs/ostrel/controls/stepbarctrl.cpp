@@ -126,6 +126,7 @@ void CZeltStepBarCtrl::OnPaint(QPaintEvent*)
         DrawBackBuffer(painter, m_hWnd->rect(), m_hWnd->rect());
     else
         DrawPlaceHolder(painter);
+    m_lastDrawn = m_state;
 }
 
 } // namespace ostrel

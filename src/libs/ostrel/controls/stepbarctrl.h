@@ -37,6 +37,7 @@ public:
     int GetStepCount() const { return m_stepCount; }
     int GetCurrentStep() const { return m_currentStep; }
     bool IsHot() const { return m_hot; }
+    EStepBarState GetState() const { return m_state; }
 
 protected:
     QWidget* Create(const QString& className, QWidget* parent, const QRect& rectangle,
@@ -48,6 +49,8 @@ protected:
 
 private:
     std::unique_ptr<CZeltStepBarSkin> m_ownedSkin;
+    EStepBarState m_state = kStepBarNormal;
+    EStepBarState m_lastDrawn = kStepBarNormal;
     bool m_hot = false;
     int m_currentStep = 0;
     int m_stepCount = 0;

@@ -7,6 +7,9 @@
 
 namespace ostrel {
 
+/// The state of a step bar: it has one look, drawn from the state skin of index 0.
+enum EStepBarState : int { kStepBarNormal = 0 };
+
 class CZeltBitmap;
 
 /// The pieces of a step bar. The layout, text colour and font are carried, not drawn.

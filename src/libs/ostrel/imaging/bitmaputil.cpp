@@ -320,4 +320,14 @@ int CQuibBitmapUtil::Random(int n)
     return divisor == 0 ? SystemRandom() : SystemRandom() / divisor;
 }
 
+int CQuibBitmapUtil::WideToMulti(const char16_t*, char*, int)
+{
+    return 0;
+}
+
+int CQuibBitmapUtil::MultiToWide(const char*, char16_t*, int)
+{
+    return 0;
+}
+
 } // namespace ostrel

@@ -143,6 +143,12 @@ public:
     bool SetGIFErrorDiffusion(bool on);
     int SetJPEGCompressionFactor(int factor);
     int GetLastError() const { return m_lastError; }
+    /// Text reaches the utility as QString, so these convert nothing and answer 0.
+    static int WideToMulti(const char16_t* wide, char* multi, int size);
+    static int MultiToWide(const char* multi, char16_t* wide, int size);
+    /// Errors are only kept for GetLastError: neither writes anything.
+    void OutputLastError() const {}
+    static void OutputDebugMsg(const QString&) {}
 
     // Loading; each gives the frame, or a null image.
     QImage QuibLoadBitmap(const QString& fileName, int type, int index);

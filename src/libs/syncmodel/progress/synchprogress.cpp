@@ -1,5 +1,6 @@
 #include "syncmodel/progress/synchprogress.h"
 
+#include "platform/componentfactory.h"
 #include "platform/registry.h"
 
 #include <QElapsedTimer>
@@ -54,6 +55,16 @@ void ISynchProgress::AttachDispatch(IProgress3* sink, bool autoRelease)
     m_autoRelease = autoRelease;
     if (m_sink && m_autoRelease)
         m_sink->addRef();
+}
+
+bool ISynchProgress::CreateDispatch(const QString& progId)
+{
+    const platform::ComponentPtr<IProgress3> sink =
+        platform::createComponent(progId).as<IProgress3>();
+    if (!sink)
+        return false;
+    AttachDispatch(sink.get(), true);
+    return true;
 }
 
 IProgress3* ISynchProgress::DetachDispatch()

@@ -51,6 +51,10 @@ public:
 
     /// Holds a reference to the sink only with `autoRelease`.
     void AttachDispatch(IProgress3* sink, bool autoRelease);
+    /// Attaches, with auto-release, a new sink of the class registered under the ProgID. False,
+    /// with the sink attached before left as it was, when there is no such class or it has no
+    /// progress interface.
+    bool CreateDispatch(const QString& progId);
     /// Hands the sink back without releasing it.
     IProgress3* DetachDispatch();
     void ReleaseDispatch();
