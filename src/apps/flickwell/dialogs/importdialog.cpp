@@ -128,6 +128,8 @@ void CImportDialog::connectFields()
     connect(m_form.fileName, &QLineEdit::returnPressed, this,
             &CImportDialog::onFileNameEnterPressed);
     connect(m_form.fileTypes, &QComboBox::activated, this, &CImportDialog::onFileFilterChanged);
+    connect(m_form.transferToDevice, &QCheckBox::stateChanged, this,
+            &CImportDialog::checkboxStateChanged);
 }
 
 void CImportDialog::readViewSettings()
@@ -161,7 +163,13 @@ QStringList CImportDialog::selectedFileNames() const
 
 bool CImportDialog::transferToDevice() const
 {
-    return m_form.transferToDevice->isChecked();
+    return m_transferToDevice;
+}
+
+void CImportDialog::checkboxStateChanged(int state)
+{
+    if (state != Qt::PartiallyChecked)
+        m_transferToDevice = state == Qt::Checked;
 }
 
 void CImportDialog::setFileName(const QString& name)

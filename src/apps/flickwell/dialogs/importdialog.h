@@ -47,6 +47,8 @@ private:
     void connectFields();
     void readViewSettings();
     void onFileFilterChanged(int index);
+    /// A partly checked box leaves the choice as it was.
+    void checkboxStateChanged(int state);
     void updateControls();
     /// Import is possible while something is selected or typed.
     void updateAcceptState();
@@ -93,6 +95,7 @@ private:
     QStringList m_selectedPaths;
     /// The name field holds the user's own text, not the names of the selection.
     bool m_nameTyped = false;
+    bool m_transferToDevice = true;
     bool m_notFoundShown = false;
 };
 

@@ -38,7 +38,7 @@ bool CContact::FromStruct(const phone::CA_DATA_CONTACT* data, std::uint32_t uidL
 
     readPersonalFields(*data);
     readAddresses(*data);
-    m_uid = corbane::uidText(uid, uidLength);
+    m_uid = corbane::UidToString(uidLength, uid);
     if (m_firstName.isEmpty() && m_lastName.isEmpty())
         m_firstName = m_companyName;
     m_vCard = vcard && vcardLength > 0 ? QByteArray(vcard, vcardLength) : convertToVCard(*data);

@@ -13,7 +13,7 @@ bool CContactGroup::FromStruct(const phone::CA_DATA_CONTACT_GROUP* data)
     m_name = phone::fromWide(data->name);
     for (const auto& member : corbane::elements(data->members, data->memberCount)) {
         if (member.size == sizeof(member))
-            m_members.insert(corbane::uidText(member.uid, member.uidLength), nullptr);
+            m_members.insert(corbane::UidToString(member.uidLength, member.uid), nullptr);
     }
     return true;
 }

@@ -9,7 +9,7 @@ namespace corbane {
 
 /// Two lower-case hexadecimal digits for each byte: the form in which contacts and group members
 /// are compared.
-inline QString uidText(const std::uint8_t* bytes, std::uint32_t length)
+inline QString UidToString(std::uint32_t length, const std::uint8_t* bytes)
 {
     return QString::fromLatin1(phone::fromBytes(bytes, length).toHex());
 }
