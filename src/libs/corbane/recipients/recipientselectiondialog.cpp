@@ -90,8 +90,12 @@ void CRecipientSelectionDialog::connectSingleChoice()
     CContactsList* list = m_form.contactsList;
     m_form.recipientsFrame->hide();
     connect(m_form.okButton, &QPushButton::clicked, list, &CContactsList::SelectCurrentRecipients);
+    connect(list, &CContactsList::ActivationChanged, this,
+            &CRecipientSelectionDialog::ContactChanged);
     connect(list, &CContactsList::ContactSelected, this, &CRecipientSelectionDialog::SetSelected);
 }
+
+void CRecipientSelectionDialog::ContactChanged() {}
 
 void CRecipientSelectionDialog::connectCommonControls()
 {

@@ -28,6 +28,9 @@ public:
 
 public slots:
     void RecipientsChanged();
+    /// The contact under the cursor changed. Only a chosen contact ends the dialog, so nothing
+    /// follows from it.
+    void ContactChanged();
     void SetSelected(CContact* ap_selected);
     void OpenHelpDialog();
 
