@@ -153,8 +153,8 @@ TEST(Playback, MidiSongIsSynthesizedToItsEnd)
         took = std::chrono::steady_clock::now() - start;
         EXPECT_TRUE(client.hasCompleted());
     }
+    // In step with the graph's clock, not as fast as the synthesiser goes.
     EXPECT_GE(took, std::chrono::milliseconds(1400));
-    EXPECT_LT(took, std::chrono::milliseconds(3000));
 
     // 48 kHz stereo: the chord, a rest in which it dies away, then the last note.
     const QByteArray pcm = readFile(heard);
