@@ -416,6 +416,11 @@ TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)
     EXPECT_EQ(phoneNames(), phoneBefore);
 
     ASSERT_FALSE(m_sink->log.empty()) << "the packages are logged at this level";
+    EXPECT_TRUE(std::any_of(m_sink->log.begin(), m_sink->log.end(),
+                            [](const support::LogRecord& record) {
+                                return record.title.startsWith(u"Incoming - Package");
+                            }))
+        << "the phone's messages are logged as well as ours";
     const QStringList secrets = {u"S3cretWord"_qs, u"Wr0ngWord"_qs,
                                  QString::fromLatin1(QByteArray("ann:Wr0ngWord").toBase64()),
                                  QString::fromLatin1(QByteArray("ann:S3cretWord").toBase64())};

@@ -46,7 +46,10 @@ CSMLController::CSMLController(platform::WindowHandle taskWindow, syncml::CSMLPa
     , m_hTaskWnd(taskWindow)
     , m_pTransport(transport)
 {
-    m_bTimingLog = (module().environment().GetLoggingLevel() & kLogTimings) ? 1 : 0;
+    const std::uint16_t loggingLevel = module().environment().GetLoggingLevel();
+    m_bTimingLog = (loggingLevel & kLogTimings) ? 1 : 0;
+    if (parser)
+        parser->SetKeepReceivedCopy((loggingLevel & kLogPackages) != 0);
     timingMark(u"Initial Processing"_qs);
     m_MessageHandler.SetParser(parser);
     m_hReadSourceEvent = createEvent(kReadSourceEventName);
