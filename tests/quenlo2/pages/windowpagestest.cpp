@@ -182,6 +182,30 @@ TEST_F(WindowPages, OtherCalendarsAreReadAfreshOnAnyChangeOnly)
     EXPECT_EQ(setup.GetNewSource() & 0xF, 0);
 }
 
+TEST_F(WindowPages, TheFilterBoxSaysItLeavesOutCompletedToDosAndStoresThatFilter)
+{
+    // The synchronizer's only use of the filter bit is to leave out completed to-dos; entries
+    // outside the window are left out whether it is set or not.
+    constexpr std::uint16_t kCompletedToDos = 0x1;
+    syncmodel::CSynchSetup& setup = setups.m_SynchSetup;
+    setup.SetStartTime(kCalendar, 1, kMonths);
+    setup.SetEndTime(kCalendar, 1, kMonths);
+    setup.ModifyFilterFlags(0, kCompletedToDos);
+    CCalendarPage page;
+    show(page);
+    auto* box = qobject_cast<QAbstractButton*>(page.GetDlgItem(CCalendarPage::kRestrictBox));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), u"Leave out completed to-dos"_qs);
+    EXPECT_FALSE(box->isChecked());
+
+    box->click();
+    EXPECT_EQ(page.OnWizardNext(), syncdialogs::kWizardDefault);
+    EXPECT_EQ(setup.GetFilterFlags() & kCompletedToDos, kCompletedToDos);
+    box->click();
+    EXPECT_EQ(page.OnWizardNext(), syncdialogs::kWizardDefault);
+    EXPECT_EQ(setup.GetFilterFlags() & kCompletedToDos, 0);
+}
+
 TEST_F(WindowPages, EmailPageRefusesWhatItCannotStore)
 {
     setups.SetPimApplication(kPimOutlook);
