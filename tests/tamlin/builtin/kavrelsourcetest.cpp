@@ -1,3 +1,4 @@
+#include "tamlin/builtin/kavrelsource.h"
 #include "support/files.h"
 #include "support/media.h"
 #include "tamlin/base/exception.h"
@@ -40,6 +41,21 @@ std::string refusalOf(const QString& path, int processType = IMMCU::PROCESS_TYPE
         return refusal.what();
     }
     return {};
+}
+
+TEST(ModuleFactory, FindsALibraryByItsOwnNameOrByThatOfOneOfItsModules)
+{
+    ModuleFactory& factory = ModuleFactory::instance();
+    factory.loadModuleLibrary(std::make_unique<KavrelModuleLibrary>());
+    LibraryCapability* library = factory.findLibraryCapability(u"KavrelModuleLibrary");
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(factory.findLibraryCapability(KavrelSource::kName), library);
+    EXPECT_EQ(factory.libraryInstance(KavrelSource::kName), &library->library());
+    EXPECT_TRUE(factory.isLibraryLoaded(u"KavrelModuleLibrary"));
+
+    EXPECT_EQ(factory.findLibraryCapability(u"NoSuchLibrary"), nullptr);
+    EXPECT_EQ(factory.libraryInstance(u"NoSuchLibrary"), nullptr);
+    EXPECT_FALSE(factory.isLibraryLoaded(u"NoSuchLibrary"));
 }
 
 TEST(KavrelSource, TriesEveryParserOnlyForKnownExtensions)

@@ -30,6 +30,19 @@ TEST(Definitions, FillTheGlobalSet)
     EXPECT_TRUE(ModuleFactory::instance().registerDatatype(TAMLIN_FOURCC_DATATYPE_AVI, u"again"));
 }
 
+TEST(Definitions, DescribeTheProcessorItRunsOn)
+{
+    const std::uint32_t features = ModuleFactory::cpuFeatures();
+#if defined(__x86_64__)
+    // Every 64-bit processor of this family has these three.
+    EXPECT_EQ(features & (ModuleFactory::kMmx | ModuleFactory::kSse | ModuleFactory::kSse2),
+              ModuleFactory::kMmx | ModuleFactory::kSse | ModuleFactory::kSse2);
+#endif
+    ParameterSet& environment = ModuleFactory::instance().get().requireSubset(u"environment");
+    EXPECT_EQ(environment.getInteger(u"SSE2"), (features & ModuleFactory::kSse2) ? 1 : 0);
+    EXPECT_EQ(environment.getInteger(u"3DNOW"), (features & ModuleFactory::k3DNow) ? 1 : 0);
+}
+
 TEST(Definitions, OfferTheContextsThatFitTheSource)
 {
     ParameterSet root;

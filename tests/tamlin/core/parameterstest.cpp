@@ -99,6 +99,12 @@ TEST(ParameterSet, AddsListItemsAndFindsThemByValue)
     EXPECT_FALSE(codes.findElementByValue(9)->getFlags() & Element::LIST_ITEM);
     EXPECT_TRUE(codes.getParameter(u"E0000")->getFlags() & Element::LIST_ITEM);
     EXPECT_EQ(codes.findElementByValue(8), nullptr);
+
+    codes.removeParameter(u"E0000");
+    // Three children are left, and the name that their count gives is still taken.
+    EXPECT_EQ(codes.listElementName().text(), u"E0004");
+    EXPECT_EQ(codes.listElementName(12).text(), u"E0012");
+    EXPECT_EQ(codes.listElementName(10000).text(), u"E10000");
 }
 
 TEST(ParameterSet, SetsNumbersByTheirTypes)

@@ -43,8 +43,8 @@ ModuleFunction::ModuleFunction(ParameterSet& parameters)
         return;
 
     for (const std::u16string& name : links->names()) {
-        ParameterSet* linked = parameters.root().findSubset(links->getString(name));
-        auto* format = dynamic_cast<IFormatCapability*>(linked);
+        IFormatCapability* format =
+            formatCapability(parameters.root(), KeyPath(links->getString(name)));
         if (!format)
             continue;
         const KEY role = format->getType(true);
@@ -62,6 +62,11 @@ ModuleFunction::ModuleFunction(ParameterSet& parameters)
 void ModuleFunction::eraseRecord(ParameterSet& parameters)
 {
     parameters.removeParameter(recordName(parameters));
+}
+
+IFormatCapability* ModuleFunction::formatCapability(ParameterSet& root, const KeyPath& key)
+{
+    return dynamic_cast<IFormatCapability*>(root.findSubset(key));
 }
 
 LibraryCapability* ModuleFunction::libraryCapability() const

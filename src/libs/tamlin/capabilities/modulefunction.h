@@ -39,6 +39,8 @@ struct ModuleFunction
     LibraryCapability* libraryCapability() const;
     ModuleCapability* moduleCapability() const;
     FunctionCapability* functionCapability() const;
+    /// The format capability at `key` from `root`; null when there is none.
+    static IFormatCapability* formatCapability(ParameterSet& root, const KeyPath& key);
 
     /// "global.<library>.<module>.<function kind>.<list name>"
     KeyPath identity;

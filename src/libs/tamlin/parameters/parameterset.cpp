@@ -242,13 +242,16 @@ std::optional<std::int32_t> ParameterSet::maxInteger() const
     return largest;
 }
 
-std::u16string ParameterSet::nextListName() const
+KeyPath ParameterSet::listElementName(int index) const
 {
+    if (index >= 0)
+        return KeyPath(formatText("E%04d", index));
+    const auto guard = lock();
     // After a removal the count may name an item that is still there.
-    for (std::size_t index = m_elements.size();; ++index) {
-        std::u16string name = formatText("E%04d", index);
+    for (std::size_t next = m_elements.size();; ++next) {
+        std::u16string name = formatText("E%04d", next);
         if (!m_elements.contains(name))
-            return name;
+            return KeyPath(name);
     }
 }
 
@@ -273,8 +276,8 @@ void ParameterSet::disown(ParameterElement& element)
 ParameterElement& ParameterSet::addParameter(KeyView name, const ParameterElement& element)
 {
     const auto guard = lock();
-    const auto [position, isNew] =
-        m_elements.try_emplace(name.empty() ? nextListName() : std::u16string(name), element);
+    const auto [position, isNew] = m_elements.try_emplace(
+        name.empty() ? listElementName().text() : std::u16string(name), element);
     ParameterElement& stored = position->second;
     if (!isNew) {
         const std::uint32_t observed = stored.getFlags() & ParameterElement::OBSERVED;
@@ -316,7 +319,7 @@ ParameterSet& ParameterSet::addListParameter(const ParameterElement& element,
 {
     const auto guard = lock();
     const bool isListItem = key == KEY::none;
-    const std::u16string listName = isListItem ? nextListName() : std::u16string();
+    const KeyPath listName = isListItem ? listElementName() : KeyPath();
     ParameterElement& stored = addParameter(isListItem ? KeyView(listName) : KeyView(key), element);
     if (isListItem)
         stored.addFlags(ParameterElement::LIST_ITEM);
@@ -328,7 +331,7 @@ ParameterSet& ParameterSet::addListParameter(const ParameterElement& element,
 KeyPath ParameterSet::addListElement(const ParameterElement& element, const char16_t* description)
 {
     const auto guard = lock();
-    const std::u16string name = nextListName();
+    const KeyPath name = listElementName();
     addListParameter(element, description);
     return keyPathOf(name);
 }

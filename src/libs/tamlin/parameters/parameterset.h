@@ -40,6 +40,8 @@ public:
     KeyPath key() const;
     KeyPath ownName() const { return key().last(); }
     bool keyEquals(KeyView text) const { return key().text() == text; }
+    /// "E0000", "E0001" ... for `index`; for a negative index, the name the next list item gets.
+    KeyPath listElementName(int index = -1) const;
     /// The full key that a child of that name has.
     KeyPath keyPathOf(KeyView name) const;
     ParameterSet* parent() const;
@@ -186,7 +188,6 @@ private:
 
     Lookup findElement(std::u16string_view key, bool follow, int linkDepth = 0);
     ParameterElement* child(std::u16string_view name);
-    std::u16string nextListName() const;
     void rekey(KeyPath key);
     void disown(ParameterElement& element);
     void setOrAdd(KeyView key, ParameterElement element);

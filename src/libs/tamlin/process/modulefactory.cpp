@@ -100,13 +100,35 @@ ModuleFactory& ModuleFactory::instance()
     return factory;
 }
 
+std::uint32_t ModuleFactory::cpuFeatures()
+{
+    const struct
+    {
+        unsigned leaf;
+        unsigned bit;
+        CpuFeature feature;
+    } probes[] = {
+        {1, bit_MMX, kMmx},
+        {1, bit_SSE, kSse},
+        {1, bit_SSE2, kSse2},
+        {0x80000001, bit_3DNOW, k3DNow},
+    };
+    std::uint32_t features = 0;
+    for (const auto& probe : probes) {
+        if (processorHas(probe.leaf, probe.bit))
+            features |= probe.feature;
+    }
+    return features;
+}
+
 void ModuleFactory::describeProcessor()
 {
+    const std::uint32_t features = cpuFeatures();
     ParameterSet& environment = m_global.createSubset(KEY::environment);
-    environment.addInteger(u"MMX", processorHas(1, bit_MMX));
-    environment.addInteger(u"SSE", processorHas(1, bit_SSE));
-    environment.addInteger(u"SSE2", processorHas(1, bit_SSE2));
-    environment.addInteger(u"3DNOW", processorHas(0x80000001, bit_3DNOW));
+    environment.addInteger(u"MMX", (features & kMmx) != 0);
+    environment.addInteger(u"SSE", (features & kSse) != 0);
+    environment.addInteger(u"SSE2", (features & kSse2) != 0);
+    environment.addInteger(u"3DNOW", (features & k3DNow) != 0);
 }
 
 void ModuleFactory::registerStandardFormats()
@@ -231,9 +253,23 @@ LibraryCapability* ModuleFactory::createLibraryCapability(std::unique_ptr<Module
     return &m_global.adopt(name, std::make_unique<LibraryCapability>(std::move(library)));
 }
 
+LibraryCapability* ModuleFactory::findLibraryCapability(std::u16string_view name)
+{
+    if (auto* library = dynamic_cast<LibraryCapability*>(m_global.findSubset(name)))
+        return library;
+    ModuleCapability* module = findModuleCapability(name);
+    return module ? dynamic_cast<LibraryCapability*>(module->parent()) : nullptr;
+}
+
+ModuleLibrary* ModuleFactory::libraryInstance(std::u16string_view name)
+{
+    LibraryCapability* capability = findLibraryCapability(name);
+    return capability ? &capability->library() : nullptr;
+}
+
 bool ModuleFactory::isLibraryLoaded(std::u16string_view name)
 {
-    return dynamic_cast<LibraryCapability*>(m_global.findSubset(name)) != nullptr;
+    return libraryInstance(name) != nullptr;
 }
 
 void ModuleFactory::loadModuleLibrary(std::unique_ptr<ModuleLibrary> library)
@@ -377,10 +413,10 @@ std::unique_ptr<Module> ModuleFactory::createModuleByName(std::u16string_view na
                                                           ContentInfo* contentOut)
 {
     const ModuleCapability* module = findModuleCapability(name);
-    auto* owner = dynamic_cast<LibraryCapability*>(module ? module->parent() : nullptr);
-    return owner ? owner->library().createModule(module->getName(), &parameters, contentIn,
-                                                 contentOut)
-                 : nullptr;
+    ModuleLibrary* library = libraryInstance(name);
+    return module && library
+               ? library->createModule(module->getName(), &parameters, contentIn, contentOut)
+               : nullptr;
 }
 
 } // namespace tamlin

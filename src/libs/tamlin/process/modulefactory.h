@@ -19,6 +19,10 @@ class ModuleFactory : public IModuleFactory, public ILogger
 public:
     /// On first use it imports the global section of the definition document.
     static ModuleFactory& instance();
+
+    enum CpuFeature : std::uint32_t { kMmx = 1, kSse = 2, kSse2 = 4, k3DNow = 8 };
+    /// The CpuFeature bits of the processor that runs the program.
+    static std::uint32_t cpuFeatures();
     ParameterSet& get() override { return m_global; }
 
     bool registerDatatype(FourCC code, const char16_t* name) override;
@@ -41,6 +45,10 @@ public:
     /// The subset "global.<library name>" that holds the library. Null for no library, or when
     /// one of its name is loaded.
     LibraryCapability* createLibraryCapability(std::unique_ptr<ModuleLibrary> library);
+    /// The library "global.<name>", or else the library that holds the module `name`.
+    LibraryCapability* findLibraryCapability(std::u16string_view name);
+    /// The module library of findLibraryCapability(); null when there is none.
+    ModuleLibrary* libraryInstance(std::u16string_view name);
     bool isLibraryLoaded(std::u16string_view name);
     /// Lets a library announce its modules, unless one of its name is loaded.
     void loadModuleLibrary(std::unique_ptr<ModuleLibrary> library);
