@@ -190,6 +190,8 @@ private:
     // The item under the mouse is remembered, so that moves over it and over the empty margin
     // around it are answered without a search. Any change of the geometry forgets it.
     QModelIndex isEarlierIndex(const QPoint& point) const;
+    /// The remembered item's rectangle when `index` is that item; a null rectangle otherwise.
+    QRect isEarlierIndexArea(const QModelIndex& index) const;
     /// Whether the point lies in the gap around the remembered item, where nothing is hit.
     bool isEarlierMarginArea(const QPoint& point) const;
     void resetEarlierIndex();

@@ -69,16 +69,26 @@ void CThumbnailView::resetEarlierIndex()
     m_rectEarlierMargin = QRect();
 }
 
+QRect CThumbnailView::isEarlierIndexArea(const QModelIndex& index) const
+{
+    return index.isValid() && m_indexEarlier == index ? m_rectEarlier : QRect();
+}
+
 void CThumbnailView::rememberHoverIndex(const QPoint& point)
 {
-    if (isEarlierIndex(point).isValid() || isEarlierMarginArea(point))
+    QModelIndex candidate = isEarlierIndex(point);
+    QRect area = isEarlierIndexArea(candidate);
+    if (!candidate.isValid()) {
+        if (isEarlierMarginArea(point))
+            return;
+        candidate = indexAt(point);
+        area = visualRect(candidate);
+    }
+    if (!candidate.isValid() || (candidate == m_indexEarlier && area == m_rectEarlier))
         return;
-    const QModelIndex index = indexAt(point);
-    if (!index.isValid())
-        return;
-    m_indexEarlier = index;
-    m_rectEarlier = visualRect(index);
-    m_rectEarlierMargin = marginAround(index, m_rectEarlier);
+    m_indexEarlier = candidate;
+    m_rectEarlier = area;
+    m_rectEarlierMargin = marginAround(candidate, area);
 }
 
 QRect CThumbnailView::marginAround(const QModelIndex& index, const QRect& area) const
