@@ -59,7 +59,7 @@ PhoneSelection::PhoneSelection(Ui::TrevikClass& form)
     connect(&m_dispatcher, &PhoneDispatcher::sig_deviceRemoved, this,
             &PhoneSelection::PhoneRemoveSlot);
     connect(&m_dispatcher, &PhoneDispatcher::Sig_deviceListUpdated, this,
-            &PhoneSelection::refreshPhoneList);
+            &PhoneSelection::PhoneListUpdateSlot);
     connect(&m_dispatcher, &PhoneDispatcher::sig_MemoryUpdated, this,
             &PhoneSelection::onSomePhoneMemoryUpdated);
     connect(ui.comboBox_Phones, &CComboBoxButton::triggered, this,
@@ -102,6 +102,11 @@ void PhoneSelection::PhoneUpdateSlot(const QString& serial)
 {
     if (m_dispatcher.deviceInfo(serial))
         PhoneAddSlot(serial);
+}
+
+void PhoneSelection::PhoneListUpdateSlot()
+{
+    refreshPhoneList();
 }
 
 void PhoneSelection::PhoneRemoveSlot(const QString& serial)

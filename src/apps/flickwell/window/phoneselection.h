@@ -41,6 +41,7 @@ private:
     void PhoneAddSlot(const QString& serial);
     void PhoneRemoveSlot(const QString& serial);
     void PhoneUpdateSlot(const QString& serial);
+    void PhoneListUpdateSlot();
     void updatePhoneEntry(const QString& serial);
     void selectChosenPhone();
     QString chosenSerial() const;

@@ -101,6 +101,8 @@ void CTrevikWindow::connectServices()
     m_playerPage->setVideoPlayer(videoPlayer());
     m_playerPage->setPlayerPanel(ui.widgetPlayerPanel);
     m_transferStatus = new TransferStatusBox(ui, taskManager());
+    connect(this, &CTrevikWindow::refreshAllTransferCount, m_transferStatus,
+            &TransferStatusBox::UpdateTransfersCounter, Qt::QueuedConnection);
     connectTaskQueue(*this, *m_scanView);
 
     connect(phones(), &PhoneSelection::selectionChanged, this, &CTrevikWindow::phoneChanged);

@@ -109,6 +109,10 @@ public:
 
     Ui::TrevikClass ui;
 
+signals:
+    /// The transfers counter is counted again once the events already queued have been handled.
+    void refreshAllTransferCount();
+
 protected:
     void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -278,7 +278,7 @@ void CTrevikWindow::DeleteSelected()
 
     m_transfersView->updateCommands();
     showFreeMemory(0, false);
-    m_transferStatus->UpdateTransfersCounter();
+    emit refreshAllTransferCount();
     TransferStateUpdatedSlot();
 }
 
