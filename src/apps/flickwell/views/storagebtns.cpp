@@ -107,7 +107,10 @@ void StorageBtns::refresh()
     updatePhoneButton();
     updateStorageLabel();
     updateCancelButton();
-    setTransferring(!m_record->isTaskActive());
+    if (m_record->isTaskActive())
+        showCancel();
+    else
+        setTransferring(true);
 }
 
 void StorageBtns::updatePcButton()
@@ -146,6 +149,11 @@ void StorageBtns::setTransferring(bool idle)
     m_pcButton->setVisible(idle);
     m_phoneButton->setVisible(idle);
     m_cancelButton->setVisible(!idle);
+}
+
+void StorageBtns::showCancel()
+{
+    setTransferring(false);
 }
 
 void StorageBtns::updateStorageLabel()

@@ -27,6 +27,8 @@ public:
     void setSelected(bool selected);
     /// While the record is not idle, only the cancel button is shown.
     void setTransferring(bool idle);
+    /// For a record whose task is queued or under way.
+    void showCancel();
     /// Whether the Tab key reaches the buttons.
     void setButtonFocus(bool focusable);
 
