@@ -147,6 +147,25 @@ TEST_F(Media, DurationQueriesHideNoConversionError)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(Media, VideoSizeIsReadAloneAndAnUnreadableFileGivesNone)
+{
+    VideoConverter& converter = *VideoConverter::instance();
+    for (const QSize picture : {QSize(320, 240), QSize(176, 144), QSize(240, 320)}) {
+        const QString clip = support::makeClip("sized.avi", {.size = picture});
+        std::array<std::uint32_t, 2> size{};
+        ASSERT_TRUE(converter.getVideoSize(size, clip));
+        EXPECT_EQ(QSize(int(size[0]), int(size[1])), picture);
+        QFile::remove(clip);
+    }
+
+    const QString corrupt = support::writeFile("bad.avi", QByteArray(5000, 'x'));
+    std::array<std::uint32_t, 2> size{7, 9};
+    for (const QString& file : {corrupt, QString(), QStringLiteral("missing.avi")})
+        EXPECT_FALSE(converter.getVideoSize(size, file)) << file.toStdString();
+    EXPECT_EQ(size, (std::array<std::uint32_t, 2>{7, 9}));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(Media, ProtectedFilesAreRefused)
 {
     const QString plain = support::makeClip("plain.wmv");

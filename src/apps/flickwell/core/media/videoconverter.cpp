@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using tamlin::IMMCU;
 
 namespace flickwell::Kavrel_API {
@@ -213,6 +215,26 @@ int VideoConverter::durationMs(const QString& file)
         opened ? tamlin::integerParameter(unit, u"source.duration").value_or(0) : 0;
     unit.close();
     return duration;
+}
+
+bool VideoConverter::getVideoSize(std::array<std::uint32_t, 2>& size, const QString& file)
+{
+    const QMutexLocker locker(&m_queryLock);
+    if (!m_queryUnit || file.isEmpty())
+        return false;
+
+    IMMCU& unit = *m_queryUnit;
+    tamlin::setParameter(unit, u"process.type", int(IMMCU::PROCESS_TYPE_SOURCEINFO));
+    if (unit.open(file.toStdU16String().c_str()) != IMMCU::ERROR_NONE) {
+        unit.close();
+        return false;
+    }
+    const auto dimension = [&unit](const char16_t* key) {
+        return std::uint32_t(std::max(tamlin::integerParameter(unit, key).value_or(0), 0));
+    };
+    size = {dimension(u"source.video.width"), dimension(u"source.video.height")};
+    unit.close();
+    return true;
 }
 
 int VideoConverter::durationSeconds(const QString& file)

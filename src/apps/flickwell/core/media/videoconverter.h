@@ -3,6 +3,9 @@
 #include "flickwell/core/media/conversionsettings.h"
 #include "flickwell/core/media/mediaclient.h"
 
+#include <array>
+#include <cstdint>
+
 namespace flickwell::Kavrel_API {
 
 /// The file that a conversion into `outDir` writes for `outName`: its name without the suffix, in
@@ -42,6 +45,9 @@ public:
     /// 0, without a report, for a file that cannot be read. Does not wait for a conversion.
     int durationMs(const QString& file);
     int durationSeconds(const QString& file);
+    /// The picture's width into size[0] and its height into size[1]. False, without a report, for
+    /// a file that cannot be read. Does not wait for a conversion.
+    bool getVideoSize(std::array<std::uint32_t, 2>& size, const QString& file);
 
 signals:
     // Emitted on the engine's callback thread.
