@@ -1,11 +1,14 @@
 #include "sync/synch/shadow/shadow.h"
 
+#include "support/engines/recordingsink.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
 #include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 
+#include "platform/automation/automation.h"
 #include "platform/storage/compoundfile.h"
 
 #include <QFileInfo>
@@ -23,6 +26,28 @@ namespace {
 constexpr std::uint32_t kMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED;
 constexpr std::int16_t kShadowOnly = 4;
 constexpr std::int16_t kDeletionDone = 5;
+
+/// An application's automation object, which gives its display name as member 3.
+class NamedApplication final : public Component<IAutomation>
+{
+public:
+    explicit NamedApplication(QString name)
+        : m_name(std::move(name))
+    {}
+
+    HResult invoke(std::int32_t member, const QList<Variant>& arguments, Variant& result) override
+    {
+        if (member != 3)
+            return DISP_E_MEMBERNOTFOUND;
+        if (!arguments.isEmpty())
+            return DISP_E_BADPARAMCOUNT;
+        result = m_name;
+        return 0;
+    }
+
+private:
+    QString m_name;
+};
 
 class ShadowTest : public ::testing::Test
 {
@@ -215,4 +240,44 @@ TEST_F(ShadowTest, SettingsOfALaterVersionStartEveryTypeAfresh)
     EXPECT_EQ(m_setup.GetVersion(), 0x20003u);
     EXPECT_EQ(m_setup.GetNewShadow(), 0xFFFF);
     EXPECT_EQ(m_setup.GetNewSynch(), 1);
+}
+
+TEST_F(ShadowTest, ASidesApplicationIsNamedByItsObjectItsSinkOrItsSettings)
+{
+    const int type = syncmodel::kContacts;
+    m_setup.SetApplicationKey(0, type, u"FROMSETTINGS0"_qs);
+    m_setup.SetApplicationKey(1, type, u"FROMSETTINGS1"_qs);
+    auto sink = ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+    syncmodel::AbortQueryClock clock;
+    syncmodel::ISynchProgress3 progress(clock);
+    progress.AttachDispatch(sink.get(), false);
+    NamedApplication named(u"From object"_qs);
+    NamedApplication unnamed(QString{});
+    const std::unique_ptr<CShadow> made = shadow();
+
+    struct Case
+    {
+        int side;
+        IAutomation* dispatch;
+        QString sinkName;
+        const CSynchSetup* settings;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, &named, u"From sink"_qs, &m_setup, u"From object"_qs},
+        // Only side 0's application is asked through its object.
+        {1, &named, u"From sink"_qs, &m_setup, u"From sink"_qs},
+        {0, &unnamed, u"From sink"_qs, &m_setup, u"From sink"_qs},
+        {0, &unnamed, QString(), &m_setup, u"FROMSETTINGS0"_qs},
+        {1, nullptr, QString(), &m_setup, u"FROMSETTINGS1"_qs},
+        {1, &named, QString(), nullptr, QString()},
+    };
+    for (const Case& c : cases) {
+        sink->friendlyNames[{std::int16_t(c.side), std::int16_t(type)}] = c.sinkName;
+        EXPECT_EQ(made->GetSideAppName(c.side, type, c.settings, &progress, c.dispatch), c.expected)
+            << c.side << " " << c.expected.toStdString();
+        sink->friendlyNames.clear();
+    }
+    EXPECT_EQ(made->GetSideAppName(0, type, nullptr, nullptr, nullptr), QString());
+    progress.DetachDispatch();
 }

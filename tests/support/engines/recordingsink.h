@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     /// Answers of `Report`, one a question; 6 (yes) once they run out.
     std::deque<std::int16_t> answers;
     bool cancel = false;
+    /// The application names that `GetFriendlyName` answers, by side and data type.
+    std::map<std::pair<std::int16_t, std::int16_t>, QString> friendlyNames;
     /// Answers of `Query`: the choice in the low 16 bits, 1 in the high ones when answered.
     std::deque<std::int32_t> choices;
     /// Every range of `SetRange`, low and high, in order.
@@ -93,7 +96,11 @@ public:
     {
         return note(u"SetFriendlyName"_qs);
     }
-    QString GetFriendlyName(std::int16_t, std::int16_t) override { return {}; }
+    QString GetFriendlyName(std::int16_t side, std::int16_t type) override
+    {
+        const auto found = friendlyNames.find({side, type});
+        return found == friendlyNames.end() ? QString() : found->second;
+    }
 
 private:
     std::int16_t m_low = 0;

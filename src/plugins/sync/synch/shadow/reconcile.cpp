@@ -16,6 +16,7 @@
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/valuetext.h"
 
+#include "platform/automation/automation.h"
 #include "platform/resources/resourcemodule.h"
 
 #include <QMultiHash>
@@ -42,6 +43,8 @@ constexpr int kLogOverride = 0;
 constexpr int kStringRefusedInsertion = 20151;
 constexpr int kStringRefusedAmendment = 20152;
 constexpr int kStringRefusedContact = 20154;
+/// The member of a side-0 application's automation object that answers its display name.
+constexpr std::int32_t kAppNameMember = 3;
 
 bool hasBit(std::uint16_t mask, int type)
 {
@@ -51,6 +54,15 @@ bool hasBit(std::uint16_t mask, int type)
 QString uidOf(const CEntry& entry)
 {
     return entry.GetUid() ? entry.GetUid()->GetValue() : QString();
+}
+
+/// Empty when the object has no name to give.
+QString dispatchedAppName(platform::IAutomation& dispatch)
+{
+    platform::Variant result;
+    if (dispatch.invoke(kAppNameMember, {}, result) != 0)
+        return {};
+    return result.toText();
 }
 
 void clearUid(CEntry& entry)
@@ -312,7 +324,8 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
         if (progress && (loggingLevel() & kTraceLevel)) {
             const QString message =
                 u"The %1 %2 has been converted to an insertion (AMD/DEL override) !"_qs.arg(
-                    GetSideAppName(amended, entity.type), DataTypeName(entity.type));
+                    GetSideAppName(amended, entity.type, m_setup, nullptr, nullptr),
+                    DataTypeName(entity.type));
             progress->LogEx(kLogOverride, entity.type, 0, 0, message,
                             describe(*entity.entry[amended], entity.type, amended), {});
         }
@@ -476,10 +489,18 @@ void CShadow::settleSide(CEntity& entity, int side, ISynchProgress* progress)
     }
 }
 
-QString CShadow::GetSideAppName(int side, int type) const
+QString CShadow::GetSideAppName(int side, int type, const CSynchSetup* settings,
+                                ISynchProgress3* progress, platform::IAutomation* dispatch) const
 {
-    return GetEngineDisplayName(m_setup->GetApplicationKey(side, type), side, m_setup,
-                                m_environment, m_strings);
+    QString name;
+    if (side == 0 && dispatch)
+        name = dispatchedAppName(*dispatch);
+    if (name.isEmpty() && progress)
+        name = progress->GetFriendlyName(std::int16_t(side), std::int16_t(type));
+    if (name.isEmpty() && settings)
+        name = GetEngineDisplayName(settings->GetApplicationKey(side, type), side, settings,
+                                    m_environment, m_strings);
+    return name;
 }
 
 void CShadow::logRefusedContact(const CEntry& entry, int side, int stringId,
@@ -488,7 +509,7 @@ void CShadow::logRefusedContact(const CEntry& entry, int side, int stringId,
     if (!progress || !m_strings)
         return;
     const int other = 1 - side;
-    const QString name = GetSideAppName(other, syncmodel::kContacts);
+    const QString name = GetSideAppName(other, syncmodel::kContacts, m_setup, nullptr, nullptr);
     const QString message =
         m_strings->string(std::uint32_t(stringId)).value_or(QString()).replace(u"%s"_qs, name);
     progress->LogEx(kLogRefused, 0, 4, 0, message, vObjectText(entry),

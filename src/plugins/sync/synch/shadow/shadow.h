@@ -20,14 +20,16 @@
 #include <vector>
 
 namespace platform {
+class IAutomation;
 class ResourceModule;
-}
+} // namespace platform
 namespace syncmodel {
 class CEnvironmentControl;
 class CMapEntry;
 class CMapSetup;
 class CSynchSetup;
 class ISynchProgress;
+class ISynchProgress3;
 } // namespace syncmodel
 
 namespace synch {
@@ -61,6 +63,13 @@ public:
     std::int32_t ReadShadow(syncmodel::ISynchProgress* progress);
     /// Writes the entities back when the shadow is dirty: 0, or the first storage failure.
     std::int32_t WriteShadow(syncmodel::ISynchProgress* progress);
+
+    /// The display name of the application of a side for a data type, from the first source
+    /// given that has one: for side 0 the dispatch object's name member, the sink's friendly
+    /// name, and the settings' display name of the side's application key.
+    QString GetSideAppName(int side, int type, const syncmodel::CSynchSetup* settings,
+                           syncmodel::ISynchProgress3* progress,
+                           platform::IAutomation* dispatch) const;
 
     /// Takes a reported entry in: beside the shadow's entry of its UID, or as a new entity. On
     /// return `entry` is null, or the shadow's entry that the report was merged into.
@@ -160,8 +169,6 @@ private:
     void settleSide(CEntity& entity, int side, syncmodel::ISynchProgress* progress);
     void pairType(int type, syncmodel::ISynchProgress* progress);
     void settleInsertions(int type, syncmodel::ISynchProgress* progress);
-    /// The display name of the application of a side for a data type, from the settings.
-    QString GetSideAppName(int side, int type) const;
     void logRefusedContact(const syncmodel::CEntry& entry, int side, int stringId,
                            syncmodel::ISynchProgress* progress);
     QString describe(const syncmodel::CEntry& entry, int type, int side) const;
