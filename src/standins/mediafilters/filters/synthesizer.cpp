@@ -7,19 +7,13 @@
 namespace mediafilters {
 namespace {
 
+using namespace midikind;
+
 constexpr int kStereo = 2;
 constexpr int kFramesAtOnce = 4096;
 /// The library's own gain leaves a single instrument some 25 dB below full scale; this one puts a
 /// song near the loudness of other music, with headroom for many voices at once.
 constexpr double kGain = 0.5;
-
-constexpr int kNoteOff = 0x80;
-constexpr int kNoteOn = 0x90;
-constexpr int kKeyPressure = 0xA0;
-constexpr int kController = 0xB0;
-constexpr int kProgramChange = 0xC0;
-constexpr int kChannelPressure = 0xD0;
-constexpr int kPitchBend = 0xE0;
 
 /// The library reports to the terminal by default, also for what it copes with by itself.
 void silenceLibrary()

@@ -125,12 +125,12 @@ struct Score
 int dataBytesOf(std::uint8_t status)
 {
     const int kind = status & 0xF0;
-    return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+    return kind == midikind::kProgramChange || kind == midikind::kChannelPressure ? 1 : 2;
 }
 
 bool isChannelStatus(std::uint8_t status)
 {
-    return status >= 0x80 && status < kSystemExclusive;
+    return status >= midikind::kNoteOff && status < kSystemExclusive;
 }
 
 /// Reads a meta event after its status byte. False at the end of the track.

@@ -11,6 +11,17 @@ namespace mediafilters {
 using mediagraph::Status;
 using mediagraph::Time;
 
+/// The kinds of channel message: the high half of a status byte.
+namespace midikind {
+constexpr int kNoteOff = 0x80;
+constexpr int kNoteOn = 0x90;
+constexpr int kKeyPressure = 0xA0;
+constexpr int kController = 0xB0;
+constexpr int kProgramChange = 0xC0;
+constexpr int kChannelPressure = 0xD0;
+constexpr int kPitchBend = 0xE0;
+} // namespace midikind
+
 /// One channel message of a song: a note, a controller, a program change, a bend.
 struct MidiEvent
 {
@@ -21,9 +32,9 @@ struct MidiEvent
     std::uint8_t data2 = 0;
 
     int channel() const { return status & 0x0F; }
-    /// The message's kind: 0x80 note off, 0x90 note on, ... 0xE0 pitch bend.
+    /// One of the `midikind` values.
     int kind() const { return status & 0xF0; }
-    bool isNote() const { return kind() == 0x80 || kind() == 0x90; }
+    bool isNote() const { return kind() == midikind::kNoteOff || kind() == midikind::kNoteOn; }
 
     bool operator==(const MidiEvent&) const = default;
 };
