@@ -128,6 +128,64 @@ TEST(ParameterSet, SetsNumbersByTheirTypes)
     EXPECT_EQ(std::memcmp(set.copyParameter(u"range")->getValuePtr(), pair, sizeof pair), 0);
 }
 
+TEST(ParameterSet, RelatesAnElementToAKeyOrToTheSetItself)
+{
+    ParameterSet root;
+    ParameterSet& audio = root.createSubset(u"codes").createSubset(u"audio");
+    const struct
+    {
+        ParameterSet* set;
+        const char16_t* relation;
+        std::uint32_t kind;
+        std::u16string expectedKey;
+        std::uint32_t expectedKinds;
+    } cases[] = {
+        {&audio, u"formats", Element::ENUM_RELATION, u"formats", Element::ENUM_RELATION},
+        {&audio, nullptr, Element::FIXED_RELATION | Element::READ_ONLY, u"codes.audio",
+         Element::FIXED_RELATION},
+        {&root, nullptr, Element::BIND_RELATION, u"$", Element::BIND_RELATION},
+    };
+    for (const auto& each : cases) {
+        Element element(1);
+        element.setRelation(u"earlier", Element::RANGE_RELATION);
+        each.set->setElementRelation(element, each.kind, each.relation);
+        ASSERT_NE(element.getRelationKey(), nullptr);
+        EXPECT_EQ(std::u16string(element.getRelationKey()), each.expectedKey);
+        // Kinds are added to those the element has, and nothing but kinds is taken.
+        EXPECT_EQ(element.getFlags() & ~0xFFFFu, Element::RANGE_RELATION | each.expectedKinds);
+    }
+}
+
+TEST(ParameterSet, CopiesItsValuesWithoutTheSubsetsBelow)
+{
+    ParameterSet root;
+    ParameterSet& unit = root.createSubset(u"unit");
+    unit.addInteger(u"width", 176);
+    unit.createSubset(u"inner").addInteger(u"x", 1);
+    unit.addSubsetReference(root.createSubset(u"shared"));
+
+    ParameterMap elements;
+    elements.emplace(u"stale", Element(9));
+    unit.copyElementsTo(elements);
+
+    std::vector<std::u16string> names;
+    for (const auto& [name, element] : elements)
+        names.push_back(name);
+    EXPECT_THAT(names, ElementsAre(u"inner", u"shared", u"width"));
+    EXPECT_EQ(elements.at(u"width").getIntegerValue(), 176);
+    for (const char16_t* name : {u"inner", u"shared"}) {
+        EXPECT_EQ(elements.at(name).getType(), Element::SUBSET);
+        EXPECT_EQ(elements.at(name).getSet(), nullptr);
+    }
+
+    // The copies are the caller's: neither changing nor dropping them reaches the set.
+    elements.at(u"width") = 5;
+    elements.clear();
+    EXPECT_EQ(unit.getInteger(u"width"), 176);
+    EXPECT_EQ(unit.getInteger(u"inner.x"), 1);
+    EXPECT_NE(unit.findSubset(u"shared"), nullptr);
+}
+
 TEST(ParameterSet, NotifiesTheLatestObserverFirstAndOnlyForMarkedParameters)
 {
     ParameterSet root;

@@ -169,6 +169,25 @@ TEST(Mp4File, FailsInsteadOfWrappingAt4GiB)
     EXPECT_FALSE(mp4WriteMovie(movie, 101, 0));
 }
 
+TEST(Mp4File, TablesKeptOnDiskFailAtTheirFirstFlush)
+{
+    Mp4WriteContext file;
+    EXPECT_EQ(mp4FlushSampleTables(file), Ok) << "nothing is being composed";
+    ASSERT_EQ(mp4OpenWrite(file, support::writeFile("long.3gp", {}), kH263Profile0 | kAmr), Ok);
+    EXPECT_EQ(mp4FlushSampleTables(file), Error);
+    EXPECT_EQ(mp4SetComposerFlags(file, mp4flag::kLongClip), Error);
+    ASSERT_EQ(mp4SetVideoProperties(file, {1000, 176, 144}), Ok);
+    ASSERT_EQ(mp4SetAudioProperties(file, {8000, 1, 0x81FF}), Ok);
+
+    // Each track counts its own samples up to the flush.
+    for (std::uint32_t sample = 1; sample < kSamplesPerFlush; ++sample)
+        ASSERT_EQ(mp4WriteVideoFrame(file, Bytes{1}, 100, false), Ok) << sample;
+    EXPECT_EQ(mp4WriteAudioFrames(file, Bytes{2}, 160), Ok);
+    EXPECT_EQ(mp4WriteVideoFrame(file, Bytes{1}, 100, false), Error);
+    EXPECT_EQ(mp4FinishWrite(file, 2048), FinishFailed);
+    EXPECT_EQ(mp4FlushSampleTables(file), Ok);
+}
+
 TEST(Mp4File, ReportsWhatIsMissing)
 {
     Mp4ReadContext missing;

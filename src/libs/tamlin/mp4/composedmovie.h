@@ -22,6 +22,8 @@ struct ComposedTrack
     std::vector<std::uint32_t> offsets;
     std::vector<std::uint32_t> sizes;
     std::vector<std::uint32_t> syncSamples;
+    /// Counted only for tables that are kept on disk, which are flushed every so many samples.
+    std::uint32_t samplesSinceFlush = 0;
 };
 
 namespace composed {

@@ -61,6 +61,18 @@ Mp4Result writeSampleData(Mp4WriteContext& context, const ComposedTrack& track, 
     return Ok;
 }
 
+/// In the mode of tables kept on disk, the tables are flushed every so many samples of a track.
+Mp4Result flushWhenDue(Mp4WriteContext& context, ComposedTrack& track)
+{
+    if (!(context.flags & mp4flag::kLongClip) || ++track.samplesSinceFlush < kSamplesPerFlush)
+        return Ok;
+    track.samplesSinceFlush = 0;
+    const Mp4Result result = mp4FlushSampleTables(context);
+    if (result != Ok)
+        context.failed = true;
+    return result;
+}
+
 /// The offset of a sample that was just written, which the media data now ends behind.
 std::uint32_t takeMediaOffset(Mp4WriteContext& context, std::size_t size)
 {
@@ -174,7 +186,7 @@ Mp4Result mp4WriteVideoFrame(Mp4WriteContext& context, ByteView frame, std::uint
     }
     mp4AddVideoSample(context.movie.video, takeMediaOffset(context, frame.size()),
                       std::uint32_t(frame.size()), duration, isKeyFrame);
-    return Ok;
+    return flushWhenDue(context, context.movie.video);
 }
 
 Mp4Result mp4WriteAudioFrames(Mp4WriteContext& context, ByteView frames, std::uint32_t duration)
@@ -185,7 +197,12 @@ Mp4Result mp4WriteAudioFrames(Mp4WriteContext& context, ByteView frames, std::ui
     }
     mp4AddAudioSample(context.movie.audio, takeMediaOffset(context, frames.size()),
                       std::uint32_t(frames.size()), duration);
-    return Ok;
+    return flushWhenDue(context, context.movie.audio);
+}
+
+Mp4Result mp4FlushSampleTables(Mp4WriteContext& context)
+{
+    return context.output.isOpen() ? Error : Ok;
 }
 
 Mp4Result mp4FinishWrite(Mp4WriteContext& context, std::size_t reservedSize)

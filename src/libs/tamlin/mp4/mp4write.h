@@ -44,6 +44,11 @@ Mp4Result mp4WriteVideoFrame(Mp4WriteContext& context, ByteView frame, std::uint
                              bool isKeyFrame);
 Mp4Result mp4WriteAudioFrames(Mp4WriteContext& context, ByteView frames, std::uint32_t duration);
 
+/// Moves the sample tables to disk, as the unsupported mode of kLongClip would every
+/// kSamplesPerFlush samples: fails whenever a file is being composed, since its tables exist.
+Mp4Result mp4FlushSampleTables(Mp4WriteContext& context);
+inline constexpr std::uint32_t kSamplesPerFlush = 20000;
+
 /// Completes and closes the file. `reservedSize` bytes of the movie box stay free for user data.
 Mp4Result mp4FinishWrite(Mp4WriteContext& context, std::size_t reservedSize);
 

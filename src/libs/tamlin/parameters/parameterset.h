@@ -133,6 +133,9 @@ public:
     /// These two concern the set's own element.
     void setDescription(const char16_t* text);
     void setRelation(std::uint32_t kind, const char16_t* relation);
+    /// Relates `element` to the parameter at `relation`; with no relation, to this set.
+    void setElementRelation(ParameterElement& element, std::uint32_t kind,
+                            const char16_t* relation);
 
     /// Values replace those of the same name, list items are appended, subsets merge in turn.
     void merge(ParameterSet& source);
@@ -144,6 +147,9 @@ public:
     std::unique_ptr<ParameterElement> copyParameter(KeyView key);
     /// Fills the list that `head` begins with such copies, their relations resolved.
     void toList(ParameterElement& head);
+    /// Replaces `elements` by copies of the children. A subset among them holds no set: the
+    /// copies carry this level's values, never a share of the tree below it.
+    void copyElementsTo(ParameterMap& elements);
 
     // Observers
 

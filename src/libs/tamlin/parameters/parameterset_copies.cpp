@@ -39,6 +39,17 @@ std::unique_ptr<ParameterElement> ParameterSet::copyParameter(KeyView key)
     return copy;
 }
 
+void ParameterSet::copyElementsTo(ParameterMap& elements)
+{
+    const auto guard = lock();
+    ParameterMap copies(m_elements);
+    for (auto& [name, element] : copies) {
+        if (element.getSet())
+            element.freeElement();
+    }
+    elements.swap(copies);
+}
+
 void ParameterSet::toList(ParameterElement& head)
 {
     const auto guard = lock();

@@ -168,6 +168,16 @@ void ParameterSet::setRelation(std::uint32_t kind, const char16_t* relation)
         m_ownElement->setRelation(relation, kind);
 }
 
+void ParameterSet::setElementRelation(ParameterElement& element, std::uint32_t kind,
+                                      const char16_t* relation)
+{
+    const auto guard = lock();
+    if (relation)
+        element.setRelation(relation, kind);
+    else
+        element.setRelation(key().c_str(), kind);
+}
+
 void ParameterSet::merge(ParameterSet& source)
 {
     const auto guard = lock();
