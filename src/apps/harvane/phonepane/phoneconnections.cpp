@@ -20,7 +20,6 @@
 #include <QAbstractItemView>
 #include <QDateTime>
 #include <QLabel>
-#include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -70,23 +69,6 @@ const MediaNames* namesOf(quint32 media)
             return &names;
     return nullptr;
 }
-
-/// A launcher-wide count of events, whose ids are its prefix and the count from 0.
-struct EventCounter
-{
-    QMutex mutex;
-    qint32 count = -1;
-
-    QString nextId(const char* prefix)
-    {
-        QMutexLocker locker(&mutex);
-        ++count;
-        return QLatin1String(prefix) + QString::number(count);
-    }
-};
-
-EventCounter connectCount;
-EventCounter disconnectCount;
 
 QString timeStamp()
 {

@@ -6,6 +6,7 @@
 #include "harvane/devices/phonetypes.h"
 #include "harvane/operations/asyncmanager.h"
 #include "harvane/operations/progresshandler.h"
+#include "harvane/phonepane/eventcounter.h"
 #include "harvane/phonepane/phonecombobox.h"
 #include "harvane/phonepane/phoneselectorform.h"
 
@@ -247,6 +248,10 @@ private:
     QMap<QString, bool> m_dropAreaEnabled;
     /// The USB personality family's last answer: a phone in a wrong USB mode can be switched.
     bool m_bUsbPersonalityAvailable = false;
+    /// The ids of the usage statistics' connection and disconnection events. The launcher has
+    /// one pane, so they count through its run.
+    QellEventCounter connectCount;
+    QellEventCounter disconnectCount;
 };
 
 } // namespace harvane
