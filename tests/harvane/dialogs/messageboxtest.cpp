@@ -3,6 +3,7 @@
 #include "harvane/mainwindow/captionbutton.h"
 #include "support/actions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -158,4 +159,32 @@ TEST(MessageBox, OpensOnlyWebLinksAndStaysOpen)
     const QList<QJsonObject> opened = support::recordedActions(u"open"_qs);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0][u"target"_qs].toString(), u"https://example.com/privacy"_qs);
+}
+
+TEST(MessageBox, ReturnAnswersWithTheFirstButtonOfTheRow)
+{
+    struct Question
+    {
+        int buttons;
+        int answer;
+    };
+    const Question questions[] = {
+        {QellMessageBox::ButtonOK, QellMessageBox::ButtonOK},
+        {QellMessageBox::ButtonOK | QellMessageBox::ButtonCancel, QellMessageBox::ButtonOK},
+        {QellMessageBox::ButtonYes | QellMessageBox::ButtonNo, QellMessageBox::ButtonYes},
+        {QellMessageBox::ButtonYes | QellMessageBox::ButtonNo | QellMessageBox::ButtonYesToAll
+             | QellMessageBox::ButtonNoToAll,
+         QellMessageBox::ButtonYes},
+        {QellMessageBox::ButtonNo | QellMessageBox::ButtonCancel, QellMessageBox::ButtonNo},
+    };
+    for (const Question& question : questions) {
+        QellMessageBox box(nullptr);
+        box.setButtons(question.buttons);
+        QTimer::singleShot(0, &box, [&] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &box, Qt::Key_Return);
+        });
+        box.exec();
+        EXPECT_EQ(box.clickedButton, question.answer) << question.buttons;
+    }
 }

@@ -103,6 +103,26 @@ void QellMessageBox::setButtons(int mask)
         entry.button->setVisible((mask & entry.code) != 0);
 }
 
+void QellMessageBox::showEvent(QShowEvent* event)
+{
+    focusFirstButton();
+    QellDialogBase::showEvent(event);
+}
+
+void QellMessageBox::focusFirstButton()
+{
+    QPushButton* first = nullptr;
+    for (QPushButton* button :
+         {buttonYes, buttonNo, buttonAccept, buttonCancel, buttonYesToAll, buttonNoToAll}) {
+        const bool isFirst = !first && button->isVisibleTo(this);
+        button->setDefault(isFirst);
+        if (isFirst)
+            first = button;
+    }
+    if (first)
+        first->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void QellMessageBox::setCheckBoxText(const QString& text)
 {
     checkBox->setText(text);

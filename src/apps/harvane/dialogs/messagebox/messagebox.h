@@ -7,7 +7,9 @@ namespace harvane {
 
 /// The launcher's message box: a rich-text message with links, an optional check box and up to
 /// six buttons. `exec()` says whether it was accepted; `clickedButton` says which button closed
-/// it (0 when none did). Tied to a phone, it closes as cancelled when that phone goes.
+/// it (0 when none did). Tied to a phone, it closes as cancelled when that phone goes. The first
+/// button of the row that is shown is the default one and has the focus when the box opens, so
+/// that Return answers with it.
 class QellMessageBox : public QellDialogBase,
                        public Ui::QellMessageBoxClass,
                        public Ui::QellMessageBoxButtonClass
@@ -45,6 +47,9 @@ public slots:
     /// Cancels the box when `serial` is its phone's; other phones are ignored.
     void dophoneDisconnected(const QString& serial);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void buttonOKClicked();
     void buttonCancelClicked();
@@ -57,6 +62,7 @@ private slots:
 private:
     void connectButtons();
     void setButtonToolTips();
+    void focusFirstButton();
     void closeBy(ButtonCode code);
 };
 
