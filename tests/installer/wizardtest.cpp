@@ -35,10 +35,14 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -419,6 +423,67 @@ TEST(WizardPages, TheDestinationIsCheckedAndARefusedFolderKeepsThePage)
     start->FolderEdit()->SetText(support::root() + "/Chosen");
     start->Command(kCommandNext);
     EXPECT_EQ(wizard.window().GetTargetFolder(), support::root() + "/Chosen");
+}
+
+TEST(WizardPages, TheFolderFieldShowsAProgramsFolderWholeBesideItsBrowseButton)
+{
+    // As long as a user's programs folder on this system, which the field once showed cut.
+    const QString folder = "/home/a-longer-name/.local/share/kavrel/programs/Kavrel Suite";
+    for (const QString language : {"1033", "1037"}) {
+        SCOPED_TRACE(language.toStdString());
+        const SetupProgram setup({package(1, "Main")}, {}, "LANGUAGES=1033,1037\n", shippedLook());
+        Wizard wizard(setup,
+                      {"/SILENT=R", "/LANG=" + language, "/TARGET=" + support::root() + "/Apps"});
+        ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
+        auto* start = wizard.page<CStartPage>(PageKind::Start);
+        start->FolderEdit()->SetText(folder);
+        const QLineEdit* field = start->FolderEdit()->Edit();
+        EXPECT_LT(field->fontMetrics().horizontalAdvance(folder) + 8, field->width());
+
+        const QRect fieldPlace = start->FolderEdit()->geometry();
+        CImageButton* browse = nullptr;
+        for (auto* button : start->findChildren<CImageButton*>()) {
+            if (button->ControlId() == 110)
+                browse = button;
+        }
+        ASSERT_NE(browse, nullptr);
+        const QRect browsePlace = browse->geometry();
+        EXPECT_FALSE(fieldPlace.intersects(browsePlace));
+        EXPECT_EQ(browsePlace.center().y(), fieldPlace.center().y());
+        const QRect line = fieldPlace.united(browsePlace);
+        EXPECT_GE(line.left(), 38);
+        EXPECT_LE(line.right(), start->width() - 38);
+        support::screenshot(*start, "installer-destination-" + language);
+    }
+}
+
+TEST(WizardPages, TheFolderBrowserShowsItsFoldersDatesWhole)
+{
+    const QString parent = support::root() + "/Choices";
+    ASSERT_TRUE(QDir().mkpath(parent + "/Programs of mine"));
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    Wizard wizard(setup, {"/SILENT=R", "/TARGET=" + parent + "/Kavrel"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
+    auto* start = wizard.page<CStartPage>(PageKind::Start);
+
+    int needed = 0;
+    int shown = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* browser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* view = browser ? browser->findChild<QTreeView*>() : nullptr;
+        if (!view || !view->model() || view->model()->rowCount(view->rootIndex()) == 0)
+            return;
+        constexpr int kDateColumn = 3;
+        needed = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(kDateColumn);
+        shown = view->header()->sectionSize(kDateColumn);
+        support::screenshot(*browser, "installer-folder-browser");
+        browser->reject();
+    });
+    look.start(50);
+    start->Command(110);
+    EXPECT_GT(needed, 0) << "the browser showed no folder";
+    EXPECT_GE(shown, needed);
 }
 
 TEST(WizardPages, TheSessionStaysWhileAnExternalPackageInstallsAndItsEndNeedsARestart)

@@ -4,6 +4,7 @@
 #include "installer/controls/look.h"
 
 #include <QLineEdit>
+#include <QResizeEvent>
 
 namespace installer {
 namespace {
@@ -32,6 +33,12 @@ CEditBox::CEditBox(CWindowBase* parent, int controlId)
 void CEditBox::SetText(const QString& text)
 {
     m_edit->setText(text);
+}
+
+void CEditBox::resizeEvent(QResizeEvent* event)
+{
+    m_edit->resize(event->size());
+    CWindowBase::resizeEvent(event);
 }
 
 QString CEditBox::GetText() const

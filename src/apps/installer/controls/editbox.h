@@ -16,6 +16,9 @@ public:
     QString GetText() const;
     QLineEdit* Edit() const { return m_edit; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLineEdit* m_edit;
 };

@@ -9,9 +9,13 @@
 #include "installer/main/installerwnd.h"
 #include "installer/pages/folderrules.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace installer {
 namespace {
@@ -39,13 +43,27 @@ void CStartPage::CreateControls()
     SetHeading(LanguageText(kHeading));
     m_folder = Owner() ? Owner()->GetTargetFolder() : QString();
     m_folderEdit->SetText(m_folder);
-    m_folderEdit->SetPosition(38, 200);
     m_browseButton->SetButtonType(kFacesPush);
+    m_folderEdit->resize(FolderEditWidth(), m_folderEdit->height());
+    m_folderEdit->SetPosition(38, 200);
     m_browseButton->SetParentBackgroundById(729, false);
     m_browseButton->SetIcon(712);
     m_browseButton->SetTextById(20103);
     m_browseButton->MoveCentreTo(m_folderEdit->width() + 58 + m_browseButton->width() / 2,
                                  200 + m_folderEdit->height() / 2);
+}
+
+int CStartPage::FolderEditWidth() const
+{
+    // The folders of this system are long, its programs folder alone about fifty characters: the
+    // field reaches across the page, up to the Browse button, whose centre lines up with the
+    // buttons of the maintenance page's rows. It is never narrower than the box's own width.
+    constexpr int kLeft = 38;
+    constexpr int kGapToBrowse = 20;
+    constexpr int kButtonCentreFromRight = 76;
+    const int browseLeft =
+        width() - kButtonCentreFromRight - m_browseButton->width() / 2 - kGapToBrowse;
+    return std::max(m_folderEdit->width(), browseLeft - kLeft);
 }
 
 void CStartPage::CreateAccessibility()
@@ -172,6 +190,9 @@ void CStartPage::Browse()
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly);
     browser.setOption(QFileDialog::DontUseNativeDialog);
+    // The folders' dates show whole: their column takes the width that the others leave.
+    if (auto* view = browser.findChild<QTreeView*>())
+        view->header()->setStretchLastSection(true);
     auto* buttons = browser.findChild<QDialogButtonBox*>();
     QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
     // OK follows the check; only too little space is said, over the browser.

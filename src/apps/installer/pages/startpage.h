@@ -42,6 +42,8 @@ private:
     };
 
     Refusal RefusalOf(const QString& path);
+    /// The width of the folder field, laid out across the page.
+    int FolderEditWidth() const;
     void Browse();
     void GoOn();
 
