@@ -756,6 +756,27 @@ TEST(WizardPages, CancellingDuringTheProgressLeavesNothingAndRetryInstalls)
     EXPECT_TRUE(QFileInfo::exists(target + "/Big/readme.txt"));
 }
 
+TEST(WizardPages, TheWaitingBarStartsWhereItsTextDoes)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    Wizard wizard(setup, {"/TARGET=" + support::root() + "/Apps"});
+    walkToProgress(wizard);
+    auto* progress = wizard.page<CProgressPage>(PageKind::Progress);
+    progress->ShowPackageList(0, 0);
+    // Painting places the bar below the waiting text.
+    progress->grab();
+    CWindowBase* bar = nullptr;
+    for (auto* child : progress->findChildren<CWindowBase*>()) {
+        if (child->ControlId() == 3000)
+            bar = child;
+    }
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->x(), 38);
+    support::screenshot(*progress, "installer-waiting");
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Complete));
+}
+
 TEST(WizardPages, ModifyInstallsWhatWasLeftOutAndSaysSo)
 {
     const QString target = support::root() + "/Apps";

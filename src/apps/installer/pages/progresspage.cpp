@@ -250,7 +250,8 @@ void CProgressPage::Paint(QPainter& painter)
     if (m_currentPackage == -1 && m_busyBar->isVisible()) {
         const QRect status = DrawParagraph(painter, this, 38, body.bottom() + 1 + 50, right,
                                            LanguageText(kWaitingText), GetTextFont());
-        const QPoint place(VisualX(this, status.left() - 17, m_busyBar->width()),
+        // The bar's pictures fill it to its edges, so it starts where the text does.
+        const QPoint place(VisualX(this, status.left(), m_busyBar->width()),
                            status.bottom() + 1 + 5);
         if (m_busyBar->pos() != place)
             m_busyBar->move(place);
