@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace quenlolv::test {
@@ -258,6 +260,40 @@ TEST_F(LogViewerDialogTest, RecentSynchronisationsStandAboveCloseAndOpenTheirLog
     EXPECT_EQ(dialog->document().tree().count(kLogDel), 1);
     EXPECT_EQ(dialog->document().tree().count(kLogAdd), 0);
     EXPECT_EQ(defaultItem(), QStringList{u"Yesterday's synchronisation"_qs});
+}
+
+TEST_F(LogViewerDialogTest, OpenStartsInTheFolderOfTheNewestLog)
+{
+    // The folder that Open shows first, the file dialog cancelled.
+    const auto openedFolder = [](CLogViewerDlg& dialog) {
+        QString folder;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                folder = files->directory().absolutePath();
+                files->reject();
+            }
+        });
+        poll.start(10);
+        ostrel::sendSkinMessage(dialog.window(), ostrel::WM_COMMAND,
+                                ostrel::commandParameter(CLogViewerDlg::kOpen));
+        return folder;
+    };
+    EXPECT_EQ(openedFolder(*open({})).toStdString(), QDir::homePath().toStdString())
+        << "no synchronisation has run";
+
+    const QString logs = m_folder.filePath(u"SynchData/350000000012345"_qs);
+    ASSERT_TRUE(QDir().mkpath(logs));
+    CLogObjectPtrArray older;
+    older.Add(record(kLogAdd, kStorePhone, u"Ada Lovelace"_qs, contactCard(u"Lovelace"_qs)));
+    CLogObjectPtrArray newest;
+    newest.Add(record(kLogDel, kStorePhone, u"Only deleted"_qs, contactCard(u"Gone"_qs)));
+    CMRSList recent(m_environment.ExpandCompanyProduct(u"SOFTWARE\\%COMPANY%\\%PRODUCT%"_qs), 8);
+    recent.Add(writeLog(older, u"older.lml"_qs), u"Yesterday's synchronisation"_qs, false);
+    recent.Add(writeLog(newest, u"SynchData/350000000012345/Log.lml"_qs),
+               u"Today's synchronisation"_qs, false);
+    recent.Save();
+    EXPECT_EQ(openedFolder(*open({})).toStdString(), logs.toStdString());
 }
 
 TEST_F(LogViewerDialogTest, SaveAsIsGreyedWhileNoLogIsShown)

@@ -21,7 +21,9 @@
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -459,11 +461,18 @@ bool CLogViewerDlg::OnHelp()
     return true;
 }
 
+QString CLogViewerDlg::openFolder() const
+{
+    const QStringList& files = m_pRecentSyncs->Files();
+    return files.isEmpty() ? QDir::homePath() : QFileInfo(files.front()).absolutePath();
+}
+
 void CLogViewerDlg::OnOpen()
 {
     const QString path = QFileDialog::getOpenFileName(
         window(), LoadResourceString(kStringViewerTitle),
-        LoadResourceString(kStringDefaultFileName), LoadResourceString(kStringFileFilter));
+        QDir(openFolder()).filePath(LoadResourceString(kStringDefaultFileName)),
+        LoadResourceString(kStringFileFilter));
     if (path.isEmpty())
         return;
     ResetTree();

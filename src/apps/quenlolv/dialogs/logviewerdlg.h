@@ -120,6 +120,9 @@ private:
     /// The Help button and menu item: closes an open menu, then shows the viewer's topic.
     void OnHelpCommand();
     void updateTitle();
+    /// Where Open starts: the folder of the newest synchronisation's log, where the sync writes
+    /// its logs; the home folder while there is none.
+    QString openFolder() const;
     void OnOpen();
     void OnSaveAs();
     void OnPrint();
