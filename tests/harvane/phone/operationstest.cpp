@@ -57,6 +57,35 @@ private:
     bool m_stubborn;
 };
 
+/// A copy that ends with success once released, whether it was cancelled meanwhile or not, and
+/// reports its cancel as the launcher's copies do.
+class Transfer : public QellAsyncOperation
+{
+public:
+    Transfer(QellAsyncManager* manager, std::shared_ptr<Trace> trace)
+        : QellAsyncOperation(manager, -1)
+        , m_trace(std::move(trace))
+    {
+        m_resourceName = "PhoneOperation";
+        m_kind = CopyToPhone;
+    }
+
+    void onCancelled() override { emit Sig_operationCancelled(operationId()); }
+
+protected:
+    void run() override
+    {
+        m_trace->started = true;
+        while (!m_trace->released)
+            QThread::msleep(2);
+        emit Sig_operationSuccess(operationId());
+        emit Sig_operationFinished(operationId());
+    }
+
+private:
+    std::shared_ptr<Trace> m_trace;
+};
+
 class Operations : public testing::Test
 {
 protected:
@@ -212,6 +241,35 @@ TEST_F(Operations, TheSummaryCountsEachOperationOnceAndListsEachFolderOnce)
     EXPECT_TRUE(waitUntil([&] { return memory.size() == 1; }));
     for (const auto& trace : {success, failure, install})
         trace->released = true;
+}
+
+/// A copy cancelled as it succeeds, whose thread has ended when another step of the manager
+/// comes before its signals do: they reach the summary before its cancel, so it counts as sent.
+TEST_F(Operations, AnOperationIsReapedOnlyBehindTheSignalsOfItsThread)
+{
+    const auto trace = std::make_shared<Trace>();
+    auto* copy = new Transfer(manager.get(), trace);
+    const int id = manager->addOperation(copy);
+    auto* results = new QellAsyncOperationResults(manager.get());
+    Answerer answerer(results);
+    QObject::connect(copy, &QellAsyncOperation::Sig_operationSuccess, results,
+                     &QellAsyncOperationResults::addToSuccess);
+    QObject::connect(copy, &QellAsyncOperation::Sig_operationCancelled, results,
+                     &QellAsyncOperationResults::addToFailed);
+    manager->addOperation(results);
+    results->addToTarget(id);
+    manager->scheduleThreads();
+    ASSERT_TRUE(waitUntil([&] { return trace->started.load(); }));
+
+    manager->cancel(id);
+    trace->released = true;
+    ASSERT_TRUE(copy->wait(30000));
+    manager->scheduleThreads();
+    EXPECT_EQ(manager->getOperation(id), copy) << "its signals are still on their way";
+
+    ASSERT_TRUE(waitUntil([&] { return !answerer.texts.isEmpty(); }));
+    EXPECT_EQ(answerer.texts.first(), "1/1 file transferred ");
+    EXPECT_TRUE(waitUntil([&] { return manager->operationCount() == 0; }));
 }
 
 } // namespace

@@ -69,7 +69,7 @@ void QellAsyncManager::scheduleThreads()
     startWaiting();
 }
 
-/// Deletes the operations whose threads have ended, and lets go of cancelled ones that keep
+/// Deletes the operations whose ends have arrived, and lets go of cancelled ones that keep
 /// running past the limit.
 void QellAsyncManager::reapSlots()
 {
@@ -78,13 +78,14 @@ void QellAsyncManager::reapSlots()
             QellAsyncOperation* op = id ? getOperation(id) : nullptr;
             if (!op)
                 continue;
-            if (op->isFinished()) {
+            if (m_finishedOperations.contains(id)) {
                 id = 0;
                 if (op->isCancelled())
                     op->onCancelled();
                 remove(op);
                 delete op;
-            } else if (op->isCancelled() && op->cancelElapsed() > m_forcedEndDelay) {
+            } else if (op->isCancelled() && op->cancelElapsed() > m_forcedEndDelay
+                       && !op->isFinished()) {
                 id = 0;
                 op->onCancelled();
                 remove(op);
@@ -139,6 +140,7 @@ bool QellAsyncManager::startFirstReady(int resource, int slot)
 void QellAsyncManager::remove(QellAsyncOperation* op)
 {
     m_operations.remove(op->operationId());
+    m_finishedOperations.remove(op->operationId());
 }
 
 /// The operation is waiting for a phone that does not answer: it is cut off from the launcher
@@ -196,8 +198,10 @@ void QellAsyncManager::waitForOperations()
 
 void QellAsyncManager::operationFinished(int id)
 {
-    if (QellAsyncOperation* op = getOperation(id))
+    if (QellAsyncOperation* op = getOperation(id)) {
         op->wait();
+        m_finishedOperations.insert(id);
+    }
     scheduleThreads();
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -13,7 +14,9 @@ class QellAsyncOperation;
 /// Holds the launcher's operations, queues them per resource and runs at most one of each
 /// resource at a time. An operation waits while the one it depends on is held; a cancel follows
 /// the chain of dependencies. The manager schedules only when asked: after additions, when an
-/// operation ends, and while it waits for all of them.
+/// operation ends, and while it waits for all of them. An operation that ran is deleted only once
+/// its Sig_operationFinished has come through the event queue, behind every signal that its thread
+/// queued before, so that those arrive before what the manager reports of it.
 class QellAsyncManager : public QObject
 {
     Q_OBJECT
@@ -43,6 +46,7 @@ public:
     static constexpr int kForcedEndDelay = 3000;
 
 private slots:
+    /// The operation's run has ended, and the signals that it queued have been delivered.
     void operationFinished(int id);
 
 private:
@@ -56,6 +60,8 @@ private:
     QList<QList<int>> m_waiting;
     QList<QVector<int>> m_running;
     QMap<int, QellAsyncOperation*> m_operations;
+    /// The operations whose end has arrived: only these are deleted when reaped.
+    QSet<int> m_finishedOperations;
     QMap<QString, int> m_resources;
     int m_nextId = 1;
     int m_slotCount = 1;
