@@ -4,13 +4,12 @@
 #include "support/files.h"
 #include "support/process.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace harvane;
@@ -239,20 +238,18 @@ TEST(Settings, AProcessKilledWhileItSavesLeavesAFileThatParses)
         QellSettings settings(settingsFile(), false);
         ASSERT_TRUE(settings.saveSettings());
     }
+    const QString saverProgram =
+        QCoreApplication::applicationDirPath() + u"/harvane_settingssaver"_qs;
     for (int round = 0; round < 10; ++round) {
-        const pid_t saver = ::fork();
-        ASSERT_GE(saver, 0);
-        if (saver == 0) {
-            QellSettings settings(settingsFile(), false);
-            for (int index = 0;; ++index) {
-                settings.setValue(u"Imei_35"_qs, u"k%1"_qs.arg(index % 50),
-                                  QString(index % 300, u'x'));
-                settings.saveSettings();
-            }
-        }
-        ::usleep(useconds_t(20000 + round * 7000));
-        ::kill(saver, SIGKILL);
-        ::waitpid(saver, nullptr, 0);
+        QProcess saver;
+        saver.start(saverProgram, {settingsFile()});
+        ASSERT_TRUE(saver.waitForReadyRead(30000)) << "round " << round;
+        ASSERT_EQ(saver.readLine(), "saved\n");
+        // Each round kills it at another point of a save.
+        ::usleep(useconds_t(round * 7000));
+        saver.kill();
+        ASSERT_TRUE(saver.waitForFinished(30000));
+        EXPECT_EQ(saver.exitStatus(), QProcess::CrashExit) << "it saved until it was killed";
         EXPECT_TRUE(wellFormed(settingsFile())) << "after round " << round;
     }
     // The killed processes had saved meanwhile: the file holds what they wrote.
