@@ -1,8 +1,11 @@
 #include "support/permissions.h"
 
 #include "support/process.h"
+#include "support/surroundings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -14,12 +17,16 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace support {
 namespace {
 
 /// In the environment of the run that gives up the overrides.
 constexpr char kMarker[] = "KAVREL_TEST_WITHOUT_PERMISSION_OVERRIDES";
+
+/// Where the surroundings of a test make their roots.
+constexpr char kRootsVariable[] = "KAVREL_TEST_ROOTS";
 
 /// The capabilities that let a process read, write and list past permissions.
 constexpr std::array kOverrides{CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
@@ -77,6 +84,32 @@ QString currentTestName()
     return QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
 }
 
+/// Runs the current test in a process that gives up the overrides. Its roots lie in this test's
+/// own root: when it fails or crashes between taking a folder's permissions and giving them back,
+/// it cannot remove them itself, and this process, which is not held back, removes them.
+Finished runHeldBack()
+{
+    const QString childRoots = scratchPath(QStringLiteral("held-back-runs"));
+    QDir().mkpath(childRoots);
+    const std::optional<QByteArray> ownRoots = qEnvironmentVariableIsSet(kRootsVariable)
+                                                   ? std::optional(qgetenv(kRootsVariable))
+                                                   : std::nullopt;
+    qputenv(kRootsVariable, QFile::encodeName(childRoots));
+    qputenv(kMarker, "1");
+    const Finished run = support::run(
+        QCoreApplication::applicationFilePath(),
+        {u"--gtest_filter="_qs + currentTestName(), u"--gtest_also_run_disabled_tests"_qs});
+    qunsetenv(kMarker);
+    if (ownRoots)
+        qputenv(kRootsVariable, *ownRoots);
+    else
+        qunsetenv(kRootsVariable);
+    if (!QDir(childRoots).removeRecursively())
+        ADD_FAILURE() << "The roots of the run where permissions hold are left in "
+                      << childRoots.toStdString();
+    return run;
+}
+
 /// Makes the outcome of the test's run in another process this test's own.
 void takeOutcome(const Finished& run)
 {
@@ -106,12 +139,7 @@ bool ranWherePermissionsHoldBack()
         ADD_FAILURE() << "This process could not give up its power to pass over permissions";
         return true;
     }
-    qputenv(kMarker, "1");
-    const Finished run = support::run(
-        QCoreApplication::applicationFilePath(),
-        {u"--gtest_filter="_qs + currentTestName(), u"--gtest_also_run_disabled_tests"_qs});
-    qunsetenv(kMarker);
-    takeOutcome(run);
+    takeOutcome(runHeldBack());
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -19,6 +21,19 @@ int rootCount = 0;
 void setVariable(const char* name, const QString& value)
 {
     qputenv(name, value.toUtf8());
+}
+
+/// A test may end, failed, before it gives a folder its permissions back. Their owner may always
+/// change them, so the folders are opened to it again before the root is removed. Links are not
+/// followed: what they point at is not the test's.
+void makeRemovable(const QString& folder)
+{
+    QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOwner | QFile::WriteOwner
+                                      | QFile::ExeOwner);
+    const QFileInfoList folders = QDir(folder).entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden | QDir::System);
+    for (const QFileInfo& inner : folders)
+        makeRemovable(inner.filePath());
 }
 
 } // namespace
@@ -43,6 +58,7 @@ Surroundings::Surroundings()
 
 Surroundings::~Surroundings()
 {
+    makeRemovable(allRoots->path());
     allRoots.reset();
 }
 

@@ -2,7 +2,6 @@
 // makes it and the settings that survive every cancelled or failed wizard, checked byte for byte
 // and with python3-olefile.
 
-#include "folderlock.h"
 #include "recorder.h"
 #include "scriptedsheet.h"
 
@@ -15,6 +14,7 @@
 #include "quenlo2/run/runmessages.h"
 #include "quenlo2/setup/setupcollection.h"
 
+#include "support/permissions.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
@@ -176,14 +176,20 @@ TEST_F(Partnership, AResetWhoseBackupCannotBeMadeKeepsTheSettingsFile)
 
 TEST_F(Partnership, AFinishThatCannotSavePutsTheOldSettingsBack)
 {
+    // Root writes into every folder: it runs the test again without that power.
+    if (support::ranWherePermissionsHoldBack())
+        return;
     const QByteArray before = makePartnership();
     const QString folder = QFileInfo(m_config.SettingsFilePath()).path();
+    const QFile::Permissions writable = QFile::permissions(folder);
     EXPECT_EQ(open(true), 1);
     m_pages.answer = kWizardFinish;
-    m_pages.duringSheet = [&] { EXPECT_TRUE(lockFolder(folder)); };
+    m_pages.duringSheet = [&] {
+        EXPECT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    };
     EXPECT_EQ(m_config.RunWizard(nullptr), E_FAIL);
     EXPECT_EQ(m_config.LastError(), CKavrelConfig::kSetupNotSaved);
-    EXPECT_TRUE(unlockFolder(folder));
+    EXPECT_TRUE(QFile::setPermissions(folder, writable));
 
     m_config.Close();
     EXPECT_EQ(open(), 0) << "the partnership is found again";

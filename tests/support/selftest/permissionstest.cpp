@@ -36,20 +36,30 @@ TEST(WherePermissionsHoldBack, NeitherTheTestNorAProgramThatItStartsPassesOverTh
     EXPECT_EQ(support::run(u"cat"_qs, {file}).output, "kept");
 }
 
-TEST(WherePermissionsHoldBack, AFailureThereFailsTheTest)
+/// The planted failure comes while a folder is held: the test's root is removed all the same.
+TEST(WherePermissionsHoldBack, AFailureThereFailsTheTestAndLeavesNoRootBehind)
 {
     if (qEnvironmentVariableIsSet(kPlantFailure)) {
-        if (!support::ranWherePermissionsHoldBack())
+        if (!support::ranWherePermissionsHoldBack()) {
+            const QString folder = support::scratchPath(u"held"_qs);
+            support::writeFile(folder + u"/inside.txt"_qs, "kept");
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions{}));
             ADD_FAILURE() << "the planted failure";
+        }
         return;
     }
+    const QString roots = support::scratchPath(u"roots"_qs);
+    ASSERT_TRUE(QDir().mkpath(roots));
     qputenv(kPlantFailure, "1");
-    const support::Finished run =
-        support::run(QCoreApplication::applicationFilePath(),
-                     {u"--gtest_filter=WherePermissionsHoldBack.AFailureThereFailsTheTest"_qs});
+    qputenv("KAVREL_TEST_ROOTS", QFile::encodeName(roots));
+    const support::Finished run = support::run(
+        QCoreApplication::applicationFilePath(),
+        {u"--gtest_filter=WherePermissionsHoldBack.AFailureThereFailsTheTestAndLeavesNoRootBehind"_qs});
+    qunsetenv("KAVREL_TEST_ROOTS");
     qunsetenv(kPlantFailure);
     EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("the planted failure")) << run.output.toStdString();
+    EXPECT_TRUE(QDir(roots).isEmpty()) << QDir(roots).entryList().join(u' ').toStdString();
 }
 
 } // namespace
