@@ -78,6 +78,8 @@ TEST(ParameterSet, FollowsActiveLinksOnly)
 
     EXPECT_EQ(root.getInteger(u"link.n"), 3);
     EXPECT_EQ(root.getSubset(u"link.n"), &inner);
+    EXPECT_EQ(inner.findFromRoot(u"link.n"), inner.getValuePtr(u"n"));
+    EXPECT_EQ(inner.findFromRoot(u"n"), nullptr);
     EXPECT_FALSE(root.contains(u"off.n"));
     EXPECT_FALSE(root.contains(u"loop"));
     EXPECT_EQ(std::u16string(root.copyParameter(u"link")->getStringValue()), u"a.b");

@@ -172,6 +172,11 @@ void* ParameterSet::getValuePtr(KeyView key)
     return element ? element->getValuePtr() : nullptr;
 }
 
+void* ParameterSet::findFromRoot(KeyView key)
+{
+    return root().getValuePtr(key);
+}
+
 int ParameterSet::size() const
 {
     const auto guard = lock();

@@ -66,6 +66,8 @@ public:
     std::u16string getString(KeyView key);
     void* getHandle(KeyView key);
     void* getValuePtr(KeyView key);
+    /// The same for a key that starts at the top of the tree.
+    void* findFromRoot(KeyView key);
 
     int size() const;
     /// The children's names, in ascending order.
