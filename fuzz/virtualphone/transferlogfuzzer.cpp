@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+using virtualphone::imageexchange::Keeping;
 using virtualphone::imageexchange::TransferLog;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!log)
         return 0;
     // What was read is written back and reads the same.
-    log->add({u"\\\\E:\\Images\\a.jpg"_qs, 1, 2}, u"/pictures/a.jpg"_qs);
+    log->add({u"\\\\E:\\Images\\a.jpg"_qs, 1, 2}, u"/pictures/a.jpg"_qs, Keeping::Written);
     const QByteArray written = log->toXml();
     const auto again = TransferLog::parse(written);
     if (!again || again->toXml() != written || !again->contains(u"\\\\e:\\images\\A.JPG"_qs, 1, 2))

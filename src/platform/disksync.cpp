@@ -27,4 +27,13 @@ bool syncFolder(const QString& folder)
     return opened && syncFile(opened.get());
 }
 
+bool syncFileSystem(int descriptor)
+{
+    while (::syncfs(descriptor) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
 } // namespace platform

@@ -15,4 +15,10 @@ KAVREL_EXPORT bool syncFile(int descriptor);
 /// False when the folder cannot be opened for it or the system could not write them.
 KAVREL_EXPORT bool syncFolder(const QString& folder);
 
+/// Waits until all that was written to the file system that holds the open file `descriptor` is
+/// on the disk: the contents and sizes of its files and the names in its folders, whoever wrote
+/// them. One call for many files, far cheaper than flushing each; it also waits for what other
+/// programs wrote there. False when the system could not put it all there.
+KAVREL_EXPORT bool syncFileSystem(int descriptor);
+
 } // namespace platform

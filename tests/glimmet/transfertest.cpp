@@ -1,6 +1,7 @@
 #include "glimmet/transfer/mireldawrapper.h"
 #include "platform/registry.h"
 #include "support/files.h"
+#include "support/pagecache.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <random>
 
 using namespace glimmet;
@@ -26,14 +28,15 @@ namespace {
 
 const QDateTime kShot(QDate(2009, 6, 30), QTime(23, 30), Qt::UTC);
 
-/// The card's files as a user puts them there, all shot at one moment.
-void putOnCard(const QString& card, const QString& relative, const QByteArray& contents)
+/// The card's files as a user puts them there, by default all shot at one moment.
+void putOnCard(const QString& card, const QString& relative, const QByteArray& contents,
+               const QDateTime& shot = kShot)
 {
     const QString path = card + u'/' + relative;
     support::writeFile(path, contents);
     QFile file(path);
     file.open(QIODevice::ReadWrite);
-    file.setFileTime(kShot, QFileDevice::FileModificationTime);
+    file.setFileTime(shot, QFileDevice::FileModificationTime);
 }
 
 QByteArray picture(int seed, int size = 4'000)
@@ -399,6 +402,52 @@ TEST_F(Transfer, ImportsKilledAtRandomMomentsCopyEveryFileOnceAndForgetNone)
     EXPECT_EQ(arrived.size(), kPictures)
         << QStringList(arrived.keys()).join(u", "_qs).toStdString();
     EXPECT_EQ(filesBelow(card()).size(), kPictures);
+}
+
+TEST_F(Transfer, AnImportKilledBetweenTwoFetchesLeavesWholeCopiesInTheirDayFoldersForTheNextCount)
+{
+    constexpr int kPictures = 4;
+    const auto copyOf = [](int index) {
+        return kShot.addDays(index).toLocalTime().toString(u"yyyyMMdd"_qs)
+               + u"/p%1.jpg"_qs.arg(index);
+    };
+    for (int index = 0; index < kPictures; ++index)
+        putOnCard(card(), u"DCIM/p%1.jpg"_qs.arg(index), picture(index), kShot.addDays(index));
+    // The third fetch waits once its day folder is made, and the import is killed there.
+    device.fault({u"hang"_qs, u"--function"_qs, u"IEFetchFile"_qs, u"--nth"_qs, u"3"_qs});
+    QProcess importer;
+    importer.setProgram(QCoreApplication::applicationDirPath() + u"/glimmet_import"_qs);
+    importer.setArguments({device.serial(), log(), target(), u"2"_qs});
+    importer.setProcessChannelMode(QProcess::ForwardedChannels);
+    importer.start();
+    ASSERT_TRUE(importer.waitForStarted());
+    const QString thirdFolder = QFileInfo(target() + u'/' + copyOf(2)).path();
+    ASSERT_TRUE(support::waitUntil([&] { return QFileInfo(thirdFolder).isDir(); }));
+    ::kill(pid_t(importer.processId()), SIGKILL);
+    importer.waitForFinished();
+
+    // The first two copies are whole, each in the folder of its day, with no temporary name left
+    // beside them, and their journal waits to be taken into the log.
+    QMap<QString, QByteArray> expected{{copyOf(0), picture(0)}, {copyOf(1), picture(1)}};
+    EXPECT_EQ(filesBelow(target()), expected);
+    EXPECT_TRUE(QDir(thirdFolder).isEmpty());
+    EXPECT_FALSE(QFile::exists(log()));
+    EXPECT_EQ(support::readFile(log() + u".journal"_qs).count('\n'), 4);
+
+    device.clearFaults();
+    wrapper.StartWorker(device.serial());
+    EXPECT_EQ(count().first, kPictures - 2);
+    for (const QString& copy : expected.keys()) {
+        const std::optional<bool> onDisk = support::isOnTheDisk(target() + u'/' + copy);
+        EXPECT_NE(onDisk, false) << "the log holds a copy that waits to be written: "
+                                 << copy.toStdString();
+    }
+    ASSERT_TRUE(wrapper.RequestTransfer(target(), 2, false, true, true));
+    ASSERT_NE(next(TransferMessage::TransferDone), nullptr);
+    for (int index = 0; index < kPictures; ++index)
+        expected.insert(copyOf(index), picture(index));
+    EXPECT_EQ(filesBelow(target()), expected);
+    EXPECT_EQ(count().first, 0);
 }
 
 TEST_F(Transfer, AReservedPhoneIsRetriedUntilItIsFree)

@@ -1,6 +1,7 @@
-// glimmet_import SERIAL LOG TARGET: counts the new pictures and videos of the phone against the
-// transfer log LOG and copies them all into TARGET, as one transfer of Glimmet does, without
-// erasing them. Exits 0 when the transfer is done or nothing is new, 1 when the worker reports a
+// glimmet_import SERIAL LOG TARGET [STRUCTURE]: counts the new pictures and videos of the phone
+// against the transfer log LOG and copies them all into TARGET, as one transfer of Glimmet does,
+// without erasing them; into its dated sub-folders by the rule STRUCTURE (Glimmet's numbers; none
+// by default). Exits 0 when the transfer is done or nothing is new, 1 when the worker reports a
 // failure.
 
 #include "glimmet/transfer/mireldawrapper.h"
@@ -34,8 +35,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 4) {
-        std::fprintf(stderr, "usage: glimmet_import SERIAL LOG TARGET\n");
+    bool isNumber = true;
+    const int structure = arguments.size() == 5 ? arguments[4].toInt(&isNumber) : 0;
+    if (arguments.size() < 4 || arguments.size() > 5 || !isNumber) {
+        std::fprintf(stderr, "usage: glimmet_import SERIAL LOG TARGET [STRUCTURE]\n");
         return 2;
     }
     CMireldaWrapper wrapper(u"Kavrel"_qs);
@@ -43,7 +46,7 @@ int main(int argc, char** argv)
         if (notice.message == TransferMessage::Counts && notice.w + notice.l == 0)
             application.exit(0);
         else if (notice.message == TransferMessage::Counts)
-            wrapper.RequestTransfer(arguments[3], 0, false, true, true);
+            wrapper.RequestTransfer(arguments[3], structure, false, true, true);
         else if (notice.message == TransferMessage::TransferDone)
             application.exit(0);
         else if (endsInFailure(notice.message))

@@ -2,6 +2,7 @@
 #include "phone/api/conversions.h"
 #include "support/files.h"
 #include "support/filesizelimit.h"
+#include "support/pagecache.h"
 #include "support/permissions.h"
 #include "support/phone/virtualphone.h"
 
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -318,6 +320,58 @@ TEST_F(ImageExchange, AFetchThatDiedBeforeSayingItsCopyWasNamedCountsExactlyWhen
     }
 }
 
+TEST_F(ImageExchange, PlainCopiesAreOnTheDiskBeforeTheLogHoldsThemAsFetched)
+{
+    ASSERT_EQ(begin(), SARV_OK);
+    ASSERT_EQ(fetchAll(), (std::vector<Code>{SARV_OK, SARV_OK, SARV_OK}));
+    IEFindFileEnd(&find);
+
+    const QStringList copies = previousTransfer(logFile());
+    ASSERT_EQ(copies.size(), 3);
+    for (const QString& copy : copies) {
+        const std::optional<bool> onDisk = support::isOnTheDisk(copy);
+        if (!onDisk)
+            GTEST_SKIP() << "the system does not tell which pages wait to be written";
+        EXPECT_TRUE(*onDisk) << copy.toStdString();
+    }
+}
+
+TEST_F(ImageExchange, AJournalsCopyThatAPowerCutTookOrCutShortIsListedAgain)
+{
+    ASSERT_EQ(begin(), SARV_OK);
+    ASSERT_EQ(fetchAll(), (std::vector<Code>{SARV_OK, SARV_OK, SARV_OK}));
+    const QString journal = logFile() + u".journal"_qs;
+    const QByteArray left = support::readFile(journal);
+    IEFindFileEnd(&find);
+
+    const QString copy = target() + u"/c.3gp"_qs;
+    const QByteArray contents = device.fileContents(u"E:\\Videos\\c.3gp"_qs);
+    const struct
+    {
+        const char* name;
+        std::function<void()> damage;
+    } cuts[] = {
+        {"the copy is gone", [&] { QFile::remove(copy); }},
+        {"the copy is empty", [&] { support::writeFile(copy, {}); }},
+        {"the copy is cut short",
+         [&] { support::writeFile(copy, contents.left(contents.size() / 2)); }},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        // The journal's lines outlived the program that wrote them, the copy's pages did not.
+        QFile::remove(logFile());
+        support::writeFile(journal, left);
+        cut.damage();
+
+        ASSERT_EQ(begin(), SARV_OK);
+        EXPECT_EQ(listed(), QStringList{u"\\\\E:\\Videos\\c.3gp"_qs});
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(previousTransfer(logFile()),
+                  (QStringList{target() + u"/a.jpg"_qs, target() + u"/B.JPG"_qs}));
+        IEFindFileEnd(&find);
+    }
+}
+
 TEST_F(ImageExchange, ErasingRemovesAPhoneFileOnlyAfterItsWholeCopy)
 {
     ASSERT_EQ(begin(), SARV_OK);
@@ -351,15 +405,19 @@ TEST_F(ImageExchange, ErasingKeepsThePhoneFileWhenItsCopyCannotBeWrittenOrFlushe
     const QString picture = u"C:\\Data\\Images\\a.jpg"_qs;
     const QByteArray contents = device.fileContents(picture);
     const QFile::Permissions usual = QFile::permissions(target());
+    const QFile::Permissions unreadable = QFile::WriteOwner | QFile::ExeOwner;
     const struct
     {
         const char* name;
         rlim_t largestFile;
-        QFile::Permissions folder;
+        QString folder;
+        QFile::Permissions permissions;
     } faults[] = {
-        {"the disk fills up while the copy is written", rlim_t(contents.size() / 2), usual},
-        {"the copy's name cannot be flushed to the disk", RLIM_INFINITY,
-         QFile::WriteOwner | QFile::ExeOwner},
+        {"the disk fills up while the copy is written", rlim_t(contents.size() / 2), target(),
+         usual},
+        {"the copy's name cannot be flushed to the disk", RLIM_INFINITY, target(), unreadable},
+        {"its folder's name cannot be flushed to the disk", RLIM_INFINITY, scratch.path(),
+         unreadable},
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -367,13 +425,14 @@ TEST_F(ImageExchange, ErasingKeepsThePhoneFileWhenItsCopyCannotBeWrittenOrFlushe
         IEFileInfo file;
         ASSERT_EQ(IEFindFileNext(find, &file), SARV_OK);
         target().toStdU16String().copy(file.pcFolder, kImagePcFolderLength - 1);
-        ASSERT_TRUE(QFile::setPermissions(target(), fault.folder));
+        const QFile::Permissions before = QFile::permissions(fault.folder);
+        ASSERT_TRUE(QFile::setPermissions(fault.folder, fault.permissions));
         {
             const support::FileSizeLimit limit(fault.largestFile);
             EXPECT_EQ(IEFetchFile(find, &file, kImageExchangeErase), ESARV_NOT_ENOUGH_MEMORY);
         }
         IEFreeIEFileInfoStructure(find, &file);
-        ASSERT_TRUE(QFile::setPermissions(target(), usual));
+        ASSERT_TRUE(QFile::setPermissions(fault.folder, before));
         EXPECT_EQ(device.fileContents(picture), contents);
         EXPECT_TRUE(targetFiles().isEmpty());
         IEFindFileEnd(&find);

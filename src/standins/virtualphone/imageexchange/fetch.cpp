@@ -23,14 +23,6 @@ constexpr char kFunction[] = "IEFetchFile";
 /// What a copy that the PC could not write answers, a full disk among them.
 constexpr Code kWriteFailed = ESARV_NOT_ENOUGH_MEMORY;
 
-/// How far a copy is written before the fetch ends.
-enum class Keeping {
-    /// To the system, which writes it to the disk when it will.
-    Written,
-    /// To the disk, with the name in its folder.
-    OnDisk,
-};
-
 /// The names that a copy may take in its folder, in this order: "a.jpg", "a (2).jpg", ...
 class CopyNames
 {
@@ -261,12 +253,20 @@ private:
             return kWriteFailed;
         if (const Code code = link(names, target, path); failed(code))
             return code;
-        if (keeping == Keeping::OnDisk && !platform::syncFolder(QFileInfo(path).absolutePath())) {
+        if (keeping == Keeping::OnDisk && !putNameOnDisk(path)) {
             QFile::remove(path);
             return kWriteFailed;
         }
         notify(kImageFetchDone, 100);
-        return m_listing.log().addToJournal(loggedFile(), path, m_listing.logFile());
+        return m_listing.log().addToJournal(loggedFile(), path, keeping, m_listing.logFile());
+    }
+
+    /// The copy's name in its folder, and that folder's in its parent, which the transfer may
+    /// have just made.
+    bool putNameOnDisk(const QString& path)
+    {
+        const QString folder = QFileInfo(path).absolutePath();
+        return platform::syncFolder(folder) && m_listing.putFolderOnDisk(folder);
     }
 
     /// Makes the copy's file under a temporary name that no file had.

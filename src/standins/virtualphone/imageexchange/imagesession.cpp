@@ -1,9 +1,10 @@
 #include "virtualphone/imageexchange/imagesession.h"
 
 #include "phone/api/conversions.h"
+#include "platform/disksync.h"
 #include "virtualphone/files/phonefiles.h"
 
-#include <QSet>
+#include <QFileInfo>
 
 namespace virtualphone::imageexchange {
 namespace {
@@ -84,6 +85,16 @@ void ImageListing::saveLog()
 {
     if (m_log.isChanged())
         m_log.save(m_logFile);
+}
+
+bool ImageListing::putFolderOnDisk(const QString& folder)
+{
+    if (m_foldersOnDisk.contains(folder))
+        return true;
+    if (!platform::syncFolder(QFileInfo(folder).absolutePath()))
+        return false;
+    m_foldersOnDisk.insert(folder);
+    return true;
 }
 
 const ListedFile* ImageListing::find(QStringView phonePath) const

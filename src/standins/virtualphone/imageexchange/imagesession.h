@@ -8,6 +8,8 @@
 #include "virtualphone/core/phonelink.h"
 #include "virtualphone/imageexchange/transferlog.h"
 
+#include <QSet>
+
 namespace virtualphone::imageexchange {
 
 /// An image-exchange handle: the phone and the listeners of its listings and fetches.
@@ -55,6 +57,9 @@ public:
     /// The file of the listing that `phonePath` names; null for any other.
     const ListedFile* find(QStringView phonePath) const;
 
+    /// Flushes the name of `folder` in its parent, once for the listing.
+    bool putFolderOnDisk(const QString& folder);
+
     ImageSession& session() const { return *m_session; }
     const QString& logFile() const { return m_logFile; }
     TransferLog& log() { return m_log; }
@@ -69,6 +74,7 @@ private:
     const std::vector<ListedFile> m_files;
     QHash<QString, std::size_t> m_index;
     std::size_t m_position = 0;
+    QSet<QString> m_foldersOnDisk;
 };
 
 /// The files below `folder` whose suffix is one of `extensions` (folded) and that `log` does not

@@ -1,14 +1,19 @@
 #include "virtualphone/imageexchange/transferlog.h"
 
 #include "platform/atomicfile.h"
+#include "platform/disksync.h"
+#include "platform/filedescriptor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <map>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace virtualphone::imageexchange {
@@ -89,6 +94,19 @@ bool areOneFile(const QString& one, const QString& other)
            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+/// The copy, open, on the file system `device`; closed when it is not a file of `bytes` bytes.
+platform::FileDescriptor openWholeCopy(const QString& path, qint64 bytes, dev_t& device)
+{
+    platform::FileDescriptor copy(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status = {};
+    if (!copy || ::fstat(copy.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size != bytes)
+        return {};
+    device = status.st_dev;
+    return copy;
+}
+
 /// In one write, so that a writer that dies leaves at most its last line cut.
 Code appendLine(const QString& logFile, const QByteArray& line)
 {
@@ -152,13 +170,13 @@ Code TransferLog::replayJournal(QByteArrayView text)
             m_temporaries.append(entry->temporary);
             unnamed.push_back(std::move(*entry));
         } else {
-            add(entry->file, entry->pcPath);
+            add(entry->file, entry->pcPath, Keeping::Written);
         }
     }
     // A writer that died between naming a copy and saying so leaves the copy under both names.
     for (const JournalLine& fetch : unnamed) {
         if (areOneFile(fetch.temporary, fetch.pcPath))
-            add(fetch.file, fetch.pcPath);
+            add(fetch.file, fetch.pcPath, Keeping::Written);
     }
     m_temporaries.removeDuplicates();
     return SARV_OK;
@@ -204,16 +222,63 @@ bool TransferLog::contains(const QString& phonePath, qint64 bytes, FileTime modi
     return found != m_fetched.cend() && found->bytes == bytes && found->modified == modified;
 }
 
-void TransferLog::add(const LoggedFile& file, const QString& pcPath)
+void TransferLog::add(const LoggedFile& file, const QString& pcPath, Keeping keeping)
 {
     if (!m_transferBegun)
         m_previous.clear();
     m_transferBegun = true;
     m_previous.append(pcPath);
-    if (!m_fetched.contains(keyOf(file.phonePath)))
-        m_order.append(keyOf(file.phonePath));
-    m_fetched.insert(keyOf(file.phonePath), file);
+    const QString key = keyOf(file.phonePath);
+    if (keeping == Keeping::Written)
+        m_unsynced.push_back({key, file.bytes, pcPath});
+    if (!m_fetched.contains(key))
+        m_order.append(key);
+    m_fetched.insert(key, file);
     m_changed = true;
+}
+
+void TransferLog::syncCopies()
+{
+    struct FileSystem
+    {
+        platform::FileDescriptor anyCopy;
+        std::vector<std::size_t> copies; ///< Those that lie there whole.
+    };
+    std::map<dev_t, FileSystem> fileSystems;
+    for (std::size_t index = 0; index < m_unsynced.size(); ++index) {
+        dev_t device = 0;
+        platform::FileDescriptor copy =
+            openWholeCopy(m_unsynced[index].pcPath, m_unsynced[index].bytes, device);
+        if (!copy)
+            continue;
+        FileSystem& fileSystem = fileSystems[device];
+        if (!fileSystem.anyCopy)
+            fileSystem.anyCopy = std::move(copy);
+        fileSystem.copies.push_back(index);
+    }
+
+    std::vector<bool> isOnDisk(m_unsynced.size(), false);
+    QSet<QString> keptKeys;
+    for (const auto& [device, fileSystem] : fileSystems) {
+        if (!platform::syncFileSystem(fileSystem.anyCopy.get()))
+            continue;
+        for (const std::size_t index : fileSystem.copies) {
+            isOnDisk[index] = true;
+            keptKeys.insert(m_unsynced[index].key);
+        }
+    }
+    for (std::size_t index = 0; index < m_unsynced.size(); ++index) {
+        if (!isOnDisk[index])
+            forget(m_unsynced[index], keptKeys.contains(m_unsynced[index].key));
+    }
+    m_unsynced.clear();
+}
+
+void TransferLog::forget(const UnsyncedCopy& copy, bool fetchedAgain)
+{
+    m_previous.removeOne(copy.pcPath);
+    if (!fetchedAgain && m_fetched.remove(copy.key) > 0)
+        m_order.removeOne(copy.key);
 }
 
 Code TransferLog::journalFetching(const LoggedFile& file, const QString& pcPath,
@@ -222,10 +287,10 @@ Code TransferLog::journalFetching(const LoggedFile& file, const QString& pcPath,
     return appendLine(logFile, journalLine({true, file, pcPath, temporary}));
 }
 
-Code TransferLog::addToJournal(const LoggedFile& file, const QString& pcPath,
+Code TransferLog::addToJournal(const LoggedFile& file, const QString& pcPath, Keeping keeping,
                                const QString& logFile)
 {
-    add(file, pcPath);
+    add(file, pcPath, keeping);
     return appendLine(logFile, journalLine({false, file, pcPath, {}}));
 }
 
@@ -256,6 +321,9 @@ QByteArray TransferLog::toXml() const
 
 Code TransferLog::save(const QString& file)
 {
+    // Were the log on the disk before a copy that it holds, a power cut could take the copy and
+    // leave its phone file held as fetched, never to be listed again.
+    syncCopies();
     QFileDevice::FileError error = QFileDevice::NoError;
     if (!platform::replaceFile(file, toXml(), &error))
         return error == QFileDevice::OpenError ? ESARV_FILE_NO_PERMISSION_ON_PC

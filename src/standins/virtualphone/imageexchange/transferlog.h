@@ -6,10 +6,20 @@
 #include <QHash>
 #include <QStringList>
 
+#include <vector>
+
 namespace virtualphone::imageexchange {
 
 /// The names under which copies are written, in the folders they go to, begin with this.
 inline const QString kCopyPrefix = u".fetch-"_qs;
+
+/// How far a copy is written when its fetch ends.
+enum class Keeping {
+    /// To the system, which writes it to the disk when it will; the log's save puts it there.
+    Written,
+    /// To the disk, with its name in its folder.
+    OnDisk,
+};
 
 /// A phone's file as it was when it was fetched.
 struct LoggedFile
@@ -40,6 +50,11 @@ struct LoggedFile
 /// second line is missing took place exactly when the two names are one file. Saving the log
 /// takes the journal in and removes it, with the temporary names that a dead writer left;
 /// loading replays a journal that is left.
+///
+/// The journal is not flushed: a line that a power cut takes only means that its phone file is
+/// listed again. The log is, and it never says a file was fetched while its copy may still wait
+/// in memory: its save first puts on the disk the copies added since, and forgets each copy that
+/// is not there whole, such as one that a power cut took before the journal was replayed.
 class TransferLog
 {
 public:
@@ -57,7 +72,7 @@ public:
 
     /// The next file added begins the list of another transfer.
     void beginTransfer() { m_transferBegun = false; }
-    void add(const LoggedFile& file, const QString& pcPath);
+    void add(const LoggedFile& file, const QString& pcPath, Keeping keeping);
 
     /// Adds the files of a journal's text as one more transfer: those whose copies were named.
     /// ESARV_FILE_DATA_INVALID when a whole line is neither a fetch nor a fetched file.
@@ -67,7 +82,8 @@ public:
     phone::Code journalFetching(const LoggedFile& file, const QString& pcPath,
                                 const QString& temporary, const QString& logFile);
     /// Adds the file and appends it to the journal of the log `logFile`.
-    phone::Code addToJournal(const LoggedFile& file, const QString& pcPath, const QString& logFile);
+    phone::Code addToJournal(const LoggedFile& file, const QString& pcPath, Keeping keeping,
+                             const QString& logFile);
     /// True when files were added since the log was loaded or saved.
     bool isChanged() const { return m_changed; }
 
@@ -76,7 +92,20 @@ public:
     phone::Code save(const QString& file);
 
 private:
+    /// A copy that the log holds but that may not be on the disk yet.
+    struct UnsyncedCopy
+    {
+        QString key;
+        qint64 bytes = 0;
+        QString pcPath;
+    };
+
     static QString keyOf(const QString& phonePath) { return phonePath.toCaseFolded(); }
+    /// Puts the unsynced copies on the disk, a whole file system at a time, and forgets those that
+    /// are missing, cut short or could not be put there: their phone files are listed again.
+    void syncCopies();
+    /// Its phone file stays logged when `fetchedAgain`, by a copy that is on the disk.
+    void forget(const UnsyncedCopy& copy, bool fetchedAgain);
     /// Removes the temporary names of the journal's fetches, then the journal.
     void dropJournal(const QString& file);
 
@@ -84,6 +113,7 @@ private:
     QHash<QString, LoggedFile> m_fetched;
     QStringList m_order;       ///< The keys of m_fetched, in the order they came.
     QStringList m_temporaries; ///< Those of the journal taken in; its writer may have left them.
+    std::vector<UnsyncedCopy> m_unsynced; ///< In the order they were added.
     bool m_transferBegun = false;
     bool m_changed = false;
 };
