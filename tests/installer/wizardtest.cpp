@@ -39,6 +39,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -457,7 +458,7 @@ TEST(WizardPages, TheFolderFieldShowsAProgramsFolderWholeBesideItsBrowseButton)
     }
 }
 
-TEST(WizardPages, TheFolderBrowserShowsItsFoldersDatesWhole)
+TEST(WizardPages, TheFolderBrowserShowsItsPlacesAndItsFoldersDatesWhole)
 {
     const QString parent = support::root() + "/Choices";
     ASSERT_TRUE(QDir().mkpath(parent + "/Programs of mine"));
@@ -466,24 +467,31 @@ TEST(WizardPages, TheFolderBrowserShowsItsFoldersDatesWhole)
     ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
     auto* start = wizard.page<CStartPage>(PageKind::Start);
 
-    int needed = 0;
-    int shown = 0;
+    // The widths that the dates and the places' names need, and those they are given.
+    int datesNeed = 0;
+    int datesGet = 0;
+    int placesNeed = 0;
+    int placesGet = 0;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         auto* browser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         auto* view = browser ? browser->findChild<QTreeView*>() : nullptr;
-        if (!view || !view->model() || view->model()->rowCount(view->rootIndex()) == 0)
+        auto* places = browser ? browser->findChild<QListView*>("sidebar") : nullptr;
+        if (!view || !places || !view->model() || view->model()->rowCount(view->rootIndex()) == 0)
             return;
         constexpr int kDateColumn = 3;
-        needed = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(kDateColumn);
-        shown = view->header()->sectionSize(kDateColumn);
+        datesNeed = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(kDateColumn);
+        datesGet = view->header()->sectionSize(kDateColumn);
+        placesNeed = places->sizeHintForColumn(0);
+        placesGet = places->viewport()->width();
         support::screenshot(*browser, "installer-folder-browser");
         browser->reject();
     });
     look.start(50);
     start->Command(110);
-    EXPECT_GT(needed, 0) << "the browser showed no folder";
-    EXPECT_GE(shown, needed);
+    EXPECT_GT(datesNeed, 0) << "the browser showed no folder";
+    EXPECT_GE(datesGet, datesNeed);
+    EXPECT_GE(placesGet, placesNeed);
 }
 
 TEST(WizardPages, TheSessionStaysWhileAnExternalPackageInstallsAndItsEndNeedsARestart)

@@ -14,7 +14,11 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 
 namespace installer {
@@ -22,6 +26,24 @@ namespace {
 
 enum StartId : int { kFolderEditId = 109, kBrowseId = 110 };
 enum StartText : int { kHeading = 20207, kFirst = 20206, kSecond = 20205 };
+
+/// Qt's folder browser cuts its places' names and the folders' dates at its first size: the
+/// places get the width of their longest name, and the dates the width the other columns leave.
+void ShowWhole(QFileDialog& browser)
+{
+    if (auto* view = browser.findChild<QTreeView*>())
+        view->header()->setStretchLastSection(true);
+    auto* places = browser.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = browser.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!places || !splitter || splitter->count() != 2)
+        return;
+    const int needed = places->sizeHintForColumn(0) + 2 * places->frameWidth()
+                       + places->verticalScrollBar()->sizeHint().width();
+    const QList<int> sizes = splitter->sizes();
+    const int total = sizes[0] + sizes[1];
+    if (sizes[0] < needed && needed < total / 2)
+        splitter->setSizes({needed, total - needed});
+}
 
 } // namespace
 
@@ -190,9 +212,8 @@ void CStartPage::Browse()
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly);
     browser.setOption(QFileDialog::DontUseNativeDialog);
-    // The folders' dates show whole: their column takes the width that the others leave.
-    if (auto* view = browser.findChild<QTreeView*>())
-        view->header()->setStretchLastSection(true);
+    // Once it is laid out, the browser's widths are known.
+    QTimer::singleShot(0, &browser, [&browser] { ShowWhole(browser); });
     auto* buttons = browser.findChild<QDialogButtonBox*>();
     QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
     // OK follows the check; only too little space is said, over the browser.
