@@ -2,10 +2,13 @@
 #include "installer/controls/alertdlg.h"
 #include "installer/controls/imagebutton.h"
 #include "installer/controls/progressbar.h"
+#include "installer/controls/richedit.h"
 #include "installer/controls/rtfreader.h"
 #include "installer/controls/scrollbar.h"
 #include "installer/pages/folderrules.h"
 
+#include "support/files.h"
+#include "support/qtmessages.h"
 #include "support/surroundings.h"
 
 #include <QAccessible>
@@ -13,6 +16,7 @@
 #include <QKeyEvent>
 #include <QStorageInfo>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -198,6 +202,21 @@ TEST(ScrollBar, APositionIsClampedAndEveryChangeIsReported)
     EXPECT_EQ(notified.reports.back(), std::make_pair(int(kScrollThumbPosition), 1));
     // A page of 41 in a range of 1 gives a thumb of 41/42 of the bar, or the pieces' least.
     EXPECT_GE(bar.ThumbRect().height(), 200 * 41 / 42 - 1);
+}
+
+TEST(RichEdit, ALicenceThatIsNotThereLeavesTheBoxEmptyWithoutAWarning)
+{
+    CWindowBase page(nullptr);
+    CInstallerRichEdit box(&page, QRect(0, 0, 300, 200), 1000);
+    const QString licence = support::root() + "/Licence.txt";
+    support::writeFile(licence, "The terms.");
+    ASSERT_TRUE(box.LoadFile(licence, false));
+
+    const support::QtMessages messages;
+    for (const QString& missing : {QString(), support::root() + "/Gone.rtf"})
+        EXPECT_FALSE(box.LoadFile(missing, true)) << missing.toStdString();
+    EXPECT_TRUE(box.Browser()->document()->isEmpty());
+    EXPECT_TRUE(messages.warnings().isEmpty()) << messages.warnings().join('\n').toStdString();
 }
 
 TEST(RtfReader, TextFormatsAndCharactersComeThroughAndTablesStayOut)

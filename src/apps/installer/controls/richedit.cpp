@@ -30,7 +30,8 @@ bool CInstallerRichEdit::LoadFile(const QString& path, bool isRtf)
 {
     QTextDocument* document = m_browser->document();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A page without a licence names none: there is nothing to open, and nothing to warn of.
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         document->clear();
         GetAccessibleObject()->SetName(QString());
         return false;

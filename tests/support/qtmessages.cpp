@@ -1,0 +1,42 @@
+#include "support/qtmessages.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace support {
+namespace {
+
+QMutex capturedMutex;
+QStringList captured;
+
+void keep(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    const QMutexLocker lock(&capturedMutex);
+    captured.append(text);
+}
+
+} // namespace
+
+QtMessages::QtMessages()
+{
+    {
+        const QMutexLocker lock(&capturedMutex);
+        captured.clear();
+    }
+    m_previous = qInstallMessageHandler(keep);
+}
+
+QtMessages::~QtMessages()
+{
+    qInstallMessageHandler(m_previous);
+}
+
+QStringList QtMessages::warnings() const
+{
+    const QMutexLocker lock(&capturedMutex);
+    return captured;
+}
+
+} // namespace support
