@@ -27,6 +27,12 @@ bool syncFolder(const QString& folder)
     return opened && syncFile(opened.get());
 }
 
+void startWritingOut(int descriptor)
+{
+    // Whole file; a failure only leaves the writing to the flush.
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool syncFileSystem(int descriptor)
 {
     while (::syncfs(descriptor) != 0) {

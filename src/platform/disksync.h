@@ -15,6 +15,10 @@ KAVREL_EXPORT bool syncFile(int descriptor);
 /// False when the folder cannot be opened for it or the system could not write them.
 KAVREL_EXPORT bool syncFolder(const QString& folder);
 
+/// Starts writing to the disk what was written to the open file `descriptor`, and returns without
+/// waiting for it: a flush of the file or of its file system later has that much less to wait for.
+KAVREL_EXPORT void startWritingOut(int descriptor);
+
 /// Waits until all that was written to the file system that holds the open file `descriptor` is
 /// on the disk: the contents and sizes of its files and the names in its folders, whoever wrote
 /// them. One call for many files, far cheaper than flushing each; it also waits for what other

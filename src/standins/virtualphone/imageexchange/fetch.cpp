@@ -251,6 +251,9 @@ private:
         target.file().setFileTime(node.info.lastModified(), QFileDevice::FileModificationTime);
         if (keeping == Keeping::OnDisk && !platform::syncFile(target.file().handle()))
             return kWriteFailed;
+        // The log's save flushes it with the others; the disk may write it meanwhile.
+        if (keeping == Keeping::Written)
+            platform::startWritingOut(target.file().handle());
         if (const Code code = link(names, target, path); failed(code))
             return code;
         if (keeping == Keeping::OnDisk && !putNameOnDisk(path)) {
