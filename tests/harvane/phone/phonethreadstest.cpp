@@ -8,6 +8,8 @@
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -71,6 +73,27 @@ TEST_F(PhoneThreads, ACallArrivesIsNamedFromTheContactsAndIsAnsweredAndEnded)
         << lastCallState().toStdString();
     phone.run("hangup");
     EXPECT_TRUE(waitUntil([&] { return !closed.isEmpty(); }));
+}
+
+TEST_F(PhoneThreads, ACallersPictureComesFromTheContacts)
+{
+    QImage portrait(40, 40, QImage::Format_RGB32);
+    portrait.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(portrait.save(&buffer, "JPEG"));
+    phone.unplug();
+    ASSERT_TRUE(waitUntil([&] { return !management.getDevice(phone.serial()); }));
+    phone.importData("vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Hopper;Grace\r\nTEL;CELL:+15550123\r\n"
+                            "PHOTO;ENCODING=BASE64;TYPE=JPEG:"
+                                + jpeg.toBase64() + "\r\n\r\nEND:VCARD\r\n");
+    // The phone's contacts are read when it comes.
+    phone.plug();
+    ASSERT_TRUE(
+        waitUntil([&] { return !management.contactName(phone.serial(), "+15550123").isEmpty(); }));
+    const QString name = management.contactName(phone.serial(), "+15550123");
+    EXPECT_FALSE(management.contactPicture(phone.serial(), name).isNull()) << name.toStdString();
 }
 
 TEST_F(PhoneThreads, TheBatteryIsReadAndFollowed)

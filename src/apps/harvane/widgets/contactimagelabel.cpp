@@ -25,6 +25,9 @@ ContactImageLabel::ContactImageLabel(QWidget* parent)
 
 void ContactImageLabel::setImage(const QPixmap& picture)
 {
+    // The style sheet gives the label the common contact picture as it polishes it; polished
+    // first, the label keeps the caller's own.
+    image_label->ensurePolished();
     image_label->setPixmap(
         picture.scaled(kPictureBounds, Qt::KeepAspectRatio, Qt::FastTransformation));
     handsetLabel->raise();

@@ -199,6 +199,22 @@ TEST_F(LauncherLook, ThePopUpClosesOnceThePointerHasLeftIt)
     EXPECT_TRUE(dates.isEmpty());
 }
 
+/// The style gives the picture label the common contact picture; a caller's own picture, set
+/// before the balloon is first shown, stays.
+TEST_F(LauncherLook, TheBalloonShowsTheCallersOwnPicture)
+{
+    QPixmap portrait(80, 60);
+    portrait.fill(Qt::red);
+    CustomBalloon balloon(nullptr);
+    balloon.setContent(QStringLiteral("111111111111111"),
+                       QStringLiteral("Ada Lovelace +15550100 is calling"),
+                       QStringLiteral("+15550100"), QStringLiteral("Ada Lovelace"), portrait);
+    const QImage picture = shown(balloon, QStringLiteral("CustomBalloon-picture"));
+    const QLabel* label = balloon.contact_image->image_label;
+    const QPoint middle = label->mapTo(&balloon, label->rect().center());
+    EXPECT_EQ(picture.pixelColor(middle * picture.devicePixelRatio()), QColor(Qt::red));
+}
+
 TEST_F(LauncherLook, TheBalloonRisesAboveTheTrayIcon)
 {
     support::TrayBar tray;
