@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolTip>
 
@@ -92,6 +94,33 @@ TEST(PhoneComboBox, FinishingTheEditReportsBothNamesAndEscapeReportsNothing)
     EXPECT_EQ(changed.last().at(2).toString(), u"Ada's"_qs);
     EXPECT_EQ(box.toolTip(), u"Ada's"_qs);
     EXPECT_EQ(box.itemData(0, Qt::ToolTipRole).toString(), u"Ada's"_qs);
+}
+
+TEST(PhoneComboBox, TheEditorLiesBesideTheEntrysIcon)
+{
+    QPixmap plug(16, 16);
+    plug.fill(Qt::blue);
+    QellPhoneComboBox box;
+    box.addItem(QIcon(plug), u"Ada"_qs);
+    box.addItem(u"Babbage"_qs);
+    box.resize(150, 22);
+    box.show();
+
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, &box);
+    box.editCurrentItem();
+    const QRect withIcon = box.nameEditor()->geometry();
+    EXPECT_GE(withIcon.left(), field.left() + box.iconSize().width());
+    EXPECT_EQ(withIcon.right(), field.right());
+    EXPECT_EQ(withIcon.height(), field.height());
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.nameEditor(), &escape);
+    box.setCurrentIndex(1);
+    box.editCurrentItem();
+    EXPECT_EQ(box.nameEditor()->geometry().left(), field.left());
 }
 
 TEST(PhoneComboBox, TheNameCannotHoldWhatAFileNameCannot)

@@ -18,6 +18,8 @@ namespace harvane {
 namespace {
 
 constexpr int kTextMargin = 45;
+/// Between the entry's icon and its text, as the toolkit leaves it in an editable box.
+constexpr int kIconGap = 4;
 constexpr int kCutStep = 3;
 constexpr char kEllipsis[] = "...";
 
@@ -98,13 +100,23 @@ void QellPhoneComboBox::timeout()
         editCurrentItem();
 }
 
+QRect QellPhoneComboBox::nameEditorGeometry() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (itemIcon(currentIndex()).isNull())
+        return field;
+    // The entry's icon stays beside the name, as in an editable box, not under its first letters.
+    const QSize besideIcon(field.width() - iconSize().width() - kIconGap, field.height());
+    return QStyle::alignedRect(layoutDirection(), Qt::AlignRight, besideIcon, field);
+}
+
 void QellPhoneComboBox::editCurrentItem()
 {
     m_longPressTimer.stop();
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    m_nameEditor->setGeometry(
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this));
+    m_nameEditor->setGeometry(nameEditorGeometry());
     m_nameEditor->setText(toolTip());
     // The editor has no background of its own: the box's text would show through it.
     m_textUnderEditor = currentText();

@@ -48,6 +48,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The box's text field, less its current entry's icon.
+    QRect nameEditorGeometry() const;
     void closeEditor();
     void showNameTip(const QPoint& globalPosition, const QString& name);
 
