@@ -142,6 +142,43 @@ TEST(MessagePane, ShowsAPageOfThreeOrFiveMessages)
     EXPECT_EQ(pane.expandedSize(), QSize(148, 5 * 42 + 19));
 }
 
+/// The pane is as high as the page's entries, and a little more: the entry after the page keeps
+/// its place, hidden, so that its top does not peek out below them.
+TEST(MessagePane, ShowsOnlyThePagesEntriesEachInItsPlace)
+{
+    QellMessagePane pane;
+    pane.show();
+    const auto shownEntries = [&] {
+        int shown = 0;
+        for (int i = 0; i < QellMessagePane::kEntryCount; ++i)
+            shown += pane.entry(i)->isVisibleTo(&pane) ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(shownEntries(), 0);
+
+    Messages three(3);
+    pane.updateMessages(&three.list);
+    pane.updateContent();
+    EXPECT_EQ(shownEntries(), 3);
+    const QRect second = pane.entry(1)->geometry();
+
+    Messages two(2);
+    pane.updateMessages(&two.list);
+    pane.updateContent();
+    EXPECT_EQ(shownEntries(), 2);
+    EXPECT_FALSE(pane.entry(2)->isVisibleTo(&pane));
+    EXPECT_EQ(pane.entry(1)->geometry(), second);
+
+    Messages ten(10);
+    pane.resizeRequested(true);
+    EXPECT_EQ(shownEntries(), 5);
+    pane.updateMessages(&ten.list);
+    pane.updateContent();
+    EXPECT_EQ(shownEntries(), 5);
+    pane.resizeRequested(false);
+    EXPECT_EQ(shownEntries(), 3);
+}
+
 TEST(MessagePane, AnEmptyListOrAReadingDisablesEveryEntry)
 {
     Messages three(3);

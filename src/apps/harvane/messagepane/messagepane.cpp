@@ -105,6 +105,12 @@ QellMessagePane::QellMessagePane(QWidget* parent)
     }
     connect(sizeGrip, &QellMessagePaneSizeGrip::changeUSBMode, this,
             &QellMessagePane::changeUSBMode);
+    for (int i = 0; i < kEntryCount; ++i) {
+        QSizePolicy policy = entry(i)->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        entry(i)->setSizePolicy(policy);
+    }
+    showVisibleEntries();
     qRegisterMetaType<QVector<QellMessageData*>*>("QVector<QellMessageData*>*");
 }
 
@@ -114,6 +120,14 @@ QellMessagePaneSMSButton* QellMessagePane::entry(int index) const
 {
     QellMessagePaneSMSButton* const entries[] = {message1, message2, message3, message4, message5};
     return index >= 0 && index < kEntryCount ? entries[index] : nullptr;
+}
+
+void QellMessagePane::showVisibleEntries()
+{
+    // The pane's height shows the grip and the page's entries, and the top of the entry after
+    // them: that one is hidden, keeping its place.
+    for (int i = 0; i < kEntryCount; ++i)
+        entry(i)->setVisible(i < m_cVisible);
 }
 
 QSize QellMessagePane::expandedSize()
@@ -153,6 +167,7 @@ void QellMessagePane::resizeRequested(bool bHasAddons)
         m_cVisible = std::max<std::int8_t>(m_cVisible, kPageSizeWithAddons);
     else
         m_cVisible = kPageSize;
+    showVisibleEntries();
     if (!m_bUpdating && !m_bNoPhone)
         sizeGrip->maximisePane();
 }
@@ -187,6 +202,7 @@ void QellMessagePane::updateContent()
             for (int i = 0; i < kEntryCount; ++i)
                 entry(i)->setEnabled(false);
             m_cVisible = 0;
+            showVisibleEntries();
             return;
         }
         const int count = int(m_pMessages->size());
@@ -202,6 +218,7 @@ void QellMessagePane::updateContent()
         }
         emit Sig_Browsed(m_iStart + 1, m_iStart + m_cVisible, count);
     }
+    showVisibleEntries();
     sizeGrip->maximisePane();
     repaint();
 }

@@ -112,6 +112,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Shows the entries of the page, `m_cVisible` of them, and hides the others.
+    void showVisibleEntries();
     void moveStart(int how_many);
     /// Asks the question and reports `action` for a copy of the identifier, while the phone of
     /// the message is still the selected one.
