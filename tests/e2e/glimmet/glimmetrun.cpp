@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -168,13 +169,18 @@ TEST_F(GlimmetRun, CopiesTheCardsNewFilesOnceThroughTheWizardAndAgainNothing)
     EXPECT_EQ(copied, original);
     EXPECT_EQ(contentsOf(card()), onCard) << "nothing was to leave the phone";
 
-    // Glimmet's own files read as XML, and the phone's log names each copy.
+    // Once the copies are on the disk the transfer ends: the phone's log names each copy, and
+    // Glimmet's own files, which it writes then, read as XML.
     const QString phoneFolder = settingsFolder() + u'/' + phone.serial();
+    const QString log = phoneFolder + u"/TransferLog.xml"_qs;
+    ASSERT_TRUE(waitUntil([&] {
+        return support::readFile(log).count("<file path=") == onCard.size()
+               && QFile::exists(settingsFolder() + u"/Settings.xml"_qs);
+    })) << support::readFile(log).count("<file path=")
+        << " copies in the log";
     EXPECT_TRUE(wellFormed(settingsFolder() + u"/Settings.xml"_qs));
     EXPECT_TRUE(wellFormed(phoneFolder + u"/Settings.xml"_qs));
-    EXPECT_TRUE(wellFormed(phoneFolder + u"/TransferLog.xml"_qs));
-    EXPECT_EQ(support::readFile(phoneFolder + u"/TransferLog.xml"_qs).count("<file path="),
-              onCard.size());
+    EXPECT_TRUE(wellFormed(log));
 
     // Moved, closed, started again: the window where it was, and nothing to copy.
     support::run(u"xdotool"_qs, {u"windowmove"_qs, mainWindow, u"300"_qs, u"200"_qs});

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -258,26 +257,23 @@ void TransferLog::syncCopies()
     }
 
     std::vector<bool> isOnDisk(m_unsynced.size(), false);
-    QSet<QString> keptKeys;
     for (const auto& [device, fileSystem] : fileSystems) {
         if (!platform::syncFileSystem(fileSystem.anyCopy.get()))
             continue;
-        for (const std::size_t index : fileSystem.copies) {
+        for (const std::size_t index : fileSystem.copies)
             isOnDisk[index] = true;
-            keptKeys.insert(m_unsynced[index].key);
-        }
     }
     for (std::size_t index = 0; index < m_unsynced.size(); ++index) {
         if (!isOnDisk[index])
-            forget(m_unsynced[index], keptKeys.contains(m_unsynced[index].key));
+            forget(m_unsynced[index]);
     }
     m_unsynced.clear();
 }
 
-void TransferLog::forget(const UnsyncedCopy& copy, bool fetchedAgain)
+void TransferLog::forget(const UnsyncedCopy& copy)
 {
     m_previous.removeOne(copy.pcPath);
-    if (!fetchedAgain && m_fetched.remove(copy.key) > 0)
+    if (m_fetched.remove(copy.key) > 0)
         m_order.removeOne(copy.key);
 }
 

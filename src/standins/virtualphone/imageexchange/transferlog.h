@@ -104,8 +104,8 @@ private:
     /// Puts the unsynced copies on the disk, a whole file system at a time, and forgets those that
     /// are missing, cut short or could not be put there: their phone files are listed again.
     void syncCopies();
-    /// Its phone file stays logged when `fetchedAgain`, by a copy that is on the disk.
-    void forget(const UnsyncedCopy& copy, bool fetchedAgain);
+    /// Its phone file is no longer held as fetched, whichever copy of it is on the disk.
+    void forget(const UnsyncedCopy& copy);
     /// Removes the temporary names of the journal's fetches, then the journal.
     void dropJournal(const QString& file);
 
