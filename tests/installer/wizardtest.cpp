@@ -9,6 +9,7 @@
 #include "installer/controls/imagebutton.h"
 #include "installer/controls/listbox.h"
 #include "installer/controls/packagecontrol.h"
+#include "installer/controls/progressbar.h"
 #include "installer/controls/progresscontrol.h"
 #include "installer/controls/stepindicator.h"
 #include "installer/controls/teasercontrol.h"
@@ -552,6 +553,44 @@ TEST(WizardPages, EachThirdPartyPackageReportsToItsOwnRow)
     }
     EXPECT_FALSE(list->NoteOf(1).isEmpty());
     EXPECT_EQ(list->BarOf(1), nullptr);
+}
+
+TEST(WizardPages, APackagesPercentageStandsApartFromItsBarAndLevelWithIt)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    Wizard wizard(setup, {"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    auto* progress = wizard.page<CProgressPage>(PageKind::Progress);
+    progress->ShowPackageList(1, 0);
+    CProgressControl* list = progress->List();
+    ASSERT_EQ(list->GetRowCount(), 1);
+    progress->SetCurrentPackage(0);
+    progress->PackageStarted(0, 1, {});
+    progress->SetRange(1000);
+    progress->SetPosition(470, true);
+    ASSERT_EQ(list->LastPercentOf(0), 47);
+
+    const QImage shown = list->grab().toImage();
+    const QRect bar = list->BarOf(0)->geometry();
+    const QRgb background = shown.pixel(bar.right() + 2, bar.top() - 6);
+    // The columns right of the bar where the text shows, and its highest and lowest ink.
+    int firstInk = -1;
+    int top = shown.height();
+    int bottom = -1;
+    for (int x = bar.right() + 1; x < std::min(shown.width(), bar.right() + 60); ++x) {
+        for (int y = bar.top() - 8; y <= bar.bottom() + 8; ++y) {
+            if (shown.pixel(x, y) == background)
+                continue;
+            if (firstInk < 0)
+                firstInk = x;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    support::screenshot(*progress, "installer-progress-percentage");
+    ASSERT_GE(firstInk, 0) << "no percentage beside the bar";
+    EXPECT_GE(firstInk - bar.right(), 8);
+    EXPECT_LE(std::abs((top + bottom) / 2 - bar.center().y()), 1);
 }
 
 TEST(WizardPages, AHeldAltAndArrowMovesOnePage)

@@ -327,8 +327,11 @@ void CProgressControl::paintEvent(QPaintEvent* event)
         } else if (row->bar) {
             const QString percent = mirrored ? QStringLiteral("% %1").arg(row->lastPercent)
                                              : QStringLiteral("%1 %").arg(row->lastPercent);
-            DrawLine(painter, this, QRect(box.left(), box.top(), box.width(), 20), percent,
-                     GetTextFont());
+            // The figure stands in the middle of its box, level with the bar, so that it is read
+            // apart from the bar's end.
+            const QRect line(box.left(), row->bar->y() + row->bar->height() / 2 - 10, box.width(),
+                             20);
+            DrawLine(painter, this, line, percent, GetTextFont(), Qt::AlignHCenter);
         } else {
             DrawParagraph(painter, this, kRowLeft, name.bottom() + 1, row->percentX + 55, row->note,
                           GetTextFont());
