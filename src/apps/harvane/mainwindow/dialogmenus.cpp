@@ -28,7 +28,7 @@ constexpr int kMainWindowHelpTopic = 3502;
 
 void showFailure(const QString& text)
 {
-    QellMessageBox box(nullptr);
+    QellMessageBox box(QellUtil::mainWindow());
     box.setText(text);
     box.setButtons(QellMessageBox::ButtonOK);
     box.exec();
