@@ -427,6 +427,41 @@ TEST(WizardPages, TheDestinationIsCheckedAndARefusedFolderKeepsThePage)
     EXPECT_EQ(wizard.window().GetTargetFolder(), support::root() + "/Chosen");
 }
 
+TEST(WizardPages, AMessagesFrameRunsDownBothSidesOfIt)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    Wizard wizard(setup, {"/SILENT=R", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
+    auto* start = wizard.page<CStartPage>(PageKind::Start);
+    start->FolderEdit()->SetText("a folder that is not a whole path");
+
+    QImage shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* alert = dynamic_cast<CAlertDlg*>(window);
+            if (alert && alert->isVisible()) {
+                shown = alert->grab().toImage();
+                alert->Command(kAnswerOk);
+            }
+        }
+    });
+    look.start(20);
+    start->Command(kCommandNext);
+    ASSERT_FALSE(shown.isNull()) << "no message";
+    // The band of the caption, the stretched middle and the bottom: each piece's edge.
+    const int topPiece = 45;
+    const int bottomPiece = shown.height() - 30;
+    const int middle = (56 + shown.height() - 71) / 2;
+    ASSERT_LT(topPiece, middle);
+    ASSERT_LT(middle, bottomPiece);
+    for (const int x : {0, shown.width() - 1}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(shown.pixel(x, middle), shown.pixel(x, topPiece));
+        EXPECT_EQ(shown.pixel(x, bottomPiece), shown.pixel(x, topPiece));
+    }
+}
+
 TEST(WizardPages, TheFolderFieldShowsAProgramsFolderWholeBesideItsBrowseButton)
 {
     // As long as a user's programs folder on this system, which the field once showed cut.

@@ -166,10 +166,12 @@ void CDialogFrame::PaintFrame(QPainter& painter) const
     if (!top.isNull())
         painter.drawImage(QPoint(0, 0), top,
                           QRect(kPieceMargin, 4, top.width() - kPieceMargin, top.height() - 4));
+    // The middle takes the window's width, as the bottom does: stretched to the picture's own
+    // width, its right edge fell outside the window.
     if (!middle.isNull() && !top.isNull() && !bottom.isNull())
-        painter.drawImage(
-            QRect(0, top.height() - 4, middle.width(), h - bottom.height() - top.height() + 13),
-            middle, QRect(kPieceMargin, 0, middle.width() - kPieceMargin, middle.height()));
+        painter.drawImage(QRect(0, top.height() - 4, w, h - bottom.height() - top.height() + 13),
+                          middle,
+                          QRect(kPieceMargin, 0, middle.width() - kPieceMargin, middle.height()));
     if (!bottom.isNull())
         painter.drawImage(QRect(0, h - bottom.height() + 9, w, bottom.height()), bottom,
                           QRect(kPieceMargin, 0, bottom.width() - kPieceMargin, bottom.height()));
