@@ -151,6 +151,26 @@ protected:
                == 0;
     }
 
+    /// Starts the launcher and waits until it has selected `phone` and written its folders, where
+    /// dropped files go.
+    [[nodiscard]] bool launchWithFolders(const support::VirtualPhone& phone)
+    {
+        if (launch().isEmpty())
+            return false;
+        const auto selected = [&] { return selectedPhone() == phone.serial(); };
+        const auto written = [] {
+            return support::readFile(settingsFile()).contains("FileLocation");
+        };
+        return waitUntil(selected) && waitUntil(written);
+    }
+
+    /// Starts a program of its own that drags `file`; returns its window, empty when none came.
+    static QString startDragSource(QProcess& source, const QString& file)
+    {
+        source.start(QCoreApplication::applicationDirPath() + u"/harvane_dragsource"_qs, {file});
+        return support::waitForWindow(u"Drag source"_qs);
+    }
+
     /// Holds the left button on the phone list for longer than the two seconds of a rename.
     [[nodiscard]] bool longPressOnPhoneList() const
     {
@@ -369,16 +389,12 @@ TEST_F(PhonePanes, TheSettingsHaveAPageForAPhoneThatWasThereAtStart)
 TEST_F(PhonePanes, FilesDraggedFromAnotherProgramReachThePhoneAndStayWhereTheyWere)
 {
     support::VirtualPhone phone({"--name", "Ada's phone"});
-    ASSERT_FALSE(launch().isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
-    ASSERT_TRUE(
-        waitUntil([] { return support::readFile(settingsFile()).contains("FileLocation"); }));
+    ASSERT_TRUE(launchWithFolders(phone));
 
     const QString dropped = temporaryFile(u"harvane-dragged-notes.txt"_qs);
     support::writeFile(dropped, "dragged text");
     QProcess source;
-    source.start(QCoreApplication::applicationDirPath() + u"/harvane_dragsource"_qs, {dropped});
-    const QString sourceWindow = support::waitForWindow(u"Drag source"_qs);
+    const QString sourceWindow = startDragSource(source, dropped);
     ASSERT_FALSE(sourceWindow.isEmpty());
 
     ASSERT_TRUE(dragBetween(sourceWindow, m_window, {70, 130}));
@@ -403,16 +419,12 @@ TEST_F(PhonePanes, FilesDraggedFromAnotherProgramReachThePhoneAndStayWhereTheyWe
 TEST_F(PhonePanes, AnApplicationDroppedOnThePhoneIsAskedAboutOverTheWindow)
 {
     support::VirtualPhone phone;
-    ASSERT_FALSE(launch().isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
-    ASSERT_TRUE(
-        waitUntil([] { return support::readFile(settingsFile()).contains("FileLocation"); }));
+    ASSERT_TRUE(launchWithFolders(phone));
 
     const QString dropped = temporaryFile(u"harvane-game.jar"_qs);
     support::writeFile(dropped, "PK\x03\x04");
     QProcess source;
-    source.start(QCoreApplication::applicationDirPath() + u"/harvane_dragsource"_qs, {dropped});
-    const QString sourceWindow = support::waitForWindow(u"Drag source"_qs);
+    const QString sourceWindow = startDragSource(source, dropped);
     ASSERT_FALSE(sourceWindow.isEmpty());
     ASSERT_TRUE(dragBetween(sourceWindow, m_window, {70, 130}));
 
@@ -506,17 +518,13 @@ TEST_F(PhonePanes, ABatteryGettingLowIsToldInABalloon)
 TEST_F(PhonePanes, AnExitDuringACopyEndsAtOnceAndLeavesNoPartOnThePhone)
 {
     support::VirtualPhone phone({"--name", "Ada's phone"});
-    ASSERT_FALSE(launch().isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
-    ASSERT_TRUE(
-        waitUntil([] { return support::readFile(settingsFile()).contains("FileLocation"); }));
+    ASSERT_TRUE(launchWithFolders(phone));
     const qint64 launcher = launcherId(m_window);
 
     const QString dropped = temporaryFile(u"harvane-large-notes.txt"_qs);
     support::writeFile(dropped, QByteArray(4 << 20, 'x'));
     QProcess source;
-    source.start(QCoreApplication::applicationDirPath() + u"/harvane_dragsource"_qs, {dropped});
-    const QString sourceWindow = support::waitForWindow(u"Drag source"_qs);
+    const QString sourceWindow = startDragSource(source, dropped);
     ASSERT_FALSE(sourceWindow.isEmpty());
     // Each piece of the file now takes a fifth of a second: the copy takes many seconds.
     phone.fault({"slow", "200", "--function", "SARVCopyFile"});
@@ -634,10 +642,7 @@ TEST_F(PhonePanes, ACallFromAContactIsShownInTheCallBalloonAndAnsweredFromIt)
 TEST_F(PhonePanes, APhonesFoldersSurviveARestart)
 {
     support::VirtualPhone phone({"--name", "Ada's phone"});
-    ASSERT_FALSE(launch().isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
-    ASSERT_TRUE(
-        waitUntil([] { return support::readFile(settingsFile()).contains("FileLocation"); }));
+    ASSERT_TRUE(launchWithFolders(phone));
     const QStringList kinds = {u"FileLocation"_qs, u"MusicLocation"_qs, u"VideoLocation"_qs,
                                u"ApplicationLocation"_qs};
     const auto locations = [&] {
