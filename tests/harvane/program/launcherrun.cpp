@@ -26,6 +26,9 @@ LauncherRun::~LauncherRun()
 void LauncherRun::SetUp()
 {
     ASSERT_TRUE(m_tray.isRunning()) << "trayer did not start";
+    // A test that ran before in this process may have left the pointer where the balloons come,
+    // and a balloon under the pointer stays.
+    ASSERT_EQ(support::run(u"xdotool"_qs, {u"mousemove"_qs, u"0"_qs, u"0"_qs}).exitCode, 0);
 }
 
 void LauncherRun::TearDown()
