@@ -78,7 +78,9 @@ TEST(ParameterSet, FollowsActiveLinksOnly)
 
     EXPECT_EQ(root.getInteger(u"link.n"), 3);
     EXPECT_EQ(root.getSubset(u"link.n"), &inner);
-    EXPECT_EQ(inner.findFromRoot(u"link.n"), inner.getValuePtr(u"n"));
+    Element::TYPE type = Element::NA;
+    EXPECT_EQ(inner.findFromRoot(u"link.n"), inner.getValuePtr(u"n", &type));
+    EXPECT_EQ(type, Element::INTEGER);
     EXPECT_EQ(inner.findFromRoot(u"n"), nullptr);
     EXPECT_FALSE(root.contains(u"off.n"));
     EXPECT_FALSE(root.contains(u"loop"));

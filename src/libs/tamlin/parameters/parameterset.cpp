@@ -165,11 +165,15 @@ void* ParameterSet::getHandle(KeyView key)
                                                                      : nullptr;
 }
 
-void* ParameterSet::getValuePtr(KeyView key)
+void* ParameterSet::getValuePtr(KeyView key, TYPE* type)
 {
     const auto guard = lock();
     const ParameterElement* element = getParameter(key);
-    return element ? element->getValuePtr() : nullptr;
+    if (!element)
+        return nullptr;
+    if (type)
+        *type = element->getType();
+    return element->getValuePtr();
 }
 
 void* ParameterSet::findFromRoot(KeyView key)

@@ -65,7 +65,8 @@ public:
     double getDouble(KeyView key);
     std::u16string getString(KeyView key);
     void* getHandle(KeyView key);
-    void* getValuePtr(KeyView key);
+    /// The storage of the parameter at `key`, and its type in `type` when one is given.
+    void* getValuePtr(KeyView key, TYPE* type = nullptr);
     /// The same for a key that starts at the top of the tree.
     void* findFromRoot(KeyView key);
 
