@@ -761,7 +761,7 @@ TEST(WizardPages, ASilentRunThatCannotGoOnEndsAsFailedInsteadOfWaiting)
     const QString quoted = support::root() + "/Say \"cheese\"";
     const support::Finished said = worded.run({"/SILENT=E", "/TARGET=" + quoted});
     EXPECT_NE(said.exitCode, 0);
-    EXPECT_TRUE(said.errors.contains(("The folder name " + quoted + " cannot be used.").toUtf8()))
+    EXPECT_TRUE(said.errors.contains(("The folder name “" + quoted + "” cannot be used.").toUtf8()))
         << said.errors.toStdString();
     const support::Finished quiet = worded.run({"/SILENT=1", "/TARGET=" + quoted});
     EXPECT_NE(quiet.exitCode, 0);
