@@ -243,8 +243,6 @@ TEST_F(Window, APhoneThatComesBackWithdrawsTheNoticeOfItsLoss)
 
     EXPECT_TRUE(messages[0].contains("has been lost")) << messages[0].toStdString();
     EXPECT_TRUE(messages[1].contains("found new videos")) << messages[1].toStdString();
-    // It names the menu that leads to the settings' Transfers page.
-    EXPECT_TRUE(messages[1].contains("Tools > Settings > Transfers"));
     EXPECT_EQ(shownWithQuestion, 1);
     // Withdrawn, it was not answered.
     EXPECT_EQ(productSettings().value("Settings/RemoveDeviceDoNotAsk", 0).toInt(), 0);

@@ -60,7 +60,7 @@ Reply askRememberable(const QString& text, const QString& yesToolTip)
         MD_OKCANCEL, QObject::tr("Warning"), text,
         QObject::tr("Remember my answer and do not ask me again."),
         QObject::tr(
-            "You can later modify your file transfer settings in Tools > Settings > Transfers."));
+            "You can later modify your file transfer settings in Zorv settings > Transfers."));
     dialog.setButtonToolTip(0, yesToolTip);
     dialog.setButtonToolTip(1, QObject::tr("No"));
     dialog.exec();
