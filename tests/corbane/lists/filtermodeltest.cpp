@@ -248,6 +248,20 @@ TEST_F(FilterModel, AnIndexOnARemovedRowGoesAndOneBelowFollowsItsItem)
     }
 }
 
+TEST_F(FilterModel, RowsLeftReadTheirOwnItemsOnceTheRemovalIsAnnounced)
+{
+    // The source removes its rows only after the proxy has announced theirs.
+    addItems({"d", "a", "c", "b"});
+    model.sort(ItemTable::Name);
+    QString seen;
+    QObject::connect(&model, &CFilterModel::rowsRemoved, &model, [&] { seen = outline(model); });
+
+    source.removeRows(1, 2);
+
+    EXPECT_EQ(seen, "b d");
+    EXPECT_EQ(outline(model), "b d");
+}
+
 TEST_F(FilterModel, AnEditIsAnnouncedForTheItemUnderItsGroup)
 {
     addItems({"a1", "a2", "a3", "b"});

@@ -18,6 +18,15 @@ void forgetSubtree(std::vector<CFilterNode*>& allNodes, const CFilterNode& node)
         forgetSubtree(allNodes, *node.child(row));
 }
 
+/// Source row to position for the rows of `sorted`, out of `sourceRowCount` rows.
+QList<int> reverseTable(const QList<int>& sorted, int sourceRowCount)
+{
+    QList<int> reverse(sourceRowCount, -1);
+    for (int position = 0; position < sorted.size(); ++position)
+        reverse[sorted.at(position)] = position;
+    return reverse;
+}
+
 } // namespace
 
 QPointer<QItemSelectionModel> CFilterModel::activeSelectionModel;
@@ -137,7 +146,8 @@ QModelIndex CFilterModel::indexForNode(const CFilterNode* node, int column) cons
 
 std::unique_ptr<CFilterNode> CFilterModel::createNode()
 {
-    auto node = std::make_unique<CFilterNode>(static_cast<int>(m_allFilterNodes.size()));
+    auto node = std::make_unique<CFilterNode>();
+    node->setAllFilterNodesPos(static_cast<int>(m_allFilterNodes.size()));
     m_allFilterNodes.push_back(node.get());
     return node;
 }
@@ -162,9 +172,10 @@ void CFilterModel::createChildNodes(CFilterNode& node, const QModelIndex& source
 
 void CFilterModel::deleteNodes(CFilterNode& parent, int row, int count)
 {
-    for (int i = row; i < row + count; ++i)
-        forgetSubtree(m_allFilterNodes, *parent.child(i));
-    parent.deleteChildren(row, count);
+    for (int i = 0; i < count; ++i) {
+        forgetSubtree(m_allFilterNodes, *parent.child(row));
+        parent.deleteChild(row);
+    }
 }
 
 /// Builds the whole tree anew. Without `resort` the rows keep the order of the last sort, as long
@@ -192,7 +203,8 @@ void CFilterModel::createMappingTables(bool resort)
         createGroupedNodes(rows);
     else
         createFlatNodes(rows);
-    m_root->setTables(rows, sourceModel()->rowCount());
+    m_root->setSorted(rows);
+    m_root->setReverse(reverseTable(rows, sourceModel()->rowCount()));
 }
 
 void CFilterModel::createGroupedNodes(QList<int>& rows)

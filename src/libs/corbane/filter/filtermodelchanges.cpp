@@ -129,7 +129,6 @@ void CFilterModel::onSourceRowsRemoved(const QModelIndex& sourceParent, int firs
         m_root->removeSourceRows(first, count);
     } else if (CFilterNode* const parent = nodeForSource(sourceParent)) {
         deleteNodes(*parent, first, count);
-        parent->setIdentityTables();
         endRemoveRows();
     }
 }
@@ -264,8 +263,13 @@ void CFilterModel::removeRun(const RowRun& run)
 {
     const int count = run.last - run.first + 1;
     beginRemoveRows(indexForNode(run.parent), run.first, run.last);
-    deleteNodes(*run.parent, run.first, count);
-    m_root->hideRows(positionOf(*run.parent, run.first), count);
+    for (int i = 0; i < count; ++i) {
+        const int sourceRow = m_root->proxyToSource(positionOf(*run.parent, run.first));
+        deleteNodes(*run.parent, run.first, 1);
+        // The source still holds the row until it has removed it, and the rows below keep
+        // their numbers until then: the row stays in the tables as a hidden one.
+        m_root->insertSourceRows(sourceRow, 1);
+    }
     if (ItemGroup* const group = run.parent->itemGroup()) {
         group->itemCount -= count;
         corbane::renumberGroups(m_groups);

@@ -26,10 +26,6 @@ QString describeNode(const CFilterNode& node, const QModelIndex& sourceIndex)
 
 } // namespace
 
-CFilterNode::CFilterNode(int allFilterNodesPos)
-    : m_allFilterNodesPos(allFilterNodesPos)
-{}
-
 CFilterNode* CFilterNode::child(int row) const
 {
     return row >= 0 && row < childCount() ? m_children[row].get() : nullptr;
@@ -47,10 +43,17 @@ void CFilterNode::insertChild(int row, std::unique_ptr<CFilterNode> node)
     renumberChildren(row);
 }
 
-void CFilterNode::deleteChildren(int row, int count)
+void CFilterNode::deleteChild(int row)
 {
-    m_children.erase(m_children.begin() + row, m_children.begin() + row + count);
+    const bool wasGroup = m_children[row]->m_itemGroup != nullptr;
+    m_children.erase(m_children.begin() + row);
     renumberChildren(row);
+    if (wasGroup)
+        return;
+    if (m_itemGroup)
+        m_parent->removeIndexFromTables(m_itemGroup->firstItem + row);
+    else
+        removeIndexFromTables(row);
 }
 
 void CFilterNode::dumpTree(int indent, const QModelIndex& parent, QAbstractItemModel* model) const
@@ -76,13 +79,6 @@ int CFilterNode::sourceRow() const
     if (const auto* group = m_parent->m_itemGroup)
         return m_parent->m_parent->proxyToSource(group->firstItem + m_proxyRow);
     return m_parent->proxyToSource(m_proxyRow);
-}
-
-void CFilterNode::setTables(const QList<int>& sorted, int sourceRowCount)
-{
-    m_sorted = sorted;
-    m_reverse.fill(-1, sourceRowCount);
-    updateReverse(0);
 }
 
 void CFilterNode::setIdentityTables()
@@ -118,12 +114,14 @@ void CFilterNode::showRows(int position, const QList<int>& sourceRows)
     updateReverse(position);
 }
 
-void CFilterNode::hideRows(int position, int count)
+void CFilterNode::removeIndexFromTables(int position)
 {
-    for (int i = position; i < position + count; ++i)
-        m_reverse[m_sorted.at(i)] = -1;
-    m_sorted.remove(position, count);
-    updateReverse(position);
+    const int sourceRow = m_sorted.takeAt(position);
+    for (int& row : m_sorted)
+        row -= row > sourceRow ? 1 : 0;
+    m_reverse.removeAt(sourceRow);
+    for (int& row : m_reverse)
+        row -= row > position ? 1 : 0;
 }
 
 void CFilterNode::renumberChildren(int firstRow)
