@@ -7,6 +7,7 @@
 #include "installer/controls/editbox.h"
 #include "installer/controls/helpwnd.h"
 #include "installer/controls/imagebutton.h"
+#include "installer/controls/langdlg.h"
 #include "installer/controls/listbox.h"
 #include "installer/controls/packagecontrol.h"
 #include "installer/controls/progressbar.h"
@@ -371,6 +372,39 @@ TEST(WizardPages, AFontOfTheLanguageIsAFileAndAFaceOrTheDefaultOne)
         const Wizard wizard(setup, {"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
         EXPECT_TRUE(GetInstallerResources()->IsFontInstalled(test.file, test.face));
     }
+}
+
+TEST(WizardPages, TheLanguageListShowsItsLastLanguageInsideItsBorder)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, "LANGUAGES=2057,1033\n", shippedLook());
+    QImage shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CLangDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            CInstallerComboBox* box = dialog->ComboBox();
+            if (!box->List()->isVisible()) {
+                // The last language is the one chosen, drawn in the selection's colour.
+                box->Select(box->List()->GetCount() - 1);
+                box->ShowList(-1);
+                return;
+            }
+            shown = box->List()->grab().toImage();
+            box->List()->hide();
+            dialog->Command(2);
+        }
+    });
+    // Without a screen the wizard asks for no language: the dialog is shown here as it shows it.
+    Wizard wizard(setup, {"/SILENT=R", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
+    CLangDlg dialog(wizard.window().GetConfig(), 2057, false);
+    look.start(50);
+    dialog.Show(nullptr, "Choose the language.", "Main", 1);
+    ASSERT_FALSE(shown.isNull()) << "no language list";
+    const int x = shown.width() / 2;
+    EXPECT_EQ(shown.pixel(x, shown.height() - 1), shown.pixel(x, 0));
 }
 
 TEST(WizardPages, TheWizardClosesWhileALanguageListIsOpen)

@@ -87,7 +87,7 @@ void CLangDlg::CreateComboBox()
     int data = 0;
     m_comboBox->GetSelection(m_selectedText, data);
     m_selectedLanguage = data;
-    m_comboBox->SetListHeight(std::min(height() - top - 38, 15 * count + 3));
+    m_comboBox->SetListHeight(std::min(height() - top - 38, CInstallerListBox::HeightFor(count)));
 }
 
 int CLangDlg::GetSelection(QString& text, int& language) const

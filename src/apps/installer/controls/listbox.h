@@ -19,6 +19,8 @@ class CInstallerListBox : public CWindowBase
 public:
     static constexpr int kRowHeight = 15;
     static constexpr int kInset = 3;
+    /// The height that shows so many rows whole, inside the border and its insets.
+    static constexpr int HeightFor(int rows) { return kRowHeight * rows + 2 * kInset; }
 
     CInstallerListBox(CWindowBase* owner, const QRect& rect, int controlId);
     ~CInstallerListBox() override;

@@ -413,8 +413,8 @@ void CPackageControl::PlaceChildren()
         if (row->languageBox) {
             row->languageBox->SetPosition(m_comboX, row->top);
             const int rows = int(row->package->languages.size());
-            row->languageBox->SetListHeight(
-                std::min(std::max(100, m_visibleHeight - row->top + 25), 15 * rows + 3));
+            row->languageBox->SetListHeight(std::min(std::max(100, m_visibleHeight - row->top + 25),
+                                                     CInstallerListBox::HeightFor(rows)));
         }
     }
 }
