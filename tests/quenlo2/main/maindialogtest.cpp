@@ -5,6 +5,7 @@
 #include "scriptedsheet.h"
 
 #include "quenlo2/app/commandline.h"
+#include "quenlo2/app/registeredmessages.h"
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/dialogs/minimizedlg.h"
 #include "quenlo2/environment/environment.h"
@@ -368,6 +369,25 @@ TEST_F(MainWindow, ClosingShowsTheNoticeUntilItsBoxIsTicked)
     EXPECT_EQ(notices, 2) << "not shown again";
     EXPECT_FALSE(m_dialog.window()->isVisible());
     EXPECT_FALSE(m_dialog.IsClosing()) << "the program goes on in the tray";
+}
+
+TEST_F(MainWindow, AskedToEndWhileTheNoticeIsOpenTheProgramEndsWithoutAnAnswer)
+{
+    bool noticeEnded = false;
+    support::whenModal([&](QDialog& notice) {
+        qobject_cast<QAbstractButton*>(ostrel::dialogItem(&notice, CMinimizeDlg::kDoNotShowAgain))
+            ->setChecked(true);
+        // What a second start with /CloseOther sends to this one.
+        ostrel::postSkinMessage(m_dialog.window(), CloseDownMessage());
+        noticeEnded = support::waitUntil([&] { return !notice.isVisible(); });
+        EXPECT_TRUE(noticeEnded) << "the notice waits for an answer";
+    });
+    QTest::keyClick(m_dialog.window(), Qt::Key_Escape);
+    EXPECT_TRUE(noticeEnded);
+    EXPECT_TRUE(m_dialog.IsClosing());
+    EXPECT_FALSE(platform::Registry::user().number(GetEnvironmentControl().GetSettingsKey(),
+                                                   u"WarnMinimize"_qs))
+        << "an unanswered notice keeps its box unstored";
 }
 
 TEST_F(HiddenMainWindow, TrayDoubleClickSynchronisesHiddenAndASingleClickShowsTheWindowLater)

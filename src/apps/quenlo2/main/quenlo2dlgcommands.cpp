@@ -211,6 +211,9 @@ void CQuenlo2Dlg::OnExit()
         return;
     }
     m_bClosing = true;
+    // A notice still open over the hidden window would otherwise hold the program until it
+    // is answered.
+    closeChild();
     syncdialogs::ShowHelp(0, syncdialogs::kHelpCloseAll, nullptr);
     if (m_pSynchHelper) {
         m_pSynchHelper->CloseConnection();

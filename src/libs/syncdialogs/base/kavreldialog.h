@@ -104,6 +104,9 @@ protected:
     /// allow, and enables the others; the default item is Restore when it is offered, else
     /// Close. Items of other commands stay as they are.
     virtual void OnInitMenuPopup(platform::MenuItem* menu);
+    /// Closes the child dialog that RunChildDialog is running, if any, as its close box would;
+    /// its RunChildDialog then returns.
+    void closeChild();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -120,7 +123,6 @@ private:
     /// Posts the OK command when the dialog shows an enabled OK button; false otherwise.
     bool pressOkButton();
     bool build();
-    void closeChild();
 
     QPointer<QWidget> m_parent;
     std::unique_ptr<QDialog> m_dialog;
