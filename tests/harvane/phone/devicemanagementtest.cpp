@@ -6,12 +6,28 @@
 #include "support/wait.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QSignalSpy>
 
 using namespace harvane;
 using support::waitUntil;
 
 namespace {
+
+/// The row of the phone picture below which the phone pane shows a transfer's label, bar and
+/// cancel button (the pane draws the picture 38 pixels from its top).
+constexpr int kPhonePaneTransferTop = 120;
+
+bool isClearBelow(const QImage& image, int top)
+{
+    for (int y = top; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
 
 class DeviceManagement : public test::PhoneFixture
 {
@@ -39,6 +55,8 @@ TEST_F(DeviceManagement, APhoneComesWithItsIdentityPictureAndTypeAndGoesWhenUnpl
     EXPECT_EQ(device->friendlyName(), "Ada's phone");
     EXPECT_FALSE(device->model().isEmpty());
     EXPECT_EQ(device->icon().size(), QSize(68, 159));
+    EXPECT_TRUE(isClearBelow(device->icon().toImage(), kPhonePaneTransferTop))
+        << "the phone pane's transfer progress would be written over the phone";
     EXPECT_NE(device->deviceType(), 0u);
     EXPECT_TRUE(device->areMessagesSupported());
     EXPECT_FALSE(device->isInWrongUsbMode());

@@ -17,10 +17,18 @@ struct IconImage
 {
     QSize size;
     bool isDisabled = false;
+    /// The height the picture is fitted into, from the top; 0 for the whole image.
+    int drawnHeight = 0;
 };
 
-constexpr IconImage kImages[] = {{{16, 16}},  {{32, 32}},         {{48, 48}},
-                                 {{68, 159}}, {{200, 200}, true}, {{200, 200}}};
+/// The launcher's phone pane draws the 68-pixel-wide picture at its full height and shows a
+/// transfer's label, bar and cancel button over its lower part, so the phone stands in the height
+/// of the pane's own phone picture and the rest stays clear.
+constexpr int kPhonePaneDrawnHeight = 114;
+
+constexpr IconImage kImages[] = {{{16, 16}},         {{32, 32}},
+                                 {{48, 48}},         {{68, 159}, false, kPhonePaneDrawnHeight},
+                                 {{200, 200}, true}, {{200, 200}}};
 
 QLinearGradient gradient(const QRectF& area, QRgb top, QRgb bottom)
 {
@@ -92,7 +100,8 @@ QByteArray drawImage(const IconImage& wanted, const std::function<void(QPainter&
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        const qreal scale = image.height() / kCanvas.height();
+        const int height = wanted.drawnHeight ? wanted.drawnHeight : image.height();
+        const qreal scale = height / kCanvas.height();
         painter.translate((image.width() - kCanvas.width() * scale) / 2, 0);
         painter.scale(scale, scale);
         draw(painter);
