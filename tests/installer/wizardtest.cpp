@@ -78,6 +78,25 @@ Package package(int number, const QString& name)
                           "{AAAAAAAA-BBBB-CCCC-DDDD-" + suffix + "}", name)};
 }
 
+/// The wizard's windows have no meta-object of their own, so a typed search of Qt's would take
+/// any widget for one of them: these look at every child widget and keep those of that class.
+template<typename Window>
+Window* findWindow(const QWidget& parent, const QString& name = {})
+{
+    for (QWidget* child : parent.findChildren<QWidget*>(name)) {
+        if (auto* window = dynamic_cast<Window*>(child))
+            return window;
+    }
+    return nullptr;
+}
+
+/// The control of that identifier, which is its object name.
+template<typename Control>
+Control* findControl(const QWidget& parent, int controlId)
+{
+    return findWindow<Control>(parent, QString::number(controlId));
+}
+
 /// The main window of one run of the wizard, in this process.
 class Wizard
 {
@@ -512,11 +531,7 @@ TEST(WizardPages, TheFolderFieldShowsAProgramsFolderWholeBesideItsBrowseButton)
         EXPECT_LT(field->fontMetrics().horizontalAdvance(folder) + 8, field->width());
 
         const QRect fieldPlace = start->FolderEdit()->geometry();
-        CImageButton* browse = nullptr;
-        for (auto* button : start->findChildren<CImageButton*>()) {
-            if (button->ControlId() == 110)
-                browse = button;
-        }
+        const auto* browse = findControl<CImageButton>(*start, 110);
         ASSERT_NE(browse, nullptr);
         const QRect browsePlace = browse->geometry();
         EXPECT_FALSE(fieldPlace.intersects(browsePlace));
@@ -747,7 +762,7 @@ TEST(WizardPages, TheHelpPanelIsWorkedWithTheKeyboard)
     Wizard wizard(setup, {"/TARGET=" + support::root() + "/Apps"});
     ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
     auto* page = dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage());
-    auto* help = page->findChild<CHelpWnd*>();
+    auto* help = findWindow<CHelpWnd>(*page);
     ASSERT_NE(help, nullptr);
     const auto press = [](QWidget* target, int key) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
@@ -881,11 +896,7 @@ TEST(WizardPages, TheWaitingBarStartsWhereItsTextDoes)
     progress->ShowPackageList(0, 0);
     // Painting places the bar below the waiting text.
     progress->grab();
-    CWindowBase* bar = nullptr;
-    for (auto* child : progress->findChildren<CWindowBase*>()) {
-        if (child->ControlId() == 3000)
-            bar = child;
-    }
+    const auto* bar = findControl<CWindowBase>(*progress, 3000);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->x(), 38);
