@@ -272,6 +272,43 @@ TEST_F(DeviceService, TheSelectorGreysAPhoneInTheWrongUsbMode)
     EXPECT_EQ(recorder.lastName, u"Zz usable"_qs);
 }
 
+TEST_F(DeviceService, ReturnInTheListChoosesTheSelectedPhone)
+{
+    const VirtualPhone anna({u"--name"_qs, u"Anna"_qs, u"--model"_qs, u"KV-500"_qs});
+    const VirtualPhone bo({u"--name"_qs, u"Bo"_qs, u"--model"_qs, u"KV-40"_qs});
+    const VirtualPhone other({u"--name"_qs, u"Cleo"_qs, u"--model"_qs, u"XP-1"_qs});
+    ASSERT_EQ(service.Initialize(&window), ostrel::kCsdOk);
+    ASSERT_TRUE(waitUntil([&] { return CCSDWrapper::LastSupportedCount() == 2; }));
+
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* selector = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (selector = selectorWindow()) != nullptr; }));
+        [&] {
+            ASSERT_TRUE(waitUntil([&] { return rows(selector).size() == 3; }));
+            auto* list = selector->findChild<QTreeWidget*>();
+            const auto pressWhileOn = [&](int row, Qt::Key key) {
+                list->setCurrentItem(list->topLevelItem(row));
+                QTest::keyClick(list, key);
+                QCoreApplication::processEvents();
+            };
+            // On the greyed phone neither key chooses, and the selector stays open.
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                pressWhileOn(2, key);
+                EXPECT_TRUE(selector->isVisible());
+            }
+            looked = true;
+            pressWhileOn(1, Qt::Key_Return);
+        }();
+        if (selectorWindow())
+            QTest::mouseClick(button(selector, kCloseButton), Qt::LeftButton);
+    });
+    EXPECT_EQ(service.SelectDevice(0), ostrel::kCsdOk);
+    EXPECT_TRUE(looked);
+    ASSERT_FALSE(recorder.calls.isEmpty());
+    EXPECT_EQ(recorder.calls.last(), u"attached "_qs + bo.serial());
+}
+
 TEST_F(DeviceService, SelectingAPhoneInTheWrongUsbModeByIdentifierFindsNoUsableRow)
 {
     const VirtualPhone wrongMode({u"--name"_qs, u"Aa wrong mode"_qs, u"--model"_qs, u"KV-40"_qs});

@@ -456,6 +456,24 @@ void CPhoneSelectorWindow::PaintHeading(QPainter& painter)
     painter.restore();
 }
 
+bool CPhoneSelectorWindow::OnListKey(const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    const QWidget* select = Button(kSelectButton);
+    if (select && select->isEnabled())
+        PostCloseRequest();
+    return true;
+}
+
+bool CPhoneSelectorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress
+        && OnListKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 bool CPhoneSelectorWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {

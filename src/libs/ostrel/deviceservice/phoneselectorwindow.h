@@ -16,6 +16,7 @@
 #include <memory>
 
 class QEventLoop;
+class QKeyEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -74,6 +75,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -82,6 +84,8 @@ private:
     QTreeWidgetItem* AddRow(const phone::DeviceEntry& entry, bool unsupported);
     void ColourRows();
     void UpdateSelectButton();
+    /// Return or Enter in the list chooses the selected phone, as Select does.
+    bool OnListKey(const QKeyEvent& key);
     void OnCommand(int id);
     void OnCloseCommand();
     void PostCloseRequest();
