@@ -139,9 +139,11 @@ protected:
         qApp->removeEventFilter(&watcher);
         frame.reset();
         dialog.reset();
+        owner.reset();
         SkinTest::TearDown();
     }
 
+    /// Shows the dialog at (200, 150), or with no place of its own over a shown `owner`.
     void open(const QString& title = QStringLiteral("Sync settings"))
     {
         CZeltLib::Init(Ostrel_GetCommonZRL(), Ostrel_GetCommonZRG());
@@ -149,12 +151,15 @@ protected:
         ASSERT_TRUE(layout);
         layout->caption = title;
         dialog = buildDialog(*layout);
+        if (owner)
+            dialog->setParent(owner.get(), dialog->windowFlags());
         SetMenu(dialog.get(), platform::readMenu(kMenu));
         skin.SetMenuBarVisible(1);
         frame = std::make_unique<CZeltWindowBackgroundCtrl>();
         frame->SetSkin(&skin);
         ASSERT_TRUE(frame->SubclassWindow(dialog.get(), dialog.get(), nullptr, kFlags));
-        dialog->move(200, 150);
+        if (!owner)
+            dialog->move(200, 150);
         dialog->show();
         window = support::waitForWindow(title);
         ASSERT_FALSE(window.isEmpty());
@@ -168,6 +173,7 @@ protected:
 
     Watcher watcher;
     CZeltWindowBackgroundSkin skin;
+    std::unique_ptr<QWidget> owner;
     std::unique_ptr<QDialog> dialog;
     std::unique_ptr<CZeltWindowBackgroundCtrl> frame;
     QString window;
@@ -207,6 +213,31 @@ TEST_F(Frame, TheCaptionBandDragsTheWindow)
     ASSERT_TRUE(support::waitUntil(
         [&] { return support::windowGeometry(window).topLeft() != before.topLeft(); }));
     EXPECT_GT(support::windowGeometry(window).left(), before.left() + 50);
+}
+
+TEST_F(Frame, ADialogGivenNoPlaceShowsCentredOverItsOwner)
+{
+    owner = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    owner->setWindowTitle(QStringLiteral("Owner"));
+    owner->setGeometry(300, 200, 600, 400);
+    owner->show();
+    ASSERT_FALSE(support::waitForWindow(QStringLiteral("Owner")).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(open());
+    // The toolkit's own centring would put it 10 pixels left of and 40 above the centre.
+    const QPoint centre = support::windowGeometry(window).center();
+    EXPECT_NEAR(centre.x(), owner->geometry().center().x(), 1);
+    EXPECT_NEAR(centre.y(), owner->geometry().center().y(), 1);
+    support::saveScreen(QStringLiteral("ostrel-frame-over-owner"));
+
+    // Shown again over an owner that has moved, it is centred again.
+    dialog->hide();
+    owner->move(500, 300);
+    ASSERT_TRUE(support::waitUntil([&] { return owner->pos() == QPoint(500, 300); }));
+    dialog->show();
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return support::windowGeometry(window).center() == dialog->geometry().center(); }));
+    EXPECT_NEAR(dialog->geometry().center().x(), owner->geometry().center().x(), 1);
+    EXPECT_NEAR(dialog->geometry().center().y(), owner->geometry().center().y(), 1);
 }
 
 TEST_F(Frame, ADoubleClickOnTheCaptionMaximisesAndRestores)

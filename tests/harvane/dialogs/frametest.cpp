@@ -42,6 +42,23 @@ TEST(DialogFrame, NamesTheProductInTheWindowTitleWhileTheCaptionMayChange)
     EXPECT_EQ(dialog.buttonClose->accessibleName(), dialog.buttonClose->toolTip());
 }
 
+TEST(DialogFrame, ShowsCentredOverItsOwnerUntilGivenAPlace)
+{
+    QWidget owner(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    owner.setGeometry(300, 200, 600, 400);
+    owner.show();
+    auto* dialog = new QellDialogBase(&owner);
+    dialog->resize(200, 100);
+    dialog->show();
+    // The toolkit's own centring would put it 10 pixels left of and 40 above the centre.
+    EXPECT_EQ(dialog->geometry().center(), owner.geometry().center());
+
+    dialog->hide();
+    dialog->move(20, 30);
+    dialog->show();
+    EXPECT_EQ(dialog->pos(), QPoint(20, 30));
+}
+
 TEST(DialogFrame, DragsOnlyByTheCaptionWithTheLeftButton)
 {
     QellDialogBase dialog(nullptr);

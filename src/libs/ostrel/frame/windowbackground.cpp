@@ -6,8 +6,11 @@
 #include "ostrel/frame/windowmenu.h"
 #include "ostrel/imaging/bitmaputil.h"
 
+#include "platform/widgets/windowplacement.h"
+
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
@@ -17,6 +20,7 @@
 #include <QWindow>
 
 #include <map>
+#include <utility>
 
 namespace ostrel {
 
@@ -393,6 +397,17 @@ const QBrush* CZeltWindowBackgroundCtrl::staticBackgroundBrush()
     return &found->second;
 }
 
+void CZeltWindowBackgroundCtrl::placeDialog()
+{
+    auto* dialog = qobject_cast<QDialog*>(m_hWnd.data());
+    if (!m_sameWindow || !m_isDialog || !dialog || !dialog->isWindow()
+        || dialog->testAttribute(Qt::WA_Moved))
+        return;
+    // Placed now, the dialog counts as moved, so the toolkit's own centring leaves it.
+    platform::centreOverOwner(*dialog);
+    m_placedDialog = dialog->testAttribute(Qt::WA_Moved);
+}
+
 void CZeltWindowBackgroundCtrl::fillStaticBackgrounds()
 {
     for (QLabel* label : m_hWnd->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
@@ -419,6 +434,16 @@ bool CZeltWindowBackgroundCtrl::WindowProc(QEvent* event)
         return false;
     case QEvent::WindowTitleChange:
         repaint();
+        return false;
+    case QEvent::Show:
+        if (!event->spontaneous())
+            placeDialog();
+        return false;
+    case QEvent::ShowToParent:
+        // As with the toolkit's own centring, the place was not the caller's: the next showing
+        // centres the dialog again.
+        if (std::exchange(m_placedDialog, false))
+            m_hWnd->setAttribute(Qt::WA_Moved, false);
         return false;
     default:
         break;

@@ -3,6 +3,8 @@
 #include "harvane/base/util.h"
 #include "harvane/mainwindow/captionbutton.h"
 
+#include "platform/widgets/windowplacement.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -83,7 +85,7 @@ bool QellDialogBase::placeBeforeShowing()
     fitHeight();
     if (testAttribute(Qt::WA_Moved))
         return false;
-    adjustPosition(parentWidget());
+    platform::centreOverOwner(*this);
     return true;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+/// Centres a top-level window over the window of its parent widget, or over the available area of
+/// its screen when it has no parent, and keeps it inside the available area of that screen; a
+/// window larger than the area keeps its top-left corner in it.
+///
+/// Meant for windows that draw their own caption: the window and its owner are measured as they
+/// are, with no frame of the window manager. The toolkit's own centring guesses such a frame for
+/// them and puts the window that much left of and above the centre. Does nothing where only the
+/// compositor may place windows.
+void centreOverOwner(QWidget& window);
+
+} // namespace platform
