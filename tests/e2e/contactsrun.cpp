@@ -30,8 +30,8 @@ TEST_F(ContactsRun, MakesAContactGivesItANumberAndWritesAMessageToIt)
 {
     start(kContactsView);
 
-    ASSERT_TRUE(chooseMenu("f", {"n"}));
-    const QString editor = waitForWindow(kContactEditorTitle);
+    // File, New, Contact, once the view has read the phone and offers it.
+    const QString editor = openByMenu("f", {"n"}, kContactEditorTitle);
     ASSERT_FALSE(editor.isEmpty());
     ASSERT_TRUE(type(editor, "Nadia") && press(editor, {"Tab"}) && type(editor, "Kowalska"));
     ASSERT_TRUE(press(editor, {"ctrl+s"}));

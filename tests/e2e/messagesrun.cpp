@@ -28,12 +28,11 @@ auto textMessage(int folder, const QString& number, const QString& text)
 class MessagesRun : public PalisadeRun
 {
 protected:
-    /// File, New, Message; then the number and the text, and the focus stays in the text.
+    /// File, New, Message, once the view has the phone and offers it; then the number and the
+    /// text, and the focus stays in the text.
     QString writeMessage(const QString& number, const QString& text) const
     {
-        if (!chooseMenu("f", {"n", "Down"}))
-            return {};
-        const QString editor = waitForWindow(kEditorTitle);
+        const QString editor = openByMenu("f", {"n", "Down"}, kEditorTitle);
         if (editor.isEmpty() || !type(editor, number) || !press(editor, {"Tab"})
             || !type(editor, text))
             return {};
