@@ -122,6 +122,29 @@ TEST(Mp4File, ParsesInputThatArrivesInPieces)
     EXPECT_EQ(mp4ReadVideoFrame(other, buffer, sample), Error);
 }
 
+TEST(Mp4File, FindsTheMovieBehindBoxesWithALargeSizeOrAUserType)
+{
+    QByteArray bytes = support::readFile(compose(kH263Profile0 | kAmr, mp4flag::kDirect));
+    const QByteArray largeFree = QByteArray::fromHex("00000001"
+                                                     "66726565"
+                                                     "0000000000000014")
+                                 + QByteArray(4, 'x');
+    const QByteArray userBox = QByteArray::fromHex("0000001c"
+                                                   "75756964")
+                               + QByteArray(16, 'u') + QByteArray(4, 'y');
+    bytes.insert(bytes.indexOf("moov") - 4, largeFree + userBox);
+
+    Mp4ReadContext file;
+    Mp4VideoDescription video;
+    Bytes buffer(100);
+    Mp4Sample sample;
+    ASSERT_EQ(mp4OpenRead(file, support::writeFile("boxes.3gp", bytes)), Ok);
+    ASSERT_EQ(mp4VideoDescription(file, video), Ok);
+    EXPECT_EQ(video.lengthMs, 1000u);
+    ASSERT_EQ(mp4ReadVideoFrame(file, buffer, sample), Ok);
+    EXPECT_EQ(Bytes(&buffer[0], &buffer[sample.size]), Bytes(10, 0));
+}
+
 TEST(Mp4File, HoldsALongVideoConfiguration)
 {
     const Bytes written(300, 0xAB);

@@ -44,7 +44,8 @@ void walk(ByteView payload, const std::vector<Child>& known,
     }
 }
 
-ByteReader fullBoxFields(const Box& box)
+/// The fields of a full box, after its version and flags.
+ByteReader mp4ReadFullBoxHeader(const Box& box)
 {
     ByteReader reader(box.payload);
     reader.skip(kVersionAndFlagsSize);
@@ -77,7 +78,7 @@ std::uint64_t readTrackDuration(const Box& box)
 
 std::uint32_t readHandlerType(const Box& box)
 {
-    ByteReader reader = fullBoxFields(box);
+    ByteReader reader = mp4ReadFullBoxHeader(box);
     reader.skip(4);
     return reader.u32();
 }
@@ -87,7 +88,7 @@ void checkDataReference(const Box& box)
 {
     constexpr std::uint32_t kSelfContained = 1;
 
-    ByteReader reader = fullBoxFields(box);
+    ByteReader reader = mp4ReadFullBoxHeader(box);
     require(reader.u32() == 1, "there is not exactly one data reference");
     const Box entry = takeBox(reader);
     require((entry.is("url ") || entry.is("urn ")) && reader.atEnd(), "unknown data reference");
@@ -131,7 +132,7 @@ std::vector<std::uint32_t> readNibbles(ByteReader reader)
 
 void readSizes(const Box& box, SampleTable& table)
 {
-    ByteReader reader = fullBoxFields(box);
+    ByteReader reader = mp4ReadFullBoxHeader(box);
     int fieldBits = 32;
     if (box.is("stz2")) {
         fieldBits = int(reader.u32() & 0xFF);
@@ -148,7 +149,7 @@ void readSizes(const Box& box, SampleTable& table)
 
 void readTimeRuns(const Box& box, SampleTable& table)
 {
-    for (ByteReader entries = countedEntries(fullBoxFields(box), 8); !entries.atEnd();) {
+    for (ByteReader entries = countedEntries(mp4ReadFullBoxHeader(box), 8); !entries.atEnd();) {
         const std::uint32_t count = entries.u32();
         table.addTimeRun(count, entries.u32());
     }
@@ -156,7 +157,7 @@ void readTimeRuns(const Box& box, SampleTable& table)
 
 void readChunkRuns(const Box& box, SampleTable& table)
 {
-    for (ByteReader entries = countedEntries(fullBoxFields(box), 12); !entries.atEnd();) {
+    for (ByteReader entries = countedEntries(mp4ReadFullBoxHeader(box), 12); !entries.atEnd();) {
         const std::uint32_t firstChunk = entries.u32();
         const std::uint32_t samplesPerChunk = entries.u32();
         require(table.addChunkRun(firstChunk, samplesPerChunk, entries.u32()),
@@ -166,12 +167,12 @@ void readChunkRuns(const Box& box, SampleTable& table)
 
 void readChunkOffsets(const Box& box, SampleTable& table)
 {
-    table.chunkOffsets = readNumbers(fullBoxFields(box), box.is("co64") ? 8 : 4);
+    table.chunkOffsets = readNumbers(mp4ReadFullBoxHeader(box), box.is("co64") ? 8 : 4);
 }
 
 void readSyncSamples(const Box& box, SampleTable& table)
 {
-    table.syncSamples = readNumbers(fullBoxFields(box), 4);
+    table.syncSamples = readNumbers(mp4ReadFullBoxHeader(box), 4);
     std::ranges::sort(*table.syncSamples);
 }
 
@@ -183,7 +184,7 @@ void readSampleTable(const Box& stbl, Mp4Track& track)
         {
             {"stsd", [&](const Box& box) { track.entries = parseSampleDescriptions(box.payload); }},
             {"stts", [&](const Box& box) { readTimeRuns(box, table); }},
-            {"ctts", [&](const Box& box) { countedEntries(fullBoxFields(box), 8); }},
+            {"ctts", [&](const Box& box) { countedEntries(mp4ReadFullBoxHeader(box), 8); }},
             {"stsz", [&](const Box& box) { readSizes(box, table); }, "stz2"},
             {"stsc", [&](const Box& box) { readChunkRuns(box, table); }},
             {"stco", [&](const Box& box) { readChunkOffsets(box, table); }, "co64"},

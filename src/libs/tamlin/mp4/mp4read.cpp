@@ -8,11 +8,15 @@ namespace {
 using enum Mp4Result;
 using Cursor = Mp4ReadContext::Cursor;
 
+constexpr std::size_t kLargeSizeSize = 8;
+constexpr std::size_t kUserTypeSize = 16;
+
 struct BoxPlace
 {
     std::uint64_t position = 0;
-    std::uint32_t size = 0;
+    std::uint64_t size = 0; ///< with the header
     std::uint32_t type = 0;
+    std::uint32_t headerSize = kBoxHeaderSize;
 };
 
 /// Saturates: a damaged file can claim any duration or rate.
@@ -21,29 +25,47 @@ std::uint32_t truncated(double value)
     return std::uint32_t(std::min(value, double(INT32_MAX)));
 }
 
-std::optional<BoxPlace> boxAt(Mp4Input& input, std::uint64_t position)
+/// A size of 1 is followed by the 64-bit size, and the type "uuid" by the 16-byte user type.
+std::optional<BoxPlace> mp4ReadBoxHeader(Mp4Input& input, std::uint64_t position)
 {
     std::array<std::uint8_t, kBoxHeaderSize> header;
     if (!input.read(position, header))
         return std::nullopt;
     ByteReader reader(header);
-    return BoxPlace{position, reader.u32(), reader.u32()};
+    BoxPlace box{position, reader.u32(), reader.u32()};
+    if (box.size == 1) {
+        std::array<std::uint8_t, kLargeSizeSize> largeSize;
+        if (!input.read(position + box.headerSize, largeSize))
+            return std::nullopt;
+        box.size = ByteReader(largeSize).u64();
+        box.headerSize += kLargeSizeSize;
+    }
+    if (box.type == packedCode("uuid"))
+        box.headerSize += kUserTypeSize;
+    return box;
 }
 
 std::optional<BoxPlace> findMovieInFile(Mp4Input& input)
 {
-    auto box = boxAt(input, 0);
-    while (box && box->size >= kBoxHeaderSize && box->type != packedCode("moov"))
-        box = boxAt(input, box->position + box->size);
+    auto box = mp4ReadBoxHeader(input, 0);
+    while (box && box->type != packedCode("moov")) {
+        // A box that ends beyond the largest position ends the walk.
+        if (box->size < box->headerSize || box->size > UINT64_MAX - box->position)
+            return std::nullopt;
+        box = mp4ReadBoxHeader(input, box->position + box->size);
+    }
     return box;
 }
 
 /// Queued input begins with its movie box, or with the file type and then the movie box.
 Mp4Result mp4HeaderAvailable(Mp4Input& input, std::optional<BoxPlace>& movie)
 {
-    movie = boxAt(input, 0);
-    if (movie && movie->type == packedCode("ftyp"))
-        movie = boxAt(input, movie->size);
+    movie = mp4ReadBoxHeader(input, 0);
+    if (movie && movie->type == packedCode("ftyp")) {
+        if (movie->size < movie->headerSize)
+            return Error;
+        movie = mp4ReadBoxHeader(input, movie->size);
+    }
     if (!movie)
         return NotEnoughData;
     if (movie->type != packedCode("moov"))
@@ -53,10 +75,10 @@ Mp4Result mp4HeaderAvailable(Mp4Input& input, std::optional<BoxPlace>& movie)
 
 std::optional<Mp4Movie> readMovie(Mp4Input& input, const BoxPlace& box)
 {
-    if (box.size < kBoxHeaderSize || !input.reaches(box.position, box.size))
+    if (box.size < box.headerSize || !input.reaches(box.position, box.size))
         return std::nullopt;
-    Bytes payload(box.size - kBoxHeaderSize);
-    if (!input.read(box.position + kBoxHeaderSize, payload))
+    Bytes payload(box.size - box.headerSize);
+    if (!input.read(box.position + box.headerSize, payload))
         return std::nullopt;
     try {
         return parseMovie(payload);
