@@ -11,24 +11,24 @@ bool RowFilter::removeGroup(const ItemGroup& group)
 {
     if (!hasGroup(group))
         return false;
-    QList<ItemGroup>& groups = m_groups[group.column];
+    QList<ItemGroup>& groups = m_groupFilters[group.column];
     groups.removeIf([&](const ItemGroup& filter) { return filter.name == group.name; });
     if (groups.isEmpty())
-        m_groups.remove(group.column);
+        m_groupFilters.remove(group.column);
     return true;
 }
 
 void RowFilter::clearGroups(int column)
 {
     if (column == -1)
-        m_groups.clear();
+        m_groupFilters.clear();
     else
-        m_groups.remove(column);
+        m_groupFilters.remove(column);
 }
 
 bool RowFilter::hasGroup(const ItemGroup& group) const
 {
-    const QList<ItemGroup> groups = m_groups.value(group.column);
+    const QList<ItemGroup> groups = m_groupFilters.value(group.column);
     return std::ranges::find(groups, group.name, &ItemGroup::name) != groups.end();
 }
 
@@ -68,7 +68,7 @@ bool RowFilter::matchesItemKeys(const QAbstractItemModel& source, int row) const
 
 bool RowFilter::matchesGroups(const QAbstractItemModel& source, int row, int unfilteredColumn) const
 {
-    for (auto filters = m_groups.begin(); filters != m_groups.end(); ++filters) {
+    for (auto filters = m_groupFilters.begin(); filters != m_groupFilters.end(); ++filters) {
         if (filters.key() == unfilteredColumn)
             continue;
         const QVariant value = source.index(row, filters.key()).data(SortValueRole);

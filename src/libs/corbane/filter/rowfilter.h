@@ -20,14 +20,14 @@ public:
     void setItemKeys(const QStringList& keys) { m_itemKeys = {keys.begin(), keys.end()}; }
     bool hasItemKeys() const { return !m_itemKeys.isEmpty(); }
 
-    void addGroup(const ItemGroup& group) { m_groups[group.column].append(group); }
+    void addGroup(const ItemGroup& group) { m_groupFilters[group.column].append(group); }
     /// False when the group was not filtered on.
     bool removeGroup(const ItemGroup& group);
     /// Column -1 stands for all columns.
     void clearGroups(int column);
     bool hasGroup(const ItemGroup& group) const;
-    bool hasGroups(int column) const { return m_groups.contains(column); }
-    bool hasGroups() const { return !m_groups.isEmpty(); }
+    bool hasGroups(int column) const { return m_groupFilters.contains(column); }
+    bool hasGroups() const { return !m_groupFilters.isEmpty(); }
 
     /// Looks up the searched columns. Call it before asking about a series of rows.
     void prepare(const QAbstractItemModel& source);
@@ -48,7 +48,7 @@ private:
     QList<int> m_textColumns;
     QList<SearchedColumn> m_searchedColumns;
     QSet<QString> m_itemKeys;
-    QMap<int, QList<ItemGroup>> m_groups; ///< By column; no list is empty.
+    QMap<int, QList<ItemGroup>> m_groupFilters; ///< By column; no list is empty.
     TextOrder m_textOrder;
 };
 
