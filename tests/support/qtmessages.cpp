@@ -9,9 +9,15 @@ namespace {
 QMutex capturedMutex;
 QStringList captured;
 
+/// The offscreen platform has no window masks or size hints, and says so whenever one is set.
+bool isOffscreenNote(const QString& text)
+{
+    return text.startsWith(u"This plugin does not support");
+}
+
 void keep(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg)
+    if (type == QtDebugMsg || type == QtInfoMsg || isOffscreenNote(text))
         return;
     const QMutexLocker lock(&capturedMutex);
     captured.append(text);

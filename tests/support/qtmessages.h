@@ -7,7 +7,7 @@
 namespace support {
 
 /// Keeps the warnings and errors that Qt and the code under test write while it lives, in place
-/// of writing them out.
+/// of writing them out. The offscreen platform's notes on what it cannot do are left out.
 class QtMessages
 {
 public:

@@ -1,5 +1,6 @@
 #include "looks/gallery/pages/pages.h"
 #include "looks/styles/styletest.h"
+#include "support/qtmessages.h"
 
 #include <QDirIterator>
 #include <QImageReader>
@@ -101,13 +102,7 @@ TEST_F(Bundles, ThePicturesThatMetricsDeriveFromKeepTheirSizes)
 
 TEST_F(Bundles, EveryGalleryPagePaintsWithoutAWarning)
 {
-    static QStringList warnings;
-    const auto previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            // The offscreen platform has no window masks or size hints, and says so.
-            if (!text.startsWith("This plugin does not support"))
-                warnings.append(text);
-        });
+    const support::QtMessages messages;
     for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         QApplication::setLayoutDirection(direction);
         for (const char* key : {"TreskStyle", "QellStyle", "CorvixTheme"}) {
@@ -115,8 +110,7 @@ TEST_F(Bundles, EveryGalleryPagePaintsWithoutAWarning)
             EXPECT_FALSE(createPage(key)->grab().isNull());
         }
     }
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(warnings.join('\n').toStdString(), "");
+    EXPECT_EQ(messages.warnings().join('\n').toStdString(), "");
 }
 
 } // namespace

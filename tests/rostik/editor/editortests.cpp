@@ -7,6 +7,7 @@
 #include "rostik/model/list/contactlistview.h"
 #include "support/modal.h"
 #include "support/printers.h"
+#include "support/qtmessages.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 
@@ -135,20 +136,12 @@ TEST_F(EditorTest, NotesAndStreetsKeepTheirLinesAndMarkup)
     EXPECT_EQ(stored.GetHomeAddress().street(), u"Flat 2\rRose Street"_qs);
 }
 
-/// The Qt warnings that `step` prints, one a line, without the offscreen platform's notes on what
-/// it does not do.
+/// The Qt warnings that `step` prints, one a line.
 QString warningsWhile(const std::function<void()>& step)
 {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg && !text.startsWith(u"This plugin does not support"))
-                warnings << text;
-        });
+    const support::QtMessages messages;
     step();
-    qInstallMessageHandler(previous);
-    return warnings.join(u'\n');
+    return messages.warnings().join(u'\n');
 }
 
 TEST_F(EditorTest, TheTitleFollowsTheNameAndAnEmptyFormIsUnmodified)
