@@ -27,6 +27,11 @@ namespace {
 enum StartId : int { kFolderEditId = 109, kBrowseId = 110 };
 enum StartText : int { kHeading = 20207, kFirst = 20206, kSecond = 20205 };
 
+/// Where the folder field starts, and the room between it and the Browse button on its right.
+constexpr int kFolderLeft = 38;
+constexpr int kFolderTop = 200;
+constexpr int kGapToBrowse = 20;
+
 /// Qt's folder browser cuts its places' names and the folders' dates at its first size: the
 /// places get the width of their longest name, and the dates the width the other columns leave.
 void ShowWhole(QFileDialog& browser)
@@ -67,12 +72,13 @@ void CStartPage::CreateControls()
     m_folderEdit->SetText(m_folder);
     m_browseButton->SetButtonType(kFacesPush);
     m_folderEdit->resize(FolderEditWidth(), m_folderEdit->height());
-    m_folderEdit->SetPosition(38, 200);
+    m_folderEdit->SetPosition(kFolderLeft, kFolderTop);
     m_browseButton->SetParentBackgroundById(729, false);
     m_browseButton->SetIcon(712);
     m_browseButton->SetTextById(20103);
-    m_browseButton->MoveCentreTo(m_folderEdit->width() + 58 + m_browseButton->width() / 2,
-                                 200 + m_folderEdit->height() / 2);
+    m_browseButton->MoveCentreTo(kFolderLeft + m_folderEdit->width() + kGapToBrowse
+                                     + m_browseButton->width() / 2,
+                                 kFolderTop + m_folderEdit->height() / 2);
 }
 
 int CStartPage::FolderEditWidth() const
@@ -80,12 +86,10 @@ int CStartPage::FolderEditWidth() const
     // The folders of this system are long, its programs folder alone about fifty characters: the
     // field reaches across the page, up to the Browse button, whose centre lines up with the
     // buttons of the maintenance page's rows. It is never narrower than the box's own width.
-    constexpr int kLeft = 38;
-    constexpr int kGapToBrowse = 20;
     constexpr int kButtonCentreFromRight = 76;
     const int browseLeft =
         width() - kButtonCentreFromRight - m_browseButton->width() / 2 - kGapToBrowse;
-    return std::max(m_folderEdit->width(), browseLeft - kLeft);
+    return std::max(m_folderEdit->width(), browseLeft - kFolderLeft);
 }
 
 void CStartPage::CreateAccessibility()
