@@ -2,11 +2,13 @@
 
 #include "platform/widgets/captiondrag.h"
 
+#include <QEvent>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -18,6 +20,42 @@ int centredStart(int overStart, int overLength, int length, int areaStart, int a
     const int centred = overStart + (overLength - length) / 2;
     return std::max(std::min(centred, areaStart + areaLength - length), areaStart);
 }
+
+/// Watches one window's showing and places it while nothing else has.
+class OwnerCentring : public QObject
+{
+public:
+    explicit OwnerCentring(QWidget& window)
+        : QObject(&window)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent())
+            return false;
+        auto& window = *static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            place(window);
+        else if (event->type() == QEvent::ShowToParent && std::exchange(m_placed, false))
+            window.setAttribute(Qt::WA_Moved, false);
+        return false;
+    }
+
+private:
+    void place(QWidget& window)
+    {
+        if (!window.isWindow() || window.testAttribute(Qt::WA_Moved))
+            return;
+        // Placed now, the window counts as moved, so the toolkit's own centring leaves it.
+        centreOverOwner(window);
+        m_placed = window.testAttribute(Qt::WA_Moved);
+    }
+
+    /// The window showing now was placed here, not by its caller.
+    bool m_placed = false;
+};
 
 } // namespace
 
@@ -34,6 +72,11 @@ void centreOverOwner(QWidget& window)
     const QSize size = window.size();
     window.move(centredStart(over.x(), over.width(), size.width(), area.x(), area.width()),
                 centredStart(over.y(), over.height(), size.height(), area.y(), area.height()));
+}
+
+void centreOverOwnerWhenShown(QWidget& window)
+{
+    new OwnerCentring(window);
 }
 
 } // namespace platform

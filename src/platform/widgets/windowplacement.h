@@ -14,4 +14,9 @@ namespace platform {
 /// compositor may place windows.
 void centreOverOwner(QWidget& window);
 
+/// Has `centreOverOwner` place `window` each time it shows, in place of the toolkit's centring,
+/// unless its caller has given it a place. Like the toolkit's, that place is not kept: the next
+/// showing centres the window again.
+void centreOverOwnerWhenShown(QWidget& window);
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "corbane/services/texts.h"
 #include "corbane/wizard/stepprogressbar.h"
+#include "platform/widgets/windowplacement.h"
 #include "styleapi/corvix.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ CCommonWizardDialog::CCommonWizardDialog(WizardButtons buttons, QWidget* parent)
     if (QPushButton* next = wizardButton(Next))
         next->setDefault(true);
     setSlidingTime(kSlidingTimeMs);
+    platform::centreOverOwnerWhenShown(*this);
 }
 
 CCommonWizardDialog::~CCommonWizardDialog()
