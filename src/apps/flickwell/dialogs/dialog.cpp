@@ -3,6 +3,7 @@
 #include "flickwell/dialogs/formparts.h"
 #include "flickwell/theme/themehelper.h"
 #include "flickwell/widgets/captionbuttons.h"
+#include "platform/widgets/windowplacement.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@ CDialog::CDialog(const QString& title, QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(createCaptionRow());
     layout->addWidget(m_contentsFrame, 1);
+    platform::centreOverOwnerWhenShown(*this);
 }
 
 QLayout* CDialog::createCaptionRow()
