@@ -6,6 +6,7 @@
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/widgets/captiondrag.h"
+#include "platform/widgets/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -97,6 +98,8 @@ void CSkinDlg::applyWindowStyle()
     // own that the task bar lists.
     const Qt::WindowFlags kind = m_captionButtonFlags & kMinimiseButton ? Qt::Window : Qt::Dialog;
     setWindowFlags(kind | Qt::FramelessWindowHint);
+    // One given no place stands over its owner as it is, without a guessed frame of the system's.
+    platform::centreOverOwnerWhenShown(*this);
 }
 
 void CSkinDlg::placeAtSavedPosition()
