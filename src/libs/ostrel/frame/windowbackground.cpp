@@ -242,6 +242,8 @@ bool CZeltWindowBackgroundCtrl::SubclassWindow(QWidget* view, QWidget* frame,
         frame->installEventFilter(this);
     if (!CZeltWindowImpl::SubclassWindow(view))
         return false;
+    if (m_sameWindow && m_isDialog && qobject_cast<QDialog*>(frame))
+        platform::centreOverOwnerWhenShown(*frame);
     view->setMouseTracking(true);
     fillStaticBackgrounds();
     createCaptionButtons(appIcon, flags);
@@ -397,17 +399,6 @@ const QBrush* CZeltWindowBackgroundCtrl::staticBackgroundBrush()
     return &found->second;
 }
 
-void CZeltWindowBackgroundCtrl::placeDialog()
-{
-    auto* dialog = qobject_cast<QDialog*>(m_hWnd.data());
-    if (!m_sameWindow || !m_isDialog || !dialog || !dialog->isWindow()
-        || dialog->testAttribute(Qt::WA_Moved))
-        return;
-    // Placed now, the dialog counts as moved, so the toolkit's own centring leaves it.
-    platform::centreOverOwner(*dialog);
-    m_placedDialog = dialog->testAttribute(Qt::WA_Moved);
-}
-
 void CZeltWindowBackgroundCtrl::fillStaticBackgrounds()
 {
     for (QLabel* label : m_hWnd->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
@@ -434,16 +425,6 @@ bool CZeltWindowBackgroundCtrl::WindowProc(QEvent* event)
         return false;
     case QEvent::WindowTitleChange:
         repaint();
-        return false;
-    case QEvent::Show:
-        if (!event->spontaneous())
-            placeDialog();
-        return false;
-    case QEvent::ShowToParent:
-        // As with the toolkit's own centring, the place was not the caller's: the next showing
-        // centres the dialog again.
-        if (std::exchange(m_placedDialog, false))
-            m_hWnd->setAttribute(Qt::WA_Moved, false);
         return false;
     default:
         break;

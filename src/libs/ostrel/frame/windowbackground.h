@@ -140,8 +140,6 @@ private:
     void maximizeOrRestore(bool forceMaximize);
     void applyRegion();
     void fillStaticBackgrounds();
-    /// Centres a skinned dialog that was given no place over its owner as it shows.
-    void placeDialog();
 
     QPointer<QWidget> m_frame;
     /// Where a press on the caption band began, until the mouse moves or is released.
@@ -150,8 +148,6 @@ private:
     std::optional<QRect> m_restoreGeometry;
     bool m_isDialog = false;
     bool m_sameWindow = false;
-    /// The dialog showing now was placed by the frame, not by its caller.
-    bool m_placedDialog = false;
     std::unique_ptr<CZeltMenuBarCtrl> m_menuBar;
     std::unique_ptr<CZeltCaptionButtonCtrl> m_close;
     std::unique_ptr<CZeltCaptionButtonCtrl> m_maximize;
