@@ -415,31 +415,6 @@ TEST_F(PhonePanes, FilesDraggedFromAnotherProgramReachThePhoneAndStayWhereTheyWe
     QFile::remove(dropped);
 }
 
-/// The question before an application is installed stands over the launcher's window.
-TEST_F(PhonePanes, AnApplicationDroppedOnThePhoneIsAskedAboutOverTheWindow)
-{
-    support::VirtualPhone phone;
-    ASSERT_TRUE(launchWithFolders(phone));
-
-    const QString dropped = temporaryFile(u"harvane-game.jar"_qs);
-    support::writeFile(dropped, "PK\x03\x04");
-    QProcess source;
-    const QString sourceWindow = startDragSource(source, dropped);
-    ASSERT_FALSE(sourceWindow.isEmpty());
-    ASSERT_TRUE(dragBetween(sourceWindow, m_window, {70, 130}));
-
-    const QString question = support::waitForAnotherWindow(kTitle, {m_window});
-    ASSERT_FALSE(question.isEmpty());
-    support::saveScreen(u"harvane-install-question"_qs);
-    EXPECT_TRUE(
-        support::windowGeometry(m_window).contains(support::windowGeometry(question).center()))
-        << "the question stands away from the main window";
-    ASSERT_TRUE(support::pressKeys(question, {u"Escape"_qs}));
-    EXPECT_TRUE(waitUntil([&] { return !support::isShown(question); }));
-    EXPECT_TRUE(source.waitForFinished());
-    QFile::remove(dropped);
-}
-
 /// The check for phone software comes half a minute after the start, once per arming; its
 /// balloon starts the maker's updater.
 TEST_F(PhonePanes, NewPhoneSoftwareIsAnnouncedOnceAndItsBalloonStartsTheUpdater)

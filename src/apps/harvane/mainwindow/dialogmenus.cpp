@@ -28,7 +28,7 @@ constexpr int kMainWindowHelpTopic = 3502;
 
 void showFailure(const QString& text)
 {
-    QellMessageBox box(QellUtil::mainWindow());
+    QellMessageBox box(nullptr);
     box.setText(text);
     box.setButtons(QellMessageBox::ButtonOK);
     box.exec();

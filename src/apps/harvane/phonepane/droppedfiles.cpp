@@ -163,7 +163,7 @@ void QellPhoneSelector::filesDropped(QList<QUrl> files)
                 prepareMemoryCardFolders([this, phone, files] { queueDrop(phone, files); });
                 return;
             }
-            QellMessageBox box(QellUtil::mainWindow());
+            QellMessageBox box(nullptr);
             box.setText(tr("Phone connection mode changed, please repeat the drag-and-drop "
                            "operation."));
             box.setButtons(QellMessageBox::ButtonOK);
@@ -338,7 +338,7 @@ void QellPhoneSelector::queueTransfer(QellAsyncOperation* operation,
 
 bool QellPhoneSelector::confirmInstallation(const QUrl& file)
 {
-    QellMessageBox box(QellUtil::mainWindow());
+    QellMessageBox box(nullptr);
     box.setText(tr("[Do you want to install %1 on the phone?]")
                     .arg(QFileInfo(file.toLocalFile()).fileName().toHtmlEscaped()));
     box.setButtons(QellMessageBox::ButtonYes | QellMessageBox::ButtonNo);

@@ -260,7 +260,7 @@ void QellPhoneSelector::askToInstallSupport(const QString& imei)
 {
     int answer = 0;
     {
-        QellMessageBox box(window());
+        QellMessageBox box(nullptr);
         box.setText(tr("The Harvane support installed on your phone must be updated to support new "
                        "features.\n\nDo you want to update Harvane support on your mobile phone "
                        "(%1)?")

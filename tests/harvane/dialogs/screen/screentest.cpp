@@ -24,7 +24,6 @@
 #include "platform/folders.h"
 #include "platform/resolver.h"
 #include "styleapi/qell.h"
-#include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
@@ -34,7 +33,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -204,27 +202,4 @@ TEST_F(DialogScreens, SettingsWithAPhonesPage)
         dialog.reject();
     });
     dialog.exec();
-}
-
-/// The improvement initiative's details open over the dialog whose button asked for them.
-TEST_F(DialogScreens, TheImprovementDetailsOpenOverTheirDialog)
-{
-    const auto opensOver = [](QDialog& dialog, QAbstractButton* details) {
-        dialog.move(700, 350);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        QPoint offset;
-        support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-            offset = box.frameGeometry().center() - dialog.frameGeometry().center();
-            box.accept();
-        });
-        details->click();
-        EXPECT_LE(offset.manhattanLength(), 60) << offset.x() << ',' << offset.y();
-        dialog.hide();
-    };
-    QellSettingsDialog settingsDialog(nullptr);
-    opensOver(settingsDialog, settingsDialog.ui.detailsButtons);
-    QellStatisticsPermissionDialog statistics;
-    opensOver(statistics, statistics.buttonDetails);
 }

@@ -454,7 +454,7 @@ void QellSettingsDialog::clickedHelp()
 
 void QellSettingsDialog::detailsClicked()
 {
-    QellMessageBox details(this);
+    QellMessageBox details(nullptr);
     details.setWindowModality(Qt::ApplicationModal);
     details.setAcceptToolTip(QCoreApplication::translate("QellMessageBoxButtonClass", "[OK]"));
     details.setText(textStatisticsDetails);

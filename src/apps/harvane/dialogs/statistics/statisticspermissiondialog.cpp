@@ -121,7 +121,7 @@ void QellStatisticsPermissionDialog::buttonDontSendClicked()
 
 void QellStatisticsPermissionDialog::buttonDetailsClicked()
 {
-    QellMessageBox details(this);
+    QellMessageBox details(nullptr);
     details.setWindowModality(Qt::ApplicationModal);
     details.setText(textStatisticsDetails);
     details.setAcceptToolTip(QCoreApplication::translate("QellMessageBoxButtonClass", "[OK]"));
