@@ -87,30 +87,6 @@ TEST(DialogFrame, AMainWindowHasItsSearchWidgetAndCustomButtonsInTheCaption)
     EXPECT_FALSE(window.findChild<CCursorModifier*>()->isVisible());
 }
 
-TEST(DialogFrame, ShowsADialogCentredOverItsOwnerUntilGivenAPlace)
-{
-    QWidget owner(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    owner.setGeometry(300, 200, 600, 400);
-    owner.show();
-    auto* dialog = new QDialog(&owner);
-    CCommonDialogFrame frame;
-    frame.frameWidget(dialog);
-    dialog->resize(200, 100);
-    dialog->show();
-    // The toolkit's own centring would put it 10 pixels left of and 40 above the centre.
-    EXPECT_EQ(dialog->geometry().center(), owner.geometry().center());
-
-    dialog->hide();
-    owner.move(400, 250);
-    dialog->show();
-    EXPECT_EQ(dialog->geometry().center(), owner.geometry().center());
-
-    dialog->hide();
-    dialog->move(20, 30);
-    dialog->show();
-    EXPECT_EQ(dialog->pos(), QPoint(20, 30));
-}
-
 TEST(DialogFrame, OnlyAResizableWindowGetsBandAndGrip)
 {
     QDialog fixed(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

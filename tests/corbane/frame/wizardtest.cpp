@@ -72,6 +72,27 @@ TEST(Wizard, ReportsItsButtonsAndClosesOnCancel)
     EXPECT_FALSE(wizard.isVisible());
 }
 
+TEST(Wizard, ShowsCentredOverItsOwnerUntilGivenAPlace)
+{
+    QWidget owner(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    owner.setGeometry(40, 30, 700, 600);
+    owner.show();
+    auto* wizard = new Wizard(Wizard::Next | Wizard::Cancel, &owner);
+    wizard->show();
+    // The toolkit's own centring would put it 10 pixels left of and 40 above the centre.
+    EXPECT_EQ(wizard->geometry().center(), owner.geometry().center());
+
+    wizard->hide();
+    owner.move(60, 80);
+    wizard->show();
+    EXPECT_EQ(wizard->geometry().center(), owner.geometry().center());
+
+    wizard->hide();
+    wizard->move(20, 30);
+    wizard->show();
+    EXPECT_EQ(wizard->pos(), QPoint(20, 30));
+}
+
 TEST(StepProgressBar, GlidesToValidStepsAndKeepsItsProportion)
 {
     CStepProgressBar bar;
