@@ -61,6 +61,7 @@ std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
         platform::postMessage(platform::WindowHandle(std::uint32_t(m_controlWindow)),
                               kTransportErrorMessage, kTransportErrorWParam,
                               kTransportErrorPhoneSession | kPhoneUnreachable);
+        m_closeRefused = true;
         return syncmodel::E_FAIL;
     }
     if (m_dropAfter > 0)

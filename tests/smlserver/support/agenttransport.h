@@ -30,6 +30,8 @@ public:
     /// The phone will not take the package that closes the session: the control window hears
     /// that the phone could not be reached, as the sync application's own transport tells it.
     void endSessionAtClose() { m_endsAtClose = true; }
+    /// The phone has refused the package that closes the session; from any thread.
+    bool closeRefused() const { return m_closeRefused; }
 
     /// The phone's answers reach the engine only while `ready` holds.
     void holdAnswersUntil(std::function<bool()> ready) { m_answersReady = std::move(ready); }
@@ -60,6 +62,7 @@ private:
     std::atomic<int> m_packagesSent = 0;
     int m_dropAfter = -1;
     bool m_endsAtClose = false;
+    std::atomic<bool> m_closeRefused = false;
     std::int32_t m_controlWindow = 0;
 };
 

@@ -27,6 +27,7 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace duzezudaruzi {
 namespace {
@@ -140,9 +141,11 @@ std::int32_t CEventDispatcher::OnTimer()
     // worker, which goes on only once the call has returned. It comes at a later tick.
     if (m_worker.joinable() && platform::isServingCallOf(m_worker.get_id()))
         return 0;
+    TellHeldTransportError();
     m_stepping = true;
     m_engine->ProcessSessionState();
     m_stepping = false;
+    TellHeldTransportError();
     return 0;
 }
 
@@ -155,16 +158,12 @@ std::int32_t CEventDispatcher::NotifyController(std::uint64_t wParam, std::int64
     if (wParam == kConnectionError) {
         const std::int64_t category = lParam & ~std::int64_t(0xFFFF);
         const int code = int(lParam & 0xFFFF);
-        // Once the synchronizer's run has failed, the session is ended from this side and the
-        // phone may refuse or drop what ends it: that is no fault of the connection, and the
-        // run's failure has been told already.
-        const CSMLEngineSession* session = m_engine->GetEngineSession();
-        const bool runFailed = session && session->m_bSynchFailed && session->m_hrSynchResult < 0;
         for (const ConnectionError& error : kConnectionErrors) {
             if (error.code != code || (error.whileRunning && m_engine->IsFinished()))
                 continue;
-            if (m_progress && !runFailed)
-                LogTransportError(category, stringOrEmpty(error.text), stringOrEmpty(error.detail));
+            if (m_progress)
+                TellTransportError(category, stringOrEmpty(error.text),
+                                   stringOrEmpty(error.detail));
             break;
         }
         if (!m_engine->IsEnding()) {
@@ -177,6 +176,34 @@ std::int32_t CEventDispatcher::NotifyController(std::uint64_t wParam, std::int64
         ReportConnectionStatus();
     }
     return kAnswer;
+}
+
+void CEventDispatcher::TellTransportError(std::int64_t category, const QString& text,
+                                          const QString& detail)
+{
+    const CSMLEngineSession* session = m_engine->GetEngineSession();
+    if (session && !session->SynchronizerSettled()) {
+        m_heldTransportError = HeldTransportError{category, text, detail};
+        return;
+    }
+    // Once the synchronizer's run has failed on its own, the session is ended from this side and
+    // the phone may refuse or drop what ends it: that is no fault of the connection, and the
+    // run's failure has been told already.
+    if (session && session->FailedOffThePhone())
+        return;
+    LogTransportError(category, text, detail);
+}
+
+void CEventDispatcher::TellHeldTransportError()
+{
+    if (!m_heldTransportError || !m_engine)
+        return;
+    const CSMLEngineSession* session = m_engine->GetEngineSession();
+    if (session && !session->SynchronizerSettled())
+        return;
+    const HeldTransportError held = *std::exchange(m_heldTransportError, std::nullopt);
+    if (m_progress)
+        TellTransportError(held.category, held.text, held.detail);
 }
 
 void CEventDispatcher::LogTransportError(std::int64_t category, const QString& text,
@@ -223,6 +250,8 @@ std::int32_t CEventDispatcher::OnControllerInactive()
         timing.emplace(module().timer(), u"Pellory Synch"_qs, u"OnControllerInactive"_qs);
 
     WaitForWorker();
+    TellHeldTransportError();
+    m_heldTransportError.reset();
     m_engineTimer.stop();
 
     std::int32_t result = 1;

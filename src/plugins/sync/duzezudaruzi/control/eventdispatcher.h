@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace syncml {
@@ -80,6 +81,10 @@ private:
     void StartPhoneSession(std::int32_t& result);
     void LogSettingsSnapshots();
     void LogOpenFailure(std::int32_t failure);
+    /// Logs a transport error unless the synchronizer's own failure ended the session; while
+    /// the synchronizer is at work that is not known, and the error is held until it is.
+    void TellTransportError(std::int64_t category, const QString& text, const QString& detail);
+    void TellHeldTransportError();
     void LogTransportError(std::int64_t category, const QString& text, const QString& detail);
     void ReportConnectionStatus();
     void ReportTimings();
@@ -99,6 +104,13 @@ private:
     QBasicTimer m_engineTimer;
     bool m_stepping = false;
     bool m_sessionOpen = false;
+    struct HeldTransportError
+    {
+        std::int64_t category = 0;
+        QString text;
+        QString detail;
+    };
+    std::optional<HeldTransportError> m_heldTransportError;
     std::unique_ptr<syncmodel::CStreamHandler> m_streamHandler;
     std::unique_ptr<syncml::CSMLParser> m_parser;
     std::unique_ptr<CSMLController> m_engine;

@@ -139,6 +139,10 @@ std::int32_t CSynchApp2::UpdateSource2(IProgress3*, platform::IComponent* stream
 
 bool CSynchApp2::WaitForPhoneAnswers()
 {
+    // Once this side's changes are written for the phone, what is waited for is the phone's
+    // answer to them, which comes with the session's last packages.
+    if (m_pEngineSession && m_pEngineSession->m_bOutgoingWritten)
+        m_pEngineSession->m_bAnswersAsked = 1;
     std::unique_ptr<platform::NamedEvent> answered =
         CDuzezUdaruziApp::instance().environment().OpenNamedEvent(kUpdateEvent);
     if (!answered)

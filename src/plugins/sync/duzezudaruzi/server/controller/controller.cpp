@@ -109,6 +109,7 @@ void CSMLController::ResetSession()
     m_bGracefulCancel = m_pTransport && m_pTransport->TerminateMessageRequired() ? 1 : 0;
     m_bCancelRequested = 0;
     m_bFailureSent = 0;
+    m_bRefusedSendUnjudged = 0;
     m_bUpdateSetup = 0;
     m_bSendingPackage0 = 0;
     m_bSynchronizerIdle = 1;

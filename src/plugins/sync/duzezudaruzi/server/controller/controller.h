@@ -215,6 +215,9 @@ private:
     void sendResponse();
     /// Ends the session after a package that could not be sent.
     void endAfterFailedSend(bool synchronizerFailed);
+    /// Tells a package refused while the synchronizer was still at work as the connection's
+    /// fault, unless the synchronizer turns out to have failed on its own; waits for it first.
+    void judgeRefusedSend();
     void checkSessionState();
     void waitForClosing();
     void completeSession();
@@ -311,6 +314,7 @@ private:
     std::int32_t m_bGracefulCancel = 0;
     std::int32_t m_bCancelRequested = 0;
     std::int32_t m_bFailureSent = 0;
+    std::int32_t m_bRefusedSendUnjudged = 0;
     HRESULT m_hrResult = 0;
     std::int32_t m_bTimingLog = 0;
     HRESULT m_hrStartResult = 0;

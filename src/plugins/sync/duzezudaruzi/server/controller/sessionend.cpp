@@ -82,6 +82,7 @@ void CSMLController::completeSession()
     timingMark(u"Waiting for Synchronisation to Complete"_qs);
     if (m_pEngineSession && m_pEngineSession->m_wSynchState == kSynchRunning)
         return;
+    judgeRefusedSend();
     // The sync sessions' incoming lists point into the received elements: they are forgotten
     // first, so that nothing is left pointing at deleted elements.
     if (m_pEngineSession && m_pEngineSession->GetSyncSessions()) {

@@ -311,14 +311,31 @@ void CSMLController::endAfterFailedSend(bool synchronizerFailed)
     // A package that tells the phone that the session ends, after a failed run or the user's
     // Stop, may be refused by a phone that ends the session at once: the run's own failure or
     // the Stop stays the reason, and the session ends as it would have after the package.
-    const bool endingItself = synchronizerFailed || m_bCancelRequested;
-    if (!endingItself)
-        m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWrn, true, 0, 0x24040000);
     TerminateSession(false);
-    if (!endingItself)
+    if (m_bCancelRequested || synchronizerFailed) {
+        if (synchronizerFailed && m_hrResult == 0)
+            m_hrResult = kRefused;
+        return;
+    }
+    // The synchronizer may have failed on its own before this package went, and not yet have
+    // said so: whether the phone is to blame is judged once it has returned.
+    m_bRefusedSendUnjudged = 1;
+    judgeRefusedSend();
+}
+
+void CSMLController::judgeRefusedSend()
+{
+    if (!m_bRefusedSendUnjudged || (m_pEngineSession && !m_pEngineSession->SynchronizerSettled()))
+        return;
+    m_bRefusedSendUnjudged = 0;
+    if (m_pEngineSession && m_pEngineSession->FailedOffThePhone()) {
+        if (m_hrResult == 0)
+            m_hrResult = kRefused;
+        return;
+    }
+    m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWrn, true, 0, 0x24040000);
+    if (m_hrResult == 0)
         m_hrResult = kConnectionFailed;
-    else if (synchronizerFailed && m_hrResult == 0)
-        m_hrResult = kRefused;
 }
 
 void CSMLController::checkSessionState()

@@ -23,6 +23,7 @@ void CSMLEngineSession::Reset()
     m_bUIDsReady = 0;
     m_wSynchState = kSynchNotStarted;
     m_bSynchFailed = 0;
+    m_bAnswersAsked = 0;
     m_hrSynchResult = 0;
     m_hrSessionResult = 0;
     m_SynchSetup.Reset();

@@ -52,6 +52,15 @@ public:
     /// The synchronizer's run has begun: it runs, has returned or has failed. A wait for its
     /// start ends here, however quickly the run ended.
     bool SynchronizerStarted() const { return m_wSynchState != kSynchNotStarted || m_bSynchFailed; }
+    /// The synchronizer is no longer at work: it never ran, has returned or has failed. Only
+    /// then is it known whether its run failed.
+    bool SynchronizerSettled() const { return m_wSynchState != kSynchRunning || m_bSynchFailed; }
+    /// The synchronizer's run failed on its own: before it asked the phone's answers to what
+    /// this side sent, so that nothing the phone did after that had a part in it.
+    bool FailedOffThePhone() const
+    {
+        return m_bSynchFailed && m_hrSynchResult < 0 && !m_bAnswersAsked;
+    }
 
     std::atomic<std::int32_t> m_bOutgoingWritten = 0;
     std::int32_t m_bSetupFileFound = 0;
@@ -59,6 +68,9 @@ public:
     std::atomic<std::int32_t> m_bUIDsReady = 0;
     std::atomic<std::uint16_t> m_wSynchState = kSynchNotStarted;
     std::atomic<std::int32_t> m_bSynchFailed = 0;
+    /// Set once the synchronizer, its changes for the phone written, waits for the phone's
+    /// answers to them (the outcomes and identifier pairs of the session's last packages).
+    std::atomic<std::int32_t> m_bAnswersAsked = 0;
     std::atomic<syncmodel::HRESULT> m_hrSynchResult = 0;
     syncmodel::HRESULT m_hrSessionResult = 0;
     QString m_strClientDeviceID;
