@@ -14,9 +14,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFrame>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +30,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -305,6 +310,139 @@ TEST_F(EditorTest, TheAddressTabsHoldTheirWidgetsUnderTheirNames)
             EXPECT_EQ(nameAt(grid, row, 1), colonName) << part.toStdString();
             EXPECT_EQ(nameAt(grid, row, 3), part + u"Edit"_qs);
         }
+    }
+}
+
+/// The slots, the style and the colon rule find the Simple and Common grids' widgets by name.
+TEST_F(EditorTest, TheSimpleAndCommonGridsHoldTheirWidgetsUnderTheirNames)
+{
+    struct Row
+    {
+        int row;
+        const char* label;
+        const char* colon;
+        const char* field;
+    };
+    const Row simpleRows[] = {
+        {0, "nameButton", "colonLabel_40", "nameFrame"},
+        {1, "jobTitleLabel", "colonLabel_38", "titleEdit"},
+        {2, "companyLabel", "colonLabel_37", "companyEdit"},
+        {3, "mobileLabel", "colonLabel_33", "mobileEdit"},
+        {4, "phoneLabel", "colonLabel_34", "phoneEdit"},
+        {5, "emailLabel", "colonLabel_36", "emailEdit"},
+        {6, "faxLabel", "colonLabel_35", "faxEdit"},
+        {7, "faxLabel_2", "", ""},
+        {8, "extensionLabel", "colonLabel_42", "extensionEdit"},
+        {9, "streetLabel", "colonLabel_43", "streetEdit"},
+        {10, "poBoxLabel", "colonLabel_41", "poBoxEdit"},
+        {11, "postalCodeLabel", "colonLabel_44", "postalCodeEdit"},
+        {12, "cityLabel", "colonLabel_45", "cityEdit"},
+        {13, "stateLabel", "colonLabel_46", "stateEdit"},
+        {14, "countryLabel", "colonLabel_47", "countryEdit"},
+    };
+    const Row commonRows[] = {
+        {0, "commonNameButton", "colonLabel_39", "commonNameFrame"},
+        {1, "commonJobTitleLabel", "colonLabel_26", "commonTitleEdit"},
+        {2, "commonCompanyLabel", "colonLabel_27", "commonCompanyEdit"},
+        {3, "birthdayLabel", "colonLabel_28", "commonBirthdayFrame"},
+        {4, "sipLabel", "colonLabel_25", "commonSipEdit"},
+        {5, "pushToTalkLabel", "colonLabel_30", "commonPushToTalkEdit"},
+        {6, "shareViewLabel", "colonLabel_29", "commonShareViewEdit"},
+        {7, "userIDLabel", "colonLabel_31", "commonUserIDEdit"},
+        {8, "notesLabel", "colonLabel_32", "commonNotesEdit"},
+    };
+    open(CContactItem());
+
+    const auto nameAt = [](const QGridLayout* grid, int row, int column) {
+        const QLayoutItem* cell = grid->itemAtPosition(row, column);
+        return cell && cell->widget() ? cell->widget()->objectName() : QString();
+    };
+    const auto checkGrid = [&](const char* gridName, const auto& rows) {
+        const auto* grid = editor->findChild<QGridLayout*>(QString::fromLatin1(gridName));
+        ASSERT_NE(grid, nullptr) << gridName;
+        for (const Row& row : rows) {
+            EXPECT_EQ(nameAt(grid, row.row, 0), QString::fromLatin1(row.label));
+            EXPECT_EQ(nameAt(grid, row.row, 1), QString::fromLatin1(row.colon)) << row.label;
+            EXPECT_EQ(nameAt(grid, row.row, 3), QString::fromLatin1(row.field)) << row.label;
+        }
+    };
+    checkGrid("gridLayout", simpleRows);
+    checkGrid("gridLayout1", commonRows);
+
+    // Every colon label of the five grids reads ":"; the empty rows stay empty.
+    const QList<QLabel*> colons = editor->findChildren<QLabel*>(
+        QRegularExpression(u"^colonLabel"_qs, QRegularExpression::CaseInsensitiveOption));
+    EXPECT_EQ(colons.size(), 65);
+    for (const QLabel* colon : colons)
+        EXPECT_EQ(colon->text(), u":"_qs) << colon->objectName().toStdString();
+    for (const char* empty :
+         {"faxLabel_2", "generalPoBoxLabel_4", "homePoBoxLabel_2", "businessPoBoxLabel_3"})
+        EXPECT_TRUE(editor->findChild<QLabel*>(QString::fromLatin1(empty))->text().isEmpty());
+
+    // The name frames hold their four fields, the birthday frame its box and date.
+    const std::pair<const char*, std::vector<const char*>> frames[] = {
+        {"nameFrame",
+         {"fnameEdit", "fNameProncunciationEdit", "lnameEdit", "lNameProncunciationEdit"}},
+        {"commonNameFrame",
+         {"commonFNameEdit", "commonFNameProncunciationEdit", "commonLNameEdit",
+          "commonLNameProncunciationEdit"}},
+        {"commonBirthdayFrame", {"commonBirthdayCheckBox", "commonBirthdayEdit"}},
+    };
+    for (const auto& [frameName, fields] : frames) {
+        const auto* frame = editor->findChild<QFrame*>(QString::fromLatin1(frameName));
+        ASSERT_NE(frame, nullptr) << frameName;
+        for (const char* field : fields)
+            EXPECT_NE(frame->findChild<QWidget*>(QString::fromLatin1(field)), nullptr) << field;
+    }
+}
+
+/// Pages, bars and layouts outside the grids, each once and of its class.
+TEST_F(EditorTest, ThePagesBarsAndLayoutsHaveTheirNames)
+{
+    const std::pair<const char*, const char*> named[] = {
+        {"toolBox", "QToolBox"},
+        {"simplePage", "QWidget"},
+        {"advancedPage", "QWidget"},
+        {"tabSimple", "CSimpleTab"},
+        {"tab", "QWidget"},
+        {"tabWidget", "QTabWidget"},
+        {"commonTab", "QWidget"},
+        {"verticalLayout", "QWidget"},
+        {"generalTab", "QWidget"},
+        {"homeTab", "QWidget"},
+        {"businessTab", "QWidget"},
+        {"frame", "QFrame"},
+        {"helpButton", "QPushButton"},
+        {"callButton", "QPushButton"},
+        {"deleteButton", "QPushButton"},
+        {"saveButton", "QPushButton"},
+        {"closeButton", "QPushButton"},
+        {"thumbnailButton", "CThumbnailButton"},
+        {"commonThumbnailButton", "CThumbnailButton"},
+        {"verticalLayout_2", "QVBoxLayout"},
+        {"vboxLayout", "QVBoxLayout"},
+        {"vboxLayout1", "QVBoxLayout"},
+        {"vboxLayout2", "QVBoxLayout"},
+        {"vboxLayout3", "QVBoxLayout"},
+        {"vboxLayout4", "QVBoxLayout"},
+        {"vboxLayout5", "QVBoxLayout"},
+        {"vboxLayout6", "QVBoxLayout"},
+        {"vboxLayout7", "QVBoxLayout"},
+        {"vboxLayout8", "QVBoxLayout"},
+        {"hboxLayout", "QHBoxLayout"},
+        {"hboxLayout1", "QHBoxLayout"},
+        {"hboxLayout2", "QHBoxLayout"},
+        {"hboxLayout3", "QHBoxLayout"},
+        {"hboxLayout4", "QHBoxLayout"},
+        {"hboxLayout5", "QHBoxLayout"},
+        {"_2", "QHBoxLayout"},
+    };
+    open(CContactItem());
+    EXPECT_EQ(editor->objectName(), u"ContactEditorClass"_qs);
+    for (const auto& [name, className] : named) {
+        const QList<QObject*> found = editor->findChildren<QObject*>(QString::fromLatin1(name));
+        ASSERT_EQ(found.size(), 1) << name;
+        EXPECT_STREQ(found.front()->metaObject()->className(), className) << name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -18,6 +19,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -47,6 +50,28 @@ TEST(FullNameDialog, GivesBackAnUneditedPartWholeAndAnEditedOneAsTyped)
     EXPECT_EQ(gotMiddle, u"Q"_qs);
     EXPECT_EQ(dialog.findChild<QLineEdit*>(u"titleEdit"_qs)->text().size(), 10);
     support::screenshot(dialog, u"full-name-dialog"_qs);
+}
+
+TEST(FullNameDialog, HoldsEachRowUnderItsNamesWithAColon)
+{
+    const std::array<std::array<const char*, 3>, 5> rows = {{
+        {"titleLabel", "colonLabel_1", "titleEdit"},
+        {"fNameLabel", "colonLabel_2", "fNameEdit"},
+        {"middleLabel", "colonLabel_3", "middleEdit"},
+        {"lNameLabel", "colonLabel_4", "lNameEdit"},
+        {"suffixLabel", "colonLabel_5", "suffixEdit"},
+    }};
+    CFullNameDlg dialog;
+    dialog.init({}, {}, {}, {}, {}, true);
+    EXPECT_EQ(dialog.objectName(), u"fullNameDlgClass"_qs);
+    for (const auto& [labelName, colonName, editName] : rows) {
+        const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(labelName));
+        const auto* colon = dialog.findChild<QLabel*>(QString::fromLatin1(colonName));
+        const auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(editName));
+        ASSERT_TRUE(label && colon && edit) << labelName;
+        EXPECT_EQ(label->buddy(), edit) << labelName;
+        EXPECT_EQ(colon->text(), u":"_qs) << colonName;
+    }
 }
 
 TEST(FullNameDialog, OffersOnlyCloseWhenNotEditable)
