@@ -41,13 +41,124 @@ TEST_F(Qell, TheSaveButtonShowsAnIconWhenDisabledToo)
     EXPECT_NE(picture("calendarEditor.save", false), picture("", false));
 }
 
-TEST_F(Qell, AnswersItsCustomNumbers)
+TEST_F(Qell, AnswersEachOfItsStandardPixmapNumbersWithItsOwnPicture)
 {
-    for (quint32 number = SP_ConnectionBluetooth; number <= SP_DragLinkCursor; ++number)
-        EXPECT_FALSE(m_style.standardPixmap(QStyle::StandardPixmap(number)).isNull());
-    EXPECT_EQ(m_style.standardPixmap(SP_ConnectionInfrared).toImage(),
-              QPixmap(":/generic/Images/icon_infrared.png").toImage());
+    const std::pair<QStyle::StandardPixmap, const char*> pictures[] = {
+        {QStyle::SP_TitleBarMenuButton, ":/captionbar/Images/button_harvane.png"},
+        {SP_ConnectionBluetooth, ":/generic/Images/icon_bluetooth.png"},
+        {SP_ConnectionUsb, ":/generic/Images/icon_usb.png"},
+        {SP_ConnectionInfrared, ":/generic/Images/icon_infrared.png"},
+        {SP_ConnectionWireless, ":/generic/Images/icon_wireless.png"},
+        {SP_TrayDisconnected, ":/tray/Images/icon_tray_disconnected.png"},
+        {SP_TrayConnected, ":/tray/Images/icon_tray_connected.png"},
+        {SP_TrayUnsupported, ":/tray/Images/icon_tray_unsupported.png"},
+        {SP_TrayWeb, ":/tray/Images/icon_web.png"},
+        {SP_TrayWebsite, ":/tray/Images/icon_website.png"},
+        {SP_CaptionClose, ":/captionbar/Images/menu_close.png"},
+        {SP_CaptionMinimize, ":/captionbar/Images/menu_minimize.png"},
+        {SP_DragLinkCursor, ":/generic/Images/cursor_draglink.png"},
+    };
+    for (const auto& [number, path] : pictures) {
+        const QImage expected = QPixmap(path).toImage();
+        ASSERT_FALSE(expected.isNull()) << path;
+        EXPECT_EQ(m_style.standardPixmap(number).toImage(), expected) << path;
+    }
+}
 
+TEST_F(Qell, ThePhoneSelectorShowsThePhonesOwnPictureElseTheDeviceAsConnectedOrNot)
+{
+    QPixmap own(20, 30);
+    own.fill(Qt::red);
+    const QPixmap normal(":/phoneselector/Images/device_normal.png");
+    const QPixmap dimmed(":/phoneselector/Images/device_dimmed.png");
+    ASSERT_NE(normal.toImage(), dimmed.toImage());
+    struct Case
+    {
+        bool phoneShown;
+        bool hasPhoneImage;
+        QPixmap expected;
+    };
+    for (const Case& test : {Case{false, false, dimmed}, Case{true, false, normal},
+                             Case{false, true, own}, Case{true, true, own}}) {
+        QStyleOptionPhoneSelector option;
+        option.rect = QRect(0, 0, 156, 233);
+        option.phoneShown = test.phoneShown;
+        option.hasPhoneImage = test.hasPhoneImage;
+        option.phoneImage = own;
+        const QImage drawn = paintOn({156, 233}, [&](QPainter* painter) {
+            m_style.drawControl(CE_PhoneSelectorDevice, &option, painter);
+        });
+        EXPECT_EQ(drawn,
+                  paintOn({156, 233},
+                          [&](QPainter* painter) { painter->drawPixmap(44, 38, test.expected); }))
+            << "shown " << test.phoneShown << ", own picture " << test.hasPhoneImage;
+    }
+}
+
+TEST_F(Qell, AnApplicationItemWearsTheDownloadBadgeBeforeTheUpdateBadge)
+{
+    struct Case
+    {
+        bool downloadable;
+        bool updateAvailable;
+        const char* badge;
+    };
+    for (const Case& test : {Case{true, true, ":/generic/Images/icon_status_download.png"},
+                             Case{true, false, ":/generic/Images/icon_status_download.png"},
+                             Case{false, true, ":/generic/Images/icon_status_update.png"},
+                             Case{false, false, nullptr}}) {
+        // Without an icon only the badge is drawn, against the item's last row and column.
+        QStyleOptionApplicationListViewItem option;
+        option.rect = QRect(0, 0, 55, 55);
+        option.downloadable = test.downloadable;
+        option.updateAvailable = test.updateAvailable;
+        const QImage drawn = paintOn({55, 55}, [&](QPainter* painter) {
+            m_style.drawControl(CE_ApplicationListItem, &option, painter);
+        });
+        EXPECT_EQ(drawn, paintOn({55, 55},
+                                 [&](QPainter* painter) {
+                                     if (!test.badge)
+                                         return;
+                                     const QPixmap badge(test.badge);
+                                     painter->drawPixmap(54 - badge.width(), 54 - badge.height(),
+                                                         badge);
+                                 }))
+            << "downloadable " << test.downloadable << ", update " << test.updateAvailable;
+    }
+}
+
+TEST_F(Qell, ACheckListRowShowsItsCheckBoxPressedWhileItHasTheFocus)
+{
+    struct Case
+    {
+        bool checked;
+        bool focused;
+        const char* picture;
+    };
+    for (const Case& test : {Case{true, false, ":/generic/Images/checkbox_checked_up.png"},
+                             Case{false, false, ":/generic/Images/checkbox_off_up.png"},
+                             Case{true, true, ":/generic/Images/checkbox_checked_down.png"},
+                             Case{false, true, ":/generic/Images/checkbox_off_down.png"}}) {
+        // A row without texts shows only its check box, in the middle of the first 30 pixels.
+        QStyleOptionCheckListRow row;
+        row.rect = QRect(0, 0, 200, 30);
+        row.checked = test.checked;
+        row.state.setFlag(QStyle::State_HasFocus, test.focused);
+        const QImage drawn = paintOn({200, 30}, [&](QPainter* painter) {
+            m_style.drawControl(CE_CheckListRow, &row, painter);
+        });
+        const QPixmap check(test.picture);
+        const int spare = 30 - check.width();
+        EXPECT_EQ(drawn, paintOn({200, 30},
+                                 [&](QPainter* painter) {
+                                     painter->drawPixmap(spare / 2, spare / 4, check);
+                                 }))
+            << test.picture;
+    }
+}
+
+TEST_F(Qell, AnswersItsCustomSizesAndTheLinkOfACheckListRow)
+{
     QStyleOptionCheckListRow row;
     row.rect = QRect(0, 0, 200, 30);
     EXPECT_EQ(m_style.subElementRect(SE_CheckListRowLink, &row), QRect(99, 3, 0, 0));

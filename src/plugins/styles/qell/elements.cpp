@@ -16,23 +16,16 @@ void drawFadingLine(QPainter& painter, int y, int width, const QColor& centre)
     painter.fillRect(0, y, width + 1, 1, gradient);
 }
 
-QPixmap checkPixmap(const QStyleOptionCheckListRow& option)
-{
-    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
-    return QPixmap(QString(":/generic/Images/checkbox_%1_%2.png")
-                       .arg(option.checked ? "checked" : "off", focused ? "down" : "up"));
-}
-
 } // namespace
 
-void drawDevice(QPainter& painter, const QStyleOptionPhoneSelector& option)
+void drawDevice(QPainter& painter, const QStyleOptionPhoneSelector& option,
+                const DevicePixmaps& devices)
 {
     if (option.hasPhoneImage)
         painter.drawPixmap(kDevicePlace, option.phoneImage);
-    else if (option.phoneShown)
-        painter.drawPixmap(kDevicePlace, QPixmap(":/phoneselector/Images/device_normal.png"));
     else
-        painter.drawPixmap(kDevicePlace, QPixmap(":/phoneselector/Images/device_dimmed.png"));
+        painter.drawPixmap(kDevicePlace,
+                           devices[option.phoneShown ? kDeviceNormal : kDeviceDimmed]);
 }
 
 void drawSizeGrip(QPainter& painter, int width)
@@ -50,7 +43,8 @@ void drawSeparatorShadow(QPainter& painter, int width)
     painter.fillRect(0, 0, width, 2, gradient);
 }
 
-void drawApplicationItem(QPainter& painter, const QStyleOptionApplicationListViewItem& option)
+void drawApplicationItem(QPainter& painter, const QStyleOptionApplicationListViewItem& option,
+                         const StatusPixmaps& badges)
 {
     QIcon::Mode mode = option.state & QStyle::State_MouseOver ? QIcon::Selected : QIcon::Normal;
     if (option.downloadable)
@@ -61,18 +55,19 @@ void drawApplicationItem(QPainter& painter, const QStyleOptionApplicationListVie
 
     if (!option.downloadable && !option.updateAvailable)
         return;
-    const QPixmap badge(option.downloadable ? ":/generic/Images/icon_status_download.png"
-                                            : ":/generic/Images/icon_status_update.png");
+    const QPixmap& badge = badges[option.downloadable ? kStatusDownload : kStatusUpdate];
     painter.drawPixmap(rect.right() - badge.width(), rect.bottom() - badge.height(), badge);
 }
 
-void drawCheckListRow(QPainter& painter, const QStyleOptionCheckListRow& option, const QRect& link)
+void drawCheckListRow(QPainter& painter, const QStyleOptionCheckListRow& option, const QRect& link,
+                      const CheckBoxPixmaps& checkBoxes)
 {
     const styles::SavedPainter saved(painter);
     const QRect& rect = option.rect;
     const bool rightToLeft = option.direction == Qt::RightToLeft;
 
-    const QPixmap check = checkPixmap(option);
+    const QPixmap& check =
+        checkBoxes.forRow(option.checked, option.state.testFlag(QStyle::State_HasFocus));
     const int spare = kCheckColumnWidth - check.width();
     painter.drawPixmap(spare / 2 + (rightToLeft ? rect.width() - kCheckColumnWidth : 0),
                        rect.top() + spare / 4, check);

@@ -18,22 +18,6 @@ namespace {
 
 constexpr int kPointSize = 8;
 
-constexpr std::pair<QStyle::StandardPixmap, const char*> kPixmaps[] = {
-    {QStyle::SP_TitleBarMenuButton, ":/captionbar/Images/button_harvane.png"},
-    {SP_ConnectionBluetooth, ":/generic/Images/icon_bluetooth.png"},
-    {SP_ConnectionUsb, ":/generic/Images/icon_usb.png"},
-    {SP_ConnectionInfrared, ":/generic/Images/icon_infrared.png"},
-    {SP_ConnectionWireless, ":/generic/Images/icon_wireless.png"},
-    {SP_TrayDisconnected, ":/tray/Images/icon_tray_disconnected.png"},
-    {SP_TrayConnected, ":/tray/Images/icon_tray_connected.png"},
-    {SP_TrayUnsupported, ":/tray/Images/icon_tray_unsupported.png"},
-    {SP_TrayWeb, ":/tray/Images/icon_web.png"},
-    {SP_TrayWebsite, ":/tray/Images/icon_website.png"},
-    {SP_CaptionClose, ":/captionbar/Images/menu_close.png"},
-    {SP_CaptionMinimize, ":/captionbar/Images/menu_minimize.png"},
-    {SP_DragLinkCursor, ":/generic/Images/cursor_draglink.png"},
-};
-
 /// Whether the installed language needs a font that covers more scripts than the text font.
 bool fallbackFontLanguage()
 {
@@ -63,6 +47,41 @@ void trackHover(QWidget* widget, bool on)
 } // namespace
 
 QellStyle::QellStyle()
+    : m_captionPixmaps(loadPixmaps({
+          ":/captionbar/Images/button_harvane.png",
+          // The system menu's entries: dark, where the caption's own light glyphs would vanish
+          // on the light menu.
+          ":/captionbar/Images/menu_minimize.png",
+          ":/captionbar/Images/menu_close.png",
+      }))
+    , m_connectionPixmaps(loadPixmaps({
+          ":/generic/Images/icon_bluetooth.png",
+          ":/generic/Images/icon_usb.png",
+          ":/generic/Images/icon_wireless.png",
+          ":/generic/Images/icon_infrared.png",
+      }))
+    , m_devicePixmaps(loadPixmaps({
+          ":/phoneselector/Images/device_dimmed.png",
+          ":/phoneselector/Images/device_normal.png",
+      }))
+    , m_checkBoxPixmaps{
+          .checkedUp = loadPixmap(":/generic/Images/checkbox_checked_up.png"),
+          .offUp = loadPixmap(":/generic/Images/checkbox_off_up.png"),
+          .checkedDown = loadPixmap(":/generic/Images/checkbox_checked_down.png"),
+          .offDown = loadPixmap(":/generic/Images/checkbox_off_down.png"),
+      }
+    , m_statusPixmaps(loadPixmaps({
+          ":/generic/Images/icon_status_download.png",
+          ":/generic/Images/icon_status_update.png",
+      }))
+    , m_trayPixmaps(loadPixmaps({
+          ":/tray/Images/icon_tray_disconnected.png",
+          ":/tray/Images/icon_tray_connected.png",
+          ":/tray/Images/icon_tray_unsupported.png",
+          ":/tray/Images/icon_web.png",
+          ":/tray/Images/icon_website.png",
+      }))
+    , m_dragCursorPixmap(loadPixmap(":/generic/Images/cursor_draglink.png"))
 {
     styles::setApplicationFont(applicationFamily(), kPointSize);
 }
@@ -117,7 +136,7 @@ void QellStyle::drawControl(ControlElement element, const QStyleOption* option, 
     switch (quint32(element)) {
     case CE_PhoneSelectorDevice:
         if (const auto* selector = qstyleoption_cast<const QStyleOptionPhoneSelector*>(option))
-            drawDevice(*painter, *selector);
+            drawDevice(*painter, *selector, m_devicePixmaps);
         return;
     case CE_PaneSizeGrip:
         return drawSizeGrip(*painter, option->rect.width());
@@ -126,11 +145,12 @@ void QellStyle::drawControl(ControlElement element, const QStyleOption* option, 
     case CE_ApplicationListItem:
         if (const auto* item =
                 qstyleoption_cast<const QStyleOptionApplicationListViewItem*>(option))
-            drawApplicationItem(*painter, *item);
+            drawApplicationItem(*painter, *item, m_statusPixmaps);
         return;
     case CE_CheckListRow:
         if (const auto* row = qstyleoption_cast<const QStyleOptionCheckListRow*>(option))
-            drawCheckListRow(*painter, *row, subElementRect(SE_CheckListRowLink, row, widget));
+            drawCheckListRow(*painter, *row, subElementRect(SE_CheckListRowLink, row, widget),
+                             m_checkBoxPixmaps);
         return;
     }
     FlatStyle::drawControl(element, option, painter, widget);
@@ -160,9 +180,40 @@ QSize QellStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
 QPixmap QellStyle::standardPixmap(StandardPixmap which, const QStyleOption* option,
                                   const QWidget* widget) const
 {
-    for (const auto& [number, path] : kPixmaps) {
-        if (number == which)
-            return QPixmap(path);
-    }
+    if (const QPixmap* pixmap = ownPixmap(which))
+        return *pixmap;
     return FlatStyle::standardPixmap(which, option, widget);
+}
+
+const QPixmap* QellStyle::ownPixmap(StandardPixmap which) const
+{
+    switch (quint32(which)) {
+    case SP_TitleBarMenuButton:
+        return &m_captionPixmaps[kSuiteButton];
+    case SP_ConnectionBluetooth:
+        return &m_connectionPixmaps[kBluetooth];
+    case SP_ConnectionUsb:
+        return &m_connectionPixmaps[kUsb];
+    case SP_ConnectionInfrared:
+        return &m_connectionPixmaps[kInfrared];
+    case SP_ConnectionWireless:
+        return &m_connectionPixmaps[kWireless];
+    case SP_TrayDisconnected:
+        return &m_trayPixmaps[kTrayDisconnected];
+    case SP_TrayConnected:
+        return &m_trayPixmaps[kTrayConnected];
+    case SP_TrayUnsupported:
+        return &m_trayPixmaps[kTrayUnsupported];
+    case SP_TrayWeb:
+        return &m_trayPixmaps[kTrayWeb];
+    case SP_TrayWebsite:
+        return &m_trayPixmaps[kTrayWebsite];
+    case SP_CaptionClose:
+        return &m_captionPixmaps[kCloseButton];
+    case SP_CaptionMinimize:
+        return &m_captionPixmaps[kMinimizeButton];
+    case SP_DragLinkCursor:
+        return &m_dragCursorPixmap;
+    }
+    return nullptr;
 }

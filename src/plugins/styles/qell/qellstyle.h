@@ -1,6 +1,7 @@
 #pragma once
 
 #include "styles/common/flatstyle.h"
+#include "styles/qell/pixmaps.h"
 
 /// The launcher's style. Nearly all of its look is in its style sheet; the class adds the elements
 /// and pictures of "styleapi/qell.h".
@@ -29,6 +30,18 @@ public:
                            const QWidget* widget) const override;
 
 private:
+    /// Null for a number that the base style answers.
+    const QPixmap* ownPixmap(StandardPixmap which) const;
+
+    // Loaded once, with the style; one that is missing is null and draws nothing.
+    qell::CaptionPixmaps m_captionPixmaps;
+    qell::ConnectionPixmaps m_connectionPixmaps;
+    qell::DevicePixmaps m_devicePixmaps;
+    qell::CheckBoxPixmaps m_checkBoxPixmaps;
+    qell::StatusPixmaps m_statusPixmaps;
+    qell::TrayPixmaps m_trayPixmaps;
+    QPixmap m_dragCursorPixmap;
+
     QString m_sheet;
     bool m_settingSheet = false;
 };
