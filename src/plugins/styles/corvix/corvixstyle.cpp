@@ -83,7 +83,7 @@ QString CCorvixStyle::themeRoleOf(const QWidget* widget)
 
 QColor CCorvixStyle::themeColor(int key)
 {
-    return key >= 0 && key < std::ssize(color::kTable) ? color::kTable[key] : QColor();
+    return key >= 0 && key < std::ssize(color::kThemeColors) ? color::kThemeColors[key] : QColor();
 }
 
 int CCorvixStyle::textPointSize() const

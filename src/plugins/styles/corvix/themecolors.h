@@ -55,7 +55,7 @@ inline constexpr QColor kChoiceTextChecked(0, 0, 0);
 inline constexpr QColor kCaption(55, 55, 55);
 
 /// The colours by key.
-inline constexpr QColor kTable[] = {
+inline constexpr QColor kThemeColors[] = {
     kTitleShadow,
     kTitleText,
     kTitleLineDark,
