@@ -68,12 +68,14 @@ WindowFrame::WindowFrame(QMainWindow* window)
     , m_pieces(framePieces(window->layoutDirection()))
     , m_extraTop(extraTopHeight(window->logicalDpiX()))
     , m_sizeGrip(new QSizeGrip(window))
+    , m_borderTop(new CWindowBorder(window, Qt::transparent, Qt::TopEdge, true, kCornerSize))
+    , m_borderLeft(new CWindowBorder(window, Qt::transparent, Qt::LeftEdge, true, kCornerSize))
+    , m_borderRight(new CWindowBorder(window, Qt::transparent, Qt::RightEdge, true, kCornerSize))
+    , m_borderBottom(new CWindowBorder(window, Qt::transparent, Qt::BottomEdge, true, kCornerSize))
 {
     limitSize();
     window->menuBar()->setFixedHeight(m_pieces.top.height() + m_extraTop);
     m_sizeGrip->resize(m_sizeGrip->sizeHint());
-    for (const Qt::Edge side : {Qt::TopEdge, Qt::LeftEdge, Qt::RightEdge, Qt::BottomEdge})
-        m_borders.append(new CWindowBorder(window, Qt::transparent, side, true, kCornerSize));
 
     m_minimizeButton = createMinimizeButton(window);
     m_maximizeButton = createMaximizeButton(window);
@@ -85,6 +87,11 @@ WindowFrame::WindowFrame(QMainWindow* window)
     connect(m_closeButton, &QToolButton::clicked, window, &QWidget::close);
 
     window->installEventFilter(this);
+}
+
+std::array<CWindowBorder*, 4> WindowFrame::borders() const
+{
+    return {m_borderTop, m_borderLeft, m_borderRight, m_borderBottom};
 }
 
 void WindowFrame::limitSize()
@@ -138,7 +145,7 @@ void WindowFrame::paintTitle(QPainter& painter)
 void WindowFrame::placeTitleButtons()
 {
     placeSizeGrip();
-    for (CWindowBorder* border : std::as_const(m_borders))
+    for (CWindowBorder* border : borders())
         border->followParent();
 
     int x = m_window->width() - kButtonMargin;
@@ -159,7 +166,7 @@ void WindowFrame::showState()
 {
     const bool resizable = !isMaximized() && !isFullScreen();
     m_sizeGrip->setVisible(resizable);
-    for (CWindowBorder* border : std::as_const(m_borders))
+    for (CWindowBorder* border : borders())
         border->setVisible(resizable);
 
     if (isMaximized())
@@ -235,10 +242,14 @@ void WindowFrame::enterFullScreen(const QList<QWidget*>& surroundings)
     QLayout* contents = m_window->centralWidget()->layout();
     const QList<QWidget*> titleArea = {m_window->menuBar(), m_minimizeButton, m_maximizeButton,
                                        m_closeButton};
-    m_beforeFullScreen = {normalGeometry(), isMaximized(), m_window->maximumSize(),
-                          contents->contentsMargins(), surroundings + titleArea};
+    m_savedGeometry = normalGeometry();
+    m_wasMaximized = isMaximized();
+    m_savedMaximumSize = m_window->maximumSize();
+    m_savedMargins = contents->contentsMargins();
+    m_hiddenInFullScreen = surroundings + titleArea;
+    m_fullScreen = true;
 
-    for (QWidget* widget : std::as_const(m_beforeFullScreen->hidden))
+    for (QWidget* widget : std::as_const(m_hiddenInFullScreen))
         widget->hide();
     contents->setContentsMargins({});
     m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -247,25 +258,25 @@ void WindowFrame::enterFullScreen(const QList<QWidget*>& surroundings)
 
 void WindowFrame::leaveFullScreen()
 {
-    const Placement before = *std::exchange(m_beforeFullScreen, std::nullopt);
-    m_window->setWindowState(before.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
-    m_window->setMaximumSize(before.maximumSize);
-    m_window->centralWidget()->layout()->setContentsMargins(before.margins);
-    for (QWidget* widget : before.hidden)
+    m_fullScreen = false;
+    m_window->setWindowState(m_wasMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
+    m_window->setMaximumSize(m_savedMaximumSize);
+    m_window->centralWidget()->layout()->setContentsMargins(m_savedMargins);
+    for (QWidget* widget : std::exchange(m_hiddenInFullScreen, {}))
         widget->show();
 }
 
 QRect WindowFrame::normalGeometry() const
 {
-    if (m_beforeFullScreen)
-        return m_beforeFullScreen->geometry;
+    if (m_fullScreen)
+        return m_savedGeometry;
     const QRect normal = m_window->normalGeometry();
     return isMaximized() && normal.isValid() ? normal : m_window->geometry();
 }
 
 bool WindowFrame::isMaximized() const
 {
-    return m_beforeFullScreen ? m_beforeFullScreen->maximized : m_window->isMaximized();
+    return m_fullScreen ? m_wasMaximized : m_window->isMaximized();
 }
 
 } // namespace flickwell

@@ -3,7 +3,11 @@
 #include "flickwell/theme/ninepieceframe.h"
 #include "platform/widgets/captiondrag.h"
 
+#include <QMargins>
 #include <QObject>
+#include <QRect>
+
+#include <array>
 
 class QMainWindow;
 class QMouseEvent;
@@ -32,7 +36,7 @@ public:
     /// Fills the screen with what remains of the window once `surroundings` are hidden.
     void enterFullScreen(const QList<QWidget*>& surroundings);
     void leaveFullScreen();
-    bool isFullScreen() const { return m_beforeFullScreen.has_value(); }
+    bool isFullScreen() const { return m_fullScreen; }
 
     // As the window is when it is not full screen.
     QRect normalGeometry() const;
@@ -42,15 +46,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Placement
-    {
-        QRect geometry;
-        bool maximized;
-        QSize maximumSize;
-        QMargins margins;
-        QList<QWidget*> hidden;
-    };
-
     void limitSize();
     void paint();
     void paintTitle(QPainter& painter);
@@ -61,17 +56,29 @@ private:
     void pressTitle(const QMouseEvent& event);
     void showSystemMenu(QPoint globalPosition);
     QRect mirrored(const QRect& area) const;
+    std::array<CWindowBorder*, 4> borders() const;
 
     QMainWindow* const m_window;
     const NinePieceFrame m_pieces;
     const int m_extraTop;
     QSizeGrip* const m_sizeGrip;
-    QList<CWindowBorder*> m_borders;
+    // Made in this order, so that the bottom strip lies above the sides at the lower corners.
+    CWindowBorder* const m_borderTop;
+    CWindowBorder* const m_borderLeft;
+    CWindowBorder* const m_borderRight;
+    CWindowBorder* const m_borderBottom;
     QToolButton* m_minimizeButton = nullptr;
     QToolButton* m_maximizeButton = nullptr;
     QToolButton* m_closeButton = nullptr;
     platform::CaptionDrag m_drag;
-    std::optional<Placement> m_beforeFullScreen;
+
+    // How the window was before the player filled the screen.
+    bool m_fullScreen = false;
+    QRect m_savedGeometry;
+    QSize m_savedMaximumSize;
+    bool m_wasMaximized = false;
+    QMargins m_savedMargins;
+    QList<QWidget*> m_hiddenInFullScreen;
 };
 
 } // namespace flickwell
