@@ -10,6 +10,7 @@
 #include "flickwell/views/storagebtns.h"
 #include "flickwell/views/transferview.h"
 #include "flickwell/views/videoplayerwidget.h"
+#include "flickwell/widgets/comboboxmenu.h"
 #include "flickwell/window/contextswitcher.h"
 #include "platform/singleinstance.h"
 #include "styleapi/fonts.h"
@@ -171,6 +172,38 @@ TEST_F(Window, FollowsThePhonesThatComeAndGo)
 
     first.plug();
     EXPECT_TRUE(waitUntil([this] { return ui().comboBox_Phones->isEnabled(); }));
+}
+
+TEST_F(Window, APhoneChosenInTheSelectorIsTheOneInUseAndOthersComeAndGoBesideIt)
+{
+    const support::VirtualPhone first;
+    const support::VirtualPhone second;
+    first.select();
+    open();
+    CComboBoxMenu* menu = ui().comboBox_Phones->menu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(window->currentDevice()->serial(), first.serial());
+
+    // Choosing the phone in use again rebuilds nothing.
+    window->on_comboBox_Phones_triggered();
+    EXPECT_FALSE(window->isCollectionThreadRunning());
+
+    menu->selectByData(second.serial());
+    window->on_comboBox_Phones_triggered();
+    EXPECT_TRUE(window->isCollectionThreadRunning());
+    EXPECT_FALSE(ui().comboBox_Phones->isEnabled());
+    EXPECT_TRUE(ui().phoneImage->isInactive());
+    EXPECT_EQ(window->currentDevice()->serial(), second.serial());
+    waitForCollection();
+    EXPECT_TRUE(ui().comboBox_Phones->isEnabled());
+    EXPECT_FALSE(ui().phoneImage->isInactive());
+
+    // The phone that is not in use leaves only the selector.
+    answerMessage(true);
+    first.unplug();
+    ASSERT_TRUE(waitUntil([&] { return menu->actions().size() == 1; }));
+    EXPECT_EQ(window->currentDevice()->serial(), second.serial());
+    EXPECT_FALSE(window->isCollectionThreadRunning());
 }
 
 TEST_F(Window, AFreeMemoryThatThePhoneHasYetToTellFitsAnySelection)
@@ -411,6 +444,41 @@ TEST_F(Window, PlayerPausesWhileAListIsShown)
     window->openFile(clip + ".gone");
     EXPECT_TRUE(messages.value(0).contains("failed"));
     EXPECT_FALSE(window->contextSwitcher()->isSingleView());
+}
+
+TEST_F(Window, AnotherViewChosenFromThePlayerIsShownAsAListAndTheVideoWaits)
+{
+    const QString clip = addClip("clip.avi", 30);
+    open();
+    window->openFile(clip);
+    ASSERT_TRUE(window->isPlayerShown());
+
+    ui().pushButtonScanResults->click();
+    EXPECT_FALSE(window->isPlayerShown());
+    EXPECT_TRUE(window->isPaused());
+    EXPECT_TRUE(window->scanView()->isVisible());
+    EXPECT_TRUE(ui().toolButton_ListView->isChecked());
+    EXPECT_FALSE(ui().toolButton_SingleView->isChecked());
+    EXPECT_FALSE(ui().widgetPlayerPanel->isVisible());
+    EXPECT_FALSE(menuAction("actionScan_results")->isEnabled());
+
+    // Back from a list changes nothing but the look of the list button.
+    ui().toolButton_Back->click();
+    EXPECT_TRUE(window->scanView()->isVisible());
+
+    window->openFile(clip);
+    EXPECT_FALSE(window->isPaused());
+    window->contextSwitcher()->returnToList();
+    EXPECT_TRUE(window->scanView()->isVisible());
+}
+
+TEST_F(Window, OpensMaximizedWhenItWasLeftSo)
+{
+    productSettings().setValue("MainWindow/Maximized", true);
+    open();
+    EXPECT_TRUE(window->isMaximized());
+    window->close();
+    EXPECT_TRUE(productSettings().value("MainWindow/Maximized").toBool());
 }
 
 TEST_F(Window, DoubleClickFillsTheScreenAgainAfterAHandOverLeftIt)

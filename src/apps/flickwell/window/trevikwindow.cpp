@@ -13,8 +13,6 @@
 #include "flickwell/views/videoplayerwidget.h"
 #include "flickwell/window/contextswitcher.h"
 #include "flickwell/window/notices.h"
-#include "flickwell/window/phoneselection.h"
-#include "flickwell/window/transferstatusbox.h"
 #include "flickwell/window/trevikmenubar.h"
 #include "flickwell/window/windowframe.h"
 
@@ -31,8 +29,6 @@ constexpr char kPositionKey[] = "MainWindow/Wposition";
 constexpr char kSizeKey[] = "MainWindow/Wsize";
 constexpr char kMaximizedKey[] = "MainWindow/Maximized";
 constexpr char kLastPhoneKey[] = "Settings/LastPhoneID";
-
-constexpr QColor kTooLarge(255, 96, 96);
 
 } // namespace
 
@@ -60,7 +56,6 @@ CTrevikWindow::CTrevikWindow()
     // Queued, so that no dialog opens in the middle of the call that failed.
     connect(ErrorReports::instance(), &ErrorReports::SignalErrorMessage, this,
             &CTrevikWindow::SlotErrorMessage, Qt::QueuedConnection);
-    m_phones = std::make_unique<PhoneSelection>(ui);
     m_taskManager = std::make_unique<CTaskManager>();
     m_contextSwitcher = std::make_unique<CContextSwitcher>(*this);
     connectServices();
@@ -69,7 +64,10 @@ CTrevikWindow::CTrevikWindow()
 
     setScanning(false);
     m_scanView->fill(FileManager::instance()->scanResults());
-    m_phones->refreshPhoneList();
+    m_contextSwitcher->refreshPhoneList();
+    if (m_startMaximized)
+        setWindowState(Qt::WindowMaximized);
+    highlightContextButton(ui.pushButtonMyCollection);
     m_contextSwitcher->switchView(Context::MyCollection);
 }
 
@@ -100,14 +98,16 @@ void CTrevikWindow::connectServices()
 {
     m_playerPage->setVideoPlayer(videoPlayer());
     m_playerPage->setPlayerPanel(ui.widgetPlayerPanel);
-    m_transferStatus = new TransferStatusBox(ui, taskManager());
-    connect(this, &CTrevikWindow::refreshAllTransferCount, m_transferStatus,
-            &TransferStatusBox::UpdateTransfersCounter, Qt::QueuedConnection);
+    m_contextSwitcher->setPlayerPanel(ui.widgetPlayerPanel);
+    connect(contextSwitcher(), &CContextSwitcher::SetEndOfPlaybackSignal, m_playerPage,
+            &VideoPlayerWidget::SetEndOfPlayback);
+    connect(this, &CTrevikWindow::videoPlayerSizeUpdateRequired, this,
+            &CTrevikWindow::updateVideoPlayerSize, Qt::QueuedConnection);
+    connect(this, &CTrevikWindow::RefreshPlaybackSignal, contextSwitcher(),
+            &CContextSwitcher::RefreshPlayback, Qt::QueuedConnection);
+    connectTransferStatus();
     connectTaskQueue(*this, *m_scanView);
 
-    connect(phones(), &PhoneSelection::selectionChanged, this, &CTrevikWindow::phoneChanged);
-    connect(m_phones->phoneDispatcher(), &PhoneDispatcher::sig_deviceRemoved, this,
-            &CTrevikWindow::DeviceRemoved, Qt::QueuedConnection);
     connect(taskManager(), &CTaskManager::Copy2PhoneDisconnectedSignal, this,
             notices::showPhoneNotConnected, Qt::QueuedConnection);
     connect(contextSwitcher(), &CContextSwitcher::SignalErrorMessage, this,
@@ -124,8 +124,7 @@ void CTrevikWindow::readSettings()
 
     resize(settings.value(kSizeKey, centred.size()).toSize());
     move(settings.value(kPositionKey, centred.topLeft()).toPoint());
-    if (settings.value(kMaximizedKey, false).toBool())
-        setWindowState(Qt::WindowMaximized);
+    m_startMaximized = settings.value(kMaximizedKey, false).toBool();
 
     FileManager* files = FileManager::instance();
     files->loadPhoneProfiles();
@@ -155,9 +154,40 @@ void CTrevikWindow::closeEvent(QCloseEvent* event)
 void CTrevikWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    // Once the layouts have given the title its new width.
+    // Once the layouts have given the title and the player page their new size.
     QMetaObject::invokeMethod(
         this, [this] { setViewTitle(m_viewTitle); }, Qt::QueuedConnection);
+    emit videoPlayerSizeUpdateRequired();
+}
+
+void CTrevikWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_contextSwitcher)
+        m_contextSwitcher->updateVideoWindow();
+}
+
+void CTrevikWindow::focusInEvent(QFocusEvent* event)
+{
+    QMainWindow::focusInEvent(event);
+    refreshPlaybackOnPlayerPage();
+}
+
+void CTrevikWindow::focusOutEvent(QFocusEvent* event)
+{
+    QMainWindow::focusOutEvent(event);
+    refreshPlaybackOnPlayerPage();
+}
+
+void CTrevikWindow::refreshPlaybackOnPlayerPage()
+{
+    if (ui.stackedWidget->currentWidget() == m_playerPage)
+        emit RefreshPlaybackSignal();
+}
+
+void CTrevikWindow::updateVideoPlayerSize()
+{
+    emit RefreshPlaybackSignal();
 }
 
 void CTrevikWindow::handOver(const QString& argument)
@@ -180,33 +210,11 @@ void CTrevikWindow::SlotErrorMessage(const QString& str_ErrTitle, const QString&
         notices::showErrorDialog(str_ErrTitle, str_friendlyErrMsg);
 }
 
-void CTrevikWindow::DeviceRemoved(const QString& serial)
-{
-    notices::showConnectionLost(*m_phones->phoneDispatcher(), serial);
-}
-
-void CTrevikWindow::showView(Context view)
-{
-    if (view != currentContext())
-        TransferStateUpdatedSlot();
-    showFreeMemory(0, false);
-    m_contextSwitcher->switchView(view);
-}
-
 void CTrevikWindow::setViewTitle(const QString& text)
 {
     m_viewTitle = text;
     QLabel* label = ui.labelViewType;
     label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
-}
-
-void CTrevikWindow::showFreeMemory(qint64 size, bool compare)
-{
-    QPalette colors;
-    if (compare && m_phones->listsPhone() && !phoneHasRoomFor(size))
-        colors.setColor(QPalette::WindowText, kTooLarge);
-    ui.label_MemorySelectionSize->setPalette(colors);
-    ui.label_MemorySelectionSize->setText(size != 0 ? formatFileSize(size) : QString());
 }
 
 Context CTrevikWindow::currentContext() const
@@ -216,12 +224,12 @@ Context CTrevikWindow::currentContext() const
 
 DeviceInfo* CTrevikWindow::currentDevice() const
 {
-    return m_phones->selectedDeviceInfo();
+    return m_contextSwitcher->selectedDeviceInfo();
 }
 
 std::optional<qint64> CTrevikWindow::phoneFreeMemory() const
 {
-    return m_phones->freeMemory();
+    return m_phoneFreeMemory;
 }
 
 Kavrel_API::VideoPlayer* CTrevikWindow::videoPlayer() const
@@ -251,12 +259,12 @@ bool CTrevikWindow::isPaused() const
 
 void CTrevikWindow::seek(int percent)
 {
-    videoPlayer()->Seek(percent);
+    m_contextSwitcher->seek(percent);
 }
 
 void CTrevikWindow::setVolume(int level)
 {
-    videoPlayer()->setVolumeLevel(level);
+    m_contextSwitcher->setVolume(level);
 }
 
 void CTrevikWindow::updateVideoWindow()

@@ -10,15 +10,15 @@
 
 namespace flickwell {
 
+class CContextButton;
 class CContextSwitcher;
 class CScanThread;
+class CSettingsDialog;
 class CTrevikMenuBar;
 class ExtractDurationThread;
 class MyCollectionThread;
-class PhoneSelection;
 class QScanFileEvent;
 class ScanView;
-class TransferStatusBox;
 class VideoPlayerWidget;
 class WindowFrame;
 
@@ -38,15 +38,31 @@ public:
     static QString scanFolder();
 
     CContextSwitcher* contextSwitcher() const { return m_contextSwitcher.get(); }
-    PhoneSelection* phones() const { return m_phones.get(); }
     ScanView* scanView() const { return m_scanView; }
     VideoPlayerWidget* playerPage() const { return m_playerPage; }
     WindowFrame* frame() const { return m_frame; }
 
     /// Comes to the front for another start of the program, and acts on its argument.
     void handOver(const QString& argument);
-    void showView(Context view);
     void setViewTitle(const QString& text);
+
+    // The left panel. trevikwindow_leftpanel.cpp
+    /// What a click on the view's button in the left panel does.
+    void showView(Context view);
+    void highlightContextButton(const CContextButton* button);
+    /// The selected phone's picture, active while it is connected and nothing holds it.
+    void setPhoneImage(bool connected, const QIcon& icon);
+    /// The name of the memory in use.
+    void updateMemoryTitle();
+    void showMemoryAvailable(const QString& text);
+    /// None while the selected phone has yet to tell its first figure.
+    void setPhoneFreeMemory(std::optional<qint64> bytes) { m_phoneFreeMemory = bytes; }
+    /// Takes effect once a rebuild of My collection has ended.
+    void setPhoneSelectorEnabled(bool enabled);
+    /// A settings dialog that is open is cancelled: the phone it was about has gone.
+    void closeSettingsDialog();
+    /// The notice that a phone that was in use has gone.
+    void DeviceRemoved(const QString& serialNumber);
 
     // The commands of the menus and buttons.
     void on_actionImport_triggered();
@@ -66,6 +82,7 @@ public:
     void on_pushButtonMyCollection_clicked() { showView(Context::MyCollection); }
     void on_pushButtonScanResults_clicked() { showView(Context::ScanResults); }
     void on_pushButtonTransfers_clicked() { showView(Context::Transfers); }
+    void on_comboBox_Phones_triggered();
     void on_toolButton_Copy2Phone_clicked();
     void on_toolButton_Copy2MyCollectionFolder_clicked();
     void on_toolButton_CancelSelectedTransfers_clicked();
@@ -112,11 +129,18 @@ public:
 signals:
     /// The transfers counter is counted again once the events already queued have been handled.
     void refreshAllTransferCount();
+    /// The player page's size is taken again once the events already queued have been handled.
+    void videoPlayerSizeUpdateRequired();
+    /// The video is placed again on the player page, later.
+    void RefreshPlaybackSignal();
 
 protected:
     void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -127,7 +151,8 @@ private:
     void connectServices();
     void readSettings();
     void writeSettings();
-    void DeviceRemoved(const QString& serial);
+    void updateVideoPlayerSize();
+    void refreshPlaybackOnPlayerPage();
     void SlotErrorMessage(const QString& str_ErrTitle, const QString& str_ErrMsg,
                           const QString& str_friendlyErrMsg, bool bSilent);
 
@@ -139,7 +164,6 @@ private:
     void updateScanBox();
     void addScanResult(const QScanFileEvent& event);
     void scanCompleted();
-    void phoneChanged();
     void MyCollectionUpdateCompleted();
     void readDurations();
     void offerNewVideos();
@@ -156,15 +180,23 @@ private:
     void on_toolButton_CancelTransfer_clicked();
     void DeleteSelected();
 
+    // trevikwindow_status.cpp
+    void connectTransferStatus();
+    /// The current transfer is another one, or has turned from a conversion into a copy.
+    void taskChanged(bool resetProgressBar);
+    void updateConvertProgressSlot(int progress);
+    void updateCopyProgressSlot(int progress);
+    void UpdateTransfersCounter();
+    /// Shows "Failed" once the last transfer has ended in a failure.
+    void SetStatusFailed();
+
     CTrevikMenuBar* m_menuBar = nullptr;
     WindowFrame* m_frame = nullptr;
     MyCollectionView* m_myCollectionView = nullptr;
     ScanView* m_scanView = nullptr;
     TransferView* m_transfersView = nullptr;
     VideoPlayerWidget* m_playerPage = nullptr;
-    TransferStatusBox* m_transferStatus = nullptr;
 
-    std::unique_ptr<PhoneSelection> m_phones;
     std::unique_ptr<CContextSwitcher> m_contextSwitcher;
     std::unique_ptr<CTaskManager> m_taskManager;
     QPointer<CScanThread> m_scanThread;
@@ -174,6 +206,14 @@ private:
     ComboBoxItemDelegate m_phoneDelegate;
 
     QString m_viewTitle;
+    /// As the window was when the program last ended.
+    bool m_startMaximized = false;
+    QPointer<CSettingsDialog> m_settingsDialog;
+    /// 0 without a phone.
+    std::optional<qint64> m_phoneFreeMemory = 0;
+    bool m_phoneSelectorEnabled = false;
+    /// Of the view-selector buttons, that of My collection, Scan results or Transfers.
+    int m_currentContextIndex = 0;
     bool m_importing = false;
     bool m_offeringNewVideos = false;
 };

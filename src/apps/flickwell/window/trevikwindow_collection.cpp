@@ -7,8 +7,8 @@
 #include "flickwell/core/collection/scanthread.h"
 #include "flickwell/views/mycollectionview.h"
 #include "flickwell/views/scanview.h"
+#include "flickwell/window/contextswitcher.h"
 #include "flickwell/window/notices.h"
-#include "flickwell/window/phoneselection.h"
 #include "flickwell/window/trevikmenubar.h"
 #include "flickwell/window/trevikwindow.h"
 #include "platform/abandonedthread.h"
@@ -128,17 +128,6 @@ void CTrevikWindow::customEvent(QEvent* event)
         m_myCollectionView->refreshDuration(report->uuid(), report->value());
 }
 
-void CTrevikWindow::phoneChanged()
-{
-    m_myCollectionView->setPhoneConnected(m_phones->selectedPhoneReady());
-    m_scanView->setPhoneConnected(m_phones->selectedPhoneReady());
-    if (currentContext() == Context::ScanResults)
-        enableCopyToPhone(m_scanView->selectionModel()->hasSelection());
-    else
-        showFreeMemory(0, false);
-    FillMyCollection();
-}
-
 void CTrevikWindow::FillMyCollection()
 {
     if (isCollectionThreadRunning())
@@ -152,7 +141,9 @@ void CTrevikWindow::FillMyCollection()
     connect(m_myCollectionThread, &MyCollectionThread::UpdateOnMyCollectionCompleted, this,
             &CTrevikWindow::MyCollectionUpdateCompleted);
     m_myCollectionThread->start(QThread::HighestPriority);
-    m_phones->setBusy(true);
+    // Until the collection is complete, no other phone can be chosen and nothing dropped.
+    ui.comboBox_Phones->setEnabled(false);
+    ui.phoneImage->setInactive(true);
     setActionsEnabled({m_menuBar->actionSettings}, false);
     updateScanBox();
 }
@@ -161,7 +152,11 @@ void CTrevikWindow::MyCollectionUpdateCompleted()
 {
     m_myCollectionThread = nullptr; // It deletes itself.
     m_myCollectionView->fill(FileManager::instance()->myCollectionItems());
-    m_phones->setBusy(false);
+    const bool phoneKnown = m_contextSwitcher->selectedPhoneKnown();
+    ui.phoneImage->setInactive(!phoneKnown);
+    if (currentContext() == Context::ScanResults)
+        enableCopyToPhone(phoneKnown && m_scanView->selectionModel()->hasSelection());
+    ui.comboBox_Phones->setEnabled(m_phoneSelectorEnabled);
     setActionsEnabled({m_menuBar->actionSettings}, true);
     updateScanBox();
     readDurations();

@@ -1,12 +1,12 @@
 // The main window's commands: what they do, and when they are available.
 
 #include "flickwell/core/base/helptopics.h"
+#include "flickwell/core/collection/filemanager.h"
 #include "flickwell/dialogs/aboutdialog.h"
 #include "flickwell/dialogs/settingsdialog.h"
 #include "flickwell/views/mycollectionview.h"
 #include "flickwell/views/scanview.h"
 #include "flickwell/window/contextswitcher.h"
-#include "flickwell/window/phoneselection.h"
 #include "flickwell/window/trevikmenubar.h"
 #include "flickwell/window/trevikwindow.h"
 
@@ -48,36 +48,11 @@ void CTrevikWindow::connectCommands()
     bind(ui.toolButton_Help, &Window::on_toolButton_Help_clicked);
     connect(ui.transfersCounterLabel, &CClickableLabel::clicked, this,
             &Window::on_pushButtonTransfers_clicked);
+    connect(ui.comboBox_Phones, &CComboBoxButton::triggered, this,
+            &Window::on_comboBox_Phones_triggered);
 
     // Their keys also work in full screen, where the menu bar is hidden.
     addActions({m_menuBar->actionPlay, m_menuBar->actionVolume_up, m_menuBar->actionVolume_down});
-}
-
-void CTrevikWindow::on_toolButton_Open_clicked()
-{
-    const QWidget* page = ui.stackedWidget->currentWidget();
-    if (page == m_myCollectionView && m_myCollectionView->currentFileItem())
-        m_myCollectionView->playSelected();
-    else if (page == m_scanView && m_scanView->currentFileItem())
-        m_scanView->playCurrent();
-}
-
-void CTrevikWindow::on_toolButton_ListView_clicked()
-{
-    ui.toolButton_ListView->setChecked(true);
-    m_contextSwitcher->returnToList();
-}
-
-void CTrevikWindow::on_toolButton_Back_clicked()
-{
-    ui.toolButton_ListView->setChecked(!ui.toolButton_ListView->isChecked());
-    m_contextSwitcher->returnToList();
-}
-
-void CTrevikWindow::on_toolButton_SingleView_clicked()
-{
-    ui.toolButton_SingleView->setChecked(m_contextSwitcher->isSingleView());
-    on_toolButton_Open_clicked();
 }
 
 void CTrevikWindow::on_actionSettings_triggered()
@@ -85,11 +60,11 @@ void CTrevikWindow::on_actionSettings_triggered()
     if (isCollectionThreadRunning())
         return;
     CSettingsDialog dialog;
-    connect(phones(), &PhoneSelection::selectionChanged, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted || !m_phones->selectedPhoneReady())
+    m_settingsDialog = &dialog;
+    if (dialog.exec() != QDialog::Accepted || !m_contextSwitcher->selectedPhoneReady())
         return;
 
-    m_phones->applySelectedPhone();
+    m_contextSwitcher->applySelectedPhone(FileManager::instance()->selectedPhoneId());
     if (dialog.memoryChoiceChanged())
         FillMyCollection();
 }
@@ -128,7 +103,7 @@ void CTrevikWindow::enableCopyToMyCollection(bool enabled)
 
 void CTrevikWindow::enableCopyToPhone(bool enabled)
 {
-    const bool possible = enabled && m_phones->selectedPhoneReady();
+    const bool possible = enabled && m_contextSwitcher->selectedPhoneReady();
     ui.toolButton_Copy2Phone->setEnabled(possible);
     setActionsEnabled({m_menuBar->actionTransfer_to_device}, possible);
 }

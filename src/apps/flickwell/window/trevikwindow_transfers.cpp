@@ -7,9 +7,8 @@
 #include "flickwell/views/scanview.h"
 #include "flickwell/views/transferview.h"
 #include "flickwell/widgets/videodrops.h"
+#include "flickwell/window/contextswitcher.h"
 #include "flickwell/window/notices.h"
-#include "flickwell/window/phoneselection.h"
-#include "flickwell/window/transferstatusbox.h"
 #include "flickwell/window/trevikwindow.h"
 
 #include <QDropEvent>
@@ -68,7 +67,7 @@ void CTrevikWindow::queueTasks(TaskKind kind, const QList<FileItem*>& items)
 void CTrevikWindow::transferFiles(TaskKind kind, const QList<FileItem*>& items)
 {
     const GuardedItems guarded(items);
-    notices::showPhoneNotice(m_phones->listsPhone());
+    notices::showPhoneNotice(m_contextSwitcher->listsPhone());
     queueTasks(kind, guarded.remaining());
 }
 
@@ -216,8 +215,8 @@ std::optional<TaskKind> CTrevikWindow::kindForDrop(const QStringList& fileNames)
 {
     if (fileNames.isEmpty())
         return std::nullopt;
-    return m_phones->selectedPhoneReady() ? notices::decideCollectionToPhone(fileNames)
-                                          : TaskKind::ConvertToCollection;
+    return m_contextSwitcher->selectedPhoneReady() ? notices::decideCollectionToPhone(fileNames)
+                                                   : TaskKind::ConvertToCollection;
 }
 
 void CTrevikWindow::addDroppedFiles(const QStringList& paths)
@@ -280,16 +279,6 @@ void CTrevikWindow::DeleteSelected()
     showFreeMemory(0, false);
     emit refreshAllTransferCount();
     TransferStateUpdatedSlot();
-}
-
-void CTrevikWindow::showNoTransfers()
-{
-    m_transferStatus->showNoTransfers();
-}
-
-void CTrevikWindow::showTransferProgress(const QString& text, bool resetBar)
-{
-    m_transferStatus->showTransferProgress(text, resetBar);
 }
 
 } // namespace flickwell

@@ -32,4 +32,9 @@ QString formatDateTime(const QDateTime& when)
     return date == QDate::currentDate() ? time : date.toString(u"dd.MM.yyyy, ") + time;
 }
 
+QString literalToolTip(const QString& text)
+{
+    return text.isEmpty() ? text : "<nobr>" + text.toHtmlEscaped() + "</nobr>";
+}
+
 } // namespace flickwell

@@ -19,4 +19,8 @@ QString formatDuration(int seconds);
 /// Only the time for a moment of today.
 QString formatDateTime(const QDateTime& when);
 
+/// A tool tip that shows outside text as it stands, on one line: a tool tip takes whatever looks
+/// like markup for markup.
+QString literalToolTip(const QString& text);
+
 } // namespace flickwell
