@@ -6,6 +6,7 @@
 #include "engineshell/entrynames.h"
 #include "sync/engines/notes/engine/enginetexts.h"
 #include "sync/engines/notes/engine/formulas.h"
+#include "sync/engines/notes/engine/searchcallbacks.h"
 #include "sync/engines/notes/records/compositerecords.h"
 
 #include "syncapi/logtypes.h"
@@ -60,36 +61,6 @@ std::uint32_t folderBit(const QString& folder)
     if (folder == kInbox)
         return kInboxFolderBit;
     return 0;
-}
-
-STATUS CollectFoldersCallback(void* parameter, SEARCH_MATCH* match, ITEM_TABLE* summary)
-{
-    if (!(match->SERetFlags & SE_FMATCH) || !summary)
-        return NOERROR;
-    const char* value = nullptr;
-    WORD length = 0;
-    WORD type = 0;
-    if (!CSynchApp::api().NSFLocateSummaryValue(summary, "$TITLE", &value, &length, &type))
-        return NOERROR;
-    static_cast<FolderInfoArray*>(parameter)->push_back(
-        std::make_unique<CFolderInfo>(QByteArray(value, length), match->NoteID));
-    return NOERROR;
-}
-
-STATUS SearchCollectMail(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
-{
-    auto* engine = static_cast<CSynchApp*>(parameter);
-    const auto& api = CSynchApp::api();
-    const IdTables& tables = engine->idTables();
-    if (match->SERetFlags & SE_FMATCH) {
-        if (engine->firstSearch())
-            return api.IDInsert(tables.other[kEmail], match->NoteID, nullptr);
-        api.IDInsert(tables.matching[kEmail], match->NoteID, nullptr);
-        return api.IDDelete(tables.other[kEmail], match->NoteID, nullptr);
-    }
-    if (g_firstShadow[kEmail])
-        return NOERROR;
-    return api.IDDelete(tables.other[kEmail], match->NoteID, nullptr);
 }
 
 /// Adds the documents of both tables to the target.

@@ -5,6 +5,7 @@
 
 #include "sync/engines/notes/engine/enginetexts.h"
 #include "sync/engines/notes/engine/formulas.h"
+#include "sync/engines/notes/engine/searchcallbacks.h"
 
 #include "engineshell/reply.h"
 
@@ -44,47 +45,11 @@ const int kProgressTexts[syncmodel::kPimDataTypeCount] = {
     kContactProgressText,     0,
     kMailProgressText,        0};
 
-// The search callbacks. A matching document joins the matching table and leaves the other one;
-// a changed document that no longer matches joins the other table, unless this is a first run.
-
-template<int Type>
-STATUS collectCalendar(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
-{
-    auto* tables = static_cast<IdTables*>(parameter);
-    const auto& api = CNotesHelper::instance().api();
-    if (match->SERetFlags & SE_FMATCH) {
-        api.IDInsert(tables->matching[Type], match->NoteID, nullptr);
-        return api.IDDelete(tables->other[Type], match->NoteID, nullptr);
-    }
-    if (g_firstShadow[Type])
-        return NOERROR;
-    return api.IDInsert(tables->other[Type], match->NoteID, nullptr);
-}
-
-STATUS SearchCollectContacts(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
-{
-    auto* tables = static_cast<IdTables*>(parameter);
-    const auto& api = CNotesHelper::instance().api();
-    if (match->SERetFlags & SE_FMATCH)
-        return api.IDInsert(tables->matching[kContacts], match->NoteID, nullptr);
-    if (g_firstShadow[kContacts])
-        return NOERROR;
-    return api.IDInsert(tables->other[kContacts], match->NoteID, nullptr);
-}
-
-template<int Type>
-STATUS pruneCalendar(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
-{
-    if (!(match->SERetFlags & SE_FMATCH))
-        return NOERROR;
-    auto* tables = static_cast<IdTables*>(parameter);
-    return CNotesHelper::instance().api().IDDelete(tables->other[Type], match->NoteID, nullptr);
-}
-
-constexpr NSFSEARCHPROC kCollect[] = {collectCalendar<kAppointments>, collectCalendar<kEvents>,
-                                      collectCalendar<kAnniversaries>, collectCalendar<kToDos>};
-constexpr NSFSEARCHPROC kPrune[] = {pruneCalendar<kAppointments>, pruneCalendar<kEvents>,
-                                    pruneCalendar<kAnniversaries>, pruneCalendar<kToDos>};
+// The collect and prune callbacks of the calendar types, by data type.
+constexpr NSFSEARCHPROC kCollect[] = {SearchCollectAppointments, SearchCollectEvents,
+                                      SearchCollectAnniversaries, SearchCollectTasks};
+constexpr NSFSEARCHPROC kPrune[] = {SearchPruneAppointments, SearchPruneEvents,
+                                    SearchPruneAnniversaries, SearchPruneTasks};
 
 /// Whole days from the first to the second date, cut toward zero.
 long daysBetween(const CDateTime& from, const CDateTime& to)

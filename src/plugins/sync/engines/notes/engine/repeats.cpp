@@ -2,6 +2,7 @@
 // instance document with every instance date, the stepping from one instance to the next, and
 // the upkeep of the pair when the phone changes or deletes one of them.
 
+#include "sync/engines/notes/engine/searchcallbacks.h"
 #include "sync/engines/notes/engine/synchapp.h"
 
 #include "syncmodel/vobject/repeat.h"

@@ -402,10 +402,6 @@ private:
 /// documents that no longer match are not collected. Module-wide, as the search callbacks read it.
 extern std::array<bool, syncmodel::kPimDataTypeCount> g_firstShadow;
 
-/// The search callback that adds every matching document to the ID table the parameter points
-/// to; other documents are passed over.
-STATUS SearchInsertId(void* parameter, SEARCH_MATCH* match, ITEM_TABLE* summary);
-
 /// The value for a Notes text item in line mode: every CR LF becomes the Notes line separator,
 /// a zero character.
 QString InLineMode(QString text);

@@ -1,5 +1,5 @@
 // Text between Unicode and Notes text, the zone of a Notes TIME, copying a text list, and the
-// search callback that only gathers ids.
+// line modes of Notes text items.
 
 #include "sync/engines/notes/engine/synchapp.h"
 
@@ -92,13 +92,6 @@ CSynchApp::FileObjectName CSynchApp::readFileObject(BLOCKID value, DWORD length)
         || !object.found)
         return {};
     return {object.name, object.head.FileSize};
-}
-
-STATUS SearchInsertId(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
-{
-    if (!(match->SERetFlags & SE_FMATCH))
-        return NOERROR;
-    return CSynchApp::api().IDInsert(*static_cast<DHANDLE*>(parameter), match->NoteID, nullptr);
 }
 
 QString InLineMode(QString text)
