@@ -204,4 +204,92 @@ inline constexpr platform::Guid PSETID_Common =
 inline constexpr platform::Guid PSETID_Note =
     platform::Guid::of("{0006200E-0000-0000-C000-000000000046}");
 
+// Identifiers of named properties within their property sets (the numeric kind of a name).
+
+// Contacts (PSETID_Address).
+inline constexpr std::int32_t PidLidFileUnder = 0x8005;
+inline constexpr std::int32_t PidLidFileUnderId = 0x8006;
+inline constexpr std::int32_t PidLidHasPicture = 0x8015;
+inline constexpr std::int32_t PidLidHomeAddress = 0x801A;
+inline constexpr std::int32_t PidLidWorkAddress = 0x801B;
+inline constexpr std::int32_t PidLidOtherAddress = 0x801C;
+inline constexpr std::int32_t PidLidPostalAddressId = 0x8022;
+inline constexpr std::int32_t PidLidAddressBookProviderEmailList = 0x8028;
+inline constexpr std::int32_t PidLidAddressBookProviderArrayType = 0x8029;
+inline constexpr std::int32_t PidLidHtml = 0x802B;
+inline constexpr std::int32_t PidLidYomiFirstName = 0x802C;
+inline constexpr std::int32_t PidLidYomiLastName = 0x802D;
+inline constexpr std::int32_t PidLidYomiCompanyName = 0x802E;
+inline constexpr std::int32_t PidLidWorkAddressStreet = 0x8045;
+inline constexpr std::int32_t PidLidWorkAddressCity = 0x8046;
+inline constexpr std::int32_t PidLidWorkAddressState = 0x8047;
+inline constexpr std::int32_t PidLidWorkAddressPostalCode = 0x8048;
+inline constexpr std::int32_t PidLidWorkAddressCountry = 0x8049;
+inline constexpr std::int32_t PidLidWorkAddressPostOfficeBox = 0x804A;
+inline constexpr std::int32_t PidLidContactUserField1 = 0x804F;
+inline constexpr std::int32_t PidLidContactUserField2 = 0x8050;
+inline constexpr std::int32_t PidLidContactUserField3 = 0x8051;
+inline constexpr std::int32_t PidLidContactUserField4 = 0x8052;
+inline constexpr std::int32_t PidLidEmail1DisplayName = 0x8080;
+inline constexpr std::int32_t PidLidEmail1AddressType = 0x8082;
+inline constexpr std::int32_t PidLidEmail1EmailAddress = 0x8083;
+inline constexpr std::int32_t PidLidEmail1OriginalDisplayName = 0x8084;
+inline constexpr std::int32_t PidLidEmail1OriginalEntryId = 0x8085;
+inline constexpr std::int32_t PidLidEmail2DisplayName = 0x8090;
+inline constexpr std::int32_t PidLidEmail2AddressType = 0x8092;
+inline constexpr std::int32_t PidLidEmail2EmailAddress = 0x8093;
+inline constexpr std::int32_t PidLidEmail2OriginalDisplayName = 0x8094;
+inline constexpr std::int32_t PidLidEmail2OriginalEntryId = 0x8095;
+inline constexpr std::int32_t PidLidEmail3DisplayName = 0x80A0;
+inline constexpr std::int32_t PidLidEmail3AddressType = 0x80A2;
+inline constexpr std::int32_t PidLidEmail3EmailAddress = 0x80A3;
+inline constexpr std::int32_t PidLidEmail3OriginalDisplayName = 0x80A4;
+inline constexpr std::int32_t PidLidEmail3OriginalEntryId = 0x80A5;
+
+// Tasks (PSETID_Task).
+inline constexpr std::int32_t PidLidTaskStatus = 0x8101;
+inline constexpr std::int32_t PidLidPercentComplete = 0x8102;
+inline constexpr std::int32_t PidLidTaskStartDate = 0x8104;
+inline constexpr std::int32_t PidLidTaskDueDate = 0x8105;
+inline constexpr std::int32_t PidLidTaskDateCompleted = 0x810F;
+inline constexpr std::int32_t PidLidTaskRecurrence = 0x8116;
+inline constexpr std::int32_t PidLidTaskComplete = 0x811C;
+inline constexpr std::int32_t PidLidTaskFRecurring = 0x8126;
+
+// Appointments (PSETID_Appointment).
+inline constexpr std::int32_t PidLidBusyStatus = 0x8205;
+inline constexpr std::int32_t PidLidLocation = 0x8208;
+inline constexpr std::int32_t PidLidAppointmentStartWhole = 0x820D;
+inline constexpr std::int32_t PidLidAppointmentEndWhole = 0x820E;
+inline constexpr std::int32_t PidLidAppointmentDuration = 0x8213;
+inline constexpr std::int32_t PidLidAppointmentSubType = 0x8215;
+inline constexpr std::int32_t PidLidAppointmentRecur = 0x8216;
+inline constexpr std::int32_t PidLidAppointmentStateFlags = 0x8217;
+inline constexpr std::int32_t PidLidRecurring = 0x8223;
+inline constexpr std::int32_t PidLidRecurrenceType = 0x8231;
+inline constexpr std::int32_t PidLidRecurrencePattern = 0x8232;
+inline constexpr std::int32_t PidLidTimeZoneStruct = 0x8233;
+inline constexpr std::int32_t PidLidTimeZoneDescription = 0x8234;
+inline constexpr std::int32_t PidLidClipStart = 0x8235;
+inline constexpr std::int32_t PidLidClipEnd = 0x8236;
+
+// Shared by appointments and tasks (PSETID_Common).
+inline constexpr std::int32_t PidLidReminderDelta = 0x8501;
+inline constexpr std::int32_t PidLidReminderTime = 0x8502;
+inline constexpr std::int32_t PidLidReminderSet = 0x8503;
+inline constexpr std::int32_t PidLidSideEffects = 0x8510;
+inline constexpr std::int32_t PidLidCommonStart = 0x8516;
+inline constexpr std::int32_t PidLidCommonEnd = 0x8517;
+inline constexpr std::int32_t PidLidReminderSignalTime = 0x8560;
+
+// Notes (PSETID_Note).
+inline constexpr std::int32_t PidLidNoteColor = 0x8B00;
+inline constexpr std::int32_t PidLidNoteWidth = 0x8B02;
+inline constexpr std::int32_t PidLidNoteHeight = 0x8B03;
+inline constexpr std::int32_t PidLidNoteX = 0x8B04;
+inline constexpr std::int32_t PidLidNoteY = 0x8B05;
+
+/// The name of the categories of contacts, appointments, tasks and notes (PS_PUBLIC_STRINGS).
+inline constexpr char16_t PidNameKeywords[] = u"Keywords";
+
 } // namespace mapi

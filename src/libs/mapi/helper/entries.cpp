@@ -19,7 +19,6 @@ constexpr int kBusyPausedRetries = 4;
 constexpr unsigned long kBusyPauseMilliseconds = 1000;
 constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
 constexpr std::int64_t kTicksPerSecond = 10000000;
-constexpr std::int32_t kPidLidRecurring = 0x8223;
 /// Folder kinds that hold calendar items, read as a signed number, and the to-do kind, whose
 /// repair ends with the answer of setting the columns.
 constexpr std::int16_t kLastCalendarKind = 7;
@@ -286,7 +285,7 @@ HRESULT CMapiHelper::RepairMessages(const QString* messageClass)
         && rows->aRow[0].lpProps[0].ulPropTag == PR_ENTRYID) {
         platform::ComponentPtr<IMessage> first;
         if (OpenEntry(bytesOf(rows->aRow[0].lpProps[0].Value.bin), first) == S_OK) {
-            MAPINAMEID name{&PSETID_Appointment, MNID_ID, {kPidLidRecurring}};
+            MAPINAMEID name{&PSETID_Appointment, MNID_ID, {PidLidRecurring}};
             MAPINAMEID* names[] = {&name};
             SPropTagArray* tags = nullptr;
             GetIDsFromNames(first.get(), 1, names, tags);

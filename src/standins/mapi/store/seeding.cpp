@@ -22,17 +22,17 @@ struct NamedTag
     ULONG type;
 };
 
-constexpr NamedTag kEmail1Address{&PSETID_Address, 0x8083, PT_UNICODE};
-constexpr NamedTag kFileUnder{&PSETID_Address, 0x8005, PT_UNICODE};
-constexpr NamedTag kAppointmentStart{&PSETID_Appointment, 0x820D, PT_SYSTIME};
-constexpr NamedTag kAppointmentEnd{&PSETID_Appointment, 0x820E, PT_SYSTIME};
-constexpr NamedTag kBusyStatus{&PSETID_Appointment, 0x8205, PT_LONG};
-constexpr NamedTag kLocation{&PSETID_Appointment, 0x8208, PT_UNICODE};
-constexpr NamedTag kRecurring{&PSETID_Appointment, 0x8223, PT_BOOLEAN};
-constexpr NamedTag kAllDay{&PSETID_Appointment, 0x8215, PT_BOOLEAN};
-constexpr NamedTag kTaskDueDate{&PSETID_Task, 0x8105, PT_SYSTIME};
-constexpr NamedTag kTaskStatus{&PSETID_Task, 0x8101, PT_LONG};
-constexpr NamedTag kNoteColour{&PSETID_Note, 0x8B00, PT_LONG};
+constexpr NamedTag kEmail1Address{&PSETID_Address, PidLidEmail1EmailAddress, PT_UNICODE};
+constexpr NamedTag kFileUnder{&PSETID_Address, PidLidFileUnder, PT_UNICODE};
+constexpr NamedTag kAppointmentStart{&PSETID_Appointment, PidLidAppointmentStartWhole, PT_SYSTIME};
+constexpr NamedTag kAppointmentEnd{&PSETID_Appointment, PidLidAppointmentEndWhole, PT_SYSTIME};
+constexpr NamedTag kBusyStatus{&PSETID_Appointment, PidLidBusyStatus, PT_LONG};
+constexpr NamedTag kLocation{&PSETID_Appointment, PidLidLocation, PT_UNICODE};
+constexpr NamedTag kRecurring{&PSETID_Appointment, PidLidRecurring, PT_BOOLEAN};
+constexpr NamedTag kAllDay{&PSETID_Appointment, PidLidAppointmentSubType, PT_BOOLEAN};
+constexpr NamedTag kTaskDueDate{&PSETID_Task, PidLidTaskDueDate, PT_SYSTIME};
+constexpr NamedTag kTaskStatus{&PSETID_Task, PidLidTaskStatus, PT_LONG};
+constexpr NamedTag kNoteColour{&PSETID_Note, PidLidNoteColor, PT_LONG};
 
 class Seeder
 {

@@ -23,12 +23,12 @@ using namespace mapi;
 using syncmodel::CDateTime;
 
 constexpr std::array<NamedPropertyRow, 6> kNoteNames{{
-    {&PS_PUBLIC_STRINGS, MNID_STRING, 0, u"Keywords", PT_MV_UNICODE},
-    {&PSETID_Note, MNID_ID, 0x8B00, nullptr, PT_LONG},
-    {&PSETID_Note, MNID_ID, 0x8B02, nullptr, PT_LONG},
-    {&PSETID_Note, MNID_ID, 0x8B03, nullptr, PT_LONG},
-    {&PSETID_Note, MNID_ID, 0x8B04, nullptr, PT_LONG},
-    {&PSETID_Note, MNID_ID, 0x8B05, nullptr, PT_LONG},
+    {&PS_PUBLIC_STRINGS, MNID_STRING, 0, PidNameKeywords, PT_MV_UNICODE},
+    {&PSETID_Note, MNID_ID, PidLidNoteColor, nullptr, PT_LONG},
+    {&PSETID_Note, MNID_ID, PidLidNoteWidth, nullptr, PT_LONG},
+    {&PSETID_Note, MNID_ID, PidLidNoteHeight, nullptr, PT_LONG},
+    {&PSETID_Note, MNID_ID, PidLidNoteX, nullptr, PT_LONG},
+    {&PSETID_Note, MNID_ID, PidLidNoteY, nullptr, PT_LONG},
 }};
 
 constexpr std::array<ULONG, 5> kFixedTags{PR_PARENT_ENTRYID, PR_SUBJECT, PR_BODY,
