@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+#include <utility>
 
 using namespace platform;
 
@@ -114,16 +115,19 @@ std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
             return result;
         if (std::int32_t result = openSetupStorage(); result < 0)
             return result;
-        if (std::int32_t result = openPair(kMainSetup, m_setup); result < 0)
+        if (std::int32_t result = openPair(kMainSetup, m_pSetup, m_pEncodedSetup); result < 0)
             return result;
         for (int application = 0; application < 2; ++application) {
             const QString name = applicationSetupName(application);
-            if (std::int32_t result = openPair(name, m_appSetup[application]); result < 0)
+            if (std::int32_t result =
+                    openPair(name, m_pAppSetup[application], m_pEncodedAppSetup[application]);
+                result < 0)
                 return result;
         }
-        if (std::int32_t result = openPair(kMapping, m_mapping); result < 0)
+        if (std::int32_t result = openPair(kMapping, m_pMapping, m_pEncodedMapping); result < 0)
             return result;
-        return openPair(externalEngineName(0), m_ExternalEngine[0]);
+        SetupStreamPair& external = m_ExternalEngine[0];
+        return openPair(externalEngineName(0), external.twin, external.stored);
     } catch (const std::exception&) {
         return kFailure;
     }
@@ -161,26 +165,27 @@ std::int32_t CControl::openSetupStorage()
     return 0;
 }
 
-std::int32_t CControl::openPair(const QString& plainName, SetupStreamPair& pair)
+/// Opens the stored stream of `plainName` and makes its twin, unless each is held already.
+std::int32_t CControl::openPair(const QString& plainName, StreamPtr& twin, StreamPtr& stored)
 {
-    if (std::int32_t result = openStoredStream(plainName, pair); result < 0)
+    if (std::int32_t result = openStoredStream(plainName, stored); result < 0)
         return result;
-    if (pair.twin)
+    if (twin)
         return 0;
-    if (std::int32_t result = migratePlainStream(plainName, pair); result < 0)
+    if (std::int32_t result = migratePlainStream(plainName, stored.get()); result < 0)
         return result;
-    ComponentPtr<IStream> twin = createMemoryStream();
-    if (!twin)
+    StreamPtr made = createMemoryStream();
+    if (!made)
         return STG_E_INSUFFICIENTMEMORY;
-    CopyEncoded(pair.stored.get(), twin.get());
-    twin->seek(0, SeekOrigin::Start);
-    pair.twin = twin;
+    CopyEncoded(stored.get(), made.get());
+    made->seek(0, SeekOrigin::Start);
+    twin = made;
     return 0;
 }
 
-std::int32_t CControl::openStoredStream(const QString& plainName, SetupStreamPair& pair)
+std::int32_t CControl::openStoredStream(const QString& plainName, StreamPtr& stored)
 {
-    if (pair.stored)
+    if (stored)
         return 0;
     const QString name = EncodedName(plainName);
     auto opened =
@@ -188,17 +193,17 @@ std::int32_t CControl::openStoredStream(const QString& plainName, SetupStreamPai
                               [&] { return m_pSetupStorage->createStream(name, kStreamMode); });
     if (!opened)
         return opened.error();
-    pair.stored = *opened;
+    stored = *opened;
     return 0;
 }
 
 /// A file of an older build holds the stream in the clear under its plain name.
-std::int32_t CControl::migratePlainStream(const QString& plainName, SetupStreamPair& pair)
+std::int32_t CControl::migratePlainStream(const QString& plainName, IStream* stored)
 {
     auto old = m_pSetupStorage->openStream(plainName, kStreamMode);
     if (!old)
         return old.error() == STG_E_FILENOTFOUND ? 0 : old.error();
-    CopyEncoded(old->get(), pair.stored.get());
+    CopyEncoded(old->get(), stored);
     *old = {};
     return m_pSetupStorage->destroyElement(plainName);
 }
@@ -210,13 +215,13 @@ IStream* CControl::GetSetupStream(int which) const
         switch (which) {
         case 0:
         case 1:
-            stream = m_appSetup[which].twin.get();
+            stream = m_pAppSetup[which].get();
             break;
         case -1:
-            stream = m_setup.twin.get();
+            stream = m_pSetup.get();
             break;
         case -2:
-            stream = m_mapping.twin.get();
+            stream = m_pMapping.get();
             break;
         case -10:
             stream = m_ExternalEngine[0].twin.get();
@@ -245,27 +250,36 @@ std::int32_t CControl::WriteSetup()
     }
 }
 
-std::int32_t CControl::copyTwinsBack()
+void CControl::copyTwinsBack()
 {
-    for (SetupStreamPair* pair : {&m_setup, &m_mapping, &m_appSetup[0], &m_appSetup[1]}) {
-        if (pair->twin && pair->stored)
-            CopyEncoded(pair->twin.get(), pair->stored.get());
+    const std::pair<const StreamPtr*, const StreamPtr*> pairs[] = {
+        {&m_pSetup, &m_pEncodedSetup},
+        {&m_pMapping, &m_pEncodedMapping},
+        {&m_pAppSetup[0], &m_pEncodedAppSetup[0]},
+        {&m_pAppSetup[1], &m_pEncodedAppSetup[1]},
+    };
+    for (const auto& [twin, stored] : pairs) {
+        if (*twin && *stored)
+            CopyEncoded(twin->get(), stored->get());
     }
-    for (SetupStreamPair& pair : m_ExternalEngine) {
+    for (const SetupStreamPair& pair : m_ExternalEngine) {
         if (pair.twin && pair.stored)
             CopyEncoded(pair.twin.get(), pair.stored.get());
     }
-    return 0;
 }
 
 std::int32_t CControl::Close()
 {
-    for (SetupStreamPair& pair : m_appSetup)
-        pair = {};
+    for (int application = 0; application < 2; ++application) {
+        m_pAppSetup[application] = {};
+        m_pEncodedAppSetup[application] = {};
+    }
     for (SetupStreamPair& pair : m_ExternalEngine)
         pair = {};
-    m_mapping = {};
-    m_setup = {};
+    m_pMapping = {};
+    m_pEncodedMapping = {};
+    m_pSetup = {};
+    m_pEncodedSetup = {};
     m_pSetupStorage = {};
     m_pRoot = {};
     return 0;

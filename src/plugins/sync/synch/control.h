@@ -10,12 +10,14 @@
 
 namespace synch {
 
-/// One settings stream of the profile: the stored "Encoded…" stream and its plain twin in
-/// memory, which records read and write.
+using StreamPtr = platform::ComponentPtr<platform::IStream>;
+
+/// The settings stream of an external engine: the stored "Encoded…" stream and its plain twin
+/// in memory.
 struct SetupStreamPair
 {
-    platform::ComponentPtr<platform::IStream> twin;
-    platform::ComponentPtr<platform::IStream> stored;
+    StreamPtr twin;
+    StreamPtr stored;
 };
 
 /// The keeper of a profile's settings compound file between `Open` and `Close`. The file is held
@@ -54,16 +56,21 @@ protected:
 private:
     std::int32_t openRoot();
     std::int32_t openSetupStorage();
-    std::int32_t openPair(const QString& plainName, SetupStreamPair& pair);
-    std::int32_t openStoredStream(const QString& plainName, SetupStreamPair& pair);
-    std::int32_t migratePlainStream(const QString& plainName, SetupStreamPair& pair);
-    std::int32_t copyTwinsBack();
+    std::int32_t openPair(const QString& plainName, StreamPtr& twin, StreamPtr& stored);
+    std::int32_t openStoredStream(const QString& plainName, StreamPtr& stored);
+    std::int32_t migratePlainStream(const QString& plainName, platform::IStream* stored);
+    void copyTwinsBack();
 
     platform::ComponentPtr<platform::IStorage> m_pRoot;
     platform::ComponentPtr<platform::IStorage> m_pSetupStorage;
-    SetupStreamPair m_setup;
-    std::array<SetupStreamPair, 2> m_appSetup;
-    SetupStreamPair m_mapping;
+    // Each settings stream has a plain twin in memory, which records read and write, and its
+    // stored "Encoded…" form in the file.
+    StreamPtr m_pSetup;
+    std::array<StreamPtr, 2> m_pAppSetup;
+    StreamPtr m_pEncodedSetup;
+    std::array<StreamPtr, 2> m_pEncodedAppSetup;
+    StreamPtr m_pMapping;
+    StreamPtr m_pEncodedMapping;
     std::array<SetupStreamPair, kExternalEngines> m_ExternalEngine;
 };
 
