@@ -1,7 +1,9 @@
 #include "glimmet/transfer/mireldawrapper.h"
 #include "platform/registry.h"
+#include "support/disk/diskfolder.h"
+#include "support/disk/flushes.h"
+#include "support/disk/pagecache.h"
 #include "support/files.h"
-#include "support/pagecache.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
@@ -105,7 +107,8 @@ protected:
                                    [&](const auto& notice) { return notice.message == message; });
     }
 
-    QTemporaryDir scratch;
+    /// The card, the copies and the log, where a flush has a disk to reach.
+    QTemporaryDir scratch = support::temporaryFolderOnADisk();
     const bool cardMade = QDir().mkpath(scratch.filePath(u"card"_qs));
     support::VirtualPhone device{{u"--memory"_qs, u"E="_qs + scratch.filePath(u"card"_qs)}};
     CMireldaWrapper wrapper{u"Kavrel"_qs};
@@ -435,12 +438,18 @@ TEST_F(Transfer, AnImportKilledBetweenTwoFetchesLeavesWholeCopiesInTheirDayFolde
     EXPECT_EQ(support::readFile(log() + u".journal"_qs).count('\n'), 4);
 
     device.clearFaults();
+    const support::DiskFlushes flushes;
     wrapper.StartWorker(device.serial());
     EXPECT_EQ(count().first, kPictures - 2);
+    const std::optional<std::size_t> logWritten =
+        flushes.firstCall(support::DiskFlushes::Kind::File, log());
+    ASSERT_TRUE(logWritten) << "the journal was not taken into a log on the disk";
     for (const QString& copy : expected.keys()) {
-        const std::optional<bool> onDisk = support::isOnTheDisk(target() + u'/' + copy);
-        EXPECT_NE(onDisk, false) << "the log holds a copy that waits to be written: "
-                                 << copy.toStdString();
+        SCOPED_TRACE(copy.toStdString());
+        EXPECT_TRUE(flushes.putOnTheDisk(target() + u'/' + copy, 0, *logWritten))
+            << "the log was put on the disk before the copy that it holds";
+        // Where the system tells which pages still wait to be written.
+        EXPECT_NE(support::isOnTheDisk(target() + u'/' + copy), false);
     }
     ASSERT_TRUE(wrapper.RequestTransfer(target(), 2, false, true, true));
     ASSERT_NE(next(TransferMessage::TransferDone), nullptr);

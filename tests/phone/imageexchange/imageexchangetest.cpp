@@ -1,8 +1,10 @@
 #include "phone/api/imageexchange.h"
 #include "phone/api/conversions.h"
+#include "support/disk/diskfolder.h"
+#include "support/disk/flushes.h"
+#include "support/disk/pagecache.h"
 #include "support/files.h"
 #include "support/filesizelimit.h"
-#include "support/pagecache.h"
 #include "support/permissions.h"
 #include "support/phone/virtualphone.h"
 
@@ -137,7 +139,8 @@ protected:
         return QDir(target()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    QTemporaryDir scratch;
+    /// The log and the copies, where a flush has a disk to reach.
+    QTemporaryDir scratch = support::temporaryFolderOnADisk();
     support::VirtualPhone device;
     Listener listener;
     IEHandle handle = nullptr;
@@ -322,17 +325,24 @@ TEST_F(ImageExchange, AFetchThatDiedBeforeSayingItsCopyWasNamedCountsExactlyWhen
 
 TEST_F(ImageExchange, PlainCopiesAreOnTheDiskBeforeTheLogHoldsThemAsFetched)
 {
+    using Kind = support::DiskFlushes::Kind;
+    const support::DiskFlushes flushes;
     ASSERT_EQ(begin(), SARV_OK);
     ASSERT_EQ(fetchAll(), (std::vector<Code>{SARV_OK, SARV_OK, SARV_OK}));
     IEFindFileEnd(&find);
 
+    const std::optional<std::size_t> logWritten = flushes.firstCall(Kind::File, logFile());
+    ASSERT_TRUE(logWritten) << "the log was not put on the disk";
     const QStringList copies = previousTransfer(logFile());
     ASSERT_EQ(copies.size(), 3);
     for (const QString& copy : copies) {
-        const std::optional<bool> onDisk = support::isOnTheDisk(copy);
-        if (!onDisk)
-            GTEST_SKIP() << "the system does not tell which pages wait to be written";
-        EXPECT_TRUE(*onDisk) << copy.toStdString();
+        SCOPED_TRACE(copy.toStdString());
+        const std::optional<std::size_t> written = flushes.firstCall(Kind::StartWriting, copy);
+        ASSERT_TRUE(written) << "the copy did not start going to the disk once it was made";
+        EXPECT_TRUE(flushes.putOnTheDisk(copy, *written, *logWritten))
+            << "the log was put on the disk before the copy";
+        // Where the system tells which pages still wait to be written.
+        EXPECT_NE(support::isOnTheDisk(copy), false);
     }
 }
 

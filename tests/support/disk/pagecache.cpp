@@ -1,4 +1,6 @@
-#include "support/pagecache.h"
+#include "support/disk/pagecache.h"
+
+#include "support/disk/diskfolder.h"
 
 #include "platform/filedescriptor.h"
 
@@ -7,8 +9,6 @@
 #include <cstdint>
 
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -37,21 +37,13 @@ struct PageCounts
     std::uint64_t recentlyEvicted = 0;
 };
 
-/// A file system in memory keeps every page of its files as if it waited to be written.
-bool hasADisk(int file)
-{
-    struct statfs fileSystem = {};
-    return ::fstatfs(file, &fileSystem) == 0 && fileSystem.f_type != TMPFS_MAGIC
-           && fileSystem.f_type != RAMFS_MAGIC;
-}
-
 } // namespace
 
 std::optional<bool> isOnTheDisk(const QString& path)
 {
     const platform::FileDescriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (!file || !hasADisk(file.get()))
+    if (!file || !isOnADisk(path))
         return std::nullopt;
     PageRange wholeFile;
     PageCounts counts;

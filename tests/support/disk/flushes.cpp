@@ -1,0 +1,146 @@
+#include "support/disk/flushes.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace support {
+namespace {
+
+std::mutex recording;
+/// The calls of the live recorder; empty while there is none.
+std::optional<std::vector<DiskFlushes::Call>> recorded;
+
+std::optional<DiskFlushes::Call> fileAt(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return DiskFlushes::Call{DiskFlushes::Kind::File, status.st_dev, status.st_ino};
+}
+
+/// Adds a call that succeeded on the open file `descriptor` to the live recorder's.
+void noteFlush(DiskFlushes::Kind kind, int descriptor)
+{
+    const int callersError = errno;
+    struct stat status = {};
+    if (::fstat(descriptor, &status) == 0) {
+        const std::scoped_lock lock(recording);
+        if (recorded)
+            recorded->push_back({kind, status.st_dev, status.st_ino});
+    }
+    errno = callersError;
+}
+
+/// The C library's function of that name, or the next stand-in for it.
+template<typename Function>
+Function* systemFunction(const char* name)
+{
+    auto* function = reinterpret_cast<Function*>(::dlsym(RTLD_NEXT, name));
+    if (!function)
+        qFatal("No system function %s", name);
+    return function;
+}
+
+/// Passes the call on, and records it once it succeeded.
+template<typename Function, typename... Arguments>
+int flushAndNote(Function* system, DiskFlushes::Kind kind, int descriptor, Arguments... arguments)
+{
+    const int result = system(descriptor, arguments...);
+    if (result == 0)
+        noteFlush(kind, descriptor);
+    return result;
+}
+
+} // namespace
+
+DiskFlushes::DiskFlushes()
+{
+    const std::scoped_lock lock(recording);
+    if (recorded)
+        qFatal("Two recorders of the disk's flushes would each miss what the other took");
+    recorded.emplace();
+}
+
+DiskFlushes::~DiskFlushes()
+{
+    const std::scoped_lock lock(recording);
+    recorded.reset();
+}
+
+std::vector<DiskFlushes::Call> DiskFlushes::calls() const
+{
+    const std::scoped_lock lock(recording);
+    return *recorded;
+}
+
+std::optional<std::size_t> DiskFlushes::firstCall(Kind kind, const QString& path,
+                                                  std::size_t from) const
+{
+    const std::optional<Call> file = fileAt(path);
+    if (!file)
+        return std::nullopt;
+    const std::vector<Call> made = calls();
+    for (std::size_t index = from; index < made.size(); ++index) {
+        if (made[index].kind == kind && made[index].device == file->device
+            && made[index].inode == file->inode)
+            return index;
+    }
+    return std::nullopt;
+}
+
+bool DiskFlushes::putOnTheDisk(const QString& path, std::size_t from, std::size_t to) const
+{
+    const std::optional<Call> file = fileAt(path);
+    if (!file)
+        return false;
+    const std::vector<Call> made = calls();
+    for (std::size_t index = from; index < std::min(to, made.size()); ++index) {
+        const Call& call = made[index];
+        const bool sameFileSystem = call.device == file->device;
+        if ((call.kind == Kind::FileSystem && sameFileSystem)
+            || (call.kind == Kind::File && sameFileSystem && call.inode == file->inode))
+            return true;
+    }
+    return false;
+}
+
+} // namespace support
+
+// The program's own definitions come before the C library's for every library that it loads,
+// once they are seen outside it.
+
+extern "C" [[gnu::visibility("default")]] int fsync(int descriptor)
+{
+    static auto* const system = support::systemFunction<int(int)>("fsync");
+    return support::flushAndNote(system, support::DiskFlushes::Kind::File, descriptor);
+}
+
+extern "C" [[gnu::visibility("default")]] int fdatasync(int descriptor)
+{
+    static auto* const system = support::systemFunction<int(int)>("fdatasync");
+    return support::flushAndNote(system, support::DiskFlushes::Kind::File, descriptor);
+}
+
+extern "C" [[gnu::visibility("default")]] int syncfs(int descriptor) noexcept
+{
+    static auto* const system = support::systemFunction<int(int)>("syncfs");
+    return support::flushAndNote(system, support::DiskFlushes::Kind::FileSystem, descriptor);
+}
+
+extern "C" [[gnu::visibility("default")]] int sync_file_range(int descriptor, off64_t offset,
+                                                              off64_t length, unsigned int flags)
+{
+    static auto* const system =
+        support::systemFunction<int(int, off64_t, off64_t, unsigned int)>("sync_file_range");
+    return support::flushAndNote(system, support::DiskFlushes::Kind::StartWriting, descriptor,
+                                 offset, length, flags);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace support {
+
+/// Records, while it lives, each call by which this process had the system put what it wrote on
+/// the disk, in the order in which they succeeded, whoever made them: the suite's code, Qt or
+/// another library. It sees what a flush reached on any file system, where the system cannot tell
+/// which pages still wait to be written. One at a time.
+///
+/// The program that links this stands in for the C library's flushes, which it passes on.
+class DiskFlushes
+{
+public:
+    enum class Kind {
+        File,         ///< fsync or fdatasync: the file is on the disk.
+        FileSystem,   ///< syncfs: all that was written to the file system is on the disk.
+        StartWriting, ///< sync_file_range: the file's writing has begun; none of it need be there.
+    };
+
+    struct Call
+    {
+        Kind kind = Kind::File;
+        dev_t device = 0; ///< The file system of the file named in the call.
+        ino_t inode = 0;
+    };
+
+    DiskFlushes();
+    ~DiskFlushes();
+    DiskFlushes(const DiskFlushes&) = delete;
+    DiskFlushes& operator=(const DiskFlushes&) = delete;
+
+    /// The calls so far, in order.
+    std::vector<Call> calls() const;
+
+    /// The place among `calls` of the first call of that kind, from `from` on, that named the file
+    /// that is at `path` now. Empty when there is none, or no file there.
+    std::optional<std::size_t> firstCall(Kind kind, const QString& path,
+                                         std::size_t from = 0) const;
+
+    /// Whether one of the calls from `from` up to, not including, `to` put the file that is at
+    /// `path` now on the disk: a flush of the file itself or of its whole file system.
+    bool putOnTheDisk(const QString& path, std::size_t from, std::size_t to) const;
+};
+
+} // namespace support

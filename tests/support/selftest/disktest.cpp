@@ -1,0 +1,61 @@
+#include "platform/disksync.h"
+#include "support/disk/diskfolder.h"
+#include "support/disk/flushes.h"
+#include "support/files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Kind = support::DiskFlushes::Kind;
+
+TEST(TemporaryFolderOnADisk, LiesOnADiskWhenTheTemporaryFolderOrTheBuildTreeDoes)
+{
+    // The temporary folder of many machines is in memory.
+    const std::optional<QByteArray> usual =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", "/dev/shm");
+    const QTemporaryDir folder = support::temporaryFolderOnADisk();
+    if (usual)
+        qputenv("TMPDIR", *usual);
+    else
+        qunsetenv("TMPDIR");
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(support::isOnADisk(folder.path()),
+              support::isOnADisk(u"/dev/shm"_qs)
+                  || support::isOnADisk(QCoreApplication::applicationDirPath()));
+}
+
+TEST(DiskFlushes, SeesEachFlushThatALibraryHasTheSystemMakeInItsOrder)
+{
+    const QTemporaryDir folder = support::temporaryFolderOnADisk();
+    const QString first = folder.filePath(u"first"_qs);
+    const QString second = folder.filePath(u"second"_qs);
+    support::writeFile(first, "one");
+    support::writeFile(second, "two");
+    const support::DiskFlushes flushes;
+    QFile written(first);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    platform::startWritingOut(written.handle());
+    ASSERT_TRUE(platform::syncFile(written.handle()));
+    ASSERT_TRUE(platform::syncFileSystem(written.handle()));
+
+    ASSERT_EQ(flushes.calls().size(), 3);
+    EXPECT_EQ(flushes.firstCall(Kind::StartWriting, first), 0u);
+    EXPECT_EQ(flushes.firstCall(Kind::File, first), 1u);
+    EXPECT_EQ(flushes.firstCall(Kind::File, second), std::nullopt);
+    // Starting to write puts nothing on the disk; the file's flush puts only that file there.
+    EXPECT_FALSE(flushes.putOnTheDisk(first, 0, 1));
+    EXPECT_TRUE(flushes.putOnTheDisk(first, 1, 2));
+    EXPECT_FALSE(flushes.putOnTheDisk(second, 0, 2));
+    EXPECT_TRUE(flushes.putOnTheDisk(second, 2, 3));
+    EXPECT_FALSE(flushes.putOnTheDisk(folder.filePath(u"none"_qs), 0, 3));
+}
+
+} // namespace
