@@ -3,6 +3,7 @@
 #include "tamlin/mp4/moviewriter.h"
 #include "tamlin/mp4/mp4read.h"
 #include "tamlin/mp4/mp4write.h"
+#include "tamlin/mp4/tracksizes.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,32 @@ TEST(Mp4File, WritesTheBrandsAndBoxSizesThatPhonesExpect)
     const std::size_t videoTrack = 237 + 8 + (16 + 101) + 16 + 16 + 20 + 16 + 16;
     const std::size_t audioTrack = 233 + 8 + (16 + 75) + 16 + 16 + 20 + 16;
     EXPECT_EQ(mp4WriteMovie(movie, 0, 2048)->size(), 116 + videoTrack + audioTrack + 2048);
+}
+
+TEST(Mp4File, CountsEveryBoxSizeBeforeWritingIt)
+{
+    ComposedMovie movie{kMpeg4Video | kMpeg4Audio};
+    movie.video.decoderInfo = Bytes(200, 1); // too long for descriptor sizes of one byte
+    movie.audio.decoderInfo = {1, 2};
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        mp4AddVideoSample(movie.video, 100 * i, 100, i < 3 ? 100 : 200, i == 0);
+        mp4AddAudioSample(movie.audio, 100 * i + 50, 50, 160);
+    }
+
+    const Mp4TrackSizes video = mp4VideoTrackSizes(movie);
+    const Mp4TrackSizes audio = mp4AudioTrackSizes(movie);
+    using Sizes = std::vector<std::uint64_t>;
+    EXPECT_EQ((Sizes{video.decoderBox, video.sampleEntry, video.stts, video.stss}),
+              (Sizes{37 + 200 + 3, 86 + 240, 16 + 2 * 8, 16 + 4}));
+    EXPECT_EQ((Sizes{audio.decoderBox, audio.sampleEntry}), (Sizes{39, 75}));
+    EXPECT_EQ((Sizes{video.trak - video.stbl, audio.trak - audio.stbl}), (Sizes{237, 233}));
+
+    const Bytes moov = mp4WriteMovie(movie, 0, 2048).value();
+    EXPECT_EQ(moov.size(), mp4MovieSize(movie, 2048));
+    EXPECT_EQ(moov.size(), 116 + video.trak + audio.trak + 2048);
+    const Mp4Movie read = parseMovie(ByteView(moov).subspan(kBoxHeaderSize));
+    EXPECT_EQ(read.video->entries.at(0).decoderInfo, movie.video.decoderInfo);
+    EXPECT_EQ(read.audio->samples.sampleCount, 5u);
 }
 
 TEST(Mp4File, FailsInsteadOfWrappingAt4GiB)

@@ -24,6 +24,20 @@ inline Box takeBox(ByteReader& reader)
     return {type, reader.take(size - kBoxHeaderSize)};
 }
 
+/// A box header for a size that was counted before the box is written.
+inline void writeBoxHeader(ByteWriter& writer, std::uint64_t size, std::string_view type)
+{
+    writer.u32(size).u32(packedCode(type));
+}
+
+/// A full box header of version 0.
+inline void writeFullBoxHeader(ByteWriter& writer, std::uint64_t size, std::string_view type,
+                               std::uint32_t flags)
+{
+    writeBoxHeader(writer, size, type);
+    writer.u32(flags);
+}
+
 /// Writes a box header, and makes whatever is written during its lifetime the box's payload.
 class BoxScope
 {
@@ -58,7 +72,7 @@ private:
 /// A box of free space; `size` counts its header.
 inline void mp4WriteFree(ByteWriter& writer, std::size_t size)
 {
-    const BoxScope free(writer, "free");
+    writeBoxHeader(writer, size, "free");
     writer.zeros(size - kBoxHeaderSize);
 }
 

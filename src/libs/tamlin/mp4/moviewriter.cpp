@@ -2,6 +2,7 @@
 
 #include "tamlin/mp4/box.h"
 #include "tamlin/mp4/sampleentrywriter.h"
+#include "tamlin/mp4/tracksizes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -45,31 +46,53 @@ std::vector<std::uint32_t> mp4ShiftChunkOffsets(const std::vector<std::uint32_t>
     return shifted;
 }
 
+/// The sizes of both tracks' boxes and of the movie box that holds them.
+struct MovieSizes
+{
+    MovieSizes(const ComposedMovie& movie, std::size_t reservedSize)
+        : video(mp4VideoTrackSizes(movie))
+        , audio(mp4AudioTrackSizes(movie))
+        , free(reservedSize >= kBoxHeaderSize ? reservedSize : 0)
+        , moov(kBoxHeaderSize + mp4size::kMovieHeader
+               + (movie.types & mp4type::kAnyVideo ? video.trak : 0)
+               + (movie.types & mp4type::kAnyAudio ? audio.trak : 0) + free)
+    {}
+
+    Mp4TrackSizes video;
+    Mp4TrackSizes audio;
+    std::uint64_t free;
+    std::uint64_t moov;
+};
+
 class MovieWriter
 {
 public:
-    MovieWriter(const ComposedMovie& movie, std::uint64_t mediaPosition)
+    MovieWriter(const ComposedMovie& movie, const MovieSizes& sizes, std::uint64_t mediaPosition)
         : m_movie(movie)
+        , m_sizes(sizes)
         , m_mediaPosition(mediaPosition)
     {}
 
-    Bytes write(std::size_t reservedSize)
+    Bytes write()
     {
-        {
-            const BoxScope moov(m_out, "moov");
-            mp4WriteMovieHeader();
-            if (m_movie.types & mp4type::kAnyVideo)
-                writeVideoTrack();
-            if (m_movie.types & mp4type::kAnyAudio)
-                writeAudioTrack();
-            if (reservedSize >= kBoxHeaderSize)
-                mp4WriteFree(m_out, reservedSize);
-        }
+        writeBoxHeader(m_out, m_sizes.moov, "moov");
+        mp4WriteMovieHeader();
+        if (m_movie.types & mp4type::kAnyVideo)
+            writeVideoTrack();
+        if (m_movie.types & mp4type::kAnyAudio)
+            writeAudioTrack();
+        if (m_sizes.free != 0)
+            mp4WriteFree(m_out, m_sizes.free);
         return m_out.take();
     }
 
 private:
     bool isVideo(const ComposedTrack& track) const { return &track == &m_movie.video; }
+
+    const Mp4TrackSizes& sizesOf(const ComposedTrack& track) const
+    {
+        return isVideo(track) ? m_sizes.video : m_sizes.audio;
+    }
 
     void writeDates() { m_out.u32(m_now).u32(m_now); }
 
@@ -82,7 +105,7 @@ private:
     {
         constexpr std::uint32_t kNextTrackId = 0x00010000;
 
-        const BoxScope mvhd(m_out, "mvhd", 0);
+        writeFullBoxHeader(m_out, mp4size::kMovieHeader, "mvhd", 0);
         writeDates();
         m_out.u32(kMovieTimescale);
         m_out.u32(std::max(movieDuration(m_movie.video), movieDuration(m_movie.audio)));
@@ -93,16 +116,16 @@ private:
 
     void writeVideoTrack()
     {
-        const BoxScope trak(m_out, "trak");
+        writeBoxHeader(m_out, m_sizes.video.trak, "trak");
         mp4WriteVideoTrackHeader();
         mp4WriteVideoMedia();
     }
 
     void writeAudioTrack()
     {
-        const BoxScope trak(m_out, "trak");
+        writeBoxHeader(m_out, m_sizes.audio.trak, "trak");
         mp4WriteAudioTrackHeader();
-        const BoxScope mdia(m_out, "mdia");
+        writeBoxHeader(m_out, m_sizes.audio.mdia, "mdia");
         mp4WriteAudioMediaHeader();
         mp4WriteAudioHandler();
         mp4WriteAudioMediaInformation();
@@ -125,7 +148,7 @@ private:
     {
         constexpr std::uint32_t kEnabledInMovieAndPreview = 7;
 
-        const BoxScope tkhd(m_out, "tkhd", kEnabledInMovieAndPreview);
+        writeFullBoxHeader(m_out, mp4size::kTrackHeader, "tkhd", kEnabledInMovieAndPreview);
         writeDates();
         m_out.u32(id).zeros(4).u32(movieDuration(track)).zeros(12);
         m_out.u16(volume).zeros(2);
@@ -136,7 +159,7 @@ private:
     /// The whole "mdia" box of the video track.
     void mp4WriteVideoMedia()
     {
-        const BoxScope mdia(m_out, "mdia");
+        writeBoxHeader(m_out, m_sizes.video.mdia, "mdia");
         writeMediaHeader(m_movie.video);
         writeHandler("vide");
         writeMediaInformation(m_movie.video);
@@ -150,20 +173,20 @@ private:
     {
         constexpr std::uint16_t kUndeterminedLanguage = 0x55C4;
 
-        const BoxScope mdhd(m_out, "mdhd", 0);
+        writeFullBoxHeader(m_out, mp4size::kMediaHeader, "mdhd", 0);
         writeDates();
         m_out.u32(track.timescale).u32(track.duration).u16(kUndeterminedLanguage).zeros(2);
     }
 
     void writeHandler(std::string_view handlerType)
     {
-        const BoxScope hdlr(m_out, "hdlr", 0);
+        writeFullBoxHeader(m_out, mp4size::kHandler, "hdlr", 0);
         m_out.zeros(4).text(handlerType).zeros(13);
     }
 
     void writeMediaInformation(const ComposedTrack& track)
     {
-        const BoxScope minf(m_out, "minf");
+        writeBoxHeader(m_out, sizesOf(track).minf, "minf");
         writeMediaKindHeader(track);
         writeDataInformation();
         writeSampleTable(track);
@@ -172,10 +195,10 @@ private:
     void writeMediaKindHeader(const ComposedTrack& track)
     {
         if (isVideo(track)) {
-            const BoxScope vmhd(m_out, "vmhd", 1);
+            writeFullBoxHeader(m_out, mp4size::kVideoMediaHeader, "vmhd", 1);
             m_out.zeros(8);
         } else {
-            const BoxScope smhd(m_out, "smhd", 0);
+            writeFullBoxHeader(m_out, mp4size::kSoundMediaHeader, "smhd", 0);
             m_out.zeros(4);
         }
     }
@@ -184,27 +207,28 @@ private:
     {
         constexpr std::uint32_t kSelfContained = 1;
 
-        const BoxScope dinf(m_out, "dinf");
-        const BoxScope dref(m_out, "dref", 0);
+        writeBoxHeader(m_out, mp4size::kDataInformation, "dinf");
+        writeFullBoxHeader(m_out, mp4size::kDataReference, "dref", 0);
         m_out.u32(1);
-        const BoxScope url(m_out, "url ", kSelfContained);
+        writeFullBoxHeader(m_out, mp4size::kDataEntry, "url ", kSelfContained);
     }
 
     void writeSampleTable(const ComposedTrack& track)
     {
-        const BoxScope stbl(m_out, "stbl");
+        const Mp4TrackSizes& sizes = sizesOf(track);
+        writeBoxHeader(m_out, sizes.stbl, "stbl");
         writeDescription(track);
         writeTimes(track);
         writeChunkRuns(track);
         writeSizes(track);
-        writeNumberBox("stco", mp4ShiftChunkOffsets(track.offsets, m_mediaPosition));
+        writeNumberBox(sizes.stco, "stco", mp4ShiftChunkOffsets(track.offsets, m_mediaPosition));
         if (isVideo(track))
-            writeNumberBox("stss", track.syncSamples);
+            writeNumberBox(sizes.stss, "stss", track.syncSamples);
     }
 
     void writeDescription(const ComposedTrack& track)
     {
-        const BoxScope stsd(m_out, "stsd", 0);
+        writeFullBoxHeader(m_out, sizesOf(track).stsd, "stsd", 0);
         m_out.u32(1);
         if (isVideo(track))
             writeVideoSampleEntry(m_out, m_movie);
@@ -214,7 +238,7 @@ private:
 
     void writeTimes(const ComposedTrack& track)
     {
-        const BoxScope stts(m_out, "stts", 0);
+        writeFullBoxHeader(m_out, sizesOf(track).stts, "stts", 0);
         m_out.u32(track.timeRuns.size());
         for (const auto& [count, duration] : track.timeRuns)
             m_out.u32(count).u32(duration);
@@ -222,7 +246,7 @@ private:
 
     void writeChunkRuns(const ComposedTrack& track)
     {
-        const BoxScope stsc(m_out, "stsc", 0);
+        writeFullBoxHeader(m_out, sizesOf(track).stsc, "stsc", 0);
         if (track.sizes.empty())
             m_out.u32(0);
         else
@@ -231,14 +255,15 @@ private:
 
     void writeSizes(const ComposedTrack& track)
     {
-        const BoxScope stsz(m_out, "stsz", 0);
+        writeFullBoxHeader(m_out, sizesOf(track).stsz, "stsz", 0);
         m_out.u32(0); // no constant size
         writeNumbers(track.sizes);
     }
 
-    void writeNumberBox(std::string_view type, const std::vector<std::uint32_t>& numbers)
+    void writeNumberBox(std::uint64_t size, std::string_view type,
+                        const std::vector<std::uint32_t>& numbers)
     {
-        const BoxScope box(m_out, type, 0);
+        writeFullBoxHeader(m_out, size, type, 0);
         writeNumbers(numbers);
     }
 
@@ -250,6 +275,7 @@ private:
     }
 
     const ComposedMovie& m_movie;
+    const MovieSizes& m_sizes;
     const std::uint64_t m_mediaPosition;
     const std::uint32_t m_now = secondsSince1904();
     ByteWriter m_out;
@@ -278,22 +304,38 @@ void writeBrands(ByteWriter& out, const ComposedMovie& movie)
 
 } // namespace
 
+std::uint64_t mp4FileTypeSize(const ComposedMovie& movie)
+{
+    constexpr std::uint64_t kWithTwoBrands = 24;
+    constexpr std::uint64_t kWithThreeBrands = 28;
+
+    const Mp4TypeFlags leftOut =
+        movie.chooses3gp && !movie.choosesMp4 ? mp4type::kQcelp : mp4type::kAmrWideband;
+    return movie.types & leftOut ? kWithTwoBrands : kWithThreeBrands;
+}
+
 Bytes mp4WriteFileType(const ComposedMovie& movie)
 {
     ByteWriter out;
-    {
-        const BoxScope ftyp(out, "ftyp");
-        writeBrands(out, movie);
-    }
+    writeBoxHeader(out, mp4FileTypeSize(movie), "ftyp");
+    writeBrands(out, movie);
     return out.take();
+}
+
+std::uint64_t mp4MovieSize(const ComposedMovie& movie, std::size_t reservedSize)
+{
+    return MovieSizes(movie, reservedSize).moov;
 }
 
 std::optional<Bytes> mp4WriteMovie(const ComposedMovie& movie, std::uint64_t mediaPosition,
                                    std::size_t reservedSize)
 {
-    if (!fits32Bits(movie.video, mediaPosition) || !fits32Bits(movie.audio, mediaPosition))
+    const MovieSizes sizes(movie, reservedSize);
+    if (!fits32Bits(movie.video, mediaPosition) || !fits32Bits(movie.audio, mediaPosition)
+        || sizes.moov > UINT32_MAX) {
         return std::nullopt;
-    return MovieWriter(movie, mediaPosition).write(reservedSize);
+    }
+    return MovieWriter(movie, sizes, mediaPosition).write();
 }
 
 } // namespace tamlin

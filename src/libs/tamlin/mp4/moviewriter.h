@@ -6,8 +6,12 @@
 
 namespace tamlin {
 
-/// The "ftyp" box.
+/// The "ftyp" box, and its size.
 Bytes mp4WriteFileType(const ComposedMovie& movie);
+std::uint64_t mp4FileTypeSize(const ComposedMovie& movie);
+
+/// The size of the "moov" box that `mp4WriteMovie` writes, counted from the tables.
+std::uint64_t mp4MovieSize(const ComposedMovie& movie, std::size_t reservedSize);
 
 /// The "moov" box for media data that begins at `mediaPosition`, with `reservedSize` bytes of free
 /// space at its end. Its size does not depend on that position. Nothing when an offset or a

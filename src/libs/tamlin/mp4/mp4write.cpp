@@ -81,7 +81,7 @@ std::uint32_t takeMediaOffset(Mp4WriteContext& context, std::size_t size)
 
 bool finishBehindMedia(Mp4WriteContext& context, std::size_t reservedSize)
 {
-    const std::size_t fileTypeSize = mp4WriteFileType(context.movie).size();
+    const std::uint64_t fileTypeSize = mp4FileTypeSize(context.movie);
     const auto movie = mp4WriteMovie(context.movie, fileTypeSize + kBoxHeaderSize, reservedSize);
     return movie && mp4WriteLeadingBoxes(context) && writeAll(context.output, *movie)
            && context.output.seek(qint64(fileTypeSize))
@@ -98,12 +98,9 @@ bool mp4CopyMediaData(Mp4WriteContext& context)
 bool finishBeforeMedia(Mp4WriteContext& context, std::size_t reservedSize)
 {
     const Bytes fileType = mp4WriteFileType(context.movie);
-    // The offsets depend on the size of the box that holds them, so it is built twice.
-    auto movie = mp4WriteMovie(context.movie, 0, reservedSize);
-    if (movie) {
-        movie = mp4WriteMovie(context.movie, fileType.size() + movie->size() + kBoxHeaderSize,
-                              reservedSize);
-    }
+    const std::uint64_t mediaPosition =
+        fileType.size() + mp4MovieSize(context.movie, reservedSize) + kBoxHeaderSize;
+    const auto movie = mp4WriteMovie(context.movie, mediaPosition, reservedSize);
     return movie && writeAll(context.output, fileType) && writeAll(context.output, *movie)
            && mp4CopyMediaData(context);
 }
