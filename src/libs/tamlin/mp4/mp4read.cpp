@@ -1,23 +1,10 @@
 #include "tamlin/mp4/mp4read.h"
 
-#include <array>
-
 namespace tamlin {
 namespace {
 
 using enum Mp4Result;
 using Cursor = Mp4ReadContext::Cursor;
-
-constexpr std::size_t kLargeSizeSize = 8;
-constexpr std::size_t kUserTypeSize = 16;
-
-struct BoxPlace
-{
-    std::uint64_t position = 0;
-    std::uint64_t size = 0; ///< with the header
-    std::uint32_t type = 0;
-    std::uint32_t headerSize = kBoxHeaderSize;
-};
 
 /// Saturates: a damaged file can claim any duration or rate.
 std::uint32_t truncated(double value)
@@ -25,60 +12,46 @@ std::uint32_t truncated(double value)
     return std::uint32_t(std::min(value, double(INT32_MAX)));
 }
 
-/// A size of 1 is followed by the 64-bit size, and the type "uuid" by the 16-byte user type.
-std::optional<BoxPlace> mp4ReadBoxHeader(Mp4Input& input, std::uint64_t position)
+/// Steps over the top-level boxes from the file's start up to the movie box, and reads its header.
+std::optional<BoxHeader> findMovieInFile(Mp4Input& input)
 {
-    std::array<std::uint8_t, kBoxHeaderSize> header;
-    if (!input.read(position, header))
+    if (!input.seek(0))
         return std::nullopt;
-    ByteReader reader(header);
-    BoxPlace box{position, reader.u32(), reader.u32()};
-    if (box.size == 1) {
-        std::array<std::uint8_t, kLargeSizeSize> largeSize;
-        if (!input.read(position + box.headerSize, largeSize))
+    for (auto box = peekBoxHeader(input); box; box = peekBoxHeader(input)) {
+        if (box->type == packedCode("moov"))
+            return mp4ReadBoxHeader(input);
+        if (!mp4SkipBox(input))
             return std::nullopt;
-        box.size = ByteReader(largeSize).u64();
-        box.headerSize += kLargeSizeSize;
     }
-    if (box.type == packedCode("uuid"))
-        box.headerSize += kUserTypeSize;
-    return box;
+    return std::nullopt;
 }
 
-std::optional<BoxPlace> findMovieInFile(Mp4Input& input)
+/// Queued input begins with its movie box, or with the file type and then the movie box. The file
+/// type is stepped over once it has been handed over whole.
+Mp4Result mp4HeaderAvailable(Mp4Input& input)
 {
-    auto box = mp4ReadBoxHeader(input, 0);
-    while (box && box->type != packedCode("moov")) {
-        // A box that ends beyond the largest position ends the walk.
-        if (box->size < box->headerSize || box->size > UINT64_MAX - box->position)
-            return std::nullopt;
-        box = mp4ReadBoxHeader(input, box->position + box->size);
-    }
-    return box;
-}
-
-/// Queued input begins with its movie box, or with the file type and then the movie box.
-Mp4Result mp4HeaderAvailable(Mp4Input& input, std::optional<BoxPlace>& movie)
-{
-    movie = mp4ReadBoxHeader(input, 0);
-    if (movie && movie->type == packedCode("ftyp")) {
-        if (movie->size < movie->headerSize)
+    auto box = peekBoxHeader(input);
+    if (box && box->type == packedCode("ftyp")) {
+        if (box->size > input.available())
+            return NotEnoughData;
+        if (!mp4SkipBox(input))
             return Error;
-        movie = mp4ReadBoxHeader(input, movie->size);
+        box = peekBoxHeader(input);
     }
-    if (!movie)
+    if (!box)
         return NotEnoughData;
-    if (movie->type != packedCode("moov"))
+    if (box->type != packedCode("moov"))
         return Error;
-    return input.reaches(movie->position, movie->size) ? Ok : NotEnoughData;
+    return box->size <= input.available() ? Ok : NotEnoughData;
 }
 
-std::optional<Mp4Movie> readMovie(Mp4Input& input, const BoxPlace& box)
+/// The payload of the movie box, whose header has been read.
+std::optional<Mp4Movie> readMovie(Mp4Input& input, const BoxHeader& box)
 {
-    if (box.size < box.headerSize || !input.reaches(box.position, box.size))
+    if (box.size < box.headerSize || box.size - box.headerSize > input.available())
         return std::nullopt;
     Bytes payload(box.size - box.headerSize);
-    if (!input.read(box.position + box.headerSize, payload))
+    if (mp4ReadBytes(input, payload) != Mp4ReadStatus::Ok)
         return std::nullopt;
     try {
         return parseMovie(payload);
@@ -117,13 +90,14 @@ Mp4Result mp4ParseHeaders(Mp4ReadContext& context)
     if (context.movie)
         return Ok;
 
-    std::optional<BoxPlace> box;
-    if (context.input.isFile())
-        box = findMovieInFile(context.input);
-    else if (const Mp4Result result = mp4HeaderAvailable(context.input, box); result != Ok)
-        return result;
-
-    std::optional<Mp4Movie> movie = box ? readMovie(context.input, *box) : std::nullopt;
+    Mp4Input& input = context.input;
+    if (!input.isFile()) {
+        if (const Mp4Result result = mp4HeaderAvailable(input); result != Ok)
+            return result;
+    }
+    const std::optional<BoxHeader> box =
+        input.isFile() ? findMovieInFile(input) : mp4ReadBoxHeader(input);
+    std::optional<Mp4Movie> movie = box ? readMovie(input, *box) : std::nullopt;
     if (!movie)
         return InvalidStream;
     if (const auto& audio = movie->audio;
@@ -256,6 +230,37 @@ bool describeSample(const Mp4Track& track, const Cursor& cursor, Mp4Sample& samp
     return true;
 }
 
+/// Brings the input's cursor to the sample at `location`, which the input must hold whole.
+Mp4Result moveToSample(Mp4Input& input, const SampleTable::Location& location)
+{
+    if (input.isFile()) {
+        input.seek(location.offset);
+        return input.available() >= location.size ? Ok : InvalidStream;
+    }
+    // Handed-over bytes are read forward only: a sample behind the cursor is gone.
+    if (location.offset < input.position())
+        return Error;
+    if (location.offset - input.position() + location.size > input.available())
+        return NotEnoughData;
+    return mp4SkipBytes(input, location.offset - input.position()) == Mp4ReadStatus::Ok ? Ok
+                                                                                        : Error;
+}
+
+Mp4Result sampleReadResult(Mp4ReadStatus status)
+{
+    switch (status) {
+    case Mp4ReadStatus::Ok:
+        return Ok;
+    case Mp4ReadStatus::NotQueued:
+        return NotEnoughData;
+    case Mp4ReadStatus::Ended:
+        return InvalidStream;
+    case Mp4ReadStatus::Failed:
+        return Error;
+    }
+    return Error;
+}
+
 /// Reads the cursor's current sample and leaves the cursor on it.
 Mp4Result readCurrentSample(Mp4Input& input, const std::optional<Mp4Track>& track,
                             const Cursor& cursor, std::span<std::uint8_t> buffer, Mp4Sample& sample)
@@ -266,17 +271,13 @@ Mp4Result readCurrentSample(Mp4Input& input, const std::optional<Mp4Track>& trac
         return NoMoreFrames;
 
     const SampleTable::Location location = cursor.next;
-    if (!input.reaches(location.offset, location.size))
-        return input.isFile() ? InvalidStream : NotEnoughData;
+    if (const Mp4Result result = moveToSample(input, location); result != Ok)
+        return result;
     if (!describeSample(*track, cursor, sample))
         return Error;
     if (buffer.size() < location.size)
         return BufferTooSmall;
-    if (!input.read(location.offset, buffer.first(location.size)))
-        return Error;
-
-    input.discardBefore(location.offset + location.size);
-    return Ok;
+    return sampleReadResult(mp4ReadBytes(input, buffer.first(location.size)));
 }
 
 /// The headers must have been parsed.
