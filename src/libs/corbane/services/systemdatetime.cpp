@@ -4,11 +4,9 @@
 
 #include <QStringList>
 
-#include <memory>
+std::unique_ptr<CSystemDateTime> CSystemDateTime::pinstance;
 
 namespace {
-
-std::unique_ptr<CSystemDateTime> g_instance;
 
 /// Removes the first of the field's spellings that follows a separator, with that separator.
 QString without(QString format, const QString& separator, const QStringList& spellings)
@@ -37,14 +35,14 @@ CSystemDateTime::CSystemDateTime()
 
 CSystemDateTime* CSystemDateTime::Instance()
 {
-    if (!g_instance)
-        g_instance.reset(new CSystemDateTime);
-    return g_instance.get();
+    if (!pinstance)
+        pinstance.reset(new CSystemDateTime);
+    return pinstance.get();
 }
 
 void CSystemDateTime::destroyInstance()
 {
-    g_instance.reset();
+    pinstance.reset();
 }
 
 QString CSystemDateTime::getTimeFormat(bool withSeconds) const

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 /// How the user wants times and dates written, in Qt's format notation. The settings are read once.
 /// For the GUI thread.
 class KAVREL_EXPORT CSystemDateTime
@@ -22,6 +24,8 @@ private:
 
     CSystemDateTime();
     static void destroyInstance();
+
+    static std::unique_ptr<CSystemDateTime> pinstance; ///< the one object, made on first use
 
     QString m_timeFormat;
     QString m_longDateFormat;
