@@ -472,6 +472,32 @@ TEST_F(Window, AnotherViewChosenFromThePlayerIsShownAsAListAndTheVideoWaits)
     EXPECT_TRUE(window->scanView()->isVisible());
 }
 
+TEST_F(Window, AnErrorWhileAnotherIsShownIsOnlyLogged)
+{
+    open();
+    QStringList shown;
+    const auto textsOf = [](const CMessageDialog& dialog) {
+        QString texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts += label->text();
+        return texts;
+    };
+    support::whenModal<CMessageDialog>([&](CMessageDialog& dialog) {
+        shown.append(textsOf(dialog));
+        window->openFile(scanFolder + "/second.avi");
+        QMetaObject::invokeMethod(&dialog, "OkSlot");
+    });
+    // Answers a second dialog, if one were shown.
+    support::whenModal<CMessageDialog>([&](CMessageDialog& dialog) {
+        shown.append(textsOf(dialog));
+        QMetaObject::invokeMethod(&dialog, "OkSlot");
+    });
+
+    window->openFile(scanFolder + "/first.avi");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("first.avi")) << shown[0].toStdString();
+}
+
 TEST_F(Window, OpensMaximizedWhenItWasLeftSo)
 {
     productSettings().setValue("MainWindow/Maximized", true);

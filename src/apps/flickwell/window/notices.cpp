@@ -6,7 +6,6 @@
 #include "flickwell/dialogs/messagedialog.h"
 
 #include <QCoreApplication>
-#include <QScopedValueRollback>
 
 namespace flickwell::notices {
 namespace {
@@ -152,15 +151,6 @@ void showPhoneNotConnected()
     notifyUnlessDismissed("Settings/Copy2PhoneDisconnectedNotify",
                           QObject::tr("Phone is not connected to PC. Transfer failed."),
                           /*ticked=*/false);
-}
-
-void showErrorDialog(const QString& text, const QString& explanation)
-{
-    static bool isOpen = false;
-    if (isOpen)
-        return;
-    const QScopedValueRollback open(isOpen, true);
-    CMessageDialog::showMessage(MD_OKONLY, QObject::tr("Kavrel Flickwell"), text, {}, explanation);
 }
 
 bool askToOverwrite()

@@ -22,8 +22,6 @@ void showMemoryFull();
 /// Until the phone comes back.
 void showConnectionLost(const PhoneDispatcher& phones, const QString& serial);
 void showPhoneNotConnected();
-/// Does nothing while another error is shown.
-void showErrorDialog(const QString& text, const QString& explanation);
 
 bool askToOverwrite();
 bool askToRecoverScanResults();

@@ -5,6 +5,7 @@
 #include "flickwell/core/base/product.h"
 #include "flickwell/core/collection/filemanager.h"
 #include "flickwell/core/tasks/taskmanager.h"
+#include "flickwell/dialogs/messagedialog.h"
 #include "flickwell/theme/themehelper.h"
 #include "flickwell/views/mycollectionview.h"
 #include "flickwell/views/scanview.h"
@@ -55,7 +56,9 @@ CTrevikWindow::CTrevikWindow()
 
     // Queued, so that no dialog opens in the middle of the call that failed.
     connect(ErrorReports::instance(), &ErrorReports::SignalErrorMessage, this,
-            &CTrevikWindow::SlotErrorMessage, Qt::QueuedConnection);
+            qOverload<const QString&, const QString&, const QString&, bool>(
+                &CTrevikWindow::SlotErrorMessage),
+            Qt::QueuedConnection);
     m_taskManager = std::make_unique<CTaskManager>();
     m_contextSwitcher = std::make_unique<CContextSwitcher>(*this);
     connectServices();
@@ -111,9 +114,8 @@ void CTrevikWindow::connectServices()
     connect(taskManager(), &CTaskManager::Copy2PhoneDisconnectedSignal, this,
             notices::showPhoneNotConnected, Qt::QueuedConnection);
     connect(contextSwitcher(), &CContextSwitcher::SignalErrorMessage, this,
-            [this](const QString& title, const QString& details, const QString& userText) {
-                SlotErrorMessage(title, details, userText, /*silent=*/false);
-            });
+            qOverload<const QString&, const QString&, const QString&>(
+                &CTrevikWindow::SlotErrorMessage));
 }
 
 void CTrevikWindow::readSettings()
@@ -207,7 +209,23 @@ void CTrevikWindow::SlotErrorMessage(const QString& str_ErrTitle, const QString&
 {
     FileManager::log(str_ErrMsg);
     if (!bSilent)
-        notices::showErrorDialog(str_ErrTitle, str_friendlyErrMsg);
+        showErrorDialog(str_ErrTitle, str_friendlyErrMsg);
+}
+
+void CTrevikWindow::SlotErrorMessage(const QString& str_ErrTitle, const QString& str_ErrMsg,
+                                     const QString& str_friendlyErrMsg)
+{
+    SlotErrorMessage(str_ErrTitle, str_ErrMsg, str_friendlyErrMsg, /*bSilent=*/false);
+}
+
+void CTrevikWindow::showErrorDialog(const QString& text, const QString& explanation)
+{
+    // A second error while one is shown is logged, not shown.
+    if (m_errorDialog)
+        return;
+    CMessageDialog dialog(MD_OKONLY, QObject::tr("Kavrel Flickwell"), text, {}, explanation);
+    m_errorDialog = &dialog;
+    dialog.exec();
 }
 
 void CTrevikWindow::setViewTitle(const QString& text)

@@ -12,6 +12,7 @@ namespace flickwell {
 
 class CContextButton;
 class CContextSwitcher;
+class CMessageDialog;
 class CScanThread;
 class CSettingsDialog;
 class CTrevikMenuBar;
@@ -155,6 +156,10 @@ private:
     void refreshPlaybackOnPlayerPage();
     void SlotErrorMessage(const QString& str_ErrTitle, const QString& str_ErrMsg,
                           const QString& str_friendlyErrMsg, bool bSilent);
+    void SlotErrorMessage(const QString& str_ErrTitle, const QString& str_ErrMsg,
+                          const QString& str_friendlyErrMsg);
+    /// One error dialog at a time.
+    void showErrorDialog(const QString& text, const QString& explanation);
 
     // trevikwindow_commands.cpp
     void connectCommands();
@@ -167,6 +172,8 @@ private:
     void MyCollectionUpdateCompleted();
     void readDurations();
     void offerNewVideos();
+    /// The videos of My collection that are only on the phone.
+    static QList<FileItem*> phoneOnlyItems();
 
     // trevikwindow_transfers.cpp
     void connectDrops();
@@ -209,6 +216,7 @@ private:
     /// As the window was when the program last ended.
     bool m_startMaximized = false;
     QPointer<CSettingsDialog> m_settingsDialog;
+    QPointer<CMessageDialog> m_errorDialog;
     /// 0 without a phone.
     std::optional<qint64> m_phoneFreeMemory = 0;
     bool m_phoneSelectorEnabled = false;

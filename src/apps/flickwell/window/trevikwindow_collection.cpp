@@ -22,14 +22,14 @@ namespace {
 
 constexpr int kBusyFrameMilliseconds = 100;
 
-QList<FileItem*> phoneOnlyItems()
+} // namespace
+
+QList<FileItem*> CTrevikWindow::phoneOnlyItems()
 {
     QList<FileItem*> items = FileManager::instance()->myCollectionItems();
     items.removeIf([](const FileItem* item) { return item->location() != Location::PhoneOnly; });
     return items;
 }
-
-} // namespace
 
 QString CTrevikWindow::scanFolder()
 {
