@@ -65,7 +65,7 @@ QFont titleFont(const QString& title)
 WindowFrame::WindowFrame(QMainWindow* window)
     : QObject(window)
     , m_window(window)
-    , m_pieces(framePieces(window->layoutDirection()))
+    , m_framePixmaps(framePieces(window->layoutDirection()))
     , m_extraTop(extraTopHeight(window->logicalDpiX()))
     , m_sizeGrip(new QSizeGrip(window))
     , m_borderTop(new CWindowBorder(window, Qt::transparent, Qt::TopEdge, true, kCornerSize))
@@ -74,7 +74,7 @@ WindowFrame::WindowFrame(QMainWindow* window)
     , m_borderBottom(new CWindowBorder(window, Qt::transparent, Qt::BottomEdge, true, kCornerSize))
 {
     limitSize();
-    window->menuBar()->setFixedHeight(m_pieces.top.height() + m_extraTop);
+    window->menuBar()->setFixedHeight(m_framePixmaps.top.height() + m_extraTop);
     m_sizeGrip->resize(m_sizeGrip->sizeHint());
 
     m_minimizeButton = createMinimizeButton(window);
@@ -122,7 +122,7 @@ QRect WindowFrame::mirrored(const QRect& area) const
 void WindowFrame::paint()
 {
     QPainter painter(m_window);
-    m_pieces.paint(&painter, m_window->size(), m_extraTop);
+    m_framePixmaps.paint(&painter, m_window->size(), m_extraTop);
     painter.drawPixmap(mirrored(kTitleIcon),
                        CThemeHelper::pixmap(CTheme::ApplicationIcon, CTheme::Small));
     paintTitle(painter);

@@ -59,7 +59,7 @@ private:
     std::array<CWindowBorder*, 4> borders() const;
 
     QMainWindow* const m_window;
-    const NinePieceFrame m_pieces;
+    const NinePieceFrame m_framePixmaps;
     const int m_extraTop;
     QSizeGrip* const m_sizeGrip;
     // Made in this order, so that the bottom strip lies above the sides at the lower corners.
