@@ -72,6 +72,81 @@ TEST_F(ThumbnailView, LaysOutAGridAndShrinksWhileTooNarrow)
     EXPECT_EQ(grid.iconSize(), QSize(80, 80));
 }
 
+TEST_F(ThumbnailView, ItemsPerRowFollowTheWidthAndAZoomThatDoesNotFitWaitsForRoom)
+{
+    list.resize(399, 100);
+    EXPECT_EQ(grid.visualRect(model.index(3, 0)), QRect(20, 120, 80, 80));
+
+    source.removeRows(0, source.rowCount());
+    EXPECT_EQ(contentHeight(), 80 + 40);
+
+    grid.onThumbSize(300);
+    EXPECT_EQ(grid.iconSize(), QSize(359, 359));
+    EXPECT_EQ(grid.getThumbZoom(), 300);
+    list.resize(600, 100);
+    EXPECT_EQ(grid.iconSize(), QSize(450, 450));
+}
+
+TEST_F(ThumbnailView, GroupsStackTheirHeadersAndRowsAndACollapsedOneTakesOnlyItsHeader)
+{
+    list.onEnableGrouping(true);
+    const QModelIndex groupB = model.index(1, 0);
+    EXPECT_EQ(grid.visualRect(model.index(0, 0)), QRect(0, 0, 400, 25));
+    EXPECT_EQ(grid.visualRect(groupB), QRect(0, 135, 400, 25));
+    EXPECT_EQ(grid.visualRect(find("b2")), QRect(120, 170, 80, 80));
+
+    grid.findChild<QToolButton*>()->click();
+    EXPECT_EQ(grid.visualRect(groupB), QRect(0, 25, 400, 25));
+    EXPECT_EQ(grid.visualRect(find("b2")), QRect(120, 60, 80, 80));
+    EXPECT_EQ(grid.indexAt({20, 35}), groupB); // Where the items of A would lie.
+    EXPECT_EQ(grid.findChild<QToolButton*>()->arrowType(), Qt::RightArrow);
+}
+
+TEST_F(ThumbnailView, ASelectionOutlivesACollapseAndShowsAgainOnExpanding)
+{
+    list.onEnableGrouping(true);
+    click(grid, find("b1"));
+    click(grid, find("b3"), Qt::LeftButton, Qt::ControlModifier);
+    const QString before = selected();
+
+    chooseInMenu("&Collapse", [&] { click(grid, model.index(1, 0), Qt::RightButton); });
+    EXPECT_EQ(selected(), before);
+    EXPECT_EQ(grid.selectedIndexes().size(), 2);
+    chooseInMenu("&Expand", [&] { click(grid, model.index(1, 0), Qt::RightButton); });
+    EXPECT_EQ(selected(), before);
+    EXPECT_EQ(grid.indexAt(grid.visualRect(find("b3")).center()), find("b3"));
+}
+
+TEST_F(ThumbnailView, GroupsShowTheirItemsInAnyThumbnailColumn)
+{
+    grid.setThumbnailColumn(ItemTable::Size);
+    list.onEnableGrouping(true);
+    const QModelIndex b2 = find("b2").siblingAtColumn(ItemTable::Size);
+    EXPECT_EQ(grid.visualRect(b2), QRect(120, 170, 80, 80));
+    EXPECT_EQ(grid.indexAt({150, 200}), b2);
+}
+
+TEST_F(ThumbnailView, AMoveAfterAPressOnAnItemDrawsNoRubberBand)
+{
+    list.resize(400, 340);
+    grid.setDragEnabled(false);
+    dragBand({210, 210}, {50, 50});
+    EXPECT_EQ(selected(), "a1 a2 b2 b3");
+
+    click(grid, find("a2"));
+    const QPoint b2 = grid.visualRect(find("b2")).center();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, b2);
+    QTest::mouseMove(grid.viewport(), {390, 330});
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, {390, 330});
+    EXPECT_EQ(selected(), "a2 a3 b1 b2");
+
+    const QPoint a1 = grid.visualRect(find("a1")).center();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, a1);
+    QTest::mouseMove(grid.viewport(), {390, 330});
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, {390, 330});
+    EXPECT_EQ(selected(), "a1");
+}
+
 TEST_F(ThumbnailView, ClicksAndTheRubberBandSelect)
 {
     list.resize(400, 340);

@@ -244,6 +244,10 @@ void CCommonListView::connectToModel()
     follow(&QAbstractItemModel::rowsRemoved, &CCommonListView::onRowsRemoved);
     follow(&QAbstractItemModel::dataChanged, &CCommonListView::onDataChanged);
     follow(&QAbstractItemModel::layoutChanged, &CCommonListView::onLayoutChanged);
+    if (mp_thumbnailView) {
+        connect(mp_model, &QAbstractItemModel::layoutChanged, mp_thumbnailView,
+                &CThumbnailView::onLayoutChanged, Qt::UniqueConnection);
+    }
 }
 
 void CCommonListView::onRowsInserted(const QModelIndex& parent, int first, int last)

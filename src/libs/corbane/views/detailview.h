@@ -100,7 +100,9 @@ private:
     bool m_dragDropShowSelectedItems = true;
     bool m_showDropIndicator = false;
     QPersistentModelIndex m_dropIndex;
-    corbane::DropProtocol m_dropProtocol{*this};
+    /// The selection put aside while a drag is over the view.
+    QItemSelection m_savedSelection;
+    corbane::DropProtocol m_dropProtocol{*this, m_savedSelection};
     QSize m_lastResizeDelta{0, 0};
     QSize m_lastOuterSize;
     QElapsedTimer m_sinceResize;

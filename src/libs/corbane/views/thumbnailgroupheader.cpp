@@ -2,6 +2,7 @@
 
 #include "styleapi/corvix.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -14,19 +15,21 @@ constexpr int kMargin = 2;
 
 } // namespace
 
-ThumbnailGroupHeader::ThumbnailGroupHeader(const QString& title, QWidget* parent)
-    : QFrame(parent)
-    , m_arrow(new QToolButton(this))
+ThumbnailGroupHeader::ThumbnailGroupHeader(int row, const QString& title, bool expanded)
+    : m_arrow(new QToolButton(this))
     , m_title(new QLabel(this))
 {
     setFrameStyle(QFrame::StyledPanel);
     setProperty(corvix::kStyleRole, "thumbnailview.frame.groupheader");
 
+    auto* const toggle = new QAction(m_arrow);
+    toggle->setData(row);
+    m_arrow->setDefaultAction(toggle);
     m_arrow->setProperty(corvix::kStyleRole, "thumbnailview.button.arrow");
     m_arrow->setFixedSize(kArrowSize);
+    // The keyboard stays with the view, where Space opens and closes the current group.
     m_arrow->setFocusPolicy(Qt::NoFocus);
-    m_arrow->setArrowType(Qt::DownArrow);
-    connect(m_arrow, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    setExpanded(expanded);
 
     m_title->setTextFormat(Qt::PlainText);
     setTitle(title);
@@ -42,20 +45,9 @@ void ThumbnailGroupHeader::setTitle(const QString& title)
     m_title->setText(title);
 }
 
-bool ThumbnailGroupHeader::isExpanded() const
-{
-    return m_arrow->arrowType() == Qt::DownArrow;
-}
-
 void ThumbnailGroupHeader::setExpanded(bool expanded)
 {
     m_arrow->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    emit expansionChanged();
-}
-
-void ThumbnailGroupHeader::setArrowPressed(bool pressed)
-{
-    m_arrow->setDown(pressed);
 }
 
 } // namespace corbane

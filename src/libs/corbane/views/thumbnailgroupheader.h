@@ -7,22 +7,17 @@ class QToolButton;
 
 namespace corbane {
 
-/// The band above a group of thumbnails: an arrow button and the group's title. It also holds
-/// whether the group is expanded, which it is at first.
+/// The band above a group of thumbnails: an arrow button and the group's title. The arrow's
+/// action carries the group's row; the view that owns the header answers its triggering.
 class ThumbnailGroupHeader : public QFrame
 {
-    Q_OBJECT
-
 public:
-    ThumbnailGroupHeader(const QString& title, QWidget* parent);
+    ThumbnailGroupHeader(int row, const QString& title, bool expanded);
 
+    QToolButton* arrow() const { return m_arrow; }
     void setTitle(const QString& title);
-    bool isExpanded() const;
+    /// Points the arrow down for an expanded group, right for a collapsed one.
     void setExpanded(bool expanded);
-    void setArrowPressed(bool pressed);
-
-signals:
-    void expansionChanged();
 
 private:
     QToolButton* m_arrow;

@@ -1,6 +1,6 @@
 #include "corbane/views/thumbnailview.h"
 
-#include "corbane/views/thumbnailgroupheader.h"
+#include "corbane/filter/filtermodel.h"
 
 #include <QScrollBar>
 
@@ -12,7 +12,7 @@ CThumbnailView::CThumbnailView(QWidget* parent)
     : QAbstractItemView(parent)
 {
     m_iShadowWidth = style()->pixelMetric(sm_iPM_ThumbnailShadowWidth);
-    m_sizeThumb = m_sizeAsked;
+    m_sizeThumb = m_sizeMinThumb;
     setIconSize(m_sizeThumb);
     setMouseTracking(true);
     setSelectionMode(ExtendedSelection);
@@ -26,6 +26,7 @@ CThumbnailView::~CThumbnailView()
 {
     // An editor that loses the focus now must not report to a view that is half gone.
     deleteEditor();
+    deleteHeaderWidgets();
 }
 
 void CThumbnailView::setTilesMode(bool tiles)
@@ -38,11 +39,11 @@ void CThumbnailView::setMinThumbSize(const QSize& size)
 {
     if (size.isEmpty())
         return;
-    if (size.width() < m_sizeMinThumb.width() || size.height() < m_sizeMinThumb.height()) {
-        m_sizeAsked = size;
-        applyThumbSize();
-    }
+    const bool isLower =
+        size.width() < m_sizeMinThumb.width() || size.height() < m_sizeMinThumb.height();
     m_sizeMinThumb = size;
+    if (isLower)
+        applyThumbSize(size);
 }
 
 void CThumbnailView::setMaxThumbSize(const QSize& size)
@@ -68,15 +69,12 @@ void CThumbnailView::SetThumbnailSize(const QSize& size)
 void CThumbnailView::setModel(QAbstractItemModel* newModel)
 {
     using Model = QAbstractItemModel;
-    if (model()) {
-        disconnect(model(), &Model::rowsRemoved, this, &CThumbnailView::onRowsChanged);
-        disconnect(model(), &Model::layoutChanged, this, &CThumbnailView::onLayoutChanged);
-    }
+    if (model())
+        disconnect(model(), &Model::rowsRemoved, this, &CThumbnailView::onRowsRemoved);
     QAbstractItemView::setModel(newModel);
-    if (newModel) {
-        connect(newModel, &Model::rowsRemoved, this, &CThumbnailView::onRowsChanged);
-        connect(newModel, &Model::layoutChanged, this, &CThumbnailView::onLayoutChanged);
-    }
+    // The headers and the scroll range follow a removal once the rows are gone.
+    if (newModel)
+        connect(newModel, &Model::rowsRemoved, this, &CThumbnailView::onRowsRemoved);
 }
 
 void CThumbnailView::setRootIndex(const QModelIndex& index)
@@ -90,31 +88,42 @@ QRect CThumbnailView::visualRect(const QModelIndex& index) const
 {
     if (isHidden() || !index.isValid() || !model())
         return {};
-    const ThumbnailLayout layout = contentLayout();
-    const int section = isGrouping(model()) ? index.parent().row() : 0;
-    const QRect rect = isGroupIndex(index) ? layout.headerRect(index.row())
-                                           : layout.itemRect(section, index.row());
-    return rect.translated(0, -verticalOffset());
+    CFilterModel* const grouping = groupingModel();
+    const QSize size = grouping && isGroupIndex(index) ? getGroupHeaderIndexSize() : getIndexSize();
+    if (!size.isValid() || size.isNull())
+        return {};
+    return {getOffsetForIndex(index, grouping) - QPoint(0, verticalOffset()), size};
 }
 
 void CThumbnailView::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    QRect target = visualRect(index);
-    if (target.isEmpty())
+    if (isHidden() || !index.isValid())
         return;
-    const int margin = isGroupIndex(index) ? sm_iHeaderMargin : sm_iThumbnailItemMargin;
-    if (!isGroupIndex(index) || index.row() > 0)
-        target.adjust(0, -margin, 0, margin);
-    target.setHeight(std::min(target.height(), height()));
-    if (target.top() >= 0 && target.bottom() < height())
+    const QRect area(0, 0, width(), height());
+    QRect target = visualRect(index);
+    if (isGroupIndex(index)) {
+        if (index.row() > 0)
+            target.adjust(0, -sm_iHeaderMargin, 0, sm_iHeaderMargin);
+    } else {
+        target.adjust(0, -sm_iThumbnailItemMargin, 0, sm_iThumbnailItemMargin);
+    }
+    if (area.isEmpty() || target.isEmpty())
+        return;
+    target.setHeight(std::min(target.height(), area.height()));
+    if (area.contains(target))
         return;
 
     QScrollBar& bar = *verticalScrollBar();
     switch (hint) {
-    case EnsureVisible:
-        bar.setValue(bar.value()
-                     + (target.top() < 0 ? target.top() : target.bottom() + 1 - height()));
+    case EnsureVisible: {
+        // The nearest value that shows the whole target; none when the range has no such value.
+        const int wanted = bar.value()
+                           + (target.top() < area.top() ? target.top() - area.top()
+                                                        : target.bottom() - area.bottom());
+        if (wanted >= bar.minimum() && wanted <= bar.maximum())
+            bar.setValue(wanted);
         break;
+    }
     case PositionAtTop:
         scrollToTop();
         break;
@@ -127,58 +136,10 @@ void CThumbnailView::scrollTo(const QModelIndex& index, ScrollHint hint)
     }
 }
 
-QModelIndex CThumbnailView::indexAt(const QPoint& point) const
-{
-    if (!model())
-        return {};
-    if (const QModelIndex remembered = isEarlierIndex(point); remembered.isValid())
-        return remembered;
-    if (isEarlierMarginArea(point))
-        return {};
-    const ThumbnailLayout layout = contentLayout();
-    const QRect pixel = toContent({point, QSize(1, 1)});
-    if (const QList<int> headers = layout.headersIn(pixel); !headers.isEmpty())
-        return rowIndex(headers.first(), rootIndex());
-    if (const auto items = layout.itemsIn(pixel); !items.isEmpty())
-        return rowIndex(items.first().first, sectionParent(items.first().section));
-    return {};
-}
-
-void CThumbnailView::onThumbSize(int percent)
+void CThumbnailView::onThumbSize(int a_iPercent)
 {
     if (!m_bTilesMode)
-        SetThumbSize(percent);
-}
-
-void CThumbnailView::onHeaderGroupContextMenuItemClicked(QAction* action)
-{
-    const auto request = GroupRequest::fromAction(action);
-    if (ThumbnailGroupHeader* const header = request ? groupHeader(request->row) : nullptr)
-        header->setExpanded(request->expand);
-}
-
-void CThumbnailView::onLayoutChanged()
-{
-    rebuildHeaders();
-}
-
-void CThumbnailView::reset()
-{
-    QAbstractItemView::reset();
-    rebuildHeaders();
-}
-
-void CThumbnailView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                 const QList<int>& roles)
-{
-    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    onRowsChanged(topLeft.parent());
-}
-
-void CThumbnailView::rowsInserted(const QModelIndex& parent, int first, int last)
-{
-    QAbstractItemView::rowsInserted(parent, first, last);
-    onRowsChanged(parent);
+        SetThumbSize(a_iPercent);
 }
 
 void CThumbnailView::updateGeometries()
@@ -186,18 +147,20 @@ void CThumbnailView::updateGeometries()
     resetEarlierIndex();
     QAbstractItemView::updateGeometries();
     updateScrollBar();
-    placeHeaders();
+    moveHeaderWidgets();
 }
 
 void CThumbnailView::resizeEvent(QResizeEvent*)
 {
-    applyThumbSize();
+    applyThumbSize(m_sizeRestore.isValid() ? m_sizeRestore : m_sizeThumb);
+    updateScrollBar();
+    moveHeaderWidgets();
 }
 
 void CThumbnailView::showEvent(QShowEvent* event)
 {
-    applyThumbSize();
-    rebuildHeaders();
+    updateHeaderWidget({});
+    updateScrollBar();
     QAbstractItemView::showEvent(event);
 }
 
@@ -231,14 +194,6 @@ bool CThumbnailView::isIndexHidden(const QModelIndex&) const
     return false;
 }
 
-QSize CThumbnailView::fitThumbSize(const QSize& asked) const
-{
-    const int room = viewport()->width() - 2 * sm_iThumbnailItemMargin;
-    const QSize fitted =
-        asked.width() <= room ? asked : asked.scaled(room, asked.height(), Qt::KeepAspectRatio);
-    return fitted.expandedTo({1, 1});
-}
-
 void CThumbnailView::updateScrollBar()
 {
     if (isHidden())
@@ -246,7 +201,7 @@ void CThumbnailView::updateScrollBar()
     QScrollBar& bar = *verticalScrollBar();
     bar.setPageStep(viewport()->height());
     bar.setSingleStep((getIndexSize().height() + sm_iThumbnailItemMargin) / 2);
-    bar.setRange(0, std::max(0, contentLayout().height() - viewport()->height()));
+    bar.setRange(0, std::max(0, getTotalSizeOfIndexes().height() - viewport()->height()));
 }
 
 int CThumbnailView::getFontHeight() const
@@ -256,51 +211,166 @@ int CThumbnailView::getFontHeight() const
 
 QSize CThumbnailView::getIndexSize() const
 {
-    return m_bIndexText ? m_sizeThumb + QSize(0, m_iShadowWidth + getFontHeight()) : m_sizeThumb;
+    if (!m_bIndexText)
+        return m_sizeThumb;
+    if (getFontHeight() <= 0)
+        return {};
+    return m_sizeThumb + QSize(0, m_iShadowWidth + getFontHeight());
 }
 
 QSize CThumbnailView::getTextIndexSize() const
 {
-    return {m_sizeThumb.width() - 2 * m_iShadowWidth, getFontHeight()};
+    return {getIndexSize().width() - 2 * m_iShadowWidth, getFontHeight()};
 }
 
 void CThumbnailView::SetThumbSize(int percent)
 {
     const double factor = percent / 100.0;
-    m_sizeAsked = QSize(static_cast<int>(m_sizeRefThumb.width() * factor),
-                        static_cast<int>(m_sizeRefThumb.height() * factor));
+    applyThumbSize(QSize(static_cast<int>(m_sizeRefThumb.width() * factor),
+                         static_cast<int>(m_sizeRefThumb.height() * factor)));
     m_iThumbZoom = percent;
-    applyThumbSize();
-    rebuildHeaders();
+    updateHeaderWidget({});
+    updateScrollBar();
 }
 
-void CThumbnailView::applyThumbSize()
+/// Keeps twice the margin of the width free, and remembers the size asked for in m_sizeRestore
+/// while the thumbnails are smaller. Both follow the size asked for, so that a view that was very
+/// narrow for a moment gives the thumbnails their proportions back.
+void CThumbnailView::applyThumbSize(QSize asked)
 {
-    m_sizeThumb = fitThumbSize(m_sizeAsked);
-    setIconSize(m_sizeThumb);
-    refreshLayout();
-}
-
-ThumbnailLayout CThumbnailView::contentLayout() const
-{
-    ThumbnailLayout layout(getIndexSize(), viewport()->width());
-    if (!model() || m_iThumbnailColumn < 0)
-        return layout;
-
-    const int rowCount = model()->rowCount(rootIndex());
-    if (isGrouping(model())) {
-        for (int group = 0; group < rowCount; ++group)
-            layout.addGroup(model()->rowCount(model()->index(group, 0, rootIndex())),
-                            isExpanded(group));
+    const int room = viewport()->width() - 2 * sm_iThumbnailItemMargin;
+    if (asked.width() > room) {
+        m_sizeRestore = asked;
+        m_sizeThumb = asked.scaled(room, asked.height(), Qt::KeepAspectRatio).expandedTo({1, 1});
     } else {
-        layout.setFlat(rowCount);
+        m_sizeRestore = QSize();
+        m_sizeThumb = asked;
     }
-    return layout;
+    setIconSize(m_sizeThumb);
 }
 
-QRect CThumbnailView::toContent(const QRect& viewportRect) const
+int CThumbnailView::thumbnailsPerRow() const
 {
-    return viewportRect.translated(0, verticalOffset());
+    const int pitch = getIndexSize().width() + sm_iThumbnailItemMargin;
+    return pitch > 0 ? viewport()->width() / pitch : 0;
+}
+
+QSize CThumbnailView::getGroupHeaderIndexSize() const
+{
+    return {viewport()->width(), sm_iGroupHeaderHeight};
+}
+
+QModelIndexList CThumbnailView::getPreviousSiblings(const QModelIndex& index) const
+{
+    QModelIndexList siblings;
+    for (int row = index.row() - 1; row >= 0; --row) {
+        if (const QModelIndex sibling = index.sibling(row, index.column()); sibling.isValid())
+            siblings.append(sibling);
+    }
+    return siblings;
+}
+
+QPoint CThumbnailView::getOffsetForIndex(const QModelIndex& index,
+                                         CFilterModel* ap_filterModel) const
+{
+    if (!index.isValid())
+        return {};
+    const QSize pitch = getIndexSize() + QSize(sm_iThumbnailItemMargin, sm_iThumbnailItemMargin);
+    const int perRow = thumbnailsPerRow();
+    // Every earlier sibling of an item is valid, so its row counts them.
+    const auto cell = [&](int position) {
+        return QPoint(sm_iThumbnailItemMargin + pitch.width() * (position % perRow),
+                      pitch.height() * (position / perRow));
+    };
+
+    if (!ap_filterModel) {
+        if (perRow == 0)
+            return {sm_iThumbnailItemMargin, sm_iThumbnailItemMargin};
+        return cell(index.row()) + QPoint(0, sm_iThumbnailItemMargin);
+    }
+    if (perRow == 0)
+        return {};
+
+    const bool isGroup = isGroupIndex(index);
+    const QModelIndex group = isGroup ? index : index.parent();
+    int top = 0;
+    for (const QModelIndex& earlier : getPreviousSiblings(group))
+        top += groupHeight(earlier, perRow);
+    if (isGroup)
+        return {0, top};
+
+    top += sm_iGroupHeaderHeight + sm_iHeaderMargin;
+    if (!isExpanded(group))
+        return {0, top};
+    return cell(index.row()) + QPoint(0, top);
+}
+
+int CThumbnailView::groupHeight(const QModelIndex& group, int perRow) const
+{
+    const int itemCount = model()->rowCount(group);
+    if (!isExpanded(group) || itemCount == 0)
+        return sm_iGroupHeaderHeight;
+    const int rows = (itemCount + perRow - 1) / perRow;
+    return sm_iGroupHeaderHeight + (getIndexSize().height() + sm_iThumbnailItemMargin) * rows
+           + sm_iHeaderMargin;
+}
+
+int CThumbnailView::gridTopOf(const QModelIndex& group) const
+{
+    return getOffsetForIndex(group, groupingModel()).y() + sm_iGroupHeaderHeight + sm_iHeaderMargin
+           - sm_iThumbnailItemMargin;
+}
+
+CThumbnailView::ItemSpan CThumbnailView::itemsNear(int gridTop, int count, int top,
+                                                   int bottom) const
+{
+    const int pitch = getIndexSize().height() + sm_iThumbnailItemMargin;
+    const int perRow = thumbnailsPerRow();
+    if (pitch <= 0 || perRow == 0)
+        return {0, count};
+    if (bottom < gridTop)
+        return {0, 0};
+    const int firstRow = std::max(0, top - gridTop) / pitch;
+    const int lastRow = (bottom - gridTop) / pitch;
+    return {std::min(count, firstRow * perRow), std::min(count, (lastRow + 1) * perRow)};
+}
+
+QSize CThumbnailView::getTotalSizeOfIndexes() const
+{
+    if (!model())
+        return {};
+    const int width = viewport()->width();
+    const int rowCount = m_iThumbnailColumn < 0 ? 0 : model()->rowCount(rootIndex());
+    const int pitch = getIndexSize().height() + sm_iThumbnailItemMargin;
+
+    CFilterModel* const grouping = groupingModel();
+    if (!grouping) {
+        // A viewport narrower than one item still shows one in each row.
+        const int perRow = std::max(1, thumbnailsPerRow());
+        const int rows = std::max(1, (rowCount + perRow - 1) / perRow);
+        return {width, pitch * rows + sm_iThumbnailItemMargin};
+    }
+    if (rowCount == 0)
+        return {width, 0};
+
+    const QModelIndex last = rowIndex(rowCount - 1, rootIndex());
+    const int items = model()->rowCount(last);
+    if (isExpanded(last) && items > 0) {
+        const QPoint lastItem = getOffsetForIndex(rowIndex(items - 1, last), grouping);
+        return {width, lastItem.y() + pitch};
+    }
+    return {width, getOffsetForIndex(last, grouping).y() + sm_iGroupHeaderHeight};
+}
+
+CFilterModel* CThumbnailView::groupingModel() const
+{
+    CFilterModel* const filterModel = asFilterModel(model());
+    return filterModel && filterModel->isGrouped() ? filterModel : nullptr;
+}
+
+bool CThumbnailView::isGroupIndex(const QModelIndex& index) const
+{
+    return index.isValid() && groupingModel() && index.parent() == rootIndex();
 }
 
 QModelIndex CThumbnailView::rowIndex(int row, const QModelIndex& parent) const
@@ -310,88 +380,42 @@ QModelIndex CThumbnailView::rowIndex(int row, const QModelIndex& parent) const
     return model()->index(row, m_iThumbnailColumn, parent);
 }
 
-QModelIndex CThumbnailView::sectionParent(int section) const
-{
-    return isGrouping(model()) ? model()->index(section, 0, rootIndex()) : rootIndex();
-}
-
 QItemSelection CThumbnailView::itemsIn(const QRect& viewportRect) const
 {
     QItemSelection items;
-    for (const ThumbnailLayout::Run& run : contentLayout().itemsIn(toContent(viewportRect))) {
-        const QModelIndex parent = sectionParent(run.section);
-        items.select(rowIndex(run.first, parent), rowIndex(run.last, parent));
+    const auto addRows = [&](const QModelIndex& parent, int gridTop) {
+        const ItemSpan near =
+            itemsNear(gridTop, model()->rowCount(parent), contentY(viewportRect.top()),
+                      contentY(viewportRect.bottom()));
+        // Neighbouring rows make one range, so that the selection stays small.
+        QModelIndex runStart;
+        QModelIndex runEnd;
+        for (int row = near.first; row < near.end; ++row) {
+            const QModelIndex item = rowIndex(row, parent);
+            if (!visualRect(item).intersects(viewportRect))
+                continue;
+            if (runEnd.isValid() && runEnd.row() == row - 1) {
+                runEnd = item;
+                continue;
+            }
+            if (runStart.isValid())
+                items.select(runStart, runEnd);
+            runStart = runEnd = item;
+        }
+        if (runStart.isValid())
+            items.select(runStart, runEnd);
+    };
+
+    if (!groupingModel()) {
+        addRows(rootIndex(), 0);
+        return items;
+    }
+    for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
+        const QModelIndex group = rowIndex(row, rootIndex());
+        if (isExpanded(group))
+            addRows(group, gridTopOf(group));
     }
     return items;
-}
-
-bool CThumbnailView::isGroupIndex(const QModelIndex& index) const
-{
-    return index.isValid() && isGrouping(model()) && index.parent() == rootIndex();
-}
-
-ThumbnailGroupHeader* CThumbnailView::groupHeader(int group) const
-{
-    return m_headers.value(group, nullptr);
-}
-
-bool CThumbnailView::isExpanded(int group) const
-{
-    const ThumbnailGroupHeader* const header = groupHeader(group);
-    return !header || header->isExpanded();
-}
-
-/// Leaves every group expanded.
-void CThumbnailView::rebuildHeaders()
-{
-    qDeleteAll(std::exchange(m_headers, {}));
-    if (!isHidden() && isGrouping(model()) && m_iThumbnailColumn >= 0) {
-        for (int group = 0; group < model()->rowCount(rootIndex()); ++group)
-            m_headers.append(createGroupHeader(rowIndex(group, rootIndex())));
-    }
-    refreshLayout();
-}
-
-ThumbnailGroupHeader* CThumbnailView::createGroupHeader(const QModelIndex& group)
-{
-    auto* const header = new ThumbnailGroupHeader(QString(), viewport());
-    updateHeaderText(header, group);
-    connect(header, &ThumbnailGroupHeader::expansionChanged, this,
-            &CThumbnailView::onExpansionClicked);
-    header->show();
-    return header;
-}
-
-void CThumbnailView::updateHeaderText(ThumbnailGroupHeader* header, const QModelIndex& group)
-{
-    header->setTitle(group.data().toString());
-}
-
-void CThumbnailView::onExpansionClicked()
-{
-    refreshLayout();
-}
-
-void CThumbnailView::placeHeaders()
-{
-    if (m_headers.isEmpty())
-        return;
-    const ThumbnailLayout layout = contentLayout();
-    for (int group = 0; group < m_headers.size(); ++group)
-        m_headers[group]->setGeometry(layout.headerRect(group).translated(0, -verticalOffset()));
-}
-
-/// Rows below `parent` have come, gone or changed.
-void CThumbnailView::onRowsChanged(const QModelIndex& parent)
-{
-    if (parent == rootIndex()) {
-        rebuildHeaders();
-        return;
-    }
-    if (ThumbnailGroupHeader* const header =
-            isGroupIndex(parent) ? groupHeader(parent.row()) : nullptr)
-        updateHeaderText(header, parent);
-    refreshLayout();
 }
 
 void CThumbnailView::refreshLayout()

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "corbane/views/thumbnaillayout.h"
 #include "corbane/views/viewsupport.h"
 #include "platform/export.h"
 #include "styleapi/corvix.h"
 
 #include <QAbstractItemView>
+#include <QMap>
 #include <QPointer>
 
 #include <optional>
 
+class CFilterModel;
 class QLineEdit;
 class QRubberBand;
 
@@ -26,9 +27,11 @@ class KAVREL_EXPORT CThumbnailView : public QAbstractItemView
     Q_OBJECT
 
 public:
-    static constexpr int sm_iGroupHeaderHeight = corbane::ThumbnailLayout::kHeaderHeight;
-    static constexpr int sm_iThumbnailItemMargin = corbane::ThumbnailLayout::kItemMargin;
-    static constexpr int sm_iHeaderMargin = corbane::ThumbnailLayout::kHeaderMargin;
+    static constexpr int sm_iGroupHeaderHeight = 25;
+    /// Between items, and around the grid.
+    static constexpr int sm_iThumbnailItemMargin = 20;
+    /// Between a group header and its first row, and after its last row.
+    static constexpr int sm_iHeaderMargin = 10;
     static constexpr int sm_iDropIndicatorWidth = 2;
     /// Drawn for a frame option whose rectangle is the thumbnail square, around and outside it.
     static constexpr QStyle::PrimitiveElement sm_iPE_ThumbnailShadow = corvix::PE_ThumbnailShadow;
@@ -76,10 +79,13 @@ signals:
 
 public slots:
     /// Ignored in tiles mode.
-    void onThumbSize(int percent);
+    void onThumbSize(int a_iPercent);
+    /// The arrow of a group header was clicked; its action holds the group's row.
+    void onExpansionClicked(QAction* ap_action);
     /// Closes the editor and keeps its text pending.
     void onEditorEditingFinished();
-    void onHeaderGroupContextMenuItemClicked(QAction* action);
+    void onHeaderGroupContextMenuItemClicked(QAction* ap_action);
+    /// Every group is expanded again.
     void onLayoutChanged();
     /// Leaves out the items of collapsed groups.
     void selectAll() override;
@@ -90,12 +96,14 @@ protected slots:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = {}) override;
     void rowsInserted(const QModelIndex& parent, int first, int last) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
     void updateGeometries() override;
 
 protected:
     // Geometry: thumbnailview.cpp
+    /// Fits the thumbnails to the new width.
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -103,10 +111,9 @@ protected:
     int horizontalOffset() const override;
     int verticalOffset() const override;
     bool isIndexHidden(const QModelIndex& index) const override;
-    /// The size that thumbnails get when `asked` is wanted: less while the view is too narrow.
-    virtual QSize fitThumbSize(const QSize& asked) const;
-    virtual void updateScrollBar();
+    void updateScrollBar();
     int getFontHeight() const;
+    /// Invalid when the font has no height.
     QSize getIndexSize() const;
     QSize getTextIndexSize() const;
 
@@ -161,31 +168,72 @@ protected:
     std::optional<QString> m_strEditedText;
 
 private:
-    void SetThumbSize(int percent);
-    void applyThumbSize();
-    corbane::ThumbnailLayout contentLayout() const;
-    QRect toContent(const QRect& viewportRect) const;
-    QModelIndex rowIndex(int row, const QModelIndex& parent) const;
-    /// The parent of the items of a layout section.
-    QModelIndex sectionParent(int section) const;
-    QItemSelection itemsIn(const QRect& viewportRect) const;
-    bool isGroupIndex(const QModelIndex& index) const;
+    /// The first of a run of items, and the one after its last.
+    struct ItemSpan
+    {
+        int first;
+        int end;
+    };
 
-    corbane::ThumbnailGroupHeader* groupHeader(int group) const;
-    bool isExpanded(int group) const;
-    void rebuildHeaders();
-    corbane::ThumbnailGroupHeader* createGroupHeader(const QModelIndex& group);
-    void updateHeaderText(corbane::ThumbnailGroupHeader* header, const QModelIndex& group);
-    /// A group header has been opened or closed.
-    void onExpansionClicked();
-    void placeHeaders();
-    void onRowsChanged(const QModelIndex& parent);
+    // Geometry: thumbnailview.cpp
+    void SetThumbSize(int percent);
+    /// Gives the thumbnails the size asked for, or less while the viewport is too narrow for it.
+    void applyThumbSize(QSize asked);
+    int thumbnailsPerRow() const;
+    QSize getGroupHeaderIndexSize() const;
+    /// The siblings in the same column above `index`, nearest first.
+    QModelIndexList getPreviousSiblings(const QModelIndex& index) const;
+    /// The content position of the top-left corner. `ap_filterModel` is the model while it groups,
+    /// null for a flat layout.
+    QPoint getOffsetForIndex(const QModelIndex& index, CFilterModel* ap_filterModel) const;
+    /// The group's header band with the rows of its items below it, when they are shown.
+    int groupHeight(const QModelIndex& group, int perRow) const;
+    /// The content y from which the rows of the group's items are counted.
+    int gridTopOf(const QModelIndex& group) const;
+    /// The items of a grid of `count`, counted from `gridTop`, whose rows may reach into the
+    /// content band from `top` to `bottom`.
+    ItemSpan itemsNear(int gridTop, int count, int top, int bottom) const;
+    QSize getTotalSizeOfIndexes() const;
+    /// The model while it groups, else null.
+    CFilterModel* groupingModel() const;
+    bool isGroupIndex(const QModelIndex& index) const;
+    QModelIndex rowIndex(int row, const QModelIndex& parent) const;
+    int contentY(int viewportY) const { return viewportY + verticalOffset(); }
+    /// The items that touch a viewport rectangle, grid line by grid line.
+    QItemSelection itemsIn(const QRect& viewportRect) const;
     void refreshLayout();
 
+    // Group headers: thumbnailviewheaders.cpp
+    bool isExpanded(const QModelIndex& group) const;
+    void expand(const QModelIndex& group);
+    void collapse(const QModelIndex& group);
+    void setExpanded(const QModelIndex& group, bool expanded);
+    /// Brings the header of one group up to date; the root or an invalid index rebuilds them all,
+    /// which leaves every group expanded. Without grouping there are no headers.
+    void updateHeaderWidget(const QModelIndex& index);
+    void updateGroupHeader(const QModelIndex& group);
+    void deleteHeaderWidgets();
+    corbane::ThumbnailGroupHeader* createGroupHeader(const QModelIndex& index);
+    void updateHeaderText(corbane::ThumbnailGroupHeader* ap_header, const QModelIndex& index,
+                          CFilterModel* ap_model);
+    corbane::ThumbnailGroupHeader* headerOf(const QModelIndex& group) const;
+    void moveHeaderWidgets();
+    void onRowsRemoved(const QModelIndex& parent);
+
+    // Painting: thumbnailviewpainting.cpp
     void drawItem(QPainter* painter, const QModelIndex& index, QStyleOptionViewItem option);
+    void drawItemsIn(QPainter* painter, const QStyleOptionViewItem& option, const QRect& area,
+                     const QModelIndex& parent, int gridTop);
     void drawText(QPainter* painter, const QModelIndex& index, const QStyleOptionViewItem& option);
     void drawTile(QPainter* painter, const QModelIndex& index, const QStyleOptionViewItem& option);
     void drawShadow(QPainter* painter, const QRect& cell);
+
+    // Hit testing: thumbnailviewmouse.cpp
+    /// The item at a viewport point of a flat layout.
+    QModelIndex getIndex(const QPoint& point) const;
+    /// The item at a viewport point among the children of `parent`, whose grid starts at `gridTop`.
+    QModelIndex indexInGrid(const QPoint& point, const QModelIndex& parent, int gridTop) const;
+    QModelIndex groupedIndexAt(const QPoint& point) const;
 
     // The item under the mouse is remembered, so that moves over it and over the empty margin
     // around it are answered without a search. Any change of the geometry forgets it.
@@ -198,7 +246,7 @@ private:
     void rememberHoverIndex(const QPoint& point);
     /// The remembered item's area together with the gap around it that holds nothing else.
     QRect marginAround(const QModelIndex& index, const QRect& area) const;
-    bool showsItemsOf(int group) const;
+    bool showsItemsOf(const QModelIndex& group) const;
 
     void pressRightButton(QMouseEvent* event);
     void endPress();
@@ -207,6 +255,7 @@ private:
     void select(const QItemSelection& items, QItemSelectionModel::SelectionFlags command);
     void setDropTarget(const QModelIndex& index);
 
+    // Keys: thumbnailviewkeys.cpp
     corbane::ThumbnailGroupHeader* currentGroupHeader() const;
     QModelIndex cursorTarget(CursorAction action, const QModelIndex& current) const;
     QModelIndex cursorUp(const QModelIndex& current) const;
@@ -217,7 +266,9 @@ private:
     QSize m_sizeMinThumb{80, 80};
     QSize m_sizeMaxThumb{200, 200};
     QSize m_sizeRefThumb{150, 150};
-    QSize m_sizeAsked = m_sizeMinThumb;
+    /// The size asked for while the thumbnails are smaller because the view is too narrow for it;
+    /// invalid while they have the size asked for.
+    QSize m_sizeRestore;
     int m_iThumbnailColumn = -1;
     int m_iThumbZoom = 100;
     bool m_bIndexText = true;
@@ -226,8 +277,10 @@ private:
     bool m_bDragDropShowSelectedItems = true;
     bool m_bShowDropIndicator = false;
 
-    /// By group row; children of the viewport. There are none while the view is hidden.
-    QList<corbane::ThumbnailGroupHeader*> m_headers;
+    /// The group indexes, in the thumbnail column, that show their items.
+    QModelIndexList m_listExpanded;
+    /// The header of each group, a child of the viewport. None while the view is hidden.
+    QMap<QModelIndex, corbane::ThumbnailGroupHeader*> m_mapHeaders;
 
     QPersistentModelIndex m_indexEarlier;
     /// In the viewport, as are the two below.
@@ -237,8 +290,13 @@ private:
     std::optional<QPoint> m_ptPress;
     QRubberBand* mp_rubberBand = nullptr;
     bool m_bMoved = false;
+    /// The last left press fell on an item or header and was no Shift range selection, so moving
+    /// the mouse drags rather than draws a rubber band.
+    bool m_bPressedOnItem = false;
     bool m_bIgnoreRelease = false;
 
     QPersistentModelIndex m_indexDropTarget;
-    corbane::DropProtocol m_dropProtocol{*this};
+    /// The selection put aside while a drag is over the view.
+    QItemSelection m_selectionSaved;
+    corbane::DropProtocol m_dropProtocol{*this, m_selectionSaved};
 };

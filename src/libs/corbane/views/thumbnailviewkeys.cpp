@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace corbane;
 
@@ -55,7 +56,7 @@ void CThumbnailView::keyPressEvent(QKeyEvent* event)
     } else {
         if (ThumbnailGroupHeader* const header = currentGroupHeader();
             header && isSpaceStroke(*event))
-            header->setArrowPressed(true);
+            header->arrow()->setDown(true);
         QAbstractItemView::keyPressEvent(event);
     }
 }
@@ -64,8 +65,8 @@ void CThumbnailView::keyReleaseEvent(QKeyEvent* event)
 {
     if (ThumbnailGroupHeader* const header = currentGroupHeader();
         header && isSpaceStroke(*event)) {
-        header->setExpanded(!header->isExpanded());
-        header->setArrowPressed(false);
+        setExpanded(currentIndex(), !isExpanded(currentIndex()));
+        header->arrow()->setDown(false);
     }
     QAbstractItemView::keyReleaseEvent(event);
 }
@@ -177,7 +178,7 @@ void CThumbnailView::dropEdit()
 
 ThumbnailGroupHeader* CThumbnailView::currentGroupHeader() const
 {
-    return isGroupIndex(currentIndex()) ? groupHeader(currentIndex().row()) : nullptr;
+    return isGroupIndex(currentIndex()) ? headerOf(currentIndex()) : nullptr;
 }
 
 /// Invalid when the key leads nowhere.
@@ -212,9 +213,9 @@ QModelIndex CThumbnailView::cursorUp(const QModelIndex& current) const
         const int above = current.row() - 1;
         if (above < 0)
             return {};
-        const QModelIndex group = sectionParent(above);
-        const int itemCount = isExpanded(above) ? model()->rowCount(group) : 0;
-        return itemCount > 0 ? rowIndex(itemCount - 1, group) : rowIndex(above, rootIndex());
+        const QModelIndex group = rowIndex(above, rootIndex());
+        const int itemCount = isExpanded(group) ? model()->rowCount(group) : 0;
+        return itemCount > 0 ? rowIndex(itemCount - 1, group) : group;
     }
 
     const QPoint probe =
@@ -228,8 +229,8 @@ QModelIndex CThumbnailView::cursorUp(const QModelIndex& current) const
 QModelIndex CThumbnailView::cursorDown(const QModelIndex& current) const
 {
     if (isGroupIndex(current)) {
-        const QModelIndex firstItem = rowIndex(0, sectionParent(current.row()));
-        return firstItem.isValid() && isExpanded(current.row())
+        const QModelIndex firstItem = rowIndex(0, current);
+        return firstItem.isValid() && isExpanded(current)
                    ? firstItem
                    : rowIndex(current.row() + 1, rootIndex());
     }

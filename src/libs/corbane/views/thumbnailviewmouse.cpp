@@ -14,7 +14,7 @@ QModelIndexList CThumbnailView::selectedIndexes() const
 {
     if (!selectionModel())
         return {};
-    const bool grouped = isGrouping(model());
+    const bool grouped = groupingModel() != nullptr;
     QModelIndexList items = selectedRows(*selectionModel(), m_iThumbnailColumn);
     items.removeIf([&](const QModelIndex& index) {
         const bool isBelowRoot = index.parent() == rootIndex();
@@ -28,8 +28,18 @@ void CThumbnailView::selectAll()
 {
     if (!model() || !selectionModel())
         return;
-    const QRect everything(0, -verticalOffset(), viewport()->width(), contentLayout().height());
-    selectionModel()->select(itemsIn(everything),
+    QItemSelection items;
+    if (!groupingModel()) {
+        items = childRows(*model(), rootIndex(), m_iThumbnailColumn);
+    } else {
+        for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
+            const QModelIndex group = rowIndex(row, rootIndex());
+            if (isExpanded(group))
+                items.merge(childRows(*model(), group, m_iThumbnailColumn),
+                            QItemSelectionModel::Select);
+        }
+    }
+    selectionModel()->select(items,
                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -50,6 +60,53 @@ void CThumbnailView::selectionChanged(const QItemSelection& selected,
     }
     viewport()->update();
     QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+QModelIndex CThumbnailView::indexAt(const QPoint& point) const
+{
+    if (!model())
+        return {};
+    if (const QModelIndex remembered = isEarlierIndex(point); remembered.isValid())
+        return remembered;
+    if (isEarlierMarginArea(point))
+        return {};
+    return groupingModel() ? groupedIndexAt(point) : getIndex(point);
+}
+
+QModelIndex CThumbnailView::getIndex(const QPoint& point) const
+{
+    return indexInGrid(point, rootIndex(), 0);
+}
+
+/// Only the items of the grid row at the point are looked at.
+QModelIndex CThumbnailView::indexInGrid(const QPoint& point, const QModelIndex& parent,
+                                        int gridTop) const
+{
+    const ItemSpan near =
+        itemsNear(gridTop, model()->rowCount(parent), contentY(point.y()), contentY(point.y()));
+    for (int row = near.first; row < near.end; ++row) {
+        const QModelIndex item = rowIndex(row, parent);
+        if (visualRect(item).contains(point))
+            return item;
+    }
+    return {};
+}
+
+/// The items of collapsed groups are never hit.
+QModelIndex CThumbnailView::groupedIndexAt(const QPoint& point) const
+{
+    for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
+        const QModelIndex group = rowIndex(row, rootIndex());
+        if (visualRect(group).contains(point))
+            return group;
+        if (isExpanded(group)) {
+            if (const QModelIndex item = indexInGrid(point, group, gridTopOf(group));
+                item.isValid()) {
+                return item;
+            }
+        }
+    }
+    return {};
 }
 
 QModelIndex CThumbnailView::isEarlierIndex(const QPoint& point) const
@@ -96,20 +153,20 @@ QRect CThumbnailView::marginAround(const QModelIndex& index, const QRect& area) 
     if (isGroupIndex(index)) {
         // Above a header lies the margin after the items of the group before it, below it the
         // margin before its own; a group that shows no items has neither.
-        const int group = index.row();
-        const int above = group > 0 && showsItemsOf(group - 1) ? sm_iHeaderMargin : 0;
-        const int below = showsItemsOf(group) ? sm_iHeaderMargin : 0;
+        const QModelIndex before = index.sibling(index.row() - 1, index.column());
+        const int above = showsItemsOf(before) ? sm_iHeaderMargin : 0;
+        const int below = showsItemsOf(index) ? sm_iHeaderMargin : 0;
         return area.adjusted(0, -above, 0, below);
     }
     // Items lie a margin apart, but the first line of a group is nearer to its header.
     const int margin = sm_iThumbnailItemMargin;
-    const int above = isGrouping(model()) ? sm_iHeaderMargin : margin;
+    const int above = groupingModel() ? sm_iHeaderMargin : margin;
     return area.adjusted(-margin, -above, margin, margin);
 }
 
-bool CThumbnailView::showsItemsOf(int group) const
+bool CThumbnailView::showsItemsOf(const QModelIndex& group) const
 {
-    return isExpanded(group) && model()->rowCount(model()->index(group, 0, rootIndex())) > 0;
+    return isExpanded(group) && model()->rowCount(group) > 0;
 }
 
 void CThumbnailView::mousePressEvent(QMouseEvent* event)
@@ -136,6 +193,8 @@ void CThumbnailView::mousePressEvent(QMouseEvent* event)
                 range.select(anchor, pressed);
             select(range, QItemSelectionModel::ClearAndSelect);
             return;
+        } else {
+            m_bPressedOnItem = true;
         }
     }
     QAbstractItemView::mousePressEvent(event);
@@ -145,7 +204,7 @@ void CThumbnailView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_ptPress && *m_ptPress != event->pos()) {
         m_bMoved = true;
-        if (isBandVisible()) {
+        if (!m_bPressedOnItem && isBandVisible()) {
             const QRect band = QRect::span(*m_ptPress, event->pos());
             mp_rubberBand->setGeometry(band.translated(viewport()->pos()));
             setSelection(band);
@@ -187,15 +246,19 @@ void CThumbnailView::setSelection(const QRect& rect, QItemSelectionModel::Select
     const QRect area = QRect::span(rect.topLeft(), rect.bottomRight());
     QItemSelection items = itemsIn(area);
 
-    const QList<int> headers = contentLayout().headersIn(toContent(area));
-    if (headers.isEmpty()) {
+    // A header stands for all the items of its group.
+    bool isOnHeader = false;
+    for (int row = 0; groupingModel() && row < model()->rowCount(rootIndex()); ++row) {
+        const QModelIndex group = rowIndex(row, rootIndex());
+        if (headerOf(group) && visualRect(group).intersects(area)) {
+            items.merge(childRows(*model(), group, m_iThumbnailColumn), Selection::Select);
+            isOnHeader = true;
+        }
+    }
+    if (!isOnHeader) {
         select(items, replaces ? Selection::ClearAndSelect : command);
         return;
     }
-
-    for (const int group : headers)
-        items.merge(childRows(*model(), sectionParent(group), m_iThumbnailColumn),
-                    Selection::Select);
     if (!command.testFlag(Selection::Current) && areAllSelected(*selectionModel(), items))
         clearSelection();
     else
@@ -297,7 +360,7 @@ void CThumbnailView::pressRightButton(QMouseEvent* event)
     const QModelIndex index = indexAt(event->pos());
     if (const CCommonListView* const container = containerOf(*this);
         container && isGroupIndex(index)) {
-        container->openContextMenuToHeaderGroup(this, index.row(), isExpanded(index.row()),
+        container->openContextMenuToHeaderGroup(this, index.row(), isExpanded(index),
                                                 event->globalPosition().toPoint());
         return;
     }
@@ -309,6 +372,7 @@ void CThumbnailView::endPress()
 {
     m_ptPress.reset();
     m_bMoved = false;
+    m_bPressedOnItem = false;
     if (mp_rubberBand)
         mp_rubberBand->hide();
 }

@@ -1,5 +1,6 @@
 // CThumbnailView: painting.
 
+#include "corbane/views/thumbnailgroupheader.h"
 #include "corbane/views/thumbnailview.h"
 
 #include <QPaintEvent>
@@ -7,23 +8,45 @@
 
 void CThumbnailView::paintEvent(QPaintEvent* event)
 {
-    if (!model())
+    if (!event || !model())
         return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QPainter painter(viewport());
+    const QRect area = event->rect();
 
+    if (!groupingModel()) {
+        drawItemsIn(&painter, option, area, rootIndex(), 0);
+        return;
+    }
+    for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
+        const QModelIndex group = rowIndex(row, rootIndex());
+        // The headers follow the content as it scrolls.
+        const QRect band = visualRect(group);
+        corbane::ThumbnailGroupHeader* const header = headerOf(group);
+        if (header && (area.intersects(band) || area.intersects(header->geometry())))
+            header->setGeometry(band);
+        if (isExpanded(group))
+            drawItemsIn(&painter, option, area, group, gridTopOf(group));
+    }
+}
+
+/// Draws the items below `parent`, whose grid starts at the content y `gridTop`, that touch the
+/// viewport area.
+void CThumbnailView::drawItemsIn(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QRect& area, const QModelIndex& parent, int gridTop)
+{
     // Shadows and selection frames reach into the margins around their items.
     const int reach = sm_iThumbnailItemMargin / 2;
-    const QRect area = toContent(event->rect().adjusted(-reach, -reach, reach, reach));
-    const corbane::ThumbnailLayout layout = contentLayout();
-    for (const auto& run : layout.itemsIn(area)) {
-        const QModelIndex parent = sectionParent(run.section);
-        for (int row = run.first; row <= run.last; ++row) {
-            option.rect = layout.itemRect(run.section, row).translated(0, -verticalOffset());
-            if (const QModelIndex index = rowIndex(row, parent); index.isValid())
-                drawItem(&painter, index, option);
-        }
+    const QRect reached = area.adjusted(-reach, -reach, reach, reach);
+    const ItemSpan near = itemsNear(gridTop, model()->rowCount(parent), contentY(reached.top()),
+                                    contentY(reached.bottom()));
+    for (int row = near.first; row < near.end; ++row) {
+        const QModelIndex index = rowIndex(row, parent);
+        QStyleOptionViewItem itemOption = option;
+        itemOption.rect = visualRect(index);
+        if (index.isValid() && itemOption.rect.intersects(reached))
+            drawItem(painter, index, itemOption);
     }
 }
 

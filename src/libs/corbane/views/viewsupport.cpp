@@ -124,8 +124,9 @@ void runDrag(QAbstractItemView& view, QMimeData* data, const std::optional<QPixm
     drag->exec(Qt::CopyAction);
 }
 
-DropProtocol::DropProtocol(QAbstractItemView& view)
+DropProtocol::DropProtocol(QAbstractItemView& view, QItemSelection& saved)
     : m_view(view)
+    , m_saved(saved)
 {}
 
 bool DropProtocol::enter(QDragEnterEvent& event)
@@ -137,7 +138,7 @@ bool DropProtocol::enter(QDragEnterEvent& event)
     }
     if (QItemSelectionModel* const selectionModel = m_view.selectionModel()) {
         restoreSelection();
-        m_savedSelection = selectionModel->selection();
+        m_saved = selectionModel->selection();
         selectionModel->clearSelection();
     }
     return true;
@@ -154,7 +155,7 @@ bool DropProtocol::drop(QDropEvent& event)
 
 void DropProtocol::restoreSelection()
 {
-    const QItemSelection saved = std::exchange(m_savedSelection, {});
+    const QItemSelection saved = std::exchange(m_saved, {});
     if (!saved.isEmpty() && m_view.selectionModel()) {
         m_view.selectionModel()->select(saved, QItemSelectionModel::ClearAndSelect
                                                    | QItemSelectionModel::Rows);

@@ -57,11 +57,11 @@ struct GroupRequest
 void runDrag(QAbstractItemView& view, QMimeData* data, const std::optional<QPixmap>& picture);
 
 /// Lets the list container decide about a drag over a view, and keeps the view's selection aside
-/// meanwhile so that only the drop target looks selected.
+/// in `saved`, a field of the view, meanwhile so that only the drop target looks selected.
 class DropProtocol
 {
 public:
-    explicit DropProtocol(QAbstractItemView& view);
+    DropProtocol(QAbstractItemView& view, QItemSelection& saved);
 
     /// Whether the container wants the data. If not, the event is ignored.
     bool enter(QDragEnterEvent& event);
@@ -71,7 +71,7 @@ public:
 
 private:
     QAbstractItemView& m_view;
-    QItemSelection m_savedSelection;
+    QItemSelection& m_saved;
 };
 
 } // namespace corbane

@@ -9,13 +9,15 @@ namespace {
 
 /// From the bottom of the cell to the base line of its text.
 constexpr int kTextBaseLine = 2;
+constexpr QSize kCellPicture(100, 100);
 
 } // namespace
 
 ImportThumbnailView::ImportThumbnailView()
 {
     setThumbnailColumn(0);
-    SetThumbnailSize({100, 100});
+    m_sizeThumb = kCellPicture;
+    setIconSize(m_sizeThumb);
     m_iShadowWidth = 0;
 }
 

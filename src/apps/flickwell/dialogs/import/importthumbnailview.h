@@ -18,7 +18,8 @@ protected slots:
                           const QItemSelection& deselected) override;
 
 protected:
-    QSize fitThumbSize(const QSize& asked) const override { return asked; }
+    /// The cells keep their size however narrow the dialog is.
+    void resizeEvent(QResizeEvent*) override { updateScrollBar(); }
     void drawIndex(QPainter* painter, const QModelIndex& index,
                    const QStyleOptionViewItem& option) override;
     void drawSelectionRectangle(QPainter* painter, const QStyleOptionViewItem& option) override;
