@@ -44,12 +44,14 @@ void CDetailViewHeader::sortModel(int section, Qt::SortOrder order)
 bool CDetailViewHeader::event(QEvent* event)
 {
     if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove) {
-        const int x = static_cast<QHoverEvent*>(event)->position().toPoint().x();
-        if (event->type() == QEvent::HoverMove && isColumnLocked(visualIndexAt(x)))
+        const QPoint position = static_cast<QHoverEvent*>(event)->position().toPoint();
+        if (event->type() == QEvent::HoverMove && isColumnLocked(visualIndexAt(position.x())))
             return false;
-        setHoverSection(logicalIndexAt(x));
-    } else if (event->type() == QEvent::HoverLeave) {
-        setHoverSection(-1);
+        trackHover(position);
+    } else if (event->type() == QEvent::HoverLeave && !m_menuOpen) {
+        m_hoverSection = -1;
+        m_buttonHoverSection = -1;
+        viewport()->update();
     }
     return QHeaderView::event(event);
 }
@@ -82,14 +84,13 @@ void CDetailViewHeader::contextMenuEvent(QContextMenuEvent* event)
 
 void CDetailViewHeader::mousePressEvent(QMouseEvent* event)
 {
+    // A press needs no hover before it to find the group button.
+    trackHover(event->pos());
     const int section = logicalIndexAt(event->pos());
-    if (section != -1 && event->button() == Qt::LeftButton && m_sortGroupMenuEnabled
-        && asFilterModel(model())) {
-        const QRect button = groupButtonRect(section).adjusted(0, 0, -kResizeHandleWidth, 0);
-        if (button.contains(event->pos())) {
-            openSectionMenu(section);
-            return;
-        }
+    if (section != -1 && section == m_buttonHoverSection && event->button() == Qt::LeftButton
+        && m_sortGroupMenuEnabled && asFilterModel(model())) {
+        openSectionMenu(section);
+        return;
     }
 
     m_pressedVisualIndex = visualIndex(section);
@@ -128,7 +129,7 @@ void CDetailViewHeader::paintSection(QPainter* painter, const QRect& rect, int s
     option.rect = adjustToGroupButtonRect(rect);
     option.state = QStyle::State_Enabled;
     const bool isSortColumn = section == filterModel->sortColumn();
-    const bool isHovered = section == m_hoverSection || section == m_menuSection;
+    const bool isHovered = section == m_hoverSection;
 
     painter->save();
     painter->setClipRect(rect);
@@ -136,7 +137,7 @@ void CDetailViewHeader::paintSection(QPainter* painter, const QRect& rect, int s
         style()->drawPrimitive(QStyle::PE_IndicatorMenuCheckMark, &option, painter, this);
     } else if (m_sortGroupMenuEnabled && (isSortColumn || isHovered)) {
         option.state |= isSortColumn ? QStyle::State_Selected : QStyle::State_MouseOver;
-        option.state.setFlag(QStyle::State_Sunken, section == m_menuSection);
+        option.state.setFlag(QStyle::State_Sunken, m_menuOpen && isHovered);
         style()->drawPrimitive(corvix::PE_HeaderDropDown, &option, painter, this);
     }
     painter->restore();
@@ -165,9 +166,16 @@ QRect CDetailViewHeader::adjustToGroupButtonRect(QRect sectionRect) const
     return sectionRect;
 }
 
-void CDetailViewHeader::setHoverSection(int section)
+void CDetailViewHeader::trackHover(const QPoint& position)
 {
-    if (std::exchange(m_hoverSection, section) != section)
+    const int section = logicalIndexAt(position.x());
+    const QRect button =
+        section == -1 ? QRect() : groupButtonRect(section).adjusted(0, 0, -kResizeHandleWidth, 0);
+    const int buttonSection = button.contains(position) ? section : -1;
+    const bool changed = m_hoverSection != section || m_buttonHoverSection != buttonSection;
+    m_hoverSection = section;
+    m_buttonHoverSection = buttonSection;
+    if (changed)
         viewport()->update();
 }
 
@@ -192,14 +200,14 @@ void CDetailViewHeader::openSectionMenu(int section)
     addArrangeActions(menu, section);
     addFilterActions(menu, section);
 
-    m_menuSection = section;
+    m_menuOpen = true;
     updateSection(section);
     const QPointer<CDetailViewHeader> self(this);
     menu.exec(viewport()->mapToGlobal(groupButtonRect(section).bottomLeft()));
     if (!self)
         return;
 
-    m_menuSection = -1;
+    m_menuOpen = false;
     QHoverEvent leave(QEvent::HoverLeave, {-1, -1}, {-1, -1}, {-1, -1});
     QCoreApplication::sendEvent(this, &leave);
     viewport()->update();
@@ -218,7 +226,7 @@ void CDetailViewHeader::addArrangeActions(QMenu& menu, int section)
             .arg(title));
     sortBy->setCheckable(true);
     sortBy->setChecked(isSortColumn);
-    connect(sortBy, &QAction::triggered, this, [this, section] { onSortTriggered(section); });
+    connect(sortBy, &QAction::triggered, this, &CDetailViewHeader::onSortTriggered);
 
     QAction* const groupBy = menu.addAction(
         QCoreApplication::translate(
@@ -227,8 +235,7 @@ void CDetailViewHeader::addArrangeActions(QMenu& menu, int section)
             .arg(title));
     groupBy->setCheckable(true);
     groupBy->setChecked(isSortColumn && filterModel.isGrouped());
-    connect(groupBy, &QAction::triggered, this,
-            [this, section](bool checked) { onGroupTriggered(section, checked); });
+    connect(groupBy, &QAction::triggered, this, &CDetailViewHeader::onGroupTriggered);
 }
 
 void CDetailViewHeader::addFilterActions(QMenu& menu, int section)
@@ -256,31 +263,33 @@ void CDetailViewHeader::addFilterActions(QMenu& menu, int section)
 
     if (filterModel->hasGroupFilter(section)) {
         menu.addSeparator();
-        menu.addAction(clearFiltersText(), this, [this, section] { onClearTriggered(section); });
+        menu.addAction(clearFiltersText(), this, &CDetailViewHeader::onClearTriggered);
     }
 }
 
-void CDetailViewHeader::onClearTriggered(int section)
+void CDetailViewHeader::onClearTriggered()
 {
     if (CFilterModel* const filterModel = asFilterModel(model()))
-        filterModel->clearGroupFilters(section);
+        filterModel->clearGroupFilters(m_buttonHoverSection);
 }
 
-void CDetailViewHeader::onSortTriggered(int section)
+void CDetailViewHeader::onSortTriggered()
 {
     const CFilterModel* const filterModel = asFilterModel(model());
     if (!filterModel)
         return;
+    const int section = m_buttonHoverSection;
     const bool turnRound =
         section == filterModel->sortColumn() && filterModel->getSortOrder() == Qt::AscendingOrder;
     sortModel(section, turnRound ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void CDetailViewHeader::onGroupTriggered(int section, bool checked)
+void CDetailViewHeader::onGroupTriggered(bool checked)
 {
     CFilterModel* const filterModel = asFilterModel(model());
     if (!filterModel)
         return;
+    const int section = m_buttonHoverSection;
     if (section != filterModel->sortColumn())
         sortModel(section, Qt::AscendingOrder);
     if (checked != filterModel->isGrouped())

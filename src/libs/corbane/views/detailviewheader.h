@@ -34,20 +34,25 @@ private:
     CDetailView* view() const;
     QRect groupButtonRect(int section) const;
     QRect adjustToGroupButtonRect(QRect sectionRect) const;
-    void setHoverSection(int section);
+    /// Follows the pointer: the section under it, and the one whose group button is under it.
+    void trackHover(const QPoint& position);
     bool isColumnLocked(int visualIndex) const;
 
     void openSectionMenu(int section);
     void addArrangeActions(QMenu& menu, int section);
     void addFilterActions(QMenu& menu, int section);
-    void onSortTriggered(int section);
-    void onGroupTriggered(int section, bool checked);
+    // The menu's actions work on m_buttonHoverSection, the section whose menu is open.
+    void onSortTriggered();
+    void onGroupTriggered(bool checked);
     /// Drops the group filters of the section.
-    void onClearTriggered(int section);
+    void onClearTriggered();
     void onSetColumnHidden(int column);
 
+    /// The section whose group button is under the pointer, and so the one whose menu opens.
+    int m_buttonHoverSection = -1;
     int m_hoverSection = -1;
-    int m_menuSection = -1; ///< The section whose menu is open.
+    /// While the menu is open the pointer has left, but its section stays the hovered one.
+    bool m_menuOpen = false;
     int m_pressedVisualIndex = -1;
     bool m_columnCustomizeMenuEnabled = true;
     bool m_sortGroupMenuEnabled = true;
