@@ -24,6 +24,7 @@ using namespace notestest;
 namespace {
 
 constexpr std::int16_t kApt = 0;
+constexpr std::int16_t kTod = 3;
 constexpr std::int16_t kCon = 4;
 constexpr std::int16_t kSrc = 0;
 constexpr std::int16_t kDel = 3;
@@ -204,6 +205,57 @@ TEST_F(EngineReadTest, ALaterRunReportsExactlyWhatChangedWentOrLeftTheWindow)
     expected.sort();
     EXPECT_EQ(gone, expected);
 }
+
+/// A data type, the database that holds it, and whether the type has a shadow time, that is,
+/// whether the run is a later one.
+struct DeletedCase
+{
+    std::int16_t dataType;
+    const char* database;
+    notesstore::SeedCounts counts;
+    bool shadowed;
+};
+
+class DeletedDocumentTest : public EngineReadTest, public ::testing::WithParamInterface<DeletedCase>
+{
+};
+
+// A deleted document no longer matches its type's selection. A later run reports it gone; a
+// first run, whose type has no shadow time yet, keeps it out of every list.
+TEST_P(DeletedDocumentTest, IsReportedGoneOnlyWhenTheTypeHasAShadowTime)
+{
+    const DeletedCase& test = GetParam();
+    seed(test.counts);
+    enable(1u << test.dataType, test.shadowed);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(readPass(test.dataType, kSrc), 0);
+    const QStringList first = readUids();
+    ASSERT_GE(first.size(), 2);
+    ASSERT_EQ(close(), 0);
+    m_engine->Term(m_sink.get());
+    m_engine = {};
+
+    const QString deleted = first[0];
+    ASSERT_TRUE(start());
+    const notes::DBHANDLE database = openDatabase(test.database);
+    ASSERT_EQ(api().NSFNoteDelete(database, deleted.toUInt(nullptr, 16), 0), notes::NOERROR);
+    api().NSFDbClose(database);
+    helper().Terminate();
+
+    initialise();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(readPass(test.dataType, kSrc, yesterday()), 0);
+    EXPECT_FALSE(readUids().contains(deleted));
+    ASSERT_EQ(readPass(test.dataType, kDel, yesterday()), 0);
+    EXPECT_EQ(readUids(), test.shadowed ? QStringList{deleted} : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(ToDosAndPersons, DeletedDocumentTest,
+                         ::testing::Values(DeletedCase{kTod, "mail.nsf", {0, 0, 3, 0}, true},
+                                           DeletedCase{kTod, "mail.nsf", {0, 0, 3, 0}, false},
+                                           DeletedCase{kCon, "names.nsf", {3, 0, 0, 0}, true},
+                                           DeletedCase{kCon, "names.nsf", {3, 0, 0, 0}, false}));
 
 TEST_F(EngineReadTest, AppointmentsCarryTheirTimesAlarmsAndPlaces)
 {
