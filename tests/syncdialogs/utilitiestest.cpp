@@ -1,8 +1,15 @@
-// The small utilities: the profile-name decoder, theme colour texts and the help file's name.
+// The small utilities: the profile-name decoder, theme colour texts, the help file's name and the
+// process's right-to-left layout.
 
+#include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/base/themecolours.h"
 #include "syncdialogs/utilities/bracketescapes.h"
 #include "syncdialogs/utilities/showhelp.h"
+
+#include "platform/registry.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +124,34 @@ TEST(Help, AnswersByTheKindOfHelpFile)
     SetHelpFilePath(u"Missing_eng.hlp"_qs);
     EXPECT_EQ(ShowHelp(1026, kHelpCloseAll, nullptr), 1);
     SetHelpFilePath({});
+}
+
+TEST(RightToLeftLayout, ArabicAndHebrewLayTheProcessOutFromTheRight)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    const QString suiteKey =
+        syncmodel::CEnvironmentControl().GetCompanyName(u"SOFTWARE\\%s\\Harvane"_qs);
+    const QVariant stored = machine.value(suiteKey, u"Current Language"_qs);
+    struct Case
+    {
+        QString language;
+        Qt::LayoutDirection expected;
+    };
+    const Case cases[] = {
+        {u"ara"_qs, Qt::RightToLeft},
+        {u"heb"_qs, Qt::RightToLeft},
+        {u"eng"_qs, Qt::LeftToRight},
+        {u"jpn"_qs, Qt::LeftToRight},
+    };
+    for (const Case& test : cases) {
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        machine.setValue(suiteKey, u"Current Language"_qs, test.language);
+        ApplyRightToLeftLayout(syncmodel::CEnvironmentControl());
+        EXPECT_EQ(QGuiApplication::layoutDirection(), test.expected) << test.language.toStdString();
+    }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    if (stored.isValid())
+        machine.setValue(suiteKey, u"Current Language"_qs, stored);
+    else
+        machine.removeValue(suiteKey, u"Current Language"_qs);
 }

@@ -28,7 +28,9 @@ CQuenlo2App::CQuenlo2App(QString program, QStringList arguments, bool automation
     : m_program(std::move(program))
     , m_commandLine(arguments)
     , m_automationStart(automationStart)
-{}
+{
+    syncdialogs::ApplyRightToLeftLayout(GetEnvironmentControl());
+}
 
 CQuenlo2App::~CQuenlo2App()
 {

@@ -29,7 +29,8 @@ public:
     static constexpr char16_t kInstanceName[] = u"%s Quenlo 2 Application";
     static constexpr std::uint32_t kApplicationTitle = 20000;
 
-    /// `program` is the program file's path; `arguments` follow it.
+    /// `program` is the program file's path; `arguments` follow it. In Arabic and Hebrew the
+    /// process lays its windows out from the right.
     CQuenlo2App(QString program, QStringList arguments, bool automationStart);
     ~CQuenlo2App();
     CQuenlo2App(const CQuenlo2App&) = delete;

@@ -8,8 +8,6 @@
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/utilities/showhelp.h"
 
-#include <QGuiApplication>
-
 #include <clocale>
 
 namespace quenlolv {
@@ -18,9 +16,7 @@ CLogViewerApp::CLogViewerApp(QStringList arguments)
     : m_arguments(std::move(arguments))
 {
     HarvaneInitializeWER();
-    // Arabic and Hebrew lay the process's windows out from the right.
-    if (m_environment.IsRTL())
-        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    syncdialogs::ApplyRightToLeftLayout(m_environment);
 }
 
 CLogViewerApp::~CLogViewerApp()
@@ -39,6 +35,13 @@ bool CLogViewerApp::LoadResources()
     return true;
 }
 
+void CLogViewerApp::SetHelpPath()
+{
+    const QString help = m_environment.GetHelpFilePath();
+    if (!help.isEmpty())
+        syncdialogs::SetHelpFilePath(help);
+}
+
 int CLogViewerApp::Run()
 {
     if (m_environment.GetCompanyName().isEmpty())
@@ -48,9 +51,7 @@ int CLogViewerApp::Run()
         return 0;
     syncdialogs::SetEnvironmentControl(&m_environment);
     syncdialogs::UseSkinnedMessageBoxes(m_environment);
-    const QString help = m_environment.GetHelpFilePath();
-    if (!help.isEmpty())
-        syncdialogs::SetHelpFilePath(help);
+    SetHelpPath();
 
     CLogViewerDlg dialog;
     dialog.m_astrLogFiles =

@@ -20,6 +20,8 @@ public:
 
 private:
     bool LoadResources();
+    /// The suite's help book becomes the program's, when there is one.
+    void SetHelpPath();
 
     QStringList m_arguments;
     syncmodel::CEnvironmentControl m_environment;

@@ -4,6 +4,8 @@
 #include "platform/resources/resourcemodule.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
+#include <QGuiApplication>
+
 #include <atomic>
 
 namespace syncdialogs {
@@ -30,6 +32,12 @@ void UseSkinnedMessageBoxes(syncmodel::CEnvironmentControl& environment)
         [](QWidget* owner, const QString& text, const QString& caption, int type) {
             return ostrel::CZeltCommonMessageBox::Show(owner, text, caption, std::uint32_t(type));
         });
+}
+
+void ApplyRightToLeftLayout(const syncmodel::CEnvironmentControl& environment)
+{
+    if (environment.IsRTL())
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
 }
 
 const platform::ResourceModule* LanguageLibrary()

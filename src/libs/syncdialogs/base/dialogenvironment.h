@@ -24,6 +24,10 @@ KAVREL_EXPORT syncmodel::CEnvironmentControl* GetEnvironment();
 /// Lets the control's message boxes be the suite's skinned box, standing over the owner that
 /// each caller names.
 KAVREL_EXPORT void UseSkinnedMessageBoxes(syncmodel::CEnvironmentControl& environment);
+/// Lays out every window of the process from the right when the control's language is written
+/// that way (Arabic, Hebrew); any other language leaves the layout as it is. Programs call it
+/// once at start, before their first window.
+KAVREL_EXPORT void ApplyRightToLeftLayout(const syncmodel::CEnvironmentControl& environment);
 
 /// The program's language and theme libraries; null when none is set.
 KAVREL_EXPORT const platform::ResourceModule* LanguageLibrary();
