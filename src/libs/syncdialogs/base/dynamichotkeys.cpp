@@ -105,7 +105,7 @@ bool CDynamicHotKeys::takesPart(const QWidget* window) const
     return false;
 }
 
-void CDynamicHotKeys::offer(QWidget* window)
+void CDynamicHotKeys::AssignToControl(QWidget* window)
 {
     if (!takesPart(window) || m_szLetters.size() >= kMaxLetters)
         return;
@@ -147,7 +147,7 @@ int CDynamicHotKeys::AssignHotKeys(std::uint32_t exclusions)
     if (exclusions & kNoCheckButtons)
         m_bCheckButtons = false;
     for (QWidget* window : m_pOwner->findChildren<QWidget*>())
-        offer(window);
+        AssignToControl(window);
     return 1;
 }
 

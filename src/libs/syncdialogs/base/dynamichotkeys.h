@@ -39,7 +39,8 @@ public:
 
 private:
     bool takesPart(const QWidget* window) const;
-    void offer(QWidget* window);
+    /// Gives the window the first free letter of its text, when it takes part and has one.
+    void AssignToControl(QWidget* window);
 
     QString m_szLetters;
     std::array<QPointer<QWidget>, kMaxLetters + 1> m_windows{};
