@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 
 namespace flickwell {
@@ -160,6 +161,10 @@ private:
                           const QString& str_friendlyErrMsg);
     /// One error dialog at a time.
     void showErrorDialog(const QString& text, const QString& explanation);
+
+    // trevikwindow_leftpanel.cpp
+    /// My collection, Scan results and Transfers, in the order of the views.
+    std::array<CContextButton*, 3> contextButtons() const;
 
     // trevikwindow_commands.cpp
     void connectCommands();

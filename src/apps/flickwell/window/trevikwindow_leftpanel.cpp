@@ -34,16 +34,18 @@ void CTrevikWindow::showView(Context view)
         TransferStateUpdatedSlot();
     showFreeMemory(0, false);
     m_contextSwitcher->switchView(view);
-    const CContextButton* buttons[] = {ui.pushButtonMyCollection, ui.pushButtonScanResults,
-                                       ui.pushButtonTransfers};
-    highlightContextButton(buttons[int(view)]);
+    highlightContextButton(contextButtons()[int(view)]);
+}
+
+std::array<CContextButton*, 3> CTrevikWindow::contextButtons() const
+{
+    return {ui.pushButtonMyCollection, ui.pushButtonScanResults, ui.pushButtonTransfers};
 }
 
 void CTrevikWindow::highlightContextButton(const CContextButton* button)
 {
-    CContextButton* const buttons[] = {ui.pushButtonMyCollection, ui.pushButtonScanResults,
-                                       ui.pushButtonTransfers};
-    for (int index = 0; index < int(std::size(buttons)); ++index) {
+    const std::array<CContextButton*, 3> buttons = contextButtons();
+    for (int index = 0; index < int(buttons.size()); ++index) {
         const bool chosen = buttons[index] == button;
         buttons[index]->setHighlighted(chosen);
         if (chosen)
