@@ -80,6 +80,13 @@ TEST_F(ThumbnailView, ItemsPerRowFollowTheWidthAndAZoomThatDoesNotFitWaitsForRoo
     source.removeRows(0, source.rowCount());
     EXPECT_EQ(contentHeight(), 80 + 40);
 
+    grid.enableIndexText(true);
+    QFont large = grid.font();
+    large.setPixelSize(40);
+    grid.setFont(large);
+    EXPECT_GT(contentHeight(), 80 + 40 + 40);
+    grid.enableIndexText(false);
+
     grid.onThumbSize(300);
     EXPECT_EQ(grid.iconSize(), QSize(359, 359));
     EXPECT_EQ(grid.getThumbZoom(), 300);

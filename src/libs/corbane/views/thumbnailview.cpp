@@ -12,6 +12,7 @@ CThumbnailView::CThumbnailView(QWidget* parent)
     : QAbstractItemView(parent)
 {
     m_iShadowWidth = style()->pixelMetric(sm_iPM_ThumbnailShadowWidth);
+    m_iFontHeight = fontMetrics().height();
     m_sizeThumb = m_sizeMinThumb;
     setIconSize(m_sizeThumb);
     setMouseTracking(true);
@@ -72,6 +73,7 @@ void CThumbnailView::setModel(QAbstractItemModel* newModel)
     if (model())
         disconnect(model(), &Model::rowsRemoved, this, &CThumbnailView::onRowsRemoved);
     QAbstractItemView::setModel(newModel);
+    mp_filterModel = asFilterModel(newModel);
     // The headers and the scroll range follow a removal once the rows are gone.
     if (newModel)
         connect(newModel, &Model::rowsRemoved, this, &CThumbnailView::onRowsRemoved);
@@ -206,7 +208,16 @@ void CThumbnailView::updateScrollBar()
 
 int CThumbnailView::getFontHeight() const
 {
-    return fontMetrics().height();
+    return m_iFontHeight;
+}
+
+void CThumbnailView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_iFontHeight = fontMetrics().height();
+        refreshLayout();
+    }
+    QAbstractItemView::changeEvent(event);
 }
 
 QSize CThumbnailView::getIndexSize() const
@@ -255,6 +266,11 @@ int CThumbnailView::thumbnailsPerRow() const
     return pitch > 0 ? viewport()->width() / pitch : 0;
 }
 
+int CThumbnailView::gridColumns() const
+{
+    return std::max(1, thumbnailsPerRow());
+}
+
 QSize CThumbnailView::getGroupHeaderIndexSize() const
 {
     return {viewport()->width(), sm_iGroupHeaderHeight};
@@ -275,58 +291,74 @@ QPoint CThumbnailView::getOffsetForIndex(const QModelIndex& index,
 {
     if (!index.isValid())
         return {};
-    const QSize pitch = getIndexSize() + QSize(sm_iThumbnailItemMargin, sm_iThumbnailItemMargin);
-    const int perRow = thumbnailsPerRow();
     // Every earlier sibling of an item is valid, so its row counts them.
-    const auto cell = [&](int position) {
-        return QPoint(sm_iThumbnailItemMargin + pitch.width() * (position % perRow),
-                      pitch.height() * (position / perRow));
-    };
-
-    if (!ap_filterModel) {
-        if (perRow == 0)
-            return {sm_iThumbnailItemMargin, sm_iThumbnailItemMargin};
-        return cell(index.row()) + QPoint(0, sm_iThumbnailItemMargin);
-    }
-    if (perRow == 0)
-        return {};
+    if (!ap_filterModel)
+        return cellOffset(index.row(), 0);
 
     const bool isGroup = isGroupIndex(index);
     const QModelIndex group = isGroup ? index : index.parent();
     int top = 0;
     for (const QModelIndex& earlier : getPreviousSiblings(group))
-        top += groupHeight(earlier, perRow);
+        top += groupHeight(earlier);
     if (isGroup)
         return {0, top};
 
-    top += sm_iGroupHeaderHeight + sm_iHeaderMargin;
     if (!isExpanded(group))
-        return {0, top};
-    return cell(index.row()) + QPoint(0, top);
+        return {0, top + sm_iGroupHeaderHeight + sm_iHeaderMargin};
+    return cellOffset(index.row(), gridTopBelow(top));
 }
 
-int CThumbnailView::groupHeight(const QModelIndex& group, int perRow) const
+QPoint CThumbnailView::cellOffset(int position, int gridTop) const
+{
+    const QSize pitch = getIndexSize() + QSize(sm_iThumbnailItemMargin, sm_iThumbnailItemMargin);
+    const int perRow = gridColumns();
+    return {sm_iThumbnailItemMargin + pitch.width() * (position % perRow),
+            gridTop + sm_iThumbnailItemMargin + pitch.height() * (position / perRow)};
+}
+
+QRect CThumbnailView::cellRect(int position, int gridTop) const
+{
+    return {cellOffset(position, gridTop) - QPoint(0, verticalOffset()), getIndexSize()};
+}
+
+int CThumbnailView::groupHeight(const QModelIndex& group) const
 {
     const int itemCount = model()->rowCount(group);
     if (!isExpanded(group) || itemCount == 0)
         return sm_iGroupHeaderHeight;
-    const int rows = (itemCount + perRow - 1) / perRow;
+    const int rows = (itemCount + gridColumns() - 1) / gridColumns();
     return sm_iGroupHeaderHeight + (getIndexSize().height() + sm_iThumbnailItemMargin) * rows
            + sm_iHeaderMargin;
 }
 
-int CThumbnailView::gridTopOf(const QModelIndex& group) const
+QRect CThumbnailView::headerBand(int top) const
 {
-    return getOffsetForIndex(group, groupingModel()).y() + sm_iGroupHeaderHeight + sm_iHeaderMargin
-           - sm_iThumbnailItemMargin;
+    return {QPoint(0, top - verticalOffset()), getGroupHeaderIndexSize()};
+}
+
+int CThumbnailView::gridTopBelow(int headerTop)
+{
+    return headerTop + sm_iGroupHeaderHeight + sm_iHeaderMargin - sm_iThumbnailItemMargin;
+}
+
+void CThumbnailView::forEachGroup(
+    const std::function<bool(const QModelIndex& group, int top)>& visit) const
+{
+    int top = 0;
+    for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
+        const QModelIndex group = rowIndex(row, rootIndex());
+        if (!visit(group, top))
+            return;
+        top += groupHeight(group);
+    }
 }
 
 CThumbnailView::ItemSpan CThumbnailView::itemsNear(int gridTop, int count, int top,
                                                    int bottom) const
 {
     const int pitch = getIndexSize().height() + sm_iThumbnailItemMargin;
-    const int perRow = thumbnailsPerRow();
-    if (pitch <= 0 || perRow == 0)
+    const int perRow = gridColumns();
+    if (pitch <= 0)
         return {0, count};
     if (bottom < gridTop)
         return {0, 0};
@@ -345,8 +377,7 @@ QSize CThumbnailView::getTotalSizeOfIndexes() const
 
     CFilterModel* const grouping = groupingModel();
     if (!grouping) {
-        // A viewport narrower than one item still shows one in each row.
-        const int perRow = std::max(1, thumbnailsPerRow());
+        const int perRow = gridColumns();
         const int rows = std::max(1, (rowCount + perRow - 1) / perRow);
         return {width, pitch * rows + sm_iThumbnailItemMargin};
     }
@@ -364,8 +395,7 @@ QSize CThumbnailView::getTotalSizeOfIndexes() const
 
 CFilterModel* CThumbnailView::groupingModel() const
 {
-    CFilterModel* const filterModel = asFilterModel(model());
-    return filterModel && filterModel->isGrouped() ? filterModel : nullptr;
+    return mp_filterModel && mp_filterModel->isGrouped() ? mp_filterModel : nullptr;
 }
 
 bool CThumbnailView::isGroupIndex(const QModelIndex& index) const
@@ -391,9 +421,9 @@ QItemSelection CThumbnailView::itemsIn(const QRect& viewportRect) const
         QModelIndex runStart;
         QModelIndex runEnd;
         for (int row = near.first; row < near.end; ++row) {
-            const QModelIndex item = rowIndex(row, parent);
-            if (!visualRect(item).intersects(viewportRect))
+            if (!cellRect(row, gridTop).intersects(viewportRect))
                 continue;
+            const QModelIndex item = rowIndex(row, parent);
             if (runEnd.isValid() && runEnd.row() == row - 1) {
                 runEnd = item;
                 continue;
@@ -410,11 +440,11 @@ QItemSelection CThumbnailView::itemsIn(const QRect& viewportRect) const
         addRows(rootIndex(), 0);
         return items;
     }
-    for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
-        const QModelIndex group = rowIndex(row, rootIndex());
+    forEachGroup([&](const QModelIndex& group, int top) {
         if (isExpanded(group))
-            addRows(group, gridTopOf(group));
-    }
+            addRows(group, gridTopBelow(top));
+        return true;
+    });
     return items;
 }
 

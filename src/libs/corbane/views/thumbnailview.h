@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class CFilterModel;
@@ -111,6 +112,8 @@ protected:
     int horizontalOffset() const override;
     int verticalOffset() const override;
     bool isIndexHidden(const QModelIndex& index) const override;
+    /// A new font gives the items a new height.
+    void changeEvent(QEvent* event) override;
     void updateScrollBar();
     int getFontHeight() const;
     /// Invalid when the font has no height.
@@ -180,16 +183,28 @@ private:
     /// Gives the thumbnails the size asked for, or less while the viewport is too narrow for it.
     void applyThumbSize(QSize asked);
     int thumbnailsPerRow() const;
+    /// A viewport narrower than one item still shows one in each row.
+    int gridColumns() const;
     QSize getGroupHeaderIndexSize() const;
     /// The siblings in the same column above `index`, nearest first.
     QModelIndexList getPreviousSiblings(const QModelIndex& index) const;
     /// The content position of the top-left corner. `ap_filterModel` is the model while it groups,
     /// null for a flat layout.
     QPoint getOffsetForIndex(const QModelIndex& index, CFilterModel* ap_filterModel) const;
+    /// The content position of the item at `position` in a grid whose rows are counted from the
+    /// content y `gridTop`.
+    QPoint cellOffset(int position, int gridTop) const;
+    /// The same in the viewport, with the item's size.
+    QRect cellRect(int position, int gridTop) const;
     /// The group's header band with the rows of its items below it, when they are shown.
-    int groupHeight(const QModelIndex& group, int perRow) const;
-    /// The content y from which the rows of the group's items are counted.
-    int gridTopOf(const QModelIndex& group) const;
+    int groupHeight(const QModelIndex& group) const;
+    /// In the viewport, the header of a group whose header lies at the content y `top`.
+    QRect headerBand(int top) const;
+    /// The content y from which the rows of a group's items are counted, below its header.
+    static int gridTopBelow(int headerTop);
+    /// Calls `visit` with each group in row order and the content y of its header, until it
+    /// answers false. One walk costs as much as the groups, where each offset alone would.
+    void forEachGroup(const std::function<bool(const QModelIndex& group, int top)>& visit) const;
     /// The items of a grid of `count`, counted from `gridTop`, whose rows may reach into the
     /// content band from `top` to `bottom`.
     ItemSpan itemsNear(int gridTop, int count, int top, int bottom) const;
@@ -262,6 +277,11 @@ private:
     QModelIndex cursorDown(const QModelIndex& current) const;
     QModelIndex cursorByPage(const QModelIndex& current, int direction) const;
     QPoint cursorPoint(const QModelIndex& current) const;
+
+    /// The model, when it is a filter model: every position asks whether it groups.
+    QPointer<CFilterModel> mp_filterModel;
+    /// Asked of the font only when it changes: every position depends on it.
+    int m_iFontHeight = 0;
 
     QSize m_sizeMinThumb{80, 80};
     QSize m_sizeMaxThumb{200, 200};

@@ -11,7 +11,7 @@ using namespace corbane;
 
 void CThumbnailView::onExpansionClicked(QAction* ap_action)
 {
-    if (!ap_action || !qobject_cast<QToolButton*>(ap_action->parent()) || !asFilterModel(model())) {
+    if (!ap_action || !qobject_cast<QToolButton*>(ap_action->parent()) || !mp_filterModel) {
         return;
     }
     const QModelIndex group = rowIndex(ap_action->data().toInt(), rootIndex());
@@ -185,8 +185,11 @@ ThumbnailGroupHeader* CThumbnailView::headerOf(const QModelIndex& group) const
 
 void CThumbnailView::moveHeaderWidgets()
 {
-    if (isHidden())
+    if (isHidden() || m_mapHeaders.isEmpty() || !groupingModel())
         return;
-    for (auto header = m_mapHeaders.cbegin(); header != m_mapHeaders.cend(); ++header)
-        header.value()->setGeometry(visualRect(header.key()));
+    forEachGroup([this](const QModelIndex& group, int top) {
+        if (ThumbnailGroupHeader* const header = headerOf(group))
+            header->setGeometry(headerBand(top));
+        return true;
+    });
 }

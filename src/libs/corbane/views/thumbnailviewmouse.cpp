@@ -85,9 +85,8 @@ QModelIndex CThumbnailView::indexInGrid(const QPoint& point, const QModelIndex& 
     const ItemSpan near =
         itemsNear(gridTop, model()->rowCount(parent), contentY(point.y()), contentY(point.y()));
     for (int row = near.first; row < near.end; ++row) {
-        const QModelIndex item = rowIndex(row, parent);
-        if (visualRect(item).contains(point))
-            return item;
+        if (cellRect(row, gridTop).contains(point))
+            return rowIndex(row, parent);
     }
     return {};
 }
@@ -95,18 +94,15 @@ QModelIndex CThumbnailView::indexInGrid(const QPoint& point, const QModelIndex& 
 /// The items of collapsed groups are never hit.
 QModelIndex CThumbnailView::groupedIndexAt(const QPoint& point) const
 {
-    for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
-        const QModelIndex group = rowIndex(row, rootIndex());
-        if (visualRect(group).contains(point))
-            return group;
-        if (isExpanded(group)) {
-            if (const QModelIndex item = indexInGrid(point, group, gridTopOf(group));
-                item.isValid()) {
-                return item;
-            }
-        }
-    }
-    return {};
+    QModelIndex hit;
+    forEachGroup([&](const QModelIndex& group, int top) {
+        if (headerBand(top).contains(point))
+            hit = group;
+        else if (isExpanded(group))
+            hit = indexInGrid(point, group, gridTopBelow(top));
+        return !hit.isValid();
+    });
+    return hit;
 }
 
 QModelIndex CThumbnailView::isEarlierIndex(const QPoint& point) const
@@ -248,12 +244,15 @@ void CThumbnailView::setSelection(const QRect& rect, QItemSelectionModel::Select
 
     // A header stands for all the items of its group.
     bool isOnHeader = false;
-    for (int row = 0; groupingModel() && row < model()->rowCount(rootIndex()); ++row) {
-        const QModelIndex group = rowIndex(row, rootIndex());
-        if (headerOf(group) && visualRect(group).intersects(area)) {
-            items.merge(childRows(*model(), group, m_iThumbnailColumn), Selection::Select);
-            isOnHeader = true;
-        }
+    if (groupingModel()) {
+        forEachGroup([&](const QModelIndex& group, int top) {
+            const QRect band = headerBand(top);
+            if (headerOf(group) && band.intersects(area)) {
+                items.merge(childRows(*model(), group, m_iThumbnailColumn), Selection::Select);
+                isOnHeader = true;
+            }
+            return true;
+        });
     }
     if (!isOnHeader) {
         select(items, replaces ? Selection::ClearAndSelect : command);

@@ -19,16 +19,16 @@ void CThumbnailView::paintEvent(QPaintEvent* event)
         drawItemsIn(&painter, option, area, rootIndex(), 0);
         return;
     }
-    for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
-        const QModelIndex group = rowIndex(row, rootIndex());
+    forEachGroup([&](const QModelIndex& group, int top) {
         // The headers follow the content as it scrolls.
-        const QRect band = visualRect(group);
+        const QRect band = headerBand(top);
         corbane::ThumbnailGroupHeader* const header = headerOf(group);
         if (header && (area.intersects(band) || area.intersects(header->geometry())))
             header->setGeometry(band);
         if (isExpanded(group))
-            drawItemsIn(&painter, option, area, group, gridTopOf(group));
-    }
+            drawItemsIn(&painter, option, area, group, gridTopBelow(top));
+        return true;
+    });
 }
 
 /// Draws the items below `parent`, whose grid starts at the content y `gridTop`, that touch the
@@ -42,9 +42,9 @@ void CThumbnailView::drawItemsIn(QPainter* painter, const QStyleOptionViewItem& 
     const ItemSpan near = itemsNear(gridTop, model()->rowCount(parent), contentY(reached.top()),
                                     contentY(reached.bottom()));
     for (int row = near.first; row < near.end; ++row) {
-        const QModelIndex index = rowIndex(row, parent);
         QStyleOptionViewItem itemOption = option;
-        itemOption.rect = visualRect(index);
+        itemOption.rect = cellRect(row, gridTop);
+        const QModelIndex index = rowIndex(row, parent);
         if (index.isValid() && itemOption.rect.intersects(reached))
             drawItem(painter, index, itemOption);
     }
