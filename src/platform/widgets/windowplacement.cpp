@@ -6,8 +6,10 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -36,25 +38,56 @@ public:
         if (watched != parent())
             return false;
         auto& window = *static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && !event->spontaneous())
-            place(window);
-        else if (event->type() == QEvent::ShowToParent && std::exchange(m_placed, false))
-            window.setAttribute(Qt::WA_Moved, false);
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!event->spontaneous())
+                place(window);
+            break;
+        case QEvent::ShowToParent:
+            if (std::exchange(m_placed, false))
+                window.setAttribute(Qt::WA_Moved, false);
+            break;
+        case QEvent::Resize:
+            if (!event->spontaneous())
+                placeAgain(window);
+            break;
+        case QEvent::Hide:
+            m_centredAt.reset();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     void place(QWidget& window)
     {
+        m_centredAt.reset();
         if (!window.isWindow() || window.testAttribute(Qt::WA_Moved))
             return;
         // Placed now, the window counts as moved, so the toolkit's own centring leaves it.
         centreOverOwner(window);
         m_placed = window.testAttribute(Qt::WA_Moved);
+        if (m_placed)
+            m_centredAt = window.pos();
+    }
+
+    /// A window that sizes itself as it opens, before it is seen, is centred at the size it
+    /// takes, as long as nothing else has moved it.
+    void placeAgain(QWidget& window)
+    {
+        const QWindow* native = window.windowHandle();
+        if (!m_centredAt || window.pos() != *m_centredAt || !native || native->isExposed())
+            return;
+        centreOverOwner(window);
+        m_centredAt = window.pos();
     }
 
     /// The window showing now was placed here, not by its caller.
     bool m_placed = false;
+    /// Where it was centred, until it is seen.
+    std::optional<QPoint> m_centredAt;
 };
 
 } // namespace

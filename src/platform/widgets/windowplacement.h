@@ -15,8 +15,9 @@ namespace platform {
 void centreOverOwner(QWidget& window);
 
 /// Has `centreOverOwner` place `window` each time it shows, in place of the toolkit's centring,
-/// unless its caller has given it a place. Like the toolkit's, that place is not kept: the next
-/// showing centres the window again.
+/// unless its caller has given it a place. A window that changes its size after it shows, before
+/// it is seen on the screen and while nothing else has moved it, is centred again at its new size.
+/// Like the toolkit's, that place is not kept: the next showing centres the window again.
 void centreOverOwnerWhenShown(QWidget& window);
 
 } // namespace platform

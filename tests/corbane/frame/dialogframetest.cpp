@@ -8,10 +8,13 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,86 @@ TEST(DialogFrame, AMainWindowHasItsSearchWidgetAndCustomButtonsInTheCaption)
     EXPECT_TRUE(support::waitUntil(
         [&] { return buttonsOf(window).value(2) == "mainWindow.restoreButton"; }));
     EXPECT_FALSE(window.findChild<CCursorModifier*>()->isVisible());
+}
+
+TEST(DialogFrame, ShowsADialogCentredOverItsOwnerUntilGivenAPlace)
+{
+    QWidget owner(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    owner.setGeometry(300, 200, 600, 400);
+    owner.show();
+    auto* dialog = new QDialog(&owner);
+    CCommonDialogFrame frame;
+    frame.frameWidget(dialog);
+    dialog->resize(200, 100);
+    dialog->show();
+    // The toolkit's own centring would put it 10 pixels left of and 40 above the centre.
+    EXPECT_EQ(dialog->geometry().center(), owner.geometry().center());
+
+    dialog->hide();
+    owner.move(400, 250);
+    dialog->show();
+    EXPECT_EQ(dialog->geometry().center(), owner.geometry().center());
+
+    dialog->hide();
+    dialog->move(20, 30);
+    dialog->show();
+    EXPECT_EQ(dialog->pos(), QPoint(20, 30));
+}
+
+TEST(DialogFrame, ADialogThatGrowsAsItOpensIsCentredAtItsSizeAndKeptOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char* where;
+        QRect owner;
+        QRect expected;
+    } cases[] = {
+        {"over the middle",
+         {area.topLeft() + QPoint(100, 100), QSize(600, 500)},
+         {area.topLeft() + QPoint(200, 50), QSize(400, 600)}},
+        {"over the bottom edge",
+         {area.bottomLeft() + QPoint(100, -200), QSize(600, 200)},
+         {area.bottomLeft() + QPoint(200, -599), QSize(400, 600)}},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.where);
+        QWidget owner(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        owner.setGeometry(one.owner);
+        owner.show();
+        auto* dialog = new QDialog(&owner);
+        CCommonDialogFrame frame;
+        frame.frameWidget(dialog);
+        dialog->resize(400, 200);
+        dialog->show();
+        // It grows in steps, as a message editor does while it lays out its slides.
+        dialog->resize(400, 400);
+        dialog->resize(400, 600);
+        ASSERT_TRUE(support::waitUntil([&] { return dialog->windowHandle()->isExposed(); }));
+        support::processPendingEvents();
+        EXPECT_EQ(dialog->geometry(), one.expected);
+
+        // Seen, it keeps its place as it changes size.
+        dialog->resize(400, 500);
+        EXPECT_EQ(dialog->pos(), one.expected.topLeft());
+    }
+}
+
+TEST(DialogFrame, TheLastPlaceThatADialogGivesItselfBeforeItIsSeenHolds)
+{
+    QWidget owner(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    owner.setGeometry(300, 200, 600, 400);
+    owner.show();
+    auto* dialog = new QDialog(&owner);
+    CCommonDialogFrame frame;
+    frame.frameWidget(dialog);
+    dialog->resize(200, 100);
+    dialog->show();
+    // As a window that grows as it opens moves up to stay on its screen.
+    dialog->setGeometry(350, 150, 200, 300);
+    ASSERT_TRUE(support::waitUntil([&] { return dialog->windowHandle()->isExposed(); }));
+    support::processPendingEvents();
+    EXPECT_EQ(dialog->geometry(), QRect(350, 150, 200, 300));
 }
 
 TEST(DialogFrame, OnlyAResizableWindowGetsBandAndGrip)

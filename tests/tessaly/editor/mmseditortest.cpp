@@ -604,7 +604,10 @@ TEST_F(MultimediaEditor, GrowsAsItOpensUntilTheFirstRowOfSlidesIsSeenWhole)
     })) << "a slide of "
         << first->height() << " in an area of " << area->viewport()->height();
     EXPECT_GT(editor->height(), 560);
-    EXPECT_TRUE(editor->screen()->availableGeometry().contains(editor->frameGeometry()));
+    // Centred at the size it grew to, over the screen, since it has no owner.
+    const QRect screenArea = editor->screen()->availableGeometry();
+    EXPECT_TRUE(screenArea.contains(editor->frameGeometry()));
+    EXPECT_EQ(editor->frameGeometry().center(), screenArea.center());
 }
 
 TEST_F(MultimediaEditor, KeepsTheTitleOfACurrentSlideTallerThanTheAreaInSight)

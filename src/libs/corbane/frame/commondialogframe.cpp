@@ -6,9 +6,11 @@
 #include "corbane/frame/shadowwindow.h"
 #include "corbane/frame/sizegrip.h"
 #include "platform/widgets/captiondrag.h"
+#include "platform/widgets/windowplacement.h"
 #include "styleapi/corvix.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QStyleOption>
 #include <QStylePainter>
@@ -50,6 +52,8 @@ void CCommonDialogFrame::frameWidget(QWidget* widget, QWidget* searchWidget)
     m_caption->setTitleIcon(widget->windowIcon());
     styleChange();
     widget->installEventFilter(this);
+    if (qobject_cast<QDialog*>(widget))
+        platform::centreOverOwnerWhenShown(*widget);
 
     auto* companion = new CShadowWindow(this);
     companion->shadow(widget);

@@ -45,14 +45,18 @@ bool CShadowWindow::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             if (QWindow* window = m_widget->windowHandle())
                 prepareShow(*window);
+        } else if (!event->spontaneous() && m_mapping) {
+            widgetChanged(*event);
         }
         return false;
     }
 
     auto* window = static_cast<QWindow*>(watched);
-    if (event->type() == QEvent::Show && m_widget && m_widget->testAttribute(Qt::WA_Moved)) {
+    if (event->type() == QEvent::Show) {
         // The widget has placed itself by now, and the native window is about to map.
-        m_askedPosition = window->position();
+        m_mapping = true;
+        if (m_widget && m_widget->testAttribute(Qt::WA_Moved))
+            m_askedGeometry = m_widget->geometry();
     } else if (event->type() == QEvent::Expose && window->isExposed()) {
         exposed(*window);
     }
@@ -72,21 +76,35 @@ void CShadowWindow::prepareShow(QWindow& window)
 {
     const Qt::WindowFlags flags = m_widget->windowFlags();
     window.setFlags(m_widget->isModal() ? flags | Qt::Dialog : flags);
-    m_askedPosition.reset();
+    m_askedGeometry.reset();
     m_exposedPosition.reset();
+    m_mapping = false;
     window.installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+void CShadowWindow::widgetChanged(const QEvent& event)
+{
+    // A widget that moves itself before it is seen, as one that grows as it opens does to stay on
+    // its screen, gives itself a place, and its size goes with it.
+    const bool moved = event.type() == QEvent::Move;
+    const bool resized = event.type() == QEvent::Resize && m_askedGeometry;
+    if (moved || resized)
+        m_askedGeometry = m_widget->geometry();
 }
 
 void CShadowWindow::exposed(QWindow& window)
 {
     window.removeEventFilter(this);
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    const std::optional<QPoint> asked = std::exchange(m_askedPosition, std::nullopt);
+    m_mapping = false;
+    const std::optional<QRect> asked = std::exchange(m_askedGeometry, std::nullopt);
     const QPoint whenExposed =
         std::exchange(m_exposedPosition, std::nullopt).value_or(window.position());
     // A maximised or full-screen window is where the window manager put it.
     const bool placedByItself = (window.windowStates() & ~Qt::WindowActive) == Qt::WindowNoState;
-    if (asked && placedByItself && whenExposed != *asked)
-        window.setPosition(*asked);
+    // The size that Qt has now may be one the server reported before the widget's last resize:
+    // asked for with the place, it would undo that resize.
+    if (asked && placedByItself && whenExposed != asked->topLeft())
+        window.setGeometry(*asked);
 }

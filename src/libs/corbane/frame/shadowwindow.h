@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 #include <optional>
 
@@ -20,9 +21,10 @@ class QWindow;
 /// manager is still putting it into its frame, and so take the frame's passing place for the
 /// window's. Popups and menus would then open that far off. Once a window that was given a place is
 /// exposed, the companion asks for that place again, and the window manager's answer sets Qt right.
-/// It judges by where Qt had the window when the server exposed it: Qt hands the exposure on only
-/// after it has taken in the moves that followed, and those, by the user or the window manager,
-/// stay.
+/// That place, with the size, is the last that the widget gave itself before the exposure, as a
+/// window that grows as it opens does. The companion judges by where Qt had the window when the
+/// server exposed it: Qt hands the exposure on only after it has taken in the moves that followed,
+/// and those, by the user or the window manager, stay.
 class CShadowWindow : public QObject, private QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -46,12 +48,16 @@ protected:
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void prepareShow(QWindow& window);
+    /// The widget moved or resized itself while its native window waits to be exposed.
+    void widgetChanged(const QEvent& event);
     void exposed(QWindow& window);
 
     QPointer<QWidget> m_widget;
-    /// Where the widget placed its window for this showing; unset when it left that to the
-    /// window manager.
-    std::optional<QPoint> m_askedPosition;
+    /// Where the widget placed its window for this showing, at which size; unset when it left
+    /// that to the window manager.
+    std::optional<QRect> m_askedGeometry;
     /// Where Qt had the window when the server exposed it, while the exposure is on its way.
     std::optional<QPoint> m_exposedPosition;
+    /// The native window has shown and waits to be exposed.
+    bool m_mapping = false;
 };
