@@ -1,6 +1,7 @@
 #include "support/setupwalk.h"
 
 #include "support/process.h"
+#include "support/wait.h"
 #include "support/xwindows.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ namespace support {
 namespace {
 
 const QString kTitle = QStringLiteral("Kavrel Suite");
-constexpr int kLongestRunMs = 180000;
+constexpr std::chrono::milliseconds kLongestRun = std::chrono::minutes(3);
 
 } // namespace
 
@@ -29,7 +30,17 @@ SetupWalk::~SetupWalk()
 
 QString SetupWalk::next(const QString& screenshot)
 {
-    const QString window = waitForAnotherWindow(kTitle, m_seen);
+    return nextWithin(screenshot, kPatience);
+}
+
+QString SetupWalk::nextOnceDone(const QString& screenshot)
+{
+    return nextWithin(screenshot, kLongestRun);
+}
+
+QString SetupWalk::nextWithin(const QString& screenshot, std::chrono::milliseconds deadline)
+{
+    const QString window = waitForAnotherWindow(kTitle, m_seen, deadline);
     EXPECT_FALSE(window.isEmpty()) << "no window after " << m_seen.size() << " windows; "
                                    << m_run.readAllStandardError().toStdString();
     if (!m_seen.isEmpty()) {
@@ -64,7 +75,7 @@ void SetupWalk::type(const QString& text)
 
 int SetupWalk::finish()
 {
-    EXPECT_TRUE(m_run.waitForFinished(kLongestRunMs));
+    EXPECT_TRUE(m_run.waitForFinished(int(kLongestRun.count())));
     return m_run.exitCode();
 }
 

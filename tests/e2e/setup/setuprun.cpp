@@ -204,7 +204,7 @@ void installWithTheWizard(const Build& build)
     walk.press(destination, {"alt+Right"});
     walk.press(walk.next("setup-selection"), {"Return"});
     walk.next("setup-progress");
-    walk.press(walk.next("setup-complete"), {"Return"});
+    walk.press(walk.nextOnceDone("setup-complete"), {"Return"});
     ASSERT_EQ(walk.finish(), 0);
 }
 

@@ -38,7 +38,7 @@ TEST(InstallerWizard, TheKeyboardAloneInstallsRepairsAndRemovesTheSuite)
         const QString selection = walk.next("installer-selection");
         walk.press(selection, {"Return"});
         walk.next("installer-progress");
-        const QString complete = walk.next("installer-complete");
+        const QString complete = walk.nextOnceDone("installer-complete");
         walk.press(complete, {"Return"});
         ASSERT_EQ(walk.finish(), 0);
     }
@@ -50,7 +50,7 @@ TEST(InstallerWizard, TheKeyboardAloneInstallsRepairsAndRemovesTheSuite)
         const QString maintenance = walk.next("installer-maintenance");
         walk.press(maintenance, {"Return"});
         walk.next("installer-repair-progress");
-        const QString complete = walk.next("installer-repair-complete");
+        const QString complete = walk.nextOnceDone("installer-repair-complete");
         walk.press(complete, {"Return"});
         ASSERT_EQ(walk.finish(), 0);
     }
@@ -61,7 +61,7 @@ TEST(InstallerWizard, TheKeyboardAloneInstallsRepairsAndRemovesTheSuite)
         const QString maintenance = walk.next("installer-maintenance-remove");
         walk.press(maintenance, {"Tab", "Return"});
         walk.next("installer-remove-progress");
-        const QString complete = walk.next("installer-remove-complete");
+        const QString complete = walk.nextOnceDone("installer-remove-complete");
         walk.press(complete, {"Return"});
         ASSERT_EQ(walk.finish(), 0);
     }
