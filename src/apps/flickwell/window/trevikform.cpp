@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QMainWindow>
 #include <QStyle>
 
@@ -26,6 +27,8 @@ constexpr int kTitleHeight = 51;
 constexpr int kTitlePointSize = 12;
 constexpr int kGap = 6;
 constexpr int kLabelGap = 4;
+constexpr int kShineHeight = 3;
+constexpr int kBelowShine = 8;
 
 template<typename Widget, typename... Arguments>
 Widget* make(const char* name, Arguments... arguments)
@@ -35,14 +38,62 @@ Widget* make(const char* name, Arguments... arguments)
     return widget;
 }
 
+/// A layout of that name on `widget`, or inside another layout when `widget` is null.
 template<typename Layout>
-Layout* layOut(QWidget* widget, QMargins margins = {}, int spacing = 0)
+Layout* layOut(const char* name, QWidget* widget, QMargins margins = {}, int spacing = 0)
 {
     auto* layout = new Layout(widget);
+    layout->setObjectName(name);
     layout->setContentsMargins(margins);
     layout->setSpacing(spacing);
     return layout;
 }
+
+/// A row of that name holding `widget` alone.
+QHBoxLayout* wrap(const char* name, QWidget* widget, Qt::Alignment alignment = {})
+{
+    auto* row = layOut<QHBoxLayout>(name, nullptr);
+    row->addWidget(widget, 0, alignment);
+    return row;
+}
+
+/// A column of that name holding `layout` alone.
+QVBoxLayout* wrapColumn(const char* name, QLayout* layout)
+{
+    auto* column = layOut<QVBoxLayout>(name, nullptr);
+    column->addLayout(layout);
+    return column;
+}
+
+/// Fills a grid of one column from the top down.
+class GridColumn
+{
+public:
+    explicit GridColumn(QGridLayout* grid)
+        : m_grid(grid)
+    {}
+
+    void add(QWidget* widget, Qt::Alignment alignment = {})
+    {
+        m_grid->addWidget(widget, m_row++, 0, alignment);
+    }
+    void add(QLayout* layout) { m_grid->addLayout(layout, m_row++, 0); }
+    void addSpacing(int height)
+    {
+        m_grid->addItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                        m_row++, 0);
+    }
+    /// Takes up the height left below the rows above it.
+    void addStretch()
+    {
+        m_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                        m_row++, 0);
+    }
+
+private:
+    QGridLayout* m_grid;
+    int m_row = 0;
+};
 
 void setColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
 {
@@ -121,11 +172,10 @@ QToolButton* makeCancelButton(const char* name, const QString& text)
     return button;
 }
 
-QLayout* makeBarRow(QProgressBar* bar, QToolButton* cancel)
+QLayout* makeBarRow(const char* name, QProgressBar* bar, QToolButton* cancel)
 {
     bar->setFixedSize(kBarSize);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
+    auto* row = layOut<QHBoxLayout>(name, nullptr);
     row->addWidget(bar);
     row->addStretch();
     row->addWidget(cancel);
@@ -146,14 +196,18 @@ void TrevikClass::setupUi(QMainWindow* window)
     createBottomBar();
     stackedWidget = make<QStackedWidget>("stackedWidget");
 
-    auto* central = make<QWidget>("centralWidget");
-    auto* rightColumn = new QVBoxLayout;
-    rightColumn->addWidget(frame);
-    rightColumn->addWidget(stackedWidget, 1);
+    auto* rightColumn = layOut<QVBoxLayout>("vboxLayout4", nullptr);
+    rightColumn->addLayout(wrap("hboxLayout12", frame));
+    auto* pages = layOut<QVBoxLayout>("vboxLayout5", nullptr);
+    pages->addWidget(stackedWidget);
+    rightColumn->addLayout(pages, 1);
     rightColumn->addWidget(bottomBar);
-    auto* columns = layOut<QHBoxLayout>(central, {1, 0, 1, 1});
+    auto* columns = layOut<QHBoxLayout>("horizontalLayout", nullptr);
     columns->addWidget(leftPanel);
     columns->addLayout(rightColumn, 1);
+
+    auto* central = make<QWidget>("centralWidget");
+    layOut<QGridLayout>("gridLayout", central, {1, 0, 1, 1})->addLayout(columns, 0, 0);
     window->setCentralWidget(central);
 
     fitContextButtonFont();
@@ -171,7 +225,7 @@ void TrevikClass::createLeftPanel()
     small.setStyleStrategy(QFont::PreferAntialias);
     leftPanel->setFont(small);
 
-    auto* column = layOut<QVBoxLayout>(leftPanel, {}, 2);
+    auto* column = layOut<QVBoxLayout>("vboxLayout", leftPanel, {}, 2);
     column->addWidget(createPhonePanel());
     column->addWidget(createStatusPanel(), 0, Qt::AlignHCenter);
     column->addStretch();
@@ -192,43 +246,58 @@ QWidget* TrevikClass::createPhonePanel()
     phoneImage->setDefaultDisabledPixmap(
         CThemeHelper::pixmap(CTheme::PhoneImage, CTheme::Disabled));
 
-    auto* column = layOut<QVBoxLayout>(panel, {kGap, kGap, kGap, 11});
-    column->addWidget(comboBox_Phones, 0, Qt::AlignHCenter);
+    auto* column = layOut<QVBoxLayout>("vboxLayout1", panel, {kGap, kGap, kGap, kBelowShine});
+    column->addLayout(wrap("hboxLayout", comboBox_Phones, Qt::AlignHCenter));
     column->addStretch();
     // A phone's own picture is cut off below, where it seems to go on behind the memory box.
-    column->addWidget(phoneImage);
+    auto* picture = layOut<QVBoxLayout>("vboxLayout2", nullptr);
+    picture->addWidget(phoneImage);
+    auto* pictureRow = layOut<QHBoxLayout>("hboxLayout1", nullptr);
+    pictureRow->addLayout(picture);
+    column->addLayout(pictureRow);
     column->addSpacing(kGap);
     column->addWidget(createMemoryBox(), 0, Qt::AlignHCenter);
+    column->addLayout(wrap("hboxLayout5", createShine()));
     return panel;
 }
 
 QWidget* TrevikClass::createMemoryBox()
 {
     QWidget* box = makeBox("memoryBox", kMemoryBoxSize);
-    auto* column = layOut<QVBoxLayout>(box, {kBoxMargins.left(), 0, kBoxMargins.right(), 0});
-    const auto addRow = [column](const char* titleName, const QString& title, const char* name) {
+    GridColumn column(
+        layOut<QGridLayout>("gridLayout1", box, {kBoxMargins.left(), 0, kBoxMargins.right(), 0}));
+    const auto addRow = [&column](const char* rowName, const char* titleName, const QString& title,
+                                  const char* name) {
         QLabel* titleLabel = makeLabel(titleName, title);
         dim(titleLabel);
         // Where type is large, the title gives way, so that the value stays whole.
         titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QLabel* value = makeLabel(name);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(kLabelGap);
+        auto* row = layOut<QHBoxLayout>(rowName, nullptr, {}, kLabelGap);
         row->addWidget(titleLabel, 1);
         row->addWidget(value);
-        column->addLayout(row);
+        column.add(row);
         return value;
     };
 
     label_MemoryCard =
-        addRow("title_MemoryCard", QCoreApplication::translate("CSettingsDialog", "Memory"),
-               "label_MemoryCard");
+        addRow("hboxLayout2", "title_MemoryCard",
+               QCoreApplication::translate("CSettingsDialog", "Memory"), "label_MemoryCard");
     label_MemoryCard->setMaximumWidth(kMemoryNameWidth);
-    label_MemoryAvail =
-        addRow("title_label_MemoryAvail", tr("Available memory"), "label_MemoryAvail");
-    label_MemorySelectionSize =
-        addRow("title_MemorySelectionSize", tr("Selection size"), "label_MemorySelectionSize");
+    label_MemoryAvail = addRow("hboxLayout3", "title_label_MemoryAvail", tr("Available memory"),
+                               "label_MemoryAvail");
+    label_MemorySelectionSize = addRow("hboxLayout4", "title_MemorySelectionSize",
+                                       tr("Selection size"), "label_MemorySelectionSize");
     return box;
+}
+
+QLabel* TrevikClass::createShine()
+{
+    labelimgbuttomshine = make<QLabel>("labelimgbuttomshine");
+    labelimgbuttomshine->setMinimumSize(0, kShineHeight);
+    labelimgbuttomshine->setMaximumSize(QWIDGETSIZE_MAX, kShineHeight);
+    labelimgbuttomshine->setAlignment(Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter);
+    return labelimgbuttomshine;
 }
 
 QWidget* TrevikClass::createStatusPanel()
@@ -241,12 +310,12 @@ QWidget* TrevikClass::createStatusPanel()
     panel->setPanelPixmaps(piece(CTheme::Top), piece(CTheme::Middle), piece(CTheme::Bottom));
 
     createScanBox();
-    auto* column = layOut<QVBoxLayout>(panel, {0, kGap, 0, 0});
-    column->addWidget(createContextBox());
-    column->addSpacing(kGap);
-    column->addWidget(makeRule("label_imgSep2"));
-    column->addWidget(createTasksBox());
-    column->addWidget(ScanBox);
+    GridColumn column(layOut<QGridLayout>("gridLayout2", panel, {0, kGap, 0, 0}));
+    column.add(createContextBox());
+    column.addSpacing(kGap);
+    column.add(wrap("hboxLayout6", makeRule("label_imgSep2")));
+    column.add(createTasksBox());
+    column.add(ScanBox);
     ScanBox->hide();
     return panel;
 }
@@ -258,7 +327,7 @@ QWidget* TrevikClass::createContextBox()
     box->setPanelMode(CFrame::Stretched);
     box->setPanelPixmaps({}, CThemeHelper::pixmap(CTheme::ViewSelector, CTheme::Background), {});
 
-    auto* column = layOut<QVBoxLayout>(box);
+    auto* column = layOut<QVBoxLayout>("vboxLayout3", box);
     const auto addButton = [column](const char* name, const QString& text) {
         auto* button = make<CContextButton>(name);
         button->setText(text);
@@ -285,12 +354,12 @@ QWidget* TrevikClass::createTasksBox()
         make<CClickableLabel>("transfersCounterLabel", nullptr, CClickableLabel::WhiteLink);
 
     QWidget* box = makeBox("tasksBox", kTasksBoxSize);
-    auto* column = layOut<QVBoxLayout>(box, kBoxMargins, kGap);
-    column->addWidget(TaskLabel);
-    column->addWidget(TaskInfoLabel);
-    column->addLayout(makeBarRow(progressBar, toolButton_CancelTransfer));
-    column->addWidget(transfersCounterLabel);
-    column->addStretch();
+    GridColumn column(layOut<QGridLayout>("gridLayout3", box, kBoxMargins, kGap));
+    column.add(wrap("hboxLayout7", TaskLabel));
+    column.add(wrap("hboxLayout8", TaskInfoLabel));
+    column.add(makeBarRow("hboxLayout9", progressBar, toolButton_CancelTransfer));
+    column.add(transfersCounterLabel);
+    column.addStretch();
     return box;
 }
 
@@ -303,13 +372,13 @@ void TrevikClass::createScanBox()
     toolButton_CancelScan = makeCancelButton("toolButton_CancelScan", tr("Cancel scan"));
 
     ScanBox = makeBox("ScanBox", kScanBoxSize);
-    auto* column =
-        layOut<QVBoxLayout>(ScanBox, {kBoxMargins.left(), 0, kBoxMargins.right(), 0}, kGap);
-    column->addWidget(makeRule("label_imgSep3"));
-    column->addWidget(ScanLabel);
-    column->addWidget(ScanInfoLabel);
-    column->addLayout(makeBarRow(busyBar, toolButton_CancelScan));
-    column->addStretch();
+    GridColumn column(layOut<QGridLayout>("gridLayout4", ScanBox,
+                                          {kBoxMargins.left(), 0, kBoxMargins.right(), 0}, kGap));
+    column.add(makeRule("label_imgSep3"));
+    column.add(ScanLabel);
+    column.add(wrap("hboxLayout10", ScanInfoLabel));
+    column.add(makeBarRow("hboxLayout11", busyBar, toolButton_CancelScan));
+    column.addStretch();
 }
 
 void TrevikClass::createTitleBar()
@@ -322,7 +391,7 @@ void TrevikClass::createTitleBar()
     labelViewType->setFont(QFont(QApplication::font().family(), kTitlePointSize));
     setColor(labelViewType, QPalette::WindowText, CThemeHelper::color(CTheme::ViewTitleText));
 
-    auto* row = layOut<QHBoxLayout>(frame, {2 * kGap, 0, kGap, 0});
+    auto* row = layOut<QHBoxLayout>("horizontalLayout_2", frame, {2 * kGap, 0, kGap, 0});
     row->addWidget(labelViewType, 1);
     toolButton_SingleView = addPanelButton(row, "toolButton_SingleView", CTheme::SingleViewIcon,
                                            tr("Video player mode"));
@@ -338,25 +407,30 @@ void TrevikClass::createTitleBar()
 
 void TrevikClass::createBottomBar()
 {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 2, 2 * kGap, 2);
+    auto* navigation = layOut<QHBoxLayout>("hboxLayout14", nullptr);
     toolButton_Back = addPanelButton(
-        row, "toolButton_Back",
+        navigation, "toolButton_Back",
         QApplication::isRightToLeft() ? CTheme::ForwardIcon : CTheme::BackIcon, tr("Back"));
-    toolButton_Help = addPanelButton(row, "toolButton_Help", CTheme::HelpIcon, tr("Help"));
+    toolButton_Help = addPanelButton(navigation, "toolButton_Help", CTheme::HelpIcon, tr("Help"));
 
     widgetPlayerPanel = make<CPlayerPanel>("widgetPlayerPanel");
     widgetPlayerPanel->setFixedSize(
         CThemeHelper::pixmap(CTheme::PlayerPanel, CTheme::Background).size());
+
+    auto* commands = layOut<QHBoxLayout>("hboxLayout16", nullptr);
+    createCommandButtons(commands);
+
+    auto* row = layOut<QHBoxLayout>("hboxLayout13", nullptr, {0, 2, 2 * kGap, 2});
+    row->addLayout(wrapColumn("vboxLayout7", navigation));
     row->addStretch();
-    row->addWidget(widgetPlayerPanel);
+    row->addLayout(wrapColumn("vboxLayout8", wrap("hboxLayout15", widgetPlayerPanel)));
     row->addStretch();
-    createCommandButtons(row);
+    row->addLayout(wrapColumn("vboxLayout9", commands));
 
     bottomBar = make<QWidget>("bottomBar");
-    auto* column = layOut<QVBoxLayout>(bottomBar);
-    column->addWidget(makeRule("bottomBorder"));
-    column->addLayout(row);
+    auto* bar = layOut<QVBoxLayout>("vboxLayout6", bottomBar);
+    bar->addWidget(makeRule("bottomBorder"));
+    bar->addLayout(row);
 }
 
 void TrevikClass::createCommandButtons(QLayout* row)

@@ -38,6 +38,8 @@ public:
     QLabel* label_MemoryCard = nullptr;
     QLabel* label_MemoryAvail = nullptr;
     QLabel* label_MemorySelectionSize = nullptr;
+    /// Empty: holds the room below the memory box.
+    QLabel* labelimgbuttomshine = nullptr;
 
     // The view selector.
     CContextButton* pushButtonMyCollection = nullptr;
@@ -80,6 +82,7 @@ private:
     void createLeftPanel();
     QWidget* createPhonePanel();
     QWidget* createMemoryBox();
+    QLabel* createShine();
     QWidget* createStatusPanel();
     QWidget* createContextBox();
     QWidget* createTasksBox();
