@@ -49,6 +49,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace installer;
 using installertest::Package;
 using installertest::product;
@@ -78,23 +80,22 @@ Package package(int number, const QString& name)
                           "{AAAAAAAA-BBBB-CCCC-DDDD-" + suffix + "}", name)};
 }
 
-/// The wizard's windows have no meta-object of their own, so a typed search of Qt's would take
-/// any widget for one of them: these look at every child widget and keep those of that class.
-template<typename Window>
-Window* findWindow(const QWidget& parent, const QString& name = {})
-{
-    for (QWidget* child : parent.findChildren<QWidget*>(name)) {
-        if (auto* window = dynamic_cast<Window*>(child))
-            return window;
-    }
-    return nullptr;
-}
-
 /// The control of that identifier, which is its object name.
 template<typename Control>
 Control* findControl(const QWidget& parent, int controlId)
 {
-    return findWindow<Control>(parent, QString::number(controlId));
+    return parent.findChild<Control*>(QString::number(controlId));
+}
+
+/// How many children of `parent` a typed search of Qt's finds, and how many are truly of that
+/// class.
+template<typename Window>
+std::pair<qsizetype, qsizetype> typedAndTrueCounts(const QWidget& parent)
+{
+    qsizetype trulyOfClass = 0;
+    for (QWidget* child : parent.findChildren<QWidget*>())
+        trulyOfClass += dynamic_cast<Window*>(child) ? 1 : 0;
+    return {parent.findChildren<Window*>().size(), trulyOfClass};
 }
 
 /// The main window of one run of the wizard, in this process.
@@ -543,6 +544,30 @@ TEST(WizardPages, TheFolderFieldShowsAProgramsFolderWholeBesideItsBrowseButton)
     }
 }
 
+TEST(WizardPages, ATypedSearchFindsOnlyWindowsOfThatClass)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    Wizard wizard(setup, {"/SILENT=R", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
+    auto* start = wizard.page<CStartPage>(PageKind::Start);
+    const std::pair<const char*, std::pair<qsizetype, qsizetype>> counts[] = {
+        {"CWindowBase", typedAndTrueCounts<CWindowBase>(*start)},
+        {"CImageButton", typedAndTrueCounts<CImageButton>(*start)},
+        {"CEditBox", typedAndTrueCounts<CEditBox>(*start)},
+        {"CHelpWnd", typedAndTrueCounts<CHelpWnd>(*start)},
+    };
+    for (const auto& [className, typedAndTrue] : counts)
+        EXPECT_EQ(typedAndTrue.first, typedAndTrue.second) << className;
+    EXPECT_GT(counts[1].second.second, 0);
+
+    // The field of the folder is a line edit inside an edit box, and is not taken for either.
+    QLineEdit* field = start->FolderEdit()->Edit();
+    EXPECT_EQ(qobject_cast<CWindowBase*>(field), nullptr);
+    EXPECT_EQ(qobject_cast<CEditBox*>(field->parentWidget()), start->FolderEdit());
+    EXPECT_EQ(qobject_cast<CInstallerPage*>(start), start);
+    EXPECT_STREQ(start->metaObject()->className(), "installer::CStartPage");
+}
+
 TEST(WizardPages, TheFolderBrowserShowsItsPlacesAndItsFoldersDatesWhole)
 {
     const QString parent = support::root() + "/Choices";
@@ -762,7 +787,7 @@ TEST(WizardPages, TheHelpPanelIsWorkedWithTheKeyboard)
     Wizard wizard(setup, {"/TARGET=" + support::root() + "/Apps"});
     ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
     auto* page = dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage());
-    auto* help = findWindow<CHelpWnd>(*page);
+    auto* help = page->findChild<CHelpWnd*>();
     ASSERT_NE(help, nullptr);
     const auto press = [](QWidget* target, int key) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);

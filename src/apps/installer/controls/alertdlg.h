@@ -10,6 +10,8 @@ namespace installer {
 /// 8 Enter on the Close cross, 103 a click on it.
 class CAlertDlg : public CDialogFrame
 {
+    Q_OBJECT
+
 public:
     CAlertDlg();
 

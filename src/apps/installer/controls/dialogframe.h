@@ -25,6 +25,8 @@ struct DialogButton
 /// ends with a result.
 class CDialogFrame : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     static constexpr int kWidth = 368;
     static constexpr int kCloseId = 103;

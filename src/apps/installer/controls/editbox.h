@@ -9,6 +9,8 @@ namespace installer {
 /// A line of text that the user edits, such as the destination folder.
 class CEditBox : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     CEditBox(CWindowBase* parent, int controlId);
 

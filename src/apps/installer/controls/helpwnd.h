@@ -12,6 +12,8 @@ class CImageButton;
 /// Tab and the arrows move between the links, Space opens one, Escape closes the panel.
 class CHelpWnd : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     explicit CHelpWnd(CWindowBase* page);
     ~CHelpWnd() override;

@@ -26,6 +26,8 @@ enum ButtonType : int { kFacesSmall = 0, kFacesPush = 1, kFacesClose = 2, kFaces
 /// tooltip and what screen readers call it. A press goes to the parent as its command.
 class CImageButton : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     CImageButton(CWindowBase* parent, int controlId);
 
@@ -86,6 +88,8 @@ private:
 /// A check box of the package list: the parent ticks it when it reports a press.
 class CCheckBox : public CImageButton
 {
+    Q_OBJECT
+
 public:
     CCheckBox(CWindowBase* parent, int controlId);
 
@@ -106,6 +110,8 @@ private:
 /// A radio button of the licence page; the page decides which one is chosen.
 class CInstallerRadioButton : public CImageButton
 {
+    Q_OBJECT
+
 public:
     CInstallerRadioButton(CWindowBase* parent, int controlId);
 

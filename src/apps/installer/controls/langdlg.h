@@ -14,6 +14,8 @@ class CInstallerConfig;
 /// the cross; the choice is read with GetSelection() either way.
 class CLangDlg : public CDialogFrame
 {
+    Q_OBJECT
+
 public:
     static constexpr int kComboId = 0xABBA;
 

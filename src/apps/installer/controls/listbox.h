@@ -16,6 +16,8 @@ class CInstallerScrollBar;
 /// loses the focus and tells its owner.
 class CInstallerListBox : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     static constexpr int kRowHeight = 15;
     static constexpr int kInset = 3;
@@ -75,6 +77,8 @@ private:
 /// text and a drop-down list. A new choice goes to the parent as a command with notification 1.
 class CInstallerComboBox : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     /// The command that the list sends when it loses the focus.
     static constexpr int kListClosed = 1124;

@@ -22,6 +22,8 @@ struct PackageRecord;
 /// only while a package is chosen.
 class CPackageControl : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     static constexpr int kFirstCheckBoxId = 118;
     static constexpr int kMaxRowsOfKind = 499;

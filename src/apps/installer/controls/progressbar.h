@@ -11,6 +11,8 @@ namespace installer {
 /// more than about 5 %, so that it moves visibly; in reverse mode it may go down.
 class CProgressbar : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     static constexpr int kReverseMode = 2;
 

@@ -21,6 +21,8 @@ struct PackageRecord;
 /// show a line of text instead of a bar.
 class CProgressControl : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     static constexpr int kRowPitch = 50;
     static constexpr int kUpId = 20618;

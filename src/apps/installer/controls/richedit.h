@@ -12,6 +12,8 @@ namespace installer {
 /// it; screen readers get the whole text as its name.
 class CInstallerRichEdit : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     CInstallerRichEdit(CWindowBase* parent, const QRect& rect, int controlId);
 

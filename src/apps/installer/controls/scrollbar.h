@@ -20,6 +20,8 @@ enum ScrollCode : int {
 /// change of position is reported to the notified window, also the ones that it set itself.
 class CInstallerScrollBar : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     CInstallerScrollBar(CWindowBase* parent, CWindowBase* notify, const QRect& rect, int controlId);
 

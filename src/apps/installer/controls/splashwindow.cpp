@@ -18,6 +18,8 @@ constexpr int kFadeStep = 15;
 /// The window that shows the composed picture.
 class SplashWidget : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit SplashWidget(QImage picture)
         : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -112,3 +114,5 @@ void CSplashWindow::Hide(int milliseconds)
 }
 
 } // namespace installer
+
+#include "splashwindow.moc"

@@ -12,6 +12,8 @@ namespace installer {
 /// every TEASERRECURRINGPERIOD seconds when the configuration asks for recurring teasers.
 class CTeaserControl : public CWindowBase
 {
+    Q_OBJECT
+
 public:
     enum ShowType : int { kShowOnce = 1, kRecurring = 2 };
     static constexpr int kTimerId = 240;

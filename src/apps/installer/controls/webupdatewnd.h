@@ -18,6 +18,8 @@ struct UpdateRecord;
 /// downloads it and hands it to the main window, which restarts the installation with it.
 class CWebUpdateWnd : public CWindowBase, public IMessageTarget
 {
+    Q_OBJECT
+
 public:
     enum State : int {
         kCreated = 0,

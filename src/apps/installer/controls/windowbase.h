@@ -19,6 +19,8 @@ struct FontRecord;
 /// object, which a control may make with children of its own.
 class CWindowBase : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit CWindowBase(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~CWindowBase() override;

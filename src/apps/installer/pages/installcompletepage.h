@@ -7,6 +7,8 @@ namespace installer {
 /// The last page: the action has finished; Finish lets the main window end the wizard.
 class CInstallCompletePage : public CInstallerPage
 {
+    Q_OBJECT
+
 public:
     CInstallCompletePage();
 

@@ -36,6 +36,8 @@ enum PageCommand : int {
 /// appearing.
 class CInstallerPage : public CWindowBase, public IWizardPage
 {
+    Q_OBJECT
+
 public:
     CInstallerPage(PageKind kind, const QString& name);
     ~CInstallerPage() override;

@@ -7,6 +7,8 @@ namespace installer {
 /// The page of a cancelled or failed action: Retry starts the wizard again, Close leaves.
 class CInterruptionPage : public CInstallerPage
 {
+    Q_OBJECT
+
 public:
     CInterruptionPage();
 

@@ -12,6 +12,8 @@ class CInstallerRichEdit;
 /// The licence agreement with two choices; Next goes only while it is accepted.
 class CLicencePage : public CInstallerPage
 {
+    Q_OBJECT
+
 public:
     CLicencePage();
     ~CLicencePage() override;

@@ -13,6 +13,8 @@ class CAccessibleObject;
 /// further packages), each a paragraph with its button.
 class CMaintenancePage : public CInstallerPage
 {
+    Q_OBJECT
+
 public:
     CMaintenancePage();
     ~CMaintenancePage() override;

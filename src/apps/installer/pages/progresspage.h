@@ -15,6 +15,8 @@ class CTeaserControl;
 /// the teasers while installing, and Cancel. The flow reports through its progress sink.
 class CProgressPage : public CInstallerPage, public IProgressSink
 {
+    Q_OBJECT
+
 public:
     /// The busy animation stays at least this long.
     static constexpr int kShortestBusy = 2000;

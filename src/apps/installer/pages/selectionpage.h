@@ -14,6 +14,8 @@ class CPackageControl;
 /// the installation.
 class CSelectionPage : public CInstallerPage
 {
+    Q_OBJECT
+
 public:
     CSelectionPage();
     ~CSelectionPage() override;

@@ -11,6 +11,8 @@ class CEditBox;
 /// The destination folder: typed or picked, and checked before the wizard moves on.
 class CStartPage : public CInstallerPage
 {
+    Q_OBJECT
+
 public:
     CStartPage();
     ~CStartPage() override;

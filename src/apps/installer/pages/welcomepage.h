@@ -10,6 +10,8 @@ class CWebUpdateWnd;
 /// panel when the configuration has a WEB UPDATE section.
 class CWelcomePage : public CInstallerPage
 {
+    Q_OBJECT
+
 public:
     CWelcomePage();
     ~CWelcomePage() override;
