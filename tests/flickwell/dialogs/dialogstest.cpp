@@ -12,16 +12,21 @@
 #include "support/screenshot.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace flickwell;
 
@@ -127,6 +132,42 @@ TEST_F(Dialogs, WizardStoresOnlyValidFolders)
     EXPECT_EQ(productSettings().value("Settings/MyCollectionFolder").toString(), home + "/Clips");
     EXPECT_TRUE(isAssociatedToZorv(".mp4"));
     EXPECT_FALSE(isAssociatedToZorv(".avi"));
+}
+
+TEST_F(Dialogs, WizardShowsTheProgramsMarkWhereItsCaptionLeavesTheIconEmpty)
+{
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction);
+        QApplication::setLayoutDirection(direction);
+        C1stDialog wizard;
+        wizard.show();
+        const QList<QLabel*> labels = wizard.findChildren<QLabel*>();
+        const auto icon = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) {
+            return label->minimumSize() == QSize(28, 16) && label->maximumSize() == QSize(28, 16);
+        });
+        ASSERT_NE(icon, labels.end());
+        EXPECT_TRUE((*icon)->pixmap().isNull());
+
+        // The mark fills the icon's square at the caption's start; the rest of the label is
+        // the caption's own colour.
+        const QRect label = (*icon)->geometry();
+        const QRect square =
+            QStyle::visualRect(direction, label, QRect(label.topLeft(), QSize(16, 16)));
+        const QPoint beside = QStyle::visualPos(direction, label, label.topLeft() + QPoint(22, 8));
+        const auto markedPixels = [&] {
+            const QImage shot = wizard.grab().toImage();
+            int marked = 0;
+            for (int y = square.top(); y <= square.bottom(); ++y) {
+                for (int x = square.left(); x <= square.right(); ++x)
+                    marked += shot.pixel(x, y) != shot.pixel(beside) ? 1 : 0;
+            }
+            return marked;
+        };
+        EXPECT_GT(markedPixels(), 16 * 16 / 2);
+        click(wizard, "fwdButton");
+        EXPECT_GT(markedPixels(), 16 * 16 / 2);
+    }
 }
 
 TEST_F(Dialogs, HelpPanelSlidesIntoPlaceWithThePagesHelp)
