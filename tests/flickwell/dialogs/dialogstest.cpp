@@ -5,6 +5,7 @@
 #include "flickwell/dialogs/dirdialog.h"
 #include "flickwell/dialogs/firstdialog.h"
 #include "flickwell/dialogs/gfiledialog.h"
+#include "flickwell/dialogs/settingsdialog.h"
 #include "flickwell/dialogs/tooltip.h"
 #include "flickwell/theme/look.h"
 #include "platform/folders.h"
@@ -134,39 +135,49 @@ TEST_F(Dialogs, WizardStoresOnlyValidFolders)
     EXPECT_FALSE(isAssociatedToZorv(".avi"));
 }
 
-TEST_F(Dialogs, WizardShowsTheProgramsMarkWhereItsCaptionLeavesTheIconEmpty)
+/// How many pixels of the square where a caption's icon goes differ from the caption beside it.
+int pixelsMarkedWhereTheIconGoes(CDialog& dialog)
+{
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    const auto icon = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->minimumSize() == QSize(28, 16) && label->maximumSize() == QSize(28, 16);
+    });
+    if (icon == labels.end() || !(*icon)->pixmap().isNull())
+        return -1;
+    const Qt::LayoutDirection direction = dialog.layoutDirection();
+    const QRect label = (*icon)->geometry();
+    const QRect square =
+        QStyle::visualRect(direction, label, QRect(label.topLeft(), QSize(16, 16)));
+    const QPoint beside = QStyle::visualPos(direction, label, label.topLeft() + QPoint(22, 8));
+
+    const QImage shot = dialog.grab().toImage();
+    int marked = 0;
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        for (int x = square.left(); x <= square.right(); ++x)
+            marked += shot.pixel(x, y) != shot.pixel(beside) ? 1 : 0;
+    }
+    return marked;
+}
+
+TEST_F(Dialogs, CaptionsThatLeaveTheIconEmptyShowTheProgramsMarkInItsPlace)
 {
     const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    constexpr int kMostOfTheSquare = 16 * 16 / 2;
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         SCOPED_TRACE(direction);
         QApplication::setLayoutDirection(direction);
         C1stDialog wizard;
         wizard.show();
-        const QList<QLabel*> labels = wizard.findChildren<QLabel*>();
-        const auto icon = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) {
-            return label->minimumSize() == QSize(28, 16) && label->maximumSize() == QSize(28, 16);
-        });
-        ASSERT_NE(icon, labels.end());
-        EXPECT_TRUE((*icon)->pixmap().isNull());
-
-        // The mark fills the icon's square at the caption's start; the rest of the label is
-        // the caption's own colour.
-        const QRect label = (*icon)->geometry();
-        const QRect square =
-            QStyle::visualRect(direction, label, QRect(label.topLeft(), QSize(16, 16)));
-        const QPoint beside = QStyle::visualPos(direction, label, label.topLeft() + QPoint(22, 8));
-        const auto markedPixels = [&] {
-            const QImage shot = wizard.grab().toImage();
-            int marked = 0;
-            for (int y = square.top(); y <= square.bottom(); ++y) {
-                for (int x = square.left(); x <= square.right(); ++x)
-                    marked += shot.pixel(x, y) != shot.pixel(beside) ? 1 : 0;
-            }
-            return marked;
-        };
-        EXPECT_GT(markedPixels(), 16 * 16 / 2);
+        EXPECT_GT(pixelsMarkedWhereTheIconGoes(wizard), kMostOfTheSquare);
         click(wizard, "fwdButton");
-        EXPECT_GT(markedPixels(), 16 * 16 / 2);
+        EXPECT_GT(pixelsMarkedWhereTheIconGoes(wizard), kMostOfTheSquare);
+
+        CAboutDialog about;
+        about.show();
+        EXPECT_GT(pixelsMarkedWhereTheIconGoes(about), kMostOfTheSquare);
+        CSettingsDialog settings;
+        settings.show();
+        EXPECT_GT(pixelsMarkedWhereTheIconGoes(settings), kMostOfTheSquare);
     }
 }
 
