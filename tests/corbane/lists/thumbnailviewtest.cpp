@@ -124,6 +124,30 @@ TEST_F(ThumbnailView, ASelectionOutlivesACollapseAndShowsAgainOnExpanding)
     EXPECT_EQ(grid.indexAt(grid.visualRect(find("b3")).center()), find("b3"));
 }
 
+TEST_F(ThumbnailView, AGroupTitleInARightToLeftScriptStandsBesideItsArrow)
+{
+    list.onEnableGrouping(true);
+    auto* const title = grid.viewport()->findChild<QLabel*>();
+    ASSERT_NE(title, nullptr);
+    title->setText(u"\u0643 - \u0646"_qs);
+    QWidget* const header = title->parentWidget();
+    support::processPendingEvents();
+
+    // The last column where the header's picture differs from its plain background.
+    const QImage picture = header->grab().toImage();
+    const QRgb background = picture.pixel(picture.width() - 4, picture.height() / 2);
+    int lastMarked = -1;
+    for (int x = 0; x < picture.width() - 4; ++x) {
+        for (int y = 4; y < picture.height() - 4; ++y) {
+            if (picture.pixel(x, y) != background)
+                lastMarked = x;
+        }
+    }
+    EXPECT_EQ(header->width(), 400);
+    EXPECT_GT(lastMarked, 15);  // the title is drawn ...
+    EXPECT_LT(lastMarked, 100); // ... next to the arrow, not at the header's far end
+}
+
 TEST_F(ThumbnailView, GroupsShowTheirItemsInAnyThumbnailColumn)
 {
     grid.setThumbnailColumn(ItemTable::Size);

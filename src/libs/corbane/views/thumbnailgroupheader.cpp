@@ -38,6 +38,9 @@ ThumbnailGroupHeader::ThumbnailGroupHeader(int row, const QString& title, bool e
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->addWidget(m_arrow);
     layout->addWidget(m_title);
+    // The title keeps to its text's width beside the arrow: stretched over the band, a title in
+    // a right-to-left script would be drawn at the band's far end.
+    layout->addStretch();
 }
 
 void ThumbnailGroupHeader::setTitle(const QString& title)
