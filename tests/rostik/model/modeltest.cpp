@@ -169,6 +169,31 @@ TEST_F(ContactsModel, TheFirstTileIsDrawnAsTheOthers)
     EXPECT_EQ(first, tile());
 }
 
+TEST_F(ContactsModel, ATileStartsEveryLineBesideThePictureWhateverTheScriptOfTheName)
+{
+    importCards({card(u"\u0646\u0648\u0631"_qs, u"\u0633\u0644\u064a\u0645\u0627\u0646"_qs,
+                      "+15552000050")});
+    readPhone();
+    const QImage tile = qvariant_cast<QPixmap>(model.index(0, 0).data(TilePixmapRole)).toImage();
+    // The first and last columns right of the picture that hold dark text in rows top to bottom.
+    const auto inkColumns = [&](int top, int bottom) {
+        std::pair<int, int> columns{tile.width(), -1};
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 70; x < tile.width(); ++x) {
+                if (tile.pixelColor(x, y).lightness() < 100)
+                    columns = {std::min(columns.first, x), std::max(columns.second, x)};
+            }
+        }
+        return columns;
+    };
+    const auto name = inkColumns(10, 30);
+    const auto mobile = inkColumns(32, 50);
+    ASSERT_GE(name.second, 0);
+    ASSERT_GE(mobile.second, 0);
+    EXPECT_LE(std::abs(name.first - mobile.first), 3);
+    EXPECT_LT(name.second, 180) << "the name is pushed against the frame's far side";
+}
+
 TEST_F(ContactsModel, FindsContactsThroughTheFilter)
 {
     importCards(

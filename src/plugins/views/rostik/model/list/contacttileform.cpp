@@ -19,6 +19,15 @@ QLabel* newLabel(QWidget* parent, const char* name)
     return label;
 }
 
+/// Every line starts at the tile's leading edge, beside the picture. Left to the text's own
+/// direction, a name in a right-to-left script would stand against the frame's far side, which
+/// cuts its first letter.
+Qt::Alignment leadingEdge(const QWidget& tile)
+{
+    const Qt::Alignment edge = tile.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    return edge | Qt::AlignAbsolute | Qt::AlignVCenter;
+}
+
 } // namespace
 
 void ContactTileForm::setupUi(QWidget* tile)
@@ -57,7 +66,9 @@ void ContactTileForm::setupUi(QWidget* tile)
     labelMobile = newLabel(frame, "labelMobile");
     labelPhone = newLabel(frame, "labelPhone");
     labelEmail = newLabel(frame, "labelEmail");
-    for (QLabel* label : {labelName, labelMobile, labelPhone, labelEmail})
+    for (QLabel* label : {labelName, labelMobile, labelPhone, labelEmail}) {
+        label->setAlignment(leadingEdge(*tile));
         verticalLayout->addWidget(label);
+    }
     horizontalLayout->addLayout(verticalLayout);
 }
