@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include "platform/resolver.h"
 #include "platform/timezone.h"
+#include "support/removalatend.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@ namespace support {
 namespace {
 
 std::optional<QTemporaryDir> allRoots;
+std::optional<RemovalAtEnd> rootsRemoval;
 int rootCount = 0;
 
 void setVariable(const char* name, const QString& value)
@@ -45,6 +47,7 @@ Surroundings::Surroundings()
                      + QStringLiteral("/kavrel-XXXXXX"));
     if (!allRoots->isValid())
         qFatal("No temporary folder: %s", qPrintable(allRoots->errorString()));
+    rootsRemoval.emplace(allRoots->path());
 
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
                              "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR"})
@@ -60,6 +63,7 @@ Surroundings::~Surroundings()
 {
     makeRemovable(allRoots->path());
     allRoots.reset();
+    rootsRemoval.reset();
 }
 
 void Surroundings::startAfresh()

@@ -7,7 +7,8 @@ namespace support {
 /// Cuts a test or benchmark off from the user's settings, files, screen and sound: a private
 /// KAVREL_ROOT and home, the offscreen platform, and recorded outward actions. Child processes
 /// inherit all of it. Made once, by main, before the application object. The roots lie in the
-/// folder that KAVREL_TEST_ROOTS names (a test declared ON_DISK), else in the temporary folder.
+/// folder that KAVREL_TEST_ROOTS names (a test declared ON_DISK), else in the temporary folder,
+/// and are removed when the process ends, even when it is killed or crashes.
 class Surroundings
 {
 public:
