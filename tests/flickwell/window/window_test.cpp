@@ -3,6 +3,7 @@
 #include "flickwell/core/base/formats.h"
 #include "flickwell/core/base/product.h"
 #include "flickwell/core/phone/deviceinfo.h"
+#include "flickwell/core/phone/phonedispatcher.h"
 #include "flickwell/core/tasks/taskmanager.h"
 #include "flickwell/dialogs/messagedialog.h"
 #include "flickwell/views/mycollectionview.h"
@@ -204,6 +205,20 @@ TEST_F(Window, APhoneChosenInTheSelectorIsTheOneInUseAndOthersComeAndGoBesideIt)
     ASSERT_TRUE(waitUntil([&] { return menu->actions().size() == 1; }));
     EXPECT_EQ(window->currentDevice()->serial(), second.serial());
     EXPECT_FALSE(window->isCollectionThreadRunning());
+}
+
+TEST_F(Window, APhoneWhosePictureComesAfterItWasChosenShowsItWithItsNextMemoryReport)
+{
+    const support::VirtualPhone phone;
+    open();
+    waitForCollection();
+    const QImage own = ui().phoneImage->pixmap().toImage();
+    // As when the phone was chosen after its memories were read but before its picture was.
+    ui().phoneImage->setUseDefault(true);
+    ASSERT_NE(ui().phoneImage->pixmap().toImage(), own) << "the phone has no picture of its own";
+
+    emit window->contextSwitcher()->phoneDispatcher()->sig_MemoryUpdated(phone.serial(), 1000);
+    EXPECT_EQ(ui().phoneImage->pixmap().toImage(), own);
 }
 
 TEST_F(Window, AFreeMemoryThatThePhoneHasYetToTellFitsAnySelection)

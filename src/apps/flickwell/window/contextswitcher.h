@@ -124,7 +124,7 @@ private:
     void listPhone(const QString& serial);
     QString chosenSerial() const;
     void setPhoneAvailable(bool available);
-    /// Only the selected phone's figure is kept and shown.
+    /// Only the selected phone's figure is kept and shown, and its picture taken again.
     void onSomePhoneMemoryUpdated(const QString& serial, qint64 available);
     /// The button, its tool tip and whether it can be used follow the entries.
     void updateSelector();

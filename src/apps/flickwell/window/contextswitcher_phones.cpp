@@ -241,11 +241,14 @@ void CContextSwitcher::onSomePhoneMemoryUpdated(const QString& serial, qint64 av
 {
     if (serial != m_selectedPhone)
         return;
-    FileManager* files = FileManager::instance();
-    if (DeviceInfo* device = selectedDeviceInfo(); device && files->memoryNames().isEmpty()) {
-        // The phone was selected before its memories, and perhaps its picture, were read.
-        files->setPhoneFromDevice(device);
-        m_mainWindow.updateMemoryTitle();
+    if (DeviceInfo* device = selectedDeviceInfo()) {
+        FileManager* files = FileManager::instance();
+        if (files->memoryNames().isEmpty()) {
+            // The phone was selected before its memories were read.
+            files->setPhoneFromDevice(device);
+            m_mainWindow.updateMemoryTitle();
+        }
+        // Its picture is read after its memories, so it may have been chosen between the two.
         m_mainWindow.setPhoneImage(true, m_phoneDispatcher->deviceIcon(serial));
     }
     m_mainWindow.setPhoneFreeMemory(available);
