@@ -4,6 +4,8 @@
 #include "controlfixture.h"
 
 #include "ostrel/controls/comboboxctrl.h"
+#include "ostrel/controls/skinpieces.h"
+#include "ostrel/core/zeltlib.h"
 
 #include "support/wait.h"
 
@@ -116,6 +118,48 @@ TEST_F(Combos, AnEditableBoxKeepsItsEditFieldBetweenTheCaps)
     EXPECT_EQ(box.editWindow()->geometry(), QRect(6, 7, 200 - 20 - 10, 16));
 }
 
+TEST_F(Combos, ARightToLeftBoxIsTheLeftToRightOneMirrored)
+{
+    useTheme(QStringLiteral("Kavrel"));
+    parent.show();
+    const auto remake = [&](int layout, bool editable) -> CZeltComboBoxCtrl& {
+        control.reset();
+        delete combo;
+        CZeltLib::m_dwLayout = layout;
+        CZeltComboBoxCtrl& box = add(editable);
+        // Both in the normal state: the first box shown would take the focus.
+        combo->setFocusPolicy(Qt::NoFocus);
+        combo->show();
+        support::processPendingEvents();
+        return box;
+    };
+    remake(0, false);
+    const QImage leftToRight = pictureOf(combo);
+    remake(1, false);
+    const QImage rightToLeft = pictureOf(combo);
+    ASSERT_FALSE(leftToRight.isNull());
+    // The arrow cap's picture is not symmetric: a piece drawn as stored would show.
+    EXPECT_NE(leftToRight, leftToRight.mirrored(true, false));
+    EXPECT_EQ(rightToLeft, leftToRight.mirrored(true, false));
+
+    const CZeltComboBoxStateSkin& normal = control->GetSkin()->state(kComboNormal);
+    const int plainCap = pieceWidth(normal.left());
+    const int fieldWidth = 160 - pieceWidth(normal.right()) - 10;
+    const struct
+    {
+        int layout;
+        QRect field;
+    } fields[] = {
+        {0, QRect(plainCap, 7, fieldWidth, 16)},
+        {1, QRect(160 - plainCap - fieldWidth, 7, fieldWidth, 16)},
+    };
+    for (const auto& row : fields) {
+        const QLineEdit* field = remake(row.layout, true).editWindow();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->geometry(), row.field) << "layout " << row.layout;
+    }
+}
+
 TEST_F(Combos, RowsAreFlatWithTheSelectionLightBlueAndTheIndentAndIconBeforeTheText)
 {
     add();
@@ -144,6 +188,12 @@ TEST_F(Combos, RowsAreFlatWithTheSelectionLightBlueAndTheIndentAndIconBeforeTheT
     const QImage indented = row(1, false);
     EXPECT_EQ(indented.pixel(5 + 20 + 2, 2) & 0xFFFFFF, 0x000000u) << "the icon after 2 × 10";
     EXPECT_EQ(indented.pixel(5 + 19, 2) & 0xFFFFFF, 0xFFFFFFu);
+
+    CZeltLib::m_dwLayout = 1;
+    EXPECT_LE(partNotOf(row(0, false), 0xFFFFFF).right(), 160 - 1 - 5) << "from the right";
+    const QImage fromTheRight = row(1, false);
+    EXPECT_EQ(fromTheRight.pixel(160 - 1 - (5 + 20 + 2), 2) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(fromTheRight.pixel(160 - 1 - (5 + 19), 2) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(Combos, ARowTooLongForTheListShowsItsTextBesideIt)

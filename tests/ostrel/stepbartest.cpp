@@ -4,6 +4,7 @@
 #include "controlfixture.h"
 
 #include "ostrel/controls/stepbarctrl.h"
+#include "ostrel/core/zeltlib.h"
 
 #include <QProgressBar>
 
@@ -106,4 +107,28 @@ TEST_F(StepBars, WithoutItsPicturesABarDrawsThePlaceholder)
     const QImage picture = pictureOf(widget);
     EXPECT_EQ(picture.pixel(0, 0), picture.pixel(98, 0));
     EXPECT_EQ(picture.pixel(0, 0), picture.pixel(98, 18));
+}
+
+TEST_F(StepBars, ARightToLeftBarIsTheLeftToRightOneMirrored)
+{
+    useTheme(QStringLiteral("Kavrel"));
+    parent.show();
+    const auto drawn = [&](int layout) {
+        CZeltLib::m_dwLayout = layout;
+        CZeltStepBarCtrl steps;
+        auto* widget = new QProgressBar(&parent);
+        EXPECT_TRUE(steps.SubclassWindow(widget));
+        widget->show();
+        steps.SetNumberOfSteps(5);
+        steps.NextStep();
+        const QImage picture = pictureOf(widget);
+        steps.UnsubclassWindow(true);
+        delete widget;
+        return picture;
+    };
+    const QImage leftToRight = drawn(0);
+    ASSERT_FALSE(leftToRight.isNull());
+    // The track's rounded ends and the fill's left end are not symmetric across the bar.
+    EXPECT_NE(leftToRight, leftToRight.mirrored(true, false));
+    EXPECT_EQ(drawn(1), leftToRight.mirrored(true, false));
 }

@@ -1,6 +1,7 @@
 #include "ostrel/controls/comboboxctrl.h"
 
 #include "ostrel/controls/skinpieces.h"
+#include "ostrel/core/zeltlib.h"
 #include "ostrel/skin/zeltbitmap.h"
 
 #include <QAbstractItemDelegate>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 namespace ostrel {
 
@@ -21,7 +23,7 @@ constexpr int kEditHeight = 16;
 constexpr int kEditRightMargin = 10;
 
 /// Flat rows of the drop list: white, light blue under the cursor, with the item's indent and
-/// icon before its text.
+/// icon before its text; from the right under a right-to-left layout.
 class ComboRowDelegate : public QAbstractItemDelegate
 {
 public:
@@ -37,10 +39,15 @@ public:
         painter->fillRect(option.rect, colorFromColorRef(row));
         QRect text = option.rect.adjusted(kTextIndent, 0, 0, 0);
         text.setLeft(text.left() + index.data(kComboIndentRole).toInt() * kIndentStep);
+        const Qt::LayoutDirection direction =
+            CZeltLib::IsLayoutRTL() ? Qt::RightToLeft : Qt::LeftToRight;
+        const auto placed = [&](const QRect& area) {
+            return QStyle::visualRect(direction, option.rect, area);
+        };
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
         if (!icon.isNull()) {
             const QSize size = option.decorationSize;
-            icon.paint(painter, QRect(QPoint(text.left(), option.rect.top()), size));
+            icon.paint(painter, placed(QRect(QPoint(text.left(), option.rect.top()), size)));
             text.setLeft(text.left() + size.width() + kIconGap);
         }
         painter->setPen(Qt::black);
@@ -49,7 +56,9 @@ public:
         const QString shown =
             metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width(),
                                Qt::TextShowMnemonic);
-        painter->drawText(text, CZeltComboBoxStateSkin::textFormat(), shown);
+        // The side is the library's layout, whichever direction the list itself has.
+        painter->drawText(placed(text), CZeltComboBoxStateSkin::textFormat() | Qt::AlignAbsolute,
+                          shown);
         painter->restore();
     }
 
@@ -166,7 +175,11 @@ void CZeltComboBoxCtrl::placeParts()
         return;
     const CZeltComboBoxStateSkin& normal = m_skin->state(kComboNormal);
     const int width = m_hWnd->width() - pieceWidth(normal.right()) - kEditRightMargin;
-    edit->setGeometry(pieceWidth(normal.left()), kEditTop, std::max(0, width), kEditHeight);
+    const QRect field(pieceWidth(normal.left()), kEditTop, std::max(0, width), kEditHeight);
+    // The skin mirrors the whole box under a right-to-left layout; the field follows its caps.
+    const Qt::LayoutDirection direction =
+        CZeltLib::IsLayoutRTL() ? Qt::RightToLeft : Qt::LeftToRight;
+    edit->setGeometry(QStyle::visualRect(direction, m_hWnd->rect(), field));
 }
 
 int CZeltComboBoxCtrl::AddItem(const QString& text)

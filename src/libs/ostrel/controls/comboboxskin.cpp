@@ -92,7 +92,8 @@ void CZeltComboBoxStateSkin::Draw(CZeltWindow* window, CZeltGraphics* graphics, 
 void CZeltComboBoxStateSkin::DrawBackground(CZeltWindow* window, CZeltGraphics* graphics, int width,
                                             int height)
 {
-    const SkinStrip strip{m_left, m_middle, m_right};
+    // Under a right-to-left layout the box is its left-to-right self mirrored, arrow included.
+    const SkinStrip strip{.start = m_left, .middle = m_middle, .end = m_right, .outline = true};
     if (strip.empty()) {
         paintParentBackground(window ? window->GetHWND() : nullptr, graphics->painter(),
                               QRect(0, 0, width, height));

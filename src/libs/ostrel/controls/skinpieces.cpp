@@ -101,17 +101,27 @@ QRect SkinStrip::between(const QRect& area, Qt::Orientation orientation) const
 void SkinStrip::draw(CZeltGraphics& graphics, const QRect& area, Qt::Orientation orientation,
                      MiddleFill fill, int extra) const
 {
+    const auto drawPiece = [&](const CZeltBitmap* piece, const QRect& destination,
+                               const QRect& source) {
+        if (outline)
+            graphics.DrawOutlineImage(piece, destination, source);
+        else
+            graphics.DrawImage(piece, destination, source);
+    };
+    const auto drawWhole = [&](const CZeltBitmap* piece, const QRect& destination) {
+        drawPiece(piece, destination, QRect(0, 0, piece->GetWidth(), piece->GetHeight()));
+    };
     const bool across = orientation == Qt::Horizontal;
     const int first = across ? area.left() : area.top();
     const int last = across ? area.left() + area.width() : area.top() + area.height();
     const int startLength = lengthOf(start, orientation);
     const int endLength = lengthOf(end, orientation);
     if (start)
-        graphics.DrawImage(start, pieceArea(area, orientation, first, startLength,
-                                            thicknessOf(start, orientation) + extra));
+        drawWhole(start, pieceArea(area, orientation, first, startLength,
+                                   thicknessOf(start, orientation) + extra));
     if (end)
-        graphics.DrawImage(end, pieceArea(area, orientation, last - endLength, endLength,
-                                          thicknessOf(end, orientation) + extra));
+        drawWhole(end, pieceArea(area, orientation, last - endLength, endLength,
+                                 thicknessOf(end, orientation) + extra));
     if (!middle)
         return;
     const int from = first + startLength;
@@ -119,7 +129,7 @@ void SkinStrip::draw(CZeltGraphics& graphics, const QRect& area, Qt::Orientation
     const int thickness = thicknessOf(middle, orientation) + extra;
     if (fill == MiddleFill::Stretched) {
         if (to > from)
-            graphics.DrawImage(middle, pieceArea(area, orientation, from, to - from, thickness));
+            drawWhole(middle, pieceArea(area, orientation, from, to - from, thickness));
         return;
     }
     // Tiles keep their own length; the last one is cut where the end cap begins.
@@ -128,7 +138,7 @@ void SkinStrip::draw(CZeltGraphics& graphics, const QRect& area, Qt::Orientation
         const int cut = std::min(step, to - at);
         const QRect source =
             across ? QRect(0, 0, cut, middle->GetHeight()) : QRect(0, 0, middle->GetWidth(), cut);
-        graphics.DrawImage(middle, pieceArea(area, orientation, at, cut, thickness), source);
+        drawPiece(middle, pieceArea(area, orientation, at, cut, thickness), source);
     }
 }
 

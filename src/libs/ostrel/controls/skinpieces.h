@@ -46,6 +46,9 @@ struct KAVREL_EXPORT SkinStrip
     const CZeltBitmap* start = nullptr;
     const CZeltBitmap* middle = nullptr;
     const CZeltBitmap* end = nullptr;
+    /// The pieces are the control's own outline, mirrored with a mirrored drawing
+    /// (`CZeltGraphics::DrawOutlineImage`); otherwise each shows as it was loaded.
+    bool outline = false;
 
     void draw(CZeltGraphics& graphics, const QRect& area, Qt::Orientation orientation,
               MiddleFill fill, int extra = 0) const;

@@ -68,11 +68,12 @@ void CZeltStepBarStateSkin::drawTrack(CZeltGraphics& graphics, int width) const
     if (trackWidth <= 0 || trackHeight <= 0)
         return;
     const int end = std::min(kTrackEndWidth, std::min(trackWidth, width) / 2);
-    graphics.DrawImage(m_track, QRect(0, 0, end, trackHeight), QRect(0, 0, end, trackHeight));
-    graphics.DrawImage(m_track, QRect(end, 0, width - 2 * end, trackHeight),
-                       QRect(end, 0, trackWidth - 2 * end, trackHeight));
-    graphics.DrawImage(m_track, QRect(width - end, 0, end, trackHeight),
-                       QRect(trackWidth - end, 0, end, trackHeight));
+    graphics.DrawOutlineImage(m_track, QRect(0, 0, end, trackHeight),
+                              QRect(0, 0, end, trackHeight));
+    graphics.DrawOutlineImage(m_track, QRect(end, 0, width - 2 * end, trackHeight),
+                              QRect(end, 0, trackWidth - 2 * end, trackHeight));
+    graphics.DrawOutlineImage(m_track, QRect(width - end, 0, end, trackHeight),
+                              QRect(trackWidth - end, 0, end, trackHeight));
 }
 
 void CZeltStepBarStateSkin::Draw(CZeltWindow* window, CZeltGraphics* graphics, int width,
@@ -89,12 +90,14 @@ void CZeltStepBarStateSkin::Draw(CZeltWindow* window, CZeltGraphics* graphics, i
     if (!m_left && !m_fill && !m_right)
         paintParentBackground(window ? window->GetHWND() : nullptr, graphics->painter(),
                               QRect(0, 0, width, height));
+    // Under a right-to-left layout the bar is its left-to-right self mirrored.
     drawTrack(*graphics, width);
     if (m_left)
-        graphics->DrawImage(m_left, 0, 0);
+        graphics->DrawOutlineImage(m_left, QRect(0, 0, m_left->GetWidth(), m_left->GetHeight()));
     const int rightEdge = width - pieceWidth(m_right);
     if (m_right && current >= steps)
-        graphics->DrawImage(m_right, rightEdge, 0);
+        graphics->DrawOutlineImage(m_right,
+                                   QRect(rightEdge, 0, m_right->GetWidth(), m_right->GetHeight()));
     tilePiece(*graphics, m_fill, QPoint(pieceWidth(m_left), 0), current * stepWidth, rightEdge);
     if (m_separator) {
         for (int step = 1; step < steps; ++step)

@@ -87,18 +87,40 @@ void CZeltGraphics::DrawImage(const CZeltBitmap* bitmap, const QRect& destinatio
 void CZeltGraphics::DrawImage(const CZeltBitmap* bitmap, const QRect& destination,
                               const QRect& source)
 {
+    drawPicture(bitmap, destination, source, false);
+}
+
+void CZeltGraphics::DrawOutlineImage(const CZeltBitmap* bitmap, const QRect& destination)
+{
+    if (bitmap)
+        DrawOutlineImage(bitmap, destination, QRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
+}
+
+void CZeltGraphics::DrawOutlineImage(const CZeltBitmap* bitmap, const QRect& destination,
+                                     const QRect& source)
+{
+    drawPicture(bitmap, destination, source, IsMirrored(*m_painter));
+}
+
+void CZeltGraphics::drawPicture(const CZeltBitmap* bitmap, const QRect& destination,
+                                const QRect& source, bool reflected)
+{
     if (!bitmap || bitmap->GetPrimary().isNull() || bitmap->GetWidth() == 0
         || bitmap->GetHeight() == 0 || destination.isEmpty())
         return;
     const int width = destination.width();
     const int height = destination.height();
-    const QImage colour = CopyBitmapPart(bitmap->GetPrimary(), source, width, height);
+    auto part = [&](const QImage& picture) {
+        const QImage cut = CopyBitmapPart(picture, source, width, height);
+        return reflected ? cut.mirrored(true, false) : cut;
+    };
+    const QImage colour = part(bitmap->GetPrimary());
     if (bitmap->GetMask().isNull()) {
         drawAsLoaded(destination.topLeft(), colour);
         return;
     }
     // The mask weighs what lies below against the picture, as the whole library blends.
-    const QImage mask = CopyBitmapPart(bitmap->GetMask(), source, width, height);
+    const QImage mask = part(bitmap->GetMask());
     drawAsLoaded(destination.topLeft(),
                  CZeltLib::BlendBitmap(mask, backgroundUnder(destination), colour));
 }

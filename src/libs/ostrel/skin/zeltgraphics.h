@@ -40,6 +40,11 @@ public:
     void DrawImage(const CZeltBitmap* bitmap, const QRect& destination, const QRect& source);
     void DrawImage(const CZeltBitmap* bitmap, const QRect& destination, int x, int y, int width,
                    int height);
+    /// Draws a piece of a control's own outline. Where the drawing is mirrored, the piece is
+    /// mirrored with it, so that the control shows as its left-to-right self reflected; the
+    /// other drawing operations show a picture as it was loaded.
+    void DrawOutlineImage(const CZeltBitmap* bitmap, const QRect& destination);
+    void DrawOutlineImage(const CZeltBitmap* bitmap, const QRect& destination, const QRect& source);
 
 protected:
     static QImage CopyBitmapPart(const QImage& bitmap, const QRect& source, int width, int height);
@@ -47,6 +52,8 @@ protected:
     QImage backgroundUnder(const QRect& area) const;
 
 private:
+    void drawPicture(const CZeltBitmap* bitmap, const QRect& destination, const QRect& source,
+                     bool reflected);
     void drawAsLoaded(const QPoint& topLeft, const QImage& picture);
 
     QPainter* m_painter;
