@@ -12,9 +12,11 @@
 
 #include "platform/resources/dialogtemplate.h"
 #include "platform/resources/menu.h"
+#include "support/printers.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
+#include "support/xserver.h"
 #include "support/xwindows.h"
 
 #include <QApplication>
@@ -165,6 +167,38 @@ protected:
         ASSERT_FALSE(window.isEmpty());
         ASSERT_TRUE(support::waitUntil([&] { return dialog->isActiveWindow(); }));
     }
+
+    enum class WhileDragging { LeaveTheWindowManager, HoldTheWindowManager };
+
+    /// Drags the caption band 120 pixels right and 70 down, and checks that the point grabbed
+    /// stays under the pointer.
+    void dragCaption(WhileDragging windowManager)
+    {
+        const QRect before = support::windowGeometry(window);
+        const QPoint grip = onScreen(dialog.get(), QPoint(dialog->width() / 2, 12));
+        ASSERT_TRUE(moveMouse(grip));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                             QStringLiteral("20"), QStringLiteral("10")}));
+        ASSERT_TRUE(support::waitUntil([&] { return watcher.drags > 0; }));
+        const support::XServer* server = support::XServer::current();
+        ASSERT_NE(server, nullptr);
+        if (windowManager == WhileDragging::HoldTheWindowManager)
+            server->pauseWindowManager();
+        support::processPendingEvents();
+        const bool moved = xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                                    QStringLiteral("100"), QStringLiteral("60")});
+        const bool released = xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        server->resumeWindowManager();
+        ASSERT_TRUE(moved && released);
+
+        const QPoint expected = before.topLeft() + QPoint(120, 70);
+        const auto shownAt = [&] { return support::windowGeometry(window).topLeft(); };
+        EXPECT_TRUE(support::waitUntil([&] { return shownAt() == expected; }));
+        EXPECT_EQ(shownAt(), expected);
+        EXPECT_EQ(dialog->pos(), expected);
+    }
+
     QPoint onScreen(QWidget* widget, QPoint point) const { return widget->mapToGlobal(point); }
     bool moveMouse(QPoint point)
     {
@@ -198,21 +232,15 @@ TEST_F(Frame, TheCaptionBandDragsTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     support::screenshot(*dialog, QStringLiteral("ostrel-frame"));
-    const QRect before = support::windowGeometry(window);
-    const QPoint grip = onScreen(dialog.get(), QPoint(dialog->width() / 2, 12));
-    ASSERT_TRUE(moveMouse(grip));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
-                         QStringLiteral("20"), QStringLiteral("10")}));
-    // The window manager takes the move over once the dialog has seen the mouse move.
-    ASSERT_TRUE(support::waitUntil([&] { return watcher.drags > 0; }));
-    support::processPendingEvents();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
-                         QStringLiteral("100"), QStringLiteral("60")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    ASSERT_TRUE(support::waitUntil(
-        [&] { return support::windowGeometry(window).topLeft() != before.topLeft(); }));
-    EXPECT_GT(support::windowGeometry(window).left(), before.left() + 50);
+    ASSERT_NO_FATAL_FAILURE(dragCaption(WhileDragging::LeaveTheWindowManager));
+}
+
+TEST_F(Frame, TheCaptionBandDragsTheWindowWhenTheWindowManagerAnswersLate)
+{
+    // On a loaded machine the button may be up before the window manager has read anything that
+    // the drag asked of it.
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(dragCaption(WhileDragging::HoldTheWindowManager));
 }
 
 TEST_F(Frame, ADialogGivenNoPlaceShowsCentredOverItsOwner)

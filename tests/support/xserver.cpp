@@ -42,6 +42,8 @@ void stop(pid_t process, int signal)
     ::waitpid(process, nullptr, 0);
 }
 
+const XServer* g_current = nullptr;
+
 } // namespace
 
 XServer::XServer()
@@ -49,12 +51,30 @@ XServer::XServer()
     startServer();
     settleKeyboard();
     startWindowManager();
+    g_current = this;
 }
 
 XServer::~XServer()
 {
+    g_current = nullptr;
+    resumeWindowManager();
     stop(m_windowManager, SIGKILL);
     stop(m_server, SIGTERM);
+}
+
+const XServer* XServer::current()
+{
+    return g_current;
+}
+
+void XServer::pauseWindowManager() const
+{
+    ::kill(m_windowManager, SIGSTOP);
+}
+
+void XServer::resumeWindowManager() const
+{
+    ::kill(m_windowManager, SIGCONT);
 }
 
 void XServer::useForThisProcess() const

@@ -20,6 +20,14 @@ public:
     /// Makes it the screen of programs started from now on, and of an application not yet made.
     void useForThisProcess() const;
 
+    /// The screen of this test program, or null when it has none.
+    static const XServer* current();
+
+    /// Stops the window manager until `resumeWindowManager`, as a loaded machine may hold it:
+    /// what clients ask of it meanwhile it handles only then.
+    void pauseWindowManager() const;
+    void resumeWindowManager() const;
+
 private:
     void startServer();
     void settleKeyboard() const;

@@ -497,20 +497,11 @@ bool CZeltWindowBackgroundCtrl::CustomCaptionProc(QEvent* event)
         }
         return false;
     }
-    case QEvent::MouseMove: {
-        // The move starts once the mouse has moved, so that a double click stays one.
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!m_dragStart || !(mouse->buttons() & Qt::LeftButton) || !frame->windowHandle())
-            return false;
-        const QPoint moved = mouse->globalPosition().toPoint() - *m_dragStart;
-        if (moved.manhattanLength() < QApplication::startDragDistance())
-            return true;
-        m_dragStart.reset();
-        frame->windowHandle()->startSystemMove();
-        return true;
-    }
+    case QEvent::MouseMove:
+        return followCaptionDrag(*static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease:
         m_dragStart.reset();
+        m_drag.end();
         return false;
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -564,6 +555,25 @@ bool CZeltWindowBackgroundCtrl::CustomCaptionProc(QEvent* event)
         }
     }
     return false;
+}
+
+bool CZeltWindowBackgroundCtrl::followCaptionDrag(const QMouseEvent& mouse)
+{
+    if (m_drag.isActive()) {
+        m_drag.follow(mouse);
+        return true;
+    }
+    if (!m_dragStart || !(mouse.buttons() & Qt::LeftButton))
+        return false;
+    // The drag starts once the mouse has moved, so that a double click stays one. The window
+    // follows the pointer itself: a move handed to the window manager is lost when the button
+    // is up before the manager has taken the pointer over.
+    const QPoint moved = mouse.globalPosition().toPoint() - *m_dragStart;
+    if (moved.manhattanLength() < QApplication::startDragDistance())
+        return true;
+    m_drag.begin(m_frame, *std::exchange(m_dragStart, std::nullopt));
+    m_drag.follow(mouse);
+    return true;
 }
 
 bool CZeltWindowBackgroundCtrl::isZoomed() const

@@ -3,6 +3,8 @@
 #include "ostrel/frame/captionbutton.h"
 #include "ostrel/frame/menubar.h"
 
+#include "platform/widgets/captiondrag.h"
+
 #include <QFont>
 
 namespace ostrel {
@@ -133,6 +135,8 @@ protected:
 
 private:
     bool CustomCaptionProc(QEvent* event);
+    /// Moves the window with a press on the caption band; true when the move was the drag's.
+    bool followCaptionDrag(const QMouseEvent& mouse);
     void OnSize();
     bool OnCommand(std::uint64_t wParam);
     void createCaptionButtons(const CAPTIONAPPICONDATA* appIcon, std::uint32_t flags);
@@ -142,8 +146,10 @@ private:
     void fillStaticBackgrounds();
 
     QPointer<QWidget> m_frame;
-    /// Where a press on the caption band began, until the mouse moves or is released.
+    /// Where a press on the caption band began, until the mouse has moved far enough to drag.
     std::optional<QPoint> m_dragStart;
+    /// The drag of the caption band, from the first move far enough until the release.
+    platform::CaptionDrag m_drag;
     /// Where the window stood before it was made to fill the work area itself.
     std::optional<QRect> m_restoreGeometry;
     bool m_isDialog = false;
