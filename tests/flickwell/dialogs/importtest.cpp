@@ -6,12 +6,15 @@
 #include "platform/folders.h"
 #include "support/actions.h"
 #include "support/files.h"
+#include "support/printers.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -113,6 +116,33 @@ TEST_F(Import, NavigatesFiltersAndReturnsTheSelection)
     click(*dialog, "ImportButton");
     EXPECT_EQ(dialog->selectedFilePaths(), QStringList({films + "/a.mp4", films + "/b.3gp"}));
     EXPECT_TRUE(dialog->transferToDevice());
+}
+
+TEST_F(Import, KeepsTheSizeOfItsFormSoThatTheCaptionStaysWhole)
+{
+    // A window manager is given the one size that the form has, and a request for another, as
+    // when the dialog is made narrower than it can be, leaves the caption band as it was.
+    const int caption = CDialog::captionHeight();
+    const QSize size(573, caption + 505);
+    EXPECT_EQ(dialog->minimumSize(), size);
+    EXPECT_EQ(dialog->maximumSize(), size);
+
+    QLabel* title = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == "Import")
+            title = label;
+    ASSERT_TRUE(title);
+    const QRect band(0, 0, size.width(), caption);
+    for (const QSize asked : {QSize(400, 600), QSize(400, size.height()), QSize(800, 700)}) {
+        dialog->resize(asked);
+        support::processPendingEvents();
+        SCOPED_TRACE(testing::Message()
+                     << "asked for " << asked.width() << " x " << asked.height());
+        EXPECT_EQ(dialog->size(), size);
+        EXPECT_TRUE(band.contains(title->geometry()));
+        EXPECT_TRUE(band.contains(child(*dialog, "closeButton")->geometry()));
+        EXPECT_EQ(dialog->contentsFrame()->geometry(), QRect(0, caption, 573, 505));
+    }
 }
 
 TEST_F(Import, ReportsWhatIsNotThereAndEscapeImportsNothing)

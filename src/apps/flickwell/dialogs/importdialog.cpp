@@ -59,6 +59,9 @@ CImportDialog::CImportDialog(QWidget* owner)
 {
     setDialogIcon(CThemeHelper::pixmap(CTheme::ApplicationIcon, CTheme::Small));
     setSecondaryBumperVisible(true);
+    // The form has one size, and so has the dialog: any other would go to the caption row, the
+    // one part of it that could grow, and open a gap under the caption band.
+    setFixedSize(contentsFrame()->width(), captionHeight() + contentsFrame()->height());
 
     connectModels();
     connectButtons();
