@@ -2,6 +2,7 @@
 
 #include "corbane/filter/filtermodel.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 #include <algorithm>
