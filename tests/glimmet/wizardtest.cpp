@@ -4,6 +4,7 @@
 #include "ostrel/controls/stepbarctrl.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/frame/windowbackground.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/resolver.h"
 #include "support/screenshot.h"
@@ -18,6 +19,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace glimmet;
 
@@ -128,6 +132,50 @@ TEST_F(Wizard, TheWelcomeBulletsStandClearOfTheirLines)
             for (int x : {lineLeft - 1, lineLeft - 2})
                 EXPECT_TRUE(looksAlike(shown.pixelColor(x, y), ground)) << bulletId << " at " << y;
         }
+    }
+}
+
+constexpr std::uint32_t kButtonRow[] = {133, kBack, kNext, kCancel};
+
+bool isButtonOrPicture(std::uint32_t id)
+{
+    constexpr std::uint32_t kPicture = 1001;
+    return id == kPicture
+           || std::find(std::begin(kButtonRow), std::end(kButtonRow), id) != std::end(kButtonRow);
+}
+
+TEST_F(Wizard, TheButtonRowStandsWholeInsideTheWindowOnEveryPage)
+{
+    using Frame = ostrel::CZeltWindowBackgroundCtrl;
+    CWizardDlg wizard(record, 0);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    const int bandTop = wizard.height() - Frame::kBottomBandHeight;
+    for (int page = 1; page <= CWizardDlg::kPages; ++page) {
+        ASSERT_EQ(wizard.CurrentPage(), page);
+        support::screenshot(wizard, u"glimmet-wizard-buttons-%1"_qs.arg(page));
+        for (std::uint32_t id : kButtonRow) {
+            QWidget* button = control(wizard, id);
+            ASSERT_NE(button, nullptr) << page << " " << id;
+            // Centred in the frame's bottom band, clear of the window's rounded lower edge.
+            const QRect area = button->geometry();
+            const int above = area.top() - bandTop;
+            const int below = wizard.height() - 1 - area.bottom();
+            EXPECT_GT(above, 0) << page << " " << id;
+            EXPECT_NEAR(above, below, 1) << page << " " << id;
+        }
+        // The page itself ends above the band; only the side picture reaches down past it.
+        for (auto* child : wizard.findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->isWindow() || child->parentWidget() != &wizard)
+                continue;
+            const std::uint32_t id = ostrel::controlId(child);
+            EXPECT_TRUE(wizard.rect().contains(child->geometry())) << page << " " << id;
+            if (!isButtonOrPicture(id)) {
+                EXPECT_LT(child->geometry().bottom(), bandTop) << page << " " << id;
+            }
+        }
+        if (page < CWizardDlg::kPages)
+            wizard.OnCommand(kNext);
     }
 }
 

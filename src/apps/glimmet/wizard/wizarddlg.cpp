@@ -147,10 +147,7 @@ void CWizardDlg::OnInitDialog()
     SkinButton(kNext, kNextIcon, kNextDisabledIcon, kTextNext);
     SkinButton(kCancel, 8001, 8001, 10);
     SkinButton(kBrowse, 8014, 8014, 11);
-    for (int id : {kHelp, kBack, kNext, kCancel}) {
-        if (QWidget* button = Item(id))
-            button->move(button->x(), height() - button->height());
-    }
+    PlaceButtonRow();
 
     if (QWidget* list = Item(kViewerList); list && m_viewerList.SubclassWindow(list))
         m_viewerList.SetFont(services->GetFont(kFontNormal), true);
@@ -181,6 +178,17 @@ void CWizardDlg::OnInitDialog()
         m_stepBar->SetNumberOfSteps(m_showWelcome ? kPages : kPages - 1);
     ShowPage(m_startPage != 0 ? m_startPage : (m_showWelcome ? 1 : 2));
     UpdateButtons();
+}
+
+void CWizardDlg::PlaceButtonRow()
+{
+    // Each keeps its horizontal place and sits in the frame's bottom band, clear of the rounded
+    // lower edge that would cut its corners.
+    for (int id : {kHelp, kBack, kNext, kCancel}) {
+        if (QWidget* button = Item(id))
+            button->move(button->x(), ostrel::CZeltWindowBackgroundCtrl::BottomRowTop(
+                                          button->height(), height()));
+    }
 }
 
 void CWizardDlg::SkinButton(int id, std::uint32_t icon, std::uint32_t disabledIcon,

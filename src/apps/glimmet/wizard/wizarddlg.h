@@ -58,6 +58,8 @@ private:
     };
 
     void OnInitDialog();
+    /// Help, back, next and cancel in a row along the bottom of the frame.
+    void PlaceButtonRow();
     void SkinButton(int id, std::uint32_t icon, std::uint32_t disabledIcon, std::uint32_t caption);
     void SetButtonText(int id, std::uint32_t caption);
     /// Attaches a skinned static to the label of that id; null without one.
