@@ -18,8 +18,10 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <map>
@@ -205,6 +207,46 @@ TEST_F(KavrelDialogTest, WizardButtonsSitInTheBottomRow)
     }
     dialog.window()->show();
     EXPECT_FALSE(support::screenshot(*dialog.window(), u"syncdialogs-wizard-buttons"_qs).isNull());
+}
+
+namespace {
+
+/// Where the bottom row's buttons, and a control placed right of Help, stand in a dialog made
+/// under the given direction.
+std::map<std::uint32_t, QRect> bottomRowUnder(Qt::LayoutDirection direction)
+{
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(direction);
+    TestDialog dialog;
+    std::map<std::uint32_t, QRect> row;
+    if (dialog.Create()) {
+        dialog.PlaceRightOf(dialog.window(), 9, 1006);
+        for (const std::uint32_t id : {2u, 9u, 12323u, 12324u, 12325u, 1006u})
+            row[id] = dialog.GetDlgItem(id)->geometry();
+        row[0] = dialog.window()->rect();
+    }
+    QGuiApplication::setLayoutDirection(before);
+    return row;
+}
+
+} // namespace
+
+TEST_F(KavrelDialogTest, ARightToLeftBottomRowIsTheLeftToRightOneMirrored)
+{
+    const std::map<std::uint32_t, QRect> leftToRight = bottomRowUnder(Qt::LeftToRight);
+    const std::map<std::uint32_t, QRect> rightToLeft = bottomRowUnder(Qt::RightToLeft);
+    ASSERT_FALSE(leftToRight.empty());
+    ASSERT_EQ(leftToRight.size(), rightToLeft.size());
+    const QRect window = leftToRight.at(0);
+    ASSERT_EQ(rightToLeft.at(0), window);
+    // Help at the leading margin, the placed control beside it, Cancel at the trailing one.
+    EXPECT_EQ(rightToLeft.at(9).right() + 1, window.width() - 20);
+    EXPECT_EQ(rightToLeft.at(1006).right() + 1, rightToLeft.at(9).left() - 5);
+    EXPECT_EQ(rightToLeft.at(2).left(), 20);
+    for (const auto& [id, placed] : leftToRight) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(rightToLeft.at(id), QStyle::visualRect(Qt::RightToLeft, window, placed));
+    }
 }
 
 TEST_F(KavrelDialogTest, ComboBoxWrapperMatchesExactly)

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLocale>
+#include <QStyle>
 
 namespace syncdialogs {
 
@@ -81,12 +82,32 @@ bool chineseOnEnglish()
     return englishUser && environment && environment->IsChinese();
 }
 
-/// Moves a control into the bottom row, its right edge at `right`.
-void placeInBottomRow(QWidget* button, int right, int dialogHeight)
+/// A control's rectangle counted from the dialog's leading edge: in a right-to-left dialog x runs
+/// from the right, so the bottom row is laid out once and comes out mirrored.
+QRect logicalGeometry(const QWidget* dialog, const QRect& rect)
 {
-    button->move(right - button->width(),
-                 ostrel::CZeltWindowBackgroundCtrl::BottomRowTop(button->height(), dialogHeight));
-    button->update();
+    return QStyle::visualRect(dialog->layoutDirection(), dialog->rect(), rect);
+}
+
+/// Moves a control into the bottom row at `left`, counted from the dialog's leading edge.
+void placeInBottomRowFrom(QWidget* dialog, QWidget* control, int left)
+{
+    const int top =
+        ostrel::CZeltWindowBackgroundCtrl::BottomRowTop(control->height(), dialog->height());
+    control->move(logicalGeometry(dialog, QRect(QPoint(left, top), control->size())).topLeft());
+    control->update();
+}
+
+/// Moves a control into the bottom row, its trailing edge at `right` from the leading edge.
+void placeInBottomRow(QWidget* dialog, QWidget* button, int right)
+{
+    placeInBottomRowFrom(dialog, button, right - button->width());
+}
+
+/// Where a placed control's leading edge lies, counted from the dialog's leading edge.
+int logicalLeft(const QWidget* dialog, const QWidget* control)
+{
+    return logicalGeometry(dialog, control->geometry()).left();
 }
 
 template<typename Id>
@@ -384,25 +405,25 @@ void CKavrelControlConverter::ArrangeDialogButtons(QWidget* dialog, int okId, in
     QWidget* finish = ostrel::dialogItem(dialog, kFinish);
     QWidget* back = ostrel::dialogItem(dialog, kBack);
     const int width = dialog->width();
-    const int height = dialog->height();
 
     if (help)
-        placeInBottomRow(help, kButtonRowMargin + help->width(), height);
+        placeInBottomRowFrom(dialog, help, kButtonRowMargin);
     if (cancel)
-        placeInBottomRow(cancel, width - kButtonRowMargin, height);
-    // Without Cancel the row is placed against an empty rectangle at the right margin.
-    const int cancelLeft = cancel ? cancel->x() : width - kButtonRowMargin + kButtonGap;
+        placeInBottomRow(dialog, cancel, width - kButtonRowMargin);
+    // Without Cancel the row is placed against an empty rectangle at the trailing margin.
+    const int cancelLeft =
+        cancel ? logicalLeft(dialog, cancel) : width - kButtonRowMargin + kButtonGap;
     if (ok)
-        placeInBottomRow(ok, cancelLeft - kButtonGap, height);
+        placeInBottomRow(dialog, ok, cancelLeft - kButtonGap);
     if (next)
-        placeInBottomRow(next, cancelLeft - kButtonGap, height);
+        placeInBottomRow(dialog, next, cancelLeft - kButtonGap);
     if (finish && next)
         finish->setGeometry(next->geometry());
     else if (finish)
-        placeInBottomRow(finish, cancelLeft - kButtonGap, height);
+        placeInBottomRow(dialog, finish, cancelLeft - kButtonGap);
     if (back) {
-        const int nextLeft = next ? next->x() : cancelLeft;
-        placeInBottomRow(back, nextLeft - kButtonGap, height);
+        const int nextLeft = next ? logicalLeft(dialog, next) : cancelLeft;
+        placeInBottomRow(dialog, back, nextLeft - kButtonGap);
     }
 
     QWidget* previous = nullptr;
@@ -423,9 +444,8 @@ void CKavrelControlConverter::PlaceRightOf(QWidget* dialog, std::uint32_t refere
     if (!dialog || !reference || !moved)
         return;
     moved->resize(reference->size());
-    moved->move(reference->geometry().right() + 1 + kButtonGap,
-                ostrel::CZeltWindowBackgroundCtrl::BottomRowTop(moved->height(), dialog->height()));
-    moved->update();
+    const QRect placed = logicalGeometry(dialog, reference->geometry());
+    placeInBottomRowFrom(dialog, moved, placed.right() + 1 + kButtonGap);
 }
 
 int CKavrelControlConverter::setRegisteredText(
