@@ -3,6 +3,7 @@
 #include "controlfixture.h"
 
 #include "ostrel/controls/tabctrl.h"
+#include "ostrel/core/zeltlib.h"
 
 #include "support/wait.h"
 
@@ -286,4 +287,45 @@ TEST_F(Tabs, ItemsKeepTheirPicturesBytesAndHighlightBesideTheirTexts)
     ASSERT_TRUE(control.GetItem(0, back));
     EXPECT_EQ(back.text, QStringLiteral("New"));
     EXPECT_EQ(back.param, QByteArray("\x07\x00", 2)) << "filled up to the extra bytes";
+}
+
+TEST_F(Tabs, ARightToLeftRowIsTheLeftToRightOneMirrored)
+{
+    CZeltTabSkinDef definition = testDefinition();
+    // Ends with a line along their outer side, which a piece drawn as stored would turn inwards.
+    const std::pair<int, std::uint32_t> facing[] = {
+        {CZeltTabSkinDef::kBodyLeft, 6520},     {CZeltTabSkinDef::kBodyRight, 6521},
+        {CZeltTabSkinDef::kSelectedLeft, 6522}, {CZeltTabSkinDef::kSelectedRight, 6523},
+        {CZeltTabSkinDef::kTabLeft, 6524},      {CZeltTabSkinDef::kTabRight, 6525},
+    };
+    for (const auto& [slot, id] : facing)
+        definition.m_nBitmapIds[std::size_t(slot)] = id;
+    skin.SetSkinDef(definition);
+    skin.Load();
+    parent.show();
+    const auto pictureUnder = [&](int layout) {
+        CZeltLib::m_dwLayout = layout;
+        CZeltTabCtrl tabControl;
+        // Without titles: letters are never mirrored.
+        auto* widget = new QTabWidget(&parent);
+        widget->setGeometry(10, 10, 300, 160);
+        for (int i = 0; i < 3; ++i)
+            widget->addTab(new QWidget, QString());
+        setWindowStyle(widget, kSingleLine);
+        tabControl.SetSkin(&skin);
+        EXPECT_TRUE(tabControl.SubclassWindow(widget));
+        // Both without the focus rectangle: the first control shown would take the focus.
+        widget->setFocusPolicy(Qt::NoFocus);
+        tabControl.SetCurSel(1);
+        widget->show();
+        support::processPendingEvents();
+        const QImage picture = pictureOf(widget);
+        delete widget;
+        return picture;
+    };
+    const QImage leftToRight = pictureUnder(0);
+    const QImage rightToLeft = pictureUnder(1);
+    ASSERT_FALSE(leftToRight.isNull());
+    EXPECT_NE(leftToRight, leftToRight.mirrored(true, false));
+    EXPECT_EQ(rightToLeft, leftToRight.mirrored(true, false));
 }

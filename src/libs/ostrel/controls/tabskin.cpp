@@ -25,14 +25,14 @@ constexpr int kSelectedTextRise = 2;
 constexpr int kFocusInset = 3;
 
 /// Draws the whole piece stretched into (left, top)–(right, bottom), the right and bottom
-/// edges excluded; nothing for a missing piece or an empty area.
+/// edges excluded; nothing for a missing piece or an empty area. Every piece is part of the
+/// tabs' or the body's outline, so a right-to-left control is its left-to-right self mirrored.
 void drawInto(CZeltGraphics& graphics, const CZeltBitmap* piece, int left, int top, int right,
               int bottom)
 {
     if (!piece || right <= left || bottom <= top)
         return;
-    graphics.DrawImage(piece, QRect(left, top, right - left, bottom - top),
-                       QRect(0, 0, piece->GetWidth(), piece->GetHeight()));
+    graphics.DrawOutlineImage(piece, QRect(left, top, right - left, bottom - top));
 }
 
 int bottomOf(const QRect& rectangle)
@@ -204,8 +204,10 @@ void CZeltTabSkin::drawTab(CZeltGraphics& graphics, const CTabItem& item, bool m
     const CZeltBitmap* end = item.IsLastInRow() ? piece(Def::kTabRight)
                              : nextSelected     ? nullptr
                                                 : piece(Def::kSeparator);
-    const SkinStrip strip{item.IsFirstInRow() ? piece(Def::kTabLeft) : nullptr,
-                          piece(Def::kTabMiddle), end};
+    const SkinStrip strip{.start = item.IsFirstInRow() ? piece(Def::kTabLeft) : nullptr,
+                          .middle = piece(Def::kTabMiddle),
+                          .end = end,
+                          .outline = true};
     const int stripRight = endX + pieceWidth(end);
     strip.draw(graphics, QRect(x, y + kTabDrop, std::max(0, stripRight - x), 1), Qt::Horizontal,
                MiddleFill::Stretched, extra);
