@@ -31,8 +31,9 @@ public:
     ostrel::ModuleHandle Theme() const override { return m_theme; }
     ostrel::ModuleHandle Language() const override { return m_language; }
     QString Manufacturer() const override { return u"Kavrel"_qs; }
-    bool IsRightToLeft() const override { return false; }
+    bool IsRightToLeft() const override { return rightToLeft; }
 
+    bool rightToLeft = false;
     QStringList shown;
     int answer = ostrel::IDYES;
 

@@ -3,6 +3,7 @@
 #include "glimmet/view/glimmetview.h"
 #include "glimmet/wizard/wizarddlg.h"
 #include "ostrel/skin/skinmessages.h"
+#include "placedcontrols.h"
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/screenshot.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,23 @@ TEST_F(MainView, TheViewDrawsTheThemesPictureOnTheThemesGround)
     const QColor ground = ostrel::colorFromColorRef(services.Skins().m_clrBackground);
     EXPECT_EQ(shown.pixelColor(2, 2), ground);
     EXPECT_NE(shown.pixelColor(picture->geometry().topLeft() + QPoint(48, 48)), ground);
+}
+
+TEST_F(MainView, RightToLeftMirrorsEveryControlOfTheView)
+{
+    const auto placed = [&](bool rightToLeft) {
+        const Direction direction(services, rightToLeft);
+        CGlimmetView shown(document, false);
+        shown.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        if (rightToLeft)
+            support::screenshot(shown, u"glimmet-view-rtl"_qs);
+        return std::pair(placedControls(shown), shown.rect());
+    };
+    const auto [leftToRight, window] = placed(false);
+    const auto [rightToLeft, mirroredWindow] = placed(true);
+    ASSERT_EQ(window, mirroredWindow);
+    expectMirrored(leftToRight, rightToLeft, window, u"view"_qs);
 }
 
 TEST_F(MainView, APhoneWithAutomaticStartIsCopiedWithoutAClick)

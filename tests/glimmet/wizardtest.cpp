@@ -6,6 +6,7 @@
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "ostrel/frame/windowbackground.h"
 #include "ostrel/skin/skinmessages.h"
+#include "placedcontrols.h"
 #include "platform/resolver.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
@@ -177,6 +178,31 @@ TEST_F(Wizard, TheButtonRowStandsWholeInsideTheWindowOnEveryPage)
         if (page < CWizardDlg::kPages)
             wizard.OnCommand(kNext);
     }
+}
+
+TEST_F(Wizard, RightToLeftMirrorsEveryControlOfEveryPage)
+{
+    const auto walk = [&](bool rightToLeft) {
+        const Direction direction(services, rightToLeft);
+        CWizardDlg wizard(record, 0);
+        wizard.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+        EXPECT_EQ(wizard.layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        std::vector<std::map<std::uint32_t, QRect>> pages;
+        for (int page = 1; page <= CWizardDlg::kPages; ++page) {
+            pages.push_back(placedControls(wizard));
+            if (rightToLeft)
+                support::screenshot(wizard, u"glimmet-wizard-rtl-%1"_qs.arg(page));
+            if (page < CWizardDlg::kPages)
+                wizard.OnCommand(kNext);
+        }
+        return std::pair(pages, wizard.rect());
+    };
+    const auto [leftToRight, window] = walk(false);
+    const auto [rightToLeft, mirroredWindow] = walk(true);
+    ASSERT_EQ(window, mirroredWindow);
+    for (std::size_t page = 0; page < leftToRight.size(); ++page)
+        expectMirrored(leftToRight[page], rightToLeft[page], window, u"page %1"_qs.arg(page + 1));
 }
 
 TEST_F(Wizard, ReturnGoesOnFromPageToPageAndEndsOnTheLast)

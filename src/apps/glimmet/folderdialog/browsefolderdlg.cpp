@@ -2,6 +2,7 @@
 
 #include "glimmet/folderdialog/folderedit.h"
 #include "glimmet/panels/commandbuttons.h"
+#include "glimmet/panels/placement.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/services/skins.h"
 #include "ostrel/controls/commonbuttonctrl.h"
@@ -169,7 +170,7 @@ void CBrowseFolderDlg::OnInitDialog()
     int x = kButtonRowLeft;
     for (int id : {kUp, kNewFolder, kRefresh, kDelete}) {
         if (QWidget* button = m_controls.Control(id)) {
-            button->move(x, kButtonRowTop);
+            PlaceLogically(button, QRect(QPoint(x, kButtonRowTop), button->size()));
             x += button->width() + kButtonGap;
         }
     }

@@ -1,5 +1,7 @@
 #include "glimmet/panels/panelloader.h"
 
+#include "glimmet/panels/placement.h"
+
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/skin/skinmessages.h"
 #include "ostrel/skin/zeltwindow.h"
@@ -36,15 +38,15 @@ bool CPanelLoader::ShowPanel(QWidget* host, const platform::ResourceModule* modu
     if (QWidget* placeholder = placeholderId == kNoPlaceholder
                                    ? nullptr
                                    : ostrel::dialogItem(host, std::uint32_t(placeholderId))) {
-        m_area = placeholder->geometry();
+        m_area = LogicalGeometry(placeholder);
         placeholder->hide();
     }
     for (const platform::DialogItem& item : panel->items) {
         if (item.className.isEmpty())
             continue;
         QWidget* widget = ostrel::createStockWidget(item.className, item.style, item.text, host);
-        widget->setGeometry(
-            platform::dialogUnitsToPixels(item.rectangle).translated(m_area.topLeft()));
+        PlaceLogically(widget,
+                       platform::dialogUnitsToPixels(item.rectangle).translated(m_area.topLeft()));
         ostrel::setControlId(widget, std::uint32_t(item.id));
         widget->setEnabled((item.style & kDisabled) == 0);
         if (isPushButton(item) && (item.style & kDefaultButton))

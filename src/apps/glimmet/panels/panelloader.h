@@ -27,7 +27,7 @@ public:
 
     /// The control of that id that the last panels made; null when there is none.
     QWidget* Control(int id) const;
-    /// The placeholder's rectangle in the host, or the host's origin.
+    /// The placeholder's rectangle in the host, measured from its left edge, or the host's origin.
     QRect Area() const { return m_area; }
 
 private:

@@ -4,6 +4,7 @@
 #include "glimmet/files/mediakinds.h"
 #include "glimmet/frame/kavrelprogressctrl.h"
 #include "glimmet/panels/commandbuttons.h"
+#include "glimmet/panels/placement.h"
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/services/skins.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 namespace glimmet {
@@ -128,6 +130,8 @@ void CGlimmetView::InitialUpdate()
 {
     IAppServices* services = appServices();
     const ostrel::ModuleHandle forms = services->Language();
+    if (services->IsRightToLeft())
+        setLayoutDirection(Qt::RightToLeft);
     if (const auto form = forms ? forms->dialog(kMainForm) : std::nullopt)
         setFixedSize(platform::dialogUnitsToPixels(form->size));
     m_form.ShowPanel(this, forms, kMainForm, CPanelLoader::kNoPlaceholder, false);
@@ -138,13 +142,13 @@ void CGlimmetView::InitialUpdate()
     }
     if (QWidget* title = m_form.Control(kFormTitle)) {
         static_cast<QLabel*>(title)->clear();
-        title->move(kLineIndent, kLineIndent);
+        PlaceLogically(title, QRect(QPoint(kLineIndent, kLineIndent), title->size()));
     }
     ApplySkins(services->Skins());
     m_pProgress = new CKavrelProgressCtrl(this);
     m_pProgress->setTextVisible(false);
     if (QWidget* placeholder = m_form.Control(kProgressPlaceholder)) {
-        m_pProgress->setGeometry(placeholder->geometry());
+        PlaceLogically(m_pProgress, LogicalGeometry(placeholder));
         placeholder->hide();
     }
     m_pProgress->hide();
@@ -190,13 +194,13 @@ void CGlimmetView::LayOutButtons()
     int x = kHelpLeft;
     for (int id : {kHelp, kSettings, kSelectPhone, kTransfer}) {
         if (QWidget* button = m_form.Control(id)) {
-            button->setGeometry(x, button->y(), width, button->height());
+            PlaceLogically(button, QRect(x, button->y(), width, button->height()));
             x += width + kButtonGap;
         }
     }
     if (QWidget* close = m_form.Control(kClose))
-        close->setGeometry(this->width() - kCloseRightMargin - width, close->y(), width,
-                           close->height());
+        PlaceLogically(close, QRect(this->width() - kCloseRightMargin - width, close->y(), width,
+                                    close->height()));
 }
 
 bool CGlimmetView::event(QEvent* event)
@@ -279,7 +283,7 @@ void CGlimmetView::ShowPanel()
     default:
         break;
     }
-    update(m_pPanelLoader->Area());
+    update(QStyle::visualRect(layoutDirection(), rect(), m_pPanelLoader->Area()));
 }
 
 void CGlimmetView::PlaceProgress()
@@ -294,7 +298,8 @@ void CGlimmetView::PlaceProgress()
     const bool large = screen() && screen()->logicalDotsPerInch() >= kDpiLarge;
     const int y =
         m_nState == MAIN_STATE_IDLE_NOT_INITIATED ? (large ? 310 : 252) : (large ? 360 : 296);
-    m_pProgress->move(m_pProgress->x(), y);
+    PlaceLogically(m_pProgress,
+                   QRect(QPoint(LogicalGeometry(m_pProgress).x(), y), m_pProgress->size()));
     m_pProgress->show();
     m_pProgress->raise();
 }
@@ -324,8 +329,8 @@ void CGlimmetView::StackLines(const std::vector<std::pair<int, int>>& linesAndGa
         const int height =
             label->text().isEmpty() ? label->fontMetrics().height() : label->heightForWidth(width);
         y += gap;
-        label->setGeometry(area.left() + kLineIndent, y, width,
-                           std::max(height, label->fontMetrics().height()));
+        PlaceLogically(label, QRect(area.left() + kLineIndent, y, width,
+                                    std::max(height, label->fontMetrics().height())));
         y += label->height();
     }
 }

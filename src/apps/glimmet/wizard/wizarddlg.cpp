@@ -3,6 +3,7 @@
 #include "glimmet/folderdialog/browsefolderdlg.h"
 #include "glimmet/folderdialog/folderedit.h"
 #include "glimmet/panels/commandbuttons.h"
+#include "glimmet/panels/placement.h"
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/services/skins.h"
@@ -135,8 +136,8 @@ void CWizardDlg::OnInitDialog()
     CSkins& skins = services->Skins();
     // The side picture fills the left column under the caption and its band.
     if (SkinStatic(kPicture, &skins.m_sidePicture, m_statics))
-        Item(kPicture)->setGeometry(0, kBandsHeight, Item(kPicture)->width(),
-                                    height() - kBandsHeight);
+        PlaceLogically(Item(kPicture),
+                       QRect(0, kBandsHeight, Item(kPicture)->width(), height() - kBandsHeight));
     SkinStatic(kSeparator, &skins.m_separator, m_statics);
     for (int bullet : kBullets)
         SkinStatic(bullet, &skins.m_bullet, m_statics);
@@ -156,7 +157,8 @@ void CWizardDlg::OnInitDialog()
     if (QWidget* bar = Item(kStepBar)) {
         m_stepBar = std::make_unique<ostrel::CZeltStepBarCtrl>();
         m_stepBar->SubclassWindow(bar);
-        bar->move(width() - kRightMargin - bar->width(), kStepBarTop);
+        PlaceLogically(
+            bar, QRect(QPoint(width() - kRightMargin - bar->width(), kStepBarTop), bar->size()));
         bar->show();
     }
     if (auto* label = qobject_cast<QLabel*>(Item(kStepLabel))) {
@@ -166,8 +168,9 @@ void CWizardDlg::OnInitDialog()
         }
         label->setFont(services->GetFont(kFontSmall));
         if (QWidget* bar = Item(kStepBar))
-            label->setGeometry(bar->x(), kStepLabelTop - label->height() / 2, bar->width(),
-                               label->height() + label->height() / 2);
+            PlaceLogically(label,
+                           QRect(LogicalGeometry(bar).x(), kStepLabelTop - label->height() / 2,
+                                 bar->width(), label->height() + label->height() / 2));
         label->show();
     }
 
@@ -185,9 +188,11 @@ void CWizardDlg::PlaceButtonRow()
     // Each keeps its horizontal place and sits in the frame's bottom band, clear of the rounded
     // lower edge that would cut its corners.
     for (int id : {kHelp, kBack, kNext, kCancel}) {
-        if (QWidget* button = Item(id))
-            button->move(button->x(), ostrel::CZeltWindowBackgroundCtrl::BottomRowTop(
-                                          button->height(), height()));
+        if (QWidget* button = Item(id)) {
+            const int top =
+                ostrel::CZeltWindowBackgroundCtrl::BottomRowTop(button->height(), height());
+            PlaceLogically(button, QRect(QPoint(LogicalGeometry(button).x(), top), button->size()));
+        }
     }
 }
 
@@ -491,14 +496,14 @@ void CWizardDlg::LayOut(const std::vector<Placement>& placements)
         if (QWidget* above = placement.below ? Item(placement.below) : nullptr)
             top = placement.gap < 0 ? above->geometry().bottom() + 1 - height
                                     : above->geometry().bottom() + 1 + placement.gap;
-        item->setGeometry(left, top, width, height);
+        PlaceLogically(item, QRect(left, top, width, height));
         item->show();
         if (isTitle)
             title = item;
     }
     if (QWidget* separator = title ? Item(kSeparator) : nullptr) {
-        separator->setGeometry(title->x(), title->geometry().bottom() + 3, panel.width() - kIndent,
-                               2);
+        PlaceLogically(separator, QRect(LogicalGeometry(title).x(), title->geometry().bottom() + 3,
+                                        panel.width() - kIndent, 2));
         separator->show();
     }
 }
@@ -516,9 +521,10 @@ void CWizardDlg::PlaceFolderRow(int below)
     const int side = std::max(edit->height(), browse->height());
     const int browseWidth = std::max(side, browse->width());
     const int browseLeft = panel.right() - kBrowseInset - browseWidth;
-    edit->setGeometry(panel.left() + kIndent, top, browseLeft - 4 - panel.left() - kIndent,
-                      edit->height());
-    browse->setGeometry(browseLeft, top + edit->height() / 2 - side / 2, browseWidth, side);
+    PlaceLogically(edit, QRect(panel.left() + kIndent, top, browseLeft - 4 - panel.left() - kIndent,
+                               edit->height()));
+    PlaceLogically(browse,
+                   QRect(browseLeft, top + edit->height() / 2 - side / 2, browseWidth, side));
     edit->setFont(appServices()->GetFont(kFontNormal));
     edit->raise();
     browse->raise();
