@@ -211,7 +211,10 @@ TEST_F(Window, APhoneWhosePictureComesAfterItWasChosenShowsItWithItsNextMemoryRe
 {
     const support::VirtualPhone phone;
     open();
-    waitForCollection();
+    // Its picture comes from the phone with the first reading of its memories, which the window
+    // may not have heard of yet.
+    ASSERT_TRUE(waitUntil([this] { return !ui().phoneImage->usesDefault(); }))
+        << "the phone's picture never came";
     const QImage own = ui().phoneImage->pixmap().toImage();
     // As when the phone was chosen after its memories were read but before its picture was.
     ui().phoneImage->setUseDefault(true);

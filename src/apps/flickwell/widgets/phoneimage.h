@@ -17,6 +17,8 @@ public:
     void setDefaultPixmap(const QPixmap& pixmap);
     void setDefaultDisabledPixmap(const QPixmap& pixmap);
     void setUseDefault(bool useDefault);
+    /// Whether the default picture stands in for the phone's own.
+    bool usesDefault() const { return m_useDefault; }
     void setInactive(bool inactive);
     bool isInactive() const { return m_inactive; }
     /// Whether rows of the list that is shown may be dropped.
