@@ -218,6 +218,29 @@ TEST_F(Dialogs, FolderDialogFollowsARenamedParent)
     EXPECT_EQ(dialog.selectedFolder(), QDir(home).canonicalPath() + "/Clips/Old/");
 }
 
+TEST_F(Dialogs, BothFolderChoosersKeepTheSizeOfTheirFormSoThatTheCaptionStaysWhole)
+{
+    CGFileDialog files(nullptr, "Scanning root folder:");
+    CDirDialog folders({}, home);
+    const int caption = CDialog::captionHeight();
+    const QSize size(360, caption + 400);
+    for (CDialog* dialog : std::initializer_list<CDialog*>{&files, &folders}) {
+        dialog->show();
+        EXPECT_EQ(dialog->minimumSize(), size);
+        EXPECT_EQ(dialog->maximumSize(), size);
+        const QRect band(0, 0, size.width(), caption);
+        for (const QSize asked : {QSize(300, 500), QSize(300, size.height()), QSize(600, 600)}) {
+            dialog->resize(asked);
+            support::processPendingEvents();
+            SCOPED_TRACE(testing::Message()
+                         << "asked for " << asked.width() << " x " << asked.height());
+            EXPECT_EQ(dialog->size(), size);
+            EXPECT_TRUE(band.contains(child(*dialog, "closeButton")->geometry()));
+            EXPECT_EQ(dialog->contentsFrame()->geometry(), QRect(0, caption, 360, 400));
+        }
+    }
+}
+
 TEST_F(Dialogs, NewFolderIsNumberedAndGivesUpWhereNoneCanBeMade)
 {
     support::writeFile(home + "/Films/New Folder/clip.mp4", "x");

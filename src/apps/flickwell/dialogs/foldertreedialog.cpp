@@ -44,6 +44,9 @@ FolderTreeDialog::FolderTreeDialog(const QString& title, QWidget* parent)
     contents->addLayout(upper, 1);
     contents->addLayout(createButtons());
     contentsFrame()->setFixedSize(360, 400);
+    // The form has one size, and so has the dialog: any other would go to the caption row, the
+    // one part of it that could grow, and open a gap under the caption band.
+    setFixedSize(contentsFrame()->width(), captionHeight() + contentsFrame()->height());
 
     addAction(u"help"_qs, QKeySequence(Qt::Key_F1), this, &FolderTreeDialog::helpButtonClicked);
 }
