@@ -203,3 +203,31 @@ TEST_F(CheckButtons, ARightToLeftLibraryLaysTheButtonOutFromTheRight)
     button.SizeToContent();
     EXPECT_EQ(button.GetLayout(), CZeltCheckButtonCtrl::kLeftToRight);
 }
+
+TEST_F(CheckButtons, UnderARightToLeftApplicationTheBoxAndTextStandAtTheRightEdge)
+{
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    const std::uint32_t layout = CZeltLib::SetLayout(1);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    SolidBackground background(&parent, 0xFFFFFF);
+    CZeltCheckButtonCtrl& button = add(kAutoCheckBox);
+    QWidget* widget = button.GetHWND();
+    const int placedRight = 10 + 120 - 1;
+    EXPECT_EQ(widget->geometry().right(), placedRight) << "sized to its text";
+
+    // A translated text sizes the button again after the paint that shows it.
+    static_cast<QAbstractButton*>(widget)->setText(QStringLiteral("Keep a log of every copy"));
+    pictureOf(widget);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget->geometry().right(), placedRight) << "sized to its new text";
+
+    const QImage picture = pictureOf(widget);
+    EXPECT_EQ(pixelOf(widget, {picture.width() - 6, 5}), shown(0x220000)) << "the box at the right";
+    const int boxLeft = picture.width() - 11;
+    const QRect text = partNotOf(picture.copy(0, 0, boxLeft, picture.height()), 0xFFFFFF);
+    EXPECT_GT(text.right(), boxLeft - 8) << "the text beside the box";
+    EXPECT_GT(text.width(), 20);
+
+    QGuiApplication::setLayoutDirection(before);
+    CZeltLib::SetLayout(layout);
+}

@@ -104,7 +104,17 @@ void CZeltCheckButtonCtrl::SizeToContent()
     const int height = std::max(measured.height(), checkHeight) + kHeightExtra
                        + (m_multiLine ? kMultiLineExtra : 0);
     m_sizedText = text;
-    m_hWnd->resize(checkWidth + measured.width() + kWidthExtra, height);
+    resizeKeepingLeadingEdge(QSize(checkWidth + measured.width() + kWidthExtra, height));
+}
+
+void CZeltCheckButtonCtrl::resizeKeepingLeadingEdge(const QSize& size)
+{
+    // A right-to-left button starts at its right edge, so that edge stays where it was placed.
+    const QRect placed = m_hWnd->geometry();
+    QRect sized(placed.topLeft(), size);
+    if (m_hWnd->layoutDirection() == Qt::RightToLeft)
+        sized.moveRight(placed.right());
+    m_hWnd->setGeometry(sized);
 }
 
 bool CZeltCheckButtonCtrl::WindowProc(QEvent* event)

@@ -38,6 +38,7 @@ protected:
 private:
     /// Resizes to a text that changed since the last sizing, after the paint that showed it.
     void followText();
+    void resizeKeepingLeadingEdge(const QSize& size);
 
     ECheckButtonLayout m_layout = kLeftToRight;
     std::unique_ptr<CZeltCheckButtonSkin> m_ownedSkin;
