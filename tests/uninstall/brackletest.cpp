@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/resolver.h"
 
+#include "support/files.h"
 #include "support/surroundings.h"
 
 #include <QDir>
@@ -28,11 +29,6 @@ void addEntry(const QString& keyName, const QString& displayName, const QString&
     machine.setString(kUninstallKey + keyName, "DisplayName", displayName);
     machine.setString(kUninstallKey + keyName, "DisplayVersion", version);
     machine.setString(kUninstallKey + keyName, "UninstallString", uninstallString);
-}
-
-QString responseFile()
-{
-    return platform::knownFolder(platform::Folder::Temporary) + "/harvane.iss";
 }
 
 } // namespace
@@ -81,17 +77,19 @@ TEST(Brackle, RunsEachOldUninstallerWithItsAnswersAndLeavesNoResponseFile)
              recordingUninstaller("ten"));
     addEntry("Other", "Someone Else", "1.0", recordingUninstaller("other"));
 
+    // The name that the response file once had, with a link planted under it.
+    const QString victim = plantLinkToVictim("harvane.iss");
+
     const Traced brackle = runUninstaller("Brackle");
 
     EXPECT_EQ(brackle.exitCode, 0);
-    const QStringList withFile{"/s", "/f1" + responseFile()};
-    EXPECT_EQ(recordedArguments("a"), withFile);
+    EXPECT_TRUE(answeredByResponseFile(recordedArguments("a"), "harvane"));
     EXPECT_EQ(recordedResponse("a"),
               ("[" + groupA + "-DlgOrder]\nDlg0=" + groupA + "-SprintfBox-0\nCount=2\nDlg1="
                + groupA + "-SdFinishReboot-0\n[" + groupA + "-SprintfBox-0]\nResult=1\n[" + groupA
                + "-SdFinishReboot-0]\nResult=1\nBootOption=0\n")
                   .toUtf8());
-    EXPECT_EQ(recordedArguments("b"), withFile);
+    EXPECT_TRUE(answeredByResponseFile(recordedArguments("b"), "harvane"));
     EXPECT_EQ(recordedResponse("b"),
               ("[" + groupB + "-DlgOrder]\nDlg0=" + groupB + "-SdWelcomeMaint-0\nCount=3\nDlg1="
                + groupB + "-SprintfBox-0\nDlg2=" + groupB + "-SdFinishReboot-0\n[" + groupB
@@ -99,7 +97,7 @@ TEST(Brackle, RunsEachOldUninstallerWithItsAnswersAndLeavesNoResponseFile)
                + groupB + "-SdFinishReboot-0]\nResult=1\nBootOption=0\n")
                   .toUtf8());
     for (const auto& [name, code] : {std::pair{"c", groupC}, std::pair{"d", groupD}}) {
-        EXPECT_EQ(recordedArguments(name), withFile);
+        EXPECT_TRUE(answeredByResponseFile(recordedArguments(name), "harvane"));
         EXPECT_EQ(recordedResponse(name),
                   ("[" + code + "-DlgOrder]\nDlg0=" + code + "-SprintfBox-0\nCount=2\nDlg1=" + code
                    + "-AfterUninstallDialog-0\n[" + code + "-SprintfBox-0]\nResult=1\n[" + code
@@ -110,7 +108,7 @@ TEST(Brackle, RunsEachOldUninstallerWithItsAnswersAndLeavesNoResponseFile)
     EXPECT_EQ(recordedArguments("no group"), QStringList{"/s"});
     for (const char* untouched : {"MsiExec.exe", "six eight", "ten", "other"})
         EXPECT_EQ(recordedArguments(untouched), QStringList()) << untouched;
-    EXPECT_FALSE(QFileInfo::exists(responseFile()));
+    EXPECT_EQ(support::readFile(victim), kVictimBytes);
     EXPECT_TRUE(platform::Registry::machine().hasKey(kRunOnceKey + "\\Reboot"));
 }
 

@@ -1,5 +1,6 @@
 #include "fixtures.h"
 
+#include "platform/folders.h"
 #include "platform/registry.h"
 
 #include "support/files.h"
@@ -49,6 +50,27 @@ QStringList recordedArguments(const QString& name)
 QByteArray recordedResponse(const QString& name)
 {
     return support::readFile(support::scratchPath("uninstallers/" + name + ".response"));
+}
+
+testing::AssertionResult answeredByResponseFile(const QStringList& arguments, const QString& stem)
+{
+    const QString prefix =
+        "/f1" + platform::knownFolder(platform::Folder::Temporary) + '/' + stem + '-';
+    if (arguments.size() != 2 || arguments[0] != u"/s" || !arguments[1].startsWith(prefix)
+        || !arguments[1].endsWith(u".iss") || arguments[1].size() <= prefix.size() + 4)
+        return testing::AssertionFailure() << qPrintable(arguments.join(u' '));
+    if (QFileInfo(arguments[1].mid(3)).exists())
+        return testing::AssertionFailure() << "the response file is still there";
+    return testing::AssertionSuccess();
+}
+
+QString plantLinkToVictim(const QString& planted)
+{
+    const QString victim = support::scratchPath("another user/" + planted);
+    support::writeFile(victim, kVictimBytes);
+    const QString link = platform::knownFolder(platform::Folder::Temporary) + '/' + planted;
+    QFile::link(victim, link);
+    return victim;
 }
 
 Traced runUninstaller(const QString& program)

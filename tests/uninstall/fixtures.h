@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace uninstalltest {
 
 inline const QString kUninstallKey =
@@ -23,6 +25,15 @@ QString recordingUninstaller(const QString& name, const QString& then = {});
 /// What the script of that name recorded; empty when it never ran.
 QStringList recordedArguments(const QString& name);
 QByteArray recordedResponse(const QString& name);
+
+/// Whether the arguments are "/s" and "/f1" with a response file that was made in the user's own
+/// temporary folder under a name of `stem` and is gone since.
+testing::AssertionResult answeredByResponseFile(const QStringList& arguments, const QString& stem);
+
+/// A file of another user's, with a link to it planted in the user's temporary folder under the
+/// name `planted`; what the file holds is `kVictimBytes`. Returns the file's path.
+inline const QByteArray kVictimBytes = "another user's file\n";
+QString plantLinkToVictim(const QString& planted);
 
 /// Runs an uninstaller of the suite; its trace, one line each, without the line ends.
 struct Traced

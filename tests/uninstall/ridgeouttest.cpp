@@ -12,6 +12,7 @@
 #include "support/files.h"
 #include "support/wixlpackage.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -25,11 +26,6 @@ namespace {
 const QString kUpgradeCode = QStringLiteral("{00F668A7-7A0B-4ED4-89FE-C05646B5D96A}");
 const QString kAnsweredProduct = QStringLiteral("{3AE7A860-41B5-46CC-ABA8-C29EC4C80B79}");
 const QString kOtherProduct = QStringLiteral("{44444444-0000-0000-0000-000000000000}");
-
-QString responseFile()
-{
-    return platform::knownFolder(platform::Folder::Temporary) + "/setup.iss";
-}
 
 /// The cable-driver product at `version`, with an InstallShield entry whose uninstaller records
 /// what it was given and then runs `then`.
@@ -93,6 +89,8 @@ TEST(Ridgeout, WritesTheDialogSetForTheVersionAndTheDriverFile)
         {"1.00.136", true, {"SprintfBox-0", "AfterUninstallDialog-0"}, {"Result=1", "Result=2"}},
     };
     shortenWaits();
+    // The name that the response file once had, with a link planted under it.
+    const QString victim = plantLinkToVictim("setup.iss");
     for (const auto& test : cases) {
         SCOPED_TRACE(std::string(test.version) + (test.driver ? " with the driver" : ""));
         QFile::remove(Ridgeout::driverFilePath());
@@ -102,10 +100,10 @@ TEST(Ridgeout, WritesTheDialogSetForTheVersionAndTheDriverFile)
 
         EXPECT_EQ(Ridgeout(Waits::read(milliseconds(20))).removePreviousProduct(kAnsweredProduct),
                   msi::kSuccess);
-        EXPECT_EQ(recordedArguments("driver"), (QStringList{"/s", "/f1" + responseFile()}));
+        EXPECT_TRUE(answeredByResponseFile(recordedArguments("driver"), "setup"));
         EXPECT_EQ(recordedResponse("driver"),
                   dialogSet(kAnsweredProduct, test.dialogs, test.answers));
-        EXPECT_FALSE(QFileInfo::exists(responseFile()));
+        EXPECT_EQ(support::readFile(victim), kVictimBytes);
         EXPECT_EQ(msi::queryProductState(kAnsweredProduct), msi::InstallState::Unknown);
     }
 }
@@ -145,7 +143,9 @@ TEST(Ridgeout, AnUninstallerThatOutlastsTheWaitOrLeavesTheProductHasFailed)
     installDriverProduct(kAnsweredProduct, "1.00.134", "exit 0");
     EXPECT_EQ(Ridgeout(Waits::read(milliseconds(20))).removePreviousProduct(kAnsweredProduct),
               msi::kInstallFailure);
-    EXPECT_FALSE(QFileInfo::exists(responseFile()));
+    EXPECT_TRUE(QDir(platform::knownFolder(platform::Folder::Temporary))
+                    .entryList({"setup-*.iss"}, QDir::Files)
+                    .isEmpty());
 
     platform::Registry::machine().removeKey(kUninstallKey + "InstallShield_" + kAnsweredProduct);
     EXPECT_EQ(Ridgeout(Waits::read(milliseconds(20))).removePreviousProduct(kAnsweredProduct),

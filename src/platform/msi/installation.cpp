@@ -517,8 +517,9 @@ std::uint32_t Installation::writeFile(const QString& target, const QByteArray& d
         m_session.error(kFileWriteFailed, target);
         return kInstallFailure;
     }
+    // A name that nobody can guess, made anew: a link or file prepared under it is not opened.
     const QString temporary = info.path() + QStringLiteral("/.") + info.fileName() + u'.'
-                              + QUuid::createUuid().toString(QUuid::Id128).left(8);
+                              + QUuid::createUuid().toString(QUuid::Id128);
     if (!m_journal.willCreate(temporary)) {
         m_session.error(kFileWriteFailed, target);
         return kInstallFailure;
@@ -527,7 +528,8 @@ std::uint32_t Installation::writeFile(const QString& target, const QByteArray& d
     const QFile::Permissions readable =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     const QFile::Permissions executable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(data) != data.size()
+        || !file.flush()
         || !file.setPermissions(isExecutable(data) ? readable | executable : readable)) {
         file.close();
         m_session.error(kFileWriteFailed, target);

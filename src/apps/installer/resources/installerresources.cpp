@@ -5,11 +5,17 @@
 #include "installer/config/records.h"
 #include "installer/payload/installerpayload.h"
 
+#include "platform/folders.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -21,6 +27,21 @@ CInstallerResources* theResources = nullptr;
 const QString kGraphicFolder = QStringLiteral("Installer\\Graphic\\");
 const QString kLanguageFolder = QStringLiteral("Installer\\Language\\");
 constexpr int kMissingPackageImage = 818;
+
+/// A folder of this user's that no other user can write to, reached without a symbolic link.
+bool isPrivateFolder(const QString& folder)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+           && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+/// Whether a file can be made in the folder: one of a name nobody can guess, created anew.
+bool canCreateFileIn(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("i_XXXXXX.tmp")));
+    return probe.open();
+}
 
 /// The display names of the languages, by their text identifiers.
 const std::map<int, int> kLanguageNames = {
@@ -118,19 +139,15 @@ TextTable CInstallerResources::ParseTextFile(const QByteArray& bytes)
 bool CInstallerResources::PrepareTempFolder()
 {
     m_tmpState = 0;
-    QString folder = QDir::tempPath();
-    QFile probe(folder + QStringLiteral("/i_B914A2E8_22C5_4aa0_B3AB-CA72AAEAE6BE.tmp"));
-    if (QFileInfo(folder).isDir() && probe.open(QIODevice::WriteOnly)) {
-        probe.close();
-        probe.remove();
+    if (isPrivateFolder(QDir::tempPath()) && canCreateFileIn(QDir::tempPath()))
         return true;
-    }
-    // The temporary folder cannot be written: use one in the user's home.
+    // A folder that other users can write lets them prepare names in it; one that cannot be
+    // written is no use. The installer and what it starts use the user's own instead.
     m_savedTmp = qEnvironmentVariable("TMPDIR");
-    m_tmpState = m_savedTmp.isEmpty() ? 1 : 2;
-    folder = QDir::homePath() + QStringLiteral("/.cache/tmp");
-    qputenv("TMPDIR", folder.toLocal8Bit());
-    return QDir().mkpath(folder);
+    m_tmpState = qEnvironmentVariableIsSet("TMPDIR") ? 2 : 1;
+    const QString folder = platform::knownFolder(platform::Folder::Temporary);
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    return isPrivateFolder(folder) && canCreateFileIn(folder);
 }
 
 void CInstallerResources::RestoreTempVariable()
@@ -138,7 +155,7 @@ void CInstallerResources::RestoreTempVariable()
     if (m_tmpState == 1)
         qunsetenv("TMPDIR");
     else if (m_tmpState == 2)
-        qputenv("TMPDIR", m_savedTmp.toLocal8Bit());
+        qputenv("TMPDIR", QFile::encodeName(m_savedTmp));
     m_tmpState = 0;
 }
 

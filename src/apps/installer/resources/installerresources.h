@@ -43,7 +43,9 @@ public:
     CInstallerResources(const CInstallerResources&) = delete;
     CInstallerResources& operator=(const CInstallerResources&) = delete;
 
-    /// Makes sure that the temporary folder exists and can be written.
+    /// Makes sure that the temporary folder is the user's own and can be written: one that other
+    /// users may write to, or that cannot be written, gives way to the user's private temporary
+    /// folder, for this process and the programs that it starts.
     virtual bool PrepareTempFolder();
     /// Undoes what PrepareTempFolder() changed in the user's environment.
     virtual void RestoreTempVariable();

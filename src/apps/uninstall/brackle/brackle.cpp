@@ -4,9 +4,6 @@
 #include "uninstall/common/uninstallcommand.h"
 
 #include "platform/codepage.h"
-#include "platform/folders.h"
-
-#include <QFile>
 
 #include <cstdio>
 
@@ -32,18 +29,16 @@ int Brackle::run()
 
 void Brackle::remove(const OldProduct& product)
 {
-    const QString responseFile =
-        platform::knownFolder(platform::Folder::Temporary) + QStringLiteral("/harvane.iss");
+    std::unique_ptr<QTemporaryFile> responseFile;
     QString command;
     if (product.productCode == silentSwitchProduct()) {
         command = product.uninstallString + QStringLiteral(" /s /Z \"SILENT\"");
         std::printf("cmd: \n%s\n\n", qUtf8Printable(command));
         std::fflush(stdout);
     } else if (const auto dialogs = responseDialogsFor(product.productCode);
-               dialogs
-               && writeResponseFile(responseFile, responseLines(product.productCode, *dialogs),
-                                    platform::charsetOfCodePage(platform::kSystemCodePage))) {
-        command = product.uninstallString + QStringLiteral(" /s /f1\"%1\"").arg(responseFile);
+               dialogs && (responseFile = answersFor(product.productCode, *dialogs))) {
+        command =
+            product.uninstallString + QStringLiteral(" /s /f1\"%1\"").arg(responseFile->fileName());
     } else if (product.uninstallString.contains(QLatin1String("MsiExec.exe"))) {
         return;
     } else {
@@ -51,8 +46,19 @@ void Brackle::remove(const OldProduct& product)
     }
 
     runUninstallCommand(command, milliseconds(-1));
-    QFile::remove(responseFile);
+    responseFile.reset();
     markPendingRestart(QStringLiteral("Reboot"));
+}
+
+std::unique_ptr<QTemporaryFile> Brackle::answersFor(const QString& productCode,
+                                                    const std::vector<Dialog>& dialogs)
+{
+    std::unique_ptr<QTemporaryFile> file = createResponseFile(QStringLiteral("harvane"));
+    if (!file
+        || !writeResponseFile(*file, responseLines(productCode, dialogs),
+                              platform::charsetOfCodePage(platform::kSystemCodePage)))
+        return nullptr;
+    return file;
 }
 
 } // namespace uninstall

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "uninstall/brackle/oldproducts.h"
+#include "uninstall/common/responsefile.h"
 #include "uninstall/common/waits.h"
+
+#include <memory>
 
 namespace uninstall {
 
@@ -20,6 +23,9 @@ public:
 
 private:
     void remove(const OldProduct& product);
+    /// The response file that answers the dialogs; null when it cannot be written.
+    static std::unique_ptr<QTemporaryFile> answersFor(const QString& productCode,
+                                                      const std::vector<Dialog>& dialogs);
 
     Waits m_waits;
 };

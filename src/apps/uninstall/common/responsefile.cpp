@@ -1,8 +1,9 @@
 #include "uninstall/common/responsefile.h"
 
 #include "platform/codepage.h"
+#include "platform/folders.h"
 
-#include <QFile>
+#include <QDir>
 
 namespace uninstall {
 
@@ -24,13 +25,20 @@ QStringList responseLines(const QString& productCode, const std::vector<Dialog>&
     return lines;
 }
 
-bool writeResponseFile(const QString& path, const QStringList& lines, const QByteArray& charset)
+std::unique_ptr<QTemporaryFile> createResponseFile(const QString& stem)
+{
+    const QDir folder(platform::knownFolder(platform::Folder::Temporary));
+    auto file =
+        std::make_unique<QTemporaryFile>(folder.filePath(stem + QStringLiteral("-XXXXXX.iss")));
+    if (!file->open())
+        return nullptr;
+    return file;
+}
+
+bool writeResponseFile(QFile& file, const QStringList& lines, const QByteArray& charset)
 {
     const auto bytes = platform::encodeText(QString(lines.join('\n') + '\n'), charset);
-    QFile file(path);
-    if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(*bytes) == bytes->size() && file.flush();
+    return bytes && file.write(*bytes) == bytes->size() && file.flush();
 }
 
 } // namespace uninstall

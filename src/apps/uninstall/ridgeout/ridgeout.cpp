@@ -93,10 +93,9 @@ std::uint32_t Ridgeout::removePreviousProduct(const QString& productCode)
     }
     trace("ProductCode: %s, Version: %s", code.constData(), version->constData());
 
-    const QString responseFile =
-        platform::knownFolder(platform::Folder::Temporary) + QStringLiteral("/setup.iss");
     const bool answered = isAnswered(productCode);
-    if (answered && !writeResponseFile(responseFile, productCode, QString::fromUtf8(*version)))
+    std::unique_ptr<QTemporaryFile> responseFile;
+    if (answered && !(responseFile = writeResponseFile(productCode, QString::fromUtf8(*version))))
         return msi::kInstallFailure;
 
     const auto result = [&] {
@@ -108,7 +107,7 @@ std::uint32_t Ridgeout::removePreviousProduct(const QString& productCode)
             return msi::kInstallFailure;
         }
         const QString command =
-            answered ? withSwitches(*uninstallString, "/s /f1\"" + responseFile + '"')
+            answered ? withSwitches(*uninstallString, "/s /f1\"" + responseFile->fileName() + '"')
                      : withSwitches(*uninstallString, "/z\"Silent;NoOSCheck;NoReboot\"");
         trace("UninstallString: %s", qUtf8Printable(command));
         if (runUninstallCommand(command, m_waits.uninstallerLimit).outcome
@@ -121,8 +120,8 @@ std::uint32_t Ridgeout::removePreviousProduct(const QString& productCode)
                    ? msi::kSuccess
                    : msi::kInstallFailure;
     }();
-    if (answered)
-        deleteResponseFile(responseFile);
+    if (responseFile)
+        deleteResponseFile(*responseFile);
     return result;
 }
 
@@ -148,16 +147,15 @@ QString Ridgeout::driverFilePath()
     return platform::knownFolder(platform::Folder::CommonAppData) + "/Drivers/" + name;
 }
 
-bool Ridgeout::writeResponseFile(const QString& path, const QString& productCode,
-                                 const QString& version)
+std::unique_ptr<QTemporaryFile> Ridgeout::writeResponseFile(const QString& productCode,
+                                                            const QString& version)
 {
-    QDir::setCurrent(QFileInfo(path).path());
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QDir::setCurrent(platform::knownFolder(platform::Folder::Temporary));
+    std::unique_ptr<QTemporaryFile> file = createResponseFile(QStringLiteral("setup"));
+    if (!file) {
         trace("Error generating setup.iss file: ");
-        return false;
+        return nullptr;
     }
-    probe.close();
     trace("Generating setup.iss file for ProductCode: ");
     trace("Searching driver file: ");
     const QString driver = driverFilePath();
@@ -168,18 +166,18 @@ bool Ridgeout::writeResponseFile(const QString& path, const QString& productCode
         trace("File not found: %s", qUtf8Printable(driver));
 
     const QStringList lines = responseLines(productCode, responseDialogs(version, driverFound));
-    if (!uninstall::writeResponseFile(path, lines, platform::charsetOfCodePage(kOemCodePage))) {
+    if (!uninstall::writeResponseFile(*file, lines, platform::charsetOfCodePage(kOemCodePage))) {
         trace("Error generating setup.iss file: ");
-        QFile::remove(path);
-        return false;
+        return nullptr;
     }
-    trace("Generated file: %s", qUtf8Printable(path));
-    return true;
+    trace("Generated file: %s", qUtf8Printable(file->fileName()));
+    return file;
 }
 
-void Ridgeout::deleteResponseFile(const QString& path)
+void Ridgeout::deleteResponseFile(QTemporaryFile& file)
 {
-    if (QFile::remove(path))
+    const QString path = file.fileName();
+    if (file.remove())
         trace("Deleted file: %s", qUtf8Printable(path));
     else
         trace("Failed to delete file: %s", qUtf8Printable(path));

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace uninstall {
@@ -29,8 +30,10 @@ public:
     static QString driverFilePath();
 
 private:
-    bool writeResponseFile(const QString& path, const QString& productCode, const QString& version);
-    void deleteResponseFile(const QString& path);
+    /// The response file for the product at `version`; null when it cannot be written.
+    std::unique_ptr<QTemporaryFile> writeResponseFile(const QString& productCode,
+                                                      const QString& version);
+    void deleteResponseFile(QTemporaryFile& file);
 
     Waits m_waits;
 };
