@@ -201,7 +201,7 @@ std::uint32_t CInstallerConfig::GetTotalRequiredDiskSpace(CInstallerMsi* service
         return m_requiredSpaceCache;
     long long sum = 0;
     for (PackageRecord* package : m_packages) {
-        if (package->installedState == 2 || package->installedState == 3)
+        if (!isToBeInstalled(package->installedState))
             continue;
         const int space = services ? services->GetRequiredDiskSpace(package, language)
                                    : package->requiredDiskSpace;

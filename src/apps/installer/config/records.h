@@ -61,6 +61,21 @@ enum PackageKind : int {
 /// Package types of PACKAGETYPE and VARIANTTYPE.
 enum PackageType : int { kOtherType = 0, kMsiType = 1, kExeType = 2 };
 
+/// What is installed of a package's product, as the installed products of its upgrade code tell.
+enum class InstalledState : int {
+    NotInstalled = 0,
+    OlderVersion = 1,
+    /// This version, or this very product.
+    ThisVersion = 2,
+    NewerVersion = 3,
+};
+
+/// Whether an installation puts the package on: nothing of it, or only an older version, is there.
+constexpr bool isToBeInstalled(InstalledState state)
+{
+    return state == InstalledState::NotInstalled || state == InstalledState::OlderVersion;
+}
+
 /// A PKG section with the state that the run gives it.
 struct PackageRecord
 {
@@ -100,8 +115,7 @@ struct PackageRecord
     std::vector<std::unique_ptr<VariantRecord>> variants;
 
     bool selected = true;
-    /// 0 not installed, 1 an older version, 2 this version or product, 3 a newer version.
-    int installedState = 0;
+    InstalledState installedState = InstalledState::NotInstalled;
     /// 0 installable, 1 a required product is missing, 2 blocked, 3 already installed.
     int status = 0;
     int chosenLanguage = 0;

@@ -239,19 +239,20 @@ QString CPackageControl::TitleLine(const Row& row) const
     const bool sizeFirst = IsRightToLeft() && installerLanguage() != kHebrew;
     const QString megabytes = QString::number(size);
     switch (row.package->installedState) {
-    case 0:
+    case InstalledState::NotInstalled:
         if (size == 0)
             return QStringLiteral("%1 %2").arg(title, version);
         return sizeFirst ? LanguageText(kTitleWithSize, megabytes, title, version)
                          : LanguageText(kTitleWithSize, title, version, megabytes);
-    case 1:
+    case InstalledState::OlderVersion:
         return sizeFirst ? LanguageText(kOlderWithSize, megabytes, title)
                          : LanguageText(kOlderWithSize, title, megabytes);
-    case 2:
+    case InstalledState::ThisVersion:
         return LanguageText(kSameVersion, title, version);
-    default:
-        return LanguageText(kNewerInstalled, title);
+    case InstalledState::NewerVersion:
+        break;
     }
+    return LanguageText(kNewerInstalled, title);
 }
 
 QString CPackageControl::StatusLine(const Row& row) const

@@ -33,7 +33,6 @@ const QString kInitializingFailed = QStringLiteral("Initializing failed. Cannot 
 /// The font that the package carries beside the skin, for the languages that name none.
 const QString kDefaultFontFile = QStringLiteral("KavrelText-SemiBold.ttf");
 /// The main package's installed state when an older version of it is installed.
-constexpr int kOlderVersionInstalled = 1;
 
 } // namespace
 
@@ -296,7 +295,7 @@ bool CInstallerWnd::CheckDiskSpace()
     m_packagesToProcess = 0;
     for (std::uint32_t index = 0; index < m_config->GetPackageCount(); ++index) {
         PackageRecord* package = nullptr;
-        if (m_config->GetPackage(int(index), package) && package->installedState <= 1)
+        if (m_config->GetPackage(int(index), package) && isToBeInstalled(package->installedState))
             ++m_packagesToProcess;
     }
     const QStorageInfo storage(m_dataFolder);
@@ -393,7 +392,7 @@ bool CInstallerWnd::ReadUpgradedTargetFolder()
 {
     PackageRecord* main = nullptr;
     if (!m_msi || !m_config->GetPackage(m_config->GetMainPackageIndex(), main)
-        || main->installedState != kOlderVersionInstalled)
+        || main->installedState != InstalledState::OlderVersion)
         return false;
     std::vector<RelatedProduct> products;
     QString folder;

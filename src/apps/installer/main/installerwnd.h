@@ -1,6 +1,7 @@
 #pragma once
 
 #include "installer/config/records.h"
+#include "installer/main/installplan.h"
 #include "installer/services/windowmessages.h"
 
 #include "platform/event.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -171,21 +173,33 @@ private:
     void ShowPageAt(int index, QRect from);
 
     // The installation flow.
+    InstallPlan MakeInstallPlan();
+    static PlannedPackage PlanPackage(PackageRecord* package, int index);
+    /// Gives the plan to the worker and wakes it; the main thread keeps nothing of it.
+    void HandOverPlan(InstallPlan plan);
     void InstallerWorkerThread();
-    void RunInstallSequence();
-    void PreparePackage(PackageRecord* package);
+    /// Runs `question` on the main thread and waits for it, on the worker. False when the
+    /// installer ends first.
+    bool AskMainThread(std::function<void()> question);
+    void RunInstallSequence(const InstallPlan& plan);
+    void PreparePackage(const InstallPlan& plan, const PlannedPackage& package);
     /// The language transforms into the package's Setup folder and into each variant folder
     /// that needs them, keeping what is there.
-    void UnpackPackageTransforms(const PackageRecord& package);
-    void InstallPackageStep(PackageRecord* package, int index);
+    void UnpackPackageTransforms(const PlannedPackage& package);
+    void InstallPackageStep(const InstallPlan& plan, const PlannedPackage& package);
+    /// Writes down, on the main thread, what the registry keeps of an installed package.
+    void RecordInstalledPackage(const InstallPlan& plan, const PlannedPackage& package);
     void InstallCurrentPackage();
     void StartExternalPackage(PackageRecord* package, const QString& file);
     /// The cached configuration, or null when the cache folder has none.
     CInstallerConfig* CachedConfig();
-    void InstallRequiredFromCache(PackageRecord* package);
+    /// The cached packages that give the main package the products it needs and lacks.
+    QStringList RequiredPackagesInCache(PackageRecord* package);
+    /// Installs them, on the worker.
+    void InstallFromCache(const QStringList& files, int count);
     void RunCustomActions(const std::vector<CustomAction>& actions, const QString& folder,
                           bool reverse, bool changeFolder);
-    void RunCommonCustomActions(bool pre);
+    void RunCommonCustomActions(const InstallPlan& plan, bool pre);
     /// Runs `work` on the main thread, later: the flow's worker reaches the pages only so.
     void OnMainThread(std::function<void()> work);
     void FinishInstallation();
@@ -197,7 +211,6 @@ private:
     bool CopySelfToCache(QString& folder, QString& name, bool overwrite);
     QString LogFileFor(const PackageRecord* package);
     QString PackageProperties(const PackageRecord* package) const;
-    QString PackageFolder(const PackageRecord* package);
 
     // Repair, removal, web update and the end.
     void RepairCurrentPackage();
@@ -243,6 +256,10 @@ private:
     platform::Event m_quitEvent{platform::Reset::Automatic};
     platform::Event m_finishEvent{platform::Reset::Automatic};
     platform::Event m_installEvent{platform::Reset::Automatic};
+    platform::Event m_answerEvent{platform::Reset::Manual};
+    std::mutex m_planLock;
+    /// The plan that the worker takes when it is woken.
+    std::unique_ptr<InstallPlan> m_handedPlan;
     std::thread m_workerThread;
     int m_currentPage = 0;
     std::atomic_int m_currentPackage = 0;

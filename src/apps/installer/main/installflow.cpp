@@ -1,4 +1,5 @@
 #include "installer/main/installerwnd.h"
+#include "installer/main/installplan.h"
 #include "installer/main/progresssink.h"
 #include "installer/main/wizardpage.h"
 
@@ -64,7 +65,7 @@ void CInstallerWnd::StartSelectedPackages()
     for (std::uint32_t index = 0; index < m_config->GetPackageCount(); ++index) {
         PackageRecord* package = nullptr;
         if (m_config->GetPackage(int(index), package) && package->selected
-            && package->installedState <= 1)
+            && isToBeInstalled(package->installedState))
             any = true;
     }
     if (!any) {
@@ -112,6 +113,63 @@ void CInstallerWnd::StartAction(int kind)
         m_progressSink->ShowPackageList(0, 0);
     m_msi->UpdateInstalledStates(m_config.get(), false);
     m_msi->KeepSelectedPackages(m_config.get());
+    HandOverPlan(MakeInstallPlan());
+}
+
+InstallPlan CInstallerWnd::MakeInstallPlan()
+{
+    InstallPlan plan;
+    plan.cacheFolder = GetCacheFolder();
+    plan.targetFolder = GetTargetFolder();
+    plan.payloadOpen = m_payload->IsOpen();
+    for (std::uint32_t index = 0; index < m_config->GetCustomActionPreCount(); ++index) {
+        CustomAction action;
+        if (m_config->GetCustomActionPre(index, action))
+            plan.commonActionsPre.push_back(action);
+    }
+    for (std::uint32_t index = 0; index < m_config->GetCustomActionPostCount(); ++index) {
+        CustomAction action;
+        if (m_config->GetCustomActionPost(index, action))
+            plan.commonActionsPost.push_back(action);
+    }
+    for (std::uint32_t index = 0; index < m_config->GetPackageCount(); ++index) {
+        PackageRecord* package = nullptr;
+        if (m_config->GetPackage(int(index), package))
+            plan.packages.push_back(PlanPackage(package, int(index)));
+    }
+    return plan;
+}
+
+PlannedPackage CInstallerWnd::PlanPackage(PackageRecord* package, int index)
+{
+    PlannedPackage planned;
+    planned.record = package;
+    planned.index = index;
+    planned.packageName = package->packageName;
+    planned.packageDirectory = package->packageDirectory;
+    planned.productCode = package->productCode;
+    planned.backwardCompatibleToVersion = package->backwardCompatibleToVersion;
+    planned.kind = package->kind;
+    planned.installedState = package->installedState;
+    planned.transformsRequired = package->transformsRequired;
+    planned.requireReboot = package->requireReboot;
+    planned.languages = package->languages;
+    for (const auto& variant : package->variants) {
+        planned.variants.push_back(
+            {variant->variantName, variant->variantDirectory,
+             variant->transformsRequired.value_or(package->transformsRequired)});
+    }
+    planned.customActionsPre = package->customActionsPre;
+    planned.customActionsPost = package->customActionsPost;
+    return planned;
+}
+
+void CInstallerWnd::HandOverPlan(InstallPlan plan)
+{
+    {
+        const std::lock_guard lock(m_planLock);
+        m_handedPlan = std::make_unique<InstallPlan>(std::move(plan));
+    }
     m_installEvent.set();
 }
 
@@ -122,65 +180,81 @@ void CInstallerWnd::InstallerWorkerThread()
             platform::Event::waitForAny({&m_quitEvent, &m_finishEvent, &m_installEvent});
         if (!woken || *woken == 0)
             return;
-        if (*woken == 1)
+        if (*woken == 1) {
             OnMainThread([this] { FinishInstallation(); });
-        else
-            RunInstallSequence();
+            continue;
+        }
+        std::unique_ptr<InstallPlan> plan;
+        {
+            const std::lock_guard lock(m_planLock);
+            plan = std::move(m_handedPlan);
+        }
+        if (plan)
+            RunInstallSequence(*plan);
     }
 }
 
-void CInstallerWnd::RunInstallSequence()
+bool CInstallerWnd::AskMainThread(std::function<void()> question)
+{
+    m_answerEvent.reset();
+    OnMainThread([this, question = std::move(question)] {
+        question();
+        m_answerEvent.set();
+    });
+    const std::optional<std::size_t> woken =
+        platform::Event::waitForAny({&m_quitEvent, &m_answerEvent});
+    if (woken && *woken == 1)
+        return true;
+    m_quitEvent.set(); // for the worker's loop, which ends on it
+    return false;
+}
+
+void CInstallerWnd::RunInstallSequence(const InstallPlan& plan)
 {
     m_payload->ExtractFile(kNotices, QStringLiteral("\\"), false);
-    for (const bool pre : {false, true}) {
-        const std::uint32_t count =
-            pre ? m_config->GetCustomActionPreCount() : m_config->GetCustomActionPostCount();
-        for (std::uint32_t index = 0; index < count; ++index) {
-            CustomAction action;
-            pre ? m_config->GetCustomActionPre(index, action)
-                : m_config->GetCustomActionPost(index, action);
+    for (const auto* actions : {&plan.commonActionsPost, &plan.commonActionsPre}) {
+        for (const CustomAction& action : *actions) {
             const QString program = platform::splitCommandLine(action.command).value(0);
             if (!program.isEmpty())
                 m_payload->ExtractFile(QFileInfo(program).fileName(), kCommonActions, false);
         }
     }
-    RunCommonCustomActions(true);
-    const std::uint32_t count = m_config->GetPackageCount();
-    for (std::uint32_t index = 0; index < count && !m_cancelRequested; ++index) {
-        PackageRecord* package = nullptr;
-        if (!m_config->GetPackage(int(index), package))
-            continue;
-        PreparePackage(package);
-        package->preparedEvent.wait();
-    }
-    for (std::uint32_t index = 0; index < count && !m_cancelRequested; ++index) {
-        PackageRecord* package = nullptr;
-        if (!m_config->GetPackage(int(index), package))
-            continue;
-        InstallPackageStep(package, int(index));
-        package->installedEvent.wait();
+    RunCommonCustomActions(plan, true);
+    for (const PlannedPackage& package : plan.packages) {
         if (m_cancelRequested)
-            break;
-        if (package->requireReboot)
-            m_rebootNeeded = true;
-        if (!package->backwardCompatibleToVersion.isEmpty())
-            m_config->SetRegBackwardsCompatibleToVersion(package->productCode,
-                                                         package->backwardCompatibleToVersion);
-        if (package->kind == kMainPackage)
-            m_config->SetRegTargetFolder(package->productCode, GetTargetFolder());
-        RunCustomActions(package->customActionsPost,
-                         PackageFolder(package) + QStringLiteral("CustomActions/"), true, false);
+            return;
+        PreparePackage(plan, package);
+        package.record->preparedEvent.wait();
     }
-    if (!m_cancelRequested)
-        RunCommonCustomActions(false);
+    for (const PlannedPackage& package : plan.packages) {
+        if (m_cancelRequested)
+            return;
+        InstallPackageStep(plan, package);
+        package.record->installedEvent.wait();
+        if (m_cancelRequested)
+            return;
+        if (package.requireReboot)
+            m_rebootNeeded = true;
+        RecordInstalledPackage(plan, package);
+        RunCustomActions(package.customActionsPost,
+                         plan.packageFolder(package) + QStringLiteral("CustomActions/"), true,
+                         false);
+    }
+    RunCommonCustomActions(plan, false);
 }
 
-QString CInstallerWnd::PackageFolder(const PackageRecord* package)
+void CInstallerWnd::RecordInstalledPackage(const InstallPlan& plan, const PlannedPackage& package)
 {
-    return GetCacheFolder() + QStringLiteral("Packages/") + package->packageDirectory + u'/';
+    OnMainThread([this, package, target = plan.targetFolder] {
+        if (!package.backwardCompatibleToVersion.isEmpty())
+            m_config->SetRegBackwardsCompatibleToVersion(package.productCode,
+                                                         package.backwardCompatibleToVersion);
+        if (package.kind == kMainPackage)
+            m_config->SetRegTargetFolder(package.productCode, target);
+    });
 }
 
-void CInstallerWnd::UnpackPackageTransforms(const PackageRecord& package)
+void CInstallerWnd::UnpackPackageTransforms(const PlannedPackage& package)
 {
     if (package.kind == kExternalPackage)
         return;
@@ -188,10 +262,9 @@ void CInstallerWnd::UnpackPackageTransforms(const PackageRecord& package)
     QStringList folders;
     if (package.transformsRequired)
         folders.append(packages + QStringLiteral("Setup\\"));
-    for (const auto& variant : package.variants) {
-        if (!variant->variantDirectory.isEmpty()
-            && variant->transformsRequired.value_or(package.transformsRequired))
-            folders.append(packages + variant->variantDirectory + u'\\');
+    for (const PlannedVariant& variant : package.variants) {
+        if (!variant.variantDirectory.isEmpty() && variant.transformsRequired)
+            folders.append(packages + variant.variantDirectory + u'\\');
     }
     for (const QString& folder : folders) {
         for (const int language : package.languages)
@@ -199,18 +272,18 @@ void CInstallerWnd::UnpackPackageTransforms(const PackageRecord& package)
     }
 }
 
-void CInstallerWnd::PreparePackage(PackageRecord* package)
+void CInstallerWnd::PreparePackage(const InstallPlan& plan, const PlannedPackage& package)
 {
-    if (m_payload->IsOpen() && package->installedState != 0 && package->installedState != 1) {
-        package->preparedEvent.set();
+    if (plan.payloadOpen && !isToBeInstalled(package.installedState)) {
+        package.record->preparedEvent.set();
         return;
     }
-    if (!m_payload->IsOpen())
-        m_resources->CopyResourcesToCache(GetCacheFolder(), package->packageDirectory);
-    const QString packages = QStringLiteral("Packages\\") + package->packageDirectory + u'\\';
-    QDir().mkpath(PackageFolder(package) + QStringLiteral("Setup"));
-    UnpackPackageTransforms(*package);
-    for (const auto* actions : {&package->customActionsPre, &package->customActionsPost}) {
+    if (!plan.payloadOpen)
+        m_resources->CopyResourcesToCache(plan.cacheFolder, package.packageDirectory);
+    const QString packages = QStringLiteral("Packages\\") + package.packageDirectory + u'\\';
+    QDir().mkpath(plan.packageFolder(package) + QStringLiteral("Setup"));
+    UnpackPackageTransforms(package);
+    for (const auto* actions : {&package.customActionsPre, &package.customActionsPost}) {
         for (const CustomAction& action : *actions) {
             const QString program = platform::splitCommandLine(action.command).value(0);
             if (!program.isEmpty())
@@ -219,35 +292,41 @@ void CInstallerWnd::PreparePackage(PackageRecord* package)
         }
     }
     std::vector<UnpackEntry> list;
-    for (const auto& variant : package->variants) {
-        if (!variant->variantName.isEmpty())
-            list.push_back({variant->variantName,
+    for (const PlannedVariant& variant : package.variants) {
+        if (!variant.variantName.isEmpty())
+            list.push_back({variant.variantName,
                             packages
-                                + (variant->variantDirectory.isEmpty() ? QStringLiteral("Setup")
-                                                                       : variant->variantDirectory)
+                                + (variant.variantDirectory.isEmpty() ? QStringLiteral("Setup")
+                                                                      : variant.variantDirectory)
                                 + u'\\',
-                            false, false, package->packageName});
+                            false, false, package.packageName});
     }
-    list.push_back({package->packageName, packages + QStringLiteral("Setup\\"), false, false,
-                    package->packageName});
+    list.push_back({package.packageName, packages + QStringLiteral("Setup\\"), false, false,
+                    package.packageName});
     m_payload->ExtractList(list);
-    package->preparedEvent.set();
+    package.record->preparedEvent.set();
 }
 
-void CInstallerWnd::InstallPackageStep(PackageRecord* package, int index)
+void CInstallerWnd::InstallPackageStep(const InstallPlan& plan, const PlannedPackage& package)
 {
-    const int count = int(m_config->GetPackageCount());
+    const int count = int(plan.packages.size());
     // The package texts are loaded and kept by the main thread, which shows the title.
-    OnMainThread([this, package, index, count] {
+    OnMainThread([this, record = package.record, index = package.index, count] {
         QString title;
-        GetTitleOf(package, title);
+        GetTitleOf(record, title);
         if (m_progressSink)
             m_progressSink->PackageStarted(index, count, title);
     });
-    RunCustomActions(package->customActionsPre,
-                     PackageFolder(package) + QStringLiteral("CustomActions/"), true, false);
-    if (package->kind == kMainPackage && !m_msi->RequiredProductsPresent(package, m_config.get()))
-        InstallRequiredFromCache(package);
+    RunCustomActions(package.customActionsPre,
+                     plan.packageFolder(package) + QStringLiteral("CustomActions/"), true, false);
+    if (package.kind == kMainPackage) {
+        // Whether the products that the package needs are there depends on the selection and on
+        // what this run has installed so far: the main thread knows.
+        QStringList fromCache;
+        if (!AskMainThread([&] { fromCache = RequiredPackagesInCache(package.record); }))
+            return;
+        InstallFromCache(fromCache, count);
+    }
     OnMainThread([this] { InstallCurrentPackage(); });
 }
 
@@ -265,28 +344,36 @@ CInstallerConfig* CInstallerWnd::CachedConfig()
     return m_uninstallConfig.get();
 }
 
-void CInstallerWnd::InstallRequiredFromCache(PackageRecord* package)
+QStringList CInstallerWnd::RequiredPackagesInCache(PackageRecord* package)
 {
-    CInstallerConfig* cached = CachedConfig();
-    if (!cached)
-        return;
+    QStringList files;
+    CInstallerConfig* cached = nullptr;
+    if (m_msi->RequiredProductsPresent(package, m_config.get()) || !(cached = CachedConfig()))
+        return files;
     for (const ProductRule* rule : package->requiredProducts) {
         m_msi->UpdateInstalledStates(cached, false);
         for (std::uint32_t index = 0; index < cached->GetPackageCount(); ++index) {
             PackageRecord* candidate = nullptr;
             if (cached->GetPackage(int(index), candidate)
                 && candidate->upgradeCode == rule->upgradeCode && candidate->kind == kHiddenPackage
-                && candidate->installedState == 0) {
+                && candidate->installedState == InstalledState::NotInstalled) {
                 QString path = GetCacheFolder();
                 m_msi->GetPackageFilePath(candidate, m_language, path);
-                const int count = int(m_config->GetPackageCount());
-                OnMainThread([this, count] {
-                    if (m_progressSink)
-                        m_progressSink->PackageStarted(count + 1, count, {});
-                });
-                platform::msi::installProduct(path, {});
+                files.append(path);
             }
         }
+    }
+    return files;
+}
+
+void CInstallerWnd::InstallFromCache(const QStringList& files, int count)
+{
+    for (const QString& path : files) {
+        OnMainThread([this, count] {
+            if (m_progressSink)
+                m_progressSink->PackageStarted(count + 1, count, {});
+        });
+        platform::msi::installProduct(path, {});
     }
 }
 
@@ -553,19 +640,11 @@ void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions,
     }
 }
 
-void CInstallerWnd::RunCommonCustomActions(bool pre)
+void CInstallerWnd::RunCommonCustomActions(const InstallPlan& plan, bool pre)
 {
-    std::vector<CustomAction> actions;
-    const std::uint32_t count =
-        pre ? m_config->GetCustomActionPreCount() : m_config->GetCustomActionPostCount();
-    for (std::uint32_t index = 0; index < count; ++index) {
-        CustomAction action;
-        pre ? m_config->GetCustomActionPre(index, action)
-            : m_config->GetCustomActionPost(index, action);
-        actions.push_back(action);
-    }
-    RunCustomActions(actions, GetCacheFolder() + QStringLiteral("Installer/CommonCustomActions/"),
-                     false, pre);
+    RunCustomActions(pre ? plan.commonActionsPre : plan.commonActionsPost,
+                     plan.cacheFolder + QStringLiteral("Installer/CommonCustomActions/"), false,
+                     pre);
 }
 
 } // namespace installer

@@ -30,12 +30,12 @@ void CInstallerWnd::RepairCurrentPackage()
     GetTitleOf(package, title);
     if (m_progressSink)
         m_progressSink->PackageStarted(m_currentPackage, int(m_config->GetPackageCount()), title);
-    if (package->installedState == 2) {
+    if (package->installedState == InstalledState::ThisVersion) {
         m_msi->RequestRepair(package->productCode, m_config->GetReinstallMode(), GetCacheFolder(),
                              m_installerFileName, LogFileFor(package));
         return;
     }
-    PreparePackage(package);
+    PreparePackage(MakeInstallPlan(), PlanPackage(package, m_currentPackage));
     InstallCurrentPackage();
 }
 
@@ -118,7 +118,8 @@ QString CInstallerWnd::CacheKeptAfterRemoval()
     PackageRecord* main = nullptr;
     if (!m_config->GetPackage(m_config->GetMainPackageIndex(), main))
         return {};
-    return m_msi->GetInstalledState(main) != 0 ? main->productCode : QString();
+    return m_msi->GetInstalledState(main) != InstalledState::NotInstalled ? main->productCode
+                                                                          : QString();
 }
 
 void CInstallerWnd::OnCacheCleaned()

@@ -99,7 +99,7 @@ public:
     // Package rules.
 
     std::uint8_t DetectInstallMode(CInstallerConfig* config);
-    int GetInstalledState(PackageRecord* package);
+    InstalledState GetInstalledState(PackageRecord* package);
     void UpdateInstalledStates(CInstallerConfig* config, bool resetStatus);
     bool UpdateStatuses(PackageRecord* package, CInstallerConfig* config);
     bool RequiredProductsPresent(PackageRecord* package, CInstallerConfig* config);

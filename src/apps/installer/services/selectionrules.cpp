@@ -66,16 +66,18 @@ std::uint8_t CInstallerMsi::DetectInstallMode(CInstallerConfig* config)
     return mode;
 }
 
-int CInstallerMsi::GetInstalledState(PackageRecord* package)
+InstalledState CInstallerMsi::GetInstalledState(PackageRecord* package)
 {
     std::vector<RelatedProduct> products;
     if (!package || !GetRelatedProducts(package->upgradeCode, products))
-        return 0;
+        return InstalledState::NotInstalled;
     const RelatedProduct& first = products.front();
     if (first.productCode.compare(package->productCode, Qt::CaseInsensitive) == 0)
-        return 2;
+        return InstalledState::ThisVersion;
     const int order = CompareVersions(package->version, first.version);
-    return order > 0 ? 1 : (order == 0 ? 2 : 3);
+    if (order == 0)
+        return InstalledState::ThisVersion;
+    return order > 0 ? InstalledState::OlderVersion : InstalledState::NewerVersion;
 }
 
 void CInstallerMsi::UpdateInstalledStates(CInstallerConfig* config, bool resetStatus)
@@ -89,7 +91,7 @@ void CInstallerMsi::UpdateInstalledStates(CInstallerConfig* config, bool resetSt
         if (resetStatus)
             package->status = 0;
         package->installedState = GetInstalledState(package);
-        if (package->installedState == 2 || package->installedState == 3) {
+        if (!isToBeInstalled(package->installedState)) {
             package->status = 3;
             package->selected = false;
         }
@@ -118,7 +120,7 @@ bool CInstallerMsi::UpdateStatuses(PackageRecord* package, CInstallerConfig* con
         PackageRecord* q = nullptr;
         if (!config->GetPackage(int(index), q) || q->productCode == package->productCode)
             continue;
-        const int state = GetInstalledState(q);
+        const InstalledState state = GetInstalledState(q);
         QString name;
         QString version;
         if (!RequiredProductsPresent(q, config)) {
@@ -126,11 +128,11 @@ bool CInstallerMsi::UpdateStatuses(PackageRecord* package, CInstallerConfig* con
         } else if (FindBlockingProduct(q, config, name, version) != 0
                    || PrerequisiteFailed(q, config)) {
             set(q, 2);
-        } else if (state == 0) {
+        } else if (state == InstalledState::NotInstalled) {
             set(q, 0);
         } else if (q->kind != kHiddenPackage) {
-            q->status = (state == 2 || state == 3) ? 3 : 0;
-        } else if (state == 3) {
+            q->status = isToBeInstalled(state) ? 0 : 3;
+        } else if (state == InstalledState::NewerVersion) {
             std::vector<RelatedProduct> products;
             QString compatible;
             if (GetRelatedProducts(q->upgradeCode, products)
@@ -317,7 +319,8 @@ int CInstallerMsi::KeepRepairSet(CInstallerConfig* config)
         if (!config->GetPackage(int(index), p) || p->kind == kMainPackage)
             continue;
         const bool drop = p->kind == kAddOnPackage || p->kind == kExternalPackage
-                          || (p->kind == kHiddenPackage && p->installedState != 0 && !p->repair);
+                          || (p->kind == kHiddenPackage
+                              && p->installedState != InstalledState::NotInstalled && !p->repair);
         if (drop) {
             config->RemovePackageAt(index, true);
             ++removed;
