@@ -107,6 +107,9 @@ CInstallerResources::~CInstallerResources()
     }
     if (theResources == this)
         theResources = nullptr;
+    // The user's own temporary folder that this run made goes once nothing is left in it.
+    if (!m_madeTempFolder.isEmpty())
+        QDir().rmdir(m_madeTempFolder);
 }
 
 TextTable CInstallerResources::ParseTextFile(const QByteArray& bytes)
@@ -145,7 +148,10 @@ bool CInstallerResources::PrepareTempFolder()
     // written is no use. The installer and what it starts use the user's own instead.
     m_savedTmp = qEnvironmentVariable("TMPDIR");
     m_tmpState = qEnvironmentVariableIsSet("TMPDIR") ? 2 : 1;
-    const QString folder = platform::knownFolder(platform::Folder::Temporary);
+    const QString folder = platform::knownFolderPath(platform::Folder::Temporary);
+    if (!QFileInfo(folder).isDir())
+        m_madeTempFolder = folder;
+    platform::knownFolder(platform::Folder::Temporary);
     qputenv("TMPDIR", QFile::encodeName(folder));
     return isPrivateFolder(folder) && canCreateFileIn(folder);
 }

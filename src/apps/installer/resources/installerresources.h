@@ -104,6 +104,8 @@ private:
     std::set<int> m_missingImages;
     int m_tmpState = 0;
     QString m_savedTmp;
+    /// The temporary folder that PrepareTempFolder() made, if it made one.
+    QString m_madeTempFolder;
 };
 
 /// The one resources object, made by the main window.
