@@ -3,6 +3,7 @@ installer's files and of two packages that wixl makes from the suite's tree: the
 stand-ins that it finds at run time."""
 
 import argparse
+import fcntl
 import hashlib
 import os
 import shutil
@@ -216,6 +217,17 @@ def make_package(work, suite, files, name, product, upgrade, version, registry, 
     return package
 
 
+def write_depfile(path, target, inputs):
+    """What the build checks before it makes the setup again: every file read, and the folders
+    of the suite's tree, whose times change when a file comes or goes."""
+    def escaped(name):
+        return str(name).replace("\\", "\\\\").replace(" ", "\\ ").replace("#", "\\#").replace("$", "$$")
+    lines = ["%s: \\" % escaped(target)] + ["  %s \\" % escaped(name) for name in sorted(set(inputs))]
+    partial = Path(str(path) + ".partial")
+    partial.write_text("\n".join(lines) + "\n\n")
+    os.replace(partial, path)
+
+
 def megabytes(files):
     return max(1, sum(path.stat().st_size for path in files) // (1 << 20) + 1)
 
@@ -232,11 +244,20 @@ def main():
     parser.add_argument("--font", required=True, help="the font of the languages that name none")
     parser.add_argument("--objcopy", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--depfile", help="where to write the files that the setup is made of")
     arguments = parser.parse_args()
 
+    out = Path(arguments.out)
+    out.mkdir(parents=True, exist_ok=True)
+    # Two builds of one tree at once take turns: they share the work folder.
+    with open(out / ".makesetup.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return make_setup(arguments, out)
+
+
+def make_setup(arguments, out):
     suite = Path(arguments.suite).resolve()
     data = Path(arguments.data)
-    out = Path(arguments.out)
     work = out / "work"
     shutil.rmtree(work, ignore_errors=True)
     payload = work / "payload"
@@ -298,12 +319,23 @@ def main():
     subprocess.run(["7z", "a", "-ms=off", "-mhc=off", "-bd", "-bso0", str(archive), "."], cwd=payload,
                    check=True)
     setup = out / "KavrelSetup"
+    partial = out / "KavrelSetup.partial"
     # 7z looks for an archive after a program only in the first 8 MB of the file; without its symbols
     # and debugging sections the program ends well before that.
     installer = work / "installer"
     subprocess.run([arguments.objcopy, "--strip-all", arguments.installer, str(installer)], check=True)
-    setup.write_bytes(program_with_archive(installer.read_bytes(), archive.read_bytes()))
-    setup.chmod(0o755)
+    partial.write_bytes(program_with_archive(installer.read_bytes(), archive.read_bytes()))
+    partial.chmod(0o755)
+    os.replace(partial, setup)
+    if arguments.depfile:
+        inputs = all_files + [path for path in suite.rglob("*") if path.is_dir()] + [suite]
+        inputs += [path for path in data.iterdir() if path.is_file()]
+        inputs += [path for path in Path(arguments.skin).iterdir() if path.is_file()]
+        inputs += [path for path in menu_icons.iterdir() if path.is_file()]
+        inputs += [Path(action) for action in arguments.actions]
+        inputs += [Path(arguments.installer), Path(arguments.standins), Path(arguments.font),
+                   Path(__file__)]
+        write_depfile(arguments.depfile, setup.resolve(), [path.resolve() for path in inputs])
     return 0
 
 
