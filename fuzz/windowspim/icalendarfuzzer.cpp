@@ -1,4 +1,4 @@
-#include "sync/engines/windowspim/calendar/icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/setup/synchsetup.h"
 
@@ -7,7 +7,6 @@
 #include <QFile>
 
 using namespace syncmodel;
-using namespace windowspim;
 
 namespace {
 

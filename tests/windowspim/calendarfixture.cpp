@@ -11,7 +11,7 @@ void CalendarTest::SetUp()
 {
     qputenv("TZ", "Europe/Berlin");
     tzset();
-    m_calendar = std::make_unique<windowspim::CICalHelper>();
+    m_calendar = std::make_unique<syncmodel::CICalHelper>();
     ASSERT_TRUE(m_calendar->TimeZoneTable().GetCurrentZone());
 }
 
@@ -25,9 +25,9 @@ std::unique_ptr<syncmodel::CvProperty> CalendarTest::property(const QString& lin
     return std::make_unique<syncmodel::CvProperty>(name, parameters, line.mid(colon + 1));
 }
 
-std::unique_ptr<windowspim::CICalHelper> CalendarTest::calendarOf(const QString& text)
+std::unique_ptr<syncmodel::CICalHelper> CalendarTest::calendarOf(const QString& text)
 {
-    auto calendar = std::make_unique<windowspim::CICalHelper>();
+    auto calendar = std::make_unique<syncmodel::CICalHelper>();
     const QString path = writeCalendarFile(u"read.ics"_qs, text);
     EXPECT_EQ(calendar->ReadCalendar(path), syncmodel::S_OK);
     calendar->LoadTimeZones();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/engines/windowspim/calendar/icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "support/printers.h"
 
@@ -21,9 +21,9 @@ protected:
     /// A property from "NAME;PARAMETERS:VALUE".
     static std::unique_ptr<syncmodel::CvProperty> property(const QString& line);
     /// The components of iCalendar text, as the calendar store reads them.
-    std::unique_ptr<windowspim::CICalHelper> calendarOf(const QString& text);
+    std::unique_ptr<syncmodel::CICalHelper> calendarOf(const QString& text);
 
-    std::unique_ptr<windowspim::CICalHelper> m_calendar;
+    std::unique_ptr<syncmodel::CICalHelper> m_calendar;
 };
 
 /// Writes the text into the test's scratch folder and answers its path.

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 
 using namespace syncmodel;
-using namespace windowspim;
 using windowspimtest::CalendarTest;
 using windowspimtest::writeCalendarFile;
 

@@ -7,7 +7,6 @@
 #include <span>
 
 using namespace syncmodel;
-using namespace windowspim;
 using windowspimtest::CalendarTest;
 
 namespace {

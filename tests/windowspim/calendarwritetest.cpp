@@ -13,7 +13,6 @@
 
 using namespace platform;
 using namespace syncmodel;
-using namespace windowspim;
 using windowspimtest::CalendarTest;
 
 namespace {

@@ -4,7 +4,7 @@
 // Contacts folder, appointments, all-day events, anniversaries and to-dos from one iCalendar
 // file, whose path is the engine setting "Calendar Name".
 
-#include "sync/engines/windowspim/calendar/icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "engineshell/synchappshell.h"
 
@@ -23,6 +23,11 @@
 #include <memory>
 
 namespace windowspim {
+
+using syncmodel::CEntry;
+using syncmodel::CICalHelper;
+using syncmodel::CvProperty;
+using syncmodel::HRESULT;
 
 class CSynchApp : public engineshell::CSynchAppShell
 {

@@ -1,6 +1,6 @@
 // To-dos between the calendar and the phone.
 
-#include "icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/vobject/objectcodes.h"
 
@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <array>
 
-namespace windowspim {
-
-using namespace syncmodel;
+namespace syncmodel {
 
 namespace {
 
@@ -136,4 +134,4 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
                            stored, carried);
 }
 
-} // namespace windowspim
+} // namespace syncmodel

@@ -1,15 +1,13 @@
 // The calendar's zones: read from its VTIMEZONEs, built from the system's table, converted.
 
-#include "icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/objectcodes.h"
 
 #include <array>
 
-namespace windowspim {
-
-using namespace syncmodel;
+namespace syncmodel {
 
 namespace {
 
@@ -211,4 +209,4 @@ bool CICalHelper::IsPcZone(const CICalTimeZone* zone) const
            && zone->m_stStandardDate == tzi.standardDate;
 }
 
-} // namespace windowspim
+} // namespace syncmodel

@@ -1,6 +1,6 @@
 // Appointments, all-day events and anniversaries between the calendar and the phone.
 
-#include "icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -9,9 +9,7 @@
 
 #include <algorithm>
 
-namespace windowspim {
-
-using namespace syncmodel;
+namespace syncmodel {
 
 namespace {
 
@@ -205,4 +203,4 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
     return FinishComponent(std::move(component), std::move(alarm), stored, carried);
 }
 
-} // namespace windowspim
+} // namespace syncmodel

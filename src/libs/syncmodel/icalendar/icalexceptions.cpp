@@ -1,12 +1,10 @@
 // Cancelled and changed occurrences of repeating events.
 
-#include "icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include <QStringList>
 
-namespace windowspim {
-
-using namespace syncmodel;
+namespace syncmodel {
 
 namespace {
 
@@ -261,4 +259,4 @@ std::unique_ptr<CvProperty> CICalHelper::exDateFromPhone(const CvProperty* exdat
     return ical;
 }
 
-} // namespace windowspim
+} // namespace syncmodel

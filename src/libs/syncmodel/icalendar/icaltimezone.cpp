@@ -1,6 +1,6 @@
-#include "icaltimezone.h"
+#include "syncmodel/icalendar/icaltimezone.h"
 
-#include "icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/compoundvalue.h"
@@ -10,9 +10,7 @@
 #include <array>
 #include <cstdlib>
 
-namespace windowspim {
-
-using namespace syncmodel;
+namespace syncmodel {
 
 namespace {
 
@@ -188,4 +186,4 @@ int CICalTimeZoneArray::FindByTZID(const QString& name) const
     return -1;
 }
 
-} // namespace windowspim
+} // namespace syncmodel

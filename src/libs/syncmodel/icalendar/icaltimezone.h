@@ -8,11 +8,11 @@
 
 #include <QString>
 
-namespace windowspim {
+namespace syncmodel {
 
 /// One zone of a calendar, in the Windows form: biases in minutes (UTC = local + bias) and the
 /// two yearly changes. Built from a VTIMEZONE of the file or from the system's zone table.
-class CICalTimeZone
+class KAVREL_EXPORT CICalTimeZone
 {
 public:
     /// Bias from a UTC offset text "+hhmm" or "-hhmm": +0100 gives −60.
@@ -24,8 +24,8 @@ public:
 
     /// The change dates from the rules and starts: E_FAIL when a start is not valid or a rule
     /// empty, keeping the date as it was.
-    syncmodel::HRESULT ComputeStandardDate();
-    syncmodel::HRESULT ComputeDaylightDate();
+    HRESULT ComputeStandardDate();
+    HRESULT ComputeDaylightDate();
 
     bool HasDaylightSaving() const { return m_stDaylightDate.month != 0; }
     /// The record that the zone table converts with.
@@ -37,8 +37,8 @@ public:
     QString GetVCalDaylight(const QString& startValue) const;
 
     QString m_strTZID;
-    syncmodel::CDateTime m_dtDaylightStart;
-    syncmodel::CDateTime m_dtStandardStart;
+    CDateTime m_dtDaylightStart;
+    CDateTime m_dtStandardStart;
     int m_nDaylightBias = 0;
     int m_nStandardBias = 0;
     QString m_strDaylightName;
@@ -54,7 +54,7 @@ private:
 };
 
 /// The zones of a calendar, owned.
-class CICalTimeZoneArray : public syncmodel::COwnedArray<CICalTimeZone>
+class KAVREL_EXPORT CICalTimeZoneArray : public COwnedArray<CICalTimeZone>
 {
 public:
     /// The first zone of exactly that TZID (backslashes removed, quotes trimmed), or −1.
@@ -64,7 +64,7 @@ public:
 
 /// The Windows transition of a VTIMEZONE part's yearly rule: E_FAIL (all zero) unless FREQ is
 /// YEARLY and the start valid.
-syncmodel::HRESULT RuleToTransitionDate(const QString& rule, const syncmodel::CDateTime& start,
-                                        platform::SystemTime& out);
+KAVREL_EXPORT HRESULT RuleToTransitionDate(const QString& rule, const CDateTime& start,
+                                           platform::SystemTime& out);
 
-} // namespace windowspim
+} // namespace syncmodel

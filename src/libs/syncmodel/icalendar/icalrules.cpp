@@ -1,6 +1,6 @@
 // Repeat rules between iCalendar RRULE and vCalendar 1.0.
 
-#include "icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/vobject/repeat.h"
 
@@ -9,9 +9,7 @@
 
 #include <array>
 
-namespace windowspim {
-
-using namespace syncmodel;
+namespace syncmodel {
 
 namespace {
 
@@ -304,4 +302,4 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
     return NewProperty(u"RRULE"_qs, text);
 }
 
-} // namespace windowspim
+} // namespace syncmodel

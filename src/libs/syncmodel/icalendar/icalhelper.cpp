@@ -1,4 +1,4 @@
-#include "icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -16,9 +16,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace windowspim {
-
-using namespace syncmodel;
+namespace syncmodel {
 
 namespace {
 
@@ -388,4 +386,4 @@ HRESULT CICalHelper::WriteCalendar(const QString& path)
     return S_OK;
 }
 
-} // namespace windowspim
+} // namespace syncmodel

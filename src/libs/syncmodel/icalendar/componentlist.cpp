@@ -1,45 +1,44 @@
-#include "componentlist.h"
+#include "syncmodel/icalendar/componentlist.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace windowspim {
+namespace syncmodel {
 
 namespace {
-const std::vector<syncmodel::CEntry*> kNone;
+const std::vector<CEntry*> kNone;
 }
 
-QString CComponentList::uidOf(const syncmodel::CEntry& component)
+QString CComponentList::uidOf(const CEntry& component)
 {
     return component.GetUid() ? component.GetUid()->GetValue() : QString();
 }
 
-syncmodel::CEntry* CComponentList::GetAt(int index) const
+CEntry* CComponentList::GetAt(int index) const
 {
     if (index < 0 || index >= GetSize())
         return nullptr;
     return std::next(m_entries.begin(), index)->get();
 }
 
-void CComponentList::Add(std::unique_ptr<syncmodel::CEntry> component)
+void CComponentList::Add(std::unique_ptr<CEntry> component)
 {
     if (!component)
         return;
     m_byUid[uidOf(*component)].push_back(component.get());
-    const syncmodel::CEntry* added = component.get();
+    const CEntry* added = component.get();
     m_entries.push_back(std::move(component));
     m_places.insert(added, std::prev(m_entries.end()));
 }
 
-void CComponentList::Replace(const syncmodel::CEntry* old,
-                             std::unique_ptr<syncmodel::CEntry> component)
+void CComponentList::Replace(const CEntry* old, std::unique_ptr<CEntry> component)
 {
     const auto place = m_places.constFind(old);
     if (place == m_places.constEnd() || !component)
         return;
     const Entries::iterator entry = place.value();
     const QString oldUid = uidOf(*old);
-    syncmodel::CEntry* added = component.get();
+    CEntry* added = component.get();
     m_places.erase(place);
     m_places.insert(added, entry);
     *entry = std::move(component);
@@ -47,11 +46,11 @@ void CComponentList::Replace(const syncmodel::CEntry* old,
         reindex();
         return;
     }
-    std::vector<syncmodel::CEntry*>& same = m_byUid[oldUid];
-    std::replace(same.begin(), same.end(), const_cast<syncmodel::CEntry*>(old), added);
+    std::vector<CEntry*>& same = m_byUid[oldUid];
+    std::replace(same.begin(), same.end(), const_cast<CEntry*>(old), added);
 }
 
-void CComponentList::Remove(const syncmodel::CEntry* component)
+void CComponentList::Remove(const CEntry* component)
 {
     const auto place = m_places.constFind(component);
     if (place == m_places.constEnd())
@@ -74,7 +73,7 @@ void CComponentList::DeleteAll()
     m_entries.clear();
 }
 
-const std::vector<syncmodel::CEntry*>& CComponentList::WithUid(const QString& uid) const
+const std::vector<CEntry*>& CComponentList::WithUid(const QString& uid) const
 {
     const auto found = m_byUid.constFind(uid);
     return found == m_byUid.constEnd() ? kNone : found.value();
@@ -90,4 +89,4 @@ void CComponentList::reindex()
     }
 }
 
-} // namespace windowspim
+} // namespace syncmodel

@@ -4,8 +4,8 @@
 // sorted into the synchronizer's calendar data types, its zones, and the conversions of single
 // components between iCalendar 2.0 and vCalendar 1.0.
 
-#include "componentlist.h"
-#include "icaltimezone.h"
+#include "syncmodel/icalendar/componentlist.h"
+#include "syncmodel/icalendar/icaltimezone.h"
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/timezoneinfo.h"
@@ -21,18 +21,13 @@
 #include <memory>
 #include <vector>
 
-namespace windowspim {
-
-using syncmodel::CDateTime;
-using syncmodel::CEntry;
-using syncmodel::CvProperty;
-using syncmodel::HRESULT;
+namespace syncmodel {
 
 /// The collection that holds VTIMEZONEs and every other top-level component.
 inline constexpr int kOtherComponents = 8;
 inline constexpr int kCalendarTypes = 4;
 
-class CICalHelper
+class KAVREL_EXPORT CICalHelper
 {
 public:
     /// Loads the system's zone table; without one the table stays empty.
@@ -69,8 +64,8 @@ public:
     HRESULT ZoneLocalToUtc(const CDateTime& local, CDateTime& utc, const CICalTimeZone* zone);
     /// The zone has the biases and change dates of the PC's zone.
     bool IsPcZone(const CICalTimeZone* zone) const;
-    const syncmodel::CTimeZoneInfoHelper& TimeZoneTable() const { return m_TimeZoneTable; }
-    syncmodel::CTimeZoneInfoHelper& TimeZoneTable() { return m_TimeZoneTable; }
+    const CTimeZoneInfoHelper& TimeZoneTable() const { return m_TimeZoneTable; }
+    CTimeZoneInfoHelper& TimeZoneTable() { return m_TimeZoneTable; }
 
     // Date and time values (icaldates.cpp).
 
@@ -83,7 +78,7 @@ public:
     std::unique_ptr<CvProperty> DurationToEnd(const CvProperty* duration, const CvProperty* start,
                                               const QString& name);
     std::unique_ptr<CvProperty> DateToICal(const CvProperty* vcal, const CvProperty* stored,
-                                           const syncmodel::CTimeZoneInfo* windowsZone, bool allDay,
+                                           const CTimeZoneInfo* windowsZone, bool allDay,
                                            bool addDay);
     std::unique_ptr<CvProperty> DateToVCal(const CvProperty* ical, bool subtractDay);
 
@@ -127,7 +122,7 @@ public:
     QString UtcStamp();
 
 private:
-    CICalTimeZone* buildZone(const QString& name, const syncmodel::CTimeZoneInfo& windowsZone);
+    CICalTimeZone* buildZone(const QString& name, const CTimeZoneInfo& windowsZone);
     void addTimeZoneComponent(const CICalTimeZone& zone);
     std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start,
                                                const CvProperty* exdate);
@@ -137,7 +132,7 @@ private:
     std::array<CComponentList*, kCalendarTypes> calendarCollections();
     std::array<const CComponentList*, kCalendarTypes> calendarCollections() const;
 
-    syncmodel::CTimeZoneInfoHelper m_TimeZoneTable;
+    CTimeZoneInfoHelper m_TimeZoneTable;
     CICalTimeZoneArray m_TimeZones;
     bool m_bTimeZonesLoaded = false;
     CComponentList m_Appointments;
@@ -148,37 +143,38 @@ private:
 };
 
 /// Parameter items "NAME=value" of a parameter text; names in upper case.
-QString ParameterValue(const QString& parameters, const QString& name);
+KAVREL_EXPORT QString ParameterValue(const QString& parameters, const QString& name);
 /// A TZID as the calendar names it: backslashes removed, double quotes trimmed.
-QString CleanTzid(const QString& tzid);
+KAVREL_EXPORT QString CleanTzid(const QString& tzid);
 /// The first property of that name in the component, or null.
-CvProperty* FirstProperty(const CEntry* component, const QString& name);
+KAVREL_EXPORT CvProperty* FirstProperty(const CEntry* component, const QString& name);
 /// The first sub-component of that kind, or null.
-CEntry* FirstSubComponent(const CEntry* component, std::int32_t kind);
+KAVREL_EXPORT CEntry* FirstSubComponent(const CEntry* component, std::int32_t kind);
 /// A new property without parameters, or with them.
-std::unique_ptr<CvProperty> NewProperty(const QString& name, const QString& value,
-                                        const QString& parameters = {});
-std::unique_ptr<CvProperty> CopyProperty(const CvProperty& property);
+KAVREL_EXPORT std::unique_ptr<CvProperty> NewProperty(const QString& name, const QString& value,
+                                                      const QString& parameters = {});
+KAVREL_EXPORT std::unique_ptr<CvProperty> CopyProperty(const CvProperty& property);
 /// The stored properties that the phone does not carry: all but DTSTAMP and the first of each of
 /// the names that the conversion takes itself, in stored order.
-std::vector<const CvProperty*> CarriedProperties(const CEntry* stored, const QStringList& taken);
+KAVREL_EXPORT std::vector<const CvProperty*> CarriedProperties(const CEntry* stored,
+                                                               const QStringList& taken);
 /// The last steps of a conversion from the phone: the alarm when there is one, the stored
 /// component's further VALARMs (which the phone does not carry) and the carried properties.
 /// Null when the component has no property.
-std::unique_ptr<CEntry> FinishComponent(std::unique_ptr<CEntry> component,
-                                        std::unique_ptr<CEntry> alarm, const CEntry* stored,
-                                        const std::vector<const CvProperty*>& carried);
+KAVREL_EXPORT std::unique_ptr<CEntry>
+FinishComponent(std::unique_ptr<CEntry> component, std::unique_ptr<CEntry> alarm,
+                const CEntry* stored, const std::vector<const CvProperty*>& carried);
 
 /// A vObject date-time text read as local time (a trailing Z converted from UTC); invalid for
 /// fewer than eight characters.
-CDateTime ReadDateTime(const QString& text);
+KAVREL_EXPORT CDateTime ReadDateTime(const QString& text);
 /// As it stands, a trailing Z ignored.
-CDateTime ReadDateTimeAsIs(const QString& text);
+KAVREL_EXPORT CDateTime ReadDateTimeAsIs(const QString& text);
 /// The first eight characters as the digits of year, month and day; invalid when one is not a
 /// digit or they make no date.
-CDateTime ReadDate(const QString& text);
-QString FormatLocal(const CDateTime& value);
-QString FormatUtc(const CDateTime& value);
-QString FormatDate(const CDateTime& value);
+KAVREL_EXPORT CDateTime ReadDate(const QString& text);
+KAVREL_EXPORT QString FormatLocal(const CDateTime& value);
+KAVREL_EXPORT QString FormatUtc(const CDateTime& value);
+KAVREL_EXPORT QString FormatDate(const CDateTime& value);
 
-} // namespace windowspim
+} // namespace syncmodel

@@ -1,10 +1,8 @@
 // DATE, DATE-TIME and DURATION values between the calendar's form and the phone's.
 
-#include "icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
-namespace windowspim {
-
-using namespace syncmodel;
+namespace syncmodel {
 
 namespace {
 
@@ -223,4 +221,4 @@ std::unique_ptr<CvProperty> CICalHelper::DateToVCal(const CvProperty* ical, bool
     return NewProperty(ical->GetName(), FormatLocal(value));
 }
 
-} // namespace windowspim
+} // namespace syncmodel

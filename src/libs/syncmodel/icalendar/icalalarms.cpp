@@ -1,12 +1,10 @@
 // Reminders between a VALARM's TRIGGER and the phone's AALARM.
 
-#include "icalhelper.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/vobject/objectcodes.h"
 
-namespace windowspim {
-
-using namespace syncmodel;
+namespace syncmodel {
 
 namespace {
 
@@ -132,4 +130,4 @@ std::unique_ptr<CEntry> CICalHelper::MergeAlarm(const CEntry& phone, const CEntr
     return merged;
 }
 
-} // namespace windowspim
+} // namespace syncmodel
