@@ -35,6 +35,13 @@ class CvPropertyArray;
 
 namespace mapi {
 
+/// The whole value of a property through its stream, as a store hands out one too large for
+/// GetProps; no session is needed. The answer of the open or the read.
+HRESULT ReadPropertyStream(IMAPIProp& item, ULONG tag, QByteArray& bytes);
+/// Replaces the whole value of a property through its stream, creating it when missing, as a
+/// value too large for SetProps is written. The answer of the open, the write or the commit.
+HRESULT WritePropertyStream(IMAPIProp& item, ULONG tag, const QByteArray& bytes);
+
 /// Entry identifiers, owned.
 using CByteStreamPtrArray = syncmodel::COwnedArray<syncmodel::CByteStream>;
 

@@ -50,6 +50,42 @@ QByteArray readWholeStream(platform::IStream* stream, HRESULT& result)
 
 } // namespace
 
+HRESULT ReadPropertyStream(IMAPIProp& item, ULONG tag, QByteArray& bytes)
+{
+    bytes.clear();
+    Held<platform::IComponent> object;
+    HRESULT result = guarded([&] {
+        return item.OpenProperty(tag, platform::IStream::kInterfaceId, 0, 0, object.out());
+    });
+    auto* stream = object ? static_cast<platform::IStream*>(
+                       object->queryInterface(platform::IStream::kInterfaceId))
+                          : nullptr;
+    if (result < 0 || !stream)
+        return result < 0 ? result : E_FAIL;
+    bytes = readWholeStream(stream, result);
+    return result < 0 ? result : S_OK;
+}
+
+HRESULT WritePropertyStream(IMAPIProp& item, ULONG tag, const QByteArray& bytes)
+{
+    Held<platform::IComponent> object;
+    HRESULT result = guarded([&] {
+        return item.OpenProperty(tag, platform::IStream::kInterfaceId, 2, MAPI_CREATE | MAPI_MODIFY,
+                                 object.out());
+    });
+    auto* stream = object ? static_cast<platform::IStream*>(
+                       object->queryInterface(platform::IStream::kInterfaceId))
+                          : nullptr;
+    if (result < 0 || !stream)
+        return result < 0 ? result : E_FAIL;
+    stream->seek(0, platform::SeekOrigin::Start, nullptr);
+    stream->setSize(0);
+    result = stream->write(bytes.constData(), std::uint32_t(bytes.size()));
+    if (result >= 0)
+        result = stream->commit(platform::STGC_OVERWRITE);
+    return result;
+}
+
 HRESULT CMapiHelper::SetLongValue(SPropValue* value, ULONG tag, std::int32_t number)
 {
     const HRESULT result = storeTag(value, tag, PT_LONG);
@@ -264,22 +300,16 @@ HRESULT CMapiHelper::ReadStreamString(IMAPIProp* item, ULONG tag, QString& text)
         return E_ACCESSDENIED;
     if (!isText(PROP_TYPE(tag)))
         return E_FAIL;
-    Held<platform::IComponent> object;
-    HRESULT result = guarded([&] {
-        return item->OpenProperty(tag, platform::IStream::kInterfaceId, 0, 0, object.out());
-    });
-    auto* stream = object ? static_cast<platform::IStream*>(
-                       object->queryInterface(platform::IStream::kInterfaceId))
-                          : nullptr;
-    if (result < 0 || !stream)
-        return result < 0 ? result : E_FAIL;
-    const QByteArray bytes = readWholeStream(stream, result);
+    QByteArray bytes;
+    const HRESULT result = ReadPropertyStream(*item, tag, bytes);
+    if (result < 0)
+        return result;
     if (PROP_TYPE(tag) == PT_STRING8)
         text = platform::fromSystemCodePage(bytes);
     else
         text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
                                   bytes.size() / 2);
-    return result < 0 ? result : S_OK;
+    return S_OK;
 }
 
 HRESULT CMapiHelper::ReadStreamBinary(IMAPIProp* item, ULONG tag, syncmodel::CByteStream& bytes)
@@ -291,17 +321,12 @@ HRESULT CMapiHelper::ReadStreamBinary(IMAPIProp* item, ULONG tag, syncmodel::CBy
         return E_ACCESSDENIED;
     if (PROP_TYPE(tag) != PT_BINARY)
         return E_FAIL;
-    Held<platform::IComponent> object;
-    HRESULT result = guarded([&] {
-        return item->OpenProperty(tag, platform::IStream::kInterfaceId, 0, 0, object.out());
-    });
-    auto* stream = object ? static_cast<platform::IStream*>(
-                       object->queryInterface(platform::IStream::kInterfaceId))
-                          : nullptr;
-    if (result < 0 || !stream)
-        return result < 0 ? result : E_FAIL;
-    bytes = syncmodel::CByteStream(readWholeStream(stream, result));
-    return result < 0 ? result : S_OK;
+    QByteArray read;
+    const HRESULT result = ReadPropertyStream(*item, tag, read);
+    if (result < 0)
+        return result;
+    bytes = syncmodel::CByteStream(read);
+    return S_OK;
 }
 
 HRESULT CMapiHelper::WriteStreamProperty(IMAPIProp* item, ULONG tag, const char16_t* wideText,
@@ -311,26 +336,13 @@ HRESULT CMapiHelper::WriteStreamProperty(IMAPIProp* item, ULONG tag, const char1
         return MAPI_E_NOT_READY;
     if (!item)
         return E_ACCESSDENIED;
-    Held<platform::IComponent> object;
-    HRESULT result = guarded([&] {
-        return item->OpenProperty(tag, platform::IStream::kInterfaceId, 2,
-                                  MAPI_CREATE | MAPI_MODIFY, object.out());
-    });
-    auto* stream = object ? static_cast<platform::IStream*>(
-                       object->queryInterface(platform::IStream::kInterfaceId))
-                          : nullptr;
-    if (result < 0 || !stream)
-        return result < 0 ? result : E_FAIL;
-    stream->seek(0, platform::SeekOrigin::Start, nullptr);
-    stream->setSize(0);
+    QByteArray bytes;
     if (wideText)
-        result = stream->write(wideText,
-                               std::uint32_t(std::char_traits<char16_t>::length(wideText) * 2));
+        bytes = QByteArray(reinterpret_cast<const char*>(wideText),
+                           qsizetype(std::char_traits<char16_t>::length(wideText) * 2));
     else if (narrowText)
-        result = stream->write(narrowText, std::uint32_t(std::strlen(narrowText)));
-    if (result >= 0)
-        result = stream->commit(platform::STGC_OVERWRITE);
-    return result;
+        bytes = QByteArray(narrowText);
+    return WritePropertyStream(*item, tag, bytes);
 }
 
 HRESULT CMapiHelper::SetStringProperty(IMAPIProp* item, ULONG tag, const QString& text)

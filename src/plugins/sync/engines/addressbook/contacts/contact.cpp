@@ -4,6 +4,8 @@
 
 #include "mapi/api/tags.h"
 
+#include <algorithm>
+
 namespace wadrb {
 
 using namespace mapi;
@@ -45,6 +47,12 @@ const std::vector<TextField>& TextFields()
         {wab::PR_WAB_PHONETIC_SURNAME, &CContact::phoneticSurname},
     };
     return fields;
+}
+
+bool IsTextField(ULONG id)
+{
+    return std::ranges::any_of(TextFields(),
+                               [id](const TextField& field) { return PROP_ID(field.tag) == id; });
 }
 
 void CContact::Clear()

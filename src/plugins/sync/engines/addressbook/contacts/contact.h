@@ -82,6 +82,8 @@ struct TextField
 
 /// The plain text fields in the order of their properties.
 const std::vector<TextField>& TextFields();
+/// Whether the property of that identifier is one of them.
+bool IsTextField(mapi::ULONG id);
 
 /// A field that holds a value: not empty and not the removal blank.
 inline bool HasValue(const QString& text)

@@ -8,8 +8,10 @@
 #include "platform/registry.h"
 
 #include "mapi/api/tags.h"
+#include "mapi/helper/mapihelper.h"
 
 #include <array>
+#include <cstring>
 
 namespace wadrb {
 
@@ -148,11 +150,54 @@ bool CWab::readProperties(IMAPIProp& entry, ULONG& count, SPropValue*& values)
     count = 0;
     values = nullptr;
     const HRESULT result = entry.GetProps(nullptr, MAPI_UNICODE, &count, &values);
-    if (failed(result) || !values || count == 0) {
+    if (failed(result) || !values || count == 0 || !readLargeTexts(entry, count, values)) {
         if (values)
             m_wabObject->FreeBuffer(values);
         values = nullptr;
         return false;
+    }
+    return true;
+}
+
+HRESULT CWab::setProperties(IMAPIProp& entry, CPropertyValues& values)
+{
+    SPropProblemArray* problems = nullptr;
+    HRESULT result = entry.SetProps(values.count(), values.data(), &problems);
+    if (failed(result) || !problems)
+        return result;
+    for (ULONG index = 0; index < problems->cProblem && !failed(result); ++index) {
+        const SPropProblem& problem = problems->aProblem[index];
+        if (problem.scode != MAPI_E_NOT_ENOUGH_MEMORY || problem.ulIndex >= values.count())
+            continue;
+        const SPropValue& value = values.values()[problem.ulIndex];
+        if (PROP_TYPE(value.ulPropTag) != PT_UNICODE || !value.Value.lpszW)
+            continue;
+        const QByteArray text(reinterpret_cast<const char*>(value.Value.lpszW),
+                              qsizetype(std::char_traits<char16_t>::length(value.Value.lpszW) * 2));
+        result = WritePropertyStream(entry, value.ulPropTag, text);
+    }
+    m_wabObject->FreeBuffer(problems);
+    return result;
+}
+
+bool CWab::readLargeTexts(IMAPIProp& entry, ULONG count, SPropValue* values)
+{
+    for (ULONG index = 0; index < count; ++index) {
+        SPropValue& value = values[index];
+        const ULONG id = PROP_ID(value.ulPropTag);
+        if (PROP_TYPE(value.ulPropTag) != PT_ERROR || value.Value.err != MAPI_E_NOT_ENOUGH_MEMORY
+            || !IsTextField(id))
+            continue;
+        QByteArray bytes;
+        if (failed(ReadPropertyStream(entry, PROP_TAG(PT_UNICODE, id), bytes)))
+            return false;
+        bytes.append(2, '\0');
+        void* block = nullptr;
+        if (failed(m_wabObject->AllocateMore(ULONG(bytes.size()), values, &block)) || !block)
+            return false;
+        std::memcpy(block, bytes.constData(), std::size_t(bytes.size()));
+        value.ulPropTag = PROP_TAG(PT_UNICODE, id);
+        value.Value.lpszW = static_cast<char16_t*>(block);
     }
     return true;
 }
@@ -307,10 +352,7 @@ HRESULT CWab::AddContact(CContact& contact)
 HRESULT CWab::storeNewEntry(IMAPIProp& entry, CContact& contact)
 {
     CPropertyValues values = InsertValues(contact);
-    SPropProblemArray* problems = nullptr;
-    HRESULT result = entry.SetProps(values.count(), values.data(), &problems);
-    if (problems)
-        m_wabObject->FreeBuffer(problems);
+    HRESULT result = setProperties(entry, values);
     if (!failed(result))
         result = entry.SaveChanges(KEEP_OPEN_READWRITE);
     if (failed(result))
@@ -341,12 +383,9 @@ HRESULT CWab::UpdateContact(const QByteArray& entryId, CContact& contact)
     HRESULT result = MAPI_E_CALL_FAILED;
     if (contact.CountProps() > 0) {
         CPropertyValues values = AmendValues(contact, *entry, m_emailSkip);
-        SPropProblemArray* problems = nullptr;
-        result = entry->SetProps(values.count(), values.data(), &problems);
+        result = setProperties(*entry, values);
         if (!failed(result))
             result = entry->SaveChanges(KEEP_OPEN_READWRITE);
-        if (problems)
-            m_wabObject->FreeBuffer(problems);
     }
     entry->release();
     return failed(result) ? result : S_OK;

@@ -17,6 +17,8 @@
 
 namespace wadrb {
 
+class CPropertyValues;
+
 class CWab
 {
 public:
@@ -49,6 +51,11 @@ private:
     mapi::IABContainer* openContainer(mapi::ULONG flags);
     /// All properties of the entry in Unicode, freed with the address book's memory.
     bool readProperties(mapi::IMAPIProp& entry, mapi::ULONG& count, mapi::SPropValue*& values);
+    /// SetProps, then each text too large for it through its stream.
+    mapi::HRESULT setProperties(mapi::IMAPIProp& entry, CPropertyValues& values);
+    /// Puts in place of each text that GetProps found too large the whole text from its stream;
+    /// false when one cannot be read, so that it never reads as removed.
+    bool readLargeTexts(mapi::IMAPIProp& entry, mapi::ULONG count, mapi::SPropValue* values);
     /// Gives a new entry the contact's properties and saves it; the record then holds what was
     /// stored.
     mapi::HRESULT storeNewEntry(mapi::IMAPIProp& entry, CContact& contact);
