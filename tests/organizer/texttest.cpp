@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace org50;
 using namespace organizer;
 
@@ -31,6 +33,27 @@ TEST(OrgText, TitleAndDescriptionShareOneField)
         SplitTitleAndDescription(c.text, title, description);
         EXPECT_EQ(title, c.title) << c.text.toStdString();
         EXPECT_EQ(description, c.description) << c.text.toStdString();
+    }
+    // Brackets of the description stay in it, balanced or not.
+    const std::pair<QString, QString> joined[] = {
+        {u"Review"_qs, u"see [1] and [2]"_qs},
+        {u"Review"_qs, u"use [ for a list"_qs},
+        {u"Review"_qs, u"a ] alone"_qs},
+        {u"Review"_qs, u"[["_qs},
+        {u"Review"_qs, u"]]"_qs},
+        {u"Review"_qs, u"[nested [deep]]"_qs},
+        {u"Plan [v2]"_qs, u"see [1]"_qs},
+        {u"Plan [v2]"_qs, u"open [ only"_qs},
+        {QString(), u"x [y"_qs},
+        {u"会議"_qs, u"資料 [第1版]"_qs},
+    };
+    for (const auto& [title, description] : joined) {
+        QString readTitle;
+        QString readDescription;
+        SplitTitleAndDescription(JoinTitleAndDescription(title, description), readTitle,
+                                 readDescription);
+        EXPECT_EQ(readTitle, title) << description.toStdString();
+        EXPECT_EQ(readDescription, description) << title.toStdString();
     }
     EXPECT_EQ(JoinTitleAndDescription(u"Lunch"_qs, u"room 2"_qs), u"Lunch [room 2]"_qs);
     EXPECT_EQ(JoinTitleAndDescription(QString(), u"room 2"_qs), u"[room 2]"_qs);

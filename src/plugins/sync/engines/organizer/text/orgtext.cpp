@@ -1,6 +1,7 @@
 #include "orgtext.h"
 
 #include <array>
+#include <vector>
 
 namespace org50 {
 
@@ -102,11 +103,55 @@ QString JoinTitleAndDescription(const QString& title, const QString& description
     return title + (title.isEmpty() ? QString() : u" "_qs) + u'[' + description + u']';
 }
 
+namespace {
+
+/// The "[" that balances the "]" at `close`, scanning back; −1 when the brackets between do not
+/// balance.
+qsizetype balancingOpen(const QString& text, qsizetype close)
+{
+    int depth = 0;
+    for (qsizetype at = close; at >= 0; --at) {
+        if (text[at] == u']')
+            ++depth;
+        else if (text[at] == u'[' && --depth == 0)
+            return at;
+    }
+    return -1;
+}
+
+/// The first "[" before `end` that no "]" closes before `end`; −1 when every one is closed.
+qsizetype firstUnclosedOpen(const QString& text, qsizetype end)
+{
+    std::vector<qsizetype> opens;
+    for (qsizetype at = 0; at < end; ++at) {
+        if (text[at] == u'[')
+            opens.push_back(at);
+        else if (text[at] == u']' && !opens.empty())
+            opens.pop_back();
+    }
+    return opens.empty() ? -1 : opens.front();
+}
+
+/// Where the description of a joined text opens. The description runs to the last "]", and the
+/// brackets inside it, balanced or not, belong to it: so the "[" is the one that balances that
+/// "]", unless a "[" before it stays open, which then began the description; when they cannot
+/// balance, the first "[".
+qsizetype descriptionOpen(const QString& text, qsizetype close)
+{
+    const qsizetype balancing = balancingOpen(text, close);
+    if (balancing < 0)
+        return text.indexOf(u'[');
+    const qsizetype unclosed = firstUnclosedOpen(text, balancing);
+    return unclosed >= 0 ? unclosed : balancing;
+}
+
+} // namespace
+
 void SplitTitleAndDescription(const QString& text, QString& title, QString& description)
 {
-    const qsizetype open = text.lastIndexOf(u'[');
     const qsizetype close = text.lastIndexOf(u']');
-    if (open < 0 || close < 0 || open > close) {
+    const qsizetype open = close < 0 ? -1 : descriptionOpen(text, close);
+    if (open < 0 || open > close) {
         title = text;
         description.clear();
         return;
