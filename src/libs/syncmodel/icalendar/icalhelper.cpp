@@ -277,6 +277,14 @@ HRESULT CICalHelper::ReadCalendar(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return E_ACCESSDENIED;
     file.close();
+    return ReadCalendarText(bytes);
+}
+
+HRESULT CICalHelper::ReadCalendarText(const QByteArray& bytes)
+{
+    for (CComponentList* list : calendarCollections())
+        list->DeleteAll();
+    m_OtherComponents.DeleteAll();
     if (bytes.isEmpty())
         return S_FALSE;
     // A calendar cut short would read as the part before the cut, and the next save would

@@ -40,6 +40,9 @@ public:
     /// it cannot be opened for reading and writing; E_FAIL for a file that is not a whole
     /// calendar (no BEGIN:VCALENDAR, or no END:VCALENDAR after it), which is left as it is.
     HRESULT ReadCalendar(const QString& path);
+    /// The same for a calendar's bytes: S_OK, S_FALSE for no bytes, E_FAIL for a calendar that is
+    /// not whole.
+    HRESULT ReadCalendarText(const QByteArray& bytes);
     /// Writes every collection through a temporary file renamed over the calendar, after the
     /// old calendar was copied to the backup: S_OK, E_INVALIDARG, or E_FAIL with the calendar
     /// untouched.

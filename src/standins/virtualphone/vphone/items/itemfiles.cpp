@@ -2,8 +2,10 @@
 
 #include "gantry/mmscodec2.h"
 #include "phone/api/conversions.h"
+#include "syncmodel/icalendar/calendarimport.h"
 #include "virtualphone/pellucar/versit/versit.h"
 #include "virtualphone/vphone/command.h"
+#include "virtualphone/vphone/items/calendarfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,8 +61,10 @@ std::vector<Content> readItemFile(const QString& path)
         throw CommandError(u"cannot read %1: %2"_qs.arg(path, file.errorString()));
 
     const QByteArray bytes = file.readAll();
-    std::vector<Content> items =
-        kind == Kind::MultimediaMessage ? readMultimediaMessage(bytes) : versit::read(kind, bytes);
+    if (kind == Kind::CalendarEntry && syncmodel::IsICalendarText(bytes))
+        return readICalendar(path, bytes);
+    std::vector<Content> items = kind == Kind::MultimediaMessage ? readMultimediaMessage(bytes)
+                                                                 : versit::readClassic(kind, bytes);
     if (items.empty())
         throw CommandError(
             u"%1 is damaged, or not what its name says; nothing was added"_qs.arg(path));

@@ -1,0 +1,368 @@
+#include "syncmodel/icalendar/calendarimport.h"
+
+#include "syncmodel/icalendar/icalhelper.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/repeat.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace syncmodel {
+
+namespace {
+
+const QString kJournal = u"VJOURNAL"_qs;
+
+/// The properties that carry a moment, each of which may name a zone.
+const QStringList kTimeProperties = {u"DTSTART"_qs, u"DTEND"_qs,         u"DUE"_qs,
+                                     u"EXDATE"_qs,  u"RECURRENCE-ID"_qs, u"COMPLETED"_qs};
+/// Properties of the phone's entries whose values are moments.
+const QStringList kPhoneTimes = {u"DTSTART"_qs, u"DTEND"_qs, u"DUE"_qs, u"COMPLETED"_qs};
+/// Parts of a rule that a phone's repetition has no room for.
+const QStringList kUnkeptRuleParts = {u"BYSECOND"_qs,  u"BYMINUTE"_qs, u"BYHOUR"_qs,
+                                      u"BYYEARDAY"_qs, u"BYWEEKNO"_qs, u"BYSETPOS"_qs};
+/// The parts of a rule that a phone keeps one value of at most; a weekly rule may have several
+/// days of the week.
+const QStringList kSingleRuleParts = {u"BYDAY"_qs, u"BYMONTHDAY"_qs, u"BYMONTH"_qs};
+const QStringList kKeptFrequencies = {u"DAILY"_qs, u"WEEKLY"_qs, u"MONTHLY"_qs, u"YEARLY"_qs};
+
+/// Thrown by the steps below to refuse the calendar; caught at the top.
+struct Refusal
+{
+    QString reason;
+};
+
+ImportedKind kindOf(int dataType)
+{
+    switch (dataType) {
+    case kEvents:
+        return ImportedKind::AllDayEvent;
+    case kAnniversaries:
+        return ImportedKind::Anniversary;
+    case kToDos:
+        return ImportedKind::Todo;
+    default:
+        return ImportedKind::Appointment;
+    }
+}
+
+bool isAllDay(ImportedKind kind)
+{
+    return kind == ImportedKind::AllDayEvent || kind == ImportedKind::Anniversary;
+}
+
+QString textOf(const CEntry* component, const QString& name)
+{
+    const CvProperty* property = FirstProperty(component, name);
+    return property ? property->GetValue() : QString();
+}
+
+/// How a refusal names a component: its kind and summary.
+QString describe(const CEntry* component)
+{
+    const QString summary = textOf(component, u"SUMMARY"_qs);
+    const QString kind = component->GetType() == kVTodo ? u"the to-do"_qs : u"the event"_qs;
+    return summary.isEmpty() ? kind + u" without a summary"_qs : u"%1 \"%2\""_qs.arg(kind, summary);
+}
+
+class Importer
+{
+public:
+    explicit Importer(CICalHelper& calendar)
+        : m_calendar(calendar)
+    {}
+
+    std::vector<CImportedItem> run();
+
+private:
+    void checkOtherComponents();
+    void checkZones(const CEntry* component);
+    void checkRule(const CEntry* component);
+    void takeComponent(const CEntry* component, int dataType);
+    CImportedItem convert(const CEntry* component, int dataType);
+    CImportedItem journal(const CEntry* component);
+    void setTimes(CEntry& entry, const CEntry* component, ImportedKind kind);
+    void setRuleEnd(CEntry& entry, const CEntry* component);
+    void setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind);
+    void applyChangedOccurrences();
+    QString phoneTime(const QString& pcLocal, ImportedKind kind);
+
+    CICalHelper& m_calendar;
+    std::vector<CImportedItem> m_items;
+    /// The items of the masters of series, by UID.
+    QHash<QString, std::size_t> m_masters;
+    /// The changed occurrences: their UID and occurrence key.
+    std::vector<std::pair<QString, QString>> m_occurrences;
+};
+
+std::vector<CImportedItem> Importer::run()
+{
+    checkOtherComponents();
+    for (int dataType = kAppointments; dataType <= kToDos; ++dataType) {
+        for (const auto& component : m_calendar.Collection(dataType))
+            takeComponent(component.get(), dataType);
+    }
+    for (const auto& component : m_calendar.Collection(kOtherComponents)) {
+        if (component->GetType() == kOtherObject && component->GetObjectName() == kJournal)
+            m_items.push_back(journal(component.get()));
+    }
+    applyChangedOccurrences();
+    return std::move(m_items);
+}
+
+void Importer::checkOtherComponents()
+{
+    for (const auto& component : m_calendar.Collection(kOtherComponents)) {
+        if (component->GetType() == kVTimeZone)
+            continue;
+        const QString name = component->GetObjectName();
+        if (component->GetType() != kOtherObject || name != kJournal)
+            throw Refusal{u"it holds a %1, which a phone does not keep"_qs.arg(
+                name.isEmpty() ? u"component of an unknown kind"_qs : name)};
+    }
+}
+
+void Importer::checkZones(const CEntry* component)
+{
+    for (const auto& property : component->GetData()->Properties()) {
+        if (!kTimeProperties.contains(property->GetName()))
+            continue;
+        const QString tzid = CleanTzid(ParameterValue(property->GetParameters(), u"TZID"_qs));
+        if (!tzid.isEmpty() && !m_calendar.GetTimeZone(tzid))
+            throw Refusal{u"%1 is in the zone \"%2\", which neither the file nor the system "
+                          u"defines"_qs.arg(describe(component), tzid)};
+    }
+}
+
+void Importer::checkRule(const CEntry* component)
+{
+    for (const char16_t* name : {u"RDATE", u"EXRULE"}) {
+        if (FirstProperty(component, QString::fromUtf16(name)))
+            throw Refusal{u"%1 repeats on extra dates or by an exclusion rule (%2), which a phone "
+                          u"cannot follow"_qs.arg(describe(component), QString::fromUtf16(name))};
+    }
+    if (const CvProperty* recurrenceId = FirstProperty(component, u"RECURRENCE-ID"_qs)) {
+        if (!ParameterValue(recurrenceId->GetParameters(), u"RANGE"_qs).isEmpty())
+            throw Refusal{u"%1 changes a whole range of occurrences, which a phone cannot "
+                          u"follow"_qs.arg(describe(component))};
+    }
+    int rules = 0;
+    for (const auto& property : component->GetData()->Properties())
+        rules += property->GetName() == u"RRULE" ? 1 : 0;
+    const QString rule = textOf(component, u"RRULE"_qs);
+    if (rules == 0)
+        return;
+    const auto refuse = [&] {
+        throw Refusal{u"%1 repeats by the rule \"%2\", which a phone cannot follow"_qs.arg(
+            describe(component), rule)};
+    };
+    if (rules > 1)
+        refuse();
+    const bool weekly = rule.toUpper().contains(u"FREQ=WEEKLY"_qs);
+    for (const QString& part : rule.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = part.section(u'=', 0, 0).toUpper();
+        const QString value = part.section(u'=', 1).toUpper();
+        const bool manyDays = weekly && name == u"BYDAY";
+        if (kUnkeptRuleParts.contains(name)
+            || (kSingleRuleParts.contains(name) && value.contains(u',') && !manyDays)
+            || (name == u"FREQ" && !kKeptFrequencies.contains(value)))
+            refuse();
+    }
+}
+
+void Importer::takeComponent(const CEntry* component, int dataType)
+{
+    checkZones(component);
+    checkRule(component);
+    CImportedItem item = convert(component, dataType);
+    const QString uid = component->GetUid() ? component->GetUid()->GetValue() : QString();
+    if (const CvProperty* recurrenceId = CICalHelper::FindRecurrenceId(component))
+        m_occurrences.emplace_back(uid, m_calendar.OccurrenceKey(recurrenceId));
+    else if (!uid.isEmpty() && FirstProperty(component, u"RRULE"_qs))
+        m_masters.insert(uid, m_items.size());
+    m_items.push_back(std::move(item));
+}
+
+CImportedItem Importer::convert(const CEntry* component, int dataType)
+{
+    const ImportedKind kind = kindOf(dataType);
+    std::unique_ptr<CEntry> converted = dataType == kToDos
+                                            ? m_calendar.TodoToVCal(component)
+                                            : m_calendar.EventToVCal(component, dataType);
+    const bool needsStart = dataType != kToDos;
+    if (!converted || (needsStart && !FirstProperty(converted.get(), u"DTSTART"_qs)))
+        throw Refusal{u"%1 has no start that can be read"_qs.arg(describe(component))};
+    if (FirstProperty(component, u"RRULE"_qs) && !FirstProperty(converted.get(), u"RRULE"_qs))
+        throw Refusal{u"%1 repeats by the rule \"%2\", which a phone cannot follow"_qs.arg(
+            describe(component), textOf(component, u"RRULE"_qs))};
+
+    CImportedItem item{.kind = kind, .entry = std::make_unique<CEntry>(0, component->GetType())};
+    for (const auto& property : converted->GetData()->Properties()) {
+        const QString& name = property->GetName();
+        if (name != u"EXDATE" && name != u"TZ" && name != u"DAYLIGHT")
+            item.entry->GetData()->AddProperty(CopyProperty(*property));
+    }
+    setTimes(*item.entry, component, kind);
+    setRuleEnd(*item.entry, component);
+    setExceptions(*item.entry, component, kind);
+    return item;
+}
+
+CImportedItem Importer::journal(const CEntry* component)
+{
+    auto entry = std::make_unique<CEntry>(0, kVNote);
+    QStringList descriptions;
+    for (const auto& property : component->GetData()->Properties()) {
+        if (property->GetName() == u"DESCRIPTION" && !property->GetValue().isEmpty())
+            descriptions << property->GetValue();
+    }
+    const QString summary = textOf(component, u"SUMMARY"_qs);
+    if (summary.isEmpty() && descriptions.isEmpty())
+        throw Refusal{u"it holds a journal entry without any text"_qs};
+    entry->GetData()->AddProperty(NewProperty(u"SUMMARY"_qs, summary));
+    entry->GetData()->AddProperty(NewProperty(u"DESCRIPTION"_qs, descriptions.join(u'\n')));
+    if (const CvProperty* modified = FirstProperty(component, u"LAST-MODIFIED"_qs)) {
+        CDateTime utc;
+        if (succeeded(m_calendar.GetUtcValue(modified, utc)))
+            entry->GetData()->AddProperty(NewProperty(u"LAST-MODIFIED"_qs, FormatUtc(utc)));
+    }
+    return {.kind = ImportedKind::Journal, .entry = std::move(entry)};
+}
+
+/// The conversion leaves every moment in the PC's local time, which is what a phone's own
+/// calendar shows; a phone's record keeps the moment itself, in UTC.
+QString Importer::phoneTime(const QString& pcLocal, ImportedKind kind)
+{
+    if (pcLocal.endsWith(u'Z'))
+        return pcLocal;
+    const CDateTime local = ReadDateTimeAsIs(pcLocal);
+    if (isAllDay(kind))
+        return FormatLocal(local.GetDate());
+    CDateTime utc;
+    if (!local.IsValid() || failed(m_calendar.ZoneLocalToUtc(local, utc, nullptr)))
+        return pcLocal;
+    return FormatUtc(utc);
+}
+
+void Importer::setTimes(CEntry& entry, const CEntry* component, ImportedKind kind)
+{
+    for (const auto& property : entry.GetData()->Properties()) {
+        const QString& name = property->GetName();
+        if (kPhoneTimes.contains(name)) {
+            property->SetValue(phoneTime(property->GetValue(), kind));
+        } else if (name == u"AALARM") {
+            const QString runTime = property->GetValue().section(u';', 0, 0);
+            property->SetValue(phoneTime(runTime, ImportedKind::Appointment));
+        }
+    }
+    if (kind == ImportedKind::Todo && FirstProperty(component, u"COMPLETED"_qs) == nullptr
+        && textOf(component, u"STATUS"_qs).toUpper() == u"COMPLETED")
+        entry.GetData()->AddProperty(NewProperty(u"STATUS"_qs, u"COMPLETED"_qs));
+}
+
+/// An UNTIL names a moment, in UTC or in the zone of the start; the rule's end is that moment.
+void Importer::setRuleEnd(CEntry& entry, const CEntry* component)
+{
+    CvProperty* rule = FirstProperty(&entry, u"RRULE"_qs);
+    static const QRegularExpression untilPattern(u"(?:^|;)UNTIL=([^;]+)"_qs,
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch until = untilPattern.match(textOf(component, u"RRULE"_qs));
+    if (!rule || !until.hasMatch() || until.captured(1).size() < 15)
+        return;
+    const CvProperty* start = FirstProperty(component, u"DTSTART"_qs);
+    const CvProperty end(u"UNTIL"_qs, start ? start->GetParameters() : QString(),
+                         until.captured(1));
+    CDateTime utc;
+    if (until.captured(1).endsWith(u'Z', Qt::CaseInsensitive))
+        utc = ReadDateTimeAsIs(until.captured(1));
+    else if (CICalTimeZone* zone = m_calendar.GetPropertyTimeZone(&end))
+        m_calendar.ZoneLocalToUtc(ReadDateTimeAsIs(end.GetValue()), utc, zone);
+    else
+        m_calendar.ZoneLocalToUtc(ReadDateTimeAsIs(end.GetValue()), utc, nullptr);
+    if (!utc.IsValid())
+        return;
+    CvRepeat repeat;
+    repeat.Parse(rule->GetValue());
+    repeat.count = 0;
+    repeat.endDate = FormatUtc(utc);
+    QString text;
+    repeat.Format(text, nullptr, false);
+    rule->SetValue(text);
+}
+
+/// Every EXDATE of the component, one date or many each. A moment in UTC is taken as it
+/// stands; the others are read in their zone.
+void Importer::setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind)
+{
+    const CvProperty* start = FirstProperty(component, u"DTSTART"_qs);
+    QStringList dates;
+    for (const auto& property : component->GetData()->Properties()) {
+        if (property->GetName() != u"EXDATE")
+            continue;
+        QStringList zoned;
+        for (const QString& item : property->GetValue().split(u',', Qt::SkipEmptyParts)) {
+            if (item.trimmed().endsWith(u'Z', Qt::CaseInsensitive))
+                dates << FormatUtc(ReadDateTimeAsIs(item.trimmed()));
+            else
+                zoned << item;
+        }
+        const CvProperty inZone(property->GetName(), property->GetParameters(), zoned.join(u','));
+        if (const auto converted = m_calendar.ExDateToVCal(&inZone, start)) {
+            for (const QString& date : converted->GetValue().split(u';', Qt::SkipEmptyParts))
+                dates << phoneTime(date, kind);
+        }
+    }
+    if (!dates.isEmpty())
+        entry.GetData()->AddProperty(NewProperty(u"EXDATE"_qs, dates.join(u';')));
+}
+
+/// A changed occurrence stands for the occurrence of its master that it names, which the master
+/// then leaves out.
+void Importer::applyChangedOccurrences()
+{
+    for (const auto& [uid, key] : m_occurrences) {
+        const auto master = m_masters.constFind(uid);
+        if (master == m_masters.constEnd())
+            continue;
+        CImportedItem& item = m_items[*master];
+        const QString date =
+            isAllDay(item.kind) ? FormatLocal(ReadDateTimeAsIs(key).GetDate()) : key;
+        CvProperty* exdate = FirstProperty(item.entry.get(), u"EXDATE"_qs);
+        if (!exdate)
+            item.entry->GetData()->AddProperty(NewProperty(u"EXDATE"_qs, date));
+        else if (!exdate->GetValue().split(u';').contains(date))
+            exdate->SetValue(exdate->GetValue() + u';' + date);
+    }
+}
+
+} // namespace
+
+bool IsICalendarText(QByteArrayView text)
+{
+    static const QRegularExpression version(u"^VERSION:\\s*2\\.0\\s*$"_qs,
+                                            QRegularExpression::MultilineOption
+                                                | QRegularExpression::CaseInsensitiveOption);
+    const QString unfolded = QString::fromUtf8(text).replace(u"\r\n"_qs, u"\n"_qs);
+    return unfolded.contains(u"BEGIN:VCALENDAR"_qs, Qt::CaseInsensitive)
+           && version.match(unfolded).hasMatch();
+}
+
+CCalendarImport ImportICalendar(const QByteArray& text)
+{
+    CICalHelper calendar;
+    const HRESULT read = calendar.ReadCalendarText(text);
+    if (read == S_FALSE)
+        return {.refusal = u"it holds no calendar"_qs};
+    if (failed(read))
+        return {.refusal = u"it is not a whole calendar: it is damaged or cut short"_qs};
+    calendar.LoadTimeZones();
+    try {
+        return {.items = Importer(calendar).run()};
+    } catch (const Refusal& refusal) {
+        return {.refusal = refusal.reason};
+    }
+}
+
+} // namespace syncmodel

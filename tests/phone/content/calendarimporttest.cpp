@@ -1,0 +1,312 @@
+// "vphone import" of iCalendar files: each is taken whole, as the phone can hold it, with every
+// moment as python3-icalendar reads it; or refused with the reason, and nothing added.
+
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/process.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Zones of the file's own, north and south of the equator, and of the system; a series with two
+/// EXDATE lines, an alarm and a changed occurrence; an all-day series, a floating time, a to-do
+/// and a journal.
+const QByteArray kCalendar = R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Kavrel tests//EN
+BEGIN:VTIMEZONE
+TZID:EST/EDT
+BEGIN:STANDARD
+DTSTART:19701101T020000
+RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU
+TZOFFSETFROM:-0400
+TZOFFSETTO:-0500
+TZNAME:EST
+END:STANDARD
+BEGIN:DAYLIGHT
+DTSTART:19700308T020000
+RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU
+TZOFFSETFROM:-0500
+TZOFFSETTO:-0400
+TZNAME:EDT
+END:DAYLIGHT
+END:VTIMEZONE
+BEGIN:VTIMEZONE
+TZID:Sydney own
+BEGIN:STANDARD
+DTSTART:19700405T030000
+RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU
+TZOFFSETFROM:+1100
+TZOFFSETTO:+1000
+END:STANDARD
+BEGIN:DAYLIGHT
+DTSTART:19701004T020000
+RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=1SU
+TZOFFSETFROM:+1000
+TZOFFSETTO:+1100
+END:DAYLIGHT
+END:VTIMEZONE
+BEGIN:VEVENT
+UID:review@example.org
+DTSTART;TZID=EST/EDT:20260610T140000
+DTEND;TZID=EST/EDT:20260610T150000
+SUMMARY:Weekly review
+DESCRIPTION:Line one\nLine two\, with a comma\; and a semicolon
+RRULE:FREQ=WEEKLY;COUNT=6
+EXDATE;TZID=EST/EDT:20260617T140000
+EXDATE:20260708T180000Z
+BEGIN:VALARM
+ACTION:DISPLAY
+TRIGGER:-PT15M
+DESCRIPTION:Reminder
+END:VALARM
+END:VEVENT
+BEGIN:VEVENT
+UID:review@example.org
+RECURRENCE-ID;TZID=EST/EDT:20260624T140000
+DTSTART;TZID=EST/EDT:20260624T160000
+DTEND;TZID=EST/EDT:20260624T170000
+SUMMARY:Weekly review moved
+END:VEVENT
+BEGIN:VEVENT
+UID:summer@example.org
+DTSTART;TZID=Sydney own:20260115T100000
+DTEND;TZID=Sydney own:20260115T113000
+SUMMARY:Sydney summer
+END:VEVENT
+BEGIN:VEVENT
+UID:winter@example.org
+DTSTART;TZID=Australia/Sydney:20260715T100000
+DTEND;TZID=Australia/Sydney:20260715T110000
+SUMMARY:Sydney winter
+END:VEVENT
+BEGIN:VEVENT
+UID:berlin@example.org
+DTSTART;TZID=Europe/Berlin:20260301T090000
+DTEND;TZID=Europe/Berlin:20260301T100000
+SUMMARY:Berlin
+LOCATION:Alexanderplatz
+BEGIN:VALARM
+ACTION:AUDIO
+TRIGGER;VALUE=DATE-TIME:20260301T070000Z
+END:VALARM
+END:VEVENT
+BEGIN:VEVENT
+UID:floating@example.org
+DTSTART:20260420T090000
+DTEND:20260420T100000
+SUMMARY:Floating
+END:VEVENT
+BEGIN:VEVENT
+UID:trip@example.org
+DTSTART;VALUE=DATE:20260801
+DTEND;VALUE=DATE:20260803
+SUMMARY:Trip
+RRULE:FREQ=DAILY;INTERVAL=7;UNTIL=20260905
+EXDATE;VALUE=DATE:20260815
+END:VEVENT
+BEGIN:VTODO
+UID:bills@example.org
+DUE:20260705T120000Z
+SUMMARY:Pay bills
+END:VTODO
+BEGIN:VJOURNAL
+UID:diary@example.org
+DTSTART:20260701T080000Z
+SUMMARY:Diary
+DESCRIPTION:Today I wrote\ntwo lines
+END:VJOURNAL
+END:VCALENDAR
+)";
+
+/// Each event and to-do as the phone's dump shows it, from python3-icalendar's reading: moments
+/// in UTC, an all-day entry's days as local dates with its last day as its end, the exceptions of
+/// a series both its EXDATEs and the occurrences that a changed one stands for. The phone keeps
+/// an all-day entry's exceptions as the moments at which those days begin.
+constexpr char16_t kExpected[] = uR"(
+import datetime, json, sys
+import icalendar
+from dateutil import rrule
+
+def moment(value):
+    if isinstance(value, datetime.datetime):
+        return value.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ')
+    return value.strftime('%Y-%m-%dT00:00:00')
+
+def local_midnight(day):
+    return datetime.datetime.combine(day, datetime.time()).astimezone()
+
+def naive_utc(value):
+    return value.astimezone(datetime.timezone.utc).replace(tzinfo=None)
+
+calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+items = [c for c in calendar.walk() if c.name in ('VEVENT', 'VTODO')]
+changed = {}
+for item in items:
+    if 'RECURRENCE-ID' in item:
+        changed.setdefault(str(item['UID']), []).append(item.decoded('RECURRENCE-ID'))
+rows = []
+for item in items:
+    start = item.decoded('DTSTART') if 'DTSTART' in item else item.decoded('DUE')
+    end = item.decoded('DTEND') if 'DTEND' in item else item.decoded('DUE', start)
+    all_day = not isinstance(start, datetime.datetime)
+    if all_day:
+        end = end - datetime.timedelta(days=1)
+    row = {'subject': str(item['SUMMARY']), 'start': moment(start), 'end': moment(end)}
+    alarm = item.walk('VALARM')[0].get('TRIGGER') if item.walk('VALARM') else None
+    row['alarm'] = None if alarm is None else moment(
+        alarm.dt if isinstance(alarm.dt, datetime.datetime) else start + alarm.dt)
+    exceptions = []
+    for line in item.get('EXDATE', []) if isinstance(item.get('EXDATE'), list) else \
+            [item['EXDATE']] if 'EXDATE' in item else []:
+        exceptions += [moment(local_midnight(d.dt) if all_day else d.dt) for d in line.dts]
+    if 'RRULE' in item and not all_day:
+        exceptions += [moment(d) for d in changed.get(str(item['UID']), [])]
+        series = list(rrule.rrulestr(item['RRULE'].to_ical().decode(),
+                                     dtstart=naive_utc(start)))
+        row['repeatsUntil'] = series[-1].strftime('%Y-%m-%dT%H:%M:%SZ')
+    row['exceptions'] = sorted(exceptions)
+    if 'DESCRIPTION' in item:
+        row['description'] = str(item['DESCRIPTION'])
+    if 'LOCATION' in item:
+        row['location'] = str(item['LOCATION'])
+    rows.append(row)
+print(json.dumps(sorted(rows, key=lambda row: row['subject'])))
+)";
+
+/// The same fields of the phone's dump.
+QJsonArray phoneRows(const QJsonArray& calendar)
+{
+    QJsonArray rows;
+    for (const QJsonValue value : calendar) {
+        const QJsonObject entry = value.toObject();
+        QJsonObject row{{u"subject"_qs, entry[u"subject"_qs]},
+                        {u"start"_qs, entry[u"start"_qs]},
+                        {u"end"_qs, entry[u"end"_qs]},
+                        {u"alarm"_qs, entry[u"alarm"_qs]}};
+        QJsonArray exceptions = entry[u"exceptions"_qs].toArray();
+        QStringList sorted;
+        for (const QJsonValue exception : exceptions)
+            sorted << exception.toString();
+        sorted.sort();
+        row[u"exceptions"_qs] = QJsonArray::fromStringList(sorted);
+        const QJsonObject recurrence = entry[u"recurrence"_qs].toObject();
+        if (recurrence[u"type"_qs].toInt() != 0 && entry[u"start"_qs].toString().endsWith(u'Z'))
+            row[u"repeatsUntil"_qs] = recurrence[u"end"_qs];
+        for (const QString& field : {u"description"_qs, u"location"_qs}) {
+            if (!entry[field].isNull())
+                row[field] = entry[field];
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QJsonArray sortedBySubject(QJsonArray rows)
+{
+    QList<QJsonObject> list;
+    for (const QJsonValue row : rows)
+        list << row.toObject();
+    std::ranges::sort(list, {},
+                      [](const QJsonObject& row) { return row[u"subject"_qs].toString(); });
+    QJsonArray sorted;
+    for (const QJsonObject& row : list)
+        sorted.append(row);
+    return sorted;
+}
+
+std::string jsonText(const QJsonArray& rows)
+{
+    return QJsonDocument(rows).toJson().toStdString();
+}
+
+class CalendarImport : public ::testing::TestWithParam<const char*>
+{
+};
+
+/// The phone's own local time, which a floating time is in, both south of the equator and at UTC.
+TEST_P(CalendarImport, EveryMomentIsTheOneThatTheFileNames)
+{
+    qputenv("TZ", GetParam());
+    const support::VirtualPhone device;
+    const QString path = support::writeFile(u"calendar.vcs"_qs, kCalendar);
+    device.importFiles({path});
+
+    const support::Finished expected = support::runPython(QString::fromUtf16(kExpected), {path});
+    ASSERT_EQ(expected.exitCode, 0) << expected.errors.constData();
+    EXPECT_EQ(jsonText(sortedBySubject(phoneRows(device.dump(u"calendar"_qs)))),
+              jsonText(QJsonDocument::fromJson(expected.output).array()));
+
+    const QJsonArray notes = device.dump(u"notes"_qs);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0][u"text"_qs], u"Diary\nToday I wrote\ntwo lines"_qs);
+    qunsetenv("TZ");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneZones, CalendarImport,
+                         ::testing::Values("UTC", "America/Sao_Paulo", "Asia/Kolkata"));
+
+TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSaysWhy)
+{
+    const struct
+    {
+        const char* component;
+        const char* reason;
+    } cases[] = {
+        {"BEGIN:VEVENT\nUID:a\nDTSTART;TZID=Mars/Olympus:20260101T100000\nSUMMARY:Mars\n"
+         "END:VEVENT\n",
+         "the event \"Mars\" is in the zone \"Mars/Olympus\", which neither the file nor the "
+         "system defines"},
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260101T100000Z\nSUMMARY:Hourly\n"
+         "RRULE:FREQ=HOURLY;COUNT=3\nEND:VEVENT\n",
+         "the event \"Hourly\" repeats by the rule \"FREQ=HOURLY;COUNT=3\""},
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260101T100000Z\nSUMMARY:Twice\n"
+         "RRULE:FREQ=MONTHLY;BYMONTHDAY=1,15\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=MONTHLY;BYMONTHDAY=1,15\""},
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260101T100000Z\nSUMMARY:Extra\nRRULE:FREQ=DAILY\n"
+         "RDATE:20260301T100000Z\nEND:VEVENT\n",
+         "repeats on extra dates or by an exclusion rule (RDATE)"},
+        {"BEGIN:VFREEBUSY\nUID:a\nDTSTART:20260101T100000Z\nEND:VFREEBUSY\n",
+         "it holds a VFREEBUSY, which a phone does not keep"},
+        {"BEGIN:VEVENT\nUID:a\nSUMMARY:No start\nEND:VEVENT\n",
+         "the event \"No start\" has no start that can be read"},
+        {"BEGIN:VJOURNAL\nUID:a\nEND:VJOURNAL\n", "a journal entry without any text"},
+    };
+    const support::VirtualPhone device;
+    const QByteArray good = "BEGIN:VEVENT\nUID:good\nDTSTART:20260101T100000Z\nSUMMARY:Good\n"
+                            "END:VEVENT\n";
+    for (const auto& [component, reason] : cases) {
+        const QString path =
+            support::writeFile(u"refused.vcs"_qs, "BEGIN:VCALENDAR\nVERSION:2.0\n" + good
+                                                      + component + "END:VCALENDAR\n");
+        const support::Finished result =
+            support::run(u"vphone"_qs, {u"import"_qs, device.serial(), path});
+        EXPECT_EQ(result.exitCode, 1) << component;
+        EXPECT_TRUE(result.errors.contains(reason)) << result.errors.constData();
+        EXPECT_TRUE(result.errors.contains("nothing was added")) << result.errors.constData();
+    }
+    const QString cut = support::writeFile(u"cut.vcs"_qs, "BEGIN:VCALENDAR\nVERSION:2.0\n" + good);
+    EXPECT_EQ(support::run(u"vphone"_qs, {u"import"_qs, device.serial(), cut}).exitCode, 1);
+    EXPECT_TRUE(device.dump(u"calendar"_qs).isEmpty());
+}
+
+TEST(CalendarImportClassic, AvCalendarFileKeepsItsToDos)
+{
+    const support::VirtualPhone device;
+    device.importFiles({support::writeFile(
+        u"classic.vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                           "DTSTART:20260101T100000Z\r\nSUMMARY:Meeting\r\nEND:VEVENT\r\n"
+                           "BEGIN:VTODO\r\nDUE:20260102T100000Z\r\nSUMMARY:Task\r\nEND:VTODO\r\n"
+                           "END:VCALENDAR\r\n")});
+    QStringList subjects;
+    for (const QJsonValue entry : device.dump(u"calendar"_qs))
+        subjects << entry[u"subject"_qs].toString();
+    EXPECT_EQ(subjects, (QStringList{u"Meeting"_qs, u"Task"_qs}));
+}
+
+} // namespace
