@@ -99,6 +99,7 @@ protected:
         EXPECT_EQ(sink->count(u"Init"_qs), 1);
         EXPECT_EQ(sink->count(u"Term2"_qs), 1);
         m_calls = sink->calls;
+        m_log = sink->log;
         m_logText.clear();
         for (const support::LogRecord& record : sink->log)
             m_logText += record.title + u'\n' + record.text + u'\n' + record.text2 + u'\n';
@@ -117,6 +118,7 @@ protected:
     platform::ComponentPtr<CConfig> m_config = CConfig::Create();
     CSynchSupport m_support;
     QStringList m_calls;
+    std::vector<support::LogRecord> m_log;
     /// Every text that the run logged.
     QString m_logText;
 };
@@ -292,6 +294,46 @@ TEST_P(WholeRun, AnAddAChangeAndADeleteOnEachSideMeetInOneTwoWayRun)
     EXPECT_EQ(run(), 0) << "a third run";
     EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 4);
     EXPECT_EQ(pc.size(), 4u);
+}
+
+TEST_P(WholeRun, AConflictSettledForThePcIsWrittenToThePhoneOnceAndThenLeftAlone)
+{
+    constexpr std::int16_t kLogAdd = 2;
+    constexpr std::int16_t kLogConflict = 5;
+    m_link.m_phone.seed(1);
+    writeProfile([](syncmodel::CSynchSetup& setup) {
+        setup.SetApplicationKey(0, syncmodel::kContacts, u"SYNCML"_qs);
+        setup.SetApplicationKey(1, syncmodel::kContacts, u"MEMB"_qs);
+        setup.SetPrefChar(1, syncmodel::kContacts, 65001);
+        setup.SetDataConflictMode(syncmodel::kContacts, 1);
+    });
+    ASSERT_EQ(run(), 0);
+    std::map<QString, QStringList>& pc = engine(u"MEMB"_qs).store;
+    ASSERT_EQ(pc.size(), 1u);
+    const QJsonArray before = m_link.m_phone.dump(u"contacts"_qs);
+    ASSERT_EQ(before.size(), 1);
+
+    // Both sides change the one contact's name.
+    QStringList& card = pc.begin()->second;
+    card.replace(card.indexOf(firstLineOf(card, u"N"_qs)), u"N:Pcside;Pat"_qs);
+    virtualphone::Contact renamed;
+    renamed.add(phone::field::kLastName, u"Phoneside"_qs);
+    renamed.add(phone::field::kFirstName, u"Pat"_qs);
+    ASSERT_TRUE(changeOnPhone(m_link.m_phone.serial(), before[0][u"uid"_qs].toString(), renamed));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(familyOf(m_link.m_phone.dump(u"contacts"_qs)[0]), u"Pcside"_qs) << "the PC won";
+
+    // Nothing changed since: neither side is written again.
+    const QJsonArray settled = m_link.m_phone.dump(u"contacts"_qs);
+    const int pcWrites = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs), settled);
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), pcWrites);
+    for (const support::LogRecord& record : m_log) {
+        EXPECT_TRUE(record.type < kLogAdd || record.type > kLogConflict)
+            << "logged " << record.type << " on side " << record.numbers[1] << ": "
+            << record.text.toStdString();
+    }
 }
 
 TEST_P(WholeRun, AStalledPhoneIsStoppedAndTheNextRunSucceeds)

@@ -293,7 +293,11 @@ void CShadow::mergeReturned(CEntry& returned, CEntry& stored, const CEntry& othe
     const bool fieldLevel = other.GetRunWord() != 0;
     const int storedCount = stored.GetData()->GetCount();
     returned.SetAction(stored.GetAction());
-    returned.SetCompanion1(std::unique_ptr<CObject>());
+    // A write to the phone whose outcome is still to be asked stays pending: the entry that the
+    // other side returns now takes its place, and without the phone's uid the outcome would never
+    // be filed, so that the next run would write the phone again.
+    const auto* pending = dynamic_cast<const CvProperty*>(stored.GetCompanion1());
+    returned.SetCompanion1(pending ? pending->Clone() : std::unique_ptr<CObject>());
     returned.SetCompanion2(std::unique_ptr<CObject>());
     returned.SetMarkWord(stored.GetMarkWord());
     returned.SetRunWord(stored.GetRunWord());
