@@ -1,5 +1,7 @@
 #include "platform/resolver.h"
 
+#include "platform/filenames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -67,6 +69,15 @@ QString resourceFolder()
 QString languageFolder()
 {
     return suiteFolder() + QStringLiteral("/lang");
+}
+
+QString languageOrEnglish(const QVariant& stored)
+{
+    // The value becomes part of a module's file name: a plain name, nothing beyond it.
+    const QString text = stored.typeId() == QMetaType::QString ? stored.toString() : QString();
+    if (text.isEmpty() || safeFileName(text) != text)
+        return QStringLiteral("eng");
+    return text;
 }
 
 QString findPath(const QString& path)

@@ -3,6 +3,7 @@
 #include "platform/export.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace platform {
 
@@ -14,6 +15,11 @@ KAVREL_EXPORT QString resourceFolder();
 
 /// The suite's "lang" folder, which holds the language modules.
 KAVREL_EXPORT QString languageFolder();
+
+/// The language that a program loads its language modules in: `stored`, the installation's
+/// "Current Language", or English ("eng"), which every installation carries, when the value is
+/// missing, empty, not a text, or more than a plain name.
+KAVREL_EXPORT QString languageOrEnglish(const QVariant& stored);
 
 /// The file or folder that `path` names, in any letter case and with "\" or "/" between its
 /// names, as callers that upper-case paths or build them the Windows way have it; an exact

@@ -298,6 +298,24 @@ TEST(MsiInstall, ARepairRewritesADeletedFileFromTheInstallSource)
     EXPECT_EQ(configureProduct(product.productCode, 0, InstallState::Local, ""), kSourceAbsent);
 }
 
+TEST(MsiInstall, AValueThatWasThereWithTheSameDataStaysThroughARepairAndTheRemoval)
+{
+    Product product;
+    const QString key = R"(Software\Kavrel\Tests\Test Product)";
+    const platform::Registry machine = platform::Registry::machine();
+    // What the suite's own list of machine values gives, as the package writes it too.
+    ASSERT_TRUE(machine.setString(key, "Folder", programs() + "/Test/"));
+    const QString package = makePackage(product);
+    ASSERT_EQ(installProduct(package, ""), kSuccess);
+    ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Local, "REINSTALL=ALL"),
+              kSuccess);
+
+    ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kSuccess);
+    EXPECT_EQ(machine.string(key, "Folder"), programs() + "/Test/");
+    EXPECT_FALSE(platform::Registry::user().value(key, "Menu").isValid())
+        << "the value that the product wrote stayed";
+}
+
 TEST(MsiInstall, AMenuEntryShowsThePictureItsPackageCarriesUntilTheProductIsRemoved)
 {
     Product product;

@@ -17,3 +17,18 @@ TEST(Resolver, MapsNamesToFilesOfTheTree)
     EXPECT_EQ(findLibrary("/elsewhere/KavrelPlatform.dll"), "");
     EXPECT_EQ(findLibrary(""), "");
 }
+
+TEST(Resolver, TheLanguageIsTheStoredOneOrEnglishWhenTheValueIsMissingOrUnreadable)
+{
+    const std::pair<QVariant, const char*> cases[] = {
+        {QVariant("ara"), "ara"},
+        {QVariant("deu"), "deu"},
+        {QVariant(), "eng"},
+        {QVariant(""), "eng"},
+        {QVariant(7u), "eng"},
+        {QVariant(QByteArray("fin")), "eng"},
+        {QVariant("../lang/x"), "eng"},
+    };
+    for (const auto& [stored, language] : cases)
+        EXPECT_EQ(languageOrEnglish(stored), language) << stored.toString().toStdString();
+}

@@ -580,7 +580,13 @@ std::uint32_t Installation::writeRegistryValues()
             continue;
         }
         const QString name = format(row.name);
-        if (!m_writer.setValue(registry, key, name, registryData(format(row.value)))) {
+        const QVariant data = registryData(format(row.value));
+        // A value that is there already as the row has it, such as one of the machine values
+        // that the suite's tree provides, is not the product's: its removal leaves it.
+        if (const QVariant existing = registry.value(key, name);
+            existing.isValid() && existing == data)
+            continue;
+        if (!m_writer.setValue(registry, key, name, data)) {
             m_session.error(kInstallFailure, QStringLiteral("registry value %1").arg(key));
             return kInstallFailure;
         }

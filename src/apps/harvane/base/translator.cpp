@@ -90,8 +90,8 @@ QString QellTranslator::translate(const char* context, const char* sourceText,
 
 bool QellTranslator::loadLanguage(const QString& code, bool toolkitTexts)
 {
-    const QString language = code.isEmpty() ? languageFromRegistry() : code;
     const QString baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString language = code.isEmpty() ? languageFromRegistry() : code;
     const QString fileName = (toolkitTexts ? u"qt"_qs : baseName) + u'_' + language;
     m_loadedLanguage = language;
     return load(fileName, platform::languageFolder());
@@ -101,9 +101,8 @@ QString QellTranslator::languageFromRegistry()
 {
     const QString key = QLatin1String(kSoftwareKey) + QellUtil::uiManufacturer() + u'\\'
                         + QLatin1String(kApplicationName);
-    return platform::Registry::machine()
-        .string(key, QLatin1String(kCurrentLanguage))
-        .value_or(QString());
+    return platform::languageOrEnglish(
+        platform::Registry::machine().value(key, QLatin1String(kCurrentLanguage)));
 }
 
 void QellTranslator::initLanguageNames()

@@ -72,14 +72,12 @@ ModuleHandle CResHandler::GetLanguageInstance()
 {
     if (m_language)
         return m_language;
-    const std::optional<QString> code =
+    const std::optional<QString> stored =
         ReadSuiteValue(platform::Registry::Part::Machine, QStringLiteral("Current Language"));
-    if (!code)
-        return nullptr;
-    if (!code->isEmpty())
-        m_languageCode = *code;
+    const QString code = platform::languageOrEnglish(stored ? QVariant(*stored) : QVariant());
+    m_languageCode = code;
     m_language =
-        LoadResourceLibrary(QString::fromUtf16(kLanguageFolder), *code, QStringLiteral("zrl"));
+        LoadResourceLibrary(QString::fromUtf16(kLanguageFolder), code, QStringLiteral("zrl"));
     return m_language;
 }
 

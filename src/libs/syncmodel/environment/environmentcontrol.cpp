@@ -282,8 +282,8 @@ std::uint32_t CEnvironmentControl::GetMapiMode()
 const platform::ResourceModule* CEnvironmentControl::LoadLanguageResources(const QString& module)
 {
     const QString key = GetCompanyName(u"SOFTWARE\\%s\\Harvane"_qs);
-    const QString language =
-        platform::Registry::machine().value(key, u"Current Language"_qs).toString();
+    const QString language = platform::languageOrEnglish(
+        platform::Registry::machine().value(key, u"Current Language"_qs));
     const QString path =
         QDir(platform::languageFolder()).filePath(u"%1_%2.zrl"_qs.arg(module, language));
     return loadResources(path);
