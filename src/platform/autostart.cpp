@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -57,6 +59,21 @@ QByteArray entryOf(const QString& name, const QStringList& command)
     return text.toUtf8();
 }
 
+/// The program of an entry that names it by its path, from its TryExec line; empty otherwise.
+QString programOf(const QByteArray& content)
+{
+    bool inEntryGroup = false;
+    for (const QByteArray& line : content.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('['))
+            inEntryGroup = trimmed == kEntryGroup.latin1();
+        else if (inEntryGroup && trimmed.startsWith("TryExec="))
+            return QString::fromUtf8(trimmed.mid(8))
+                .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    }
+    return {};
+}
+
 /// A word of a shell command, in single quotes, so that the shell expands nothing in it.
 QString shellWord(QString word)
 {
@@ -105,6 +122,23 @@ bool startOnceAtNextLogin(const QString& name, const QList<QStringList>& command
     const QStringList shell = {QStringLiteral("sh"), QStringLiteral("-c"),
                                runOnceScript(path, commands)};
     return replaceFile(path, entryOf(name, shell));
+}
+
+bool forgetEntriesOf(const QStringList& programs)
+{
+    const QSet<QString> gone(programs.cbegin(), programs.cend());
+    const QDir folder(knownFolder(Folder::DesktopConfig) + QStringLiteral("/autostart"));
+    bool removed = true;
+    for (const QString& name : folder.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
+        QFile entry(folder.filePath(name));
+        if (!entry.open(QIODevice::ReadOnly))
+            continue;
+        const QString program = programOf(entry.readAll());
+        entry.close();
+        if (gone.contains(program) && !QFileInfo(program).isFile())
+            removed &= entry.remove();
+    }
+    return removed;
 }
 
 } // namespace platform

@@ -23,4 +23,9 @@ KAVREL_EXPORT bool setStartAtLogin(const QString& name, bool start,
 /// not. False when there is no command or the entry could not be written.
 KAVREL_EXPORT bool startOnceAtNextLogin(const QString& name, const QList<QStringList>& commands);
 
+/// Removes the entries that run one of `programs` (paths) now that they are gone, as after their
+/// removal; the entries of other programs, and of those that are still there, stay. False when one
+/// could not be removed.
+KAVREL_EXPORT bool forgetEntriesOf(const QStringList& programs);
+
 } // namespace platform

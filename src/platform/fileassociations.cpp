@@ -91,11 +91,23 @@ bool writeOwnMimeTypes(const QStringList& extensions)
                        xml.toUtf8() + "</mime-info>\n");
 }
 
+/// A program named by its path that is not there, as after the suite has been removed, opens
+/// nothing: the desktop is not told of it. Its registration stays, and is mirrored again once the
+/// program is back.
+bool isGone(const QStringList& command)
+{
+    return QDir::isAbsolutePath(command.value(0)) && !QFileInfo(command.value(0)).isFile();
+}
+
 QStringList associatedExtensions()
 {
     QStringList extensions = Settings(QStringLiteral("HKCR")).childGroups();
-    extensions.removeIf(
-        [](const QString& key) { return !isExtension(key) || openCommandFor(key).isEmpty(); });
+    extensions.removeIf([](const QString& key) {
+        if (!isExtension(key))
+            return true;
+        const QStringList command = openCommandFor(key);
+        return command.isEmpty() || isGone(command);
+    });
     return extensions;
 }
 
@@ -106,6 +118,8 @@ bool mirrorFileAssociations()
     QDir folder = desktopFileFolder();
     QStringList leftOver = folder.entryList({desktopFileOf(".*")}, QDir::Files);
     const QStringList extensions = associatedExtensions();
+    if (extensions.isEmpty() && leftOver.isEmpty())
+        return true; // nothing to tell the desktop, which keeps no trace of the suite
 
     DefaultPrograms defaults;
     bool written = writeOwnMimeTypes(extensions);
@@ -156,7 +170,8 @@ QString programOpening(const QString& extension)
     const QString chosen = DefaultPrograms().of(mimeTypeOf(extension)).value(0);
     if (!chosen.isEmpty() && !QDir::match(desktopFileOf(".*"), chosen))
         return {};
-    return openCommandFor(extension).value(0);
+    const QStringList command = openCommandFor(extension);
+    return isGone(command) ? QString() : command.value(0);
 }
 
 } // namespace platform

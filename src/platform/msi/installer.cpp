@@ -5,12 +5,19 @@
 #include "platform/msi/packagedatabase.h"
 #include "platform/msi/productdatabase.h"
 #include "platform/msi/properties.h"
+#include "platform/msi/runningprograms.h"
 #include "platform/msi/session.h"
+
+#include "platform/autostart.h"
+#include "platform/fileassociations.h"
 
 #include <QFileInfo>
 
 namespace platform::msi {
 namespace {
+
+/// How long a program of a product that is being removed has to end once it is asked.
+constexpr std::chrono::milliseconds kProgramsGrace(5000);
 
 /// Runs one piece of work under the execute lock, after the journal of a killed one is undone.
 template<typename Work>
@@ -38,13 +45,53 @@ std::uint32_t install(const QString& packagePath, const Properties& properties, 
     if (!succeeded(result)) {
         journal.rollback();
         session.log(QStringLiteral("Rolled back; result %1").arg(result));
+        return result;
     }
+    // The programs' own associations, which the registry keeps, reach the desktop again as they
+    // made them: after a reinstallation, and after a repair of what the desktop lost.
+    mirrorFileAssociations();
     return result;
+}
+
+/// What the product's programs wrote for themselves into the desktop's shared places goes with
+/// them: their autostart entries, and the desktop's copies of their file associations, so that a
+/// file type goes back to the program that opened it before. The user's choices for other
+/// programs stay; the registry keeps the programs' own records for a reinstallation.
+void forgetDesktopEntriesOf(const ProductRecord& record, Session& session)
+{
+    if (!forgetEntriesOf(record.files))
+        session.log(QStringLiteral("An autostart entry of the product could not be removed"));
+    if (!mirrorFileAssociations())
+        session.log(QStringLiteral("The desktop's file associations could not be renewed"));
+}
+
+/// The product's programs that still run are asked to end before their files go: the handler is
+/// asked first and may cancel the removal; without a handler, or when it leaves the choice to the
+/// layer, they are ended.
+std::uint32_t endRunningPrograms(const ProductRecord& record, Session& session)
+{
+    const QList<RunningProgram> running = runningProgramsOf(record.files);
+    if (running.isEmpty())
+        return kSuccess;
+    const int answer = session.message(kRmFilesInUse, filesInUseText(running));
+    if (answer == kCancel) {
+        session.log(QStringLiteral("The removal was cancelled while programs of the product ran"));
+        return kUserExit;
+    }
+    for (const RunningProgram& program : running)
+        session.log(QStringLiteral("Ending %1 (%2)").arg(program.program).arg(program.pid));
+    if (!endPrograms(running, kProgramsGrace)) {
+        session.error(kInstallFailure, QStringLiteral("a program of the product does not end"));
+        return kInstallFailure;
+    }
+    return kSuccess;
 }
 
 std::uint32_t remove(const ProductRecord& record)
 {
     Session session;
+    if (const std::uint32_t ended = endRunningPrograms(record, session))
+        return ended;
     Journal journal;
     if (!journal.begin())
         return kInstallFailure;
@@ -56,6 +103,7 @@ std::uint32_t remove(const ProductRecord& record)
         return session.cancelled() ? std::uint32_t(kUserExit) : result;
     }
     journal.commit();
+    forgetDesktopEntriesOf(record, session);
     return kSuccess;
 }
 

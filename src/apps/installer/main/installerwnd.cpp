@@ -458,6 +458,9 @@ void CInstallerWnd::WindowProc(const WindowMessage& message)
     case IWM_EXE_STILL_RUNNING:
         OnExeStillRunning(message);
         break;
+    case IWM_PROGRAMS_RUNNING:
+        OnProgramsRunning(message);
+        break;
     case IWM_UNPACK_DONE:
         if (m_cancelRequested)
             ShowInterruptionPage();

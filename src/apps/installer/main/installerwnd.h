@@ -207,6 +207,8 @@ private:
     void OnActionFailed(std::uint32_t result);
     void OnMsiMessage(const WindowMessage& message);
     void OnExeStillRunning(const WindowMessage& message);
+    /// Asks whether the programs that still run from the suite's folder are ended for the removal.
+    void OnProgramsRunning(const WindowMessage& message);
     QString FillMessagePlaceholders(const QString& msiText, QString text) const;
     bool CopySelfToCache(QString& folder, QString& name, bool overwrite);
     QString LogFileFor(const PackageRecord* package);

@@ -26,6 +26,7 @@ namespace installer {
 namespace {
 
 constexpr int kCustomActionWaitMilliseconds = 900000;
+constexpr int kProgramsRunningText = 20402;
 const QString kCommonActions = QStringLiteral("Installer\\CommonCustomActions\\");
 const QString kNotices =
     QStringLiteral("Third party copyright license and acknowledgement notices.txt");
@@ -574,6 +575,16 @@ void CInstallerWnd::OnMsiMessage(const WindowMessage& message)
     const QString shown =
         own ? FillMessagePlaceholders(message.request->text, text) : message.request->text;
     message.request->result.set_value(ShowMessage(shown, message.request->style & 0xF));
+}
+
+void CInstallerWnd::OnProgramsRunning(const WindowMessage& message)
+{
+    if (!message.request)
+        return;
+    QString text;
+    m_resources->GetText(kProgramsRunningText, text);
+    message.request->result.set_value(
+        ShowMessage(platform::formatMessage(text, message.request->text), kMessageYesNo));
 }
 
 void CInstallerWnd::OnExeStillRunning(const WindowMessage& message)

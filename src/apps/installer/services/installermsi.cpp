@@ -23,6 +23,8 @@ namespace msi = platform::msi;
 /// start, progress, initialise, terminate, show dialog and restart-manager files in use.
 constexpr std::uint32_t kMessageFilter = 0x020075EF;
 constexpr auto kAnswerWait = std::chrono::minutes(15);
+/// The answer of a question's No button.
+constexpr int kNoAnswered = 7;
 constexpr int kWindowFirstLookMilliseconds = 1000;
 constexpr int kWindowLookMilliseconds = 3000;
 
@@ -310,6 +312,26 @@ void CInstallerMsi::runCleanCache(const Request& request)
     post(message);
 }
 
+int CInstallerMsi::AskToEndPrograms(const QString& text)
+{
+    static const QRegularExpression program(QStringLiteral("1: (.+?) 2: \\d+ "));
+    QStringList names;
+    for (const QRegularExpressionMatch& match : program.globalMatch(text))
+        names.append(match.captured(1));
+    names.removeDuplicates();
+    auto request = std::make_shared<MsiMessageRequest>();
+    request->text = names.join(QStringLiteral(", "));
+    std::future<int> answer = request->result.get_future();
+    WindowMessage message;
+    message.id = IWM_PROGRAMS_RUNNING;
+    message.request = request;
+    post(message);
+    // A run that shows no messages ends them, as does one whose question goes unanswered.
+    if (answer.wait_for(kAnswerWait) != std::future_status::ready)
+        return msi::kOk;
+    return answer.get() == kNoAnswered ? msi::kCancel : msi::kOk;
+}
+
 int CInstallerMsi::handleMessage(std::uint32_t type, const QString& text)
 {
     const std::uint32_t kind = type & 0xFF000000;
@@ -335,8 +357,9 @@ int CInstallerMsi::handleMessage(std::uint32_t type, const QString& text)
             return 0;
         return answer.get();
     }
-    case msi::kFilesInUse:
-    case msi::kRmFilesInUse: {
+    case msi::kRmFilesInUse:
+        return AskToEndPrograms(text);
+    case msi::kFilesInUse: {
         WindowMessage message;
         message.id = IWM_REBOOT_NEEDED;
         post(message);

@@ -149,6 +149,9 @@ private:
     void enableLog(const Request& request);
     void postResult(std::uint32_t result, std::uint32_t done, std::uint32_t failed);
     int handleMessage(std::uint32_t type, const QString& message);
+    /// The main window's answer when programs of a product being removed still run: whether they
+    /// are ended, or the removal is cancelled.
+    int AskToEndPrograms(const QString& text);
 
     IMessageTarget* m_target;
     std::atomic_bool m_cancelRequested = false;

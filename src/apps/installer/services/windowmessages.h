@@ -31,6 +31,8 @@ enum WindowMessageId : std::uint32_t {
     IWM_EXE_STILL_RUNNING = 1428,
     IWM_PACKAGE_RESOURCES_COPIED = 1429,
     IWM_PACKAGE_RESOURCES_COPY_FAILED = 1430,
+    /// Programs of the product being removed run: the request asks whether to end them.
+    IWM_PROGRAMS_RUNNING = 1431,
     IWM_WEBCHECK_RESULT = 1524,
     IWM_DOWNLOAD_PROGRESS = 1525,
     IWM_DOWNLOAD_TIMELEFT = 1526,
