@@ -159,11 +159,16 @@ def heat(files, prefix, group):
     return result.stdout
 
 
+def menu_name(program):
+    """The name of a program's menu entry, as the programs name it to the user ("Kavrel Harvane")."""
+    return "Kavrel " + program
+
+
 def shortcut_element(program, icons):
     """A menu entry of a program, with its picture when there is one."""
     icon = ' Icon="%s.png"' % program if program in icons else ""
     return ('<Shortcut Id="Start%s" Name="%s" Target="[INSTALLDIR]%s" WorkingDirectory="INSTALLDIR"%s/>'
-            % (program, program, program, icon))
+            % (program, menu_name(program), program, icon))
 
 
 def icon_elements(icons):

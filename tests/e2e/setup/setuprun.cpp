@@ -34,8 +34,8 @@ QString installFolder()
 
 QString menuEntry(const QString& program)
 {
-    return platform::knownFolder(platform::Folder::DesktopData) + QStringLiteral("/applications/")
-           + program + QStringLiteral(".desktop");
+    return platform::knownFolder(platform::Folder::DesktopData)
+           + QStringLiteral("/applications/Kavrel ") + program + QStringLiteral(".desktop");
 }
 
 QString cacheOf(const QString& productCode)
