@@ -341,4 +341,85 @@ TEST_F(FileFormats, CopiedEntriesAreOnePerUid)
     EXPECT_EQ(unique[1].subject(), u"newer");
 }
 
+/// A zone of the file's own, a system zone, a series with an alarm and a changed occurrence, and
+/// a description of two lines.
+const QByteArray kICalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel tests//EN\r\n"
+                              "BEGIN:VTIMEZONE\r\nTZID:EST/EDT\r\n"
+                              "BEGIN:STANDARD\r\nDTSTART:19701101T020000\r\n"
+                              "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
+                              "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\n"
+                              "BEGIN:DAYLIGHT\r\nDTSTART:19700308T020000\r\n"
+                              "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+                              "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\n"
+                              "END:VTIMEZONE\r\n"
+                              "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Review\r\n"
+                              "DTSTART;TZID=EST/EDT:20260610T140000\r\n"
+                              "DTEND;TZID=EST/EDT:20260610T150000\r\n"
+                              "DESCRIPTION:Line one\\nLine two\\, with a comma\r\n"
+                              "RRULE:FREQ=WEEKLY;COUNT=4\r\n"
+                              "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
+                              "END:VEVENT\r\n"
+                              "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Review moved\r\n"
+                              "RECURRENCE-ID;TZID=EST/EDT:20260617T140000\r\n"
+                              "DTSTART;TZID=EST/EDT:20260617T160000\r\n"
+                              "DTEND;TZID=EST/EDT:20260617T170000\r\nEND:VEVENT\r\n"
+                              "BEGIN:VEVENT\r\nUID:berlin\r\nSUMMARY:Berlin\r\n"
+                              "DTSTART;TZID=Europe/Berlin:20260301T090000\r\n"
+                              "DTEND;TZID=Europe/Berlin:20260301T100000\r\nEND:VEVENT\r\n"
+                              "END:VCALENDAR\r\n";
+
+QDateTime utc(int month, int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
+}
+
+TEST_F(FileFormats, AnICalendarFileIsReadWithItsZonesAlarmsAndChangedOccurrences)
+{
+    const Imported imported = importFrom({support::writeFile(u"calendar.vcs"_qs, kICalendar)});
+    ASSERT_TRUE(imported.failed.isEmpty()) << imported.failed.join(u' ').toStdString();
+    ASSERT_EQ(imported.entries.size(), 3);
+    QMap<QString, CCalendarItem> bySubject;
+    for (const CCalendarItem& entry : imported.entries)
+        bySubject.insert(entry.subject(), entry);
+
+    const CCalendarItem series = bySubject.value(u"Review"_qs);
+    EXPECT_EQ(series.startDateTime().toUTC(), utc(6, 10, 18));
+    EXPECT_EQ(series.endDateTime().toUTC(), utc(6, 10, 19));
+    EXPECT_EQ(series.alarmDateTime().toUTC(), utc(6, 10, 17, 45));
+    EXPECT_EQ(series.description().replace(u"\r\n"_qs, u"\n"_qs),
+              u"Line one\nLine two, with a comma");
+    ASSERT_EQ(series.exceptionDates().size(), 1);
+    EXPECT_EQ(series.exceptionDates().front().toUTC().date(), QDate(2026, 6, 17));
+    EXPECT_EQ(bySubject.value(u"Review moved"_qs).startDateTime().toUTC(), utc(6, 17, 20));
+    EXPECT_EQ(bySubject.value(u"Berlin"_qs).startDateTime().toUTC(), utc(3, 1, 8));
+}
+
+TEST_F(FileFormats, AnICalendarFileWithWhatTheCalendarCannotKeepIsRefusedWithTheReason)
+{
+    const struct
+    {
+        const char* component;
+        const char* reason;
+    } cases[] = {
+        {"BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Pay\r\nDUE:20260101T100000Z\r\nEND:VTODO\r\n",
+         "the to-do \"Pay\", which the calendar does not keep"},
+        {"BEGIN:VEVENT\r\nUID:h\r\nSUMMARY:Hourly\r\nDTSTART:20260101T100000Z\r\n"
+         "RRULE:FREQ=HOURLY\r\nEND:VEVENT\r\n",
+         "repeats by the rule \"FREQ=HOURLY\""},
+    };
+    for (const auto& [component, reason] : cases) {
+        const QString path = support::writeFile(
+            u"refused.vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:g\r\n"
+                               "SUMMARY:Good\r\nDTSTART:20260101T100000Z\r\nEND:VEVENT\r\n"
+                                   + QByteArray(component) + "END:VCALENDAR\r\n");
+        const Imported imported = importFrom({path});
+        EXPECT_TRUE(imported.entries.isEmpty()) << component;
+        ASSERT_EQ(imported.failed.size(), 1);
+        EXPECT_TRUE(imported.failed.front().startsWith(path))
+            << imported.failed.front().toStdString();
+        EXPECT_TRUE(imported.failed.front().contains(QString::fromUtf8(reason)))
+            << imported.failed.front().toStdString();
+    }
+}
+
 } // namespace

@@ -532,29 +532,34 @@ TEST_F(Calendar, ClosesEditorsAndTheirQuestionsWhenThePhoneGoes)
     EXPECT_TRUE(child("blankWidget")->isVisible());
 }
 
-TEST_F(Calendar, ImportsTheGoodFilesAndNamesTheBrokenOne)
+TEST_F(Calendar, ImportsTheGoodFilesAndNamesTheBrokenOnesWithTheirReasons)
 {
     startWithPhone(1);
     const QString good = support::scratchPath("good.vcs");
     const QString broken = support::scratchPath("broken.csv");
+    const QString tasks = support::scratchPath("tasks.vcs");
     for (const auto& [path, text] :
          {std::pair{good, QByteArray("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
                                      "SUMMARY:Imported\r\nDTSTART:20300101T100000\r\n"
                                      "DTEND:20300101T110000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")},
-          std::pair{broken, QByteArray("no header at all\n")}}) {
+          std::pair{broken, QByteArray("no header at all\n")},
+          std::pair{tasks, QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\n"
+                                      "UID:t\r\nSUMMARY:Pay\r\nDUE:20300101T100000Z\r\n"
+                                      "END:VTODO\r\nEND:VCALENDAR\r\n")}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
     QString failed;
-    answerNextBox(&failed);
+    answerNextBox(&failed, CCommonMessageBox::Ok, "almery-import-refused");
     QString written;
     answerNextBox(&written);
-    const QList<QString> files{good, broken};
+    const QList<QString> files{good, broken, tasks};
     ASSERT_TRUE(QMetaObject::invokeMethod(child<QWidget>("listView"), "ImportEvents",
                                           Q_ARG(const QList<QString>*, &files)));
     ASSERT_TRUE(support::waitUntil([&] { return !written.isEmpty(); }));
-    EXPECT_EQ(failed, "These files could not be imported: " + broken
+    EXPECT_EQ(failed, "These files could not be imported: " + broken + ", " + tasks
+                          + " (it holds the to-do \"Pay\", which the calendar does not keep)"
                           + ". Check the file types and file formats.");
     EXPECT_EQ(written, "1 entries were successfully imported.");
     EXPECT_TRUE(subjectsOf(phone->dump("calendar")).contains("Imported"));

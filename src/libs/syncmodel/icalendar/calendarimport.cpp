@@ -20,6 +20,8 @@ const QStringList kTimeProperties = {u"DTSTART"_qs, u"DTEND"_qs,         u"DUE"_
                                      u"EXDATE"_qs,  u"RECURRENCE-ID"_qs, u"COMPLETED"_qs};
 /// Properties of the phone's entries whose values are moments.
 const QStringList kPhoneTimes = {u"DTSTART"_qs, u"DTEND"_qs, u"DUE"_qs, u"COMPLETED"_qs};
+/// The properties whose values are free text.
+const QStringList kTextProperties = {u"SUMMARY"_qs, u"DESCRIPTION"_qs, u"LOCATION"_qs};
 /// Parts of a rule that a phone's repetition has no room for.
 const QStringList kUnkeptRuleParts = {u"BYSECOND"_qs,  u"BYMINUTE"_qs, u"BYHOUR"_qs,
                                       u"BYYEARDAY"_qs, u"BYWEEKNO"_qs, u"BYSETPOS"_qs};
@@ -257,8 +259,9 @@ void Importer::setTimes(CEntry& entry, const CEntry* component, ImportedKind kin
             property->SetValue(phoneTime(runTime, ImportedKind::Appointment));
         }
     }
-    if (kind == ImportedKind::Todo && FirstProperty(component, u"COMPLETED"_qs) == nullptr
-        && textOf(component, u"STATUS"_qs).toUpper() == u"COMPLETED")
+    const bool done = FirstProperty(component, u"COMPLETED"_qs)
+                      || textOf(component, u"STATUS"_qs).toUpper() == u"COMPLETED";
+    if (kind == ImportedKind::Todo && done)
         entry.GetData()->AddProperty(NewProperty(u"STATUS"_qs, u"COMPLETED"_qs));
 }
 
@@ -337,7 +340,63 @@ void Importer::applyChangedOccurrences()
     }
 }
 
+/// The phone's own mark of an entry's type. An anniversary of the phone keeps a birth year where
+/// other entries keep a description, so one with a description is kept as a yearly all-day
+/// entry.
+QByteArray entryTypeOf(const CImportedItem& item)
+{
+    switch (item.kind) {
+    case ImportedKind::AllDayEvent:
+        return "EVENT";
+    case ImportedKind::Anniversary:
+        return FirstProperty(item.entry.get(), u"DESCRIPTION"_qs) ? "EVENT" : "ANNIVERSARY";
+    case ImportedKind::Todo:
+        return "TODO";
+    default:
+        return "APPOINTMENT";
+    }
+}
+
+/// Quoted-printable needs no escapes, so every text reads back as it is; its lines end in a
+/// line feed alone, as a phone's texts do.
+QByteArray quotedPrintable(QString text)
+{
+    text.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
+    QByteArray encoded;
+    for (const char byte : text.toUtf8()) {
+        const auto code = std::uint8_t(byte);
+        if (code >= 0x20 && code < 0x7F && code != '=')
+            encoded += byte;
+        else
+            encoded += '=' + QByteArray::number(code, 16).rightJustified(2, '0').toUpper();
+    }
+    return encoded;
+}
+
+QByteArray line(const QByteArray& name, const QByteArray& value)
+{
+    return name + ':' + value + "\r\n";
+}
+
 } // namespace
+
+QByteArray PhoneCalendarText(const CImportedItem& item)
+{
+    if (item.kind == ImportedKind::Journal || !item.entry)
+        return {};
+    const QByteArray component = item.kind == ImportedKind::Todo ? "VTODO" : "VEVENT";
+    QByteArray text = line("BEGIN", "VCALENDAR") + line("VERSION", "1.0") + line("BEGIN", component)
+                      + line("X-VELOAGENDAENTRYTYPE", entryTypeOf(item));
+    for (const auto& property : item.entry->GetData()->Properties()) {
+        const QByteArray name = property->GetName().toLatin1();
+        if (kTextProperties.contains(property->GetName()))
+            text += line(name + ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE",
+                         quotedPrintable(property->GetValue()));
+        else
+            text += line(name, property->GetValue().toLatin1());
+    }
+    return text + line("END", component) + line("END", "VCALENDAR");
+}
 
 bool IsICalendarText(QByteArrayView text)
 {

@@ -43,4 +43,9 @@ KAVREL_EXPORT bool IsICalendarText(QByteArrayView text);
 /// dates and changed occurrences applied.
 KAVREL_EXPORT CCalendarImport ImportICalendar(const QByteArray& text);
 
+/// An event or to-do as the vCalendar 1.0 text that a phone's converter reads: its entry type
+/// marked, its texts quoted-printable UTF-8 with lines that end in a line feed. Empty for a
+/// journal.
+KAVREL_EXPORT QByteArray PhoneCalendarText(const CImportedItem& item);
+
 } // namespace syncmodel

@@ -1,6 +1,8 @@
 #include "almery/model/calendarfiles.h"
 
 #include "almery/model/recurrence.h"
+#include "syncmodel/icalendar/calendarimport.h"
+#include "syncmodel/icalendar/icalhelper.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -385,6 +387,30 @@ QList<CCalendarItem> readVcs(QIODevice& file)
         }
     }
     return entries;
+}
+
+QList<CCalendarItem> readICalendar(const QByteArray& text, QString& refusal)
+{
+    using syncmodel::ImportedKind;
+    const syncmodel::CCalendarImport calendar = syncmodel::ImportICalendar(text);
+    refusal = calendar.refusal;
+    QList<CCalendarItem> entries;
+    for (const syncmodel::CImportedItem& item : calendar.items) {
+        if (!refusal.isEmpty())
+            break;
+        const auto* summary = syncmodel::FirstProperty(item.entry.get(), u"SUMMARY"_qs);
+        const QString name = summary ? summary->GetValue() : QString();
+        CCalendarItem entry;
+        if (item.kind == ImportedKind::Todo)
+            refusal = u"it holds the to-do \"%1\", which the calendar does not keep"_qs.arg(name);
+        else if (item.kind == ImportedKind::Journal)
+            refusal = u"it holds a journal entry, which the calendar does not keep"_qs;
+        else if (!entry.fromVCalendar(syncmodel::PhoneCalendarText(item)))
+            refusal = u"the entry \"%1\" cannot be read"_qs.arg(name);
+        else
+            entries.append(entry);
+    }
+    return refusal.isEmpty() ? entries : QList<CCalendarItem>();
 }
 
 } // namespace almery

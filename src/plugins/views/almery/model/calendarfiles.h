@@ -44,5 +44,9 @@ QByteArray txtDocument(const QList<CCalendarItem>& rows);
 QList<CCalendarItem> readCsv(QIODevice& file);
 QList<CCalendarItem> readTxt(QIODevice& file);
 QList<CCalendarItem> readVcs(QIODevice& file);
+/// The events of an iCalendar 2.0 calendar, which may stand in a .VCS file too, with their zones,
+/// alarms and changed occurrences. None when the calendar cannot be taken whole; `refusal` then
+/// says why.
+QList<CCalendarItem> readICalendar(const QByteArray& text, QString& refusal);
 
 } // namespace almery

@@ -109,6 +109,16 @@ void readFields(const Component& event, CalendarEntry& entry)
     }
 }
 
+/// A to-do that vCalendar's own words mark as done, where the phone's number is missing.
+void readTodoStatus(const Component& event, CalendarEntry& entry)
+{
+    const bool hasNumber =
+        std::ranges::find(entry.fields, field::kTodoStatus, &Field::subType) != entry.fields.end();
+    if (entry.type == kEntryTodo && !hasNumber
+        && event.text("STATUS").trimmed().toUpper() == u"COMPLETED")
+        entry.add(field::kTodoStatus, 1u);
+}
+
 void readAlarm(const Component& event, CalendarEntry& entry)
 {
     for (const auto& [state, name] : kAlarms) {
@@ -187,6 +197,7 @@ std::optional<CalendarEntry> readEvent(const Component& event)
         !rule.isEmpty() && !readRepeatRule(rule, start, entry))
         return std::nullopt;
     readFields(event, entry);
+    readTodoStatus(event, entry);
     readAlarm(event, entry);
     readExceptions(event, entry);
     return entry;

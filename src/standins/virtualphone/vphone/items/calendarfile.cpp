@@ -2,9 +2,8 @@
 
 #include "syncmodel/icalendar/calendarimport.h"
 #include "syncmodel/icalendar/icalhelper.h"
-#include "syncmodel/vobject/objectcodes.h"
 #include "virtualphone/pellucar/versit/formats.h"
-#include "virtualphone/pellucar/versit/lines.h"
+#include "virtualphone/pellucar/versit/versit.h"
 #include "virtualphone/vphone/command.h"
 
 namespace virtualphone {
@@ -13,72 +12,24 @@ namespace {
 using syncmodel::CEntry;
 using syncmodel::ImportedKind;
 
-/// The phone's own mark of an entry's type, as its calendar writes it.
-constexpr char kEntryTypeProperty[] = "X-VELOAGENDAENTRYTYPE";
-/// Properties whose values are free text, in which vCalendar escapes ";" and ",".
-const QStringList kTextProperties = {u"SUMMARY"_qs, u"DESCRIPTION"_qs, u"LOCATION"_qs};
-
-/// The phone's texts break their lines with a line feed alone.
-QByteArray escapedText(QString text)
+QString textOf(const CEntry& entry, const char16_t* name)
 {
-    text = versit::withLineBreaks(text, u'\n');
-    text.replace(u';', u"\\;"_qs).replace(u',', u"\\,"_qs);
-    return text.toUtf8();
+    const auto* property = syncmodel::FirstProperty(&entry, QString::fromUtf16(name));
+    return property ? property->GetValue() : QString();
 }
 
-versit::Property propertyOf(const QString& name, const QString& value)
-{
-    versit::Property property;
-    property.name = name.toLatin1();
-    property.value = kTextProperties.contains(name) ? escapedText(value) : value.toUtf8();
-    return property;
-}
-
-/// An anniversary of the phone keeps a birth year where other entries keep a description, so
-/// one with a description is kept as a yearly all-day entry.
-const char* entryTypeOf(ImportedKind kind, const CEntry& entry)
-{
-    switch (kind) {
-    case ImportedKind::AllDayEvent:
-        return "EVENT";
-    case ImportedKind::Anniversary:
-        return syncmodel::FirstProperty(&entry, u"DESCRIPTION"_qs) ? "EVENT" : "ANNIVERSARY";
-    case ImportedKind::Todo:
-        return "TODO";
-    default:
-        return "APPOINTMENT";
-    }
-}
-
-versit::Component componentOf(const syncmodel::CImportedItem& item)
-{
-    const bool isTodo = item.kind == ImportedKind::Todo;
-    versit::Component component{.name = isTodo ? "VTODO" : "VEVENT"};
-    versit::Property type;
-    type.name = kEntryTypeProperty;
-    type.value = entryTypeOf(item.kind, *item.entry);
-    component.properties.push_back(type);
-    for (const auto& property : item.entry->GetData()->Properties())
-        component.properties.push_back(propertyOf(property->GetName(), property->GetValue()));
-    if (isTodo && syncmodel::FirstProperty(item.entry.get(), u"COMPLETED"_qs))
-        component.properties.push_back(propertyOf(u"X-KAVREL-STATUS"_qs, u"1"_qs));
-    return component;
-}
-
+/// A journal's summary is the note's first line, its description the lines after it.
 Note noteOf(const CEntry& journal)
 {
-    const auto text = [&](const char16_t* name) {
-        const auto* property = syncmodel::FirstProperty(&journal, QString::fromUtf16(name));
-        return property ? property->GetValue() : QString();
-    };
-    QStringList lines(text(u"SUMMARY"));
-    if (const QString description = text(u"DESCRIPTION"); !description.isEmpty())
-        lines.append(description);
+    QStringList lines{textOf(journal, u"SUMMARY"), textOf(journal, u"DESCRIPTION")};
     lines.removeAll(QString());
     versit::Component note{.name = "VNOTE"};
-    note.properties.push_back(propertyOf(u"BODY"_qs, lines.join(u'\n')));
-    if (const QString modified = text(u"LAST-MODIFIED"); !modified.isEmpty())
-        note.properties.push_back(propertyOf(u"LAST-MODIFIED"_qs, modified));
+    versit::Property body{.name = "BODY", .value = lines.join(u'\n').toUtf8()};
+    body.parameters.insert("ENCODING", "BASE64");
+    body.value = body.value.toBase64();
+    note.properties.push_back(body);
+    if (const QString modified = textOf(journal, u"LAST-MODIFIED"); !modified.isEmpty())
+        note.properties.push_back({.name = "LAST-MODIFIED", .value = modified.toLatin1()});
     return versit::readNote(note).value_or(Note{.text = lines.join(u'\n')});
 }
 
@@ -100,12 +51,11 @@ std::vector<Content> readICalendar(const QString& path, const QByteArray& bytes)
             items.emplace_back(noteOf(*item.entry));
             continue;
         }
-        const std::optional<CalendarEntry> entry = versit::readEvent(componentOf(item));
-        const auto* summary = syncmodel::FirstProperty(item.entry.get(), u"SUMMARY"_qs);
-        if (!entry)
-            throw refuse(
-                u"the phone cannot keep \"%1\""_qs.arg(summary ? summary->GetValue() : QString()));
-        items.emplace_back(*entry);
+        const std::vector<Content> entries =
+            versit::readClassic(Kind::CalendarEntry, syncmodel::PhoneCalendarText(item));
+        if (entries.size() != 1)
+            throw refuse(u"the phone cannot keep \"%1\""_qs.arg(textOf(*item.entry, u"SUMMARY")));
+        items.push_back(entries.front());
     }
     if (items.empty())
         throw refuse(u"it holds no event, to-do or journal"_qs);

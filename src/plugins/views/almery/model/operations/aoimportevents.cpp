@@ -2,7 +2,9 @@
 
 #include "almery/model/calendarfiles.h"
 #include "phone/apiscope.h"
+#include "syncmodel/icalendar/calendarimport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QMutexLocker>
 
@@ -39,13 +41,26 @@ CAOImportEvents::CAOImportEvents(CAsyncManager* manager, int dependency)
 
 CAOImportEvents::~CAOImportEvents() = default;
 
-QList<CCalendarItem> CAOImportEvents::readFile(const QString& path)
+QList<CCalendarItem> CAOImportEvents::readFile(const QString& path, QString* refusal)
 {
     const Reader read = readerFor(path);
     QFile file(path);
     if (!read || !file.open(QIODevice::ReadOnly))
         return {};
-    return read(file);
+    if (read != almery::readVcs)
+        return read(file);
+    // A .VCS file may hold an iCalendar calendar as well as a vCalendar one.
+    QByteArray text = file.readAll();
+    if (!syncmodel::IsICalendarText(text)) {
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        return read(buffer);
+    }
+    QString reason;
+    const QList<CCalendarItem> entries = almery::readICalendar(text, reason);
+    if (refusal)
+        *refusal = reason;
+    return entries;
 }
 
 void CAOImportEvents::run()
@@ -57,7 +72,10 @@ void CAOImportEvents::run()
     QList<QString>* files = m_files.release();
     const QList<QString> paths = files ? *files : QList<QString>();
     for (const QString& path : paths) {
-        const QList<CCalendarItem> entries = readFile(path);
+        QString refusal;
+        const QList<CCalendarItem> entries = readFile(path, &refusal);
+        if (!refusal.isEmpty())
+            files->replace(files->indexOf(path), u"%1 (%2)"_qs.arg(path, refusal));
         if (entries.isEmpty())
             continue;
         result->append(entries);

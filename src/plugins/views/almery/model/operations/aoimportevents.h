@@ -20,12 +20,13 @@ public:
     /// The list belongs to the operation until `eventsImported` hands it back.
     void setFiles(QList<QString>* files) { m_files.reset(files); }
 
-    /// The entries of one file; none for a missing file or another extension.
-    static QList<CCalendarItem> readFile(const QString& path);
+    /// The entries of one file; none for a missing file or another extension, and for a calendar
+    /// that cannot be taken whole, which `refusal` then names.
+    static QList<CCalendarItem> readFile(const QString& path, QString* refusal = nullptr);
 
 signals:
-    /// `listResult` holds the entries in file order, `pListFailed` the files that gave none; both
-    /// belong to the receiver.
+    /// `listResult` holds the entries in file order, `pListFailed` the files that gave none, each
+    /// followed by the reason in brackets where there is one; both belong to the receiver.
     void eventsImported(bool bSuccess, QList<CCalendarItem>* listResult,
                         QList<QString>* pListFailed);
 
