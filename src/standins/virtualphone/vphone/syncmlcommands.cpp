@@ -7,6 +7,8 @@
 
 #include <QJsonObject>
 
+#include <cstdio>
+
 namespace virtualphone {
 namespace {
 
@@ -73,6 +75,24 @@ void runSync(Arguments& arguments)
     if (phone.model->syncKind != SyncKind::SyncML)
         throw CommandError(u"a %1 has no SyncML client"_qs.arg(phone.model->name));
     changePhone(phone.serial, [](PhoneState& state) { ++state.syncRequests; });
+}
+
+void runExport(Arguments& arguments)
+{
+    const PhoneState phone = arguments.nextPhone();
+    const QString name = arguments.next(u"store to export"_qs);
+    arguments.finish();
+    const syncml::Store* store = syncml::findStore(name.toLatin1());
+    if (!store)
+        throw CommandError(u"the phone has no store %1"_qs.arg(name));
+    const syncml::Version version = phone.syncml.value(u"version"_qs) == u"1.1"_qs
+                                        ? syncml::Version::V11
+                                        : syncml::Version::V12;
+    ItemStore items(phone.serial);
+    for (const Item& item : items.all(store->kind)) {
+        const QByteArray data = syncml::toData(*store, item, version);
+        std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout);
+    }
 }
 
 void runDock(Arguments& arguments)
