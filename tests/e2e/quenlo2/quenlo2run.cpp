@@ -7,11 +7,6 @@
 
 #include "scriptedsheet.h"
 
-#include "quenlo2/config/kavrelconfig.h"
-#include "quenlo2/devices/connecteddeviceobject.h"
-#include "quenlo2/devices/devicesupport.h"
-#include "quenlo2/devices/supporteddevices.h"
-
 #include "platform/automation/automation.h"
 #include "platform/componentfactory.h"
 #include "platform/folders.h"
@@ -135,32 +130,16 @@ protected:
 };
 
 /// The phone's partnership with the Windows 7 contacts, or with the Windows Vista contacts and
-/// calendar file, as the wizard makes it, written where the program finds it when the phone
-/// connects: its settings file, empty when none was made.
+/// calendar file, as the wizard makes it: its settings file, empty when none was made.
 QString makePartnership(const support::VirtualPhone& phone, const QString& calendarFile = {},
                         const std::function<void(ScriptedPages&)>& adjust = {})
 {
-    quenlo2::CDeviceSupport support;
-    if (quenlo2::LoadSupportedDevices(support, quenlo2::SupportedDevicesPath()) <= 0)
-        return {};
-    quenlo2::CConnectedDeviceObject device;
-    device.kind = quenlo2::kKindOmaDs;
-    device.serialNumber = phone.serial();
-    device.typeDesignator = u"KV-500"_qs;
-    device.modelName = u"KV-500"_qs;
     ScriptedPages pages;
     pages.calendarFile = calendarFile;
     pages.contactMaps = true;
     if (adjust)
         adjust(pages);
-    quenlo2::SetPartnershipPages(&pages);
-    quenlo2::CKavrelConfig configuration;
-    const bool made = configuration.Open(u"test"_qs, &device, &support, false) == 1
-                      && configuration.RunWizard(nullptr) == 0;
-    const QString settings = configuration.SettingsFilePath();
-    configuration.Close();
-    quenlo2::SetPartnershipPages(nullptr);
-    return made ? settings : QString();
+    return MakePartnership(phone.serial(), u"KV-500"_qs, pages);
 }
 
 /// The contacts of the desktop's Contacts folder, as its own dump tool reads them.

@@ -1,5 +1,10 @@
 #include "scriptedsheet.h"
 
+#include "quenlo2/config/kavrelconfig.h"
+#include "quenlo2/devices/connecteddeviceobject.h"
+#include "quenlo2/devices/devicesupport.h"
+#include "quenlo2/devices/supporteddevices.h"
+
 #include "quenlo2/pimsetup/contactrules.h"
 #include "quenlo2/pimsetup/pimdefaults.h"
 
@@ -82,4 +87,24 @@ std::unique_ptr<IPartnershipSheet> ScriptedPages::MakeSheet(const SheetRequest& 
 {
     ++made;
     return std::make_unique<ScriptedSheet>(*this, request);
+}
+
+QString MakePartnership(const QString& serialNumber, const QString& model, ScriptedPages& pages)
+{
+    CDeviceSupport support;
+    if (LoadSupportedDevices(support, SupportedDevicesPath()) <= 0)
+        return {};
+    CConnectedDeviceObject device;
+    device.kind = kKindOmaDs;
+    device.serialNumber = serialNumber;
+    device.typeDesignator = model;
+    device.modelName = model;
+    SetPartnershipPages(&pages);
+    CKavrelConfig configuration;
+    const bool made = configuration.Open(QStringLiteral("test"), &device, &support, false) == 1
+                      && configuration.RunWizard(nullptr) == 0;
+    const QString settings = configuration.SettingsFilePath();
+    configuration.Close();
+    SetPartnershipPages(nullptr);
+    return made ? settings : QString();
 }

@@ -6,6 +6,8 @@
 #include "quenlo2/config/partnershipsheet.h"
 #include "quenlo2/setup/setupcollection.h"
 
+#include <QString>
+
 #include <functional>
 
 /// Plays the pages: the wizard chooses the Windows 7 application for contacts, as its PC
@@ -38,3 +40,8 @@ public:
     int shown = 0;
     int made = 0;
 };
+
+/// The partnership of the phone of that serial number and model, connected over OMA DS, as the
+/// wizard makes it with `pages`, written where the program finds it when the phone connects: its
+/// settings file, empty when none was made.
+QString MakePartnership(const QString& serialNumber, const QString& model, ScriptedPages& pages);
