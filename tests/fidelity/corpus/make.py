@@ -1,0 +1,343 @@
+"""make.py FOLDER: writes the fidelity corpus into FOLDER, one file for each concern, as other
+programs write such files. vCard 2.1 and vCalendar 1.0 are written here by hand, by their own
+rules: no line is folded, since 2.1 lets a line be as long as it needs, and quoted-printable
+carries line breaks; vCard 3.0 and iCalendar 2.0 are written by python3-vobject and
+python3-icalendar."""
+
+import base64
+import datetime
+import os
+import quopri
+import random
+import sys
+
+import icalendar
+
+CRLF = '\r\n'
+
+
+def qp(text):
+    """Quoted-printable of UTF-8 text, line breaks as =0D=0A, with soft line breaks."""
+    encoded = quopri.encodestring(text.replace('\n', '\r\n').encode('utf-8')).decode('ascii')
+    return encoded.replace('\r\n', '=0D=0A').replace('\n', '=0D=0A').replace('==0D=0A', '=\r\n')
+
+
+def card21(lines):
+    return CRLF.join(['BEGIN:VCARD', 'VERSION:2.1'] + lines + ['END:VCARD']) + CRLF
+
+
+def text21(name, value):
+    """A text property: quoted-printable when it holds a line break or leaves ASCII."""
+    if '\n' in value or any(ord(c) > 126 for c in value):
+        return '%s;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:%s' % (name, qp(value))
+    return '%s:%s' % (name, value)
+
+
+def escaped21(value):
+    return value.replace('\\', '\\\\').replace(';', '\\;')
+
+
+def mapping_rows():
+    """One contact with every field that the phone and the PC stores map."""
+    return card21([
+        'N:Lindqvist;Ada;Maria;Dr.;Jr.',
+        'FN:Dr. Ada Maria Lindqvist Jr.',
+        'ORG:Saltmere Ferries;Harbour Office',
+        'TITLE:Chief Navigator',
+        'TEL;CELL:+46701234567',
+        'TEL;WORK;VOICE:+4681234567',
+        'TEL;HOME;VOICE:+4687654321',
+        'TEL;WORK;FAX:+4681111111',
+        'TEL;HOME;FAX:+4682222222',
+        'TEL;PAGER:+4683333333',
+        'TEL;VOICE:+4684444444',
+        'URL;WORK:https://example.com/ada',
+        'URL;HOME:https://example.org/~ada',
+        'ADR;WORK:;;Kungsgatan 9;Stockholm;Stockholm County;11143;Sweden',
+        'ADR;HOME:;;Storgatan 1;Uppsala;Uppland;75310;Sweden',
+        'BDAY:19800102',
+        'X-ANNIVERSARY:20050615',
+        'X-SPOUSE:Erik Lindqvist',
+        'NOTE:Met at the spring fair.',
+    ])
+
+
+def nickname():
+    return card21(['N:Nickname;Nora', 'X-NICKNAME:Noddy'])
+
+
+def email_kinds():
+    """An address of each kind, and a web address of no kind."""
+    return card21(['N:Mailkinds;Max', 'EMAIL;INTERNET;PREF:max@example.org',
+                   'EMAIL;INTERNET;WORK:max.work@example.com',
+                   'EMAIL;INTERNET;HOME:max.home@example.net',
+                   'EMAIL;INTERNET:max.other@example.info',
+                   'URL:https://example.org/max'])
+
+
+def fold_positions():
+    """A postal code and a country that cross each place where a writer may fold a line."""
+    cards = []
+    for length in range(60, 80):
+        street = ('Long Street ' + 'x' * 80)[:length - 20]
+        cards.append(card21(['N:Fold%02d;Postal' % length,
+                             'ADR;HOME:;;%s;Old Town;;12345;Old Testovia' % street,
+                             text21('NOTE', ('Note that inserts before the end, none of them '
+                                             * 5)[:length * 2])]))
+    return ''.join(cards)
+
+
+def escapes():
+    note = 'backslash \\ semicolon ; comma , colon : and a\nline break, then \\n as text'
+    return card21(['N:Escape;Every', 'FN:Every Escape',
+                   text21('NOTE', escaped21(note)),
+                   'ORG:Semi\\;colon Ltd;Back\\\\slash Dept',
+                   'TITLE:Doctor, of Philosophy'])
+
+
+def scripts():
+    return ''.join(card21([text21('N', '%s;%s' % (family, given)), text21('NOTE', note)])
+                   for family, given, note in [
+                       ('\u0418\u0432\u0430\u043d\u043e\u0432\u0430', '\u0410\u043d\u043d\u0430',
+                        '\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440'),
+                       ('\u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u03bf\u03cd\u03bb\u03bf\u03c5',
+                        '\u0395\u03bb\u03ad\u03bd\u03b7', '\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1'),
+                       ('\u5c71\u7530', '\u82b1\u5b50', '\u3053\u3093\u306b\u3061\u306f\u4e16\u754c' * 30),
+                       ('\u0627\u0644\u0633\u0639\u064a\u062f', '\u0644\u064a\u0644\u0649',
+                        '\u0645\u0631\u062d\u0628\u0627'),
+                       ('Emoji', 'Pat', 'Smile \U0001F600 and a flag \U0001F1F8\U0001F1EA'),
+                   ])
+
+
+def long_and_empty():
+    return card21(['N:Longvalue;Lena', text21('NOTE', ('A long note. ' * 560)[:7270]),
+                   'TITLE:' + 'T' * 250]) + card21(['N:Emptyvalues;Emil', 'TITLE:', 'NOTE:',
+                                                     'TEL;CELL:+15550100'])
+
+
+def photo():
+    random.seed(7)
+    body = bytes(random.getrandbits(8) for _ in range(300 * 1024))
+    jpeg = b'\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00' + body + b'\xff\xd9'
+    encoded = base64.b64encode(jpeg).decode('ascii')
+    lines = [encoded[at:at + 76] for at in range(0, len(encoded), 76)]
+    return card21(['N:Picture;Paula', 'PHOTO;ENCODING=BASE64;TYPE=JPEG:' + lines[0]]
+                  + ['    ' + line for line in lines[1:]] + [''])
+
+
+CONTACTS = {
+    'mapping.vcf': mapping_rows,
+    'nickname.vcf': nickname,
+    'kinds.vcf': email_kinds,
+    'folds.vcf': fold_positions,
+    'escapes.vcf': escapes,
+    'scripts.vcf': scripts,
+    'long.vcf': long_and_empty,
+    'photo.vcf': photo,
+}
+
+
+# iCalendar 2.0, as a calendar program writes it.
+
+# A partnership carries the calendar of a week back and a month ahead: every item starts within.
+TODAY = datetime.date.today()
+
+
+def day(offset, hour=0, minute=0, tzinfo=None):
+    """A time `offset` days from today."""
+    moment = datetime.datetime.combine(TODAY + datetime.timedelta(days=offset),
+                                       datetime.time(hour, minute))
+    return moment.replace(tzinfo=tzinfo)
+
+
+def date(offset):
+    return TODAY + datetime.timedelta(days=offset)
+
+
+def zone(tzid, standard, daylight, rules):
+    timezone = icalendar.Timezone()
+    timezone.add('TZID', tzid)
+    for kind, (start, offset_from, offset_to, name, rule) in zip(
+            ('STANDARD', 'DAYLIGHT'), (standard, daylight)):
+        part = icalendar.TimezoneStandard() if kind == 'STANDARD' else icalendar.TimezoneDaylight()
+        part.add('DTSTART', start)
+        part.add('TZOFFSETFROM', offset_from)
+        part.add('TZOFFSETTO', offset_to)
+        part.add('TZNAME', name)
+        part.add('RRULE', rule)
+        timezone.add_component(part)
+    return timezone
+
+
+def hours(value):
+    return datetime.timedelta(hours=value)
+
+
+def own_zones():
+    yearly = zone('EST/EDT',
+                  (datetime.datetime(1970, 11, 1, 2), hours(-4), hours(-5), 'EST',
+                   {'FREQ': 'YEARLY', 'BYMONTH': 11, 'BYDAY': '1SU'}),
+                  (datetime.datetime(1970, 3, 8, 2), hours(-5), hours(-4), 'EDT',
+                   {'FREQ': 'YEARLY', 'BYMONTH': 3, 'BYDAY': '2SU'}), None)
+    monthly = zone('Eastern Monthly',
+                   (datetime.datetime(1970, 11, 1, 2), hours(-4), hours(-5), 'EST',
+                    {'FREQ': 'MONTHLY', 'INTERVAL': 12, 'BYDAY': '1SU'}),
+                   (datetime.datetime(1970, 3, 8, 2), hours(-5), hours(-4), 'EDT',
+                    {'FREQ': 'MONTHLY', 'INTERVAL': 12, 'BYDAY': '2SU'}), None)
+    southern = zone('Sydney Own',
+                    (datetime.datetime(1970, 4, 5, 3), hours(11), hours(10), 'AEST',
+                     {'FREQ': 'YEARLY', 'BYMONTH': 4, 'BYDAY': '1SU'}),
+                    (datetime.datetime(1970, 10, 4, 2), hours(10), hours(11), 'AEDT',
+                     {'FREQ': 'YEARLY', 'BYMONTH': 10, 'BYDAY': '1SU'}), None)
+    return [yearly, monthly, southern]
+
+
+def event(summary, start, end, **extra):
+    made = icalendar.Event()
+    made.add('UID', summary.replace(' ', '-').lower() + '@example.org')
+    made.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=datetime.timezone.utc))
+    made.add('SUMMARY', summary)
+    made.add('DTSTART', start)
+    if end is not None:
+        made.add('DTEND', end)
+    for name, value in extra.items():
+        if name == 'exdates':
+            for exdate in value:
+                made.add('EXDATE', exdate)
+        elif name == 'alarm':
+            alarm = icalendar.Alarm()
+            alarm.add('ACTION', 'DISPLAY')
+            alarm.add('DESCRIPTION', summary)
+            alarm.add('TRIGGER', value)
+            made.add_component(alarm)
+        else:
+            made.add(name.replace('_', '-').upper(), value)
+    return made
+
+
+def calendar(components, zones=()):
+    made = icalendar.Calendar()
+    made.add('PRODID', '-//Kavrel tests//Fidelity corpus//EN')
+    made.add('VERSION', '2.0')
+    for timezone in zones:
+        made.add_component(timezone)
+    for component in components:
+        made.add_component(component)
+    return made.to_ical().decode('utf-8')
+
+
+def zoned_event(summary, tzid, start, end, **extra):
+    made = event(summary, start, end, **extra)
+    for name in ('DTSTART', 'DTEND'):
+        if name in made:
+            made[name].params['TZID'] = tzid
+    return made
+
+
+def described():
+    note = 'First line\nsecond line; with a semicolon, a comma\nand a backslash \\ at the end'
+    show = zoned_event('Described weekly', 'EST/EDT', day(3, 14), day(3, 15),
+                       description=note, location='Room 1, Floor 2',
+                       rrule={'FREQ': 'WEEKLY', 'COUNT': 10},
+                       alarm=datetime.timedelta(minutes=-15))
+    show.add('EXDATE', day(10, 14), parameters={'TZID': 'EST/EDT'})
+    show.add('EXDATE', day(17, 14), parameters={'TZID': 'EST/EDT'})
+    return calendar([show], own_zones())
+
+
+def zones():
+    """Times in the file's own zones, north and south, and in a zone of the system."""
+    return calendar([
+        zoned_event('Yearly own zone', 'EST/EDT', day(4, 14), day(4, 15)),
+        zoned_event('Monthly own zone', 'Eastern Monthly', day(5, 14), day(5, 15)),
+        zoned_event('Southern own zone', 'Sydney Own', day(6, 9), day(6, 10)),
+        zoned_event('System zone', 'Europe/Berlin', day(7, 9), day(7, 10)),
+    ], own_zones())
+
+
+def days():
+    """Events of whole days, once and daily."""
+    return calendar([
+        event('All day', date(10), date(11)),
+        event('All day daily', date(12), date(13), rrule={'FREQ': 'DAILY', 'COUNT': 5}),
+    ])
+
+
+def times():
+    """A time in UTC, which python3-icalendar writes with the TZID "UTC", and a floating time."""
+    utc = datetime.timezone.utc
+    return calendar([
+        event('In UTC', day(8, 8, tzinfo=utc), day(8, 9, tzinfo=utc)),
+        event('Floating', day(9, 8), day(9, 9)),
+    ])
+
+
+def fifth_week_day():
+    """The first day of the window that is the fifth of its weekday in its month."""
+    offset = -6
+    while date(offset).day < 29:
+        offset += 1
+    return offset
+
+
+def recurrence():
+    """A daily series with exceptions, and one of its occurrences moved."""
+    utc = datetime.timezone.utc
+    master = event('Daily with exceptions', day(2, 9, 30, utc), day(2, 10, 30, utc),
+                   rrule={'FREQ': 'DAILY', 'UNTIL': day(20, 9, 30, utc)})
+    for offset in (4, 6, 10):
+        master.add('EXDATE', day(offset, 9, 30, utc))
+    moved = event('Daily with exceptions', day(13, 15, 0, utc), day(13, 16, 0, utc))
+    moved['UID'] = master['UID']
+    moved.add('RECURRENCE-ID', day(13, 9, 30, utc))
+    return calendar([master, moved])
+
+
+def fifth_week():
+    """A monthly rule on the fifth week, written as iCalendar writes it."""
+    offset = fifth_week_day()
+    weekday = ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[date(offset).weekday()]
+    start = day(offset, 10, 0)
+    return calendar([zoned_event('Fifth week', 'Europe/Berlin', start, start + hours(1),
+                                 rrule={'FREQ': 'MONTHLY', 'BYDAY': '5' + weekday,
+                                        'COUNT': 4})])
+
+
+def todos_and_journal():
+    utc = datetime.timezone.utc
+    todo = icalendar.Todo()
+    todo.add('UID', 'todo-1@example.org')
+    todo.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
+    todo.add('SUMMARY', 'File the report')
+    todo.add('DUE', day(5, 17, 0, utc))
+    todo.add('PRIORITY', 1)
+    todo.add('DESCRIPTION', 'Two lines\nof to-do')
+    journal = icalendar.Journal()
+    journal.add('UID', 'journal-1@example.org')
+    journal.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
+    journal.add('SUMMARY', 'A note')
+    journal.add('DESCRIPTION', 'What was said')
+    return calendar([todo, journal])
+
+
+CALENDARS = {
+    'described.ics': described,
+    'zones.ics': zones,
+    'days.ics': days,
+    'times.ics': times,
+    'recurrence.ics': recurrence,
+    'fifth.ics': fifth_week,
+    'todos.ics': todos_and_journal,
+}
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    for name, make in list(CONTACTS.items()) + list(CALENDARS.items()):
+        with open(os.path.join(folder, name), 'w', encoding='utf-8', newline='') as written:
+            written.write(make())
+
+
+if __name__ == '__main__':
+    main()

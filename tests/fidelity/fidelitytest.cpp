@@ -1,0 +1,129 @@
+// Items that other programs wrote, carried along each path of stores by sync-roundtrip through
+// whole synchronisations, and compared field by field with what went in by readers that share no
+// code with the suite: python3-vobject, python3-icalendar, and for vCard 2.1 and vCalendar 1.0 a
+// reader of their own unfolding rules. A field may differ only where the table of fields in the
+// documentation says that a store on the way cannot hold it.
+
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kReaders = QStringLiteral(FIDELITY_SOURCE "/readers");
+const QString kTable = QStringLiteral(FIDELITY_DOCS "/sync-fidelity.md");
+
+struct Trip
+{
+    const char* path;
+    const char* input;
+    /// The stores on the way, as the table names them: the first and the middle one.
+    const char* first;
+    const char* middle;
+};
+
+std::ostream& operator<<(std::ostream& out, const Trip& trip)
+{
+    return out << trip.path << " " << trip.input;
+}
+
+/// The file of the store's items that sync-roundtrip wrote: "middle.vcf", "last.ics".
+QString itemFile(const QString& folder, const char* stem, const char* store, const QString& input)
+{
+    QString suffix = u".vcf"_qs;
+    if (!input.endsWith(suffix))
+        suffix = qstrcmp(store, "Phone") == 0 ? u".vcs"_qs : u".ics"_qs;
+    return QDir(folder).filePath(QString::fromLatin1(stem) + suffix);
+}
+
+/// Runs a reader of the tests: `script` with its arguments.
+support::Finished runReader(const QString& script, const QStringList& arguments)
+{
+    return support::runPython(u"import runpy, sys\n"
+                              "sys.path.insert(0, sys.argv[1])\n"
+                              "sys.argv = sys.argv[2:]\n"
+                              "runpy.run_path(sys.argv[0], run_name='__main__')\n"_qs,
+                              QStringList{kReaders, kReaders + u'/' + script} + arguments);
+}
+
+QString corpus()
+{
+    const QString folder = support::scratchPath(u"corpus"_qs);
+    const support::Finished made =
+        support::runPython(u"import runpy, sys\nsys.argv = sys.argv[1:]\n"
+                           "runpy.run_path(sys.argv[0], run_name='__main__')\n"_qs,
+                           {QStringLiteral(FIDELITY_SOURCE "/corpus/make.py"), folder});
+    EXPECT_EQ(made.exitCode, 0) << made.errors.constData();
+    return folder;
+}
+
+class Fidelity : public testing::TestWithParam<Trip>
+{
+protected:
+    /// Every field of `before` that the stores can hold is in `after` as it was.
+    void expectSame(const QString& before, const QString& after, const QStringList& stores)
+    {
+        const support::Finished compared =
+            runReader(u"compare.py"_qs, QStringList{kTable, before, after} + stores);
+        EXPECT_EQ(compared.exitCode, 0)
+            << QFileInfo(after).fileName().toStdString() << " differs from "
+            << QFileInfo(before).fileName().toStdString() << ":\n"
+            << compared.output.constData() << compared.errors.constData();
+    }
+};
+
+TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
+{
+    const Trip& trip = GetParam();
+    const QString input = QDir(corpus()).filePath(QString::fromLatin1(trip.input));
+    const QString output = support::scratchPath(u"trip"_qs);
+    const support::Finished travelled =
+        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                     {QString::fromLatin1(trip.path), input, output});
+    ASSERT_EQ(travelled.exitCode, 0)
+        << travelled.output.constData() << travelled.errors.constData();
+    const QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};
+    expectSame(input, itemFile(output, "middle", trip.middle, input), stores);
+    expectSame(input, itemFile(output, "last", trip.first, input), stores);
+}
+
+constexpr Trip kTrips[] = {
+    {"phone-wincontacts-phone", "mapping.vcf", "Phone", "Windows Contacts"},
+    {"phone-wincontacts-phone", "scripts.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "mapping.vcf", "Phone", "Address book"},
+    {"phone-addressbook-phone", "scripts.vcf", "Phone", "Address book"},
+    {"wincalendar-phone-wincalendar", "zones.ics", "Windows Calendar", "Phone"},
+    {"phone-wincalendar-phone", "zones.ics", "Phone", "Windows Calendar"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));
+
+/// The same files through syncevolution's local sync between two file stores: what they carry
+/// there whole, the formats can carry, and a difference of the suite's on them is its own. A
+/// vCard 2.1 without FN gets one made from the name.
+class AnotherSynchroniser : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(AnotherSynchroniser, CarriesEveryFieldOfTheFile)
+{
+    const QString input = QDir(corpus()).filePath(QString::fromLatin1(GetParam()));
+    const QString output = support::scratchPath(u"carried-"_qs + QString::fromLatin1(GetParam()));
+    const support::Finished carried = runReader(u"syncevolution.py"_qs, {input, output});
+    ASSERT_EQ(carried.exitCode, 0) << carried.errors.constData();
+    const support::Finished compared =
+        runReader(u"compare.py"_qs, {kTable, input, output, u"--allow=FN"_qs});
+    EXPECT_EQ(compared.exitCode, 0) << compared.output.constData() << compared.errors.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, AnotherSynchroniser,
+                         testing::Values("mapping.vcf", "nickname.vcf", "folds.vcf", "escapes.vcf",
+                                         "scripts.vcf", "long.vcf", "photo.vcf", "days.ics",
+                                         "times.ics", "recurrence.ics", "fifth.ics"));
+
+} // namespace

@@ -1,0 +1,273 @@
+"""Calendar items as fields for the comparison: events, to-dos and journal entries, each under
+its summary (and the instance that a RECURRENCE-ID names), with its times as UTC instants, dates
+or floating times, its rule in iCalendar's terms, its exceptions, its alarms as offsets from the
+start, and its first occurrences as instants. iCalendar 2.0 is read by python3-icalendar, after
+python3-vobject has read the whole file too; vCalendar 1.0 by versit.py."""
+
+import datetime
+import re
+
+import icalendar
+import vobject
+from dateutil import rrule as rrules
+
+import versit
+
+UTC = datetime.timezone.utc
+OCCURRENCES = 12
+KINDS = {'VEVENT': 'event', 'VTODO': 'to-do', 'VJOURNAL': 'journal'}
+TEXTS = ('SUMMARY', 'DESCRIPTION', 'LOCATION', 'CLASS', 'PRIORITY', 'STATUS')
+TIMES = ('DTSTART', 'DTEND', 'DUE', 'COMPLETED')
+
+
+def _text(value):
+    return str(value).replace('\r\n', '\n').replace('\r', '\n')
+
+
+def _moment(value):
+    """A date, a UTC instant, or a floating time, as text that says which."""
+    if isinstance(value, datetime.datetime):
+        if value.tzinfo is None:
+            return 'floating ' + value.isoformat()
+        return value.astimezone(UTC).strftime('%Y-%m-%dT%H:%M:%SZ')
+    return 'date ' + value.isoformat()
+
+
+def _rule_text(rule):
+    """An iCalendar rule, its parts sorted, INTERVAL=1 left out, UNTIL as an instant."""
+    parts = {}
+    for name, values in rule.items():
+        values = values if isinstance(values, list) else [values]
+        if name == 'UNTIL':
+            values = [_moment(value) for value in values]
+        text = ','.join(str(value) for value in values)
+        if name == 'INTERVAL' and text == '1':
+            continue
+        parts[name] = text
+    return ';'.join('%s=%s' % item for item in sorted(parts.items()))
+
+
+def _occurrences(start, rule_text, exceptions):
+    if not isinstance(start, datetime.datetime):
+        start = datetime.datetime.combine(start, datetime.time())
+    if start.tzinfo is None:
+        # A series of floating times or dates ends at the same moment wherever it is read.
+        rule_text = re.sub(r'(UNTIL=\d{8}T\d{6})Z', r'\1', rule_text)
+    rule = rrules.rrulestr(rule_text, dtstart=start, forceset=True)
+    for exception in exceptions:
+        if not isinstance(exception, datetime.datetime):
+            exception = datetime.datetime.combine(exception, datetime.time())
+        if (exception.tzinfo is None) != (start.tzinfo is None):
+            exception = exception.replace(tzinfo=None) if start.tzinfo is None else \
+                exception.replace(tzinfo=UTC)
+        rule.exdate(exception)
+    found = []
+    for occurrence in rule:
+        found.append(_moment(occurrence))
+        if len(found) == OCCURRENCES:
+            break
+    return ' '.join(found)
+
+
+def _rule_field(start, rule, text, exceptions):
+    """A rule by the occurrences it gives, since one series has many rules: a count or an end,
+    the start's day named or not."""
+    if start is None:
+        return ('RRULE', text)
+    return ('occurrences', _occurrences(start, rule, exceptions))
+
+
+def _identity(kind, summary, recurrence):
+    name = '%s %s' % (kind, summary)
+    return name + (' at ' + recurrence if recurrence else '')
+
+
+# iCalendar 2.0
+
+def _ical_component(component):
+    kind = KINDS[component.name]
+    fields = []
+    for name in TEXTS:
+        if component.get(name) is not None:
+            fields.append((name, _text(component.get(name))))
+    for category in component.get('CATEGORIES', []) if isinstance(
+            component.get('CATEGORIES'), list) else [component.get('CATEGORIES')]:
+        if category is not None:
+            fields += [('CATEGORIES', _text(c)) for c in category.cats]
+    for name in TIMES:
+        if component.get(name) is not None:
+            fields.append((name, _moment(component.decoded(name))))
+    exceptions = []
+    for exdate in _as_list(component.get('EXDATE')):
+        exceptions += [when.dt for when in exdate.dts]
+    fields += [('EXDATE', _moment(when)) for when in exceptions]
+    start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
+    if component.get('RRULE') is not None:
+        rule = component.get('RRULE')
+        fields.append(_rule_field(start, rule.to_ical().decode(), _rule_text(rule), exceptions))
+    for alarm in component.walk('VALARM'):
+        fields.append(('VALARM', _ical_trigger(alarm, start)))
+    recurrence = component.get('RECURRENCE-ID')
+    recurrence = _moment(component.decoded('RECURRENCE-ID')) if recurrence is not None else ''
+    summary = _text(component.get('SUMMARY', ''))
+    return _identity(kind, summary, recurrence), sorted(fields)
+
+
+def _as_list(value):
+    if value is None:
+        return []
+    return value if isinstance(value, list) else [value]
+
+
+def _ical_trigger(alarm, start):
+    trigger = alarm.decoded('TRIGGER')
+    if isinstance(trigger, datetime.timedelta):
+        return 'at %+d s' % trigger.total_seconds()
+    if start is not None and isinstance(start, datetime.datetime) and start.tzinfo is not None:
+        return 'at %+d s' % (trigger - start).total_seconds()
+    return 'at ' + _moment(trigger)
+
+
+def _read_ical(data):
+    vobject.readOne(data)  # the file must be whole for this reader too
+    calendar = icalendar.Calendar.from_ical(data)
+    return [_ical_component(component) for component in calendar.walk()
+            if component.name in KINDS]
+
+
+# vCalendar 1.0
+
+WEEKDAYS = ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')
+
+
+def _vcal_time(text):
+    text = text.strip()
+    if re.fullmatch(r'\d{8}', text):
+        return datetime.date(int(text[:4]), int(text[4:6]), int(text[6:8]))
+    moment = datetime.datetime.strptime(text.rstrip('Z'), '%Y%m%dT%H%M%S')
+    return moment.replace(tzinfo=UTC) if text.endswith('Z') else moment
+
+
+def _vcal_rule(text):
+    """A vCalendar 1.0 rule in iCalendar's terms."""
+    words = text.split()
+    head = re.fullmatch(r'(D|W|MP|MD|YM|YD)(\d+)', words[0])
+    if not head:
+        return 'unreadable ' + text
+    kind, interval = head.groups()
+    parts = {'FREQ': {'D': 'DAILY', 'W': 'WEEKLY', 'MP': 'MONTHLY', 'MD': 'MONTHLY',
+                      'YM': 'YEARLY', 'YD': 'YEARLY'}[kind], 'INTERVAL': interval}
+    days, numbers, weeks = [], [], []
+    for word in words[1:]:
+        if word.startswith('#'):
+            if word != '#0':
+                parts['COUNT'] = word[1:]
+        elif re.fullmatch(r'\d{8}(T\d{6}Z?)?', word):
+            parts['UNTIL'] = _vcal_time(word)
+        elif word in WEEKDAYS:
+            days.append(word)
+        elif re.fullmatch(r'\d+[+-]?|LD', word):
+            numbers.append(word)
+    if kind == 'MP':
+        weeks = ['-' + n[:-1] if n.endswith('-') else n.rstrip('+') for n in numbers]
+        parts['BYDAY'] = [w + d for w in weeks for d in days]
+    elif kind == 'W' and days:
+        parts['BYDAY'] = days
+    elif kind == 'MD' and numbers:
+        parts['BYMONTHDAY'] = ['-1' if n == 'LD' else
+                               ('-' + n[:-1] if n.endswith('-') else n.rstrip('+'))
+                               for n in numbers]
+    elif kind == 'YM' and numbers:
+        parts['BYMONTH'] = numbers
+    elif kind == 'YD' and numbers:
+        parts['BYYEARDAY'] = numbers
+    return parts
+
+
+def _is_day_entry(component):
+    """The phone's entries of whole days: their start and end are the first and the last day."""
+    kind = component.first('X-VELOAGENDAENTRYTYPE')
+    return kind is not None and kind.value.strip().upper() == 'EVENT'
+
+
+def _day_of(when, name):
+    """A day entry's start or end as iCalendar's dates, whose end is the day after the last."""
+    day = when.date() if isinstance(when, datetime.datetime) else when
+    return day + datetime.timedelta(days=1) if name == 'DTEND' else day
+
+
+def _like(until, start):
+    """An end of a rule in the kind of its start, as a rule needs it."""
+    if isinstance(start, datetime.datetime) and not isinstance(until, datetime.datetime):
+        until = datetime.datetime.combine(until, datetime.time(23, 59, 59), start.tzinfo)
+    if isinstance(until, datetime.datetime) and isinstance(start, datetime.datetime):
+        if start.tzinfo is None:
+            until = until.replace(tzinfo=None)
+        elif until.tzinfo is None:
+            until = until.replace(tzinfo=UTC)
+    return until
+
+
+def _vcal_component(component):
+    kind = KINDS[component.name]
+    fields = []
+    for name in TEXTS:
+        prop = component.first(name)
+        if prop is not None:
+            fields.append((name, _text(versit.unescape(prop.value))))
+    for prop in component.all('CATEGORIES'):
+        fields += [('CATEGORIES', c.strip()) for c in re.split(r'[;,]', prop.value) if c.strip()]
+    start = None
+    whole_days = _is_day_entry(component)
+    for name in TIMES:
+        prop = component.first(name)
+        if prop is not None and prop.value.strip():
+            when = _vcal_time(prop.value)
+            if whole_days and name in ('DTSTART', 'DTEND'):
+                when = _day_of(when, name)
+            start = when if name == 'DTSTART' else start
+            fields.append((name, _moment(when)))
+    exceptions = []
+    for prop in component.all('EXDATE'):
+        exceptions += [_vcal_time(t) for t in re.split(r'[;,]', prop.value) if t.strip()]
+    fields += [('EXDATE', _moment(when)) for when in exceptions]
+    rule = component.first('RRULE')
+    if rule is not None:
+        parts = _vcal_rule(rule.value)
+        if isinstance(parts, dict) and 'UNTIL' in parts:
+            parts['UNTIL'] = _like(parts['UNTIL'], start)
+        if isinstance(parts, dict):
+            ical = icalendar.vRecur(parts).to_ical().decode()
+            fields.append(_rule_field(start, ical, _rule_text(parts), exceptions))
+        else:
+            fields.append(('RRULE', parts))
+    for name in ('AALARM', 'DALARM'):
+        for prop in component.all(name):
+            when = prop.value.split(';')[0]
+            if when.strip() and isinstance(start, datetime.datetime):
+                offset = _vcal_time(when) - start
+                fields.append(('VALARM', 'at %+d s' % offset.total_seconds()))
+    summary = component.first('SUMMARY')
+    summary = _text(versit.unescape(summary.value)) if summary is not None else ''
+    recurrence = component.first('RECURRENCE-ID')
+    recurrence = _moment(_vcal_time(recurrence.value)) if recurrence is not None else ''
+    return _identity(kind, summary, recurrence), sorted(fields)
+
+
+def _read_vcal(data):
+    found = []
+    for calendar in versit.read(data):
+        found += [_vcal_component(c) for c in calendar.children if c.name in KINDS]
+    return found
+
+
+def read(path):
+    data = open(path, encoding='utf-8', newline='').read()
+    if not data.strip():
+        return []
+    items = _read_vcal(data) if 'VERSION:1.0' in data.upper() else _read_ical(data)
+    return [fields + [('identity', name)] for name, fields in items]
+
+
+def identity(fields):
+    return dict(fields)['identity']

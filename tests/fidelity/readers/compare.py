@@ -1,0 +1,133 @@
+"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD]...: the items of BEFORE and AFTER, field
+by field.
+
+Prints one line for each field that changed, went missing or came new, naming the item, the
+field and both values, and exits 1 when any did that the table of fields in TABLE does not
+allow: a field that one of the STOREs along the way cannot hold ("dropped" in its row) may be
+missing afterwards, and nothing else may differ."""
+
+import re
+import sys
+
+import calendars
+import contacts
+
+
+def read_dropped(table, stores):
+    """The field patterns that the stores drop, from the table's rows "| store | field | dropped |
+    why |"."""
+    dropped = []
+    for line in open(table, encoding='utf-8'):
+        cells = [cell.strip() for cell in line.strip().strip('|').split('|')]
+        if len(cells) < 3 or cells[2].lower() != 'dropped':
+            continue
+        if cells[0] in stores:
+            dropped.append((cells[0], cells[1].strip('`')))
+    return dropped
+
+
+def matches(pattern, key):
+    """Whether a field of the table names the key: "TEL;CELL" names the key "TEL;CELL" and no
+    other, "TEL;*" every TEL, "ADR;*.extended" that part of every ADR."""
+    name, _, part = pattern.partition('.')
+    key_name, _, key_part = key.partition('.')
+    if part != key_part:
+        return False
+    wanted = name.split(';')
+    have = key_name.split(';')
+    if wanted[0] != have[0]:
+        return False
+    if '*' in wanted:
+        return set(wanted[1:]) - {'*'} <= set(have[1:])
+    return set(wanted[1:]) == set(have[1:])
+
+
+def reader_of(path):
+    return contacts if path.lower().endswith('.vcf') else calendars
+
+
+def by_identity(items, module):
+    found = {}
+    for fields in items:
+        found.setdefault(module.identity(fields), []).append(fields)
+    return found
+
+
+def describe(values):
+    text = repr(values)
+    return text if len(text) <= 160 else text[:140] + '... (%d characters)' % len(text)
+
+
+def describe_change(old, new):
+    """Two values that differ: whole when short, else where they first part."""
+    if len(old) != 1 or len(new) != 1 or len(repr(old + new)) <= 240:
+        return 'from %s to %s' % (describe(old), describe(new))
+    first, second = old[0], new[0]
+    at = next((i for i, (a, b) in enumerate(zip(first, second)) if a != b),
+              min(len(first), len(second)))
+    return 'at character %d of %d: %r became %r' % (at, len(first), first[max(0, at - 20):at + 20],
+                                                    second[max(0, at - 20):at + 20])
+
+
+def compare_item(name, before, after, dropped, report):
+    wanted = {}
+    for key, value in before:
+        wanted.setdefault(key, []).append(value)
+    got = {}
+    for key, value in after:
+        got.setdefault(key, []).append(value)
+    faults = 0
+    for key in sorted(set(wanted) | set(got)):
+        old, new = sorted(wanted.get(key, [])), sorted(got.get(key, []))
+        if old == new:
+            continue
+        allowing = [store for store, pattern in dropped if matches(pattern, key)]
+        if allowing:
+            # What a store cannot hold does not come back, or comes back as it makes it.
+            report.append('%s: %s not held by %s: %s (allowed)' % (name, key, allowing[0],
+                                                                 describe(new)))
+            continue
+        faults += 1
+        if not new:
+            report.append('%s: %s missing, was %s' % (name, key, describe(old)))
+        elif not old:
+            report.append('%s: %s added: %s' % (name, key, describe(new)))
+        else:
+            report.append('%s: %s changed %s' % (name, key, describe_change(old, new)))
+    return faults
+
+
+def main():
+    table, before_path, after_path = sys.argv[1:4]
+    stores = [store for store in sys.argv[4:] if not store.startswith('--allow=')]
+    allowed = [('the caller', arg.split('=', 1)[1]) for arg in sys.argv[4:]
+               if arg.startswith('--allow=')]
+    module = reader_of(before_path)
+    if reader_of(after_path) is not module:
+        sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
+    dropped = read_dropped(table, stores) + allowed
+    before = by_identity(module.read(before_path), module)
+    after = by_identity(module.read(after_path), module)
+    report = []
+    faults = 0
+    for name in sorted(set(before) | set(after)):
+        old, new = before.get(name, []), after.get(name, [])
+        kind = name.split(' ')[0].upper()
+        item_kind = {'EVENT': 'VEVENT', 'TO-DO': 'VTODO', 'JOURNAL': 'VJOURNAL'}.get(kind)
+        allowing = [store for store, pattern in dropped if pattern == item_kind]
+        if allowing and not new:
+            report.append('%s: not held by %s (allowed)' % (name, allowing[0]))
+            continue
+        if len(old) != len(new):
+            faults += 1
+            report.append('%s: %d item(s) before, %d after' % (name, len(old), len(new)))
+            continue
+        for one, other in zip(old, new):
+            faults += compare_item(name, one, other, dropped, report)
+    print('\n'.join(report))
+    print('%d item(s) compared, %d field(s) differ' % (len(before), faults))
+    sys.exit(1 if faults else 0)
+
+
+if __name__ == '__main__':
+    main()

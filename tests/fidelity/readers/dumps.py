@@ -1,0 +1,150 @@
+"""Turns the dump of a PC store, as its own dump tool prints it, into vCard 3.0 written by
+python3-vobject: `dumps.py KIND DUMP OUT`, KIND "wincontacts" or "addressbook"."""
+
+import base64
+import json
+import sys
+
+import vobject
+
+
+def add(card, name, value, types=()):
+    if value in (None, ''):
+        return
+    prop = card.add(name.lower())
+    prop.value = value
+    if types:
+        prop.type_paramlist = list(types)
+
+
+def add_structured(card, name, fields):
+    if any(fields.values()):
+        make = vobject.vcard.Name if name == 'N' else vobject.vcard.Address
+        add(card, name, make(**fields))
+
+
+# The labels of a contact element, as vCard 3.0 types.
+LABEL_TYPES = {
+    'Business': 'WORK', 'Personal': 'HOME', 'Voice': 'VOICE', 'Cellular': 'CELL',
+    'Fax': 'FAX', 'Pager': 'PAGER', 'Preferred': 'PREF',
+}
+
+
+def elements(values, collection):
+    """The elements of a collection: {element path: {part: value}} in document order."""
+    found = {}
+    for path, value in values.items():
+        if not path.startswith(collection + '/'):
+            continue
+        element, _, part = path.rpartition('/')
+        found.setdefault(element, {})[part] = value
+    return sorted(found.items(), key=lambda item: int(item[0].split('[')[-1].rstrip(']')))
+
+
+def types_of(labels, element):
+    return [LABEL_TYPES.get(label, label.upper()) for label in labels.get(element, [])]
+
+
+def windows_contact(contact):
+    values, labels = contact['values'], contact['labels']
+    card = vobject.vCard()
+    name = {part: v for element, parts in elements(values, 'NameCollection')
+            for part, v in parts.items()}
+    add_structured(card, 'N', {'family': name.get('FamilyName', ''),
+                               'given': name.get('GivenName', ''),
+                               'additional': name.get('MiddleName', ''),
+                               'prefix': name.get('Title', ''),
+                               'suffix': name.get('Suffix', '')})
+    add(card, 'FN', name.get('FormattedName', ''))
+    add(card, 'NICKNAME', name.get('NickName'))
+    for element, parts in elements(values, 'PositionCollection'):
+        if parts.get('Company') or parts.get('Department'):
+            org = card.add('org')
+            org.value = [parts.get('Company', ''), parts.get('Department', '')]
+        add(card, 'TITLE', parts.get('JobTitle'))
+        add(card, 'X-KAVREL-OFFICE', parts.get('Office'))
+    for element, parts in elements(values, 'PhysicalAddressCollection'):
+        adr = card.add('adr')
+        adr.value = vobject.vcard.Address(
+            box=parts.get('POBox', ''), street=parts.get('Street', ''),
+            city=parts.get('Locality', ''), region=parts.get('Region', ''),
+            code=parts.get('PostalCode', ''), country=parts.get('Country', ''))
+        adr.type_paramlist = types_of(labels, element)
+    for collection, name, part in [('PhoneNumberCollection', 'TEL', 'Number'),
+                                   ('EmailAddressCollection', 'EMAIL', 'Address'),
+                                   ('UrlCollection', 'URL', 'Value')]:
+        for element, parts in elements(values, collection):
+            add(card, name, parts.get(part), types_of(labels, element))
+    for element, parts in elements(values, 'DateCollection'):
+        kinds = labels.get(element, [])
+        date = parts.get('Value', '')[:10]
+        add(card, 'BDAY' if 'wab:Birthday' in kinds else 'X-ANNIVERSARY', date)
+    for element, parts in elements(values, 'PersonCollection'):
+        add(card, 'X-SPOUSE', parts.get('FormattedName'))
+    for element, parts in elements(values, 'PhotoCollection'):
+        if parts.get('Value'):
+            photo = card.add('photo')
+            photo.encoding_param = 'b'
+            photo.value = base64.b64decode(parts['Value'])
+    add(card, 'NOTE', values.get('Notes'))
+    return card
+
+
+# The address book's text properties by tag, as vCard 3.0.
+ADDRESS_BOOK_TEXTS = [
+    ('3A17001F', 'TITLE', ()), ('3A08001F', 'TEL', ('WORK', 'VOICE')),
+    ('3A09001F', 'TEL', ('HOME', 'VOICE')), ('3A1C001F', 'TEL', ('CELL',)),
+    ('3A21001F', 'TEL', ('PAGER',)), ('3A24001F', 'TEL', ('WORK', 'FAX')),
+    ('3A25001F', 'TEL', ('HOME', 'FAX')), ('3A51001F', 'URL', ('WORK',)),
+    ('3A50001F', 'URL', ('HOME',)), ('3A48001F', 'X-SPOUSE', ()),
+    ('3A4F001F', 'NICKNAME', ()), ('3A19001F', 'X-KAVREL-OFFICE', ()),
+    ('3004001F', 'NOTE', ()),
+]
+
+
+def address_book_contact(entry):
+    card = vobject.vCard()
+    add_structured(card, 'N', {'family': entry.get('3A11001F', ''),
+                               'given': entry.get('3A06001F', ''),
+                               'additional': entry.get('3A44001F', ''),
+                               'prefix': entry.get('3A45001F', ''), 'suffix': ''})
+    add(card, 'FN', entry.get('3001001F', ''))
+    if entry.get('3A16001F') or entry.get('3A18001F'):
+        org = card.add('org')
+        org.value = [entry.get('3A16001F', ''), entry.get('3A18001F', '')]
+    for tag, name, types in ADDRESS_BOOK_TEXTS:
+        add(card, name, entry.get(tag), types)
+    for kind, tags in [('WORK', ('3A29001F', '3A27001F', '3A28001F', '3A2A001F', '3A26001F')),
+                       ('HOME', ('3A5D001F', '3A59001F', '3A5C001F', '3A5B001F', '3A5A001F'))]:
+        street, city, region, code, country = (entry.get(tag, '') for tag in tags)
+        if any((street, city, region, code, country)):
+            add(card, 'ADR', vobject.vcard.Address(street=street, city=city, region=region,
+                                                   code=code, country=country), (kind,))
+    primary = entry.get('3003001F')
+    add(card, 'EMAIL', primary, ('PREF',))
+    for address in entry.get('3A56101F', []):
+        if address != primary:
+            add(card, 'EMAIL', address)
+    for tag, name in [('3A420040', 'BDAY'), ('3A410040', 'X-ANNIVERSARY')]:
+        if entry.get(tag):
+            add(card, name, entry[tag][:10])
+    children = entry.get('3A58101F', [])
+    if children:
+        add(card, 'X-CHILDREN', ', '.join(children))
+    return card
+
+
+CONVERTERS = {'wincontacts': windows_contact, 'addressbook': address_book_contact}
+
+
+def main():
+    kind, dump, out = sys.argv[1:4]
+    items = json.load(open(dump, encoding='utf-8'))
+    convert = CONVERTERS[kind]
+    with open(out, 'w', encoding='utf-8', newline='') as written:
+        for item in items:
+            written.write(convert(item).serialize())
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,156 @@
+#include "roundtrip.h"
+
+#include "synchronise.h"
+
+#include "phonetransport.h"
+#include "scriptedsheet.h"
+
+#include "quenlo2/config/kavrelconfig.h"
+
+#include "support/files.h"
+#include "support/surroundings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace roundtrip {
+namespace {
+
+/// A phone that synchronises over OMA DS, and so through the sync control server's phone data
+/// application.
+const QString kModel = u"KV-500"_qs;
+
+constexpr RoundTripPath kPaths[] = {
+    {u"phone-wincontacts-phone", Store::Phone, Store::WindowsContacts},
+    {u"phone-wincalendar-phone", Store::Phone, Store::WindowsCalendar},
+    {u"wincalendar-phone-wincalendar", Store::WindowsCalendar, Store::Phone},
+    {u"phone-addressbook-phone", Store::Phone, Store::AddressBook},
+};
+
+Content contentOf(const QString& input)
+{
+    return input.endsWith(u".vcf"_qs, Qt::CaseInsensitive) ? Content::Contacts : Content::Calendar;
+}
+
+/// The phone's store that holds the content, as its sync agent names it.
+QString phoneStoreOf(Content content)
+{
+    return content == Content::Contacts ? u"Contacts"_qs : u"Calendar"_qs;
+}
+
+void writeReport(const QString& outputFolder, int run, const RunReport& report)
+{
+    support::writeFile(QDir(outputFolder).filePath(u"result%1.txt"_qs.arg(run)),
+                       report.text.toUtf8());
+    EXPECT_TRUE(report.succeeded) << "run " << run << " failed:\n" << report.text.toStdString();
+}
+
+/// The phone's items of the content, as it sends them, into the output folder.
+void exportPhone(const PhoneLink& link, Content content, const QString& file)
+{
+    const QByteArray items = link.m_phone.run(u"export"_qs, {phoneStoreOf(content)});
+    support::writeFile(file, items);
+}
+
+void dumpStore(const PcStore& store, const QString& file)
+{
+    const QString failure = store.dump(file);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+/// The phone takes the file as its user's import would: a calendar as a .vcs file.
+void importIntoPhone(const PhoneLink& link, const QString& input)
+{
+    QString file = input;
+    if (input.endsWith(u".ics"_qs, Qt::CaseInsensitive)) {
+        file = support::scratchPath(QFileInfo(input).completeBaseName() + u".vcs"_qs);
+        QFile::remove(file);
+        QFile::copy(input, file);
+    }
+    link.m_phone.importFiles({file});
+}
+
+/// A partnership of the phone with the store, made by the wizard, and its first run. A
+/// partnership that the phone had before is forgotten first, as setting it up anew does.
+RunReport synchroniseWith(PhoneLink& link, const PcStore& store)
+{
+    std::int32_t error = 0;
+    const QString folder = quenlo2::CKavrelConfig::DataFolderFor(link.m_phone.serial(), error);
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+    ScriptedPages pages;
+    store.choose(pages);
+    const QString settings = MakePartnership(link.m_phone.serial(), kModel, pages);
+    if (settings.isEmpty())
+        return {false, u"the wizard made no partnership\n"_qs};
+    return synchronise(link, settings);
+}
+
+void phoneFirst(const RoundTripPath& path, const QString& input, const QString& outputFolder)
+{
+    const Content content = contentOf(input);
+    const PcStore middle(path.middle, content, 1);
+    middle.makeEmpty();
+    {
+        PhoneLink first(kModel);
+        importIntoPhone(first, input);
+        ASSERT_TRUE(first.connectPhone());
+        writeReport(outputFolder, 1, synchroniseWith(first, middle));
+    }
+    dumpStore(middle,
+              QDir(outputFolder).filePath(itemFileName(u"middle"_qs, path.middle, content)));
+
+    PhoneLink second(kModel);
+    ASSERT_TRUE(second.connectPhone());
+    writeReport(outputFolder, 2, synchroniseWith(second, middle));
+    exportPhone(second, content,
+                QDir(outputFolder).filePath(itemFileName(u"last"_qs, Store::Phone, content)));
+}
+
+void pcFirst(const RoundTripPath& path, const QString& input, const QString& outputFolder)
+{
+    const Content content = contentOf(input);
+    const PcStore first(path.first, content, 1);
+    ASSERT_TRUE(first.fill(input)) << "the first store cannot take this file";
+    PhoneLink link(kModel);
+    ASSERT_TRUE(link.connectPhone());
+    writeReport(outputFolder, 1, synchroniseWith(link, first));
+    exportPhone(link, content,
+                QDir(outputFolder).filePath(itemFileName(u"middle"_qs, Store::Phone, content)));
+
+    // The phone is set up anew with an empty store of the first one's kind.
+    const PcStore last(path.first, content, 2);
+    last.makeEmpty();
+    writeReport(outputFolder, 2, synchroniseWith(link, last));
+    dumpStore(last, QDir(outputFolder).filePath(itemFileName(u"last"_qs, path.first, content)));
+}
+
+} // namespace
+
+std::span<const RoundTripPath> paths()
+{
+    return kPaths;
+}
+
+const RoundTripPath* findPath(const QString& name)
+{
+    for (const RoundTripPath& path : kPaths) {
+        if (name == QString::fromUtf16(path.name))
+            return &path;
+    }
+    return nullptr;
+}
+
+void travel(const RoundTripPath& path, const QString& input, const QString& outputFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(outputFolder));
+    if (path.first == Store::Phone)
+        phoneFirst(path, input, outputFolder);
+    else
+        pcFirst(path, input, outputFolder);
+}
+
+} // namespace roundtrip

@@ -1,0 +1,97 @@
+#include "stores.h"
+
+#include "readers.h"
+#include "scriptedsheet.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace roundtrip {
+
+QString itemFileName(const QString& stem, Store store, Content content)
+{
+    if (content == Content::Contacts)
+        return stem + u".vcf"_qs;
+    return stem + (store == Store::Phone ? u".vcs"_qs : u".ics"_qs);
+}
+
+PcStore::PcStore(Store store, Content content, int instance)
+    : m_store(store)
+    , m_content(content)
+    , m_instance(instance)
+{}
+
+QString PcStore::calendarFile() const
+{
+    return support::scratchPath(u"calendars/calendar%1.ics"_qs.arg(m_instance));
+}
+
+void PcStore::makeEmpty() const
+{
+    switch (m_store) {
+    case Store::WindowsContacts:
+        QDir().mkpath(platform::knownFolder(platform::Folder::Contacts));
+        break;
+    case Store::WindowsCalendar:
+        QDir().mkpath(platform::knownFolder(platform::Folder::Contacts));
+        support::writeFile(calendarFile(), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel//"
+                                           "Round trip//EN\r\nEND:VCALENDAR\r\n");
+        break;
+    case Store::AddressBook:
+        support::run(u"vwab"_qs, {u"seed"_qs, u"0"_qs, u"--identity"_qs});
+        break;
+    default:
+        break;
+    }
+}
+
+bool PcStore::fill(const QString& input) const
+{
+    if (m_store != Store::WindowsCalendar || !input.endsWith(u".ics"_qs))
+        return false;
+    makeEmpty();
+    QFile::remove(calendarFile());
+    return QFile::copy(input, calendarFile());
+}
+
+void PcStore::choose(ScriptedPages& pages) const
+{
+    pages.contactMaps = true;
+    if (m_store == Store::WindowsCalendar)
+        pages.calendarFile = calendarFile();
+    pages.addressBook = m_store == Store::AddressBook;
+}
+
+QString PcStore::dump(const QString& file) const
+{
+    switch (m_store) {
+    case Store::WindowsCalendar:
+        QFile::remove(file);
+        return QFile::copy(calendarFile(), file) ? QString()
+                                                 : u"the calendar file cannot be copied"_qs;
+    case Store::WindowsContacts: {
+        const support::Finished dump = support::run(
+            u"vcontacts"_qs, {u"dump"_qs, platform::knownFolder(platform::Folder::Contacts)});
+        if (dump.exitCode != 0)
+            return u"vcontacts dump: "_qs + QString::fromUtf8(dump.errors);
+        return convertDump(u"wincontacts"_qs, dump.output, file);
+    }
+    case Store::AddressBook: {
+        const support::Finished dump = support::run(u"vwab"_qs, {u"dump"_qs, u"--identity"_qs});
+        if (dump.exitCode != 0)
+            return u"vwab dump: "_qs + QString::fromUtf8(dump.errors);
+        return convertDump(u"addressbook"_qs, dump.output, file);
+    }
+    default:
+        return u"this store has no dump"_qs;
+    }
+}
+
+} // namespace roundtrip

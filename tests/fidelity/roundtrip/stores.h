@@ -1,0 +1,47 @@
+#pragma once
+
+// The stores that a round trip passes through: each is made empty or from a user's own file,
+// chosen on the partnership wizard's pages, and read back by its own dump tool as vCard 3.0 or
+// iCalendar 2.0, the phone's as it sends them.
+
+#include <QString>
+
+class ScriptedPages;
+
+namespace roundtrip {
+
+enum class Store { Phone, WindowsContacts, WindowsCalendar, AddressBook };
+
+/// Whether a round trip carries contacts or calendar items, by the suffix of its input.
+enum class Content { Contacts, Calendar };
+
+/// "middle.vcf", "last.ics": the file that holds a store's items of that content.
+QString itemFileName(const QString& stem, Store store, Content content);
+
+/// A PC store of one run: where it lives in the root, and how the wizard chooses it.
+class PcStore
+{
+public:
+    /// `instance` tells two stores of one kind apart, such as two calendar files.
+    PcStore(Store store, Content content, int instance);
+
+    /// Makes the store empty, as a new user's application has it.
+    void makeEmpty() const;
+    /// Makes the store hold the items of `input`, as its application would keep a file that
+    /// the user imported. False when this store cannot be given a file.
+    bool fill(const QString& input) const;
+    /// What the wizard's pages choose for this store.
+    void choose(ScriptedPages& pages) const;
+    /// Writes the store's items into `file` as vCard 3.0 or iCalendar 2.0; an empty string, or
+    /// why it could not.
+    QString dump(const QString& file) const;
+
+private:
+    QString calendarFile() const;
+
+    Store m_store;
+    Content m_content;
+    int m_instance;
+};
+
+} // namespace roundtrip

@@ -1,0 +1,22 @@
+#pragma once
+
+// One synchronisation of a partnership as the sync application runs it when the user presses
+// Synchronise: the partnership's settings read, the sync control server started with the
+// transport over the connected phone, and the run waited for.
+
+#include <QString>
+
+class PhoneLink;
+
+namespace roundtrip {
+
+struct RunReport
+{
+    bool succeeded = false;
+    /// The result, what the run reported and logged, and its log as the log viewer reads it.
+    QString text;
+};
+
+RunReport synchronise(PhoneLink& link, const QString& settingsFile);
+
+} // namespace roundtrip
