@@ -119,9 +119,13 @@ BUILD_NUMBER = ("HKLM", "Software\\Kavrel", "HarvaneBuildNumber")
 
 
 def registry_rows(defaults, version):
-    """The rows of registry.defaults as RegistryValue elements: [KEY] headers, Name = value lines,
-    "@" for the default value, dword:N for numbers; ${SUITE} is the installation folder, and the
-    build number is the package's version."""
+    """The rows of registry.defaults that the package writes, as RegistryValue elements: [KEY]
+    headers, Name = value lines, "@" for the default value, dword:N for numbers. Only the build
+    number is written, as the package's version: every other value of the list is there already,
+    since each program of the suite installs the list of its own tree, where ${SUITE} stands for
+    the folder of the program that reads it. Written by the package too, those values would name
+    the installation's folder to every tree, and their removal would leave every tree without
+    them, its language and its programs' folders among them."""
     rows = []
     key = None
     for line in Path(defaults).read_text().splitlines():
@@ -142,9 +146,10 @@ def registry_rows(defaults, version):
         if value.startswith("dword:"):
             kind, value = "integer", str(int(value[6:], 16 if value[6:].startswith("0x") else 10))
         value = value.replace("${SUITE}/", "[INSTALLDIR]").replace("${SUITE}", "[INSTALLDIR]")
-        if (root, path.lower(), name) == (BUILD_NUMBER[0], BUILD_NUMBER[1].lower(),
+        if (root, path.lower(), name) != (BUILD_NUMBER[0], BUILD_NUMBER[1].lower(),
                                           BUILD_NUMBER[2]):
-            value = version
+            continue
+        value = version
         name_attribute = "" if name == "@" else " Name=%s" % quoteattr(name)
         rows.append('<RegistryValue Root="%s" Key=%s%s Type="%s" Value=%s/>'
                     % (root, quoteattr(path), name_attribute, kind, quoteattr(value)))
