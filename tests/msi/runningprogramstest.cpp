@@ -78,3 +78,17 @@ TEST(MsiRunningPrograms, ARemovalEndsTheProductsRunningProgramsUnlessTheHandlerC
         EXPECT_FALSE(QFileInfo::exists(installedProgram()));
     }
 }
+
+TEST(MsiRunningPrograms, ARepairEndsTheProgramsWhoseFilesItReplaces)
+{
+    const msitest::Product product = productWithAProgram();
+    ASSERT_EQ(installProduct(msitest::makePackage(product), ""), kSuccess);
+    QProcess running;
+    running.start(installedProgram(), {"600"});
+    ASSERT_TRUE(running.waitForStarted());
+
+    EXPECT_EQ(configureProduct(product.productCode, 0, InstallState::Local, "REINSTALL=ALL"),
+              kSuccess);
+    EXPECT_TRUE(running.waitForFinished(10000)) << "the program runs on from a replaced file";
+    EXPECT_TRUE(QFileInfo(installedProgram()).isExecutable());
+}

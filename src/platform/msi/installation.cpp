@@ -1,4 +1,5 @@
 #include "platform/msi/installation.h"
+#include "platform/msi/runningprograms.h"
 
 #include "platform/msi/cabinet.h"
 #include "platform/msi/directories.h"
@@ -249,6 +250,9 @@ std::uint32_t Installation::run(const PackageDatabase& package, const Properties
     if (const std::uint32_t result = checkLaunchConditions())
         return result;
     if (const std::uint32_t result = planComponents())
+        return result;
+    // A program that runs on from a file that is replaced would run from a deleted one.
+    if (const std::uint32_t result = endRunningPrograms(m_filePaths.values(), m_session))
         return result;
     if (!m_journal.begin()) {
         m_session.error(kInstallFailure, QStringLiteral("the journal cannot be written"));

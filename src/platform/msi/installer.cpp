@@ -16,9 +16,6 @@
 namespace platform::msi {
 namespace {
 
-/// How long a program of a product that is being removed has to end once it is asked.
-constexpr std::chrono::milliseconds kProgramsGrace(5000);
-
 /// Runs one piece of work under the execute lock, after the journal of a killed one is undone.
 template<typename Work>
 std::uint32_t underLock(Work work)
@@ -65,32 +62,10 @@ void forgetDesktopEntriesOf(const ProductRecord& record, Session& session)
         session.log(QStringLiteral("The desktop's file associations could not be renewed"));
 }
 
-/// The product's programs that still run are asked to end before their files go: the handler is
-/// asked first and may cancel the removal; without a handler, or when it leaves the choice to the
-/// layer, they are ended.
-std::uint32_t endRunningPrograms(const ProductRecord& record, Session& session)
-{
-    const QList<RunningProgram> running = runningProgramsOf(record.files);
-    if (running.isEmpty())
-        return kSuccess;
-    const int answer = session.message(kRmFilesInUse, filesInUseText(running));
-    if (answer == kCancel) {
-        session.log(QStringLiteral("The removal was cancelled while programs of the product ran"));
-        return kUserExit;
-    }
-    for (const RunningProgram& program : running)
-        session.log(QStringLiteral("Ending %1 (%2)").arg(program.program).arg(program.pid));
-    if (!endPrograms(running, kProgramsGrace)) {
-        session.error(kInstallFailure, QStringLiteral("a program of the product does not end"));
-        return kInstallFailure;
-    }
-    return kSuccess;
-}
-
 std::uint32_t remove(const ProductRecord& record)
 {
     Session session;
-    if (const std::uint32_t ended = endRunningPrograms(record, session))
+    if (const std::uint32_t ended = endRunningPrograms(record.files, session))
         return ended;
     Journal journal;
     if (!journal.begin())

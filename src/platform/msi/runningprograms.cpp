@@ -1,5 +1,8 @@
 #include "platform/msi/runningprograms.h"
 
+#include "platform/msi/results.h"
+#include "platform/msi/session.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +16,8 @@ namespace platform::msi {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
+/// How long a program has to end once it is asked.
+constexpr std::chrono::milliseconds kProgramsGrace(5000);
 
 /// The program of a process, as the kernel names it; a file that has been deleted since the
 /// process started carries a mark after its name, which is taken off.
@@ -100,6 +105,24 @@ bool endPrograms(const QList<RunningProgram>& programs, std::chrono::millisecond
         return true;
     signalAll(programs, SIGKILL);
     return waitForEnd(programs, grace);
+}
+
+std::uint32_t endRunningPrograms(const QStringList& files, Session& session)
+{
+    const QList<RunningProgram> running = runningProgramsOf(files);
+    if (running.isEmpty())
+        return kSuccess;
+    if (session.message(kRmFilesInUse, filesInUseText(running)) == kCancel) {
+        session.log(QStringLiteral("Cancelled while programs of the product ran"));
+        return kUserExit;
+    }
+    for (const RunningProgram& program : running)
+        session.log(QStringLiteral("Ending %1 (%2)").arg(program.program).arg(program.pid));
+    if (!endPrograms(running, kProgramsGrace)) {
+        session.error(kInstallFailure, QStringLiteral("a program of the product does not end"));
+        return kInstallFailure;
+    }
+    return kSuccess;
 }
 
 } // namespace platform::msi

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <sys/types.h>
 
 namespace platform::msi {
@@ -26,5 +27,13 @@ QString filesInUseText(const QList<RunningProgram>& programs);
 /// Asks each to end, as the desktop does when the user logs out, and ends those that are still
 /// there after `grace`. True when none of them runs any longer.
 bool endPrograms(const QList<RunningProgram>& programs, std::chrono::milliseconds grace);
+
+class Session;
+
+/// The programs among `files` that still run are asked to end before the files are removed or
+/// replaced: the handler hears of them first (kRmFilesInUse) and may cancel, which gives
+/// kUserExit; without a handler, or when it leaves the choice to the layer, they are ended.
+/// kInstallFailure when one does not end.
+std::uint32_t endRunningPrograms(const QStringList& files, Session& session);
 
 } // namespace platform::msi
