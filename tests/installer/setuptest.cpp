@@ -183,8 +183,16 @@ TEST(Setup, TheShippedSetupClearsOldProductsAwayFirstAndStillSucceeds)
         support::run(SUITE_SETUP_PROGRAM, {"/SILENT=1", "/TARGET=" + support::root() + "/My Apps"});
 
     ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
-    for (const char* last : {"Dunmore::Closing up", "QuarnUninstaller::Closing up"})
-        EXPECT_TRUE(installed.errors.contains(last)) << last;
+    // The uninstallers' traces go to the installer's log, not the terminal.
+    const QString installations =
+        platform::knownFolder(platform::Folder::CommonAppData) + "/Installations/";
+    const QStringList caches = QDir(installations).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(caches.size(), 1);
+    const QByteArray log = support::readFile(installations + caches.first() + "/CustomActions.log");
+    for (const char* last : {"Dunmore::Closing up", "QuarnUninstaller::Closing up"}) {
+        EXPECT_TRUE(log.contains(last)) << last;
+        EXPECT_FALSE(installed.errors.contains(last)) << last;
+    }
     EXPECT_EQ(support::readFile(oldUninstaller + ".args"), "/s\n");
     EXPECT_TRUE(machine.hasKey("Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce\\Reboot"));
     EXPECT_TRUE(QFileInfo::exists(support::root() + "/My Apps/Harvane"));

@@ -197,8 +197,8 @@ private:
     QStringList RequiredPackagesInCache(PackageRecord* package);
     /// Installs them, on the worker.
     void InstallFromCache(const QStringList& files, int count);
-    void RunCustomActions(const std::vector<CustomAction>& actions, const QString& folder,
-                          bool reverse, bool changeFolder);
+    void RunCustomActions(const InstallPlan& plan, const std::vector<CustomAction>& actions,
+                          const QString& folder, bool reverse, bool changeFolder);
     void RunCommonCustomActions(const InstallPlan& plan, bool pre);
     /// Runs `work` on the main thread, later: the flow's worker reaches the pages only so.
     void OnMainThread(std::function<void()> work);

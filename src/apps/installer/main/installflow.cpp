@@ -123,6 +123,8 @@ InstallPlan CInstallerWnd::MakeInstallPlan()
     plan.cacheFolder = GetCacheFolder();
     plan.targetFolder = GetTargetFolder();
     plan.payloadOpen = m_payload->IsOpen();
+    if (!m_config->IsLogOff())
+        plan.actionLog = plan.cacheFolder + QStringLiteral("CustomActions.log");
     for (std::uint32_t index = 0; index < m_config->GetCustomActionPreCount(); ++index) {
         CustomAction action;
         if (m_config->GetCustomActionPre(index, action))
@@ -237,7 +239,7 @@ void CInstallerWnd::RunInstallSequence(const InstallPlan& plan)
         if (package.requireReboot)
             m_rebootNeeded = true;
         RecordInstalledPackage(plan, package);
-        RunCustomActions(package.customActionsPost,
+        RunCustomActions(plan, package.customActionsPost,
                          plan.packageFolder(package) + QStringLiteral("CustomActions/"), true,
                          false);
     }
@@ -318,7 +320,7 @@ void CInstallerWnd::InstallPackageStep(const InstallPlan& plan, const PlannedPac
         if (m_progressSink)
             m_progressSink->PackageStarted(index, count, title);
     });
-    RunCustomActions(package.customActionsPre,
+    RunCustomActions(plan, package.customActionsPre,
                      plan.packageFolder(package) + QStringLiteral("CustomActions/"), true, false);
     if (package.kind == kMainPackage) {
         // Whether the products that the package needs are there depends on the selection and on
@@ -628,7 +630,8 @@ bool CInstallerWnd::GetEulaPath(QString& path, QString& format)
     return QFileInfo::exists(path);
 }
 
-void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions,
+void CInstallerWnd::RunCustomActions(const InstallPlan& plan,
+                                     const std::vector<CustomAction>& actions,
                                      const QString& folder, bool reverse, bool changeFolder)
 {
     std::vector<CustomAction> ordered = actions;
@@ -640,9 +643,13 @@ void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions,
             continue;
         const QString program = folder + QFileInfo(words.takeFirst()).fileName();
         makeExecutable(program);
-        // What the action writes is the installer's own output, and is kept with it.
+        // What the action writes is a diagnostic: it goes to the installer's log, not the terminal.
         QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        if (plan.actionLog.isEmpty())
+            process.setStandardOutputFile(QProcess::nullDevice());
+        else
+            process.setStandardOutputFile(plan.actionLog, QIODevice::Append);
         if (changeFolder)
             process.setWorkingDirectory(folder);
         process.start(program, words);
@@ -653,7 +660,7 @@ void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions,
 
 void CInstallerWnd::RunCommonCustomActions(const InstallPlan& plan, bool pre)
 {
-    RunCustomActions(pre ? plan.commonActionsPre : plan.commonActionsPost,
+    RunCustomActions(plan, pre ? plan.commonActionsPre : plan.commonActionsPost,
                      plan.cacheFolder + QStringLiteral("Installer/CommonCustomActions/"), false,
                      pre);
 }

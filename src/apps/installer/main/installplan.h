@@ -45,6 +45,8 @@ struct InstallPlan
     QString cacheFolder;
     QString targetFolder;
     bool payloadOpen = false;
+    /// Where the custom actions' output goes; empty when the run keeps no logs.
+    QString actionLog;
     std::vector<CustomAction> commonActionsPre;
     std::vector<CustomAction> commonActionsPost;
     std::vector<PlannedPackage> packages;
