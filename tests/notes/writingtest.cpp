@@ -253,14 +253,15 @@ TEST_F(EngineWriteTest, AMonthlyRuleBecomesAParentAndAnInstanceDocument)
     const QString uid = replyUid();
     const QJsonObject instance = items(u"mail.nsf"_qs, uid);
     EXPECT_EQ(instance[u"$CSFlags"_qs].toString(), u"i"_qs);
+    // The second month is the exception: the instances leave it out.
     const QJsonArray dates = instance[u"RepeatInstanceDates"_qs].toArray();
-    ASSERT_EQ(dates.size(), 4) << QJsonDocument(instance).toJson().constData();
-    for (int index = 0; index < 4; ++index) {
+    ASSERT_EQ(dates.size(), 3) << QJsonDocument(instance).toJson().constData();
+    for (int index = 0; index < 3; ++index) {
         const QDateTime moment =
             QDateTime::fromString(dates[index].toString().left(19), Qt::ISODate);
         QDateTime utc = moment;
         utc.setTimeSpec(Qt::UTC);
-        EXPECT_EQ(utc.toLocalTime().date(), first.addMonths(index)) << index;
+        EXPECT_EQ(utc.toLocalTime().date(), first.addMonths(index == 0 ? 0 : index + 1)) << index;
     }
     const QList<QJsonObject> parents = documentsWith(u"$CSFlags"_qs, u"c"_qs);
     ASSERT_EQ(parents.size(), 1);
@@ -277,6 +278,80 @@ TEST_F(EngineWriteTest, AMonthlyRuleBecomesAParentAndAnInstanceDocument)
     // Deleting the instance document takes the parent with it.
     ASSERT_EQ(write(kApt, kDelete, event(QString(), uid)), 0);
     EXPECT_TRUE(documentsWith(u"$CSFlags"_qs, u"c"_qs).isEmpty());
+}
+
+/// The value of a property of a vCalendar text; empty without one.
+QString propertyValue(const QString& text, const QString& name)
+{
+    const qsizetype at = text.indexOf(u"\r\n"_qs + name + u':');
+    if (at < 0)
+        return {};
+    const qsizetype start = at + name.size() + 3;
+    return text.mid(start, text.indexOf(u'\r', start) - start);
+}
+
+/// The local days of a document's time list.
+QList<QDate> listedDays(const QJsonObject& note, const QString& item)
+{
+    QList<QDate> days;
+    for (const QJsonValue value : note[item].toArray()) {
+        QDateTime utc = QDateTime::fromString(value.toString().left(19), Qt::ISODate);
+        utc.setTimeSpec(Qt::UTC);
+        days << utc.toLocalTime().date();
+    }
+    return days;
+}
+
+TEST_F(EngineWriteTest, ASeriesKeepsItsStartItsEndAndItsExceptionsBothWays)
+{
+    // A Thursday, so that the first Sunday of its month lies before it.
+    QDate thursday = QDate::currentDate().addDays(7);
+    while (thursday.dayOfWeek() != Qt::Thursday || thursday.day() < 5)
+        thursday = thursday.addDays(1);
+    const QString start = thursday.toString(u"yyyyMMdd"_qs);
+    const auto day = [&](int offset) { return thursday.addDays(offset).toString(u"yyyyMMdd"_qs); };
+    const struct
+    {
+        const char* name;
+        QString rule;
+        QString exceptions;
+        QList<QDate> instances;
+        QString end;
+    } cases[] = {
+        {"a daily series with two exceptions",
+         u"D1 #5"_qs,
+         u"%1T093000;%2T093000"_qs.arg(day(1), day(3)),
+         {thursday, thursday.addDays(2), thursday.addDays(4)},
+         day(4) + u"T093000"_qs},
+        {"an end in the afternoon keeps its last instance",
+         u"D1 %1T173000"_qs.arg(day(2)),
+         QString(),
+         {thursday, thursday.addDays(1), thursday.addDays(2)},
+         day(2) + u"T093000"_qs},
+        {"a first Sunday after a Thursday start", u"MP1 1+ SU #2"_qs, QString(), {}, QString()},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString exdate =
+            row.exceptions.isEmpty() ? QString() : u"EXDATE:%1\r\n"_qs.arg(row.exceptions);
+        ASSERT_EQ(write(kApt, kAdd,
+                        event(u"SUMMARY:%1\r\nDTSTART:%2T093000\r\nDTEND:%2T100000\r\n"
+                              u"RRULE:%3\r\n"_qs.arg(QLatin1StringView(row.name), start, row.rule)
+                              + exdate)),
+                  0);
+        const QJsonObject instance = items(u"mail.nsf"_qs, replyUid());
+        const QList<QDate> days = listedDays(instance, u"RepeatInstanceDates"_qs);
+        ASSERT_FALSE(days.isEmpty());
+        EXPECT_EQ(propertyValue(reply, u"DTSTART"_qs), start + u"T093000"_qs);
+        EXPECT_GE(days.front(), thursday) << "no instance comes before the start";
+        if (!row.instances.isEmpty()) {
+            EXPECT_EQ(days, row.instances);
+        }
+        if (!row.end.isEmpty()) {
+            EXPECT_TRUE(propertyValue(reply, u"RRULE"_qs).endsWith(row.end)) << reply.toStdString();
+        }
+        EXPECT_EQ(propertyValue(reply, u"EXDATE"_qs), row.exceptions) << reply.toStdString();
+    }
 }
 
 TEST_F(EngineWriteTest, ARepeatDeliveredAsInstancesAndBackAsOneEntry)

@@ -5,6 +5,7 @@
 
 #include "sync/engines/notes/engine/enginetexts.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/aalarm.h"
@@ -340,6 +341,10 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
             m_repeatNeeded = true;
             m_modified = true;
         }
+    } else if (name == u"EXDATE"_qs) {
+        takeExceptionDays(value);
+        m_repeatNeeded = m_repeatNeeded || repeating;
+        m_modified = true;
     } else if (name == u"X-ROOMS"_qs && dataType == kAppointments
                && (mainSettings().GetRunFlags2(engineNode(dataType)) & 0x02)) {
         const char* item = hasItem(note, "Room") ? "Room" : "RoomToReserve";
@@ -498,8 +503,24 @@ void CSynchApp::writeTaskProperty(NOTEHANDLE note, CvProperty& property, std::ui
         } else {
             outFlags |= engineshell::kRuleNotKept;
         }
+    } else if (name == u"EXDATE"_qs) {
+        takeExceptionDays(value);
+        m_repeatNeeded = m_repeatNeeded || hasItem(note, "RepeatInstanceDates");
+        m_modified = true;
     } else if (name == u"CLASS"_qs && !value.isEmpty()) {
         writeConfidentiality(note, value);
+    }
+}
+
+void CSynchApp::takeExceptionDays(const QString& value)
+{
+    m_exceptionDays.clear();
+    for (const QString& text : value.split(u';', Qt::SkipEmptyParts)) {
+        CDateTime day;
+        const QString trimmed = text.trimmed();
+        ParseIsoDateTime(&trimmed, day);
+        if (day.IsValid())
+            m_exceptionDays << day.Format().left(8);
     }
 }
 

@@ -221,6 +221,42 @@ int CSynchApp::ReadTimeList(NOTEHANDLE note, const char* name, QStringList& list
     return 0;
 }
 
+QString CSynchApp::lastListedTime(NOTEHANDLE note, const char* name)
+{
+    BLOCKID item{}, value{};
+    WORD type = 0;
+    DWORD length = 0;
+    if (api().NSFItemInfo(note, name, WORD(std::strlen(name)), &item, &type, &value, &length)
+            != NOERROR
+        || type != TYPE_TIME_RANGE || length < sizeof(RANGE))
+        return {};
+    const char* bytes = static_cast<const char*>(api().OSLockObject(value.pool));
+    if (!bytes)
+        return {};
+    const std::vector<TIMEDATE> moments = TimeListMoments(bytes + value.block, length);
+    api().OSUnlockObject(value.pool);
+    if (moments.empty())
+        return {};
+    TIME time{};
+    time.GM = *std::max_element(moments.begin(), moments.end(), [&](TIMEDATE a, TIMEDATE b) {
+        return api().TimeDateCompare(&a, &b) < 0;
+    });
+    QString text;
+    TimeToText(time, text, false, false, false);
+    return text;
+}
+
+QStringList CSynchApp::exceptionTimes(NOTEHANDLE note, NOTEHANDLE parent, const QString& clock)
+{
+    const QStringList kept = listedDays(note, "RepeatInstanceDates");
+    QStringList exceptions;
+    for (const QString& day : listedDays(parent, "RepeatDates")) {
+        if (!kept.contains(day) && !exceptions.contains(day + clock))
+            exceptions << day + clock;
+    }
+    return exceptions;
+}
+
 int CSynchApp::TextListsDiffer(const QStringList& first, const QStringList& second)
 {
     if (first.isEmpty() || second.isEmpty())
@@ -520,13 +556,16 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
         ReadTimeList(note, "RepeatInstanceDates", stored);
         if (TextListsDiffer(shown, stored))
             ShiftRepeatDays(rule, parent, shown, stored);
-        QStringList starts;
-        ReadTimeList(note, dataType == kToDos ? "DueDateTime" : "StartDateTime", starts);
-        if (!starts.isEmpty())
-            rule.endDate = starts.last().left(8) + u"T000000"_qs;
+        const char* instanceItem = dataType == kToDos ? "DueDateTime" : "StartDateTime";
+        const QString last = lastListedTime(note, instanceItem);
+        if (!last.isEmpty())
+            rule.endDate = last;
+        rule.exceptionDates = exceptionTimes(note, parent, last.mid(8));
         QString text;
-        rule.Format(text, nullptr, false);
+        QString exceptions;
+        rule.Format(text, &exceptions, false);
         addText(entry, u"RRULE"_qs, {}, text);
+        addText(entry, u"EXDATE"_qs, {}, exceptions);
     }
     api().NSFNoteClose(parent);
 }

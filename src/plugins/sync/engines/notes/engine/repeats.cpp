@@ -105,8 +105,21 @@ void CSynchApp::makeGm(TIME& time)
     api().TimeLocalToGM(&time);
 }
 
-int CSynchApp::NextRepeatDate(NOTEHANDLE, TIME& time, const QString& entry, const QString& unit,
-                              int interval)
+int CSynchApp::NextRepeatDate(NOTEHANDLE note, TIME& time, const QString& entry,
+                              const QString& unit, int interval)
+{
+    const TIME start = time;
+    const bool first = m_firstOccurrence;
+    stepRepeatDate(note, time, entry, unit, interval);
+    // A series starts on its own start: a day of the month before it is not one of its
+    // instances, and the start is the first, as it is for a week whose day has gone by.
+    if (first && api().TimeDateCompare(&time.GM, &start.GM) < 0)
+        time = start;
+    return 1;
+}
+
+void CSynchApp::stepRepeatDate(NOTEHANDLE, TIME& time, const QString& entry, const QString& unit,
+                               int interval)
 {
     const bool first = m_firstOccurrence;
     m_firstOccurrence = false;
@@ -161,7 +174,23 @@ int CSynchApp::NextRepeatDate(NOTEHANDLE, TIME& time, const QString& entry, cons
         if (!first)
             api().TimeDateAdjust(&time.GM, 0, 0, 0, 0, 0, interval);
     }
-    return 1;
+}
+
+bool CSynchApp::isExceptionDay(const TIME& time)
+{
+    TIME local = time;
+    makeLocal(local);
+    const QString day = QString::asprintf("%04d%02d%02d", local.year, local.month, local.day);
+    return m_exceptionDays.contains(day);
+}
+
+QStringList CSynchApp::listedDays(NOTEHANDLE note, const char* name)
+{
+    QStringList days;
+    ReadTimeList(note, name, days);
+    for (QString& day : days)
+        day = day.left(8);
+    return days;
 }
 
 CSynchApp::Instances CSynchApp::stepInstances(NOTEHANDLE parent, const TIMEDATE& base,
@@ -212,10 +241,13 @@ CSynchApp::Instances CSynchApp::stepInstances(NOTEHANDLE parent, const TIMEDATE&
             makeGm(a);
             TIME b = a;
             api().TimeDateAdjust(&b.GM, duration, 0, 0, 0, 0, 0);
+            ++produced;
+            instances.everyStart.push_back((task ? b : a).GM);
+            if (isExceptionDay(a))
+                continue;
             (task ? instances.ends : instances.starts).push_back(a.GM);
             (task ? instances.starts : instances.ends).push_back(b.GM);
             instances.last = b.GM;
-            ++produced;
         }
     }
     return instances;
@@ -440,7 +472,7 @@ void CSynchApp::writeInstances(NOTEHANDLE note, NOTEHANDLE parent, const Instanc
     const char* endItem = task ? "DueDateTime" : "EndDateTime";
     if (!instances.starts.empty()) {
         if (parent) {
-            appendTimeList(parent, "RepeatDates", starts);
+            appendTimeList(parent, "RepeatDates", timeListValue(instances.everyStart));
             appendTimeList(parent, "RepeatInstanceDates", starts);
         }
         appendTimeList(note, "RepeatInstanceDates", starts);
@@ -479,6 +511,15 @@ int CSynchApp::RebuildInstanceDates(NOTEHANDLE note, std::int16_t dataType)
     if (interval <= 0) {
         api().NSFNoteClose(parent);
         return 0;
+    }
+    // Without an EXDATE of its own the entry keeps the exceptions it has: the days that the
+    // parent's rule gave and the instances no longer list.
+    if (m_exceptionDays.isEmpty()) {
+        const QStringList kept = listedDays(note, "RepeatInstanceDates");
+        for (const QString& day : listedDays(parent, "RepeatDates")) {
+            if (!kept.contains(day))
+                m_exceptionDays << day;
+        }
     }
     const char* endItem = task ? "DueDateTime" : "EndDateTime";
     for (const char* item :

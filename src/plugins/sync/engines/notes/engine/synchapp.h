@@ -152,6 +152,7 @@ public:
 
     // Repeat series (engine/repeats.cpp).
     int WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType);
+    /// Moves the time to the next instance; the first instance is never before the start.
     int NextRepeatDate(NOTEHANDLE note, TIME& time, const QString& entry, const QString& unit,
                        int interval);
     STATUS AppendStringItem(NOTEHANDLE note, WORD flags, const char* name, WORD type,
@@ -258,6 +259,8 @@ private:
     void writeTaskProperty(NOTEHANDLE note, syncmodel::CvProperty& property,
                            std::uint32_t& outFlags);
     void writeTaskDate(NOTEHANDLE note, const QString& value, bool due);
+    /// The days of an EXDATE value, a list of local times.
+    void takeExceptionDays(const QString& value);
     void writeDueState(NOTEHANDLE note, const char* startItem, bool withCompleted);
     void writeConfidentiality(NOTEHANDLE note, const QString& value);
     void writeAlarm(NOTEHANDLE note, const QString& value, const char* reference);
@@ -317,10 +320,13 @@ private:
         bool unlimited = true;
         TIMEDATE end{};
     };
+    /// The instances that the rule steps to. `starts` and `ends` leave out the days of the
+    /// exceptions; `everyStart` holds them too, so that a reader can tell them again.
     struct Instances
     {
         std::vector<TIMEDATE> starts;
         std::vector<TIMEDATE> ends;
+        std::vector<TIMEDATE> everyStart;
         TIMEDATE last{};
     };
     /// The repeat parent: a copy of the note under a new identity, which `oid` gets. Null when
@@ -340,6 +346,17 @@ private:
     Instances stepInstances(NOTEHANDLE parent, const TIMEDATE& base, const InstanceLimits& limits,
                             std::int32_t duration, bool task);
     void writeInstances(NOTEHANDLE note, NOTEHANDLE parent, const Instances& instances, bool task);
+    /// Whether the local day of `time` is one of the exceptions that the entry's EXDATE named.
+    bool isExceptionDay(const TIME& time);
+    void stepRepeatDate(NOTEHANDLE note, TIME& time, const QString& entry, const QString& unit,
+                        int interval);
+    /// The local days of a time list, each at 00:00.
+    QStringList listedDays(NOTEHANDLE note, const char* name);
+    /// The latest time of a time list, as an entry's local time; empty without one.
+    QString lastListedTime(NOTEHANDLE note, const char* name);
+    /// The instances that the parent's rule gave and the instance document no longer lists, each
+    /// its day followed by `clock`, the time of day of the instances ("T093000").
+    QStringList exceptionTimes(NOTEHANDLE note, NOTEHANDLE parent, const QString& clock);
     void makeLocal(TIME& time);
     void makeGm(TIME& time);
 
@@ -359,6 +376,8 @@ private:
     bool m_modified = false;
     bool m_repeatNeeded = false;
     QString m_recurrence;
+    /// The days, "yyyyMMdd", that the entry's EXDATE leaves out of its series.
+    QStringList m_exceptionDays;
     bool m_alarmWritten = false;
     bool m_send = false;
     bool m_readMark = false;

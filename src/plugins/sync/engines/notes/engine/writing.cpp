@@ -138,6 +138,7 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
     m_alarmWritten = false;
     m_repeatNeeded = false;
     m_recurrence.clear();
+    m_exceptionDays.clear();
     m_send = false;
     m_mailFolder.clear();
     m_readMark =
