@@ -97,6 +97,7 @@ constexpr Trip kTrips[] = {
     {"phone-wincontacts-phone", "scripts.vcf", "Phone", "Windows Contacts"},
     {"phone-addressbook-phone", "mapping.vcf", "Phone", "Address book"},
     {"phone-addressbook-phone", "scripts.vcf", "Phone", "Address book"},
+    {"phone-outlook-phone", "scripts.vcf", "Phone", "Outlook"},
     {"wincalendar-phone-wincalendar", "zones.ics", "Windows Calendar", "Phone"},
     {"phone-wincalendar-phone", "zones.ics", "Phone", "Windows Calendar"},
 };

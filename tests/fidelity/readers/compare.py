@@ -13,17 +13,38 @@ import calendars
 import contacts
 
 
-def read_dropped(table, stores):
-    """The field patterns that the stores drop, from the table's rows "| store | field | dropped |
-    why |"."""
-    dropped = []
+def read_rows(table, stores):
+    """The rows of the table for the stores: (store, field, kept), where kept is "kept",
+    "dropped" or "kept as FIELD"."""
+    rows = []
     for line in open(table, encoding='utf-8'):
         cells = [cell.strip() for cell in line.strip().strip('|').split('|')]
-        if len(cells) < 3 or cells[2].lower() != 'dropped':
-            continue
-        if cells[0] in stores:
-            dropped.append((cells[0], cells[1].strip('`')))
-    return dropped
+        if len(cells) >= 3 and cells[0] in stores:
+            rows.append((cells[0], cells[1].strip('`'), cells[2].replace('`', '').lower()))
+    return rows
+
+
+def read_dropped(rows):
+    """The field patterns that the stores drop."""
+    return [(store, field) for store, field, kept in rows if kept == 'dropped']
+
+
+def read_renamed(rows):
+    """The fields that a store keeps under another key, such as an address of a kind that it
+    keeps without its kind: (store, pattern, key)."""
+    return [(store, field, kept[len('kept as '):].strip().upper()) for store, field, kept in rows
+            if kept.startswith('kept as ')]
+
+
+def renamed(fields, renames):
+    """The fields as the stores keep them."""
+    result = []
+    for key, value in fields:
+        for _, pattern, target in renames:
+            if matches(pattern, key):
+                key = target
+        result.append((key, value))
+    return result
 
 
 def matches(pattern, key):
@@ -105,7 +126,9 @@ def main():
     module = reader_of(before_path)
     if reader_of(after_path) is not module:
         sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
-    dropped = read_dropped(table, stores) + allowed
+    rows = read_rows(table, stores)
+    dropped = read_dropped(rows) + allowed
+    renames = read_renamed(rows)
     before = by_identity(module.read(before_path), module)
     after = by_identity(module.read(after_path), module)
     report = []
@@ -123,7 +146,7 @@ def main():
             report.append('%s: %d item(s) before, %d after' % (name, len(old), len(new)))
             continue
         for one, other in zip(old, new):
-            faults += compare_item(name, one, other, dropped, report)
+            faults += compare_item(name, renamed(one, renames), other, dropped, report)
     print('\n'.join(report))
     print('%d item(s) compared, %d field(s) differ' % (len(before), faults))
     sys.exit(1 if faults else 0)

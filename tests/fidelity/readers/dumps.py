@@ -1,5 +1,5 @@
 """Turns the dump of a PC store, as its own dump tool prints it, into vCard 3.0 written by
-python3-vobject: `dumps.py KIND DUMP OUT`, KIND "wincontacts" or "addressbook"."""
+python3-vobject: `dumps.py KIND DUMP OUT`, KIND "wincontacts", "addressbook" or "outlook"."""
 
 import base64
 import json
@@ -134,16 +134,90 @@ def address_book_contact(entry):
     return card
 
 
-CONVERTERS = {'wincontacts': windows_contact, 'addressbook': address_book_contact}
+# Outlook's contact properties by tag, and its named ones by their id in the address set.
+OUTLOOK_TEXTS = [
+    ('3A17001F', 'TITLE', ()), ('3A1F001F', 'TEL', ()), ('3A08001F', 'TEL', ('WORK', 'VOICE')),
+    ('3A09001F', 'TEL', ('HOME', 'VOICE')), ('3A1C001F', 'TEL', ('CELL',)),
+    ('3A23001F', 'TEL', ('FAX',)), ('3A24001F', 'TEL', ('WORK', 'FAX')),
+    ('3A25001F', 'TEL', ('HOME', 'FAX')), ('3A21001F', 'TEL', ('PAGER',)),
+    ('3A1B001F', 'TEL', ('WORK', 'VOICE')), ('3A2F001F', 'TEL', ('HOME', 'VOICE')),
+    ('3A1E001F', 'TEL', ('CAR',)), ('3A51001F', 'URL', ('WORK',)), ('3A50001F', 'URL', ('HOME',)),
+    ('3A30001F', 'X-ASSISTANT', ()), ('3A2E001F', 'TEL', ('X-ASSISTANT',)),
+    ('3A48001F', 'X-SPOUSE', ()), ('3A4F001F', 'NICKNAME', ()), ('1000001F', 'NOTE', ()),
+]
+ADDRESS_SET = '{00062004-0000-0000-C000-000000000046}'
+OUTLOOK_ADDRESSES = [
+    ((), ('3A64001F', '3A63001F', '3A5F001F', '3A62001F', '3A61001F', '3A60001F')),
+    (('HOME',), ('3A5E001F', '3A5D001F', '3A59001F', '3A5C001F', '3A5B001F', '3A5A001F')),
+    (('WORK',), (0x804A, 0x8045, 0x8046, 0x8047, 0x8048, 0x8049)),
+]
+# The address that PidLidPostalAddressId names as the mailing address: 1 home, 2 work, 3 other.
+MAILING = {1: ('HOME',), 2: ('WORK',), 3: ()}
+
+
+def named_values(message, names):
+    """The message's named properties by their id in the address set."""
+    found = {}
+    for tag, value in message['properties'].items():
+        name = names.get(tag[:4], '')
+        if name.startswith(ADDRESS_SET + '#'):
+            found[int(name.split('#')[1])] = value
+    return found
+
+
+def outlook_contact(message, names):
+    values = message['properties']
+    named = named_values(message, names)
+    card = vobject.vCard()
+    add_structured(card, 'N', {'family': values.get('3A11001F', ''),
+                               'given': values.get('3A06001F', ''),
+                               'additional': values.get('3A44001F', ''),
+                               'prefix': values.get('3A45001F', ''),
+                               'suffix': values.get('3A05001F', '')})
+    add(card, 'FN', values.get('3001001F', ''))
+    if values.get('3A16001F') or values.get('3A18001F'):
+        org = card.add('org')
+        org.value = [values.get('3A16001F', ''), values.get('3A18001F', '')]
+    for tag, name, types in OUTLOOK_TEXTS:
+        add(card, name, values.get(tag), types)
+    mailing = MAILING.get(named.get(0x8022))
+    for kind, tags in OUTLOOK_ADDRESSES:
+        box, street, city, region, code, country = (
+            (named if isinstance(tag, int) else values).get(tag, '') for tag in tags)
+        if any((box, street, city, region, code, country)):
+            types = kind + (('PREF',) if kind == mailing else ())
+            add(card, 'ADR', vobject.vcard.Address(box=box, street=street, city=city,
+                                                   region=region, code=code, country=country),
+                types)
+    for lid in (0x8083, 0x8093, 0x80A3):
+        add(card, 'EMAIL', named.get(lid))
+    for tag, name in [('3A420040', 'BDAY'), ('3A410040', 'X-ANNIVERSARY')]:
+        if values.get(tag):
+            add(card, name, values[tag][:10])
+    children = values.get('3A58101F', [])
+    if children:
+        add(card, 'X-CHILDREN', ', '.join(children))
+    return card
+
+
+def outlook_contacts(dump):
+    return [outlook_contact(message, dump.get('names', {})) for message in dump['messages']]
+
+
+def each(convert):
+    return lambda items: [convert(item) for item in items]
+
+
+CONVERTERS = {'wincontacts': each(windows_contact), 'addressbook': each(address_book_contact),
+              'outlook': outlook_contacts}
 
 
 def main():
     kind, dump, out = sys.argv[1:4]
-    items = json.load(open(dump, encoding='utf-8'))
-    convert = CONVERTERS[kind]
+    cards = CONVERTERS[kind](json.load(open(dump, encoding='utf-8')))
     with open(out, 'w', encoding='utf-8', newline='') as written:
-        for item in items:
-            written.write(convert(item).serialize())
+        for card in cards:
+            written.write(card.serialize())
 
 
 if __name__ == '__main__':

@@ -28,6 +28,7 @@ constexpr RoundTripPath kPaths[] = {
     {u"phone-wincalendar-phone", Store::Phone, Store::WindowsCalendar},
     {u"wincalendar-phone-wincalendar", Store::WindowsCalendar, Store::Phone},
     {u"phone-addressbook-phone", Store::Phone, Store::AddressBook},
+    {u"phone-outlook-phone", Store::Phone, Store::Outlook},
 };
 
 Content contentOf(const QString& input)

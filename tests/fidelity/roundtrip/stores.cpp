@@ -14,6 +14,12 @@
 #include <QFileInfo>
 
 namespace roundtrip {
+namespace {
+
+/// The mail profile that a round trip through Outlook works in.
+const QString kProfile = u"Round trip"_qs;
+
+} // namespace
 
 QString itemFileName(const QString& stem, Store store, Content content)
 {
@@ -47,6 +53,9 @@ void PcStore::makeEmpty() const
     case Store::AddressBook:
         support::run(u"vwab"_qs, {u"seed"_qs, u"0"_qs, u"--identity"_qs});
         break;
+    case Store::Outlook:
+        support::run(u"vmapi"_qs, {u"create"_qs, kProfile, u"--default"_qs});
+        break;
     default:
         break;
     }
@@ -67,6 +76,7 @@ void PcStore::choose(ScriptedPages& pages) const
     if (m_store == Store::WindowsCalendar)
         pages.calendarFile = calendarFile();
     pages.addressBook = m_store == Store::AddressBook;
+    pages.outlook = m_store == Store::Outlook;
 }
 
 QString PcStore::dump(const QString& file) const
@@ -88,6 +98,15 @@ QString PcStore::dump(const QString& file) const
         if (dump.exitCode != 0)
             return u"vwab dump: "_qs + QString::fromUtf8(dump.errors);
         return convertDump(u"addressbook"_qs, dump.output, file);
+    }
+    case Store::Outlook: {
+        if (m_content != Content::Contacts)
+            return u"Outlook's calendar has no reader yet"_qs;
+        const support::Finished dump =
+            support::run(u"vmapi"_qs, {u"dump"_qs, kProfile, u"Contacts"_qs});
+        if (dump.exitCode != 0)
+            return u"vmapi dump: "_qs + QString::fromUtf8(dump.errors);
+        return convertDump(u"outlook"_qs, dump.output, file);
     }
     default:
         return u"this store has no dump"_qs;

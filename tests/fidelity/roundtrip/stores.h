@@ -10,7 +10,7 @@ class ScriptedPages;
 
 namespace roundtrip {
 
-enum class Store { Phone, WindowsContacts, WindowsCalendar, AddressBook };
+enum class Store { Phone, WindowsContacts, WindowsCalendar, AddressBook, Outlook };
 
 /// Whether a round trip carries contacts or calendar items, by the suffix of its input.
 enum class Content { Contacts, Calendar };

@@ -6,7 +6,10 @@
 #include "quenlo2/devices/supporteddevices.h"
 
 #include "quenlo2/pimsetup/contactrules.h"
+#include "quenlo2/pimsetup/outlookdefaults.h"
 #include "quenlo2/pimsetup/pimdefaults.h"
+
+#include "mapi/helper/mapihelper.h"
 
 #include "syncmodel/setup/synchsetup.h"
 
@@ -53,6 +56,10 @@ private:
             setups.m_SynchSetup.ModifyDataTypes(0x10, 0xFFEF);
             return;
         }
+        if (m_pages.outlook) {
+            chooseOutlook(setups);
+            return;
+        }
         if (!m_pages.calendarFile.isEmpty()) {
             chooseContactsAndCalendar(setups);
         } else {
@@ -63,6 +70,18 @@ private:
         }
         if (m_pages.contactMaps)
             AddContactPropertyRules(setups.GetPimApplication(), 0, setups);
+    }
+
+    void chooseOutlook(CSetupCollection& setups)
+    {
+        constexpr int kOutlook2007 = 12;
+        setups.SetPimApplication(kPimOutlook);
+        mapi::CMapiHelper helper;
+        helper.Initialise();
+        PrepareOutlookSetup(setups, &helper, kOutlook2007, false, nullptr);
+        helper.UnInitialise();
+        if (m_pages.contactMaps)
+            AddContactPropertyRules(kPimOutlook, kOutlook2007, setups);
     }
 
     /// The appointments, events, anniversaries, to-dos and contacts of Windows Vista's stores.

@@ -32,6 +32,9 @@ public:
     /// Whether the wizard chooses the address book of the current identity for the contacts, as
     /// its defaults set it up, with that application's contact maps.
     bool addressBook = false;
+    /// Whether the wizard chooses Outlook 2007 with the default profile and its default folders,
+    /// as its page prepares them.
+    bool outlook = false;
     /// Whether the chosen application's contact maps are written, as its wizard page does.
     bool contactMaps = false;
     /// Runs while the sheet is shown.
