@@ -222,9 +222,9 @@ TEST_F(CalendarToVersitTest, ARecurringMeetingAndItsMovedOccurrence)
     EXPECT_EQ(series.value(u"TZ"_qs), u"+01"_qs);
     EXPECT_EQ(series.value(u"DAYLIGHT"_qs),
               u"TRUE;+02;20270328T010000Z;20271031T010000Z;+01;+02"_qs);
-    // Ten Mondays end on 8 March: the stored end date stands for the count.
-    EXPECT_EQ(series.value(u"RRULE"_qs), u"W1 MO 20270308T000000"_qs);
-    EXPECT_EQ(series.value(u"EXDATE"_qs), u"20270111T000000;20270118T000000"_qs);
+    // Ten Mondays end on 8 March at the series' time: the stored end date stands for the count.
+    EXPECT_EQ(series.value(u"RRULE"_qs), u"W1 MO 20270308T090000"_qs);
+    EXPECT_EQ(series.value(u"EXDATE"_qs), u"20270111T090000;20270118T090000"_qs);
 
     // The occurrence's minutes are Berlin's time: machine time differs by the zones' biases.
     const Properties occurrence = convert(id, 0, u"20270118T000000"_qs);

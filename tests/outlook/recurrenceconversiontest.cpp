@@ -126,7 +126,8 @@ TEST(RecurrenceConversionTest, EndsAndExceptionDates)
     CvRepeat rule;
     ASSERT_EQ(counted.LocalToVersitRepeat(rule), syncmodel::S_OK);
     EXPECT_EQ(rule.count, 3);
-    EXPECT_EQ(rule.exceptionDates, (QStringList{u"20270105T000000"_qs, u"20270111T000000"_qs}));
+    // Each deleted instance at the series' time of day, as the end is.
+    EXPECT_EQ(rule.exceptionDates, (QStringList{u"20270105T090000"_qs, u"20270111T090000"_qs}));
 
     COutlookRepeatWrapper until;
     ASSERT_EQ(until.VersitToLocalRepeat(*ruleOf(u"MD1 15+ 20091231T000000"_qs),
@@ -134,7 +135,7 @@ TEST(RecurrenceConversionTest, EndsAndExceptionDates)
               syncmodel::S_OK);
     EXPECT_EQ(until.EndType, 0x2021u);
     EXPECT_EQ(until.OccurrenceCount, 12u);
-    EXPECT_EQ(readBack(until), u"MD1 15+ 20091231T000000"_qs);
+    EXPECT_EQ(readBack(until), u"MD1 15+ 20091231T090000"_qs);
 
     until.EndType = 0xFFFFFFFF;
     HRESULT result = syncmodel::S_OK;

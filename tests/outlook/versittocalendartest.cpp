@@ -182,8 +182,8 @@ TEST_F(VersitToCalendarTest, RecurrenceItsOccurrencesAndItsEnd)
                                              {u"EXDATE"_qs, u"20270111T090000"_qs}},
                                             0);
     Properties back = read(id, 0);
-    EXPECT_EQ(back.value(u"RRULE"_qs), u"W1 MO 20270308T000000"_qs);
-    EXPECT_EQ(back.value(u"EXDATE"_qs), u"20270111T000000"_qs);
+    EXPECT_EQ(back.value(u"RRULE"_qs), u"W1 MO 20270308T090000"_qs);
+    EXPECT_EQ(back.value(u"EXDATE"_qs), u"20270111T090000"_qs);
     EXPECT_EQ(storedLong(id, kCalRecurrenceType), 2);
 
     // One occurrence moves to the afternoon and gets another subject.
@@ -198,14 +198,14 @@ TEST_F(VersitToCalendarTest, RecurrenceItsOccurrencesAndItsEnd)
               0);
     EXPECT_EQ(warnings, kOccurrenceRuleIgnored);
     back = read(id, 0);
-    EXPECT_EQ(back.value(u"EXDATE"_qs), u"20270111T000000;20270118T000000"_qs);
+    EXPECT_EQ(back.value(u"EXDATE"_qs), u"20270111T090000;20270118T090000"_qs);
     const Properties moved = read(id, 0, u"20270118T000000"_qs);
     EXPECT_EQ(moved.value(u"SUMMARY"_qs), u"Moved"_qs);
     EXPECT_EQ(moved.value(u"DTSTART"_qs), u"20270118T140000"_qs);
 
     // Its changes forgotten, the occurrence stays deleted.
     ASSERT_GE(DeleteOccurrence(open(id).get(), u"20270118T000000"_qs, 0, m_context), 0);
-    EXPECT_EQ(read(id, 0).value(u"EXDATE"_qs), u"20270111T000000;20270118T000000"_qs);
+    EXPECT_EQ(read(id, 0).value(u"EXDATE"_qs), u"20270111T090000;20270118T090000"_qs);
     EXPECT_EQ(read(id, 0, u"20270118T000000"_qs).value(u"DTSTART"_qs), u"20270104T090000"_qs);
 
     // An empty rule makes it a single appointment.

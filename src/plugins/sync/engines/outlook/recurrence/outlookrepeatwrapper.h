@@ -120,6 +120,9 @@ public:
     PatternBlock& Pattern(PatternKind kind) { return m_Patterns[std::size_t(kind)]; }
     const PatternBlock& Pattern(PatternKind kind) const { return m_Patterns[std::size_t(kind)]; }
     const CRepeatExceptionPtrArray& GetExceptions() const { return m_Exceptions; }
+    /// The pattern keeps the day of its end and of each deleted instance: each instance is at
+    /// the series' time of day.
+    CDateTime atStartTime(const CDateTime& day) const;
 
     std::int16_t m_nOutlookVersion = -1;
     std::uint32_t ModifiedInstanceCount = 0;

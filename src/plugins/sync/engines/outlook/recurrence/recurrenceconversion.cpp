@@ -155,7 +155,7 @@ HRESULT COutlookRepeatWrapper::LocalToVersitRepeat(CvRepeat& repeat) const
     case kEndsAfterCount & 0xFF: {
         CDateTime end;
         if (EndDate != 0 && MinutesToDate(EndDate, end) == syncmodel::S_OK) {
-            repeat.endDate = end.Format();
+            repeat.endDate = atStartTime(end).Format();
         } else {
             const int weekdays = repeat.frequency == CvRepeat::kWeekly
                                      ? std::popcount(maskOf(repeat.weekdays[0]))
@@ -173,9 +173,16 @@ HRESULT COutlookRepeatWrapper::LocalToVersitRepeat(CvRepeat& repeat) const
     }
     for (const CDateTime& date : DeletedInstanceDates) {
         if (date.IsValid())
-            repeat.exceptionDates << date.Format();
+            repeat.exceptionDates << atStartTime(date).Format();
     }
     return result;
+}
+
+CDateTime COutlookRepeatWrapper::atStartTime(const CDateTime& day) const
+{
+    if (!m_PatternStartDate.IsValid())
+        return day;
+    return day.GetDate().AddSeconds(m_PatternStartDate.SecondsSince(m_PatternStartDate.GetDate()));
 }
 
 void COutlookRepeatWrapper::takeMonthlyByPosition(const CvRepeat& repeat, const CDateTime& start,
