@@ -354,6 +354,25 @@ TEST_F(EngineWriteTest, ASeriesKeepsItsStartItsEndAndItsExceptionsBothWays)
     }
 }
 
+TEST_F(EngineWriteTest, AnAllDaySeriesIsASeriesAndIsReadOnce)
+{
+    constexpr std::int16_t kEve = 1;
+    const QDate first = QDate::currentDate().addDays(2);
+    const auto day = [&](int offset) { return first.addDays(offset).toString(u"yyyyMMdd"_qs); };
+    ASSERT_EQ(write(kEve, kAdd,
+                    event(u"SUMMARY:Holidays\r\nDTSTART:%1T000000\r\nDTEND:%1T000000\r\n"
+                          u"RRULE:D1 #3\r\nEXDATE:%2T000000\r\n"_qs.arg(day(0), day(1)))),
+              0);
+    const QString uid = replyUid();
+    EXPECT_EQ(listedDays(items(u"mail.nsf"_qs, uid), u"RepeatInstanceDates"_qs),
+              (QList<QDate>{first, first.addDays(2)}));
+    EXPECT_TRUE(propertyValue(reply, u"RRULE"_qs).startsWith(u"D1 "_qs)) << reply.toStdString();
+    EXPECT_EQ(propertyValue(reply, u"EXDATE"_qs), day(1) + u"T000000"_qs);
+
+    ASSERT_EQ(readPass(kEve, 0), 0);
+    EXPECT_EQ(readUids(), QStringList{uid}) << "the series' parent is no entry of its own";
+}
+
 TEST_F(EngineWriteTest, ARepeatDeliveredAsInstancesAndBackAsOneEntry)
 {
     const QDate first = QDate::currentDate().addDays(1);

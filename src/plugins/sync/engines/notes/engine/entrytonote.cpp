@@ -290,8 +290,7 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
     const QString& name = property.GetName();
     const QString value = property.GetValue();
     const bool allDay = dataType == kEvents || dataType == kAnniversaries;
-    const bool repeating = (dataType == kAppointments || dataType == kAnniversaries)
-                           && hasItem(note, "RepeatInstanceDates");
+    const bool repeating = dataType != kToDos && hasItem(note, "RepeatInstanceDates");
     if (name == u"SUMMARY"_qs) {
         SetTextItem(note, "Subject", InLineMode(value), 0xFFFF);
         m_modified = true;
@@ -334,7 +333,7 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
         WriteRichTextItem(note, ITEM_SUMMARY, "Body", body, false);
         m_modified = true;
     } else if (name == u"RRULE"_qs && !value.isEmpty()) {
-        if (dataType == kEvents || !isSteppingRule(value)) {
+        if (!isSteppingRule(value)) {
             outFlags |= engineshell::kRuleNotKept;
         } else {
             m_recurrence = value;

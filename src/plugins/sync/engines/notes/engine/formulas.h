@@ -5,8 +5,8 @@
 namespace notesengine::formulas {
 
 inline constexpr char16_t kWithoutInstanceDates[] = u"(%1) & !(@IsAvailable(RepeatInstanceDates))";
-inline constexpr char16_t kEventClause[] = u"(%1) & (!@IsAvailable($CSFlags))";
-inline constexpr char16_t kAnniversaryClause[] =
+/// A single entry, or the instance document of a series; never a series' parent.
+inline constexpr char16_t kEntryOrInstanceClause[] =
     u"(%1) & (@Contains($CSFlags; \"i\") | !@IsAvailable($CSFlags))";
 
 /// Form, three appointment types, item, days back, item, days ahead.

@@ -382,8 +382,7 @@ void CSynchApp::appointmentToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t 
     QString body;
     ReadItemText(note, "Body", body);
     addText(entry, u"DESCRIPTION"_qs, {}, body);
-    if (dataType == kAppointments || dataType == kAnniversaries)
-        repeatRule(note, entry, dataType, expand);
+    repeatRule(note, entry, dataType, expand);
     addItemText(entry, note, "Location", u"LOCATION"_qs);
     if (dataType == kAppointments && (mainSettings().GetRunFlags2(engineNode(dataType)) & 0x02)) {
         QString room;
@@ -557,7 +556,10 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
         if (TextListsDiffer(shown, stored))
             ShiftRepeatDays(rule, parent, shown, stored);
         const char* instanceItem = dataType == kToDos ? "DueDateTime" : "StartDateTime";
-        const QString last = lastListedTime(note, instanceItem);
+        QString last = lastListedTime(note, instanceItem);
+        // An all-day entry's times are its days, as its DTSTART is.
+        if (!last.isEmpty() && (dataType == kEvents || dataType == kAnniversaries))
+            last = last.left(8) + u"T000000"_qs;
         if (!last.isEmpty())
             rule.endDate = last;
         rule.exceptionDates = exceptionTimes(note, parent, last.mid(8));

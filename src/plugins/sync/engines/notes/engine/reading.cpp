@@ -240,14 +240,14 @@ void CSynchApp::selectCalendar(std::int16_t dataType, const TIMEDATE& since)
             break;
         }
         case kEvents:
-            formula = QString::fromUtf16(formulas::kEventClause)
+            formula = QString::fromUtf16(formulas::kEntryOrInstanceClause)
                           .arg(QString::fromUtf16(formulas::kEvents)
                                    .arg(u"Appointment"_qs, u"2"_qs, u"StartDateTime"_qs, back,
                                         u"StartDateTime"_qs, ahead));
             break;
         case kAnniversaries:
             formula =
-                QString::fromUtf16(formulas::kAnniversaryClause)
+                QString::fromUtf16(formulas::kEntryOrInstanceClause)
                     .arg(firstSearch
                              ? QString::fromUtf16(formulas::kAnniversariesFirst)
                                    .arg(u"Appointment"_qs, u"1"_qs, u"StartDateTime"_qs, ahead)

@@ -576,7 +576,7 @@ HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
     const QString formula =
         dataType == kEvents
             ? u"((@IsAvailable($REF)) & (@IsAvailable(ApptUNID)) & (ApptUNID = \"%1\") & "
-              u"(!@IsAvailable($CSFlags)))"_qs.arg(scratch)
+              u"((!@IsAvailable($CSFlags)) | (@Contains($CSFlags; \"i\"))))"_qs.arg(scratch)
             : u"((@IsAvailable($REF)) & (@IsAvailable(ApptUNID)) & (ApptUNID = \"%1\") & "
               u"(@IsAvailable($CSFlags)) & (@Contains($CSFlags; \"i\")))"_qs.arg(scratch);
     HRESULT result = E_FAIL;
