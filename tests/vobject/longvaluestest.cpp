@@ -30,8 +30,9 @@ TEST(LongValues, ReadStoredAndWrittenAsBefore)
          "282238e50948e10d8ad78169e60d19ffc1d63ececb7d44b70091813ae3a3e265"},
         {"a byte order mark in front of a long value",
          "015a9888e9bcd8aed3ebf4d7e469a2e4cb70056cd5d7a86a794fafb7fcdf445e"},
+        // Written with folds at 75 bytes of the line; only a calendar file is written so.
         {"long backslash-escaped text",
-         "df33bd426e8030afc7b1b25eb01a5da991a78ca77524e751e49ae53681c0cd7e"},
+         "a7fb42f06435ce37c3d0c12a0f836ede785386910e2a5e49dc712af7eecd2709"},
         {"separators and surrogate pairs at the edges of the writer's pieces",
          "df1a2f6e45af71d4dcbbfeba120110b6cf7df5820b473a8a8abd0d818050e26f"},
         {"separators and surrogate pairs at the edges of the writer's pieces",

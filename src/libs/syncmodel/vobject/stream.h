@@ -44,9 +44,12 @@ enum VersitStreamOption : std::uint32_t {
     VSF_ESCAPE_STRUCTURED = 0x0040,
     /// Quoted-printable is named ENCODING=QUOTED-PRINTABLE in place of QUOTED-PRINTABLE.
     VSF_ENCODING_PREFIX = 0x0100,
-    /// A folded line loses CR LF and exactly one space or tab.
+    /// A folded line loses CR LF and exactly one space or tab, as vCard 3.0 and iCalendar fold.
+    /// Without it only CR LF goes, as vCard 2.1 and vCalendar 1.0 fold at white space.
     VSF_UNFOLD_STRICT = 0x0200,
-    /// Backslash-escaped text: UTF-8, "\n" a line break, "\x" the character x.
+    /// Backslash-escaped text: UTF-8, "\n" or "\N" a line break, "\x" the character x. The
+    /// writer escapes every line break, a backslash, and in text values ";" and ",", and folds
+    /// lines at 75 bytes without cutting a character.
     VSF_BACKSLASH_TEXT = 0x0400,
     /// An object of a kind the codec does not know, between the entries, is read as an entry of
     /// kind `kOtherObject` that keeps its name, and written back under that name.
@@ -57,6 +60,15 @@ enum VersitStreamOption : std::uint32_t {
 inline constexpr std::int32_t kVersitAnsi = 0;
 inline constexpr std::int32_t kVersitUtf7 = 65000;
 inline constexpr std::int32_t kVersitUtf8 = 65001;
+
+/// What backslash-escaped text escapes besides backslashes and line breaks.
+enum class TextEscapes {
+    LineBreaks,
+    /// ";" too: a list of texts separated by ",".
+    TextList,
+    /// ";" and ",": one text.
+    Text,
+};
 
 /// One piece of a property line for `CvStream::WriteValue`.
 struct CvWriteRequest
@@ -72,6 +84,8 @@ struct CvWriteRequest
     bool utf8 = false;
     /// The body is a parameter list: ":" outside double quotes gets a backslash.
     bool parameterText = false;
+    /// Of a body written as backslash-escaped text.
+    TextEscapes escapes = TextEscapes::LineBreaks;
 };
 
 /// A vObject reader and writer over one stream: vCard 2.1, vCalendar 1.0, vNote and the private
@@ -183,7 +197,9 @@ private:
     void writeBody(const QString& text, bool utf7, bool utf8);
     void writeQuotedPrintable(const QByteArray& bytes);
     void writeBinary(const QString& value, bool utf7, bool utf8);
-    void writeBackslashText(const QByteArray& bytes);
+    void writeBackslashText(const QByteArray& bytes, TextEscapes escapes);
+    /// The column of the line being written after these bytes.
+    void noteColumn(QByteArrayView bytes);
     QByteArray bodyBytes(const QString& text, bool utf7, bool utf8) const;
 
     platform::ComponentPtr<platform::IStream> m_stream;
@@ -205,6 +221,8 @@ private:
     QByteArray m_writeBuffer;
     /// The last failing read of the stream, until the next seek.
     HRESULT m_readFailure = S_OK;
+    /// The bytes written since the last line end.
+    int m_column = 0;
     std::int32_t m_codePage = kVersitUtf8;
     std::uint32_t m_options = VSF_DECODE_QP;
 };

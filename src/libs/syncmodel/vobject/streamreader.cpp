@@ -302,12 +302,8 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::lineEnd(std::uint8_t& b
         }
         if (m_options & VSF_UNFOLD_STRICT)
             return Step::Go;
-        std::uint8_t more = 0;
-        int got = 0;
-        while ((got = m_stream.readByte(more)) == 0 && more == after) {
-        }
-        if (got == 0)
-            m_stream.stepBack(1);
+        // vCard 2.1 folds only where white space stands, and unfolding takes away the line end
+        // alone: the blanks after it are the value's own.
         byte = after;
         ordinary = true;
         return Step::Go;
@@ -477,7 +473,7 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::backslashEscape()
         m_result = 1;
         return Step::Stop;
     }
-    if (next == 'n')
+    if (next == 'n' || next == 'N')
         m_value.Append("\r\n");
     else
         m_value.Append(char(next));

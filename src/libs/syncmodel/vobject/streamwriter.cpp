@@ -12,6 +12,7 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -22,7 +23,8 @@ namespace {
 constexpr int kQpFoldColumn = 75;
 constexpr int kQpFoldBeforeEscape = 73;
 constexpr int kQpFoldBeforeBreak = 70;
-constexpr int kTextFoldColumn = 70;
+/// The longest line of backslash-escaped text, in bytes, its line end not counted.
+constexpr int kTextLineBytes = 75;
 /// The units converted at a time into the write buffer: each piece is looked at for line
 /// separators and converted while it is in the cache, where a photo's Base64, millions of units,
 /// was searched twice over before being converted.
@@ -117,6 +119,46 @@ bool isAsciiText(QStringView text)
     return (seen & kAboveAscii) == 0;
 }
 
+/// Names of backslash-escaped properties whose value is one text, in which ";" and "," are
+/// escaped, and of those whose value is a list of texts separated by ",".
+const QStringList kSingleTextNames = {
+    u"SUMMARY"_qs, u"DESCRIPTION"_qs, u"LOCATION"_qs, u"COMMENT"_qs,    u"CONTACT"_qs,
+    u"TZNAME"_qs,  u"TZID"_qs,        u"UID"_qs,      u"RELATED-TO"_qs, u"FN"_qs,
+    u"NOTE"_qs,    u"TITLE"_qs,       u"ROLE"_qs,     u"LABEL"_qs,      u"MAILER"_qs,
+    u"PRODID"_qs,  u"SORT-STRING"_qs,
+};
+const QStringList kTextListNames = {u"CATEGORIES"_qs, u"RESOURCES"_qs, u"NICKNAME"_qs};
+
+/// A property of another program is text unless its parameters name another kind of value.
+bool isTextByDefault(const QString& name, const QString& parameters)
+{
+    if (!name.startsWith(u"X-"_qs))
+        return false;
+    const QStringList items = parameters.split(u';');
+    return std::none_of(items.begin(), items.end(), [](const QString& item) {
+        return item.startsWith(u"VALUE="_qs, Qt::CaseInsensitive)
+               && item.compare(u"VALUE=TEXT"_qs, Qt::CaseInsensitive) != 0;
+    });
+}
+
+TextEscapes textEscapesOf(const QString& name, const QString& parameters)
+{
+    if (kSingleTextNames.contains(name) || isTextByDefault(name, parameters))
+        return TextEscapes::Text;
+    if (kTextListNames.contains(name))
+        return TextEscapes::TextList;
+    return TextEscapes::LineBreaks;
+}
+
+/// The bytes of one character of UTF-8 text that starts at `at`.
+qsizetype characterLength(const QByteArray& bytes, qsizetype at)
+{
+    qsizetype end = at + 1;
+    while (end < bytes.size() && (std::uint8_t(bytes.at(end)) & 0xC0) == 0x80)
+        ++end;
+    return end - at;
+}
+
 bool hasLineBreak(const QString& value)
 {
     return value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(0x2028))
@@ -129,6 +171,13 @@ void CvStream::writeBytes(QByteArrayView bytes)
 {
     if (m_stream && !bytes.isEmpty())
         writeAll(m_stream.get(), bytes.data(), std::uint32_t(bytes.size()));
+    noteColumn(bytes);
+}
+
+void CvStream::noteColumn(QByteArrayView bytes)
+{
+    const qsizetype lineEnd = bytes.lastIndexOf('\n');
+    m_column = lineEnd < 0 ? m_column + int(bytes.size()) : int(bytes.size() - lineEnd - 1);
 }
 
 void CvStream::writeSystemCodePage(QStringView text, bool separatorsAsCrLf)
@@ -254,38 +303,46 @@ void CvStream::writeBinary(const QString& value, bool utf7, bool utf8)
         head += '*';
     }
     writeBytes(head);
-    if (m_stream && parts.count > 0)
-        writeAll(m_stream.get(), value.constData() + parts.bytesStart, parts.count);
+    if (m_stream && parts.count > 0) {
+        const auto* raw = reinterpret_cast<const char*>(value.constData() + parts.bytesStart);
+        writeAll(m_stream.get(), raw, parts.count);
+        noteColumn(QByteArrayView(raw, parts.count));
+    }
 }
 
-void CvStream::writeBackslashText(const QByteArray& bytes)
+void CvStream::writeBackslashText(const QByteArray& bytes, TextEscapes escapes)
 {
     QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 64 + 8);
-    int column = 0;
-    auto fold = [&] {
-        out += "\r\n ";
-        column = 0;
+    out.reserve(bytes.size() + bytes.size() / 32 + 8);
+    int column = m_column;
+    auto put = [&](QByteArrayView piece) {
+        // A fold never cuts a character or an escape.
+        if (column + piece.size() > kTextLineBytes && column > 1) {
+            out += "\r\n ";
+            column = 1;
+        }
+        out += piece;
+        column += int(piece.size());
     };
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (isCrLf(bytes, i)) {
-            if (column >= kTextFoldColumn)
-                fold();
-            out += "\\n";
-            column = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const char byte = bytes.at(i);
+        if (byte == '\r' || byte == '\n') {
+            // CR LF, a CR or an LF alone: each is one line break of the text.
+            i += isCrLf(bytes, i) ? 2 : 1;
+            put("\\n");
+            continue;
+        }
+        const bool separator = (byte == ';' && escapes != TextEscapes::LineBreaks)
+                               || (byte == ',' && escapes == TextEscapes::Text);
+        if (byte == '\\' || separator) {
+            const char escaped[2] = {'\\', byte};
+            put(QByteArrayView(escaped, 2));
             ++i;
             continue;
         }
-        if (bytes.at(i) == '\\') {
-            if (column + 1 >= kTextFoldColumn)
-                fold();
-            out += "\\\\";
-            continue;
-        }
-        if (column >= kTextFoldColumn && i + 1 < bytes.size())
-            fold();
-        out += bytes.at(i);
-        ++column;
+        const qsizetype length = characterLength(bytes, i);
+        put(QByteArrayView(bytes.constData() + i, length));
+        i += length;
     }
     writeBytes(out);
 }
@@ -309,7 +366,7 @@ int CvStream::WriteValue(const CvWriteRequest& request)
     } else if (request.binary) {
         writeBinary(text, request.utf7, request.utf8);
     } else if (backslashText) {
-        writeBackslashText(bodyBytes(text, request.utf7, request.utf8));
+        writeBackslashText(bodyBytes(text, request.utf7, request.utf8), request.escapes);
     } else {
         writeBody(text, request.utf7, request.utf8);
     }
@@ -401,6 +458,7 @@ int CvStream::WriteProperty(const CvProperty* property, bool noLineEnd)
         value = property->GetValue();
     CvWriteRequest body;
     body.prefix = u":"_qs;
+    body.escapes = textEscapesOf(name, parameters);
     body.text = &value;
     body.quotedPrintable = check.quotedPrintable;
     body.binary = binary;
