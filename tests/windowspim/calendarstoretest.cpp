@@ -164,7 +164,7 @@ TEST_F(CalendarTest, ZonesComeFromTheFileOrTheSystemTable)
                                    CDateTime(1970, 3, 22, 2, 0, 0), change),
               S_OK);
     EXPECT_EQ(change.day, 4);
-    EXPECT_EQ(RuleToTransitionDate(u"FREQ=yearly;BYMONTH=4"_qs, CDateTime(1970, 4, 1), change),
+    EXPECT_EQ(RuleToTransitionDate(u"FREQ=MONTHLY;BYDAY=1SU"_qs, CDateTime(1970, 4, 1), change),
               E_FAIL);
 }
 

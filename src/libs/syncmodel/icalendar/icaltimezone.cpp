@@ -59,16 +59,23 @@ void readByDay(const QString& byDay, platform::SystemTime& out)
 
 } // namespace
 
-HRESULT RuleToTransitionDate(const QString& rule, const CDateTime& start, platform::SystemTime& out)
+namespace {
+
+constexpr int kMonthsInYear = 12;
+
+/// The parts of a zone's change rule that say when the change falls.
+struct ChangeRule
 {
-    out = {};
-    if (rule.isEmpty() || !start.IsValid())
-        return E_FAIL;
     QString frequency;
+    int interval = 1;
     QString byDay;
     QString byMonth;
-    bool hasByDay = false;
-    bool hasByMonth = false;
+    QString byMonthDay;
+};
+
+ChangeRule readChangeRule(const QString& rule)
+{
+    ChangeRule read;
     for (const QString& item : rule.split(u';')) {
         const qsizetype equals = item.indexOf(u'=');
         if (equals < 0)
@@ -76,19 +83,47 @@ HRESULT RuleToTransitionDate(const QString& rule, const CDateTime& start, platfo
         const QString name = item.left(equals).toUpper();
         const QString value = item.mid(equals + 1);
         if (name == u"FREQ")
-            frequency = value;
+            read.frequency = value.toUpper();
+        else if (name == u"INTERVAL")
+            read.interval = value.toInt();
         else if (name == u"BYDAY")
-            byDay = value, hasByDay = true;
+            read.byDay = value;
         else if (name == u"BYMONTH")
-            byMonth = value, hasByMonth = true;
+            read.byMonth = value;
+        else if (name == u"BYMONTHDAY")
+            read.byMonthDay = value;
     }
-    if (frequency != u"YEARLY")
+    return read;
+}
+
+/// Once a year: yearly, or every twelve months, as some programs write it.
+bool isYearly(const ChangeRule& rule)
+{
+    return rule.frequency == u"YEARLY"
+           || (rule.frequency == u"MONTHLY" && rule.interval == kMonthsInYear);
+}
+
+} // namespace
+
+HRESULT RuleToTransitionDate(const QString& rule, const CDateTime& start, platform::SystemTime& out)
+{
+    out = {};
+    if (rule.isEmpty() || !start.IsValid())
         return E_FAIL;
-    out.month = std::uint16_t(hasByMonth ? byMonth.toInt() : start.GetMonth());
-    if (hasByDay)
-        readByDay(byDay, out);
-    else
+    const ChangeRule read = readChangeRule(rule);
+    if (!isYearly(read))
+        return E_FAIL;
+    out.month = std::uint16_t(read.byMonth.isEmpty() ? start.GetMonth() : read.byMonth.toInt());
+    if (!read.byDay.isEmpty()) {
+        readByDay(read.byDay, out);
+    } else {
+        // Without a weekday the change falls on the same day of the month every year, which
+        // the change's form says by a year of its own.
+        out.year = std::uint16_t(start.GetYear());
+        out.day =
+            std::uint16_t(read.byMonthDay.isEmpty() ? start.GetDay() : read.byMonthDay.toInt());
         out.dayOfWeek = std::uint16_t(start.GetDayOfWeek());
+    }
     out.hour = std::uint16_t(start.GetHour());
     out.minute = std::uint16_t(start.GetMinute());
     out.second = std::uint16_t(start.GetSecond());

@@ -62,8 +62,9 @@ public:
     void RemoveAll() { DeleteAll(); }
 };
 
-/// The Windows transition of a VTIMEZONE part's yearly rule: E_FAIL (all zero) unless FREQ is
-/// YEARLY and the start valid.
+/// The Windows transition of a VTIMEZONE part's yearly rule: E_FAIL (all zero) unless the rule
+/// repeats once a year (FREQ=YEARLY, or FREQ=MONTHLY with INTERVAL=12) and the start is valid.
+/// A rule without BYDAY gives the start's day of the month, marked by a year that is not 0.
 KAVREL_EXPORT HRESULT RuleToTransitionDate(const QString& rule, const CDateTime& start,
                                            platform::SystemTime& out);
 

@@ -86,6 +86,27 @@ std::unique_ptr<CEntry> zonePart(std::int32_t kind, const CDateTime& start, cons
     return part;
 }
 
+/// The part of that kind whose rules came in force last: a zone that changed its rules keeps
+/// the older ones in parts of their own, each from its DTSTART.
+const CEntry* latestPart(const CEntry& zone, std::int32_t kind)
+{
+    const CEntry* latest = nullptr;
+    CDateTime latestStart;
+    if (!zone.GetSubEntries())
+        return nullptr;
+    for (const auto& part : *zone.GetSubEntries()) {
+        if (part->GetType() != kind)
+            continue;
+        const CvProperty* start = FirstProperty(part.get(), u"DTSTART"_qs);
+        const CDateTime value = start ? ReadDateTime(start->GetValue()) : CDateTime::Invalid();
+        if (!latest || (value.IsValid() && (!latestStart.IsValid() || value >= latestStart))) {
+            latest = part.get();
+            latestStart = value;
+        }
+    }
+    return latest;
+}
+
 } // namespace
 
 int CICalHelper::LoadTimeZones()
@@ -102,9 +123,9 @@ int CICalHelper::LoadTimeZones()
             tzid->SetValue(value);
             zone->m_strTZID = value;
         }
-        if (const CEntry* standard = FirstSubComponent(component.get(), kStandard))
+        if (const CEntry* standard = latestPart(*component, kStandard))
             readStandardPart(*standard, *zone);
-        if (const CEntry* daylight = FirstSubComponent(component.get(), kDaylight))
+        if (const CEntry* daylight = latestPart(*component, kDaylight))
             readDaylightPart(*daylight, *zone);
         const bool started = zone->m_dtStandardStart.IsValid() || zone->m_dtDaylightStart.IsValid();
         if (!zone->m_strTZID.isEmpty() && started)
