@@ -21,6 +21,13 @@ bool isAllDayType(int dataType)
     return dataType == kEvents || dataType == kAnniversaries;
 }
 
+/// A series may list its cancelled dates on several EXDATE lines: the phone's one list stands
+/// for all of them.
+bool isExceptionList(const QString& name)
+{
+    return name == u"EXDATE";
+}
+
 CvProperty* first(const CEntry* entry, const char16_t* name)
 {
     return FirstProperty(entry, QString::fromUtf16(name));
@@ -50,7 +57,6 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
     const CvProperty* start = first(component, u"DTSTART");
     const CvProperty* end = first(component, u"DTEND");
     const CvProperty* rule = first(component, u"RRULE");
-    const CvProperty* exdate = first(component, u"EXDATE");
     const CvProperty* duration = first(component, u"DURATION");
     const CvProperty* recurrenceId = FindRecurrenceId(component);
     const CvProperty* trigger = FirstProperty(FirstSubComponent(component, kVAlarm), u"TRIGGER"_qs);
@@ -97,7 +103,7 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
     if (auto vcalRule = RRuleToVCal(rule, start))
         data.AddProperty(std::move(vcalRule));
     if (rule && !recurrenceId) {
-        if (auto vcalExdate = exDateOfMaster(component, start, exdate))
+        if (auto vcalExdate = exDateOfMaster(component, start))
             data.AddProperty(std::move(vcalExdate));
     }
     if (data.GetCount() == 0)
@@ -125,7 +131,7 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
                 && std::find(taken.begin(), taken.end(), name) == taken.end();
             if (firstOfItsName)
                 taken.push_back(name);
-            else if (name != u"DTSTAMP")
+            else if (name != u"DTSTAMP" && !isExceptionList(name))
                 carried.push_back(property.get());
         }
     }
@@ -195,8 +201,11 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
             if (auto exdate = exDateFromPhone(phoneExdate, eventStart, stored))
                 data.AddProperty(std::move(exdate));
         }
-    } else if (const CvProperty* storedExdate = first(stored, u"EXDATE")) {
-        data.AddProperty(CopyProperty(*storedExdate));
+    } else if (stored) {
+        for (const auto& property : stored->GetData()->Properties()) {
+            if (isExceptionList(property->GetName()))
+                data.AddProperty(CopyProperty(*property));
+        }
     }
 
     auto alarm = MergeAlarm(*entry, FirstSubComponent(stored, kVAlarm), phoneStart, eventStart);

@@ -201,27 +201,29 @@ void CICalHelper::RemoveInstances(const QString& uid)
 }
 
 std::unique_ptr<CvProperty> CICalHelper::exDateOfMaster(const CEntry* component,
-                                                        const CvProperty* start,
-                                                        const CvProperty* exdate)
+                                                        const CvProperty* start)
 {
-    std::unique_ptr<CvProperty> vcal = ExDateToVCal(exdate, start);
-    if (!FirstProperty(component, u"SEQUENCE"_qs) || !component->GetUid())
-        return vcal;
-    QStringList instances;
-    for (const CComponentList* list : calendarCollections()) {
-        for (CEntry* other : list->WithUid(component->GetUid()->GetValue())) {
-            const CvProperty* recurrenceId = FindRecurrenceId(other);
-            if (recurrenceId && !recurrenceId->GetValue().isEmpty())
-                instances << recurrenceId->GetValue();
+    // Every EXDATE line counts, each in its own zone: a second line is as much a list of
+    // cancelled dates as the first.
+    QStringList dates;
+    for (const auto& property : component->GetData()->Properties()) {
+        if (property->GetName() != u"EXDATE")
+            continue;
+        if (const std::unique_ptr<CvProperty> vcal = ExDateToVCal(property.get(), start))
+            dates << vcal->GetValue();
+    }
+    if (FirstProperty(component, u"SEQUENCE"_qs) && component->GetUid()) {
+        for (const CComponentList* list : calendarCollections()) {
+            for (CEntry* other : list->WithUid(component->GetUid()->GetValue())) {
+                const CvProperty* recurrenceId = FindRecurrenceId(other);
+                if (recurrenceId && !recurrenceId->GetValue().isEmpty())
+                    dates << recurrenceId->GetValue();
+            }
         }
     }
-    if (instances.isEmpty())
-        return vcal;
-    const QString collected = instances.join(u';');
-    if (!vcal)
-        return NewProperty(u"EXDATE"_qs, collected);
-    vcal->SetValue(vcal->GetValue().isEmpty() ? collected : vcal->GetValue() + u';' + collected);
-    return vcal;
+    if (dates.isEmpty())
+        return nullptr;
+    return NewProperty(u"EXDATE"_qs, dates.join(u';'));
 }
 
 std::unique_ptr<CvProperty> CICalHelper::exDateFromPhone(const CvProperty* exdate,

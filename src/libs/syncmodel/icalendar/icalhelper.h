@@ -127,8 +127,9 @@ public:
 private:
     CICalTimeZone* buildZone(const QString& name, const CTimeZoneInfo& windowsZone);
     void addTimeZoneComponent(const CICalTimeZone& zone);
-    std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start,
-                                               const CvProperty* exdate);
+    /// The phone's EXDATE of a series: the dates of all its EXDATE lines, and the occurrences
+    /// that it keeps as instances of their own.
+    std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start);
     std::unique_ptr<CvProperty> exDateFromPhone(const CvProperty* exdate, const CvProperty* start,
                                                 const CEntry* stored);
     /// The four calendar data types' collections, in data type order.
