@@ -5,6 +5,7 @@
 #include "syncmodel/vobject/objectcodes.h"
 
 #include <span>
+#include <vector>
 
 using namespace syncmodel;
 using windowspimtest::CalendarTest;
@@ -82,7 +83,7 @@ TEST_F(CalendarRules, ComeFromThePhone)
         {u"W2 MO WE #0", u"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;WKST=MO"},
         {u"MP1 2+ TU #0", u"FREQ=MONTHLY;BYDAY=2TU"},
         {u"MP1 1- FR #0", u"FREQ=MONTHLY;BYDAY=-1FR"},
-        {u"MP1 5+ MO #0", u"FREQ=MONTHLY"},
+        {u"MP1 5+ MO #0", u"FREQ=MONTHLY;BYDAY=5MO"},
         // A yearly rule by weekday keeps the start's month: without it the rule means the
         // first Sunday of the year.
         {u"MP12 1+ SU #0", u"FREQ=YEARLY;BYDAY=1SU;BYMONTH=2"},
@@ -94,6 +95,58 @@ TEST_F(CalendarRules, ComeFromThePhone)
         {u"D1 #3 20240301T000000", u"FREQ=DAILY;UNTIL=20240301T080000Z"},
     };
     expectRules(cases, &CICalHelper::RRuleToICal);
+}
+
+TEST_F(CalendarRules, EveryRowTranslatesBackToItself)
+{
+    // Each row both ways, so that a rule that the phone changes nothing of comes back as it
+    // left, whichever side it came from.
+    const RuleCase rows[] = {
+        {u"FREQ=DAILY;COUNT=10", u"D1 #10"},
+        {u"FREQ=DAILY;INTERVAL=2", u"D2 #0"},
+        {u"FREQ=DAILY;UNTIL=20240301T080000Z", u"D1 20240301T090000"},
+        {u"FREQ=WEEKLY;BYDAY=MO,WE,FR", u"W1 MO WE FR #0"},
+        {u"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;WKST=MO", u"W2 MO WE #0"},
+        {u"FREQ=MONTHLY;BYMONTHDAY=1,15", u"MD1 1+ 15+ #0"},
+        {u"FREQ=MONTHLY;BYMONTHDAY=-1", u"MD1 1- #0"},
+        {u"FREQ=MONTHLY;BYDAY=1TU", u"MP1 1+ TU #0"},
+        {u"FREQ=MONTHLY;BYDAY=2TU", u"MP1 2+ TU #0"},
+        {u"FREQ=MONTHLY;BYDAY=3TU", u"MP1 3+ TU #0"},
+        {u"FREQ=MONTHLY;BYDAY=4TU", u"MP1 4+ TU #0"},
+        {u"FREQ=MONTHLY;BYDAY=5MO", u"MP1 5+ MO #0"},
+        {u"FREQ=MONTHLY;BYDAY=-1FR", u"MP1 1- FR #0"},
+        {u"FREQ=MONTHLY;BYDAY=-2FR", u"MP1 2- FR #0"},
+        {u"FREQ=MONTHLY;BYDAY=-3FR", u"MP1 3- FR #0"},
+        {u"FREQ=MONTHLY;BYDAY=-4FR", u"MP1 4- FR #0"},
+        {u"FREQ=MONTHLY;BYDAY=-5FR", u"MP1 5- FR #0"},
+        {u"FREQ=MONTHLY;INTERVAL=3;BYDAY=5SU,5SA", u"MP3 5+ SU SA #0"},
+        {u"FREQ=YEARLY;BYDAY=1SU;BYMONTH=2", u"MP12 1+ SU #0"},
+        {u"FREQ=YEARLY;INTERVAL=2;BYDAY=1SU;BYMONTH=2", u"MP24 1+ SU #0"},
+        {u"FREQ=YEARLY;BYMONTH=3", u"YM1 3 #0"},
+    };
+    expectRules(rows, &CICalHelper::RRuleToVCal);
+    std::vector<RuleCase> back;
+    for (const RuleCase& row : rows)
+        back.push_back({row.to, row.from});
+    expectRules(back, &CICalHelper::RRuleToICal);
+}
+
+TEST_F(CalendarTest, TheEndOfARuleIsInThePcsTimeAsItsStartIs)
+{
+    // 09:00 in New York is 15:00 on the PC: the phone's series ends on its last occurrence, and
+    // an end on a day alone comes back at the start's time of that day.
+    const auto start = property(u"DTSTART;TZID=\"America/New_York\":20240301T090000"_qs);
+    const auto phoneStart = m_calendar->DateToVCal(start.get(), false);
+    ASSERT_TRUE(phoneStart);
+    EXPECT_EQ(phoneStart->GetValue(), u"20240301T150000"_qs);
+    const auto rule = property(u"RRULE:FREQ=DAILY;UNTIL=20240305T140000Z"_qs);
+    EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(rule.get(), start.get())), u"D1 20240305T150000"_qs);
+    for (const QString& end : {u"D1 20240305T150000"_qs, u"D1 20240305T000000"_qs}) {
+        const auto phoneRule = property(u"RRULE:"_qs + end);
+        EXPECT_EQ(valueOr(m_calendar->RRuleToICal(phoneRule.get(), start.get())),
+                  u"FREQ=DAILY;UNTIL=20240305T140000Z"_qs)
+            << end.toStdString();
+    }
 }
 
 TEST_F(CalendarTest, AnEndWithoutZoneTakesTheFormOfItsStart)

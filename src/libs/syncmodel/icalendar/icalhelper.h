@@ -129,6 +129,7 @@ private:
     void addTimeZoneComponent(const CICalTimeZone& zone);
     /// The phone's EXDATE of a series: the dates of all its EXDATE lines, and the occurrences
     /// that it keeps as instances of their own.
+    CDateTime pcLocalStart(const CvProperty* start, const CDateTime& startValue);
     std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start);
     std::unique_ptr<CvProperty> exDateFromPhone(const CvProperty* exdate, const CvProperty* start,
                                                 const CEntry* stored);

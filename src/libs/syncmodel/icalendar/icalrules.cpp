@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace syncmodel {
@@ -15,12 +16,15 @@ namespace {
 
 constexpr std::array<const char16_t*, 7> kDayCodes = {u"SU", u"MO", u"TU", u"WE",
                                                       u"TH", u"FR", u"SA"};
-/// The rows of a monthly-by-position rule in the order they are written, with their prefix.
-constexpr std::array<std::pair<int, const char*>, 9> kPositionRows = {{
+/// The rows of a monthly-by-position rule in the order they are written, with their prefix. The
+/// fifth week is a row of its own: without it a rule on the fifth Monday would repeat on the
+/// start's day of every month.
+constexpr std::array<std::pair<int, const char*>, 10> kPositionRows = {{
     {0, "1"},
     {1, "2"},
     {2, "3"},
     {3, "4"},
+    {4, "5"},
     {5, "-1"},
     {6, "-2"},
     {7, "-3"},
@@ -78,7 +82,62 @@ QString intervalItem(int interval)
     return interval >= 2 ? u";INTERVAL=%1"_qs.arg(interval) : QString();
 }
 
+/// The day at that time of day.
+CDateTime onTimeOfDay(const CDateTime& day, const CDateTime& time)
+{
+    return CDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), time.GetHour(), time.GetMinute(),
+                     time.GetSecond());
+}
+
+/// Sets the weekday of each BYDAY item in the row of its position: 1 to 5 from the start of the
+/// month, or from its end with "-". Another position counts as 1; an unknown day is skipped.
+void markPositions(const QString& byDay, CvRepeat& repeat)
+{
+    for (QString item : byDay.split(u',')) {
+        item = item.toUpper();
+        const bool fromEnd = item.contains(u'-');
+        QString digits;
+        qsizetype at = 0;
+        while (at < item.size() && !item.at(at).isDigit())
+            ++at;
+        while (at < item.size() && item.at(at).isDigit())
+            digits += item.at(at++);
+        int position = digits.isEmpty() ? 1 : digits.toInt();
+        if (position < 1 || position > 5)
+            position = 1;
+        const QString code = digits.isEmpty() ? QString(item).remove(u'-') : item.mid(at);
+        const int day = dayCodeIndex(code);
+        if (day < 0)
+            continue;
+        const int row = fromEnd ? 4 + position : position - 1;
+        repeat.weekdays[std::size_t(row)][std::size_t(day)] = 1;
+    }
+}
+
+/// A yearly rule on weekdays of given positions in the start's month, which the phone can say.
+bool isYearlyByPosition(const RuleItems& items, const CDateTime& start, bool startRead)
+{
+    if (!items.has(u"BYDAY"_qs) || !startRead)
+        return false;
+    const QStringList days = items.value(u"BYDAY"_qs).split(u',');
+    const bool positioned = std::all_of(days.begin(), days.end(), [](const QString& day) {
+        return std::any_of(day.begin(), day.end(), [](QChar c) { return c.isDigit(); });
+    });
+    const QString month = items.value(u"BYMONTH"_qs);
+    return positioned && (month.isEmpty() || month.toInt() == start.GetMonth());
+}
+
 } // namespace
+
+/// The start in the PC's time, as the phone has it.
+CDateTime CICalHelper::pcLocalStart(const CvProperty* start, const CDateTime& startValue)
+{
+    CDateTime utc;
+    CDateTime local;
+    if (succeeded(GetUtcValue(start, utc)) && succeeded(UtcToZoneLocal(utc, local, nullptr)))
+        return local;
+    return startValue;
+}
 
 std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
                                                      const CvProperty* start)
@@ -99,10 +158,12 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
         CDateTime end = ReadDateTime(repeat.endDate);
         if (end.IsValid()) {
             if (zone) {
-                end = CDateTime(end.GetYear(), end.GetMonth(), end.GetDay(), startValue.GetHour(),
-                                startValue.GetMinute(), startValue.GetSecond());
+                // The phone's end is the PC's time, as its start is; an end on a day alone lasts
+                // until the start's time of that day.
+                if (end == end.GetDate())
+                    end = onTimeOfDay(end, pcLocalStart(start, startValue));
                 CDateTime utc;
-                if (succeeded(ZoneLocalToUtc(end, utc, zone)))
+                if (succeeded(ZoneLocalToUtc(end, utc, nullptr)))
                     endPart = u";UNTIL="_qs + FormatUtc(utc);
             } else if (startRead && GetValueType(start) == u"DATE") {
                 // An UNTIL takes the form of its start: a date for an all-day event,
@@ -215,8 +276,9 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
         if (until.size() == 15 || until.size() == 16) {
             CICalTimeZone* zone = startRead ? GetPropertyTimeZone(start) : nullptr;
             if (until.contains(u'Z') && zone) {
+                // In the PC's time, as the phone's start is.
                 CDateTime local;
-                if (succeeded(UtcToZoneLocal(ReadDateTimeAsIs(until), local, zone)))
+                if (succeeded(UtcToZoneLocal(ReadDateTimeAsIs(until), local, nullptr)))
                     repeat.endDate = FormatLocal(local);
             } else {
                 repeat.endDate = until;
@@ -227,7 +289,12 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
     }
 
     const QString frequency = items.value(u"FREQ"_qs).toUpper();
-    if (frequency == u"YEARLY") {
+    if (frequency == u"YEARLY" && isYearlyByPosition(items, startValue, startRead)) {
+        // The phone says "the second Sunday of May every year" as every twelve months.
+        repeat.frequency = CvRepeat::kMonthlyByPosition;
+        repeat.interval *= kMonthsPerYear;
+        markPositions(items.value(u"BYDAY"_qs), repeat);
+    } else if (frequency == u"YEARLY") {
         repeat.frequency = CvRepeat::kYearlyByMonth;
         bool any = false;
         if (items.has(u"BYMONTH"_qs)) {
@@ -257,25 +324,7 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
         }
     } else if (frequency == u"MONTHLY" && items.has(u"BYDAY"_qs)) {
         repeat.frequency = CvRepeat::kMonthlyByPosition;
-        for (QString item : items.value(u"BYDAY"_qs).split(u',')) {
-            item = item.toUpper();
-            const bool fromEnd = item.contains(u'-');
-            QString digits;
-            qsizetype at = 0;
-            while (at < item.size() && !item.at(at).isDigit())
-                ++at;
-            while (at < item.size() && item.at(at).isDigit())
-                digits += item.at(at++);
-            int position = digits.isEmpty() ? 1 : digits.toInt();
-            if (position < 1 || position > 5)
-                position = 1;
-            const QString code = digits.isEmpty() ? QString(item).remove(u'-') : item.mid(at);
-            const int day = dayCodeIndex(code);
-            if (day < 0)
-                continue;
-            const int row = fromEnd ? 4 + position : position - 1;
-            repeat.weekdays[std::size_t(row)][std::size_t(day)] = 1;
-        }
+        markPositions(items.value(u"BYDAY"_qs), repeat);
     } else if (frequency == u"MONTHLY") {
         if (!startRead)
             return nullptr;
