@@ -69,3 +69,40 @@ TEST(ItemForms, NotesAreImportedFromVNoteFiles)
 }
 
 } // namespace
+
+/// vCard 2.1 unfolded by its own rule: the line end goes, the blank after it stays.
+QByteArray unfoldedClassic(QByteArray text)
+{
+    return text.replace("\r\n ", " ").replace("\r\n\t", "\t");
+}
+
+TEST(ItemForms, AClassicCardFoldsOnlyAtItsOwnBlanks)
+{
+    const QString note = u"A note of two hundred characters that inserts nothing before any word "
+                         u"and none of them breaks: 12345 stays 12345, and a run of   blanks stays "
+                         u"a run, up to the very last word of it, which is here."_qs;
+    for (int length = 0; length < 70; ++length) {
+        // The postal code falls at every place of the line.
+        const QString street = u"Main Street "_qs + QString(length, u'x');
+        const QString address = u";;"_qs + street + u";Springfield;;12345;Old Testovia"_qs;
+        const QByteArray card =
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;John\r\nADR;HOME:" + address.toUtf8()
+            + "\r\nNOTE:" + note.toUtf8() + "\r\nEND:VCARD\r\n";
+        const std::vector<Content> read = versit::readClassic(Kind::Contact, card);
+        ASSERT_EQ(read.size(), 1u);
+        const QByteArray written = versit::writeClassic(read[0]);
+        // A line is longer than 75 only where the value has no blank to fold at.
+        for (const QByteArray& line : written.split('\n')) {
+            const bool blankInReach = line.mid(1, 75).contains(' ');
+            EXPECT_TRUE(line.size() <= 76 || !blankInReach) << line.toStdString();
+        }
+        const QByteArray unfolded = unfoldedClassic(written);
+        EXPECT_TRUE(unfolded.contains("\r\nNOTE:" + note.toUtf8() + "\r\n"))
+            << written.toStdString();
+        EXPECT_TRUE(unfolded.contains(";12345;Old Testovia\r\n")) << written.toStdString();
+        EXPECT_TRUE(unfolded.contains(street.toUtf8() + ";Springfield;")) << written.toStdString();
+        const std::vector<Content> again = versit::readClassic(Kind::Contact, written);
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(versit::writeClassic(again[0]), written);
+    }
+}

@@ -27,6 +27,44 @@ QByteArray folded(QByteArrayView line)
     return result.append(line).append("\r\n");
 }
 
+bool isBlank(char byte)
+{
+    return byte == ' ' || byte == '\t';
+}
+
+/// The place of the next fold of a line of vCard 2.1 after `lineStart`: the last blank of the
+/// value within a line's length, else the first one beyond it; -1 without one.
+qsizetype classicFoldPlace(QByteArrayView line, qsizetype lineStart, qsizetype valueStart)
+{
+    const qsizetype from = std::max(lineStart + 1, valueStart);
+    for (qsizetype at = std::min(lineStart + kLineLength, line.size() - 1); at >= from; --at) {
+        if (isBlank(line[at]))
+            return at;
+    }
+    for (qsizetype at = lineStart + kLineLength + 1; at < line.size(); ++at) {
+        if (isBlank(line[at]))
+            return at;
+    }
+    return -1;
+}
+
+/// vCard 2.1 folds only where white space stands: the line end goes in front of a blank of the
+/// value, which stays, since unfolding takes the line end away and nothing else. A value without
+/// blanks stays on one line, however long.
+QByteArray foldedAtBlanks(QByteArrayView line, qsizetype valueStart)
+{
+    QByteArray result;
+    qsizetype lineStart = 0;
+    while (line.size() - lineStart > kLineLength) {
+        const qsizetype fold = classicFoldPlace(line, lineStart, valueStart);
+        if (fold < 0)
+            break;
+        result.append(line.sliced(lineStart, fold - lineStart)).append("\r\n");
+        lineStart = fold;
+    }
+    return result.append(line.sliced(lineStart)).append("\r\n");
+}
+
 /// Without a bare colon or semicolon, no continuation line can be taken for a property.
 bool standsForItself(char byte)
 {
@@ -94,7 +132,7 @@ QByteArray classicLine(const QByteArray& head, const QStringList& components)
     const bool isPlain = std::ranges::all_of(
         bytes, [](char byte) { return byte >= ' ' && byte <= '~' && byte != '='; });
     if (isPlain)
-        return folded(QByteArray(head + ':' + bytes));
+        return foldedAtBlanks(QByteArray(head + ':' + bytes), head.size() + 1);
 
     QString joined = escaped.join(u';');
     QByteArray line = quotedPrintableLine(head, joined);

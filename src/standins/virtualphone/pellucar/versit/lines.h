@@ -17,7 +17,7 @@ QByteArray base64Line(const QByteArray& head, const QByteArray& bytes);
 QByteArray asciiLine(const QByteArray& head, const QString& text);
 QByteArray quotedPrintableLine(const QByteArray& head, const QString& text);
 /// Components in the manner of vCard 2.1: semicolons within them escaped, quoted-printable where
-/// the text needs it.
+/// the text needs it, and long lines folded only in front of the value's own blanks.
 QByteArray classicLine(const QByteArray& head, const QStringList& components);
 /// Base64 in the manner of vCard 2.1, ended by an empty line.
 QByteArray classicBase64Line(const QByteArray& head, const QByteArray& bytes);
