@@ -320,7 +320,43 @@ def todos_and_journal():
     return calendar([todo, journal])
 
 
+def vcal_time(moment):
+    return moment.strftime('%Y%m%dT%H%M%SZ')
+
+
+def vcalendar(components):
+    return CRLF.join(['BEGIN:VCALENDAR', 'VERSION:1.0'] + components + ['END:VCALENDAR']) + CRLF
+
+
+def phone_calendar():
+    """A phone's own calendar as vCalendar 1.0: a weekly series with two excluded days, an
+    alarm and a description of several lines, a monthly series on the fifth week, and a
+    to-do."""
+    utc = datetime.timezone.utc
+    start = day(3, 14, 0, utc)
+    fifth = fifth_week_day()
+    weekday = ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[date(fifth).weekday()]
+    monthly = day(fifth, 10, 0, utc)
+    return vcalendar([
+        'BEGIN:VEVENT', 'SUMMARY:Weekly on the phone',
+        'DTSTART:' + vcal_time(start), 'DTEND:' + vcal_time(start + hours(1)),
+        'RRULE:W1 %s #10' % ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[start.weekday()],
+        'EXDATE:%s;%s' % (vcal_time(start + datetime.timedelta(days=7)),
+                          vcal_time(start + datetime.timedelta(days=14))),
+        'AALARM:' + vcal_time(start - datetime.timedelta(minutes=15)),
+        text21('DESCRIPTION', 'First line\nsecond line; with a semicolon\nthird line'),
+        'END:VEVENT',
+        'BEGIN:VEVENT', 'SUMMARY:Fifth week on the phone',
+        'DTSTART:' + vcal_time(monthly), 'DTEND:' + vcal_time(monthly + hours(1)),
+        'RRULE:MP1 5+ %s #4' % weekday,
+        'END:VEVENT',
+        'BEGIN:VTODO', 'SUMMARY:Call the harbour', 'DUE:' + vcal_time(day(6, 17, 0, utc)),
+        'PRIORITY:1', 'END:VTODO',
+    ])
+
+
 CALENDARS = {
+    'phone.vcs': phone_calendar,
     'described.ics': described,
     'zones.ics': zones,
     'days.ics': days,

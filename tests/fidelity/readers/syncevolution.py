@@ -29,7 +29,7 @@ def split_items(data, suffix):
     return [opening + zones + item + footer for item in items]
 
 
-def one_calendar(items):
+def one_calendar(items, version):
     """The calendars of a store's items as one: each zone once, then every item."""
     zones, components = {}, []
     for item in items:
@@ -37,8 +37,8 @@ def one_calendar(items):
             zones.setdefault(re.search(r'TZID:(.*)', zone).group(1).strip(), zone)
         components += re.findall(r'BEGIN:(?:VEVENT|VTODO|VJOURNAL).*?END:(?:VEVENT|VTODO|VJOURNAL)\r?\n',
                                  item, re.S)
-    return ('BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel tests//syncevolution trip//EN\r\n'
-            + ''.join(zones.values()) + ''.join(components) + 'END:VCALENDAR\r\n')
+    return ('BEGIN:VCALENDAR\r\nVERSION:%s\r\nPRODID:-//Kavrel tests//syncevolution trip//EN\r\n'
+            % version + ''.join(zones.values()) + ''.join(components) + 'END:VCALENDAR\r\n')
 
 
 def run(home, *arguments):
@@ -73,7 +73,10 @@ def main():
         items = [open(os.path.join(second, name), encoding='utf-8', newline='').read()
                  for name in sorted(os.listdir(second))]
         with open(out, 'w', encoding='utf-8', newline='') as written:
-            written.write(''.join(items) if suffix == '.vcf' else one_calendar(items))
+            if suffix == '.vcf':
+                written.write(''.join(items))
+            else:
+                written.write(one_calendar(items, '1.0' if suffix == '.vcs' else '2.0'))
 
 if __name__ == '__main__':
     main()
