@@ -98,6 +98,12 @@ constexpr Trip kTrips[] = {
     {"phone-addressbook-phone", "mapping.vcf", "Phone", "Address book"},
     {"phone-addressbook-phone", "scripts.vcf", "Phone", "Address book"},
     {"phone-outlook-phone", "scripts.vcf", "Phone", "Outlook"},
+    {"phone-wincontacts-phone", "folds.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "folds.vcf", "Phone", "Address book"},
+    {"phone-outlook-phone", "folds.vcf", "Phone", "Outlook"},
+    {"phone-wincontacts-phone", "long.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "long.vcf", "Phone", "Address book"},
+    {"wincalendar-phone-wincalendar", "described.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "zones.ics", "Windows Calendar", "Phone"},
     {"phone-wincalendar-phone", "zones.ics", "Phone", "Windows Calendar"},
 };
