@@ -1,6 +1,7 @@
 // sync-roundtrip PATH INPUT OUTDIR: carries the items of INPUT (a .vcf, .vcs or .ics file) along
 // PATH through whole synchronisations in a root of its own, and writes what each store held
-// into OUTDIR. Exits 0 when every step worked.
+// into OUTDIR. Exits 0 when every run worked and a last run with nothing changed wrote neither
+// store.
 
 #include "roundtrip.h"
 
@@ -25,7 +26,8 @@ void printUsage()
                  "usage: sync-roundtrip PATH INPUT OUTDIR\n"
                  "PATH is one of %s; INPUT a .vcf, .vcs or .ics file of one or many items.\n"
                  "OUTDIR gets middle.* after the first run, last.* after the second, and\n"
-                 "result1.txt and result2.txt.\n",
+                 "result1.txt to result3.txt; the third run, with nothing changed, must write\n"
+                 "neither store.\n",
                  qPrintable(names.join(u", "_qs)));
 }
 

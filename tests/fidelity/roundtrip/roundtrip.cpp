@@ -76,7 +76,7 @@ void importIntoPhone(const PhoneLink& link, const QString& input)
 
 /// A partnership of the phone with the store, made by the wizard, and its first run. A
 /// partnership that the phone had before is forgotten first, as setting it up anew does.
-RunReport synchroniseWith(PhoneLink& link, const PcStore& store)
+RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings)
 {
     std::int32_t error = 0;
     const QString folder = quenlo2::CKavrelConfig::DataFolderFor(link.m_phone.serial(), error);
@@ -84,10 +84,30 @@ RunReport synchroniseWith(PhoneLink& link, const PcStore& store)
         QDir(folder).removeRecursively();
     ScriptedPages pages;
     store.choose(pages);
-    const QString settings = MakePartnership(link.m_phone.serial(), kModel, pages);
+    settings = MakePartnership(link.m_phone.serial(), kModel, pages);
     if (settings.isEmpty())
         return {false, u"the wizard made no partnership\n"_qs};
     return synchronise(link, settings);
+}
+
+/// Nothing has changed since the last run: another run of the partnership writes neither the
+/// phone nor the store, and its result and log go into the output folder as the third.
+void expectQuietRun(PhoneLink& link, const QString& settings, const PcStore& store, Content content,
+                    const QString& outputFolder)
+{
+    const QString pcBefore = support::scratchPath(u"quiet/pc-before"_qs);
+    const QString pcAfter = support::scratchPath(u"quiet/pc-after"_qs);
+    const QString phoneBefore = support::scratchPath(u"quiet/phone-before"_qs);
+    const QString phoneAfter = support::scratchPath(u"quiet/phone-after"_qs);
+    dumpStore(store, pcBefore);
+    exportPhone(link, content, phoneBefore);
+    writeReport(outputFolder, 3, synchronise(link, settings));
+    dumpStore(store, pcAfter);
+    exportPhone(link, content, phoneAfter);
+    EXPECT_EQ(support::readFile(pcAfter), support::readFile(pcBefore))
+        << "a run with nothing changed wrote the PC store";
+    EXPECT_EQ(support::readFile(phoneAfter), support::readFile(phoneBefore))
+        << "a run with nothing changed wrote the phone";
 }
 
 void phoneFirst(const RoundTripPath& path, const QString& input, const QString& outputFolder)
@@ -99,16 +119,19 @@ void phoneFirst(const RoundTripPath& path, const QString& input, const QString& 
         PhoneLink first(kModel);
         importIntoPhone(first, input);
         ASSERT_TRUE(first.connectPhone());
-        writeReport(outputFolder, 1, synchroniseWith(first, middle));
+        QString settings;
+        writeReport(outputFolder, 1, synchroniseWith(first, middle, settings));
     }
     dumpStore(middle,
               QDir(outputFolder).filePath(itemFileName(u"middle"_qs, path.middle, content)));
 
     PhoneLink second(kModel);
     ASSERT_TRUE(second.connectPhone());
-    writeReport(outputFolder, 2, synchroniseWith(second, middle));
+    QString settings;
+    writeReport(outputFolder, 2, synchroniseWith(second, middle, settings));
     exportPhone(second, content,
                 QDir(outputFolder).filePath(itemFileName(u"last"_qs, Store::Phone, content)));
+    expectQuietRun(second, settings, middle, content, outputFolder);
 }
 
 void pcFirst(const RoundTripPath& path, const QString& input, const QString& outputFolder)
@@ -118,15 +141,17 @@ void pcFirst(const RoundTripPath& path, const QString& input, const QString& out
     ASSERT_TRUE(first.fill(input)) << "the first store cannot take this file";
     PhoneLink link(kModel);
     ASSERT_TRUE(link.connectPhone());
-    writeReport(outputFolder, 1, synchroniseWith(link, first));
+    QString settings;
+    writeReport(outputFolder, 1, synchroniseWith(link, first, settings));
     exportPhone(link, content,
                 QDir(outputFolder).filePath(itemFileName(u"middle"_qs, Store::Phone, content)));
 
     // The phone is set up anew with an empty store of the first one's kind.
     const PcStore last(path.first, content, 2);
     last.makeEmpty();
-    writeReport(outputFolder, 2, synchroniseWith(link, last));
+    writeReport(outputFolder, 2, synchroniseWith(link, last, settings));
     dumpStore(last, QDir(outputFolder).filePath(itemFileName(u"last"_qs, path.first, content)));
+    expectQuietRun(link, settings, last, content, outputFolder);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // A round trip: the input put into the first store as a user's own data, a sync with the
 // middle store, and a sync of the middle store with a new store of the first one's kind. The
 // middle store's items after the first run and the last store's after the second go into the
-// output folder, with each run's result and log.
+// output folder, with each run's result and log; a third run with nothing changed must write
+// neither store.
 
 #include "stores.h"
 
