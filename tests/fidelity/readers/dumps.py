@@ -1,5 +1,6 @@
 """Turns the dump of a PC store, as its own dump tool prints it, into vCard 3.0 written by
-python3-vobject: `dumps.py KIND DUMP OUT`, KIND "wincontacts", "addressbook" or "outlook"."""
+python3-vobject: `dumps.py KIND DUMP OUT`, KIND "wincontacts", "addressbook", "outlook" or
+"organizer"."""
 
 import base64
 import json
@@ -204,12 +205,61 @@ def outlook_contacts(dump):
     return [outlook_contact(message, dump.get('names', {})) for message in dump['messages']]
 
 
+# The Organizer's address fields by number, as vCard 3.0.
+ORGANIZER_TEXTS = [
+    (10, 'TITLE', ()), (17, 'TEL', ('WORK', 'VOICE')), (60, 'TEL', ('WORK', 'VOICE')),
+    (74, 'TEL', ('WORK', 'VOICE')), (19, 'TEL', ('WORK', 'FAX')), (62, 'TEL', ('WORK', 'FAX')),
+    (76, 'TEL', ('WORK', 'FAX')), (31, 'TEL', ('HOME', 'VOICE')), (85, 'TEL', ('HOME', 'VOICE')),
+    (92, 'TEL', ('HOME', 'VOICE')), (33, 'TEL', ('HOME', 'FAX')), (97, 'TEL', ('CAR',)),
+    (99, 'TEL', ('CELL',)), (101, 'TEL', ('PAGER',)), (103, 'TEL', ('X-ASSISTANT',)),
+    (111, 'TEL', ()), (113, 'TEL', ('FAX',)), (20, 'EMAIL', ('WORK',)), (64, 'EMAIL', ('WORK',)),
+    (78, 'EMAIL', ('WORK',)), (34, 'EMAIL', ('HOME',)), (120, 'EMAIL', ()),
+    (49, 'URL', ('WORK',)), (65, 'URL', ('WORK',)), (79, 'URL', ('WORK',)), (51, 'URL', ('HOME',)),
+    (121, 'URL', ()), (23, 'NOTE', ()), (24, 'X-SPOUSE', ()), (25, 'X-CHILDREN', ()),
+    (94, 'X-ASSISTANT', ()), (123, 'NICKNAME', ()),
+]
+ORGANIZER_ADDRESSES = [(('WORK',), (12, 13, 14, 15, 16)), (('HOME',), (26, 27, 28, 29, 30))]
+ADDRESS_SECTION = 1024
+
+
+def organizer_value(fields, number):
+    field = fields.get(str(number), {})
+    return field.get('text') or field.get('date') or ''
+
+
+def organizer_contact(record):
+    fields = record['fields']
+    text = lambda number: organizer_value(fields, number)
+    card = vobject.vCard()
+    add_structured(card, 'N', {'family': text(8), 'given': text(7), 'additional': text(45),
+                               'prefix': text(9), 'suffix': text(46)})
+    add(card, 'FN', ' '.join(part for part in (text(7), text(8)) if part) or '?')
+    if text(11) or text(47):
+        org = card.add('org')
+        org.value = [text(11), text(47)]
+    for number, name, types in ORGANIZER_TEXTS:
+        add(card, name, text(number), types)
+    for kind, numbers in ORGANIZER_ADDRESSES:
+        street, city, region, code, country = (text(number) for number in numbers)
+        if any((street, city, region, code, country)):
+            add(card, 'ADR', vobject.vcard.Address(street=street, city=city, region=region,
+                                                   code=code, country=country), kind)
+    for number, name in [(124, 'BDAY'), (125, 'X-ANNIVERSARY')]:
+        add(card, name, text(number)[:10])
+    return card
+
+
+def organizer_contacts(dump):
+    return [organizer_contact(record) for section in dump['sections']
+            if section['type'] == ADDRESS_SECTION for record in section['records']]
+
+
 def each(convert):
     return lambda items: [convert(item) for item in items]
 
 
 CONVERTERS = {'wincontacts': each(windows_contact), 'addressbook': each(address_book_contact),
-              'outlook': outlook_contacts}
+              'outlook': outlook_contacts, 'organizer': organizer_contacts}
 
 
 def main():

@@ -8,6 +8,7 @@
 #include "support/surroundings.h"
 
 #include "platform/folders.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,8 @@ namespace {
 
 /// The mail profile that a round trip through Outlook works in.
 const QString kProfile = u"Round trip"_qs;
+/// Where Organizer 6 keeps the file that it opened last, which its partnership page proposes.
+const QString kOrganizerSettings = u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs;
 
 } // namespace
 
@@ -39,6 +42,11 @@ QString PcStore::calendarFile() const
     return support::scratchPath(u"calendars/calendar%1.ics"_qs.arg(m_instance));
 }
 
+QString PcStore::organizerFile() const
+{
+    return support::scratchPath(u"organizer/Diary%1.or6"_qs.arg(m_instance));
+}
+
 void PcStore::makeEmpty() const
 {
     switch (m_store) {
@@ -55,6 +63,10 @@ void PcStore::makeEmpty() const
         break;
     case Store::Outlook:
         support::run(u"vmapi"_qs, {u"create"_qs, kProfile, u"--default"_qs});
+        break;
+    case Store::Organizer:
+        support::run(u"vorganizer"_qs, {u"create"_qs, organizerFile()});
+        platform::Registry::user().setString(kOrganizerSettings, u"File1"_qs, organizerFile());
         break;
     default:
         break;
@@ -77,6 +89,7 @@ void PcStore::choose(ScriptedPages& pages) const
         pages.calendarFile = calendarFile();
     pages.addressBook = m_store == Store::AddressBook;
     pages.outlook = m_store == Store::Outlook;
+    pages.organizer = m_store == Store::Organizer;
 }
 
 QString PcStore::dump(const QString& file) const
@@ -107,6 +120,15 @@ QString PcStore::dump(const QString& file) const
         if (dump.exitCode != 0)
             return u"vmapi dump: "_qs + QString::fromUtf8(dump.errors);
         return convertDump(u"outlook"_qs, dump.output, file);
+    }
+    case Store::Organizer: {
+        if (m_content != Content::Contacts)
+            return u"the Organizer's calendar has no reader yet"_qs;
+        const support::Finished dump =
+            support::run(u"vorganizer"_qs, {u"dump"_qs, organizerFile()});
+        if (dump.exitCode != 0)
+            return u"vorganizer dump: "_qs + QString::fromUtf8(dump.errors);
+        return convertDump(u"organizer"_qs, dump.output, file);
     }
     default:
         return u"this store has no dump"_qs;

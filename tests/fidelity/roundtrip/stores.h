@@ -10,7 +10,7 @@ class ScriptedPages;
 
 namespace roundtrip {
 
-enum class Store { Phone, WindowsContacts, WindowsCalendar, AddressBook, Outlook };
+enum class Store { Phone, WindowsContacts, WindowsCalendar, AddressBook, Outlook, Organizer };
 
 /// Whether a round trip carries contacts or calendar items, by the suffix of its input.
 enum class Content { Contacts, Calendar };
@@ -38,6 +38,7 @@ public:
 
 private:
     QString calendarFile() const;
+    QString organizerFile() const;
 
     Store m_store;
     Content m_content;

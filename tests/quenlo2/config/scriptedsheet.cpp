@@ -6,6 +6,8 @@
 #include "quenlo2/devices/supporteddevices.h"
 
 #include "quenlo2/pimsetup/contactrules.h"
+#include "quenlo2/pimsetup/organizerdefaults.h"
+#include "quenlo2/pimsetup/orghelper.h"
 #include "quenlo2/pimsetup/outlookdefaults.h"
 #include "quenlo2/pimsetup/pimdefaults.h"
 
@@ -60,6 +62,10 @@ private:
             chooseOutlook(setups);
             return;
         }
+        if (m_pages.organizer) {
+            chooseOrganizer(setups);
+            return;
+        }
         if (!m_pages.calendarFile.isEmpty()) {
             chooseContactsAndCalendar(setups);
         } else {
@@ -82,6 +88,16 @@ private:
         helper.UnInitialise();
         if (m_pages.contactMaps)
             AddContactPropertyRules(kPimOutlook, kOutlook2007, setups);
+    }
+
+    void chooseOrganizer(CSetupCollection& setups)
+    {
+        constexpr int kOrganizer6 = 6;
+        setups.SetPimApplication(kPimOrganizer);
+        std::unique_ptr<COrgHelper> helper;
+        PrepareOrganizerSetup(setups, helper, kOrganizer6);
+        if (m_pages.contactMaps)
+            AddContactPropertyRules(kPimOrganizer, kOrganizer6, setups);
     }
 
     /// The appointments, events, anniversaries, to-dos and contacts of Windows Vista's stores.

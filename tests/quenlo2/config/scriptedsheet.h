@@ -35,6 +35,8 @@ public:
     /// Whether the wizard chooses Outlook 2007 with the default profile and its default folders,
     /// as its page prepares them.
     bool outlook = false;
+    /// Whether the wizard chooses Organizer 6 with the user's last Organizer file.
+    bool organizer = false;
     /// Whether the chosen application's contact maps are written, as its wizard page does.
     bool contactMaps = false;
     /// Runs while the sheet is shown.
