@@ -1,6 +1,8 @@
 #include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/maps/mapsetup.h"
 
 #include <QDateTime>
@@ -237,6 +239,52 @@ TEST_F(SynchronisationTest, ADeletionQuestionIsAskedAgainAfterANoAndCancelledByT
     EXPECT_EQ(m_lastSink->count(u"Query"_qs), 2);
     EXPECT_EQ(m_lastSink->count(u"Report"_qs), 2);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
+}
+
+TEST_F(SynchronisationTest, ADeletionQuestionThatFailsOrGetsAnUnknownAnswerDeletesNothing)
+{
+    constexpr std::int32_t kAnswered = 1 << 16;
+    constexpr std::int32_t kCancelled = std::int32_t(0x80004004u);
+    writeProfile([](CSynchSetup& setup) {
+        contactsOnly(setup);
+        setup.SetDeleteThreshold(3);
+    });
+    for (int n = 0; n < 10; ++n)
+        engine(u"MEMA"_qs).store[u"a%1"_qs.arg(n)] = {u"N:Person%1;Given"_qs.arg(n)};
+    ASSERT_EQ(run(), 0);
+    auto& mine = engine(u"MEMA"_qs).store;
+    mine.erase(mine.begin(), std::next(mine.begin(), 8));
+    const int written = writes(u"MEMB"_qs);
+
+    const struct
+    {
+        const char* name;
+        bool throws;
+        std::int32_t answer;
+    } askings[] = {{"a question that throws", true, 0},
+                   {"choice 4", false, kAnswered | 4},
+                   {"choice 0", false, kAnswered | 0}};
+    for (const auto& asking : askings) {
+        SCOPED_TRACE(asking.name);
+        auto synch = createSynch2();
+        auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        sink->queryThrows = asking.throws;
+        sink->choices = {asking.answer};
+        ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+        EXPECT_EQ(synch->Synchronise2(0, sink.get()), kCancelled);
+        synch->Term2();
+        EXPECT_EQ(sink->count(u"Query"_qs), 1);
+        EXPECT_EQ(writes(u"MEMB"_qs), written);
+        EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 10u);
+        const auto why = std::ranges::find_if(sink->log, [](const LogRecord& record) {
+            return record.type == kLogWrn && record.text.contains(u"nothing was deleted"_qs);
+        });
+        EXPECT_NE(why, sink->log.end());
+    }
+
+    // The deletions are still there to be decided by the next run.
+    ASSERT_EQ(run({kAnswered | 1}), 0);
+    EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 10u);
 }
 
 TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)

@@ -1,5 +1,7 @@
 #include "support/engines/recordingsink.h"
 
+#include <stdexcept>
+
 namespace support {
 
 int RecordingSink::logged(std::int16_t type) const
@@ -69,6 +71,8 @@ std::int32_t RecordingSink::Query(const QString&, const QString&, const QString&
                                   std::int16_t, bool)
 {
     note(u"Query"_qs);
+    if (queryThrows)
+        throw std::runtime_error("the question could not be shown");
     if (choices.empty())
         return 0;
     const std::int32_t choice = choices.front();

@@ -42,6 +42,8 @@ public:
     std::map<std::pair<std::int16_t, std::int16_t>, QString> friendlyNames;
     /// Answers of `Query`: the choice in the low 16 bits, 1 in the high ones when answered.
     std::deque<std::int32_t> choices;
+    /// `Query` throws, as a sink whose window went away mid-question does.
+    bool queryThrows = false;
     /// Every range of `SetRange`, low and high, in order.
     std::vector<std::pair<std::int16_t, std::int16_t>> ranges;
     /// Ranges of `SetRange` whose end lies before their start, and values of `SetValue` outside

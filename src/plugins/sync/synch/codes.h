@@ -40,6 +40,9 @@ inline constexpr std::uint16_t kTimingReports = 0x2000;
 inline constexpr std::uint16_t kSettingsSnapshots = 0x8000;
 inline constexpr std::uint16_t kLogCommitFailures = 0x0FFF;
 
+/// The title of a failure's entry in the log.
+inline constexpr int kStringErrorTitle = 4004;
+
 /// The data types of a run, and the one that stands for an application as a whole.
 inline constexpr int kDataTypes = 8;
 inline constexpr int kWholeApplication = 255;

@@ -9,7 +9,6 @@
 namespace synch {
 
 namespace {
-constexpr int kStringWriteSetupTitle = 4004;
 constexpr int kStringMediumFull = 1030;
 constexpr int kStringSynchronizerCaption = 1009;
 } // namespace
@@ -95,7 +94,7 @@ std::int32_t CSynch::reportWriteSetup(std::int32_t result)
         const QString outcome = result < 0 ? u"failed"_qs : u"succeeded"_qs;
         const QString text = u"CControl::WriteSetup() has '%1' with return code: 0x%2"_qs.arg(
             outcome, QString::number(std::uint32_t(result), 16).toUpper().rightJustified(8, u'0'));
-        m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kStringWriteSetupTitle), text, {});
+        m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kStringErrorTitle), text, {});
     }
     if (result < 0 && !m_bWriteFailureReported) {
         const QString mediumFull = module.string(kStringMediumFull);

@@ -115,6 +115,7 @@ private:
     QString sideNames(int side);
     std::int32_t saveAfterVerify();
     std::int32_t confirmDeletions(bool& cancelChosen);
+    std::int32_t refuseDeletions(const QString& reason);
     bool otherSideCanTakeBack(int side) const;
 
     // Writing.

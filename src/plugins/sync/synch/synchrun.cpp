@@ -22,7 +22,6 @@ constexpr int kStringOpening = 1002;
 constexpr int kStringClosing = 1007;
 constexpr int kStringCaption = 1009;
 constexpr int kStringNothingEnabled = 1031;
-constexpr int kStringErrorTitle = 4004;
 constexpr int kStringAllExcluded = 4032;
 
 const QString kLogExtension = u".lml"_qs;

@@ -30,6 +30,8 @@ constexpr int kStringConfirmSide1 = 1049;
 constexpr int kStringConfirm = 1028;
 constexpr int kStringConfirmCaption = 1027;
 constexpr int kStringSaved = 1029;
+constexpr int kStringQuestionFailed = 1050;
+constexpr int kStringAnswerUnknown = 1051;
 constexpr int kIgnoreInserts = 1;
 constexpr int kIgnoreAmends = 2;
 
@@ -152,7 +154,8 @@ std::int32_t CSynch::confirmDeletions(bool& cancelChosen)
                 m_pProgress->Query(main, note, m_Setup.GetSynchronisationName(), choiceA, choiceB,
                                    module.string(kStringCancelChoice), {}, {}, 0, false);
         } catch (const std::exception&) {
-            return 0;
+            // Nobody said yes: nothing is deleted.
+            return refuseDeletions(module.string(kStringQuestionFailed));
         }
         if ((std::uint32_t(answer) >> 16) != 1 || m_pProgress->Aborted(true))
             return kCancelled;
@@ -178,9 +181,19 @@ std::int32_t CSynch::confirmDeletions(bool& cancelChosen)
             cancelChosen = true;
             return 0;
         default:
-            return 0;
+            return refuseDeletions(FormatText(module.string(kStringAnswerUnknown),
+                                              {QString::number(answer & 0xFFFF)}));
         }
     }
+}
+
+/// The deletion question ended without a decision: the run stops before anything is deleted,
+/// and the log says why.
+std::int32_t CSynch::refuseDeletions(const QString& reason)
+{
+    m_pProgress->LogEx(kLogWrn, 0, 0, 0, CSynchApp::instance().string(kStringErrorTitle), reason,
+                       {});
+    return kCancelled;
 }
 
 /// Whether the other side would take back, as new or changed, what this side deleted.
