@@ -88,6 +88,8 @@ private:
     std::int32_t answer(const QString& member, int type = -1, int state = -1)
     {
         script.calls.push_back({member, type, state});
+        if (script.onCall)
+            script.onCall(script.calls.back());
         const auto found = script.answers.find(member);
         return found == script.answers.end() ? 0 : found->second;
     }

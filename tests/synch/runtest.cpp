@@ -2,7 +2,10 @@
 #include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
+#include "support/filesizelimit.h"
 #include "support/surroundings.h"
+
+#include "syncapi/logtypes.h"
 
 #include "platform/automation/automationcodes.h"
 #include "platform/registry.h"
@@ -12,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 using namespace platform;
 using namespace support;
@@ -325,4 +329,55 @@ TEST_F(SynchTest,
     CSynchSetup after;
     readProfile(after);
     EXPECT_EQ(after.GetPCLogfile(), beside + u"/Run.lml"_qs);
+}
+
+TEST_F(SynchTest, ASettingsFileThatCannotBeSavedAtAnyStepIsTheRunsResultAndNamedInTheLog)
+{
+    writeProfile([](CSynchSetup& setup) {
+        enableTwoTypes(setup);
+        setup.SetDataTypeEnabled(syncmodel::kAppointments, 0);
+    });
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs}}};
+    // The disk refuses every write from the call named on: the saves after verifying, after
+    // the phone's last report and after the engines were closed.
+    const struct
+    {
+        const char* name;
+        QString member;
+        int dataType;
+        int state;
+        bool phone;
+    } steps[] = {
+        {"after reading", u"ReadSource2"_qs, 16, 0, true},
+        {"after the phone's last report", u"UpdateSource2"_qs, syncmodel::kContacts, 0, true},
+        {"after closing", u"Close"_qs, -1, -1, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        auto phone = make<RecordingPhone>();
+        std::optional<support::FileSizeLimit> full;
+        int seen = 0;
+        // UpdateSource2 of mode 0 comes once while reading and once at the end.
+        const int wanted = step.member == u"UpdateSource2" ? 2 : 1;
+        auto plant = [&](const EngineCall& call) {
+            if (call.member == step.member && call.dataType == step.dataType
+                && call.entryState == step.state && ++seen == wanted && !full)
+                full.emplace(1);
+        };
+        (step.phone ? phone->script.onCall : engine(u"MEMB"_qs).onCall) = plant;
+        auto synch = createSynch2();
+        auto sink = make<RecordingSink>();
+        ASSERT_EQ(synch->Init2(m_profile, 0, phone.get()), 0);
+        const std::int32_t result = synch->Synchronise2(0, sink.get());
+        synch->Term2();
+        full.reset();
+        engine(u"MEMB"_qs).onCall = {};
+
+        ASSERT_TRUE(seen >= wanted) << "the step was never reached";
+        EXPECT_LT(result, 0);
+        const auto named = std::ranges::count_if(sink->log, [this](const LogRecord& record) {
+            return record.type == kLogWrn && record.text.contains(m_profile);
+        });
+        EXPECT_EQ(named, 1);
+    }
 }

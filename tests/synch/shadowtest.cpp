@@ -1,4 +1,5 @@
 #include "sync/synch/shadow/shadow.h"
+#include "failingstorage.h"
 
 #include "support/engines/recordingsink.h"
 #include "support/process.h"
@@ -12,6 +13,8 @@
 #include "platform/storage/compoundfile.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -280,4 +283,57 @@ TEST_F(ShadowTest, ASidesApplicationIsNamedByItsObjectItsSinkOrItsSettings)
     }
     EXPECT_EQ(made->GetSideAppName(0, type, nullptr, nullptr, nullptr), QString());
     progress.DetachDispatch();
+}
+
+TEST_F(ShadowTest, AFailureAtAnyCallThatSavesTheShadowIsItsAnswer)
+{
+    {
+        auto written = shadow();
+        addContacts(*written, 9);
+        writeAndCommit(*written);
+    }
+    // Each way to save the shadow, from the same stored one: all of it again, with fewer
+    // entities so that a stream is left over, or the stream of one entry just written.
+    const struct
+    {
+        const char* name;
+        std::function<std::int32_t(CShadow&)> save;
+    } ways[] = {
+        {"every entity again",
+         [](CShadow& shadow) {
+             for (int at = 5; at < shadow.entities().size(); ++at)
+                 shadow.entities().at(at)->entry[1].reset();
+             shadow.setDirty();
+             return shadow.WriteShadow(nullptr);
+         }},
+        {"the data type of a written entry",
+         [](CShadow& shadow) {
+             shadow.streamChanged(*shadow.entities().at(4), 4);
+             return shadow.commitType(syncmodel::kContacts);
+         }},
+        {"every data type",
+         [](CShadow& shadow) {
+             shadow.streamChanged(*shadow.entities().at(4), 4);
+             return shadow.commitStorages();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto plan = std::make_shared<synchtest::FaultPlan>();
+        const auto attempt = [&](int failAt) {
+            reopen();
+            CShadow planted(m_path, synchtest::failingStorage(m_root, plan).get(), &m_setup,
+                            &m_maps);
+            plan->failAt = -1;
+            EXPECT_EQ(planted.ReadShadow(nullptr), 0);
+            plan->made = 0;
+            plan->failAt = failAt;
+            return way.save(planted);
+        };
+        ASSERT_EQ(attempt(-1), 0);
+        const int calls = plan->made;
+        ASSERT_GT(calls, 2);
+        for (int failAt = 0; failAt < calls; ++failAt)
+            EXPECT_LT(attempt(failAt), 0) << "call " << failAt << " of " << calls;
+    }
 }

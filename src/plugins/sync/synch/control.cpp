@@ -243,7 +243,8 @@ std::int32_t CControl::WriteSetup()
         if (!m_pRoot)
             return kFailure;
         copyTwinsBack();
-        m_pSetupStorage->commit();
+        if (StorageStatus committed = m_pSetupStorage->commit(); committed < 0)
+            return committed;
         return m_pRoot->commit();
     } catch (const std::exception&) {
         return kFailure;

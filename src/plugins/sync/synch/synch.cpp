@@ -11,6 +11,12 @@ namespace synch {
 namespace {
 constexpr int kStringMediumFull = 1030;
 constexpr int kStringSynchronizerCaption = 1009;
+constexpr int kStringNotSaved = 1032;
+
+QString hexCode(std::int32_t code)
+{
+    return QString::number(std::uint32_t(code), 16).toUpper().rightJustified(8, u'0');
+}
 } // namespace
 
 CSynch::CSynch() = default;
@@ -27,7 +33,7 @@ std::int32_t CSynch::Init(const QString& path, std::int32_t parentWindow)
     auto timing = timed(u"CSynch"_qs, u"Init"_qs);
     const std::int32_t result = Open(path, parentWindow);
     m_bShadowRead = false;
-    m_bWriteFailureReported = false;
+    m_saveFailure = 0;
     return result;
 }
 
@@ -79,31 +85,47 @@ std::int32_t CSynch::WriteSetup()
 {
     try {
         auto timing = timed(u"CSynch"_qs, u"WriteSetup"_qs);
-        if (m_pShadow)
-            m_pShadow->commitStorages();
+        if (m_saveFailure < 0)
+            return m_saveFailure;
+        if (m_pShadow) {
+            if (const std::int32_t committed = m_pShadow->commitStorages(); committed < 0)
+                return reportSaveFailure(committed);
+        }
         return reportWriteSetup(CControl::WriteSetup());
     } catch (const std::exception&) {
-        return kFailure;
+        return reportSaveFailure(kFailure);
     }
 }
 
 std::int32_t CSynch::reportWriteSetup(std::int32_t result)
 {
-    CSynchApp& module = CSynchApp::instance();
     if (result != 0 && m_pProgress && (loggingLevel() & 0xFFFF) > kLogCommitFailures) {
         const QString outcome = result < 0 ? u"failed"_qs : u"succeeded"_qs;
         const QString text = u"CControl::WriteSetup() has '%1' with return code: 0x%2"_qs.arg(
-            outcome, QString::number(std::uint32_t(result), 16).toUpper().rightJustified(8, u'0'));
-        m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kStringErrorTitle), text, {});
+            outcome, hexCode(result));
+        m_pProgress->LogEx(kLogWrn, 0, 0, 0, CSynchApp::instance().string(kStringErrorTitle), text,
+                           {});
     }
-    if (result < 0 && !m_bWriteFailureReported) {
-        const QString mediumFull = module.string(kStringMediumFull);
-        if (m_pProgress && result == kMediumFull && !mediumFull.isEmpty())
-            m_pProgress->Report(mediumFull, module.string(kStringSynchronizerCaption),
-                                kExclamationIcon, true);
-        m_bWriteFailureReported = true;
-    }
-    return result < 0 ? result : 0;
+    return result < 0 ? reportSaveFailure(result) : 0;
+}
+
+/// The settings file or the shadow in it could not be saved: the log says so once a run, and
+/// a full disk is also told to the user. Answers the failure.
+std::int32_t CSynch::reportSaveFailure(std::int32_t result)
+{
+    if (m_saveFailure < 0)
+        return result;
+    m_saveFailure = result;
+    if (!m_pProgress)
+        return result;
+    CSynchApp& module = CSynchApp::instance();
+    m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
+                       FormatText(module.string(kStringNotSaved), {path(), hexCode(result)}), {});
+    const QString mediumFull = module.string(kStringMediumFull);
+    if (result == kMediumFull && !mediumFull.isEmpty())
+        m_pProgress->Report(mediumFull, module.string(kStringSynchronizerCaption), kExclamationIcon,
+                            true);
+    return result;
 }
 
 syncmodel::CFunctionTimer CSynch::timed(const QString& component, const QString& function)

@@ -166,6 +166,7 @@ private:
     void reloadSetup();
     void saveSetup();
     std::int32_t reportWriteSetup(std::int32_t result);
+    std::int32_t reportSaveFailure(std::int32_t result);
 
     /// Times one call under (component, function) for the timing report.
     static syncmodel::CFunctionTimer timed(const QString& component, const QString& function);
@@ -190,7 +191,10 @@ private:
     std::map<std::pair<int, int>, QString> m_writingStageTexts;
     std::int32_t m_written = 0;
     std::int32_t m_writeResult = 0;
-    bool m_bWriteFailureReported = false;
+    /// The first failure to save the settings file in this run; the file then keeps what was
+    /// saved before it, since later commits would join a new shadow to old settings or the
+    /// other way round.
+    std::int32_t m_saveFailure = 0;
     bool m_bShadowRead = false;
     std::unique_ptr<CShadow> m_pShadow;
     std::array<CTimeIndex, 2> m_unchangedAppointments;

@@ -173,8 +173,12 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
             placeUnchanged(m_unchangedAppointments[side], entity, index, side);
     }
     m_pShadow->streamChanged(entity, index);
-    if (commit)
-        m_pShadow->commitType(type);
+    if (commit) {
+        if (std::int32_t committed = m_pShadow->commitType(type); committed < 0) {
+            result = reportSaveFailure(committed);
+            return;
+        }
+    }
     const QString now = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
     m_Setup.SetLastSynchronisedDate(now);
     m_Setup.SetShadowTime(receiver, type, now);

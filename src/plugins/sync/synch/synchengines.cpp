@@ -262,7 +262,8 @@ std::int32_t CSynch::CloseEngines()
             m_Setup.GetResynchFlags()->ModifyNewShadow(mask, 0);
             saveSetup();
         }
-        WriteSetup();
+        if (std::int32_t saved = WriteSetup(); saved < 0 && result >= 0)
+            result = saved;
     }
     return result;
 }

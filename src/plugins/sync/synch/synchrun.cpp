@@ -52,6 +52,7 @@ std::int32_t CSynch::runSynchronisation(std::int16_t mode)
     CSynchApp& module = CSynchApp::instance();
     std::int32_t result = 0;
     bool entered = false;
+    m_saveFailure = 0;
     try {
         reloadSetup();
         const QString loadedDump =

@@ -40,8 +40,10 @@ std::int32_t CSynch::Update(std::int16_t mode)
             askOutcomes(type, std::int16_t(step), accumulated);
         }
     }
-    m_pShadow->WriteShadow(m_pProgress.get());
-    WriteSetup();
+    if (std::int32_t written = m_pShadow->WriteShadow(m_pProgress.get()); written < 0)
+        return reportSaveFailure(written);
+    if (std::int32_t saved = WriteSetup(); saved < 0)
+        return saved;
     return accumulated < 0 ? accumulated : 0;
 }
 

@@ -87,8 +87,9 @@ std::int32_t CSynch::Verify()
             return kCancelled;
     }
     std::int32_t result = m_bShadowRead ? m_pShadow->WriteShadow(m_pProgress.get()) : 0;
-    if (result >= 0)
-        result = saveAfterVerify();
+    if (result < 0)
+        return reportSaveFailure(result);
+    result = saveAfterVerify();
     return cancelChosen && m_pPhoneApp ? kCancelChosenWithPhone : result;
 }
 

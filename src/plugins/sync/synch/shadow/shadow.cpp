@@ -363,10 +363,8 @@ void CShadow::migrateBookmark(int side, CEntry& entry)
 
 std::int32_t CShadow::WriteShadow(ISynchProgress*)
 {
-    if (!m_dirty) {
-        writeChangedStreams();
-        return 0;
-    }
+    if (!m_dirty)
+        return writeChangedStreams();
     // Every stream is written again below.
     m_changedStreams.clear();
     const bool storeDeletes = m_setup->GetStoreDeletes() != 0;
@@ -378,33 +376,39 @@ std::int32_t CShadow::WriteShadow(ISynchProgress*)
             forget(entity);
         return drop;
     });
-    const std::int32_t result = writeEntities();
-    if (result < 0)
-        return result;
+    if (const std::int32_t written = writeEntities(); written < 0)
+        return written;
     for (int type = 0; type < kDataTypes; ++type) {
         if (!m_typeStorage[type])
             continue;
-        removeLeftovers(type);
+        if (StorageStatus removed = removeLeftovers(type); removed < 0)
+            return removed;
         if (StorageStatus committed = m_typeStorage[type]->commit(); committed < 0)
             return committed;
     }
     return 0;
 }
 
-void CShadow::commitStorages()
+StorageStatus CShadow::commitStorages()
 {
-    writeChangedStreams();
+    if (StorageStatus written = writeChangedStreams(); written < 0)
+        return written;
     for (const auto& storage : m_typeStorage) {
-        if (storage)
-            storage->commit();
+        if (!storage)
+            continue;
+        if (StorageStatus committed = storage->commit(); committed < 0)
+            return committed;
     }
+    return 0;
 }
 
-void CShadow::commitType(int type)
+StorageStatus CShadow::commitType(int type)
 {
-    writeChangedStreams();
+    if (StorageStatus written = writeChangedStreams(); written < 0)
+        return written;
     if (type < kDataTypes && m_typeStorage[type])
-        m_typeStorage[type]->commit();
+        return m_typeStorage[type]->commit();
+    return 0;
 }
 
 void CShadow::streamChanged(const CEntity& entity, int index)
@@ -413,30 +417,39 @@ void CShadow::streamChanged(const CEntity& entity, int index)
         m_changedStreams.try_emplace({entity.type, entity.id}, std::max(0, index - entity.index));
 }
 
-void CShadow::writeChangedStreams()
+/// A stream that could not be written stays named, so that a later commit tries it again.
+StorageStatus CShadow::writeChangedStreams()
 {
-    for (const auto& [stream, first] : m_changedStreams)
-        writeStream(stream.first, stream.second, first);
-    m_changedStreams.clear();
+    while (!m_changedStreams.empty()) {
+        const auto [stream, first] = *m_changedStreams.begin();
+        if (StorageStatus written = writeStream(stream.first, stream.second, first); written < 0)
+            return written;
+        m_changedStreams.erase(m_changedStreams.begin());
+    }
+    return 0;
 }
 
-void CShadow::writeStream(int type, const QString& id, int first)
+StorageStatus CShadow::writeStream(int type, const QString& id, int first)
 {
     const int start = firstOfStream(type, id, first);
     if (start < 0)
-        return;
+        return 0;
     auto opened = m_typeStorage[type]->openStream(id, kStreamMode);
     if (!opened)
-        return;
+        return opened.error();
     IStream* stream = opened->get();
-    stream->setSize(0);
+    if (StorageStatus emptied = stream->setSize(0); emptied < 0)
+        return emptied;
     for (int at = start; at < m_entities.size(); ++at) {
         CEntity& entity = *m_entities.at(at);
         if (entity.type != type || entity.id != id)
             break;
-        if (entity.hasBothEntries())
-            entity.Save(stream, m_setup->GetVersion());
+        if (!entity.hasBothEntries())
+            continue;
+        if (std::int32_t saved = entity.Save(stream, m_setup->GetVersion()); saved < 0)
+            return saved;
     }
+    return 0;
 }
 
 int CShadow::firstOfStream(int type, const QString& id, int guess) const
@@ -490,7 +503,8 @@ std::int32_t CShadow::writeEntities()
             const QString name = ShadowStreamName(currentType, m_nextStream[currentType]++);
             auto opened = storage->openStream(name, kStreamMode);
             if (opened) {
-                (*opened)->setSize(0);
+                if (StorageStatus emptied = (*opened)->setSize(0); emptied < 0)
+                    return emptied;
             } else {
                 opened = storage->createStream(name, kStreamMode);
                 if (!opened)
@@ -510,15 +524,18 @@ std::int32_t CShadow::writeEntities()
     return 0;
 }
 
-/// Streams numbered beyond what was written are what a larger shadow left.
-void CShadow::removeLeftovers(int type)
+/// Streams numbered beyond what was written are what a larger shadow left; one that stayed
+/// would be read as entities of its own next time.
+StorageStatus CShadow::removeLeftovers(int type)
 {
     const QString next = ShadowStreamName(type, m_nextStream[type]);
     QStringList& names = m_streamNames[type];
     while (!names.isEmpty() && names.last().compare(next) >= 0) {
-        (void)m_typeStorage[type]->destroyElement(names.last());
+        if (StorageStatus removed = m_typeStorage[type]->destroyElement(names.last()); removed < 0)
+            return removed;
         names.removeLast();
     }
+    return 0;
 }
 
 } // namespace synch

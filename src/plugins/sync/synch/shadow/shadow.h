@@ -96,10 +96,11 @@ public:
     /// 0 when the entry may be written; E_FAIL for a contact without a usable name.
     std::int32_t CheckContactName(int type, const syncmodel::CEntry& entry, int side) const;
 
-    /// Publishes every sub-storage to the root, which the settings file's commit then writes.
-    void commitStorages();
-    /// Commits the sub-storage of one data type.
-    void commitType(int type);
+    /// Publishes every sub-storage to the root, which the settings file's commit then writes:
+    /// 0, or the first failure to write or commit.
+    platform::StorageStatus commitStorages();
+    /// Commits the sub-storage of one data type: 0, or the first failure to write or commit.
+    platform::StorageStatus commitType(int type);
     /// The stream that holds the entity, at `index` of the list, no longer holds what it is: it is
     /// written again, with every entity it holds, before its storage is next committed or the
     /// shadow closes. Entries written one after another share their streams, so a stream is
@@ -150,8 +151,8 @@ private:
     void forget(const CEntity& entity);
 
     /// Writes the streams that streamChanged() named.
-    void writeChangedStreams();
-    void writeStream(int type, const QString& id, int first);
+    platform::StorageStatus writeChangedStreams();
+    platform::StorageStatus writeStream(int type, const QString& id, int first);
     /// The list place of the stream's first entity; -1 when no entity is in it.
     int firstOfStream(int type, const QString& id, int guess) const;
 
@@ -177,7 +178,7 @@ private:
     /// Per side and type: the entities inserted on that side alone, while reconciling.
     std::array<std::array<std::vector<CEntity*>, kTypeSlots>, 2> m_lists;
     std::int32_t writeEntities();
-    void removeLeftovers(int type);
+    platform::StorageStatus removeLeftovers(int type);
 
     QString m_name;
     syncmodel::CSynchSetup* m_setup;

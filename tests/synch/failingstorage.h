@@ -1,0 +1,30 @@
+#pragma once
+
+// A storage that passes every call to a real one and fails one chosen call of those that save:
+// commits, opening or creating a stream, cutting one, writing to one and removing an element,
+// in its sub-storages and streams too. Counting the calls of a run with nothing planted tells
+// how many places there are to fail.
+
+#include "platform/storage/storage.h"
+
+#include <memory>
+
+namespace synchtest {
+
+struct FaultPlan
+{
+    /// Saving calls made so far.
+    int made = 0;
+    /// The call, counted from 0, that fails; -1 for none.
+    int failAt = -1;
+    platform::StorageStatus code = platform::STG_E_WRITEFAULT;
+
+    /// Counts the call: true for the one that is to fail.
+    bool fails() { return made++ == failAt; }
+};
+
+/// `real` behind the plan; the plan is shared by everything opened from it.
+platform::ComponentPtr<platform::IStorage>
+failingStorage(platform::ComponentPtr<platform::IStorage> real, std::shared_ptr<FaultPlan> plan);
+
+} // namespace synchtest
