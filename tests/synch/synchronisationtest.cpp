@@ -287,6 +287,41 @@ TEST_F(SynchronisationTest, ADeletionQuestionThatFailsOrGetsAnUnknownAnswerDelet
     EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 10u);
 }
 
+TEST_F(SynchronisationTest, AnItemThatCannotBeReadIsKeptOnBothSidesAndNamedAsAWarning)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs}},
+                                {u"a2"_qs, {u"N:Roe;Rick"_qs}}};
+    ASSERT_EQ(run(), 0);
+    const QStringList before = cardsOf(engine(u"MEMB"_qs));
+    ASSERT_EQ(before.size(), 2);
+
+    // The engine names the card it cannot convert, and one new card that it cannot either.
+    const QString unreadable = u"X-VOSSA-UNREADABLE:"_qs;
+    engine(u"MEMA"_qs).store[u"a1"_qs] = {unreadable + u"a1.contact"_qs};
+    engine(u"MEMA"_qs).store[u"a3"_qs] = {unreadable + u"a3.contact"_qs};
+    const int written = writes(u"MEMB"_qs);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(writes(u"MEMB"_qs), written);
+    EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), before);
+    QStringList warnings;
+    for (const LogRecord& record : m_lastSink->log) {
+        if (record.type == kLogWrn)
+            warnings << record.text;
+    }
+    ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.filter(u"Doe"_qs).size() == 1 && warnings.filter(u"kept"_qs).size() == 1)
+        << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(warnings.filter(u"a3.contact"_qs).size(), 1) << warnings.join(u'\n').toStdString();
+
+    // Readable again, its change goes over as a change.
+    engine(u"MEMA"_qs).store[u"a1"_qs] = {u"N:Doe;Jane"_qs, u"TEL;CELL:999"_qs};
+    engine(u"MEMA"_qs).store.erase(u"a3"_qs);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)),
+              QStringList({u"N:Doe;Jane|TEL;CELL:999"_qs, u"N:Roe;Rick"_qs}));
+}
+
 TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)
 {
     writeProfile([](CSynchSetup& setup) {

@@ -94,6 +94,8 @@ private:
     std::int32_t fileOne(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                          syncmodel::CEntry** matched);
     std::int32_t FileReadAnswer(int side, platform::IStream* stream, int type, int pass);
+    std::int32_t keepUnreadable(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
+                                const QString& engineDescription);
     std::int32_t FileUpdateAnswer(int side, platform::IStream* stream, int type, int mode);
     std::int32_t FileReturnedEntry(int side, platform::IStream* stream, CEntity& entity,
                                    bool& changed);

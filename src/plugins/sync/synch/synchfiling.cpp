@@ -1,10 +1,14 @@
 // Filing the streams that engines give back: their entries go into the shadow.
 
 #include "codes.h"
+#include "sync/synch/shadow/describe.h"
+#include "sync/synch/shadow/names.h"
 #include "synch.h"
+#include "synchapp.h"
 
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/vobject/stream.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include <malloc.h>
 
@@ -17,6 +21,8 @@ namespace synch {
 namespace {
 constexpr std::int32_t kOutOfMemory = std::int32_t(0x8007000Eu);
 constexpr int kPreparedTypes = 5;
+constexpr int kStringUnreadableKept = 1033;
+constexpr int kStringUnreadableNew = 1034;
 } // namespace
 
 /// A stream of that side and type, read with the side's options.
@@ -77,10 +83,16 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
             break;
         if (!entry)
             continue;
-        if (type <= kPreparedTypes)
+        QString unreadable;
+        const bool unread = TakeUnreadableMark(*entry, unreadable);
+        if (!unread && type <= kPreparedTypes)
             PrepareEntry(type, *entry, side);
         if (std::int32_t shadow = ensureShadowRead(); shadow != 0)
             return shadow;
+        if (unread) {
+            result = keepUnreadable(side, entry, type, unreadable);
+            continue;
+        }
         if (pass < 3 && isMapped(side, type))
             CShadow::NumberMappedProperties(type, *entry, map);
         CEntry* matched = nullptr;
@@ -88,6 +100,28 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         if (result >= 0 && (pass == 0 || pass == 2) && matched && isMapped(side, type))
             CShadow::NumberMappedProperties(type, *matched, map);
     }
+    return result;
+}
+
+/// An item that the engine could not read stays as the shadow has it, on both sides: filed as
+/// unchanged, it is neither taken for deleted nor changed. One that the shadow does not know is
+/// not carried. Either way the log names it.
+std::int32_t CSynch::keepUnreadable(int side, std::unique_ptr<CEntry>& entry, int type,
+                                    const QString& engineDescription)
+{
+    entry->SetAction(kUnd);
+    CEntry* kept = nullptr;
+    const std::int32_t result = fileOne(side, entry, type, &kept);
+    if (result < 0)
+        return result;
+    CSynchApp& module = CSynchApp::instance();
+    const QString description =
+        kept ? DescribeEntry(kept->GetData(), type, 0, true, module.resources())
+             : engineDescription;
+    const QString text = FormatText(
+        module.string(kept ? kStringUnreadableKept : kStringUnreadableNew),
+        {description.isEmpty() ? engineDescription : description, displayName(side, type)});
+    m_pProgress->LogEx(kLogWrn, type, side, 0, module.string(kStringErrorTitle), text, {});
     return result;
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace syncmodel {
+
+class CEntry;
+
+/// The property by which an engine names an item of its store that it could not convert: the
+/// record holds the item's UID and this property alone, whose value says which item it is where
+/// the engine can tell. The synchronizer keeps such an item as it was on both sides and names it
+/// as a warning; without the record it would take the item for deleted.
+inline constexpr char16_t kUnreadableProperty[] = u"X-VOSSA-UNREADABLE";
+
+/// A record of that data type's object for the item of `uid` that could not be read.
+KAVREL_EXPORT void MakeUnreadableEntry(CEntry& entry, const QString& uid,
+                                       const QString& description);
+
+/// Whether the entry is such a record; the property then leaves it and `description` holds its
+/// value.
+KAVREL_EXPORT bool TakeUnreadableMark(CEntry& entry, QString& description);
+
+} // namespace syncmodel
