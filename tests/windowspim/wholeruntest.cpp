@@ -10,6 +10,7 @@
 
 #include "synch/engines/testengines.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
 
@@ -79,6 +80,34 @@ protected:
         setup.SetApplicationKey(1, kContacts, u"MEMB"_qs);
         setup.SetDeleteThreshold(30000);
         ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+    }
+
+    /// Every calendar type between the engine on node 0 over `vista` and the other engine over
+    /// `seven`; no contacts.
+    void useCalendars(const QString& vista, const QString& seven)
+    {
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_EQ(synch->Init(m_profile, 0), 0);
+        CSynchSetup setup;
+        setup.Load(synch->ReadSetup(-1));
+        setup.SetDataTypeEnabled(kContacts, 0);
+        for (int type = kAppointments; type <= kToDos; ++type) {
+            setup.SetDataTypeEnabled(type, 1);
+            setup.SetApplicationKey(0, type, u"VISTAPIM"_qs);
+            setup.SetApplicationKey(1, type, u"WINDOWS7PIM"_qs);
+        }
+        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        const QByteArray own0 = engineSettings(kVistaPim, vista);
+        const QByteArray own1 = engineSettings(kWindows7Pim, seven);
+        for (const auto& [which, bytes] : {std::pair{0, own0}, {1, own1}}) {
+            IStream* stream =
+                ComponentPtr<IComponent>(synch->ReadSetup(std::int16_t(which))).as<IStream>().get();
+            ASSERT_TRUE(stream);
+            stream->seek(0, SeekOrigin::Start);
+            stream->write(bytes.constData(), std::uint32_t(bytes.size()));
+        }
         ASSERT_EQ(synch->WriteSetup(), 0);
         synch->Term();
     }
@@ -229,30 +258,7 @@ TEST_F(WholeRun, TwoCalendarsAgreeASecondRunLeavesThemAloneAndADamagedOneFailsTh
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(300));
     const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
-    {
-        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
-        ASSERT_EQ(synch->Init(m_profile, 0), 0);
-        CSynchSetup setup;
-        setup.Load(synch->ReadSetup(-1));
-        setup.SetDataTypeEnabled(kContacts, 0);
-        for (int type = kAppointments; type <= kToDos; ++type) {
-            setup.SetDataTypeEnabled(type, 1);
-            setup.SetApplicationKey(0, type, u"VISTAPIM"_qs);
-            setup.SetApplicationKey(1, type, u"WINDOWS7PIM"_qs);
-        }
-        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
-        const QByteArray own0 = engineSettings(kVistaPim, vista);
-        const QByteArray own1 = engineSettings(kWindows7Pim, seven);
-        for (const auto& [which, bytes] : {std::pair{0, own0}, {1, own1}}) {
-            IStream* stream =
-                ComponentPtr<IComponent>(synch->ReadSetup(std::int16_t(which))).as<IStream>().get();
-            ASSERT_TRUE(stream);
-            stream->seek(0, SeekOrigin::Start);
-            stream->write(bytes.constData(), std::uint32_t(bytes.size()));
-        }
-        ASSERT_EQ(synch->WriteSetup(), 0);
-        synch->Term();
-    }
+    useCalendars(vista, seven);
     // The second calendar's file is empty: a new calendar.
     ASSERT_EQ(synchronise(), 0);
     const QByteArray script =
@@ -284,6 +290,34 @@ TEST_F(WholeRun, TwoCalendarsAgreeASecondRunLeavesThemAloneAndADamagedOneFailsTh
         EXPECT_EQ(support::readFile(vista), vistaBytes);
         EXPECT_EQ(support::readFile(seven), damaged);
     }
+}
+
+TEST_F(WholeRun, AnEventThatCannotBeConvertedStaysInTheOtherCalendarAndIsAWarning)
+{
+    qputenv("TZ", "Europe/Berlin");
+    const QString vista =
+        support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(3));
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    useCalendars(vista, seven);
+    ASSERT_EQ(synchronise(), 0);
+    const QByteArray sevenBytes = support::readFile(seven);
+    ASSERT_TRUE(sevenBytes.contains("SUMMARY:Event 1"));
+
+    // Event 1 keeps its UID but has nothing that the phone's form can take.
+    QByteArray edited = support::readFile(vista);
+    const qsizetype from = edited.indexOf("SUMMARY:Event 1\r\n");
+    const qsizetype to = edited.indexOf("END:VEVENT", from);
+    ASSERT_TRUE(from > 0 && to > from);
+    edited.replace(from, to - from, "DTSTART:someday\r\nX-NOTE:kept\r\n");
+    support::writeFile(vista, edited);
+
+    ASSERT_EQ(synchronise(), 0) << m_sink->reports.join(u'\n').toStdString();
+    EXPECT_EQ(support::readFile(seven), sevenBytes);
+    const auto warned = std::ranges::count_if(m_sink->log, [](const LogRecord& record) {
+        return record.type == kLogWrn && record.text.contains(u"Event 1"_qs)
+               && record.text.contains(u"kept"_qs);
+    });
+    EXPECT_EQ(warned, 1);
 }
 
 TEST_F(WholeRun, AContactThatDoesNotReadFailsTheRunAndDeletesNothing)

@@ -4,6 +4,7 @@
 
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 
 namespace windowspim {
 
@@ -42,6 +43,17 @@ std::unique_ptr<CEntry> CSynchApp::toCalendar(const CEntry& entry, const CEntry*
                               : m_calendar.EventToICal(&entry, stored, dataType);
 }
 
+/// The UID by which the phone knows a component: an instance of a series adds its occurrence
+/// key to the series' UID. Empty for a component without one.
+QString CSynchApp::phoneUid(const CEntry& component)
+{
+    const QString uid = component.GetUid() ? component.GetUid()->GetValue() : QString();
+    const CvProperty* recurrenceId = CICalHelper::FindRecurrenceId(&component);
+    if (uid.isEmpty() || !recurrenceId)
+        return uid;
+    return u"%1:REP:%2"_qs.arg(uid, m_calendar.OccurrenceKey(recurrenceId));
+}
+
 std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
 {
     // A calendar that was not read answers a failure: an empty answer would delete the phone's
@@ -50,8 +62,18 @@ std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
         return m_calendarRead;
     stream.WriteBegin(GetContainerKind(dataType));
     for (const auto& component : m_calendar.Collection(dataType)) {
-        if (const std::unique_ptr<CEntry> entry = toPhone(*component, dataType))
+        if (const std::unique_ptr<CEntry> entry = toPhone(*component, dataType)) {
             stream.WriteEntry(*entry, false);
+            continue;
+        }
+        // Left out, the entry would read as deleted from the calendar.
+        const QString uid = phoneUid(*component);
+        if (uid.isEmpty())
+            continue;
+        CEntry unreadable(0, component->GetType());
+        const CvProperty* summary = component->GetData()->Find(u"SUMMARY"_qs);
+        MakeUnreadableEntry(unreadable, uid, summary ? summary->GetValue() : uid);
+        stream.WriteEntry(unreadable, false);
     }
     stream.WriteEnd(GetContainerKind(dataType));
     return kSynchAppDone;

@@ -9,6 +9,7 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include "platform/atomicfile.h"
 #include "platform/componentfactory.h"
@@ -88,8 +89,17 @@ std::int32_t CSynchApp::readContacts(CvStream& stream)
         if (failed(current) || !contact)
             return contactsUnreadable(failed(current) ? current : E_FAIL);
         CEntry entry(0, kVCard);
-        if (succeeded(ContactToEntry(contact.get(), &entry)))
+        const HRESULT converted = ContactToEntry(contact.get(), &entry);
+        if (succeeded(converted)) {
             stream.WriteEntry(entry, false);
+            continue;
+        }
+        // Left out, the contact would read as deleted; without its id it cannot even be named.
+        if (!entry.GetUid() || entry.GetUid()->GetValue().isEmpty())
+            return contactsUnreadable(converted);
+        CEntry unreadable(0, kVCard);
+        MakeUnreadableEntry(unreadable, entry.GetUid()->GetValue(), {});
+        stream.WriteEntry(unreadable, false);
     }
     if (failed(next))
         return contactsUnreadable(next);

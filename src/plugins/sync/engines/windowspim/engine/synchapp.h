@@ -79,6 +79,7 @@ private:
     std::int32_t writeCalendar(syncmodel::CvStream& stream, CEntry& entry, std::int16_t dataType,
                                std::int16_t action);
     std::unique_ptr<CEntry> toPhone(const CEntry& component, std::int16_t dataType);
+    QString phoneUid(const CEntry& component);
     std::unique_ptr<CEntry> toCalendar(const CEntry& entry, const CEntry* stored,
                                        std::int16_t dataType);
 
