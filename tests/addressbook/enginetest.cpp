@@ -18,6 +18,10 @@
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
@@ -272,4 +276,34 @@ TEST(WabEngine, ContactsItWritesAreShownUnderTheirNamesAsThoseOfOtherProgramsAre
     // contact was dropped with the old one.
     ASSERT_EQ(engine.write(kSynchAppReplace, u"UID:%1\r\nN:Doe;Janet;;;\r\n"_qs.arg(uid)), 0);
     EXPECT_EQ(storedDisplayNames(), (QStringList{u"Acme"_qs, u"Janet Doe"_qs}));
+}
+
+TEST(WabEngine, AContactWithNothingToReadIsNamedAsUnreadableAndNotSentEmpty)
+{
+    constexpr std::uint32_t kDisplayName = 0x3001;
+    constexpr std::uint32_t kFirstContactField = 0x3A00;
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    QByteArray reply;
+    ASSERT_EQ(engine.write(kSynchAppAdd, u"N:Doe;Jane;;;\r\nTEL;CELL:+4930123\r\n"_qs, &reply), 0);
+    const QString uid = uidInReply(reply);
+    // Another program left the contact with nothing but its own bookkeeping: ids and times.
+    const QStringList files = QDir(sharedContacts()).entryList({u"*.wabentry"_qs}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString path = sharedContacts() + u'/' + files.first();
+    QJsonObject file = QJsonDocument::fromJson(support::readFile(path)).object();
+    QJsonObject properties = file[u"properties"_qs].toObject();
+    for (const QString& key : properties.keys()) {
+        const std::uint32_t id = key.left(4).toUInt(nullptr, 16);
+        if (id == kDisplayName || id >= kFirstContactField)
+            properties.remove(key);
+    }
+    file[u"properties"_qs] = properties;
+    support::writeFile(path, QJsonDocument(file).toJson());
+
+    const auto read = engine.read(0);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(uidOf(*read.front()), uid);
+    EXPECT_FALSE(valueOf(*read.front(), u"X-VOSSA-UNREADABLE"_qs).isNull());
+    EXPECT_EQ(read.front()->GetData()->GetCount(), 1);
 }

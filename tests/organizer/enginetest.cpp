@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 
 using namespace orgtest;
@@ -108,4 +112,30 @@ TEST(OrgEngine, TimesEveryMemberButInit)
         EXPECT_TRUE(report->text.contains(u"Open()"_qs)) << report->text.toStdString();
         EXPECT_FALSE(report->text.contains(u"Init()"_qs)) << report->text.toStdString();
     }
+}
+
+TEST(OrgEngine, AnAddressWithNothingToReadIsNamedAsUnreadableAndNotLeftOut)
+{
+    QJsonObject file = QJsonDocument::fromJson(everything()).object();
+    QJsonArray sections = file[u"sections"_qs].toArray();
+    for (qsizetype at = 0; at < sections.size(); ++at) {
+        QJsonObject section = sections[at].toObject();
+        if (section[u"name"_qs].toString() != u"Address")
+            continue;
+        QJsonArray records = section[u"records"_qs].toArray();
+        QJsonObject record = records[0].toObject();
+        record[u"fields"_qs] = QJsonObject{};
+        records[0] = record;
+        section[u"records"_qs] = records;
+        sections[at] = section;
+    }
+    file[u"sections"_qs] = sections;
+    OrgEngine engine(writeFile(u"empty address.or6"_qs, QJsonDocument(file).toJson()));
+    ASSERT_EQ(engine.open(), 0);
+
+    const auto read = engine.read(kContacts);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(uidOf(*read.front()).isEmpty());
+    EXPECT_EQ(propertyLines(*read.front()).filter(u"X-VOSSA-UNREADABLE"_qs).size(), 1)
+        << propertyLines(*read.front()).join(u' ').toStdString();
 }

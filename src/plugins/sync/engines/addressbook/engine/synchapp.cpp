@@ -6,6 +6,7 @@
 #include "syncmodel/setup/wadrbsetup.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include "engineshell/reply.h"
 
@@ -214,11 +215,15 @@ std::int32_t CSynchApp::readContacts(CvStream& stream, std::int16_t mode, const 
     engineshell::BeginReply(stream, kContacts, u"VERSION:2.1"_qs);
     for (const auto& contact : m_store->contacts()) {
         CEntry entry(mode, kVCard);
-        if (mode == 0) {
-            ContactToEntry(entry, *contact, vcardOptions());
-        } else {
-            entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), ContactUid(*contact)));
+        if (mode == 0 && ContactToEntry(entry, *contact, vcardOptions()) != 0) {
+            // A contact with nothing to read would read as one whose fields were emptied.
+            CEntry unreadable(mode, kVCard);
+            MakeUnreadableEntry(unreadable, ContactUid(*contact), ContactName(*contact));
+            stream.WriteEntry(unreadable, false);
+            continue;
         }
+        if (mode != 0)
+            entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), ContactUid(*contact)));
         stream.WriteEntry(entry, false);
     }
     engineshell::EndReply(stream, kContacts);

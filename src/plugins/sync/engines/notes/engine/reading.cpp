@@ -15,6 +15,7 @@
 #include "syncmodel/timing/functiontimer.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/property.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include <cmath>
 
@@ -355,12 +356,18 @@ std::int32_t CSynchApp::readPass(CvStream& stream, std::int16_t dataType, std::i
 void CSynchApp::writeDocument(CvStream& stream, std::int16_t dataType, NOTEID id, WORD flags)
 {
     NOTEHANDLE note = NULLHANDLE;
-    if (api().NSFNoteOpen(databaseOf(dataType), id, flags, &note) != NOERROR)
+    if (api().NSFNoteOpen(databaseOf(dataType), id, flags, &note) != NOERROR) {
+        writeUnreadable(stream, dataType, id);
         return;
+    }
     CEntry entry(0, DataTypeToObjectCode(dataType));
     bool sizeExceeded = false;
     bool expand = false;
-    if (NoteToEntry(note, entry, dataType, false, true, sizeExceeded, expand) == 0) {
+    if (NoteToEntry(note, entry, dataType, false, true, sizeExceeded, expand) != 0) {
+        // A message over the size limit is left out on purpose; anything else was not read.
+        if (!sizeExceeded)
+            writeUnreadable(stream, dataType, id);
+    } else {
         QStringList instances;
         if (dataType <= kToDos && expand)
             ReadTimeList(note, "StartDateTime", instances);
@@ -377,6 +384,23 @@ void CSynchApp::writeDocument(CvStream& stream, std::int16_t dataType, NOTEID id
         }
     }
     api().NSFNoteClose(note);
+}
+
+/// A document that could not be opened or converted is named, with every instance of it that
+/// the synchronizer knows, so that it is kept instead of taken for deleted.
+void CSynchApp::writeUnreadable(CvStream& stream, std::int16_t dataType, NOTEID id)
+{
+    QStringList uids = {noteIdText(id)};
+    if (dataType <= kToDos) {
+        const auto known = m_knownInstances[dataType].find(noteIdText(id));
+        if (known != m_knownInstances[dataType].end())
+            uids += known->second;
+    }
+    for (const QString& uid : uids) {
+        CEntry entry(0, DataTypeToObjectCode(dataType));
+        MakeUnreadableEntry(entry, uid, {});
+        stream.WriteEntry(entry, false);
+    }
 }
 
 void CSynchApp::writeDeletedInstances(CvStream& stream, std::int16_t dataType)

@@ -250,6 +250,7 @@ private:
     }
     TIMEDATE changedSince(std::int16_t dataType, const QString& lastSync);
     void writeDocument(syncmodel::CvStream& stream, std::int16_t dataType, NOTEID id, WORD flags);
+    void writeUnreadable(syncmodel::CvStream& stream, std::int16_t dataType, NOTEID id);
     void writeDeletedInstances(syncmodel::CvStream& stream, std::int16_t dataType);
 
     // engine/entrytonote.cpp

@@ -12,6 +12,7 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include "platform/storage/storageerror.h"
 
@@ -162,8 +163,14 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dat
         }
         if (fields().has(record, 0) && inWindow(dataType, record)) {
             CEntry entry(0, entryKind(dataType));
-            if (ReadRecord(dataType, record, entry) == 0)
+            if (ReadRecord(dataType, record, entry) == 0) {
                 records.WriteEntry(entry, false);
+            } else if (entry.GetUid() && !entry.GetUid()->GetValue().isEmpty()) {
+                // Left out, the record would read as deleted.
+                CEntry unreadable(0, entryKind(dataType));
+                MakeUnreadableEntry(unreadable, entry.GetUid()->GetValue(), {});
+                records.WriteEntry(unreadable, false);
+            }
         }
         m_library->get<OrgFunction::RecordClose>()(record);
         ++visited;

@@ -18,6 +18,7 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/timing/functiontimer.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include <QHash>
 
@@ -440,6 +441,8 @@ HRESULT CSynchApp::writeCalendarPass(CvStream& stream, std::int16_t dataType, st
                     stream.WriteEntry(entry, false);
                     if (progress())
                         progress()->SetValue(progressCount(position));
+                } else {
+                    writeUnreadable(stream, dataType, uidText);
                 }
             }
         }
@@ -479,6 +482,8 @@ HRESULT CSynchApp::writeFolderPass(CvStream& stream, std::int16_t dataType, std:
                 stream.WriteEntry(entry, false);
                 if (progress())
                     progress()->SetValue(progressCount(position));
+            } else {
+                writeUnreadable(stream, dataType, id->GetHexString());
             }
         }
         if (aborted())
@@ -562,6 +567,8 @@ HRESULT CSynchApp::writeMailPass(CvStream& stream, std::int16_t pass)
                         stream.WriteEntry(entry, false);
                         if (progress())
                             progress()->SetValue(progressCount(position));
+                    } else {
+                        writeUnreadable(stream, kEmail, id->GetHexString());
                     }
                 }
                 if (aborted())
@@ -570,6 +577,15 @@ HRESULT CSynchApp::writeMailPass(CvStream& stream, std::int16_t pass)
         }
     }
     return kSynchAppDone;
+}
+
+/// An item that could not be converted is named, so that the synchronizer keeps it instead of
+/// taking it for deleted.
+void CSynchApp::writeUnreadable(CvStream& stream, std::int16_t dataType, const QString& uid)
+{
+    CEntry entry(0, dataType == kEmail ? kVMemo : DataTypeToObjectCode(dataType));
+    MakeUnreadableEntry(entry, uid, {});
+    stream.WriteEntry(entry, false);
 }
 
 void CSynchApp::writeIdentifiers(CvStream& stream, std::int16_t dataType,

@@ -133,6 +133,7 @@ private:
     /// Converts the item into the entry as the data type reads: negative drops it.
     HRESULT readItem(mapi::IMessage* message, syncmodel::CEntry& entry, std::int16_t dataType);
     HRESULT readMail(mapi::IMessage* message, syncmodel::CEntry& entry);
+    void writeUnreadable(syncmodel::CvStream& stream, std::int16_t dataType, const QString& uid);
     void writeIdentifiers(syncmodel::CvStream& stream, std::int16_t dataType,
                           const CByteStreamPtrArray* ids, const QString& status = {});
     bool aborted();
