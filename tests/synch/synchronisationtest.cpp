@@ -306,7 +306,7 @@ TEST_F(SynchronisationTest, AnItemThatCannotBeReadIsKeptOnBothSidesAndNamedAsAWa
     EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), before);
     QStringList warnings;
     for (const LogRecord& record : m_lastSink->log) {
-        if (record.type == kLogWrn)
+        if (record.type == kLogWrnUpd)
             warnings << record.text;
     }
     ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();

@@ -314,7 +314,7 @@ TEST_F(WholeRun, AnEventThatCannotBeConvertedStaysInTheOtherCalendarAndIsAWarnin
     ASSERT_EQ(synchronise(), 0) << m_sink->reports.join(u'\n').toStdString();
     EXPECT_EQ(support::readFile(seven), sevenBytes);
     const auto warned = std::ranges::count_if(m_sink->log, [](const LogRecord& record) {
-        return record.type == kLogWrn && record.text.contains(u"Event 1"_qs)
+        return record.type == kLogWrnUpd && record.text.contains(u"Event 1"_qs)
                && record.text.contains(u"kept"_qs);
     });
     EXPECT_EQ(warned, 1);

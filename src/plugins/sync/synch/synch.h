@@ -91,6 +91,7 @@ private:
                                                     bool bare);
     bool isMapped(int side, int type) const;
     std::int32_t ensureShadowRead();
+    void reportDamagedShadow(std::int32_t code);
     std::int32_t fileOne(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                          syncmodel::CEntry** matched);
     std::int32_t FileReadAnswer(int side, platform::IStream* stream, int type, int pass);
@@ -177,6 +178,7 @@ private:
 
     void TraceFailure(int application, const QString& operation, int type, int entryState,
                       std::int32_t code);
+    void nameFailure(int application, const QString& operation, int type, std::int32_t code);
     void TraceStream(platform::IStream* stream, int application, const QString& operation, int type,
                      int entryState, const QString& direction);
 
@@ -197,6 +199,8 @@ private:
     /// saved before it, since later commits would join a new shadow to old settings or the
     /// other way round.
     std::int32_t m_saveFailure = 0;
+    /// Whether the log names the engine call that failed first in this run.
+    bool m_failureNamed = false;
     bool m_bShadowRead = false;
     std::unique_ptr<CShadow> m_pShadow;
     std::array<CTimeIndex, 2> m_unchangedAppointments;

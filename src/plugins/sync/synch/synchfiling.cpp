@@ -23,6 +23,7 @@ constexpr std::int32_t kOutOfMemory = std::int32_t(0x8007000Eu);
 constexpr int kPreparedTypes = 5;
 constexpr int kStringUnreadableKept = 1033;
 constexpr int kStringUnreadableNew = 1034;
+constexpr int kStringShadowDamaged = 1037;
 } // namespace
 
 /// A stream of that side and type, read with the side's options.
@@ -51,7 +52,11 @@ std::int32_t CSynch::ensureShadowRead()
         return 0;
     m_bShadowRead = true;
     const std::int32_t read = m_pShadow->ReadShadow(m_pProgress.get());
-    return read == 1 ? kCancelled : read;
+    if (read == 1)
+        return kCancelled;
+    if (read < 0)
+        reportDamagedShadow(read);
+    return read;
 }
 
 /// Files one entry, once more after the heap gave its free memory back when the first try ran
@@ -103,6 +108,16 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
     return result;
 }
 
+/// The shadow could not be read: the settings file is damaged, and the log says which and what
+/// the user can do.
+void CSynch::reportDamagedShadow(std::int32_t code)
+{
+    CSynchApp& module = CSynchApp::instance();
+    const QString hex = QString::number(std::uint32_t(code), 16).toUpper().rightJustified(8, u'0');
+    m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
+                       FormatText(module.string(kStringShadowDamaged), {path(), hex}), {});
+}
+
 /// An item that the engine could not read stays as the shadow has it, on both sides: filed as
 /// unchanged, it is neither taken for deleted nor changed. One that the shadow does not know is
 /// not carried. Either way the log names it.
@@ -121,7 +136,7 @@ std::int32_t CSynch::keepUnreadable(int side, std::unique_ptr<CEntry>& entry, in
     const QString text = FormatText(
         module.string(kept ? kStringUnreadableKept : kStringUnreadableNew),
         {description.isEmpty() ? engineDescription : description, displayName(side, type)});
-    m_pProgress->LogEx(kLogWrn, type, side, 0, module.string(kStringErrorTitle), text, {});
+    m_pProgress->LogEx(kLogWrnUpd, type, side, 0, module.string(kStringErrorTitle), text, {});
     return result;
 }
 

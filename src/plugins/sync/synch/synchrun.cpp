@@ -53,6 +53,7 @@ std::int32_t CSynch::runSynchronisation(std::int16_t mode)
     std::int32_t result = 0;
     bool entered = false;
     m_saveFailure = 0;
+    m_failureNamed = false;
     try {
         reloadSetup();
         const QString loadedDump =

@@ -3,6 +3,7 @@
 #include "codes.h"
 #include "sync/synch/shadow/names.h"
 #include "synch.h"
+#include "synchapp.h"
 
 #include "platform/codepage.h"
 
@@ -11,6 +12,28 @@ namespace synch {
 namespace {
 
 constexpr std::uint32_t kTracePiece = 4096;
+constexpr int kStringEngineFailed = 1035;
+
+/// What the run was doing in an engine call, as the log tells the user.
+struct Activity
+{
+    const char16_t* operation;
+    int stringId;
+};
+
+constexpr Activity kActivities[] = {
+    {u"Open", 1070},        {u"ReadSource", 1071},   {u"ReadSource2", 1071},
+    {u"WriteSource", 1072}, {u"WriteSource2", 1072}, {u"UpdateSource2", 1073},
+    {u"Close", 1074},
+};
+
+/// The answers that are no failure but part of the protocol, and a cancel, which the run tells
+/// as such.
+bool isFailure(std::int32_t code)
+{
+    return code < 0 && code != kSlowSynch && code != kRereadSource && code != kLeaveTypeOut
+           && code != kCancelled;
+}
 
 QString hexCode(std::int32_t code)
 {
@@ -34,12 +57,33 @@ QByteArray wholeContent(platform::IStream* stream)
 void CSynch::TraceFailure(int application, const QString& operation, int type, int entryState,
                           std::int32_t code)
 {
+    nameFailure(application, operation, type, code);
     if (!(loggingLevel() & kTraceCalls) || !m_pProgress)
         return;
     const int keyType = type > kDataTypes - 1 ? kWholeApplication : type;
     const QString call = u"%1->%2(%3, %4)"_qs.arg(applicationKey(application, keyType), operation,
                                                   DataTypeName(type), EntryStateName(entryState));
     m_pProgress->LogEx(kLogDbg, 0, 0, 0, call, u"Failed with code : 0x"_qs + hexCode(code), {});
+}
+
+/// The first engine call of a run that failed is named in the log, with the application and
+/// what the run was doing, since an engine need not say so itself.
+void CSynch::nameFailure(int application, const QString& operation, int type, std::int32_t code)
+{
+    if (m_failureNamed || !m_pProgress || !isFailure(code))
+        return;
+    m_failureNamed = true;
+    CSynchApp& module = CSynchApp::instance();
+    QString activity = operation;
+    for (const Activity& known : kActivities) {
+        if (operation == QString::fromUtf16(known.operation))
+            activity = module.string(known.stringId);
+    }
+    const int nameType = type > kDataTypes - 1 ? kWholeApplication : type;
+    const QString text = FormatText(module.string(kStringEngineFailed),
+                                    {displayName(application, nameType), activity, hexCode(code)});
+    m_pProgress->LogEx(kLogWrn, std::int16_t(nameType == kWholeApplication ? 0 : nameType),
+                       application, 0, module.string(kStringErrorTitle), text, {});
 }
 
 void CSynch::TraceStream(platform::IStream* stream, int application, const QString& operation,
