@@ -20,6 +20,7 @@
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
+#include "support/printers.h"
 #include "support/screenshot.h"
 #include "support/surroundings.h"
 #include "support/traybar.h"
@@ -490,8 +491,9 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
     ASSERT_TRUE(waitForRunEnd());
     EXPECT_EQ(closeText(), u"Close"_qs) << "after a run that failed";
     EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation failed"_qs);
+    // It says what failed and where.
     EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText),
-              u"The synchronisation ended with 1 warning. The log tells more."_qs);
+              u"MEMB failed while opening, with error 0x80004005."_qs);
     // The dates are basic ISO 8601 texts, in the order of time; none is earlier than any.
     EXPECT_LE(lastSynchronised(), synchronised) << "the failed run dated the partnership";
 }

@@ -60,6 +60,7 @@ public:
     bool IsAbortRequested() const override { return abortRequested; }
     void SetAbortRequested(bool requested) override { abortRequested = requested; }
     bool IsStopChosen() const override { return stopChosen; }
+    void SetFirstFailure(const QString& text) override { firstFailure = text; }
     QWidget* Widget() override { return widget; }
     void BringToForeground() override {}
 
@@ -70,7 +71,7 @@ public:
     bool barHidden = false;
     std::pair<int, int> itemRange{0, 0};
     int itemValue = 0;
-    QString status, detail, count;
+    QString status, detail, count, firstFailure;
     QStringList statusShown;
     bool progressShown = false;
     int mode = -1;

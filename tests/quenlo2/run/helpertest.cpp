@@ -9,10 +9,12 @@
 #include "quenlo2/run/synchhelper.h"
 #include "quenlo2/transport/messages.h"
 
+#include "support/engines/recordingsink.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
+#include "syncapi/logtypes.h"
 #include "synch/synchfixture.h"
 #include "syncmodel/results.h"
 
@@ -204,21 +206,128 @@ void writeContents(const QString& path, const QByteArray& contents)
     ASSERT_EQ(file.write(contents), contents.size());
 }
 
+template<typename Value>
+void put(QByteArray& contents, qsizetype at, Value value)
+{
+    if (at + qsizetype(sizeof(value)) <= contents.size())
+        std::memcpy(contents.data() + at, &value, sizeof(value));
+}
+
+template<typename Value>
+Value get(const QByteArray& contents, qsizetype at)
+{
+    Value value{};
+    if (at + qsizetype(sizeof(value)) <= contents.size())
+        std::memcpy(&value, contents.constData() + at, sizeof(value));
+    return value;
+}
+
+constexpr qsizetype kSectorSize = 512;
+constexpr qsizetype kDirectoryEntrySize = 128;
+constexpr qsizetype kSectorShiftField = 0x1E;
+constexpr qsizetype kFatSectorCountField = 0x2C;
+constexpr qsizetype kFirstDirectorySectorField = 0x30;
+constexpr qsizetype kFirstFatSectorField = 0x4C;
+constexpr qsizetype kChildField = 0x4C;
+constexpr qsizetype kStreamSizeField = 0x78;
+
+qsizetype sectorOffset(quint32 sector)
+{
+    return qsizetype(sector + 1) * kSectorSize;
+}
+
 /// Every entry of the file's first sector allocation table points at sector 0: each chain runs
 /// into the others.
 QByteArray withTangledChains(QByteArray contents)
 {
-    constexpr int kFirstFatSectorField = 0x4C;
-    constexpr int kSectorSize = 512;
-    quint32 fatSector = 0;
-    std::memcpy(&fatSector, contents.constData() + kFirstFatSectorField, sizeof(fatSector));
-    const qsizetype offset = qsizetype(fatSector + 1) * kSectorSize;
+    const qsizetype offset = sectorOffset(get<quint32>(contents, kFirstFatSectorField));
     for (qsizetype at = offset; at < offset + kSectorSize && at + 4 <= contents.size(); at += 4)
         std::memset(contents.data() + at, 0, 4);
     return contents;
 }
 
+qsizetype directoryEntry(const QByteArray& contents, int index)
+{
+    return sectorOffset(get<quint32>(contents, kFirstDirectorySectorField))
+           + index * kDirectoryEntrySize;
+}
+
+/// The eight ways a settings file was found damaged: cut short, chains that run into each other
+/// or into themselves, a directory that leads back to itself, and sizes beyond any file.
+struct Damage
+{
+    const char* name;
+    QByteArray (*apply)(QByteArray contents);
+};
+
+const Damage kDamages[] = {
+    {"cut after its header", [](QByteArray c) { return c.left(kSectorSize); }},
+    {"cut in the middle", [](QByteArray c) { return c.left(c.size() / 2); }},
+    {"chains that run into each other", withTangledChains},
+    {"a directory chain that runs into itself",
+     [](QByteArray c) {
+         const quint32 directory = get<quint32>(c, kFirstDirectorySectorField);
+         put(c, sectorOffset(get<quint32>(c, kFirstFatSectorField)) + 4 * directory, directory);
+         return c;
+     }},
+    {"a directory that leads back to its root",
+     [](QByteArray c) {
+         put(c, directoryEntry(c, 1) + kChildField, quint32(0));
+         put(c, directoryEntry(c, 0) + kChildField, quint32(0));
+         return c;
+     }},
+    {"small streams' container larger than any file",
+     [](QByteArray c) {
+         put(c, directoryEntry(c, 0) + kStreamSizeField, quint64(1) << 62);
+         return c;
+     }},
+    {"a sector count larger than the file",
+     [](QByteArray c) {
+         put(c, kFatSectorCountField, quint32(0x7FFFFFF0));
+         return c;
+     }},
+    {"a sector size beyond any",
+     [](QByteArray c) {
+         put(c, kSectorShiftField, quint16(40));
+         return c;
+     }},
+};
+
 } // namespace
+
+TEST_F(Helper, ADamagedPartnershipFailsTheRunNamingTheFileAndWhatToDoAndKeepsItByteForByte)
+{
+    makePartnership();
+    m_phone.seed(3);
+    EXPECT_EQ(m_helper.StartSync(1, kFromMainWindow), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 1; }));
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
+    const QString path = m_helper.GetConfiguration()->SettingsFilePath();
+    const QByteArray good = contentsOf(path);
+
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        const QByteArray damaged = damage.apply(good);
+        ASSERT_NE(damaged, good);
+        writeContents(path, damaged);
+        auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        m_helper.SetExternalSink(sink.get());
+        const qsizetype before = finishedRuns();
+        m_helper.StartSync(1, kFromMainWindow);
+        ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == before + 1; }));
+        m_helper.SetExternalSink(nullptr);
+
+        EXPECT_LT(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+        EXPECT_EQ(contentsOf(path), damaged);
+        EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
+        const auto named = std::ranges::find_if(sink->log, [&](const support::LogRecord& entry) {
+            return entry.type == kLogWrn && entry.text.contains(path)
+                   && entry.text.contains(u"damaged"_qs);
+        });
+        EXPECT_NE(named, sink->log.end());
+        writeContents(path, good);
+    }
+}
 
 TEST_F(Helper, ASettingsFileThatCannotBeReadIsShownAndKeptByteForByte)
 {

@@ -136,6 +136,7 @@ public:
     bool IsAbortRequested() const override { return m_bAbortRequested; }
     void SetAbortRequested(bool requested) override { m_bAbortRequested = requested; }
     bool IsStopChosen() const override { return m_bStopChosen; }
+    void SetFirstFailure(const QString& text) override { m_firstFailure = text; }
     QWidget* Widget() override;
     void BringToForeground() override;
 
@@ -179,6 +180,8 @@ public:
     std::uint16_t m_nState = 0;
     bool m_bAbortRequested = false;
     bool m_bStopChosen = false;
+    /// What the log of the run that ended last named as its first failure.
+    QString m_firstFailure;
 
 protected:
     void RegisterControls() override;
@@ -240,6 +243,7 @@ private:
     void OnSynchStarted(std::uint64_t wParam);
     /// Ends a run with the result it finished with.
     void OnSynchFinished(std::int64_t result);
+    void showFailure(std::int64_t result);
     /// The Close button shows that the partnership is synchronised after a run that completed,
     /// and is the Close button otherwise.
     void UpdateCloseButton(bool afterSync);

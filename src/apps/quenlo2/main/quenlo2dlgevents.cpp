@@ -13,6 +13,7 @@
 #include "logml/mrslist.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/registry.h"
+#include "platform/resources/formatmessage.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/environment/environmentcontrol.h"
@@ -35,6 +36,7 @@ constexpr std::uint32_t kFinishedText = 12325;
 constexpr std::uint32_t kCloseImage = 35008;
 constexpr std::uint32_t kCloseText = 20794;
 constexpr std::uint32_t kFailedCaption = 2127;
+constexpr std::uint32_t kFailedCode = 2128;
 /// Where the program parks a window outside every screen.
 constexpr int kParkedOffset = 10;
 const QString kFinishedEvent = u"%COMPANY%.%PRODUCT%.Synch.Finished.Event"_qs;
@@ -264,6 +266,7 @@ void CQuenlo2Dlg::OnSynchStarted(std::uint64_t wParam)
         return;
     m_nState |= STATE_SYNCHRONISING;
     m_bStopChosen = false;
+    m_firstFailure.clear();
     UpdateCommands(0, kOfferAll);
     if (m_nStartFlags & kStartedByImeiFlag) {
         m_iconHandler.SetAnimate(false);
@@ -283,7 +286,7 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
         // keeps the sink's own heading.
         const bool ranAndFailed = (m_nState & STATE_SYNCHRONISING) && result < 0;
         if (ranAndFailed && !m_bStopChosen)
-            SetStatusText(syncdialogs::LoadResourceString(kFailedCaption));
+            showFailure(result);
         if (QWidget* status = GetDlgItem(kStatusText)) {
             QAccessibleEvent event(status, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
@@ -297,6 +300,18 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
     // A run that failed or was stopped did not synchronise the partnership, whatever an earlier
     // run left as its date.
     UpdateCloseButton(result >= 0);
+}
+
+/// A failed run says what failed: the first failure that its log names, or else its code.
+void CQuenlo2Dlg::showFailure(std::int64_t result)
+{
+    SetStatusText(syncdialogs::LoadResourceString(kFailedCaption));
+    QString reason = m_firstFailure;
+    if (reason.isEmpty()) {
+        const QString code = u"0x"_qs + QString::number(std::uint32_t(result), 16).toUpper();
+        reason = platform::formatMessage(syncdialogs::LoadResourceString(kFailedCode), code);
+    }
+    SetDetailText(reason);
 }
 
 void CQuenlo2Dlg::UpdateCloseButton(bool afterSync)

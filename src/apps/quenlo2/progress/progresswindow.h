@@ -47,6 +47,9 @@ public:
     /// Whether the user chose Stop during this run. A store or phone that fails also aborts the
     /// run through the sink, but that run was not stopped.
     virtual bool IsStopChosen() const = 0;
+    /// The first failure that the run's log names, told as the run ends: a run that failed shows
+    /// it as what went wrong.
+    virtual void SetFirstFailure(const QString& text) = 0;
     /// The window that owns the sink's message boxes and dialogs.
     virtual QWidget* Widget() = 0;
     virtual void BringToForeground() = 0;

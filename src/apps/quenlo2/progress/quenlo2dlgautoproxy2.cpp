@@ -94,6 +94,18 @@ int countOf(logml::CLogObjectPtrArray& log, std::initializer_list<std::int16_t> 
     return count;
 }
 
+/// The text of the run's first failure entry; empty when it has none. Later ones mostly tell
+/// what came of the first.
+QString firstFailureOf(logml::CLogObjectPtrArray& log)
+{
+    for (int index = 0; index < log.GetSize(); ++index) {
+        const logml::CLogObject* entry = log.GetAt(index);
+        if (entry && entry->m_nType == kLogWrn)
+            return entry->m_strText1.isEmpty() ? entry->m_strTitle : entry->m_strText1;
+    }
+    return {};
+}
+
 } // namespace
 
 CQuenlo2DlgAutoProxy2::CQuenlo2DlgAutoProxy2()
@@ -416,6 +428,8 @@ std::int32_t CQuenlo2DlgAutoProxy2::ShowComplete()
         m_mainWindow->SetAbortRequested(false);
     }
     Term2();
+    if (m_mainWindow)
+        m_mainWindow->SetFirstFailure(firstFailureOf(m_log));
     if (m_nFlags & kProgressNoMainWindow) {
         if (m_log.GetWarningCount() > 0 && !m_log.m_strLastPath.isEmpty())
             m_log.ShowLog();

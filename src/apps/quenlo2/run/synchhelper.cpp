@@ -4,6 +4,7 @@
 #include "quenlo2/devices/supporteddevices.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/run/runmessages.h"
+#include "quenlo2/run/unreadablesettings.h"
 #include "quenlo2/transport/messages.h"
 
 #include "platform/resources/formatmessage.h"
@@ -18,7 +19,6 @@ using namespace syncmodel;
 namespace {
 
 constexpr HRESULT STG_E_FILEALREADYEXISTS = HRESULT(0x80030050u);
-constexpr std::uint32_t kStringSettingsUnreadable = 20236;
 
 } // namespace
 
@@ -175,13 +175,10 @@ HRESULT CSynchHelper::runWizard(QWidget* owner, int* synchroniseNow)
 
 void CSynchHelper::showUnreadableSettings()
 {
-    const QString format = LoadConfigString(kStringSettingsUnreadable);
-    if (format.isEmpty())
-        return;
-    const QString code =
-        u"0x"_qs + QString::number(std::uint32_t(m_configuration.LastError()), 16).toUpper();
-    GetEnvironmentControl().DoMessageBox(
-        platform::formatMessage(format, m_configuration.SettingsFilePath(), code), kIconWarning, 0);
+    const QString text =
+        UnreadableSettingsText(m_configuration.SettingsFilePath(), m_configuration.LastError());
+    if (!text.isEmpty())
+        GetEnvironmentControl().DoMessageBox(text, kIconWarning, 0);
 }
 
 HRESULT CSynchHelper::EnsureConfigured(QWidget* owner, int* synchroniseNow)

@@ -3,6 +3,7 @@
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/run/configuration.h"
 #include "quenlo2/run/tasksummary.h"
+#include "quenlo2/run/unreadablesettings.h"
 #include "quenlo2/transport/deviceconnection.h"
 
 #include "platform/componentfactory.h"
@@ -150,6 +151,8 @@ CSynchSupport::Needs CSynchSupport::readNeeds(std::int32_t pcInitiated)
         readMainSetup(configuration->SettingsFilePath(), handle(), failure);
     if (!setup) {
         recordFailure(failure);
+        m_progress->LogEx(kLogWrn, 0, 0, 0, appTitle(),
+                          UnreadableSettingsText(configuration->SettingsFilePath(), failure), {});
         return {};
     }
     Needs needs;
