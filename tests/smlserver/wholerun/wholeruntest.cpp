@@ -514,15 +514,19 @@ TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithNoWarningAboutThePhone)
         ASSERT_EQ(full.results.size(), 2u);
         EXPECT_LT(full.results[0], 0);
 
-        // The store reports its full disk itself; the run adds only that it did not finish, and
-        // nothing about the phone, which was there all along.
+        // The store reports its full disk itself, this one through the synchronizer, which names
+        // it; the run adds only that it did not finish, and nothing about the phone, which was
+        // there all along.
         QStringList warnings;
         for (const support::LogRecord& record : m_sink->log) {
             if (record.type == kLogWrn)
                 warnings << record.title + u": "_qs + record.text;
         }
-        EXPECT_EQ(warnings, QStringList{u"Synchronisation error: The synchronisation did not "
-                                        u"finish. Try again."_qs})
+        EXPECT_EQ(warnings,
+                  (QStringList{u"Synchronisation error: MEMB failed while writing, with error "
+                               u"0x80030070."_qs,
+                               u"Synchronisation error: The synchronisation did not finish. Try "
+                               u"again."_qs}))
             << warnings.join(u" / "_qs).toStdString();
     }
 }

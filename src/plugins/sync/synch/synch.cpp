@@ -150,7 +150,11 @@ QString CSynch::engineKey(int application, int type) const
 
 IProgress3* CSynch::sink() const
 {
-    return m_pProgress ? m_pProgress->IsAttached() : nullptr;
+    IProgress3* attached = m_pProgress ? m_pProgress->IsAttached() : nullptr;
+    if (!attached)
+        return nullptr;
+    m_watchedSink->setTarget(attached);
+    return m_watchedSink.get();
 }
 
 bool CSynch::cancelled()

@@ -4,6 +4,7 @@
 #include "enginedriver.h"
 #include "sync/synch/shadow/shadow.h"
 #include "sync/synch/shadow/timeindex.h"
+#include "watchedsink.h"
 
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
@@ -161,6 +162,7 @@ private:
     /// The same while a run writes, found once for each side and type: a description may come
     /// from the registry.
     const QString& writingStageText(int side, int type);
+    /// The sink that the engines get, watched for the failures that they log.
     IProgress3* sink() const;
     bool cancelled();
     std::uint16_t loggingLevel();
@@ -201,6 +203,7 @@ private:
     std::int32_t m_saveFailure = 0;
     /// Whether the log names the engine call that failed first in this run.
     bool m_failureNamed = false;
+    platform::ComponentPtr<CWatchedSink> m_watchedSink{new CWatchedSink};
     bool m_bShadowRead = false;
     std::unique_ptr<CShadow> m_pShadow;
     std::array<CTimeIndex, 2> m_unchangedAppointments;

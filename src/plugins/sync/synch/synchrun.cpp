@@ -54,6 +54,7 @@ std::int32_t CSynch::runSynchronisation(std::int16_t mode)
     bool entered = false;
     m_saveFailure = 0;
     m_failureNamed = false;
+    m_watchedSink->forgetFailures();
     try {
         reloadSetup();
         const QString loadedDump =

@@ -67,10 +67,11 @@ void CSynch::TraceFailure(int application, const QString& operation, int type, i
 }
 
 /// The first engine call of a run that failed is named in the log, with the application and
-/// what the run was doing, since an engine need not say so itself.
+/// what the run was doing, unless a failure was logged already: an engine need not say so
+/// itself.
 void CSynch::nameFailure(int application, const QString& operation, int type, std::int32_t code)
 {
-    if (m_failureNamed || !m_pProgress || !isFailure(code))
+    if (m_failureNamed || !m_pProgress || !isFailure(code) || m_watchedSink->failureLogged())
         return;
     m_failureNamed = true;
     CSynchApp& module = CSynchApp::instance();
