@@ -18,6 +18,7 @@
 #include "synch/synchfixture.h"
 #include "syncmodel/results.h"
 
+#include "platform/folders.h"
 #include "quenlo2/environment/environment.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -29,6 +30,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <map>
 
 using namespace quenlo2;
 
@@ -327,6 +329,46 @@ TEST_F(Helper, ADamagedPartnershipFailsTheRunNamingTheFileAndWhatToDoAndKeepsItB
         EXPECT_NE(named, sink->log.end());
         writeContents(path, good);
     }
+}
+
+TEST_F(Helper, APhoneWhoseStoreCannotBeReadFailsTheRunWithTheReasonAndLosesNothing)
+{
+    makePartnership();
+    m_phone.seed(3);
+    EXPECT_EQ(m_helper.StartSync(1, kFromMainWindow), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 1; }));
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
+    engine(u"MEMB"_qs).store[u"pc-added"_qs] = {u"N:Pcside;Anna"_qs, u"FN:Anna Pcside"_qs};
+
+    // The phone's item store is damaged; what lay beside it is put back afterwards.
+    const QString items = platform::knownFolder(platform::Folder::CommonAppData)
+                          + u"/VirtualPhones/"_qs + m_phone.serial() + u"/items.db"_qs;
+    std::map<QString, QByteArray> kept;
+    for (const QString& part : {items, items + u"-wal"_qs, items + u"-shm"_qs}) {
+        if (QFileInfo::exists(part))
+            kept[part] = contentsOf(part);
+        QFile::remove(part);
+    }
+    writeContents(items, QByteArray(8192, 'x'));
+
+    auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+    m_helper.SetExternalSink(sink.get());
+    m_helper.StartSync(1, kFromMainWindow);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 2; }, std::chrono::seconds(60)));
+    m_helper.SetExternalSink(nullptr);
+    EXPECT_LT(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
+    const auto named = std::ranges::count_if(
+        sink->log, [](const support::LogRecord& entry) { return entry.type == kLogWrn; });
+    EXPECT_GE(named, 1);
+
+    QFile::remove(items);
+    for (const auto& [part, contents] : kept)
+        writeContents(part, contents);
+    EXPECT_EQ(m_helper.StartSync(1, kFromMainWindow), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 3; }));
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+    EXPECT_TRUE(phoneHasValue(m_phone.dump(u"contacts"_qs), u"Pcside"_qs));
 }
 
 TEST_F(Helper, ASettingsFileThatCannotBeReadIsShownAndKeptByteForByte)

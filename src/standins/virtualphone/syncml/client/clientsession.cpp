@@ -163,12 +163,16 @@ ClientSession::Reply ClientSession::start()
 
 ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
 {
-    if (alerted.empty() || !m_state.isReadable())
-        return fail(alerted.empty() ? kMalformed : kStoreFailure);
+    if (alerted.empty())
+        return fail(kMalformed);
+    // A store that cannot be read would read as one without changes: the session fails.
+    const auto readPosition = m_items.reading([this] { return m_items.lastChangePosition(); });
+    if (!m_state.isReadable() || !readPosition)
+        return fail(kStoreFailure);
     if (m_sessionId.isEmpty() || m_sessionId == "0")
         m_sessionId = QByteArray::number(QDateTime::currentMSecsSinceEpoch() % 1'000'000 + 1);
 
-    const qint64 position = m_items.lastChangePosition();
+    const qint64 position = *readPosition;
     const QByteArray next = nowAnchor();
     for (const AlertedStore& request : alerted) {
         const std::optional<SyncState::Anchor> anchor =
