@@ -30,12 +30,19 @@ namespace {
 constexpr int kAddFailedString = 20151;
 constexpr int kReplaceFailedString = 20152;
 constexpr int kNoFileNameString = 20154;
+constexpr int kReadBackString = 20157;
 constexpr int kDiskFullString = 20155;
 constexpr int kReadFailedString = 20156;
 /// The contacts store is not there: the engine cannot have been started for contacts.
 constexpr HRESULT kNoContactStore = HRESULT(0x80040154u);
 /// The system's "There is not enough space on the disk", as the store answers a full disk.
 constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
+
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 template<typename Interface>
 platform::ComponentPtr<Interface> adopt(Interface* raw)
@@ -153,20 +160,52 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
     if (id.isEmpty() || !m_bContactsReady)
         return result;
     // Loaded by its new file too, so that the store need not look for the id.
-    return replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(id.trimmed(), path));
+    const QStringList written = cardLines(contact.get());
+    result = replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(id.trimmed(), path), written);
+    if (result != kSynchAppDone) {
+        // A file that does not read back would fail every later read of the folder.
+        QFile::remove(path);
+        const QString reason = string(kReadBackString);
+        logContactFailure(kAddFailedString, entry, &reason);
+    }
+    return result;
 }
 
-std::int32_t CSynchApp::replyWithContact(CvStream& stream, const QString& id)
+/// The contact as a card, without its UID: what its file must read back as. A file keeps a
+/// line break as its own kind of break and leaves out what no XML file can hold, so those do
+/// not count.
+QStringList CSynchApp::cardLines(IContact* contact)
+{
+    CEntry card(0, kVCard);
+    if (failed(ContactToEntry(contact, &card)))
+        return {};
+    QStringList lines;
+    for (const auto& property : card.GetData()->Properties()) {
+        QString value = property->GetValue();
+        value.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
+        value.removeIf([](QChar c) {
+            return (c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.isSurrogate()
+                   || c.unicode() >= 0xFFFE;
+        });
+        lines << property->GetName() + u';' + property->GetParameters() + u':' + value;
+    }
+    return lines;
+}
+
+/// Answers the contact as its file gives it back: done, or not served when the file does not
+/// read back as `written`, the contact that was stored.
+std::int32_t CSynchApp::replyWithContact(CvStream& stream, const QString& id,
+                                         const QStringList& written)
 {
     IContact* raw = nullptr;
     if (failed(m_pContactManager->Load(platform::utf16Of(id), &raw)))
-        return kSynchAppDone;
+        return kSynchAppNotServed;
     const platform::ComponentPtr<IContact> contact = adopt(raw);
     CEntry reply(0, kVCard);
-    const HRESULT filled = ContactToEntry(contact.get(), &reply);
-    if (succeeded(filled))
-        stream.WriteEntry(reply, false);
-    return filled;
+    if (failed(ContactToEntry(contact.get(), &reply)) || cardLines(contact.get()) != written)
+        return kSynchAppNotServed;
+    stream.WriteEntry(reply, false);
+    return kSynchAppDone;
 }
 
 std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
@@ -181,18 +220,33 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
     if (failed(m_pContactManager->Load(platform::utf16Of(uid), &raw)))
         return kSynchAppNotServed;
     platform::ComponentPtr<IContact> contact = adopt(raw);
+    QString oldPath;
+    CContactHelper().GetContactPath(contact.get(), oldPath);
+    const QByteArray oldBytes = readWhole(oldPath);
     QString name;
     HRESULT result = EntryToContact(contact.get(), &entry, name, kSynchAppReplace);
     if (succeeded(result)) {
         result = contact->CommitChanges(0);
         if (succeeded(result)) {
+            const QStringList written = cardLines(contact.get());
             QString path;
             CContactHelper().GetContactPath(contact.get(), path);
             contact = {};
             CleanFileName(name, u'_');
             CContactHelper().RenameContactFile(path, name, &path);
             // Loaded by its file too, so that the store need not look for the id.
-            result = replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(uid.trimmed(), path));
+            result =
+                replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(uid.trimmed(), path), written);
+            if (result != kSynchAppDone) {
+                // The contact goes back to what it was, so that the folder still reads.
+                if (path != oldPath)
+                    QFile::remove(path);
+                if (!oldBytes.isEmpty())
+                    platform::replaceFile(oldPath, oldBytes);
+                const QString reason = string(kReadBackString);
+                logContactFailure(kReplaceFailedString, entry, &reason);
+                return result;
+            }
         } else if (result == kDiskFull) {
             return contactsDiskFull();
         }

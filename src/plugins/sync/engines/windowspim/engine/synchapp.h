@@ -89,7 +89,9 @@ private:
     std::int32_t addContact(syncmodel::CvStream& stream, CEntry& entry);
     std::int32_t replaceContact(syncmodel::CvStream& stream, CEntry& entry);
     std::int32_t deleteContact(CEntry& entry);
-    std::int32_t replyWithContact(syncmodel::CvStream& stream, const QString& id);
+    std::int32_t replyWithContact(syncmodel::CvStream& stream, const QString& id,
+                                  const QStringList& written);
+    QStringList cardLines(wincontacts::IContact* contact);
     QString contactFilePath(const QString& name) const;
     void logContactFailure(int string, const CEntry& entry, const QString* reason);
     /// Tells once that the disk of the contacts is full; the answer, STG_E_MEDIUMFULL, ends the
