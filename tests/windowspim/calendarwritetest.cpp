@@ -82,6 +82,42 @@ TEST_F(CalendarTest, InstancesGoToThePhoneAsRecordsOfTheirOwn)
     EXPECT_FALSE(moved->GetData()->Find(u"RRULE"_qs));
 }
 
+TEST_F(CalendarTest, EveryMasterLeavesOutTheOccurrencesThatInstancesReplace)
+{
+    // With a SEQUENCE or without, and an instance named in UTC, in a zone of the file or by day.
+    const struct
+    {
+        const char* name;
+        QString master;
+        QString recurrenceId;
+        QString exdate;
+    } cases[] = {
+        {"in UTC, no SEQUENCE", u"DTSTART:20080305T080000Z\nRRULE:FREQ=WEEKLY;COUNT=5"_qs,
+         u"RECURRENCE-ID:20080312T080000Z"_qs, u"20080312T080000Z"_qs},
+        {"in a zone, with a SEQUENCE",
+         u"DTSTART;TZID=Fixed:20080305T090000\nRRULE:FREQ=WEEKLY;COUNT=5\nSEQUENCE:1"_qs,
+         u"RECURRENCE-ID;TZID=Fixed:20080312T090000"_qs, u"20080312T080000Z"_qs},
+        {"by day", u"DTSTART;VALUE=DATE:20080305\nRRULE:FREQ=WEEKLY;COUNT=5"_qs,
+         u"RECURRENCE-ID;VALUE=DATE:20080312"_qs, u"20080312T000000"_qs},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto calendar = calendarOf(
+            u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTIMEZONE\nTZID:Fixed\nBEGIN:STANDARD\n"
+            u"DTSTART:19700101T000000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0100\nEND:STANDARD\n"
+            u"END:VTIMEZONE\nBEGIN:VEVENT\nUID:series\nSUMMARY:Weekly\n%1\nEND:VEVENT\n"
+            u"BEGIN:VEVENT\nUID:series\n%2\nDTSTART:20080312T150000Z\nSUMMARY:Moved\n"
+            u"END:VEVENT\nEND:VCALENDAR\n"_qs.arg(row.master, row.recurrenceId));
+        const int type = row.master.contains(u"VALUE=DATE"_qs) ? kEvents : kAppointments;
+        ASSERT_FALSE(calendar->Collection(type).IsEmpty());
+        const auto master = calendar->EventToVCal(calendar->Collection(type).GetAt(0), type);
+        ASSERT_TRUE(master);
+        const CvProperty* exdate = master->GetData()->Find(u"EXDATE"_qs);
+        ASSERT_TRUE(exdate);
+        EXPECT_EQ(exdate->GetValue(), row.exdate);
+    }
+}
+
 TEST_F(CalendarTest, APhoneSeriesWithoutRuleTakesItsInstancesAlong)
 {
     // The instances carry no ":REP:" in their own UID: they are found by the master's UID.

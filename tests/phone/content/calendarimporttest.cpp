@@ -74,6 +74,13 @@ DTEND;TZID=EST/EDT:20260624T170000
 SUMMARY:Weekly review moved
 END:VEVENT
 BEGIN:VEVENT
+UID:standup@example.org
+DTSTART;TZID=EST/EDT:20260601T090000
+DTEND;TZID=EST/EDT:20260601T091500
+SUMMARY:Standup
+RRULE:FREQ=DAILY;UNTIL=20260605T130000Z
+END:VEVENT
+BEGIN:VEVENT
 UID:summer@example.org
 DTSTART;TZID=Sydney own:20260115T100000
 DTEND;TZID=Sydney own:20260115T113000
@@ -141,8 +148,8 @@ def moment(value):
 def local_midnight(day):
     return datetime.datetime.combine(day, datetime.time()).astimezone()
 
-def naive_utc(value):
-    return value.astimezone(datetime.timezone.utc).replace(tzinfo=None)
+def in_utc(value):
+    return value.astimezone(datetime.timezone.utc)
 
 calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
 items = [c for c in calendar.walk() if c.name in ('VEVENT', 'VTODO')]
@@ -168,7 +175,7 @@ for item in items:
     if 'RRULE' in item and not all_day:
         exceptions += [moment(d) for d in changed.get(str(item['UID']), [])]
         series = list(rrule.rrulestr(item['RRULE'].to_ical().decode(),
-                                     dtstart=naive_utc(start)))
+                                     dtstart=in_utc(start)))
         row['repeatsUntil'] = series[-1].strftime('%Y-%m-%dT%H:%M:%SZ')
     row['exceptions'] = sorted(exceptions)
     if 'DESCRIPTION' in item:

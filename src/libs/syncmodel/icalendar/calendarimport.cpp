@@ -3,9 +3,7 @@
 #include "syncmodel/icalendar/icalhelper.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
-#include "syncmodel/vobject/repeat.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -86,17 +84,11 @@ private:
     CImportedItem convert(const CEntry* component, int dataType);
     CImportedItem journal(const CEntry* component);
     void setTimes(CEntry& entry, const CEntry* component, ImportedKind kind);
-    void setRuleEnd(CEntry& entry, const CEntry* component);
     void setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind);
-    void applyChangedOccurrences();
     QString phoneTime(const QString& pcLocal, ImportedKind kind);
 
     CICalHelper& m_calendar;
     std::vector<CImportedItem> m_items;
-    /// The items of the masters of series, by UID.
-    QHash<QString, std::size_t> m_masters;
-    /// The changed occurrences: their UID and occurrence key.
-    std::vector<std::pair<QString, QString>> m_occurrences;
 };
 
 std::vector<CImportedItem> Importer::run()
@@ -110,7 +102,6 @@ std::vector<CImportedItem> Importer::run()
         if (component->GetType() == kOtherObject && component->GetObjectName() == kJournal)
             m_items.push_back(journal(component.get()));
     }
-    applyChangedOccurrences();
     return std::move(m_items);
 }
 
@@ -178,13 +169,7 @@ void Importer::takeComponent(const CEntry* component, int dataType)
 {
     checkZones(component);
     checkRule(component);
-    CImportedItem item = convert(component, dataType);
-    const QString uid = component->GetUid() ? component->GetUid()->GetValue() : QString();
-    if (const CvProperty* recurrenceId = CICalHelper::FindRecurrenceId(component))
-        m_occurrences.emplace_back(uid, m_calendar.OccurrenceKey(recurrenceId));
-    else if (!uid.isEmpty() && FirstProperty(component, u"RRULE"_qs))
-        m_masters.insert(uid, m_items.size());
-    m_items.push_back(std::move(item));
+    m_items.push_back(convert(component, dataType));
 }
 
 CImportedItem Importer::convert(const CEntry* component, int dataType)
@@ -207,7 +192,6 @@ CImportedItem Importer::convert(const CEntry* component, int dataType)
             item.entry->GetData()->AddProperty(CopyProperty(*property));
     }
     setTimes(*item.entry, component, kind);
-    setRuleEnd(*item.entry, component);
     setExceptions(*item.entry, component, kind);
     return item;
 }
@@ -265,36 +249,6 @@ void Importer::setTimes(CEntry& entry, const CEntry* component, ImportedKind kin
         entry.GetData()->AddProperty(NewProperty(u"STATUS"_qs, u"COMPLETED"_qs));
 }
 
-/// An UNTIL names a moment, in UTC or in the zone of the start; the rule's end is that moment.
-void Importer::setRuleEnd(CEntry& entry, const CEntry* component)
-{
-    CvProperty* rule = FirstProperty(&entry, u"RRULE"_qs);
-    static const QRegularExpression untilPattern(u"(?:^|;)UNTIL=([^;]+)"_qs,
-                                                 QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch until = untilPattern.match(textOf(component, u"RRULE"_qs));
-    if (!rule || !until.hasMatch() || until.captured(1).size() < 15)
-        return;
-    const CvProperty* start = FirstProperty(component, u"DTSTART"_qs);
-    const CvProperty end(u"UNTIL"_qs, start ? start->GetParameters() : QString(),
-                         until.captured(1));
-    CDateTime utc;
-    if (until.captured(1).endsWith(u'Z', Qt::CaseInsensitive))
-        utc = ReadDateTimeAsIs(until.captured(1));
-    else if (CICalTimeZone* zone = m_calendar.GetPropertyTimeZone(&end))
-        m_calendar.ZoneLocalToUtc(ReadDateTimeAsIs(end.GetValue()), utc, zone);
-    else
-        m_calendar.ZoneLocalToUtc(ReadDateTimeAsIs(end.GetValue()), utc, nullptr);
-    if (!utc.IsValid())
-        return;
-    CvRepeat repeat;
-    repeat.Parse(rule->GetValue());
-    repeat.count = 0;
-    repeat.endDate = FormatUtc(utc);
-    QString text;
-    repeat.Format(text, nullptr, false);
-    rule->SetValue(text);
-}
-
 /// Every EXDATE of the component, one date or many each. A moment in UTC is taken as it
 /// stands; the others are read in their zone.
 void Importer::setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind)
@@ -317,27 +271,12 @@ void Importer::setExceptions(CEntry& entry, const CEntry* component, ImportedKin
                 dates << phoneTime(date, kind);
         }
     }
+    if (FirstProperty(component, u"RRULE"_qs) && !CICalHelper::FindRecurrenceId(component)) {
+        for (const QString& key : m_calendar.ChangedOccurrences(component))
+            dates << phoneTime(key, kind);
+    }
     if (!dates.isEmpty())
         entry.GetData()->AddProperty(NewProperty(u"EXDATE"_qs, dates.join(u';')));
-}
-
-/// A changed occurrence stands for the occurrence of its master that it names, which the master
-/// then leaves out.
-void Importer::applyChangedOccurrences()
-{
-    for (const auto& [uid, key] : m_occurrences) {
-        const auto master = m_masters.constFind(uid);
-        if (master == m_masters.constEnd())
-            continue;
-        CImportedItem& item = m_items[*master];
-        const QString date =
-            isAllDay(item.kind) ? FormatLocal(ReadDateTimeAsIs(key).GetDate()) : key;
-        CvProperty* exdate = FirstProperty(item.entry.get(), u"EXDATE"_qs);
-        if (!exdate)
-            item.entry->GetData()->AddProperty(NewProperty(u"EXDATE"_qs, date));
-        else if (!exdate->GetValue().split(u';').contains(date))
-            exdate->SetValue(exdate->GetValue() + u';' + date);
-    }
 }
 
 /// The phone's own mark of an entry's type. An anniversary of the phone keeps a birth year where

@@ -212,18 +212,30 @@ std::unique_ptr<CvProperty> CICalHelper::exDateOfMaster(const CEntry* component,
         if (const std::unique_ptr<CvProperty> vcal = ExDateToVCal(property.get(), start))
             dates << vcal->GetValue();
     }
-    if (FirstProperty(component, u"SEQUENCE"_qs) && component->GetUid()) {
-        for (const CComponentList* list : calendarCollections()) {
-            for (CEntry* other : list->WithUid(component->GetUid()->GetValue())) {
-                const CvProperty* recurrenceId = FindRecurrenceId(other);
-                if (recurrenceId && !recurrenceId->GetValue().isEmpty())
-                    dates << recurrenceId->GetValue();
-            }
-        }
-    }
+    dates << ChangedOccurrences(component);
     if (dates.isEmpty())
         return nullptr;
     return NewProperty(u"EXDATE"_qs, dates.join(u';'));
+}
+
+QStringList CICalHelper::ChangedOccurrences(const CEntry* master)
+{
+    QStringList keys;
+    if (!master || !master->GetUid())
+        return keys;
+    for (const CComponentList* list : calendarCollections()) {
+        for (CEntry* other : list->WithUid(master->GetUid()->GetValue())) {
+            const CvProperty* recurrenceId = FindRecurrenceId(other);
+            if (!recurrenceId || recurrenceId->GetValue().isEmpty())
+                continue;
+            const QString key = GetValueType(recurrenceId) == u"DATE"
+                                    ? FormatLocal(ReadDate(recurrenceId->GetValue()))
+                                    : OccurrenceKey(recurrenceId);
+            if (!keys.contains(key))
+                keys << key;
+        }
+    }
+    return keys;
 }
 
 std::unique_ptr<CvProperty> CICalHelper::exDateFromPhone(const CvProperty* exdate,

@@ -106,6 +106,10 @@ public:
     static CvProperty* FindRecurrenceId(const CEntry* component);
     /// The occurrence key of an instance's RECURRENCE-ID: its start in UTC.
     QString OccurrenceKey(const CvProperty* recurrenceId);
+    /// The occurrences of a series that components of their own replace, as the phone's EXDATE
+    /// names them: each by its start in UTC, or by its day when the series lasts whole days.
+    /// A phone shows the replacing component in their place.
+    QStringList ChangedOccurrences(const CEntry* master);
     std::unique_ptr<CvProperty> ExDateToVCal(const CvProperty* exdate, const CvProperty* start);
     std::unique_ptr<CvProperty> ExDateToICal(const CvProperty* exdate, const CvProperty* start);
     HRESULT UpdateExDate(CEntry* master, const QString& key);
