@@ -106,6 +106,9 @@ constexpr Trip kTrips[] = {
     {"wincalendar-phone-wincalendar", "described.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "zones.ics", "Windows Calendar", "Phone"},
     {"phone-wincalendar-phone", "zones.ics", "Phone", "Windows Calendar"},
+    {"phone-notes-phone", "scripts.vcf", "Phone", "Lotus Notes"},
+    {"phone-notes-phone", "folds.vcf", "Phone", "Lotus Notes"},
+    {"phone-notes-phone", "long.vcf", "Phone", "Lotus Notes"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

@@ -1,6 +1,6 @@
 """Turns the dump of a PC store, as its own dump tool prints it, into vCard 3.0 written by
-python3-vobject: `dumps.py KIND DUMP OUT`, KIND "wincontacts", "addressbook", "outlook" or
-"organizer"."""
+python3-vobject: `dumps.py KIND DUMP OUT`, KIND "wincontacts", "addressbook", "outlook",
+"organizer" or "notes"."""
 
 import base64
 import json
@@ -254,12 +254,96 @@ def organizer_contacts(dump):
             if section['type'] == ADDRESS_SECTION for record in section['records']]
 
 
+# A Notes 8 person document's items, as vCard 3.0.
+NOTES_TEXTS = [
+    ('JobTitle', 'TITLE', ()), ('OfficePhoneNumber', 'TEL', ('WORK', 'VOICE')),
+    ('PhoneNumber_9', 'TEL', ('WORK', 'VOICE')), ('PhoneNumber', 'TEL', ('HOME', 'VOICE')),
+    ('PhoneNumber_10', 'TEL', ('HOME', 'VOICE')), ('CellPhoneNumber', 'TEL', ('CELL',)),
+    ('OfficeFAXPhoneNumber', 'TEL', ('WORK', 'FAX')), ('HomeFAXPhoneNumber', 'TEL', ('HOME', 'FAX')),
+    ('PhoneNumber_6', 'TEL', ('PAGER',)), ('PersPager', 'TEL', ('CELL',)),
+    ('PhoneNumber_8', 'TEL', ('X-ASSISTANT',)), ('email_1', 'EMAIL', ('WORK',)),
+    ('MiscPhone1', 'EMAIL', ('HOME',)), ('MiscPhone3', 'EMAIL', ('WORK',)),
+    ('MiscPhone2', 'EMAIL', ('WORK',)), ('email_5', 'EMAIL', ('HOME',)),
+    ('WebSite', 'URL', ()), ('Blogsite', 'URL', ()), ('Comment', 'NOTE', ()),
+    ('Assistant', 'X-ASSISTANT', ()), ('Spouse', 'X-SPOUSE', ()), ('Children', 'X-CHILDREN', ()),
+    ('ShortName', 'NICKNAME', ()),
+]
+NOTES_ADDRESSES = [
+    (('WORK',), ('OfficeStreetAddress', 'OfficeCity', 'OfficeState', 'OfficeZip', 'OfficeCountry')),
+    (('HOME',), ('StreetAddress', 'City', 'State', 'Zip', 'Country')),
+    ((), ('OtherStreetAddress', 'OtherCity', 'OtherState', 'OtherZip', 'OtherCountry')),
+]
+
+
+CD_PARAGRAPH = 0x81
+CD_TEXT = 0x85
+# A text record: its header, then the font, then the text.
+CD_TEXT_START = 8
+
+
+def rich_text(data):
+    """The text of a rich text item's records, a paragraph a line."""
+    paragraphs, at = [], 0
+    while at + 4 <= len(data):
+        signature, length = data[at], int.from_bytes(data[at + 2:at + 4], 'little')
+        if length < 4:
+            break
+        if signature == CD_PARAGRAPH:
+            paragraphs.append('')
+        elif signature == CD_TEXT and paragraphs:
+            paragraphs[-1] += data[at + CD_TEXT_START:at + length].decode('utf-8', 'replace')
+        at += length + (length % 2)
+    return '\n'.join(paragraphs)
+
+
+def notes_items(note):
+    items = {}
+    for item in note['items']:
+        if item['type'] == 'richtext':
+            items[item['name']] = rich_text(base64.b64decode(item.get('bytes', '')))
+            continue
+        value = item.get('value', '')
+        items[item['name']] = ', '.join(value) if isinstance(value, list) else str(value)
+    return items
+
+
+def notes_person(note):
+    items = notes_items(note)
+    text = lambda name: items.get(name, '')
+    card = vobject.vCard()
+    add_structured(card, 'N', {'family': text('LastName'), 'given': text('FirstName'),
+                               'additional': text('MiddleInitial'), 'prefix': text('Title'),
+                               'suffix': text('Suffix')})
+    add(card, 'FN', text('FullName') or '?')
+    if text('CompanyName') or text('Department'):
+        org = card.add('org')
+        org.value = [text('CompanyName'), text('Department')]
+    for name, property_name, types in NOTES_TEXTS:
+        add(card, property_name, text(name), types)
+    if text('MailAddress') and text('MailAddress') != text('email_1'):
+        add(card, 'EMAIL', text('MailAddress'))
+    for kind, names in NOTES_ADDRESSES:
+        street, city, region, code, country = (text(name) for name in names)
+        if any((street, city, region, code, country)):
+            add(card, 'ADR', vobject.vcard.Address(street=street, city=city, region=region,
+                                                   code=code, country=country), kind)
+    for name, property_name in [('Birthday', 'BDAY'), ('Anniversary', 'X-ANNIVERSARY')]:
+        add(card, property_name, text(name)[:10])
+    return card
+
+
+def notes_persons(dump):
+    return [notes_person(note) for note in dump['notes']
+            if note.get('class') == 1 and notes_items(note).get('Form') == 'Person']
+
+
 def each(convert):
     return lambda items: [convert(item) for item in items]
 
 
 CONVERTERS = {'wincontacts': each(windows_contact), 'addressbook': each(address_book_contact),
-              'outlook': outlook_contacts, 'organizer': organizer_contacts}
+              'outlook': outlook_contacts, 'organizer': organizer_contacts,
+              'notes': notes_persons}
 
 
 def main():

@@ -29,6 +29,7 @@ constexpr RoundTripPath kPaths[] = {
     {u"wincalendar-phone-wincalendar", Store::WindowsCalendar, Store::Phone},
     {u"phone-addressbook-phone", Store::Phone, Store::AddressBook},
     {u"phone-outlook-phone", Store::Phone, Store::Outlook},
+    {u"phone-notes-phone", Store::Phone, Store::Notes},
     {u"phone-organizer-phone", Store::Phone, Store::Organizer},
 };
 

@@ -9,6 +9,8 @@
 
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "quenlo2/environment/environment.h"
+#include "syncmodel/environment/environmentcontrol.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,9 @@ namespace {
 
 /// The mail profile that a round trip through Outlook works in.
 const QString kProfile = u"Round trip"_qs;
+/// The notes runtime's settings file, which vnotes makes, and the address book it names.
+const QString kNotesIni = u"Lotus/Notes/Data/notes.ini"_qs;
+const QString kNotesAddressBook = u"names.nsf"_qs;
 /// Where Organizer 6 keeps the file that it opened last, which its partnership page proposes.
 const QString kOrganizerSettings = u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs;
 
@@ -64,6 +69,12 @@ void PcStore::makeEmpty() const
     case Store::Outlook:
         support::run(u"vmapi"_qs, {u"create"_qs, kProfile, u"--default"_qs});
         break;
+    case Store::Notes:
+        support::run(u"vnotes"_qs, {u"create"_qs});
+        platform::Registry::user().setString(
+            quenlo2::GetEnvironmentControl().GetSettingsKey(), u"NotesIni"_qs,
+            platform::knownFolder(platform::Folder::LocalAppData) + u'/' + kNotesIni);
+        break;
     case Store::Organizer:
         support::run(u"vorganizer"_qs, {u"create"_qs, organizerFile()});
         platform::Registry::user().setString(kOrganizerSettings, u"File1"_qs, organizerFile());
@@ -90,6 +101,7 @@ void PcStore::choose(ScriptedPages& pages) const
     pages.addressBook = m_store == Store::AddressBook;
     pages.outlook = m_store == Store::Outlook;
     pages.organizer = m_store == Store::Organizer;
+    pages.notes = m_store == Store::Notes;
 }
 
 QString PcStore::dump(const QString& file) const
@@ -120,6 +132,14 @@ QString PcStore::dump(const QString& file) const
         if (dump.exitCode != 0)
             return u"vmapi dump: "_qs + QString::fromUtf8(dump.errors);
         return convertDump(u"outlook"_qs, dump.output, file);
+    }
+    case Store::Notes: {
+        if (m_content != Content::Contacts)
+            return u"the calendar of Lotus Notes has no reader yet"_qs;
+        const support::Finished dump = support::run(u"vnotes"_qs, {u"dump"_qs, kNotesAddressBook});
+        if (dump.exitCode != 0)
+            return u"vnotes dump: "_qs + QString::fromUtf8(dump.errors);
+        return convertDump(u"notes"_qs, dump.output, file);
     }
     case Store::Organizer: {
         if (m_content != Content::Contacts)

@@ -10,7 +10,15 @@ class ScriptedPages;
 
 namespace roundtrip {
 
-enum class Store { Phone, WindowsContacts, WindowsCalendar, AddressBook, Outlook, Organizer };
+enum class Store {
+    Phone,
+    WindowsContacts,
+    WindowsCalendar,
+    AddressBook,
+    Outlook,
+    Organizer,
+    Notes
+};
 
 /// Whether a round trip carries contacts or calendar items, by the suffix of its input.
 enum class Content { Contacts, Calendar };

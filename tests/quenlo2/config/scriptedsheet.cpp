@@ -6,12 +6,19 @@
 #include "quenlo2/devices/supporteddevices.h"
 
 #include "quenlo2/pimsetup/contactrules.h"
+#include "quenlo2/pimsetup/notesdefaults.h"
 #include "quenlo2/pimsetup/organizerdefaults.h"
 #include "quenlo2/pimsetup/orghelper.h"
 #include "quenlo2/pimsetup/outlookdefaults.h"
 #include "quenlo2/pimsetup/pimdefaults.h"
 
 #include "mapi/helper/mapihelper.h"
+#include "notes/noteshelper.h"
+
+#include "quenlo2/environment/environment.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include "platform/registry.h"
 
 #include "syncmodel/setup/synchsetup.h"
 
@@ -66,6 +73,10 @@ private:
             chooseOrganizer(setups);
             return;
         }
+        if (m_pages.notes) {
+            chooseNotes(setups);
+            return;
+        }
         if (!m_pages.calendarFile.isEmpty()) {
             chooseContactsAndCalendar(setups);
         } else {
@@ -98,6 +109,22 @@ private:
         PrepareOrganizerSetup(setups, helper, kOrganizer6);
         if (m_pages.contactMaps)
             AddContactPropertyRules(kPimOrganizer, kOrganizer6, setups);
+    }
+
+    /// The runtime is started from the notes.ini that the settings name, as the page does once
+    /// the user has found it.
+    void chooseNotes(CSetupCollection& setups)
+    {
+        constexpr int kNotes8 = 8;
+        setups.SetPimApplication(kPimNotes);
+        notes::CNotesHelper helper;
+        helper.Initialise(false, platform::Registry::user(),
+                          GetEnvironmentControl().GetSettingsKey(), QStringLiteral("NotesIni"),
+                          QStringLiteral("Vossa_Notes50.dll"), QStringLiteral("Local"));
+        PrepareNotesSetup(setups, helper.IsReady() ? &helper : nullptr, kNotes8);
+        helper.Terminate();
+        if (m_pages.contactMaps)
+            AddContactPropertyRules(kPimNotes, kNotes8, setups);
     }
 
     /// The appointments, events, anniversaries, to-dos and contacts of Windows Vista's stores.

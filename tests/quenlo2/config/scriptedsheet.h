@@ -37,6 +37,8 @@ public:
     bool outlook = false;
     /// Whether the wizard chooses Organizer 6 with the user's last Organizer file.
     bool organizer = false;
+    /// Whether the wizard chooses Lotus Notes 8 with the databases that its notes.ini names.
+    bool notes = false;
     /// Whether the chosen application's contact maps are written, as its wizard page does.
     bool contactMaps = false;
     /// Runs while the sheet is shown.
