@@ -257,9 +257,9 @@ TEST(Helpers, XmlEntitiesInOnePass)
     QString separators = u"a\u2029b"_qs;
     ReplaceLineSeparators(separators);
     EXPECT_EQ(separators, u"a\r\nb"_qs);
-    QString escapes = u"a\\,b\\\\c\\"_qs;
+    QString escapes = u"a\\,b\\\\c\\;C:\\new\\"_qs;
     RemoveBackslashEscapes(escapes);
-    EXPECT_EQ(escapes, u"a,b\\c\\"_qs);
+    EXPECT_EQ(escapes, u"a,b\\c;C:\\new\\"_qs);
 }
 
 TEST(Helpers, CutsKeepWholeCharacters)

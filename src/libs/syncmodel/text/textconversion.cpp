@@ -158,7 +158,9 @@ void RemoveBackslashEscapes(QString& text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u'\\' && i + 1 < text.size())
+        const bool escape = text.at(i) == u'\\' && i + 1 < text.size()
+                            && QStringView(u"\\;,").contains(text.at(i + 1));
+        if (escape)
             ++i;
         out += text.at(i);
     }

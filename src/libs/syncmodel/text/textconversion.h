@@ -45,7 +45,8 @@ KAVREL_EXPORT bool WideToCodePageLimited(int codePage, QString& text, QByteArray
 /// The text's bytes in the code page written to the stream: true when there were any.
 KAVREL_EXPORT bool WriteWideToStream(platform::IStream* stream, const QString& text, int codePage);
 
-/// Each backslash removed, the character after it kept; a last backslash stays.
+/// A backslash in front of a backslash, ";" or "," removed; any other backslash is a character of
+/// the text, as "C:\new" is, and stays.
 KAVREL_EXPORT void RemoveBackslashEscapes(QString& text);
 /// Splits "name <address>": the name before the first "<", the address up to the next ">" (or
 /// the end); without "<" the whole text is the address. An empty name becomes the address; both
