@@ -106,3 +106,47 @@ TEST(ItemForms, AClassicCardFoldsOnlyAtItsOwnBlanks)
         EXPECT_EQ(versit::writeClassic(again[0]), written);
     }
 }
+
+TEST(ItemForms, BackslashesAndSemicolonsOfClassicTextReadAsThemselvesAndTravelBack)
+{
+    // As vCard 2.1 and vCalendar 1.0 text escapes them, plain or quoted-printable; a backslash
+    // before any other character is one of the text.
+    const QString note = u"one \\ two C:\\new; three, and \\; four"_qs;
+    const QByteArray escaped = "one \\ two C:\\new\\; three, and \\\\\\; four";
+    const QByteArray quoted = "one \\ two C:\\new\\; three, and \\\\\\; four=0D=0Aend";
+    const QByteArray cards[] = {
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;John\r\nNOTE:" + escaped + "\r\nEND:VCARD\r\n",
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;John\r\nNOTE;ENCODING=QUOTED-PRINTABLE:" + quoted
+            + "\r\nEND:VCARD\r\n",
+    };
+    // The phone keeps a line break of a card as a CR, and one of its calendar as CR LF.
+    const QString expected[] = {note, note + u"\rend"_qs};
+    const QString description = note + u"\r\nend"_qs;
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<Content> read = versit::readClassic(Kind::Contact, cards[i]);
+        ASSERT_EQ(read.size(), 1u);
+        const auto& contact = std::get<Contact>(read[0]);
+        EXPECT_EQ(textOf(contact.fields, field::kNotes).toStdString(), expected[i].toStdString())
+            << i;
+        const QByteArray written = versit::writeClassic(read[0]);
+        const std::vector<Content> again = versit::readClassic(Kind::Contact, written);
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(textOf(std::get<Contact>(again[0]).fields, field::kNotes).toStdString(),
+                  expected[i].toStdString())
+            << written.toStdString();
+    }
+
+    const QByteArray event = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                             "DTSTART:20261201T090000Z\r\nDTEND:20261201T100000Z\r\n"
+                             "SUMMARY:Paths\r\nDESCRIPTION;ENCODING=QUOTED-PRINTABLE:"
+                             + quoted + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const std::vector<Content> entries = versit::readClassic(Kind::CalendarEntry, event);
+    ASSERT_EQ(entries.size(), 1u);
+    const auto& entry = std::get<CalendarEntry>(entries[0]);
+    EXPECT_EQ(textOf(entry.fields, field::kDescription).toStdString(), description.toStdString());
+    const std::vector<Content> back =
+        versit::readClassic(Kind::CalendarEntry, versit::writeClassic(entries[0]));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(textOf(std::get<CalendarEntry>(back[0]).fields, field::kDescription).toStdString(),
+              description.toStdString());
+}

@@ -99,10 +99,11 @@ QByteArray base64Line(const QByteArray& head, const QByteArray& bytes)
 
 QByteArray asciiLine(const QByteArray& head, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QString escaped = QString(text).replace(u'\\', u"\\\\"_qs);
+    const QByteArray bytes = escaped.toUtf8();
     const bool isPlain =
         head.size() + bytes.size() < kLineLength && std::ranges::all_of(bytes, standsForItself);
-    return isPlain ? plainLine(head, bytes) : quotedPrintableLine(head, text);
+    return isPlain ? plainLine(head, bytes) : quotedPrintableLine(head, escaped);
 }
 
 QByteArray quotedPrintableLine(const QByteArray& head, const QString& text)
@@ -127,7 +128,8 @@ QByteArray classicLine(const QByteArray& head, const QStringList& components)
 {
     QStringList escaped;
     for (const QString& component : components)
-        escaped.append(withLineBreaks(component, u'\n').replace(u';', u"\\;"_qs));
+        escaped.append(
+            withLineBreaks(component, u'\n').replace(u'\\', u"\\\\"_qs).replace(u';', u"\\;"_qs));
     const QByteArray bytes = escaped.join(u';').toUtf8();
     const bool isPlain = std::ranges::all_of(
         bytes, [](char byte) { return byte >= ' ' && byte <= '~' && byte != '='; });

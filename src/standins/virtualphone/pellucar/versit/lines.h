@@ -13,11 +13,13 @@ QByteArray plainLine(const QByteArray& head, const QByteArray& value);
 QByteArray escapedLine(const QByteArray& head, const QStringList& components);
 QByteArray base64Line(const QByteArray& head, const QByteArray& bytes);
 
-/// In the manner of vCalendar 1.0: ASCII, quoted-printable where the text needs it.
+/// In the manner of vCalendar 1.0: ASCII, quoted-printable where the text needs it, a backslash
+/// escaped.
 QByteArray asciiLine(const QByteArray& head, const QString& text);
 QByteArray quotedPrintableLine(const QByteArray& head, const QString& text);
-/// Components in the manner of vCard 2.1: semicolons within them escaped, quoted-printable where
-/// the text needs it, and long lines folded only in front of the value's own blanks.
+/// Components in the manner of vCard 2.1: backslashes and semicolons within them escaped,
+/// quoted-printable where the text needs it, and long lines folded only in front of the value's
+/// own blanks.
 QByteArray classicLine(const QByteArray& head, const QStringList& components);
 /// Base64 in the manner of vCard 2.1, ended by an empty line.
 QByteArray classicBase64Line(const QByteArray& head, const QByteArray& bytes);

@@ -81,8 +81,9 @@ QString decodedText(const Property& property)
 QStringList unescape(const Property& property, bool splits)
 {
     const QString text = decodedText(property);
+    // vCard 2.1 and vCalendar 1.0 escape a backslash too, so that one before ";" stays itself.
     const QStringView escapable =
-        property.hasModernEscapes ? QStringView(u";,:\\nN") : QStringView(u";,");
+        property.hasModernEscapes ? QStringView(u";,:\\nN") : QStringView(u";,\\");
     QStringList parts(1);
     for (qsizetype index = 0; index < text.size(); ++index) {
         if (text[index] == u'\\' && index + 1 < text.size()
@@ -135,8 +136,9 @@ QByteArray Property::bytes() const
 
 QString Property::text() const
 {
-    if (isQuotedPrintable() || isBase64())
-        return decodedText(*this).remove(u'\0'); // an encoded text needs no escapes
+    if (isBase64())
+        return decodedText(*this).remove(u'\0');
+    // Quoted-printable text holds its escapes as plain text does.
     return unescape(*this, false).first();
 }
 
