@@ -109,6 +109,8 @@ constexpr Trip kTrips[] = {
     {"phone-notes-phone", "scripts.vcf", "Phone", "Lotus Notes"},
     {"phone-notes-phone", "folds.vcf", "Phone", "Lotus Notes"},
     {"phone-notes-phone", "long.vcf", "Phone", "Lotus Notes"},
+    {"wincalendar-phone-wincalendar", "recurrence.ics", "Windows Calendar", "Phone"},
+    {"phone-wincalendar-phone", "recurrence.ics", "Phone", "Windows Calendar"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

@@ -12,6 +12,11 @@ import random
 import sys
 
 import icalendar
+from dateutil import tz
+
+# UTC as python3-icalendar writes it plainly, with "Z". A time in datetime.timezone.utc it
+# writes with TZID=UTC as well, which the times file keeps for the readers that meet it.
+UTC = tz.tzutc()
 
 CRLF = '\r\n'
 
@@ -195,7 +200,7 @@ def own_zones():
 def event(summary, start, end, **extra):
     made = icalendar.Event()
     made.add('UID', summary.replace(' ', '-').lower() + '@example.org')
-    made.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=datetime.timezone.utc))
+    made.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=UTC))
     made.add('SUMMARY', summary)
     made.add('DTSTART', start)
     if end is not None:
@@ -282,7 +287,7 @@ def fifth_week_day():
 
 def recurrence():
     """A daily series with exceptions, and one of its occurrences moved."""
-    utc = datetime.timezone.utc
+    utc = UTC
     master = event('Daily with exceptions', day(2, 9, 30, utc), day(2, 10, 30, utc),
                    rrule={'FREQ': 'DAILY', 'UNTIL': day(20, 9, 30, utc)})
     for offset in (4, 6, 10):
@@ -304,7 +309,7 @@ def fifth_week():
 
 
 def todos_and_journal():
-    utc = datetime.timezone.utc
+    utc = UTC
     todo = icalendar.Todo()
     todo.add('UID', 'todo-1@example.org')
     todo.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))

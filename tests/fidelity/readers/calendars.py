@@ -1,5 +1,5 @@
 """Calendar items as fields for the comparison: events, to-dos and journal entries, each under
-its summary (and the instance that a RECURRENCE-ID names), with its times as UTC instants, dates
+its summary, with its times as UTC instants, dates
 or floating times, its rule in iCalendar's terms, its exceptions, its alarms as offsets from the
 start, and its first occurrences as instants. iCalendar 2.0 is read by python3-icalendar, after
 python3-vobject has read the whole file too; vCalendar 1.0 by versit.py."""
@@ -77,14 +77,14 @@ def _rule_field(start, rule, text, exceptions):
     return ('occurrences', _occurrences(start, rule, exceptions))
 
 
-def _identity(kind, summary, recurrence):
-    name = '%s %s' % (kind, summary)
-    return name + (' at ' + recurrence if recurrence else '')
+def _identity(kind, summary):
+    return '%s %s' % (kind, summary)
 
 
 # iCalendar 2.0
 
-def _ical_component(component):
+def _ical_component(component, moved):
+    """`moved` holds, by UID, the occurrences that components of their own have moved."""
     kind = KINDS[component.name]
     fields = []
     for name in TEXTS:
@@ -100,6 +100,8 @@ def _ical_component(component):
     exceptions = []
     for exdate in _as_list(component.get('EXDATE')):
         exceptions += [when.dt for when in exdate.dts]
+    if component.get('RRULE') is not None:
+        exceptions += moved.get(str(component.get('UID', '')), [])
     fields += [('EXDATE', _moment(when)) for when in exceptions]
     start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
     if component.get('RRULE') is not None:
@@ -107,10 +109,8 @@ def _ical_component(component):
         fields.append(_rule_field(start, rule.to_ical().decode(), _rule_text(rule), exceptions))
     for alarm in component.walk('VALARM'):
         fields.append(('VALARM', _ical_trigger(alarm, start)))
-    recurrence = component.get('RECURRENCE-ID')
-    recurrence = _moment(component.decoded('RECURRENCE-ID')) if recurrence is not None else ''
     summary = _text(component.get('SUMMARY', ''))
-    return _identity(kind, summary, recurrence), sorted(fields)
+    return _identity(kind, summary), sorted(fields)
 
 
 def _as_list(value):
@@ -128,10 +128,23 @@ def _ical_trigger(alarm, start):
     return 'at ' + _moment(trigger)
 
 
+def _moved_occurrences(calendar):
+    """The occurrences that components with a RECURRENCE-ID move, by the UID of their series."""
+    moved = {}
+    for component in calendar.walk():
+        if component.name in KINDS and component.get('RECURRENCE-ID') is not None:
+            moved.setdefault(str(component.get('UID', '')), []).append(
+                component.decoded('RECURRENCE-ID'))
+    return moved
+
+
 def _read_ical(data):
+    """A moved occurrence counts as what it is: a day that its series leaves out, and an event
+    of its own, as a store without moved occurrences keeps it."""
     vobject.readOne(data)  # the file must be whole for this reader too
     calendar = icalendar.Calendar.from_ical(data)
-    return [_ical_component(component) for component in calendar.walk()
+    moved = _moved_occurrences(calendar)
+    return [_ical_component(component, moved) for component in calendar.walk()
             if component.name in KINDS]
 
 
@@ -249,9 +262,7 @@ def _vcal_component(component):
                 fields.append(('VALARM', 'at %+d s' % offset.total_seconds()))
     summary = component.first('SUMMARY')
     summary = _text(versit.unescape(summary.value)) if summary is not None else ''
-    recurrence = component.first('RECURRENCE-ID')
-    recurrence = _moment(_vcal_time(recurrence.value)) if recurrence is not None else ''
-    return _identity(kind, summary, recurrence), sorted(fields)
+    return _identity(kind, summary), sorted(fields)
 
 
 def _read_vcal(data):

@@ -74,6 +74,11 @@ def by_identity(items, module):
     return found
 
 
+def start_of(fields):
+    """Items of one name pair by their start."""
+    return dict(fields).get('DTSTART', '')
+
+
 def describe(values):
     text = repr(values)
     return text if len(text) <= 160 else text[:140] + '... (%d characters)' % len(text)
@@ -145,7 +150,7 @@ def main():
             faults += 1
             report.append('%s: %d item(s) before, %d after' % (name, len(old), len(new)))
             continue
-        for one, other in zip(old, new):
+        for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
             faults += compare_item(name, renamed(one, renames), other, dropped, report)
     print('\n'.join(report))
     print('%d item(s) compared, %d field(s) differ' % (len(before), faults))
