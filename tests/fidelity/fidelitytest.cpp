@@ -111,6 +111,11 @@ constexpr Trip kTrips[] = {
     {"phone-notes-phone", "long.vcf", "Phone", "Lotus Notes"},
     {"wincalendar-phone-wincalendar", "recurrence.ics", "Windows Calendar", "Phone"},
     {"phone-wincalendar-phone", "recurrence.ics", "Phone", "Windows Calendar"},
+    {"phone-wincontacts-phone", "escapes.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "escapes.vcf", "Phone", "Address book"},
+    {"phone-outlook-phone", "escapes.vcf", "Phone", "Outlook"},
+    {"phone-notes-phone", "escapes.vcf", "Phone", "Lotus Notes"},
+    {"phone-wincalendar-phone", "described.ics", "Phone", "Windows Calendar"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));
