@@ -14,26 +14,36 @@ import contacts
 
 
 def read_rows(table, stores):
-    """The rows of the table for the stores: (store, field, kept), where kept is "kept",
-    "dropped" or "kept as FIELD"."""
+    """The rows of the table for the stores: (store, field, kept) as written, backticks and all."""
     rows = []
     for line in open(table, encoding='utf-8'):
         cells = [cell.strip() for cell in line.strip().strip('|').split('|')]
         if len(cells) >= 3 and cells[0] in stores:
-            rows.append((cells[0], cells[1].strip('`'), cells[2].replace('`', '').lower()))
+            rows.append((cells[0], cells[1], cells[2]))
     return rows
+
+
+def single_field(cell):
+    """The one field that a cell names, such as `TEL;CAR`; None for a cell of several or none."""
+    found = re.fullmatch(r'`([^`]+)`', cell.strip())
+    return found.group(1) if found else None
 
 
 def read_dropped(rows):
     """The field patterns that the stores drop."""
-    return [(store, field) for store, field, kept in rows if kept == 'dropped']
+    return [(store, single_field(field)) for store, field, kept in rows
+            if kept.lower() == 'dropped' and single_field(field)]
 
 
 def read_renamed(rows):
     """The fields that a store keeps under another key, such as an address of a kind that it
     keeps without its kind: (store, pattern, key)."""
-    return [(store, field, kept[len('kept as '):].strip().upper()) for store, field, kept in rows
-            if kept.startswith('kept as ')]
+    renames = []
+    for store, field, kept in rows:
+        target = re.fullmatch(r'kept as `([^`]+)`', kept.strip())
+        if target and single_field(field):
+            renames.append((store, single_field(field), target.group(1)))
+    return renames
 
 
 def renamed(fields, renames):
