@@ -31,6 +31,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
@@ -524,7 +527,7 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
         {"TEL;HOME;MODEM:11", nullptr},
         {"TEL;work:12", nullptr},
         {"URL;HOME:http://h.example/", "URL;HOME:http://h.example/"},
-        {"URL:http://none.example/", nullptr},
+        {"URL:http://none.example/", "URL;:http://none.example/"},
         {"ADR;WORK:;;Street 1;Town;;;", "ADR;WORK:;;Street 1;Town;;;"},
         {"ADR:;;Nowhere;;;;", nullptr},
     };
@@ -543,6 +546,108 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
                 << step.card;
         }
     }
+}
+
+namespace {
+
+/// Each value of the one contact file as "its element's labels: value", as the store's own dump
+/// tool reads it: "Business: ada@work.example", ": Ada".
+QStringList storedFields()
+{
+    const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
+    const QJsonArray contacts = QJsonDocument::fromJson(dump.output).array();
+    EXPECT_EQ(contacts.size(), 1) << dump.output.constData();
+    const QJsonObject contact = contacts.first().toObject();
+    const QJsonObject labels = contact.value(u"labels"_qs).toObject();
+    const QJsonObject values = contact.value(u"values"_qs).toObject();
+    QStringList fields;
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        QStringList names;
+        for (const QJsonValue& label : labels.value(value.key().section(u'/', 0, 1)).toArray())
+            names << label.toString();
+        names.sort();
+        fields << names.join(u',') + u": "_qs + value->toString();
+    }
+    return fields;
+}
+
+} // namespace
+
+TEST(Contacts, EachKindOfAddressAndTheNicknameIsKeptUnderItsLabelsAndReadsBackTheSame)
+{
+    struct Row
+    {
+        const char* line;   // the property as the synchronizer gives it
+        const char* stored; // its value in the contact file under its labels
+    };
+    const Row rows[] = {
+        {"X-NICKNAME:Addie", ": Addie"},
+        {"EMAIL:ada@example.org", ": ada@example.org"},
+        {"EMAIL;2:ada@other.example", ": ada@other.example"},
+        {"EMAIL;WORK:ada@work.example", "Business: ada@work.example"},
+        {"EMAIL;WORK;2:ada@branch.example", "Business: ada@branch.example"},
+        {"EMAIL;HOME:ada@home.example", "Personal: ada@home.example"},
+        {"URL:https://general.example/", ": https://general.example/"},
+        {"URL;WORK:https://work.example/", "Business: https://work.example/"},
+        {"URL;HOME:https://home.example/", "Personal: https://home.example/"},
+    };
+    QByteArray card = "BEGIN:VCARD\r\nN:Lindqvist;Ada\r\n";
+    for (const Row& row : rows)
+        card += QByteArray(row.line) + "\r\n";
+    ContactsEngine engine;
+    const auto stored = engine.write(kSynchAppAdd, card + "END:VCARD\r\n");
+    ASSERT_TRUE(stored);
+
+    const QStringList fields = storedFields();
+    const auto read = engine.read();
+    ASSERT_EQ(read.size(), 1u);
+    QStringList readBack;
+    for (const auto& property : read.front()->GetData()->Properties())
+        readBack << property->GetName()
+                        + (property->GetParameters().isEmpty() ? QString()
+                                                               : u';' + property->GetParameters())
+                        + u':' + property->GetValue();
+    for (const Row& row : rows) {
+        EXPECT_TRUE(fields.contains(QString::fromUtf8(row.stored)))
+            << row.stored << " is not among " << fields.join(u", "_qs).toStdString();
+        EXPECT_TRUE(readBack.contains(QString::fromUtf8(row.line)))
+            << row.line << " is not among " << readBack.join(u", "_qs).toStdString();
+    }
+}
+
+TEST(Contacts, AnAddressThatAnotherProgramMadePreferredStaysSoAndComesFirst)
+{
+    ContactsEngine engine;
+    const auto stored = engine.write(
+        kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\nEMAIL:jo@example.org\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(engine.read().size(), 1u);
+    // Another program marks the address preferred and adds a second one before it.
+    const QString file = contactsFolder() + u'/' + contactFiles().value(0);
+    ASSERT_TRUE(readFile(file).contains("jo@example.org"));
+    const Finished edited =
+        runPython(u"import sys, xml.etree.ElementTree as ET\n"
+                  "ns = 'http://schemas.kavrel.com/2026/contact'\n"
+                  "ET.register_namespace('c', ns)\n"
+                  "tree = ET.parse(sys.argv[1])\n"
+                  "collection = tree.getroot().find('{%s}EmailAddressCollection' % ns)\n"
+                  "first = collection.find('{%s}EmailAddress' % ns)\n"
+                  "labels = ET.Element('{%s}LabelCollection' % ns)\n"
+                  "ET.SubElement(labels, '{%s}Label' % ns).text = 'Preferred'\n"
+                  "first.insert(0, labels)\n"
+                  "second = ET.Element('{%s}EmailAddress' % ns)\n"
+                  "ET.SubElement(second, '{%s}Address' % ns).text = 'jo@second.example'\n"
+                  "collection.insert(0, second)\n"
+                  "tree.write(sys.argv[1], xml_declaration=True, encoding='utf-8')\n"_qs,
+                  {file});
+    ASSERT_EQ(edited.exitCode, 0) << edited.errors.constData();
+    EXPECT_TRUE(storedFields().contains(u"Preferred: jo@example.org"_qs))
+        << storedFields().join(u", "_qs).toStdString();
+
+    const auto read = engine.read();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(linesOf(*read.front()).filter(u"EMAIL"_qs),
+              (QStringList{u"EMAIL;:jo@example.org"_qs, u"EMAIL;2:jo@second.example"_qs}));
 }
 
 TEST(Contacts, WithoutTheContactsStoreReadsAndWritesFail)

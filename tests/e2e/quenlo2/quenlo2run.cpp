@@ -7,6 +7,7 @@
 
 #include "scriptedsheet.h"
 
+#include "phone/api/contacts.h"
 #include "platform/automation/automation.h"
 #include "platform/componentfactory.h"
 #include "platform/folders.h"
@@ -265,8 +266,9 @@ std::map<QString, QDateTime> filesOf(const QString& folder)
     return files;
 }
 
-/// One contact with numbers of several kinds, two addresses, a birthday and an e-mail address,
-/// written by python3-vobject (which types its properties as TYPE= lists).
+/// One contact with numbers of several kinds, two addresses, a birthday, e-mail and web addresses
+/// of each kind and a nickname, written by python3-vobject (which types its properties as TYPE=
+/// lists).
 QByteArray typedCard()
 {
     const support::Finished written = support::runPython(
@@ -289,6 +291,15 @@ QByteArray typedCard()
         "email = card.add('email')\n"
         "email.value = 'ada@example.org'\n"
         "email.type_param = 'INTERNET'\n"
+        "for kind, address in [('WORK', 'ada@work.example'), ('HOME', 'ada@home.example')]:\n"
+        "    typed = card.add('email')\n"
+        "    typed.value = address\n"
+        "    typed.type_param = kind\n"
+        "card.add('url').value = 'https://ada.example/'\n"
+        "work = card.add('url')\n"
+        "work.value = 'https://ada.work.example/'\n"
+        "work.type_param = 'WORK'\n"
+        "card.add('nickname').value = 'Addie'\n"
         "sys.stdout.write(card.serialize())\n"_qs);
     EXPECT_EQ(written.exitCode, 0) << written.errors.constData();
     return written.output;
@@ -322,6 +333,43 @@ void addHomeFields(const QString& file)
         "for name, text in [('Street', 'Lindenweg 4'), ('Locality', 'Berlin'),\n"
         "                   ('PostalCode', '10115'), ('Country', 'Germany')]:\n"
         "    element(address, name, text)\n"
+        "tree.write(sys.argv[1], encoding='UTF-8', xml_declaration=True)\n"_qs,
+        {file});
+    EXPECT_EQ(written.exitCode, 0) << written.errors.constData();
+}
+
+/// Gives a desktop contact file a nickname and e-mail and web addresses of each kind.
+void addKindsOfAddresses(const QString& file)
+{
+    const support::Finished written = support::runPython(
+        u"import sys, xml.etree.ElementTree as ET\n"
+        "ns = 'http://schemas.kavrel.com/2026/contact'\n"
+        "ET.register_namespace('c', ns)\n"
+        "tree = ET.parse(sys.argv[1])\n"
+        "root = tree.getroot()\n"
+        "def element(parent, name, text=None):\n"
+        "    made = ET.SubElement(parent, '{%s}%s' % (ns, name))\n"
+        "    made.text = text\n"
+        "    return made\n"
+        "def collection(name):\n"
+        "    found = root.find('{%s}%s' % (ns, name))\n"
+        "    return found if found is not None else element(root, name)\n"
+        "def labelled(parent, item, labels):\n"
+        "    made = element(parent, item)\n"
+        "    if labels:\n"
+        "        names = element(made, 'LabelCollection')\n"
+        "        for label in labels:\n"
+        "            element(names, 'Label', label)\n"
+        "    return made\n"
+        "element(root.find('{%s}NameCollection/{%s}Name' % (ns, ns)), 'NickName', 'Gee')\n"
+        "emails = collection('EmailAddressCollection')\n"
+        "for labels, address in [(['Business'], 'given1@work.example'),\n"
+        "                        (['Personal'], 'given1@home.example')]:\n"
+        "    element(labelled(emails, 'EmailAddress', labels), 'Address', address)\n"
+        "urls = collection('UrlCollection')\n"
+        "for labels, url in [([], 'https://given1.example/'),\n"
+        "                    (['Business'], 'https://given1.work.example/')]:\n"
+        "    element(labelled(urls, 'Url', labels), 'Value', url)\n"
         "tree.write(sys.argv[1], encoding='UTF-8', xml_declaration=True)\n"_qs,
         {file});
     EXPECT_EQ(written.exitCode, 0) << written.errors.constData();
@@ -400,6 +448,24 @@ void addAddressBookHomeFields(const QString& name)
         {folder, name});
     EXPECT_EQ(written.exitCode, 0) << written.errors.constData();
     EXPECT_FALSE(written.output.trimmed().isEmpty()) << "no contact named " << name.toStdString();
+}
+
+/// The phone's contact of that name as "sub-type: value" of each text field, sorted.
+QStringList phoneTypedFields(const support::VirtualPhone& phone, const QString& name)
+{
+    QStringList fields;
+    for (const QJsonValue& contact : phone.dump(u"contacts"_qs)) {
+        if (contact.toObject().value(u"name"_qs).toString() != name)
+            continue;
+        for (const QJsonValue& field : contact.toObject().value(u"fields"_qs).toArray()) {
+            const QJsonObject object = field.toObject();
+            if (object.value(u"value"_qs).isString())
+                fields << u"%1: %2"_qs.arg(object.value(u"subType"_qs).toInt())
+                              .arg(object.value(u"value"_qs).toString());
+        }
+    }
+    fields.sort();
+    return fields;
 }
 
 /// The field values of the phone's contact of that name, sorted; an address is its parts
@@ -577,11 +643,12 @@ TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothin
     phone.select();
     phone.importData(u"vcf"_qs, typedCard());
     const QStringList onThePhone = phoneFields(phone, u"Ada Lindqvist"_qs);
-    ASSERT_EQ(onThePhone.size(), 10) << onThePhone.join(u", "_qs).toStdString();
+    ASSERT_EQ(onThePhone.size(), 15) << onThePhone.join(u", "_qs).toStdString();
     const QString contacts = platform::knownFolder(platform::Folder::Contacts);
     ASSERT_TRUE(QDir().mkpath(contacts));
     ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, contacts, u"2"_qs}).exitCode, 0);
     addHomeFields(contacts + u"/Given1 Family1.contact"_qs);
+    addKindsOfAddresses(contacts + u"/Given1 Family1.contact"_qs);
     const QStringList fromTheDesktop = desktopFields(desktopContact(u"Given1 Family1"_qs));
     ASSERT_TRUE(fromTheDesktop.contains(u"Personal: Lindenweg 4"_qs))
         << fromTheDesktop.join(u", "_qs).toStdString();
@@ -605,7 +672,9 @@ TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothin
           u"Personal,Voice: +4687654321"_qs, u"Business,Fax: +4681111111"_qs,
           u"Business: Kungsgatan 9"_qs, u"Business: Stockholm"_qs, u"Business: 11143"_qs,
           u"Business: Sweden"_qs, u"Personal: Storgatan 1"_qs, u"Personal: Uppsala"_qs,
-          u"Personal: 75310"_qs, u"Personal: Sweden"_qs, u"Preferred: ada@example.org"_qs,
+          u"Personal: 75310"_qs, u"Personal: Sweden"_qs, u": ada@example.org"_qs,
+          u"Business: ada@work.example"_qs, u"Personal: ada@home.example"_qs,
+          u": https://ada.example/"_qs, u"Business: https://ada.work.example/"_qs,
           u"wab:Birthday: 1980-01-02T00:00:00"_qs})
         EXPECT_TRUE(arrived.contains(field))
             << field.toStdString() << " is not among " << arrived.join(u", "_qs).toStdString();
@@ -621,6 +690,18 @@ TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothin
     }
     EXPECT_TRUE(sent.contains(u"Lindenweg 4|Berlin|10115|Germany"_qs))
         << sent.join(u", "_qs).toStdString();
+    // Each e-mail and web address under its kind.
+    const QStringList typed = phoneTypedFields(phone, u"Given1 Family1"_qs);
+    using namespace phone::field;
+    for (const auto& [subType, value] : {std::pair{kGeneralEmail, u"person1@example.org"},
+                                         {kBusinessEmail, u"given1@work.example"},
+                                         {kHomeEmail, u"given1@home.example"},
+                                         {kGeneralWebAddress, u"https://given1.example/"},
+                                         {kBusinessWebAddress, u"https://given1.work.example/"}}) {
+        const QString field = u"%1: %2"_qs.arg(subType).arg(QString::fromUtf16(value));
+        EXPECT_TRUE(typed.contains(field))
+            << field.toStdString() << " is not among " << typed.join(u", "_qs).toStdString();
+    }
     EXPECT_EQ(phoneFields(phone, u"Ada Lindqvist"_qs), onThePhone) << "the phone keeps its own";
 
     // Nothing changed since: a second run writes neither store.

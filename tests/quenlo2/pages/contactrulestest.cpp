@@ -104,6 +104,12 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimWindows7, 0, kProtocolSyncML, 0}, "ADR;2", "ADR;HOME"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;4", "EMAIL;4"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL", "EMAIL"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;WORK", "EMAIL;WORK"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;HOME;2", "EMAIL;HOME;2"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "URL", "URL"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "URL;WORK", "URL;WORK"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "URL;HOME", "URL;HOME"},
         {{kPimVista, 0, kProtocolSyncML, kTypedContactsOption}, "ADR;HOME", "ADR;HOME"},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;2", ""},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
@@ -157,14 +163,21 @@ TEST(ContactRules, WritingAgainReplacesTheContactMapsAndLeavesOtherTypesAlone)
     maps.ResetDataType(syncmodel::kAppointments);
     maps.AddPropertyMapPair(syncmodel::kAppointments, u"LOCATION"_qs, {}, 3, u"LOCATION"_qs, 3, {},
                             u"LOCATION"_qs);
+    const auto phoneEntries = [&] {
+        QStringList entries;
+        const syncmodel::CvData& data =
+            *maps.GetMapEntriesIn(kPhone, syncmodel::kContacts)->GetData();
+        for (int index = 0; index < data.GetCount(); ++index)
+            entries << data.GetAt(index)->GetName() + u';' + data.GetAt(index)->GetParameters();
+        return entries;
+    };
     AddContactPropertyRules(kPimOutlook, 12, *setups);
-    const int typedCount =
-        maps.GetMapEntriesIn(kPhone, syncmodel::kContacts)->GetData()->GetCount();
+    const QStringList typed = phoneEntries();
 
     setups->m_dwDeviceOptions = 0;
     AddContactPropertyRules(kPimOutlook, 12, *setups);
-    EXPECT_NE(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts)->GetData()->GetCount(),
-              typedCount);
+    EXPECT_NE(phoneEntries(), typed);
+    EXPECT_FALSE(phoneEntries().contains(u"TEL;CAR"_qs));
     EXPECT_EQ(pcPropertyFor(maps, u"TEL;CAR"_qs), QString());
     EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kAppointments), u"LOCATION"_qs),
               u"LOCATION;[1]"_qs);

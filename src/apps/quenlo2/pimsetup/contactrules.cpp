@@ -49,11 +49,17 @@ constexpr ContactMapRow kWindowsContactsTableB[] = {
     {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
     {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
     {"EMAIL;4", kBoth, "EMAIL", kBoth, "EMAIL;4"},
-    {"EMAIL;WORK, EMAIL;WORK;2, EMAIL;WORK;3, EMAIL;WORK;4, EMAIL;HOME, EMAIL;HOME;2, "
-     "EMAIL;HOME;3, EMAIL;HOME;4",
-     kIn, "EMAIL", kNone, ""},
-    {"URL;WORK", kBoth, "URL", kBoth, "URL;WORK"},
-    {"URL", kIn, "URL", kNone, ""},
+    {"EMAIL;WORK", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK"},
+    {"EMAIL;WORK;2", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK;2"},
+    {"EMAIL;WORK;3", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK;3"},
+    {"EMAIL;WORK;4", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK;4"},
+    {"EMAIL;HOME", kBoth, "EMAIL;HOME", kBoth, "EMAIL;HOME"},
+    {"EMAIL;HOME;2", kBoth, "EMAIL;HOME", kBoth, "EMAIL;HOME;2"},
+    {"EMAIL;HOME;3", kBoth, "EMAIL;HOME", kBoth, "EMAIL;HOME;3"},
+    {"EMAIL;HOME;4", kBoth, "EMAIL;HOME", kBoth, "EMAIL;HOME;4"},
+    {"URL", kBoth, "URL", kBoth, "URL"},
+    {"URL;WORK", kBoth, "URL;WORK", kBoth, "URL;WORK"},
+    {"URL;HOME", kBoth, "URL;HOME", kBoth, "URL;HOME"},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
 };
 

@@ -3,6 +3,7 @@
 #include "contacthelper.h"
 #include "platform/utf16.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace windowspim {
@@ -40,6 +41,33 @@ QString FirstElement(IContactProperties* properties, const QString& collection,
 {
     const QStringList names = ElementNames(properties, collection, labels);
     return names.isEmpty() ? QString() : names.first();
+}
+
+QString ElementOf(const QString& name)
+{
+    return name.section(u'/', 0, 1);
+}
+
+QStringList GeneralElements(IContactProperties* properties, const QString& collection,
+                            HRESULT* result)
+{
+    HRESULT listed = S_OK;
+    const QStringList values = ElementNames(properties, collection, {}, &listed);
+    if (result)
+        *result = listed;
+    const QStringList business = ElementNames(properties, collection, {kBusinessLabel});
+    const QStringList personal = ElementNames(properties, collection, {kPersonalLabel});
+    const QStringList preferred = ElementNames(properties, collection, {kPreferredLabel});
+    QStringList general;
+    for (const QString& value : values) {
+        const QString element = ElementOf(value);
+        if (!general.contains(element) && !business.contains(element)
+            && !personal.contains(element))
+            general << element;
+    }
+    std::stable_partition(general.begin(), general.end(),
+                          [&](const QString& element) { return preferred.contains(element); });
+    return general;
 }
 
 QString FirstNumberedElement(const QString& collection, const QString& element)

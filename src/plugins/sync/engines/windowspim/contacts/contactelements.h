@@ -21,6 +21,7 @@ inline const QString kPositionCollection = u"PositionCollection"_qs;
 inline const QString kPositionElement = u"/Position"_qs;
 inline const QString kEmailCollection = u"EmailAddressCollection"_qs;
 inline const QString kAddressPart = u"/Address"_qs;
+inline const QString kUrlCollection = u"UrlCollection"_qs;
 
 /// The fields of an ADR value and the parts of an address element they are kept in; the
 /// extended address (field 2) has none.
@@ -40,6 +41,18 @@ QStringList ElementNames(wincontacts::IContactProperties* properties, const QStr
 /// The first of them, or an empty text.
 QString FirstElement(wincontacts::IContactProperties* properties, const QString& collection,
                      const QStringList& labels);
+/// The labels that give an e-mail or web address its kind: WORK and HOME.
+inline const QString kBusinessLabel = u"Business"_qs;
+inline const QString kPersonalLabel = u"Personal"_qs;
+inline const QString kPreferredLabel = u"Preferred"_qs;
+
+/// The elements of a collection labelled neither "Business" nor "Personal", in their order with
+/// a "Preferred" one first: the general addresses. `result` gets the listing's answer.
+QStringList GeneralElements(wincontacts::IContactProperties* properties, const QString& collection,
+                            syncmodel::HRESULT* result = nullptr);
+/// The element that a name of ElementNames without labels lies in: "EmailAddressCollection/
+/// EmailAddress[2]" of "EmailAddressCollection/EmailAddress[2]/Address".
+QString ElementOf(const QString& name);
 /// The first element of a collection that has no labels to choose by: "NameCollection/Name[1]"
 /// from "NameCollection" and "/Name".
 QString FirstNumberedElement(const QString& collection, const QString& element);

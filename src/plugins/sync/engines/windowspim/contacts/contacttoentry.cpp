@@ -173,45 +173,51 @@ void addTelephones(CEntry& entry, IContactProperties* properties)
     }
 }
 
-/// The preferred address first, then the others in their order, four in all.
-void addEmails(CEntry& entry, IContactProperties* properties)
+/// The e-mail addresses of one kind: up to four, numbered from the second on.
+void addEmailsOfKind(CEntry& entry, IContactProperties* properties, const QStringList& elements,
+                     const QString& location)
 {
-    int emails = 0;
-    const QString preferred = FirstElement(properties, kEmailCollection, {u"Preferred"_qs});
-    if (!preferred.isEmpty()) {
-        const QString path =
-            preferred.contains(kAddressPart) ? preferred : preferred + kAddressPart;
-        const Part address = readPart(properties, path);
-        if (address.exists) {
-            add(entry, u"EMAIL"_qs, {}, address.text);
-            ++emails;
-        }
-    }
-    for (const QString& other : ElementNames(properties, kEmailCollection, {})) {
-        if (emails >= kMostEmails)
+    int added = 0;
+    for (const QString& element : elements) {
+        if (added == kMostEmails)
             break;
-        const bool ofPreferred =
-            !preferred.isEmpty() && (other == preferred || other.startsWith(preferred + u'/'));
-        if (ofPreferred || !other.contains(kAddressPart))
+        const Part address = readPart(properties, element + kAddressPart);
+        if (!address.exists)
             continue;
-        const Part address = readPart(properties, other);
-        if (address.exists) {
-            ++emails;
-            add(entry, u"EMAIL"_qs, QString::number(emails), address.text);
-        }
+        ++added;
+        QStringList parameters;
+        if (!location.isEmpty())
+            parameters << location;
+        if (added > 1)
+            parameters << QString::number(added);
+        add(entry, u"EMAIL"_qs, parameters.join(u';'), address.text);
     }
 }
 
-/// The business and personal URL, the birthday and the anniversary.
+/// The general addresses, the preferred one first, as EMAIL; the business ones as EMAIL;WORK and
+/// the personal ones as EMAIL;HOME.
+void addEmails(CEntry& entry, IContactProperties* properties)
+{
+    addEmailsOfKind(entry, properties, GeneralElements(properties, kEmailCollection), {});
+    addEmailsOfKind(entry, properties, ElementNames(properties, kEmailCollection, {kBusinessLabel}),
+                    u"WORK"_qs);
+    addEmailsOfKind(entry, properties, ElementNames(properties, kEmailCollection, {kPersonalLabel}),
+                    u"HOME"_qs);
+}
+
+/// The general, the business and the personal URL, the birthday and the anniversary.
 void addUrlsAndDates(CEntry& entry, IContactProperties* properties)
 {
-    for (const auto& [label, parameter] :
-         {std::pair{u"Business", u"WORK"}, {u"Personal", u"HOME"}}) {
-        const QString element =
-            FirstElement(properties, u"UrlCollection"_qs, {QString::fromUtf16(label)});
+    const QStringList general = GeneralElements(properties, kUrlCollection);
+    const std::pair<QString, QString> urls[] = {
+        {general.value(0), QString()},
+        {FirstElement(properties, kUrlCollection, {kBusinessLabel}), u"WORK"_qs},
+        {FirstElement(properties, kUrlCollection, {kPersonalLabel}), u"HOME"_qs},
+    };
+    for (const auto& [element, parameter] : urls) {
         const Part url = element.isEmpty() ? Part() : readPart(properties, element + u"/Value"_qs);
         if (url.exists)
-            add(entry, u"URL"_qs, QString::fromUtf16(parameter), url.text);
+            add(entry, u"URL"_qs, parameter, url.text);
     }
 
     for (const auto& [label, property] :

@@ -299,61 +299,46 @@ void writeTelephone(ContactWrite& write, const QString& parameters, int index, c
     }
 }
 
-/// The element of the EMAIL at `index` (2 to 4): the address elements that are not the
-/// preferred one, in their order; a new one when there are fewer than `index`. Empty when none
-/// may be written.
-QString otherEmailElement(ContactWrite& write, const QString& preferred, int index,
-                          const QString& value)
+/// The general address or URL at `place`: of the elements labelled neither "Business" nor
+/// "Personal", the preferred one first; a new one without labels when there are fewer. Empty
+/// when none may be written.
+QString generalElement(ContactWrite& write, const QString& collection, int place,
+                       const QString& value)
 {
     HRESULT listed = S_OK;
-    QStringList names = ElementNames(write.properties, kEmailCollection, {}, &listed);
-    QString target;
-    if (failed(listed)) {
-        if (listed != E_INVALIDARG || value.isEmpty())
-            return {};
-        write.helper.CreateArrayNode(write.properties, kEmailCollection, target);
-        return target;
-    }
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString& n) { return !n.contains(kAddressPart); }),
-                names.end());
-    if (names.size() < index) {
-        write.helper.CreateArrayNode(write.properties, kEmailCollection, target);
-        return target;
-    }
-    QStringList others;
-    for (const QString& candidate : names) {
-        if (preferred.isEmpty()
-            || !(candidate == preferred || candidate.startsWith(preferred + u'/')))
-            others << candidate;
-    }
-    return index - 2 < others.size() ? others.at(index - 2) : QString();
+    const QStringList general = GeneralElements(write.properties, collection, &listed);
+    if (failed(listed) && (listed != E_INVALIDARG || value.isEmpty()))
+        return {};
+    if (place < general.size())
+        return general.at(place);
+    QString created;
+    write.helper.CreateArrayNode(write.properties, collection, created);
+    return created;
 }
 
-/// The first EMAIL is the preferred address; the others fill the remaining ones.
-void writeEmail(ContactWrite& write, int index, const QString& value)
+/// The element that an EMAIL or URL of that location and index is kept in: the general ones
+/// for none, those labelled "Business" for WORK and "Personal" for HOME.
+QString kindElement(ContactWrite& write, const QString& collection, const QString& parameters,
+                    int index, const QString& value)
 {
-    const QString preferred = FirstElement(write.properties, kEmailCollection, {u"Preferred"_qs});
-    QString target;
-    if (index == 1)
-        target = preferred.isEmpty()
-                     ? rowElement(write.properties, kEmailCollection, {u"Preferred"_qs}, 0)
-                     : preferred;
-    else
-        target = otherEmailElement(write, preferred, index, value);
+    const std::int16_t location = GetLocationType(parameters);
+    if (location == kLocationNone)
+        return generalElement(write, collection, index - 1, value);
+    return rowElement(write.properties, collection, {locationLabel(location)}, index - 1);
+}
+
+void writeEmail(ContactWrite& write, const QString& parameters, int index, const QString& value)
+{
+    const QString target = kindElement(write, kEmailCollection, parameters, index, value);
     if (!target.isEmpty())
-        write.set(target.contains(kAddressPart) ? target : target + kAddressPart, value);
+        write.set(target + kAddressPart, value);
 }
 
 void writeUrl(ContactWrite& write, const QString& parameters, int index, const QString& value)
 {
-    const std::int16_t location = GetLocationType(parameters);
-    if (location == kLocationNone)
-        return;
-    const QString element =
-        rowElement(write.properties, u"UrlCollection"_qs, {locationLabel(location)}, index - 1);
-    if (!element.isEmpty())
-        write.set(element + u"/Value"_qs, value);
+    const QString target = kindElement(write, kUrlCollection, parameters, index, value);
+    if (!target.isEmpty())
+        write.set(target + u"/Value"_qs, value);
 }
 
 /// BDAY and X-ANNIVERSARY; an empty value clears the date.
@@ -467,7 +452,7 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
         } else if (propertyName == u"TEL" && (index == 1 || index == 2)) {
             writeTelephone(write, parameters, index, value);
         } else if (propertyName == u"EMAIL" && index >= 1 && index <= 4) {
-            writeEmail(write, index, value);
+            writeEmail(write, parameters, index, value);
         } else if (propertyName == u"URL" && (index == 1 || index == 2)) {
             writeUrl(write, parameters, index, value);
         } else if ((propertyName == u"BDAY" || propertyName == u"X-ANNIVERSARY") && index == 1) {
