@@ -142,6 +142,34 @@ TEST_F(ContactsTest, AnEmailForAPhoneOfAsciiAddressesKeepsOnlyItsAsciiCharacters
                            u"EMAIL:ji?@example.org"_qs}));
 }
 
+TEST_F(ContactsTest, TheNicknameTakesThePcSidesNameAndThePhonesOwnOnItsWayBack)
+{
+    EXPECT_EQ(fromPhone({{u"NICKNAME"_qs, u"CHARSET=UTF-8"_qs, u"Addie"_qs}}),
+              (QStringList{u"X-NICKNAME;CHARSET=UTF-8:Addie"_qs}));
+
+    // A phone that declares NICKNAME gets the nickname under that name, whichever name the PC
+    // side or the property maps gave it.
+    m_session.m_SyncMLSetup.SetDevInfVersion(4);
+    m_session.m_SyncMLSetup.CreateDataStoreList();
+    auto store = std::make_unique<syncmodel::CDataStore>();
+    store->DataType = 0x2;
+    syncmodel::CreateList(store->Properties);
+    for (const QString& name : {u"N"_qs, u"NICKNAME"_qs}) {
+        auto property = std::make_unique<syncmodel::CPropSupport>();
+        property->PropertyName = name;
+        property->PropertyID = syncmodel::GetPropertyIdByName(name, 0x2);
+        store->Properties->Add(std::move(property));
+    }
+    m_session.m_SyncMLSetup.GetDataStores()->Add(std::move(store));
+    for (const QString& name : {u"X-NICKNAME"_qs, u"X-VALTSECONDNAME"_qs, u"NICKNAME"_qs}) {
+        const auto entry = contact({{u"N"_qs, {}, u"Doe;Jo;;;"_qs}, {name, {}, u"Jojo"_qs}});
+        const auto normalised = NormaliseContactToPhone(entry.get(), *m_application.get());
+        ASSERT_TRUE(normalised);
+        EXPECT_EQ(linesOf(*normalised), (QStringList{u"N:Doe;Jo;;;"_qs, u"NICKNAME:Jojo"_qs}))
+            << name.toStdString();
+    }
+}
+
 TEST_F(ContactsTest, ThePhonesLimitsCountAndCutWithoutSplittingACharacter)
 {
     m_session.m_SyncMLSetup.SetDevInfVersion(4);

@@ -674,7 +674,7 @@ TEST_F(Quenlo2Run, EveryFieldOfAContactCrossesBothWaysAndASecondRunChangesNothin
           u"Business: Sweden"_qs, u"Personal: Storgatan 1"_qs, u"Personal: Uppsala"_qs,
           u"Personal: 75310"_qs, u"Personal: Sweden"_qs, u": ada@example.org"_qs,
           u"Business: ada@work.example"_qs, u"Personal: ada@home.example"_qs,
-          u": https://ada.example/"_qs, u"Business: https://ada.work.example/"_qs,
+          u": https://ada.example/"_qs, u"Business: https://ada.work.example/"_qs, u": Addie"_qs,
           u"wab:Birthday: 1980-01-02T00:00:00"_qs})
         EXPECT_TRUE(arrived.contains(field))
             << field.toStdString() << " is not among " << arrived.join(u", "_qs).toStdString();

@@ -79,13 +79,14 @@ TEST_F(Converter, ReadsAnOldPhonesCard)
         "BEGIN:VCARD\r\nVERSION:2.1\r\n"
         "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCl=\r\nler;J=F6rg\r\n"
         "FN:J\xF6rg M\xFCller\r\nitem1.TEL;PREF;WORK;CELL;VOICE:+1555\r\n"
-        "NOTE:see C:\\new\r\n folder\r\nX-UNKNOWN:1\r\nBDAY:19800229\r\n"
+        "NOTE:see C:\\new\r\n folder\r\nX-UNKNOWN:1\r\nBDAY:19800229\r\nX-NICKNAME:J\r\n"
         "PHOTO;JPEG;BASE64:\r\n QUJD\r\nREVG\r\n\r\nEND:VCARD\r\n";
     Contact expected;
     expected.add(field::kFirstName, u"Jörg"_qs);
     expected.add(field::kLastName, u"Müller"_qs);
     expected.add(field::kBirthday, at(1980, 2, 29));
     expected.add(field::kThumbnail, Picture{{}, "ABCDEF"});
+    expected.add(field::kNickname, u"J"_qs);
     expected.add(field::kBusinessMobile, u"+1555"_qs);
     expected.add(field::kNotes, u"see C:\\new folder"_qs);
     EXPECT_EQ(readCard(card), expected);

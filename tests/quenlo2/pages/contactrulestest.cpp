@@ -156,6 +156,19 @@ TEST(ContactRules, APcPropertyReadOnlyInReachesThePhoneOnlyWhenItsOccurrenceIsWr
               u"TEL;WORK;[3]"_qs);
 }
 
+TEST(ContactRules, APhonesNicknameUnderEitherNameIsReadIntoTheOneCommonNickname)
+{
+    for (const std::uint16_t pim : {kPimWindows7, kPimOutlook, kPimAddressBook, kPimOrganizer}) {
+        auto setups = setupsFor({pim, 12, kProtocolSyncML, kTypedContactsOption});
+        AddContactPropertyRules(pim, 12, *setups);
+        const syncmodel::CMapEntry* in =
+            setups->m_MapSetup.GetMapEntriesIn(kPhone, syncmodel::kContacts);
+        EXPECT_EQ(targetOf(in, u"X-NICKNAME"_qs).section(u';', 0, 0), u"X-NICKNAME"_qs) << pim;
+        EXPECT_EQ(targetOf(in, u"X-VALTSECONDNAME"_qs).section(u';', 0, 0), u"X-NICKNAME"_qs)
+            << pim;
+    }
+}
+
 TEST(ContactRules, WritingAgainReplacesTheContactMapsAndLeavesOtherTypesAlone)
 {
     auto setups = setupsFor(kOutlookTyped);

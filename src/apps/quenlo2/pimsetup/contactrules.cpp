@@ -61,6 +61,7 @@ constexpr ContactMapRow kWindowsContactsTableB[] = {
     {"URL;WORK", kBoth, "URL;WORK", kBoth, "URL;WORK"},
     {"URL;HOME", kBoth, "URL;HOME", kBoth, "URL;HOME"},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+    {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
 };
 
 /// Windows Contacts, a SyncML phone without them.
@@ -116,6 +117,7 @@ constexpr ContactMapRow kAddressBookTableB[] = {
     {"URL;WORK", kBoth, "URL", kBoth, "URL;WORK"},
     {"URL", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+    {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
 };
 
 /// Windows Address Book, a SyncML phone without them.
@@ -187,6 +189,7 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"URL", kBoth, "URL", kBoth, "URL"},
     {"URL;WORK", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+    {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
     {"X-SIP;VOIP", kBoth, "X-USER", kBoth, "X-USER"},
     {"TEL;VIDEO", kBoth, "X-USER", kBoth, "X-USER;2"},
     {"X-SIP;POC", kBoth, "X-USER", kBoth, "X-USER;3"},
@@ -272,6 +275,7 @@ constexpr ContactMapRow kOrganizerTableB[] = {
     {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
     {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+    {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
 };
 
 /// Lotus Organizer, a SyncML phone without them.
@@ -375,6 +379,7 @@ constexpr ContactMapRow kNotesTableB1[] = {
     {"URL;2", kBoth, "URL", kBoth, "URL;2"},
     {"URL;WORK, URL;HOME", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+    {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 6 and 7.
@@ -400,6 +405,7 @@ constexpr ContactMapRow kNotesTableB2[] = {
     {"URL;WORK", kBoth, "URL", kBoth, "URL;WORK"},
     {"URL", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+    {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 4.5 and 5.
@@ -423,6 +429,7 @@ constexpr ContactMapRow kNotesTableB3[] = {
     {"URL;WORK", kBoth, "URL", kBoth, "URL;WORK"},
     {"URL", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+    {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
 };
 
 /// Lotus Notes, a SyncML phone without them, Notes 8.

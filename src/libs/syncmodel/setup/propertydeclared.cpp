@@ -94,4 +94,28 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
     return (*mask & wanted) == wanted;
 }
 
+bool CSyncMLSetupHandler::IsPropertyListed(const QString& name, std::uint16_t storeMask) const
+{
+    if (m_devInfVersion && m_devInfVersion->GetMode() == kDevInf12) {
+        const CDataStore* store = FindDataStoreByType(storeMask);
+        if (!store)
+            return false;
+        const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(store->DataType));
+        return id == kExtensionProperty ? store->FindMiscProperty(name) != nullptr
+                                        : store->FindProperty(id) != nullptr;
+    }
+    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+        return false;
+    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
+    const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(dataType));
+    if (id == kExtensionProperty) {
+        const CDataType11* type = FindDataType11ByType(dataType);
+        return type && type->FindMiscProperty(name) != nullptr;
+    }
+    const CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();
+    const std::uint32_t declared =
+        dataType == kVCardType ? fields.GetVCardProperties() : fields.GetVCalendarProperties();
+    return (declared & id) != 0;
+}
+
 } // namespace syncmodel

@@ -48,6 +48,10 @@ public:
     /// device information or when a 1.2 store cannot be built; 1 without a protocol mode.
     HRESULT ApplyDevInf(const CSMLDeviceObject* devInf);
 
+    /// Whether the phone's device information names the property for a store of the
+    /// content-type mask itself: unlike IsPropertyDeclared, a phone that declared nothing names
+    /// nothing.
+    bool IsPropertyListed(const QString& name, std::uint16_t storeMask) const;
     /// Whether the phone's device information declares the property (and, when given, every
     /// parameter of the `;`-separated list) for a store of the content-type mask. With DevInf 1.2
     /// the store's capabilities decide, and a store that declares no properties takes all; with

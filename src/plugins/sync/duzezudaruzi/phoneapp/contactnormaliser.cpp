@@ -114,6 +114,13 @@ bool isBase64(const CvProperty& property)
            || syncmodel::FindParam(property.GetParameters(), u"BASE64"_qs) >= 0;
 }
 
+/// The nickname's name on the PC side, which every engine reads, and the phone's own when it
+/// speaks the later vCard's name.
+const QString kNickname = u"X-NICKNAME"_qs;
+const QString kPhoneNickname = u"NICKNAME"_qs;
+/// The names that the property maps may give the nickname on the phone's side.
+const QStringList kMappedNicknames{kNickname, u"X-VALTSECONDNAME"_qs};
+
 std::unique_ptr<CvProperty> copyFromPhone(const CvProperty& property)
 {
     if (property.GetName() == u"NOTE" && isBase64(property)) {
@@ -123,7 +130,19 @@ std::unique_ptr<CvProperty> copyFromPhone(const CvProperty& property)
     QString value = property.GetValue();
     if (property.GetName() == u"X-CLASS")
         value = value.toUpper();
-    return std::make_unique<CvProperty>(property.GetName(), property.GetParameters(), value);
+    const QString name = property.GetName() == kPhoneNickname ? kNickname : property.GetName();
+    return std::make_unique<CvProperty>(name, property.GetParameters(), value);
+}
+
+/// A nickname under the name that the phone named, when its device information names NICKNAME
+/// and not the name that the PC side or the maps gave it.
+void nicknameForPhone(CvProperty& property, const CSynchApp2& application)
+{
+    if (!kMappedNicknames.contains(property.GetName())
+        || application.IsPropertyListed(property.GetName(), kContacts)
+        || !application.IsPropertyListed(kPhoneNickname, kContacts))
+        return;
+    property.SetName(kPhoneNickname);
 }
 
 void adjustLineBreaks(CvProperty& property)
@@ -294,6 +313,7 @@ std::unique_ptr<CEntry> NormaliseContactToPhone(const CEntry* entry, CSynchApp2&
                                                      original.GetValue());
         shapeForPhone(*property, settings);
         markNumber(*property, settings);
+        nicknameForPhone(*property, application);
         const QString plain = syncmodel::StripTransferParameters(*property);
         if (application.IsPropertySupported(property->GetName(), &plain, kContacts))
             application.AddPropertyWithLimits(copy->GetData(), std::move(property));

@@ -46,6 +46,16 @@ bool CSynchApp2::IsPropertySupported(const QString& name, const QString* paramet
     return m_pEngineSession->m_SyncMLSetup.IsPropertyDeclared(name, parameters, mask);
 }
 
+bool CSynchApp2::IsPropertyListed(const QString& name, std::int16_t dataType) const
+{
+    if (!m_pEngineSession)
+        return false;
+    std::uint16_t mask = GetStoreTypeMask(dataType);
+    if (m_pSyncSession)
+        mask &= m_pSyncSession->m_wDataType;
+    return m_pEngineSession->m_SyncMLSetup.IsPropertyListed(name, mask);
+}
+
 std::int32_t CSynchApp2::AddPropertyWithLimits(syncmodel::CvData* data,
                                                std::unique_ptr<syncmodel::CvProperty> property)
 {

@@ -79,6 +79,9 @@ public:
     /// for a store that serves the data type. Without an engine session nothing is declared.
     bool IsPropertySupported(const QString& name, const QString* parameters,
                              std::int16_t dataType) const;
+    /// Whether the phone's device information names the property itself for a store that serves
+    /// the data type; a phone that declared nothing names nothing.
+    bool IsPropertyListed(const QString& name, std::int16_t dataType) const;
     /// Adds the property under the phone's declared occurrence and size limits, or drops it:
     /// E_FAIL for a null argument, else 0.
     std::int32_t AddPropertyWithLimits(syncmodel::CvData* data,

@@ -17,6 +17,7 @@ struct CardProperty
 /// first.
 inline constexpr CardProperty kCardProperties[] = {
     {phone::field::kNickname, "NICKNAME"},
+    {phone::field::kNickname, "X-NICKNAME"},
     {phone::field::kJobTitle, "TITLE"},
     {phone::field::kBirthday, "BDAY"},
     {phone::field::kAnniversary, "X-ANNIVERSARY"},
