@@ -132,7 +132,8 @@ END:VCALENDAR
 )";
 
 /// Each event and to-do as the phone's dump shows it, from python3-icalendar's reading: moments
-/// in UTC, an all-day entry's days as local dates with its last day as its end, the exceptions of
+/// in UTC, an all-day entry's days as local dates with the day after its last as its end, as the
+/// phone keeps it; the exceptions of
 /// a series both its EXDATEs and the occurrences that a changed one stands for. The phone keeps
 /// an all-day entry's exceptions as the moments at which those days begin.
 constexpr char16_t kExpected[] = uR"(
@@ -162,8 +163,6 @@ for item in items:
     start = item.decoded('DTSTART') if 'DTSTART' in item else item.decoded('DUE')
     end = item.decoded('DTEND') if 'DTEND' in item else item.decoded('DUE', start)
     all_day = not isinstance(start, datetime.datetime)
-    if all_day:
-        end = end - datetime.timedelta(days=1)
     row = {'subject': str(item['SUMMARY']), 'start': moment(start), 'end': moment(end)}
     alarm = item.walk('VALARM')[0].get('TRIGGER') if item.walk('VALARM') else None
     row['alarm'] = None if alarm is None else moment(
@@ -302,18 +301,23 @@ TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSay
     EXPECT_TRUE(device.dump(u"calendar"_qs).isEmpty());
 }
 
-TEST(CalendarImportClassic, AvCalendarFileKeepsItsToDos)
+TEST(CalendarImportClassic, AvCalendarFileKeepsItsToDosAndADayEntryLastsItsDay)
 {
     const support::VirtualPhone device;
     device.importFiles({support::writeFile(
-        u"classic.vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
-                           "DTSTART:20260101T100000Z\r\nSUMMARY:Meeting\r\nEND:VEVENT\r\n"
-                           "BEGIN:VTODO\r\nDUE:20260102T100000Z\r\nSUMMARY:Task\r\nEND:VTODO\r\n"
-                           "END:VCALENDAR\r\n")});
+        u"classic.vcs"_qs,
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+        "DTSTART:20260101T100000Z\r\nSUMMARY:Meeting\r\nEND:VEVENT\r\n"
+        "BEGIN:VTODO\r\nDUE:20260102T100000Z\r\nSUMMARY:Task\r\nEND:VTODO\r\n"
+        "BEGIN:VEVENT\r\nX-VELOAGENDAENTRYTYPE:EVENT\r\nDTSTART:20260105T000000\r\n"
+        "DTEND:20260105T000000\r\nSUMMARY:Day\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")});
     QStringList subjects;
-    for (const QJsonValue entry : device.dump(u"calendar"_qs))
+    const QJsonArray calendar = device.dump(u"calendar"_qs);
+    for (const QJsonValue entry : calendar)
         subjects << entry[u"subject"_qs].toString();
-    EXPECT_EQ(subjects, (QStringList{u"Meeting"_qs, u"Task"_qs}));
+    EXPECT_EQ(subjects, (QStringList{u"Meeting"_qs, u"Day"_qs, u"Task"_qs}));
+    ASSERT_EQ(calendar.size(), 3);
+    EXPECT_EQ(calendar[1][u"end"_qs], u"2026-01-06T00:00:00"_qs) << "the day after its last";
 }
 
 } // namespace

@@ -85,6 +85,7 @@ private:
     CImportedItem journal(const CEntry* component);
     void setTimes(CEntry& entry, const CEntry* component, ImportedKind kind);
     void setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind);
+    static void setWholeDayEnd(CEntry& entry);
     QString phoneTime(const QString& pcLocal, ImportedKind kind);
 
     CICalHelper& m_calendar;
@@ -192,6 +193,8 @@ CImportedItem Importer::convert(const CEntry* component, int dataType)
             item.entry->GetData()->AddProperty(CopyProperty(*property));
     }
     setTimes(*item.entry, component, kind);
+    if (isAllDay(kind))
+        setWholeDayEnd(*item.entry);
     setExceptions(*item.entry, component, kind);
     return item;
 }
@@ -247,6 +250,15 @@ void Importer::setTimes(CEntry& entry, const CEntry* component, ImportedKind kin
                       || textOf(component, u"STATUS"_qs).toUpper() == u"COMPLETED";
     if (kind == ImportedKind::Todo && done)
         entry.GetData()->AddProperty(NewProperty(u"STATUS"_qs, u"COMPLETED"_qs));
+}
+
+/// The conversion names an all-day entry's last day; a phone keeps the day after it.
+void Importer::setWholeDayEnd(CEntry& entry)
+{
+    CvProperty* end = FirstProperty(&entry, u"DTEND"_qs);
+    const CDateTime last = end ? ReadDateTimeAsIs(end->GetValue()) : CDateTime();
+    if (last.IsValid())
+        end->SetValue(FormatLocal(last.GetDate().AddDays(1)));
 }
 
 /// Every EXDATE of the component, one date or many each. A moment in UTC is taken as it

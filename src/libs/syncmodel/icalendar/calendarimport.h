@@ -23,9 +23,10 @@ struct KAVREL_EXPORT CImportedItem
 {
     ImportedKind kind = ImportedKind::Appointment;
     /// vCalendar 1.0 properties. The times of an appointment or a to-do are in UTC ("…Z"); those
-    /// of an all-day event or an anniversary are local dates at 00:00:00, DTEND naming the last
-    /// day. A changed occurrence is an appointment of its own, and its master's EXDATE leaves
-    /// the occurrence out. A journal has SUMMARY, DESCRIPTION and LAST-MODIFIED.
+    /// of an all-day event or an anniversary are local dates at 00:00:00, DTEND naming the day
+    /// after the last, as a phone keeps it. A changed occurrence is an appointment of its own, and
+    /// its master's EXDATE leaves the occurrence out. A journal has SUMMARY, DESCRIPTION and
+    /// LAST-MODIFIED.
     std::unique_ptr<CEntry> entry;
 };
 

@@ -86,9 +86,12 @@ const Property* endOf(const Component& event)
 
 void readSpan(const Component& event, const QDateTime& start, CalendarEntry& entry)
 {
+    // A day entry ends on the day after its last; one that ends where it starts is that day.
     QDateTime end = timeOf(endOf(event));
-    if (!end.isValid())
-        end = entry.type == kEntryMemo ? start.addDays(1) : start;
+    if (entry.type == kEntryMemo && (!end.isValid() || end <= start))
+        end = start.addDays(1);
+    else if (!end.isValid())
+        end = start;
     const auto toRecord = [&](const QDateTime& moment) {
         return entry.lastsWholeDays() ? toDateRecord(moment.toLocalTime()) : toUtcRecord(moment);
     };
