@@ -116,6 +116,9 @@ constexpr Trip kTrips[] = {
     {"phone-outlook-phone", "escapes.vcf", "Phone", "Outlook"},
     {"phone-notes-phone", "escapes.vcf", "Phone", "Lotus Notes"},
     {"phone-wincalendar-phone", "described.ics", "Phone", "Windows Calendar"},
+    {"phone-notes-phone", "zones.ics", "Phone", "Lotus Notes"},
+    {"phone-notes-phone", "described.ics", "Phone", "Lotus Notes"},
+    {"phone-notes-phone", "recurrence.ics", "Phone", "Lotus Notes"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

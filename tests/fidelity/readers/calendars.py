@@ -48,7 +48,8 @@ def _rule_text(rule):
 
 
 def _occurrences(start, rule_text, exceptions):
-    if not isinstance(start, datetime.datetime):
+    whole_days = not isinstance(start, datetime.datetime)
+    if whole_days:
         start = datetime.datetime.combine(start, datetime.time())
     if start.tzinfo is None:
         # A series of floating times or dates ends at the same moment wherever it is read.
@@ -63,10 +64,19 @@ def _occurrences(start, rule_text, exceptions):
         rule.exdate(exception)
     found = []
     for occurrence in rule:
-        found.append(_moment(occurrence))
+        found.append(_moment(occurrence.date() if whole_days else occurrence))
         if len(found) == OCCURRENCES:
             break
     return ' '.join(found)
+
+
+def _listed_occurrences(start, component, exceptions):
+    """The occurrences of a series that lists its dates, as a rule's would be."""
+    dates = [start]
+    for rdate in _as_list(component.get('RDATE')):
+        dates += [when.dt for when in rdate.dts]
+    dates = [when for when in sorted(dates, key=_moment) if when not in exceptions]
+    return ' '.join(_moment(when) for when in dates[:OCCURRENCES])
 
 
 def _rule_field(start, rule, text, exceptions):
@@ -107,6 +117,8 @@ def _ical_component(component, moved):
     if component.get('RRULE') is not None:
         rule = component.get('RRULE')
         fields.append(_rule_field(start, rule.to_ical().decode(), _rule_text(rule), exceptions))
+    elif component.get('RDATE') is not None and start is not None:
+        fields.append(('occurrences', _listed_occurrences(start, component, exceptions)))
     for alarm in component.walk('VALARM'):
         fields.append(('VALARM', _ical_trigger(alarm, start)))
     summary = _text(component.get('SUMMARY', ''))

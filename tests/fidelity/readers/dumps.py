@@ -3,8 +3,11 @@ python3-vobject: `dumps.py KIND DUMP OUT`, KIND "wincontacts", "addressbook", "o
 "organizer" or "notes"."""
 
 import base64
+import datetime
 import json
 import sys
+
+import icalendar
 
 import vobject
 
@@ -337,6 +340,64 @@ def notes_persons(dump):
             if note.get('class') == 1 and notes_items(note).get('Form') == 'Person']
 
 
+# The kinds of a Notes calendar entry: an appointment, an anniversary, an all-day event, a
+# meeting, a reminder.
+NOTES_ALL_DAY = ('1', '2')
+
+
+def notes_time(text, whole_days):
+    moment = datetime.datetime.fromisoformat(text.replace('Z', '+00:00'))
+    return moment.date() if whole_days else moment
+
+
+def notes_times(note, name):
+    for item in note['items']:
+        if item['name'] == name:
+            value = item.get('value', [])
+            return value if isinstance(value, list) else [value]
+    return []
+
+
+def notes_entry(note):
+    """An appointment as iCalendar: its instances, when it has several, as RDATEs."""
+    items = notes_items(note)
+    whole_days = items.get('AppointmentType') in NOTES_ALL_DAY
+    starts = [notes_time(t, whole_days) for t in notes_times(note, 'CalendarDateTime')
+              or notes_times(note, 'StartDateTime')]
+    ends = [notes_time(t, whole_days) for t in notes_times(note, 'EndDateTime')]
+    event = icalendar.Event()
+    event.add('UID', note.get('unid', ''))
+    event.add('SUMMARY', items.get('Subject', ''))
+    if items.get('Body'):
+        event.add('DESCRIPTION', items['Body'])
+    if items.get('Location'):
+        event.add('LOCATION', items['Location'])
+    if starts:
+        event.add('DTSTART', starts[0])
+    if ends:
+        event.add('DTEND', ends[0] + datetime.timedelta(days=1) if whole_days else ends[0])
+    if len(starts) > 1:
+        event.add('RDATE', starts[1:], parameters={'VALUE': 'DATE'} if whole_days else None)
+    if items.get('$AlarmOffset') and starts:
+        alarm = icalendar.Alarm()
+        alarm.add('ACTION', 'DISPLAY')
+        alarm.add('TRIGGER', datetime.timedelta(minutes=int(items['$AlarmOffset'])))
+        event.add_component(alarm)
+    return event
+
+
+def notes_calendar(dump):
+    calendar = icalendar.Calendar()
+    calendar.add('PRODID', '-//Kavrel tests//Notes calendar//EN')
+    calendar.add('VERSION', '2.0')
+    for note in dump['notes']:
+        items = notes_items(note) if note.get('class') == 1 else {}
+        # A repetition's rule is a document of its own beside the entry that lists its dates.
+        if items.get('Form') == 'Appointment' and 'RepeatUnit' not in items:
+            calendar.add_component(notes_entry(note))
+    return calendar
+
+
 def each(convert):
     return lambda items: [convert(item) for item in items]
 
@@ -344,13 +405,18 @@ def each(convert):
 CONVERTERS = {'wincontacts': each(windows_contact), 'addressbook': each(address_book_contact),
               'outlook': outlook_contacts, 'organizer': organizer_contacts,
               'notes': notes_persons}
+CALENDARS = {'notes-calendar': notes_calendar}
 
 
 def main():
     kind, dump, out = sys.argv[1:4]
-    cards = CONVERTERS[kind](json.load(open(dump, encoding='utf-8')))
+    items = json.load(open(dump, encoding='utf-8'))
+    if kind in CALENDARS:
+        with open(out, 'wb') as written:
+            written.write(CALENDARS[kind](items).to_ical())
+        return
     with open(out, 'w', encoding='utf-8', newline='') as written:
-        for card in cards:
+        for card in CONVERTERS[kind](items):
             written.write(card.serialize())
 
 

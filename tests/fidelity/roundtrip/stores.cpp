@@ -21,9 +21,11 @@ namespace {
 
 /// The mail profile that a round trip through Outlook works in.
 const QString kProfile = u"Round trip"_qs;
-/// The notes runtime's settings file, which vnotes makes, and the address book it names.
+/// The notes runtime's settings file, which vnotes makes, and the address book and the mail
+/// database, with the calendar, that it names.
 const QString kNotesIni = u"Lotus/Notes/Data/notes.ini"_qs;
 const QString kNotesAddressBook = u"names.nsf"_qs;
+const QString kNotesMail = u"mail.nsf"_qs;
 /// Where Organizer 6 keeps the file that it opened last, which its partnership page proposes.
 const QString kOrganizerSettings = u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs;
 
@@ -134,12 +136,12 @@ QString PcStore::dump(const QString& file) const
         return convertDump(u"outlook"_qs, dump.output, file);
     }
     case Store::Notes: {
-        if (m_content != Content::Contacts)
-            return u"the calendar of Lotus Notes has no reader yet"_qs;
-        const support::Finished dump = support::run(u"vnotes"_qs, {u"dump"_qs, kNotesAddressBook});
+        const bool contacts = m_content == Content::Contacts;
+        const support::Finished dump =
+            support::run(u"vnotes"_qs, {u"dump"_qs, contacts ? kNotesAddressBook : kNotesMail});
         if (dump.exitCode != 0)
             return u"vnotes dump: "_qs + QString::fromUtf8(dump.errors);
-        return convertDump(u"notes"_qs, dump.output, file);
+        return convertDump(contacts ? u"notes"_qs : u"notes-calendar"_qs, dump.output, file);
     }
     case Store::Organizer: {
         if (m_content != Content::Contacts)
