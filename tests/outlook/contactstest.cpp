@@ -97,6 +97,54 @@ TEST_F(ContactsTest, AReplacedCardClearsWhatThePhoneEmptiedAndKeepsWhatItLeftOut
     EXPECT_EQ(properties.value(u"3A16001F").toString(), u"Kavrel"_qs);
 }
 
+TEST_F(ContactsTest, EachRowIsKeptInItsOwnPropertyAndReadsBackUnderItsKind)
+{
+    // The card's line, the property that keeps it, and the line it reads back as.
+    struct Row
+    {
+        const char* line;
+        const char16_t* tag;
+        const char16_t* stored;
+        const char* back;
+    };
+    const Row rows[] = {
+        {"X-NICKNAME:Addie", u"3A4F001F", u"Addie", "X-NICKNAME:Addie"},
+        {"TEL;PREF:555 0001", u"3A1A001F", u"555 0001", "TEL;PREF:555 0001"},
+        {"TEL:555 0002", u"3A1F001F", u"555 0002", "TEL:555 0002"},
+        {"TEL;HOME:555 0003", u"3A09001F", u"555 0003", "TEL;HOME:555 0003"},
+        {"ADR;HOME:;;Storgatan 1;Uppsala;;75310;Sweden", u"3A5D001F", u"Storgatan 1",
+         "ADR;HOME:;;Storgatan 1;Uppsala;;75310;Sweden"},
+        // A second home address, with no address of no kind beside it, takes the other address.
+        {"ADR;HOME;2:;;Lindenweg 4;Berlin;;10115;Germany", u"3A63001F", u"Lindenweg 4",
+         "ADR:;;Lindenweg 4;Berlin;;10115;Germany"},
+    };
+    start();
+    QByteArray lines;
+    for (const Row& row : rows)
+        lines += QByteArray(row.line) + "\r\n";
+    ASSERT_EQ(write(kCon, kAdd, card("N:Lindqvist;Ada\r\n" + lines)), 0);
+    const QJsonObject properties = messages(u"Contacts"_qs)[0][u"properties"_qs].toObject();
+    ASSERT_EQ(readPass(kCon, 0), 0);
+    for (const Row& row : rows) {
+        EXPECT_EQ(properties.value(QString::fromUtf16(row.tag)).toString(),
+                  QString::fromUtf16(row.stored))
+            << row.line;
+        EXPECT_TRUE(read.contains(QByteArray(row.back) + "\r\n")) << row.back << "\n"
+                                                                  << read.constData();
+    }
+}
+
+TEST_F(ContactsTest, ASecondAddressOfAKindIsLeftOutWhenAnAddressOfNoKindHoldsTheOtherOne)
+{
+    start();
+    ASSERT_EQ(write(kCon, kAdd,
+                    card("N:Lindqvist;Ada\r\nADR:;;Plain 1;Town;;;\r\n"
+                         "ADR;HOME;2:;;Second 2;Town;;;\r\n")),
+              0);
+    const QJsonObject properties = messages(u"Contacts"_qs)[0][u"properties"_qs].toObject();
+    EXPECT_EQ(properties.value(u"3A63001F").toString(), u"Plain 1"_qs);
+}
+
 TEST_F(ContactsTest, SeededContactsAreReadByTheIndependentReader)
 {
     ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--contacts"_qs, u"5"_qs}));

@@ -172,6 +172,7 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
     {"", kNone, "ADR;HOME", kIn, "ADR;PREF;HOME"},
     {"ADR;HOME", kBoth, "ADR;HOME", kBoth, "ADR;HOME"},
+    {"ADR;HOME;2, ADR;WORK;2", kIn, "ADR", kNone, ""},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
     {"TEL;CAR", kBoth, "TEL;CELL", kBoth, "TEL;CAR"},
     {"TEL;CELL;2, TEL;CAR;CELL, TEL;CAR;FAX, TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, "

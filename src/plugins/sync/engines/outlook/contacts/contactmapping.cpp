@@ -71,7 +71,7 @@ constexpr std::array<NamedPropertyRow, 39> kContactNames{{
     {&PS_PUBLIC_STRINGS, MNID_STRING, 0, PidNameKeywords, PT_MV_UNICODE},
 }};
 
-constexpr std::array<ULONG, 52> kFixedTags{
+constexpr std::array<ULONG, 53> kFixedTags{
     PR_SURNAME,
     PR_GIVEN_NAME,
     PR_MIDDLE_NAME,
@@ -124,6 +124,7 @@ constexpr std::array<ULONG, 52> kFixedTags{
     PR_WEDDING_ANNIVERSARY,
     PR_CHILDRENS_NAMES,
     PR_SENSITIVITY,
+    PR_PRIMARY_TELEPHONE_NUMBER,
 };
 
 static_assert(kContactNames.size() + kFixedTags.size() + 1 == kContactPropertyCount);
@@ -141,6 +142,7 @@ struct PlainLine
 };
 
 constexpr PlainLine kTelephones[] = {
+    {u"TEL", u"PREF", kPrimaryTelephone},
     {u"TEL", u"", kOtherTelephone},
     {u"TEL", u"WORK", kBusinessTelephone},
     {u"TEL", u"HOME", kHomeTelephone},

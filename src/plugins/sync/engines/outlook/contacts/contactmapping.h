@@ -99,6 +99,7 @@ enum ContactProperty : int {
     kWeddingAnniversary,
     kChildrensNames,
     kContactSensitivity,
+    kPrimaryTelephone,
     kContactPropertyCount
 };
 

@@ -148,7 +148,9 @@ public:
         , m_values(values)
     {}
 
-    void start(IMessage* message);
+    /// `otherAddressFree`: the entry has no address of no kind, so that the other address may
+    /// keep a second one of a kind.
+    void start(IMessage* message, bool otherAddressFree);
     void take(const CvProperty& property, IMessage* message);
     void finish();
     bool changedDirectly() const { return m_changedDirectly; }
@@ -168,7 +170,8 @@ private:
                         bool single, bool& stored);
     void takeName(const CvProperty& property);
     void takeOrganisation(const CvProperty& property);
-    void takeAddress(const CvProperty& property);
+    /// Into the address of the property's kind, or of `kind` when one is given.
+    void takeAddress(const CvProperty& property, std::optional<AddressKind> kind = {});
     void takeTelephone(const CvProperty& property, int ordinal);
     void takeEmail(const CvProperty& property, int slot);
     void takeUrl(const CvProperty& property);
@@ -198,10 +201,12 @@ private:
     std::array<QString, 6> m_mailing;
     bool m_soundName = false;
     bool m_changedDirectly = false;
+    bool m_otherAddressFree = false;
 };
 
-void ContactWriter::start(IMessage* message)
+void ContactWriter::start(IMessage* message, bool otherAddressFree)
 {
+    m_otherAddressFree = otherAddressFree;
     const std::vector<ULONG> tags{tag(kContactSubject), tag(kSurname), tag(kGivenName),
                                   tag(kCompanyName), tag(kProviderArrayType)};
     const ItemValues current(m_helper, message, tags);
@@ -244,6 +249,12 @@ void ContactWriter::take(const CvProperty& property, IMessage* message)
     if (name == u"X-USER") {
         if (ordinal >= 1 && ordinal <= 4)
             storeOrRemove(ContactProperty(kUserField1 + ordinal - 1), property.GetValue());
+        return;
+    }
+    if (name == u"ADR" && ordinal == 2 && locationOf(property) != kNoAddress
+        && m_otherAddressFree) {
+        m_otherAddressFree = false;
+        takeAddress(property, kOther);
         return;
     }
     if (ordinal != 1)
@@ -318,10 +329,10 @@ void ContactWriter::takeOrganisation(const CvProperty& property)
     organisation.GetComponent(0, m_company);
 }
 
-void ContactWriter::takeAddress(const CvProperty& property)
+void ContactWriter::takeAddress(const CvProperty& property, std::optional<AddressKind> into)
 {
     const AddressKind location = locationOf(property);
-    const AddressKind kind = location == kNoAddress ? kOther : location;
+    const AddressKind kind = into ? *into : location == kNoAddress ? kOther : location;
     const AddressTarget& target =
         *std::find_if(std::begin(kAddressTargets), std::end(kAddressTargets),
                       [kind](const AddressTarget& candidate) { return candidate.kind == kind; });
@@ -372,7 +383,9 @@ void ContactWriter::takeTelephone(const CvProperty& property, int ordinal)
             target = kCarTelephone;
         break;
     case syncmodel::kTelVoice:
-        if (ordinal == 1)
+        if (ordinal == 1 && location == kNoAddress && hasToken(property, u"PREF"))
+            target = kPrimaryTelephone;
+        else if (ordinal == 1)
             target = location == kWork   ? kBusinessTelephone
                      : location == kHome ? kHomeTelephone
                                          : kOtherTelephone;
@@ -555,6 +568,17 @@ void ContactWriter::finishFileAs()
     m_values.setLong(tag(kFileUnderId), std::int32_t(rule));
 }
 
+/// Whether the entry has an address without WORK or HOME, which the other address keeps.
+bool hasAddressOfNoKind(const syncmodel::CvData& data)
+{
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& property = *data.GetAt(index);
+        if (property.GetName() == u"ADR" && locationOf(property) == kNoAddress)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 HRESULT CContactMapping::VersitToLocalContact(IMessage* message, syncmodel::CEntry* entry,
@@ -564,8 +588,8 @@ HRESULT CContactMapping::VersitToLocalContact(IMessage* message, syncmodel::CEnt
         return E_FAIL;
     ValueList values(*context.helper);
     ContactWriter writer(*this, context, values);
-    writer.start(message);
     const syncmodel::CvData& data = *entry->GetData();
+    writer.start(message, !hasAddressOfNoKind(data));
     for (int index = 0; index < data.GetCount(); ++index)
         writer.take(*data.GetAt(index), message);
     writer.finish();
