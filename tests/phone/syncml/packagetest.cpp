@@ -387,9 +387,8 @@ TEST_F(Packages, AnItemLargerThanTheServerTakesIsHeldForTheNextSession)
         QByteArray package3;
         EXPECT_EQ(put(serverAnswer({}, {}, mode, alertMeta)), SARV_OK);
         EXPECT_EQ(get(&package3), SARV_OK);
+        // A package 4 of statuses alone ends the session, and is not answered.
         EXPECT_EQ(put(emptyServerMessage(2, true)), SARV_OK);
-        EXPECT_EQ(get(), SARV_OK);
-        EXPECT_EQ(put(emptyServerMessage(3, true)), SARV_OK);
         SARVCloseSA(m_agent);
         m_agent = nullptr;
         return package3;
@@ -467,14 +466,14 @@ TEST_F(Packages, TheModeThatTheServersAlertAsksForIsObeyed)
     struct Case
     {
         int alert;
-        bool sendsSync;
         bool sendsEverything;
+        /// Whether the phone's items stay once the server's Sync has come.
         bool keepsItems;
     };
     // Refreshing from the server, which empties the phone, comes last.
     const Case cases[] = {
-        {206, true, false, true},  {207, true, false, true},   {208, true, true, true},
-        {209, false, false, true}, {210, false, false, false},
+        {206, false, true}, {207, false, true},  {208, true, true},
+        {209, false, true}, {210, false, false},
     };
     m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");
     // A slow sync that ends well, so that only a mode that sends everything sends the card again.
@@ -482,8 +481,6 @@ TEST_F(Packages, TheModeThatTheServersAlertAsksForIsObeyed)
     ASSERT_EQ(put(serverAnswer()), SARV_OK);
     ASSERT_EQ(get(), SARV_OK);
     ASSERT_EQ(put(emptyServerMessage(2, true)), SARV_OK);
-    ASSERT_EQ(get(), SARV_OK);
-    ASSERT_EQ(put(emptyServerMessage(3, true)), SARV_OK);
 
     for (const Case& test : cases) {
         SCOPED_TRACE(test.alert);
@@ -493,9 +490,14 @@ TEST_F(Packages, TheModeThatTheServersAlertAsksForIsObeyed)
         QByteArray package3;
         ASSERT_EQ(put(serverAnswer({}, {}, test.alert)), SARV_OK);
         ASSERT_EQ(get(&package3), SARV_OK);
-        EXPECT_EQ(package3.contains("<Sync>"), test.sendsSync);
+        // Every mode sends a Sync for the store, without changes when the server sends alone.
+        EXPECT_TRUE(package3.contains("<Sync>"));
         EXPECT_EQ(package3.contains("N:Phone;Paula"), test.sendsEverything);
-        EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), test.keepsItems ? 1 : 0);
+        // Nothing is removed before the server's own items come.
+        const qsizetype before = m_phone.dump(u"contacts"_qs).size();
+        ASSERT_GE(before, 1);
+        ASSERT_EQ(put(manyAdds(1)), SARV_OK);
+        EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), test.keepsItems ? before + 1 : 1);
     }
 }
 
@@ -524,8 +526,6 @@ TEST_F(Packages, AChangeThatTheServerFailedToTakeIsSentAgainInTheNextSession)
     QByteArray package4 = emptyServerMessage(2, true);
     package4.insert(package4.indexOf("<SyncBody>") + 10, failed);
     ASSERT_EQ(put(package4), SARV_OK);
-    ASSERT_EQ(get(), SARV_OK);
-    ASSERT_EQ(put(emptyServerMessage(3, true)), SARV_OK);
     SARVCloseSA(m_agent);
     m_agent = nullptr;
 

@@ -36,8 +36,9 @@ constexpr int kMostLoginTries = 2;
 /// What a piece of a large item leaves for its command around it, and its smallest size.
 constexpr qsizetype kChunkRoom = 32;
 constexpr qsizetype kSmallestChunk = 256;
-/// Messages in a row in which a server neither ends its package nor sends a command.
-constexpr int kMostIdleRounds = 50;
+/// Messages in a row in which a server neither ends its package nor sends a command, while the
+/// phone only asks for more.
+constexpr int kMostIdleRounds = 8;
 
 std::optional<qsizetype> sizeIn(const Element* size)
 {
@@ -74,11 +75,12 @@ int modeOf(int code)
     return found == std::end(kByServer) ? code : found->second;
 }
 
-/// What the phone asks in package 1 for the code of a server's notification.
+/// What the phone asks in package 1 for the code of a server's notification or of its user's
+/// request. A two-way sync of a store that never ended a session is a slow one.
 int requestFor(int alerted, bool hasAnchor)
 {
     const int mode = modeOf(alerted);
-    if (mode == kTwoWay || mode == alerted)
+    if (mode == kTwoWay || mode == kServerAlertedFirst)
         return hasAnchor ? kTwoWay : kSlow;
     return mode;
 }
@@ -113,12 +115,36 @@ bool isChange(QByteArrayView name)
     return name == "Add" || name == "Replace" || name == "Delete";
 }
 
-/// XML turns every CR LF into LF, so a size that the server counted with CR LF holds as well.
-bool hasSize(const QByteArray& data, qint64 size)
+/// Why the server did not take a change of the phone, for the user.
+QString refusalText(int code)
 {
-    if (data.size() == size)
-        return true;
-    return !data.contains('\r') && data.size() + data.count('\n') == size;
+    switch (code) {
+    case kObjectTooLarge:
+        return u"the server refused it as too large (413)"_qs;
+    case kDeviceFull:
+        return u"the server is full (420)"_qs;
+    case kSizeMismatch:
+        return u"the server counted another size (424)"_qs;
+    default:
+        return u"the server answered %1"_qs.arg(code);
+    }
+}
+
+/// Why a session ended early, for the user.
+QString failureText(Code code)
+{
+    constexpr std::pair<Code, const char16_t*> kTexts[] = {
+        {kMalformed, u"a message of the server could not be read"},
+        {kTooLarge, u"a message would be larger than the other side takes"},
+        {kRefused, u"the server refused the phone's login"},
+        {kLinkDropped, u"the link to the phone was lost"},
+        {kNoProgress, u"the server went round without progress"},
+        {kStoreFailure, u"the phone's store could not be read or written"},
+    };
+    const auto found = std::ranges::find(kTexts, code, &std::pair<Code, const char16_t*>::first);
+    return found == std::end(kTexts)
+               ? u"the session failed (0x%1)"_qs.arg(std::uint32_t(code), 0, 16)
+               : QString::fromUtf16(found->second);
 }
 
 } // namespace
@@ -150,15 +176,36 @@ ClientSession::Reply ClientSession::startAlerted(QByteArrayView notification)
     return begin(std::move(request->stores));
 }
 
-ClientSession::Reply ClientSession::start()
+ClientSession::Reply ClientSession::start(const SyncRequest& request)
 {
-    m_target = kServerName;
+    m_target = request.server.isEmpty() ? QByteArray(kServerName) : request.server;
+    const int code = request.mode.value_or(kServerAlertedFirst);
     std::vector<AlertedStore> alerted;
     for (const Store& store : stores()) {
-        if (m_phone.has(store.feature))
-            alerted.push_back({&store, kServerAlertedFirst, store.name.toByteArray()});
+        const bool isWanted =
+            request.stores.empty()
+            || std::ranges::find(request.stores, store.name) != request.stores.end();
+        if (isWanted && m_phone.has(store.feature))
+            alerted.push_back({&store, code, store.name.toByteArray()});
     }
     return begin(std::move(alerted));
+}
+
+std::vector<StoreReport> ClientSession::report() const
+{
+    std::vector<StoreReport> reports;
+    for (const StoreSession& session : m_stores) {
+        StoreReport report = session.report;
+        report.store = session.store->name.toByteArray();
+        report.requested = session.requested;
+        report.mode = session.mode;
+        if (report.failure.isEmpty() && session.isRefused)
+            report.failure = u"the server refused the store (%1)"_qs.arg(session.alertStatus);
+        if (report.failure.isEmpty() && m_phase == Phase::Ended && !m_hasEndedWell)
+            report.failure = m_failure.isEmpty() ? u"the session failed"_qs : m_failure;
+        reports.push_back(std::move(report));
+    }
+    return reports;
 }
 
 ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
@@ -197,9 +244,17 @@ ClientSession::Reply ClientSession::firstPackageOrFailure()
     return first;
 }
 
+void ClientSession::abandon(const QString& reason)
+{
+    m_phase = Phase::Ended;
+    m_failure = reason;
+}
+
 ClientSession::Reply ClientSession::fail(Code code)
 {
     m_phase = Phase::Ended;
+    if (m_failure.isEmpty())
+        m_failure = failureText(code);
     return code;
 }
 
@@ -244,7 +299,8 @@ Code ClientSession::readMessage(const Element& message)
         } else if (command.name == "Get") {
             readGet(command);
         } else if (command.name == "Sync") {
-            readSync(command);
+            if (const Code code = readSync(command); failed(code))
+                return code;
         } else if (command.name == "Put" || command.name == "Results") {
             m_statuses.push_back(status(command, kOk));
         } else if (command.name != "Final") {
@@ -253,8 +309,9 @@ Code ClientSession::readMessage(const Element& message)
     }
     if (m_mustRepeatFirst)
         m_statuses.clear();
-    m_idleRounds = hasCommands || m_serverFinal ? 0 : m_idleRounds + 1;
-    return m_idleRounds > kMostIdleRounds ? kMalformed : SARV_OK;
+    m_serverSentCommands = hasCommands;
+    m_idleRounds = hasCommands || m_serverFinal || m_sentWork ? 0 : m_idleRounds + 1;
+    return m_idleRounds > kMostIdleRounds ? kNoProgress : SARV_OK;
 }
 
 void ClientSession::readHeader(const Element& head)
@@ -278,11 +335,34 @@ Code ClientSession::readStatus(const Element& reply)
     if (sent == m_sent.end() || !sent->second.store)
         return SARV_OK;
     StoreSession& session = *sent->second.store;
-    if (sent->second.name == "Alert" && code != kRefreshRequired && code >= 300)
-        session.isRefused = true;
+    if (sent->second.name == "Alert") {
+        session.alertStatus = code;
+        if (code != kRefreshRequired && code >= 300)
+            session.isRefused = true;
+    }
     if (sent->second.change)
-        holdIfFailed(session, *sent->second.change, code);
+        noteOutcome(session, *sent->second.change, code);
     return SARV_OK;
+}
+
+void ClientSession::noteOutcome(StoreSession& session, const Change& change, int code)
+{
+    if (code < 300) {
+        // A piece of a large item is taken when its last one is.
+        if (code != kChunkTaken)
+            ++session.report.sent;
+        return;
+    }
+    holdIfFailed(session, change, code);
+    session.report.notSent.append(describeChange(change) + u": "_qs + refusalText(code));
+}
+
+QString ClientSession::describeChange(const Change& change)
+{
+    const QByteArray uid = m_items.uidOf(change.number);
+    if (const std::optional<Item> item = m_items.find(change.number))
+        return describeItem(uid, *item);
+    return uid.isEmpty() ? QString::number(change.number) : QString::fromLatin1(uid);
 }
 
 void ClientSession::holdIfFailed(StoreSession& session, const Change& change, int code)
@@ -360,21 +440,26 @@ void ClientSession::readGet(const Element& request)
     m_commands.push_back(std::move(results));
 }
 
-void ClientSession::readSync(const Element& sync)
+Code ClientSession::readSync(const Element& sync)
 {
     const QByteArray local = sync.textAt("Target/LocURI");
     StoreSession* session = sessionOf(local);
     const QByteArray remote = sync.textAt("Source/LocURI");
     m_statuses.push_back(status(sync, session ? kOk : kNotFound, local, remote));
     if (!session)
-        return;
+        return SARV_OK;
     if (!remote.isEmpty())
         session->serverUri = remote;
 
     const QByteArray type = sync.textAt("Meta/Type");
     std::vector<Element> answers;
-    m_items.transact([&] {
+    const bool clears = mustClear(*session);
+    if (clears && !m_state.forget(session->store->name.toByteArray()))
+        return kStoreFailure;
+    const Code written = m_items.transact([&] {
         const qint64 before = m_items.lastChangePosition();
+        if (clears)
+            clearForRefresh(*session);
         for (const Element& command : sync.children) {
             if (command.name == "Move" && session->store->kind == Kind::Email) {
                 for (const Element* item : command.all("Item"))
@@ -392,6 +477,7 @@ void ClientSession::readSync(const Element& sync)
             for (const Element* item : command.all("Item")) {
                 const int code = applyChange(*session, command, *item,
                                              commandType.isEmpty() ? type : commandType);
+                noteTaken(*session, command.name, *item, code);
                 answers.push_back(status(command, code, item->textAt("Target/LocURI"),
                                          item->textAt("Source/LocURI")));
             }
@@ -400,7 +486,65 @@ void ClientSession::readSync(const Element& sync)
             m_echoes.push_back({before + 1, after});
         return SARV_OK;
     });
+    // Statuses that told of items taken would be untrue.
+    if (failed(written))
+        return written;
+    session->isCleared = session->isCleared || clears;
     std::ranges::move(answers, std::back_inserter(m_statuses));
+    return SARV_OK;
+}
+
+bool ClientSession::mustClear(const StoreSession& session) const
+{
+    return session.mode == kRefreshFromServer && !session.isCleared && !session.isRefused;
+}
+
+void ClientSession::clearForRefresh(StoreSession& session)
+{
+    for (const Item& item : m_items.all(session.store->kind))
+        m_items.remove(item.place);
+}
+
+Code ClientSession::clearUnsyncedRefreshes()
+{
+    for (StoreSession& session : m_stores) {
+        if (!mustClear(session))
+            continue;
+        if (!m_state.forget(session.store->name.toByteArray()))
+            return kStoreFailure;
+        const Code cleared = m_items.transact([&] {
+            const qint64 before = m_items.lastChangePosition();
+            clearForRefresh(session);
+            if (const qint64 after = m_items.lastChangePosition(); after > before)
+                m_echoes.push_back({before + 1, after});
+            return SARV_OK;
+        });
+        if (failed(cleared))
+            return cleared;
+        session.isCleared = true;
+    }
+    return SARV_OK;
+}
+
+void ClientSession::noteTaken(StoreSession& session, const QByteArray& command, const Element& item,
+                              int code)
+{
+    if (code == kChunkTaken)
+        return;
+    if (code < 300) {
+        ++session.report.received;
+        return;
+    }
+    const QByteArray uri = item.textAt("Source/LocURI").isEmpty() ? item.textAt("Target/LocURI")
+                                                                  : item.textAt("Source/LocURI");
+    const QString reason =
+        code == kObjectTooLarge
+            ? u"larger than the phone takes (%1 bytes) (413)"_qs.arg(m_settings.maxObjectSize)
+        : code == kSizeMismatch ? u"not of its declared size (424)"_qs
+        : code == kDeviceFull   ? u"the phone is full (420)"_qs
+                                : u"the phone answered %1"_qs.arg(code);
+    session.report.notTaken.append(
+        u"%1 of %2: %3"_qs.arg(QString::fromLatin1(command), QString::fromUtf8(uri), reason));
 }
 
 int ClientSession::applyChange(StoreSession& session, const Element& command, const Element& item,
@@ -435,7 +579,7 @@ int ClientSession::applyChange(StoreSession& session, const Element& command, co
         return kChunkTaken;
     const Chunk whole = std::move(chunk);
     session.chunk.reset();
-    if (whole.size > 0 && !hasSize(whole.data, whole.size))
+    if (whole.size > 0 && whole.data.size() != whole.size)
         return kSizeMismatch;
     return applyWhole(session, whole.command, whole.source, whole.target, whole.data,
                       whole.placement);
@@ -532,16 +676,18 @@ ClientSession::Reply ClientSession::nextMessage()
                 queueMaps(true);
             break;
         }
+        if (const Code cleared = clearUnsyncedRefreshes(); failed(cleared))
+            return fail(cleared);
         queueMaps(false);
         m_phase = Phase::Mapping;
+        // A package of statuses alone ends the session: nothing in it is to be answered.
+        if (isLastWord())
+            return end();
         break;
     case Phase::Mapping:
         if (!m_serverFinal)
             break;
-        if (!commit())
-            return fail(kStoreFailure);
-        m_phase = Phase::Ended;
-        return std::optional<QByteArray>();
+        return end();
     case Phase::Ended:
         return std::optional<QByteArray>();
     }
@@ -564,6 +710,23 @@ ClientSession::Reply ClientSession::nextMessage()
                         ? kLinkDropped
                         : kTooLarge);
     return message;
+}
+
+bool ClientSession::isLastWord() const
+{
+    const bool onlyHeaderStatus =
+        m_statuses.size() == 1 && m_statuses.front().textAt("Cmd") == "SyncHdr";
+    return m_serverFinal && !m_serverSentCommands && m_commands.empty()
+           && (m_statuses.empty() || onlyHeaderStatus);
+}
+
+ClientSession::Reply ClientSession::end()
+{
+    if (!commit())
+        return fail(kStoreFailure);
+    m_phase = Phase::Ended;
+    m_statuses.clear();
+    return std::optional<QByteArray>();
 }
 
 std::optional<QByteArray> ClientSession::firstPackage()
@@ -637,6 +800,12 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
         return std::nullopt;
     if (hasSentAll && m_phase == Phase::Sending)
         m_phase = Phase::Receiving;
+    m_sentWork = std::ranges::any_of(body.children, [](const Element& command) {
+        const bool asksMore =
+            command.name == "Alert" && command.textAt("Data").toInt() == kNextMessage;
+        const bool answersHeader = command.name == "Status" && command.textAt("Cmd") == "SyncHdr";
+        return command.name != "Final" && !asksMore && !answersHeader;
+    });
     ++m_sentMessages;
     return encode(root, m_encoding, m_version);
 }
@@ -722,16 +891,9 @@ bool ClientSession::addChanges(Element& body, qsizetype& room)
 {
     for (StoreSession& session : m_stores) {
         const bool hasMore = !session.outgoing.empty() || !session.outgoingFolders.empty();
-        if (!sendsChanges(session) || (session.hasSentSync && !hasMore))
+        if (session.isRefused || session.mode == 0 || (session.hasSentSync && !hasMore))
             continue;
-        Element sync = numbered("Sync");
-        command(sync, "Sync", &session);
-        sync.add(located("Target", session.serverUri));
-        sync.add(located("Source", session.store->localUri.toByteArray()));
-        if (!session.hasSentSync && m_version == Version::V12)
-            sync.add("NumberOfChanges",
-                     QByteArray::number(
-                         qsizetype(session.outgoing.size() + session.outgoingFolders.size())));
+        Element sync = syncFrame(session);
         const qsizetype frame = encodedSize(sync, m_encoding, m_version);
         if (frame > room)
             return false;
@@ -758,6 +920,18 @@ bool ClientSession::addChanges(Element& body, qsizetype& room)
             return false;
     }
     return true;
+}
+
+Element ClientSession::syncFrame(StoreSession& session)
+{
+    Element sync = numbered("Sync");
+    command(sync, "Sync", &session);
+    sync.add(located("Target", session.serverUri));
+    sync.add(located("Source", session.store->localUri.toByteArray()));
+    if (!session.hasSentSync && m_version == Version::V12)
+        sync.add("NumberOfChanges", QByteArray::number(qsizetype(
+                                        session.outgoing.size() + session.outgoingFolders.size())));
+    return sync;
 }
 
 bool ClientSession::addChunk(StoreSession& session, Element change, qsizetype& room, Element& sync)
@@ -818,8 +992,14 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     const QByteArray data = toData(*session.store, *item, m_version);
     if (data.isEmpty())
         return std::nullopt;
-    if (!serverTakes(session, data)) {
+    if (const std::optional<qsizetype> limit = serverLimit(session);
+        limit && data.size() > *limit) {
         session.held.push_back({change.number, change.reason});
+        session.report.notSent.append(
+            describeItem(m_items.uidOf(change.number), *item)
+            + u": %1 bytes, larger than the server takes (%2 bytes); held for the next session"_qs
+                  .arg(data.size())
+                  .arg(*limit));
         return std::nullopt;
     }
     element.add(meta({{"Type", typeOf(*session.store, *item, m_version)}}));
@@ -841,11 +1021,9 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     return element;
 }
 
-bool ClientSession::serverTakes(const StoreSession& session, const QByteArray& data) const
+std::optional<qsizetype> ClientSession::serverLimit(const StoreSession& session) const
 {
-    const std::optional<qsizetype> limit =
-        session.serverMaxObjectSize ? session.serverMaxObjectSize : m_serverMaxObjectSize;
-    return !limit || data.size() <= *limit;
+    return session.serverMaxObjectSize ? session.serverMaxObjectSize : m_serverMaxObjectSize;
 }
 
 std::optional<Element> ClientSession::takeMapItems(Element& map, qsizetype room) const
@@ -909,16 +1087,6 @@ QByteArray ClientSession::command(Element& element, const QByteArray& name, Stor
 void ClientSession::prepareOutgoing(StoreSession& session)
 {
     const Kind kind = session.store->kind;
-    if (session.mode == kRefreshFromServer) {
-        m_items.transact([&] {
-            const qint64 before = m_items.lastChangePosition();
-            for (const Item& item : m_items.all(kind))
-                m_items.remove(item.place);
-            if (const qint64 after = m_items.lastChangePosition(); after > before)
-                m_echoes.push_back({before + 1, after});
-            return SARV_OK;
-        });
-    }
     const std::optional<SyncState::Anchor> anchor =
         m_state.anchor(session.store->name.toByteArray());
     if (!sendsChanges(session)) {
@@ -999,7 +1167,8 @@ bool ClientSession::commit()
             kept.push_back({session.store->name.toByteArray(),
                             {session.next, session.startPosition, session.held}});
     }
-    return m_state.commit(kept, m_echoes);
+    m_hasEndedWell = m_state.commit(kept, m_echoes);
+    return m_hasEndedWell;
 }
 
 } // namespace virtualphone::syncml

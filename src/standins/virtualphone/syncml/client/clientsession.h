@@ -4,6 +4,7 @@
 #include "platform/result.h"
 #include "virtualphone/content/itemstore.h"
 #include "virtualphone/syncml/client/notification.h"
+#include "virtualphone/syncml/client/sessionreport.h"
 #include "virtualphone/syncml/client/settings.h"
 #include "virtualphone/syncml/client/syncstate.h"
 
@@ -17,6 +18,9 @@ inline constexpr phone::Code kMalformed = phone::ESARV_BAD_ARGUMENT;      ///< C
 inline constexpr phone::Code kTooLarge = phone::ESARV_NOT_ENOUGH_MEMORY;  ///< Over a limit.
 inline constexpr phone::Code kRefused = phone::ESARV_UNAUTHORIZED_DEVICE; ///< Login failed.
 inline constexpr phone::Code kLinkDropped = phone::ESARV_CONNECTION_LOST;
+/// The server went on sending messages that neither ended its package nor carried a command, while
+/// the phone had nothing left to send but its requests for more.
+inline constexpr phone::Code kNoProgress = phone::ESARV_INVALID_DATA_DEVICE;
 
 /// The phone's side of one SyncML session: takes the server's messages one by one and answers
 /// each with its own, over the phone's items. Nothing that a session learns is kept unless the
@@ -31,14 +35,23 @@ public:
     /// A session that the server asked for with its package 0. Answers package 1.
     Reply startAlerted(QByteArrayView notification);
     /// A session that the phone's user started. Answers package 1.
-    Reply start();
+    Reply start(const SyncRequest& request = {});
     /// Answers the server's next message with the phone's; nothing once the session has ended
     /// well. After a failure the session is over.
     Reply receive(QByteArrayView message);
 
     bool hasEnded() const { return m_phase == Phase::Ended; }
+    /// Where the phone's next message goes: the server, or the address that it answered with.
+    const QByteArray& target() const { return m_target; }
+    /// Why the session ended early; empty when it did not.
+    const QString& failure() const { return m_failure; }
+    /// Ends the session, which keeps nothing of what it learnt, since the road to the server
+    /// failed for `reason`.
+    void abandon(const QString& reason);
     /// How many messages the phone has sent.
     int sentMessages() const { return m_sentMessages; }
+    /// What became of each store so far; once the session has ended, its outcome.
+    std::vector<StoreReport> report() const;
 
 private:
     enum class Phase { Initialising, Sending, Receiving, Mapping, Ended };
@@ -102,6 +115,10 @@ private:
         std::optional<qsizetype> serverMaxObjectSize;
         /// Changes too large for the server, kept for the next session.
         std::vector<HeldChange> held;
+        /// Whether a refresh from the server has emptied the phone's store for what it sends.
+        bool isCleared = false;
+        int alertStatus = 0; ///< The server's Status for the phone's Alert.
+        StoreReport report;
     };
 
     /// A command that the phone sent, so that its status can be told apart.
@@ -122,9 +139,14 @@ private:
     phone::Code readHeaderStatus(int code, const Element& status);
     /// A change that the server could not take now is sent again in a later session.
     void holdIfFailed(StoreSession& session, const Change& change, int code);
+    /// Counts a change that the server took, or names it when it did not.
+    void noteOutcome(StoreSession& session, const Change& change, int code);
+    QString describeChange(const Change& change);
     void readAlert(const Element& alert);
     void readGet(const Element& get);
-    void readSync(const Element& sync);
+    phone::Code readSync(const Element& sync);
+    /// Counts a change of the server, or names it when the phone did not take it.
+    void noteTaken(StoreSession& session, const QByteArray& command, const Element& item, int code);
     int applyChange(StoreSession& session, const Element& command, const Element& item,
                     const QByteArray& type);
     int applyWhole(StoreSession& session, const QByteArray& command, const QByteArray& source,
@@ -165,7 +187,23 @@ private:
     /// same Target and Source; none when not even one fits.
     std::optional<Element> takeMapItems(Element& map, qsizetype room) const;
     std::optional<Element> changeCommand(StoreSession& session, const Change& change);
-    bool serverTakes(const StoreSession& session, const QByteArray& data) const;
+    /// The Sync of a store without its changes; in a mode that sends none, the whole of it.
+    Element syncFrame(StoreSession& session);
+    /// Whether a refresh from the server has yet to remove the phone's own items.
+    bool mustClear(const StoreSession& session) const;
+    /// Removes the store's items, inside a transaction. The caller has forgotten its anchor first,
+    /// so that until the session ends well the next one is slow and sends no removal as the
+    /// user's.
+    void clearForRefresh(StoreSession& session);
+    /// At the end of the server's package, for a refresh whose server sent no Sync.
+    phone::Code clearUnsyncedRefreshes();
+    /// Whether the server's last message asks for no answer: it ends its package, carries
+    /// nothing but statuses, and the phone has nothing left to say.
+    bool isLastWord() const;
+    /// Keeps what the session learnt, now that the server has confirmed its end.
+    Reply end();
+    /// The largest item that the server takes into the store, if it said so.
+    std::optional<qsizetype> serverLimit(const StoreSession& session) const;
     /// A Map of each store's ids not sent yet; with `foldersOnly`, of its folders alone.
     void queueMaps(bool foldersOnly);
     QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
@@ -192,6 +230,12 @@ private:
     int m_sentMessages = 0;
     QByteArray m_serverMessageId;
     bool m_serverFinal = false;
+    bool m_serverSentCommands = false;
+    bool m_hasEndedWell = false;
+    QString m_failure; ///< Why the session ended early.
+    /// Whether the phone's last message carried more than its answer to the server's header and a
+    /// request for more.
+    bool m_sentWork = true;
     int m_idleRounds = 0;
 
     // Login.

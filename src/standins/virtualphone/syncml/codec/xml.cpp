@@ -107,11 +107,87 @@ std::optional<Element> readElement(QXmlStreamReader& reader, int depth)
     return std::nullopt;
 }
 
+/// Where a markup construct that may hold a carriage return ends, from the "<" that opens it.
+qsizetype endOfMarkup(QByteArrayView bytes, qsizetype open)
+{
+    constexpr std::pair<QByteArrayView, QByteArrayView> kClosers[] = {
+        {"<!--", "-->"}, {"<?", "?>"}, {"<!DOCTYPE", ">"}};
+    for (const auto& [opener, closer] : kClosers) {
+        if (bytes.sliced(open).startsWith(opener)) {
+            const qsizetype end = bytes.indexOf(closer, open + opener.size());
+            return end < 0 ? bytes.size() : end + closer.size();
+        }
+    }
+    // A tag: its attribute values may hold ">".
+    char quote = 0;
+    for (qsizetype at = open + 1; at < bytes.size(); ++at) {
+        const char character = bytes[at];
+        if (quote)
+            quote = character == quote ? 0 : quote;
+        else if (character == '"' || character == '\'')
+            quote = character;
+        else if (character == '>')
+            return at + 1;
+    }
+    return bytes.size();
+}
+
+/// How a tag from `open` to `end` changes the depth of the elements around what follows it.
+int depthChange(QByteArrayView bytes, qsizetype open, qsizetype end)
+{
+    const char second = open + 1 < bytes.size() ? bytes[open + 1] : 0;
+    if (second == '/')
+        return -1;
+    const bool isElement = second != '!' && second != '?';
+    const bool isEmpty = end >= 2 && bytes[end - 2] == '/';
+    return isElement && !isEmpty ? 1 : 0;
+}
+
+/// The document with each carriage return of its elements' text as a character reference, which
+/// a reader keeps, where it would turn a line end into a bare line feed. A peer counts an item's
+/// size on the bytes that it sent, carriage returns and all. Outside the root element the line
+/// ends are left as they are, where no text may stand.
+QByteArray keepCarriageReturns(QByteArrayView bytes)
+{
+    constexpr QByteArrayView kCdataStart = "<![CDATA[";
+    constexpr QByteArrayView kCdataEnd = "]]>";
+    if (!bytes.contains('\r'))
+        return bytes.toByteArray();
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 16);
+    qsizetype at = 0;
+    int depth = 0;
+    while (at < bytes.size()) {
+        const char character = bytes[at];
+        if (character == '\r' && depth > 0) {
+            out += "&#13;";
+            ++at;
+        } else if (bytes.sliced(at).startsWith(kCdataStart)) {
+            qsizetype end = bytes.indexOf(kCdataEnd, at + kCdataStart.size());
+            end = end < 0 ? bytes.size() : end + kCdataEnd.size();
+            // A section holds no references, so each carriage return stands between two.
+            QByteArray section = bytes.sliced(at, end - at).toByteArray();
+            section.replace("\r", "]]>&#13;<![CDATA[");
+            out += section;
+            at = end;
+        } else if (character == '<') {
+            const qsizetype end = endOfMarkup(bytes, at);
+            depth += depthChange(bytes, at, end);
+            out += bytes.sliced(at, end - at);
+            at = end;
+        } else {
+            out += character;
+            ++at;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<Element> decodeXml(QByteArrayView bytes)
 {
-    QXmlStreamReader reader(bytes.toByteArray());
+    QXmlStreamReader reader(keepCarriageReturns(bytes));
     while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
         if (reader.tokenType() == QXmlStreamReader::DTD && !reader.entityDeclarations().isEmpty())
             return std::nullopt;
