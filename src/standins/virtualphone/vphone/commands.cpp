@@ -68,9 +68,13 @@ const std::vector<Command>& commands()
          {"contacts", "messages", "events", "notes", "bookmarks", "mails"},
          runSeed},
         {"sync",
-         "SERIAL",
-         "Starts a sync with the PC from the phone, as its user would; the PC must take it.",
-         {},
+         "SERIAL [--server URL [--mode MODE] [--store contacts|calendar|notes|tasks]...]",
+         "Starts a sync with the PC from the phone, as its user would; the PC must take it.\n"
+         "With --server, syncs over the air with that SyncML server instead, and prints\n"
+         "what became of each store. MODE is two-way (the default), slow,\n"
+         "one-way-from-phone, refresh-from-phone, one-way-from-server or\n"
+         "refresh-from-server; without --store, every store of the phone takes part.",
+         {"server", "mode", "store"},
          runSync},
         {"dock",
          "SERIAL",

@@ -1,9 +1,11 @@
 #include "virtualphone/vphone/syncmlcommands.h"
 
 #include "virtualphone/content/itemstore.h"
+#include "virtualphone/syncml/client/clientsession.h"
 #include "virtualphone/syncml/client/stores.h"
 #include "virtualphone/syncml/client/syncstate.h"
 #include "virtualphone/vphone/phonesetup.h"
+#include "virtualphone/vphone/syncml/httprelay.h"
 
 #include <QJsonObject>
 
@@ -64,17 +66,110 @@ QJsonArray heldChanges(ItemStore& items, const std::vector<syncml::HeldChange>& 
     return changes;
 }
 
+/// The names that the command takes for the phone's stores, and the server's names of them.
+struct StoreName
+{
+    QStringView name;
+    QByteArrayView store;
+};
+
+constexpr StoreName kStoreNames[] = {
+    {u"contacts", "Contacts"}, {u"calendar", "Calendar"}, {u"notes", "Notes"}, {u"tasks", ""}};
+
+syncml::SyncRequest requestOf(const Arguments& arguments, const QString& server)
+{
+    syncml::SyncRequest request{.server = server.toUtf8()};
+    if (arguments.has(u"mode"_qs)) {
+        const QString mode = arguments.value(u"mode"_qs);
+        request.mode = syncml::modeOfName(mode);
+        if (!request.mode)
+            throw CommandError(u"unknown mode \"%1\"; choose from two-way, slow, "
+                               "one-way-from-phone, refresh-from-phone, one-way-from-server, "
+                               "refresh-from-server"_qs.arg(mode));
+    }
+    for (const QString& name : arguments.values(u"store"_qs)) {
+        const auto found = std::ranges::find(kStoreNames, name, &StoreName::name);
+        if (found == std::end(kStoreNames))
+            throw CommandError(
+                u"unknown store \"%1\"; choose from contacts, calendar, notes, tasks"_qs.arg(name));
+        // The phone's to-dos are entries of its calendar, and travel with it.
+        if (found->store.isEmpty())
+            throw CommandError(u"the phone keeps its tasks in its calendar: sync the calendar"_qs);
+        request.stores.push_back(found->store.toByteArray());
+    }
+    return request;
+}
+
+void print(const QString& line)
+{
+    std::fputs(qPrintable(line + u'\n'), stdout);
+}
+
+/// One line for each store, and one for each item that did not travel.
+bool printReport(const std::vector<syncml::StoreReport>& reports)
+{
+    bool isClean = true;
+    for (const syncml::StoreReport& report : reports) {
+        const QString mode = syncml::modeName(report.mode ? report.mode : report.requested);
+        if (report.failure.isEmpty())
+            print(u"%1: %2, %3 sent, %4 received"_qs.arg(QString::fromLatin1(report.store), mode)
+                      .arg(report.sent)
+                      .arg(report.received));
+        else
+            print(u"%1: %2 failed: %3"_qs.arg(QString::fromLatin1(report.store), mode,
+                                              report.failure));
+        for (const QString& item : report.notSent)
+            print(u"  not sent: "_qs + item);
+        for (const QString& item : report.notTaken)
+            print(u"  not taken: "_qs + item);
+        isClean = isClean && report.failure.isEmpty();
+    }
+    return isClean;
+}
+
+/// Runs the session to its end; the reason when it failed.
+QString relaySession(syncml::ClientSession& session, const syncml::SyncRequest& request,
+                     HttpRelay& relay)
+{
+    syncml::ClientSession::Reply reply = session.start(request);
+    while (reply && *reply) {
+        const auto answer = relay.post(**reply, session.target());
+        if (!answer) {
+            session.abandon(answer.error());
+            return answer.error();
+        }
+        reply = session.receive(*answer);
+    }
+    return reply ? QString() : session.failure();
+}
+
 } // namespace
 
 void runSync(Arguments& arguments)
 {
     const PhoneState phone = arguments.nextPhone();
+    const QString server = arguments.value(u"server"_qs);
+    const syncml::SyncRequest request = requestOf(arguments, server);
     arguments.finish();
-    if (!phone.plugged)
-        throw CommandError(u"the phone is not plugged in"_qs);
     if (phone.model->syncKind != SyncKind::SyncML)
         throw CommandError(u"a %1 has no SyncML client"_qs.arg(phone.model->name));
-    changePhone(phone.serial, [](PhoneState& state) { ++state.syncRequests; });
+    if (server.isEmpty()) {
+        if (arguments.has(u"mode"_qs) || arguments.has(u"store"_qs))
+            throw CommandError(u"--mode and --store need --server"_qs);
+        if (!phone.plugged)
+            throw CommandError(u"the phone is not plugged in"_qs);
+        changePhone(phone.serial, [](PhoneState& state) { ++state.syncRequests; });
+        return;
+    }
+
+    syncml::ClientSession session(phone, syncml::ClientSettings::of(phone));
+    HttpRelay relay(server);
+    const QString failure = relaySession(session, request, relay);
+    const bool isClean = printReport(session.report());
+    if (!failure.isEmpty())
+        throw CommandError(u"the sync failed: "_qs + failure);
+    if (!isClean)
+        throw CommandError(u"the sync of a store failed"_qs);
 }
 
 void runExport(Arguments& arguments)
