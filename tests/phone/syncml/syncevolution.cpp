@@ -89,18 +89,31 @@ QString SyncEvolutionServer::script(const Options& options) const
     QStringList lines{u"set -e"_qs};
     QStringList names;
     for (const auto& [name, format] : kStores) {
-        lines.append(
-            u"syncevolution --configure --template none backend=file databaseFormat=%1"
-            " database=file://%2 @server %3"_qs.arg(format, storeFolder(name.toString()), name));
+        lines.append(u"syncevolution --configure --template none backend=file databaseFormat=%1"
+                     " database=file://%2 @server %3"_qs.arg(storeFormat(name.toString(), options),
+                                                             storeFolder(name.toString()), name));
         names.append(name.toString());
     }
     QString peer = u"syncevolution --configure --template none peerIsClient=1 remoteDeviceId=%1"
                    " sync=two-way"_qs.arg(options.deviceId);
+    if (options.maxObjectSize > 0)
+        peer += u" maxObjSize=%1"_qs.arg(options.maxObjectSize);
     if (!options.user.isEmpty())
         peer += u" keyring=no username=%1 password=%2"_qs.arg(options.user, options.password);
     lines.append(peer + u" phone@server "_qs + names.join(u' '));
     lines.append(u"exec /usr/bin/python3 /usr/bin/syncevo-http-server %1"_qs.arg(url()));
     return lines.join(u'\n');
+}
+
+QString SyncEvolutionServer::storeFormat(const QString& store, const Options& options) const
+{
+    if (store == u"calendar")
+        return options.calendarFormat;
+    for (const auto& [name, format] : kStores) {
+        if (name == store)
+            return format.toString();
+    }
+    return {};
 }
 
 bool SyncEvolutionServer::waitUntilListening()

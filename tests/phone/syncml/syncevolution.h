@@ -14,6 +14,10 @@ public:
         QString deviceId;
         QString user; ///< With a password, the phone must log in.
         QString password;
+        /// How the calendar's file store keeps its items.
+        QString calendarFormat = u"text/x-vcalendar"_qs;
+        /// The largest item that the server takes; 0 for its default.
+        int maxObjectSize = 0;
     };
 
     /// Whether Debian's server is installed, which packages.txt asks for.
@@ -33,6 +37,7 @@ public:
 
 private:
     QString script(const Options& options) const;
+    QString storeFormat(const QString& store, const Options& options) const;
     bool waitUntilListening();
 
     QTemporaryDir m_folder;
