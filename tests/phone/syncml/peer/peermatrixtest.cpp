@@ -405,6 +405,43 @@ TEST_P(PeerFaults, ARefreshCutShortLeavesTheNextSyncNothingToDelete)
     EXPECT_EQ(differences(phoneItems(u"contacts"_qs), expected), "");
 }
 
+TEST_P(PeerFaults, TheSyncCommandPrintsEachStoreAndFailsWhenOneFails)
+{
+    const QString serial = m_phone.serial();
+    const QStringList stores{u"--store"_qs, u"contacts"_qs, u"--store"_qs, u"calendar"_qs};
+    const support::Finished first = support::run(
+        u"vphone"_qs, QStringList{u"sync"_qs, serial, u"--server"_qs, m_server->url()} + stores);
+    EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    EXPECT_TRUE(first.output.contains("Contacts: slow, 3 sent, 3 received"))
+        << first.output.toStdString();
+    EXPECT_TRUE(first.output.contains("Calendar: slow, 1 sent, 1 received"))
+        << first.output.toStdString();
+    EXPECT_TRUE(first.output.contains("not sent: ") && first.output.contains("\"Oversize Phone\""))
+        << first.output.toStdString();
+    EXPECT_EQ(serverItems(u"contacts"_qs).size(), 6);
+
+    const support::Finished refresh =
+        support::run(u"vphone"_qs, QStringList{u"sync"_qs, serial, u"--server"_qs, m_server->url(),
+                                               u"--mode"_qs, u"refresh-from-server"_qs}
+                                       + stores);
+    EXPECT_EQ(refresh.exitCode, 0) << refresh.errors.toStdString();
+    EXPECT_TRUE(refresh.output.contains("Contacts: refresh-from-server, 0 sent, 6 received"))
+        << refresh.output.toStdString();
+    EXPECT_EQ(differences(phoneItems(u"contacts"_qs), serverItems(u"contacts"_qs)), "");
+
+    // The phone's to-dos travel in its calendar; and a server that is not there fails the sync.
+    const support::Finished tasks =
+        support::run(u"vphone"_qs, {u"sync"_qs, serial, u"--server"_qs, m_server->url(),
+                                    u"--store"_qs, u"tasks"_qs});
+    EXPECT_NE(tasks.exitCode, 0);
+    EXPECT_TRUE(tasks.errors.contains("calendar")) << tasks.errors.toStdString();
+    const support::Finished nobody = support::run(
+        u"vphone"_qs,
+        QStringList{u"sync"_qs, serial, u"--server"_qs, u"http://127.0.0.1:1/sync"_qs} + stores);
+    EXPECT_NE(nobody.exitCode, 0);
+    EXPECT_TRUE(nobody.errors.contains("cannot be reached")) << nobody.errors.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, PeerFaults,
                          testing::Combine(testing::Values(kModes[5]),
                                           testing::Values(kDialects[0], kDialects[1])),
