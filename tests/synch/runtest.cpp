@@ -376,7 +376,7 @@ TEST_F(SynchTest, ASettingsFileThatCannotBeSavedAtAnyStepIsTheRunsResultAndNamed
         ASSERT_TRUE(seen >= wanted) << "the step was never reached";
         EXPECT_LT(result, 0);
         const auto named = std::ranges::count_if(sink->log, [this](const LogRecord& record) {
-            return record.type == kLogWrn && record.text.contains(m_profile);
+            return record.type == kLogWrn && record.text2 == m_profile;
         });
         EXPECT_EQ(named, 1);
     }

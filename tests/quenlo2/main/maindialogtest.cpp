@@ -35,6 +35,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -494,8 +495,31 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
     // It says what failed and where.
     EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText),
               u"MEMB failed while opening, with error 0x80004005."_qs);
+    support::screenshot(*m_dialog.window(), u"quenlo2-main-failed"_qs);
     // The dates are basic ISO 8601 texts, in the order of time; none is earlier than any.
     EXPECT_LE(lastSynchronised(), synchronised) << "the failed run dated the partnership";
+}
+
+TEST_F(MainWindow, ARunOfADamagedPartnershipSaysWhichFileAndWhatToDo)
+{
+    makePartnership();
+    const QString path = m_dialog.GetSynchHelper()->GetConfiguration()->SettingsFilePath();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray cut = file.read(512);
+    ASSERT_TRUE(file.resize(0) && file.write(cut) == cut.size());
+    file.close();
+
+    // As a run that the tray or the phone starts, which asks for no configuration first.
+    constexpr std::int16_t kFromMainWindow = 0x800;
+    m_dialog.GetSynchHelper()->StartSync(1, kFromMainWindow);
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return textOf(m_dialog, Dlg::kStatusText) == u"Synchronisation failed"; }));
+    ASSERT_TRUE(waitForRunEnd());
+    const QString detail = textOf(m_dialog, Dlg::kDetailText);
+    EXPECT_TRUE(detail.contains(QFileInfo(path).fileName()) && detail.contains(u"damaged"_qs))
+        << detail.toStdString();
+    support::screenshot(*m_dialog.window(), u"quenlo2-main-damaged-partnership"_qs);
 }
 
 // The Help button asks for the window's own topic, the tray menu for the program's: both open a

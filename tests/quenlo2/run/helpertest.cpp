@@ -323,7 +323,7 @@ TEST_F(Helper, ADamagedPartnershipFailsTheRunNamingTheFileAndWhatToDoAndKeepsItB
         EXPECT_EQ(contentsOf(path), damaged);
         EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
         const auto named = std::ranges::find_if(sink->log, [&](const support::LogRecord& entry) {
-            return entry.type == kLogWrn && entry.text.contains(path)
+            return entry.type == kLogWrn && (entry.text.contains(path) || entry.text2 == path)
                    && entry.text.contains(u"damaged"_qs);
         });
         EXPECT_NE(named, sink->log.end());

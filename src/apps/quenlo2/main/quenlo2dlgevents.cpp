@@ -266,7 +266,6 @@ void CQuenlo2Dlg::OnSynchStarted(std::uint64_t wParam)
         return;
     m_nState |= STATE_SYNCHRONISING;
     m_bStopChosen = false;
-    m_firstFailure.clear();
     UpdateCommands(0, kOfferAll);
     if (m_nStartFlags & kStartedByImeiFlag) {
         m_iconHandler.SetAnimate(false);
@@ -296,6 +295,8 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
     }
     m_bAbortRequested = false;
     m_bStopChosen = false;
+    // The sink tells it as each run ends, which may come before the run's start is heard.
+    m_firstFailure.clear();
     GetEnvironmentControl().SetNamedEvent(kFinishedEvent, true);
     // A run that failed or was stopped did not synchronise the partnership, whatever an earlier
     // run left as its date.

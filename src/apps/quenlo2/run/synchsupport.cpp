@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace quenlo2 {
 
@@ -151,8 +152,10 @@ CSynchSupport::Needs CSynchSupport::readNeeds(std::int32_t pcInitiated)
         readMainSetup(configuration->SettingsFilePath(), handle(), failure);
     if (!setup) {
         recordFailure(failure);
+        // The window shows the first line, which names the file; the log keeps where it lies.
+        const QString path = configuration->SettingsFilePath();
         m_progress->LogEx(kLogWrn, 0, 0, 0, appTitle(),
-                          UnreadableSettingsText(configuration->SettingsFilePath(), failure), {});
+                          UnreadableSettingsText(QFileInfo(path).fileName(), failure), path);
         return {};
     }
     Needs needs;

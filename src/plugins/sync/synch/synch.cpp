@@ -4,6 +4,8 @@
 #include "sync/synch/shadow/names.h"
 #include "synchapp.h"
 
+#include <QFileInfo>
+
 #include <exception>
 
 namespace synch {
@@ -119,8 +121,11 @@ std::int32_t CSynch::reportSaveFailure(std::int32_t result)
     if (!m_pProgress)
         return result;
     CSynchApp& module = CSynchApp::instance();
-    m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
-                       FormatText(module.string(kStringNotSaved), {path(), hexCode(result)}), {});
+    // The text names the file, which the window shows; the detail gives where it lies.
+    m_pProgress->LogEx(
+        kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
+        FormatText(module.string(kStringNotSaved), {QFileInfo(path()).fileName(), hexCode(result)}),
+        path());
     const QString mediumFull = module.string(kStringMediumFull);
     if (result == kMediumFull && !mediumFull.isEmpty())
         m_pProgress->Report(mediumFull, module.string(kStringSynchronizerCaption), kExclamationIcon,

@@ -10,6 +10,8 @@
 #include "syncmodel/vobject/stream.h"
 #include "syncmodel/vobject/unreadable.h"
 
+#include <QFileInfo>
+
 #include <malloc.h>
 
 #include <new>
@@ -114,8 +116,10 @@ void CSynch::reportDamagedShadow(std::int32_t code)
 {
     CSynchApp& module = CSynchApp::instance();
     const QString hex = QString::number(std::uint32_t(code), 16).toUpper().rightJustified(8, u'0');
-    m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
-                       FormatText(module.string(kStringShadowDamaged), {path(), hex}), {});
+    m_pProgress->LogEx(
+        kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
+        FormatText(module.string(kStringShadowDamaged), {QFileInfo(path()).fileName(), hex}),
+        path());
 }
 
 /// An item that the engine could not read stays as the shadow has it, on both sides: filed as
