@@ -280,6 +280,20 @@ TEST(CalendarOpen, ACalendarInAReadOnlyFolderFailsItsSaveAndStaysAsItWas)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"calendar.ics"_qs});
 }
 
+TEST_F(CalendarTest, AnEntryThatTheCalendarCannotHoldIsNotReportedAsWritten)
+{
+    const QString path = windowspimtest::writeCalendarFile(u"refused.ics"_qs, kSeries);
+    const QByteArray before = support::readFile(path);
+    {
+        windowspimtest::CalendarEngine engine(path);
+        EXPECT_EQ(engine.write(kAppointments, kSynchAppAdd, record({})), kSynchAppNotServed);
+        EXPECT_EQ(engine.write(kAppointments, kSynchAppReplace, record(u"UID:series\n"_qs)),
+                  kSynchAppNotServed);
+        EXPECT_EQ(engine.close(), 0);
+    }
+    EXPECT_EQ(support::readFile(path), before);
+}
+
 TEST_F(CalendarTest, OccurrencesAreWrittenByTheirKeys)
 {
     const QString path = windowspimtest::writeCalendarFile(u"series.ics"_qs, kSeries);

@@ -2,7 +2,11 @@
 
 #include "synchapp.h"
 
+#include "syncapi/logtypes.h"
+
+#include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/unreadable.h"
 
@@ -13,6 +17,7 @@ using namespace syncmodel;
 namespace {
 
 const QString kOccurrenceMark = u":REP:"_qs;
+constexpr int kCalendarRefusedString = 1076;
 
 /// A phone's UID split into the series' UID and the occurrence key after ":REP:".
 struct SplitUid
@@ -41,6 +46,19 @@ std::unique_ptr<CEntry> CSynchApp::toCalendar(const CEntry& entry, const CEntry*
 {
     return dataType == kToDos ? m_calendar.TodoToICal(&entry, stored)
                               : m_calendar.EventToICal(&entry, stored, dataType);
+}
+
+/// An entry that the calendar's form cannot hold is not written, and the log says so: the
+/// change stays to be sent again.
+std::int32_t CSynchApp::refuseCalendarEntry(const CEntry& entry, std::int16_t dataType)
+{
+    if (progress()) {
+        QString entryText;
+        EntryToText(entryText, &entry, nullptr, false);
+        progress()->LogEx(kLogWrnUpd, dataType, side(), 0, string(kCalendarRefusedString),
+                          entryText, {});
+    }
+    return kSynchAppNotServed;
 }
 
 /// The UID by which the phone knows a component: an instance of a series adds its occurrence
@@ -89,7 +107,7 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
     if (action == kSynchAppAdd) {
         std::unique_ptr<CEntry> component = toCalendar(entry, nullptr, dataType);
         if (!component)
-            return kSynchAppDone;
+            return refuseCalendarEntry(entry, dataType);
         if (const std::unique_ptr<CEntry> reply = toPhone(*component, dataType))
             stream.WriteEntry(*reply, false);
         list.Add(std::move(component));
@@ -133,7 +151,7 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
     }
     std::unique_ptr<CEntry> component = toCalendar(entry, found, dataType);
     if (!component)
-        return kSynchAppDone;
+        return refuseCalendarEntry(entry, dataType);
     if (const std::unique_ptr<CEntry> reply = toPhone(*component, dataType))
         stream.WriteEntry(*reply, false);
     list.Replace(found, std::move(component));

@@ -80,6 +80,7 @@ private:
                                std::int16_t action);
     std::unique_ptr<CEntry> toPhone(const CEntry& component, std::int16_t dataType);
     QString phoneUid(const CEntry& component);
+    std::int32_t refuseCalendarEntry(const CEntry& entry, std::int16_t dataType);
     std::unique_ptr<CEntry> toCalendar(const CEntry& entry, const CEntry* stored,
                                        std::int16_t dataType);
 
