@@ -242,6 +242,31 @@ TEST_F(Conversion, CardPropertiesFindTheirFieldsByKindLocationAndInstance)
     }
 }
 
+TEST_F(Conversion, AnAddressWithoutAFieldOfItsOwnTakesAFreeOneAndOnlyWhenThereIsOne)
+{
+    OrgEngine& engine = fresh();
+    // Four e-mail addresses and two web addresses, two of each of no kind: the second of no kind
+    // takes the first business field that the card leaves free.
+    added(engine, kContacts,
+          u"N:Doe;Jane;;;\r\nEMAIL:one@example.org\r\nEMAIL;WORK:work@example.org\r\n"
+          u"EMAIL;HOME:home@example.org\r\nEMAIL;2:two@example.org\r\n"
+          u"EMAIL;WORK;2:work2@example.org\r\nURL:https://one.example/\r\n"
+          u"URL;2:https://two.example/\r\n"_qs);
+    const QJsonObject fields = storedRecord(u"Address"_qs);
+    const auto text = [&](const char16_t* field) {
+        return fields.value(QString::fromUtf16(field)).toObject().value(u"text"_qs).toString();
+    };
+    for (const auto& [field, value] : {std::pair{u"120", u"one@example.org"},
+                                       {u"20", u"work@example.org"},
+                                       {u"34", u"home@example.org"},
+                                       {u"64", u"work2@example.org"},
+                                       {u"78", u"two@example.org"},
+                                       {u"121", u"https://one.example/"},
+                                       {u"65", u"https://two.example/"}})
+        EXPECT_EQ(text(field), QString::fromUtf16(value))
+            << QString::fromUtf16(field).toStdString();
+}
+
 TEST_F(Conversion, ADeleteAnswersTheOldRecordAndAChangeOfAMissingOneIsNotServed)
 {
     OrgEngine& engine = fresh();

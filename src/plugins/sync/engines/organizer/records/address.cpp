@@ -13,6 +13,10 @@
 
 #include "platform/codepage.h"
 
+#include <array>
+#include <set>
+#include <span>
+
 namespace org50 {
 
 using namespace organizer;
@@ -110,6 +114,27 @@ std::int32_t mailOrWebField(bool mail, std::int16_t location, int instance)
     if (instance == 3)
         return mail ? 78 : 79;
     return -1;
+}
+
+/// The fields that take an e-mail or web address that has no field of its own, in the order
+/// they are filled: the second and third business ones.
+constexpr std::array<std::int32_t, 2> kSpareMailFields{64, 78};
+constexpr std::array<std::int32_t, 2> kSpareWebFields{65, 79};
+
+/// Puts each address that found no field of its own into the first spare field that the entry
+/// leaves free, so that it is kept, if as a business one.
+void storeInSpareFields(const CRecordTarget& target, const QStringList& addresses,
+                        std::span<const std::int32_t> spares, std::set<std::int32_t>& taken)
+{
+    auto spare = spares.begin();
+    for (const QString& address : addresses) {
+        while (spare != spares.end() && taken.contains(*spare))
+            ++spare;
+        if (spare == spares.end())
+            return;
+        target.setText(*spare, address);
+        taken.insert(*spare);
+    }
 }
 
 std::optional<OrgDate> birthdayDate(const QString& value)
@@ -210,6 +235,9 @@ void CSynchApp::WriteAddress(CEntry& entry, const CRecordTarget& target)
     };
     static constexpr TextProperty kSimpleTexts[] = {
         {u"X-ASSISTANT", 94}, {u"X-ASSISTANT-TEL", 103}, {u"X-SPOUSE", 24}, {u"X-CHILDREN", 25}};
+    std::set<std::int32_t> takenFields;
+    QStringList homelessMail;
+    QStringList homelessWeb;
     const CvData& data = *entry.GetData();
     for (int index = 0; index < data.GetCount(); ++index) {
         const CvProperty& property = *data.GetAt(index);
@@ -234,9 +262,14 @@ void CSynchApp::WriteAddress(CEntry& entry, const CRecordTarget& target)
             if (field > 0)
                 target.setText(field, cleaned(value));
         } else if (name == u"EMAIL"_qs || name == u"URL"_qs) {
-            const std::int32_t field = mailOrWebField(name == u"EMAIL"_qs, location, instance);
-            if (field > 0)
+            const bool mail = name == u"EMAIL"_qs;
+            const std::int32_t field = mailOrWebField(mail, location, instance);
+            if (field > 0) {
                 target.setText(field, cleaned(value));
+                takenFields.insert(field);
+            } else if (!value.isEmpty()) {
+                (mail ? homelessMail : homelessWeb) << cleaned(value);
+            }
         } else if (name == u"NOTE"_qs && instance == 1) {
             target.setText(kNoteField, value);
         } else if (name == u"BDAY"_qs || name == u"X-ANNIVERSARY"_qs) {
@@ -273,6 +306,8 @@ void CSynchApp::WriteAddress(CEntry& entry, const CRecordTarget& target)
             }
         }
     }
+    storeInSpareFields(target, homelessMail, kSpareMailFields, takenFields);
+    storeInSpareFields(target, homelessWeb, kSpareWebFields, takenFields);
 }
 
 namespace {
