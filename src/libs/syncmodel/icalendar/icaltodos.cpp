@@ -46,6 +46,15 @@ CvProperty* first(const CEntry* entry, const char16_t* name)
     return FirstProperty(entry, QString::fromUtf16(name));
 }
 
+/// A phone gives a to-do that is only due a start at its due time; a stored to-do without a
+/// start gets none from it.
+bool isPhoneOwnStart(const CvProperty& property, const CEntry* entry, const CEntry* stored)
+{
+    const CvProperty* due = first(entry, u"DUE");
+    return property.GetName() == u"DTSTART" && stored && !first(stored, u"DTSTART") && due
+           && due->GetValue() == property.GetValue();
+}
+
 } // namespace
 
 std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
@@ -99,8 +108,10 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
         if (!phone) {
             if (kept)
                 data.AddProperty(CopyProperty(*kept));
-        } else if (!phone->GetValue().isEmpty()) {
-            if (auto made = DateToICal(phone, kept, nullptr, true, false))
+        } else if (!phone->GetValue().isEmpty() && !isPhoneOwnStart(*phone, entry, stored)) {
+            // A to-do of the calendar is due on a day, unless it names a time of its own.
+            const bool byDay = !kept || GetValueType(kept) == u"DATE";
+            if (auto made = DateToICal(phone, kept, nullptr, byDay, false))
                 data.AddProperty(std::move(made));
         }
     }
