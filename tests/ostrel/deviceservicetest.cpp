@@ -107,6 +107,15 @@ protected:
         }
         return result;
     }
+    /// What the Device column says of each row.
+    static QStringList devices(QWidget* selector)
+    {
+        const auto* list = selector->findChild<QTreeWidget*>();
+        QStringList result;
+        for (int index = 0; index < list->topLevelItemCount(); ++index)
+            result.append(list->topLevelItem(index)->text(2));
+        return result;
+    }
     static QColor colour(std::uint32_t id)
     {
         const ostrel::COLORREF value = HarvaneLoadColor(nullptr, id);
@@ -198,6 +207,7 @@ TEST_F(DeviceService, TheSelectorOffersOnlySupportedPhones)
         const QList<std::pair<QString, bool>> listed{
             {u"Anna"_qs, false}, {u"Bo"_qs, false}, {u"Cleo"_qs, true}};
         EXPECT_EQ(rows(selector), listed);
+        EXPECT_EQ(devices(selector), (QStringList{u"KV-500"_qs, u"KV-40"_qs, u"XP-1"_qs}));
         auto* list = selector->findChild<QTreeWidget*>();
         ASSERT_FALSE(list->selectedItems().isEmpty());
         EXPECT_EQ(list->selectedItems().first()->text(1), u"Bo"_qs);

@@ -22,7 +22,7 @@ struct PhoneConnectionRecord
 {
     std::uint32_t deviceId = 0; ///< Unique, stable and below 65536.
     std::uint32_t media = 0;
-    char16_t* deviceName = nullptr;
+    char16_t* deviceName = nullptr; ///< What the phone calls itself on this connection: its model.
     char16_t* address = nullptr;
     std::uint32_t state = 0;
 };

@@ -157,7 +157,7 @@ PhoneDeviceRecord makeUnusableRecord(const PhoneState& state)
 {
     const auto usb = std::ranges::find(state.connections, kMediaUsb, &Connection::media);
     auto* connection = heap::newRecords<PhoneConnectionRecord>(1);
-    *connection = {usb->id, kMediaUsb, heap::copyText(state.name),
+    *connection = {usb->id, kMediaUsb, heap::copyText(state.model->name),
                    heap::copyText(usbIdentifier(state)), kConnectionWrongUsbMode};
     return {heap::copyText(u""),
             heap::copyText(state.name),
@@ -187,9 +187,9 @@ PhoneDeviceRecord makeDeviceRecord(const PhoneState& state)
         return makeUnusableRecord(state);
     auto* connections = heap::newRecords<PhoneConnectionRecord>(state.connections.size());
     std::ranges::transform(state.connections, connections, [&](const Connection& connection) {
-        return PhoneConnectionRecord{connection.id, connection.media, heap::copyText(state.name),
-                                     heap::copyText(addressOf(state, connection)),
-                                     connection.state};
+        return PhoneConnectionRecord{
+            connection.id, connection.media, heap::copyText(state.model->name),
+            heap::copyText(addressOf(state, connection)), connection.state};
     });
     return {heap::copyText(state.serial),
             heap::copyText(state.name),
