@@ -9,7 +9,9 @@
 #include "support/wait.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -139,6 +141,40 @@ void DialogDriver::trigger(const QString& action) const
         }
     }
     FAIL() << "no action " << qPrintable(action);
+}
+
+bool DialogDriver::isEnabled(const QString& action) const
+{
+    for (QAction* candidate : m_dialog.findChildren<QAction*>())
+        if (candidate->iconText() == action)
+            return candidate->isEnabled();
+    ADD_FAILURE() << "no action " << qPrintable(action);
+    return false;
+}
+
+void DialogDriver::chooseInMenu(const QString& name, const QString& entry) const
+{
+    bool chosen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* const menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        for (QAction* action : menu->actions()) {
+            if (action->iconText() == entry && action->isEnabled()) {
+                chosen = true;
+                menu->setActiveAction(action);
+            }
+        }
+        QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    poll.start(0);
+    const QPoint place = view().visualRect(row(name)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, place, view().viewport()->mapToGlobal(place));
+    QApplication::sendEvent(view().viewport(), &click);
+    EXPECT_TRUE(chosen) << qPrintable(entry);
+    settle();
 }
 
 void DialogDriver::finishRename(const QString& name) const

@@ -40,6 +40,11 @@ public:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
     void click(const QString& button) const;
     void trigger(const QString& action) const;
+    /// Whether the action is there to be triggered now.
+    bool isEnabled(const QString& action) const;
+    /// Opens the menu of the row, as a right click does, and chooses `entry`, which must be
+    /// enabled.
+    void chooseInMenu(const QString& name, const QString& entry) const;
     /// Puts `name` into the open name editor, as pasting does, and ends the editing.
     void finishRename(const QString& name) const;
 

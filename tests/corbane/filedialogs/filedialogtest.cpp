@@ -183,8 +183,16 @@ TEST_F(FileDialog, MakesRenamesOpensAndTrashes)
         user.finishRename(user.view().findChild<QLineEdit*>()->text());
         EXPECT_EQ(user.field().text(), "z.txt");
 
-        user.trigger("Open");
+        // Open is left to the item's menu while a file is current, and shows a folder.
+        EXPECT_FALSE(user.isEnabled("Open"));
+        user.select("sub");
+        EXPECT_TRUE(user.isEnabled("Open"));
+        user.chooseInMenu("z.txt", "Open");
         EXPECT_EQ(support::recordedActions("open").size(), 1);
+        user.chooseInMenu("sub", "Open");
+        EXPECT_EQ(user.shownPath(), path("sub"));
+        user.trigger("Up");
+        user.select("z.txt");
 
         user.select("b.log", true);
         EXPECT_EQ(user.message([&] { user.press(Qt::Key_Delete); }, "Yes"),

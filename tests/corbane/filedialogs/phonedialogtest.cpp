@@ -61,7 +61,7 @@ TEST_F(PhoneDialog, OpensAFileOnThePhone)
             user.enter(folder);
 
         user.select("file.bin");
-        user.trigger("Open");
+        user.chooseInMenu("file.bin", "Open");
         const QUrl copy(support::recordedActions("open").value(0)["target"].toString());
         EXPECT_EQ(support::readFile(copy.path()), kBytes);
         user.click("OK");

@@ -113,6 +113,16 @@ QStringList CFileDialog::selectedFilePaths() const
     return isAccepted() ? m_selectedFilePaths : QStringList();
 }
 
+void CFileDialog::setCurrentIndex(const QModelIndex& index)
+{
+    const QModelIndex item = index.siblingAtColumn(Item::NameColumn);
+    if (item == m_currentIndex)
+        return;
+    m_currentIndex = item;
+    if (item.isValid())
+        emit currentItemIsFile(item.data(Item::IsFileRole).toBool());
+}
+
 void CFileDialog::setRootIndex(const QModelIndex& index)
 {
     if (index.data(Item::IsFileRole).toBool())
@@ -124,6 +134,7 @@ void CFileDialog::setRootIndex(const QModelIndex& index)
     m_rootIndex = folder;
     m_model.exploreIndex(folder, m_listView->showsThumbnails());
     emit currentRootIndexChanged(folder);
+    setCurrentIndex({});
     m_history.visit(folder);
 
     emit itemsHistoryEmpty(!m_history.canGoBack());
@@ -245,9 +256,12 @@ void CFileDialog::onContextMenuRequest(const QPoint& pos, const QModelIndex& ind
         m_listView->itemSelectionModel()->clear();
         selectItem(item);
     }
+    setCurrentIndex(item);
 
     QMenu menu(this);
     if (item.isValid()) {
+        // Open is there for a file too, which it opens in its own program.
+        m_openAction->setEnabled(true);
         m_renameAction->setEnabled(selectedItems().size() < 2
                                    && (item.flags() & Qt::ItemIsEditable));
         m_deleteAction->setEnabled(canDelete());

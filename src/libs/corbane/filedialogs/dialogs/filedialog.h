@@ -37,6 +37,8 @@ public:
 signals:
     /// There is no folder to go back to.
     void itemsHistoryEmpty(bool bEmpty);
+    /// Another item has become current; told only of a valid one.
+    void currentItemIsFile(bool bIsFile);
     /// The text that the file name field is to show for the selection.
     void currentSelectedFileNames(const QString& names);
     void currentRootIndexChanged(const QModelIndex& index);
@@ -44,6 +46,8 @@ signals:
     void currentRootIndexIsModelRoot(bool bIsModelRoot);
 
 public slots:
+    /// Makes an item of any column current, or with the invalid index none.
+    void setCurrentIndex(const QModelIndex& index);
     /// Shows a folder, or with the invalid index the top level.
     void setRootIndex(const QModelIndex& index);
 
@@ -106,6 +110,7 @@ private:
     /// The field's text is the user's or the caller's, and not a copy of the selection.
     bool m_fileNameTyped = false;
     QPersistentModelIndex m_rootIndex;
+    QPersistentModelIndex m_currentIndex;
     corbane::FolderHistory m_history;
     QStringList m_tempFiles;
 

@@ -116,6 +116,7 @@ void CFileDialog::connectActions()
         action->setEnabled(false);
 
     connect(m_openAction, &QAction::triggered, this, &CFileDialog::onOpen);
+    connect(this, &CFileDialog::currentItemIsFile, m_openAction, &QAction::setDisabled);
     connect(m_backAction, &QAction::triggered, this, &CFileDialog::onBack);
     connect(this, &CFileDialog::itemsHistoryEmpty, m_backAction, &QAction::setDisabled);
     connect(m_upAction, &QAction::triggered, this, &CFileDialog::onUp);
@@ -163,6 +164,9 @@ void CFileDialog::connectViews()
     connect(&m_listAdapter, &Adapter::contextMenuRequest, this, &CFileDialog::onContextMenuRequest);
     connect(m_listView->itemSelectionModel(), &QItemSelectionModel::selectionChanged,
             &m_listAdapter, [this] { onSelectionChanged(); });
+    connect(m_listView->itemSelectionModel(), &QItemSelectionModel::currentChanged, &m_listAdapter,
+            &Adapter::onChangeCurrentIndex);
+    connect(&m_listAdapter, &Adapter::changeCurrentIndex, this, &CFileDialog::setCurrentIndex);
 
     connect(&m_model, &CFileFolderModel::itemRenamed, this, &CFileDialog::onSelectionChanged);
     reportUnreadableFolders([this](const QModelIndex& folder) { return folder == m_rootIndex; });
