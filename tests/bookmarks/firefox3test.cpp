@@ -86,6 +86,28 @@ void installBrowser()
     ASSERT_EQ(support::run(u"vbrowser"_qs, {u"seed"_qs, path}).exitCode, 0);
 }
 
+/// An environment variable taken away for the programs started while this lives.
+class WithoutVariable
+{
+public:
+    explicit WithoutVariable(const char* name)
+        : m_name(name)
+        , m_value(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        qunsetenv(name);
+    }
+    ~WithoutVariable()
+    {
+        if (m_value)
+            qputenv(m_name, *m_value);
+    }
+    Q_DISABLE_COPY_MOVE(WithoutVariable)
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_value;
+};
+
 bool browserRuns()
 {
     return bookmarks::CFirefoxHelper::IsFirefoxRunning();
@@ -232,6 +254,26 @@ protected:
 };
 
 } // namespace
+
+TEST(Vbrowser, ItsVerbsNeedNoDisplayAndItsHelpListsThem)
+{
+    // What the programs it starts inherit; the test's own platform is already made.
+    const WithoutVariable noDisplay("DISPLAY");
+    const WithoutVariable noPlatform("QT_QPA_PLATFORM");
+
+    const support::Finished help = support::run(u"vbrowser"_qs, {u"--help"_qs});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* verb : {"install", "remove", "dump", "seed", "extensions", "quit"})
+        EXPECT_TRUE(help.output.contains(QByteArray("vbrowser ") + verb)) << verb;
+    EXPECT_FALSE(browserRuns());
+
+    EXPECT_EQ(support::run(u"vbrowser"_qs, {u"install"_qs}).exitCode, 0);
+    EXPECT_EQ(dump().value(u"menu").toObject().value(u"type").toString(), u"folder"_qs);
+    const support::Finished listed = support::run(u"vbrowser"_qs, {u"extensions"_qs});
+    EXPECT_EQ(listed.exitCode, 0) << listed.errors.constData();
+    const QJsonObject extension = QJsonDocument::fromJson(listed.output.trimmed()).object();
+    EXPECT_EQ(extension.value(u"class").toString(), u"460965D2-29DE-4EF0-88A7-7544943342E1"_qs);
+}
 
 TEST(Firefox3, TheEngineStartsTheBrowserReadsItsExportAndWritesThroughTheExtension)
 {

@@ -1,6 +1,5 @@
-// vbrowser: run with a page file it is the browser, which loads its profile's extensions;
-// "install [--version V]", "remove", "dump", "seed FILE", "extensions" and "quit" set it up,
-// show its bookmarks and stop it.
+// vbrowser: run with a page file it is the browser, which loads its profile's extensions; its
+// verbs set it up, show its bookmarks and stop it, and need no display.
 
 #include "browserwindow.h"
 #include "extensions.h"
@@ -21,7 +20,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QUuid>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 using namespace vbrowser;
@@ -83,6 +85,15 @@ int seed(const QString& path)
     return store->save() ? 0 : fail(u"the store cannot be written"_qs);
 }
 
+/// In its usual form: 8-4-4-4-12 hexadecimal digits, upper case, without braces.
+QString classIdText(const browserhost::nsID& id)
+{
+    const std::uint8_t* tail = id.m3;
+    const QUuid uuid(id.m0, id.m1, id.m2, tail[0], tail[1], tail[2], tail[3], tail[4], tail[5],
+                     tail[6], tail[7]);
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
 int listExtensions()
 {
     QStringList problems;
@@ -94,9 +105,7 @@ int listExtensions()
         const browserhost::ModuleDescriptor& module = *extension.module;
         for (const browserhost::CategoryEntry* entry = module.categories; entry && entry->category;
              ++entry) {
-            const browserhost::nsID& cid = *module.classes[0].cid;
-            const QString classId = QString::asprintf("%08X-%04X-%04X", cid.m0, cid.m1, cid.m2);
-            print(QJsonDocument(QJsonObject{{u"class"_qs, classId},
+            print(QJsonDocument(QJsonObject{{u"class"_qs, classIdText(*module.classes[0].cid)},
                                             {u"contract"_qs, QString::fromUtf8(entry->value)},
                                             {u"category"_qs, QString::fromUtf8(entry->category)},
                                             {u"entry"_qs, QString::fromUtf8(entry->entry)}})
@@ -152,25 +161,89 @@ int browse(const QString& page)
     return code;
 }
 
+struct Verb
+{
+    QString name;
+    QString arguments;
+    QString description;
+    int (*run)(const QStringList& arguments);
+};
+
+int removeBrowser(const QStringList&)
+{
+    return Remove() ? 0 : fail(u"the browser's folder cannot be removed"_qs);
+}
+
+const std::array kVerbs{
+    Verb{u"install"_qs, u"[--version V]"_qs, u"registers the browser, of version V"_qs, &install},
+    Verb{u"remove"_qs, {}, u"removes the registration and the browser's folder"_qs, &removeBrowser},
+    Verb{u"dump"_qs,
+         {},
+         u"prints the bookmarks of the menu and the toolbar as JSON"_qs,
+         [](const QStringList&) { return dump(); }},
+    Verb{u"seed"_qs, u"FILE"_qs, u"adds the bookmarks of a file shaped as the dump"_qs,
+         [](const QStringList& arguments) { return seed(arguments.value(1)); }},
+    Verb{u"extensions"_qs,
+         {},
+         u"lists what the profile's extensions offer"_qs,
+         [](const QStringList&) { return listExtensions(); }},
+    Verb{u"quit"_qs,
+         {},
+         u"asks the running browser to quit"_qs,
+         [](const QStringList&) { return quitRunning(); }},
+};
+
+bool isHelp(const QString& word)
+{
+    return word == u"--help" || word == u"-h";
+}
+
+void printUsageLine(const QString& words, const QString& description)
+{
+    constexpr int kWordsWidth = -25; // left-aligned
+    print(u"  vbrowser %1 %2"_qs.arg(words, kWordsWidth).arg(description).toUtf8());
+}
+
+void printUsage()
+{
+    print("usage:");
+    printUsageLine(u"[PAGE]"_qs, u"shows the page, with the profile's extensions"_qs);
+    for (const Verb& verb : kVerbs)
+        printUsageLine((verb.name + u' ' + verb.arguments).trimmed(), verb.description);
+    print("The verbs need no display.");
+}
+
+/// As the toolkit would find one, without its ending the program when it finds none.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+const Verb* findVerb(const QString& name)
+{
+    const auto verb = std::ranges::find(kVerbs, name, &Verb::name);
+    return verb == kVerbs.end() ? nullptr : &*verb;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (isHelp(command)) {
+        printUsage();
+        return 0;
+    }
+    if (const Verb* verb = findVerb(command)) {
+        const QCoreApplication application(argc, argv);
+        return verb->run(QCoreApplication::arguments().mid(1));
+    }
+    if (!hasDisplay())
+        return fail(u"the browser needs a display, and there is none; its verbs need none "
+                    u"(vbrowser --help)"_qs);
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
-    const QStringList arguments = application.arguments().mid(1);
-    const QString command = arguments.value(0);
-    if (command == u"install"_qs)
-        return install(arguments);
-    if (command == u"remove"_qs)
-        return Remove() ? 0 : fail(u"the browser's folder cannot be removed"_qs);
-    if (command == u"dump"_qs)
-        return dump();
-    if (command == u"seed"_qs)
-        return seed(arguments.value(1));
-    if (command == u"extensions"_qs)
-        return listExtensions();
-    if (command == u"quit"_qs)
-        return quitRunning();
     return browse(command);
 }

@@ -107,6 +107,12 @@ int password(const QString& iniPath, const QString& text)
     return id->write(path) ? 0 : fail(u"cannot write %1"_qs.arg(path));
 }
 
+void printUsage(FILE* stream)
+{
+    QTextStream(stream) << "usage: vnotes create|seed|dump DATABASE|password TEXT [--ini PATH]\n"
+                        << standinfaults::faultCommandUsage(u"vnotes"_qs, u"DATABASE"_qs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,9 +126,14 @@ int main(int argc, char** argv)
         {u"appointments"_qs, u"Appointments to add."_qs, u"count"_qs, u"0"_qs},
         {u"todos"_qs, u"To-dos to add."_qs, u"count"_qs, u"0"_qs},
         {u"memos"_qs, u"Inbox memos to add."_qs, u"count"_qs, u"0"_qs},
+        {{u"h"_qs, u"help"_qs}, u"Shows the usage."_qs},
     });
     parser.addPositionalArgument(u"command"_qs, u"create, seed, dump or password"_qs);
     parser.process(application);
+    if (parser.isSet(u"help"_qs)) {
+        printUsage(stdout);
+        return 0;
+    }
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
     const QString iniPath = parser.value(u"ini"_qs);
@@ -138,7 +149,6 @@ int main(int argc, char** argv)
                                            u"clear"_qs};
     if (faultCommands.contains(command) && arguments.size() >= 2)
         return setFaults(iniPath, command, arguments);
-    QTextStream(stderr) << "usage: vnotes create|seed|dump DATABASE|password TEXT [--ini PATH]\n"
-                        << standinfaults::faultCommandUsage(u"vnotes"_qs, u"DATABASE"_qs);
+    printUsage(stderr);
     return 2;
 }
