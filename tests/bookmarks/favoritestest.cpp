@@ -253,6 +253,53 @@ TEST_F(Favorites, RecordsNeverReachOutsideTheRoot)
     EXPECT_TRUE(QFileInfo(favorites() + u"/Inner"_qs).isDir());
 }
 
+TEST_F(Favorites, ATitleThatNoFileNameHoldsNamesAVisibleFileAndComesBackWhole)
+{
+    struct Case
+    {
+        QString line;  ///< The record's title as the synchronizer sends it.
+        QString title; ///< As the phone has it.
+        QString file;
+    };
+    const Case cases[] = {
+        {u"TITLE:../../escape"_qs, u"../../escape"_qs, u"escape.url"_qs},
+        {u"TITLE;ENCODING=QUOTED-PRINTABLE:Line one=0D=0ALine two"_qs, u"Line one\r\nLine two"_qs,
+         u"Line oneLine two.url"_qs},
+        {u"TITLE:12:30 <lunch>"_qs, u"12:30 <lunch>"_qs, u"1230 lunch.url"_qs},
+        {u"TITLE:.profile"_qs, u".profile"_qs, u"profile.url"_qs},
+        {u"TITLE:12:30 meeting"_qs, u"12:30 meeting(1)"_qs, u"1230 meeting(1).url"_qs},
+        {u"TITLE:Plain"_qs, u"Plain"_qs, u"Plain.url"_qs},
+    };
+    support::writeFile(favorites() + u"/1230 meeting.url"_qs, "[InternetShortcut]\r\nURL=x:\r\n");
+    start(3);
+    for (const Case& c : cases) {
+        std::vector<Record> answer;
+        ASSERT_EQ(
+            m_engine->write(kSynchAppAdd,
+                            requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\"_qs,
+                                           c.line, u"URL:http://example.org/"_qs}),
+                            &answer),
+            0)
+            << c.file.toStdString();
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0].uid, favorites() + u'/' + c.file);
+        EXPECT_EQ(answer[0].title, c.title);
+    }
+    EXPECT_FALSE(QFileInfo::exists(support::root() + u"/escape.url"_qs));
+
+    const std::vector<Record> read = m_engine->read();
+    for (const Case& c : cases) {
+        EXPECT_EQ(titled(read, c.title).uid, favorites() + u'/' + c.file) << c.title.toStdString();
+    }
+    const QJsonObject urls = urlsByConfigparser();
+    for (const Case& c : cases)
+        EXPECT_EQ(urls.value(c.file).toString(), u"http://example.org/"_qs) << c.file.toStdString();
+
+    // A file renamed by hand is titled by its new name.
+    ASSERT_TRUE(QFile::rename(favorites() + u"/escape.url"_qs, favorites() + u"/Renamed.url"_qs));
+    EXPECT_EQ(titled(m_engine->read(), u"Renamed"_qs).uid, favorites() + u"/Renamed.url"_qs);
+}
+
 TEST_F(Favorites, AMissingSyncRootIsMadeAndReadsEmpty)
 {
     shortcut(u"Elsewhere.url"_qs, "http://elsewhere/");

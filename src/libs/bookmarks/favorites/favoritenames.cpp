@@ -1,14 +1,31 @@
 #include "bookmarks/favorites/favoritenames.h"
 
+#include <QStringList>
+
 namespace bookmarks {
 
 namespace {
 
-QString withoutForbidden(QString text)
+constexpr char16_t kFolderSeparator = u'\\';
+
+bool cannotBeInName(QChar c)
 {
     static const QString kForbidden = u"/:*?\"<>|"_qs;
-    text.removeIf([](QChar c) { return kForbidden.contains(c); });
+    return c.category() == QChar::Other_Control || kForbidden.contains(c);
+}
+
+QString withoutForbidden(QString text)
+{
+    text.removeIf(cannotBeInName);
     return text.trimmed();
+}
+
+QString withoutLeadingDots(const QString& name)
+{
+    qsizetype dots = 0;
+    while (dots < name.size() && name[dots] == u'.')
+        ++dots;
+    return name.mid(dots).trimmed();
 }
 
 } // namespace
@@ -16,12 +33,17 @@ QString withoutForbidden(QString text)
 QString CleanFavoriteName(const QString& name)
 {
     QString text = name;
-    return withoutForbidden(text.remove(u'\\'));
+    return withoutLeadingDots(withoutForbidden(text.remove(kFolderSeparator)));
 }
 
 QString CleanFavoriteParentPath(const QString& path)
 {
-    return withoutForbidden(path);
+    QStringList folders = withoutForbidden(path).split(kFolderSeparator);
+    for (QString& folder : folders) {
+        if (!IsDotName(folder.trimmed()))
+            folder = withoutLeadingDots(folder.trimmed());
+    }
+    return folders.join(kFolderSeparator);
 }
 
 bool IsDotName(const QString& name)

@@ -6,11 +6,12 @@
 
 namespace bookmarks {
 
-/// A title or folder name as the favourites folder takes it: backslashes and the characters
-/// / : * ? " < > | removed, blanks trimmed.
+/// A title or folder name as the favourites folder takes it: backslashes, control characters
+/// such as line breaks and the characters / : * ? " < > | removed, blanks trimmed, and leading
+/// dots dropped, since they would hide the entry from every later read.
 KAVREL_EXPORT QString CleanFavoriteName(const QString& name);
-/// A parent path as the favourites folder takes it: the same characters but the backslash
-/// removed, blanks trimmed.
+/// A parent path as the favourites folder takes it: each of its folders cleaned as a name, and
+/// "." and ".." left as they are, for the caller to refuse.
 KAVREL_EXPORT QString CleanFavoriteParentPath(const QString& path);
 /// True for "." and "..", which would name another folder than the one meant.
 KAVREL_EXPORT bool IsDotName(const QString& name);

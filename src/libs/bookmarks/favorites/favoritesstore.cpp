@@ -44,6 +44,15 @@ QStringList listed(const QString& folder, QDir::Filters kind, bool* ok)
                                QDir::Name | QDir::IgnoreCase);
 }
 
+/// The bookmark's own title while the file still bears its name; otherwise the name, which the
+/// user may have given the file since.
+QString titleOf(const QString& path)
+{
+    const QString name = GetFavoriteTitle(path);
+    const std::optional<QString> kept = ReadShortcutTitle(path);
+    return kept && CleanFavoriteName(*kept) == name ? *kept : name;
+}
+
 QString withoutTrailingSeparators(QString path)
 {
     while (path.size() > 1 && path.endsWith(u'/'))
@@ -132,7 +141,7 @@ BookmarkRecord CFavoritesStore::bookmarkRecord(const QString& path, const QStrin
     record.type = kBookmarkType;
     record.parentKey = parent == m_root ? QString() : parent;
     record.parentPath = relativeParent(parent);
-    record.title = QFileInfo(path).completeBaseName();
+    record.title = titleOf(path);
     record.url = url;
     return record;
 }
@@ -244,18 +253,23 @@ FavoriteWrite CFavoritesStore::writeBookmark(const QString& title, const QString
     if (!folder || !QDir().mkpath(*folder))
         return write;
     QString base = CleanFavoriteName(title);
+    // The title that the file keeps, and that a read gives back, while the file bears its name.
+    QString wanted = title;
     if (base.isEmpty())
-        base = CleanFavoriteName(url);
+        wanted = base = CleanFavoriteName(url);
     if (base.isEmpty() || IsDotName(base))
         return write;
     const QSet<QString> taken = lowerCaseNames(*folder);
     QString name = base;
+    QString kept = wanted;
     for (int n = 1; taken.contains((name + kShortcutSuffix).toLower())
                     && (name + kShortcutSuffix).toLower() != freeName.toLower();
-         ++n)
+         ++n) {
         name = QStringLiteral("%1(%2)").arg(base).arg(n);
+        kept = QStringLiteral("%1(%2)").arg(wanted).arg(n);
+    }
     const QString path = *folder + u'/' + name + kShortcutSuffix;
-    if (!WriteShortcut(path, url))
+    if (!WriteShortcut(path, url, kept == name ? QString() : kept))
         return write;
     write.result = S_OK;
     BookmarkRecord stored;
@@ -263,7 +277,7 @@ FavoriteWrite CFavoritesStore::writeBookmark(const QString& title, const QString
     stored.type = kBookmarkType;
     stored.parentKey = *folder == m_root ? QString() : *folder;
     stored.parentPath = cleanParent.isEmpty() ? u"\\"_qs : cleanParent;
-    stored.title = name;
+    stored.title = kept;
     stored.url = ReadShortcutUrl(path);
     write.stored = stored;
     return write;
@@ -277,7 +291,7 @@ FavoriteWrite CFavoritesStore::ReplaceBookmark(const QString& key, const QString
         return {};
     const QString oldFolder = QFileInfo(*old).path();
     const QString keptUrl = url.isEmpty() ? ReadShortcutUrl(*old) : url;
-    const QString keptTitle = title.isEmpty() ? GetFavoriteTitle(*old) : title;
+    const QString keptTitle = title.isEmpty() ? titleOf(*old) : title;
     const QString keptParent = parentPath.isEmpty() ? GetFavoriteParentPath(*old) : parentPath;
     const std::optional<QString> newFolder =
         folderOfParentPath(CleanFavoriteParentPath(keptParent));

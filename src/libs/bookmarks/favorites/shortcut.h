@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace bookmarks {
 
 /// The "URL" value of the "[InternetShortcut]" section of a shortcut file; empty when absent or
@@ -14,12 +16,18 @@ KAVREL_EXPORT QString ReadShortcutUrl(const QString& path);
 /// "http://example.com"); empty for an empty url.
 KAVREL_EXPORT QString WithDefaultProtocol(const QString& url);
 
-/// The text of a shortcut file for the url: its section and "URL=" line. Line breaks in the url
-/// are dropped, so that it stays one value.
-KAVREL_EXPORT QByteArray ShortcutText(const QString& url);
+/// The bookmark's own title, kept in the file when the file's name could not hold it as it is;
+/// none when the file keeps none.
+KAVREL_EXPORT std::optional<QString> ReadShortcutTitle(const QString& path);
 
-/// Replaces the file at once with a shortcut to the url (the default protocol added): false,
-/// with the old file kept, when it cannot be written.
-KAVREL_EXPORT bool WriteShortcut(const QString& path, const QString& url);
+/// The text of a shortcut file for the url: its section and "URL=" line, then, for a title that
+/// is not empty, a "[Bookmark]" section with a "Title=" line. Line breaks in the url are dropped,
+/// so that it stays one value; the title keeps them, and every other character, encoded.
+KAVREL_EXPORT QByteArray ShortcutText(const QString& url, const QString& title = {});
+
+/// Replaces the file at once with a shortcut to the url (the default protocol added) that keeps
+/// the title when one is given: false, with the old file kept, when it cannot be written.
+KAVREL_EXPORT bool WriteShortcut(const QString& path, const QString& url,
+                                 const QString& title = {});
 
 } // namespace bookmarks
