@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFont>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,26 @@ QStringList TessalyView::column(int column) const
     QStringList texts;
     collectRows(*rows()->model(), {}, column, texts);
     return texts;
+}
+
+/// The first row below `parent` whose text in the column contains `part`.
+static QModelIndex findRow(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                           const QString& part)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex first = model.index(row, 0, parent);
+        const QModelIndex found = model.hasChildren(first) ? findRow(model, first, column, part)
+                                                           : model.index(row, column, parent);
+        if (found.isValid() && found.data().toString().contains(part))
+            return found;
+    }
+    return {};
+}
+
+bool TessalyView::isShownBold(const QString& part) const
+{
+    const QModelIndex row = findRow(*rows()->model(), {}, CMessagesModel::ColumnMessage, part);
+    return row.isValid() && row.data(Qt::FontRole).value<QFont>().bold();
 }
 
 void TessalyView::selectMessages(const QString& part) const

@@ -55,6 +55,9 @@ protected:
     QString currentFolder() const;
     /// The texts of a column of the message list, in the order shown.
     QStringList column(int column) const;
+    /// Whether the first row whose text in the Message column contains `part` is in bold, as an
+    /// unread message is.
+    bool isShownBold(const QString& part) const;
     /// Selects the rows whose text in the Message column contains `part`.
     void selectMessages(const QString& part) const;
     /// The same, keeping the rows already selected.

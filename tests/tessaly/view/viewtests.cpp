@@ -308,6 +308,42 @@ TEST_F(TessalyView, OpensAMessageInTheViewerAndMarksItReadOnThePhone)
     ASSERT_TRUE(support::waitUntil([&] { return button("mp_buttonDelete")->isEnabled(); }));
 }
 
+TEST_F(TessalyView, AMessageOpenedByItsIdentifierIsMarkedReadOnThePhoneAndInTheList)
+{
+    start();
+    QJsonObject unread;
+    for (const QJsonValue& message : phoneMessages())
+        if (message["folder"].toInt() == 1 && message["status"].toInt() == 4)
+            unread = message.toObject();
+    ASSERT_FALSE(unread.isEmpty());
+    const QString uid = QString::fromLatin1(unread["uid"].toString().toLatin1().toHex());
+    const int inbox = countIn(phoneMessages(), 1, false);
+    const int unreadCount = countIn(phoneMessages(), 1, true);
+    const QString text = unread["text"].toString().left(20);
+    ASSERT_TRUE(isShownBold(text));
+
+    // As the launcher asks when its message list is clicked.
+    workspace->selectView(kTessalyId, {uid, phone.serial()}, 5);
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(support::waitUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits("CMEV") && window->isVisible())
+                viewer = window;
+        return viewer != nullptr;
+    }));
+    EXPECT_TRUE(support::waitUntil([&] {
+        for (const QJsonValue& message : phoneMessages())
+            if (message["uid"] == unread["uid"])
+                return message["status"].toInt() == 5;
+        return false;
+    }));
+    const QString inboxText = QStringLiteral("Inbox %1/(%2)").arg(inbox).arg(unreadCount - 1);
+    EXPECT_TRUE(support::waitUntil([&] { return folderTexts().contains(inboxText); }))
+        << qPrintable(folderTexts().join(u", "));
+    EXPECT_TRUE(support::waitUntil([&] { return !isShownBold(text); }));
+    viewer->close();
+}
+
 TEST_F(TessalyView, WritesANewMessageInTheEditor)
 {
     start();

@@ -316,6 +316,9 @@ void CTessaly::OpenMessageByUid(const QString& identifier, const QString& serial
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetPhone(mp_currentManager->GetPhone());
     if (shown) {
+        // Opened from outside, such as from the launcher's list, it is read as much as when it
+        // is opened here.
+        markRead(shown);
         shown->SetPinned(true);
         dialog->SetMessage(shown);
     }
