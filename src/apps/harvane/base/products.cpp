@@ -4,6 +4,7 @@
 #include "harvane/base/util.h"
 
 #include "harvane/base/constants.h"
+#include "harvane/base/log.h"
 #include "platform/folders.h"
 #include "platform/msi/products.h"
 #include "platform/registry.h"
@@ -83,7 +84,7 @@ QString QellUtil::readRegistryValue(const QString& subKey, const QString& valueN
     case QMetaType::QStringList:
         return value.toStringList().join(u' ');
     default:
-        qDebug("Unknown data %d type in Windows registry", value.typeId());
+        QellLog::write(u"Unknown data %1 type in Windows registry"_qs.arg(value.typeId()));
         return {};
     }
 }

@@ -1,11 +1,10 @@
 #include "harvane/processes/processloader.h"
 
+#include "harvane/base/log.h"
 #include "harvane/processes/processlauncher.h"
 #include "harvane/processes/processloaderthread.h"
 #include "platform/abandonedthread.h"
 #include "platform/messagepipe.h"
-
-#include <cstdio>
 
 namespace harvane {
 
@@ -64,7 +63,7 @@ ProcessLoader::~ProcessLoader()
 void ProcessLoader::run()
 {
     if (!m_server) {
-        std::printf("\nCreatePipe failed\n");
+        QellLog::write(u"CreatePipe failed"_qs);
         return;
     }
     while (!m_stop) {
@@ -76,8 +75,7 @@ void ProcessLoader::run()
 void ProcessLoader::serveClient(platform::MessagePipe pipe)
 {
     const Held lock(m_tableLock);
-    std::printf("\nClient connected\n");
-    std::fflush(stdout);
+    QellLog::write(u"Client connected"_qs);
     auto client = std::make_unique<ProcessLoaderThread>(std::move(pipe), m_lastNumber,
                                                         m_programs.value(m_lastNumber));
     connectClient(client.get());

@@ -1,8 +1,7 @@
 #include "harvane/processes/processloaderthread.h"
 
 #include "converterpipe/pipemessage.h"
-
-#include <cstdio>
+#include "harvane/base/log.h"
 
 using converterpipe::PipeMessage;
 using converterpipe::PipeMessageType;
@@ -45,7 +44,7 @@ void ProcessLoaderThread::doProcessExcited(int, int err)
 {
     if (err == 0)
         return;
-    std::printf("\nDelivered\n");
+    QellLog::write(u"Delivered"_qs);
     m_delivered = true;
     m_finish = true;
     emit Sig_Proceded(kProcessFailed);
@@ -86,32 +85,31 @@ void ProcessLoaderThread::dispatch(const QByteArray& record)
     const PipeMessage message = PipeMessage::decode(record);
     switch (message.type) {
     case PipeMessageType::Hello:
-        std::printf("\nClient ready\n");
+        QellLog::write(u"Client ready"_qs);
         break;
     case PipeMessageType::Percentage:
-        std::printf("\nClient sent status: %d\n", message.value);
+        QellLog::write(u"Client sent status: %1"_qs.arg(message.value));
         emit Sig_progress(message.value);
         break;
     case PipeMessageType::Error:
-        std::printf("\nClient sent error: %d\n", message.value);
+        QellLog::write(u"Client sent error: %1"_qs.arg(message.value));
         emit Sig_Error(message.value, message.text);
         break;
     case PipeMessageType::End:
-        std::printf("\nClient done\n");
+        QellLog::write(u"Client done"_qs);
         emit Sig_Proceded(0);
         break;
     case PipeMessageType::Status:
-        std::printf("\nClient done\n");
+        QellLog::write(u"Client done"_qs);
         emit Sig_Status(message.value);
         break;
     case PipeMessageType::Position:
-        std::printf("\nClient sent status: %d\n", message.value);
+        QellLog::write(u"Client sent status: %1"_qs.arg(message.value));
         emit Sig_progress2(message.value, message.value2);
         break;
     default:
         break;
     }
-    std::fflush(stdout);
 }
 
 } // namespace harvane

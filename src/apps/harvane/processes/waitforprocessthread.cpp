@@ -1,12 +1,13 @@
 #include "harvane/processes/waitforprocessthread.h"
 
+#include "harvane/base/log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 
 namespace harvane {
 
@@ -71,8 +72,7 @@ void WaitForProcessThread::run()
         while (isProcessRunning() && pause(std::chrono::milliseconds(lookInterval.load()))) {
         }
     }
-    std::printf("Process Ended!\n");
-    std::fflush(stdout);
+    QellLog::write(u"Process Ended!"_qs);
     emit Sig_processEnded();
     emit Sig_installDone();
 }
