@@ -9,8 +9,11 @@
 #include "harvane/grid/applicationlist.h"
 #include "harvane/grid/applicationlistitem.h"
 #include "harvane/grid/applicationlistmodel.h"
+#include "harvane/grid/applicationlistview.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/phonepane/phoneselector.h"
+#include "harvane/statuspane/statuspane.h"
+#include "harvane/statuspane/vscrolllabel.h"
 #include "harvane/widgets/genericpane/genericpane.h"
 #include "harvane/widgets/genericpane/genericpanesizegrip.h"
 #include "platform/folders.h"
@@ -19,6 +22,7 @@
 #include "support/files.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,6 +101,24 @@ TEST_F(LauncherWindow, AResetOfTheGridTakesItsOfferFromTheWindowUntilTheNewOneCo
     QellApplicationListItem* renewed = waitForOffer();
     ASSERT_NE(renewed, nullptr);
     EXPECT_TRUE(model()->applications().contains(renewed));
+}
+
+TEST_F(LauncherWindow, ATilesDescriptionLeavesTheStatusPaneWithThePointer)
+{
+    QellApplicationList* grid = window->applicationList();
+    QellStatusPane* pane = window->statusPane();
+    const QModelIndex programs = model()->index(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return model()->rowCount(programs) > 0; }));
+    const QModelIndex tile = model()->index(0, 0, programs);
+    const QString standing = pane->statusText->text();
+
+    emit grid->appList()->entered(tile);
+    const QString description = model()->itemFromIndex(tile)->description;
+    ASSERT_FALSE(description.isEmpty());
+    EXPECT_TRUE(pane->statusText->text().contains(description.section(u' ', 0, 0)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(grid, &leave);
+    EXPECT_EQ(pane->statusText->text(), standing);
 }
 
 TEST_F(LauncherWindow, F5ReadsTheShownCalendarAgain)

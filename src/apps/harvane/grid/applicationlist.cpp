@@ -241,6 +241,12 @@ void QellApplicationList::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
+void QellApplicationList::leaveEvent(QEvent* event)
+{
+    restoreStatusText();
+    QWidget::leaveEvent(event);
+}
+
 void QellApplicationList::setCursorShape(Qt::CursorShape shape)
 {
     setCursor(m_busy ? Qt::BusyCursor : shape);

@@ -73,6 +73,8 @@ public slots:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    /// A tile's description goes with the pointer, which may leave straight from the tile.
+    void leaveEvent(QEvent* event) override;
 
 private:
     void buildForm();

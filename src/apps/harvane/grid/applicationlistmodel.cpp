@@ -20,8 +20,6 @@ constexpr quintptr kAddonGroupId = 200;
 constexpr int kApplicationGroupRow = 0;
 constexpr int kAddonGroupRow = 1;
 constexpr int kEnumerationWait = 100;
-constexpr int kDestructionWait = 500;
-constexpr int kDestructionTries = 5;
 
 struct KeyIndex
 {
@@ -64,9 +62,9 @@ QellApplicationListModel::QellApplicationListModel(QObject* parent)
 
 QellApplicationListModel::~QellApplicationListModel()
 {
-    for (int tries = 0; m_runningEnumerations > 0 && tries < kDestructionTries; ++tries)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kDestructionWait);
-    // A thread still running is the model's child: it ends before the model goes.
+    // A thread still running is the model's child: it ends before the model goes. Its report
+    // waits in the queue and is dropped with the model; delivering it here would run the events
+    // of the widgets that are being destroyed around the model.
     for (auto* thread : findChildren<QellApplicationListModelThread*>()) {
         thread->wait();
         delete thread;
