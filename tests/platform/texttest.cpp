@@ -2,6 +2,7 @@
 #include "platform/filenames.h"
 #include "platform/regional.h"
 #include "platform/registry.h"
+#include "platform/textdirection.h"
 #include "platform/utf16.h"
 
 #include "support/printers.h"
@@ -25,6 +26,22 @@ TEST(CodePage, ConvertsAndMarksWhatItCannot)
     EXPECT_EQ(decodeTextFile(QByteArray("\xFF\xFE\xA9\x03", 4)), "Ω");
     EXPECT_EQ(decodeTextFile("\xEF\xBB\xBFΩ"), "Ω");
     EXPECT_EQ(decodeTextFile("Ω"), "Ω");
+}
+
+TEST(TextDirection, NumbersInRightToLeftTextAreHeldLeftToRight)
+{
+    const QString mark = u"\u200E"_qs;
+    const std::pair<QString, QString> cases[] = {
+        {u"ليلى الحداد +1555400"_qs, u"ليلى الحداد "_qs + mark + u"+1555400"_qs + mark},
+        {u"دانة <+44 (20) 7946-0018>"_qs,
+         u"دانة <"_qs + mark + u"+44 (20) 7946-0018"_qs + mark + u">"_qs},
+        {u"שרה 5, 7"_qs, u"שרה "_qs + mark + u"5"_qs + mark + u", "_qs + mark + u"7"_qs + mark},
+        {u"Ann Lee +1555400"_qs, u"Ann Lee +1555400"_qs},
+        {u"ليلى"_qs, u"ليلى"_qs},
+        {QString(), QString()},
+    };
+    for (const auto& [text, held] : cases)
+        EXPECT_EQ(withNumbersLeftToRight(text), held) << text.toStdString();
 }
 
 TEST(Utf16Field, NeverSplitsAPair)

@@ -219,6 +219,30 @@ TEST_F(ViewerTest, PagesEscapeWhatLogsHoldAndFillTheItemTextLast)
               pages[0]);
 }
 
+TEST_F(ViewerTest, ANumberAfterAnArabicNameStaysLeftToRightAndIsFoundAsTheLogHoldsIt)
+{
+    const QString title = u"ليلى الحداد +1555400"_qs;
+    const QString held = u"ليلى الحداد \u200E+1555400\u200E"_qs;
+    CLogObjectPtrArray log;
+    log.Add(record(
+        kLogAdd, kStorePhone, title,
+        contactCard(
+            u"Haddad"_qs, u"+1555400"_qs,
+            u"NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D8=B4=D8=A7=D8=B1=D8=B9 12\r\n"_qs)));
+    auto viewer = document();
+    load(*viewer, writeLog(log, u"arabic.lml"_qs));
+    viewer->PruneTree();
+
+    const int added = findEntry(*viewer, title);
+    ASSERT_GE(added, 0);
+    const QString listing = viewer->PageText(viewer->tree().categoryNode(kLogAdd));
+    EXPECT_TRUE(listing.contains(held)) << listing.toStdString();
+    EXPECT_TRUE(ExtractSearchableText(listing).contains(title));
+    const QString entry = viewer->PageText(added);
+    EXPECT_TRUE(entry.contains(u"شارع \u200E12\u200E"_qs)) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(u">+1555400</FONT>"_qs)) << entry.toStdString();
+}
+
 TEST_F(ViewerTest, EntriesShowTheTextThatTheLogHolds)
 {
     // In the text form a reference is read once, by the XML reader, and "&amp;lt;" holds "&lt;".

@@ -7,6 +7,7 @@
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/statuspane/statuspane.h"
 #include "platform/resolver.h"
+#include "platform/textdirection.h"
 #include "styleapi/qell.h"
 
 #include <QApplication>
@@ -206,12 +207,13 @@ void QellMessagePaneSMSButton::setMessage(QellMessageData** record)
     const int width = contactRoom();
     const int shownWidth = contactWidths().value(key, width);
     contactWidths().insert(key, shownWidth);
-    labelContact->setText(elided(labelContact, contact, shownWidth));
+    labelContact->setText(
+        elided(labelContact, platform::withNumbersLeftToRight(contact), shownWidth));
 
     m_strText = text;
-    setToolTip(QellUtil::richTextOf(tr("[From:\t%1]").arg(m_strAddress) + u'\n'
-                                    + tr("[At:\t%1]").arg(date) + u"\n\n"_qs
-                                    + wrapForToolTip(text)));
+    setToolTip(QellUtil::richTextOf(
+        tr("[From:\t%1]").arg(platform::withNumbersLeftToRight(m_strAddress)) + u'\n'
+        + tr("[At:\t%1]").arg(date) + u"\n\n"_qs + wrapForToolTip(text)));
 
     m_uid = QByteArray(reinterpret_cast<const char*>(message.uidBytes.get()),
                        qsizetype(message.uidBytes ? message.uidLength : 0));

@@ -16,6 +16,7 @@
 #include "platform/resolver.h"
 #include "platform/resources/formatmessage.h"
 #include "platform/resources/resourcemodule.h"
+#include "platform/textdirection.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/utilities/showhelp.h"
 #include "syncmodel/environment/environmentcontrol.h"
@@ -286,7 +287,7 @@ void CLogViewerDlg::LoadLogFile(int index)
 QTreeWidgetItem* CLogViewerDlg::makeWidgetItem(int item)
 {
     const TreeItem& source = m_document->tree().item(item);
-    auto* widget = new QTreeWidgetItem(QStringList{source.text});
+    auto* widget = new QTreeWidgetItem(QStringList{platform::withNumbersLeftToRight(source.text)});
     widget->setData(0, kItemRole, item);
     widget->setIcon(0, iconOf(source.image));
     if (source.bold) {
@@ -321,8 +322,9 @@ void CLogViewerDlg::refreshTexts()
     const CSessionTree& tree = m_document->tree();
     for (int item = 0; item < tree.size() && std::size_t(item) < m_widgetItems.size(); ++item) {
         QTreeWidgetItem* widget = m_widgetItems[std::size_t(item)];
-        if (widget && widget->text(0) != tree.item(item).text)
-            widget->setText(0, tree.item(item).text);
+        const QString shown = platform::withNumbersLeftToRight(tree.item(item).text);
+        if (widget && widget->text(0) != shown)
+            widget->setText(0, shown);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/resources/formatmessage.h"
 #include "platform/storage/memorystream.h"
+#include "platform/textdirection.h"
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/timing/html.h"
 #include "syncmodel/vobject/aalarm.h"
@@ -312,8 +313,10 @@ QString CEntryFormatter::FormatEntry(const QString& strEntry, int nDataType,
                                       nDataType, strExtraColumn, escape, lineBreaks);
             if (value.isEmpty())
                 continue;
-            if (escape)
+            if (escape) {
+                value = platform::withNumbersLeftToRight(value);
                 EscapeHtml(value);
+            }
             if (lineBreaks)
                 value.replace(u"\r\n"_qs, HtmlBreaks(1));
             EscapeHtml(label);

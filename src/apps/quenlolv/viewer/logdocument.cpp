@@ -6,6 +6,7 @@
 #include "logml/logobjectptrarray.h"
 #include "platform/resources/formatmessage.h"
 #include "platform/resources/resourcemodule.h"
+#include "platform/textdirection.h"
 #include "syncmodel/timing/html.h"
 
 namespace quenlolv {
@@ -201,7 +202,7 @@ void CLogDocument::appendListedLine(QString& lines, int child) const
         lines +=
             BuildPage(LoadHtmlResource(kTemplateUntitledLine), m_context.strings(kStringNoTitle));
     } else {
-        AppendEscapedHtml(lines, text);
+        AppendEscapedHtml(lines, platform::withNumbersLeftToRight(text));
     }
     lines += lineBreak;
 }

@@ -5,6 +5,7 @@
 #include "logml/logobject.h"
 #include "platform/registry.h"
 #include "platform/resources/formatmessage.h"
+#include "platform/textdirection.h"
 #include "syncmodel/bytes/bytestream.h"
 #include "syncmodel/timing/html.h"
 
@@ -22,9 +23,10 @@ QString table()
     return HtmlTableStart(100, 1, 0);
 }
 
-/// Plain text from outside as page text: escaped, its line breaks made breaks.
-QString plain(QString text)
+/// Plain text from outside as page text: escaped, its numbers left to right.
+QString plain(const QString& outside)
 {
+    QString text = platform::withNumbersLeftToRight(outside);
     EscapeHtml(text);
     return text;
 }

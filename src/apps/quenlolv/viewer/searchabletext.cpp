@@ -82,6 +82,8 @@ QString ExtractSearchableText(const QString& page)
     }
     QString text = withoutMarkup(collected);
     readEntities(text);
+    // The marks that keep numbers left to right are the page's, not the log's.
+    text.remove(u'\u200E');
     return text.trimmed();
 }
 
