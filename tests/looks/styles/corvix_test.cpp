@@ -22,6 +22,14 @@ protected:
     QStyle& m_style = install(kStyleKey);
 };
 
+TEST_F(Corvix, ATipHoldsItsTextInTheSheetsPaddingAndBorderAlone)
+{
+    // 2 all round and a border of 1, give or take the pixels that the label adds.
+    const QSize frame = tipFrame(u"Contacts"_qs);
+    EXPECT_NEAR(frame.width(), 6, 3);
+    EXPECT_NEAR(frame.height(), 6, 2);
+}
+
 TEST_F(Corvix, AWellKnownCaptionBecomesAnIcon)
 {
     const std::tuple<const char*, const char*, const char*, const char*> cases[] = {

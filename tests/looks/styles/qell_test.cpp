@@ -216,6 +216,16 @@ TEST_F(Qell, AnOptionOfTheWrongKindDrawsNothing)
     EXPECT_EQ(image, paintOn({100, 100}, [](QPainter*) {}));
 }
 
+TEST_F(Qell, ATipHoldsItsTextInTheSheetsPaddingAndBorderAlone)
+{
+    // 12 and 12 across, 14 above and 17 below, and a border of 2 around, give or take the pixels
+    // that the label adds; the first tip as much as one shown again.
+    const QSize first = tipFrame(u"Calendar"_qs);
+    EXPECT_NEAR(first.width(), 28, 5);
+    EXPECT_NEAR(first.height(), 35, 2);
+    EXPECT_EQ(tipFrame(u"Calendar"_qs), first);
+}
+
 TEST_F(Qell, TakesItsSheetAwayWhenReplaced)
 {
     EXPECT_FALSE(qApp->styleSheet().isEmpty());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,22 @@ protected:
     {
         QApplication::setStyle(createStyle(key));
         return *QApplication::style();
+    }
+
+    /// The room that a tool tip of the text takes around the text: its width and height less the
+    /// text's.
+    static QSize tipFrame(const QString& text)
+    {
+        QToolTip::showText(QPoint(100, 100), text);
+        QSize frame;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) {
+                const QFontMetrics metrics = widget->fontMetrics();
+                frame = widget->size() - QSize(metrics.horizontalAdvance(text), metrics.height());
+            }
+        }
+        QToolTip::hideText();
+        return frame;
     }
 
     /// What `paint` leaves on a transparent picture.
