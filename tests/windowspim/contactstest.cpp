@@ -615,6 +615,18 @@ TEST(Contacts, EachKindOfAddressAndTheNicknameIsKeptUnderItsLabelsAndReadsBackTh
     }
 }
 
+TEST(Contacts, AnEmptyAddressOfNoKindRemovesItsValueAndMakesNoElement)
+{
+    ContactsEngine engine;
+    const auto stored =
+        engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\nEMAIL:jo@example.org\r\nEMAIL;2:\r\n"
+                                   "URL:\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    const QByteArray file = readFile(contactsFolder() + u'/' + contactFiles().value(0));
+    EXPECT_EQ(file.count("<c:EmailAddress>"), 1) << file.constData();
+    EXPECT_FALSE(file.contains("UrlCollection")) << file.constData();
+}
+
 TEST(Contacts, AnAddressThatAnotherProgramMadePreferredStaysSoAndComesFirst)
 {
     ContactsEngine engine;

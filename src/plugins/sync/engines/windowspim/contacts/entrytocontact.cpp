@@ -300,8 +300,8 @@ void writeTelephone(ContactWrite& write, const QString& parameters, int index, c
 }
 
 /// The general address or URL at `place`: of the elements labelled neither "Business" nor
-/// "Personal", the preferred one first; a new one without labels when there are fewer. Empty
-/// when none may be written.
+/// "Personal", the preferred one first; a new one without labels when there are fewer and there
+/// is a value to keep. Empty when none may be written.
 QString generalElement(ContactWrite& write, const QString& collection, int place,
                        const QString& value)
 {
@@ -311,6 +311,8 @@ QString generalElement(ContactWrite& write, const QString& collection, int place
         return {};
     if (place < general.size())
         return general.at(place);
+    if (value.isEmpty())
+        return {};
     QString created;
     write.helper.CreateArrayNode(write.properties, collection, created);
     return created;
