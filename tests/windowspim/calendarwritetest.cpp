@@ -382,8 +382,8 @@ TEST(ComponentList, DeletesAndReplacementsLeaveTheOthersInTheirPlaces)
 
 TEST_F(CalendarTest, AToDoComesBackFromThePhoneInTheFormItWasStoredIn)
 {
-    // Due at a time without a start, due on a day with one: the phone gives each a start of its
-    // own and keeps every due as a time.
+    // Stored or new, due at a time without a start or on a day with one: the phone gives each a
+    // start of its own and keeps every due as a time.
     const struct
     {
         const char* name;
@@ -396,14 +396,18 @@ TEST_F(CalendarTest, AToDoComesBackFromThePhoneInTheFormItWasStoredIn)
          u"DTSTART:20270105T170000\nDUE:20270105T170000"_qs, u"20270105T170000"_qs, false},
         {"due on a day", u"DTSTART;VALUE=DATE:20270104\nDUE;VALUE=DATE:20270105"_qs,
          u"DTSTART:20270104T000000\nDUE:20270105T000000"_qs, u"20270105"_qs, true},
+        {"new, due at a time", QString(), u"DTSTART:20270105T170000\nDUE:20270105T170000"_qs,
+         u"20270105T170000"_qs, false},
+        {"new, due on a day", QString(), u"DTSTART:20270104T000000\nDUE:20270105T000000"_qs,
+         u"20270105"_qs, true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         const auto calendar =
             calendarOf(u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:t\n"
                        u"SUMMARY:Report\n%1\nEND:VTODO\nEND:VCALENDAR\n"_qs.arg(row.stored));
-        const CEntry* stored = calendar->Collection(kToDos).GetAt(0);
-        ASSERT_TRUE(stored);
+        const CEntry* stored =
+            row.stored.isEmpty() ? nullptr : calendar->Collection(kToDos).GetAt(0);
         const auto back = calendar->TodoToICal(phoneEvent(row.phone.split(u'\n')).get(), stored);
         ASSERT_TRUE(back);
         const CvProperty* due = back->GetData()->Find(u"DUE"_qs);

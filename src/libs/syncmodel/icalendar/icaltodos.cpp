@@ -46,12 +46,12 @@ CvProperty* first(const CEntry* entry, const char16_t* name)
     return FirstProperty(entry, QString::fromUtf16(name));
 }
 
-/// A phone gives a to-do that is only due a start at its due time; a stored to-do without a
-/// start gets none from it.
+/// A phone gives a to-do that is only due a start at its due time; a to-do stored without a
+/// start, or a new one, gets none from it.
 bool isPhoneOwnStart(const CvProperty& property, const CEntry* entry, const CEntry* stored)
 {
     const CvProperty* due = first(entry, u"DUE");
-    return property.GetName() == u"DTSTART" && stored && !first(stored, u"DTSTART") && due
+    return property.GetName() == u"DTSTART" && !first(stored, u"DTSTART") && due
            && due->GetValue() == property.GetValue();
 }
 
@@ -109,8 +109,11 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
             if (kept)
                 data.AddProperty(CopyProperty(*kept));
         } else if (!phone->GetValue().isEmpty() && !isPhoneOwnStart(*phone, entry, stored)) {
-            // A to-do of the calendar is due on a day, unless it names a time of its own.
-            const bool byDay = !kept || GetValueType(kept) == u"DATE";
+            // A to-do keeps the form it was stored in; a new one is due on a day unless the
+            // phone names a time of that day.
+            const bool byDay =
+                kept ? GetValueType(kept) == u"DATE"
+                     : ReadDateTime(phone->GetValue()).GetDate() == ReadDateTime(phone->GetValue());
             if (auto made = DateToICal(phone, kept, nullptr, byDay, false))
                 data.AddProperty(std::move(made));
         }
