@@ -46,7 +46,8 @@ const std::vector<Command>& commands()
          runDemo},
         {"import",
          "SERIAL FILE...",
-         "Adds what is in .vcf, .vcs, .vnt, .vmg and .mms files: all of it, or nothing.",
+         "Adds what is in .vcf, .vcs, .vnt, .vmg and .mms files: all of it, or nothing. A .vcs\n"
+         "file holds vCalendar 1.0 or iCalendar 2.0; a journal entry of iCalendar becomes a note.",
          {},
          runImport},
         {"edit",
