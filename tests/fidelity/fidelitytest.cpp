@@ -119,6 +119,9 @@ constexpr Trip kTrips[] = {
     {"phone-notes-phone", "zones.ics", "Phone", "Lotus Notes"},
     {"phone-notes-phone", "described.ics", "Phone", "Lotus Notes"},
     {"phone-notes-phone", "recurrence.ics", "Phone", "Lotus Notes"},
+    {"wincalendar-phone-wincalendar", "days.ics", "Windows Calendar", "Phone"},
+    {"phone-wincalendar-phone", "days.ics", "Phone", "Windows Calendar"},
+    {"phone-notes-phone", "days.ics", "Phone", "Lotus Notes"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

@@ -210,15 +210,15 @@ def _vcal_rule(text):
 
 
 def _is_day_entry(component):
-    """The phone's entries of whole days: their start and end are the first and the last day."""
+    """The phone's entries of whole days: they start on their first day and end on the day after
+    their last, at midnight."""
     kind = component.first('X-VELOAGENDAENTRYTYPE')
     return kind is not None and kind.value.strip().upper() == 'EVENT'
 
 
 def _day_of(when, name):
-    """A day entry's start or end as iCalendar's dates, whose end is the day after the last."""
-    day = when.date() if isinstance(when, datetime.datetime) else when
-    return day + datetime.timedelta(days=1) if name == 'DTEND' else day
+    """A day entry's start or end as iCalendar's dates."""
+    return when.date() if isinstance(when, datetime.datetime) else when
 
 
 def _like(until, start):
