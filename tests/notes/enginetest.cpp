@@ -15,7 +15,9 @@
 #include "syncmodel/datetime/isodate.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -123,6 +125,40 @@ TEST_F(EngineReadTest, ALineBreakOfAnAddressInATextListIsReadAsALineBreak)
     // Quoted-printable, folded after the line break.
     EXPECT_TRUE(text.contains(u"ADR;WORK;QUOTED-PRINTABLE:;;Hall 2=0D=0A=\r\nMain Street 1;"_qs))
         << text.toStdString();
+}
+
+TEST_F(EngineReadTest, AContactWithNothingToReadIsNamedAsUnreadable)
+{
+    seed({3, 0, 0, 0});
+    // One person document keeps its form and nothing that a card could hold.
+    bool emptied = false;
+    QDirIterator walk(dataFolder(), {u"*.json"_qs}, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext() && !emptied) {
+        QFile file(walk.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonArray kept;
+        for (const QJsonValue item : json[u"items"_qs].toArray()) {
+            const QJsonObject fields = item.toObject();
+            if (fields[u"name"_qs].toString() == u"Form"
+                && fields[u"value"_qs].toVariant().toString().contains(u"Person"_qs))
+                kept.append(item);
+        }
+        if (kept.isEmpty())
+            continue;
+        json[u"items"_qs] = kept;
+        file.resize(0);
+        file.write(QJsonDocument(json).toJson());
+        emptied = true;
+    }
+    ASSERT_TRUE(emptied);
+    enable(1u << kCon, false);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(readPass(kCon, kSrc), 0);
+    EXPECT_EQ(readUids().size(), 3);
+    EXPECT_EQ(QString::fromUtf8(read).count(u"X-VOSSA-UNREADABLE"_qs), 1) << read.constData();
+    EXPECT_EQ(close(), 0);
 }
 
 TEST_F(EngineReadTest, ContactsAreReadAsCards)
