@@ -137,7 +137,9 @@ TEST(WabEngine, AnEmptyEmailOfThreeRemovesTheDefaultAndPromotesTheFirst)
     ASSERT_EQ(engine.write(kSynchAppReplace, u"UID:%1\r\nEMAIL:\r\n"_qs.arg(uidOf(*before.front())),
                            &reply),
               0);
-    EXPECT_FALSE(reply.contains("EMAIL")) << reply.constData();
+    // The promoted address is not told as the contact's e-mail; the one after it is a further one.
+    EXPECT_FALSE(reply.contains("EMAIL:")) << reply.constData();
+    EXPECT_TRUE(reply.contains("EMAIL;2:c@example.org")) << reply.constData();
     const support::Finished dump =
         support::run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()});
     ASSERT_EQ(dump.exitCode, 0);

@@ -127,3 +127,40 @@ TEST(WabMapping, ANoteOfAnyLengthIsKeptWholeWhenAContactIsAmended)
         expectKeptBothWays(engine, rows);
     }
 }
+
+TEST(WabMapping, FurtherAddressesGoIntoTheAddressListAfterTheDefaultOne)
+{
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    QByteArray reply;
+    ASSERT_EQ(engine.write(kSynchAppAdd,
+                           u"N:Ng;Mai;;;\r\nEMAIL:mai@example.org\r\nEMAIL;2:two@example.org\r\n"
+                           u"EMAIL;3:three@example.org\r\n"_qs,
+                           &reply),
+              0);
+    const mapistore::PropertyBag stored = storedContact();
+    EXPECT_EQ(stored.text(mapi::PR_EMAIL_ADDRESS), u"mai@example.org"_qs);
+    const mapistore::Property* list = stored.find(mapi::PROP_ID(mapi::PR_CONTACT_EMAIL_ADDRESSES));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(std::get<QStringList>(list->value),
+              (QStringList{u"mai@example.org"_qs, u"two@example.org"_qs, u"three@example.org"_qs}));
+    const auto emails = [&] {
+        QStringList lines;
+        const auto read = engine.read(0);
+        for (const auto& property : read.front()->GetData()->Properties()) {
+            if (property->GetName() == u"EMAIL")
+                lines << property->GetParameters() + u':' + property->GetValue();
+        }
+        return lines;
+    };
+    EXPECT_EQ(emails(), (QStringList{u":mai@example.org"_qs, u"2:two@example.org"_qs,
+                                     u"3:three@example.org"_qs}));
+
+    // An amend replaces the second, removes the third and leaves the default as it is.
+    const qsizetype at = reply.indexOf("UID:");
+    const QString uid = QString::fromLatin1(reply.mid(at + 4, reply.indexOf('\r', at) - at - 4));
+    ASSERT_EQ(engine.write(kSynchAppReplace,
+                           u"UID:%1\r\nEMAIL;2:second@example.org\r\nEMAIL;3:\r\n"_qs.arg(uid)),
+              0);
+    EXPECT_EQ(emails(), (QStringList{u":mai@example.org"_qs, u"2:second@example.org"_qs}));
+}

@@ -69,6 +69,8 @@ std::int32_t CContact::CountProps()
         count += emailAddresses.isEmpty() ? 2 : 4;
     else if (email == kRemoved && emailAddresses.size() > 1)
         count += 4;
+    if (!furtherEmails.isEmpty())
+        count += 3;
     const QString* counted[] = {
         &comment,
         &givenName,

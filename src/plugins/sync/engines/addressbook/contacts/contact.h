@@ -6,6 +6,7 @@
 #include "mapi/api/types.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,9 @@ public:
     QString homeState;
     QString homeStreet;
     QStringList emailAddresses;
+    /// The further addresses that an entry gives as EMAIL;2 to EMAIL;4, by that number; the
+    /// removal blank removes one. They go into the address list after the default address.
+    QMap<int, QString> furtherEmails;
     QString phoneticGivenName;
     QString phoneticSurname;
     QString anniversary;

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace wadrb {
 
 using namespace mapi;
@@ -44,6 +46,36 @@ QString* textFieldOf(CContact& contact, ULONG id)
             return &(contact.*field.field);
     }
     return nullptr;
+}
+
+/// `list`, its first entry the default address, with the further addresses put in: EMAIL;n
+/// replaces the list's entry n (counted from 1 at the default), or comes after the others when
+/// the list is shorter; the removal blank takes the entry out.
+QStringList withFurtherEmails(QStringList list, const QMap<int, QString>& further)
+{
+    QList<std::optional<QString>> entries(list.begin(), list.end());
+    for (auto at = further.begin(); at != further.end(); ++at) {
+        const std::optional<QString> value =
+            HasValue(*at) ? std::optional<QString>(*at) : std::nullopt;
+        if (at.key() - 1 < entries.size())
+            entries[at.key() - 1] = value;
+        else if (value)
+            entries.append(value);
+    }
+    QStringList result;
+    for (const std::optional<QString>& entry : entries) {
+        if (entry)
+            result << *entry;
+    }
+    return result;
+}
+
+/// The address list with the default address first.
+void addEmailList(CPropertyValues& values, const QStringList& list)
+{
+    values.addLong(PR_CONTACT_DEFAULT_ADDRESS_INDEX, 0);
+    values.addTexts(PR_CONTACT_EMAIL_ADDRESSES, list);
+    values.addTexts(PR_CONTACT_ADDRTYPES, QStringList(list.size(), u"SMTP"_qs));
 }
 
 void removeProperties(IMailUser& entry, std::initializer_list<ULONG> tags)
@@ -218,6 +250,9 @@ CPropertyValues InsertValues(const CContact& contact)
     if (HasValue(contact.email)) {
         values.addText(PR_EMAIL_ADDRESS, contact.email);
         values.addText(PR_ADDRTYPE, u"SMTP"_qs);
+        const QStringList list = withFurtherEmails({contact.email}, contact.furtherEmails);
+        if (list.size() > 1)
+            addEmailList(values, list);
     }
     text(PR_COUNTRY, contact.businessCountry);
     text(PR_LOCALITY, contact.businessCity);
@@ -255,13 +290,28 @@ CPropertyValues InsertValues(const CContact& contact)
 
 namespace {
 
+/// The default address kept in front of the further ones, which the entry's EMAIL;2 to EMAIL;4
+/// set, add or, with the removal blank, remove.
+QStringList amendedFurtherEmails(const CContact& contact)
+{
+    QStringList further = contact.emailAddresses;
+    QString address = contact.email;
+    if (contact.defaultEmailIndex >= 0 && contact.defaultEmailIndex < further.size()) {
+        if (!HasValue(address))
+            address = further.at(contact.defaultEmailIndex);
+        further.removeAt(contact.defaultEmailIndex);
+    }
+    return withFurtherEmails(QStringList{address} + further, contact.furtherEmails);
+}
+
 void amendEmail(CPropertyValues& values, CContact& contact, IMailUser& entry, bool& emailSkip)
 {
     QStringList& list = contact.emailAddresses;
     if (HasValue(contact.email)) {
         values.addText(PR_EMAIL_ADDRESS, contact.email);
         values.addText(PR_ADDRTYPE, u"SMTP"_qs);
-        if (list.isEmpty())
+        // With further addresses the list is written once they stand.
+        if (list.isEmpty() || !contact.furtherEmails.isEmpty())
             return;
         if (contact.defaultEmailIndex >= 0 && contact.defaultEmailIndex < list.size())
             list[contact.defaultEmailIndex] = contact.email;
@@ -288,6 +338,18 @@ void amendEmail(CPropertyValues& values, CContact& contact, IMailUser& entry, bo
                              PR_CONTACT_ADDRTYPES, PR_CONTACT_EMAIL_ADDRESSES});
 }
 
+/// The further addresses of an amend, once the default one stands: the list becomes the default
+/// address followed by the further ones.
+void amendFurtherEmails(CPropertyValues& values, const CContact& contact)
+{
+    const bool hasDefault = HasValue(contact.email)
+                            || (contact.email.isEmpty() && contact.defaultEmailIndex >= 0
+                                && contact.defaultEmailIndex < contact.emailAddresses.size());
+    if (contact.furtherEmails.isEmpty() || !hasDefault)
+        return;
+    addEmailList(values, amendedFurtherEmails(contact));
+}
+
 } // namespace
 
 CPropertyValues AmendValues(CContact& contact, IMailUser& entry, bool& emailSkip)
@@ -310,6 +372,7 @@ CPropertyValues AmendValues(CContact& contact, IMailUser& entry, bool& emailSkip
         removeProperties(entry, {PR_DISPLAY_NAME});
     setOrRemove(values, entry, PR_COMPANY_NAME, contact.company);
     amendEmail(values, contact, entry, emailSkip);
+    amendFurtherEmails(values, contact);
     const std::pair<ULONG, const QString*> texts[] = {
         {PR_COUNTRY, &contact.businessCountry},
         {PR_LOCALITY, &contact.businessCity},

@@ -10,6 +10,9 @@ using namespace syncmodel;
 
 namespace {
 
+/// The e-mail addresses that a card carries: the default one and three more.
+constexpr int kMostEmails = 4;
+
 /// The value, or the removal blank for an empty one.
 QString orRemoved(const QString& value)
 {
@@ -25,6 +28,18 @@ void add(CEntry& entry, const QString& name, const QString& parameters, const QS
 {
     if (!value.isEmpty())
         entry.GetData()->AddProperty(std::make_unique<CvProperty>(name, parameters, value));
+}
+
+/// The addresses of the list other than the default one, as EMAIL;2 to EMAIL;4.
+void addFurtherEmails(CEntry& entry, const CContact& c)
+{
+    QStringList further = c.emailAddresses;
+    if (c.defaultEmailIndex >= 0 && c.defaultEmailIndex < further.size())
+        further.removeAt(c.defaultEmailIndex);
+    else
+        further.removeOne(c.email);
+    for (qsizetype at = 0; at < further.size() && at + 2 <= kMostEmails; ++at)
+        add(entry, u"EMAIL"_qs, QString::number(at + 2), further.at(at));
 }
 
 /// The parts joined, each part that is given assigned.
@@ -105,6 +120,7 @@ int ContactToEntry(CEntry& entry, const CContact& c, const VCardOptions& options
     add(entry, u"TEL"_qs, u"HOME;FAX"_qs, c.homeFax);
     add(entry, u"TEL"_qs, u"PAGER"_qs, c.pager);
     add(entry, u"EMAIL"_qs, QString(), c.email);
+    addFurtherEmails(entry, c);
     add(entry, u"URL"_qs, u"WORK"_qs, c.businessHomePage);
     add(entry, u"URL"_qs, u"HOME"_qs, c.personalHomePage);
     add(entry, u"BDAY"_qs, QString(), c.birthday);
@@ -165,6 +181,9 @@ int EntryToContact(const CEntry& entry, CContact& c, const VCardOptions& options
                 *field = orRemoved(value);
         } else if (name == u"EMAIL"_qs && first && location == kLocationNone) {
             c.email = orRemoved(value);
+        } else if (name == u"EMAIL"_qs && location == kLocationNone
+                   && GetPositionIndex(property) <= kMostEmails) {
+            c.furtherEmails.insert(GetPositionIndex(property), orRemoved(value));
         } else if (name == u"NOTE"_qs && first) {
             QString note = value;
             note.replace(QChar(0x2028), u"\r\n"_qs).replace(QChar(0x2029), u"\r\n"_qs);
