@@ -76,7 +76,8 @@ std::vector<CorpusFile> phoneContacts()
                 "TEL;CELL:+358401111111\r\nNOTE:" + longText(400, u"Pitkäkestoinen"_qs) + "\r\n")},
         {u"cyrillic"_qs,
          card21("Иванов", "Дмитрий",
-                "TEL;WORK;VOICE:+74951234567\r\nEMAIL;INTERNET:dmitri@example.org\r\n")},
+                "TEL;WORK;VOICE:+74951234567\r\nEMAIL;INTERNET:dmitri@example.org\r\n"
+                "NOTE;CHARSET=UTF-8:Заметка: comma, semicolon\\; backslash\\\\ end\r\n")},
         {u"photo"_qs,
          card21("Phone", "Photo", "TEL;CELL:+358402222222\r\n" + photo21(kPhotoSize, 1))},
         {u"oversize"_qs, card21("Phone", "Oversize", photo21(500 * 1024, 4))},
@@ -93,10 +94,11 @@ std::vector<CorpusFile> serverContacts()
     return {
         {u"greek"_qs, card30("Παπαδοπούλου", "Σοφία",
                              "TEL;TYPE=CELL:+302101234567\r\nNOTE:漢字とかな、한국어\r\n")},
-        {u"escapes"_qs, card30("Server", "Escape",
-                               folded30("NOTE:comma\\, semicolon\\; end\\nsecond line "
-                                        + longText(300, u"Zeichenkette"_qs))
-                                   + "EMAIL;TYPE=INTERNET:escape@example.org\r\n")},
+        {u"escapes"_qs,
+         card30("Server", "Escape",
+                folded30("NOTE:comma\\, semicolon\\; backslash\\\\ end\\nsecond line "
+                         + longText(300, u"Zeichenkette"_qs))
+                    + "EMAIL;TYPE=INTERNET:escape@example.org\r\n")},
         {u"photo"_qs,
          card30("Server", "Photo", "TEL;TYPE=CELL:+358403333333\r\n" + photo30(kPhotoSize, 3))},
     };
@@ -127,13 +129,13 @@ std::vector<CorpusFile> serverEvents()
     for (int day = 2; day <= 20; day += 2)
         exceptions += "202701" + QByteArray::number(5 + day).rightJustified(2, '0') + "T090000Z,";
     exceptions.chop(1);
-    return {{u"daily"_qs,
-             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel//Peer test//EN\r\n"
-             "BEGIN:VEVENT\r\nUID:daily-1@example.org\r\nDTSTAMP:20261201T000000Z\r\n"
-             "SUMMARY:Σύσκεψη 会議\r\n"
-                 + folded30("DESCRIPTION:comma\\, semicolon\\; " + longText(120, u"Besprechung"_qs))
-                 + "LOCATION:Hall\\, east wing\r\n"
-                   "DTSTART:20270105T090000Z\r\nDTEND:20270105T093000Z\r\n"
-                   "RRULE:FREQ=DAILY;COUNT=30\r\n"
-                 + exceptions + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"}};
+    return {{u"daily"_qs, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel//Peer test//EN\r\n"
+                          "BEGIN:VEVENT\r\nUID:daily-1@example.org\r\nDTSTAMP:20261201T000000Z\r\n"
+                          "SUMMARY:Σύσκεψη 会議\r\n"
+                              + folded30("DESCRIPTION:comma\\, semicolon\\; backslash\\\\ "
+                                         + longText(120, u"Besprechung"_qs))
+                              + "LOCATION:Hall\\, east wing\r\n"
+                                "DTSTART:20270105T090000Z\r\nDTEND:20270105T093000Z\r\n"
+                                "RRULE:FREQ=DAILY;COUNT=30\r\n"
+                              + exceptions + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"}};
 }
