@@ -56,7 +56,7 @@ UID:review@example.org
 DTSTART;TZID=EST/EDT:20260610T140000
 DTEND;TZID=EST/EDT:20260610T150000
 SUMMARY:Weekly review
-DESCRIPTION:Line one\nLine two\, with a comma\; and a semicolon
+DESCRIPTION:Line one\nLine two\, with a comma\; and a semicolon in C:\\reports\\\, a\\\;b
 RRULE:FREQ=WEEKLY;COUNT=6
 EXDATE;TZID=EST/EDT:20260617T140000
 EXDATE:20260708T180000Z
@@ -139,6 +139,7 @@ END:VCALENDAR
 constexpr char16_t kExpected[] = uR"(
 import datetime, json, sys
 import icalendar
+import vobject
 from dateutil import rrule
 
 def moment(value):
@@ -153,6 +154,12 @@ def in_utc(value):
     return value.astimezone(datetime.timezone.utc)
 
 calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+# The texts as python3-vobject reads them: python3-icalendar undoes a backslash's escape twice.
+texts = {}
+for component in vobject.readOne(open(sys.argv[1], encoding='utf-8').read()).getChildren():
+    for name in ('description', 'location'):
+        if component.name in ('VEVENT', 'VTODO') and hasattr(component, name):
+            texts[(component.summary.value, name)] = getattr(component, name).value
 items = [c for c in calendar.walk() if c.name in ('VEVENT', 'VTODO')]
 changed = {}
 for item in items:
@@ -177,10 +184,9 @@ for item in items:
                                      dtstart=in_utc(start)))
         row['repeatsUntil'] = series[-1].strftime('%Y-%m-%dT%H:%M:%SZ')
     row['exceptions'] = sorted(exceptions)
-    if 'DESCRIPTION' in item:
-        row['description'] = str(item['DESCRIPTION'])
-    if 'LOCATION' in item:
-        row['location'] = str(item['LOCATION'])
+    for name in ('description', 'location'):
+        if name.upper() in item:
+            row[name] = texts[(str(item['SUMMARY']), name)]
     rows.append(row)
 print(json.dumps(sorted(rows, key=lambda row: row['subject'])))
 )";

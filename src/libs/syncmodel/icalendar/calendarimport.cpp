@@ -308,11 +308,13 @@ QByteArray entryTypeOf(const CImportedItem& item)
     }
 }
 
-/// Quoted-printable needs no escapes, so every text reads back as it is; its lines end in a
-/// line feed alone, as a phone's texts do.
+/// A text value of vCalendar 1.0, quoted-printable UTF-8: backslashes, semicolons and commas
+/// escaped, as inside a plain value, and lines that end in a line feed alone, as a phone's texts
+/// do.
 QByteArray quotedPrintable(QString text)
 {
     text.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
+    text.replace(u'\\', u"\\\\"_qs).replace(u';', u"\\;"_qs).replace(u',', u"\\,"_qs);
     QByteArray encoded;
     for (const char byte : text.toUtf8()) {
         const auto code = std::uint8_t(byte);
