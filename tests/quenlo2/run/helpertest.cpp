@@ -358,9 +358,12 @@ TEST_F(Helper, APhoneWhoseStoreCannotBeReadFailsTheRunWithTheReasonAndLosesNothi
     m_helper.SetExternalSink(nullptr);
     EXPECT_LT(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
-    const auto named = std::ranges::count_if(
-        sink->log, [](const support::LogRecord& entry) { return entry.type == kLogWrn; });
-    EXPECT_GE(named, 1);
+    // The phone was there, but its session could not begin.
+    const auto named = std::ranges::count_if(sink->log, [](const support::LogRecord& entry) {
+        return entry.type == kLogWrn
+               && entry.text == u"The phone's sync session could not be started."_qs;
+    });
+    EXPECT_EQ(named, 1);
 
     QFile::remove(items);
     for (const auto& [part, contents] : kept)

@@ -43,6 +43,8 @@ constexpr MessageForCode kTransportMessages[] = {
     {phone::ESARV_MEMORY_FULL, 4015},
     {phone::ESARV_UI_NOT_IDLE_DEVICE, 4000},
     {phone::ESARV_SYNC_CLIENT_BUSY_DEVICE, 4000},
+    // The phone was reached, but its own session failed, as when it cannot read its store.
+    {phone::ESARV_UNKNOWN_ERROR_DEVICE, 4027},
 };
 constexpr std::int64_t kOtherTransportMessage = 4002;
 
