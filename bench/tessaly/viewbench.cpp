@@ -4,7 +4,8 @@
 // process using, and whether a message that arrives is shown without the folder being read again.
 // Ten times the messages may take at most twelve times as long. Then the longest times that the
 // GUI thread is held while the contacts are read again, as each editor that opens asks for, and
-// while the user switches folders, sorts and searches the listed Inbox.
+// while the user switches folders, sorts and searches the listed Inbox, and while the phone is
+// unplugged and plugged in again beside the same view, which lists it anew.
 
 #include "corbane/contacts/contactmanager.h"
 #include "phone/contentconnection.h"
@@ -24,6 +25,9 @@
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -358,6 +362,47 @@ void selectFolder(const support::Workspace& workspace, const QString& name)
             folders->setCurrentIndex(model->index(row, 0));
 }
 
+/// The view has let go of the phone: its folders are gone.
+bool phoneLetGo(const support::Workspace& workspace)
+{
+    const QListView* folders = folderListOf(workspace);
+    return folders && folders->model() && folders->model()->rowCount() == 0;
+}
+
+/// The phone unplugged and plugged in again beside one view, which lists the Inbox again each
+/// time: the longest time that the GUI thread is held in each cycle, from the unplugging until the
+/// Inbox is listed and followed again.
+void replugInbox(benchmark::State& state)
+{
+    constexpr int kCycles = 8;
+    const int messages = int(state.range());
+    std::vector<qint64> stalls;
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListedPhone listed(messages);
+        if (!listed.plugAndList())
+            state.SkipWithError("the Inbox was not listed");
+        state.ResumeTiming();
+        for (int cycle = 0; cycle < kCycles; ++cycle) {
+            StallWatch watch;
+            support::runBesideEventLoop([&] { listed.phone.unplug(); });
+            if (!runUntil([&] { return phoneLetGo(listed.workspace); }, std::chrono::minutes(1))
+                || !listed.plugAndList())
+                state.SkipWithError("the Inbox was not listed again");
+            stalls.push_back(watch.longestMs());
+        }
+        state.PauseTiming();
+        listed.workspace.close();
+        state.ResumeTiming();
+    }
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["gui_stall_longest_ms"] = double(stalls.back());
+    state.counters["gui_stall_median_ms"] = double(stalls[stalls.size() / 2]);
+    state.counters["cycles_over_100_ms"] =
+        double(std::count_if(stalls.begin(), stalls.end(), [](qint64 ms) { return ms > 100; }));
+}
+
 /// The longest time that the GUI thread is held from `action` until `done`.
 qint64 longestStallOf(const char* step, const std::function<void()>& action,
                       const std::function<bool()>& done)
@@ -434,6 +479,8 @@ BENCHMARK(inboxListedOnce)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(workWithInbox)->Arg(50'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(replugInbox)->Arg(50'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(rereadContacts)->Arg(50'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -51,9 +51,10 @@ CMessageFolder::CMessageFolder(std::uint32_t folderId, const QString& name)
 
 CMessageFolder::~CMessageFolder()
 {
+    // The messages are the folder's children, which QObject deletes all at once: deleted one by
+    // one here, each would search the children for itself and take as long as all of them.
     for (AMessage* message : std::as_const(m_messages))
         message->SetRelayFolder(nullptr);
-    qDeleteAll(m_messages);
     if (m_reread)
         qDeleteAll(m_reread->replaced);
 }

@@ -64,6 +64,8 @@ CMessageManager::~CMessageManager()
     m_unsaved.clear();
     qDeleteAll(m_leftBehind);
     m_leftBehind.clear();
+    qDeleteAll(m_foldersLeftBehind);
+    m_foldersLeftBehind.clear();
     m_saveThread.reset();
     delete mp_busyDialog;
 }
@@ -267,8 +269,8 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
     operation->SetHandOver(handOver);
     m_handOvers.insert(id, handOver);
     connect(
-        operation, &CAO_LoadMessages::MessagesReady, this,
-        [this, id] { TakeHandedOver(id, false); }, Qt::QueuedConnection);
+        operation, &CAO_LoadMessages::MessagesReady, this, [this, id] { TakeHandedOver(id); },
+        Qt::QueuedConnection);
     connect(
         operation, &CAO_LoadMessages::MessagesFinished, this,
         [this, id](QList<std::uint32_t>* folderList) {
@@ -310,9 +312,10 @@ void CMessageManager::ShowProgressOf(CAO_LoadMessages* operation)
     connect(operation, &CAO_LoadMessages::onProgressEnd, this,
             [this, id](QString status, qint32 total) {
                 // The view hears the end once it lists everything that the read brought.
-                TakeHandedOver(id, true);
-                if (id == m_progressReadId)
-                    EndProgress(status, total);
+                TakeRestHandedOver(id, [this, id, status, total] {
+                    if (id == m_progressReadId)
+                        EndProgress(status, total);
+                });
             });
 }
 
@@ -518,8 +521,10 @@ void CMessageManager::DetachFolder(CMessageFolder* folder)
     }
     folder->setParent(nullptr);
     // Nothing refers to it any more; its messages go with it once the events that may still
-    // name it have been handled.
-    folder->deleteLater();
+    // name it have been handled, in a turn of their own: a folder of many takes a while.
+    m_foldersLeftBehind.append(folder);
+    if (!m_disposal.isActive())
+        m_disposal.start();
 }
 
 void CMessageManager::ReturnPinnedMessages()
@@ -619,7 +624,11 @@ void CMessageManager::LoadMessagesRequest_MessagesFinished(int operationId,
 
 void CMessageManager::MessageLoadEnded(int operationId)
 {
-    TakeHandedOver(operationId, true);
+    TakeRestHandedOver(operationId, [this, operationId] { EndLoadedRead(operationId); });
+}
+
+void CMessageManager::EndLoadedRead(int operationId)
+{
     m_handOvers.remove(operationId);
     EndMessageLoad(operationId);
     m_announcedDuringLoads.remove(operationId);
@@ -647,28 +656,46 @@ void CMessageManager::EndMessageLoad(int operationId)
     m_messageOperationFolders.clear();
 }
 
-void CMessageManager::TakeHandedOver(int operationId, bool everything)
+bool CMessageManager::TakeBatchHandedOver(int operationId)
 {
     const std::shared_ptr<CMessageHandOver> handOver = m_handOvers.value(operationId);
     if (!handOver || m_closing)
-        return;
+        return false;
     bool more = false;
-    QList<AMessage*> messages =
-        everything ? handOver->TakeAll() : handOver->Take(kTakenInAtOnce, more);
-    // The rest in the next turns: the read may have handed over much while this thread was busy.
-    if (more)
-        QMetaObject::invokeMethod(
-            this, [this, operationId] { TakeHandedOver(operationId, false); },
-            Qt::QueuedConnection);
+    const QList<AMessage*> messages = handOver->Take(kTakenInAtOnce, more);
     if (!messages.isEmpty()) {
         AddLoadedMessages(messages);
         m_unsortedReads.insert(operationId);
     }
+    return more;
+}
+
+void CMessageManager::TakeHandedOver(int operationId)
+{
+    // The rest in the next turns: the read may have handed over much while this thread was busy.
+    if (TakeBatchHandedOver(operationId))
+        QMetaObject::invokeMethod(
+            this, [this, operationId] { TakeHandedOver(operationId); }, Qt::QueuedConnection);
     // A read that hands over while it reads has the list sorted once it has handed everything
     // over: a sort after each of its batches would take the whole list each time.
-    const bool sortsAtItsEnd = m_keepingReads.contains(operationId) && !everything;
-    if (!sortsAtItsEnd && m_unsortedReads.remove(operationId))
+    if (!m_closing && !m_keepingReads.contains(operationId) && m_unsortedReads.remove(operationId))
         emit needSort();
+}
+
+void CMessageManager::TakeRestHandedOver(int operationId, std::function<void()> then)
+{
+    if (TakeBatchHandedOver(operationId)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, operationId, then = std::move(then)]() mutable {
+                TakeRestHandedOver(operationId, std::move(then));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!m_closing && m_unsortedReads.remove(operationId))
+        emit needSort();
+    then();
 }
 
 void CMessageManager::LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg,
@@ -730,11 +757,15 @@ void CMessageManager::DeleteSoon(const QList<AMessage*>& messages)
 
 void CMessageManager::DisposeSome()
 {
-    const qsizetype count = std::min<qsizetype>(kDisposedAtOnce, m_leftBehind.size());
-    const QList<AMessage*> batch = m_leftBehind.first(count);
-    m_leftBehind.remove(0, count);
-    qDeleteAll(batch);
-    if (m_leftBehind.isEmpty())
+    if (!m_foldersLeftBehind.isEmpty()) {
+        delete m_foldersLeftBehind.takeFirst();
+    } else {
+        const qsizetype count = std::min<qsizetype>(kDisposedAtOnce, m_leftBehind.size());
+        const QList<AMessage*> batch = m_leftBehind.first(count);
+        m_leftBehind.remove(0, count);
+        qDeleteAll(batch);
+    }
+    if (m_leftBehind.isEmpty() && m_foldersLeftBehind.isEmpty())
         m_disposal.stop();
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class AMessage;
@@ -159,6 +160,8 @@ private slots:
     void LoadMessagesRequest_MessagesFinished(int operationId, QList<std::uint32_t>* folderList);
     /// The read has ended, however it ended, and has handed everything over.
     void MessageLoadEnded(int operationId);
+    /// What follows a read's end once all that it handed over is in its folders.
+    void EndLoadedRead(int operationId);
     void FolderRequest_Delete(CMessageFolder* ap_folder);
     void MessageRequest_Save(AMessage* ap_msg, QWidget* ap_Parent);
     void MessageRequest_Save(CMessageFolder* ap_folder, AMessage* ap_msg);
@@ -185,8 +188,13 @@ private:
     /// the read has ended, and then holds what it would hold had it been emptied now, keeping
     /// the messages that viewers hold and those that the phone announced since the read started.
     void RereadFolders(int operationId, const QList<std::uint32_t>* folderIds);
-    /// Takes in what the read has handed over so far, or a part of it now and the rest soon.
-    void TakeHandedOver(int operationId, bool everything);
+    /// Takes in one part of what the read has handed over; true when more waits.
+    bool TakeBatchHandedOver(int operationId);
+    /// Takes in a part of what the read has handed over so far now, and the rest soon.
+    void TakeHandedOver(int operationId);
+    /// Takes in all that the read handed over, a part in each turn of the event loop so that the
+    /// view answers meanwhile, and then runs `then`, also when the read has gone.
+    void TakeRestHandedOver(int operationId, std::function<void()> then);
     /// Puts messages that a read made into their folders; those without one are deleted.
     void AddLoadedMessages(const QList<AMessage*>& messages);
     /// The message load is over when the read that ended was the one under way.
@@ -256,6 +264,8 @@ private:
     /// Of what a read hands over, taken into the folders in one turn of the event loop.
     static constexpr qsizetype kTakenInAtOnce = 2000;
     QList<AMessage*> m_leftBehind;
+    /// Folders that nothing names any more, each deleted with its messages in a turn of its own.
+    QList<CMessageFolder*> m_foldersLeftBehind;
     /// Held by viewers while their folders are being read anew; the manager is their parent.
     QList<QPointer<AMessage>> m_pinnedWithoutFolder;
     /// Let go of their contacts by a new read, and not yet announced. Only compared with the

@@ -25,12 +25,6 @@ bool CMessageHandOver::Put(const QList<AMessage*>& messages)
     return wasEmpty;
 }
 
-QList<AMessage*> CMessageHandOver::TakeAll()
-{
-    const QMutexLocker lock(&m_mutex);
-    return std::exchange(m_waiting, {});
-}
-
 QList<AMessage*> CMessageHandOver::Take(qsizetype count, bool& more)
 {
     const QMutexLocker lock(&m_mutex);

@@ -20,9 +20,8 @@ public:
     /// The reading side: true when nothing was waiting before, so the taker is to be told now;
     /// otherwise it has been told already and will take these too.
     bool Put(const QList<AMessage*>& messages);
-    /// The manager's side: everything put in so far, oldest first.
-    QList<AMessage*> TakeAll();
-    /// The oldest `count` of them at most; `more` tells whether others wait.
+    /// The manager's side: the oldest `count` of what was put in at most; `more` tells whether
+    /// others wait.
     QList<AMessage*> Take(qsizetype count, bool& more);
 
 private:
