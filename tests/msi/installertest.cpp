@@ -188,7 +188,7 @@ TEST(MsiInstall, RefusesWhatItCannotCarryOutBeforeWritingAnything)
          kPackageInvalid},
         {"a condition that cannot be decided",
          R"(<Condition Message="Old.">VersionNT &gt;= 600</Condition>)", "", kPackageInvalid},
-        {"a transform", "", "TRANSFORMS=1031.mst", kTransformFailure},
+        {"a transform that is not there", "", "TRANSFORMS=1031.mst", kTransformFailure},
         {"a patch", "", "PATCH=fix.msp", kPatchOpenFailed},
         {"a command line that is no list of properties", "", "/qn", kInvalidCommandLine},
     };

@@ -287,14 +287,10 @@ std::uint32_t Installation::cancelledOr(std::uint32_t result) const
     return m_session.cancelled() ? std::uint32_t(kUserExit) : result;
 }
 
-/// Transforms, patches, custom actions and conditions that the layer cannot decide are refused
-/// before anything is written.
+/// Patches, custom actions and conditions that the layer cannot decide are refused before
+/// anything is written.
 std::uint32_t Installation::refuseWhatCannotRun()
 {
-    if (!m_properties.value("TRANSFORMS").isEmpty()) {
-        m_session.error(kTransformFailure, m_properties.value("TRANSFORMS"));
-        return kTransformFailure;
-    }
     if (!m_properties.value("PATCH").isEmpty()) {
         m_session.error(kPatchOpenFailed, m_properties.value("PATCH"));
         return kPatchOpenFailed;
@@ -679,7 +675,7 @@ std::uint32_t Installation::registerProduct()
 
     const QString cached =
         packageCacheFolder() + u'/' + m_record.productCode + QStringLiteral(".msi");
-    QFile source(m_package->path());
+    QFile source(m_package->databasePath());
     if (!source.open(QIODevice::ReadOnly) || writeFile(cached, source.readAll()) != kSuccess)
         return kInstallFailure;
     m_record.files.removeAll(cached);

@@ -31,7 +31,14 @@ std::uint32_t install(const QString& packagePath, const Properties& properties, 
 {
     Session session;
     session.log(QStringLiteral("Package: %1").arg(packagePath));
-    const std::unique_ptr<PackageDatabase> package = PackageDatabase::open(packagePath);
+    const QStringList transforms = properties.value("TRANSFORMS").split(u';', Qt::SkipEmptyParts);
+    QString refusal;
+    const std::unique_ptr<PackageDatabase> package =
+        PackageDatabase::open(packagePath, transforms, &refusal);
+    if (!refusal.isEmpty()) {
+        session.error(kTransformFailure, refusal);
+        return kTransformFailure;
+    }
     if (!package) {
         session.error(kPackageOpenFailed, packagePath);
         return kPackageOpenFailed;

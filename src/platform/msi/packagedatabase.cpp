@@ -1,47 +1,20 @@
-// The package library speaks GLib, whose headers must come before Qt's keywords.
-#include <libmsi.h>
+#include "platform/msi/query.h"
 
 #include "platform/msi/packagedatabase.h"
+#include "platform/msi/transform.h"
 
 #include "platform/storage/cfbreader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
 
 namespace platform::msi {
 namespace {
-
-template<typename T>
-struct GObjectDeleter
-{
-    void operator()(T* object) const
-    {
-        if (object)
-            g_object_unref(object);
-    }
-};
-
-template<typename T>
-using GObjectPointer = std::unique_ptr<T, GObjectDeleter<T>>;
-
-QString fieldText(const LibmsiRecord* record, unsigned field)
-{
-    if (libmsi_record_is_null(record, field))
-        return {};
-    gchar* text = libmsi_record_get_string(record, field);
-    const QString result = QString::fromUtf8(text);
-    g_free(text);
-    return result;
-}
-
-int fieldNumber(const LibmsiRecord* record, unsigned field)
-{
-    if (libmsi_record_is_null(record, field))
-        return 0;
-    return libmsi_record_get_int(record, field);
-}
 
 /// The bytes of a stream field; none when the field holds no stream or it cannot be read.
 std::optional<QByteArray> fieldStream(const LibmsiRecord* record, unsigned field)
@@ -75,6 +48,66 @@ bool isSoundCompoundFile(const QString& path)
     return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && bool(readCompoundFile(file));
 }
 
+/// Whether the columns of every table are numbered 1 to n. The library trusts these numbers when
+/// it opens a table, and one out of range or missing makes it read past the table's column list;
+/// so a package is checked for them before any table of it is read or changed.
+bool columnsNumberedInOrder(LibmsiDatabase* database)
+{
+    QHash<QString, QList<int>> numbers;
+    const bool listed = runQuery(
+        database, "SELECT `Table`, `Number` FROM `_Columns`", nullptr,
+        [&numbers](const LibmsiRecord* r) { numbers[fieldText(r, 1)].append(fieldNumber(r, 2)); });
+    if (!listed)
+        return false;
+    for (QList<int>& columns : numbers) {
+        std::ranges::sort(columns);
+        for (qsizetype index = 0; index < columns.size(); ++index) {
+            if (columns[index] != index + 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+LibmsiDatabase* openDatabase(const QString& path, guint flags, const QString& persist)
+{
+    GError* error = nullptr;
+    const QByteArray output = QFile::encodeName(persist);
+    LibmsiDatabase* database =
+        libmsi_database_new(QFile::encodeName(path).constData(), flags,
+                            persist.isEmpty() ? nullptr : output.constData(), &error);
+    if (error)
+        g_error_free(error);
+    return database;
+}
+
+/// Writes the package with its transforms applied to `target`: empty when it did, else which
+/// transform could not be applied, and why. An embedded transform, named with a colon, is not
+/// carried out.
+QString writeTransformed(const QString& package, const QStringList& transforms,
+                         const QString& target)
+{
+    GObjectPointer<LibmsiDatabase> database(
+        openDatabase(package, LIBMSI_DB_FLAGS_TRANSACT, target));
+    if (!database)
+        return QStringLiteral("the package cannot be opened for its changes");
+    for (const QString& transform : transforms) {
+        if (transform.startsWith(u':'))
+            return QStringLiteral("%1: transforms embedded in the package are not applied")
+                .arg(transform);
+        const QString file = QFileInfo(QFileInfo(package).dir(), transform).filePath();
+        if (const QString reason = applyTransform(database.get(), file); !reason.isEmpty())
+            return QStringLiteral("%1: %2").arg(transform, reason);
+    }
+    GError* error = nullptr;
+    const bool committed = libmsi_database_commit(database.get(), &error);
+    if (error)
+        g_error_free(error);
+    if (!committed || !isSoundCompoundFile(target))
+        return QStringLiteral("the changed package cannot be written");
+    return {};
+}
+
 } // namespace
 
 struct PackageDatabase::Handle
@@ -96,51 +129,7 @@ struct PackageDatabase::Handle
     /// Calls `row` for every row of the query; false when it cannot run.
     bool select(const QString& sql, const std::function<void(const LibmsiRecord*)>& row) const
     {
-        GError* error = nullptr;
-        GObjectPointer<LibmsiQuery> query(
-            libmsi_query_new(database.get(), sql.toUtf8().constData(), &error));
-        if (!query) {
-            if (error)
-                g_error_free(error);
-            return false;
-        }
-        if (!libmsi_query_execute(query.get(), nullptr, &error)) {
-            if (error)
-                g_error_free(error);
-            return false;
-        }
-        for (;;) {
-            GObjectPointer<LibmsiRecord> record(libmsi_query_fetch(query.get(), &error));
-            if (!record)
-                break;
-            row(record.get());
-        }
-        if (error)
-            g_error_free(error);
-        libmsi_query_close(query.get(), nullptr);
-        return true;
-    }
-
-    /// Whether the columns of every table are numbered 1 to n. The library trusts these numbers
-    /// when it opens a table, and one out of range or missing makes it read past the table's
-    /// column list; so a package is checked for them before any table of it is read.
-    bool columnsNumberedInOrder() const
-    {
-        QHash<QString, QList<int>> numbers;
-        const bool listed =
-            select("SELECT `Table`, `Number` FROM `_Columns`", [&numbers](const LibmsiRecord* r) {
-                numbers[fieldText(r, 1)].append(fieldNumber(r, 2));
-            });
-        if (!listed)
-            return false;
-        for (QList<int>& columns : numbers) {
-            std::ranges::sort(columns);
-            for (qsizetype index = 0; index < columns.size(); ++index) {
-                if (columns[index] != index + 1)
-                    return false;
-            }
-        }
-        return true;
+        return runQuery(database.get(), sql, nullptr, row);
     }
 };
 
@@ -148,21 +137,42 @@ PackageDatabase::~PackageDatabase() = default;
 
 std::unique_ptr<PackageDatabase> PackageDatabase::open(const QString& path)
 {
+    QString refusal;
+    return open(path, {}, &refusal);
+}
+
+std::unique_ptr<PackageDatabase>
+PackageDatabase::open(const QString& path, const QStringList& transforms, QString* refusal)
+{
+    refusal->clear();
     if (!QFile::exists(path) || !isSoundCompoundFile(path))
         return nullptr;
-    GError* error = nullptr;
-    LibmsiDatabase* database = libmsi_database_new(QFile::encodeName(path).constData(),
-                                                   LIBMSI_DB_FLAGS_READONLY, nullptr, &error);
-    if (error)
-        g_error_free(error);
-    if (!database)
-        return nullptr;
-
     std::unique_ptr<PackageDatabase> package(new PackageDatabase);
     package->m_path = path;
+    package->m_databasePath = path;
+    if (!transforms.isEmpty()) {
+        // The package's tables are read to change them, so it is checked as for reading first.
+        const GObjectPointer<LibmsiDatabase> original(
+            openDatabase(path, LIBMSI_DB_FLAGS_READONLY, {}));
+        if (!original || !columnsNumberedInOrder(original.get()))
+            return nullptr;
+        package->m_transformedFolder = std::make_unique<QTemporaryDir>();
+        const QString transformed =
+            package->m_transformedFolder->filePath(QStringLiteral("package.msi"));
+        *refusal = package->m_transformedFolder->isValid()
+                       ? writeTransformed(path, transforms, transformed)
+                       : QStringLiteral("no temporary folder can be made");
+        if (!refusal->isEmpty())
+            return nullptr;
+        package->m_databasePath = transformed;
+    }
+
+    LibmsiDatabase* database = openDatabase(package->m_databasePath, LIBMSI_DB_FLAGS_READONLY, {});
+    if (!database)
+        return nullptr;
     package->m_handle = std::make_unique<Handle>();
     package->m_handle->database.reset(database);
-    if (!package->m_handle->columnsNumberedInOrder() || !package->read())
+    if (!columnsNumberedInOrder(database) || !package->read())
         return nullptr;
     return package;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <memory>
@@ -99,9 +100,18 @@ class PackageDatabase
 public:
     /// Null when the file is no package that can be read.
     static std::unique_ptr<PackageDatabase> open(const QString& path);
+    /// The package as its `transforms` change it, applied in their order, each a file whose
+    /// relative path starts at the package's folder; the package's own file stays as it is. Null
+    /// when the package cannot be read or a transform cannot be applied, which `refusal` then
+    /// names with its reason.
+    static std::unique_ptr<PackageDatabase> open(const QString& path, const QStringList& transforms,
+                                                 QString* refusal);
     ~PackageDatabase();
 
     QString path() const { return m_path; }
+    /// The file of the database as the installation keeps it: the package's own, or the
+    /// transformed copy, which lives as long as this object.
+    QString databasePath() const { return m_databasePath; }
     QString property(const QString& name) const { return m_properties.value(name); }
     const QHash<QString, QString>& properties() const { return m_properties; }
 
@@ -129,6 +139,8 @@ private:
     bool read();
 
     QString m_path;
+    QString m_databasePath;
+    std::unique_ptr<QTemporaryDir> m_transformedFolder;
     QHash<QString, QString> m_properties;
     std::unique_ptr<Handle> m_handle;
 };
