@@ -6,6 +6,7 @@
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "ostrel/dialogs/messagebox.h"
+#include "ostrel/frame/windowbackground.h"
 #include "ostrel/skin/skinmessages.h"
 
 #include "support/modal.h"
@@ -180,7 +181,8 @@ TEST_F(MessageBox, ARightToLeftBoxIsLaidOutFromTheRight)
 
 TEST_F(MessageBox, EveryIconKindShowsTheOneMessageSignAndAnyOtherKindNone)
 {
-    const QRect iconArea(21, 21, 32, 32);
+    // The sign stands below the caption, whose band is veiled while the window is not active.
+    const QRect iconArea(21, 21 + CZeltWindowBackgroundCtrl::kCaptionHeight, 32, 32);
     const auto iconOf = [&](std::uint32_t kind) {
         CZeltCommonMessageBox box(u"The phone has gone."_qs, u"Glimmet"_qs, MB_OK | kind);
         QDialog* dialog = box.CreateDialog(nullptr);
