@@ -110,6 +110,26 @@ protected:
     QStringList m_boxes;
 };
 
+TEST_F(LogViewerDialogTest, ANumberAfterAnArabicNameReadsLeftToRightInTheTreeAndThePage)
+{
+    const QString title = u"ليلى الحداد +1555400"_qs;
+    CLogObjectPtrArray log;
+    log.Add(record(
+        kLogAdd, kStorePhone, title,
+        contactCard(
+            u"Haddad"_qs, u"+1555400"_qs,
+            u"NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D8=B4=D8=A7=D8=B1=D8=B9 12\r\n"_qs)));
+    auto dialog = open({writeLog(log, u"arabic.lml"_qs)});
+    const int entry = findEntry(dialog->document(), title);
+    ASSERT_GE(entry, 0);
+    dialog->tree()->expandAll();
+    select(*dialog, entry);
+
+    EXPECT_EQ(dialog->widgetItem(entry)->text(0), u"ليلى الحداد \u200E+1555400\u200E"_qs);
+    EXPECT_TRUE(dialog->pageView()->toPlainText().contains(u"شارع \u200E12\u200E"_qs));
+    support::screenshot(*dialog->window(), u"quenlolv-right-to-left"_qs);
+}
+
 TEST_F(LogViewerDialogTest, ShowsEachKindOfPageFromItsOwnFolder)
 {
     auto dialog = open({writeRun()});
