@@ -4,6 +4,8 @@
 #include "support/wait.h"
 #include "support/xwindows.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace support {
@@ -16,15 +18,50 @@ constexpr std::chrono::milliseconds kLongestRun = std::chrono::minutes(3);
 
 SetupWalk::SetupWalk(const QString& program, const QStringList& arguments)
 {
+    // The X server keeps every change of the list for the listener until it is read, however
+    // late that is; a line is written for each change.
+    m_listing.start(QStringLiteral("stdbuf"),
+                    {QStringLiteral("-oL"), QStringLiteral("xprop"), QStringLiteral("-root"),
+                     QStringLiteral("-spy"), QStringLiteral("_NET_CLIENT_LIST")});
+    EXPECT_TRUE(m_listing.waitForStarted());
     m_run.start(program, arguments);
     EXPECT_TRUE(m_run.waitForStarted());
 }
 
 SetupWalk::~SetupWalk()
 {
-    if (m_run.state() != QProcess::NotRunning) {
-        m_run.kill();
-        m_run.waitForFinished();
+    for (QProcess* process : {&m_run, &m_listing}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+}
+
+QString SetupWalk::titleOf(const QString& window)
+{
+    if (const auto known = m_titles.constFind(window); known != m_titles.cend())
+        return *known;
+    const QString title = windowName(window);
+    if (!title.isEmpty())
+        m_titles.insert(window, title);
+    return title;
+}
+
+void SetupWalk::readListed()
+{
+    // A line such as "_NET_CLIENT_LIST(WINDOW): window id # 0x600007, 0x800003".
+    static const QRegularExpression window(QStringLiteral("0x([0-9a-fA-F]+)"));
+    m_unreadListing += m_listing.readAllStandardOutput();
+    const qsizetype end = m_unreadListing.lastIndexOf('\n');
+    if (end < 0)
+        return;
+    const QString lines = QString::fromLatin1(m_unreadListing.left(end));
+    m_unreadListing.remove(0, end + 1);
+    for (const QRegularExpressionMatch& match : window.globalMatch(lines)) {
+        const QString id = QString::number(match.captured(1).toULongLong(nullptr, 16));
+        if (!m_listed.contains(id))
+            m_listed.append(id);
     }
 }
 
@@ -40,9 +77,21 @@ QString SetupWalk::nextOnceDone(const QString& screenshot)
 
 QString SetupWalk::nextWithin(const QString& screenshot, std::chrono::milliseconds deadline)
 {
-    const QString window = waitForAnotherWindow(kTitle, m_seen, deadline);
-    EXPECT_FALSE(window.isEmpty()) << "no window after " << m_seen.size() << " windows; "
-                                   << m_run.readAllStandardError().toStdString();
+    QString window;
+    const bool listed = waitUntil(
+        [&] {
+            readListed();
+            for (const QString& candidate : m_listed) {
+                if (!m_seen.contains(candidate) && titleOf(candidate) == kTitle) {
+                    window = candidate;
+                    return true;
+                }
+            }
+            return false;
+        },
+        deadline);
+    EXPECT_TRUE(listed) << "no window after " << m_seen.size() << " windows; "
+                        << m_run.readAllStandardError().toStdString();
     if (!m_seen.isEmpty()) {
         EXPECT_TRUE(waitUntilGone(m_seen.back()));
     }

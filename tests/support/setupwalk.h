@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QProcess>
 #include <QStringList>
 
@@ -8,7 +9,9 @@
 namespace support {
 
 /// One run of an installer's wizard, page by page, as a user walks it. Pages and dialogs are
-/// told apart by their window, since all carry the package's title.
+/// told apart by their window, since all carry the package's title, and taken in the order the
+/// window manager first listed them: a page that comes and goes while the test is slow to look,
+/// such as the progress page of a short repair, still counts as the page it was.
 class SetupWalk
 {
 public:
@@ -33,8 +36,18 @@ public:
 
 private:
     QString nextWithin(const QString& screenshot, std::chrono::milliseconds deadline);
+    /// Takes in what the window manager has listed since it was last asked.
+    void readListed();
+    /// A window's title, asked once it has one.
+    QString titleOf(const QString& window);
 
     QProcess m_run;
+    /// Every change of the window manager's list of windows, as it comes.
+    QProcess m_listing;
+    QByteArray m_unreadListing;
+    /// The windows of the display in the order they were first listed.
+    QStringList m_listed;
+    QHash<QString, QString> m_titles;
     QStringList m_seen;
 };
 

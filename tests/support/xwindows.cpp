@@ -38,6 +38,12 @@ QStringList windowsNamed(const QString& title)
     return lines(run("xdotool", {"search", "--onlyvisible", "--name", exactly(title)}).output);
 }
 
+QString windowName(const QString& window)
+{
+    const Finished named = run("xdotool", {"getwindowname", window});
+    return named.exitCode == 0 ? QString::fromUtf8(named.output).trimmed() : QString();
+}
+
 QString waitForWindow(const QString& title, std::chrono::milliseconds deadline)
 {
     return waitForAnotherWindow(title, {}, deadline);

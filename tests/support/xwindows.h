@@ -15,6 +15,9 @@ namespace support {
 /// The visible windows whose title is exactly `title`, in the window manager's order.
 QStringList windowsNamed(const QString& title);
 
+/// The title of a window, shown or not; empty when it has none or is gone.
+QString windowName(const QString& window);
+
 /// The visible window with that title, once there is one; empty when none came.
 QString waitForWindow(const QString& title, std::chrono::milliseconds deadline = kPatience);
 
