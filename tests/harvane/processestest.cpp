@@ -1,8 +1,11 @@
 #include "converterpipe/pipemessage.h"
+#include "harvane/base/log.h"
 #include "harvane/processes/mediaconverter.h"
+#include "harvane/processes/processlauncher.h"
 #include "harvane/processes/processloader.h"
 #include "platform/folders.h"
 #include "platform/messagepipe.h"
+#include "support/files.h"
 #include "support/media.h"
 #include "support/wait.h"
 
@@ -57,6 +60,28 @@ protected:
 };
 
 } // namespace
+
+TEST(Launcher, WhatAStartedProgramPrintsGoesToTheLauncherLog)
+{
+    const QString script = temporary(u"converter.sh"_qs);
+    support::writeFile(script, "#!/bin/sh\necho Client ready\necho 'Error: 2' >&2\nexit 3\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString logPath = temporary(u"launcher.log"_qs);
+    launcherLog = new QellLog(logPath);
+
+    ProcessLauncher launcher(script, {}, 4);
+    QSignalSpy ended(&launcher, &ProcessLauncher::Sig_processTerminated);
+    launcher.start();
+    launcher.wait();
+    delete launcherLog;
+    launcherLog = nullptr;
+
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_EQ(ended.first().value(1).toInt(), 3);
+    const QByteArray log = support::readFile(logPath);
+    EXPECT_TRUE(log.contains("\tconverter.sh: Client ready\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("\tconverter.sh: Error: 2\n")) << log.toStdString();
+}
 
 TEST(MediaConverter, FerrulesNineArgumentsCarryTheSettingsAndThePhone)
 {
