@@ -1,12 +1,11 @@
 #include "platform/disksync.h"
 
-#include "platform/filedescriptor.h"
-
 #include <QFile>
 
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -40,6 +39,37 @@ bool syncFileSystem(int descriptor)
             return false;
     }
     return true;
+}
+
+bool FileSystemFlushes::note(int descriptor)
+{
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return false;
+    if (m_fileSystems.contains(status.st_dev))
+        return true;
+    // A descriptor of its own, since the caller's may be closed before the flush.
+    FileDescriptor own(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    if (!own)
+        return false;
+    m_fileSystems.emplace(status.st_dev, std::move(own));
+    return true;
+}
+
+bool FileSystemFlushes::note(const QString& path)
+{
+    const FileDescriptor opened(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    return opened && note(opened.get());
+}
+
+bool FileSystemFlushes::flush()
+{
+    bool allOnDisk = true;
+    for (const auto& [device, anyFile] : m_fileSystems)
+        allOnDisk = syncFileSystem(anyFile.get()) && allOnDisk;
+    m_fileSystems.clear();
+    return allOnDisk;
 }
 
 } // namespace platform

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "platform/export.h"
+#include "platform/filedescriptor.h"
 
 #include <QString>
+
+#include <map>
+
+#include <sys/types.h>
 
 namespace platform {
 
@@ -24,5 +29,24 @@ KAVREL_EXPORT void startWritingOut(int descriptor);
 /// them. One call for many files, far cheaper than flushing each; it also waits for what other
 /// programs wrote there. False when the system could not put it all there.
 KAVREL_EXPORT bool syncFileSystem(int descriptor);
+
+/// The file systems that a piece of work wrote to, each put on the disk by one flush once the work
+/// is done and before anything counts it as done.
+class KAVREL_EXPORT FileSystemFlushes
+{
+public:
+    /// Notes the file system that holds the open file or folder `descriptor`. False when it
+    /// cannot be kept for the flush (no descriptor left).
+    bool note(int descriptor);
+    /// Notes the file system that holds the file or folder at `path`; false when there is none.
+    bool note(const QString& path);
+
+    /// Flushes each file system noted, once, and forgets them. False when one of them could not
+    /// be put on the disk; what was written there may then be lost.
+    bool flush();
+
+private:
+    std::map<dev_t, FileDescriptor> m_fileSystems;
+};
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "phone/api/foldersync.h"
 #include "phone/api/conversions.h"
 #include "phone/filesession.h"
+#include "support/disk/flushes.h"
 #include "support/files.h"
 #include "support/permissions.h"
 #include "support/phone/virtualphone.h"
@@ -194,6 +195,46 @@ TEST_F(FolderSync, ATwoWayRunMakesBothEqualAndASecondChangesNothing)
     EXPECT_EQ(statistics.files.unaffected, 5u);
     EXPECT_EQ(statistics.files.added + statistics.files.modified + statistics.files.deleted, 0u);
     expectBothEqual();
+}
+
+/// The file in which the phone keeps what the pair held at the end of its last run.
+QString pairStateFile()
+{
+    QDirIterator files(qEnvironmentVariable("KAVREL_ROOT"), {u"*.json"_qs}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.contains(u"/foldersync/"_qs))
+            return path;
+    }
+    return {};
+}
+
+TEST_F(FolderSync, TheCopiesReachTheDiskTogetherBeforeTheStateThatCountsThem)
+{
+    QStringList onPhoneSide;
+    QStringList onPcSide;
+    for (int index = 0; index < 30; ++index) {
+        const QString path = u"folder %1/file %2.bin"_qs.arg(index / 10).arg(index);
+        support::writeFile(onPc(path), QByteArray(3000 + index, 'p'));
+        onPhoneSide << onThePhone(path);
+    }
+    device.putFile(u"E:\\Sync\\Notes\\phone.txt"_qs, "from the phone");
+    onPcSide << onPc(u"Notes/phone.txt"_qs);
+
+    const support::DiskFlushes flushes;
+    ASSERT_EQ(synchronize(), SARV_OK);
+    expectBothEqual();
+    const std::optional<std::size_t> stateWritten =
+        flushes.firstCall(support::DiskFlushes::Kind::File, pairStateFile());
+    ASSERT_TRUE(stateWritten) << "the state of the pair was not put on the disk";
+    for (const QString& copy : onPhoneSide + onPcSide) {
+        SCOPED_TRACE(copy.toStdString());
+        EXPECT_TRUE(flushes.putOnTheDisk(copy, 0, *stateWritten))
+            << "the state was put on the disk before a copy that it counts";
+        EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, copy))
+            << "a copy was flushed on its own, not with its file system";
+    }
 }
 
 TEST_F(FolderSync, APhoneFolderThatCannotBeListedFailsTheRunAndDeletesNothingOnThePc)

@@ -2,8 +2,8 @@
 
 #include "phone/api/files.h"
 #include "phone/result.h"
+#include "platform/stagedfile.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include <memory>
@@ -27,6 +27,8 @@ class FolderSide
 public:
     virtual ~FolderSide() = default;
 
+    /// Where the folder lies on the PC's disk, for its flush.
+    virtual QString diskFolder() const = 0;
     /// Whether the folder exists; every other call expects it to.
     virtual phone::Code check() const = 0;
     /// Everything below the folder, each folder before what it holds.
@@ -38,10 +40,11 @@ public:
 
     virtual phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const = 0;
     /// A file that replaces the one of that name only when it is committed; `bytes` is its size.
-    virtual phone::Result<std::unique_ptr<QSaveFile>> createFile(const QStringList& parts,
-                                                                 qint64 bytes) const = 0;
+    /// What it holds is on the disk only once its file system was flushed.
+    virtual phone::Result<std::unique_ptr<platform::StagedFile>>
+    createFile(const QStringList& parts, qint64 bytes) const = 0;
     /// A file that createFile() gave is committed.
-    virtual void committed(QSaveFile&) const {}
+    virtual void committed(platform::StagedFile&) const {}
     virtual phone::Code removeFile(const QStringList& parts) const = 0;
     virtual phone::Code makeFolder(const QStringList& parts) const = 0;
     /// Only an empty folder.

@@ -56,6 +56,11 @@ bool PcSide::isReachable(const QStringList& parts) const
     return true;
 }
 
+QString PcSide::diskFolder() const
+{
+    return m_root;
+}
+
 Code PcSide::check() const
 {
     const QFileInfo info(m_root);
@@ -112,12 +117,13 @@ Result<std::unique_ptr<QIODevice>> PcSide::openFile(const QStringList& parts) co
     return std::unique_ptr<QIODevice>(std::move(file));
 }
 
-Result<std::unique_ptr<QSaveFile>> PcSide::createFile(const QStringList& parts, qint64) const
+Result<std::unique_ptr<platform::StagedFile>> PcSide::createFile(const QStringList& parts,
+                                                                 qint64) const
 {
     if (!isReachable(parts) || QFileInfo(pathOf(parts)).isDir())
         return ESARV_FILE_NO_PERMISSION_ON_PC;
-    auto file = std::make_unique<QSaveFile>(pathOf(parts));
-    if (!file->open(QIODevice::WriteOnly))
+    auto file = std::make_unique<platform::StagedFile>(pathOf(parts));
+    if (!file->create())
         return ESARV_FILE_NO_PERMISSION_ON_PC;
     return file;
 }

@@ -13,13 +13,14 @@ public:
 
     const QString& root() const { return m_root; }
 
+    QString diskFolder() const override;
     phone::Code check() const override;
     phone::Result<std::vector<SideEntry>> list() const override;
     std::optional<SideEntry> describe(const QStringList& parts) const override;
     QString acceptName(const QString& name) const override;
     phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const override;
-    phone::Result<std::unique_ptr<QSaveFile>> createFile(const QStringList& parts,
-                                                         qint64 bytes) const override;
+    phone::Result<std::unique_ptr<platform::StagedFile>> createFile(const QStringList& parts,
+                                                                    qint64 bytes) const override;
     phone::Code removeFile(const QStringList& parts) const override;
     phone::Code makeFolder(const QStringList& parts) const override;
     phone::Code removeFolder(const QStringList& parts) const override;

@@ -10,11 +10,11 @@ using namespace phone;
 constexpr char kFunction[] = "FolderSyncSynchronize";
 
 /// A file on the phone that keeps the room it took only once it is committed.
-class PlacedFile : public QSaveFile
+class PlacedFile : public platform::StagedFile
 {
 public:
     explicit PlacedFile(Placement placement)
-        : QSaveFile(placement.path())
+        : platform::StagedFile(placement.path())
         , m_placement(std::move(placement))
     {}
 
@@ -65,6 +65,12 @@ Result<Node> PhoneSide::findNode(const QStringList& parts) const
     if (auto file = phoneFiles.findFile(parent, parts.last()))
         return file;
     return phoneFiles.findFolder(parent, parts.last());
+}
+
+QString PhoneSide::diskFolder() const
+{
+    const auto folder = files().findFolder(m_root);
+    return folder ? folder->info.filePath() : QString();
 }
 
 Code PhoneSide::check() const
@@ -123,20 +129,20 @@ Result<std::unique_ptr<QIODevice>> PhoneSide::openFile(const QStringList& parts)
     return std::unique_ptr<QIODevice>(std::move(device));
 }
 
-Result<std::unique_ptr<QSaveFile>> PhoneSide::createFile(const QStringList& parts,
-                                                         qint64 bytes) const
+Result<std::unique_ptr<platform::StagedFile>> PhoneSide::createFile(const QStringList& parts,
+                                                                    qint64 bytes) const
 {
     const PhonePath folder = pathOf(parts.first(parts.size() - 1));
     auto placement = files().placeFile(folder, parts.last(), bytes, true);
     if (!placement)
         return placement.error();
     auto file = std::make_unique<PlacedFile>(std::move(*placement));
-    if (!file->open(QIODevice::WriteOnly))
+    if (!file->create())
         return ESARV_FILE_NO_PERMISSION;
-    return std::unique_ptr<QSaveFile>(std::move(file));
+    return std::unique_ptr<platform::StagedFile>(std::move(file));
 }
 
-void PhoneSide::committed(QSaveFile& file) const
+void PhoneSide::committed(platform::StagedFile& file) const
 {
     static_cast<PlacedFile&>(file).committed();
 }

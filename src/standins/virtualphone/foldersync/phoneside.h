@@ -17,14 +17,15 @@ public:
     const QString& serial() const { return m_link->serial(); }
     const phone::PhonePath& root() const { return m_root; }
 
+    QString diskFolder() const override;
     phone::Code check() const override;
     phone::Result<std::vector<SideEntry>> list() const override;
     std::optional<SideEntry> describe(const QStringList& parts) const override;
     QString acceptName(const QString& name) const override;
     phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const override;
-    phone::Result<std::unique_ptr<QSaveFile>> createFile(const QStringList& parts,
-                                                         qint64 bytes) const override;
-    void committed(QSaveFile& file) const override;
+    phone::Result<std::unique_ptr<platform::StagedFile>> createFile(const QStringList& parts,
+                                                                    qint64 bytes) const override;
+    void committed(platform::StagedFile& file) const override;
     phone::Code removeFile(const QStringList& parts) const override;
     phone::Code makeFolder(const QStringList& parts) const override;
     phone::Code removeFolder(const QStringList& parts) const override;

@@ -11,6 +11,8 @@ namespace {
 using namespace phone;
 
 constexpr qint64 kChunk = 64 * 1024;
+/// What a run answers when what it wrote could not be put on the disk.
+constexpr Code kWriteFailed = ESARV_NOT_ENOUGH_MEMORY;
 
 bool endsTheRun(Code code)
 {
@@ -79,6 +81,13 @@ Code Synchronizer::synchronize()
         return code;
 
     const Code code = carryOut(actions);
+    // Were the state on the disk before a copy that it counts, a power cut could take the copy
+    // and leave the state saying that both sides had it: the next run would take the missing
+    // copy for one that the user deleted, and delete the other side's file.
+    if (!putOnDisk()) {
+        announce(kFolderSyncStateFailed, 0, nullptr);
+        return failed(code) ? code : kWriteFailed;
+    }
     if (const Code saved = saveState(); failed(saved)) {
         announce(kFolderSyncStateFailed, 0, nullptr);
         return failed(code) ? code : saved;
@@ -321,8 +330,9 @@ Code Synchronizer::copy(const QString& key, const PathPair& pair, Where to, bool
 }
 
 Code Synchronizer::copyFile(const QStringList& fromParts, const QStringList& toParts,
-                            const SideEntry& entry, Where to) const
+                            const SideEntry& entry, Where to)
 {
+    changing();
     const FolderSide& source = side(to == Where::Target ? Where::Source : Where::Target);
     const FolderSide& target = side(to);
     const auto input = source.openFile(fromParts);
@@ -349,10 +359,30 @@ Code Synchronizer::copyFile(const QStringList& fromParts, const QStringList& toP
     if (!(*output)->flush())
         return target.noRoom();
     (*output)->setFileTime(fromFileTime(entry.modified), QFileDevice::FileModificationTime);
-    if (!(*output)->commit())
+    // The disk may write it while the run goes on; the flush at the end then waits the less.
+    platform::startWritingOut((*output)->handle());
+    if (!m_flushes.note((*output)->handle()) || !(*output)->commit())
         return target.noRoom();
     target.committed(**output);
     return SARV_OK;
+}
+
+void Synchronizer::changing()
+{
+    m_changed = true;
+}
+
+bool Synchronizer::putOnDisk()
+{
+    if (!m_changed)
+        return true;
+    // The folders hold the names that were made, renamed and removed, on their file systems.
+    for (const Where where : {Where::Source, Where::Target}) {
+        const QString folder = side(where).diskFolder();
+        if (folder.isEmpty() || !m_flushes.note(folder))
+            return false;
+    }
+    return m_flushes.flush();
 }
 
 Code Synchronizer::make(const QString& key, const PathPair& pair, Where on)
@@ -363,6 +393,7 @@ Code Synchronizer::make(const QString& key, const PathPair& pair, Where on)
         return code;
     if (parts.isEmpty())
         return endItem(ESARV_FOLDER_NAME_INVALID, from);
+    changing();
     if (const Code code = side(on).makeFolder(parts); failed(code))
         return endItem(code, from);
     record(key);
@@ -391,6 +422,7 @@ Code Synchronizer::remove(const QString& key, const PathPair& pair, Where on)
     if (const Code code = announceChange(kFolderSyncDeleted, on, entry.isFolder, entry);
         failed(code))
         return code;
+    changing();
     const Code code =
         entry.isFolder ? side(on).removeFolder(entry.parts) : side(on).removeFile(entry.parts);
     // A folder that still holds what a listener kept stays, and is not a failure.
@@ -425,6 +457,7 @@ Code Synchronizer::keepBoth(const QString& key, const PathPair& pair)
     if (const Code code = announceChange(kFolderSyncAdded, Where::Target, false, moved);
         failed(code))
         return code;
+    changing();
     if (const Code code = side(Where::Target).rename(target.parts, newName); failed(code))
         return endItem(code, target);
     if (const Code code = announceChange(kFolderSyncModified, Where::Target, false, *pair.source);

@@ -3,6 +3,8 @@
 #include "virtualphone/foldersync/plan.h"
 #include "virtualphone/foldersync/session.h"
 
+#include "platform/disksync.h"
+
 namespace virtualphone::foldersync {
 
 /// One run of FolderSyncSynchronize, on the calling thread.
@@ -27,7 +29,11 @@ private:
     phone::Code remove(const QString& key, const PathPair& pair, Where on);
     phone::Code keepBoth(const QString& key, const PathPair& pair);
     phone::Code copyFile(const QStringList& fromParts, const QStringList& toParts,
-                         const SideEntry& entry, Where to) const;
+                         const SideEntry& entry, Where to);
+    /// Both folders are about to change.
+    void changing();
+    /// What the run wrote, on both sides, reaches the disk before the state that counts it.
+    bool putOnDisk();
 
     FolderSyncItem& item(Where where) const;
     const FolderSide& side(Where where) const { return item(where).side(); }
@@ -69,6 +75,9 @@ private:
     phone::FolderSyncStatistics m_statistics;
     std::uint32_t m_progress = 0;
     phone::Code m_firstItemFailure = phone::SARV_OK;
+    /// The file systems written to, flushed once at the end rather than each file as it is made.
+    platform::FileSystemFlushes m_flushes;
+    bool m_changed = false;
 };
 
 } // namespace virtualphone::foldersync

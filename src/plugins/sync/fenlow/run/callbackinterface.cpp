@@ -13,6 +13,7 @@
 
 #include "phone/api/conversions.h"
 
+#include "platform/disksync.h"
 #include "platform/resources/formatmessage.h"
 #include "platform/storage/memorystream.h"
 #include "platform/storage/stream.h"
@@ -315,7 +316,10 @@ bool IFFCallbackInterface::BackUp(const phone::FolderSyncEntry* file)
         QFile::remove(temporary);
         return false;
     }
-    return true;
+    // The file is deleted as soon as this answers: its backup, and the folders made for it, must
+    // be on the disk by then.
+    platform::FileSystemFlushes flushes;
+    return flushes.note(backup) && flushes.flush();
 }
 
 std::int32_t IFFCallbackInterface::BeforeFolderDelete(const phone::FolderSyncEntry*)
