@@ -3,8 +3,9 @@
 #include "virtualphone/core/phonestore.h"
 #include "virtualphone/files/foldernames.h"
 
+#include "platform/diskspace.h"
+
 #include <QDir>
-#include <QStorageInfo>
 
 namespace virtualphone {
 namespace {
@@ -193,8 +194,8 @@ MemoryUse PhoneFiles::use(const Memory& memory) const
     if (const auto usage = usageOf(memory)) {
         use = {memory.capacity - usage->used(), memory.capacity};
     } else {
-        const QStorageInfo disk(memoryFolder(*m_state, memory));
-        use = {disk.bytesAvailable(), disk.bytesTotal()};
+        const auto disk = platform::diskSpace(memoryFolder(*m_state, memory));
+        use = disk ? MemoryUse{disk->available, disk->total} : MemoryUse{};
     }
     use.free = m_state->faults.full ? 0 : std::max<qint64>(use.free, 0);
     return use;
