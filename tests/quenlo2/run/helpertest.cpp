@@ -331,6 +331,50 @@ TEST_F(Helper, ADamagedPartnershipFailsTheRunNamingTheFileAndWhatToDoAndKeepsItB
     }
 }
 
+namespace {
+
+/// Damages a phone's item store for its lifetime and puts back what lay there.
+class UnreadablePhoneStore
+{
+public:
+    explicit UnreadablePhoneStore(const QString& serial)
+        : m_items(platform::knownFolder(platform::Folder::CommonAppData) + u"/VirtualPhones/"_qs
+                  + serial + u"/items.db"_qs)
+    {
+        for (const QString& part : {m_items, m_items + u"-wal"_qs, m_items + u"-shm"_qs}) {
+            if (QFileInfo::exists(part))
+                m_kept[part] = contentsOf(part);
+            QFile::remove(part);
+        }
+        writeContents(m_items, QByteArray(8192, 'x'));
+    }
+
+    ~UnreadablePhoneStore()
+    {
+        QFile::remove(m_items);
+        for (const auto& [part, contents] : m_kept)
+            writeContents(part, contents);
+    }
+    Q_DISABLE_COPY_MOVE(UnreadablePhoneStore)
+
+private:
+    QString m_items;
+    std::map<QString, QByteArray> m_kept;
+};
+
+bool namesTheFailedSession(const support::RecordingSink& sink)
+{
+    return std::ranges::count_if(
+               sink.log,
+               [](const support::LogRecord& entry) {
+                   return entry.type == kLogWrn
+                          && entry.text == u"The phone's sync session could not be started."_qs;
+               })
+           == 1;
+}
+
+} // namespace
+
 TEST_F(Helper, APhoneWhoseStoreCannotBeReadFailsTheRunWithTheReasonAndLosesNothing)
 {
     makePartnership();
@@ -340,38 +384,47 @@ TEST_F(Helper, APhoneWhoseStoreCannotBeReadFailsTheRunWithTheReasonAndLosesNothi
     ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
     engine(u"MEMB"_qs).store[u"pc-added"_qs] = {u"N:Pcside;Anna"_qs, u"FN:Anna Pcside"_qs};
 
-    // The phone's item store is damaged; what lay beside it is put back afterwards.
-    const QString items = platform::knownFolder(platform::Folder::CommonAppData)
-                          + u"/VirtualPhones/"_qs + m_phone.serial() + u"/items.db"_qs;
-    std::map<QString, QByteArray> kept;
-    for (const QString& part : {items, items + u"-wal"_qs, items + u"-shm"_qs}) {
-        if (QFileInfo::exists(part))
-            kept[part] = contentsOf(part);
-        QFile::remove(part);
+    {
+        const UnreadablePhoneStore damaged(m_phone.serial());
+        auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        m_helper.SetExternalSink(sink.get());
+        m_helper.StartSync(1, kFromMainWindow);
+        ASSERT_TRUE(
+            support::waitUntil([&] { return finishedRuns() == 2; }, std::chrono::seconds(60)));
+        m_helper.SetExternalSink(nullptr);
+        EXPECT_LT(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+        EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
+        // The phone was there, but its session could not begin.
+        EXPECT_TRUE(namesTheFailedSession(*sink.get()));
     }
-    writeContents(items, QByteArray(8192, 'x'));
 
-    auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
-    m_helper.SetExternalSink(sink.get());
-    m_helper.StartSync(1, kFromMainWindow);
-    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 2; }, std::chrono::seconds(60)));
-    m_helper.SetExternalSink(nullptr);
-    EXPECT_LT(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
-    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
-    // The phone was there, but its session could not begin.
-    const auto named = std::ranges::count_if(sink->log, [](const support::LogRecord& entry) {
-        return entry.type == kLogWrn
-               && entry.text == u"The phone's sync session could not be started."_qs;
-    });
-    EXPECT_EQ(named, 1);
-
-    QFile::remove(items);
-    for (const auto& [part, contents] : kept)
-        writeContents(part, contents);
     EXPECT_EQ(m_helper.StartSync(1, kFromMainWindow), 0);
     ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 3; }));
     EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
     EXPECT_TRUE(phoneHasValue(m_phone.dump(u"contacts"_qs), u"Pcside"_qs));
+}
+
+TEST_F(Helper, APhoneWhoseStoreCannotBeReadTellsItsUserAndStartsNoSession)
+{
+    makePartnership();
+    m_phone.seed(3);
+    m_phone.run(u"sync"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 1; }, std::chrono::seconds(60)));
+
+    {
+        const UnreadablePhoneStore damaged(m_phone.serial());
+        const support::Finished asked = support::run(u"vphone"_qs, {u"sync"_qs, m_phone.serial()});
+        EXPECT_NE(asked.exitCode, 0);
+        EXPECT_TRUE(asked.errors.contains("cannot be read")) << asked.errors.toStdString();
+        EXPECT_FALSE(
+            support::waitUntil([&] { return finishedRuns() > 1; }, std::chrono::seconds(2)))
+            << "a session that could not send the phone's items started a run";
+    }
+
+    m_phone.run(u"sync"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 2; }, std::chrono::seconds(60)));
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
 }
 
 TEST_F(Helper, ASettingsFileThatCannotBeReadIsShownAndKeptByteForByte)

@@ -71,6 +71,7 @@ const std::vector<Command>& commands()
         {"sync",
          "SERIAL [--server URL [--mode MODE] [--store contacts|calendar|notes|tasks]...]",
          "Starts a sync with the PC from the phone, as its user would; the PC must take it.\n"
+         "A phone that cannot read its items says so and starts none.\n"
          "With --server, syncs over the air with that SyncML server instead, and prints\n"
          "what became of each store. MODE is two-way (the default), slow,\n"
          "one-way-from-phone, refresh-from-phone, one-way-from-server or\n"

@@ -128,6 +128,15 @@ bool printReport(const std::vector<syncml::StoreReport>& reports)
 }
 
 /// Runs the session to its end; the reason when it failed.
+/// A phone that cannot read what it would send starts no session and tells its user.
+void requireReadableStore(const PhoneState& phone)
+{
+    ItemStore items(phone.serial);
+    const auto position = items.reading([&items] { return items.lastChangePosition(); });
+    if (!position || !syncml::SyncState(phone.serial).isReadable())
+        throw CommandError(u"the phone's items cannot be read, so it starts no sync"_qs);
+}
+
 QString relaySession(syncml::ClientSession& session, const syncml::SyncRequest& request,
                      HttpRelay& relay)
 {
@@ -158,6 +167,7 @@ void runSync(Arguments& arguments)
             throw CommandError(u"--mode and --store need --server"_qs);
         if (!phone.plugged)
             throw CommandError(u"the phone is not plugged in"_qs);
+        requireReadableStore(phone);
         changePhone(phone.serial, [](PhoneState& state) { ++state.syncRequests; });
         return;
     }
