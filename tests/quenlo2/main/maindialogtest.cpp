@@ -323,6 +323,34 @@ TEST_F(MainWindowEnvironment, ADetailTextLongerThanItsLineIsShownWholeAboveTheBu
     EXPECT_EQ(detail->geometry(), line);
 }
 
+TEST_F(MainWindowEnvironment,
+       ADetailTextLongerThanTheRoomAboveTheButtonsEndsInAnEllipsisAndIsWholeInItsTip)
+{
+    Dlg dialog(0);
+    ASSERT_TRUE(dialog.Create());
+    dialog.window()->show();
+    dialog.SetDisplayMode(IProgressWindow::kMode4);
+    auto* detail = qobject_cast<QLabel*>(dialog.GetDlgItem(Dlg::kDetailText));
+    ASSERT_NE(detail, nullptr);
+    const QWidget* buttons = dialog.GetDlgItem(Dlg::kSynchroniseButton);
+
+    dialog.HideOverallBar();
+    const QString failure = u"The settings file Anna's phone.ksy is damaged and cannot be read. "_qs
+                            + u"Make the partnership again with Configure. "_qs.repeated(12);
+    dialog.SetDetailText(failure);
+    QCoreApplication::processEvents();
+    support::screenshot(*dialog.window(), u"quenlo2-main-longdetail"_qs);
+
+    EXPECT_LT(detail->geometry().bottom(), buttons->y());
+    EXPECT_LE(detail->heightForWidth(detail->width()), detail->height()) << "cut off mid-line";
+    EXPECT_TRUE(detail->text().endsWith(u'\u2026')) << detail->text().toStdString();
+    EXPECT_EQ(detail->toolTip(), failure);
+
+    dialog.SetDetailText(u"3 entries were changed."_qs);
+    EXPECT_EQ(detail->text(), u"3 entries were changed."_qs);
+    EXPECT_EQ(detail->toolTip(), QString());
+}
+
 TEST_F(MainWindow, TheConnectedPhoneIsNamedInTitleAndTipAndEveryCommandIsOffered)
 {
     const QString tip = m_dialog.TrayIcon().toolTip();

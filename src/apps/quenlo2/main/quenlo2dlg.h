@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QProgressBar;
 
 namespace platform {
@@ -269,8 +270,11 @@ private:
     /// Where the detail line lies as the window's template places it.
     QRect detailPlace();
     /// Lets a detail text longer than its line go on below it, as far as the controls under it
-    /// allow.
+    /// allow; one longer still ends in an ellipsis there and is whole in the line's tip.
     void fitDetailText();
+    /// Every write of the detail line goes here, so that its tip follows its text.
+    void WriteDetailText(const QString& text);
+    QString fittedDetailText(const QLabel& detail, int width, int room) const;
 
     std::unique_ptr<platform::MessageReceiver> m_receiver;
     int m_nCommands = 0;
@@ -296,6 +300,8 @@ private:
     /// Where the count line lies outside display mode 4.
     std::optional<QRect> m_countPlace;
     std::optional<QRect> m_detailPlace;
+    /// The detail line's whole text, which it shows cut when it does not fit.
+    QString m_detailText;
     bool m_bClosing = false;
     QIcon m_hIcon;
 };

@@ -177,7 +177,7 @@ void CQuenlo2Dlg::UpdateCommandsFromState()
 void CQuenlo2Dlg::ClearTexts()
 {
     SetControlText(kStatusText, {});
-    SetControlText(kDetailText, {});
+    WriteDetailText({});
     SetControlText(kCountText, {});
 }
 
@@ -194,7 +194,7 @@ void CQuenlo2Dlg::ShowLastSynchronised()
     const QDateTime local(QDate(when.GetYear(), when.GetMonth(), when.GetDay()),
                           QTime(when.GetHour(), when.GetMinute(), when.GetSecond()));
     SetControlText(kStatusText, syncdialogs::LoadResourceString(kLastSynchronisedText));
-    SetControlText(kDetailText, QLocale::system().toString(local, QLocale::LongFormat));
+    WriteDetailText(QLocale::system().toString(local, QLocale::LongFormat));
     SetControlText(kCountText, {});
     ShowDlgItem(kDetailText, true);
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,35 @@ constexpr int kOpenEnded = -1;
 /// A stage this short, and this quick, shows no count.
 constexpr int kShortStage = 5;
 constexpr float kQuickStageSeconds = 1.0F;
+
+/// The lines of `text` as `font` wraps it at words to `width`.
+QStringList wrappedLines(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+/// `text` in at most `count` lines of `width`, the last ending in an ellipsis when it goes on.
+QString cutToLines(const QString& text, const QFont& font, int width, int count)
+{
+    const QStringList lines = wrappedLines(text, font, width);
+    if (lines.size() <= count)
+        return text;
+    QStringList kept = lines.first(count - 1);
+    const QString rest = lines.sliced(count - 1).join(u' ') + QChar(0x2026);
+    kept.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+    return kept.join(u'\n');
+}
 
 std::int64_t tickCount()
 {
@@ -134,19 +164,42 @@ void CQuenlo2Dlg::fitDetailText()
         if (below && below->isVisible() && below->y() > place.bottom())
             bottom = std::min(bottom, below->y() - 1);
     }
+    const int room = std::max(place.height(), bottom - place.y());
     detail->setWordWrap(true);
-    const int needed = detail->heightForWidth(place.width());
-    const int height =
-        std::clamp(needed, place.height(), std::max(place.height(), bottom - place.y()));
+    SetControlText(kDetailText, fittedDetailText(*detail, place.width(), room));
+    detail->setToolTip(detail->text() == m_detailText ? QString() : m_detailText);
+    const int height = std::clamp(detail->heightForWidth(place.width()), place.height(), room);
     detail->setGeometry(place.x(), place.y(), place.width(), height);
+}
+
+QString CQuenlo2Dlg::fittedDetailText(const QLabel& detail, int width, int room) const
+{
+    // What the label's margins take from its width.
+    const int textWidth = width - (detail.width() - detail.contentsRect().width());
+    const int lineHeight = std::max(1, detail.fontMetrics().lineSpacing());
+    QLabel measure;
+    measure.setFont(detail.font());
+    measure.setWordWrap(true);
+    measure.setContentsMargins(detail.contentsMargins());
+    for (int count = std::max(1, room / lineHeight); count > 1; --count) {
+        measure.setText(cutToLines(m_detailText, detail.font(), textWidth, count));
+        if (measure.heightForWidth(width) <= room)
+            return measure.text();
+    }
+    return cutToLines(m_detailText, detail.font(), textWidth, 1);
+}
+
+void CQuenlo2Dlg::WriteDetailText(const QString& text)
+{
+    m_detailText = text;
+    fitDetailText();
 }
 
 void CQuenlo2Dlg::SetDetailText(const QString& text)
 {
     if (m_nDisplayMode == kModeSimple)
         return;
-    SetControlText(kDetailText, text);
-    fitDetailText();
+    WriteDetailText(text);
     if (m_nDisplayMode == kMode4 && !text.isEmpty()) {
         ShowDlgItem(kDetailText, true);
         ShowDlgItem(kCountText, false);
@@ -176,10 +229,9 @@ void CQuenlo2Dlg::ResetProgress()
 {
     m_nRangeLow = m_nRangeHigh = m_nPosition = 0;
     SetControlText(kStatusText, {});
-    SetControlText(kDetailText, {});
     if (QProgressBar* bar = progressBar())
         bar->show();
-    fitDetailText();
+    WriteDetailText({});
 }
 
 } // namespace quenlo2
