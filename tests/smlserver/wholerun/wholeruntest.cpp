@@ -550,6 +550,58 @@ TEST_P(WholeRun, APhoneThatRefusesTheEndOfAGoodRunIsToldAsThePhonesFault)
         EXPECT_TRUE(warnings.contains(told)) << warnings.join(u" / "_qs).toStdString();
 }
 
+/// The warnings of the run's log, each as "title: text".
+QStringList warningsOf(const support::RecordingSink& sink)
+{
+    QStringList warnings;
+    for (const support::LogRecord& record : sink.log) {
+        if (record.type == kLogWrn)
+            warnings << record.title + u": "_qs + record.text;
+    }
+    return warnings;
+}
+
+TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
+{
+    // The phone takes items of 64 KB, and so does the PC for it: a 300 KB photo cannot cross.
+    const auto photoCard = [](int seed, const char* name) {
+        return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:" + QByteArray(name)
+               + "\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:" + photoBytes(seed, 300 * 1024).toBase64()
+               + "\r\nEND:VCARD\r\n";
+    };
+    m_phone.importData(u"vcf"_qs, photoCard(1, "Picture;Paula"));
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Small;Sam\r\nEND:VCARD\r\n");
+    m_sink->log.clear();
+    const TaskRun first = run();
+    ASSERT_EQ(first.results, kSucceeded);
+    EXPECT_EQ(pcNames(), QStringList{u"Sam Small"_qs}) << "no piece of the photo card was kept";
+    const QStringList firstWarnings = warningsOf(*m_sink.get());
+    EXPECT_EQ(firstWarnings
+                  .filter(u"Records left on the phone: A record of the phone's ./Contacts "
+                          u"has "_qs)
+                  .size(),
+              1)
+        << firstWarnings.join(u" / "_qs).toStdString();
+    EXPECT_LT(first.received.size(), 10) << "the phone stopped sending the refused photo";
+
+    // Now the PC has told its limit, and the phone holds back the next one.
+    m_phone.importData(u"vcf"_qs, photoCard(2, "Picture;Peter"));
+    m_sink->log.clear();
+    const TaskRun second = run();
+    ASSERT_EQ(second.results, kSucceeded);
+    EXPECT_EQ(pcNames(), QStringList{u"Sam Small"_qs});
+    if (GetParam().version == 0x12) {
+        // A phone of the older dialect does not announce how many changes it has.
+        EXPECT_TRUE(warningsOf(*m_sink.get())
+                        .contains(u"Records left on the phone: The phone announced 1 changes of "
+                                  u"./Contacts and sent 0; "
+                                  u"the others stay on the phone. A phone holds back a record that "
+                                  u"is larger than the "
+                                  u"PC takes (65536 bytes)."_qs))
+            << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

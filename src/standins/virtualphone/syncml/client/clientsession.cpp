@@ -354,7 +354,20 @@ void ClientSession::noteOutcome(StoreSession& session, const Change& change, int
         return;
     }
     holdIfFailed(session, change, code);
+    dropRestOfRefusedItem(session, change);
     session.report.notSent.append(describeChange(change) + u": "_qs + refusalText(code));
+}
+
+void ClientSession::dropRestOfRefusedItem(StoreSession& session, const Change& change)
+{
+    // A server that refused a piece of a large item takes none of the rest: sent on, the last
+    // piece would read as a whole item.
+    const bool isBeingSent = session.sentOfFront > 0 && !session.outgoing.empty()
+                             && session.outgoing.front().number == change.number;
+    if (!isBeingSent)
+        return;
+    session.outgoing.pop_front();
+    session.sentOfFront = 0;
 }
 
 QString ClientSession::describeChange(const Change& change)

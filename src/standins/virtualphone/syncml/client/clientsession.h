@@ -138,6 +138,7 @@ private:
     phone::Code readStatus(const Element& status);
     phone::Code readHeaderStatus(int code, const Element& status);
     /// A change that the server could not take now is sent again in a later session.
+    void dropRestOfRefusedItem(StoreSession& session, const Change& change);
     void holdIfFailed(StoreSession& session, const Change& change, int code);
     /// Counts a change that the server took, or names it when it did not.
     void noteOutcome(StoreSession& session, const Change& change, int code);

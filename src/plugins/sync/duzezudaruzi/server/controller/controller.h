@@ -268,6 +268,8 @@ private:
     void processSyncData();
     bool answers(const syncmodel::CXMLObject& command) const;
     void reportReceiving(CSMLSyncSession& session);
+    void warnOfChangesLeftOnPhone();
+    void warnOfRecordTooLarge(const CSMLSyncSession& session, qint64 size);
     void processDataCommand(syncml::CSMLARDBaseObject& command, CSMLSyncSession* session,
                             bool& refuseNext);
     void processDataItem(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,

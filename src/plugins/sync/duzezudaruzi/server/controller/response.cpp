@@ -5,6 +5,8 @@
 
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
+#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+
 #include "sync/duzezudaruzi/server/controller/synchronizerobject.h"
 #include "sync/duzezudaruzi/server/processing/processing.h"
 
@@ -22,6 +24,7 @@
 #include "syncapi/synchu.h"
 
 #include "platform/messages/windowmessages.h"
+#include "platform/resources/formatmessage.h"
 
 #include <QElapsedTimer>
 
@@ -35,6 +38,9 @@ using namespace std::chrono_literals;
 
 constexpr auto kLaunchWait = 3min;
 constexpr auto kWaitSlice = 100ms;
+constexpr int kTitleChangesLeftOnPhone = 4056;
+constexpr int kTextChangesLeftOnPhone = 4057;
+constexpr int kTextRecordTooLarge = 4058;
 
 QString deviceInfoType(bool wbxml)
 {
@@ -261,6 +267,7 @@ void CSMLController::chooseNextResponseState()
         askForDeviceInfo();
         SetState(SEND_RESPONSE_MESSAGE);
     } else if (m_bFinal && m_nStage == PACKAGE_THREE) {
+        warnOfChangesLeftOnPhone();
         m_hUpdateSourceEvent->set();
         m_hReadSourceEvent->set();
         SetState(UPDATE_RESPONSE_MESSAGE);
@@ -268,6 +275,35 @@ void CSMLController::chooseNextResponseState()
     } else {
         SetState(SEND_RESPONSE_MESSAGE);
     }
+}
+
+void CSMLController::warnOfChangesLeftOnPhone()
+{
+    if (!m_pProgress)
+        return;
+    CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
+    // A phone holds back what is larger than this side takes, and says so only by announcing
+    // more changes than it sends: the user learns here what stayed behind.
+    for (const auto& session : *m_pEngineSession->GetSyncSessions()) {
+        const int announced = session->m_nNumberOfChanges;
+        const int offered = session->m_nChangesOffered;
+        if (announced <= offered)
+            continue;
+        const QString text =
+            platform::formatMessage(module.string(kTextChangesLeftOnPhone), announced,
+                                    session->m_strClientURI, offered, session->m_nMaxObjSize);
+        m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kTitleChangesLeftOnPhone), text, {});
+    }
+}
+
+void CSMLController::warnOfRecordTooLarge(const CSMLSyncSession& session, qint64 size)
+{
+    if (!m_pProgress)
+        return;
+    CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
+    const QString text = platform::formatMessage(
+        module.string(kTextRecordTooLarge), session.m_strClientURI, size, session.m_nMaxObjSize);
+    m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kTitleChangesLeftOnPhone), text, {});
 }
 
 void CSMLController::askForDeviceInfo()

@@ -296,6 +296,7 @@ void CSMLController::processDataCommand(syncml::CSMLARDBaseObject& command,
     const std::uint16_t mode = m_pEngineSession->m_SynchSetup.GetDataSynchMode(index);
     if ((mode & kNoChangesFromPhone) == kNoChangesFromPhone) {
         for (const auto& item : *command.GetItems()) {
+            ++session->m_nChangesOffered;
             std::unique_ptr<syncml::CSMLStatusObject> status =
                 MakeStatus(*this, command, kCommandFailed);
             status->SetTargetRef(item->GetTargetLocURI());
@@ -312,6 +313,8 @@ void CSMLController::processDataItem(syncml::CSMLARDBaseObject& command,
                                      syncml::CSMLItemObject& item, CSMLSyncSession& session,
                                      bool& refuseNext)
 {
+    if (!m_bChunkPending || !m_pPendingItem)
+        ++session.m_nChangesOffered;
     const QString& name = command.GetName();
     const QString client = item.GetSourceLocURI();
     const bool reply = answers(command);
@@ -419,8 +422,10 @@ std::uint16_t CSMLController::takeChunk(syncml::CSMLARDBaseObject& command,
     const qint64 size = announced.toLongLong(&ok);
     if (!ok || size < 0)
         return kSizeRequired;
-    if (size > session.m_nMaxObjSize)
+    if (size > session.m_nMaxObjSize) {
+        warnOfRecordTooLarge(session, size);
         return kTooLarge;
+    }
     m_strPendingCmd = name;
     auto pending = std::make_unique<syncml::CSMLItemObject>();
     pending->SetTargetLocURI(item.GetTargetLocURI());

@@ -118,6 +118,9 @@ public:
     std::int32_t m_nFreeIDs = -1;
     std::uint16_t m_wChangeCount = 0;
     std::int16_t m_nNumberOfChanges = -1;
+    /// Changes that the phone began to send in this session, whatever became of them; a large
+    /// object counts once.
+    std::int32_t m_nChangesOffered = 0;
     std::int16_t m_nOutgoingTotal = -1;
     std::int32_t m_nMaxObjSize = 0x10000;
     std::array<std::int32_t, 4> m_nMaxPropertySize{};
