@@ -315,6 +315,36 @@ TEST_F(CalendarTest, ExceptionDatesKeepTheFormOfTheirList)
     EXPECT_EQ(allDay->GetValue(), u"20080305"_qs);
 }
 
+TEST_F(CalendarTest, AnExceptionReachesThePhoneInThePcsTimeAsItsStartDoes)
+{
+    // 14:00 in New York on 8 July is 18:00Z: the phone excludes the occurrence that it shows at
+    // the start's time of that day, whichever form the calendar wrote the exception in.
+    const struct
+    {
+        const char* pcZone;
+        const char16_t* start;
+        const char16_t* exception;
+    } zones[] = {
+        {"America/Sao_Paulo", u"20260701T150000", u"20260708T150000"},
+        {"Europe/Berlin", u"20260701T200000", u"20260708T200000"},
+    };
+    const auto start = property(u"DTSTART;TZID=\"America/New_York\":20260701T140000"_qs);
+    for (const auto& zone : zones) {
+        qputenv("TZ", zone.pcZone);
+        tzset();
+        CICalHelper calendar;
+        const auto phoneStart = calendar.DateToVCal(start.get(), false);
+        ASSERT_TRUE(phoneStart) << zone.pcZone;
+        EXPECT_EQ(phoneStart->GetValue(), QString::fromUtf16(zone.start)) << zone.pcZone;
+        for (const QString& exdate :
+             {u"EXDATE:20260708T180000Z"_qs, u"EXDATE;TZID=America/New_York:20260708T140000"_qs}) {
+            EXPECT_EQ(valueOr(calendar.ExDateToVCal(property(exdate).get(), start.get())),
+                      QString::fromUtf16(zone.exception))
+                << zone.pcZone << " " << exdate.toStdString();
+        }
+    }
+}
+
 TEST_F(CalendarTest, AnAllDayOccurrenceIsCancelledOnItsOwnDateWestOfUtcToo)
 {
     // The key of an occurrence by date is that date at midnight, as the calendar writes it.

@@ -261,8 +261,7 @@ void Importer::setWholeDayEnd(CEntry& entry)
         end->SetValue(FormatLocal(last.GetDate().AddDays(1)));
 }
 
-/// Every EXDATE of the component, one date or many each. A moment in UTC is taken as it
-/// stands; the others are read in their zone.
+/// Every EXDATE of the component, one date or many each.
 void Importer::setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind)
 {
     const CvProperty* start = FirstProperty(component, u"DTSTART"_qs);
@@ -270,15 +269,7 @@ void Importer::setExceptions(CEntry& entry, const CEntry* component, ImportedKin
     for (const auto& property : component->GetData()->Properties()) {
         if (property->GetName() != u"EXDATE")
             continue;
-        QStringList zoned;
-        for (const QString& item : property->GetValue().split(u',', Qt::SkipEmptyParts)) {
-            if (item.trimmed().endsWith(u'Z', Qt::CaseInsensitive))
-                dates << FormatUtc(ReadDateTimeAsIs(item.trimmed()));
-            else
-                zoned << item;
-        }
-        const CvProperty inZone(property->GetName(), property->GetParameters(), zoned.join(u','));
-        if (const auto converted = m_calendar.ExDateToVCal(&inZone, start)) {
+        if (const auto converted = m_calendar.ExDateToVCal(property.get(), start)) {
             for (const QString& date : converted->GetValue().split(u';', Qt::SkipEmptyParts))
                 dates << phoneTime(date, kind);
         }

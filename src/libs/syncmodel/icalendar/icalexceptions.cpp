@@ -60,28 +60,22 @@ std::unique_ptr<CvProperty> CICalHelper::ExDateToVCal(const CvProperty* exdate,
         if (type == u"DATE") {
             value = ReadDate(item);
         } else if (type.isEmpty() || type == u"DATE-TIME") {
-            const bool utc = item.contains(u'Z');
-            if (listZone && pcKnown) {
+            if (item.contains(u'Z')) {
+                // A moment in UTC reaches the phone in the PC's time, as the start does.
+                UtcToZoneLocal(ReadDateTimeAsIs(item), value, nullptr);
+            } else if (listZone && pcKnown) {
                 value = ReadDateTime(item);
                 if (!IsPcZone(listZone)) {
                     CDateTime asUtc;
                     if (succeeded(ZoneLocalToUtc(value, asUtc, listZone)))
                         UtcToZoneLocal(asUtc, value, nullptr);
                 }
-            } else if (listZone || utc) {
-                if (startZone && utc) {
-                    UtcToZoneLocal(ReadDateTimeAsIs(item), value, startZone);
-                } else if (startZone) {
-                    value = ReadDateTime(item);
-                    const bool sameRules = listZone->ToRecord() == startZone->ToRecord();
-                    CDateTime asUtc;
-                    if (!sameRules && succeeded(ZoneLocalToUtc(value, asUtc, listZone)))
-                        UtcToZoneLocal(asUtc, value, startZone);
-                } else if (!utc) {
-                    value = ReadDateTime(item);
-                } else {
-                    UtcToZoneLocal(ReadDateTimeAsIs(item), value, listZone);
-                }
+            } else if (listZone && startZone) {
+                value = ReadDateTime(item);
+                const bool sameRules = listZone->ToRecord() == startZone->ToRecord();
+                CDateTime asUtc;
+                if (!sameRules && succeeded(ZoneLocalToUtc(value, asUtc, listZone)))
+                    UtcToZoneLocal(asUtc, value, startZone);
             } else {
                 value = ReadDateTime(item);
             }
