@@ -92,6 +92,22 @@ TEST_F(Converter, ReadsAnOldPhonesCard)
     EXPECT_EQ(readCard(card), expected);
 }
 
+TEST_F(Converter, ReadsANicknameUnderEachOfItsNamesAndWritesItAsNickname)
+{
+    for (const QByteArray name : {"NICKNAME", "X-NICKNAME", "X-VALTSECONDNAME"}) {
+        const QByteArray card =
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;Noddy\r\n" + name + ":Noddy\r\nEND:VCARD\r\n";
+        Contact expected;
+        expected.add(field::kFirstName, u"Noddy"_qs);
+        expected.add(field::kLastName, u"Doe"_qs);
+        expected.add(field::kNickname, u"Noddy"_qs);
+        const Contact read = readCard(card);
+        EXPECT_EQ(read, expected) << name.constData();
+        EXPECT_TRUE(write<CA_DATA_CONTACT>(read).contains("\r\nNICKNAME:Noddy\r\n"))
+            << name.constData();
+    }
+}
+
 TEST_F(Converter, CalendarKeepsTypesAndRules)
 {
     const CA_RECURRENCE_RECORD rules[] = {

@@ -18,6 +18,9 @@ struct CardProperty
 inline constexpr CardProperty kCardProperties[] = {
     {phone::field::kNickname, "NICKNAME"},
     {phone::field::kNickname, "X-NICKNAME"},
+    // The second name of the maker's phones, under which a PC sends a nickname to a phone that
+    // names no properties of its own.
+    {phone::field::kNickname, "X-VALTSECONDNAME"},
     {phone::field::kJobTitle, "TITLE"},
     {phone::field::kBirthday, "BDAY"},
     {phone::field::kAnniversary, "X-ANNIVERSARY"},
