@@ -216,6 +216,50 @@ TEST_F(CalendarTest, DatesConvertBetweenTheForms)
     EXPECT_EQ(CICalHelper::GetValueType(property(u"X;VALUE=DATE:1"_qs).get()), u"DATE"_qs);
 }
 
+TEST_F(CalendarTest, ATimeInUtcNamesItsMomentWithATzidOfUtcToo)
+{
+    // Berlin 09:00 and New York 03:00 are 08:00 UTC; a zone of UTC must not be taken for
+    // another one listed with "UTC" in its name.
+    const struct
+    {
+        const char* zone;
+        const char16_t* local;
+    } zones[] = {{"Europe/Berlin", u"20270108T090000"}, {"America/New_York", u"20270108T030000"}};
+    const char16_t* values[] = {u"DTSTART;TZID=UTC:20270108T080000Z",
+                                u"DTSTART;TZID=UTC:20270108T080000",
+                                u"DTSTART;TZID=\"UTC\";VALUE=DATE-TIME:20270108T080000Z"};
+    for (const auto& pc : zones) {
+        qputenv("TZ", pc.zone);
+        tzset();
+        for (const char16_t* value : values) {
+            CICalHelper calendar;
+            const auto start = property(QString::fromUtf16(value));
+            EXPECT_EQ(valueOr(calendar.DateToVCal(start.get(), false)),
+                      QString::fromUtf16(pc.local))
+                << pc.zone << ' ' << QString::fromUtf16(value).toStdString();
+            CDateTime utc;
+            ASSERT_EQ(calendar.GetUtcValue(start.get(), utc), S_OK);
+            EXPECT_EQ(FormatLocal(utc), u"20270108T080000"_qs)
+                << pc.zone << ' ' << QString::fromUtf16(value).toStdString();
+        }
+    }
+}
+
+TEST_F(CalendarTest, AFloatingTimeChangedOnThePhoneStaysFloating)
+{
+    // The phone's time is the PC's local time, as a floating one is.
+    const auto stored = property(u"DTSTART:20270109T080000"_qs);
+    const auto back = m_calendar->DateToICal(property(u"DTSTART:20270109T100000"_qs).get(),
+                                             stored.get(), nullptr, false, false);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetParameters(), u"VALUE=DATE-TIME"_qs);
+    EXPECT_EQ(back->GetValue(), u"20270109T100000"_qs);
+    const auto fromUtc = m_calendar->DateToICal(property(u"DTSTART:20270109T070000Z"_qs).get(),
+                                                stored.get(), nullptr, false, false);
+    ASSERT_TRUE(fromUtc);
+    EXPECT_EQ(fromUtc->GetValue(), u"20270109T080000"_qs);
+}
+
 TEST_F(CalendarTest, AlarmsKeepTheirLeadWhereThePhoneCanExpressIt)
 {
     const auto start = property(u"DTSTART:20080301T120000"_qs);

@@ -55,6 +55,17 @@ QString parameterUpper(const CvProperty* property, const QString& name)
     return ParameterValue(property->GetParameters(), name).toUpper();
 }
 
+/// A date-time with neither zone nor "Z": the local time of whichever PC reads it.
+bool isFloating(const CvProperty* property)
+{
+    if (!property || property->GetValue().endsWith(u'Z'))
+        return false;
+    const QString type = parameterUpper(property, u"VALUE"_qs);
+    if (!type.isEmpty() && type != kDateTime)
+        return false;
+    return ParameterValue(property->GetParameters(), u"TZID"_qs).isEmpty();
+}
+
 } // namespace
 
 QString CICalHelper::GetValueType(const CvProperty* property)
@@ -84,13 +95,14 @@ HRESULT CICalHelper::GetUtcValue(const CvProperty* property, CDateTime& out)
     if (failed(ParseDateValue(property, value)))
         return E_FAIL;
     out = value;
-    if (CICalTimeZone* zone = GetPropertyTimeZone(property)) {
+    if (property->GetValue().endsWith(u'Z')) {
+        // A value in UTC stays in UTC, whatever TZID stands beside it: read as local time it
+        // would name another moment.
+        out = ReadDateTimeAsIs(property->GetValue());
+    } else if (CICalTimeZone* zone = GetPropertyTimeZone(property)) {
         CDateTime utc;
         if (succeeded(ZoneLocalToUtc(value, utc, zone)))
             out = utc;
-    } else if (property->GetValue().endsWith(u'Z')) {
-        // A value in UTC stays in UTC: read as local time it would name another moment.
-        out = ReadDateTimeAsIs(property->GetValue());
     }
     return S_OK;
 }
@@ -158,6 +170,16 @@ std::unique_ptr<CvProperty> CICalHelper::DateToICal(const CvProperty* vcal,
         if (!tzid.isEmpty())
             zone = GetTimeZone(CleanTzid(tzid));
     }
+    if (!allDay && isFloating(stored)) {
+        // A floating time is the PC's own local time, which the phone's time is too: it goes
+        // back floating, as the user wrote it.
+        CDateTime value = ReadDateTime(vcal->GetValue());
+        if (!value.IsValid())
+            return nullptr;
+        if (addDay)
+            value = value.AddDays(1);
+        return NewProperty(vcal->GetName(), FormatLocal(value), u"VALUE="_qs + kDateTime);
+    }
     if (!zone) {
         const CTimeZoneInfo* fallback =
             windowsZone ? windowsZone : m_TimeZoneTable.GetCurrentZone();
@@ -202,7 +224,8 @@ std::unique_ptr<CvProperty> CICalHelper::DateToVCal(const CvProperty* ical, bool
         if (type != kDate)
             return nullptr;
         value = ReadDate(ical->GetValue());
-    } else if (tzid.isEmpty()) {
+    } else if (tzid.isEmpty() || ical->GetValue().endsWith(u'Z')) {
+        // A UTC value names its moment itself; a TZID beside it changes nothing.
         value = ReadDateTime(ical->GetValue());
     } else {
         CICalTimeZone* zone = GetTimeZone(tzid);

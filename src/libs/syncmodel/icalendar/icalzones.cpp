@@ -142,9 +142,18 @@ CICalTimeZone* CICalHelper::GetTimeZone(const QString& name)
     const int cached = m_TimeZones.FindByTZID(name);
     if (cached >= 0)
         return m_TimeZones.GetAt(cached);
+    // The place after the "(UTC+hh:mm)" prefix is matched, never the prefix: a TZID of "UTC"
+    // would otherwise name whichever zone the table lists first.
     for (int index = 0; index < m_TimeZoneTable.GetZoneCount(); ++index) {
         const CTimeZoneInfo* windowsZone = m_TimeZoneTable.GetZone(index);
-        if (windowsZone->displayName.contains(name))
+        if (windowsZone->keyName == name)
+            return buildZone(name, *windowsZone);
+    }
+    for (int index = 0; index < m_TimeZoneTable.GetZoneCount(); ++index) {
+        const CTimeZoneInfo* windowsZone = m_TimeZoneTable.GetZone(index);
+        const QString& display = windowsZone->displayName;
+        const qsizetype bracket = display.indexOf(u')');
+        if (QStringView(display).mid(bracket + 1).contains(name))
             return buildZone(name, *windowsZone);
     }
     return nullptr;
