@@ -122,6 +122,15 @@ constexpr Trip kTrips[] = {
     {"wincalendar-phone-wincalendar", "days.ics", "Windows Calendar", "Phone"},
     {"phone-wincalendar-phone", "days.ics", "Phone", "Windows Calendar"},
     {"phone-notes-phone", "days.ics", "Phone", "Lotus Notes"},
+    {"phone-wincontacts-phone", "nickname.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "nickname.vcf", "Phone", "Address book"},
+    {"phone-outlook-phone", "nickname.vcf", "Phone", "Outlook"},
+    {"phone-notes-phone", "nickname.vcf", "Phone", "Lotus Notes"},
+    {"phone-wincontacts-phone", "kinds.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "kinds.vcf", "Phone", "Address book"},
+    {"phone-notes-phone", "kinds.vcf", "Phone", "Lotus Notes"},
+    {"phone-outlook-phone", "mapping.vcf", "Phone", "Outlook"},
+    {"phone-notes-phone", "mapping.vcf", "Phone", "Lotus Notes"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

@@ -124,8 +124,9 @@ def address_book_contact(entry):
         if any((street, city, region, code, country)):
             add(card, 'ADR', vobject.vcard.Address(street=street, city=city, region=region,
                                                    code=code, country=country), (kind,))
+    # The default address is only the first of the list: the address book marks none preferred.
     primary = entry.get('3003001F')
-    add(card, 'EMAIL', primary, ('PREF',))
+    add(card, 'EMAIL', primary)
     for address in entry.get('3A56101F', []):
         if address != primary:
             add(card, 'EMAIL', address)
@@ -271,6 +272,7 @@ NOTES_TEXTS = [
     ('Assistant', 'X-ASSISTANT', ()), ('Spouse', 'X-SPOUSE', ()), ('Children', 'X-CHILDREN', ()),
     ('ShortName', 'NICKNAME', ()),
 ]
+NOTES_EMAILS = ('email_1', 'MiscPhone1', 'MiscPhone3', 'MiscPhone2', 'email_5')
 NOTES_ADDRESSES = [
     (('WORK',), ('OfficeStreetAddress', 'OfficeCity', 'OfficeState', 'OfficeZip', 'OfficeCountry')),
     (('HOME',), ('StreetAddress', 'City', 'State', 'Zip', 'Country')),
@@ -323,7 +325,8 @@ def notes_person(note):
         org.value = [text('CompanyName'), text('Department')]
     for name, property_name, types in NOTES_TEXTS:
         add(card, property_name, text(name), types)
-    if text('MailAddress') and text('MailAddress') != text('email_1'):
+    # The preferred address repeats one of the slots; only one of its own is an address more.
+    if text('MailAddress') and text('MailAddress') not in (text(slot) for slot in NOTES_EMAILS):
         add(card, 'EMAIL', text('MailAddress'))
     for kind, names in NOTES_ADDRESSES:
         street, city, region, code, country = (text(name) for name in names)

@@ -118,6 +118,8 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {kOutlookPlain, "TEL;CELL;2", "TEL;CAR"},
         {kOutlookPlain, "TEL;CELL;3", ""},
         {kOutlookTyped, "TEL;CAR", "TEL;CAR"},
+        {kOutlookTyped, "URL;WORK", "URL"},
+        {kOutlookTyped, "URL", ""},
         {{kPimOrganizer, 6, kProtocolSyncML, kTypedContactsOption},
          "X-VALTSECONDNAME",
          "X-NICKNAME"},
@@ -127,6 +129,9 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimNotes, 8, kProtocolSyncML, kTypedContactsOption}, "X-VALTSECONDNAME", "X-NICKNAME"},
         {{kPimNotes, 6, kProtocolSyncML, kTypedContactsOption}, "X-VALTSECONDNAME", "X-NICKNAME"},
         {{kPimNotes, 5, kProtocolSyncML, kTypedContactsOption}, "X-VALTSECONDNAME", "X-NICKNAME"},
+        {{kPimNotes, 8, kProtocolSyncML, kTypedContactsOption}, "TEL;FAX;WORK", "TEL;FAX"},
+        {{kPimNotes, 8, kProtocolSyncML, kTypedContactsOption}, "TEL;FAX;HOME", "TEL;FAX;2"},
+        {{kPimNotes, 8, kProtocolSyncML, kTypedContactsOption}, "TEL;FAX", ""},
         {{kPimNotes, 8, kProtocolSyncML, 0}, "TEL;WORK;3", "X-ASSISTANT-TEL"},
         {{kPimNotes, 7, kProtocolSyncML, 0}, "TEL;CELL;2", "TEL;CELL;HOME"},
     };

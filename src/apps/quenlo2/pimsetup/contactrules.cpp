@@ -190,8 +190,10 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
     {"EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;HOME;2, EMAIL;WORK;3, EMAIL;HOME;3", kIn, "EMAIL",
      kNone, ""},
-    {"URL", kBoth, "URL", kBoth, "URL"},
-    {"URL;WORK", kIn, "URL", kNone, ""},
+    // Outlook's business home page, which its engine names URL; a web address of no kind takes
+    // it when the card has no business one.
+    {"URL;WORK", kBoth, "URL", kBoth, "URL"},
+    {"URL", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
     {"X-SIP;VOIP", kBoth, "X-USER", kBoth, "X-USER"},
@@ -369,10 +371,11 @@ constexpr ContactMapRow kNotesTableB1[] = {
     {"TEL;CELL;2", kBoth, "TEL;CELL", kBoth, "TEL;CELL;2"},
     {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, TEL;HOME;CELL, TEL;CAR, TEL;CAR;CELL", kIn,
      "TEL;CELL", kNone, ""},
-    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
-    {"TEL;FAX;2", kBoth, "TEL;FAX", kBoth, "TEL;FAX;2"},
-    {"TEL;FAX;WORK, TEL;WORK;FAX, TEL;FAX;HOME, TEL;HOME;FAX, TEL;CAR;FAX", kIn, "TEL;FAX", kNone,
-     ""},
+    // Notes 8 keeps an office and a home fax number, which it names by their place alone.
+    {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;FAX"},
+    {"TEL;WORK;FAX, TEL;FAX, TEL;CAR;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;FAX;2"},
+    {"TEL;HOME;FAX, TEL;FAX;2", kIn, "TEL;HOME;FAX", kNone, ""},
     {"EMAIL;WORK", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK"},
     {"EMAIL;WORK;2", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK;2"},
     {"EMAIL;WORK;3", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK;3"},
