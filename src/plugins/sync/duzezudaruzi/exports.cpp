@@ -28,14 +28,12 @@ constexpr ServerClass kServerClasses[] = {kTaskControlClass, kPhoneApplicationCl
 
 platform::Guid classIdOf(const ServerClass& serverClass)
 {
-    return CDuzezUdaruziApp::instance().environment().GetCLSID(
-        QString::fromUtf16(serverClass.classIdTemplate));
+    return module().environment().GetCLSID(QString::fromUtf16(serverClass.classIdTemplate));
 }
 
 QString progIdOf(const ServerClass& serverClass)
 {
-    return CDuzezUdaruziApp::instance().environment().ExpandProgID(
-        QString::fromUtf16(serverClass.progIdTemplate));
+    return module().environment().ExpandProgID(QString::fromUtf16(serverClass.progIdTemplate));
 }
 
 } // namespace
@@ -55,7 +53,7 @@ platform::IComponent* kavrelCreateComponent(const platform::Guid& classId)
 /// 0 when no object of this library lives, else 1.
 extern "C" KAVREL_EXPORT std::int32_t DllCanUnloadNow()
 {
-    return CDuzezUdaruziApp::instance().objectCount() == 0 ? 0 : 1;
+    return module().objectCount() == 0 ? 0 : 1;
 }
 
 /// Writes both classes into the user's registry. Always 0.

@@ -68,11 +68,6 @@ constexpr std::array kConnectionErrors{
     ConnectionError{4009, 4009, 0, false},    ConnectionError{4011, 4000, 4011, false},
 };
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 std::uint16_t loggingLevel()
 {
     return module().environment().GetLoggingLevel();

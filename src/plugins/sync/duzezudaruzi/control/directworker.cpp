@@ -21,8 +21,7 @@ constexpr std::int16_t kStageSynchronising = 3;
 
 platform::ComponentPtr<ISynch2> createSynchronizer2(std::int32_t& failure)
 {
-    const QString progId =
-        CDuzezUdaruziApp::instance().environment().ExpandProgID(QString::fromUtf16(kSynch2ProgId));
+    const QString progId = module().environment().ExpandProgID(QString::fromUtf16(kSynch2ProgId));
     platform::HResult reason = 0;
     auto synchronizer = platform::createComponent(progId, &reason).as<ISynch2>();
     failure = reason < 0 ? std::int32_t(reason) : syncmodel::E_FAIL;
@@ -33,7 +32,7 @@ platform::ComponentPtr<ISynch2> createSynchronizer2(std::int32_t& failure)
 /// running.
 std::int32_t synchroniseDirectly(const QString& taskPath, IProgress3* sink)
 {
-    syncmodel::ISynchProgress3 progress(CDuzezUdaruziApp::instance().abortClock());
+    syncmodel::ISynchProgress3 progress(module().abortClock());
     progress.AttachDispatch(sink, false);
 
     std::int32_t result = syncmodel::E_FAIL;

@@ -28,7 +28,7 @@ constexpr std::int64_t kNotificationAnswer = 1;
 } // namespace
 
 CDuzezUdaruziImpl::CDuzezUdaruziImpl()
-    : CTaskWindow(CDuzezUdaruziApp::instance().environment())
+    : CTaskWindow(module().environment())
 {}
 
 CDuzezUdaruziImpl::~CDuzezUdaruziImpl()
@@ -79,8 +79,7 @@ void CDuzezUdaruziImpl::CleanUp()
 syncmodel::ISynchProgress3* CDuzezUdaruziImpl::GetProgress(IProgress3* progressSink)
 {
     if (progressSink && !m_progress) {
-        m_progress =
-            std::make_unique<syncmodel::ISynchProgress3>(CDuzezUdaruziApp::instance().abortClock());
+        m_progress = std::make_unique<syncmodel::ISynchProgress3>(module().abortClock());
         m_progress->AttachDispatch(progressSink, false);
     }
     return m_progress.get();

@@ -53,11 +53,6 @@ constexpr int kSides = 2;
 
 const QString kTimingComponent = u"Pellory Synch"_qs;
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 std::uint16_t loggingLevel()
 {
     return module().environment().GetLoggingLevel();

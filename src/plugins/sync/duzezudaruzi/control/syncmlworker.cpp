@@ -27,8 +27,7 @@ constexpr int kStringRunLeftChanges = 4055;
 
 platform::ComponentPtr<ISynch2> createSynchronizer2(std::int32_t& failure)
 {
-    const QString progId =
-        CDuzezUdaruziApp::instance().environment().ExpandProgID(QString::fromUtf16(kSynch2ProgId));
+    const QString progId = module().environment().ExpandProgID(QString::fromUtf16(kSynch2ProgId));
     platform::HResult reason = 0;
     auto synchronizer = platform::createComponent(progId, &reason).as<ISynch2>();
     failure = reason < 0 ? std::int32_t(reason) : syncmodel::E_FAIL;
@@ -84,7 +83,7 @@ void CEventDispatcher::RunSyncMLWorker(platform::ComponentPtr<IProgress3> sink)
             // told by the part that failed, such as a store whose disk is full.
             SetEngineError(result, kStringRunIncomplete, sink.get());
         } else if (result == kRunLeftChanges) {
-            const bool hasText = CDuzezUdaruziApp::instance().hasString(kStringRunLeftChanges);
+            const bool hasText = module().hasString(kStringRunLeftChanges);
             SetEngineError(result, hasText ? kStringRunLeftChanges : kStringRunIncomplete,
                            sink.get());
         }

@@ -59,6 +59,12 @@ private:
     std::atomic<int> m_objects = 0;
 };
 
+/// The library's one module, as each of its parts reaches it.
+inline CDuzezUdaruziApp& module()
+{
+    return CDuzezUdaruziApp::instance();
+}
+
 /// Counts one object of this library for as long as it lives.
 class CountedObject
 {

@@ -86,9 +86,9 @@ QString GetSupportedAppDescription(std::int16_t node, std::int16_t dataType,
     if (name.isEmpty() && progress)
         name = progress->GetFriendlyName(node, dataType);
     if (name.isEmpty() && settings) {
-        CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
         name = syncmodel::GetEngineDisplayName(settings->GetApplicationKey(node, dataType), node,
-                                               settings, &module.environment(), module.resources());
+                                               settings, &module().environment(),
+                                               module().resources());
     }
     return name;
 }
@@ -100,14 +100,13 @@ QString GetApplicationStageText(std::int16_t node, std::int16_t dataType, bool r
 {
     if (!settings)
         return {};
-    CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
     const QString name = GetSupportedAppDescription(node, dataType, settings, progress, transport);
     if (!name.isEmpty()) {
-        return syncmodel::FormatText(module.string(reading ? kStringReadingFrom : kStringWritingTo),
-                                     {name});
+        return syncmodel::FormatText(
+            module().string(reading ? kStringReadingFrom : kStringWritingTo), {name});
     }
     return syncmodel::KnownApplicationStageText(settings->GetApplicationKey(node, dataType),
-                                                reading, module.resources());
+                                                reading, module().resources());
 }
 
 void DumpApplicationSetup(QString& text, platform::IComponent* stream, const QString& key, bool all)

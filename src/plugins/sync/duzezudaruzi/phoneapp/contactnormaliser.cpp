@@ -192,14 +192,13 @@ void dropTransferParameters(CvProperty& property, std::uint32_t options)
 /// An address as the one-line label of a phone that keeps only labels.
 void addressToLabel(CvProperty& address, const ContactSettings& settings)
 {
-    const QString separator = CDuzezUdaruziApp::instance().string(kStringAddressSeparator);
+    const QString separator = module().string(kStringAddressSeparator);
     QString value = address.GetValue();
     value.replace(u"\r\n"_qs, separator.isEmpty() ? u", "_qs : separator);
     const syncmodel::CvCompoundValue parts(kAddressComponents, true, &value);
     QString label;
     syncmodel::ComposeDisplayText(parts, label, syncmodel::kDisplayAddress, settings.runFlags,
-                                  kStringAddressSeparator,
-                                  CDuzezUdaruziApp::instance().resources());
+                                  kStringAddressSeparator, module().resources());
     const std::int16_t position = syncmodel::GetPositionIndex(address);
     QString parameters;
     syncmodel::CopyEncodingParameters(parameters, address.GetParameters());

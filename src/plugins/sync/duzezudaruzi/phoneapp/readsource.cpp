@@ -391,15 +391,14 @@ bool CSynchApp2::IsRepeatedRead(std::int16_t selector, std::int16_t dataType)
 
 bool CSynchApp2::WaitForPhonePackage(std::int16_t dataType)
 {
-    std::unique_ptr<platform::NamedEvent> ready =
-        CDuzezUdaruziApp::instance().environment().OpenNamedEvent(kReadEvent);
+    std::unique_ptr<platform::NamedEvent> ready = module().environment().OpenNamedEvent(kReadEvent);
     if (!ready)
         return false;
     if (m_pProgress && m_pProgress->IsAttached()) {
         const QString phone = GetSupportedAppDescription(
             0, dataType, &m_pEngineSession->m_SynchSetup, m_pProgress.get(), m_pTransport);
-        m_pProgress->SetSynchText(syncmodel::FormatText(
-            CDuzezUdaruziApp::instance().string(kStringReadingPhone), {phone}));
+        m_pProgress->SetSynchText(
+            syncmodel::FormatText(module().string(kStringReadingPhone), {phone}));
         if (m_pController)
             m_pController->RestartProgressRange();
     }
@@ -531,13 +530,12 @@ void CSynchApp2::WarnOutsideWindow(const CEntry& entry, std::int16_t dataType,
     if (place == kInsideWindow)
         return;
     // The record is written all the same: the warning tells that the PC side may not keep it.
-    CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
     QString text;
     syncmodel::EntryToText(text, &entry, nullptr, false);
-    QString detail = module.string(kStringOutsideWindowDetail);
+    QString detail = module().string(kStringOutsideWindowDetail);
     if (place == kAfterWindow)
-        detail += u"\r\n"_qs + module.string(kStringAfterWindowDetail);
-    m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, module.string(kStringOutsideWindowTitle), text,
+        detail += u"\r\n"_qs + module().string(kStringAfterWindowDetail);
+    m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, module().string(kStringOutsideWindowTitle), text,
                        detail);
 }
 

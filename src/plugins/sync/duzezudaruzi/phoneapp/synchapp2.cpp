@@ -100,7 +100,7 @@ constexpr std::array kSyncModeAnswers{
 
 std::uint16_t loggingLevel()
 {
-    return CDuzezUdaruziApp::instance().environment().GetLoggingLevel();
+    return module().environment().GetLoggingLevel();
 }
 
 /// The node of the phone: 0 when its key for the first type with one is "SYNCML", else 1.
@@ -179,8 +179,7 @@ std::int32_t CSynchApp2::Init2(IProgress3* sink, platform::IComponent* mainSetup
                                platform::IComponent*)
 {
     if (!m_pProgress) {
-        m_pProgress =
-            std::make_unique<syncmodel::ISynchProgress3>(CDuzezUdaruziApp::instance().abortClock());
+        m_pProgress = std::make_unique<syncmodel::ISynchProgress3>(module().abortClock());
         m_pProgress->AttachDispatch(sink, false);
     }
     if (mainSetup) {
@@ -358,7 +357,7 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
                            {});
         if (result == E_FAIL) {
             m_pProgress->LogEx(
-                kLogWrn, 0, 0, 0, CDuzezUdaruziApp::instance().string(kStringErrorTitle),
+                kLogWrn, 0, 0, 0, module().string(kStringErrorTitle),
                 syncmodel::FormatText(
                     u"SyncML ISynchApp CheckSource() failed.\n\nUnable to find valid "
                     u"SyncSession.\nEnsure both Quenlo and the SyncML Client are configured to "

@@ -144,7 +144,7 @@ bool CSynchApp2::WaitForPhoneAnswers()
     if (m_pEngineSession && m_pEngineSession->m_bOutgoingWritten)
         m_pEngineSession->m_bAnswersAsked = 1;
     std::unique_ptr<platform::NamedEvent> answered =
-        CDuzezUdaruziApp::instance().environment().OpenNamedEvent(kUpdateEvent);
+        module().environment().OpenNamedEvent(kUpdateEvent);
     if (!answered)
         return false;
     bool first = true;
@@ -155,7 +155,7 @@ bool CSynchApp2::WaitForPhoneAnswers()
             break;
     }
     if (m_pProgress && m_pProgress->IsAttached())
-        m_pProgress->SetSynchText(CDuzezUdaruziApp::instance().string(kStringUpdating));
+        m_pProgress->SetSynchText(module().string(kStringUpdating));
     return true;
 }
 

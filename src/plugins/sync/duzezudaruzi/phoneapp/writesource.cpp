@@ -423,8 +423,7 @@ void CSynchApp2::LogNotWritten(const CEntry& record, std::int16_t dataType, std:
 {
     if (!m_pProgress || !m_pProgress->IsAttached())
         return;
-    const QString title =
-        CDuzezUdaruziApp::instance().string(action == kAdd ? kStringNotAdded : kStringNotChanged);
+    const QString title = module().string(action == kAdd ? kStringNotAdded : kStringNotChanged);
     QString text;
     if (title.isEmpty() || syncmodel::failed(syncmodel::EntryToText(text, &record, nullptr, false)))
         return;
@@ -435,7 +434,7 @@ std::int32_t CSynchApp2::EndWrites()
 {
     LinkPendingParents();
     // The answers to come are those of the commands written now.
-    CDuzezUdaruziApp::instance().environment().SetNamedEvent(kUpdateEvent, false);
+    module().environment().SetNamedEvent(kUpdateEvent, false);
     m_pEngineSession->m_bOutgoingWritten = 1;
     m_pSyncSession = nullptr;
     return 0;

@@ -18,11 +18,6 @@ namespace {
 /// The log file's name beside the server's files.
 constexpr char16_t kLogFileName[] = u"synch_log.lml";
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 std::unique_ptr<platform::NamedEvent> createEvent(const char* name)
 {
     return std::make_unique<platform::NamedEvent>(

@@ -18,11 +18,6 @@ constexpr int kLastPackage = 7;
 constexpr const char16_t* kPackageNames[] = {u"Zero", u"One",  u"Two", u"Three",
                                              u"Four", u"Five", u"Six", u"Unknown"};
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 bool writesType(std::int16_t type)
 {
     return (type >= 0 && type <= 8) || type == 11 || type == 12 || type == 14;

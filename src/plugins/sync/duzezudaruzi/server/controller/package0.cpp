@@ -27,11 +27,6 @@ constexpr std::int32_t kAlertMessageLimit = 0x100000;
 const QByteArray kNotificationStart = QByteArray::fromHex("03180000000000");
 const QString kDefaultServer = u"Harvane"_qs;
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 /// One store as package 0 alerts it.
 struct AlertedStore
 {

@@ -281,7 +281,6 @@ void CSMLController::warnOfChangesLeftOnPhone()
 {
     if (!m_pProgress)
         return;
-    CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
     // A phone holds back what is larger than this side takes, and says so only by announcing
     // more changes than it sends: the user learns here what stayed behind.
     for (const auto& session : *m_pEngineSession->GetSyncSessions()) {
@@ -290,9 +289,9 @@ void CSMLController::warnOfChangesLeftOnPhone()
         if (announced <= offered)
             continue;
         const QString text =
-            platform::formatMessage(module.string(kTextChangesLeftOnPhone), announced,
+            platform::formatMessage(module().string(kTextChangesLeftOnPhone), announced,
                                     session->m_strClientURI, offered, session->m_nMaxObjSize);
-        m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kTitleChangesLeftOnPhone), text, {});
+        m_pProgress->LogEx(kLogWrn, 0, 0, 0, module().string(kTitleChangesLeftOnPhone), text, {});
     }
 }
 
@@ -300,10 +299,9 @@ void CSMLController::warnOfRecordTooLarge(const CSMLSyncSession& session, qint64
 {
     if (!m_pProgress)
         return;
-    CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
     const QString text = platform::formatMessage(
-        module.string(kTextRecordTooLarge), session.m_strClientURI, size, session.m_nMaxObjSize);
-    m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kTitleChangesLeftOnPhone), text, {});
+        module().string(kTextRecordTooLarge), session.m_strClientURI, size, session.m_nMaxObjSize);
+    m_pProgress->LogEx(kLogWrn, 0, 0, 0, module().string(kTitleChangesLeftOnPhone), text, {});
 }
 
 void CSMLController::askForDeviceInfo()

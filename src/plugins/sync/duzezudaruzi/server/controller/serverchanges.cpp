@@ -29,11 +29,6 @@ constexpr int kChunkReserve = 10;
 /// The data type's synchronisation mode sends nothing to the phone.
 constexpr std::uint16_t kNothingToPhone = 0x01;
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 /// The outgoing lists in the order they are sent.
 enum ListKind { kDeletes, kFolderAdds, kReplaces, kMoves, kFolderDeletes, kAdds };
 

@@ -26,11 +26,6 @@ constexpr std::int16_t kStageComplete = 7;
 /// Every data type starts afresh next time.
 constexpr std::uint16_t kAllTypes = 0xFFFF;
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 int propertySizeSlot(StoreIndex store)
 {
     switch (store) {

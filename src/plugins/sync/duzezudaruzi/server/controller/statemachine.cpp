@@ -33,11 +33,6 @@ constexpr std::int16_t kAnswerYes = 6;
 constexpr std::uint16_t kCancelledStatus = 512;
 constexpr HRESULT kIncomplete = 3;
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 /// A process-wide guard: a tick dispatched while a wait of the state machine pumps messages
 /// returns at once.
 bool g_inTick = false;

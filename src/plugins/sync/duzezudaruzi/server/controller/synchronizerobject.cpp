@@ -8,8 +8,7 @@ namespace duzezudaruzi {
 
 platform::ComponentPtr<ISynchU> CreateSynchronizer()
 {
-    const QString progId =
-        CDuzezUdaruziApp::instance().environment().ExpandProgID(QString::fromUtf16(kSynchUProgId));
+    const QString progId = module().environment().ExpandProgID(QString::fromUtf16(kSynchUProgId));
     return platform::createComponent(progId).as<ISynchU>();
 }
 

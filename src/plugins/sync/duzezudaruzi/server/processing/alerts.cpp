@@ -41,11 +41,6 @@ const QString kNotFoundText =
 const QString kUnselected = u"The SyncML Client has requested to synchronise with an unsupported "
                             "or unselected datatype."_qs;
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 /// A store of the profile as the phone names it.
 struct StoreRow
 {

@@ -22,11 +22,6 @@ constexpr std::uint16_t kChunkAccepted = 213;
 constexpr std::uint16_t kNotFound = 404;
 constexpr std::uint16_t kRefreshStatus = 508;
 
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
-
 bool isOneOf(std::uint16_t code, std::initializer_list<std::uint16_t> codes)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();

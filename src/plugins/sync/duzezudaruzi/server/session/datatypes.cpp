@@ -295,15 +295,15 @@ QString DataTypeText(std::uint16_t dataType)
     case 1:
     case 2:
     case 3:
-        return CDuzezUdaruziApp::instance().string(20649);
+        return module().string(20649);
     case 4:
-        return CDuzezUdaruziApp::instance().string(20646);
+        return module().string(20646);
     case 5:
-        return CDuzezUdaruziApp::instance().string(20755);
+        return module().string(20755);
     case 6:
-        return CDuzezUdaruziApp::instance().string(20601);
+        return module().string(20601);
     case 7:
-        return CDuzezUdaruziApp::instance().string(20602);
+        return module().string(20602);
     default:
         return {};
     }
