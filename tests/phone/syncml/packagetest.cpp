@@ -512,27 +512,42 @@ QByteArray firstText(const QByteArray& message, const QByteArray& name)
     return message.sliced(from, message.indexOf('<', from) - from);
 }
 
-TEST_F(Packages, AChangeThatTheServerFailedToTakeIsSentAgainInTheNextSession)
+/// The server's package 4, which ends the session and answers the phone's first command of
+/// `name` in `package3` with `code`.
+QByteArray answering(const QByteArray& package3, const QByteArray& name, int code)
+{
+    const QByteArray command = package3.sliced(package3.indexOf('<' + name + '>'));
+    const QByteArray status = "<Status><CmdID>1</CmdID><MsgRef>" + firstText(package3, "MsgID")
+                              + "</MsgRef><CmdRef>" + firstText(command, "CmdID") + "</CmdRef><Cmd>"
+                              + name + "</Cmd><Data>" + QByteArray::number(code)
+                              + "</Data></Status>";
+    QByteArray package4 = emptyServerMessage(2, true);
+    package4.insert(package4.indexOf("<SyncBody>") + 10, status);
+    return package4;
+}
+
+TEST_F(Packages, AChangeThatTheServerDidNotTakeIsOfferedInEachSessionUntilItHasIt)
 {
     m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");
-    begin();
+    // A fault of the server, a full store, too large, of a type it does not take: the server may
+    // take it once it has changed, so each session offers it again, until the server has it.
+    const int answers[] = {500, 420, 413, 415, 418};
+    int mode = 201;
     QByteArray package3;
-    ASSERT_EQ(put(serverAnswer()), SARV_OK);
-    ASSERT_EQ(get(&package3), SARV_OK);
-    const QByteArray add = package3.sliced(package3.indexOf("<Replace>"));
-    const QByteArray failed = "<Status><CmdID>1</CmdID><MsgRef>" + firstText(package3, "MsgID")
-                              + "</MsgRef><CmdRef>" + firstText(add, "CmdID")
-                              + "</CmdRef><Cmd>Replace</Cmd><Data>500</Data></Status>";
-    QByteArray package4 = emptyServerMessage(2, true);
-    package4.insert(package4.indexOf("<SyncBody>") + 10, failed);
-    ASSERT_EQ(put(package4), SARV_OK);
-    SARVCloseSA(m_agent);
-    m_agent = nullptr;
-
+    for (const int code : answers) {
+        SCOPED_TRACE(code);
+        begin();
+        ASSERT_EQ(put(serverAnswer({}, {}, mode)), SARV_OK);
+        ASSERT_EQ(get(&package3), SARV_OK);
+        ASSERT_TRUE(package3.contains("N:Phone;Paula")) << package3.toStdString();
+        ASSERT_EQ(put(answering(package3, "Replace", code)), SARV_OK);
+        SARVCloseSA(std::exchange(m_agent, nullptr));
+        mode = 200;
+    }
     begin();
     ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
     ASSERT_EQ(get(&package3), SARV_OK);
-    EXPECT_TRUE(package3.contains("N:Phone;Paula")) << package3.toStdString();
+    EXPECT_FALSE(package3.contains("N:Phone;Paula")) << package3.toStdString();
 }
 
 TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)

@@ -584,22 +584,21 @@ TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
         << firstWarnings.join(u" / "_qs).toStdString();
     EXPECT_LT(first.received.size(), 10) << "the phone stopped sending the refused photo";
 
-    // Now the PC has told its limit, and the phone holds back the next one.
+    // Now the PC has told its limit, and the phone holds back the next one, and the first, which
+    // it offers again in each session.
     m_phone.importData(u"vcf"_qs, photoCard(2, "Picture;Peter"));
     m_sink->log.clear();
     const TaskRun second = run();
     ASSERT_EQ(second.results, kSucceeded);
     EXPECT_EQ(pcNames(), QStringList{u"Sam Small"_qs});
-    if (GetParam().version == 0x12) {
-        // A phone of the older dialect does not announce how many changes it has.
-        EXPECT_TRUE(warningsOf(*m_sink.get())
-                        .contains(u"Records left on the phone: The phone announced 1 changes of "
-                                  u"./Contacts and sent 0; "
-                                  u"the others stay on the phone. A phone holds back a record that "
-                                  u"is larger than the "
-                                  u"PC takes (65536 bytes)."_qs))
-            << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
-    }
+    // Both dialects announce how many changes the phone has, so that the PC learns of the others.
+    EXPECT_TRUE(warningsOf(*m_sink.get())
+                    .contains(u"Records left on the phone: The phone announced 2 changes of "
+                              u"./Contacts and sent 0; "
+                              u"the others stay on the phone. A phone holds back a record that "
+                              u"is larger than the "
+                              u"PC takes (65536 bytes)."_qs))
+        << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,

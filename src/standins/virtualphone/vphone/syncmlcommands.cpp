@@ -127,7 +127,6 @@ bool printReport(const std::vector<syncml::StoreReport>& reports)
     return isClean;
 }
 
-/// Runs the session to its end; the reason when it failed.
 /// A phone that cannot read what it would send starts no session and tells its user.
 void requireReadableStore(const PhoneState& phone)
 {
@@ -137,6 +136,7 @@ void requireReadableStore(const PhoneState& phone)
         throw CommandError(u"the phone's items cannot be read, so it starts no sync"_qs);
 }
 
+/// Runs the session to its end; the reason when it failed.
 QString relaySession(syncml::ClientSession& session, const syncml::SyncRequest& request,
                      HttpRelay& relay)
 {

@@ -353,9 +353,11 @@ void ClientSession::noteOutcome(StoreSession& session, const Change& change, int
             ++session.report.sent;
         return;
     }
-    holdIfFailed(session, change, code);
+    const bool isHeld = holdIfFailed(session, change, code);
     dropRestOfRefusedItem(session, change);
-    session.report.notSent.append(describeChange(change) + u": "_qs + refusalText(code));
+    session.report.notSent.append(
+        describeChange(change) + u": "_qs + refusalText(code)
+        + (isHeld ? u"; offered again in the next session"_qs : QString()));
 }
 
 void ClientSession::dropRestOfRefusedItem(StoreSession& session, const Change& change)
@@ -378,15 +380,20 @@ QString ClientSession::describeChange(const Change& change)
     return uid.isEmpty() ? QString::number(change.number) : QString::fromLatin1(uid);
 }
 
-void ClientSession::holdIfFailed(StoreSession& session, const Change& change, int code)
+bool ClientSession::holdIfFailed(StoreSession& session, const Change& change, int code)
 {
-    // A full server or one that failed may take it later; what it refused it would refuse again.
-    const bool mayTakeLater =
-        code == kDeviceFull || (code >= kServerFailures && code != kRefreshRequired);
+    // The server may take later what it refused now, once its limits or its store have changed;
+    // until then each session names the change again. An item that the server holds already, or
+    // a deletion of one that it does not have, is done.
+    const bool isDone =
+        code == kAlreadyExists || (change.reason == CA_REASON_ITEM_DELETED && code == kNotFound);
+    if (isDone)
+        return false;
     const bool isHeld = std::ranges::any_of(
         session.held, [&](const HeldChange& held) { return held.number == change.number; });
-    if (mayTakeLater && !isHeld)
+    if (!isHeld)
         session.held.push_back({change.number, change.reason});
+    return true;
 }
 
 Code ClientSession::readHeaderStatus(int code, const Element& reply)
@@ -941,7 +948,8 @@ Element ClientSession::syncFrame(StoreSession& session)
     command(sync, "Sync", &session);
     sync.add(located("Target", session.serverUri));
     sync.add(located("Source", session.store->localUri.toByteArray()));
-    if (!session.hasSentSync && m_version == Version::V12)
+    // Both versions count the changes, so that a server learns of those held back.
+    if (!session.hasSentSync)
         sync.add("NumberOfChanges", QByteArray::number(qsizetype(
                                         session.outgoing.size() + session.outgoingFolders.size())));
     return sync;

@@ -137,9 +137,10 @@ private:
     void readHeader(const Element& header);
     phone::Code readStatus(const Element& status);
     phone::Code readHeaderStatus(int code, const Element& status);
-    /// A change that the server could not take now is sent again in a later session.
     void dropRestOfRefusedItem(StoreSession& session, const Change& change);
-    void holdIfFailed(StoreSession& session, const Change& change, int code);
+    /// Keeps a change that the server did not take for the next session; false when there is
+    /// nothing left to send.
+    bool holdIfFailed(StoreSession& session, const Change& change, int code);
     /// Counts a change that the server took, or names it when it did not.
     void noteOutcome(StoreSession& session, const Change& change, int code);
     QString describeChange(const Change& change);
