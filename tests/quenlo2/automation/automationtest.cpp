@@ -9,6 +9,11 @@
 #include "quenlo2/automation/quenlo2dlgautoproxy.h"
 #include "quenlo2/automation/taskaccess.h"
 #include "quenlo2/devices/kavrelhelper.h"
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/progress/quenlo2dlgautoproxy2.h"
+
+#include "syncapi/logtypes.h"
+#include "syncmodel/environment/environmentcontrol.h"
 
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
@@ -50,7 +55,12 @@ public:
         if (onCommand)
             onCommand(id);
     }
-    void StartOrCancel() override { ++startOrCancel; }
+    void StartOrCancel() override
+    {
+        ++startOrCancel;
+        if (onStart)
+            onStart();
+    }
     bool IsClosing() const override { return closing; }
 
     HRESULT selectAnswer = 0;
@@ -64,6 +74,7 @@ public:
     std::vector<int> selected;
     std::vector<std::uint32_t> commands;
     std::function<void(std::uint32_t)> onCommand;
+    std::function<void()> onStart;
 };
 
 class Automation : public testing::Test
@@ -240,4 +251,24 @@ TEST(ProgressClient, CallsTheClientsSinkByMemberNumberAndThrowsWhenItFails)
     EXPECT_TRUE(client->Aborted());
     dispatch->failing = true;
     EXPECT_THROW(client->SetStage(2), std::exception);
+}
+
+TEST_F(Automation, ARunTaskThatEndsWithWarningsAnswersSo)
+{
+    platform::ComponentPtr<CTaskAccess> access(new CTaskAccess(&m_mainWindow));
+    ASSERT_EQ(call(access.get(), CTaskAccess::kInit, {std::int32_t(0)}), 0);
+    // Each run ends as soon as it starts, the second after its engine has warned in its log.
+    QString warning;
+    m_mainWindow.onStart = [&] {
+        if (!warning.isEmpty())
+            CQuenlo2DlgAutoProxy2::FirstSink()->LogEx(kLogWrn, 0, 0, 0, u"Records left"_qs, warning,
+                                                      {});
+        GetEnvironmentControl().SetNamedEvent(u"%COMPANY%.%PRODUCT%.Synch.Finished.Event"_qs, true);
+    };
+    EXPECT_EQ(call(access.get(), CTaskAccess::kRunTask, {QString(), platform::Variant()}), 0);
+    warning = u"A record of the phone's contacts stays on the phone."_qs;
+    EXPECT_EQ(call(access.get(), CTaskAccess::kRunTask, {QString(), platform::Variant()}),
+              CTaskAccess::kEndedWithWarnings);
+    EXPECT_EQ(m_mainWindow.startOrCancel, 2);
+    EXPECT_EQ(call(access.get(), CTaskAccess::kTerm, {}), 0);
 }

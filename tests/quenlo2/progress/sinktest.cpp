@@ -284,7 +284,7 @@ TEST_F(SinkTest, TermWritesTheLogAndShowCompleteCountsTheChanges)
     sink->LogEx(kLogWrn, 0, 0, 0, u"Ann"_qs, u"too long"_qs, {});
     sink->LogEx(kLogWrn, 0, 0, 0, u"Ann"_qs, u"too long"_qs, {});
     EXPECT_EQ(CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second,
-              u"The synchronisation ended with 1 warning. The log tells more."_qs);
+              u"The synchronisation ended with 1 warning. The log tells more.\ntoo long"_qs);
 }
 
 TEST_F(SinkTest, AbortSetsTheRequestAndTheTerminateEventWhenAsked)
@@ -319,7 +319,8 @@ TEST_F(SinkTest, AbortSetsTheRequestAndTheTerminateEventWhenAsked)
     sink->LogEx(kLogWrn, 0, 0, 0, u"Bookmarks"_qs, u"cannot be found"_qs, {});
     sink->ShowComplete();
     EXPECT_EQ(window.status, u"Synchronisation complete"_qs);
-    EXPECT_EQ(window.detail, u"The synchronisation ended with 1 warning. The log tells more."_qs);
+    EXPECT_EQ(window.detail,
+              u"The synchronisation ended with 1 warning. The log tells more.\ncannot be found"_qs);
 
     sink->Init(0, {}, 0, {});
     sink->LogEx(kLogWrn, 0, 0, 0, u"Phone"_qs, u"SARVSAGetPackage(*** ABORTED ***)"_qs, {});

@@ -106,6 +106,15 @@ QString firstFailureOf(logml::CLogObjectPtrArray& log)
     return {};
 }
 
+/// The count of a run's warnings over what the first of them tells, so that the window names
+/// what did not travel, such as a record that stayed on the phone.
+QString warningsText(logml::CLogObjectPtrArray& log, int count)
+{
+    const QString counted = countedText(kOneWarning, kWarnings, count);
+    const QString first = firstFailureOf(log);
+    return counted.isEmpty() || first.isEmpty() ? counted : counted + u'\n' + first;
+}
+
 } // namespace
 
 CQuenlo2DlgAutoProxy2::CQuenlo2DlgAutoProxy2()
@@ -399,7 +408,7 @@ std::pair<QString, QString> CQuenlo2DlgAutoProxy2::CompletionTexts(logml::CLogOb
     const int warnings = countOf(log, {kLogWrn, kLogWrnUpd, kLogWrnDev});
     QString line;
     if (distinctWarnings >= 1)
-        line = countedText(kOneWarning, kWarnings, distinctWarnings);
+        line = warningsText(log, distinctWarnings);
     else if (changes != 0)
         line = countedText(kOneChange, kChanges, changes);
     else if (warnings == 0)
