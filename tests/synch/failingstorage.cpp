@@ -89,6 +89,10 @@ public:
     {
         return m_real->elements();
     }
+    StorageStatus setClass(const platform::Guid& classId) override
+    {
+        return m_plan->fails() ? m_plan->code : m_real->setClass(classId);
+    }
     StorageStatus commit(std::uint32_t flags) override
     {
         return m_plan->fails() ? m_plan->code : m_real->commit(flags);

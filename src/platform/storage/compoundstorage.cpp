@@ -232,6 +232,26 @@ Result<std::vector<StorageElement>, StorageStatus> CompoundStorage::elements()
     return result;
 }
 
+StorageStatus CompoundStorage::setClass(const Guid& classId)
+{
+    if (const StorageStatus status = usable())
+        return status;
+    if (!m_writable)
+        return STG_E_ACCESSDENIED;
+    // The file holds the identifier as the first three fields little-endian, then its eight bytes.
+    std::array<std::uint8_t, 16> bytes{};
+    for (int index = 0; index < 4; ++index)
+        bytes[index] = std::uint8_t(classId.data1 >> (8 * index));
+    for (int index = 0; index < 2; ++index) {
+        bytes[4 + index] = std::uint8_t(classId.data2 >> (8 * index));
+        bytes[6 + index] = std::uint8_t(classId.data3 >> (8 * index));
+    }
+    std::copy(classId.data4.begin(), classId.data4.end(), bytes.begin() + 8);
+    m_node->classId = bytes;
+    markModified();
+    return 0;
+}
+
 StorageStatus CompoundStorage::commit(std::uint32_t flags)
 {
     if (const StorageStatus status = usable())

@@ -46,6 +46,7 @@ public:
     StorageStatus destroyElement(const QString& name) override;
     StorageStatus renameElement(const QString& oldName, const QString& newName) override;
     Result<std::vector<StorageElement>, StorageStatus> elements() override;
+    StorageStatus setClass(const Guid& classId) override;
     StorageStatus commit(std::uint32_t flags) override;
     StorageStatus revert() override;
 

@@ -71,6 +71,10 @@ public:
     /// The elements, ordered by the length of their names, then by their names in upper case.
     virtual Result<std::vector<StorageElement>, StorageStatus> elements() = 0;
 
+    /// Names the class of the objects whose data this storage holds, as the file keeps it beside
+    /// the storage's name; a readers' check of what kind of file it is.
+    virtual StorageStatus setClass(const Guid& classId) = 0;
+
     /// Takes STGC_ flags, which all commit alike. STG_E_MEDIUMFULL leaves the file as it was and
     /// this storage's changes pending.
     virtual StorageStatus commit(std::uint32_t flags = STGC_DEFAULT) = 0;
