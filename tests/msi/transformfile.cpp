@@ -21,11 +21,11 @@ int packedCharacter(QChar c)
     return int(characters.indexOf(c));
 }
 
-/// A table's stream name as a package's storage has it: a mark, then two characters in each unit
-/// where both can be packed.
-QString tableStreamName(const QString& table)
+/// A stream name as a package's storage has it: two characters in each unit where both can be
+/// packed; a table's stream starts with a mark.
+QString packedStreamName(const QString& table, bool isTable)
 {
-    QString name(QChar(0x4840));
+    QString name = isTable ? QString(QChar(0x4840)) : QString();
     for (qsizetype index = 0; index < table.size(); ++index) {
         const int first = packedCharacter(table[index]);
         if (first < 0) {
@@ -41,6 +41,11 @@ QString tableStreamName(const QString& table)
         ++index;
     }
     return name;
+}
+
+QString tableStreamName(const QString& table)
+{
+    return packedStreamName(table, true);
 }
 
 void appendLittleEndian(QByteArray& bytes, std::uint32_t value, int size)
@@ -95,6 +100,8 @@ QByteArray cellBytes(const Cell& cell, StringPool& strings)
         appendLittleEndian(bytes, std::uint32_t(number->value) ^ 0x8000, 2);
     else if (const LongNumber* number = std::get_if<LongNumber>(&cell))
         appendLittleEndian(bytes, std::uint32_t(number->value) ^ 0x80000000u, 4);
+    else if (std::holds_alternative<StreamMark>(cell))
+        appendLittleEndian(bytes, 1, 2);
     else
         appendLittleEndian(bytes, 0, 2);
     return bytes;
@@ -106,12 +113,64 @@ bool writeStream(platform::IStorage& root, const QString& name, const QByteArray
     return stream && (*stream)->write(bytes.constData(), std::uint32_t(bytes.size())) == 0;
 }
 
-} // namespace
-
-bool writeTransform(const QString& path, const QList<TableRows>& tables)
+/// The summary information as a property set of one section: the code page, the platform and
+/// language, the revision, and the flags, validation in the upper word.
+QByteArray summaryStream(const TransformSummary& summary)
 {
-    auto root = platform::CompoundFile::create(path, kMode);
-    if (!root)
+    constexpr std::uint32_t kShort = 2;
+    constexpr std::uint32_t kLong = 3;
+    constexpr std::uint32_t kText = 30;
+    auto text = [](const QString& value) {
+        QByteArray bytes;
+        const QByteArray utf8 = value.toUtf8() + '\0';
+        appendLittleEndian(bytes, kText, 4);
+        appendLittleEndian(bytes, std::uint32_t(utf8.size()), 4);
+        bytes += utf8;
+        while (bytes.size() % 4 != 0)
+            bytes += '\0';
+        return bytes;
+    };
+    auto number = [](std::uint32_t type, std::uint32_t value) {
+        QByteArray bytes;
+        appendLittleEndian(bytes, type, 4);
+        appendLittleEndian(bytes, value, 4);
+        return bytes;
+    };
+    const QList<std::pair<std::uint32_t, QByteArray>> properties = {
+        {1, number(kShort, kUtf8CodePage)},
+        {7, text(summary.platformAndLanguage)},
+        {9, text(summary.revision)},
+        {16, number(kLong, (std::uint32_t(summary.validation) << 16) | summary.suppressedErrors)},
+    };
+    QByteArray index;
+    QByteArray values;
+    const std::uint32_t start = 8 + 8 * std::uint32_t(properties.size());
+    for (const auto& [id, value] : properties) {
+        appendLittleEndian(index, id, 4);
+        appendLittleEndian(index, start + std::uint32_t(values.size()), 4);
+        values += value;
+    }
+    QByteArray section;
+    appendLittleEndian(section, 8 + std::uint32_t(index.size() + values.size()), 4);
+    appendLittleEndian(section, std::uint32_t(properties.size()), 4);
+    section += index + values;
+
+    QByteArray bytes;
+    appendLittleEndian(bytes, 0xFFFE, 2);
+    appendLittleEndian(bytes, 0, 2);
+    appendLittleEndian(bytes, 0x00020006, 4);
+    bytes += QByteArray(16, '\0');
+    appendLittleEndian(bytes, 1, 4);
+    // The format identifier of summary information, F29F85E0-4FF9-1068-AB91-08002B27B3D9.
+    bytes += QByteArray::fromHex("E0859FF2F94F6810AB9108002B27B3D9");
+    appendLittleEndian(bytes, 48, 4);
+    return bytes + section;
+}
+
+bool writeInto(platform::IStorage& root, const QList<TableRows>& tables,
+               const TransformSummary& summary, const QList<RowStream>& streams)
+{
+    if (root.setClass(platform::Guid::of("{000C1082-0000-0000-C000-000000000046}")) != 0)
         return false;
     StringPool strings;
     for (const TableRows& table : tables) {
@@ -121,12 +180,37 @@ bool writeTransform(const QString& path, const QList<TableRows>& tables)
             for (const Cell& cell : row.cells)
                 bytes += cellBytes(cell, strings);
         }
-        if (!writeStream(*root->get(), tableStreamName(table.table), bytes))
+        if (!writeStream(root, tableStreamName(table.table), bytes))
             return false;
     }
-    return writeStream(*root->get(), tableStreamName("_StringPool"), strings.pool())
-           && writeStream(*root->get(), tableStreamName("_StringData"), strings.data())
-           && (*root)->commit() == 0;
+    for (const RowStream& stream : streams) {
+        if (!writeStream(root, packedStreamName(stream.name, false), stream.data))
+            return false;
+    }
+    return writeStream(root, QChar(5) + QStringLiteral("SummaryInformation"),
+                       summaryStream(summary))
+           && writeStream(root, tableStreamName("_StringPool"), strings.pool())
+           && writeStream(root, tableStreamName("_StringData"), strings.data());
+}
+
+} // namespace
+
+bool writeTransform(const QString& path, const QList<TableRows>& tables,
+                    const TransformSummary& summary, const QList<RowStream>& streams)
+{
+    auto root = platform::CompoundFile::create(path, kMode);
+    return root && writeInto(*root->get(), tables, summary, streams) && (*root)->commit() == 0;
+}
+
+bool embedTransform(const QString& package, const QString& name, const QList<TableRows>& tables,
+                    const TransformSummary& summary, const QList<RowStream>& streams)
+{
+    auto root = platform::CompoundFile::open(package, kMode & ~platform::STGM_CREATE);
+    if (!root)
+        return false;
+    auto storage = (*root)->createStorage(name, kMode);
+    return storage && writeInto(*storage->get(), tables, summary, streams)
+           && (*storage)->commit() == 0 && (*root)->commit() == 0;
 }
 
 } // namespace msitest

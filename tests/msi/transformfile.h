@@ -9,7 +9,7 @@
 namespace msitest {
 
 /// A value of a transform's row as it is stored: a string of the transform's own pool, a number
-/// of two or four bytes, or none.
+/// of two or four bytes, the mark of a stream column whose stream the transform holds, or none.
 struct ShortNumber
 {
     int value;
@@ -18,7 +18,10 @@ struct LongNumber
 {
     int value;
 };
-using Cell = std::variant<std::monostate, QString, ShortNumber, LongNumber>;
+struct StreamMark
+{
+};
+using Cell = std::variant<std::monostate, QString, ShortNumber, LongNumber, StreamMark>;
 
 /// A row of a table's stream: its mask, then the values of the columns that it carries.
 struct TransformRow
@@ -45,8 +48,35 @@ constexpr std::uint16_t changesColumn(int index)
 }
 constexpr std::uint16_t kRemovesRow = 0;
 
-/// Writes a transform with the platform's compound-file writer: the strings of its rows in its
-/// own pool, as UTF-8, and each table's rows in the stream that the table's name gives.
-bool writeTransform(const QString& path, const QList<TableRows>& tables);
+/// What a transform's summary information says of the packages it applies to, and of the
+/// conflicts that do not stop it.
+struct TransformSummary
+{
+    /// The platform and language of the packages it was made for: "Intel;1033".
+    QString platformAndLanguage = QStringLiteral(";1033");
+    /// The product code and version of the package it was made from, then those of the package it
+    /// makes, then the upgrade code: "{…}7.0.0;{…}7.0.0;{…}".
+    QString revision;
+    /// The conditions that a package must meet, and the conflicts to let pass.
+    std::uint16_t validation = 0;
+    std::uint16_t suppressedErrors = 0;
+};
+
+/// The stream of a row's stream column: its table, a dot and its keys joined by dots.
+struct RowStream
+{
+    QString name;
+    QByteArray data;
+};
+
+/// Writes a transform with the platform's compound-file writer: the class of transforms on its
+/// root, its summary information, the strings of its rows in its own pool, as UTF-8, each table's
+/// rows in the stream that the table's name gives, and the streams that its rows set.
+bool writeTransform(const QString& path, const QList<TableRows>& tables,
+                    const TransformSummary& summary = {}, const QList<RowStream>& streams = {});
+
+/// The same transform as a storage of the package at `package`, named `name`.
+bool embedTransform(const QString& package, const QString& name, const QList<TableRows>& tables,
+                    const TransformSummary& summary = {}, const QList<RowStream>& streams = {});
 
 } // namespace msitest

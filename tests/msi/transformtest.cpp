@@ -10,6 +10,7 @@
 #include "support/files.h"
 #include "support/process.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -53,6 +54,16 @@ const QList<msitest::TableRows> kGerman = {
     {"File", {{changesColumn(kFileSize), {QString("File1"), LongNumber{123456}}}}},
 };
 
+constexpr std::uint16_t kValidatesProduct = 0x0002;
+
+/// What a transform made from the product's package says of it.
+msitest::TransformSummary made(const msitest::Product& product, std::uint16_t validation,
+                               std::uint16_t suppressedErrors)
+{
+    const QString made = product.productCode + product.version;
+    return {";1033", made + u';' + made + u';' + product.upgradeCode, validation, suppressedErrors};
+}
+
 /// Installs with the transforms, keeping the errors that the installation reports.
 std::uint32_t installWith(const QString& package, const QString& transforms, QString* errors)
 {
@@ -76,7 +87,16 @@ TEST(MsiTransform, APackageInstallsWithItsTransformAndKeepsTheTransformedDatabas
     msitest::Product product;
     const QString package = msitest::makePackage(product);
     const QByteArray original = support::readFile(package);
-    ASSERT_TRUE(msitest::writeTransform(QFileInfo(package).path() + "/1031.mst", kGerman));
+    const QString transform = QFileInfo(package).path() + "/1031.mst";
+    const msitest::TransformSummary summary = made(product, kValidatesProduct, 0);
+    ASSERT_TRUE(msitest::writeTransform(transform, kGerman, summary));
+    // msitools read the transform as a file of its kind, with what it says of its package.
+    const support::Finished info = support::run("msiinfo", {"suminfo", transform});
+    ASSERT_EQ(info.exitCode, 0) << info.errors.toStdString();
+    EXPECT_TRUE(info.output.contains("Template: ;1033\n")) << info.output.toStdString();
+    EXPECT_TRUE(info.output.contains(summary.revision.toUtf8())) << info.output.toStdString();
+    EXPECT_TRUE(info.output.contains(QByteArray::number(kValidatesProduct << 16)))
+        << info.output.toStdString();
 
     QString errors;
     ASSERT_EQ(installWith(package, "1031.mst", &errors), kSuccess) << errors.toStdString();
@@ -98,12 +118,54 @@ TEST(MsiTransform, APackageInstallsWithItsTransformAndKeepsTheTransformedDatabas
     EXPECT_TRUE(exported(installed, "Shortcut").contains("\tTestprodukt\t"));
     EXPECT_EQ(support::readFile(package), original) << "the package itself changed";
 
-    // A repair applies the transform that the installation was given once more.
+    // A repair applies the transform that the installation was given once more, as the product
+    // keeps it, though it is gone from the source folder.
+    ASSERT_TRUE(QFile::remove(transform));
     ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Local, ""), kSuccess);
     EXPECT_EQ(machine.string(kUninstall + product.productCode, "DisplayName"),
               "Testprodukt für Ärzte");
+    EXPECT_TRUE(exported(installed, "Property").contains("KAVRELLANGUAGE\t1031\r\n"));
     ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kSuccess);
     EXPECT_FALSE(QFileInfo::exists(menuEntry("Testprodukt")));
+    EXPECT_EQ(QDir(QFileInfo(installed).path()).entryList({product.productCode + "*"}, QDir::Files),
+              QStringList())
+        << "the product's kept database or transform stayed";
+}
+
+TEST(MsiTransform, ATransformThatThePackageHoldsSetsAStreamAndIsKeptForARepair)
+{
+    msitest::Product product;
+    product.icon = QByteArray("\x89PNG\r\n\x1a\n", 8) + "the picture";
+    const QString package = msitest::makePackage(product);
+    const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + "das Bild";
+    // The menu entry's picture in the Icon table, whose data is a stream of the transform.
+    const QList<msitest::TableRows> tables = {
+        {"Icon", {{changesColumn(1), {QString("Menu.png"), msitest::StreamMark{}}}}},
+        {"Property",
+         {{changesColumn(kPropertyValue), {QString("ProductName"), QString("Testprodukt")}}}},
+    };
+    ASSERT_TRUE(msitest::embedTransform(package, "1031", tables, made(product, 0, 0),
+                                        {{"Icon.Menu.png", picture}}));
+
+    QString errors;
+    ASSERT_EQ(installWith(package, ":1031", &errors), kSuccess) << errors.toStdString();
+    const platform::Registry machine = platform::Registry::machine();
+    EXPECT_EQ(machine.string(kUninstall + product.productCode, "DisplayName"), "Testprodukt");
+    const QRegularExpressionMatch icon =
+        QRegularExpression("\nIcon=([^\n]+)\n")
+            .match(QString::fromUtf8(support::readFile(menuEntry(product.name))));
+    ASSERT_TRUE(icon.hasMatch());
+    EXPECT_EQ(support::readFile(icon.captured(1)), picture);
+
+    // A repair from a package that no longer holds the transform applies the one kept.
+    ASSERT_TRUE(QFile::remove(package));
+    const QString plain = msitest::makePackage(product);
+    ASSERT_EQ(QFileInfo(plain).path(), QFileInfo(package).path());
+    QFile::remove(icon.captured(1));
+    ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Local, ""), kSuccess);
+    EXPECT_EQ(support::readFile(icon.captured(1)), picture);
+    EXPECT_EQ(machine.string(kUninstall + product.productCode, "DisplayName"), "Testprodukt");
+    ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kSuccess);
 }
 
 TEST(MsiTransform, ATransformThatCannotBeAppliedIsRefusedAndChangesNothing)
@@ -147,6 +209,9 @@ TEST(MsiTransform, ATransformThatCannotBeAppliedIsRefusedAndChangesNothing)
         {"a removed row that the table lacks",
          {{"Property", {{kRemovesRow, {QString("NOSUCH")}}}}},
          "it removes a row that the table Property lacks"},
+        {"a stream that the transform lacks",
+         {{"Icon", {{addsRow(2), {QString("Other.png"), msitest::StreamMark{}}}}}},
+         "a row names the stream Icon.Other.png, which the transform lacks"},
         {"a good change before a bad one",
          {{"Property",
            {{changesColumn(kPropertyValue), {QString("ProductName"), QString("Changed")}},
@@ -167,4 +232,114 @@ TEST(MsiTransform, ATransformThatCannotBeAppliedIsRefusedAndChangesNothing)
     }
     EXPECT_EQ(support::readFile(package), original);
     EXPECT_FALSE(QFileInfo::exists(menuEntry(product.name)));
+}
+
+TEST(MsiTransform, ATransformAppliesOnlyToThePackagesItNamesAndLetsPassTheConflictsItNames)
+{
+    msitest::Product product;
+    product.icon = QByteArray("\x89PNG\r\n\x1a\n", 8) + "the picture";
+    const QString package = msitest::makePackage(product);
+    const QString folder = QFileInfo(package).path();
+    const msitest::TransformRow rename = {changesColumn(kPropertyValue),
+                                          {QString("ProductName"), QString("Renamed")}};
+    auto summary = [&product](QString language, QString base, std::uint16_t validation,
+                              std::uint16_t suppressed = 0) {
+        msitest::TransformSummary made = {
+            ";" + language, base + ";" + base + ";" + product.upgradeCode, validation, suppressed};
+        return made;
+    };
+    const QString same = product.productCode + product.version;
+    const QString other = "{99999999-2222-3333-4444-555555555555}" + product.version;
+    const QString older = product.productCode + "6.2.0";
+    const QString laterMinor = product.productCode + "7.3.0";
+    enum : std::uint16_t {
+        Language = 0x1,
+        Product = 0x2,
+        Platform = 0x4,
+        Major = 0x8,
+        Minor = 0x10,
+        Less = 0x40,
+        Greater = 0x400,
+        UpgradeCode = 0x800,
+    };
+    const struct
+    {
+        const char* name;
+        msitest::TransformSummary summary;
+        QList<msitest::TransformRow> rows;
+        const char* refusal; ///< none where it installs
+    } cases[] = {
+        {"another product",
+         summary("1033", other, Product),
+         {rename},
+         "it is made for the product {99999999-2222-3333-4444-555555555555}"},
+        {"another product, not checked", summary("1033", other, Language), {rename}, nullptr},
+        {"another language",
+         summary("1031", same, Language),
+         {rename},
+         "it is made for the language 1031, the package is in 1033"},
+        {"a package of any language", summary("", same, Language), {rename}, nullptr},
+        {"another platform",
+         {"Arm64;1033", same + ";" + same + ";" + product.upgradeCode, Platform, 0},
+         {rename},
+         "it is made for the platform Arm64"},
+        {"its own platform",
+         {"Intel;1033", same + ";" + same + ";" + product.upgradeCode, Platform, 0},
+         {rename},
+         nullptr},
+        {"another upgrade code",
+         {";1033", same + ";" + same + ";{00000000-0000-0000-0000-000000000000}", UpgradeCode, 0},
+         {rename},
+         "it is made for the upgrade code {00000000-0000-0000-0000-000000000000}"},
+        {"a major version that matches", summary("1033", laterMinor, Major), {rename}, nullptr},
+        {"a minor version that differs",
+         summary("1033", laterMinor, Minor),
+         {rename},
+         "it is made for the version 7.3.0, the package has 7.0.0"},
+        {"a package newer than it was made for",
+         summary("1033", older, Minor | Greater),
+         {rename},
+         nullptr},
+        {"a package not older than it was made for",
+         summary("1033", older, Minor | Less),
+         {rename},
+         "it is made for the version 6.2.0"},
+        {"an added row that the table holds, let pass",
+         summary("1033", same, 0, 0x1),
+         {{addsRow(2), {QString("ProductName"), QString("Added")}}, rename},
+         nullptr},
+        {"a removed row that the table lacks, let pass",
+         summary("1033", same, 0, 0x2),
+         {{kRemovesRow, {QString("NOSUCH")}}, rename},
+         nullptr},
+        {"a changed row that the table lacks, let pass",
+         summary("1033", same, 0, 0x10),
+         {{changesColumn(kPropertyValue), {QString("NOSUCH"), QString("X")}}, rename},
+         nullptr},
+        {"a changed row that the table lacks, another one let pass",
+         summary("1033", same, 0, 0x1 | 0x2),
+         {{changesColumn(kPropertyValue), {QString("NOSUCH"), QString("X")}}, rename},
+         "it changes a row that the table Property lacks"},
+    };
+    const platform::Registry machine = platform::Registry::machine();
+    for (const auto& test : cases) {
+        ASSERT_TRUE(
+            msitest::writeTransform(folder + "/case.mst", {{"Property", test.rows}}, test.summary))
+            << test.name;
+        QString errors;
+        const std::uint32_t result = installWith(package, "case.mst", &errors);
+        if (test.refusal) {
+            EXPECT_EQ(result, kTransformFailure) << test.name;
+            EXPECT_TRUE(errors.contains(test.refusal)) << test.name << ": " << errors.toStdString();
+            EXPECT_EQ(queryProductState(product.productCode), InstallState::Unknown) << test.name;
+            continue;
+        }
+        ASSERT_EQ(result, kSuccess) << test.name << ": " << errors.toStdString();
+        EXPECT_EQ(machine.string(kUninstall + product.productCode, "DisplayName"), "Renamed")
+            << test.name;
+        QString installed;
+        ASSERT_EQ(productInfo(product.productCode, "LocalPackage", &installed), kSuccess);
+        EXPECT_FALSE(exported(installed, "Property").contains("NOSUCH")) << test.name;
+        ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kSuccess);
+    }
 }

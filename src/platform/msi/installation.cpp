@@ -661,8 +661,10 @@ std::uint32_t Installation::registerProduct()
     m_record.installLocation = m_directories.value("INSTALLDIR", m_directories.value("TARGETDIR"));
     m_record.installDate = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     QStringList given;
+    // The transforms are kept as copies, which a repair applies in their place.
+    const QStringList notKept = {"REINSTALL", "REINSTALLMODE", "TRANSFORMS"};
     for (auto property = m_commandLine.cbegin(); property != m_commandLine.cend(); ++property) {
-        if (property.key() != u"REINSTALL" && property.key() != u"REINSTALLMODE")
+        if (!notKept.contains(property.key()))
             given.append(property.key() + u'=' + quotePropertyValue(property.value()));
     }
     given.sort();
@@ -673,14 +675,8 @@ std::uint32_t Installation::registerProduct()
                                        + m_filePaths.value(component.keyPath));
     }
 
-    const QString cached =
-        packageCacheFolder() + u'/' + m_record.productCode + QStringLiteral(".msi");
-    QFile source(m_package->databasePath());
-    if (!source.open(QIODevice::ReadOnly) || writeFile(cached, source.readAll()) != kSuccess)
-        return kInstallFailure;
-    m_record.files.removeAll(cached);
-    m_recordedFiles.remove(cached);
-    m_record.localPackage = cached;
+    if (const std::uint32_t result = cacheDatabase())
+        return result;
 
     if (m_repair) {
         // A repair finds most of what it writes in place: the record keeps what the product
@@ -695,6 +691,40 @@ std::uint32_t Installation::registerProduct()
     if (!writeProduct(m_record, m_writer)) {
         m_session.error(kInstallFailure, QStringLiteral("the product cannot be registered"));
         return kInstallFailure;
+    }
+    return kSuccess;
+}
+
+/// The database as it was installed, and the transforms that made it so, stay with the product
+/// where it is installed, apart from its source: a repair applies the same transforms, though
+/// their files are gone from the source folder.
+std::uint32_t Installation::cacheDatabase()
+{
+    const QString base = packageCacheFolder() + u'/' + m_record.productCode;
+    auto cache = [this](const QString& from, const QString& to) {
+        QFile source(from);
+        if (!source.open(QIODevice::ReadOnly) || writeFile(to, source.readAll()) != kSuccess)
+            return false;
+        m_record.files.removeAll(to);
+        m_recordedFiles.remove(to);
+        return true;
+    };
+    m_record.localPackage = base + QStringLiteral(".msi");
+    if (!cache(m_package->databasePath(), m_record.localPackage))
+        return kInstallFailure;
+    const QStringList& transforms = m_package->transformFiles();
+    for (qsizetype index = 0; index < transforms.size(); ++index) {
+        m_record.transforms.append(base + QStringLiteral(".%1.mst").arg(index + 1));
+        if (!cache(transforms[index], m_record.transforms.last()))
+            return kInstallFailure;
+    }
+    // Copies that an earlier installation kept and this one does not go.
+    if (const std::optional<ProductRecord> old = readProduct(m_record.productCode)) {
+        for (const QString& transform : old->transforms) {
+            if (!m_record.transforms.contains(transform) && QFileInfo::exists(transform)
+                && !m_journal.moveAside(transform))
+                return kInstallFailure;
+        }
     }
     return kSuccess;
 }
@@ -718,7 +748,7 @@ std::uint32_t removeProductFromMachine(const ProductRecord& record, Session& ses
 {
     RegistryWriter writer(journal);
     session.actionStart("RemoveFiles", "Removing files");
-    QStringList files = record.files;
+    QStringList files = record.files + record.transforms;
     if (!record.localPackage.isEmpty())
         files.append(record.localPackage);
     for (const QString& file : files) {

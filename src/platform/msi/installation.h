@@ -40,6 +40,7 @@ private:
     std::uint32_t createShortcuts();
     std::uint32_t installIcon(const QString& name, QString* path);
     std::uint32_t registerProduct();
+    std::uint32_t cacheDatabase();
     bool makeFolder(const QString& path);
     bool sequenceHas(const QString& action) const;
     QString format(const QString& text) const;

@@ -27,11 +27,25 @@ std::uint32_t underLock(Work work)
     return work();
 }
 
+/// The transforms that an installation applies: those that its command line names, else for an
+/// installed product those that it keeps from its installation.
+QStringList transformsOf(const QString& packagePath, const Properties& properties, bool repair)
+{
+    const QStringList named = properties.value("TRANSFORMS").split(u';', Qt::SkipEmptyParts);
+    if (!named.isEmpty() || !repair)
+        return named;
+    const std::unique_ptr<PackageDatabase> package = PackageDatabase::open(packagePath);
+    if (!package)
+        return {};
+    const std::optional<ProductRecord> installed = readProduct(package->property("ProductCode"));
+    return installed ? installed->transforms : QStringList();
+}
+
 std::uint32_t install(const QString& packagePath, const Properties& properties, bool repair)
 {
     Session session;
     session.log(QStringLiteral("Package: %1").arg(packagePath));
-    const QStringList transforms = properties.value("TRANSFORMS").split(u';', Qt::SkipEmptyParts);
+    const QStringList transforms = transformsOf(packagePath, properties, repair);
     QString refusal;
     const std::unique_ptr<PackageDatabase> package =
         PackageDatabase::open(packagePath, transforms, &refusal);

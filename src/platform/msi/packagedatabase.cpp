@@ -4,6 +4,7 @@
 #include "platform/msi/transform.h"
 
 #include "platform/storage/cfbreader.h"
+#include "platform/storage/compoundfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace platform::msi {
 namespace {
@@ -81,22 +83,87 @@ LibmsiDatabase* openDatabase(const QString& path, guint flags, const QString& pe
     return database;
 }
 
-/// Writes the package with its transforms applied to `target`: empty when it did, else which
-/// transform could not be applied, and why. An embedded transform, named with a colon, is not
-/// carried out.
+constexpr std::uint32_t kReading = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr std::uint32_t kWriting =
+    STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_TRANSACTED;
+constexpr Guid kTransformClass = Guid::of("{000C1082-0000-0000-C000-000000000046}");
+
+/// Copies every stream and storage below `from` into `to`.
+bool copyElements(IStorage& from, IStorage& to)
+{
+    const auto elements = from.elements();
+    if (!elements)
+        return false;
+    for (const StorageElement& element : *elements) {
+        if (element.type == STGTY_STORAGE) {
+            auto source = from.openStorage(element.name, kReading);
+            auto target = to.createStorage(element.name, kWriting);
+            if (!source || !target || !copyElements(*source->get(), *target->get())
+                || (*target)->commit())
+                return false;
+            continue;
+        }
+        auto source = from.openStream(element.name, kReading);
+        auto target = to.createStream(element.name, kWriting & ~STGM_TRANSACTED);
+        if (!source || !target || element.size > std::uint64_t(std::numeric_limits<qint32>::max()))
+            return false;
+        QByteArray bytes(qsizetype(element.size), Qt::Uninitialized);
+        std::uint32_t read = 0;
+        if ((*source)->read(bytes.data(), std::uint32_t(bytes.size()), &read) != 0
+            || read != std::uint32_t(bytes.size())
+            || (*target)->write(bytes.constData(), std::uint32_t(bytes.size())) != 0)
+            return false;
+    }
+    return true;
+}
+
+/// Writes the transform that the package holds as its storage `name` into a file of its own.
+bool extractTransform(const QString& package, const QString& name, const QString& target)
+{
+    const auto root = CompoundFile::open(package, STGM_READ | STGM_SHARE_DENY_WRITE);
+    if (!root)
+        return false;
+    const auto storage = (*root)->openStorage(name, kReading);
+    auto copy = CompoundFile::create(target, kWriting);
+    return storage && copy && (*copy)->setClass(kTransformClass) == 0
+           && copyElements(*storage->get(), *copy->get()) && (*copy)->commit() == 0;
+}
+
+/// Puts a copy of the transform into `target`: a file whose relative path starts at the
+/// package's folder, or one that the package holds where its name starts with a colon. Empty
+/// when it did, else why not.
+QString copyTransform(const QString& package, const QString& transform, const QString& target)
+{
+    if (transform.startsWith(u':')) {
+        return extractTransform(package, transform.mid(1), target)
+                   ? QString()
+                   : QStringLiteral("the package holds no such transform");
+    }
+    const QString file = QFileInfo(QFileInfo(package).dir(), transform).filePath();
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("there is no such file");
+    return QFile::copy(file, target) ? QString() : QStringLiteral("it cannot be read");
+}
+
+/// Copies the package's transforms into `folder` and writes the package with them applied, in
+/// their order, to `target`: empty when it did, else which transform could not be applied, and
+/// why. `copies` has the copies, which an installation keeps with the product.
 QString writeTransformed(const QString& package, const QStringList& transforms,
-                         const QString& target)
+                         const QString& folder, const QString& target, QStringList* copies)
 {
     GObjectPointer<LibmsiDatabase> database(
         openDatabase(package, LIBMSI_DB_FLAGS_TRANSACT, target));
     if (!database)
         return QStringLiteral("the package cannot be opened for its changes");
     for (const QString& transform : transforms) {
-        if (transform.startsWith(u':'))
-            return QStringLiteral("%1: transforms embedded in the package are not applied")
-                .arg(transform);
-        const QString file = QFileInfo(QFileInfo(package).dir(), transform).filePath();
-        if (const QString reason = applyTransform(database.get(), file); !reason.isEmpty())
+        const QString copy = folder + QStringLiteral("/transform%1.mst").arg(copies->size() + 1);
+        if (const QString reason = copyTransform(package, transform, copy); !reason.isEmpty())
+            return QStringLiteral("%1: %2").arg(transform, reason);
+        copies->append(copy);
+        const auto root = CompoundFile::open(copy, STGM_READ | STGM_SHARE_DENY_WRITE);
+        if (!root)
+            return QStringLiteral("%1: it is no compound file, or a damaged one").arg(transform);
+        if (const QString reason = applyTransform(database.get(), *root->get()); !reason.isEmpty())
             return QStringLiteral("%1: %2").arg(transform, reason);
     }
     GError* error = nullptr;
@@ -160,7 +227,8 @@ PackageDatabase::open(const QString& path, const QStringList& transforms, QStrin
         const QString transformed =
             package->m_transformedFolder->filePath(QStringLiteral("package.msi"));
         *refusal = package->m_transformedFolder->isValid()
-                       ? writeTransformed(path, transforms, transformed)
+                       ? writeTransformed(path, transforms, package->m_transformedFolder->path(),
+                                          transformed, &package->m_transformFiles)
                        : QStringLiteral("no temporary folder can be made");
         if (!refusal->isEmpty())
             return nullptr;

@@ -101,9 +101,9 @@ public:
     /// Null when the file is no package that can be read.
     static std::unique_ptr<PackageDatabase> open(const QString& path);
     /// The package as its `transforms` change it, applied in their order, each a file whose
-    /// relative path starts at the package's folder; the package's own file stays as it is. Null
-    /// when the package cannot be read or a transform cannot be applied, which `refusal` then
-    /// names with its reason.
+    /// relative path starts at the package's folder, or a storage of the package where the name
+    /// starts with a colon; the package's own file stays as it is. Null when the package cannot
+    /// be read or a transform cannot be applied, which `refusal` then names with its reason.
     static std::unique_ptr<PackageDatabase> open(const QString& path, const QStringList& transforms,
                                                  QString* refusal);
     ~PackageDatabase();
@@ -112,6 +112,9 @@ public:
     /// The file of the database as the installation keeps it: the package's own, or the
     /// transformed copy, which lives as long as this object.
     QString databasePath() const { return m_databasePath; }
+    /// Copies of the transforms that were applied, in their order, files that live as long as
+    /// this object.
+    const QStringList& transformFiles() const { return m_transformFiles; }
     QString property(const QString& name) const { return m_properties.value(name); }
     const QHash<QString, QString>& properties() const { return m_properties; }
 
@@ -141,6 +144,7 @@ private:
     QString m_path;
     QString m_databasePath;
     std::unique_ptr<QTemporaryDir> m_transformedFolder;
+    QStringList m_transformFiles;
     QHash<QString, QString> m_properties;
     std::unique_ptr<Handle> m_handle;
 };

@@ -46,6 +46,9 @@ struct ProductRecord
     QString packageName;
     QString installLocation;
     QString localPackage;
+    /// The copies of the transforms that it was installed with, kept beside its database for a
+    /// repair, in the order they apply.
+    QStringList transforms;
     QString installDate;
     /// The properties of the command line it was installed with, which a repair uses again.
     QString properties;

@@ -151,6 +151,7 @@ std::optional<ProductRecord> readProduct(const QString& productCode)
     record.packageName = text("PackageName");
     record.installLocation = text("InstallLocation");
     record.localPackage = text("LocalPackage");
+    record.transforms = textList(machine.string(key, "Transforms"));
     record.installDate = text("InstallDate");
     record.properties = text("Properties");
     record.files = textList(machine.string(key, "Files"));
@@ -185,6 +186,7 @@ bool writeProduct(const ProductRecord& record, RegistryWriter& writer)
         {"PackageName", record.packageName},
         {"InstallLocation", record.installLocation},
         {"LocalPackage", record.localPackage},
+        {"Transforms", listText(record.transforms)},
         {"InstallDate", record.installDate},
         {"Properties", record.properties},
         {"Files", listText(record.files)},

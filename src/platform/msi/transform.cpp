@@ -1,11 +1,11 @@
 #include "platform/msi/query.h"
 
 #include "platform/msi/transform.h"
+#include "platform/msi/transformsummary.h"
 
 #include "platform/codepage.h"
-#include "platform/storage/compoundfile.h"
+#include "platform/storage/storage.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -45,6 +45,7 @@ constexpr int kMaskedColumns = 16;
 const QString kStringPool = QStringLiteral("_StringPool");
 const QString kStringData = QStringLiteral("_StringData");
 const QStringList kSchemaTables = {QStringLiteral("_Tables"), QStringLiteral("_Columns")};
+const QString kSummaryStream = QChar(5) + QStringLiteral("SummaryInformation");
 
 struct Column
 {
@@ -57,7 +58,8 @@ struct Column
     int width() const { return type & kTypeWidth; }
 };
 
-using Value = std::variant<std::monostate, int, QString>;
+/// A field's value; the bytes of a stream column.
+using Value = std::variant<std::monostate, int, QString, QByteArray>;
 
 struct Row
 {
@@ -66,12 +68,15 @@ struct Row
     QList<std::pair<int, Value>> values;
 };
 
-/// A transform as its compound file holds it: its strings, and the rows of each table.
+/// A transform as its compound file holds it: its strings, the rows of each table, the streams
+/// that its rows set, by their names, and what its summary says.
 struct TransformFile
 {
     QStringList strings;
     qsizetype referenceSize = kShortReference;
     QList<std::pair<QString, QByteArray>> tables;
+    QHash<QString, QByteArray> rowStreams;
+    TransformSummary summary;
 };
 
 QChar packedCharacter(int index)
@@ -81,13 +86,11 @@ QChar packedCharacter(int index)
     return characters[index & 0x3F];
 }
 
-/// The table whose rows a stream holds; none for a stream of another kind.
-std::optional<QString> tableOfStream(const QString& name)
+/// A stream's name with the characters that it packs unpacked.
+QString unpackedName(QStringView name)
 {
-    if (name.isEmpty() || name[0] != QChar(kTableMark))
-        return std::nullopt;
     QString table;
-    for (const QChar unit : QStringView(name).mid(1)) {
+    for (const QChar unit : name) {
         const char16_t u = unit.unicode();
         if (u >= kTwoCharacters && u < kOneCharacter) {
             table += packedCharacter(u - kTwoCharacters);
@@ -99,6 +102,14 @@ std::optional<QString> tableOfStream(const QString& name)
         }
     }
     return table;
+}
+
+/// The table whose rows a stream holds; none for a stream of another kind.
+std::optional<QString> tableOfStream(const QString& name)
+{
+    if (name.isEmpty() || name[0] != QChar(kTableMark))
+        return std::nullopt;
+    return unpackedName(QStringView(name).mid(1));
 }
 
 std::uint32_t littleEndian(const QByteArray& bytes, qsizetype offset, qsizetype size)
@@ -158,15 +169,10 @@ std::optional<QByteArray> streamBytes(IStorage& root, const StorageElement& elem
     return bytes;
 }
 
-/// The transform's strings and table streams, or why it cannot be read.
-std::variant<TransformFile, QString> readTransformFile(const QString& path)
+/// The transform's strings, table streams, row streams and summary, or why it cannot be read.
+std::variant<TransformFile, QString> readTransformFile(IStorage& root)
 {
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("there is no such file");
-    const auto root = CompoundFile::open(path, STGM_READ | STGM_SHARE_DENY_WRITE);
-    if (!root)
-        return QStringLiteral("it is no compound file, or a damaged one");
-    const auto elements = (*root)->elements();
+    const auto elements = root.elements();
     if (!elements)
         return QStringLiteral("its streams cannot be listed");
 
@@ -174,18 +180,26 @@ std::variant<TransformFile, QString> readTransformFile(const QString& path)
     std::optional<QByteArray> pool;
     std::optional<QByteArray> data;
     for (const StorageElement& element : *elements) {
-        const std::optional<QString> table = tableOfStream(element.name);
-        if (!table || element.type != STGTY_STREAM)
+        if (element.type != STGTY_STREAM)
             continue;
-        std::optional<QByteArray> bytes = streamBytes(*root->get(), element);
+        std::optional<QByteArray> bytes = streamBytes(root, element);
         if (!bytes)
-            return QStringLiteral("its table %1 cannot be read").arg(*table);
-        if (*table == kStringPool)
+            return QStringLiteral("its stream %1 cannot be read").arg(unpackedName(element.name));
+        const std::optional<QString> table = tableOfStream(element.name);
+        if (element.name == kSummaryStream) {
+            const std::optional<TransformSummary> summary = readTransformSummary(*bytes);
+            if (!summary)
+                return QStringLiteral("its summary information is damaged");
+            transform.summary = *summary;
+        } else if (!table) {
+            transform.rowStreams.insert(unpackedName(element.name), *bytes);
+        } else if (*table == kStringPool) {
             pool = bytes;
-        else if (*table == kStringData)
+        } else if (*table == kStringData) {
             data = bytes;
-        else if (!bytes->isEmpty())
+        } else if (!bytes->isEmpty()) {
             transform.tables.append({*table, *bytes});
+        }
     }
     if (!pool || !data)
         return QStringLiteral("it holds no strings");
@@ -219,8 +233,10 @@ QHash<QString, QList<Column>> readColumns(LibmsiDatabase* database)
 class RowReader
 {
 public:
-    RowReader(const TransformFile& transform, const QList<Column>& columns, const QByteArray& bytes)
+    RowReader(const TransformFile& transform, const QString& table, const QList<Column>& columns,
+              const QByteArray& bytes)
         : m_transform(transform)
+        , m_table(table)
         , m_columns(columns)
         , m_bytes(bytes)
     {}
@@ -263,13 +279,38 @@ private:
                     present.append(index);
             }
         }
+        QStringList streamName{m_table};
         for (const int index : present) {
-            std::variant<Value, QString> value = readValue(m_columns[index]);
+            const Column& column = m_columns[index];
+            std::variant<Value, QString> value = readValue(column);
             if (const QString* reason = std::get_if<QString>(&value))
                 return *reason;
+            if (column.isKey())
+                streamName.append(keyText(std::get<Value>(value)));
             row.values.append({index, std::get<Value>(value)});
         }
+        // A stream column's data is a stream of the transform named by the table and the row's
+        // keys, which come first in a row.
+        for (auto& [index, value] : row.values) {
+            if (!m_columns[index].isStream() || std::holds_alternative<std::monostate>(value))
+                continue;
+            const QString name = streamName.join(u'.');
+            const auto data = m_transform.rowStreams.constFind(name);
+            if (data == m_transform.rowStreams.cend())
+                return QStringLiteral("a row names the stream %1, which the transform lacks")
+                    .arg(name);
+            value = *data;
+        }
         return row;
+    }
+
+    static QString keyText(const Value& value)
+    {
+        if (const int* number = std::get_if<int>(&value))
+            return QString::number(*number);
+        if (const QString* text = std::get_if<QString>(&value))
+            return *text;
+        return {};
     }
 
     std::variant<Value, QString> readValue(const Column& column)
@@ -282,7 +323,7 @@ private:
         if (stored == 0)
             return Value();
         if (column.isStream())
-            return QStringLiteral("a row changes the stream column %1").arg(column.name);
+            return Value(QByteArray()); // its stream is found once the row's keys are read
         if (column.isString()) {
             if (stored > std::uint32_t(m_transform.strings.size()))
                 return QStringLiteral("a row names a string that the transform lacks");
@@ -304,6 +345,7 @@ private:
     }
 
     const TransformFile& m_transform;
+    QString m_table;
     QList<Column> m_columns;
     QByteArray m_bytes;
     qsizetype m_offset = 0;
@@ -312,6 +354,17 @@ private:
 QString quotedName(const QString& name)
 {
     return u'`' + name + u'`';
+}
+
+void setStream(LibmsiRecord* record, unsigned field, const QByteArray& bytes)
+{
+    GBytes* data = g_bytes_new(bytes.constData(), gsize(bytes.size()));
+    GObjectPointer<GInputStream> input(g_memory_input_stream_new_from_bytes(data));
+    g_bytes_unref(data);
+    GError* error = nullptr;
+    libmsi_record_set_stream(record, field, input.get(), gsize(bytes.size()), nullptr, &error);
+    if (error)
+        g_error_free(error);
 }
 
 /// Sets the fields of `record` from `first` on to the values.
@@ -323,6 +376,8 @@ void setFields(LibmsiRecord* record, unsigned first, const QList<Value>& values)
             libmsi_record_set_int(record, field, *number);
         else if (const QString* text = std::get_if<QString>(&values[index]))
             libmsi_record_set_string(record, field, text->toUtf8().constData());
+        else if (const QByteArray* bytes = std::get_if<QByteArray>(&values[index]))
+            setStream(record, field, *bytes);
     }
 }
 
@@ -330,10 +385,12 @@ void setFields(LibmsiRecord* record, unsigned first, const QList<Value>& values)
 class TableWriter
 {
 public:
-    TableWriter(LibmsiDatabase* database, const QString& table, const QList<Column>& columns)
+    TableWriter(LibmsiDatabase* database, const QString& table, const QList<Column>& columns,
+                std::uint16_t suppressed)
         : m_database(database)
         , m_table(table)
         , m_columns(columns)
+        , m_suppressed(suppressed)
     {}
 
     /// Empty when it applied, else why not.
@@ -353,6 +410,8 @@ public:
         const bool exists = holds(keyNames, keys);
         switch (row.kind) {
         case Row::Kind::Add:
+            if (exists && lets(TransformSummary::AddExistingRow))
+                return {};
             if (exists)
                 return QStringLiteral("it adds a row that the table %1 holds").arg(m_table);
             return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -360,6 +419,8 @@ public:
                                 placeholders(keyNames.size() + valueNames.size()).join(u", ")),
                        keys + values);
         case Row::Kind::Change:
+            if (!exists && lets(TransformSummary::ChangeMissingRow))
+                return {};
             if (!exists)
                 return QStringLiteral("it changes a row that the table %1 lacks").arg(m_table);
             if (valueNames.isEmpty())
@@ -369,6 +430,8 @@ public:
                                 assignments(keyNames).join(QStringLiteral(" AND "))),
                        values + keys);
         case Row::Kind::Remove:
+            if (!exists && lets(TransformSummary::RemoveMissingRow))
+                return {};
             if (!exists)
                 return QStringLiteral("it removes a row that the table %1 lacks").arg(m_table);
             return run(
@@ -380,6 +443,9 @@ public:
     }
 
 private:
+    /// Whether the transform lets the conflict pass, leaving the row as the table has it.
+    bool lets(TransformSummary::Suppressed conflict) const { return m_suppressed & conflict; }
+
     static QStringList placeholders(qsizetype count)
     {
         QStringList marks;
@@ -421,16 +487,52 @@ private:
     LibmsiDatabase* m_database;
     QString m_table;
     QList<Column> m_columns;
+    std::uint16_t m_suppressed;
 };
+
+/// What the database says of itself for the transform's conditions: its properties, and the
+/// platform that its summary information names.
+TransformTarget targetOf(LibmsiDatabase* database)
+{
+    TransformTarget target;
+    const QHash<QString, QString*> wanted = {
+        {QStringLiteral("ProductLanguage"), &target.language},
+        {QStringLiteral("ProductCode"), &target.productCode},
+        {QStringLiteral("ProductVersion"), &target.version},
+        {QStringLiteral("UpgradeCode"), &target.upgradeCode},
+    };
+    runQuery(database, QStringLiteral("SELECT `Property`, `Value` FROM `Property`"), nullptr,
+             [&wanted](const LibmsiRecord* r) {
+                 if (QString* field = wanted.value(fieldText(r, 1)))
+                     *field = fieldText(r, 2);
+             });
+    GError* error = nullptr;
+    GObjectPointer<LibmsiSummaryInfo> summary(libmsi_summary_info_new(database, 0, &error));
+    if (error)
+        g_error_free(error);
+    if (summary) {
+        error = nullptr;
+        const gchar* text =
+            libmsi_summary_info_get_string(summary.get(), LIBMSI_PROPERTY_TEMPLATE, &error);
+        if (error)
+            g_error_free(error);
+        else if (text)
+            target.platform = QString::fromUtf8(text).section(u';', 0, 0).trimmed();
+    }
+    return target;
+}
 
 } // namespace
 
-QString applyTransform(LibmsiDatabase* database, const QString& path)
+QString applyTransform(LibmsiDatabase* database, IStorage& root)
 {
-    std::variant<TransformFile, QString> read = readTransformFile(path);
+    std::variant<TransformFile, QString> read = readTransformFile(root);
     if (const QString* reason = std::get_if<QString>(&read))
         return *reason;
     const TransformFile& transform = std::get<TransformFile>(read);
+    if (const QString unmet = unmetCondition(transform.summary, targetOf(database));
+        !unmet.isEmpty())
+        return unmet;
     const QHash<QString, QList<Column>> columns = readColumns(database);
 
     QList<std::pair<QString, QList<Row>>> changes;
@@ -440,13 +542,13 @@ QString applyTransform(LibmsiDatabase* database, const QString& path)
         if (!columns.contains(table))
             return QStringLiteral("it names the table %1, which the package lacks").arg(table);
         std::variant<QList<Row>, QString> rows =
-            RowReader(transform, columns.value(table), bytes).read();
+            RowReader(transform, table, columns.value(table), bytes).read();
         if (const QString* reason = std::get_if<QString>(&rows))
             return QStringLiteral("%1 in the table %2").arg(*reason, table);
         changes.append({table, std::get<QList<Row>>(rows)});
     }
     for (const auto& [table, rows] : changes) {
-        TableWriter writer(database, table, columns.value(table));
+        TableWriter writer(database, table, columns.value(table), transform.summary.suppressed);
         for (const Row& row : rows) {
             if (const QString failure = writer.apply(row); !failure.isEmpty())
                 return failure;
