@@ -25,6 +25,8 @@ struct Trip
     /// The stores on the way, as the table names them: the first and the middle one.
     const char* first;
     const char* middle;
+    /// A field that the middle store keeps where its reader does not look, checked on the last.
+    const char* unread = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const Trip& trip)
@@ -88,7 +90,10 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
     ASSERT_EQ(travelled.exitCode, 0)
         << travelled.output.constData() << travelled.errors.constData();
     const QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};
-    expectSame(input, itemFile(output, "middle", trip.middle, input), stores);
+    const QStringList unread = trip.unread
+                                   ? QStringList{u"--allow="_qs + QString::fromLatin1(trip.unread)}
+                                   : QStringList();
+    expectSame(input, itemFile(output, "middle", trip.middle, input), stores + unread);
     expectSame(input, itemFile(output, "last", trip.first, input), stores);
 }
 
@@ -131,6 +136,11 @@ constexpr Trip kTrips[] = {
     {"phone-notes-phone", "kinds.vcf", "Phone", "Lotus Notes"},
     {"phone-outlook-phone", "mapping.vcf", "Phone", "Outlook"},
     {"phone-notes-phone", "mapping.vcf", "Phone", "Lotus Notes"},
+    {"phone-wincontacts-phone", "rows.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "rows.vcf", "Phone", "Address book"},
+    {"phone-notes-phone", "rows.vcf", "Phone", "Lotus Notes"},
+    // Outlook keeps a video number in a user field.
+    {"phone-outlook-phone", "rows.vcf", "Phone", "Outlook", "TEL;VIDEO"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

@@ -67,6 +67,46 @@ def mapping_rows():
     ])
 
 
+def every_field():
+    """A contact with a field of every kind that the phone holds: the rows that a store maps, and
+    those it has no place for."""
+    return card21([
+        'N:Everyfield;Eve;Ellen;Ms.;III',
+        'ORG:Quillon Works;Assay Lab',
+        'TITLE:Assayer',
+        'X-NICKNAME:Evie',
+        'TEL;PREF;VOICE:+15550001',
+        'TEL;VOICE:+15550002',
+        'TEL;WORK;VOICE:+15550003',
+        'TEL;HOME;VOICE:+15550005',
+        'TEL;CELL:+15550007',
+        'TEL;CELL;HOME:+15550008',
+        'TEL;CELL;WORK:+15550009',
+        'TEL;FAX:+15550010',
+        'TEL;FAX;WORK:+15550011',
+        'TEL;FAX;HOME:+15550012',
+        'TEL;PAGER:+15550013',
+        'TEL;CAR:+15550014',
+        'TEL;VIDEO:+15550015',
+        'TEL;X-ASSISTANT:+15550016',
+        'EMAIL;INTERNET:eve@example.org',
+        'EMAIL;INTERNET;WORK:eve@quillon.example.com',
+        'EMAIL;INTERNET;HOME:eve@home.example.net',
+        'URL:https://example.org/eve',
+        'URL;WORK:https://quillon.example.com/eve',
+        'URL;HOME:https://home.example.net/eve',
+        'ADR:;;1 Any Road;Anytown;;10001;Freedonia',
+        'ADR;WORK:PO Box 7;Suite 3;2 Mill Lane;Millford;Millshire;20002;Freedonia',
+        'ADR;HOME:;;3 Elm Close;Elmstead;Elmshire;30003;Freedonia',
+        'BDAY:19750304',
+        'X-ANNIVERSARY:20000506',
+        'X-SPOUSE:Adam Everyfield',
+        'X-CHILDREN:Cain, Abel',
+        'X-ASSISTANT:Seth Helper',
+        'NOTE:Every field the phone holds.',
+    ])
+
+
 def nickname():
     return card21(['N:Nickname;Nora', 'X-NICKNAME:Noddy'])
 
@@ -132,6 +172,7 @@ def photo():
 
 CONTACTS = {
     'mapping.vcf': mapping_rows,
+    'rows.vcf': every_field,
     'nickname.vcf': nickname,
     'kinds.vcf': email_kinds,
     'folds.vcf': fold_positions,

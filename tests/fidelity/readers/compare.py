@@ -37,32 +37,38 @@ def read_dropped(rows):
 
 def read_renamed(rows):
     """The fields that a store keeps under another key, such as an address of a kind that it
-    keeps without its kind: (store, pattern, key)."""
+    keeps without its kind: (store, pattern, key, whether it may be dropped). "kept as `X` or
+    dropped" names a field that takes a place of X when one is free."""
     renames = []
     for store, field, kept in rows:
-        target = re.fullmatch(r'kept as `([^`]+)`', kept.strip())
+        target = re.fullmatch(r'kept as `([^`]+)`( or dropped)?', kept.strip())
         if target and single_field(field):
-            renames.append((store, single_field(field), target.group(1)))
+            renames.append((store, single_field(field), target.group(1), bool(target.group(2))))
     return renames
 
 
 def renamed(fields, renames):
-    """The fields as the stores keep them."""
+    """The fields as the stores keep them, (key, value, whether it may be missing); a part stays
+    the same part of the new key."""
     result = []
     for key, value in fields:
-        for _, pattern, target in renames:
+        optional = False
+        for _, pattern, target, droppable in renames:
             if matches(pattern, key):
-                key = target
-        result.append((key, value))
+                _, dot, part = key.partition('.')
+                key = target if '.' in target else target + dot + part
+                optional = optional or droppable
+        result.append((key, value, optional))
     return result
 
 
 def matches(pattern, key):
     """Whether a field of the table names the key: "TEL;CELL" names the key "TEL;CELL" and no
-    other, "TEL;*" every TEL, "ADR;*.extended" that part of every ADR."""
+    other, "TEL;*" every TEL, "ADR;*.extended" that part of every ADR, "ADR" every part of an
+    ADR of no kind."""
     name, _, part = pattern.partition('.')
     key_name, _, key_part = key.partition('.')
-    if part != key_part:
+    if part and part != key_part:
         return False
     wanted = name.split(';')
     have = key_name.split(';')
@@ -105,16 +111,29 @@ def describe_change(old, new):
                                                     second[max(0, at - 20):at + 20])
 
 
+def without_missing_optional(old, new, optional):
+    """The values wanted, less those that may be dropped and did not come."""
+    kept = list(old)
+    for value in optional:
+        if value not in new:
+            kept.remove(value)
+    return kept
+
+
 def compare_item(name, before, after, dropped, report):
     wanted = {}
-    for key, value in before:
+    optional = {}
+    for key, value, droppable in before:
         wanted.setdefault(key, []).append(value)
+        if droppable:
+            optional.setdefault(key, []).append(value)
     got = {}
     for key, value in after:
         got.setdefault(key, []).append(value)
     faults = 0
     for key in sorted(set(wanted) | set(got)):
-        old, new = sorted(wanted.get(key, [])), sorted(got.get(key, []))
+        new = sorted(got.get(key, []))
+        old = sorted(without_missing_optional(wanted.get(key, []), new, optional.get(key, [])))
         if old == new:
             continue
         allowing = [store for store, pattern in dropped if matches(pattern, key)]

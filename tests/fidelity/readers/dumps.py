@@ -49,6 +49,21 @@ def types_of(labels, element):
     return [LABEL_TYPES.get(label, label.upper()) for label in labels.get(element, [])]
 
 
+WINDOWS_CHILDREN = '[MSWABMAPI]PropTag0x3A58101F'
+
+
+def children_names(value):
+    """The names of a contact's children list: a count, then each name's byte length and its
+    UTF-16 text with a closing zero, every number of four bytes, least significant first."""
+    data = base64.b64decode(value.get('base64', '')) if isinstance(value, dict) else b''
+    names, at = [], 4
+    for _ in range(int.from_bytes(data[:4], 'little')):
+        length = int.from_bytes(data[at:at + 4], 'little')
+        names.append(data[at + 4:at + 2 + length].decode('utf-16-le'))
+        at += 4 + length
+    return names
+
+
 def windows_contact(contact):
     values, labels = contact['values'], contact['labels']
     card = vobject.vCard()
@@ -90,6 +105,7 @@ def windows_contact(contact):
             photo = card.add('photo')
             photo.encoding_param = 'b'
             photo.value = base64.b64decode(parts['Value'])
+    add(card, 'X-CHILDREN', ', '.join(children_names(values.get(WINDOWS_CHILDREN))))
     add(card, 'NOTE', values.get('Notes'))
     return card
 
@@ -141,7 +157,8 @@ def address_book_contact(entry):
 
 # Outlook's contact properties by tag, and its named ones by their id in the address set.
 OUTLOOK_TEXTS = [
-    ('3A17001F', 'TITLE', ()), ('3A1F001F', 'TEL', ()), ('3A08001F', 'TEL', ('WORK', 'VOICE')),
+    ('3A17001F', 'TITLE', ()), ('3A1F001F', 'TEL', ()), ('3A1A001F', 'TEL', ('PREF',)),
+    ('3A08001F', 'TEL', ('WORK', 'VOICE')),
     ('3A09001F', 'TEL', ('HOME', 'VOICE')), ('3A1C001F', 'TEL', ('CELL',)),
     ('3A23001F', 'TEL', ('FAX',)), ('3A24001F', 'TEL', ('WORK', 'FAX')),
     ('3A25001F', 'TEL', ('HOME', 'FAX')), ('3A21001F', 'TEL', ('PAGER',)),
@@ -264,7 +281,7 @@ NOTES_TEXTS = [
     ('PhoneNumber_9', 'TEL', ('WORK', 'VOICE')), ('PhoneNumber', 'TEL', ('HOME', 'VOICE')),
     ('PhoneNumber_10', 'TEL', ('HOME', 'VOICE')), ('CellPhoneNumber', 'TEL', ('CELL',)),
     ('OfficeFAXPhoneNumber', 'TEL', ('WORK', 'FAX')), ('HomeFAXPhoneNumber', 'TEL', ('HOME', 'FAX')),
-    ('PhoneNumber_6', 'TEL', ('PAGER',)), ('PersPager', 'TEL', ('CELL',)),
+    ('PhoneNumber_6', 'TEL', ('PAGER',)), ('PersPager', 'TEL', ('CELL', 'HOME')),
     ('PhoneNumber_8', 'TEL', ('X-ASSISTANT',)), ('email_1', 'EMAIL', ('WORK',)),
     ('MiscPhone1', 'EMAIL', ('HOME',)), ('MiscPhone3', 'EMAIL', ('WORK',)),
     ('MiscPhone2', 'EMAIL', ('WORK',)), ('email_5', 'EMAIL', ('HOME',)),

@@ -196,14 +196,16 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"URL", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
-    {"X-SIP;VOIP", kBoth, "X-USER", kBoth, "X-USER"},
-    {"TEL;VIDEO", kBoth, "X-USER", kBoth, "X-USER;2"},
-    {"X-SIP;POC", kBoth, "X-USER", kBoth, "X-USER;3"},
-    {"X-SIP", kBoth, "X-USER", kBoth, "X-USER;4"},
+    {"TEL;X-ASSISTANT", kBoth, "X-ASSISTANT-TEL", kBoth, "X-ASSISTANT-TEL"},
+    // Each user field holds one kind, so that each comes back as what it was.
+    {"X-SIP;VOIP", kBoth, "X-SIP;VOIP", kBoth, "X-USER"},
+    {"TEL;VIDEO", kBoth, "TEL;VIDEO", kBoth, "X-USER;2"},
+    {"X-SIP;POC", kBoth, "X-SIP;POC", kBoth, "X-USER;3"},
+    {"X-SIP", kBoth, "X-SIP", kBoth, "X-USER;4"},
     {"X-WV-ID, X-SIP;SWIS, X-SIP;VOIP;HOME, TEL;VIDEO;HOME, X-SIP;POC;HOME, X-SIP;HOME, "
      "X-WV-ID;HOME, X-SIP;SWIS;HOME, X-SIP;VOIP;WORK, TEL;VIDEO;WORK, X-SIP;POC;WORK, X-SIP;WORK, "
      "X-WV-ID;WORK, X-SIP;SWIS;WORK",
-     kIn, "X-USER", kNone, ""},
+     kIn, "X-SIP", kNone, ""},
 };
 
 /// Outlook, a SyncML phone without them.
@@ -368,9 +370,11 @@ constexpr ContactMapRow kNotesTableB1[] = {
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"TEL;CELL;2", kBoth, "TEL;CELL", kBoth, "TEL;CELL;2"},
-    {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, TEL;HOME;CELL, TEL;CAR, TEL;CAR;CELL", kIn,
-     "TEL;CELL", kNone, ""},
+    // The personal mobile number, which Notes 8 names as the second.
+    {"TEL;CELL;HOME", kBoth, "TEL;CELL;HOME", kBoth, "TEL;CELL;2"},
+    {"TEL;HOME;CELL, TEL;CELL;2", kIn, "TEL;CELL;HOME", kNone, ""},
+    {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CAR, TEL;CAR;CELL", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;X-ASSISTANT", kBoth, "X-ASSISTANT-TEL", kBoth, "X-ASSISTANT-TEL"},
     // Notes 8 keeps an office and a home fax number, which it names by their place alone.
     {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;FAX"},
     {"TEL;WORK;FAX, TEL;FAX, TEL;CAR;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
