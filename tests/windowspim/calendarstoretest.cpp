@@ -119,6 +119,44 @@ TEST_F(CalendarTest, WritingReplacesTheFileAndKeepsTheOldOneAsBackup)
     EXPECT_TRUE(written.endsWith(u"END:VCALENDAR\r\n"_qs));
 }
 
+TEST_F(CalendarTest, AWrittenCalendarNamesEachComponentThatDoesNotReadBackAsWritten)
+{
+    const QString path = writeCalendarFile(
+        u"calendar.ics"_qs,
+        calendarText(event(u"one"_qs, u"DTSTART;TZID=Europe/Berlin:20080301T090000\nSUMMARY:One\n"
+                                      u"BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nEND:VALARM\n"
+                                      u"BEGIN:VALARM\nACTION:AUDIO\nTRIGGER:-PT1H\nEND:VALARM\n"_qs)
+                     + event(u"two"_qs, u"DTSTART;VALUE=DATE:20080302\nSUMMARY:Two\\, à\n"_qs)
+                     + event(u"three"_qs, u"DTSTART:20080303T090000Z\nSUMMARY:Three\n"_qs)
+                     + kZone));
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    m_calendar->LoadTimeZones();
+    ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
+    EXPECT_TRUE(m_calendar->ComponentsNotReadBack(path).empty());
+
+    const auto summaries = [&] {
+        QStringList names;
+        for (const CEntry* component : m_calendar->ComponentsNotReadBack(path)) {
+            const CvProperty* name = component->GetData()->Find(u"SUMMARY"_qs);
+            names << (name ? name->GetValue() : component->GetData()->Find(u"TZID"_qs)->GetValue());
+        }
+        return names;
+    };
+    // The file gives one event back changed and another not at all.
+    const QByteArray written = support::readFile(path);
+    QByteArray changed = written;
+    changed.replace("SUMMARY:One", "SUMMARY:On");
+    const qsizetype three = changed.indexOf("BEGIN:VEVENT\r\nUID:three");
+    ASSERT_GT(three, 0);
+    changed.remove(three, changed.indexOf("END:VEVENT\r\n", three) + 12 - three);
+    support::writeFile(path, changed);
+    EXPECT_EQ(summaries(), (QStringList{u"One"_qs, u"Three"_qs}));
+
+    // A file that does not read as a calendar gives back none of them.
+    support::writeFile(path, written.left(written.size() / 2));
+    EXPECT_EQ(summaries().size(), 4) << summaries().join(u", "_qs).toStdString();
+}
+
 TEST_F(CalendarTest, AFailedWriteLeavesTheCalendarAlone)
 {
     const QString path = writeCalendarFile(u"calendar.ics"_qs, calendarText({}));

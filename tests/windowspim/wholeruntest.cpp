@@ -320,6 +320,38 @@ TEST_F(WholeRun, AnEventThatCannotBeConvertedStaysInTheOtherCalendarAndIsAWarnin
     EXPECT_EQ(warned, 1);
 }
 
+TEST_F(WholeRun, ACalendarThatCouldNotBeSavedIsComparedAgainNextTimeAndLosesNothing)
+{
+    qputenv("TZ", "Europe/Berlin");
+    const QString vista =
+        support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(3));
+    const QString folder = support::scratchPath(u"held"_qs);
+    const QString seven = support::writeFile(folder + u"/seven.ics"_qs, {});
+    useCalendars(vista, seven);
+    const QByteArray vistaBytes = support::readFile(vista);
+    {
+        // The calendar reads, but no new file can be put beside it.
+        ReadOnlyFolder held(folder);
+        ASSERT_TRUE(held.made());
+        EXPECT_LT(synchronise(), 0);
+        EXPECT_TRUE(support::readFile(seven).isEmpty());
+        const auto told = std::ranges::count_if(m_sink->log, [&](const LogRecord& record) {
+            return record.type == kLogWrn && record.text.contains(seven)
+                   && record.text.contains(u"could not be saved"_qs);
+        });
+        EXPECT_EQ(told, 1);
+    }
+    // The shadow holds writes that never reached the file: they must not read as deletions.
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(support::readFile(vista), vistaBytes);
+    const QByteArray sevenBytes = support::readFile(seven);
+    for (const char* summary : {"SUMMARY:Event 0", "SUMMARY:Event 1", "SUMMARY:Event 2"})
+        EXPECT_TRUE(sevenBytes.contains(summary)) << summary;
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(support::readFile(vista), vistaBytes);
+    EXPECT_EQ(support::readFile(seven), sevenBytes);
+}
+
 TEST_F(WholeRun, AContactThatDoesNotReadFailsTheRunAndDeletesNothing)
 {
     ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), u"20"_qs}).exitCode, 0);

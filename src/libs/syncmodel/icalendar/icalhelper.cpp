@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -69,6 +70,47 @@ QByteArray withCrLf(QByteArray bytes)
 bool writeWhole(QFile& file, const QByteArray& bytes)
 {
     return file.write(bytes) == bytes.size() && file.flush();
+}
+
+/// The components of a whole calendar's text, each as the calendar store keeps it: S_OK, E_FAIL
+/// for a calendar that is not whole, or the reader's failure.
+HRESULT readComponents(const QByteArray& bytes, std::vector<std::unique_ptr<CEntry>>& components)
+{
+    // A calendar cut short would read as the part before the cut, and the next save would
+    // drop the rest: only a whole calendar is read.
+    if (!isWholeCalendar(bytes))
+        return E_FAIL;
+    const platform::ComponentPtr<platform::IStream> memory =
+        platform::createMemoryStream(withCrLf(bytes));
+    if (!memory)
+        return E_INVALIDARG;
+    CvStream reader(memory.get());
+    reader.SetOption(VSF_DECODE_QP, false);
+    reader.SetOption(kReadOptions, true);
+    for (;;) {
+        int result = 0;
+        std::unique_ptr<CEntry> component = reader.ReadEntry(0, &result);
+        if (failed(result))
+            return result;
+        if (result != 0 || !component)
+            return S_OK;
+        component->RemoveControlChars();
+        components.push_back(std::move(component));
+    }
+}
+
+/// One component as the calendar file holds it; empty when it cannot be written.
+QByteArray componentText(const CEntry& component)
+{
+    const platform::ComponentPtr<platform::IStream> memory = platform::createMemoryStream();
+    if (!memory)
+        return {};
+    CvStream writer(memory.get());
+    writer.SetOption(VSF_DECODE_QP, false);
+    writer.SetOption(kWriteOptions, true);
+    if (writer.WriteEntry(component, false) != 0)
+        return {};
+    return platform::streamContent(memory.get());
 }
 
 bool isDateParameter(const CvProperty* property)
@@ -235,6 +277,11 @@ std::array<const CComponentList*, kCalendarTypes> CICalHelper::calendarCollectio
     return {&m_Appointments, &m_AllDayEvents, &m_Anniversaries, &m_Todos};
 }
 
+std::array<const CComponentList*, kCalendarTypes + 1> CICalHelper::writtenCollections() const
+{
+    return {&m_OtherComponents, &m_Appointments, &m_AllDayEvents, &m_Anniversaries, &m_Todos};
+}
+
 CComponentList& CICalHelper::Collection(int index)
 {
     return index >= 0 && index < kCalendarTypes ? *calendarCollections()[std::size_t(index)]
@@ -287,30 +334,39 @@ HRESULT CICalHelper::ReadCalendarText(const QByteArray& bytes)
     m_OtherComponents.DeleteAll();
     if (bytes.isEmpty())
         return S_FALSE;
-    // A calendar cut short would read as the part before the cut, and the next save would
-    // drop the rest: only a whole calendar is read.
-    if (!isWholeCalendar(bytes))
-        return E_FAIL;
-
-    const platform::ComponentPtr<platform::IStream> memory =
-        platform::createMemoryStream(withCrLf(bytes));
-    if (!memory)
-        return E_INVALIDARG;
-    CvStream reader(memory.get());
-    reader.SetOption(VSF_DECODE_QP, false);
-    reader.SetOption(kReadOptions, true);
-    for (;;) {
-        int result = 0;
-        std::unique_ptr<CEntry> component = reader.ReadEntry(0, &result);
-        if (failed(result))
-            return result;
-        if (result != 0 || !component)
-            break;
-        component->RemoveControlChars();
+    std::vector<std::unique_ptr<CEntry>> components;
+    if (const HRESULT read = readComponents(bytes, components); read != S_OK)
+        return read;
+    for (std::unique_ptr<CEntry>& component : components) {
         const short index = ClassifyComponent(component.get());
         Collection(index).Add(std::move(component));
     }
     return S_OK;
+}
+
+std::vector<const CEntry*> CICalHelper::ComponentsNotReadBack(const QString& path) const
+{
+    std::vector<const CEntry*> written;
+    for (const CComponentList* list : writtenCollections()) {
+        for (const auto& component : *list)
+            written.push_back(component.get());
+    }
+    QFile file(path);
+    std::vector<std::unique_ptr<CEntry>> readBack;
+    if (!file.open(QIODevice::ReadOnly) || readComponents(file.readAll(), readBack) != S_OK)
+        return written;
+    QHash<QByteArray, int> found;
+    for (const std::unique_ptr<CEntry>& component : readBack)
+        ++found[componentText(*component)];
+    std::vector<const CEntry*> missing;
+    for (const CEntry* component : written) {
+        const auto match = found.find(componentText(*component));
+        if (match == found.end() || match.value() == 0)
+            missing.push_back(component);
+        else
+            --match.value();
+    }
+    return missing;
 }
 
 short CICalHelper::ClassifyComponent(const CEntry* component)
@@ -356,8 +412,7 @@ HRESULT CICalHelper::WriteCalendar(const QString& path)
     CvWriteRequest header;
     header.prefix = kHeaderLines;
     writer.WriteValue(header);
-    for (const CComponentList* list :
-         {&m_OtherComponents, &m_Appointments, &m_AllDayEvents, &m_Anniversaries, &m_Todos}) {
+    for (const CComponentList* list : writtenCollections()) {
         for (const auto& component : *list) {
             if (writer.WriteEntry(*component, false) != 0)
                 return E_FAIL;

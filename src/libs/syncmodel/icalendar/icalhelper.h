@@ -47,6 +47,10 @@ public:
     /// old calendar was copied to the backup: S_OK, E_INVALIDARG, or E_FAIL with the calendar
     /// untouched.
     HRESULT WriteCalendar(const QString& path);
+    /// The components in memory that the calendar file at `path` does not give back as they
+    /// stand, each once, in the order they are written: after a write, those that the next read
+    /// would take for changed or gone. All of them when the file does not read as a calendar.
+    std::vector<const CEntry*> ComponentsNotReadBack(const QString& path) const;
     /// The collection index of a component: 0 to 3, or 8.
     short ClassifyComponent(const CEntry* component);
 
@@ -140,6 +144,9 @@ private:
     /// The four calendar data types' collections, in data type order.
     std::array<CComponentList*, kCalendarTypes> calendarCollections();
     std::array<const CComponentList*, kCalendarTypes> calendarCollections() const;
+    /// Every collection in the order the file holds them: the other components (so the zones)
+    /// first.
+    std::array<const CComponentList*, kCalendarTypes + 1> writtenCollections() const;
 
     CTimeZoneInfoHelper m_TimeZoneTable;
     CICalTimeZoneArray m_TimeZones;

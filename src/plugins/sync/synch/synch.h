@@ -85,6 +85,7 @@ private:
     std::int32_t settleCheck(CheckAnswers& answers);
     void rebuildShadow();
     std::int32_t CloseEngines();
+    void resynchroniseNextTime(int application, const EngineDriver* session);
     void TermEngines();
 
     // Filing what the engines give back.

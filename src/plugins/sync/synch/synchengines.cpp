@@ -243,7 +243,10 @@ std::int32_t CSynch::CloseEngines()
                 if (!session)
                     continue;
                 auto call = timed(engineKey(application, type), u"Close"_qs);
-                keepFirst(session->close(sink()));
+                const std::int32_t result = session->close(sink());
+                if (result < 0)
+                    resynchroniseNextTime(application, session);
+                keepFirst(result);
             }
         }
         if (closed < 0) {
@@ -266,6 +269,17 @@ std::int32_t CSynch::CloseEngines()
             result = saved;
     }
     return result;
+}
+
+/// A store that failed to close may not hold what the shadow says was written to it: the next
+/// run of its data types compares both sides without the shadow, so that nothing that went
+/// missing is taken for deleted.
+void CSynch::resynchroniseNextTime(int application, const EngineDriver* session)
+{
+    for (int type = 0; type < kDataTypes; ++type) {
+        if (m_pEngine[application][type].get() == session)
+            m_Setup.SetResynchNextTime(type, 1);
+    }
 }
 
 void CSynch::rebuildShadow()

@@ -2,8 +2,12 @@
 
 #include "engineshell/reply.h"
 
+#include "syncapi/logtypes.h"
+
+#include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/pimsetup.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/formattext.h"
 
 namespace windowspim {
 
@@ -15,6 +19,10 @@ constexpr std::int16_t kWarningStyle = 48;
 constexpr int kCaptionString = 20000;
 constexpr int kCalendarMissingString = 20819;
 constexpr int kCalendarAdviceString = 20094;
+constexpr int kNotReadBackString = 1077;
+constexpr int kNotSavedString = 1078;
+/// The calendar file was written, but not every entry reads back from it as it was written.
+constexpr HRESULT kCalendarNotReadBack = E_FAIL;
 
 bool isOpenFailureToReport(HRESULT result)
 {
@@ -63,6 +71,7 @@ std::int32_t CSynchApp::OpenStore()
         return kSynchAppDone;
     const HRESULT result = m_calendar.ReadCalendar(m_strCalendarFile);
     m_calendarRead = result;
+    m_bSaveFailureLogged = false;
     if (succeeded(result)) {
         m_calendar.LoadTimeZones();
         m_bCalendarModified = false;
@@ -97,9 +106,50 @@ std::int32_t CSynchApp::CloseStore()
         m_bCalendarModified = false;
         return E_FAIL;
     }
-    if (succeeded(result))
-        m_bCalendarModified = false;
-    return result;
+    if (failed(result)) {
+        logCalendarNotSaved();
+        return result;
+    }
+    m_bCalendarModified = false;
+    return checkWrittenCalendar();
+}
+
+/// Once for each opening: the close that ends the engine tries the save again.
+void CSynchApp::logCalendarNotSaved()
+{
+    if (m_bSaveFailureLogged)
+        return;
+    m_bSaveFailureLogged = true;
+    if (progress())
+        progress()->LogEx(kLogWrn, 0, side(), 0, string(kCaptionString),
+                          FormatText(string(kNotSavedString), {m_strCalendarFile}), {});
+}
+
+/// Each entry that the file just written does not give back as it was written is named, and the
+/// close fails: the next read would take such an entry for changed or deleted.
+std::int32_t CSynchApp::checkWrittenCalendar()
+{
+    const std::vector<const CEntry*> notReadBack =
+        m_calendar.ComponentsNotReadBack(m_strCalendarFile);
+    for (const CEntry* component : notReadBack)
+        logNotReadBack(*component);
+    return notReadBack.empty() ? kSynchAppDone : kCalendarNotReadBack;
+}
+
+void CSynchApp::logNotReadBack(const CEntry& component)
+{
+    if (!progress())
+        return;
+    const CvData& data = *component.GetData();
+    const CvProperty* name = data.Find(u"SUMMARY"_qs);
+    if (!name)
+        name = data.Find(u"TZID"_qs);
+    if (!name)
+        name = component.GetUid();
+    const QString text = FormatText(string(kNotReadBackString),
+                                    {name ? name->GetValue() : QString(), m_strCalendarFile});
+    progress()->LogEx(kLogWrn, m_calendar.ClassifyComponent(&component), side(), 0,
+                      string(kCaptionString), text, {});
 }
 
 std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dataType,

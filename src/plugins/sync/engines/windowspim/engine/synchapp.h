@@ -38,7 +38,8 @@ public:
     // Contact conversion (contacts/contacttoentry.cpp, contacts/entrytocontact.cpp).
 
     /// Fills the entry from the contact: 0 when it has a property, 1 when none; E_POINTER,
-    /// E_NOTIMPL without the contact's properties.
+    /// E_NOTIMPL without the contact's properties, and the store's failure when they cannot be
+    /// read. The UID is set whenever the contact has an id.
     HRESULT ContactToEntry(wincontacts::IContact* contact, CEntry* entry);
     HRESULT ReadContactAddress(wincontacts::IContactProperties* properties, const QString& element,
                                QString& out);
@@ -73,6 +74,9 @@ protected:
 private:
     bool calendarEnabled() const;
     void reportCalendarFailure();
+    void logCalendarNotSaved();
+    std::int32_t checkWrittenCalendar();
+    void logNotReadBack(const CEntry& component);
 
     // engine/calendarflow.cpp
     std::int32_t readCalendar(syncmodel::CvStream& stream, std::int16_t dataType);
@@ -108,6 +112,7 @@ private:
     platform::ComponentPtr<wincontacts::IContactManager> m_pContactManager;
     QString m_strContactsFolder;
     bool m_bCalendarModified = false;
+    bool m_bSaveFailureLogged = false;
     /// What the last `Open` answered; the calendar's types read only after a successful one.
     HRESULT m_calendarRead = syncmodel::E_UNEXPECTED;
     QString m_strCalendarFile;
