@@ -367,3 +367,39 @@ TEST_F(WholeRun, AContactThatDoesNotReadFailsTheRunAndDeletesNothing)
     EXPECT_EQ(support::readFile(broken), brokenBytes);
     EXPECT_EQ(contactFiles().size(), 21u);
 }
+
+TEST_F(WholeRun, AContactDamagedAfterItsIdIsKeptOnBothSidesAndNamedAsAWarning)
+{
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), u"20"_qs}).exitCode, 0);
+    ASSERT_EQ(synchronise(), 0);
+    ASSERT_EQ(cards().size(), 20u);
+    const auto cardsBefore = cards();
+
+    // The file is cut short after its id, as a program that stopped while writing it leaves it.
+    const QString damaged = contactsFolder() + u"/Given5 Family5.contact"_qs;
+    const QByteArray whole = support::readFile(damaged);
+    const QByteArray idEnd = "ContactIDCollection>";
+    const qsizetype cut = whole.indexOf(idEnd, whole.indexOf(idEnd) + 1);
+    ASSERT_GT(cut, 0) << whole.constData();
+    const QByteArray cutShort = whole.left(cut + idEnd.size() + 10);
+    support::writeFile(damaged, cutShort);
+
+    ASSERT_EQ(synchronise(), 0) << m_sink->reports.join(u'\n').toStdString();
+    EXPECT_EQ(cards(), cardsBefore);
+    EXPECT_EQ(support::readFile(damaged), cutShort);
+    QStringList warnings;
+    for (const LogRecord& record : m_sink->log) {
+        if (record.type == kLogWrn || record.type == kLogWrnUpd)
+            warnings << record.text;
+    }
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.first().contains(u"Family5"_qs)) << warnings.first().toStdString();
+
+    // Mended, it is read again; its change goes over as a change.
+    support::writeFile(damaged, QByteArray(whole).replace("+4930000005", "+4930999999"));
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(cards().size(), 20u);
+    const auto cardsAfter = cards();
+    EXPECT_TRUE(std::ranges::any_of(
+        cardsAfter, [](const auto& card) { return card.second.contains("+4930999999"); }));
+}

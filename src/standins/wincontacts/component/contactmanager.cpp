@@ -1,6 +1,7 @@
 #include "contactmanager.h"
 
 #include "contactobject.h"
+#include "damagedcontact.h"
 #include "textbuffer.h"
 
 #include "wincontacts/store/contactfolder.h"
@@ -95,9 +96,18 @@ wincontacts::HRESULT CContactCollection::Next()
     const QString path = m_files->at(m_next++);
     HRESULT failure = 0;
     const std::optional<ContactData> data = readContactFile(path, &failure);
-    if (!data)
-        return failure;
-    wincontacts::IContact* contact = handOut(*data, path);
+    wincontacts::IContact* contact = nullptr;
+    if (data) {
+        contact = handOut(*data, path);
+    } else {
+        // A file damaged after its id still stands for its contact, whose properties do not read.
+        const QString guid =
+            failure == wincontacts::kContactInvalidData ? damagedContactGuid(path) : QString();
+        if (guid.isEmpty())
+            return failure;
+        contact = new CDamagedContact(guid, path);
+        contact->addRef();
+    }
     m_current = platform::ComponentPtr<wincontacts::IContact>(contact);
     contact->release();
     return 0;

@@ -185,6 +185,28 @@ std::optional<ContactData> ContactData::fromXml(const QByteArray& bytes, QString
     return contact;
 }
 
+QString ContactData::guidOfDamaged(const QByteArray& bytes)
+{
+    if (fromXml(bytes))
+        return {};
+    QXmlStreamReader xml(bytes);
+    if (!xml.readNextStartElement() || xml.name() != kRoot || xml.namespaceUri() != kNamespace)
+        return {};
+    while (xml.readNextStartElement()) {
+        if (xml.name() != kIdCollection) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        while (xml.readNextStartElement()) {
+            const ContactElement id = readElement(xml);
+            const NamedValue* value = findPart(id.parts, u"Value"_qs);
+            if (!xml.hasError() && value)
+                return value->value.text.trimmed();
+        }
+    }
+    return {};
+}
+
 QByteArray ContactData::toXml() const
 {
     QByteArray out;

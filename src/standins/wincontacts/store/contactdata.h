@@ -50,6 +50,9 @@ public:
     static ContactData create();
     /// The file's contact; empty with the reason for bytes that are not a contact.
     static std::optional<ContactData> fromXml(const QByteArray& bytes, QString* error = nullptr);
+    /// The id that bytes which are not a whole contact hold before the point where they break;
+    /// empty when they hold none, or when they are a whole contact.
+    static QString guidOfDamaged(const QByteArray& bytes);
     QByteArray toXml() const;
 
     /// "{…}", in capitals.

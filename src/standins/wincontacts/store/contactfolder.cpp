@@ -70,6 +70,12 @@ std::optional<ContactData> readContactFile(const QString& path, HRESULT* failure
     return contact;
 }
 
+QString damagedContactGuid(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? ContactData::guidOfDamaged(file.readAll()) : QString();
+}
+
 bool writeContactFile(const QString& path, const ContactData& contact, bool* diskFull)
 {
     const QByteArray bytes = contact.toXml();
@@ -132,7 +138,12 @@ QString findContactFile(const QString& folder, const QString& guid)
 
 QString contactIdText(const ContactData& contact, const QString& path)
 {
-    QString id = u"/GUID:\"%1\""_qs.arg(contact.guid());
+    return contactIdText(contact.guid(), path);
+}
+
+QString contactIdText(const QString& guid, const QString& path)
+{
+    QString id = u"/GUID:\"%1\""_qs.arg(guid);
     if (!path.isEmpty())
         id += u" /PATH:\"%1\""_qs.arg(path);
     return id;

@@ -18,6 +18,9 @@ QString contactsFolder();
 std::optional<QStringList> contactFiles(const QString& folder);
 /// The contact of a file; empty, with the failure, for a file that cannot be read or parsed.
 std::optional<ContactData> readContactFile(const QString& path, HRESULT* failure = nullptr);
+/// The id of a contact whose file does not parse but holds its id before the damage, such as a
+/// file cut short; empty for any other file.
+QString damagedContactGuid(const QString& path);
 /// Replaces the file in one step: true when it was written whole. Otherwise `diskFull` (may be
 /// null) tells whether the disk had no room for it.
 bool writeContactFile(const QString& path, const ContactData& contact, bool* diskFull = nullptr);
@@ -26,6 +29,7 @@ QString findContactFile(const QString& folder, const QString& guid);
 
 /// `/GUID:"{…}" /PATH:"…"`, without the path part for a contact that has no file.
 QString contactIdText(const ContactData& contact, const QString& path);
+QString contactIdText(const QString& guid, const QString& path);
 /// The GUID and path of an id text; either may be empty.
 void parseContactId(const QString& id, QString& guid, QString& path);
 

@@ -279,6 +279,11 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     IContactProperties* properties = PropertiesOf(contact);
     if (!properties)
         return E_NOTIMPL;
+    // A contact whose file is damaged lists nothing either, but it is not an empty contact.
+    HRESULT listed = S_OK;
+    ElementNames(properties, kNameCollection, {}, &listed);
+    if (failed(listed))
+        return listed;
     const bool keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
     const QString name = FirstNumberedElement(kNameCollection, kNameElement);
 
