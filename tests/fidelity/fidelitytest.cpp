@@ -141,6 +141,7 @@ constexpr Trip kTrips[] = {
     {"phone-notes-phone", "rows.vcf", "Phone", "Lotus Notes"},
     // Outlook keeps a video number in a user field.
     {"phone-outlook-phone", "rows.vcf", "Phone", "Outlook", "TEL;VIDEO"},
+    {"phone-organizer-phone", "mapping.vcf", "Phone", "Organizer"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

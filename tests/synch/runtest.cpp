@@ -79,6 +79,27 @@ TEST_F(SynchTest, OneEngineServesEveryTypeThatNamesItsKeyAndIsCalledOnce)
     }
 }
 
+TEST_F(SynchTest, ATypeThatNamesNoEngineIsServedByTheSidesEngineNotByASecondObjectOfIt)
+{
+    // Bookmarks that the phone offers and that the PC's application does not name, as a
+    // partnership with an organiser leaves them.
+    writeProfile([](CSynchSetup& setup) {
+        enableTwoTypes(setup);
+        setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
+    });
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+    synch->Synchronise2(0, sink.get());
+    synch->Term2();
+
+    for (const QString& key : {u"MEMA"_qs, u"MEMB"_qs}) {
+        const EngineScript& script = engine(key);
+        EXPECT_EQ(script.objects, 1) << key.toStdString();
+        EXPECT_EQ(script.count(u"Open"_qs), 1) << key.toStdString();
+    }
+}
+
 TEST_F(SynchTest, AnEngineThatIsNotRegisteredStopsTheRunWithTheCreationsCode)
 {
     writeProfile([](CSynchSetup& setup) {

@@ -209,9 +209,7 @@ std::int32_t CSynch::initPcSide(int application)
     for (int type = 0; type < kDataTypes; ++type) {
         if (!takesPart(type) || m_pEngine[application][type])
             continue;
-        QString key = applicationKey(application, type);
-        if (key.isEmpty())
-            key = applicationKey(application, kWholeApplication);
+        const QString key = engineKey(application, type);
         if (key.isEmpty())
             continue;
         m_bAppCreated[application] = true;
@@ -238,9 +236,11 @@ std::int32_t CSynch::initPcSide(int application)
         if (result == 0)
             result = initialised;
         m_pSession[application][type] = driver.get();
+        // A type that names no engine goes to the side's engine like those that name it: a
+        // second object of the same engine would open the same store a second time.
         for (int other = type + 1; other < kDataTypes; ++other) {
             if (takesPart(other) && !m_pEngine[application][other]
-                && applicationKey(application, other) == key)
+                && engineKey(application, other) == key)
                 m_pEngine[application][other] = driver;
         }
         reloadSetup();
