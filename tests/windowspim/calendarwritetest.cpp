@@ -206,7 +206,7 @@ END:VCALENDAR
     const CEntry* stored = calendar->Collection(kToDos).GetAt(0);
     const auto phone = calendar->TodoToVCal(stored);
     ASSERT_TRUE(phone);
-    EXPECT_FALSE(phone->GetData()->Find(u"PRIORITY"_qs));
+    EXPECT_EQ(phone->GetData()->Find(u"PRIORITY"_qs)->GetValue(), u"3"_qs);
     phone->GetData()->AddProperty(
         std::make_unique<CvProperty>(u"COMPLETED"_qs, QString(), u"20080315T180000"_qs));
     phone->GetData()->AddProperty(
@@ -219,7 +219,7 @@ END:VCALENDAR
     EXPECT_EQ(back->GetData()->Find(u"DUE"_qs)->GetValue(), u"20080315"_qs);
     EXPECT_TRUE(back->GetData()->Find(u"PERCENT-COMPLETE"_qs));
 
-    phone->GetData()->AddProperty(std::make_unique<CvProperty>(u"PRIORITY"_qs, QString(), u"2"_qs));
+    phone->GetData()->Find(u"PRIORITY"_qs)->SetValue(u"2"_qs);
     phone->GetData()->AddProperty(
         std::make_unique<CvProperty>(u"AALARM"_qs, QString(), u"20080315T080000"_qs));
     back = calendar->TodoToICal(phone.get(), nullptr);
@@ -229,6 +229,47 @@ END:VCALENDAR
     EXPECT_EQ(alarm->GetData()->Find(u"TRIGGER"_qs)->GetValue(), u"20080315T070000Z"_qs);
     EXPECT_EQ(alarm->GetData()->Find(u"DESCRIPTION"_qs)->GetValue(), u"Reminder"_qs);
     EXPECT_TRUE(alarm->GetData()->Find(u"X-WR-ALARMUID"_qs));
+}
+
+TEST_F(CalendarTest, ToDoPrioritiesTakeThePhonesThreeLevelsAndComeBackAsTheyWere)
+{
+    // The calendar's 1 to 4 are high, 5 normal, 6 to 9 low; 0 is no priority.
+    const struct
+    {
+        const char16_t* stored;
+        const char16_t* level;
+    } cases[] = {{u"0", nullptr}, {u"1", u"1"}, {u"2", u"1"}, {u"3", u"1"}, {u"4", u"1"},
+                 {u"5", u"2"},    {u"6", u"3"}, {u"7", u"3"}, {u"8", u"3"}, {u"9", u"3"}};
+    for (const auto& [stored, level] : cases) {
+        const QString priority = QString::fromUtf16(stored);
+        const auto calendar = calendarOf(u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:task\r\n"
+                                         "SUMMARY:Task\r\nPRIORITY:"_qs
+                                         + priority + u"\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs);
+        const CEntry* todo = calendar->Collection(kToDos).GetAt(0);
+        const auto phone = calendar->TodoToVCal(todo);
+        ASSERT_TRUE(phone);
+        const CvProperty* sent = phone->GetData()->Find(u"PRIORITY"_qs);
+        if (!level) {
+            EXPECT_FALSE(sent) << priority.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(sent) << priority.toStdString();
+        EXPECT_EQ(sent->GetValue(), QString::fromUtf16(level));
+        const auto back = calendar->TodoToICal(phone.get(), todo);
+        EXPECT_EQ(back->GetData()->Find(u"PRIORITY"_qs)->GetValue(), priority);
+    }
+
+    // A level that the phone changed is that level's own priority.
+    const auto calendar =
+        calendarOf(u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:task\r\nPRIORITY:8\r\nEND:VTODO\r\n"
+                   "END:VCALENDAR\r\n"_qs);
+    const CEntry* todo = calendar->Collection(kToDos).GetAt(0);
+    for (const auto& [level, priority] :
+         {std::pair{u"1"_qs, u"1"_qs}, std::pair{u"2"_qs, u"5"_qs}, std::pair{u"3"_qs, u"8"_qs}}) {
+        const auto phone = phoneEvent({u"SUMMARY:Task"_qs, u"PRIORITY:"_qs + level});
+        const auto back = calendar->TodoToICal(phone.get(), todo);
+        EXPECT_EQ(back->GetData()->Find(u"PRIORITY"_qs)->GetValue(), priority);
+    }
 }
 
 TEST(CalendarOpen, AMissingCalendarStopsTheRunWithAMessage)

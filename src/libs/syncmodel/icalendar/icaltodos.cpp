@@ -16,29 +16,41 @@ namespace {
 const QStringList kTakenFromStored = {u"DTSTART"_qs,     u"DUE"_qs,      u"SUMMARY"_qs,
                                       u"DESCRIPTION"_qs, u"PRIORITY"_qs, u"COMPLETED"_qs};
 
-/// The calendar's priorities and the phone's three levels.
-constexpr std::array<std::pair<int, int>, 3> kPriorities = {{{1, 1}, {5, 2}, {6, 3}}};
+/// The phone's three levels (high, normal, low) on the calendar's scale of nine: 1 to 4 are
+/// high, 5 is normal, 6 to 9 are low, and 0 names none.
+constexpr int kHighestLow = 9;
+constexpr int kHighestHigh = 4;
+constexpr int kNormal = 5;
+/// The calendar's priority that a level the phone set gives.
+constexpr std::array<int, 3> kLevelPriorities = {1, 5, 6};
+
+/// The phone's level of a calendar priority; 0 for none.
+int levelOf(int priority)
+{
+    if (priority < 1 || priority > kHighestLow)
+        return 0;
+    if (priority <= kHighestHigh)
+        return 1;
+    return priority == kNormal ? 2 : 3;
+}
 
 QString phonePriority(const QString& stored)
 {
-    bool number = false;
-    const int value = stored.toInt(&number);
-    for (const auto& [calendar, phone] : kPriorities) {
-        if (number && value == calendar)
-            return QString::number(phone);
-    }
-    return {};
+    const int level = levelOf(stored.toInt());
+    return level == 0 ? QString() : QString::number(level);
 }
 
-QString calendarPriority(const QString& phone)
+/// The calendar's priority of the phone's level: the stored one while the phone kept its level,
+/// so that a to-do of priority 3 stays 3; empty for a value that is no level.
+QString calendarPriority(const QString& phone, const CvProperty* stored)
 {
     bool number = false;
-    const int value = phone.toInt(&number);
-    for (const auto& [calendar, level] : kPriorities) {
-        if (number && value == level)
-            return QString::number(calendar);
-    }
-    return {};
+    const int level = phone.toInt(&number);
+    if (!number || level < 1 || level > int(kLevelPriorities.size()))
+        return {};
+    if (stored && levelOf(stored->GetValue().toInt()) == level)
+        return stored->GetValue();
+    return QString::number(kLevelPriorities[std::size_t(level - 1)]);
 }
 
 CvProperty* first(const CEntry* entry, const char16_t* name)
@@ -137,7 +149,7 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
         data.AddProperty(CopyProperty(*kept));
     }
     if (const CvProperty* priority = first(entry, u"PRIORITY")) {
-        const QString value = calendarPriority(priority->GetValue());
+        const QString value = calendarPriority(priority->GetValue(), first(stored, u"PRIORITY"));
         if (!priority->GetValue().isEmpty() && !value.isEmpty())
             data.AddProperty(NewProperty(u"PRIORITY"_qs, value));
     } else if (const CvProperty* kept = first(stored, u"PRIORITY")) {
