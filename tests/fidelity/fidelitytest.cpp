@@ -142,6 +142,12 @@ constexpr Trip kTrips[] = {
     // Outlook keeps a video number in a user field.
     {"phone-outlook-phone", "rows.vcf", "Phone", "Outlook", "TEL;VIDEO"},
     {"phone-organizer-phone", "mapping.vcf", "Phone", "Organizer"},
+    {"wincalendar-phone-wincalendar", "times.ics", "Windows Calendar", "Phone"},
+    {"wincalendar-phone-wincalendar", "fifth.ics", "Windows Calendar", "Phone"},
+    {"wincalendar-phone-wincalendar", "todos.ics", "Windows Calendar", "Phone"},
+    {"phone-wincalendar-phone", "phone.vcs", "Phone", "Windows Calendar"},
+    {"phone-notes-phone", "times.ics", "Phone", "Lotus Notes"},
+    {"phone-notes-phone", "fifth.ics", "Phone", "Lotus Notes"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

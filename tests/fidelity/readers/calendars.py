@@ -79,16 +79,53 @@ def _listed_occurrences(start, component, exceptions):
     return ' '.join(_moment(when) for when in dates[:OCCURRENCES])
 
 
-def _rule_field(start, rule, text, exceptions):
+FIFTH_WEEK = re.compile(r'(?<=[=,])\+?5(?=[A-Z]{2}\b)')
+RULE_END = re.compile(r';?\b(COUNT|UNTIL)=[^;]*')
+
+
+def _on_the_last_week(rule, days):
+    """A rule on the fifth week moved to the last, with as many days as it has when it ends."""
+    moved = FIFTH_WEEK.sub('-1', rule)
+    if not RULE_END.search(rule) or len(days.split()) >= OCCURRENCES:
+        return moved
+    return RULE_END.sub('', moved) + ';COUNT=%d' % len(days.split())
+
+
+def _rule_fields(start, rule, text, exceptions):
     """A rule by the occurrences it gives, since one series has many rules: a count or an end,
-    the start's day named or not."""
+    the start's day named or not. A rule on the fifth week of a month is also read on the last
+    week, under `occurrences`, with its own days under `occurrences;FIFTH`: a store that has
+    weeks one to four and the last keeps the one and drops the other."""
     if start is None:
-        return ('RRULE', text)
-    return ('occurrences', _occurrences(start, rule, exceptions))
+        return [('RRULE', text)]
+    days = _occurrences(start, rule, exceptions)
+    if not FIFTH_WEEK.search(rule):
+        return [('occurrences', days)]
+    return [('occurrences', _occurrences(start, _on_the_last_week(rule, days), exceptions)),
+            ('occurrences;FIFTH', days)]
+
+
+def _time_field(name, when):
+    """A floating time is the moment it names in this PC's zone, under `DTSTART;FLOATING`: a
+    store that keeps it in that zone keeps its moment."""
+    if isinstance(when, datetime.datetime) and when.tzinfo is None:
+        return (name + ';FLOATING', _moment(when.astimezone(UTC)))
+    return (name, _moment(when))
 
 
 def _identity(kind, summary):
     return '%s %s' % (kind, summary)
+
+
+def _without_sayings_of_nothing(kind, fields):
+    """A to-do that starts when it is due has no start of its own, and one that needs action
+    says no more than one of no status: the phone writes both for every to-do."""
+    if kind != 'to-do':
+        return fields
+    due = dict(fields).get('DUE')
+    return [(name, value) for name, value in fields
+            if not (name.startswith('DTSTART') and value == due)
+            and not (name == 'STATUS' and value.replace('-', ' ') == 'NEEDS ACTION')]
 
 
 # iCalendar 2.0
@@ -106,7 +143,7 @@ def _ical_component(component, moved):
             fields += [('CATEGORIES', _text(c)) for c in category.cats]
     for name in TIMES:
         if component.get(name) is not None:
-            fields.append((name, _moment(component.decoded(name))))
+            fields.append(_time_field(name, component.decoded(name)))
     exceptions = []
     for exdate in _as_list(component.get('EXDATE')):
         exceptions += [when.dt for when in exdate.dts]
@@ -116,13 +153,13 @@ def _ical_component(component, moved):
     start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
     if component.get('RRULE') is not None:
         rule = component.get('RRULE')
-        fields.append(_rule_field(start, rule.to_ical().decode(), _rule_text(rule), exceptions))
+        fields += _rule_fields(start, rule.to_ical().decode(), _rule_text(rule), exceptions)
     elif component.get('RDATE') is not None and start is not None:
         fields.append(('occurrences', _listed_occurrences(start, component, exceptions)))
     for alarm in component.walk('VALARM'):
         fields.append(('VALARM', _ical_trigger(alarm, start)))
     summary = _text(component.get('SUMMARY', ''))
-    return _identity(kind, summary), sorted(fields)
+    return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
 
 
 def _as_list(value):
@@ -251,7 +288,7 @@ def _vcal_component(component):
             if whole_days and name in ('DTSTART', 'DTEND'):
                 when = _day_of(when, name)
             start = when if name == 'DTSTART' else start
-            fields.append((name, _moment(when)))
+            fields.append(_time_field(name, when))
     exceptions = []
     for prop in component.all('EXDATE'):
         exceptions += [_vcal_time(t) for t in re.split(r'[;,]', prop.value) if t.strip()]
@@ -263,7 +300,7 @@ def _vcal_component(component):
             parts['UNTIL'] = _like(parts['UNTIL'], start)
         if isinstance(parts, dict):
             ical = icalendar.vRecur(parts).to_ical().decode()
-            fields.append(_rule_field(start, ical, _rule_text(parts), exceptions))
+            fields += _rule_fields(start, ical, _rule_text(parts), exceptions)
         else:
             fields.append(('RRULE', parts))
     for name in ('AALARM', 'DALARM'):
@@ -274,7 +311,7 @@ def _vcal_component(component):
                 fields.append(('VALARM', 'at %+d s' % offset.total_seconds()))
     summary = component.first('SUMMARY')
     summary = _text(versit.unescape(summary.value)) if summary is not None else ''
-    return _identity(kind, summary), sorted(fields)
+    return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
 
 
 def _read_vcal(data):
