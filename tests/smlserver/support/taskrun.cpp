@@ -8,6 +8,9 @@
 #include "platform/messages/messageevent.h"
 #include "platform/messages/messagereceiver.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace smlservertest {
@@ -23,6 +26,20 @@ public:
     std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
     bool closedDown() const { return !results.closedDown.empty(); }
 
+    /// Turns the event loop until the task has closed down, at most `patience`. The loop wakes
+    /// for each message, as the sync application's own does: the task's thread waits for the
+    /// answer to every progress call it makes on this one.
+    bool waitForCloseDown(std::chrono::milliseconds patience)
+    {
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+        deadline.start(patience);
+        if (!closedDown())
+            m_loop.exec();
+        return closedDown();
+    }
+
     bool event(QEvent* event) override
     {
         if (event->type() != platform::MessageEvent::eventType())
@@ -30,8 +47,10 @@ public:
         const auto* message = static_cast<platform::MessageEvent*>(event);
         if (message->message() == kTaskFinishedMessage)
             keep(results.finished, message->lParam());
-        else if (message->message() == kTaskCloseDownMessage)
+        else if (message->message() == kTaskCloseDownMessage) {
             keep(results.closedDown, message->lParam());
+            m_loop.quit();
+        }
         return true;
     }
 
@@ -43,6 +62,7 @@ private:
     }
 
     platform::MessageReceiver m_receiver{this, u"Parent"_qs, u"Run parent"_qs};
+    QEventLoop m_loop;
 };
 
 } // namespace
@@ -57,7 +77,7 @@ TaskResults runTask(const QString& profile, TransportBase& transport, IProgress3
         return {};
     EXPECT_EQ(
         control->BeginTask(parent.handle(), profile, userStarted ? 1 : 0, 0, sink, &transport), 0);
-    EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }, patience));
+    EXPECT_TRUE(parent.waitForCloseDown(patience));
     support::processPendingEvents();
     return parent.results;
 }
