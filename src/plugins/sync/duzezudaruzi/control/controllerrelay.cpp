@@ -1,6 +1,6 @@
 // The SyncML server engine as the task window drives it: created once the connection session
-// is open, stepped by the window's 20 ms timer, told of the transport's notifications, and torn
-// down when the task has finished.
+// is open, stepped by the window's timer, told of the transport's notifications, and torn down
+// when the task has finished.
 
 #include "eventdispatcher.h"
 
@@ -34,7 +34,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+/// How often a step that waits (for the phone, the synchronizer or the close) looks again.
 constexpr auto kEngineTimerPeriod = 20ms;
+/// A step that moved the session on is followed by the next once the window's events are served.
+constexpr auto kEngineTimerAtOnce = 0ms;
 
 constexpr std::uint64_t kConnectionError = 10;
 constexpr std::uint64_t kConnectionStatus = 11;
@@ -98,7 +101,8 @@ std::int32_t CEventDispatcher::StartController()
     }
 
     m_engine->SetSetupPath(m_taskPath);
-    m_engineTimer.start(int(kEngineTimerPeriod.count()), m_window);
+    m_enginePeriod = kEngineTimerPeriod;
+    m_engineTimer.start(int(m_enginePeriod.count()), m_window);
     if (m_progress)
         m_progress->SetStageValue(0, kStageEngineRunning);
     return 0;
@@ -137,11 +141,24 @@ std::int32_t CEventDispatcher::OnTimer()
     if (m_worker.joinable() && platform::isServingCallOf(m_worker.get_id()))
         return 0;
     TellHeldTransportError();
+    const std::int32_t before = m_engine->GetState();
     m_stepping = true;
     m_engine->ProcessSessionState();
     m_stepping = false;
     TellHeldTransportError();
+    PaceEngine(m_engine && m_engine->GetState() != before);
     return 0;
+}
+
+void CEventDispatcher::PaceEngine(bool movedOn)
+{
+    // A message passes through eight states: at one step per period each would cost the
+    // session 160 ms, whatever the phone and the synchronizer take.
+    const std::chrono::milliseconds period = movedOn ? kEngineTimerAtOnce : kEngineTimerPeriod;
+    if (!IsEngineTimerRunning() || period == m_enginePeriod)
+        return;
+    m_enginePeriod = period;
+    m_engineTimer.start(int(m_enginePeriod.count()), m_window);
 }
 
 std::int32_t CEventDispatcher::NotifyController(std::uint64_t wParam, std::int64_t lParam)

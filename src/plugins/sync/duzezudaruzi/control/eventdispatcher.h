@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,6 +80,8 @@ public:
 
 private:
     void StartPhoneSession(std::int32_t& result);
+    /// The next step at once after one that `movedOn` to another state, else after the period.
+    void PaceEngine(bool movedOn);
     void LogSettingsSnapshots();
     void LogOpenFailure(std::int32_t failure);
     /// Logs a transport error unless the synchronizer's own failure ended the session; while
@@ -102,6 +105,7 @@ private:
     syncmodel::ISynchProgress3* m_progress = nullptr;
     IProgress3* m_sink = nullptr;
     QBasicTimer m_engineTimer;
+    std::chrono::milliseconds m_enginePeriod{};
     bool m_stepping = false;
     bool m_sessionOpen = false;
     struct HeldTransportError

@@ -209,6 +209,9 @@ private:
     // The states of the session (statemachine.cpp and the files named after their work).
     void acceptConnection();
     void waitForMessage();
+    /// Shows what the wait is for and parses what the transport has brought. False when it was
+    /// no SyncML and the session has been ended.
+    bool receiveFromPhone(qint64 elapsed);
     void processReceivedMessage();
     void constructResponse();
     void updateResponse();

@@ -157,6 +157,10 @@ void CSMLController::waitForMessage()
     }
     const qint64 elapsed = m_SessionInfo.m_dtWaitStart.secsTo(QDateTime::currentDateTime());
 
+    // What the phone sent is taken in the same step as it came: a step more would cost every
+    // message one period of the timer.
+    if (m_pParser->GetCompleteMessageCount() == 0 && !receiveFromPhone(elapsed))
+        return;
     if (m_pParser->GetCompleteMessageCount() > 0) {
         if (m_nStage < PACKAGE_FOUR)
             showWaitText(kTextReceiving);
@@ -174,35 +178,6 @@ void CSMLController::waitForMessage()
         // A message that ends where no message can: its elements are dropped, so that the
         // next one is read, and the wait goes on.
         m_pParser->DiscardFirstMessage();
-    } else {
-        if (!m_bNoticeShown) {
-            if (m_nStage <= PACKAGE_ONE && elapsed >= m_nNoticeSecs && m_hrStartResult < 0
-                && m_pProgress) {
-                m_pProgress->SetStage(kStageWaitingNotice);
-                m_bNoticeShown = 1;
-            } else {
-                showWaitText(kTextConnecting);
-            }
-        }
-        QByteArray received;
-        if (m_pTransport && m_pTransport->ReceiveData(received) >= 0 && !received.isEmpty()) {
-            m_pParser->GetStreamHandler()->AppendInput(
-                std::make_unique<syncmodel::CByteStream>(received));
-            const HRESULT parsed = m_pParser->ParseStream(
-                m_SessionInfo.m_bParsePending != 0, m_SessionInfo.m_bParsePending != 0, false);
-            m_SessionInfo.m_bParsePending = parsed == kIncomplete ? 1 : 0;
-            // Bytes that end a document without making a message are no SyncML either.
-            const bool noMessage = parsed == 0 && m_pParser->GetCompleteMessageCount() == 0;
-            if (parsed < 0 || noMessage) {
-                // Bytes that are no SyncML message end the session: waiting on would only
-                // run into the time-out.
-                m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWrn, true, 0,
-                                          0x24010000);
-                TerminateSession(false);
-                m_hrResult = kRefused;
-                return;
-            }
-        }
     }
 
     if (!m_SessionInfo.m_bWaitTimerRunning || elapsed < m_nTimeoutSecs || isTimeoutSuspended())
@@ -228,6 +203,36 @@ void CSMLController::waitForMessage()
                               0x24020000);
     TerminateSession(false);
     m_hrResult = kConnectionFailed;
+}
+
+bool CSMLController::receiveFromPhone(qint64 elapsed)
+{
+    if (!m_bNoticeShown) {
+        if (m_nStage <= PACKAGE_ONE && elapsed >= m_nNoticeSecs && m_hrStartResult < 0
+            && m_pProgress) {
+            m_pProgress->SetStage(kStageWaitingNotice);
+            m_bNoticeShown = 1;
+        } else {
+            showWaitText(kTextConnecting);
+        }
+    }
+    QByteArray received;
+    if (!m_pTransport || m_pTransport->ReceiveData(received) < 0 || received.isEmpty())
+        return true;
+    m_pParser->GetStreamHandler()->AppendInput(std::make_unique<syncmodel::CByteStream>(received));
+    const HRESULT parsed = m_pParser->ParseStream(m_SessionInfo.m_bParsePending != 0,
+                                                  m_SessionInfo.m_bParsePending != 0, false);
+    m_SessionInfo.m_bParsePending = parsed == kIncomplete ? 1 : 0;
+    // Bytes that end a document without making a message are no SyncML either.
+    const bool noMessage = parsed == 0 && m_pParser->GetCompleteMessageCount() == 0;
+    if (parsed >= 0 && !noMessage)
+        return true;
+    // Bytes that are no SyncML message end the session: waiting on would only run into the
+    // time-out.
+    m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWrn, true, 0, 0x24010000);
+    TerminateSession(false);
+    m_hrResult = kRefused;
+    return false;
 }
 
 void CSMLController::showWaitText(int text)
