@@ -461,6 +461,65 @@ TEST_F(FolderSync, NoPathLeadsOutOfEitherFolder)
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{u"secret.txt"_qs});
 }
 
+TEST_F(FolderSync, APhoneFolderMovedDuringTheRunIsNotWrittenIntoWhereverItWent)
+{
+    QTemporaryDir outside;
+    struct Case
+    {
+        const char* what;
+        /// Puts something else in the place of the phone's folder "a"; `moved` is where it went.
+        std::function<void(const QString& folder, const QString& moved)> replace;
+        bool landsInTheNewFolder;
+    };
+    const Case cases[] = {
+        {"renamed",
+         [](const QString& folder, const QString& moved) { QDir().rename(folder, moved); }, false},
+        {"replaced by a link out of the memory",
+         [&](const QString& folder, const QString& moved) {
+             QDir().rename(folder, moved);
+             QFile::link(outside.path(), folder);
+         },
+         false},
+        {"removed and made anew",
+         [](const QString& folder, const QString& moved) {
+             QDir().rename(folder, moved);
+             QDir().mkdir(folder);
+         },
+         true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QDir(pcRoot()).removeRecursively();
+        QDir(phoneRoot()).removeRecursively();
+        QDir().mkpath(phoneRoot());
+        support::writeFile(onPc(u"a/1.txt"_qs), "one");
+        support::writeFile(onPc(u"a/2.txt"_qs), "two");
+        ASSERT_EQ(synchronize(), SARV_OK);
+        support::writeFile(onPc(u"a/1.txt"_qs), "one, changed");
+        support::writeFile(onPc(u"a/2.txt"_qs), "two, changed");
+
+        // The run has listed the phone's folder, and found it, when it announces the first copy.
+        const QString moved = onThePhone(u"moved"_qs);
+        listener.onNotify = [&](const Announced& entry) {
+            if (entry.operation == kFolderSyncModified && entry.path == u"\\a\\1.txt")
+                test.replace(onThePhone(u"a"_qs), moved);
+            return SARV_OK;
+        };
+        const Code code = synchronize();
+        listener.onNotify = {};
+        EXPECT_EQ(support::readFile(moved + u"/1.txt"_qs), "one");
+        EXPECT_EQ(support::readFile(moved + u"/2.txt"_qs), "two");
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        if (test.landsInTheNewFolder) {
+            EXPECT_EQ(code, SARV_OK);
+            EXPECT_EQ(support::readFile(onThePhone(u"a/2.txt"_qs)), "two, changed");
+        } else {
+            EXPECT_EQ(code, ESARV_FOLDER_NOT_FOUND);
+        }
+        QFile::remove(onThePhone(u"a"_qs));
+    }
+}
+
 TEST(FolderSyncFolders, EachModelHasTheFolderBelowWhichThePhoneFolderIsMade)
 {
     const std::pair<QString, QString> cases[] = {

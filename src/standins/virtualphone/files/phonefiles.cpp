@@ -154,6 +154,15 @@ Result<Node> PhoneFiles::findFolder(const PhonePath& parent, const QString& name
     return *folder;
 }
 
+const Memory* PhoneFiles::memoryOn(const QString& drive) const
+{
+    for (const Memory& memory : m_state->memories) {
+        if (memory.drive.compare(drive, Qt::CaseInsensitive) == 0)
+            return &memory;
+    }
+    return nullptr;
+}
+
 std::vector<Node> PhoneFiles::children(const Node& folder) const
 {
     phone::Result<std::vector<Node>> listed = readChildren(folder);
@@ -283,29 +292,38 @@ Result<Placement> PhoneFiles::placeFile(const PhonePath& folder, const QString& 
     const auto parent = findFolder(folder);
     if (!parent)
         return ESARV_FOLDER_NOT_FOUND;
+    return placeFile(*parent, folder, name, size, overwrite);
+}
+
+Result<Placement> PhoneFiles::placeFile(const Node& parent, const PhonePath& folder,
+                                        const QString& name, qint64 size, bool overwrite) const
+{
     if (const Code code = checkNewName(folder, name, kFileRules); failed(code))
         return code;
 
-    const auto existing = findChild(*parent, name);
+    const auto existing = findChild(parent, name);
     if (existing && (!overwrite || existing->isFolder()))
         return ESARV_FILE_ALREADY_EXIST;
-    const QString path = existing ? existing->info.filePath() : pathBelow(*parent, name);
+    const QString path = existing ? existing->info.filePath() : pathBelow(parent, name);
     if (!existing && isOccupied(path))
         return ESARV_FILE_NO_PERMISSION;
 
     const qint64 growth = size - (existing ? existing->info.size() : 0);
-    if (m_state->faults.full || !hasRoom(*parent->memory, growth))
+    if (m_state->faults.full || !hasRoom(parent, growth))
         return ESARV_MEMORY_FULL;
     if (!existing)
-        FolderNames::instance().add(parent->info.filePath(), name);
-    return Placement(path, usageOf(*parent->memory), growth);
+        FolderNames::instance().add(parent.info.filePath(), name);
+    return Placement(path, usageOf(*parent.memory), growth);
 }
 
-bool PhoneFiles::hasRoom(const Memory& memory, qint64 growth) const
+bool PhoneFiles::hasRoom(const Node& folder, qint64 growth) const
 {
+    const Memory& memory = *folder.memory;
     if (const auto usage = usageOf(memory))
         return usage->reserve(growth, memory.capacity);
-    return growth <= use(memory).free;
+    // The folder lies on the memory's disk, and is at hand where the memory's would be made.
+    const auto disk = platform::diskSpace(folder.info.filePath());
+    return growth <= (disk ? disk->available : 0);
 }
 
 } // namespace virtualphone

@@ -65,6 +65,10 @@ public:
     phone::Result<Node> findFile(const phone::PhonePath& folder, const QString& name) const;
     /// With an empty name, `parent` itself.
     phone::Result<Node> findFolder(const phone::PhonePath& parent, const QString& name) const;
+    /// The file or folder of that name, matched without regard to case, in a folder found before.
+    std::optional<Node> findChild(const Node& folder, const QString& name) const;
+    /// The memory of that drive as the phone has it now; null when it has none.
+    const Memory* memoryOn(const QString& drive) const;
     /// In the order of their names; the root's in the order of the memories. A folder whose
     /// files cannot be listed has none.
     std::vector<Node> children(const Node& folder) const;
@@ -83,15 +87,18 @@ public:
     /// Where a file of `size` bytes may be stored under that name, with its room taken.
     phone::Result<Placement> placeFile(const phone::PhonePath& folder, const QString& name,
                                        qint64 size, bool overwrite) const;
+    /// The same in `parent`, a folder found before at `folder`.
+    phone::Result<Placement> placeFile(const Node& parent, const phone::PhonePath& folder,
+                                       const QString& name, qint64 size, bool overwrite) const;
 
 private:
-    std::optional<Node> findChild(const Node& folder, const QString& name) const;
     /// The child of exactly that name, if it is a file or folder that the phone shows.
     std::optional<Node> existingChild(const Node& folder, const QString& name) const;
     /// The record of what is used of `memory`; none when the memory is as large as its disk.
     std::optional<MemoryUsage> usageOf(const Memory& memory) const;
-    /// Whether `growth` bytes more fit; on a memory of limited capacity, they are taken.
-    bool hasRoom(const Memory& memory, qint64 growth) const;
+    /// Whether `growth` bytes more fit in `folder`'s memory; on a memory of limited capacity,
+    /// they are taken.
+    bool hasRoom(const Node& folder, qint64 growth) const;
     phone::Code removeFolderWithContents(const Node& folder) const;
 
     PhoneLink::State m_state;

@@ -24,6 +24,8 @@ struct PairRecord
     bool isFolder = false;
     Seen pc;
     Seen phone;
+
+    bool operator==(const PairRecord&) const = default;
 };
 
 /// The key of a path below the synchronised folders: names compare without regard to case, as

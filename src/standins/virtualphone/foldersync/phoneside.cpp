@@ -1,6 +1,11 @@
 #include "virtualphone/foldersync/phoneside.h"
 
 #include "phone/api/conversions.h"
+#include "virtualphone/foldersync/pairstate.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace virtualphone::foldersync {
 namespace {
@@ -56,20 +61,92 @@ PhonePath PhoneSide::pathOf(const QStringList& parts) const
     return path;
 }
 
-Result<Node> PhoneSide::findNode(const QStringList& parts) const
+std::optional<Node> PhoneSide::folderAt(const PhoneFiles& phoneFiles,
+                                        const QStringList& parts) const
+{
+    const QString key = keyOf(parts);
+    {
+        const std::lock_guard lock(m_foundLock);
+        if (const auto found = m_found.find(key); found != m_found.end()) {
+            if (auto node = stillThere(phoneFiles, *found))
+                return node;
+            m_found.erase(found);
+        }
+    }
+    auto node = findFolderAt(phoneFiles, parts);
+    if (node)
+        remember(key, *node);
+    return node;
+}
+
+std::optional<Node> PhoneSide::findFolderAt(const PhoneFiles& phoneFiles,
+                                            const QStringList& parts) const
+{
+    if (parts.isEmpty())
+        return phoneFiles.findFolder(m_root);
+    const auto parent = folderAt(phoneFiles, parts.first(parts.size() - 1));
+    if (!parent)
+        return std::nullopt;
+    auto child = phoneFiles.findChild(*parent, parts.last());
+    if (!child || !child->isFolder())
+        return std::nullopt;
+    return child;
+}
+
+std::optional<Node> PhoneSide::stillThere(const PhoneFiles& phoneFiles,
+                                          const FoundFolder& found) const
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(found.path).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
+        || status.st_dev != found.device || status.st_ino != found.inode)
+        return std::nullopt;
+    // The memory itself may have moved to another folder since.
+    const Memory* memory = phoneFiles.memoryOn(found.drive);
+    if (!memory || memory->folder != found.memoryFolder)
+        return std::nullopt;
+    return Node{found.name, QFileInfo(found.path), memory, found.isMemory};
+}
+
+void PhoneSide::remember(const QString& key, const Node& folder) const
+{
+    if (folder.isRoot())
+        return;
+    const QString path = folder.info.filePath();
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return;
+    const std::lock_guard lock(m_foundLock);
+    m_found.insert(key, {path, folder.name, folder.memory->drive, folder.memory->folder,
+                         folder.isMemory, status.st_dev, status.st_ino});
+}
+
+Result<Node> PhoneSide::findNode(const PhoneFiles& phoneFiles, const QStringList& parts) const
 {
     if (parts.isEmpty())
         return ESARV_INVALID_PARAMETER;
-    const PhoneFiles phoneFiles = files();
-    const PhonePath parent = pathOf(parts.first(parts.size() - 1));
-    if (auto file = phoneFiles.findFile(parent, parts.last()))
-        return file;
-    return phoneFiles.findFolder(parent, parts.last());
+    const auto folder = folderAt(phoneFiles, parts.first(parts.size() - 1));
+    auto node = folder ? phoneFiles.findChild(*folder, parts.last()) : std::nullopt;
+    if (!node)
+        return ESARV_FOLDER_NOT_FOUND;
+    return *node;
+}
+
+Result<Node> PhoneSide::findFile(const PhoneFiles& phoneFiles, const QStringList& parts) const
+{
+    if (parts.isEmpty())
+        return ESARV_INVALID_PARAMETER;
+    const auto folder = folderAt(phoneFiles, parts.first(parts.size() - 1));
+    if (!folder)
+        return ESARV_FOLDER_NOT_FOUND;
+    auto file = phoneFiles.findChild(*folder, parts.last());
+    if (!file || file->isFolder())
+        return ESARV_FILE_NOT_FOUND;
+    return *file;
 }
 
 QString PhoneSide::diskFolder() const
 {
-    const auto folder = files().findFolder(m_root);
+    const auto folder = folderAt(files(), {});
     return folder ? folder->info.filePath() : QString();
 }
 
@@ -77,13 +154,18 @@ Code PhoneSide::check() const
 {
     if (const Code code = proceed(); failed(code))
         return code;
-    return files().findFolder(m_root) ? SARV_OK : ESARV_FOLDER_NOT_FOUND;
+    return folderAt(files(), {}) ? SARV_OK : ESARV_FOLDER_NOT_FOUND;
 }
 
 Result<std::vector<SideEntry>> PhoneSide::list() const
 {
+    {
+        // A new run: what an earlier one found may have gone.
+        const std::lock_guard lock(m_foundLock);
+        m_found.clear();
+    }
     const PhoneFiles phoneFiles = files();
-    const auto root = phoneFiles.findFolder(m_root);
+    const auto root = folderAt(phoneFiles, {});
     if (!root)
         return ESARV_FOLDER_NOT_FOUND;
     std::vector<SideEntry> entries;
@@ -100,8 +182,10 @@ Result<std::vector<SideEntry>> PhoneSide::list() const
             QStringList childParts = parts;
             childParts.append(child.name);
             entries.push_back(entryOf(childParts, child));
-            if (child.isFolder())
+            if (child.isFolder()) {
+                remember(keyOf(childParts), child);
                 folders.emplace_back(childParts, child);
+            }
         }
     }
     return entries;
@@ -109,7 +193,7 @@ Result<std::vector<SideEntry>> PhoneSide::list() const
 
 std::optional<SideEntry> PhoneSide::describe(const QStringList& parts) const
 {
-    const auto node = findNode(parts);
+    const auto node = findNode(files(), parts);
     return node ? std::optional(entryOf(parts, *node)) : std::nullopt;
 }
 
@@ -120,7 +204,7 @@ QString PhoneSide::acceptName(const QString& name) const
 
 Result<std::unique_ptr<QIODevice>> PhoneSide::openFile(const QStringList& parts) const
 {
-    const auto file = files().findFile(pathOf(parts.first(parts.size() - 1)), parts.last());
+    const auto file = findFile(files(), parts);
     if (!file)
         return file.error();
     auto device = std::make_unique<QFile>(file->info.filePath());
@@ -132,8 +216,12 @@ Result<std::unique_ptr<QIODevice>> PhoneSide::openFile(const QStringList& parts)
 Result<std::unique_ptr<platform::StagedFile>> PhoneSide::createFile(const QStringList& parts,
                                                                     qint64 bytes) const
 {
-    const PhonePath folder = pathOf(parts.first(parts.size() - 1));
-    auto placement = files().placeFile(folder, parts.last(), bytes, true);
+    const PhoneFiles phoneFiles = files();
+    const QStringList folderParts = parts.first(parts.size() - 1);
+    const auto folder = folderAt(phoneFiles, folderParts);
+    if (!folder)
+        return ESARV_FOLDER_NOT_FOUND;
+    auto placement = phoneFiles.placeFile(*folder, pathOf(folderParts), parts.last(), bytes, true);
     if (!placement)
         return placement.error();
     auto file = std::make_unique<PlacedFile>(std::move(*placement));
@@ -150,21 +238,22 @@ void PhoneSide::committed(platform::StagedFile& file) const
 Code PhoneSide::removeFile(const QStringList& parts) const
 {
     const PhoneFiles phoneFiles = files();
-    const auto file = phoneFiles.findFile(pathOf(parts.first(parts.size() - 1)), parts.last());
+    const auto file = findFile(phoneFiles, parts);
     return file ? phoneFiles.removeFile(*file) : file.error();
 }
 
 Code PhoneSide::makeFolder(const QStringList& parts) const
 {
-    if (files().findFolder(pathOf(parts)))
+    const PhoneFiles phoneFiles = files();
+    if (folderAt(phoneFiles, parts))
         return SARV_OK;
-    return files().createFolder(pathOf(parts.first(parts.size() - 1)), parts.last());
+    return phoneFiles.createFolder(pathOf(parts.first(parts.size() - 1)), parts.last());
 }
 
 Code PhoneSide::removeFolder(const QStringList& parts) const
 {
     const PhoneFiles phoneFiles = files();
-    const auto folder = phoneFiles.findFolder(pathOf(parts));
+    const auto folder = folderAt(phoneFiles, parts);
     if (!folder)
         return ESARV_FOLDER_NOT_FOUND;
     return phoneFiles.removeFolder(*folder, false);
@@ -172,10 +261,11 @@ Code PhoneSide::removeFolder(const QStringList& parts) const
 
 Code PhoneSide::rename(const QStringList& parts, const QString& newName) const
 {
-    const auto node = findNode(parts);
+    const PhoneFiles phoneFiles = files();
+    const auto node = findNode(phoneFiles, parts);
     if (!node)
         return node.error();
-    return files().rename(pathOf(parts.first(parts.size() - 1)), *node, newName);
+    return phoneFiles.rename(pathOf(parts.first(parts.size() - 1)), *node, newName);
 }
 
 Code PhoneSide::proceed() const

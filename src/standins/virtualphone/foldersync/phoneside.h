@@ -4,6 +4,12 @@
 #include "virtualphone/files/phonefiles.h"
 #include "virtualphone/foldersync/folderside.h"
 
+#include <QHash>
+
+#include <mutex>
+
+#include <sys/types.h>
+
 namespace virtualphone::foldersync {
 
 /// A folder on a phone, below one of its memories.
@@ -36,12 +42,34 @@ public:
 private:
     PhoneSide(std::shared_ptr<PhoneLink> link, phone::PhonePath root);
 
+    /// A folder found during the run, and what stood at its place on the disk then.
+    struct FoundFolder
+    {
+        QString path;
+        QString name;
+        QString drive;
+        QString memoryFolder; ///< As the phone named its memory's folder then.
+        bool isMemory = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+
     PhoneFiles files() const { return PhoneFiles(m_link->state()); }
     phone::PhonePath pathOf(const QStringList& parts) const;
-    phone::Result<Node> findNode(const QStringList& parts) const;
+    /// The folder below the root, found once and then again only while the same folder stands at
+    /// its place, so that one removed, renamed or replaced during the run is looked for anew.
+    std::optional<Node> folderAt(const PhoneFiles& phoneFiles, const QStringList& parts) const;
+    std::optional<Node> findFolderAt(const PhoneFiles& phoneFiles, const QStringList& parts) const;
+    std::optional<Node> stillThere(const PhoneFiles& phoneFiles, const FoundFolder& found) const;
+    void remember(const QString& key, const Node& folder) const;
+    phone::Result<Node> findNode(const PhoneFiles& phoneFiles, const QStringList& parts) const;
+    phone::Result<Node> findFile(const PhoneFiles& phoneFiles, const QStringList& parts) const;
 
     std::shared_ptr<PhoneLink> m_link;
     phone::PhonePath m_root;
+    mutable std::mutex m_foundLock;
+    /// By the keys of their parts.
+    mutable QHash<QString, FoundFolder> m_found;
 };
 
 } // namespace virtualphone::foldersync

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace virtualphone::foldersync {
 namespace {
 
@@ -33,6 +35,23 @@ const FolderSyncItem& pcItemOf(const FolderSyncItem& source, const FolderSyncIte
 FolderSyncCounts& countsOf(FolderSyncStatistics& statistics, bool isFolder)
 {
     return isFolder ? statistics.folders : statistics.files;
+}
+
+Seen seenOf(const SideEntry& entry)
+{
+    return {entry.bytes, entry.modified};
+}
+
+/// The size and time of an open file as a listing of its folder gives them.
+std::optional<Seen> seenOpen(int descriptor)
+{
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    const std::int64_t milliseconds =
+        std::int64_t(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000;
+    return Seen{qint64(status.st_size), FileTime(milliseconds + kMillisecondsFrom1601To1970)
+                                            * kFileTimeTicksPerMillisecond};
 }
 
 } // namespace
@@ -322,15 +341,15 @@ Code Synchronizer::copy(const QString& key, const PathPair& pair, Where to, bool
         return code;
     if (toParts.isEmpty())
         return endItem(ESARV_FILE_NAME_INVALID, from);
-    const Code code = copyFile(from.parts, toParts, from, to);
-    if (failed(code))
-        return endItem(code, from);
-    record(key);
+    const Result<Seen> written = copyFile(from.parts, toParts, from, to);
+    if (!written)
+        return endItem(written.error(), from);
+    recordCopy(key, to, seenOf(from), *written);
     return SARV_OK;
 }
 
-Code Synchronizer::copyFile(const QStringList& fromParts, const QStringList& toParts,
-                            const SideEntry& entry, Where to)
+Result<Seen> Synchronizer::copyFile(const QStringList& fromParts, const QStringList& toParts,
+                                    const SideEntry& entry, Where to)
 {
     changing();
     const FolderSide& source = side(to == Where::Target ? Where::Source : Where::Target);
@@ -359,12 +378,14 @@ Code Synchronizer::copyFile(const QStringList& fromParts, const QStringList& toP
     if (!(*output)->flush())
         return target.noRoom();
     (*output)->setFileTime(fromFileTime(entry.modified), QFileDevice::FileModificationTime);
+    // What the next run will list, as the disk keeps it, which may round the time.
+    const std::optional<Seen> written = seenOpen((*output)->handle());
     // The disk may write it while the run goes on; the flush at the end then waits the less.
     platform::startWritingOut((*output)->handle());
-    if (!m_flushes.note((*output)->handle()) || !(*output)->commit())
+    if (!written || !m_flushes.note((*output)->handle()) || !(*output)->commit())
         return target.noRoom();
     target.committed(**output);
-    return SARV_OK;
+    return *written;
 }
 
 void Synchronizer::changing()
@@ -396,7 +417,7 @@ Code Synchronizer::make(const QString& key, const PathPair& pair, Where on)
     changing();
     if (const Code code = side(on).makeFolder(parts); failed(code))
         return endItem(code, from);
-    record(key);
+    recordMade(key, pair, on, parts);
     return SARV_OK;
 }
 
@@ -463,10 +484,11 @@ Code Synchronizer::keepBoth(const QString& key, const PathPair& pair)
     if (const Code code = announceChange(kFolderSyncModified, Where::Target, false, *pair.source);
         failed(code))
         return code;
-    if (const Code code = copyFile(pair.source->parts, target.parts, *pair.source, Where::Target);
-        failed(code))
-        return endItem(code, *pair.source);
-    record(key);
+    const Result<Seen> overTarget =
+        copyFile(pair.source->parts, target.parts, *pair.source, Where::Target);
+    if (!overTarget)
+        return endItem(overTarget.error(), *pair.source);
+    recordCopy(key, Where::Target, seenOf(*pair.source), *overTarget);
     if (!m_twoWay)
         return SARV_OK;
 
@@ -475,16 +497,11 @@ Code Synchronizer::keepBoth(const QString& key, const PathPair& pair)
     if (const Code code = announceChange(kFolderSyncAdded, Where::Source, false, moved);
         failed(code))
         return code;
-    if (const Code code = copyFile(renamed, onSource, moved, Where::Source); failed(code))
-        return endItem(code, moved);
-    const auto sourceNow = side(Where::Source).describe(onSource);
-    const auto targetNow = side(Where::Target).describe(renamed);
-    if (sourceNow && targetNow) {
-        const Seen sourceSeen{sourceNow->bytes, sourceNow->modified};
-        const Seen targetSeen{targetNow->bytes, targetNow->modified};
-        m_after.records[keyOf(renamed)] = {false, m_sourceIsPc ? sourceSeen : targetSeen,
-                                           m_sourceIsPc ? targetSeen : sourceSeen};
-    }
+    const Result<Seen> toSource = copyFile(renamed, onSource, moved, Where::Source);
+    if (!toSource)
+        return endItem(toSource.error(), moved);
+    // A rename keeps the file's size and time.
+    recordCopy(keyOf(renamed), Where::Source, seenOf(moved), *toSource);
     return SARV_OK;
 }
 
@@ -540,18 +557,21 @@ Code Synchronizer::endItem(Code code, const SideEntry& entry)
 
 // The state of the pair
 
-void Synchronizer::record(const QString& key)
+void Synchronizer::recordMade(const QString& key, const PathPair& pair, Where on,
+                              const QStringList& parts)
 {
-    const PathPair& pair = m_pairs.at(key);
-    const QStringList sourceParts = namesOn(Where::Source, key);
-    const QStringList targetParts = namesOn(Where::Target, key);
-    const auto sourceNow = side(Where::Source).describe(sourceParts);
-    const auto targetNow = side(Where::Target).describe(targetParts);
-    if (!sourceNow || !targetNow)
+    const auto made = side(on).describe(parts);
+    if (!made)
         return;
-    const Seen sourceSeen{sourceNow->bytes, sourceNow->modified};
-    const Seen targetSeen{targetNow->bytes, targetNow->modified};
-    const bool isFolder = (pair.source ? pair.source : pair.target)->isFolder;
+    const SideEntry& other = on == Where::Target ? *pair.source : *pair.target;
+    recordCopy(key, on, seenOf(other), seenOf(*made), true);
+}
+
+void Synchronizer::recordCopy(const QString& key, Where to, const Seen& from, const Seen& written,
+                              bool isFolder)
+{
+    const Seen& sourceSeen = to == Where::Target ? from : written;
+    const Seen& targetSeen = to == Where::Target ? written : from;
     m_after.records[key] = {isFolder, m_sourceIsPc ? sourceSeen : targetSeen,
                             m_sourceIsPc ? targetSeen : sourceSeen};
 }
@@ -572,6 +592,9 @@ void Synchronizer::carryOver(const QString& key)
 
 Code Synchronizer::saveState()
 {
+    // The file holds it already.
+    if (m_after.records == m_before.records)
+        return SARV_OK;
     return m_after.save(m_stateFile);
 }
 

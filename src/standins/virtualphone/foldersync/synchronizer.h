@@ -28,8 +28,9 @@ private:
     phone::Code make(const QString& key, const PathPair& pair, Where on);
     phone::Code remove(const QString& key, const PathPair& pair, Where on);
     phone::Code keepBoth(const QString& key, const PathPair& pair);
-    phone::Code copyFile(const QStringList& fromParts, const QStringList& toParts,
-                         const SideEntry& entry, Where to);
+    /// What the copy is on the disk.
+    phone::Result<Seen> copyFile(const QStringList& fromParts, const QStringList& toParts,
+                                 const SideEntry& entry, Where to);
     /// Both folders are about to change.
     void changing();
     /// What the run wrote, on both sides, reaches the disk before the state that counts it.
@@ -54,8 +55,11 @@ private:
     bool sameContent(const SideEntry& source, const SideEntry& target) const;
     bool keptByListener(const QString& key, const SideEntry& entry, Where on);
 
-    /// As both sides have it now.
-    void record(const QString& key);
+    /// A copy to `to`, as its source was listed and as the copy was written.
+    void recordCopy(const QString& key, Where to, const Seen& from, const Seen& written,
+                    bool isFolder = false);
+    /// A folder made `on` one side at `parts`, as the other side listed it.
+    void recordMade(const QString& key, const PathPair& pair, Where on, const QStringList& parts);
     /// As both sides listed it.
     void recordListed(const QString& key, const PathPair& pair);
     void carryOver(const QString& key);
