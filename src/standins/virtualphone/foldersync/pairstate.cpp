@@ -1,11 +1,11 @@
 #include "virtualphone/foldersync/pairstate.h"
 
 #include "virtualphone/core/phonestore.h"
+#include "virtualphone/foldersync/pairstatetext.h"
 
 #include "platform/atomicfile.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,15 +16,28 @@ namespace {
 
 using namespace phone;
 
-QJsonArray toJson(const Seen& seen)
-{
-    return {QString::number(seen.bytes), QString::number(seen.modified)};
-}
-
 Seen seenFrom(const QJsonValue& value)
 {
     const QJsonArray pair = value.toArray();
     return {pair.at(0).toString().toLongLong(), pair.at(1).toString().toULongLong()};
+}
+
+/// Any JSON document of the state's form, however it is laid out.
+std::optional<PairState> readAnyLayout(const QByteArray& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    PairState state;
+    const QJsonObject records = document.object().value(u"records").toObject();
+    for (auto record = records.begin(); record != records.end(); ++record) {
+        const QJsonObject fields = record.value().toObject();
+        state.records[record.key()] = {fields.value(u"folder").toBool(),
+                                       seenFrom(fields.value(u"pc")),
+                                       seenFrom(fields.value(u"phone"))};
+    }
+    return state;
 }
 
 } // namespace
@@ -43,39 +56,25 @@ QString PairState::fileFor(const QString& serial, const QString& pcFolder, const
 
 Result<PairState> PairState::load(const QString& file)
 {
-    PairState state;
     QFile input(file);
     if (!input.exists())
-        return state;
+        return PairState();
     if (!input.open(QIODevice::ReadOnly))
         return ESARV_FILE_DATA_INVALID;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(input.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const QByteArray text = input.readAll();
+    // The layout that save() writes is read at once; any other JSON of the same form the long way.
+    std::optional<PairState> state = readStateText(text);
+    if (!state)
+        state = readAnyLayout(text);
+    if (!state)
         return ESARV_FILE_DATA_INVALID;
-    const QJsonObject records = document.object().value(u"records").toObject();
-    for (auto record = records.begin(); record != records.end(); ++record) {
-        const QJsonObject fields = record.value().toObject();
-        state.records[record.key()] = {fields.value(u"folder").toBool(),
-                                       seenFrom(fields.value(u"pc")),
-                                       seenFrom(fields.value(u"phone"))};
-    }
-    return state;
+    return std::move(*state);
 }
 
 Code PairState::save(const QString& file) const
 {
-    QJsonObject records;
-    for (const auto& [key, record] : this->records) {
-        records.insert(key, QJsonObject{{u"folder"_qs, record.isFolder},
-                                        {u"pc"_qs, toJson(record.pc)},
-                                        {u"phone"_qs, toJson(record.phone)}});
-    }
     QFileDevice::FileError error = QFileDevice::NoError;
-    if (platform::replaceFile(
-            file,
-            QJsonDocument(QJsonObject{{u"records"_qs, records}}).toJson(QJsonDocument::Compact),
-            &error))
+    if (platform::replaceFile(file, stateText(*this), &error))
         return SARV_OK;
     return error == QFileDevice::OpenError ? ESARV_FILE_NO_PERMISSION_ON_PC
                                            : ESARV_NOT_ENOUGH_MEMORY;

@@ -1,0 +1,239 @@
+#include "virtualphone/foldersync/pairstatetext.h"
+
+#include <string_view>
+
+namespace virtualphone::foldersync {
+namespace {
+
+constexpr std::string_view kStart = R"({"records":{)";
+constexpr std::string_view kFolder = R"(:{"folder":)";
+constexpr std::string_view kPc = R"(,"pc":[)";
+constexpr std::string_view kPhone = R"(],"phone":[)";
+constexpr std::string_view kRecordEnd = "]}";
+constexpr std::string_view kEnd = "}}";
+
+void appendString(QByteArray& text, const QString& value)
+{
+    constexpr char kHex[] = "0123456789abcdef";
+    text += '"';
+    for (const char character : value.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(character);
+        switch (character) {
+        case '"':
+            text += "\\\"";
+            break;
+        case '\\':
+            text += "\\\\";
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        case '\r':
+            text += "\\r";
+            break;
+        case '\t':
+            text += "\\t";
+            break;
+        default:
+            if (byte < 0x20) {
+                text += "\\u00";
+                text += kHex[byte >> 4];
+                text += kHex[byte & 0xF];
+            } else {
+                text += character;
+            }
+        }
+    }
+    text += '"';
+}
+
+void appendSeen(QByteArray& text, const Seen& seen)
+{
+    text += '"';
+    text += QByteArray::number(seen.bytes);
+    text += "\",\"";
+    text += QByteArray::number(seen.modified);
+    text += '"';
+}
+
+/// Reads the text from the front: each step takes what it expects, or fails.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray& text)
+        : m_rest(text.constData(), std::size_t(text.size()))
+    {}
+
+    bool take(std::string_view expected)
+    {
+        if (!m_rest.starts_with(expected))
+            return false;
+        m_rest.remove_prefix(expected.size());
+        return true;
+    }
+
+    bool atEnd()
+    {
+        while (!m_rest.empty() && (m_rest.front() == '\n' || m_rest.front() == ' '))
+            m_rest.remove_prefix(1);
+        return m_rest.empty();
+    }
+
+    std::optional<QString> string()
+    {
+        if (!take("\""))
+            return std::nullopt;
+        QString value;
+        while (true) {
+            const std::size_t stop = m_rest.find_first_of("\"\\");
+            if (stop == std::string_view::npos)
+                return std::nullopt;
+            value += QString::fromUtf8(m_rest.data(), qsizetype(stop));
+            const char found = m_rest[stop];
+            m_rest.remove_prefix(stop + 1);
+            if (found == '"')
+                return value;
+            if (!escaped(value))
+                return std::nullopt;
+        }
+    }
+
+    std::optional<std::int64_t> number()
+    {
+        const std::optional<QString> text = string();
+        bool isNumber = false;
+        const std::int64_t value = text ? text->toLongLong(&isNumber) : 0;
+        return isNumber ? std::optional(value) : std::nullopt;
+    }
+
+    std::optional<Seen> seen()
+    {
+        const auto bytes = number();
+        if (!bytes || !take(","))
+            return std::nullopt;
+        const auto modified = number();
+        if (!modified)
+            return std::nullopt;
+        return Seen{*bytes, phone::FileTime(*modified)};
+    }
+
+    std::optional<bool> boolean()
+    {
+        if (take("true"))
+            return true;
+        if (take("false"))
+            return false;
+        return std::nullopt;
+    }
+
+private:
+    /// The character after a backslash.
+    bool escaped(QString& value)
+    {
+        if (m_rest.empty())
+            return false;
+        const char code = m_rest.front();
+        m_rest.remove_prefix(1);
+        switch (code) {
+        case '"':
+        case '\\':
+        case '/':
+            value += QLatin1Char(code);
+            return true;
+        case 'b':
+            value += u'\b';
+            return true;
+        case 'f':
+            value += u'\f';
+            return true;
+        case 'n':
+            value += u'\n';
+            return true;
+        case 'r':
+            value += u'\r';
+            return true;
+        case 't':
+            value += u'\t';
+            return true;
+        case 'u':
+            return unit(value);
+        default:
+            return false;
+        }
+    }
+
+    /// Four hexadecimal digits of a UTF-16 unit; a pair of them for a character beyond the first
+    /// plane, each kept as it comes.
+    bool unit(QString& value)
+    {
+        if (m_rest.size() < 4)
+            return false;
+        bool isHex = false;
+        const uint code = QByteArray(m_rest.data(), 4).toUInt(&isHex, 16);
+        if (!isHex)
+            return false;
+        m_rest.remove_prefix(4);
+        value += QChar(char16_t(code));
+        return true;
+    }
+
+    std::string_view m_rest;
+};
+
+} // namespace
+
+QByteArray stateText(const PairState& state)
+{
+    QByteArray text;
+    text.reserve(qsizetype(state.records.size()) * 96 + 16);
+    text += kStart;
+    bool first = true;
+    for (const auto& [key, record] : state.records) {
+        if (!first)
+            text += ',';
+        first = false;
+        appendString(text, key);
+        text += kFolder;
+        text += record.isFolder ? "true" : "false";
+        text += kPc;
+        appendSeen(text, record.pc);
+        text += kPhone;
+        appendSeen(text, record.phone);
+        text += kRecordEnd;
+    }
+    text += kEnd;
+    return text;
+}
+
+std::optional<PairState> readStateText(const QByteArray& text)
+{
+    Reader reader(text);
+    if (!reader.take(kStart))
+        return std::nullopt;
+    PairState state;
+    if (!reader.take("}")) {
+        do {
+            const auto key = reader.string();
+            if (!key || !reader.take(kFolder))
+                return std::nullopt;
+            const auto isFolder = reader.boolean();
+            if (!isFolder || !reader.take(kPc))
+                return std::nullopt;
+            const auto pc = reader.seen();
+            if (!pc || !reader.take(kPhone))
+                return std::nullopt;
+            const auto onPhone = reader.seen();
+            if (!onPhone || !reader.take(kRecordEnd))
+                return std::nullopt;
+            state.records.insert_or_assign(state.records.end(), *key,
+                                           PairRecord{*isFolder, *pc, *onPhone});
+        } while (reader.take(","));
+        if (!reader.take("}"))
+            return std::nullopt;
+    }
+    if (!reader.take("}") || !reader.atEnd())
+        return std::nullopt;
+    return state;
+}
+
+} // namespace virtualphone::foldersync
