@@ -44,7 +44,8 @@ SetupProgram::SetupProgram(const QList<Package>& packages, const QString& rules,
                 .arg(number++)
                 .arg(package.directory, package.product.version, package.product.upgradeCode,
                      package.product.productCode, package.languages)
-                .arg(package.megabytes);
+                .arg(package.megabytes)
+            + package.settings;
     }
     put("Installer/Configuration.icf", utf16(configuration));
     put("Installer/Graphic/Skin.icf", utf16("701 logo.png\n"));

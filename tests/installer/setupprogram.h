@@ -15,6 +15,8 @@ struct Package
     msitest::Product product;
     QString languages = QStringLiteral("1033");
     int megabytes = 1;
+    /// Lines that join its section of the configuration.
+    QString settings;
 };
 
 /// An installer program with a payload: its configuration, texts and the packages that wixl made.

@@ -12,6 +12,7 @@
 #include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "support/transformfile.h"
 #include "support/wixlpackage.h"
 
 #include <QDir>
@@ -74,6 +75,39 @@ TEST(Setup, ASilentRunInstallsEveryPackageAndRemovesThemFromTheCache)
     EXPECT_EQ(filesBelow(target), "");
     EXPECT_EQ(platform::msi::queryProductState("{11111111-2222-3333-4444-000000000001}"),
               platform::msi::InstallState::Unknown);
+}
+
+TEST(Setup, APackageThatRequiresItsTransformInstallsWithItAndTheRemovalTakesItsKeptCopy)
+{
+    const QString code = "{11111111-2222-3333-4444-000000000001}";
+    installertest::Package main = {"Main",
+                                   product(code, "{AAAAAAAA-BBBB-CCCC-DDDD-000000000001}", "Main")};
+    main.settings = "TRANSFORMSREQUIRED=1\n";
+    const QString transform = support::scratchPath("1033.mst");
+    ASSERT_TRUE(msitest::writeTransform(
+        transform, {{"Property",
+                     {{msitest::changesColumn(1), {QString("ProductName"), QString("Hauptteil")}},
+                      {msitest::addsRow(2), {QString("KAVRELLANGUAGE"), QString("1033")}}}}}));
+    const SetupProgram setup({main}, {}, {},
+                             {{"Packages/Main/Setup/1033.mst", support::readFile(transform)}});
+    const support::Finished installed =
+        setup.run({"/SILENT=1", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+
+    const QString uninstall = R"(Software\Microsoft\Windows\CurrentVersion\Uninstall\)" + code;
+    EXPECT_EQ(platform::Registry::machine().string(uninstall, "DisplayName"), "Hauptteil");
+    QString database;
+    ASSERT_EQ(platform::msi::productInfo(code, "LocalPackage", &database), 0u);
+    const support::Finished properties = support::run("msiinfo", {"export", database, "Property"});
+    EXPECT_TRUE(properties.output.contains("ProductName\tHauptteil\r\n"))
+        << properties.output.toStdString();
+    EXPECT_TRUE(properties.output.contains("KAVRELLANGUAGE\t1033\r\n"));
+
+    const QString kept = platform::knownFolder(platform::Folder::CommonAppData) + "/Installations/"
+                         + code + "/KavrelSetup";
+    const support::Finished removed = support::run(kept, {"/X", "/SILENT=1"});
+    ASSERT_EQ(removed.exitCode, 0) << removed.errors.toStdString();
+    EXPECT_EQ(QDir(QFileInfo(database).path()).entryList({code + "*"}, QDir::Files), QStringList());
 }
 
 TEST(Setup, AThirdPartyPackageBesideAnInstallerInAFolderNamedWithAQuoteInstalls)

@@ -1,7 +1,3 @@
-#include "transformfile.h"
-
-#include "support/wixlpackage.h"
-
 #include "platform/folders.h"
 #include "platform/msi/installer.h"
 #include "platform/msi/products.h"
@@ -9,6 +5,8 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/transformfile.h"
+#include "support/wixlpackage.h"
 
 #include <QFile>
 #include <QFileInfo>

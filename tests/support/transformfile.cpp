@@ -1,4 +1,4 @@
-#include "transformfile.h"
+#include "support/transformfile.h"
 
 #include "platform/storage/compoundfile.h"
 
