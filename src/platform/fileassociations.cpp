@@ -75,20 +75,25 @@ bool writeDesktopFile(const QString& extension, const QStringList& command)
     return replaceFile(desktopFileFolder().filePath(desktopFileOf(extension)), text.toUtf8());
 }
 
-/// Tells the desktop of the extensions that only the suite knows.
+/// Tells the desktop of the extensions that only the suite knows; where there are none, it keeps
+/// no list of the suite's.
 bool writeOwnMimeTypes(const QStringList& extensions)
 {
-    QString xml = QStringLiteral(
-        "<?xml version=\"1.0\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+    QString types;
     for (const QString& extension : extensions) {
         if (const QString type = mimeTypeOf(extension); type.startsWith(kOwnTypePrefix)) {
-            xml += QStringLiteral("<mime-type type=\"%1\"><glob pattern=\"*.%2\"/></mime-type>\n")
-                       .arg(type, suffixOf(extension));
+            types += QStringLiteral("<mime-type type=\"%1\"><glob pattern=\"*.%2\"/></mime-type>\n")
+                         .arg(type, suffixOf(extension));
         }
     }
-    return replaceFile(knownFolder(Folder::DesktopData) + "/mime/packages/kavrel.xml",
-                       xml.toUtf8() + "</mime-info>\n");
+    const QString path = knownFolder(Folder::DesktopData) + "/mime/packages/kavrel.xml";
+    if (types.isEmpty())
+        return !QFileInfo::exists(path) || QFile::remove(path);
+    const QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/"
+                                       "shared-mime-info\">\n")
+                        + types + QStringLiteral("</mime-info>\n");
+    return replaceFile(path, xml.toUtf8());
 }
 
 /// A program named by its path that is not there, as after the suite has been removed, opens

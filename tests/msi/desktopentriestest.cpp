@@ -77,6 +77,8 @@ TEST(MsiDesktop, ARemovalTakesAwayWhatItsProgramsRegisteredAndAReinstallationBri
         << defaultsList().toStdString();
     EXPECT_FALSE(platform::startsAtLogin("Test.Hello"));
     EXPECT_TRUE(platform::programOpening(".mp4").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(platform::knownFolder(platform::Folder::DesktopData)
+                                   + "/mime/packages/kavrel.xml"));
     // The user's own choices for other programs stay as they were.
     EXPECT_TRUE(defaultsList().contains("video/x-matroska=viewer.desktop;"));
     EXPECT_TRUE(QFileInfo::exists(desktopFile("viewer.desktop")));

@@ -46,6 +46,8 @@ std::uint32_t install(const QString& packagePath, const Properties& properties, 
     Session session;
     session.log(QStringLiteral("Package: %1").arg(packagePath));
     const QStringList transforms = transformsOf(packagePath, properties, repair);
+    if (!transforms.isEmpty())
+        session.log(QStringLiteral("Transforms: %1").arg(transforms.join(u';')));
     QString refusal;
     const std::unique_ptr<PackageDatabase> package =
         PackageDatabase::open(packagePath, transforms, &refusal);
