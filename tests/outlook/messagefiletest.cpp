@@ -4,24 +4,52 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace outlooktest {
 namespace {
 
-TEST(MessageFileTest, RefusesValuesThatDoNotFitTheirType)
+TEST(MessageFileTest, RefusesFilesThatAreNoMessage)
 {
     const QByteArray files[] = {
-        R"({"format": "message 1", "properties": {"37050002": 1355555555555555555555555555}})",
-        R"({"format": "message 1", "properties": {"0E070003": 1.5}})",
-        R"({"format": "message 1", "properties": {"0E070003": -4294967296}})",
-        R"({"format": "message 1", "properties": {"0037001F": 5}})",
-        R"({"format": "message 1", "properties": {"30080040": "yesterday"}})",
-        R"({"format": "message 1", "properties": {"0FFF0102": "not base64!"}})",
         R"({"format": "message 1", "properties": {"0037": "short key"}})",
         R"({"format": "message 2", "properties": {}})",
         R"({"format": "message 1", "attachments": [{"number": -1, "properties": {}}]})",
     };
     for (const QByteArray& file : files)
         EXPECT_FALSE(mapistore::decodeMessageFile(file)) << file.toStdString();
+}
+
+TEST(MessageFileTest, AValueThatDoesNotFitItsTypeIsADamagedPropertyKeptAsItIsStored)
+{
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"37050002", "1355555555555555555555555555"},
+        {"0E070003", "1.5"},
+        {"0E070003", "-4294967296"},
+        {"0037001F", "5"},
+        {"30080040", "\"yesterday\""},
+        {"0FFF0102", "\"not base64!\""},
+    };
+    for (const auto& row : cases) {
+        const QByteArray file = R"({"format": "message 1", "properties": {")" + QByteArray(row.key)
+                                + R"(": )" + row.value + R"(, "1000001F": "kept"}})";
+        const auto decoded = mapistore::decodeMessageFile(file);
+        ASSERT_TRUE(decoded) << file.toStdString();
+        const mapi::ULONG id = QByteArray(row.key).left(4).toUInt(nullptr, 16);
+        const mapistore::PropertyBag& properties = decoded->message.properties;
+        EXPECT_TRUE(properties.isDamaged(id)) << row.key;
+        EXPECT_FALSE(properties.find(id)) << row.key;
+        EXPECT_EQ(properties.text(mapi::PR_BODY), u"kept"_qs);
+        const QJsonObject written = properties.toJson();
+        EXPECT_EQ(written.value(QString::fromLatin1(row.key)),
+                  QJsonDocument::fromJson(file)[u"properties"_qs][QString::fromLatin1(row.key)])
+            << row.key;
+    }
 }
 
 TEST(MessageFileTest, EmbeddedMessagesNestOnlySoDeep)

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -144,6 +146,38 @@ TEST_F(OutlookWholeRun, AProfileThatCannotBeReadEndsTheRunAndThePhoneKeepsEveryE
     EXPECT_NE(synchronise(), 0);
     EXPECT_EQ(phoneDump(), phoneBefore);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(OutlookWholeRun, AContactWithADamagedValueIsKeptOnBothSidesAndNamedAsAWarning)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QByteArray phoneBefore = phoneDump();
+
+    // One text of one contact holds what no text is, as a damaged item does.
+    const QString contacts = profileFolder() + u"/Contacts"_qs;
+    const QString file = contacts + u'/' + QDir(contacts).entryList({u"*.msg"_qs}, QDir::Files)[0];
+    QJsonDocument message = QJsonDocument::fromJson(readFile(file));
+    QJsonObject properties = message[u"properties"_qs].toObject();
+    const QString name = properties[u"3A11001F"_qs].toString();
+    ASSERT_FALSE(name.isEmpty());
+    properties[u"3A11001F"_qs] = 7;
+    QJsonObject whole = message.object();
+    whole[u"properties"_qs] = properties;
+    const QByteArray damaged = QJsonDocument(whole).toJson();
+    writeFile(file, damaged);
+
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    EXPECT_EQ(readFile(file), damaged);
+    EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
+    QStringList warnings;
+    for (const support::LogRecord& record : sink->log) {
+        if (record.type == kLogWrn || record.type == kLogWrnUpd)
+            warnings << record.text;
+    }
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(name) && warnings[0].contains(u"kept"_qs))
+        << warnings[0].toStdString();
 }
 
 TEST_F(OutlookWholeRun, ARunKilledWhileWritingLeavesAReadableProfileAndTheNextRunEndsIt)

@@ -211,9 +211,15 @@ HRESULT valuesOf(const PropertyBag& bag, const mapi::SPropTagArray* tags, bool u
     if (!block)
         return MAPI_E_NOT_ENOUGH_MEMORY;
     bool allFound = true;
-    for (std::size_t index = 0; index < asked.size(); ++index)
-        allFound &=
-            fillValue(block[index], asked[index], bag.find(PROP_ID(asked[index])), unicode, block);
+    for (std::size_t index = 0; index < asked.size(); ++index) {
+        const ULONG id = PROP_ID(asked[index]);
+        if (bag.isDamaged(id)) {
+            setError(block[index], asked[index], MAPI_E_CORRUPT_DATA);
+            allFound = false;
+            continue;
+        }
+        allFound &= fillValue(block[index], asked[index], bag.find(id), unicode, block);
+    }
     *count = ULONG(asked.size());
     *values = block;
     return allFound ? S_OK : MAPI_W_ERRORS_RETURNED;

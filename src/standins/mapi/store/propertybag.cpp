@@ -203,7 +203,19 @@ const Property* PropertyBag::find(ULONG id) const
 
 void PropertyBag::set(ULONG id, Property property)
 {
+    m_damaged.erase(id);
     m_properties[id] = std::move(property);
+}
+
+void PropertyBag::remove(ULONG id)
+{
+    m_damaged.erase(id);
+    m_properties.erase(id);
+}
+
+bool PropertyBag::isDamaged(ULONG id) const
+{
+    return m_damaged.count(id) != 0;
 }
 
 void PropertyBag::setText(ULONG tag, const QString& text)
@@ -266,6 +278,8 @@ QJsonObject PropertyBag::toJson() const
     QJsonObject object;
     for (const auto& [id, property] : m_properties)
         object.insert(keyOf(id, property.type), jsonOf(property));
+    for (const auto& [id, stored] : m_damaged)
+        object.insert(stored.first, stored.second);
     return object;
 }
 
@@ -277,9 +291,10 @@ std::optional<PropertyBag> PropertyBag::fromJson(const QJsonObject& object)
         if (!key || !isStoredType(key->second) || storedType(key->second) != key->second)
             return std::nullopt;
         std::optional<Value> value = valueOfJson(entry.value(), key->second);
-        if (!value)
-            return std::nullopt;
-        bag.set(key->first, {key->second, std::move(*value)});
+        if (value)
+            bag.set(key->first, {key->second, std::move(*value)});
+        else
+            bag.m_damaged[key->first] = {entry.key(), entry.value()};
     }
     return bag;
 }

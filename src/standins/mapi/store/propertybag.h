@@ -49,7 +49,10 @@ public:
     bool contains(ULONG id) const { return m_properties.count(id) != 0; }
     const Property* find(ULONG id) const;
     void set(ULONG id, Property property);
-    void remove(ULONG id) { m_properties.erase(id); }
+    void remove(ULONG id);
+    /// A property whose stored value does not fit its type, as a damaged item holds one: it
+    /// answers that its data is corrupt and keeps its stored form until it is set again.
+    bool isDamaged(ULONG id) const;
     const std::map<ULONG, Property>& all() const { return m_properties; }
     bool isEmpty() const { return m_properties.empty(); }
 
@@ -66,13 +69,16 @@ public:
 
     /// Keys are the four hexadecimal digits of the identifier and of the type ("0037001F").
     QJsonObject toJson() const;
-    /// None when a key or value does not fit its type.
+    /// None when a key does not name a property the store keeps; a value that does not fit its
+    /// type makes its property damaged.
     static std::optional<PropertyBag> fromJson(const QJsonObject& object);
 
     friend bool operator==(const PropertyBag&, const PropertyBag&) = default;
 
 private:
     std::map<ULONG, Property> m_properties;
+    /// The damaged properties' stored forms, by key.
+    std::map<ULONG, std::pair<QString, QJsonValue>> m_damaged;
 };
 
 /// The time now, as FileTime.

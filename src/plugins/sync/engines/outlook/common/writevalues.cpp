@@ -183,10 +183,24 @@ ItemValues::ItemValues(CMapiHelper& helper, IMAPIProp* item, const std::vector<U
     list.insert(list.end(), tags.begin(), tags.end());
     m_read = helper.GetEntryProperties(item, reinterpret_cast<const SPropTagArray*>(list.data()),
                                        m_count, m_values);
+    if (m_read >= 0 && m_count == tags.size() && holdsDamagedValue())
+        m_read = MAPI_E_CORRUPT_DATA;
     if (m_read < 0 || m_count != tags.size()) {
         helper.FreeBuffer(m_values);
         m_values = nullptr;
     }
+}
+
+/// A value that the store answers as corrupt is not one the item lacks: read as missing, it
+/// would empty that field on the other side.
+bool ItemValues::holdsDamagedValue() const
+{
+    for (ULONG index = 0; index < m_count; ++index) {
+        if (PROP_TYPE(m_values[index].ulPropTag) == PT_ERROR
+            && m_values[index].Value.err == MAPI_E_CORRUPT_DATA)
+            return true;
+    }
+    return false;
 }
 
 ItemValues::~ItemValues()

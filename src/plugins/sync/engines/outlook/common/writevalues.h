@@ -78,7 +78,8 @@ private:
     std::vector<ULONG> m_removed;
 };
 
-/// Values of an item; empty when they cannot be read. A partial answer counts as read.
+/// Values of an item; empty when they cannot be read. A partial answer counts as read, unless a
+/// value is answered as corrupt.
 class ItemValues
 {
 public:
@@ -96,6 +97,8 @@ public:
     std::int32_t number(std::size_t index) const;
 
 private:
+    bool holdsDamagedValue() const;
+
     mapi::CMapiHelper& m_helper;
     HRESULT m_read = mapi::S_OK;
     ULONG m_count = 0;
