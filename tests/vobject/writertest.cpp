@@ -305,3 +305,32 @@ TEST(Writer, InstancesOfARepeatingEventAreSingleEntriesMovedToTheirDates)
                     "DTSTART:20090131T090000Z\r\nDTEND:20090131T093000Z\r\nEND:VEVENT\r\n"_qs);
     EXPECT_EQ(event.GetData()->GetCount(), 5);
 }
+
+TEST(Writer, ACommaInsideOneTextOfAListStaysInItReadAndWrittenAsICalendar)
+{
+    const QByteArray line = "CATEGORIES:Work\\, Office,Family,C:\\\\temp\\;x\r\n";
+    const auto entries = readEntries("BEGIN:VEVENT\r\nUID:e\r\n" + line + "END:VEVENT\r\n",
+                                     VSF_BACKSLASH_TEXT | VSF_BARE_OBJECTS);
+    ASSERT_EQ(entries.size(), 1u);
+    const CvProperty* categories = entries.front()->GetData()->Find(u"CATEGORIES"_qs);
+    ASSERT_NE(categories, nullptr);
+    const QByteArray again = propertyLine(*categories, VSF_BACKSLASH_TEXT);
+    EXPECT_EQ(again, line);
+
+    const QString file = support::writeFile(
+        u"categories.ics"_qs,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
+        "UID:e\r\nDTSTAMP:20270101T000000Z\r\n"
+            + again + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const auto python =
+        support::runPython(u"import sys, vobject\n"
+                           "event = vobject.readOne(open(sys.argv[1]).read()).vevent\n"
+                           "print(event.categories.value)\n"_qs,
+                           {file});
+    EXPECT_EQ(python.output.trimmed(), "['Work, Office', 'Family', 'C:\\\\temp;x']")
+        << python.errors.toStdString();
+
+    // A value made by the suite itself has its backslashes and semicolons escaped.
+    const CvProperty made(u"CATEGORIES"_qs, QString(), u"a\\b;c,d"_qs);
+    EXPECT_EQ(propertyLine(made, VSF_BACKSLASH_TEXT), "CATEGORIES:a\\\\b\\;c,d\r\n");
+}

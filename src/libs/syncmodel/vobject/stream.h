@@ -70,6 +70,13 @@ enum class TextEscapes {
     Text,
 };
 
+/// Whether the property's value is a list of texts separated by ",": CATEGORIES, RESOURCES,
+/// NICKNAME. Read from backslash-escaped text, such a value keeps "\," as it was written, so that
+/// a comma inside one of its texts is told from a separator, and written, "\," stays as it
+/// stands. (A text that ends in a backslash before a separator therefore comes back joined to
+/// the next one.)
+KAVREL_EXPORT bool IsTextListName(const QString& name);
+
 /// One piece of a property line for `CvStream::WriteValue`.
 struct CvWriteRequest
 {

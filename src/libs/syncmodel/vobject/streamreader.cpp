@@ -203,6 +203,8 @@ private:
     /// A value in which only a CR means more than itself: neither BINARY2, quoted-printable nor
     /// backslash-escaped.
     bool m_plainValue = false;
+    /// A backslash-escaped list of texts, whose escaped commas stay escaped.
+    bool m_textList = false;
     bool m_binaryDone = false;
     int m_result = 0;
 };
@@ -371,6 +373,7 @@ void CvStream::PropertyReader::startValue()
     makeParameters();
     m_form = formOf(m_parameters);
     m_plainValue = !m_form.binary && !m_form.quotedPrintable && !(m_options & VSF_BACKSLASH_TEXT);
+    m_textList = (m_options & VSF_BACKSLASH_TEXT) && IsTextListName(PropertyNameText(m_nameBytes));
     m_value.AllowWidening(m_plainValue
                           && readsAsciiAsItself(codePageOf(m_form, m_parameters, false)));
     m_phase = Phase::Value;
@@ -473,10 +476,15 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::backslashEscape()
         m_result = 1;
         return Step::Stop;
     }
-    if (next == 'n' || next == 'N')
+    if (next == 'n' || next == 'N') {
         m_value.Append("\r\n");
-    else
-        m_value.Append(char(next));
+        return Step::Go;
+    }
+    // In a list, an escaped comma is part of a text and not a separator: the value keeps the
+    // escape, so that the list splits as it was written.
+    if (m_textList && next == ',')
+        m_value.Append('\\');
+    m_value.Append(char(next));
     return Step::Go;
 }
 

@@ -127,7 +127,6 @@ const QStringList kSingleTextNames = {
     u"NOTE"_qs,    u"TITLE"_qs,       u"ROLE"_qs,     u"LABEL"_qs,      u"MAILER"_qs,
     u"PRODID"_qs,  u"SORT-STRING"_qs,
 };
-const QStringList kTextListNames = {u"CATEGORIES"_qs, u"RESOURCES"_qs, u"NICKNAME"_qs};
 
 /// A property of another program is text unless its parameters name another kind of value.
 bool isTextByDefault(const QString& name, const QString& parameters)
@@ -145,7 +144,7 @@ TextEscapes textEscapesOf(const QString& name, const QString& parameters)
 {
     if (kSingleTextNames.contains(name) || isTextByDefault(name, parameters))
         return TextEscapes::Text;
-    if (kTextListNames.contains(name))
+    if (IsTextListName(name))
         return TextEscapes::TextList;
     return TextEscapes::LineBreaks;
 }
@@ -159,6 +158,12 @@ qsizetype characterLength(const QByteArray& bytes, qsizetype at)
     return end - at;
 }
 
+/// The escaped comma that a list of texts keeps: "\," at `at`.
+bool isListEscape(const QByteArray& bytes, qsizetype at)
+{
+    return bytes.at(at) == '\\' && at + 1 < bytes.size() && bytes.at(at + 1) == ',';
+}
+
 bool hasLineBreak(const QString& value)
 {
     return value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(0x2028))
@@ -166,6 +171,12 @@ bool hasLineBreak(const QString& value)
 }
 
 } // namespace
+
+bool IsTextListName(const QString& name)
+{
+    static const QStringList names = {u"CATEGORIES"_qs, u"RESOURCES"_qs, u"NICKNAME"_qs};
+    return names.contains(name);
+}
 
 void CvStream::writeBytes(QByteArrayView bytes)
 {
@@ -330,6 +341,11 @@ void CvStream::writeBackslashText(const QByteArray& bytes, TextEscapes escapes)
             // CR LF, a CR or an LF alone: each is one line break of the text.
             i += isCrLf(bytes, i) ? 2 : 1;
             put("\\n");
+            continue;
+        }
+        if (escapes == TextEscapes::TextList && isListEscape(bytes, i)) {
+            put(QByteArrayView(bytes.constData() + i, 2));
+            i += 2;
             continue;
         }
         const bool separator = (byte == ';' && escapes != TextEscapes::LineBreaks)
