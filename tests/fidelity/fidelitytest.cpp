@@ -148,6 +148,15 @@ constexpr Trip kTrips[] = {
     {"phone-wincalendar-phone", "phone.vcs", "Phone", "Windows Calendar"},
     {"phone-notes-phone", "times.ics", "Phone", "Lotus Notes"},
     {"phone-notes-phone", "fifth.ics", "Phone", "Lotus Notes"},
+    {"phone-outlook-phone", "described.ics", "Phone", "Outlook"},
+    {"phone-outlook-phone", "zones.ics", "Phone", "Outlook"},
+    {"phone-outlook-phone", "recurrence.ics", "Phone", "Outlook"},
+    {"phone-outlook-phone", "days.ics", "Phone", "Outlook"},
+    {"phone-outlook-phone", "times.ics", "Phone", "Outlook"},
+    {"phone-outlook-phone", "fifth.ics", "Phone", "Outlook"},
+    {"phone-outlook-phone", "phone.vcs", "Phone", "Outlook"},
+    {"phone-organizer-phone", "zones.ics", "Phone", "Organizer"},
+    {"phone-organizer-phone", "times.ics", "Phone", "Organizer"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

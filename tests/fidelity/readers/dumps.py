@@ -1,6 +1,7 @@
 """Turns the dump of a PC store, as its own dump tool prints it, into vCard 3.0 written by
 python3-vobject: `dumps.py KIND DUMP OUT`, KIND "wincontacts", "addressbook", "outlook",
-"organizer" or "notes"."""
+"organizer" or "notes"; or a calendar into iCalendar 2.0, KIND "notes-calendar", "outlook-calendar"
+(the dumps of the Calendar and Tasks folders in a list) or "organizer-calendar"."""
 
 import base64
 import datetime
@@ -8,6 +9,8 @@ import json
 import sys
 
 import icalendar
+
+import calendardumps
 
 import vobject
 
@@ -425,7 +428,7 @@ def each(convert):
 CONVERTERS = {'wincontacts': each(windows_contact), 'addressbook': each(address_book_contact),
               'outlook': outlook_contacts, 'organizer': organizer_contacts,
               'notes': notes_persons}
-CALENDARS = {'notes-calendar': notes_calendar}
+CALENDARS = {'notes-calendar': notes_calendar, **calendardumps.CALENDARS}
 
 
 def main():

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace roundtrip {
 namespace {
@@ -29,7 +30,22 @@ const QString kNotesMail = u"mail.nsf"_qs;
 /// Where Organizer 6 keeps the file that it opened last, which its partnership page proposes.
 const QString kOrganizerSettings = u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs;
 
+/// The Outlook folders that hold calendar items: appointments and tasks.
+const QStringList kOutlookCalendarFolders = {u"Calendar"_qs, u"Tasks"_qs};
+
 } // namespace
+
+QString PcStore::dumpOutlookCalendar(const QString& file) const
+{
+    QByteArrayList folders;
+    for (const QString& folder : kOutlookCalendarFolders) {
+        const support::Finished dump = support::run(u"vmapi"_qs, {u"dump"_qs, kProfile, folder});
+        if (dump.exitCode != 0)
+            return u"vmapi dump: "_qs + QString::fromUtf8(dump.errors);
+        folders << dump.output;
+    }
+    return convertDump(u"outlook-calendar"_qs, '[' + folders.join(',') + ']', file);
+}
 
 QString itemFileName(const QString& stem, Store store, Content content)
 {
@@ -127,8 +143,8 @@ QString PcStore::dump(const QString& file) const
         return convertDump(u"addressbook"_qs, dump.output, file);
     }
     case Store::Outlook: {
-        if (m_content != Content::Contacts)
-            return u"Outlook's calendar has no reader yet"_qs;
+        if (m_content == Content::Calendar)
+            return dumpOutlookCalendar(file);
         const support::Finished dump =
             support::run(u"vmapi"_qs, {u"dump"_qs, kProfile, u"Contacts"_qs});
         if (dump.exitCode != 0)
@@ -144,13 +160,13 @@ QString PcStore::dump(const QString& file) const
         return convertDump(contacts ? u"notes"_qs : u"notes-calendar"_qs, dump.output, file);
     }
     case Store::Organizer: {
-        if (m_content != Content::Contacts)
-            return u"the Organizer's calendar has no reader yet"_qs;
         const support::Finished dump =
             support::run(u"vorganizer"_qs, {u"dump"_qs, organizerFile()});
         if (dump.exitCode != 0)
             return u"vorganizer dump: "_qs + QString::fromUtf8(dump.errors);
-        return convertDump(u"organizer"_qs, dump.output, file);
+        const bool contacts = m_content == Content::Contacts;
+        return convertDump(contacts ? u"organizer"_qs : u"organizer-calendar"_qs, dump.output,
+                           file);
     }
     default:
         return u"this store has no dump"_qs;

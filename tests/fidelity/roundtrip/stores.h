@@ -47,6 +47,8 @@ public:
 private:
     QString calendarFile() const;
     QString organizerFile() const;
+    /// Outlook's appointments and tasks, as one calendar.
+    QString dumpOutlookCalendar(const QString& file) const;
 
     Store m_store;
     Content m_content;

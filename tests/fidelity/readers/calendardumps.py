@@ -1,0 +1,420 @@
+"""The calendars of Outlook and the Organizer, as their dump tools print them, as iCalendar 2.0
+written by python3-icalendar. Times that a store keeps in a zone of its own are given in UTC, and a
+repetition as the dates of its occurrences."""
+
+import base64
+import datetime
+import struct
+
+import icalendar
+from dateutil import rrule as rrules
+
+UTC = datetime.timezone.utc
+# A series without an end is listed this far.
+LISTED_OCCURRENCES = 24
+
+
+def new_calendar(name):
+    calendar = icalendar.Calendar()
+    calendar.add('PRODID', '-//Kavrel tests//%s calendar//EN' % name)
+    calendar.add('VERSION', '2.0')
+    return calendar
+
+
+def add_alarm(component, minutes_before):
+    alarm = icalendar.Alarm()
+    alarm.add('ACTION', 'DISPLAY')
+    alarm.add('TRIGGER', datetime.timedelta(minutes=-minutes_before))
+    component.add_component(alarm)
+
+
+def add_occurrences(component, starts, whole_days):
+    """A series as the dates of its occurrences after the first."""
+    if len(starts) > 1:
+        component.add('RDATE', starts[1:], parameters={'VALUE': 'DATE'} if whole_days else None)
+
+
+# Outlook: MAPI properties by their tag, named ones by their set and id.
+
+APPOINTMENT = '{00062002-0000-0000-C000-000000000046}'
+TASK = '{00062003-0000-0000-C000-000000000046}'
+COMMON = '{00062008-0000-0000-C000-000000000046}'
+
+SUBJECT, BODY, IMPORTANCE = '0037001F', '1000001F', '00170003'
+START, END = (APPOINTMENT, 0x820D), (APPOINTMENT, 0x820E)
+LOCATION, ALL_DAY, RECURRENCE = (APPOINTMENT, 0x8208), (APPOINTMENT, 0x8215), (APPOINTMENT, 0x8216)
+ZONE = (APPOINTMENT, 0x8233)
+REMINDER_SET, REMINDER_DELTA = (COMMON, 0x8503), (COMMON, 0x8501)
+TASK_START, TASK_DUE, TASK_COMPLETED = (TASK, 0x8104), (TASK, 0x8105), (TASK, 0x810F)
+# PR_IMPORTANCE as iCalendar priorities: low, normal, high.
+PRIORITIES = {0: 9, 1: 5, 2: 1}
+
+# Minutes of the recurrence structure count from the first day of 1601.
+EPOCH = datetime.datetime(1601, 1, 1)
+DAILY, WEEKLY, MONTHLY, YEARLY = 0x200A, 0x200B, 0x200C, 0x200D
+END_BY_DATE, END_AFTER_COUNT = 0x2021, 0x2022
+WEEKDAYS = ('SU', 'MO', 'TU', 'WE', 'TH', 'FR', 'SA')
+
+
+class Outlook:
+    """One message's properties, named ones found through the dump's names."""
+
+    def __init__(self, message, names):
+        self.values = message['properties']
+        self.entry = message.get('entryid', '')
+        self.named = {}
+        for tag, value in self.values.items():
+            name = names.get(tag[:4], '')
+            if '#' in name:
+                guid, lid = name.split('#')
+                self.named[(guid, int(lid))] = value
+
+    def get(self, key, default=None):
+        if isinstance(key, tuple):
+            return self.named.get(key, default)
+        return self.values.get(key, default)
+
+    def time(self, key):
+        text = self.get(key)
+        if not text:
+            return None
+        return datetime.datetime.fromisoformat(text[:19]).replace(tzinfo=UTC)
+
+    def binary(self, key):
+        value = self.get(key)
+        if value is None:
+            return None
+        return base64.b64decode(value)
+
+
+class Reader:
+    """Little-endian fields of a binary property, in order."""
+
+    def __init__(self, data):
+        self.data, self.at = data, 0
+
+    def take(self, form):
+        values = struct.unpack_from('<' + form, self.data, self.at)
+        self.at += struct.calcsize('<' + form)
+        return values if len(values) > 1 else values[0]
+
+
+class Zone:
+    """The time zone structure of an appointment: its bias and the rules of its two seasons."""
+
+    def __init__(self, data):
+        if not data:
+            self.bias, self.standard, self.daylight = 0, None, None
+            return
+        reader = Reader(data)
+        self.bias, standard_bias, daylight_bias = reader.take('iii')
+        reader.take('H')
+        standard = reader.take('8H')
+        reader.take('H')
+        daylight = reader.take('8H')
+        self.standard = (standard, self.bias + standard_bias)
+        self.daylight = (daylight, self.bias + daylight_bias) if daylight[1] else None
+
+    @staticmethod
+    def change(rule, year):
+        """When a season begins in a year: its month, its week (5 the last) and weekday."""
+        month, weekday, week, hour, minute = rule[1], rule[2], rule[3], rule[4], rule[5]
+        first = datetime.datetime(year, month, 1, hour, minute)
+        day = first + datetime.timedelta(days=(weekday - (first.weekday() + 1) % 7) % 7)
+        day += datetime.timedelta(weeks=week - 1)
+        while day.month != month:
+            day -= datetime.timedelta(weeks=1)
+        return day
+
+    def bias_at(self, local):
+        if not self.daylight:
+            return self.standard[1] if self.standard else self.bias
+        summer = self.change(self.daylight[0], local.year)
+        winter = self.change(self.standard[0], local.year)
+        in_summer = summer <= local < winter if summer < winter else not winter <= local < summer
+        return self.daylight[1] if in_summer else self.standard[1]
+
+    def to_utc(self, local):
+        return (local + datetime.timedelta(minutes=self.bias_at(local))).replace(tzinfo=UTC)
+
+    def to_local(self, moment):
+        naive = moment.astimezone(UTC).replace(tzinfo=None)
+        return naive - datetime.timedelta(minutes=self.bias_at(naive))
+
+
+def minutes(value):
+    return EPOCH + datetime.timedelta(minutes=value)
+
+
+def read_pattern(data):
+    """The recurrence structure: its rule for dateutil, deleted and changed instances."""
+    reader = Reader(data)
+    reader.take('HH')
+    frequency, kind, _calendar = reader.take('HHH')
+    _first, period, _sliding = reader.take('III')
+    days, week = 0, 0
+    if kind in (1, 2, 4):
+        days = reader.take('I')
+    elif kind == 3:
+        days, week = reader.take('II')
+    end_type, count, _first_weekday = reader.take('III')
+    deleted = [minutes(reader.take('I')) for _ in range(reader.take('I'))]
+    modified = [minutes(reader.take('I')) for _ in range(reader.take('I'))]
+    start_date, end_date = reader.take('II')
+    reader.take('II')
+    start_offset, _end_offset = reader.take('II')
+    exceptions = [read_exception(reader) for _ in range(reader.take('H'))]
+    rule = {'FREQ': {DAILY: 'DAILY', WEEKLY: 'WEEKLY', MONTHLY: 'MONTHLY',
+                     YEARLY: 'YEARLY'}[frequency]}
+    rule['INTERVAL'] = period // 1440 if frequency == DAILY else \
+        period // 12 if frequency == YEARLY else period
+    weekdays = [WEEKDAYS[day] for day in range(7) if days & (1 << day)]
+    if kind == 1:
+        rule['BYDAY'] = weekdays
+    elif kind in (2, 4):
+        rule['BYMONTHDAY'] = [-1 if kind == 4 or days == 31 else days]
+    elif kind == 3:
+        rule['BYDAY'] = ['%d%s' % (-1 if week == 5 else week, day) for day in weekdays]
+    if frequency == YEARLY:
+        rule['BYMONTH'] = [minutes(start_date).month]
+    offset = datetime.timedelta(minutes=start_offset)
+    if end_type == END_AFTER_COUNT:
+        rule['COUNT'] = count
+    elif end_type == END_BY_DATE:
+        rule['UNTIL'] = minutes(end_date) + offset
+    return {'rule': rule, 'start': minutes(start_date) + offset,
+            'deleted': [day + offset for day in deleted if day not in modified],
+            'changed': exceptions}
+
+
+def read_text(reader):
+    """A text of an exception: its length with and without the end, then its 8-bit bytes."""
+    reader.take('H')
+    length = reader.take('H')
+    text = reader.data[reader.at:reader.at + length].decode('cp1252')
+    reader.at += length
+    return text
+
+
+# What an exception overrides, in the order its fields follow: the subject, the meeting type,
+# the reminder's delta and whether it is set, the location, the busy status, the attachment,
+# whether it lasts all day and its colour.
+SUBJECT_OVERRIDE, LOCATION_OVERRIDE = 0x0001, 0x0010
+NUMBER_OVERRIDES_BEFORE = (0x0002, 0x0004, 0x0008)
+NUMBER_OVERRIDES_AFTER = (0x0020, 0x0040, 0x0080, 0x0100)
+
+
+def read_exception(reader):
+    """A changed instance: its new start and end, its original start and its subject."""
+    start, end, original, flags = reader.take('IIIH')
+    changed = {'start': minutes(start), 'end': minutes(end), 'original': minutes(original)}
+    if flags & SUBJECT_OVERRIDE:
+        changed['subject'] = read_text(reader)
+    for flag in NUMBER_OVERRIDES_BEFORE:
+        if flags & flag:
+            reader.take('I')
+    if flags & LOCATION_OVERRIDE:
+        read_text(reader)
+    for flag in NUMBER_OVERRIDES_AFTER:
+        if flags & flag:
+            reader.take('I')
+    return changed
+
+
+def local_occurrences(pattern):
+    """The starts of a series in its zone's time, as many as a comparison reads."""
+    rule = dict(pattern['rule'])
+    text = icalendar.vRecur({name: value for name, value in rule.items() if name != 'UNTIL'})
+    text = text.to_ical().decode()
+    if 'UNTIL' in rule:
+        text += ';UNTIL=' + rule['UNTIL'].strftime('%Y%m%dT%H%M%S')
+    found = []
+    for start in rrules.rrulestr(text, dtstart=pattern['start']):
+        found.append(start)
+        if len(found) == LISTED_OCCURRENCES:
+            break
+    return found
+
+
+def outlook_appointment(message, calendar):
+    zone = Zone(message.binary(ZONE))
+    whole_days = bool(message.get(ALL_DAY))
+    start, end = message.time(START), message.time(END)
+    event = icalendar.Event()
+    event.add('UID', message.entry)
+    event.add('SUMMARY', message.get(SUBJECT, ''))
+    if message.get(BODY):
+        event.add('DESCRIPTION', message.get(BODY))
+    if message.get(LOCATION):
+        event.add('LOCATION', message.get(LOCATION))
+    day = (lambda moment: zone.to_local(moment).date()) if whole_days else (lambda moment: moment)
+    if start:
+        event.add('DTSTART', day(start))
+    if end:
+        event.add('DTEND', day(end))
+    if message.get(REMINDER_SET):
+        add_alarm(event, message.get(REMINDER_DELTA, 0))
+    pattern = message.binary(RECURRENCE)
+    if pattern:
+        read = read_pattern(pattern)
+        moment = (lambda local: local.date()) if whole_days else zone.to_utc
+        starts = [moment(local) for local in local_occurrences(read)]
+        add_occurrences(event, starts, whole_days)
+        for deleted in read['deleted']:
+            event.add('EXDATE', moment(deleted))
+        for changed in read['changed']:
+            calendar.add_component(outlook_instance(event, changed, moment))
+    calendar.add_component(event)
+
+
+def outlook_instance(master, changed, moment):
+    instance = icalendar.Event()
+    instance.add('UID', master['UID'])
+    instance.add('SUMMARY', changed.get('subject', master['SUMMARY']))
+    instance.add('RECURRENCE-ID', moment(changed['original']))
+    instance.add('DTSTART', moment(changed['start']))
+    instance.add('DTEND', moment(changed['end']))
+    return instance
+
+
+def outlook_task(message):
+    todo = icalendar.Todo()
+    todo.add('SUMMARY', message.get(SUBJECT, ''))
+    if message.get(BODY):
+        todo.add('DESCRIPTION', message.get(BODY))
+    for key, name in ((TASK_START, 'DTSTART'), (TASK_DUE, 'DUE'), (TASK_COMPLETED, 'COMPLETED')):
+        if message.time(key):
+            todo.add(name, message.time(key))
+    if message.get(IMPORTANCE) in PRIORITIES:
+        todo.add('PRIORITY', PRIORITIES[message.get(IMPORTANCE)])
+    if message.get(REMINDER_SET):
+        add_alarm(todo, message.get(REMINDER_DELTA, 0))
+    return todo
+
+
+def outlook_calendar(folders):
+    """The dumps of the Calendar and the Tasks folder."""
+    calendar = new_calendar('Outlook')
+    for folder in folders:
+        names = folder.get('names', {})
+        for message in folder['messages']:
+            item = Outlook(message, names)
+            kind = item.get('001A001F', '')
+            if kind.startswith('IPM.Appointment'):
+                outlook_appointment(item, calendar)
+            elif kind.startswith('IPM.Task'):
+                calendar.add_component(outlook_task(item))
+    return calendar
+
+
+# The Organizer: sections of records whose fields have numbers, times in the PC's zone.
+
+APPOINTMENTS, PLANNER, ANNIVERSARIES, TASKS, NOTEPAD, REMINDERS = 256, 512, 1536, 768, 1296, 1792
+TITLE, FIRST, LAST, DONE, LEVEL, REPEATS_YEARLY = 8, 6, 7, 16, 15, 16
+ALARM_TIME = 2
+PAGE_TITLE, PAGE_TEXT = 6, 7
+# A task's priority field as iCalendar priorities: high, normal, low.
+TASK_PRIORITIES = {0: 1, 1: 5, 2: 9}
+
+
+def organizer_field(record, number):
+    field = record['fields'].get(str(number), {})
+    return field.get('text') or field.get('date') or ''
+
+
+def organizer_time(text):
+    """A time of the file, which the Organizer keeps in the PC's zone."""
+    return datetime.datetime.fromisoformat(text).astimezone(UTC) if text else None
+
+
+def title_and_description(text):
+    """The title field holds "title [description]": the description opens at the bracket that
+    balances the last one."""
+    if not text.endswith(']'):
+        return text, ''
+    depth = 0
+    for at in range(len(text) - 1, -1, -1):
+        depth += {']': 1, '[': -1}.get(text[at], 0)
+        if depth == 0:
+            return text[:at].rstrip(' '), text[at + 1:-1]
+    return text, ''
+
+
+def organizer_texts(component, record):
+    title, description = title_and_description(organizer_field(record, TITLE))
+    component.add('SUMMARY', title)
+    if description:
+        component.add('DESCRIPTION', description)
+
+
+def organizer_alarm(component, record, reminders, start):
+    alarm = reminders.get(tuple(record.get('alarm', ())))
+    when = organizer_time(organizer_field(alarm, ALARM_TIME)) if alarm else None
+    if when and start:
+        add_alarm(component, (start - when).total_seconds() / 60)
+
+
+def organizer_event(record, reminders, whole_days):
+    event = icalendar.Event()
+    organizer_texts(event, record)
+    start, end = (organizer_time(organizer_field(record, number)) for number in (FIRST, LAST))
+    if whole_days:
+        event.add('DTSTART', start.date())
+        # A planner entry names its last day.
+        event.add('DTEND', end.date() + datetime.timedelta(days=1))
+    else:
+        event.add('DTSTART', start)
+        if end:
+            event.add('DTEND', end)
+    organizer_alarm(event, record, reminders, start)
+    return event
+
+
+def organizer_anniversary(record, reminders):
+    event = organizer_event(record, reminders, True)
+    if record['fields'].get(str(REPEATS_YEARLY), {}).get('number'):
+        event.add('RRULE', {'FREQ': 'YEARLY'})
+    return event
+
+
+def organizer_task(record, reminders):
+    todo = icalendar.Todo()
+    organizer_texts(todo, record)
+    for number, name in ((FIRST, 'DTSTART'), (LAST, 'DUE'), (DONE, 'COMPLETED')):
+        if organizer_field(record, number):
+            todo.add(name, organizer_time(organizer_field(record, number)))
+    level = record['fields'].get(str(LEVEL), {}).get('number')
+    if level in TASK_PRIORITIES:
+        todo.add('PRIORITY', TASK_PRIORITIES[level])
+    organizer_alarm(todo, record, reminders, organizer_time(organizer_field(record, FIRST)))
+    return todo
+
+
+def organizer_page(record):
+    journal = icalendar.Journal()
+    journal.add('SUMMARY', organizer_field(record, PAGE_TITLE))
+    if organizer_field(record, PAGE_TEXT):
+        journal.add('DESCRIPTION', organizer_field(record, PAGE_TEXT))
+    return journal
+
+
+def organizer_calendar(dump):
+    """Appointments, planner entries, anniversaries, tasks and notepad pages."""
+    sections = {section['type']: section['records'] for section in dump['sections']}
+    reminders = {tuple(record['id']): record for record in sections.get(REMINDERS, [])}
+    makers = {
+        APPOINTMENTS: lambda record: organizer_event(record, reminders, False),
+        PLANNER: lambda record: organizer_event(record, reminders, True),
+        ANNIVERSARIES: lambda record: organizer_anniversary(record, reminders),
+        TASKS: lambda record: organizer_task(record, reminders),
+        NOTEPAD: organizer_page,
+    }
+    calendar = new_calendar('Organizer')
+    for kind, make in makers.items():
+        for record in sections.get(kind, []):
+            calendar.add_component(make(record))
+    return calendar
+
+
+CALENDARS = {'outlook-calendar': outlook_calendar, 'organizer-calendar': organizer_calendar}
+
