@@ -809,6 +809,36 @@ TEST_F(Quenlo2Run, StopEndsTheRunOfAPhoneThatHasStoppedAnsweringAndNeitherStoreC
     support::saveScreen(u"e2e-quenlo2-after-stop-run"_qs);
 }
 
+TEST_F(Quenlo2Run, AContactLargerThanThePcTakesStaysOnThePhoneAndTheRunNamesIt)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(2);
+    // A photo of 300 KB that no compression shrinks, beyond the 64 KB that the PC takes.
+    QByteArray photo = QByteArray::fromHex("ffd8ffe000104a464946");
+    while (photo.size() < 300 * 1024)
+        photo.append(char(QRandomGenerator::global()->generate()));
+    phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Picture;Paula\r\n"
+                                "PHOTO;ENCODING=BASE64;TYPE=JPEG:"
+                                    + photo.toBase64() + "\r\nEND:VCARD\r\n");
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    ASSERT_TRUE(QDir().mkpath(platform::knownFolder(platform::Folder::Contacts)));
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    support::saveScreen(u"e2e-quenlo2-left-on-phone"_qs);
+    EXPECT_EQ(desktopContacts().size(), 2) << "the photo card stays on the phone";
+    EXPECT_EQ(phone.dump(u"contacts"_qs).size(), 3);
+    const QString logText =
+        QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+    EXPECT_TRUE(logText.contains(u"Records left on the phone"_qs)) << logText.toStdString();
+}
+
 TEST_F(Quenlo2Run, ATrayDoubleClickSynchronisesThePhoneWithoutShowingTheWindow)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});

@@ -577,8 +577,8 @@ TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
     EXPECT_EQ(pcNames(), QStringList{u"Sam Small"_qs}) << "no piece of the photo card was kept";
     const QStringList firstWarnings = warningsOf(*m_sink.get());
     EXPECT_EQ(firstWarnings
-                  .filter(u"Records left on the phone: A record of the phone's ./Contacts "
-                          u"has "_qs)
+                  .filter(u"Records left on the phone: The phone's record \"Paula Picture\" of "
+                          u"./Contacts has "_qs)
                   .size(),
               1)
         << firstWarnings.join(u" / "_qs).toStdString();

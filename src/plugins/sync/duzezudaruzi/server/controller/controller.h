@@ -272,7 +272,8 @@ private:
     bool answers(const syncmodel::CXMLObject& command) const;
     void reportReceiving(CSMLSyncSession& session);
     void warnOfChangesLeftOnPhone();
-    void warnOfRecordTooLarge(const CSMLSyncSession& session, qint64 size);
+    void warnOfRecordTooLarge(const CSMLSyncSession& session,
+                              const syncml::CSMLItemObject& firstPiece, qint64 size);
     void processDataCommand(syncml::CSMLARDBaseObject& command, CSMLSyncSession* session,
                             bool& refuseNext);
     void processDataItem(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,

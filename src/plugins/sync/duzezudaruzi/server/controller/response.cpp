@@ -19,12 +19,15 @@
 #include "syncmodel/maps/mapentry.h"
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/messagepumping.h"
+#include "syncmodel/vobject/property.h"
+#include "syncmodel/vobject/stream.h"
 
 #include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
 #include "platform/messages/windowmessages.h"
 #include "platform/resources/formatmessage.h"
+#include "platform/storage/memorystream.h"
 
 #include <QElapsedTimer>
 
@@ -41,6 +44,41 @@ constexpr auto kWaitSlice = 100ms;
 constexpr int kTitleChangesLeftOnPhone = 4056;
 constexpr int kTextChangesLeftOnPhone = 4057;
 constexpr int kTextRecordTooLarge = 4058;
+constexpr int kTextNamedRecordTooLarge = 4059;
+
+/// "Given Middle Family" of a vCard's N value, which lists the family name first.
+QString nameOfParts(const QString& value)
+{
+    const QStringList parts = value.split(u';');
+    QStringList names;
+    for (const qsizetype index : {1, 2, 0}) {
+        if (index < parts.size() && !parts[index].trimmed().isEmpty())
+            names << parts[index].trimmed();
+    }
+    return names.join(u' ');
+}
+
+/// How the phone's user knows a record by what its first piece tells of it: a card's name, an
+/// entry's summary; empty when the piece names it nowhere.
+QString recordTitleOf(const syncmodel::CByteStream& piece)
+{
+    auto stream = platform::createMemoryStream(
+        QByteArray(reinterpret_cast<const char*>(piece.GetData()), piece.GetLength()));
+    syncmodel::CvStream reader(stream.get());
+    reader.SetOption(syncmodel::VSF_BARE_OBJECTS | syncmodel::VSF_DECODE_QP, true);
+    QString name;
+    int result = 0;
+    for (auto property = reader.ReadProperty(&result); property && result == 0;
+         property = reader.ReadProperty(&result)) {
+        const QString key = property->GetName().toUpper();
+        const QString value = property->GetValue().simplified();
+        if ((key == u"FN" || key == u"SUMMARY") && !value.isEmpty())
+            return value;
+        if (key == u"N" && name.isEmpty())
+            name = nameOfParts(property->GetValue());
+    }
+    return name;
+}
 
 QString deviceInfoType(bool wbxml)
 {
@@ -295,12 +333,18 @@ void CSMLController::warnOfChangesLeftOnPhone()
     }
 }
 
-void CSMLController::warnOfRecordTooLarge(const CSMLSyncSession& session, qint64 size)
+void CSMLController::warnOfRecordTooLarge(const CSMLSyncSession& session,
+                                          const syncml::CSMLItemObject& firstPiece, qint64 size)
 {
     if (!m_pProgress)
         return;
-    const QString text = platform::formatMessage(
-        module().string(kTextRecordTooLarge), session.m_strClientURI, size, session.m_nMaxObjSize);
+    const QString title = recordTitleOf(firstPiece.GetData());
+    const QString text =
+        title.isEmpty()
+            ? platform::formatMessage(module().string(kTextRecordTooLarge), session.m_strClientURI,
+                                      size, session.m_nMaxObjSize)
+            : platform::formatMessage(module().string(kTextNamedRecordTooLarge), title,
+                                      session.m_strClientURI, size, session.m_nMaxObjSize);
     m_pProgress->LogEx(kLogWrn, 0, 0, 0, module().string(kTitleChangesLeftOnPhone), text, {});
 }
 

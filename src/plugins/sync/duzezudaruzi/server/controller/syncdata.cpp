@@ -423,7 +423,7 @@ std::uint16_t CSMLController::takeChunk(syncml::CSMLARDBaseObject& command,
     if (!ok || size < 0)
         return kSizeRequired;
     if (size > session.m_nMaxObjSize) {
-        warnOfRecordTooLarge(session, size);
+        warnOfRecordTooLarge(session, item, size);
         return kTooLarge;
     }
     m_strPendingCmd = name;
