@@ -4,6 +4,8 @@
 #include "relay.h"
 
 #include "support/phone/virtualphone.h"
+#include "virtualphone/core/phonestore.h"
+#include "virtualphone/syncml/client/clientsession.h"
 
 #include <QJsonObject>
 
@@ -335,6 +337,24 @@ QByteArray emptyServerMessage(int id, bool isFinal)
            + "</MsgID><Target><LocURI>IMEI:1</LocURI></Target><Source><LocURI>"
              "Harvane</LocURI></Source></SyncHdr><SyncBody>"
            + (isFinal ? "<Final/>" : "") + "</SyncBody></SyncML>";
+}
+
+TEST_F(Packages, AStoreThatTheServerNeverTakesUpIsNotReportedAsSynchronised)
+{
+    using namespace virtualphone::syncml;
+    const std::optional<virtualphone::PhoneState> phone = virtualphone::loadPhone(m_phone.serial());
+    ASSERT_TRUE(phone);
+    ClientSession session(*phone, ClientSettings::of(*phone));
+    ASSERT_TRUE(session.start({.mode = 200, .stores = {"Contacts", "Calendar"}}));
+    // The server answers the Alert of the contacts alone, and ends the session.
+    ASSERT_TRUE(session.receive(serverAnswer()));
+    ASSERT_TRUE(session.receive(emptyServerMessage(2, true)));
+    ASSERT_TRUE(session.hasEnded());
+    std::map<QByteArray, QString> failures;
+    for (const StoreReport& report : session.report())
+        failures[report.store] = report.failure;
+    EXPECT_EQ(failures["Contacts"], QString());
+    EXPECT_EQ(failures["Calendar"], u"the server did not take up the store"_qs);
 }
 
 TEST_F(Packages, AMapTooLargeForOneMessageGoesInSeveralWithEveryIdOnce)

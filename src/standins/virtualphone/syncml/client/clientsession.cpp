@@ -80,7 +80,7 @@ int modeOf(int code)
 int requestFor(int alerted, bool hasAnchor)
 {
     const int mode = modeOf(alerted);
-    if (mode == kTwoWay || mode == kServerAlertedFirst)
+    if (mode == kTwoWay)
         return hasAnchor ? kTwoWay : kSlow;
     return mode;
 }
@@ -127,6 +127,21 @@ QString refusalText(int code)
         return u"the server counted another size (424)"_qs;
     default:
         return u"the server answered %1"_qs.arg(code);
+    }
+}
+
+/// Why the phone did not take a change of the server, for the user.
+QString notTakenText(int code, qsizetype phoneLimit)
+{
+    switch (code) {
+    case kObjectTooLarge:
+        return u"larger than the phone takes (%1 bytes) (413)"_qs.arg(phoneLimit);
+    case kDeviceFull:
+        return u"the phone is full (420)"_qs;
+    case kSizeMismatch:
+        return u"not of its declared size (424)"_qs;
+    default:
+        return u"the phone answered %1"_qs.arg(code);
     }
 }
 
@@ -201,6 +216,10 @@ std::vector<StoreReport> ClientSession::report() const
         report.mode = session.mode;
         if (report.failure.isEmpty() && session.isRefused)
             report.failure = u"the server refused the store (%1)"_qs.arg(session.alertStatus);
+        // A store that the server never took up was not synchronised, however well the session
+        // ended.
+        if (report.failure.isEmpty() && m_hasEndedWell && session.mode == 0)
+            report.failure = u"the server did not take up the store"_qs;
         if (report.failure.isEmpty() && m_phase == Phase::Ended && !m_hasEndedWell)
             report.failure = m_failure.isEmpty() ? u"the session failed"_qs : m_failure;
         reports.push_back(std::move(report));
@@ -555,16 +574,11 @@ void ClientSession::noteTaken(StoreSession& session, const QByteArray& command, 
         ++session.report.received;
         return;
     }
-    const QByteArray uri = item.textAt("Source/LocURI").isEmpty() ? item.textAt("Target/LocURI")
-                                                                  : item.textAt("Source/LocURI");
-    const QString reason =
-        code == kObjectTooLarge
-            ? u"larger than the phone takes (%1 bytes) (413)"_qs.arg(m_settings.maxObjectSize)
-        : code == kSizeMismatch ? u"not of its declared size (424)"_qs
-        : code == kDeviceFull   ? u"the phone is full (420)"_qs
-                                : u"the phone answered %1"_qs.arg(code);
+    const QByteArray source = item.textAt("Source/LocURI");
+    const QByteArray uri = source.isEmpty() ? item.textAt("Target/LocURI") : source;
     session.report.notTaken.append(
-        u"%1 of %2: %3"_qs.arg(QString::fromLatin1(command), QString::fromUtf8(uri), reason));
+        u"%1 of %2: %3"_qs.arg(QString::fromLatin1(command), QString::fromUtf8(uri),
+                               notTakenText(code, m_settings.maxObjectSize)));
 }
 
 int ClientSession::applyChange(StoreSession& session, const Element& command, const Element& item,
