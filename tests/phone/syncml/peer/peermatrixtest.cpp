@@ -408,14 +408,26 @@ TEST_P(PeerFaults, ARefreshCutShortLeavesTheNextSyncNothingToDelete)
 TEST_P(PeerFaults, TheSyncCommandPrintsEachStoreAndFailsWhenOneFails)
 {
     const QString serial = m_phone.serial();
+    // The phone keeps its to-dos in its calendar, and they travel with it.
+    m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\n"
+                                  "SUMMARY:Buy lamp oil\r\nDUE:20270115T170000Z\r\n"
+                                  "END:VTODO\r\nEND:VCALENDAR\r\n");
     const QStringList stores{u"--store"_qs, u"contacts"_qs, u"--store"_qs, u"calendar"_qs};
     const support::Finished first = support::run(
         u"vphone"_qs, QStringList{u"sync"_qs, serial, u"--server"_qs, m_server->url()} + stores);
     EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
     EXPECT_TRUE(first.output.contains("Contacts: slow, 3 sent, 3 received"))
         << first.output.toStdString();
-    EXPECT_TRUE(first.output.contains("Calendar: slow, 1 sent, 1 received"))
+    EXPECT_TRUE(first.output.contains("Calendar: slow, 2 sent, 1 received"))
         << first.output.toStdString();
+    const support::Finished todos = support::runPython(
+        u"import icalendar, os, sys\n"
+        "for name in sorted(os.listdir(sys.argv[1])):\n"
+        "    text = open(os.path.join(sys.argv[1], name), encoding='utf-8').read()\n"
+        "    for todo in icalendar.Calendar.from_ical(text).walk('VTODO'):\n"
+        "        print(todo.get('summary'))\n"_qs,
+        {m_server->storeFolder(u"calendar"_qs)});
+    EXPECT_EQ(todos.output.trimmed(), "Buy lamp oil") << todos.errors.toStdString();
     EXPECT_TRUE(first.output.contains("not sent: ") && first.output.contains("\"Oversize Phone\""))
         << first.output.toStdString();
     EXPECT_EQ(serverItems(u"contacts"_qs).size(), 6);
@@ -429,7 +441,8 @@ TEST_P(PeerFaults, TheSyncCommandPrintsEachStoreAndFailsWhenOneFails)
         << refresh.output.toStdString();
     EXPECT_EQ(differences(phoneItems(u"contacts"_qs), serverItems(u"contacts"_qs)), "");
 
-    // The phone's to-dos travel in its calendar; and a server that is not there fails the sync.
+    // A store of tasks is the calendar's to-dos, which it names; and a server that is not there
+    // fails the sync.
     const support::Finished tasks =
         support::run(u"vphone"_qs, {u"sync"_qs, serial, u"--server"_qs, m_server->url(),
                                     u"--store"_qs, u"tasks"_qs});
