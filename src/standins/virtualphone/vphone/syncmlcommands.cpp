@@ -94,7 +94,8 @@ syncml::SyncRequest requestOf(const Arguments& arguments, const QString& server)
                 u"unknown store \"%1\"; choose from contacts, calendar, notes, tasks"_qs.arg(name));
         // The phone's to-dos are entries of its calendar, and travel with it.
         if (found->store.isEmpty())
-            throw CommandError(u"the phone keeps its tasks in its calendar: sync the calendar"_qs);
+            throw CommandError(u"the phone has no store of tasks: its to-dos are entries of its "
+                               "calendar and travel with --store calendar"_qs);
         request.stores.push_back(found->store.toByteArray());
     }
     return request;
