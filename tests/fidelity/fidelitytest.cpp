@@ -142,6 +142,8 @@ constexpr Trip kTrips[] = {
     // Outlook keeps a video number in a user field.
     {"phone-outlook-phone", "rows.vcf", "Phone", "Outlook", "TEL;VIDEO"},
     {"phone-organizer-phone", "mapping.vcf", "Phone", "Organizer"},
+    {"phone-organizer-phone", "rows.vcf", "Phone", "Organizer"},
+    {"phone-organizer-phone", "nickname.vcf", "Phone", "Organizer"},
     {"wincalendar-phone-wincalendar", "times.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "fifth.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "todos.ics", "Windows Calendar", "Phone"},

@@ -282,6 +282,7 @@ constexpr ContactMapRow kOrganizerTableB[] = {
     {"TEL;WORK;FAX;3", kIn, "TEL;WORK;FAX", kNone, ""},
     {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
     {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
+    {"TEL;X-ASSISTANT", kBoth, "X-ASSISTANT-TEL", kBoth, "X-ASSISTANT-TEL"},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
 };
