@@ -346,6 +346,18 @@ TEST_F(MainWindowEnvironment,
     EXPECT_TRUE(detail->text().endsWith(u'\u2026')) << detail->text().toStdString();
     EXPECT_EQ(detail->toolTip(), failure);
 
+    // As a failed run ends, Stop still stands where Synchronise comes back.
+    QWidget* stop = dialog.GetDlgItem(Dlg::kStopButton);
+    ASSERT_NE(stop, nullptr);
+    dialog.GetDlgItem(Dlg::kSynchroniseButton)->hide();
+    stop->show();
+    dialog.SetDetailText(u"3 entries were changed."_qs);
+    dialog.SetDetailText(failure);
+    EXPECT_LT(detail->geometry().bottom(), stop->y());
+    EXPECT_TRUE(detail->text().endsWith(u'\u2026')) << detail->text().toStdString();
+    stop->hide();
+    dialog.GetDlgItem(Dlg::kSynchroniseButton)->show();
+
     dialog.SetDetailText(u"3 entries were changed."_qs);
     EXPECT_EQ(detail->text(), u"3 entries were changed."_qs);
     EXPECT_EQ(detail->toolTip(), QString());

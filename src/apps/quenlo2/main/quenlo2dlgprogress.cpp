@@ -156,10 +156,10 @@ void CQuenlo2Dlg::fitDetailText()
         return;
     const QRect place = detailPlace();
     // Down to the first control below the line that is shown: the bar while a run goes on, the
-    // command buttons after it.
+    // command buttons after it, and Stop in their place as a run ends.
     int bottom = detail->parentWidget() ? detail->parentWidget()->height() : place.bottom();
-    for (const std::uint32_t id :
-         {std::uint32_t(kProgressBar), std::uint32_t(kSynchroniseButton)}) {
+    for (const std::uint32_t id : {std::uint32_t(kProgressBar), std::uint32_t(kSynchroniseButton),
+                                   std::uint32_t(kStopButton)}) {
         const QWidget* below = GetDlgItem(id);
         if (below && below->isVisible() && below->y() > place.bottom())
             bottom = std::min(bottom, below->y() - 1);
