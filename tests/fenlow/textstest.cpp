@@ -149,7 +149,8 @@ TEST_F(TextsTest, AFailedReadingDropsThePendingChangeAndIsLoggedAsAWarning)
 {
     setLoggingLevel(3);
     platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
-    IFFCallbackInterface callbacks(sink.as<IProgress3>(), u"/pc"_qs, 0, true, kPolicyNeutral);
+    IFFCallbackInterface callbacks(sink.as<IProgress3>(), nullptr, u"/pc"_qs, 0, true,
+                                   kPolicyNeutral);
     phone::FolderSyncChange added;
     added.side = phone::kFolderSyncOnTarget;
     added.kind = phone::kFolderSyncFile;

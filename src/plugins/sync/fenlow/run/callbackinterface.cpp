@@ -32,6 +32,8 @@ constexpr std::uint16_t kConflictMessageLevels = 0xF000;
 /// Operations below this move the progress within its first 100 steps.
 constexpr std::uint32_t kFirstItemOperation = 9;
 constexpr std::int16_t kRunStage = 8;
+/// A change of a file this large is shown before its copy begins, which takes a while.
+constexpr std::uint64_t kShownAtOnce = 1 << 20;
 
 /// Log entry types.
 constexpr std::int16_t kAddEntry = 2;
@@ -113,9 +115,11 @@ const char16_t* policyText(ConflictPolicy policy)
 } // namespace
 
 IFFCallbackInterface::IFFCallbackInterface(platform::ComponentPtr<IProgress3> sink,
-                                           const QString& pcLocation, std::uint32_t filterKilobytes,
-                                           bool pcIsSource, ConflictPolicy policy)
+                                           const QObject* sinkThread, const QString& pcLocation,
+                                           std::uint32_t filterKilobytes, bool pcIsSource,
+                                           ConflictPolicy policy)
     : m_progress(CFenlowApp::instance().abortClock())
+    , m_calls(sinkThread)
     , m_sink(std::move(sink))
     , m_backupFolderName(CFenlowApp::instance().string(kBackupFolderString))
     , m_pcLocation(pcLocation)
@@ -138,6 +142,7 @@ bool IFFCallbackInterface::AttachProgress()
 
 void IFFCallbackInterface::ReleaseProgress()
 {
+    m_calls.deliver();
     m_progress.DetachDispatch();
     m_sink = {};
     m_released = true;
@@ -155,7 +160,7 @@ phone::Code IFFCallbackInterface::Notify(std::uint32_t operation, std::uint32_t 
     } else if (isPhase(operation)) {
         FlushPendingChange();
         FlushPendingMessage();
-        m_progress.SetStageText(-1, text);
+        SetStageText(text);
         if (operation == phone::kFolderSyncEnded && value == 100) {
             ReleaseProgress();
             m_waitBudget = 0;
@@ -166,6 +171,8 @@ phone::Code IFFCallbackInterface::Notify(std::uint32_t operation, std::uint32_t 
     }
 
     ReportProgress(operation, value);
+    if (!isItemChange(operation) || (item && item->bytes >= kShownAtOnce))
+        m_calls.deliver();
     if (m_progress.Aborted()) {
         ReleaseProgress();
         m_waitBudget = 0;
@@ -179,7 +186,7 @@ void IFFCallbackInterface::OnItemChanged(std::uint32_t operation,
 {
     FlushPendingChange();
     FlushPendingMessage();
-    m_progress.SetStageText(-1, text);
+    SetStageText(text);
     if (!item)
         return;
     // The side is the one that the change happens on; the log names the application it reached.
@@ -202,32 +209,45 @@ void IFFCallbackInterface::OnFailure(std::uint32_t operation, const QString& tex
         ConnectivityErrorTexts(kPhoneMemoryFull, full, &detail);
         message += u"\n\n"_qs + full;
     }
-    m_progress.LogEx(kWarningEntry, 1, 0, 0, FolderSyncFunctionName(kFunctionSynchronize), message,
-                     detail);
+    LogEx(kWarningEntry, 1, 0, 0, FolderSyncFunctionName(kFunctionSynchronize), message, detail);
 }
 
 void IFFCallbackInterface::ReportProgress(std::uint32_t operation, std::uint32_t value)
 {
+    std::int16_t stageValue = std::int16_t(2 * value + 100);
     if (operation < kFirstItemOperation) {
-        if (value > 10)
-            m_progress.SetStageValue(kRunStage, std::int16_t(value));
-    } else {
-        m_progress.SetStageValue(kRunStage, std::int16_t(2 * value + 100));
+        if (value <= 10)
+            return;
+        stageValue = std::int16_t(value);
     }
+    m_calls.add([this, stageValue] { m_progress.SetStageValue(kRunStage, stageValue); });
+}
+
+void IFFCallbackInterface::SetStageText(const QString& text)
+{
+    m_calls.add([this, text] { m_progress.SetStageText(-1, text); });
+}
+
+void IFFCallbackInterface::LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2,
+                                 std::int32_t number3, const QString& text1, const QString& text2,
+                                 const QString& text3)
+{
+    m_calls.add(
+        [=, this] { m_progress.LogEx(type, number1, number2, number3, text1, text2, text3); });
 }
 
 void IFFCallbackInterface::FlushPendingChange()
 {
     if (AttachProgress() && isItemChange(m_pendingOperation))
-        m_progress.LogEx(entryTypeOf(m_pendingOperation), 16, m_pendingApplication, 0,
-                         m_pendingName, m_pendingRecord, QString());
+        LogEx(entryTypeOf(m_pendingOperation), 16, m_pendingApplication, 0, m_pendingName,
+              m_pendingRecord, QString());
     ResetPendingChange();
 }
 
 void IFFCallbackInterface::FlushPendingMessage()
 {
     if (AttachProgress() && !m_messageTitle.isEmpty())
-        m_progress.LogEx(kWarningEntry, 0, 0, 0, m_messageTitle, m_messageText, m_messageText2);
+        LogEx(kWarningEntry, 0, 0, 0, m_messageTitle, m_messageText, m_messageText2);
     m_messageTitle.clear();
     m_messageText.clear();
     m_messageText2.clear();
@@ -281,9 +301,9 @@ std::int32_t IFFCallbackInterface::BeforeFileDelete(const phone::FolderSyncEntry
         const QString name = file ? phone::fromWide(file->name) : QString();
         const QString path = trimmedOfBackslashes(GetItemFolder(file) + name);
         const QString format = CFenlowApp::instance().string(kFileNotSynchronisedString);
-        m_progress.LogEx(kWarningEntry, 0, 0, 0, FolderSyncFunctionName(kFunctionSynchronize),
-                         format.isEmpty() ? path : platform::formatMessage(format, path),
-                         QString());
+        LogEx(kWarningEntry, 0, 0, 0, FolderSyncFunctionName(kFunctionSynchronize),
+              format.isEmpty() ? path : platform::formatMessage(format, path), QString());
+        m_calls.deliver();
     }
     return phone::kFolderSyncKeep;
 }

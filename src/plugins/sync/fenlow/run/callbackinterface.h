@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/fenlow/run/sinkcalls.h"
+
 #include "syncmodel/progress/synchprogress.h"
 
 #include "syncapi/progress3.h"
@@ -31,7 +33,8 @@ inline constexpr phone::Code kCancelled = phone::Code(0x80100020u);
 /// notifications (each changed item as a "VFILE" record), the size filter and the backup folder's
 /// exclusion, a copy of every PC file into the backup folder before the layer deletes it, and the
 /// winner of a conflict. May be called on any thread; the sink is reached through `sink`, which
-/// serves calls from other threads.
+/// serves calls from other threads. The calls for each changed item reach the sink gathered, on
+/// `sinkThread` (see CSinkCalls); those of every other notification at once, with all before them.
 class IFFCallbackInterface : public phone::IFolderSyncNotify,
                              public phone::IFolderSyncFileFilter,
                              public phone::IFolderSyncPreDeleteAction,
@@ -41,8 +44,11 @@ public:
     /// The number of 100 ms waits for the layer's last notification after the run returned.
     static constexpr std::int32_t kWaitBudget = 100;
 
-    IFFCallbackInterface(platform::ComponentPtr<IProgress3> sink, const QString& pcLocation,
-                         std::uint32_t filterKilobytes, bool pcIsSource, ConflictPolicy policy);
+    /// `sinkThread` lives on the thread of the sink that `sink` stands for; null when the sink
+    /// is called on the layer's thread.
+    IFFCallbackInterface(platform::ComponentPtr<IProgress3> sink, const QObject* sinkThread,
+                         const QString& pcLocation, std::uint32_t filterKilobytes, bool pcIsSource,
+                         ConflictPolicy policy);
     ~IFFCallbackInterface();
 
     IFFCallbackInterface(const IFFCallbackInterface&) = delete;
@@ -84,9 +90,15 @@ private:
                        const QString& text);
     void OnFailure(std::uint32_t operation, const QString& text);
     void ReportProgress(std::uint32_t operation, std::uint32_t value);
+    /// Through m_calls.
+    void SetStageText(const QString& text);
+    void LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2, std::int32_t number3,
+               const QString& text1, const QString& text2, const QString& text3);
     bool BackUp(const phone::FolderSyncEntry* file);
 
     syncmodel::ISynchProgress3 m_progress;
+    /// Calls of m_progress not yet made.
+    CSinkCalls m_calls;
     /// The sink until the first method that needs it attaches it; null after that.
     platform::ComponentPtr<IProgress3> m_sink;
     bool m_released = false;

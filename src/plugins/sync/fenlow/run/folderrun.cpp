@@ -397,8 +397,8 @@ std::int32_t runWithProfile(const FolderRunContext& context, syncmodel::ISynchPr
     if (result == 0) {
         const std::uint32_t filter =
             profile.folders.GetFilterEnabled() ? std::uint32_t(profile.folders.GetFilterSize()) : 0;
-        IFFCallbackInterface callback(context.sink, pcLocation, filter, direction.pcIsSource,
-                                      direction.policy);
+        IFFCallbackInterface callback(context.sink, context.questionThread, pcLocation, filter,
+                                      direction.pcIsSource, direction.policy);
         const FolderSyncOutcome outcome =
             synchroniseFolders(progress, callback, direction, pcLocation, phoneLocation, serial);
         finishFolderSync(context, progress, outcome, pcLocation, phoneLocation, serial);

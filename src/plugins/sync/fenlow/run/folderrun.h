@@ -24,7 +24,8 @@ struct FolderRunContext
     std::int32_t taskWindow = 0;
     /// Serves calls from the run's thread; null for a run that reports nothing.
     platform::ComponentPtr<IProgress3> sink;
-    /// The questions of the run are shown on this object's thread.
+    /// The questions of the run are shown on this object's thread, which is the sink's; the run's
+    /// gathered progress calls are made there.
     const QObject* questionThread = nullptr;
 };
 
