@@ -368,7 +368,8 @@ bool namesTheFailedSession(const support::RecordingSink& sink)
                sink.log,
                [](const support::LogRecord& entry) {
                    return entry.type == kLogWrn
-                          && entry.text == u"The phone's sync session could not be started."_qs;
+                          && entry.text
+                                 == u"The phone could not start its sync session: it reported a fault of its own."_qs;
                })
            == 1;
 }
