@@ -107,6 +107,13 @@ def every_field():
     ])
 
 
+def two_numbers():
+    """Two numbers of the kinds that stores keep two of."""
+    return card21(['N:Twonumbers;Tina', 'TEL;WORK;VOICE:+15550003', 'TEL;WORK;VOICE:+15550004',
+                   'TEL;HOME;VOICE:+15550005', 'TEL;HOME;VOICE:+15550006', 'TEL;CELL:+15550007',
+                   'TEL;WORK;FAX:+15550011'])
+
+
 def nickname():
     return card21(['N:Nickname;Nora', 'X-NICKNAME:Noddy'])
 
@@ -173,6 +180,7 @@ def photo():
 CONTACTS = {
     'mapping.vcf': mapping_rows,
     'rows.vcf': every_field,
+    'numbers.vcf': two_numbers,
     'nickname.vcf': nickname,
     'kinds.vcf': email_kinds,
     'folds.vcf': fold_positions,

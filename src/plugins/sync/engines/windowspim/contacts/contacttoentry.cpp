@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 
 namespace windowspim {
@@ -22,6 +23,8 @@ namespace {
 const QString kAddresses = u"PhysicalAddressCollection"_qs;
 const QString kPhones = u"PhoneNumberCollection"_qs;
 constexpr int kMostEmails = 4;
+/// The numbers of one kind that a card carries, as a vCard brings them in: TEL;WORK, TEL;WORK;2.
+constexpr qsizetype kNumbersOfAKind = 2;
 
 struct LabelledRow
 {
@@ -165,11 +168,16 @@ void addNamesAndPosition(CEntry& entry, IContactProperties* properties, const QS
 void addTelephones(CEntry& entry, IContactProperties* properties)
 {
     for (const LabelledRow& row : kPhoneRows) {
-        const QString element = FirstElement(properties, kPhones, labelsOf(row.labels));
-        const Part number =
-            element.isEmpty() ? Part() : readPart(properties, element + u"/Number"_qs);
-        if (number.exists)
-            add(entry, u"TEL"_qs, QString::fromUtf16(row.parameters), number.text);
+        const QStringList elements = ElementNames(properties, kPhones, labelsOf(row.labels));
+        for (qsizetype place = 0; place < std::min(elements.size(), kNumbersOfAKind); ++place) {
+            const Part number = readPart(properties, elements.at(place) + u"/Number"_qs);
+            if (!number.exists)
+                continue;
+            QString parameters = QString::fromUtf16(row.parameters);
+            if (place > 0)
+                parameters += u";%1"_qs.arg(place + 1);
+            add(entry, u"TEL"_qs, parameters, number.text);
+        }
     }
 }
 
