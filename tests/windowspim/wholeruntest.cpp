@@ -403,3 +403,53 @@ TEST_F(WholeRun, AContactDamagedAfterItsIdIsKeptOnBothSidesAndNamedAsAWarning)
     EXPECT_TRUE(std::ranges::any_of(
         cardsAfter, [](const auto& card) { return card.second.contains("+4930999999"); }));
 }
+
+TEST_F(WholeRun, AContactsStoreThatIsHeldDamagedFullOrSlowLosesNothing)
+{
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), u"20"_qs}).exitCode, 0);
+    ASSERT_EQ(synchronise(), 0);
+    ASSERT_EQ(cards().size(), 20u);
+    // A change on the cards' side, for the store to take.
+    const QString card = m_cards + u'/' + cards().begin()->first;
+    QByteArray changed = support::readFile(card);
+    const qsizetype tel = changed.indexOf("TEL");
+    ASSERT_GT(tel, 0) << changed.constData();
+    changed.insert(tel, "TEL;HOME:+4930111222\r\n");
+    support::writeFile(card, changed);
+
+    const struct
+    {
+        QStringList fault;
+        const char16_t* told;
+    } cases[] = {
+        {{u"lock"_qs}, u"Another program is using the contacts"},
+        {{u"damage"_qs}, u"cannot be read"},
+        {{u"full"_qs}, u"is full"},
+        {{u"slow"_qs, u"2"_qs}, nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.fault.join(u' ').toStdString());
+        const auto cardsBefore = cards();
+        const auto contactsBefore = contactFiles();
+        QStringList command = row.fault;
+        command.insert(1, contactsFolder());
+        ASSERT_EQ(run(u"vcontacts"_qs, command).exitCode, 0);
+        const std::int32_t result = synchronise();
+        ASSERT_EQ(run(u"vcontacts"_qs, {u"clear"_qs, contactsFolder()}).exitCode, 0);
+        EXPECT_EQ(cards(), cardsBefore);
+        EXPECT_EQ(contactFiles().size(), 20u);
+        if (!row.told) {
+            EXPECT_EQ(result, 0);
+            continue;
+        }
+        EXPECT_LT(result, 0);
+        EXPECT_EQ(contactFiles(), contactsBefore);
+        const auto told = std::ranges::count_if(m_sink->log, [&](const LogRecord& record) {
+            return record.type == kLogWrn && record.text.contains(QString::fromUtf16(row.told));
+        });
+        EXPECT_EQ(told, 1);
+    }
+    const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
+    EXPECT_TRUE(dump.output.contains("+4930111222"));
+    EXPECT_FALSE(dump.output.contains("\"error\""));
+}

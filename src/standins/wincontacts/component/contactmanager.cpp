@@ -2,6 +2,7 @@
 
 #include "contactobject.h"
 #include "damagedcontact.h"
+#include "faultanswers.h"
 #include "textbuffer.h"
 
 #include "wincontacts/store/contactfolder.h"
@@ -40,6 +41,8 @@ wincontacts::HRESULT CContactManager::Load(const char16_t* contactId,
     *contact = nullptr;
     if (!m_initialised)
         return kNotInitialised;
+    if (const HRESULT refused = faultAnswer(StoreAccess::Read); refused != 0)
+        return refused;
     QString guid;
     QString path;
     parseContactId(textOf(contactId).trimmed(), guid, path);
@@ -66,6 +69,8 @@ wincontacts::HRESULT CContactManager::GetContacts(wincontacts::IContactCollectio
     *contacts = nullptr;
     if (!m_initialised)
         return kNotInitialised;
+    if (const HRESULT refused = faultAnswer(StoreAccess::Read); refused != 0)
+        return refused;
     auto* collection = new CContactCollection(contactsFolder());
     collection->addRef();
     *contacts = collection;
@@ -93,6 +98,8 @@ wincontacts::HRESULT CContactCollection::Next()
         return wincontacts::kContactAccessDenied;
     if (m_next >= m_files->size())
         return 1;
+    if (const HRESULT refused = faultAnswer(StoreAccess::Read); refused != 0)
+        return refused;
     const QString path = m_files->at(m_next++);
     HRESULT failure = 0;
     const std::optional<ContactData> data = readContactFile(path, &failure);

@@ -1,5 +1,6 @@
 #include "contactobject.h"
 
+#include "faultanswers.h"
 #include "propertynames.h"
 #include "textbuffer.h"
 
@@ -47,6 +48,8 @@ HRESULT CContactObject::CommitChanges(std::uint32_t)
         return kNotReady;
     if (m_path.isEmpty())
         return 0;
+    if (const HRESULT refused = faultAnswer(StoreAccess::Write); refused != 0)
+        return refused;
     bool diskFull = false;
     if (writeContactFile(m_path, m_data, &diskFull))
         return 0;

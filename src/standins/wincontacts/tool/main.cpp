@@ -1,9 +1,14 @@
-// vcontacts: fills a Contacts folder with contacts, and dumps one as JSON.
+// vcontacts: fills a Contacts folder with contacts, dumps one as JSON, and sets the faults of the
+// desktop's contacts store.
 //
 //     vcontacts seed FOLDER COUNT
 //     vcontacts dump FOLDER
+//     vcontacts lock|full|damage|clear FOLDER
+//     vcontacts slow FOLDER MILLISECONDS
 
 #include "wincontacts/store/contactfolder.h"
+
+#include "faults/store/storefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +25,9 @@ using namespace contactstore;
 
 int usage()
 {
-    QTextStream(stderr) << "usage: vcontacts seed FOLDER COUNT | vcontacts dump FOLDER\n";
+    QTextStream(stderr) << "usage: vcontacts seed FOLDER COUNT\n"
+                           "       vcontacts dump FOLDER\n"
+                        << standinfaults::faultCommandUsage(u"vcontacts"_qs, u"FOLDER"_qs);
     return 2;
 }
 
@@ -111,5 +118,10 @@ int main(int argc, char* argv[])
     }
     if (arguments.size() == 3 && arguments.at(1) == u"dump")
         return dump(arguments.at(2));
+    if (arguments.size() >= 3) {
+        if (const std::optional<int> faulted = standinfaults::runFaultCommand(
+                u"vcontacts"_qs, arguments.at(1), arguments.at(2), arguments.mid(3)))
+            return *faulted;
+    }
     return usage();
 }

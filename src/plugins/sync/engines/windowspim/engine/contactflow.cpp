@@ -33,6 +33,9 @@ constexpr int kNoFileNameString = 20154;
 constexpr int kReadBackString = 20157;
 constexpr int kDiskFullString = 20155;
 constexpr int kReadFailedString = 20156;
+constexpr int kHeldString = 20158;
+/// The system's "The process cannot access the file because it is being used by another process".
+constexpr HRESULT kSharingViolation = HRESULT(0x80070020u);
 /// The contacts store is not there: the engine cannot have been started for contacts.
 constexpr HRESULT kNoContactStore = HRESULT(0x80040154u);
 /// The system's "There is not enough space on the disk", as the store answers a full disk.
@@ -314,7 +317,7 @@ std::int32_t CSynchApp::contactsDiskFull()
 
 std::int32_t CSynchApp::contactsUnreadable(HRESULT failure)
 {
-    logContactsWarning(kReadFailedString);
+    logContactsWarning(failure == kSharingViolation ? kHeldString : kReadFailedString);
     return failure;
 }
 
