@@ -41,35 +41,39 @@ bool syncFileSystem(int descriptor)
     return true;
 }
 
-bool FileSystemFlushes::note(int descriptor)
+std::optional<dev_t> FileSystemFlushes::note(int descriptor)
 {
     struct stat status = {};
     if (::fstat(descriptor, &status) != 0)
-        return false;
+        return std::nullopt;
     if (m_fileSystems.contains(status.st_dev))
-        return true;
+        return status.st_dev;
     // A descriptor of its own, since the caller's may be closed before the flush.
     FileDescriptor own(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
     if (!own)
-        return false;
+        return std::nullopt;
     m_fileSystems.emplace(status.st_dev, std::move(own));
-    return true;
+    return status.st_dev;
 }
 
-bool FileSystemFlushes::note(const QString& path)
+std::optional<dev_t> FileSystemFlushes::note(const QString& path)
 {
     const FileDescriptor opened(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    return opened && note(opened.get());
+    if (!opened)
+        return std::nullopt;
+    return note(opened.get());
 }
 
-bool FileSystemFlushes::flush()
+std::set<dev_t> FileSystemFlushes::flushEach()
 {
-    bool allOnDisk = true;
-    for (const auto& [device, anyFile] : m_fileSystems)
-        allOnDisk = syncFileSystem(anyFile.get()) && allOnDisk;
+    std::set<dev_t> failed;
+    for (const auto& [device, anyFile] : m_fileSystems) {
+        if (!syncFileSystem(anyFile.get()))
+            failed.insert(device);
+    }
     m_fileSystems.clear();
-    return allOnDisk;
+    return failed;
 }
 
 } // namespace platform

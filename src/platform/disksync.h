@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <map>
+#include <optional>
+#include <set>
 
 #include <sys/types.h>
 
@@ -35,15 +37,17 @@ KAVREL_EXPORT bool syncFileSystem(int descriptor);
 class KAVREL_EXPORT FileSystemFlushes
 {
 public:
-    /// Notes the file system that holds the open file or folder `descriptor`. False when it
-    /// cannot be kept for the flush (no descriptor left).
-    bool note(int descriptor);
-    /// Notes the file system that holds the file or folder at `path`; false when there is none.
-    bool note(const QString& path);
+    /// Notes the file system that holds the open file or folder `descriptor`, and answers it.
+    /// Nothing when it cannot be kept for the flush (no descriptor left).
+    std::optional<dev_t> note(int descriptor);
+    /// Notes the file system that holds the file or folder at `path`; nothing when there is none.
+    std::optional<dev_t> note(const QString& path);
 
     /// Flushes each file system noted, once, and forgets them. False when one of them could not
     /// be put on the disk; what was written there may then be lost.
-    bool flush();
+    bool flush() { return flushEach().empty(); }
+    /// The same, answering the file systems that could not be put on the disk.
+    std::set<dev_t> flushEach();
 
 private:
     std::map<dev_t, FileDescriptor> m_fileSystems;

@@ -9,8 +9,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <map>
 #include <optional>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,7 +94,7 @@ bool areOneFile(const QString& one, const QString& other)
 }
 
 /// The copy, open, on the file system `device`; closed when it is not a file of `bytes` bytes.
-platform::FileDescriptor openWholeCopy(const QString& path, qint64 bytes, dev_t& device)
+platform::FileDescriptor openWholeCopy(const QString& path, qint64 bytes)
 {
     platform::FileDescriptor copy(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -102,7 +102,6 @@ platform::FileDescriptor openWholeCopy(const QString& path, qint64 bytes, dev_t&
     if (!copy || ::fstat(copy.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || status.st_size != bytes)
         return {};
-    device = status.st_dev;
     return copy;
 }
 
@@ -238,33 +237,17 @@ void TransferLog::add(const LoggedFile& file, const QString& pcPath, Keeping kee
 
 void TransferLog::syncCopies()
 {
-    struct FileSystem
-    {
-        platform::FileDescriptor anyCopy;
-        std::vector<std::size_t> copies; ///< Those that lie there whole.
-    };
-    std::map<dev_t, FileSystem> fileSystems;
+    platform::FileSystemFlushes flushes;
+    std::vector<std::optional<dev_t>> fileSystemOf(m_unsynced.size());
     for (std::size_t index = 0; index < m_unsynced.size(); ++index) {
-        dev_t device = 0;
-        platform::FileDescriptor copy =
-            openWholeCopy(m_unsynced[index].pcPath, m_unsynced[index].bytes, device);
-        if (!copy)
-            continue;
-        FileSystem& fileSystem = fileSystems[device];
-        if (!fileSystem.anyCopy)
-            fileSystem.anyCopy = std::move(copy);
-        fileSystem.copies.push_back(index);
+        const platform::FileDescriptor copy =
+            openWholeCopy(m_unsynced[index].pcPath, m_unsynced[index].bytes);
+        if (copy)
+            fileSystemOf[index] = flushes.note(copy.get());
     }
-
-    std::vector<bool> isOnDisk(m_unsynced.size(), false);
-    for (const auto& [device, fileSystem] : fileSystems) {
-        if (!platform::syncFileSystem(fileSystem.anyCopy.get()))
-            continue;
-        for (const std::size_t index : fileSystem.copies)
-            isOnDisk[index] = true;
-    }
+    const std::set<dev_t> failed = flushes.flushEach();
     for (std::size_t index = 0; index < m_unsynced.size(); ++index) {
-        if (!isOnDisk[index])
+        if (!fileSystemOf[index] || failed.contains(*fileSystemOf[index]))
             forget(m_unsynced[index]);
     }
     m_unsynced.clear();
