@@ -27,6 +27,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QThread>
 
@@ -383,6 +385,17 @@ TEST_F(WholeRun, AContactDamagedAfterItsIdIsKeptOnBothSidesAndNamedAsAWarning)
     ASSERT_GT(cut, 0) << whole.constData();
     const QByteArray cutShort = whole.left(cut + idEnd.size() + 10);
     support::writeFile(damaged, cutShort);
+
+    // The store's own tool names it by its id as a contact that does not read.
+    const QJsonArray dumped =
+        QJsonDocument::fromJson(run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()}).output)
+            .array();
+    const auto listed = std::ranges::find_if(dumped, [](const QJsonValue& contact) {
+        return contact[u"file"_qs].toString() == u"Given5 Family5.contact"_qs;
+    });
+    ASSERT_NE(listed, dumped.end());
+    EXPECT_EQ((*listed)[u"error"_qs].toString(), u"8007000d"_qs);
+    EXPECT_FALSE((*listed)[u"id"_qs].toString().isEmpty());
 
     ASSERT_EQ(synchronise(), 0) << m_sink->reports.join(u'\n').toStdString();
     EXPECT_EQ(cards(), cardsBefore);

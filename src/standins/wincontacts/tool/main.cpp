@@ -88,6 +88,8 @@ int dump(const QString& folder)
         QJsonObject entry{{u"file"_qs, QDir(folder).relativeFilePath(path)}};
         if (!contact) {
             entry[u"error"_qs] = QString::number(std::uint32_t(failure), 16);
+            if (const QString guid = damagedContactGuid(path); !guid.isEmpty())
+                entry[u"id"_qs] = guid;
         } else {
             entry[u"id"_qs] = contact->guid();
             QJsonObject values;
