@@ -148,6 +148,7 @@ constexpr Trip kTrips[] = {
     {"phone-outlook-phone", "numbers.vcf", "Phone", "Outlook"},
     {"phone-notes-phone", "numbers.vcf", "Phone", "Lotus Notes"},
     {"phone-organizer-phone", "numbers.vcf", "Phone", "Organizer"},
+    {"phone-outlook-phone", "sip.vcf", "Phone", "Outlook", "X-SIP;POC"},
     {"wincalendar-phone-wincalendar", "times.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "fifth.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "todos.ics", "Windows Calendar", "Phone"},

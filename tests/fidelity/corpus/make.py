@@ -114,6 +114,12 @@ def two_numbers():
                    'TEL;WORK;FAX:+15550011'])
 
 
+def internet_calls():
+    """Addresses for calls over the internet of three kinds."""
+    return card21(['N:Sipper;Sam', 'X-SIP;POC:sip:poc@example.org',
+                   'X-SIP;SWIS:sip:share@example.org', 'X-WV-ID:wv:sam@example.org'])
+
+
 def nickname():
     return card21(['N:Nickname;Nora', 'X-NICKNAME:Noddy'])
 
@@ -181,6 +187,7 @@ CONTACTS = {
     'mapping.vcf': mapping_rows,
     'rows.vcf': every_field,
     'numbers.vcf': two_numbers,
+    'sip.vcf': internet_calls,
     'nickname.vcf': nickname,
     'kinds.vcf': email_kinds,
     'folds.vcf': fold_positions,

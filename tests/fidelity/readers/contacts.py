@@ -14,7 +14,7 @@ ORG_PARTS = ('company', 'department')
 COMPOUND = {'N': N_PARTS, 'ADR': ADR_PARTS, 'ORG': ORG_PARTS}
 # Kinds that say nothing a store keeps apart.
 QUIET_TYPES = {'VOICE', 'INTERNET'}
-KINDED = {'TEL', 'EMAIL', 'ADR', 'URL'}
+KINDED = {'TEL', 'EMAIL', 'ADR', 'URL', 'X-SIP'}
 IGNORED = {'VERSION', 'UID', 'REV', 'PRODID', 'X-IRMC-LUID', 'LABEL'}
 # The own properties of other programs, which copy fields that a card already has.
 FOREIGN = ('X-EVOLUTION-', 'X-MOZILLA-')

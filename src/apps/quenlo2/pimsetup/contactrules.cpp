@@ -197,7 +197,8 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
     {"TEL;X-ASSISTANT", kBoth, "X-ASSISTANT-TEL", kBoth, "X-ASSISTANT-TEL"},
-    // Each user field holds one kind, so that each comes back as what it was.
+    // Each user field holds one kind, so that each comes back as what it was; the other kinds
+    // have no field.
     {"X-SIP;VOIP", kBoth, "X-SIP;VOIP", kBoth, "X-USER"},
     {"TEL;VIDEO", kBoth, "TEL;VIDEO", kBoth, "X-USER;2"},
     {"X-SIP;POC", kBoth, "X-SIP;POC", kBoth, "X-USER;3"},
@@ -205,7 +206,7 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"X-WV-ID, X-SIP;SWIS, X-SIP;VOIP;HOME, TEL;VIDEO;HOME, X-SIP;POC;HOME, X-SIP;HOME, "
      "X-WV-ID;HOME, X-SIP;SWIS;HOME, X-SIP;VOIP;WORK, TEL;VIDEO;WORK, X-SIP;POC;WORK, X-SIP;WORK, "
      "X-WV-ID;WORK, X-SIP;SWIS;WORK",
-     kIn, "X-SIP", kNone, ""},
+     kIn, "X-USER", kNone, ""},
 };
 
 /// Outlook, a SyncML phone without them.
