@@ -164,6 +164,7 @@ constexpr Trip kTrips[] = {
     {"phone-outlook-phone", "phone.vcs", "Phone", "Outlook"},
     {"phone-organizer-phone", "zones.ics", "Phone", "Organizer"},
     {"phone-organizer-phone", "times.ics", "Phone", "Organizer"},
+    {"phone-notes-phone", "phone.vcs", "Phone", "Lotus Notes"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

@@ -307,7 +307,8 @@ CD_TEXT_START = 8
 
 
 def rich_text(data):
-    """The text of a rich text item's records, a paragraph a line."""
+    """The text of a rich text item's records, a paragraph a line. Each record follows the last
+    at its length, odd or even."""
     paragraphs, at = [], 0
     while at + 4 <= len(data):
         signature, length = data[at], int.from_bytes(data[at + 2:at + 4], 'little')
@@ -317,7 +318,7 @@ def rich_text(data):
             paragraphs.append('')
         elif signature == CD_TEXT and paragraphs:
             paragraphs[-1] += data[at + CD_TEXT_START:at + length].decode('utf-8', 'replace')
-        at += length + (length % 2)
+        at += length
     return '\n'.join(paragraphs)
 
 
@@ -409,6 +410,26 @@ def notes_entry(note):
     return event
 
 
+# A task's importance as iCalendar priorities: high, normal, low.
+NOTES_PRIORITIES = {'1': 1, '2': 5, '3': 9}
+
+
+def notes_task(note):
+    """A to-do, which Notes keeps due on a day."""
+    items = notes_items(note)
+    todo = icalendar.Todo()
+    todo.add('UID', note.get('unid', ''))
+    todo.add('SUMMARY', items.get('Subject', ''))
+    if items.get('Body'):
+        todo.add('DESCRIPTION', items['Body'])
+    for name, item in (('DTSTART', 'StartDateTime'), ('DUE', 'DueDateTime')):
+        if notes_times(note, item):
+            todo.add(name, notes_time(notes_times(note, item)[0], True))
+    if items.get('Importance') in NOTES_PRIORITIES:
+        todo.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
+    return todo
+
+
 def notes_calendar(dump):
     calendar = icalendar.Calendar()
     calendar.add('PRODID', '-//Kavrel tests//Notes calendar//EN')
@@ -418,6 +439,8 @@ def notes_calendar(dump):
         # A repetition's rule is a document of its own beside the entry that lists its dates.
         if items.get('Form') == 'Appointment' and 'RepeatUnit' not in items:
             calendar.add_component(notes_entry(note))
+        elif items.get('Form') == 'Task':
+            calendar.add_component(notes_task(note))
     return calendar
 
 
