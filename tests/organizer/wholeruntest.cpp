@@ -87,6 +87,10 @@ protected:
                      engineSettings(file), [this](CSynchSetup& setup) {
                          if (!openWindow)
                              setCalendarWindow(setup);
+                         // The phone's bookmarks, which the Organizer has no place for, stay
+                         // enabled without an engine of their own, as the wizard leaves them.
+                         if (phoneBookmarks)
+                             setup.SetDataTypeEnabled(kBookmarks, 1);
                      });
     }
 
@@ -113,6 +117,7 @@ protected:
 
     /// Whether the calendar keeps a new profile's window, which has no end.
     bool openWindow = false;
+    bool phoneBookmarks = false;
     QString file;
 };
 
@@ -134,7 +139,20 @@ protected:
     }
 };
 
+class OrganizerRunWithBookmarks : public OrganizerWholeRun
+{
+protected:
+    OrganizerRunWithBookmarks() { phoneBookmarks = true; }
+};
+
 } // namespace
+
+TEST_F(OrganizerRunWithBookmarks,
+       PhoneBookmarksWithoutAnEngineOfTheirOwnDoNotOpenTheFileASecondTime)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(organizerRecords(u"Address"_qs), kContactCount);
+}
 
 TEST_F(OrganizerOpenWindowRun, AWeeklyEventWithoutEndComesAsItsOccurrencesUpToAMonthAhead)
 {
