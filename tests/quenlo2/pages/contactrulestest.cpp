@@ -104,6 +104,7 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimWindows7, 0, kProtocolSyncML, 0}, "ADR;2", "ADR;HOME"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;4", "EMAIL;4"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;PREF", "TEL;PREF"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL", "EMAIL"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;WORK", "EMAIL;WORK"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;HOME;2", "EMAIL;HOME;2"},

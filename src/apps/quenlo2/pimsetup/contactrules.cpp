@@ -34,6 +34,7 @@ constexpr ContactMapRow kWindowsContactsTableB[] = {
     {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
     {"ADR", kIn, "ADR;WORK", kNone, ""},
     {"ADR;HOME", kBoth, "ADR;HOME", kBoth, "ADR;HOME"},
+    {"TEL;PREF", kBoth, "TEL;PREF", kBoth, "TEL;PREF"},
     {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
     {"TEL", kIn, "TEL;WORK", kNone, ""},
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},

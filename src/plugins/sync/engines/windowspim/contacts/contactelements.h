@@ -45,6 +45,9 @@ QString FirstElement(wincontacts::IContactProperties* properties, const QString&
 inline const QString kBusinessLabel = u"Business"_qs;
 inline const QString kPersonalLabel = u"Personal"_qs;
 inline const QString kPreferredLabel = u"Preferred"_qs;
+/// The labels of a preferred number that is neither a business nor a personal one: the phone's
+/// TEL;PREF.
+inline const QStringList kPreferredNumberLabels = {kPreferredLabel, u"Voice"_qs};
 
 /// The elements of a collection labelled neither "Business" nor "Personal", in their order with
 /// a "Preferred" one first: the general addresses. `result` gets the listing's answer.

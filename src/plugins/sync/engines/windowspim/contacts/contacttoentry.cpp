@@ -165,20 +165,36 @@ void addNamesAndPosition(CEntry& entry, IContactProperties* properties, const QS
         add(entry, u"TITLE"_qs, {}, jobTitle.text);
 }
 
+/// The first two numbers of the elements as TEL with the parameters, the second numbered 2.
+void addNumbers(CEntry& entry, IContactProperties* properties, const QStringList& elements,
+                const QString& parameters)
+{
+    for (qsizetype place = 0; place < std::min(elements.size(), kNumbersOfAKind); ++place) {
+        const Part number = readPart(properties, elements.at(place) + u"/Number"_qs);
+        if (number.exists)
+            add(entry, u"TEL"_qs,
+                place > 0 ? u"%1;%2"_qs.arg(parameters).arg(place + 1) : parameters, number.text);
+    }
+}
+
+/// The preferred numbers that are neither business nor personal ones, which go out under
+/// their kind.
+QStringList preferredNumbers(IContactProperties* properties)
+{
+    QStringList preferred = ElementNames(properties, kPhones, kPreferredNumberLabels);
+    for (const QString& label : {kBusinessLabel, kPersonalLabel}) {
+        for (const QString& element : ElementNames(properties, kPhones, {label}))
+            preferred.removeAll(element);
+    }
+    return preferred;
+}
+
 void addTelephones(CEntry& entry, IContactProperties* properties)
 {
-    for (const LabelledRow& row : kPhoneRows) {
-        const QStringList elements = ElementNames(properties, kPhones, labelsOf(row.labels));
-        for (qsizetype place = 0; place < std::min(elements.size(), kNumbersOfAKind); ++place) {
-            const Part number = readPart(properties, elements.at(place) + u"/Number"_qs);
-            if (!number.exists)
-                continue;
-            QString parameters = QString::fromUtf16(row.parameters);
-            if (place > 0)
-                parameters += u";%1"_qs.arg(place + 1);
-            add(entry, u"TEL"_qs, parameters, number.text);
-        }
-    }
+    for (const LabelledRow& row : kPhoneRows)
+        addNumbers(entry, properties, ElementNames(properties, kPhones, labelsOf(row.labels)),
+                   QString::fromUtf16(row.parameters));
+    addNumbers(entry, properties, preferredNumbers(properties), u"PREF"_qs);
 }
 
 /// The e-mail addresses of one kind: up to four, numbered from the second on.

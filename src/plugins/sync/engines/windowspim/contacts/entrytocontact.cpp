@@ -284,10 +284,22 @@ void writeOrganisation(ContactWrite& write, const QString& propertyName, const Q
         write.set(element + u"/Department"_qs, text);
 }
 
+bool isPreferred(const QString& parameters)
+{
+    return FindParam(SplitTypeParameters(parameters), u"PREF"_qs) >= 0;
+}
+
 void writeTelephone(ContactWrite& write, const QString& parameters, int index, const QString& value)
 {
     const std::int16_t kind = GetTelType(parameters);
     const std::int16_t location = GetLocationType(parameters);
+    if (kind == kTelVoice && location == kLocationNone && isPreferred(parameters)) {
+        const QString element = rowElement(write.properties, u"PhoneNumberCollection"_qs,
+                                           kPreferredNumberLabels, index - 1);
+        if (!element.isEmpty())
+            write.set(element + u"/Number"_qs, value);
+        return;
+    }
     for (const TelRow& row : kTelRows) {
         if (row.kind != kind || row.location != location)
             continue;
