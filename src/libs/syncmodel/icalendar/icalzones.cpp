@@ -15,48 +15,50 @@ constexpr int kZoneRuleYear = 2000;
 constexpr std::array<const char16_t*, 7> kDayCodes = {u"SU", u"MO", u"TU", u"WE",
                                                       u"TH", u"FR", u"SA"};
 
-void readStandardPart(const CEntry& part, CICalTimeZone& zone)
+/// Where a zone keeps what one of its parts, its standard or its daylight time, says: the part's
+/// own offset is the one it changes to, the other part's the one it changes from.
+struct ZonePart
 {
-    for (const auto& property : part.GetData()->Properties()) {
-        const QString& name = property->GetName();
-        const QString& value = property->GetValue();
-        if (name == u"TZNAME") {
-            zone.m_strStandardName = value;
-        } else if (name == u"DTSTART") {
-            const CDateTime start = ReadDateTime(value);
-            if (start.IsValid())
-                zone.m_dtStandardStart = start;
-        } else if (name == u"TZOFFSETFROM") {
-            zone.ParseDaylightOffset(value);
-        } else if (name == u"TZOFFSETTO") {
-            zone.ParseStandardOffset(value);
-        } else if (name == u"RRULE") {
-            zone.m_strStandardRule = value;
-        }
-    }
-    zone.ComputeStandardDate();
-}
+    QString CICalTimeZone::*name;
+    CDateTime CICalTimeZone::*start;
+    QString CICalTimeZone::*rule;
+    void (CICalTimeZone::*parseOwnOffset)(const QString&);
+    void (CICalTimeZone::*parseOtherOffset)(const QString&);
+    HRESULT (CICalTimeZone::*computeDate)();
+};
 
-void readDaylightPart(const CEntry& part, CICalTimeZone& zone)
+constexpr ZonePart kStandardPart = {
+    &CICalTimeZone::m_strStandardName,   &CICalTimeZone::m_dtStandardStart,
+    &CICalTimeZone::m_strStandardRule,   &CICalTimeZone::ParseStandardOffset,
+    &CICalTimeZone::ParseDaylightOffset, &CICalTimeZone::ComputeStandardDate,
+};
+
+constexpr ZonePart kDaylightPart = {
+    &CICalTimeZone::m_strDaylightName,   &CICalTimeZone::m_dtDaylightStart,
+    &CICalTimeZone::m_strDaylightRule,   &CICalTimeZone::ParseDaylightOffset,
+    &CICalTimeZone::ParseStandardOffset, &CICalTimeZone::ComputeDaylightDate,
+};
+
+void readPart(const CEntry& part, const ZonePart& fields, CICalTimeZone& zone)
 {
     for (const auto& property : part.GetData()->Properties()) {
         const QString& name = property->GetName();
         const QString& value = property->GetValue();
         if (name == u"TZNAME") {
-            zone.m_strDaylightName = value;
+            zone.*fields.name = value;
         } else if (name == u"DTSTART") {
             const CDateTime start = ReadDateTime(value);
             if (start.IsValid())
-                zone.m_dtDaylightStart = start;
+                zone.*fields.start = start;
         } else if (name == u"TZOFFSETFROM") {
-            zone.ParseStandardOffset(value);
+            (zone.*fields.parseOtherOffset)(value);
         } else if (name == u"TZOFFSETTO") {
-            zone.ParseDaylightOffset(value);
+            (zone.*fields.parseOwnOffset)(value);
         } else if (name == u"RRULE") {
-            zone.m_strDaylightRule = value;
+            zone.*fields.rule = value;
         }
     }
-    zone.ComputeDaylightDate();
+    (zone.*fields.computeDate)();
 }
 
 /// "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3" for a change rule, with its date in the year 2000.
@@ -124,9 +126,9 @@ int CICalHelper::LoadTimeZones()
             zone->m_strTZID = value;
         }
         if (const CEntry* standard = latestPart(*component, kStandard))
-            readStandardPart(*standard, *zone);
+            readPart(*standard, kStandardPart, *zone);
         if (const CEntry* daylight = latestPart(*component, kDaylight))
-            readDaylightPart(*daylight, *zone);
+            readPart(*daylight, kDaylightPart, *zone);
         const bool started = zone->m_dtStandardStart.IsValid() || zone->m_dtDaylightStart.IsValid();
         if (!zone->m_strTZID.isEmpty() && started)
             m_TimeZones.Add(std::move(zone));
