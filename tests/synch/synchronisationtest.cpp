@@ -16,6 +16,10 @@ using syncmodel::CSynchSetup;
 
 namespace {
 
+/// A choice that the sink makes to a question, and a run that stopped at the user's word.
+constexpr std::int32_t kAnswered = 1 << 16;
+constexpr std::int32_t kCancelled = std::int32_t(0x80004004u);
+
 void contactsOnly(CSynchSetup& setup)
 {
     setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
@@ -56,6 +60,26 @@ protected:
     }
 
     int writes(const QString& key) { return engine(key).count(u"WriteSource"_qs); }
+
+    /// Ten contacts on both sides, above a threshold of three deletions a run asks about.
+    void syncTenContacts()
+    {
+        writeProfile([](CSynchSetup& setup) {
+            contactsOnly(setup);
+            setup.SetDeleteThreshold(3);
+        });
+        for (int n = 0; n < 10; ++n)
+            engine(u"MEMA"_qs).store[u"a%1"_qs.arg(n)] = {u"N:Person%1;Given"_qs.arg(n)};
+        ASSERT_EQ(run(), 0);
+        ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 10u);
+    }
+
+    /// Eight of the ten deleted on side 0.
+    void deleteEightOfMine()
+    {
+        auto& mine = engine(u"MEMA"_qs).store;
+        mine.erase(mine.begin(), std::next(mine.begin(), 8));
+    }
 
     /// Side 0 calls a card's title "X-JOB"; side 1's "X-SPOUSE" has no name on side 0.
     void writeContactMaps()
@@ -189,26 +213,17 @@ TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)
 
 TEST_F(SynchronisationTest, DeletingMostOfOneSideIsAskedAbout)
 {
-    constexpr std::int32_t kAnswered = 1 << 16;
-    writeProfile([](CSynchSetup& setup) {
-        contactsOnly(setup);
-        setup.SetDeleteThreshold(3);
-    });
-    for (int n = 0; n < 10; ++n)
-        engine(u"MEMA"_qs).store[u"a%1"_qs.arg(n)] = {u"N:Person%1;Given"_qs.arg(n)};
-    ASSERT_EQ(run(), 0);
-    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 10u);
+    ASSERT_NO_FATAL_FAILURE(syncTenContacts());
 
     // Choice 1 brings them back.
-    auto& mine = engine(u"MEMA"_qs).store;
-    mine.erase(mine.begin(), std::next(mine.begin(), 8));
+    deleteEightOfMine();
     ASSERT_EQ(run({kAnswered | 1}), 0);
     EXPECT_EQ(m_lastSink->count(u"Query"_qs), 1);
     EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 10u);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 10u);
 
     // Choice 2, confirmed, deletes them on the other side too.
-    mine.erase(mine.begin(), std::next(mine.begin(), 8));
+    deleteEightOfMine();
     ASSERT_EQ(run({kAnswered | 2}, {6}), 0);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
@@ -216,17 +231,8 @@ TEST_F(SynchronisationTest, DeletingMostOfOneSideIsAskedAbout)
 
 TEST_F(SynchronisationTest, ADeletionQuestionIsAskedAgainAfterANoAndCancelledByTheThirdChoice)
 {
-    constexpr std::int32_t kAnswered = 1 << 16;
-    constexpr std::int32_t kCancelled = std::int32_t(0x80004004u);
-    writeProfile([](CSynchSetup& setup) {
-        contactsOnly(setup);
-        setup.SetDeleteThreshold(3);
-    });
-    for (int n = 0; n < 10; ++n)
-        engine(u"MEMA"_qs).store[u"a%1"_qs.arg(n)] = {u"N:Person%1;Given"_qs.arg(n)};
-    ASSERT_EQ(run(), 0);
-    auto& mine = engine(u"MEMA"_qs).store;
-    mine.erase(mine.begin(), std::next(mine.begin(), 8));
+    ASSERT_NO_FATAL_FAILURE(syncTenContacts());
+    deleteEightOfMine();
 
     // The third choice cancels before anything is written or saved.
     const int written = writes(u"MEMB"_qs);
@@ -243,17 +249,8 @@ TEST_F(SynchronisationTest, ADeletionQuestionIsAskedAgainAfterANoAndCancelledByT
 
 TEST_F(SynchronisationTest, ADeletionQuestionThatFailsOrGetsAnUnknownAnswerDeletesNothing)
 {
-    constexpr std::int32_t kAnswered = 1 << 16;
-    constexpr std::int32_t kCancelled = std::int32_t(0x80004004u);
-    writeProfile([](CSynchSetup& setup) {
-        contactsOnly(setup);
-        setup.SetDeleteThreshold(3);
-    });
-    for (int n = 0; n < 10; ++n)
-        engine(u"MEMA"_qs).store[u"a%1"_qs.arg(n)] = {u"N:Person%1;Given"_qs.arg(n)};
-    ASSERT_EQ(run(), 0);
-    auto& mine = engine(u"MEMA"_qs).store;
-    mine.erase(mine.begin(), std::next(mine.begin(), 8));
+    ASSERT_NO_FATAL_FAILURE(syncTenContacts());
+    deleteEightOfMine();
     const int written = writes(u"MEMB"_qs);
 
     const struct
