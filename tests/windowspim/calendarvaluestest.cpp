@@ -48,26 +48,22 @@ protected:
 
 } // namespace
 
+// The rules that come back as they left are the rows of EveryRowTranslatesBackToItself; these
+// two tables hold the ones that the other side writes in a form of its own.
+
 TEST_F(CalendarRules, GoToThePhone)
 {
     const RuleCase cases[] = {
-        {u"FREQ=DAILY;COUNT=10", u"D1 #10"},
-        {u"FREQ=DAILY;INTERVAL=2", u"D2 #0"},
-        {u"FREQ=WEEKLY;BYDAY=MO,WE,FR", u"W1 MO WE FR #0"},
         {u"FREQ=WEEKLY;INTERVAL=2", u"W2 TU #0"},
         {u"FREQ=WEEKLY;BYDAY=1MO", u"W1 #0"},
         {u"FREQ=MONTHLY;BYMONTHDAY=15", u"MD1 15+ #0"},
-        {u"FREQ=MONTHLY;BYMONTHDAY=-1", u"MD1 1- #0"},
         {u"FREQ=MONTHLY", u"MD1 20+ #0"},
-        {u"FREQ=MONTHLY;BYDAY=2TU", u"MP1 2+ TU #0"},
-        {u"FREQ=MONTHLY;BYDAY=-1FR", u"MP1 1- FR #0"},
         {u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", u"MP1 1+ MO TU WE TH FR #0"},
         {u"FREQ=MONTHLY;BYDAY=6MO", u"MP1 1+ MO #0"},
         {u"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", u"YM1 3 #0"},
         {u"FREQ=YEARLY", u"YM1 2 #0"},
         {u"FREQ=weekly;byday=mo", u"W1 MO #0"},
         {u"FREQ=DAILY;UNTIL=20240301", u"D1 20240301T000000"},
-        {u"FREQ=DAILY;UNTIL=20240301T080000Z", u"D1 20240301T090000"},
         {u"FREQ=DAILY;UNTIL=2024030108", u"D1 #0"},
         {u"FREQ=DAILY;COUNT=3;UNTIL=20240301", u"D1 #3"},
         {u"FREQ=HOURLY;INTERVAL=2", u"none"},
@@ -78,19 +74,7 @@ TEST_F(CalendarRules, GoToThePhone)
 TEST_F(CalendarRules, ComeFromThePhone)
 {
     const RuleCase cases[] = {
-        {u"D1 #10", u"FREQ=DAILY;COUNT=10"},
         {u"D1 #0", u"FREQ=DAILY"},
-        {u"W2 MO WE #0", u"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;WKST=MO"},
-        {u"MP1 2+ TU #0", u"FREQ=MONTHLY;BYDAY=2TU"},
-        {u"MP1 1- FR #0", u"FREQ=MONTHLY;BYDAY=-1FR"},
-        {u"MP1 5+ MO #0", u"FREQ=MONTHLY;BYDAY=5MO"},
-        // A yearly rule by weekday keeps the start's month: without it the rule means the
-        // first Sunday of the year.
-        {u"MP12 1+ SU #0", u"FREQ=YEARLY;BYDAY=1SU;BYMONTH=2"},
-        {u"MP24 1+ SU #0", u"FREQ=YEARLY;INTERVAL=2;BYDAY=1SU;BYMONTH=2"},
-        {u"MD1 1+ 15+ #0", u"FREQ=MONTHLY;BYMONTHDAY=1,15"},
-        {u"MD1 1- #0", u"FREQ=MONTHLY;BYMONTHDAY=-1"},
-        {u"YM1 3 #0", u"FREQ=YEARLY;BYMONTH=3"},
         {u"YD1 60 #0", u"none"},
         {u"D1 #3 20240301T000000", u"FREQ=DAILY;UNTIL=20240301T080000Z"},
     };
@@ -120,6 +104,8 @@ TEST_F(CalendarRules, EveryRowTranslatesBackToItself)
         {u"FREQ=MONTHLY;BYDAY=-4FR", u"MP1 4- FR #0"},
         {u"FREQ=MONTHLY;BYDAY=-5FR", u"MP1 5- FR #0"},
         {u"FREQ=MONTHLY;INTERVAL=3;BYDAY=5SU,5SA", u"MP3 5+ SU SA #0"},
+        // A yearly rule by weekday keeps the start's month: without it the rule means the
+        // first Sunday of the year.
         {u"FREQ=YEARLY;BYDAY=1SU;BYMONTH=2", u"MP12 1+ SU #0"},
         {u"FREQ=YEARLY;INTERVAL=2;BYDAY=1SU;BYMONTH=2", u"MP24 1+ SU #0"},
         {u"FREQ=YEARLY;BYMONTH=3", u"YM1 3 #0"},
