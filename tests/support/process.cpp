@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include <gtest/gtest.h>
+
 #if defined(__SANITIZE_THREAD__)
 #include <cerrno>
 #include <fcntl.h>
@@ -140,6 +142,13 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
 Finished runPython(const QString& script, const QStringList& arguments)
 {
     return run(QStringLiteral(SUITE_PYTHON), QStringList{"-c", script} + arguments);
+}
+
+QString readWithPython(const QString& script, const QStringList& arguments)
+{
+    const Finished finished = runPython(script, arguments);
+    EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
+    return QString::fromUtf8(finished.output);
 }
 
 QStringList runningCommandsOf(const QString& program)

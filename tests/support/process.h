@@ -20,6 +20,10 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
 /// Runs a script with Debian's Python, which has the modules of packages.txt.
 Finished runPython(const QString& script, const QStringList& arguments = {});
 
+/// What a reader, a script of Debian's Python, writes for the files that `arguments` name; a
+/// reader that fails fails the test, with its errors.
+QString readWithPython(const QString& script, const QStringList& arguments);
+
 /// The command lines, "PID ARGUMENTS" as `pgrep -a` gives them, of the running processes of a
 /// program of the suite that were started under this test's root: by the test or by a program it
 /// started. Those of tests that run beside it are not among them.

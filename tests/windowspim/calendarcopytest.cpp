@@ -6,6 +6,7 @@
 
 #include "support/engines/recordingsink.h"
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -131,9 +132,8 @@ QStringList occurrencesOf(const QString& path)
 {
     const QByteArray script =
         support::readFile(QStringLiteral(WINDOWSPIM_TEST_DATA "/occurrences.py"));
-    const Finished finished = runPython(QString::fromUtf8(script), {path});
-    EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
-    return QString::fromUtf8(finished.output).split(u'\n', Qt::SkipEmptyParts);
+    return support::readWithPython(QString::fromUtf8(script), {path})
+        .split(u'\n', Qt::SkipEmptyParts);
 }
 
 QStringList withoutAlarms(QStringList lines)
@@ -146,7 +146,7 @@ QStringList withoutAlarms(QStringList lines)
 
 TEST(CalendarCopy, AnEmptyCalendarGetsTheSameOccurrences)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const support::PcZone zone("Europe/Berlin");
     const QString source = support::writeFile(support::scratchPath(u"source.ics"_qs), kSource);
     const QString copy = support::writeFile(support::scratchPath(u"copy.ics"_qs), {});
     {
@@ -173,7 +173,7 @@ TEST(CalendarCopy, AnEmptyCalendarGetsTheSameOccurrences)
 
 TEST(CalendarCopy, AddingOneEventLeavesTheRestAsItWas)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const support::PcZone zone("Europe/Berlin");
     const QString path = support::writeFile(support::scratchPath(u"home.ics"_qs), kSource);
     const QStringList before = occurrencesOf(path);
     {

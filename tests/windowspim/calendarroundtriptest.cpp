@@ -6,6 +6,7 @@
 #include "enginesfixture.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
@@ -68,17 +69,15 @@ QString fieldsOf(const QString& path)
 {
     const QByteArray script =
         support::readFile(QStringLiteral(WINDOWSPIM_TEST_DATA "/seriesfields.py"));
-    const Finished finished = runPython(QString::fromUtf8(script), {path});
-    EXPECT_EQ(finished.exitCode, 0)
-        << finished.errors.constData() << support::readFile(path).constData();
-    return QString::fromUtf8(finished.output);
+    SCOPED_TRACE(support::readFile(path).constData());
+    return readWithPython(QString::fromUtf8(script), {path});
 }
 
 } // namespace
 
 TEST(CalendarRoundTrip, ASeriesWithItsOwnZoneComesBackWholeToBothReaders)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const PcZone zone("Europe/Berlin");
     const QString source = writeFile(scratchPath(u"series.ics"_qs), kSeries);
     const QString copy = writeFile(scratchPath(u"copy.ics"_qs), {});
     const QString expected = fieldsOf(source);

@@ -144,7 +144,7 @@ QString pcLocalOf(const QString& utc)
 /// Each file's event start in UTC, as python3-icalendar reads it.
 QStringList startsByIcalendar(const QStringList& paths)
 {
-    const auto finished = support::runPython(uR"(
+    const QString starts = support::readWithPython(uR"(
 import sys
 from datetime import timezone
 from icalendar import Calendar
@@ -153,9 +153,8 @@ for path in sys.argv[1:]:
     event = next(iter(calendar.walk('VEVENT')))
     print(event.decoded('DTSTART').astimezone(timezone.utc).strftime('%Y%m%dT%H%M%SZ'))
 )"_qs,
-                                             paths);
-    EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
-    return QString::fromUtf8(finished.output).split(u'\n', Qt::SkipEmptyParts);
+                                                   paths);
+    return starts.split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // moment as python3-icalendar reads it; or refused with the reason, and nothing added.
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 
@@ -244,20 +245,18 @@ class CalendarImport : public ::testing::TestWithParam<const char*>
 /// The phone's own local time, which a floating time is in, both south of the equator and at UTC.
 TEST_P(CalendarImport, EveryMomentIsTheOneThatTheFileNames)
 {
-    qputenv("TZ", GetParam());
+    const support::PcZone zone(GetParam());
     const support::VirtualPhone device;
     const QString path = support::writeFile(u"calendar.vcs"_qs, kCalendar);
     device.importFiles({path});
 
-    const support::Finished expected = support::runPython(QString::fromUtf16(kExpected), {path});
-    ASSERT_EQ(expected.exitCode, 0) << expected.errors.constData();
+    const QString expected = support::readWithPython(QString::fromUtf16(kExpected), {path});
     EXPECT_EQ(jsonText(sortedBySubject(phoneRows(device.dump(u"calendar"_qs)))),
-              jsonText(QJsonDocument::fromJson(expected.output).array()));
+              jsonText(QJsonDocument::fromJson(expected.toUtf8()).array()));
 
     const QJsonArray notes = device.dump(u"notes"_qs);
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes[0][u"text"_qs], u"Diary\nToday I wrote\ntwo lines"_qs);
-    qunsetenv("TZ");
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneZones, CalendarImport,
