@@ -123,6 +123,10 @@ TEST(MsiTransform, APackageInstallsWithItsTransformAndKeepsTheTransformedDatabas
     EXPECT_EQ(machine.string(kUninstall + product.productCode, "DisplayName"),
               "Testprodukt für Ärzte");
     EXPECT_TRUE(exported(installed, "Property").contains("KAVRELLANGUAGE\t1031\r\n"));
+    // So does a reinstallation from the package that names no transform.
+    ASSERT_EQ(installProduct(package, "REINSTALL=ALL"), kSuccess);
+    EXPECT_EQ(machine.string(kUninstall + product.productCode, "DisplayName"),
+              "Testprodukt für Ärzte");
     ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kSuccess);
     EXPECT_FALSE(QFileInfo::exists(menuEntry("Testprodukt")));
     EXPECT_EQ(QDir(QFileInfo(installed).path()).entryList({product.productCode + "*"}, QDir::Files),
