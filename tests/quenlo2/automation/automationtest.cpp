@@ -253,7 +253,7 @@ TEST(ProgressClient, CallsTheClientsSinkByMemberNumberAndThrowsWhenItFails)
     EXPECT_THROW(client->SetStage(2), std::exception);
 }
 
-TEST_F(Automation, ARunTaskThatEndsWithWarningsAnswersSo)
+TEST_F(Automation, ARunTaskThatEndsWithWarningsAnswersAsARunThatEndedWell)
 {
     platform::ComponentPtr<CTaskAccess> access(new CTaskAccess(&m_mainWindow));
     ASSERT_EQ(call(access.get(), CTaskAccess::kInit, {std::int32_t(0)}), 0);
@@ -267,8 +267,8 @@ TEST_F(Automation, ARunTaskThatEndsWithWarningsAnswersSo)
     };
     EXPECT_EQ(call(access.get(), CTaskAccess::kRunTask, {QString(), platform::Variant()}), 0);
     warning = u"A record of the phone's contacts stays on the phone."_qs;
-    EXPECT_EQ(call(access.get(), CTaskAccess::kRunTask, {QString(), platform::Variant()}),
-              CTaskAccess::kEndedWithWarnings);
+    // The answer is the engines' result, which a warning leaves at 0.
+    EXPECT_EQ(call(access.get(), CTaskAccess::kRunTask, {QString(), platform::Variant()}), 0);
     EXPECT_EQ(m_mainWindow.startOrCancel, 2);
     EXPECT_EQ(call(access.get(), CTaskAccess::kTerm, {}), 0);
 }

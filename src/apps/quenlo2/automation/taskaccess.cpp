@@ -228,13 +228,9 @@ HRESULT CTaskAccess::RunTask(platform::ComponentPtr<platform::IComponent> client
     }
     if (helper)
         helper->SetExternalSink(nullptr);
-    const bool hasWarnings = sink->m_log.m_nWarnings > 0;
     sink = {};
     CSynchSupport* support = helper ? helper->GetSupport() : nullptr;
-    HRESULT result = support ? support->GetResult() : 0;
-    // A run that did its work, but left what its warnings name, is no plain success.
-    if (result == 0 && hasWarnings)
-        result = kEndedWithWarnings;
+    const HRESULT result = support ? support->GetResult() : 0;
     if (support && (GetEnvironmentControl().GetTestingLevel() & kTestingShowsResult))
         showResult(result);
     return result;

@@ -28,8 +28,6 @@ public:
     };
     /// What every task member answers while the object holds no session.
     static constexpr std::int32_t kNoSession = 1722;
-    /// What a run answers that ended well but with warnings: a success, not a plain one.
-    static constexpr HRESULT kEndedWithWarnings = 1;
 
     explicit CTaskAccess(IMainDialog* mainWindow);
 
@@ -39,8 +37,8 @@ public:
     HRESULT GetTaskSummary(QString& summary);
     HRESULT NewTask(std::int32_t* result);
     HRESULT EditTask(std::int32_t* result);
-    /// The result of the run: its first failure; else `kEndedWithWarnings` when its log names
-    /// warnings, such as records that stayed on the phone; else 0.
+    /// The result of the run: the first that is not 0 of those its engines reported, else 0.
+    /// A run that ended with warnings answers 0 too: the window and the log name them.
     HRESULT RunTask(platform::ComponentPtr<platform::IComponent> clientSink);
     HRESULT ResetTask();
     HRESULT DisplayLog();
