@@ -593,10 +593,9 @@ TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
     EXPECT_EQ(pcNames(), QStringList{u"Sam Small"_qs});
     // Both dialects announce how many changes the phone has, so that the PC learns of the others.
     EXPECT_TRUE(warningsOf(*m_sink.get())
-                    .contains(u"Records left on the phone: The phone announced 2 changes of "
-                              u"./Contacts and sent 0; "
-                              u"the others stay on the phone. A phone holds back a record that "
-                              u"is larger than the "
+                    .contains(u"Records left on the phone: Changes of ./Contacts that the "
+                              u"phone announced: 2; changes that it sent: 0. The rest stay on "
+                              u"the phone. A phone holds back a record that is larger than the "
                               u"PC takes (65536 bytes)."_qs))
         << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
 }

@@ -326,9 +326,9 @@ void CSMLController::warnOfChangesLeftOnPhone()
         const int offered = session->m_nChangesOffered;
         if (announced <= offered)
             continue;
-        const QString text =
-            platform::formatMessage(module().string(kTextChangesLeftOnPhone), announced,
-                                    session->m_strClientURI, offered, session->m_nMaxObjSize);
+        const QString text = platform::formatMessage(module().string(kTextChangesLeftOnPhone),
+                                                     session->m_strClientURI, announced, offered,
+                                                     session->m_nMaxObjSize);
         m_pProgress->LogEx(kLogWrn, 0, 0, 0, module().string(kTitleChangesLeftOnPhone), text, {});
     }
 }
