@@ -135,6 +135,33 @@ TEST_F(CalendarTest, TheEndOfARuleIsInThePcsTimeAsItsStartIs)
     }
 }
 
+TEST_F(CalendarTest, ARulesDaysMoveWithAStartThatFallsOnAnotherDayInThePcsTime)
+{
+    // Monday 20:00 in New York is Tuesday 02:00 on the PC, the phone's time: the phone repeats
+    // on its own days, so the days move with the start, and come back.
+    const auto start = property(u"DTSTART;TZID=\"America/New_York\":20240219T200000"_qs);
+    const RuleCase rows[] = {
+        {u"FREQ=WEEKLY;BYDAY=MO,WE", u"W1 TU TH #0"},
+        {u"FREQ=MONTHLY;BYMONTHDAY=19", u"MD1 20+ #0"},
+        {u"FREQ=MONTHLY;BYDAY=3MO", u"MP1 3+ TU #0"},
+        {u"FREQ=YEARLY;BYMONTH=2", u"YM1 2 #0"},
+    };
+    for (const RuleCase& row : rows) {
+        const auto rule = property(u"RRULE:"_qs + QString::fromUtf16(row.from));
+        EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(rule.get(), start.get())),
+                  QString::fromUtf16(row.to));
+        const auto phoneRule = property(u"RRULE:"_qs + QString::fromUtf16(row.to));
+        EXPECT_EQ(valueOr(m_calendar->RRuleToICal(phoneRule.get(), start.get())),
+                  QString::fromUtf16(row.from));
+    }
+    const auto weekly = property(u"RRULE:FREQ=WEEKLY"_qs);
+    EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(weekly.get(), start.get())), u"W1 TU #0"_qs);
+    // A day is the same day in every zone.
+    const auto day = property(u"DTSTART;VALUE=DATE:20240219"_qs);
+    const auto dayRule = property(u"RRULE:FREQ=WEEKLY;BYDAY=MO"_qs);
+    EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(dayRule.get(), day.get())), u"W1 MO #0"_qs);
+}
+
 TEST_F(CalendarTest, AnEndWithoutZoneTakesTheFormOfItsStart)
 {
     const auto rule = property(u"RRULE:D1 20240301T000000"_qs);

@@ -23,6 +23,8 @@
 
 namespace syncmodel {
 
+class CvRepeat;
+
 /// The collection that holds VTIMEZONEs and every other top-level component.
 inline constexpr int kOtherComponents = 8;
 inline constexpr int kCalendarTypes = 4;
@@ -135,9 +137,11 @@ public:
 private:
     CICalTimeZone* buildZone(const QString& name, const CTimeZoneInfo& windowsZone);
     void addTimeZoneComponent(const CICalTimeZone& zone);
+    CDateTime pcLocalStart(const CvProperty* start, const CDateTime& startValue);
+    void followPhoneStartDay(CvRepeat& repeat, const CvProperty* start, const CDateTime& startValue,
+                             bool toPhone);
     /// The phone's EXDATE of a series: the dates of all its EXDATE lines, and the occurrences
     /// that it keeps as instances of their own.
-    CDateTime pcLocalStart(const CvProperty* start, const CDateTime& startValue);
     std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start);
     std::unique_ptr<CvProperty> exDateFromPhone(const CvProperty* exdate, const CvProperty* start,
                                                 const CEntry* stored);

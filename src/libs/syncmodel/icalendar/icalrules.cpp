@@ -127,6 +127,17 @@ bool isYearlyByPosition(const RuleItems& items, const CDateTime& start, bool sta
     return positioned && (month.isEmpty() || month.toInt() == start.GetMonth());
 }
 
+/// Moves a rule's days, weekdays, month days or months, with a start that lies on the day before
+/// or after in the other frame: `from` is the start where the rule's days are counted now.
+void followStartDay(CvRepeat& repeat, const CDateTime& from, const CDateTime& to)
+{
+    const QString reference = FormatLocal(from);
+    if (to.GetDate() > from.GetDate())
+        repeat.ShiftForwardOneDay(reference, false);
+    else if (to.GetDate() < from.GetDate())
+        repeat.ShiftBackOneDay(reference, false);
+}
+
 } // namespace
 
 /// The start in the PC's time, as the phone has it.
@@ -137,6 +148,22 @@ CDateTime CICalHelper::pcLocalStart(const CvProperty* start, const CDateTime& st
     if (succeeded(GetUtcValue(start, utc)) && succeeded(UtcToZoneLocal(utc, local, nullptr)))
         return local;
     return startValue;
+}
+
+/// A rule's days are those of its start's frame: the calendar's are the start's zone, the
+/// phone's the PC's time. Where the start's moment falls on another day in the two, the days
+/// move with it, so that a Monday at 14:00 in New York stays on the same moments as a Tuesday
+/// in Sydney. A day event's days are the same in both.
+void CICalHelper::followPhoneStartDay(CvRepeat& repeat, const CvProperty* start,
+                                      const CDateTime& startValue, bool toPhone)
+{
+    if (!start || GetValueType(start) == u"DATE")
+        return;
+    const CDateTime phoneStart = pcLocalStart(start, startValue);
+    if (toPhone)
+        followStartDay(repeat, startValue, phoneStart);
+    else
+        followStartDay(repeat, phoneStart, startValue);
 }
 
 std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
@@ -152,6 +179,8 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
     CDateTime startValue;
     const bool startRead = start && succeeded(ParseDateValue(start, startValue));
     CICalTimeZone* zone = startRead ? GetPropertyTimeZone(start) : nullptr;
+    if (startRead)
+        followPhoneStartDay(repeat, start, startValue, false);
 
     QString endPart;
     if (!repeat.endDate.isEmpty()) {
@@ -346,6 +375,8 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
     } else {
         return nullptr;
     }
+    if (startRead)
+        followPhoneStartDay(repeat, start, startValue, true);
     QString text;
     repeat.Format(text, nullptr, false);
     return NewProperty(u"RRULE"_qs, text);
