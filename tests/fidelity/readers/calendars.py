@@ -10,10 +10,12 @@ import re
 import icalendar
 import vobject
 from dateutil import rrule as rrules
+from dateutil import tz
 
 import versit
 
 UTC = datetime.timezone.utc
+PC_ZONE = tz.tzlocal()
 OCCURRENCES = 12
 KINDS = {'VEVENT': 'event', 'VTODO': 'to-do', 'VJOURNAL': 'journal'}
 TEXTS = ('SUMMARY', 'DESCRIPTION', 'LOCATION', 'CLASS', 'PRIORITY', 'STATUS')
@@ -47,24 +49,44 @@ def _rule_text(rule):
     return ';'.join('%s=%s' % item for item in sorted(parts.items()))
 
 
+def _wall_time(moment, zone):
+    """A moment as the clock of the zone shows it; None is this PC's zone."""
+    return moment.astimezone(zone).replace(tzinfo=None)
+
+
+def _in_zone(wall, zone):
+    """A time of the zone's clock as a moment, with the offset of its own day; a floating time
+    stays one."""
+    if zone is None:
+        return wall
+    localize = getattr(zone, 'localize', None)
+    return localize(wall) if localize else wall.replace(tzinfo=zone)
+
+
+def _wall_until(found, zone):
+    until = datetime.datetime.strptime(found.group(1), '%Y%m%dT%H%M%S').replace(tzinfo=UTC)
+    return 'UNTIL=' + _wall_time(until, zone).strftime('%Y%m%dT%H%M%S')
+
+
 def _occurrences(start, rule_text, exceptions):
+    """A series repeats at the time of day of its start's zone, whose offset changes with summer
+    time; one of floating times or dates repeats on this PC's clock. Its end and its exceptions
+    count on that clock too."""
     whole_days = not isinstance(start, datetime.datetime)
     if whole_days:
         start = datetime.datetime.combine(start, datetime.time())
-    if start.tzinfo is None:
-        # A series of floating times or dates ends at the same moment wherever it is read.
-        rule_text = re.sub(r'(UNTIL=\d{8}T\d{6})Z', r'\1', rule_text)
-    rule = rrules.rrulestr(rule_text, dtstart=start, forceset=True)
+    zone = start.tzinfo
+    rule_text = re.sub(r'UNTIL=(\d{8}T\d{6})Z', lambda found: _wall_until(found, zone), rule_text)
+    rule = rrules.rrulestr(rule_text, dtstart=start.replace(tzinfo=None), forceset=True)
     for exception in exceptions:
         if not isinstance(exception, datetime.datetime):
             exception = datetime.datetime.combine(exception, datetime.time())
-        if (exception.tzinfo is None) != (start.tzinfo is None):
-            exception = exception.replace(tzinfo=None) if start.tzinfo is None else \
-                exception.replace(tzinfo=UTC)
+        if exception.tzinfo is not None:
+            exception = _wall_time(exception, zone)
         rule.exdate(exception)
     found = []
     for occurrence in rule:
-        found.append(_moment(occurrence.date() if whole_days else occurrence))
+        found.append(_moment(occurrence.date() if whole_days else _in_zone(occurrence, zone)))
         if len(found) == OCCURRENCES:
             break
     return ' '.join(found)
@@ -91,18 +113,32 @@ def _on_the_last_week(rule, days):
     return RULE_END.sub('', moved) + ';COUNT=%d' % len(days.split())
 
 
+def _on_the_clock_of_this_pc(start):
+    """The start of a series as a phone, which has no zones, keeps it: on this PC's clock."""
+    if isinstance(start, datetime.datetime) and start.tzinfo is not None:
+        return start.astimezone(PC_ZONE)
+    return start
+
+
 def _rule_fields(start, rule, text, exceptions):
     """A rule by the occurrences it gives, since one series has many rules: a count or an end,
-    the start's day named or not. A rule on the fifth week of a month is also read on the last
-    week, under `occurrences`, with its own days under `occurrences;FIFTH`: a store that has
-    weeks one to four and the last keeps the one and drops the other."""
+    the start's day named or not. `occurrences` are those on this PC's clock, and where the
+    start's own zone changes to summer time on other days, those in that zone are
+    `occurrences;ZONE`. A rule on the fifth week of a month is read on the last week there,
+    with its own days under `occurrences;FIFTH`: a store that has weeks one to four and the last
+    keeps the one and drops the other."""
     if start is None:
         return [('RRULE', text)]
     days = _occurrences(start, rule, exceptions)
-    if not FIFTH_WEEK.search(rule):
-        return [('occurrences', days)]
-    return [('occurrences', _occurrences(start, _on_the_last_week(rule, days), exceptions)),
-            ('occurrences;FIFTH', days)]
+    kept = _on_the_last_week(rule, days) if FIFTH_WEEK.search(rule) else rule
+    on_this_pc = _occurrences(_on_the_clock_of_this_pc(start), kept, exceptions)
+    fields = [('occurrences', on_this_pc)]
+    in_its_zone = _occurrences(start, kept, exceptions)
+    if in_its_zone != on_this_pc:
+        fields.append(('occurrences;ZONE', in_its_zone))
+    if kept != rule:
+        fields.append(('occurrences;FIFTH', days))
+    return fields
 
 
 def _time_field(name, when):
