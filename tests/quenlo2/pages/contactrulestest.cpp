@@ -105,6 +105,7 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;4", "EMAIL;4"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;PREF", "TEL;PREF"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL", "TEL"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL", "EMAIL"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;WORK", "EMAIL;WORK"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;HOME;2", "EMAIL;HOME;2"},

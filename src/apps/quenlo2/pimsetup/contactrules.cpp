@@ -35,8 +35,8 @@ constexpr ContactMapRow kWindowsContactsTableB[] = {
     {"ADR", kIn, "ADR;WORK", kNone, ""},
     {"ADR;HOME", kBoth, "ADR;HOME", kBoth, "ADR;HOME"},
     {"TEL;PREF", kBoth, "TEL;PREF", kBoth, "TEL;PREF"},
+    {"TEL", kBoth, "TEL", kBoth, "TEL"},
     {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
-    {"TEL", kIn, "TEL;WORK", kNone, ""},
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
     {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, TEL;HOME;CELL, TEL;CAR, TEL;CAR;CELL, "

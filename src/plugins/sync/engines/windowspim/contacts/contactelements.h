@@ -48,6 +48,8 @@ inline const QString kPreferredLabel = u"Preferred"_qs;
 /// The labels of a preferred number that is neither a business nor a personal one: the phone's
 /// TEL;PREF.
 inline const QStringList kPreferredNumberLabels = {kPreferredLabel, u"Voice"_qs};
+/// The label of a number of no kind, the phone's TEL, which is the only one such a number has.
+inline const QString kVoiceLabel = u"Voice"_qs;
 
 /// The elements of a collection labelled neither "Business" nor "Personal", in their order with
 /// a "Preferred" one first: the general addresses. `result` gets the listing's answer.

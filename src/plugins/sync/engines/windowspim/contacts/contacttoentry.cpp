@@ -177,16 +177,16 @@ void addNumbers(CEntry& entry, IContactProperties* properties, const QStringList
     }
 }
 
-/// The preferred numbers that are neither business nor personal ones, which go out under
-/// their kind.
-QStringList preferredNumbers(IContactProperties* properties)
+/// The elements with the labels that have none of the others, which go out under their kind.
+QStringList numbersWithout(IContactProperties* properties, const QStringList& labels,
+                           const QStringList& others)
 {
-    QStringList preferred = ElementNames(properties, kPhones, kPreferredNumberLabels);
-    for (const QString& label : {kBusinessLabel, kPersonalLabel}) {
+    QStringList elements = ElementNames(properties, kPhones, labels);
+    for (const QString& label : others) {
         for (const QString& element : ElementNames(properties, kPhones, {label}))
-            preferred.removeAll(element);
+            elements.removeAll(element);
     }
-    return preferred;
+    return elements;
 }
 
 void addTelephones(CEntry& entry, IContactProperties* properties)
@@ -194,7 +194,13 @@ void addTelephones(CEntry& entry, IContactProperties* properties)
     for (const LabelledRow& row : kPhoneRows)
         addNumbers(entry, properties, ElementNames(properties, kPhones, labelsOf(row.labels)),
                    QString::fromUtf16(row.parameters));
-    addNumbers(entry, properties, preferredNumbers(properties), u"PREF"_qs);
+    addNumbers(entry, properties,
+               numbersWithout(properties, kPreferredNumberLabels, {kBusinessLabel, kPersonalLabel}),
+               u"PREF"_qs);
+    addNumbers(entry, properties,
+               numbersWithout(properties, {kVoiceLabel},
+                              {kBusinessLabel, kPersonalLabel, kPreferredLabel}),
+               QString());
 }
 
 /// The e-mail addresses of one kind: up to four, numbered from the second on.

@@ -12,6 +12,7 @@
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -123,13 +124,10 @@ void sortEmails(CvData& data)
 
 /// The element of a row: the one at `place` of those with the labels, else a new one that was
 /// given the labels; empty when the row cannot be written.
-QString rowElement(IContactProperties* properties, const QString& collection,
-                   const QStringList& labels, int place)
+/// The element at `place` of the names, or a new one with the labels when there are fewer.
+QString elementAt(IContactProperties* properties, const QString& collection,
+                  const QStringList& labels, const QStringList& names, int place)
 {
-    HRESULT listed = S_OK;
-    const QStringList names = ElementNames(properties, collection, labels, &listed);
-    if (failed(listed))
-        return {};
     if (place < names.size())
         return names.at(place);
     QString element;
@@ -142,6 +140,35 @@ QString rowElement(IContactProperties* properties, const QString& collection,
                                      texts.data())))
         return {};
     return element;
+}
+
+QString rowElement(IContactProperties* properties, const QString& collection,
+                   const QStringList& labels, int place)
+{
+    HRESULT listed = S_OK;
+    const QStringList names = ElementNames(properties, collection, labels, &listed);
+    if (failed(listed))
+        return {};
+    return elementAt(properties, collection, labels, names, place);
+}
+
+/// A number of no kind, preferred or not: of the elements with the labels, those with none of
+/// the kinds' labels, which stay their kind's.
+QString numberElement(IContactProperties* properties, const QStringList& labels, int place)
+{
+    const QString collection = u"PhoneNumberCollection"_qs;
+    HRESULT listed = S_OK;
+    QStringList names = ElementNames(properties, collection, labels, &listed);
+    if (failed(listed))
+        return {};
+    QStringList others = {kBusinessLabel, kPersonalLabel};
+    if (!labels.contains(kPreferredLabel))
+        others << kPreferredLabel;
+    for (const QString& label : others) {
+        for (const QString& element : ElementNames(properties, collection, {label}))
+            names.removeAll(element);
+    }
+    return elementAt(properties, collection, labels, names, place);
 }
 
 struct TelRow
@@ -289,13 +316,25 @@ bool isPreferred(const QString& parameters)
     return FindParam(SplitTypeParameters(parameters), u"PREF"_qs) >= 0;
 }
 
+/// A number of no kind: its parameters are at most VOICE, PREF and its place, so that one of a
+/// kind the contact has no label for, such as an assistant's, is not taken for it.
+bool isOfNoKind(const QString& parameters)
+{
+    const QStringList tokens = SplitTypeParameters(parameters).split(u';', Qt::SkipEmptyParts);
+    return std::all_of(tokens.begin(), tokens.end(), [](const QString& token) {
+        return token.compare(u"VOICE"_qs, Qt::CaseInsensitive) == 0
+               || token.compare(u"PREF"_qs, Qt::CaseInsensitive) == 0 || token.front().isDigit();
+    });
+}
+
 void writeTelephone(ContactWrite& write, const QString& parameters, int index, const QString& value)
 {
     const std::int16_t kind = GetTelType(parameters);
     const std::int16_t location = GetLocationType(parameters);
-    if (kind == kTelVoice && location == kLocationNone && isPreferred(parameters)) {
-        const QString element = rowElement(write.properties, u"PhoneNumberCollection"_qs,
-                                           kPreferredNumberLabels, index - 1);
+    if (kind == kTelVoice && location == kLocationNone && isOfNoKind(parameters)) {
+        const QStringList labels =
+            isPreferred(parameters) ? kPreferredNumberLabels : QStringList{kVoiceLabel};
+        const QString element = numberElement(write.properties, labels, index - 1);
         if (!element.isEmpty())
             write.set(element + u"/Number"_qs, value);
         return;
