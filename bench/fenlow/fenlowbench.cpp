@@ -84,9 +84,31 @@ struct RunOutcome
     int changes = 0;
 };
 
+bool isChange(std::int16_t type, std::int32_t number)
+{
+    return type >= 2 && type <= 4 && number == 16;
+}
+
+/// Keeps what the progress calls of every file would add up to only as a count, as the sync
+/// application writes its log out, so that the memory of a run is FF.Control's own.
+class CountingSink : public support::RecordingSink
+{
+public:
+    int changes = 0;
+
+    std::int32_t LogEx(std::int16_t type, std::int32_t number, std::int32_t, std::int32_t,
+                       const QString&, const QString&, const QString&) override
+    {
+        changes += isChange(type, number) ? 1 : 0;
+        return 0;
+    }
+    std::int32_t SetStageText(std::int16_t, const QString&) override { return 0; }
+    std::int32_t SetStageValue(std::int16_t, std::int16_t) override { return 0; }
+};
+
 RunOutcome runOnce(const QString& profile)
 {
-    ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    ComponentPtr<CountingSink> sink(new CountingSink);
     support::TaskParentWindow parent;
     auto control = createComponent(u"Kavrel.Quenlo.FF.Control"_qs).as<ITaskControl>();
     const auto start = std::chrono::steady_clock::now();
@@ -98,8 +120,7 @@ RunOutcome runOnce(const QString& profile)
     outcome.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     outcome.result = parent.result();
-    for (const support::LogRecord& record : sink->log)
-        outcome.changes += record.type >= 2 && record.type <= 4 && record.numbers[0] == 16 ? 1 : 0;
+    outcome.changes = sink->changes;
     return outcome;
 }
 

@@ -24,12 +24,19 @@ bool open(QSaveFile& file, NewFileAccess access)
 bool replaceFile(const QString& path, const QByteArray& content, QFileDevice::FileError* error,
                  NewFileAccess access)
 {
+    return replaceFile(
+        path, [&content](QIODevice& file) { return file.write(content) == content.size(); }, error,
+        access);
+}
+
+bool replaceFile(const QString& path, const std::function<bool(QIODevice&)>& write,
+                 QFileDevice::FileError* error, NewFileAccess access)
+{
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
     // A small content waits in the device's buffer, and a failure to write it out (a full disk)
     // shows only in the flush: the commit itself would not see it and put an empty file in place.
-    const bool replaced = open(file, access) && file.write(content) == content.size()
-                          && file.flush() && file.commit();
+    const bool replaced = open(file, access) && write(file) && file.flush() && file.commit();
     if (error) {
         // A write that the system cut short leaves no error on the device.
         const QFileDevice::FileError cause = file.error();

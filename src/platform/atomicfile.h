@@ -5,6 +5,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 /// Who may read a file that replaceFile makes. A file that exists already keeps its permissions.
@@ -18,6 +20,11 @@ enum class NewFileAccess {
 /// Gives a file new content, creating its folder when missing. After a failure or a crash the file
 /// is as it was; `error` (may be null) then tells why.
 KAVREL_EXPORT bool replaceFile(const QString& path, const QByteArray& content,
+                               QFileDevice::FileError* error = nullptr,
+                               NewFileAccess access = NewFileAccess::Default);
+/// The same for a content that `write` writes into the new file piece by piece, so that it need
+/// not be held whole; `write` answers whether it wrote all of it.
+KAVREL_EXPORT bool replaceFile(const QString& path, const std::function<bool(QIODevice&)>& write,
                                QFileDevice::FileError* error = nullptr,
                                NewFileAccess access = NewFileAccess::Default);
 

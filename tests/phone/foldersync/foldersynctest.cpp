@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace phone;
 
 namespace {
@@ -177,6 +179,29 @@ protected:
     FolderSyncStatistics statistics;
 };
 
+/// The file in which the phone keeps what the pair held at the end of its last run.
+QString pairStateFile()
+{
+    QDirIterator files(qEnvironmentVariable("KAVREL_ROOT"), {u"*.json"_qs}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.contains(u"/foldersync/"_qs))
+            return path;
+    }
+    return {};
+}
+
+/// Changes when the file is written again, even with the same bytes.
+std::pair<ino_t, std::int64_t> identityOf(const QString& file)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
+        return {};
+    return {status.st_ino,
+            std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
 TEST_F(FolderSync, ATwoWayRunMakesBothEqualAndASecondChangesNothing)
 {
     support::writeFile(onPc(u"Reisen/Straße/Übersicht.txt"_qs), "plan");
@@ -190,24 +215,13 @@ TEST_F(FolderSync, ATwoWayRunMakesBothEqualAndASecondChangesNothing)
     EXPECT_EQ(statistics.files.added, 5u);
     EXPECT_EQ(statistics.folders.added, 5u);
 
+    const auto stateWritten = identityOf(pairStateFile());
     ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_EQ(identityOf(pairStateFile()), stateWritten) << "the same state was written again";
     EXPECT_TRUE(listener.changes().empty());
     EXPECT_EQ(statistics.files.unaffected, 5u);
     EXPECT_EQ(statistics.files.added + statistics.files.modified + statistics.files.deleted, 0u);
     expectBothEqual();
-}
-
-/// The file in which the phone keeps what the pair held at the end of its last run.
-QString pairStateFile()
-{
-    QDirIterator files(qEnvironmentVariable("KAVREL_ROOT"), {u"*.json"_qs}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        if (path.contains(u"/foldersync/"_qs))
-            return path;
-    }
-    return {};
 }
 
 TEST_F(FolderSync, TheCopiesReachTheDiskTogetherBeforeTheStateThatCountsThem)

@@ -74,7 +74,8 @@ Result<PairState> PairState::load(const QString& file)
 Code PairState::save(const QString& file) const
 {
     QFileDevice::FileError error = QFileDevice::NoError;
-    if (platform::replaceFile(file, stateText(*this), &error))
+    const auto write = [this](QIODevice& device) { return writeStateText(*this, device); };
+    if (platform::replaceFile(file, write, &error))
         return SARV_OK;
     return error == QFileDevice::OpenError ? ESARV_FILE_NO_PERMISSION_ON_PC
                                            : ESARV_NOT_ENOUGH_MEMORY;

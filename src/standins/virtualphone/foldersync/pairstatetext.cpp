@@ -1,5 +1,7 @@
 #include "virtualphone/foldersync/pairstatetext.h"
 
+#include <QBuffer>
+
 #include <string_view>
 
 namespace virtualphone::foldersync {
@@ -182,10 +184,16 @@ private:
 
 } // namespace
 
-QByteArray stateText(const PairState& state)
+bool writeStateText(const PairState& state, QIODevice& file)
 {
+    constexpr qsizetype kPiece = 64 * 1024;
     QByteArray text;
-    text.reserve(qsizetype(state.records.size()) * 96 + 16);
+    text.reserve(kPiece + 1024);
+    const auto writeOut = [&] {
+        const bool written = file.write(text) == text.size();
+        text.clear();
+        return written;
+    };
     text += kStart;
     bool first = true;
     for (const auto& [key, record] : state.records) {
@@ -200,9 +208,19 @@ QByteArray stateText(const PairState& state)
         text += kPhone;
         appendSeen(text, record.phone);
         text += kRecordEnd;
+        if (text.size() >= kPiece && !writeOut())
+            return false;
     }
     text += kEnd;
-    return text;
+    return writeOut();
+}
+
+QByteArray stateText(const PairState& state)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeStateText(state, buffer);
+    return buffer.data();
 }
 
 std::optional<PairState> readStateText(const QByteArray& text)

@@ -3,6 +3,7 @@
 #include "virtualphone/foldersync/pairstate.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <optional>
 
@@ -13,6 +14,8 @@ namespace virtualphone::foldersync {
 // written and read here a record at a time, without a document tree between, so that the cost of
 // a run's state stays a small part of the run's.
 
+/// Writes the text into `file` a piece at a time; false when a write fell short.
+bool writeStateText(const PairState& state, QIODevice& file);
 QByteArray stateText(const PairState& state);
 
 /// Only that layout; nothing for any other text, which may still be JSON of the same form.

@@ -2,6 +2,7 @@
 
 #include "phone/api/conversions.h"
 #include "platform/filenames.h"
+#include "virtualphone/foldersync/diskentry.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -84,9 +85,13 @@ Result<std::vector<SideEntry>> PcSide::list() const
         for (const QFileInfo& info : directory.entryInfoList(kListed)) {
             QStringList parts = folder;
             parts.append(info.fileName());
-            if (info.isDir())
-                folders.push_back(parts);
-            entries.push_back(entryOf(parts, info));
+            // Gone since, or replaced by a link: not listed, as a moment later it would not be.
+            auto entry = entryOnDisk(info.filePath(), std::move(parts));
+            if (!entry)
+                continue;
+            if (entry->isFolder)
+                folders.push_back(entry->parts);
+            entries.push_back(std::move(*entry));
         }
     }
     return entries;

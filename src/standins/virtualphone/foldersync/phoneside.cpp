@@ -1,6 +1,7 @@
 #include "virtualphone/foldersync/phoneside.h"
 
 #include "phone/api/conversions.h"
+#include "virtualphone/foldersync/diskentry.h"
 #include "virtualphone/foldersync/pairstate.h"
 
 #include <QFile>
@@ -181,11 +182,15 @@ Result<std::vector<SideEntry>> PhoneSide::list() const
         for (const Node& child : *children) {
             QStringList childParts = parts;
             childParts.append(child.name);
-            entries.push_back(entryOf(childParts, child));
-            if (child.isFolder()) {
+            // Gone since, or replaced by a link: not listed, as a moment later it would not be.
+            auto entry = entryOnDisk(child.info.filePath(), childParts);
+            if (!entry)
+                continue;
+            if (entry->isFolder) {
                 remember(keyOf(childParts), child);
-                folders.emplace_back(childParts, child);
+                folders.emplace_back(std::move(childParts), child);
             }
+            entries.push_back(std::move(*entry));
         }
     }
     return entries;

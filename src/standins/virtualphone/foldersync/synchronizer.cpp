@@ -1,6 +1,7 @@
 #include "virtualphone/foldersync/synchronizer.h"
 
 #include "phone/api/conversions.h"
+#include "virtualphone/foldersync/diskentry.h"
 #include "virtualphone/foldersync/entrychain.h"
 
 #include <QFileInfo>
@@ -126,7 +127,7 @@ Code Synchronizer::readBoth()
     const auto before = PairState::load(m_stateFile);
     if (!before)
         return before.error();
-    m_before = *before;
+    m_before = std::move(*before);
 
     const auto sourceEntries = m_source.side().list();
     if (!sourceEntries)
@@ -137,8 +138,13 @@ Code Synchronizer::readBoth()
 
     for (const SideEntry& entry : *sourceEntries)
         m_pairs[keyOf(entry.parts)].source = entry;
-    for (const SideEntry& entry : *targetEntries)
-        m_pairs[keyOf(entry.parts)].target = entry;
+    for (const SideEntry& entry : *targetEntries) {
+        PathPair& pair = m_pairs[keyOf(entry.parts)];
+        pair.target = entry;
+        // Most paths are named alike on both sides: the names are then held once.
+        if (pair.source && pair.source->parts == entry.parts)
+            pair.target->parts = pair.source->parts;
+    }
 
     // A folder that was emptied, or made anew, is met as if for the first time: nothing that the
     // other side has counts as deleted.
@@ -572,28 +578,49 @@ void Synchronizer::recordCopy(const QString& key, Where to, const Seen& from, co
 {
     const Seen& sourceSeen = to == Where::Target ? from : written;
     const Seen& targetSeen = to == Where::Target ? written : from;
-    m_after.records[key] = {isFolder, m_sourceIsPc ? sourceSeen : targetSeen,
-                            m_sourceIsPc ? targetSeen : sourceSeen};
+    keep(key, {isFolder, m_sourceIsPc ? sourceSeen : targetSeen,
+               m_sourceIsPc ? targetSeen : sourceSeen});
 }
 
 void Synchronizer::recordListed(const QString& key, const PathPair& pair)
 {
     const Seen sourceSeen{pair.source->bytes, pair.source->modified};
     const Seen targetSeen{pair.target->bytes, pair.target->modified};
-    m_after.records[key] = {pair.source->isFolder, m_sourceIsPc ? sourceSeen : targetSeen,
-                            m_sourceIsPc ? targetSeen : sourceSeen};
+    keep(key, {pair.source->isFolder, m_sourceIsPc ? sourceSeen : targetSeen,
+               m_sourceIsPc ? targetSeen : sourceSeen});
+}
+
+void Synchronizer::keep(const QString& key, PairRecord record)
+{
+    // A folder's time changes with what it holds, and no run compares it.
+    if (record.isFolder)
+        record.pc = record.phone = Seen();
+    const auto previous = m_before.records.find(key);
+    if (previous == m_before.records.end()) {
+        m_after.records[key] = record;
+        m_stateChanged = true;
+        return;
+    }
+    // The record moves from the state before to the state after, so that a run holds it once.
+    m_stateChanged = m_stateChanged || previous->second != record;
+    auto moved = m_before.records.extract(previous);
+    moved.key() = key; // the run's own, which the pair holds already
+    moved.mapped() = record;
+    const auto placed = m_after.records.insert(std::move(moved));
+    if (!placed.inserted)
+        placed.position->second = record;
 }
 
 void Synchronizer::carryOver(const QString& key)
 {
     if (const auto previous = m_before.records.find(key); previous != m_before.records.end())
-        m_after.records[key] = previous->second;
+        keep(key, previous->second);
 }
 
 Code Synchronizer::saveState()
 {
-    // The file holds it already.
-    if (m_after.records == m_before.records)
+    // The file holds it already: every record it had was kept as it was, and none came.
+    if (!m_stateChanged && m_before.records.empty())
         return SARV_OK;
     return m_after.save(m_stateFile);
 }

@@ -63,6 +63,8 @@ private:
     /// As both sides listed it.
     void recordListed(const QString& key, const PathPair& pair);
     void carryOver(const QString& key);
+    /// The record of `key` in the state after the run, taken out of the state before it.
+    void keep(const QString& key, PairRecord record);
     phone::Code saveState();
     void count(const Action& action);
 
@@ -73,8 +75,11 @@ private:
     const bool m_sourceIsPc;
     const QString m_stateFile;
 
+    /// What the last run left that this one has not yet kept.
     PairState m_before;
     PairState m_after;
+    /// Whether m_after differs from the state before in a record kept.
+    bool m_stateChanged = false;
     PathPairs m_pairs;
     phone::FolderSyncStatistics m_statistics;
     std::uint32_t m_progress = 0;
