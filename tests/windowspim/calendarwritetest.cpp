@@ -206,6 +206,7 @@ END:VCALENDAR
     const CEntry* stored = calendar->Collection(kToDos).GetAt(0);
     const auto phone = calendar->TodoToVCal(stored);
     ASSERT_TRUE(phone);
+    ASSERT_TRUE(phone->GetData()->Find(u"PRIORITY"_qs));
     EXPECT_EQ(phone->GetData()->Find(u"PRIORITY"_qs)->GetValue(), u"3"_qs);
     phone->GetData()->AddProperty(
         std::make_unique<CvProperty>(u"COMPLETED"_qs, QString(), u"20080315T180000"_qs));
