@@ -1,23 +1,11 @@
 #include "syncml/parser/smlparser.h"
 
-#include "syncml/commands/alertobject.h"
-#include "syncml/commands/ardbaseobject.h"
-#include "syncml/commands/filterobject.h"
-#include "syncml/commands/headerobject.h"
-#include "syncml/commands/itemcommands.h"
-#include "syncml/commands/mapobject.h"
-#include "syncml/commands/resultobject.h"
-#include "syncml/commands/searchobject.h"
-#include "syncml/commands/statusobject.h"
-#include "syncml/commands/syncobject.h"
 #include "syncml/parser/codepages.h"
 
 #include "syncmodel/bytes/mbuint32.h"
+#include "syncmodel/devinf/devinfcodec.h"
 #include "syncmodel/xml/wbxmltokens.h"
 
-#include <QSet>
-
-#include <functional>
 #include <vector>
 
 namespace syncml {
@@ -33,135 +21,9 @@ using syncmodel::S_OK;
 namespace {
 
 const QString kUnknownTag = u"*Unknown Tag*"_qs;
-const QString kFinalEmpty = u"<Final/>"_qs;
-const QString kFinalStart = u"<Final>"_qs;
 constexpr std::uint8_t kWbxmlVersion = 0x02;
-constexpr std::uint8_t kSyncMLRootToken = 0x2D;
-constexpr std::uint8_t kDevInfRootToken = 0x0A;
-
-enum class Shape { Command, Container, Marker };
-
-struct ObjectKind
-{
-    const char16_t* text;
-    Shape shape;
-    std::function<std::unique_ptr<CXMLObject>()> make;
-};
-
-template<typename Object>
-std::unique_ptr<CXMLObject> make()
-{
-    return std::make_unique<Object>();
-}
-
-const std::vector<ObjectKind>& objectKinds()
-{
-    static const std::vector<ObjectKind> kinds = {
-        {u"<SyncHdr>", Shape::Command, make<CSMLHeaderObject>},
-        {u"<Atomic>", Shape::Container, make<CSMLAtomicObject>},
-        {u"<Sequence>", Shape::Container, make<CSMLSequenceObject>},
-        {u"<Sync>", Shape::Container, make<CSMLSyncObject>},
-        {u"<Alert>", Shape::Command, make<CSMLAlertObject>},
-        {u"<Copy>", Shape::Command, make<CSMLCopyObject>},
-        {u"<Exec>", Shape::Command, make<CSMLExecObject>},
-        {u"<Get>", Shape::Command, make<CSMLGetObject>},
-        {u"<Map>", Shape::Command, make<CSMLMapObject>},
-        {u"<Put>", Shape::Command, make<CSMLPutObject>},
-        {u"<Results>", Shape::Command, make<CSMLResultObject>},
-        {u"<Search>", Shape::Command, make<CSMLSearchObject>},
-        {u"<Status>", Shape::Command, make<CSMLStatusObject>},
-        {u"<Add>", Shape::Command, make<CSMLAddObject>},
-        {u"<Replace>", Shape::Command, make<CSMLReplaceObject>},
-        {u"<Delete>", Shape::Command, make<CSMLDeleteObject>},
-        {u"<Move>", Shape::Command, make<CSMLMoveObject>},
-        {u"<Filter>", Shape::Command, make<CSMLFilterObject>},
-        {u"<FieldLevel/>", Shape::Marker, make<CXMLObject>},
-        {u"<NoResp/>", Shape::Marker, make<CXMLObject>},
-        {u"<Archive/>", Shape::Marker, make<CXMLObject>},
-        {u"<NoResults/>", Shape::Marker, make<CXMLObject>},
-        {u"<SftDel/>", Shape::Marker, make<CXMLObject>},
-        {u"<MoreData/>", Shape::Marker, make<CXMLObject>},
-        {u"<SupportLargeObjs/>", Shape::Marker, make<CXMLObject>},
-        {u"<SupportNumberOfChanges/>", Shape::Marker, make<CXMLObject>},
-        {u"<UTC/>", Shape::Marker, make<CXMLObject>},
-        {u"<SupportHierarchicalSync/>", Shape::Marker, make<CXMLObject>},
-        {u"<NoTruncate/>", Shape::Marker, make<CXMLObject>},
-        {u"<SharedMem/>", Shape::Marker, make<CXMLObject>},
-    };
-    return kinds;
-}
-
-/// The element names that are read by their owners and make no object of their own.
-const QSet<QString>& knownChildren()
-{
-    static const QSet<QString> names = {
-        u"Add"_qs,
-        u"Alert"_qs,
-        u"Anchor"_qs,
-        u"Archive"_qs,
-        u"Chal"_qs,
-        u"Cmd"_qs,
-        u"CmdID"_qs,
-        u"CmdRef"_qs,
-        u"Copy"_qs,
-        u"Cred"_qs,
-        u"Data"_qs,
-        u"Delete"_qs,
-        u"Exec"_qs,
-        u"Final"_qs,
-        u"Field"_qs,
-        u"Filter"_qs,
-        u"FilterType"_qs,
-        u"FieldLevel"_qs,
-        u"Get"_qs,
-        u"Item"_qs,
-        u"Lang"_qs,
-        u"LocName"_qs,
-        u"LocURI"_qs,
-        u"Map"_qs,
-        u"MapItem"_qs,
-        u"Meta"_qs,
-        u"MsgID"_qs,
-        u"MsgRef"_qs,
-        u"NoResp"_qs,
-        u"NoResults"_qs,
-        u"NumberOfChanges"_qs,
-        u"Put"_qs,
-        u"Replace"_qs,
-        u"RespURI"_qs,
-        u"Results"_qs,
-        u"Record"_qs,
-        u"Search"_qs,
-        u"SessionID"_qs,
-        u"SftDel"_qs,
-        u"Source"_qs,
-        u"SourceRef"_qs,
-        u"Status"_qs,
-        u"SourceParent"_qs,
-        u"Target"_qs,
-        u"TargetRef"_qs,
-        u"TargetParent"_qs,
-        u"VerDTD"_qs,
-        u"VerProto"_qs,
-        u"EMI"_qs,
-        u"Format"_qs,
-        u"FreeID"_qs,
-        u"FreeMem"_qs,
-        u"Last"_qs,
-        u"Mark"_qs,
-        u"MaxMsgSize"_qs,
-        u"Mem"_qs,
-        u"MetInf"_qs,
-        u"MaxObjSize"_qs,
-        u"Next"_qs,
-        u"NextNonce"_qs,
-        u"SharedMem"_qs,
-        u"Size"_qs,
-        u"Type"_qs,
-        u"Version"_qs,
-    };
-    return names;
-}
+constexpr std::uint8_t kSyncMLRootToken = codepages::tokenOf(codepages::rows::kSyncML, u"SyncML");
+constexpr std::uint8_t kDevInfRootToken = syncmodel::devinf::kDevInf;
 
 /// The element name of a tag text: cut at the first blank, without '<', '>' and '/'.
 QString reducedName(const QString& text)
@@ -173,22 +35,25 @@ QString reducedName(const QString& text)
     return name;
 }
 
-const char* publicIdText(std::int16_t code, bool devInf)
+/// Whether the tag text is the one that makes the element's own object: exactly "<Name>" for a
+/// command or container, "<Name/>" for a marker, and either for the first Final of a message.
+bool isOwnTag(const codepages::Element& element, const QString& text, bool finalSeen)
 {
-    if (code == kSyncML10)
-        return devInf ? "-//SYNCML//DTD DevInf 1.0//EN" : "-//SYNCML//DTD SyncML 1.0//EN";
-    if (code == kSyncML12)
-        return devInf ? "-//SYNCML//DTD DevInf 1.2//EN" : "-//SYNCML//DTD SyncML 1.2//EN";
-    return devInf ? "-//SYNCML//DTD DevInf 1.1//EN" : "-//SYNCML//DTD SyncML 1.1//EN";
-}
-
-std::uint32_t publicIdNumber(std::int16_t code)
-{
-    if (code == kSyncML10)
-        return 4049;
-    if (code == kSyncML12)
-        return 4609;
-    return 4051;
+    const QString name = QString::fromUtf16(element.name);
+    const bool start = text == u'<' + name + u'>';
+    const bool empty = text == u'<' + name + u"/>"_qs;
+    switch (element.object.shape) {
+    case codepages::Shape::Command:
+    case codepages::Shape::Container:
+        return start;
+    case codepages::Shape::Marker:
+        return empty;
+    case codepages::Shape::Final:
+        return !finalSeen && (start || empty);
+    case codepages::Shape::None:
+        return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -197,7 +62,7 @@ CSMLParser::CSMLParser(CStreamHandler* source)
 {
     SetStreamHandler(source);
     SetRootName(u"SyncML"_qs);
-    SetPublicIdentifierText(QString::fromLatin1(publicIdText(kSyncML11, false)));
+    SetPublicIdentifierText(QString::fromLatin1(codepages::messageId(kSyncML11).text));
     SetWbxml(false);
     SetCodePage(kSyncMLPage);
 }
@@ -289,34 +154,32 @@ int CSMLParser::GetMessageEnd(int n) const
     return n < 1 || n > m_messageEnds.size() ? -1 : m_messageEnds[n - 1];
 }
 
-std::unique_ptr<CXMLObject> CSMLParser::makeObject(const QString& text, int index, bool& finalSeen,
-                                                   bool& skipToPair, std::int32_t& flags,
-                                                   std::int32_t& type) const
+std::unique_ptr<CXMLObject> CSMLParser::makeObject(int index, bool& finalSeen, bool& skipToPair,
+                                                   std::int32_t& flags, std::int32_t& type) const
 {
     const CTag* tag = GetTokens().GetAt(index);
-    if (text == kFinalEmpty || text == kFinalStart) {
-        if (!finalSeen) {
+    const QString& text = tag->GetText();
+    const codepages::Element* element = codepages::onAnyPage(reducedName(text));
+    if (element && isOwnTag(*element, text, finalSeen)) {
+        switch (element->object.shape) {
+        case codepages::Shape::Command:
+            return element->object.make();
+        case codepages::Shape::Container:
+            skipToPair = false;
+            flags = 1;
+            return element->object.make();
+        case codepages::Shape::Final:
             finalSeen = true;
+            [[fallthrough]];
+        case codepages::Shape::Marker:
+        case codepages::Shape::None:
             skipToPair = false;
             type = syncmodel::kXmlEmptyElement;
             return std::make_unique<CXMLObject>();
         }
-    } else {
-        for (const ObjectKind& kind : objectKinds()) {
-            if (text != QStringView(kind.text))
-                continue;
-            if (kind.shape == Shape::Container) {
-                skipToPair = false;
-                flags = 1;
-            } else if (kind.shape == Shape::Marker) {
-                skipToPair = false;
-                type = syncmodel::kXmlEmptyElement;
-            }
-            return kind.make();
-        }
     }
     skipToPair = false;
-    if (knownChildren().contains(reducedName(text)))
+    if (element && element->otherwise == codepages::Otherwise::Held)
         return nullptr;
     if (tag->GetKind() == kStartTag) {
         const bool hasChildren = tag->GetMatchIndex() != index + 1;
@@ -328,7 +191,7 @@ std::unique_ptr<CXMLObject> CSMLParser::makeObject(const QString& text, int inde
     return std::make_unique<CXMLObject>();
 }
 
-void CSMLParser::nameObject(CXMLObject& object, const QString& text, std::int32_t type, int index)
+void CSMLParser::nameObject(CXMLObject& object, std::int32_t type, int index)
 {
     const CTag* tag = GetTokens().GetAt(index);
     const QString name = tag->GetName();
@@ -336,7 +199,6 @@ void CSMLParser::nameObject(CXMLObject& object, const QString& text, std::int32_
     object.SetAttributes(tag->GetAttributes().join(u' '));
     if (type == syncmodel::kXmlEndMarker && name == GetRootName())
         m_messageEnds.append(m_objects->GetSize() - 1);
-    Q_UNUSED(text);
 }
 
 HRESULT CSMLParser::BuildObjects()
@@ -347,13 +209,11 @@ HRESULT CSMLParser::BuildObjects()
     bool finalSeen = false;
     for (int i = start; i >= 0 && i <= end && m_objects; ++i) {
         const CTag* tag = tags.GetAt(i);
-        const QString& text = tag->GetText();
         const int pair = tag->GetMatchIndex();
         bool skipToPair = true;
         std::int32_t flags = 0;
         std::int32_t type = syncmodel::kXmlElement;
-        std::unique_ptr<CXMLObject> object =
-            makeObject(text, i, finalSeen, skipToPair, flags, type);
+        std::unique_ptr<CXMLObject> object = makeObject(i, finalSeen, skipToPair, flags, type);
         if (object) {
             CXMLObject* added = object.get();
             m_objects->Add(std::move(object));
@@ -362,7 +222,7 @@ HRESULT CSMLParser::BuildObjects()
                 m_objects->RemoveAt(m_objects->GetSize() - 1);
                 skipToPair = false;
             } else {
-                nameObject(*added, text, type, i);
+                nameObject(*added, type, i);
                 added->SetType(type);
                 added->SetFlags(flags);
             }
@@ -416,15 +276,15 @@ CByteStream CSMLParser::BuildWbxmlHeader(const CProtocolMode* version)
     CByteStream header;
     if (!version)
         return header;
-    const std::int16_t code = VersionCode(version);
     header.AppendByte(kWbxmlVersion);
+    const codepages::PublicId& id = codepages::messageId(VersionCode(version));
     if (UsesKnownPublicIds()) {
-        syncmodel::AppendMbUInt32(publicIdNumber(code), header);
+        syncmodel::AppendMbUInt32(id.number, header);
         header.AppendByte(std::uint8_t(syncmodel::wbxml::kUtf8Charset));
         header.AppendByte(0x00);
         return header;
     }
-    const QString text = QString::fromLatin1(publicIdText(code, false));
+    const QString text = QString::fromLatin1(id.text);
     header.AppendByte(0x00);
     header.AppendByte(0x00);
     header.AppendByte(std::uint8_t(syncmodel::wbxml::kUtf8Charset));

@@ -18,10 +18,10 @@ enum CodePage : std::int32_t {
     kDevInfPage = 2,
 };
 
-/// The reader of SyncML messages: the SyncML, MetInf and DevInf token tables, the public
-/// identifiers, and the walk that turns a complete message into a flat list of element objects
-/// (one object per command, containers as a start object, their commands and an end marker).
-/// It also builds the WBXML header of outgoing messages.
+/// The reader of SyncML messages: the look-ups of tokens, names and public identifiers in the code
+/// pages (`syncml/parser/codepages.h`), and the walk that turns a complete message into a flat list
+/// of element objects (one object per command, containers as a start object, their commands and an
+/// end marker). It also builds the WBXML header of outgoing messages.
 class KAVREL_EXPORT CSMLParser : public CXMLParser
 {
 public:
@@ -53,10 +53,10 @@ public:
     bool IsReady() const { return true; }
 
 private:
-    std::unique_ptr<CXMLObject> makeObject(const QString& text, int index, bool& finalSeen,
-                                           bool& skipToPair, std::int32_t& flags,
-                                           std::int32_t& type) const;
-    void nameObject(CXMLObject& object, const QString& text, std::int32_t type, int index);
+    /// The object the walk makes of the tag at the index, or null when its holder reads it.
+    std::unique_ptr<CXMLObject> makeObject(int index, bool& finalSeen, bool& skipToPair,
+                                           std::int32_t& flags, std::int32_t& type) const;
+    void nameObject(CXMLObject& object, std::int32_t type, int index);
     /// Deletes the first `count` tags; the others keep their pairs under their new indexes.
     void removeTags(int count);
 

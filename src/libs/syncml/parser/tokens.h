@@ -1,60 +1,73 @@
 #pragma once
 
-// The tokens (low six bits of a tag byte) that the element writers emit directly.
+// The tokens (low six bits of a tag byte) that the element writers emit directly, read from the
+// code pages' rows.
+
+#include "syncml/parser/codepages.h"
 
 #include <cstdint>
 
 namespace syncml::token {
 
+consteval std::uint8_t syncML(std::u16string_view name)
+{
+    return codepages::tokenOf(codepages::rows::kSyncML, name);
+}
+
+consteval std::uint8_t metInf(std::u16string_view name)
+{
+    return codepages::tokenOf(codepages::rows::kMetInf, name);
+}
+
 // SyncML code page.
-inline constexpr std::uint8_t kArchive = 0x07;
-inline constexpr std::uint8_t kChal = 0x09;
-inline constexpr std::uint8_t kCmd = 0x0A;
-inline constexpr std::uint8_t kCmdID = 0x0B;
-inline constexpr std::uint8_t kCmdRef = 0x0C;
-inline constexpr std::uint8_t kData = 0x0F;
-inline constexpr std::uint8_t kItem = 0x14;
-inline constexpr std::uint8_t kLang = 0x15;
-inline constexpr std::uint8_t kLocName = 0x16;
-inline constexpr std::uint8_t kLocURI = 0x17;
-inline constexpr std::uint8_t kMsgID = 0x1B;
-inline constexpr std::uint8_t kMsgRef = 0x1C;
-inline constexpr std::uint8_t kNoResp = 0x1D;
-inline constexpr std::uint8_t kNoResults = 0x1E;
-inline constexpr std::uint8_t kRespURI = 0x21;
-inline constexpr std::uint8_t kSessionID = 0x25;
-inline constexpr std::uint8_t kSftDel = 0x26;
-inline constexpr std::uint8_t kSource = 0x27;
-inline constexpr std::uint8_t kSourceRef = 0x28;
-inline constexpr std::uint8_t kTarget = 0x2E;
-inline constexpr std::uint8_t kTargetRef = 0x2F;
-inline constexpr std::uint8_t kVerDTD = 0x31;
-inline constexpr std::uint8_t kVerProto = 0x32;
-inline constexpr std::uint8_t kNumberOfChanges = 0x33;
-inline constexpr std::uint8_t kMoreData = 0x34;
-inline constexpr std::uint8_t kField = 0x35;
-inline constexpr std::uint8_t kRecord = 0x37;
-inline constexpr std::uint8_t kFilterType = 0x38;
-inline constexpr std::uint8_t kSourceParent = 0x39;
-inline constexpr std::uint8_t kTargetParent = 0x3A;
+inline constexpr std::uint8_t kArchive = syncML(u"Archive");
+inline constexpr std::uint8_t kChal = syncML(u"Chal");
+inline constexpr std::uint8_t kCmd = syncML(u"Cmd");
+inline constexpr std::uint8_t kCmdID = syncML(u"CmdID");
+inline constexpr std::uint8_t kCmdRef = syncML(u"CmdRef");
+inline constexpr std::uint8_t kData = syncML(u"Data");
+inline constexpr std::uint8_t kItem = syncML(u"Item");
+inline constexpr std::uint8_t kLang = syncML(u"Lang");
+inline constexpr std::uint8_t kLocName = syncML(u"LocName");
+inline constexpr std::uint8_t kLocURI = syncML(u"LocURI");
+inline constexpr std::uint8_t kMsgID = syncML(u"MsgID");
+inline constexpr std::uint8_t kMsgRef = syncML(u"MsgRef");
+inline constexpr std::uint8_t kNoResp = syncML(u"NoResp");
+inline constexpr std::uint8_t kNoResults = syncML(u"NoResults");
+inline constexpr std::uint8_t kRespURI = syncML(u"RespURI");
+inline constexpr std::uint8_t kSessionID = syncML(u"SessionID");
+inline constexpr std::uint8_t kSftDel = syncML(u"SftDel");
+inline constexpr std::uint8_t kSource = syncML(u"Source");
+inline constexpr std::uint8_t kSourceRef = syncML(u"SourceRef");
+inline constexpr std::uint8_t kTarget = syncML(u"Target");
+inline constexpr std::uint8_t kTargetRef = syncML(u"TargetRef");
+inline constexpr std::uint8_t kVerDTD = syncML(u"VerDTD");
+inline constexpr std::uint8_t kVerProto = syncML(u"VerProto");
+inline constexpr std::uint8_t kNumberOfChanges = syncML(u"NumberOfChanges");
+inline constexpr std::uint8_t kMoreData = syncML(u"MoreData");
+inline constexpr std::uint8_t kField = syncML(u"Field");
+inline constexpr std::uint8_t kRecord = syncML(u"Record");
+inline constexpr std::uint8_t kFilterType = syncML(u"FilterType");
+inline constexpr std::uint8_t kSourceParent = syncML(u"SourceParent");
+inline constexpr std::uint8_t kTargetParent = syncML(u"TargetParent");
 
 // MetInf code page.
-inline constexpr std::uint8_t kAnchor = 0x05;
-inline constexpr std::uint8_t kEMI = 0x06;
-inline constexpr std::uint8_t kFormat = 0x07;
-inline constexpr std::uint8_t kFreeID = 0x08;
-inline constexpr std::uint8_t kFreeMem = 0x09;
-inline constexpr std::uint8_t kLast = 0x0A;
-inline constexpr std::uint8_t kMark = 0x0B;
-inline constexpr std::uint8_t kMaxMsgSize = 0x0C;
-inline constexpr std::uint8_t kMem = 0x0D;
-inline constexpr std::uint8_t kNext = 0x0F;
-inline constexpr std::uint8_t kNextNonce = 0x10;
-inline constexpr std::uint8_t kSharedMem = 0x11;
-inline constexpr std::uint8_t kSize = 0x12;
-inline constexpr std::uint8_t kType = 0x13;
-inline constexpr std::uint8_t kVersion = 0x14;
-inline constexpr std::uint8_t kMaxObjSize = 0x15;
-inline constexpr std::uint8_t kFieldLevel = 0x16;
+inline constexpr std::uint8_t kAnchor = metInf(u"Anchor");
+inline constexpr std::uint8_t kEMI = metInf(u"EMI");
+inline constexpr std::uint8_t kFormat = metInf(u"Format");
+inline constexpr std::uint8_t kFreeID = metInf(u"FreeID");
+inline constexpr std::uint8_t kFreeMem = metInf(u"FreeMem");
+inline constexpr std::uint8_t kLast = metInf(u"Last");
+inline constexpr std::uint8_t kMark = metInf(u"Mark");
+inline constexpr std::uint8_t kMaxMsgSize = metInf(u"MaxMsgSize");
+inline constexpr std::uint8_t kMem = metInf(u"Mem");
+inline constexpr std::uint8_t kNext = metInf(u"Next");
+inline constexpr std::uint8_t kNextNonce = metInf(u"NextNonce");
+inline constexpr std::uint8_t kSharedMem = metInf(u"SharedMem");
+inline constexpr std::uint8_t kSize = metInf(u"Size");
+inline constexpr std::uint8_t kType = metInf(u"Type");
+inline constexpr std::uint8_t kVersion = metInf(u"Version");
+inline constexpr std::uint8_t kMaxObjSize = metInf(u"MaxObjSize");
+inline constexpr std::uint8_t kFieldLevel = metInf(u"FieldLevel");
 
 } // namespace syncml::token
