@@ -9,8 +9,8 @@
 
 #include "platform/codepage.h"
 #include "platform/registry.h"
-#include "syncdialogs/utilities/bracketescapes.h"
 #include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/text/bracketescapes.h"
 
 #include <algorithm>
 #include <array>
@@ -210,7 +210,7 @@ void profilesOfKey(const QString& key, QStringList& profiles, int& defaultIndex)
             defaultIndex = int(profiles.size());
         QByteArray name = platform::toSystemCodePage(subkey);
         name.append('\0');
-        syncdialogs::DecodeBracketEscapes(name.data(), std::size_t(name.size()));
+        syncmodel::DecodeBracketEscapes(name.data(), std::size_t(name.size()));
         profiles.append(platform::fromSystemCodePage(name.constData()));
     }
 }

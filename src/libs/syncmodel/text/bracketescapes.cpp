@@ -1,10 +1,10 @@
-#include "syncdialogs/utilities/bracketescapes.h"
+#include "syncmodel/text/bracketescapes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-namespace syncdialogs {
+namespace syncmodel {
 
 namespace {
 
@@ -46,4 +46,4 @@ void DecodeBracketEscapes(char* buffer, std::size_t length)
     std::memcpy(buffer, text.data(), std::min(text.size(), length));
 }
 
-} // namespace syncdialogs
+} // namespace syncmodel

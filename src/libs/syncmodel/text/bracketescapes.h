@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace syncdialogs {
+namespace syncmodel {
 
 /// Decodes, in place, the escapes of a mail profile's name as the registry keeps it: "[" and two
 /// bytes, each one hexadecimal digit as 0x70 + value, the low digit first ("[pr" is a blank).
@@ -14,4 +14,4 @@ namespace syncdialogs {
 /// holds the new text.
 KAVREL_EXPORT void DecodeBracketEscapes(char* buffer, std::size_t length);
 
-} // namespace syncdialogs
+} // namespace syncmodel

@@ -1,6 +1,6 @@
 // The mail-profile name decoder: the bytes as a buffer with and without a terminator.
 
-#include "syncdialogs/utilities/bracketescapes.h"
+#include "syncmodel/text/bracketescapes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<char> buffer(data, data + size);
-    syncdialogs::DecodeBracketEscapes(buffer.data(), buffer.size());
+    syncmodel::DecodeBracketEscapes(buffer.data(), buffer.size());
     buffer.assign(data, data + size);
     buffer.push_back('\0');
-    syncdialogs::DecodeBracketEscapes(buffer.data(), buffer.size());
+    syncmodel::DecodeBracketEscapes(buffer.data(), buffer.size());
     return 0;
 }
