@@ -285,10 +285,6 @@ void CQuenlo2DlgAutoProxy2::Clear(const QString& shown)
     SetValue(0);
 }
 
-void CQuenlo2DlgAutoProxy2::SetSynchText(const QString&) {}
-
-void CQuenlo2DlgAutoProxy2::SetAppText(const QString&) {}
-
 void CQuenlo2DlgAutoProxy2::SetRange(std::int16_t low, std::int16_t high)
 {
     if (usesMainWindow() && m_mainWindow->ProgressRange() != std::pair<int, int>(low, high))
@@ -373,11 +369,6 @@ std::int32_t CQuenlo2DlgAutoProxy2::SetMaxStages(std::int16_t count)
     return 0;
 }
 
-std::int32_t CQuenlo2DlgAutoProxy2::SetStage(std::int16_t)
-{
-    return 0;
-}
-
 std::int32_t CQuenlo2DlgAutoProxy2::LogEx(std::int16_t type, std::int32_t number1,
                                           std::int32_t number2, std::int32_t number3,
                                           const QString& title, const QString& text1,
@@ -459,11 +450,6 @@ std::int32_t CQuenlo2DlgAutoProxy2::ShowComplete()
 std::int32_t CQuenlo2DlgAutoProxy2::Term2()
 {
     Term();
-    return 0;
-}
-
-std::int32_t CQuenlo2DlgAutoProxy2::SetStageState(std::int16_t, std::int16_t)
-{
     return 0;
 }
 

@@ -2,8 +2,7 @@
 
 #include "quenlo2/progress/synchprogressimpl.h"
 
-#include "platform/component.h"
-#include "syncapi/progress3.h"
+#include "syncmodel/progress/progressrelay.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -23,7 +22,7 @@ class IProgressWindow;
 /// window, asks the user, keeps the run's log and writes it at the end, answers the cancel
 /// query, and passes the progress on to an automation client's own sink when one was handed in.
 /// GUI thread only: engines on other threads reach it through syncmodel::CProgressOnThread.
-class CQuenlo2DlgAutoProxy2 : public platform::Component<IProgress3>, public CSynchProgressImpl
+class CQuenlo2DlgAutoProxy2 : public syncmodel::CProgressRelay, public CSynchProgressImpl
 {
 public:
     CQuenlo2DlgAutoProxy2();
@@ -42,8 +41,6 @@ public:
                       const QString& title) override;
     std::int32_t Term() override;
     void Clear(const QString& text) override;
-    void SetSynchText(const QString& text) override;
-    void SetAppText(const QString& text) override;
     void SetRange(std::int16_t low, std::int16_t high) override;
     void SetValue(std::int16_t value) override;
     bool Aborted() override;
@@ -52,14 +49,12 @@ public:
     std::int32_t Log(const QString& text, const QString& title, std::int16_t level) override;
     std::int32_t GetParentWnd() override;
     std::int32_t SetMaxStages(std::int16_t count) override;
-    std::int32_t SetStage(std::int16_t stage) override;
     std::int32_t LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2,
                        std::int32_t number3, const QString& title, const QString& text1,
                        const QString& text2) override;
     std::int32_t Abort() override;
     std::int32_t ShowComplete() override;
     std::int32_t Term2() override;
-    std::int32_t SetStageState(std::int16_t stage, std::int16_t state) override;
     std::int32_t Query(const QString& line1, const QString& line2, const QString& caption,
                        const QString& option1, const QString& option2, const QString& option3,
                        const QString& option4, const QString& option5, std::int16_t style,
