@@ -317,6 +317,38 @@ TEST_F(CalendarTest, ARepeatFollowsAStartMovedToAnotherDay)
               u"RRULE:W1 WE #0"_qs);
 }
 
+TEST_F(CalendarTest, ARepeatsEndAndExceptionsAreThePcsDaysOfThePhonesMoments)
+{
+    // 23:30 UTC is 01:30 the next day in Berlin: the last occurrence and the cancelled one are
+    // the PC's days of those moments, as the start is, whether the PC reads the phone's changes
+    // or what the phone kept of its own writes.
+    const QStringList lines = fromPhone(kAppointments, {{u"DTSTART"_qs, u"20080602T233000Z"_qs},
+                                                        {u"DTEND"_qs, u"20080602T234500Z"_qs},
+                                                        {u"RRULE"_qs, u"D1 20080605T233000Z"_qs},
+                                                        {u"EXDATE"_qs, u"20080603T233000Z"_qs}});
+    EXPECT_TRUE(lines.contains(u"RRULE:D1 20080606T000000"_qs)) << lines.join(u" | ").toStdString();
+    EXPECT_TRUE(lines.contains(u"EXDATE:20080604T000000"_qs)) << lines.join(u" | ").toStdString();
+    const auto phone = record(kAppointments, {{u"DTSTART"_qs, u"20080602T233000Z"_qs},
+                                              {u"RRULE"_qs, u"D1 20080605T233000Z"_qs},
+                                              {u"EXDATE"_qs, u"20080603T233000Z"_qs}});
+    const QStringList kept = linesOf(
+        NormaliseCalendarFromPhone(phone.get(), kAppointments, false, true, *m_application.get())
+            .get());
+    EXPECT_TRUE(kept.contains(u"RRULE:D1 20080606T000000"_qs)) << kept.join(u" | ").toStdString();
+    EXPECT_TRUE(kept.contains(u"EXDATE:20080604T000000"_qs)) << kept.join(u" | ").toStdString();
+    // A day of the phone's own, without a time in UTC, moves back with the start.
+    const auto days =
+        record(kAppointments, {{u"DTSTART"_qs, u"20080602T233000Z"_qs},
+                               {u"RRULE"_qs, u"D1 20080605T000000"_qs},
+                               {u"EXDATE"_qs, u"20080603T000000;20080604T233000Z"_qs}});
+    const QStringList moved = linesOf(
+        NormaliseCalendarFromPhone(days.get(), kAppointments, false, true, *m_application.get())
+            .get());
+    EXPECT_TRUE(moved.contains(u"RRULE:D1 20080604T000000"_qs)) << moved.join(u" | ").toStdString();
+    EXPECT_TRUE(moved.contains(u"EXDATE:20080602T000000;20080605T000000"_qs))
+        << moved.join(u" | ").toStdString();
+}
+
 TEST_F(CalendarTest, ThePhoneGetsOnlyWhatItDeclaresAndItsMarker)
 {
     declare({u"DTSTART"_qs, u"SUMMARY"_qs, u"PRIORITY"_qs}, {u"X-VELOAGENDAENTRYTYPE"_qs});

@@ -180,9 +180,30 @@ void moveDate(QString& text, int direction)
         syncmodel::DateTextMinusOneDay(text);
 }
 
-/// Keeps a repeat on the days of a start that the time conversion moved to another day.
+/// Whether the phone gave the rule's end in UTC: a moment, which the conversion has put on the
+/// PC's day already.
+bool endIsMoment(const CvData& source)
+{
+    const CvProperty* rule = source.Find(u"RRULE"_qs);
+    return rule && IsUtcText(rule->GetValue().section(u' ', -1));
+}
+
+/// The exception dates that the phone gave in UTC, by their place in the list.
+QList<bool> exceptionMoments(const CvData& source)
+{
+    QList<bool> moments;
+    if (const CvProperty* exceptions = source.Find(u"EXDATE"_qs)) {
+        for (const QString& date : exceptions->GetValue().split(u';'))
+            moments << IsUtcText(date);
+    }
+    return moments;
+}
+
+/// Keeps a repeat on the days of a start that the time conversion moved to another day. The
+/// end and the exceptions that the phone gave as its own days move back with the start; those
+/// it gave as moments in UTC already stand on the PC's day of that moment.
 void followMovedStart(CalendarFields& fields, int moved, bool shiftRepeatDays,
-                      bool shiftExceptionDates)
+                      bool shiftExceptionDates, const CvData& source)
 {
     const bool withRule = fields.rule && !fields.rule->GetValue().isEmpty();
     if (moved != 0 && shiftRepeatDays && withRule) {
@@ -195,16 +216,19 @@ void followMovedStart(CalendarFields& fields, int moved, bool shiftRepeatDays,
         fields.rule->SetValue(formatRule(repeat, nullptr, false));
     }
     if (moved != 0 && shiftExceptionDates) {
-        if (withRule) {
+        if (withRule && !endIsMoment(source)) {
             CvRepeat repeat;
             repeat.Parse(fields.rule->GetValue());
             moveDate(repeat.endDate, -moved);
             fields.rule->SetValue(formatRule(repeat, nullptr, false));
         }
         if (fields.exceptions && !fields.exceptions->GetValue().isEmpty()) {
+            const QList<bool> moments = exceptionMoments(source);
             QStringList dates = fields.exceptions->GetValue().split(u';');
-            for (QString& date : dates)
-                moveDate(date, -moved);
+            for (qsizetype at = 0; at < dates.size(); ++at) {
+                if (!moments.value(at))
+                    moveDate(dates[at], -moved);
+            }
             fields.exceptions->SetValue(dates.join(u';'));
         }
     }
@@ -488,7 +512,7 @@ std::unique_ptr<CEntry> NormaliseCalendarFromPhone(const CEntry* entry, std::int
 
     const QString marker = takeMarker(data);
     CalendarFields fields(data);
-    followMovedStart(fields, moved, shiftRepeatDays, shiftExceptionDates);
+    followMovedStart(fields, moved, shiftRepeatDays, shiftExceptionDates, source);
     if (dataType == kToDos)
         normaliseToDo(data, fields, heldStatus, options);
     else
