@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
 namespace virtualphone {
 namespace {
 
@@ -52,11 +54,19 @@ QString pathBelow(const Node& folder, const QString& name)
     return folder.info.filePath() + u'/' + name;
 }
 
+/// What stands at `path` itself, a link not followed; nothing when the name is free.
+std::optional<mode_t> typeAt(const QString& path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status.st_mode & S_IFMT;
+}
+
 /// Also by a link or a special file, which the phone does not show.
 bool isOccupied(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isSymbolicLink() || info.exists();
+    return typeAt(path).has_value();
 }
 
 } // namespace
@@ -118,10 +128,11 @@ std::optional<Node> PhoneFiles::existingChild(const Node& folder, const QString&
 {
     if (!isReachable(name))
         return std::nullopt;
-    const QFileInfo info(pathBelow(folder, name));
-    if (info.isSymbolicLink() || !(info.isFile() || info.isDir()))
+    const QString path = pathBelow(folder, name);
+    const std::optional<mode_t> type = typeAt(path);
+    if (type != S_IFREG && type != S_IFDIR)
         return std::nullopt;
-    return Node{name, info, folder.memory};
+    return Node{name, QFileInfo(path), folder.memory};
 }
 
 std::optional<Node> PhoneFiles::findFolder(const PhonePath& path) const
