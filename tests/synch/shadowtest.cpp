@@ -1,5 +1,6 @@
 #include "sync/synch/shadow/shadow.h"
 #include "failingstorage.h"
+#include "sync/synch/shadow/names.h"
 
 #include "support/engines/recordingsink.h"
 #include "support/process.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr std::uint32_t kMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED;
 constexpr std::int16_t kShadowOnly = 4;
-constexpr std::int16_t kDeletionDone = 5;
 
 /// An application's automation object, which gives its display name as member 3.
 class NamedApplication final : public Component<IAutomation>
@@ -173,7 +173,7 @@ TEST_F(ShadowTest, StreamsOutOfSequenceAreNumberedAfreshAndLeftoversRemoved)
         // Entities that lack an entry, or that both sides deleted, are not kept.
         read->entities().at(0)->entry[1].reset();
         for (int side = 0; side < 2; ++side)
-            read->entities().at(1)->entry[side]->SetAction(kDeletionDone);
+            read->entities().at(1)->entry[side]->SetAction(kDtd);
         writeAndCommit(*read);
     }
     EXPECT_EQ(storedStreams(),

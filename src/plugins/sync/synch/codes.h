@@ -1,6 +1,7 @@
 #pragma once
 
-// The results and message styles of the synchronizer's members.
+// The synchronizer's numbers: the results of its members, message styles, logging bits and the
+// counts that its arrays are sized by. Each stands here once.
 
 #include "syncapi/logtypes.h"
 

@@ -1,5 +1,7 @@
 #include "control.h"
 
+#include "codes.h"
+
 #include "synchapp.h"
 
 #include "syncmodel/bytes/scramblebytes.h"
@@ -20,7 +22,6 @@ namespace synch {
 namespace {
 
 constexpr std::int32_t kInvalidName = std::int32_t(0x8007007Bu);
-constexpr std::int32_t kFailure = std::int32_t(0x80004005u);
 constexpr std::uint32_t kStorageMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED;
 constexpr std::uint32_t kStreamMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr std::uint32_t kCopyPiece = 256;

@@ -1,5 +1,6 @@
 // The library's entry points: its two classes, and their registration in the user's registry.
 
+#include "codes.h"
 #include "synch.h"
 #include "synch2.h"
 #include "synchapp.h"
@@ -53,7 +54,7 @@ extern "C" KAVREL_EXPORT std::int32_t DllCanUnloadNow()
     return CSynchApp::instance().objectCount() == 0 ? 0 : 1;
 }
 
-/// Writes both classes into the user's registry: 0, or 0x80004005 when a value was not stored.
+/// Writes both classes into the user's registry: 0, or `kFailure` when a value was not stored.
 extern "C" KAVREL_EXPORT std::int32_t DllRegisterServer()
 {
     bool stored = true;
@@ -65,7 +66,7 @@ extern "C" KAVREL_EXPORT std::int32_t DllRegisterServer()
         registration.threadingModel = kThreadingModel;
         stored = platform::registerClass(registration) && stored;
     }
-    return stored ? 0 : std::int32_t(0x80004005u);
+    return stored ? 0 : kFailure;
 }
 
 extern "C" KAVREL_EXPORT std::int32_t DllUnregisterServer()

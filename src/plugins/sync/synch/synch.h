@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codes.h"
 #include "control.h"
 #include "enginedriver.h"
 #include "sync/synch/shadow/shadow.h"
@@ -52,8 +53,9 @@ protected:
     ~CSynch() override;
 
 private:
-    using EngineSlots = std::array<std::array<std::shared_ptr<EngineDriver>, 8>, 2>;
-    using SessionSlots = std::array<std::array<EngineDriver*, 8>, 2>;
+    using EngineSlots =
+        std::array<std::array<std::shared_ptr<EngineDriver>, kDataTypes>, kApplications>;
+    using SessionSlots = std::array<std::array<EngineDriver*, kDataTypes>, kApplications>;
 
     // The run's steps.
     std::int32_t runSynchronisation(std::int16_t mode);

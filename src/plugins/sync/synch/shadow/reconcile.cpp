@@ -34,7 +34,6 @@ namespace {
 enum IgnoreKind { kIgnoreInserts = 1, kIgnoreAmends = 2, kIgnoreDeletes = 3 };
 enum HoldMark : std::int16_t { kNoHold = 0, kDeletionIgnored = 1, kNameRefused = 2 };
 
-constexpr std::uint16_t kTraceLevel = 0x1000;
 constexpr int kLogPaired = 6;
 constexpr int kLogBothDeleted = 4;
 constexpr int kLogConflict = 5;
@@ -163,7 +162,7 @@ int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingL
 {
     if (name == u"UID")
         return 1;
-    if (loggingLevel & kTraceLevel)
+    if (loggingLevel & kTraceCalls)
         return 0;
     if (name == u"STATUS" && (type == 0 || type == syncmodel::kToDos || type == syncmodel::kEmail))
         return 0;
@@ -321,7 +320,7 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
     } else if ((a == kAmd && b == kDel) || (a == kDel && b == kAmd)) {
         const int amended = a == kAmd ? 0 : 1;
         reinsertFrom(entity, amended);
-        if (progress && (loggingLevel() & kTraceLevel)) {
+        if (progress && (loggingLevel() & kTraceCalls)) {
             const QString message =
                 u"The %1 %2 has been converted to an insertion (AMD/DEL override) !"_qs.arg(
                     GetSideAppName(amended, entity.type, m_setup, nullptr, nullptr),
@@ -539,7 +538,7 @@ std::int32_t CShadow::CheckContactName(int type, const CEntry& entry, int side) 
         if (!text.trimmed().isEmpty())
             return 0;
     }
-    return std::int32_t(0x80004005u);
+    return kFailure;
 }
 
 void CShadow::PairInsertions(ISynchProgress* progress)

@@ -1,5 +1,7 @@
 #include "sync/synch/shadow/shadow.h"
 
+#include "sync/synch/shadow/names.h"
+
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -22,18 +24,16 @@ constexpr std::uint32_t kVersion1 = 0x20001;
 constexpr std::uint32_t kVersion2 = 0x20002;
 constexpr std::uint32_t kVersion3 = 0x20003;
 constexpr std::uint32_t kOldestVersion = 0x20000;
-constexpr int kWholeApplication = 255;
 constexpr int kScratchCode = 254;
 constexpr int kResetSlots = 4;
 constexpr int kEntitiesPerStreamStep = 2048;
-constexpr std::int16_t kInserted = 1;
-constexpr std::int16_t kDeletionDone = 5;
-constexpr std::int32_t kCancelled = 1;
+/// What `ReadShadow` answers when the run was cancelled while it read.
+constexpr std::int32_t kReadCancelled = 1;
 constexpr int kStringRssFolder = 20156;
 constexpr int kEmailType = 6;
 constexpr int kBookmarkType = 5;
 
-constexpr std::array<const char16_t*, CShadow::kDataTypes> kStorageNames = {
+constexpr std::array<const char16_t*, kDataTypes> kStorageNames = {
     u"Apt", u"Eve", u"Ann", u"Todo", u"Con", u"BkMk", u"Email", u"Note"};
 
 QString storageName(int type)
@@ -189,7 +189,7 @@ std::int32_t CShadow::ReadShadow(ISynchProgress* progress)
         if (std::int32_t result = loadType(type, progress); result != 0)
             return result;
         if (progress && progress->Aborted())
-            return kCancelled;
+            return kReadCancelled;
     }
     return 0;
 }
@@ -250,7 +250,7 @@ std::int32_t CShadow::loadStream(int type, int position)
             migrateEntry(type, side, *entry);
             if (m_maps->GetIsMapped(side) & (1u << type))
                 NumberMappedProperties(type, *entry, m_maps->GetMapEntriesIn(side, type));
-            if (entry->GetAction() == kInserted)
+            if (entry->GetAction() == kIns)
                 entity->RebuildSummary(side, *m_setup, *m_maps);
         }
         enterIntoMaps(*m_entities.add(std::move(entity)));
@@ -321,7 +321,7 @@ void CShadow::migrateBookmark(int side, CEntry& entry)
 
     if (title && title->GetValue() == folder
         && (path->GetValue().isEmpty() || path->GetValue() == u"\\"_qs)) {
-        entry.SetAction(kDeletionDone);
+        entry.SetAction(kDtd);
         if (entry.GetUid())
             entry.GetUid()->SetValue({});
         return;
@@ -370,8 +370,8 @@ std::int32_t CShadow::WriteShadow(ISynchProgress*)
     const bool storeDeletes = m_setup->GetStoreDeletes() != 0;
     m_entities.removeIf([&](const CEntity& entity) {
         const bool drop = !entity.hasBothEntries()
-                          || (!storeDeletes && entity.entry[0]->GetAction() == kDeletionDone
-                              && entity.entry[1]->GetAction() == kDeletionDone);
+                          || (!storeDeletes && entity.entry[0]->GetAction() == kDtd
+                              && entity.entry[1]->GetAction() == kDtd);
         if (drop)
             forget(entity);
         return drop;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/synch/codes.h"
 #include "sync/synch/shadow/entity.h"
 
 #include "syncapi/progress3.h"
@@ -46,7 +47,6 @@ class CShadow
 {
 public:
     static constexpr int kTypeSlots = 16;
-    static constexpr int kDataTypes = 8;
 
     /// Brings the settings' version up to date, honours their reset requests and opens (or
     /// makes) the sub-storage of every data type that takes part. `root` may be null.
