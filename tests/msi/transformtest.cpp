@@ -54,6 +54,18 @@ const QList<msitest::TableRows> kGerman = {
 
 constexpr std::uint16_t kValidatesProduct = 0x0002;
 
+/// Types of columns as the table of columns holds them: a key of up to 72 characters, a text of
+/// any length that may be empty and be translated, and a short number that may be empty.
+constexpr int kKey = 0x2948;
+constexpr int kText = 0x1B00;
+constexpr int kShort = 0x1102;
+
+/// A row of the table of columns that adds the column `number` of `table`.
+msitest::TransformRow column(const QString& table, int number, const QString& name, int type)
+{
+    return {addsRow(4), {table, msitest::ShortNumber{number}, name, msitest::ShortNumber{type}}};
+}
+
 /// What a transform made from the product's package says of it.
 msitest::TransformSummary made(const msitest::Product& product, std::uint16_t validation,
                                std::uint16_t suppressedErrors)
@@ -199,9 +211,34 @@ TEST(MsiTransform, ATransformThatCannotBeAppliedIsRefusedAndChangesNothing)
         {"a row that is cut short",
          {{"Property", {{addsRow(2), {QString("A")}}}}},
          "a row is cut short in the table Property"},
-        {"a new table",
-         {{"_Tables", {{addsRow(1), {QString("Extra")}}}}},
-         "it adds tables or columns"},
+        {"a table whose name is no plain name",
+         {{"_Tables", {{addsRow(1), {QString("Note`; DROP TABLE `File")}}}}},
+         "it names a table \"Note`; DROP TABLE `File\", which is no plain name"},
+        {"a column whose name is no plain name",
+         {{"_Columns", {column("Property", 3, "A` LONG, `B", kText)}}},
+         "it names a column \"A` LONG, `B\" of the table Property, which is no plain name"},
+        {"an added table that the package holds",
+         {{"_Tables", {{addsRow(1), {QString("Property")}}}}},
+         "it adds the table Property, which the package holds"},
+        {"a removed table that the package lacks",
+         {{"_Tables", {{kRemovesRow, {QString("NoSuch")}}}}},
+         "it removes the table NoSuch, which the package lacks"},
+        {"a column of a table that the package lacks",
+         {{"_Columns", {column("NoSuch", 1, "Key", kKey)}}},
+         "it adds a column to the table NoSuch, which the package lacks"},
+        {"a column that takes the place of one the table has",
+         {{"_Columns", {column("Property", 2, "Other", kText)}}},
+         "it changes the column 2 of the table Property"},
+        {"an added column after a gap",
+         {{"_Columns", {column("Property", 4, "Later", kText)}}},
+         "the columns added to the table Property do not follow its own"},
+        {"a new table without a key",
+         {{"_Tables", {{addsRow(1), {QString("Note")}}}},
+          {"_Columns", {column("Note", 1, "Text", kText)}}},
+         "the new table Note has no key"},
+        {"a column type that no table can have",
+         {{"_Columns", {column("Property", 3, "Odd", 0x0103)}}},
+         "the column Odd of the table Property has a type that cannot be made"},
         {"an added row that the table holds",
          {{"Property", {{addsRow(2), {QString("ProductName"), QString("X")}}}}},
          "it adds a row that the table Property holds"},
@@ -342,6 +379,132 @@ TEST(MsiTransform, ATransformAppliesOnlyToThePackagesItNamesAndLetsPassTheConfli
         QString installed;
         ASSERT_EQ(productInfo(product.productCode, "LocalPackage", &installed), kSuccess);
         EXPECT_FALSE(exported(installed, "Property").contains("NOSUCH")) << test.name;
+        ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kSuccess);
+    }
+}
+
+TEST(MsiTransform, ATransformAddsATableWithItsRowsRemovesOneAndAddsAColumn)
+{
+    msitest::Product product;
+    const QString package = msitest::makePackage(product);
+    const QString transform = QFileInfo(package).path() + "/notes.mst";
+    const QList<msitest::TableRows> tables = {
+        {"_Tables",
+         {{addsRow(1), {QString("KavrelNote")}}, {kRemovesRow, {QString("LaunchCondition")}}}},
+        {"_Columns",
+         {column("KavrelNote", 1, "Note", kKey), column("KavrelNote", 2, "Text", kText),
+          column("KavrelNote", 3, "Count", kShort), column("Property", 3, "Comment", kText)}},
+        {"KavrelNote",
+         {{addsRow(3), {QString("first"), QString("Erste Notiz"), msitest::ShortNumber{7}}},
+          {addsRow(2), {QString("second"), QString("Zweite")}}}},
+        {"Property",
+         {{changesColumn(2), {QString("ProductName"), QString("Der Name")}},
+          {addsRow(3), {QString("KAVRELNOTE"), QString("1"), QString("neu")}}}},
+    };
+    ASSERT_TRUE(msitest::writeTransform(transform, tables, made(product, kValidatesProduct, 0)));
+    const support::Finished info = support::run("msiinfo", {"suminfo", transform});
+    ASSERT_EQ(info.exitCode, 0) << info.errors.toStdString();
+
+    QString errors;
+    ASSERT_EQ(installWith(package, "notes.mst", &errors), kSuccess) << errors.toStdString();
+    QString installed;
+    ASSERT_EQ(productInfo(product.productCode, "LocalPackage", &installed), kSuccess);
+    EXPECT_EQ(exported(installed, "KavrelNote"),
+              "Note\tText\tCount\r\ns72\tL0\tI2\r\nKavrelNote\tNote\r\n"
+              "first\tErste Notiz\t7\r\nsecond\tZweite\t\r\n");
+    const QString properties = exported(installed, "Property");
+    EXPECT_TRUE(properties.startsWith("Property\tValue\tComment\r\ns72\tl0\tL0\r\n"))
+        << properties.toStdString();
+    EXPECT_TRUE(properties.contains(QRegularExpression("\nProductName\t[^\t]*\tDer Name\r\n")));
+    EXPECT_TRUE(properties.contains("KAVRELNOTE\t1\tneu\r\n")) << properties.toStdString();
+    const support::Finished listed = support::run("msiinfo", {"tables", installed});
+    EXPECT_FALSE(listed.output.contains("LaunchCondition")) << listed.output.toStdString();
+    EXPECT_TRUE(listed.output.contains("KavrelNote")) << listed.output.toStdString();
+    ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kSuccess);
+
+    // A table added that the package holds, or removed that it lacks, passes where the
+    // transform lets it: the table stays as the package has it.
+    const struct
+    {
+        const char* name;
+        msitest::TransformRow row;
+        std::uint16_t suppressed;
+    } conflicts[] = {
+        {"an added table that the package holds", {addsRow(1), {QString("Property")}}, 0x0004},
+        {"a removed table that the package lacks", {kRemovesRow, {QString("NoSuch")}}, 0x0008},
+    };
+    for (const auto& test : conflicts) {
+        ASSERT_TRUE(msitest::writeTransform(
+            transform,
+            {{"_Tables", {test.row}},
+             {"Property",
+              {{changesColumn(kPropertyValue), {QString("ProductName"), QString("Renamed")}}}}},
+            made(product, 0, test.suppressed)))
+            << test.name;
+        ASSERT_EQ(installWith(package, "notes.mst", &errors), kSuccess)
+            << test.name << ": " << errors.toStdString();
+        ASSERT_EQ(productInfo(product.productCode, "LocalPackage", &installed), kSuccess);
+        EXPECT_TRUE(exported(installed, "Property").startsWith("Property\tValue\r\n")) << test.name;
+        EXPECT_EQ(
+            platform::Registry::machine().string(kUninstall + product.productCode, "DisplayName"),
+            "Renamed")
+            << test.name;
+        ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kSuccess);
+    }
+}
+
+TEST(MsiTransform,
+     ATransformOfAnotherCodePageIsRefusedUnlessItLetsThatPassAndThePackageHoldsItsText)
+{
+    msitest::Product product;
+    const QString package = msitest::makePackage(product);
+    const QString folder = QFileInfo(package).path();
+    // The package's strings are made to be of the Central European code page.
+    support::writeFile(folder + "/_ForceCodepage.idt", "\r\n\r\n1250\t_ForceCodepage\r\n");
+    const support::Finished forced =
+        support::run("msibuild", {package, "-i", folder + "/_ForceCodepage.idt"});
+    ASSERT_EQ(forced.exitCode, 0) << forced.errors.toStdString();
+    constexpr std::uint16_t kLetsOtherCodePage = 0x0020;
+    const struct
+    {
+        const char* name;
+        int codePage;
+        std::uint16_t suppressed;
+        const char* productName;
+        const char* refusal; ///< none where it installs
+    } cases[] = {
+        {"the package's code page", 1250, 0, "Łódź", nullptr},
+        {"another code page", 1252, 0, "Renamed",
+         "its strings are in the code page 1252, the package's in 1250"},
+        {"another code page, let pass", 1252, kLetsOtherCodePage, "Renamed", nullptr},
+        {"another code page, let pass, with a letter the package's lacks", 1252, kLetsOtherCodePage,
+         "Æsir", "its string \"Æsir\" cannot be written in the package's code page 1250"},
+        {"strings of no code page", 0, 0, "Renamed", nullptr},
+    };
+    const platform::Registry machine = platform::Registry::machine();
+    for (const auto& test : cases) {
+        msitest::TransformSummary summary = made(product, 0, test.suppressed);
+        summary.codePage = test.codePage;
+        ASSERT_TRUE(msitest::writeTransform(
+            folder + "/case.mst",
+            {{"Property",
+              {{changesColumn(kPropertyValue),
+                {QString("ProductName"), QString::fromUtf8(test.productName)}}}}},
+            summary))
+            << test.name;
+        QString errors;
+        const std::uint32_t result = installWith(package, "case.mst", &errors);
+        if (test.refusal) {
+            EXPECT_EQ(result, kTransformFailure) << test.name;
+            EXPECT_TRUE(errors.contains(QString::fromUtf8(test.refusal)))
+                << test.name << ": " << errors.toStdString();
+            EXPECT_EQ(queryProductState(product.productCode), InstallState::Unknown) << test.name;
+            continue;
+        }
+        ASSERT_EQ(result, kSuccess) << test.name << ": " << errors.toStdString();
+        EXPECT_EQ(machine.string(kUninstall + product.productCode, "DisplayName"),
+                  QString::fromUtf8(test.productName))
+            << test.name;
         ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kSuccess);
     }
 }

@@ -1,5 +1,6 @@
 #include "support/transformfile.h"
 
+#include "platform/codepage.h"
 #include "platform/storage/compoundfile.h"
 
 #include <QByteArray>
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::uint32_t kMode = platform::STGM_READWRITE | platform::STGM_SHARE_EXCLUSIVE
                                 | platform::STGM_CREATE | platform::STGM_TRANSACTED;
-constexpr std::uint32_t kUtf8CodePage = 65001;
 
 /// The characters that a table's stream name packs, six bits each.
 int packedCharacter(QChar c)
@@ -54,10 +54,15 @@ void appendLittleEndian(QByteArray& bytes, std::uint32_t value, int size)
         bytes.append(char((value >> (8 * index)) & 0xFF));
 }
 
-/// The transform's own strings, numbered from 1 in the order they are first used.
+/// The transform's own strings, numbered from 1 in the order they are first used, in its code
+/// page.
 class StringPool
 {
 public:
+    explicit StringPool(int codePage)
+        : m_codePage(codePage)
+    {}
+
     std::uint32_t idOf(const QString& text)
     {
         if (const auto found = m_ids.constFind(text); found != m_ids.cend())
@@ -69,9 +74,9 @@ public:
     QByteArray pool() const
     {
         QByteArray bytes;
-        appendLittleEndian(bytes, kUtf8CodePage, 4);
+        appendLittleEndian(bytes, std::uint32_t(m_codePage), 4);
         for (const QString& text : m_strings) {
-            appendLittleEndian(bytes, std::uint32_t(text.toUtf8().size()), 2);
+            appendLittleEndian(bytes, std::uint32_t(encoded(text).size()), 2);
             appendLittleEndian(bytes, 1, 2);
         }
         return bytes;
@@ -81,11 +86,17 @@ public:
     {
         QByteArray bytes;
         for (const QString& text : m_strings)
-            bytes += text.toUtf8();
+            bytes += encoded(text);
         return bytes;
     }
 
 private:
+    QByteArray encoded(const QString& text) const
+    {
+        return platform::encodeText(text, platform::charsetOfCodePage(m_codePage)).value();
+    }
+
+    int m_codePage;
     QStringList m_strings;
     QHash<QString, std::uint32_t> m_ids;
 };
@@ -120,12 +131,14 @@ QByteArray summaryStream(const TransformSummary& summary)
     constexpr std::uint32_t kShort = 2;
     constexpr std::uint32_t kLong = 3;
     constexpr std::uint32_t kText = 30;
-    auto text = [](const QString& value) {
+    auto text = [&summary](const QString& value) {
         QByteArray bytes;
-        const QByteArray utf8 = value.toUtf8() + '\0';
+        const QByteArray encoded =
+            platform::encodeText(value, platform::charsetOfCodePage(summary.codePage)).value()
+            + '\0';
         appendLittleEndian(bytes, kText, 4);
-        appendLittleEndian(bytes, std::uint32_t(utf8.size()), 4);
-        bytes += utf8;
+        appendLittleEndian(bytes, std::uint32_t(encoded.size()), 4);
+        bytes += encoded;
         while (bytes.size() % 4 != 0)
             bytes += '\0';
         return bytes;
@@ -137,7 +150,7 @@ QByteArray summaryStream(const TransformSummary& summary)
         return bytes;
     };
     const QList<std::pair<std::uint32_t, QByteArray>> properties = {
-        {1, number(kShort, kUtf8CodePage)},
+        {1, number(kShort, std::uint32_t(summary.codePage))},
         {7, text(summary.platformAndLanguage)},
         {9, text(summary.revision)},
         {16, number(kLong, (std::uint32_t(summary.validation) << 16) | summary.suppressedErrors)},
@@ -172,7 +185,7 @@ bool writeInto(platform::IStorage& root, const QList<TableRows>& tables,
 {
     if (root.setClass(platform::Guid::of("{000C1082-0000-0000-C000-000000000046}")) != 0)
         return false;
-    StringPool strings;
+    StringPool strings(summary.codePage);
     for (const TableRows& table : tables) {
         QByteArray bytes;
         for (const TransformRow& row : table.rows) {

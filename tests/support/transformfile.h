@@ -60,6 +60,8 @@ struct TransformSummary
     /// The conditions that a package must meet, and the conflicts to let pass.
     std::uint16_t validation = 0;
     std::uint16_t suppressedErrors = 0;
+    /// The code page of its strings and of its summary's.
+    int codePage = 65001;
 };
 
 /// The stream of a row's stream column: its table, a dot and its keys joined by dots.
@@ -70,7 +72,8 @@ struct RowStream
 };
 
 /// Writes a transform with the platform's compound-file writer: the class of transforms on its
-/// root, its summary information, the strings of its rows in its own pool, as UTF-8, each table's
+/// root, its summary information, the strings of its rows in its own pool, in its code page, each
+/// table's
 /// rows in the stream that the table's name gives, and the streams that its rows set.
 bool writeTransform(const QString& path, const QList<TableRows>& tables,
                     const TransformSummary& summary = {}, const QList<RowStream>& streams = {});

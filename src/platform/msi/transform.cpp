@@ -8,7 +8,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <limits>
 #include <optional>
@@ -26,6 +30,7 @@ constexpr char16_t kPackedEnd = 0x4840;
 /// Column types as the _Columns table holds them.
 constexpr int kTypeWidth = 0xFF;
 constexpr int kTypeValid = 0x0100;
+constexpr int kTypeLocalizable = 0x0200;
 constexpr int kTypeString = 0x0800;
 constexpr int kTypeNullable = 0x1000;
 constexpr int kTypeKey = 0x2000;
@@ -41,10 +46,9 @@ constexpr qsizetype kLongReference = 3;
 constexpr std::uint16_t kAddsRow = 0x1;
 constexpr int kMaskedColumns = 16;
 
-/// The streams of a transform that hold its strings, and the tables that it would add.
+/// The streams of a transform that hold its strings, and its summary.
 const QString kStringPool = QStringLiteral("_StringPool");
 const QString kStringData = QStringLiteral("_StringData");
-const QStringList kSchemaTables = {QStringLiteral("_Tables"), QStringLiteral("_Columns")};
 const QString kSummaryStream = QChar(5) + QStringLiteral("SummaryInformation");
 
 struct Column
@@ -58,6 +62,19 @@ struct Column
     int width() const { return type & kTypeWidth; }
 };
 
+/// The tables that list the others' names and columns, which neither lists.
+const QString kTablesTable = QStringLiteral("_Tables");
+const QString kColumnsTable = QStringLiteral("_Columns");
+const QList<Column> kTablesColumns = {
+    {QStringLiteral("Name"), kTypeValid | kTypeString | kTypeKey | 64},
+};
+const QList<Column> kColumnsColumns = {
+    {QStringLiteral("Table"), kTypeValid | kTypeString | kTypeKey | 64},
+    {QStringLiteral("Number"), kTypeValid | kTypeKey | 2},
+    {QStringLiteral("Name"), kTypeValid | kTypeString | 64},
+    {QStringLiteral("Type"), kTypeValid | 2},
+};
+
 /// A field's value; the bytes of a stream column.
 using Value = std::variant<std::monostate, int, QString, QByteArray>;
 
@@ -68,13 +85,16 @@ struct Row
     QList<std::pair<int, Value>> values;
 };
 
-/// A transform as its compound file holds it: its strings, the rows of each table, the streams
-/// that its rows set, by their names, and what its summary says.
+/// A transform as its compound file holds it: its strings and their code page, the rows of each
+/// table, those of the tables of names and columns apart, the streams that its rows set, by their
+/// names, and what its summary says.
 struct TransformFile
 {
     QStringList strings;
+    int codePage = 0;
     qsizetype referenceSize = kShortReference;
     QList<std::pair<QString, QByteArray>> tables;
+    QHash<QString, QByteArray> schema;
     QHash<QString, QByteArray> rowStreams;
     TransformSummary summary;
 };
@@ -123,14 +143,14 @@ std::uint32_t littleEndian(const QByteArray& bytes, qsizetype offset, qsizetype 
 /// The strings of the pool, numbered from 1. Each entry of the pool is a length and a count of
 /// uses; a length of 0 with uses means that the next entry holds the length in full.
 std::optional<QStringList> readStrings(const QByteArray& pool, const QByteArray& data,
-                                       qsizetype* referenceSize)
+                                       qsizetype* referenceSize, int* codePage)
 {
     if (pool.size() < 4 || pool.size() % 4 != 0)
         return std::nullopt;
     const std::uint32_t header = littleEndian(pool, 0, 4);
     *referenceSize = (header >> 16) & kLongReferences ? kLongReference : kShortReference;
-    const int codePage = int(header & 0xFFFF) | int(((header >> 16) & ~kLongReferences) << 16);
-    const QByteArray charset = charsetOfCodePage(codePage == 0 ? kSystemCodePage : codePage);
+    *codePage = int(header & 0xFFFF) | int(((header >> 16) & ~kLongReferences) << 16);
+    const QByteArray charset = charsetOfCodePage(*codePage == 0 ? kSystemCodePage : *codePage);
 
     QStringList strings;
     qsizetype offset = 0;
@@ -197,13 +217,16 @@ std::variant<TransformFile, QString> readTransformFile(IStorage& root)
             pool = bytes;
         } else if (*table == kStringData) {
             data = bytes;
+        } else if (*table == kTablesTable || *table == kColumnsTable) {
+            transform.schema.insert(*table, *bytes);
         } else if (!bytes->isEmpty()) {
             transform.tables.append({*table, *bytes});
         }
     }
     if (!pool || !data)
         return QStringLiteral("it holds no strings");
-    const std::optional<QStringList> strings = readStrings(*pool, *data, &transform.referenceSize);
+    const std::optional<QStringList> strings =
+        readStrings(*pool, *data, &transform.referenceSize, &transform.codePage);
     if (!strings)
         return QStringLiteral("its strings are damaged");
     transform.strings = *strings;
@@ -490,6 +513,287 @@ private:
     std::uint16_t m_suppressed;
 };
 
+/// Whether a table or column name may stand in a query: quoted, a plain name can change nothing
+/// of what the query does.
+bool isPlainName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+    return plain.match(name).hasMatch();
+}
+
+/// The column's type as a query declares it; none for a type that no query can declare.
+std::optional<QString> declaredType(const Column& column)
+{
+    constexpr int kKnownBits =
+        kTypeWidth | kTypeValid | kTypeLocalizable | kTypeString | kTypeNullable | kTypeKey;
+    if (!(column.type & kTypeValid) || (column.type & ~kKnownBits))
+        return std::nullopt;
+    QString type;
+    if (column.isStream())
+        type = QStringLiteral("OBJECT");
+    else if (column.isString() && column.width() == 0)
+        type = QStringLiteral("LONGCHAR");
+    else if (column.isString())
+        type = QStringLiteral("CHAR(%1)").arg(column.width());
+    else if (column.width() == 2)
+        type = QStringLiteral("SHORT");
+    else if (column.width() == 4)
+        type = QStringLiteral("LONG");
+    else
+        return std::nullopt;
+    if (!(column.type & kTypeNullable))
+        type += QStringLiteral(" NOT NULL");
+    if (column.type & kTypeLocalizable)
+        type += QStringLiteral(" LOCALIZABLE");
+    return type;
+}
+
+/// Applies the transform's rows of the tables of names and columns: tables added with their
+/// columns, tables removed, columns added to a table. `columns` follows what it changed.
+class SchemaWriter
+{
+public:
+    SchemaWriter(LibmsiDatabase* database, QHash<QString, QList<Column>>& columns,
+                 std::uint16_t suppressed)
+        : m_database(database)
+        , m_columns(columns)
+        , m_suppressed(suppressed)
+    {}
+
+    /// Empty when it applied, else why not.
+    QString apply(const QList<Row>& tables, const QList<Row>& columns)
+    {
+        for (const Row& row : tables) {
+            if (const QString failure = applyTable(row); !failure.isEmpty())
+                return failure;
+        }
+        for (const Row& row : columns) {
+            if (const QString failure = takeColumn(row); !failure.isEmpty())
+                return failure;
+        }
+        for (auto table = m_new.cbegin(); table != m_new.cend(); ++table) {
+            if (const QString failure = create(table.key(), *table); !failure.isEmpty())
+                return failure;
+        }
+        for (auto table = m_added.cbegin(); table != m_added.cend(); ++table) {
+            if (const QString failure = extend(table.key(), *table); !failure.isEmpty())
+                return failure;
+        }
+        return {};
+    }
+
+private:
+    /// Whether the transform lets the conflict pass, leaving the table as the package has it.
+    bool lets(TransformSummary::Suppressed conflict) const { return m_suppressed & conflict; }
+
+    QString applyTable(const Row& row)
+    {
+        const QString name = textOf(row, 0);
+        if (!isPlainName(name))
+            return QStringLiteral("it names a table \"%1\", which is no plain name").arg(name);
+        const bool exists = m_columns.contains(name);
+        switch (row.kind) {
+        case Row::Kind::Add:
+            if (exists && !lets(TransformSummary::AddExistingTable))
+                return QStringLiteral("it adds the table %1, which the package holds").arg(name);
+            if (!exists)
+                m_new.insert(name, {});
+            return {};
+        case Row::Kind::Remove:
+            if (!exists && !lets(TransformSummary::RemoveMissingTable))
+                return QStringLiteral("it removes the table %1, which the package lacks").arg(name);
+            if (!exists)
+                return {};
+            m_columns.remove(name);
+            return run(QStringLiteral("DROP TABLE %1").arg(quotedName(name)), name);
+        case Row::Kind::Change:
+            break;
+        }
+        return QStringLiteral("it changes the name of the table %1").arg(name);
+    }
+
+    /// Takes a row of the table of columns: a column of a new table, or one added to a table.
+    QString takeColumn(const Row& row)
+    {
+        const QString table = textOf(row, 0);
+        const Column column{textOf(row, 2), numberOf(row, 3)};
+        if (row.kind != Row::Kind::Add)
+            return QStringLiteral("it changes or removes a column of the table %1").arg(table);
+        if (!isPlainName(column.name))
+            return QStringLiteral(
+                       "it names a column \"%1\" of the table %2, which is no plain name")
+                .arg(column.name, table);
+        if (!declaredType(column))
+            return QStringLiteral("the column %1 of the table %2 has a type that cannot be made")
+                .arg(column.name, table);
+        const int number = numberOf(row, 1);
+        if (m_new.contains(table)) {
+            m_new[table].append({number, column});
+            return {};
+        }
+        if (!m_columns.contains(table))
+            return QStringLiteral("it adds a column to the table %1, which the package lacks")
+                .arg(table);
+        const QList<Column>& existing = m_columns[table];
+        if (number >= 1 && number <= existing.size()) {
+            const Column& held = existing[number - 1];
+            if (held.name == column.name && held.type == column.type)
+                return {};
+            return QStringLiteral("it changes the column %1 of the table %2")
+                .arg(number)
+                .arg(table);
+        }
+        m_added[table].append({number, column});
+        return {};
+    }
+
+    /// Makes a new table from its columns, which come in the transform's order; its keys first.
+    QString create(const QString& table, QList<std::pair<int, Column>> numbered)
+    {
+        const std::optional<QList<Column>> columns = inOrder(numbered, 1);
+        if (!columns)
+            return QStringLiteral("the columns of the new table %1 are not numbered from 1 on")
+                .arg(table);
+        QStringList declared;
+        QStringList keys;
+        for (const Column& column : *columns) {
+            if (column.isKey() && keys.size() != declared.size())
+                return QStringLiteral("the keys of the new table %1 are not its first columns")
+                    .arg(table);
+            declared.append(quotedName(column.name) + u' ' + *declaredType(column));
+            if (column.isKey())
+                keys.append(quotedName(column.name));
+        }
+        if (keys.isEmpty())
+            return QStringLiteral("the new table %1 has no key").arg(table);
+        m_columns.insert(table, *columns);
+        return run(QStringLiteral("CREATE TABLE %1 (%2 PRIMARY KEY %3)")
+                       .arg(quotedName(table), declared.join(QStringLiteral(", ")),
+                            keys.join(QStringLiteral(", "))),
+                   table);
+    }
+
+    /// Adds columns to a table, after those it has.
+    QString extend(const QString& table, QList<std::pair<int, Column>> numbered)
+    {
+        QList<Column>& held = m_columns[table];
+        const std::optional<QList<Column>> columns = inOrder(numbered, int(held.size()) + 1);
+        if (!columns)
+            return QStringLiteral("the columns added to the table %1 do not follow its own")
+                .arg(table);
+        for (const Column& column : *columns) {
+            if (column.isKey())
+                return QStringLiteral("it adds the key %1 to the table %2").arg(column.name, table);
+            const QString failure =
+                run(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                        .arg(quotedName(table), quotedName(column.name), *declaredType(column)),
+                    table);
+            if (!failure.isEmpty())
+                return failure;
+            held.append(column);
+        }
+        return {};
+    }
+
+    /// The columns by their numbers, which run on from `first` without a gap; none where they
+    /// do not.
+    static std::optional<QList<Column>> inOrder(QList<std::pair<int, Column>>& numbered, int first)
+    {
+        std::ranges::sort(numbered, {}, &std::pair<int, Column>::first);
+        QList<Column> columns;
+        for (const auto& [number, column] : numbered) {
+            if (number != first + columns.size())
+                return std::nullopt;
+            columns.append(column);
+        }
+        return columns;
+    }
+
+    static QString textOf(const Row& row, int index)
+    {
+        for (const auto& [column, value] : row.values) {
+            if (column == index)
+                return std::holds_alternative<QString>(value) ? std::get<QString>(value)
+                                                              : QString();
+        }
+        return {};
+    }
+
+    static int numberOf(const Row& row, int index)
+    {
+        for (const auto& [column, value] : row.values) {
+            if (column == index)
+                return std::holds_alternative<int>(value) ? std::get<int>(value) : 0;
+        }
+        return 0;
+    }
+
+    QString run(const QString& sql, const QString& table) const
+    {
+        if (!runQuery(m_database, sql, nullptr))
+            return QStringLiteral("the table %1 cannot be changed").arg(table);
+        return {};
+    }
+
+    LibmsiDatabase* m_database;
+    QHash<QString, QList<Column>>& m_columns;
+    std::uint16_t m_suppressed;
+    /// The tables that the transform adds, and the columns that it adds to the package's tables,
+    /// each column with its number.
+    QHash<QString, QList<std::pair<int, Column>>> m_new;
+    QHash<QString, QList<std::pair<int, Column>>> m_added;
+};
+
+/// The code page of the database's strings; 0 where they are of none.
+std::optional<int> codePageOf(LibmsiDatabase* database)
+{
+    const int descriptor = memfd_create("codepage", MFD_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    GError* error = nullptr;
+    const bool exported = libmsi_database_export(database, "_ForceCodepage", descriptor, &error);
+    if (error)
+        g_error_free(error);
+    QByteArray text(64, '\0');
+    const ssize_t size = exported ? pread(descriptor, text.data(), text.size(), 0) : -1;
+    close(descriptor);
+    if (size <= 0)
+        return std::nullopt;
+    text.truncate(size);
+    // The export is two empty lines, then the code page and the table's name.
+    const QList<QByteArray> lines = text.trimmed().split('\t');
+    bool number = false;
+    const int codePage = lines.value(0).toInt(&number);
+    return number ? std::optional<int>(codePage) : std::nullopt;
+}
+
+/// Empty when the transform's strings may be written into the database, else why not: their
+/// code page is to be the database's unless either is of none, or the transform lets that pass
+/// and the database's code page holds every one of them.
+QString codePageCondition(LibmsiDatabase* database, const TransformFile& transform)
+{
+    const std::optional<int> codePage = codePageOf(database);
+    if (!codePage)
+        return QStringLiteral("the code page of the package cannot be read");
+    if (*codePage == 0 || transform.codePage == 0 || *codePage == transform.codePage
+        || *codePage == kUtf8CodePage)
+        return {};
+    if (!(transform.summary.suppressed & TransformSummary::OtherCodePage))
+        return QStringLiteral("its strings are in the code page %1, the package's in %2")
+            .arg(transform.codePage)
+            .arg(*codePage);
+    const QByteArray charset = charsetOfCodePage(*codePage);
+    for (const QString& text : transform.strings) {
+        const std::optional<QByteArray> bytes = encodeText(text, charset);
+        if (!bytes || decodeText(*bytes, charset) != text)
+            return QStringLiteral(
+                       "its string \"%1\" cannot be written in the package's code page %2")
+                .arg(text)
+                .arg(*codePage);
+    }
+    return {};
+}
+
 /// What the database says of itself for the transform's conditions: its properties, and the
 /// platform that its summary information names.
 TransformTarget targetOf(LibmsiDatabase* database)
@@ -533,12 +837,28 @@ QString applyTransform(LibmsiDatabase* database, IStorage& root)
     if (const QString unmet = unmetCondition(transform.summary, targetOf(database));
         !unmet.isEmpty())
         return unmet;
-    const QHash<QString, QList<Column>> columns = readColumns(database);
+    if (const QString unmet = codePageCondition(database, transform); !unmet.isEmpty())
+        return unmet;
+    QHash<QString, QList<Column>> columns = readColumns(database);
+
+    std::variant<QList<Row>, QString> tables =
+        RowReader(transform, kTablesTable, kTablesColumns, transform.schema.value(kTablesTable))
+            .read();
+    std::variant<QList<Row>, QString> tableColumns =
+        RowReader(transform, kColumnsTable, kColumnsColumns, transform.schema.value(kColumnsTable))
+            .read();
+    for (const auto* rows : {&tables, &tableColumns}) {
+        if (const QString* reason = std::get_if<QString>(rows))
+            return QStringLiteral("%1 in the tables of names and columns").arg(*reason);
+    }
+    if (const QString failure =
+            SchemaWriter(database, columns, transform.summary.suppressed)
+                .apply(std::get<QList<Row>>(tables), std::get<QList<Row>>(tableColumns));
+        !failure.isEmpty())
+        return failure;
 
     QList<std::pair<QString, QList<Row>>> changes;
     for (const auto& [table, bytes] : transform.tables) {
-        if (kSchemaTables.contains(table))
-            return QStringLiteral("it adds tables or columns");
         if (!columns.contains(table))
             return QStringLiteral("it names the table %1, which the package lacks").arg(table);
         std::variant<QList<Row>, QString> rows =

@@ -28,11 +28,15 @@ struct TransformSummary
         VersionGreater = 0x0400,
         UpgradeCode = 0x0800,
     };
-    /// The conflicts that are let pass: the row concerned is left as the package has it.
+    /// The conflicts that are let pass: the row or table concerned is left as the package has
+    /// it; strings of another code page than the package's are written in the package's.
     enum Suppressed : std::uint16_t {
         AddExistingRow = 0x0001,
         RemoveMissingRow = 0x0002,
+        AddExistingTable = 0x0004,
+        RemoveMissingTable = 0x0008,
         ChangeMissingRow = 0x0010,
+        OtherCodePage = 0x0020,
     };
 
     /// Of the package that the transform was made from; empty when it names none.
