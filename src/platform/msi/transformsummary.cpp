@@ -156,14 +156,14 @@ std::optional<TransformSummary> readTransformSummary(const QByteArray& stream)
         return std::nullopt;
 
     TransformSummary summary;
-    summary.platform = platformAndLanguage->section(u';', 0, 0).trimmed();
-    summary.language = platformAndLanguage->section(u';', 1).trimmed();
+    summary.base.platform = platformAndLanguage->section(u';', 0, 0).trimmed();
+    summary.base.language = platformAndLanguage->section(u';', 1).trimmed();
     // The product code and version of the package that the transform was made from, those of the
     // package that it makes, and the upgrade code.
     const QStringList parts = revision->split(u';');
-    summary.productCode = parts.value(0).left(kCodeLength).toUpper();
-    summary.version = parts.value(0).mid(kCodeLength);
-    summary.upgradeCode = parts.value(2).toUpper();
+    summary.base.productCode = parts.value(0).left(kCodeLength).toUpper();
+    summary.base.version = parts.value(0).mid(kCodeLength);
+    summary.base.upgradeCode = parts.value(2).toUpper();
     const PropertyValue flags = properties->value(kFlags, std::int32_t(0));
     if (const std::int32_t* number = std::get_if<std::int32_t>(&flags)) {
         summary.validation = std::uint16_t(std::uint32_t(*number) >> 16);
@@ -172,30 +172,31 @@ std::optional<TransformSummary> readTransformSummary(const QByteArray& stream)
     return summary;
 }
 
-QString unmetCondition(const TransformSummary& summary, const TransformTarget& target)
+QString unmetCondition(const TransformSummary& summary, const PackageIdentity& package)
 {
     const std::uint16_t validation = summary.validation;
-    if ((validation & TransformSummary::Language) && summary.language.toInt() != 0
-        && summary.language.toInt() != target.language.toInt())
+    if ((validation & TransformSummary::Language) && summary.base.language.toInt() != 0
+        && summary.base.language.toInt() != package.language.toInt())
         return QStringLiteral("it is made for the language %1, the package is in %2")
-            .arg(summary.language, target.language);
+            .arg(summary.base.language, package.language);
     if ((validation & TransformSummary::Product)
-        && summary.productCode.compare(target.productCode, Qt::CaseInsensitive) != 0)
+        && summary.base.productCode.compare(package.productCode, Qt::CaseInsensitive) != 0)
         return QStringLiteral("it is made for the product %1, the package is %2")
-            .arg(summary.productCode, target.productCode);
-    if ((validation & TransformSummary::Platform) && !sameName(summary.platform, target.platform))
+            .arg(summary.base.productCode, package.productCode);
+    if ((validation & TransformSummary::Platform)
+        && !sameName(summary.base.platform, package.platform))
         return QStringLiteral("it is made for the platform %1, the package for %2")
-            .arg(summary.platform, target.platform);
+            .arg(summary.base.platform, package.platform);
     if ((validation & TransformSummary::UpgradeCode)
-        && summary.upgradeCode.compare(target.upgradeCode, Qt::CaseInsensitive) != 0)
+        && summary.base.upgradeCode.compare(package.upgradeCode, Qt::CaseInsensitive) != 0)
         return QStringLiteral("it is made for the upgrade code %1, the package has %2")
-            .arg(summary.upgradeCode, target.upgradeCode);
+            .arg(summary.base.upgradeCode, package.upgradeCode);
     if (const int parts = comparedParts(validation);
         parts > 0
-        && !versionHolds(validation, versionParts(target.version, parts),
-                         versionParts(summary.version, parts)))
+        && !versionHolds(validation, versionParts(package.version, parts),
+                         versionParts(summary.base.version, parts)))
         return QStringLiteral("it is made for the version %1, the package has %2")
-            .arg(summary.version, target.version);
+            .arg(summary.base.version, package.version);
     return {};
 }
 

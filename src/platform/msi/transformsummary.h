@@ -8,6 +8,17 @@
 
 namespace platform::msi {
 
+/// What a package says of itself that a transform's conditions compare: the platform and
+/// language of its summary, its product code, version and upgrade code.
+struct PackageIdentity
+{
+    QString platform;
+    QString language;
+    QString productCode;
+    QString version;
+    QString upgradeCode;
+};
+
 /// What a transform's summary information says of the packages that it may change, and of the
 /// conflicts between its rows and a package that do not stop it.
 struct TransformSummary
@@ -39,24 +50,10 @@ struct TransformSummary
         OtherCodePage = 0x0020,
     };
 
-    /// Of the package that the transform was made from; empty when it names none.
-    QString platform;
-    QString language;
-    QString productCode;
-    QString version;
-    QString upgradeCode;
+    /// The package that the transform was made from; a part is empty where it names none.
+    PackageIdentity base;
     std::uint16_t validation = 0;
     std::uint16_t suppressed = 0;
-};
-
-/// What the package to be changed says of itself.
-struct TransformTarget
-{
-    QString platform;
-    QString language;
-    QString productCode;
-    QString version;
-    QString upgradeCode;
 };
 
 /// The summary of a transform from its summary information stream; none when the stream is no
@@ -65,6 +62,6 @@ std::optional<TransformSummary> readTransformSummary(const QByteArray& stream);
 
 /// Empty when the transform may change the package, else which of its conditions the package
 /// fails.
-QString unmetCondition(const TransformSummary& summary, const TransformTarget& target);
+QString unmetCondition(const TransformSummary& summary, const PackageIdentity& package);
 
 } // namespace platform::msi
