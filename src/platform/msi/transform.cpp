@@ -353,29 +353,33 @@ private:
     qsizetype m_offset = 0;
 };
 
-void setStream(LibmsiRecord* record, unsigned field, const QByteArray& bytes)
+bool setStream(LibmsiRecord* record, unsigned field, const QByteArray& bytes)
 {
     GBytes* data = g_bytes_new(bytes.constData(), gsize(bytes.size()));
     GObjectPointer<GInputStream> input(g_memory_input_stream_new_from_bytes(data));
     g_bytes_unref(data);
     GError* error = nullptr;
-    libmsi_record_set_stream(record, field, input.get(), gsize(bytes.size()), nullptr, &error);
+    const bool set =
+        libmsi_record_set_stream(record, field, input.get(), gsize(bytes.size()), nullptr, &error);
     if (error)
         g_error_free(error);
+    return set && !error;
 }
 
-/// Sets the fields of `record` from `first` on to the values.
-void setFields(LibmsiRecord* record, unsigned first, const QList<Value>& values)
+/// Sets the fields of `record` from `first` on to the values; false where one cannot be set.
+bool setFields(LibmsiRecord* record, unsigned first, const QList<Value>& values)
 {
+    bool set = true;
     for (qsizetype index = 0; index < values.size(); ++index) {
         const unsigned field = first + unsigned(index);
         if (const int* number = std::get_if<int>(&values[index]))
-            libmsi_record_set_int(record, field, *number);
+            set &= bool(libmsi_record_set_int(record, field, *number));
         else if (const QString* text = std::get_if<QString>(&values[index]))
-            libmsi_record_set_string(record, field, text->toUtf8().constData());
+            set &= bool(libmsi_record_set_string(record, field, text->toUtf8().constData()));
         else if (const QByteArray* bytes = std::get_if<QByteArray>(&values[index]))
-            setStream(record, field, *bytes);
+            set &= setStream(record, field, *bytes);
     }
+    return set;
 }
 
 /// Applies the rows of one table through queries whose values travel as parameters.
@@ -475,8 +479,7 @@ private:
     QString run(const QString& sql, const QList<Value>& values) const
     {
         GObjectPointer<LibmsiRecord> parameters(libmsi_record_new(guint(values.size())));
-        setFields(parameters.get(), 1, values);
-        if (!runQuery(m_database, sql, parameters.get()))
+        if (!setFields(parameters.get(), 1, values) || !runQuery(m_database, sql, parameters.get()))
             return QStringLiteral("a row of the table %1 cannot be written").arg(m_table);
         return {};
     }
