@@ -26,6 +26,7 @@
 #include "platform/storage/memorystream.h"
 
 #include "support/engines/recordingsink.h"
+#include "support/pczone.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,62 @@ TEST_F(CalendarTest, ARepeatsEndAndExceptionsAreThePcsDaysOfThePhonesMoments)
     EXPECT_TRUE(moved.contains(u"RRULE:D1 20080604T000000"_qs)) << moved.join(u" | ").toStdString();
     EXPECT_TRUE(moved.contains(u"EXDATE:20080602T000000;20080605T000000"_qs))
         << moved.join(u" | ").toStdString();
+}
+
+TEST_F(CalendarTest, ARepeatsEndAndExceptionsKeepTheirDaysOnEitherSideOfUtc)
+{
+    // The record as the phone keeps it, in UTC, where the PC's date of each moment is another:
+    // every date of the series follows its own moment, whichever side of UTC the PC lies, in its
+    // summer and in its winter.
+    struct Case
+    {
+        const char* zone;
+        QString start;
+        QString end;
+        QString exception;
+        QString pcStart;
+        QString pcEnd;
+        QString pcException;
+    };
+    const Case cases[] = {
+        {"UTC", u"20270104T060000Z"_qs, u"20270108T060000Z"_qs, u"20270106T060000Z"_qs,
+         u"20270104T060000"_qs, u"20270108T000000"_qs, u"20270106T000000"_qs},
+        {"Australia/Sydney", u"20270103T190000Z"_qs, u"20270108T190000Z"_qs, u"20270105T190000Z"_qs,
+         u"20270104T060000"_qs, u"20270109T000000"_qs, u"20270106T000000"_qs},
+        {"Australia/Sydney", u"20270704T200000Z"_qs, u"20270709T200000Z"_qs, u"20270706T200000Z"_qs,
+         u"20270705T060000"_qs, u"20270710T000000"_qs, u"20270707T000000"_qs},
+        {"Europe/Berlin", u"20270601T230000Z"_qs, u"20270605T230000Z"_qs, u"20270603T230000Z"_qs,
+         u"20270602T010000"_qs, u"20270606T000000"_qs, u"20270604T000000"_qs},
+        {"Europe/Berlin", u"20270104T233000Z"_qs, u"20270108T233000Z"_qs, u"20270106T233000Z"_qs,
+         u"20270105T003000"_qs, u"20270109T000000"_qs, u"20270107T000000"_qs},
+        {"America/Sao_Paulo", u"20270104T020000Z"_qs, u"20270108T020000Z"_qs,
+         u"20270106T020000Z"_qs, u"20270103T230000"_qs, u"20270107T000000"_qs,
+         u"20270105T000000"_qs},
+        {"America/Los_Angeles", u"20270702T030000Z"_qs, u"20270706T030000Z"_qs,
+         u"20270704T030000Z"_qs, u"20270701T200000"_qs, u"20270705T000000"_qs,
+         u"20270703T000000"_qs},
+        {"America/Los_Angeles", u"20270105T050000Z"_qs, u"20270109T050000Z"_qs,
+         u"20270107T050000Z"_qs, u"20270104T210000"_qs, u"20270108T000000"_qs,
+         u"20270106T000000"_qs},
+    };
+    for (const Case& pc : cases) {
+        const support::PcZone zone(pc.zone);
+        const auto phone = record(kAppointments, {{u"DTSTART"_qs, pc.start},
+                                                  {u"RRULE"_qs, u"D1 "_qs + pc.end},
+                                                  {u"EXDATE"_qs, pc.exception}});
+        // Both ways the phone's records come: read from it, and as it keeps what it was sent.
+        for (const auto& [shiftRepeatDays, shiftExceptionDates] :
+             {std::pair{true, false}, std::pair{false, true}}) {
+            const QStringList lines =
+                linesOf(NormaliseCalendarFromPhone(phone.get(), kAppointments, shiftRepeatDays,
+                                                   shiftExceptionDates, *m_application.get())
+                            .get());
+            EXPECT_EQ(lines.mid(0, 4),
+                      (QStringList{u"DTSTART:"_qs + pc.pcStart, u"DTEND:"_qs + pc.pcStart,
+                                   u"RRULE:D1 "_qs + pc.pcEnd, u"EXDATE:"_qs + pc.pcException}))
+                << pc.zone << " " << pc.start.toStdString() << " " << shiftExceptionDates;
+        }
+    }
 }
 
 TEST_F(CalendarTest, ThePhoneGetsOnlyWhatItDeclaresAndItsMarker)
