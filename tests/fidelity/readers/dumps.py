@@ -190,6 +190,17 @@ def named_values(message, names):
     return found
 
 
+def pc_date(text):
+    """The day of a moment that a store keeps in UTC as the PC's midnight of that day: Outlook
+    keeps 2 January as 1980-01-01T23:00:00Z in Berlin. The nearest midnight on the PC's clock,
+    since the PC reckons an old year's midnight by this year's daylight rules, which the zone
+    data of this reader may not (Sydney's summer time of 1975 ended in March, not in April)."""
+    if 'T' not in text:
+        return text[:10]
+    moment = datetime.datetime.fromisoformat(text[:19]).replace(tzinfo=datetime.timezone.utc)
+    return (moment.astimezone() + datetime.timedelta(hours=12)).date().isoformat()
+
+
 def outlook_contact(message, names):
     values = message['properties']
     named = named_values(message, names)
@@ -218,7 +229,7 @@ def outlook_contact(message, names):
         add(card, 'EMAIL', named.get(lid))
     for tag, name in [('3A420040', 'BDAY'), ('3A410040', 'X-ANNIVERSARY')]:
         if values.get(tag):
-            add(card, name, values[tag][:10])
+            add(card, name, pc_date(values[tag]))
     children = values.get('3A58101F', [])
     if children:
         add(card, 'X-CHILDREN', ', '.join(children))
