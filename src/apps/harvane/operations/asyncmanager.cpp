@@ -5,34 +5,45 @@
 #include "platform/abandonedthread.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <algorithm>
 
 namespace harvane {
 namespace {
 
-/// How long the manager's end lets a cancelled operation run before it leaves it to end by
-/// itself: it is then waiting for a slow phone.
+/// How long the manager's end lets its cancelled operations run before it leaves those still
+/// running to end by themselves: they are then waiting for a slow phone.
 constexpr int kDyingEndDelay = 200;
-/// How long one pass of the manager's end waits for events.
-constexpr int kDyingPassTime = 10;
 
 } // namespace
 
 QellAsyncManager::QellAsyncManager() = default;
 
+/// Nothing of the launcher is delivered from here on: what the operations queued for their
+/// receivers goes with those receivers.
 QellAsyncManager::~QellAsyncManager()
 {
     cancelAll();
-    m_forcedEndDelay = kDyingEndDelay;
     for (QellAsyncOperation* op : std::as_const(m_operations))
         op->release();
-    while (!m_operations.isEmpty()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kDyingPassTime);
-        scheduleThreads();
-        if (!m_operations.isEmpty())
-            QThread::msleep(kDyingPassTime);
-    }
+    const QDeadlineTimer deadline(kDyingEndDelay);
+    const QList<QellAsyncOperation*> operations = m_operations.values();
+    for (QellAsyncOperation* op : operations)
+        endWhileDying(op, deadline);
+}
+
+/// A queued operation never started and ends at once; a running one is waited for until the
+/// deadline and then let go.
+void QellAsyncManager::endWhileDying(QellAsyncOperation* op, QDeadlineTimer deadline)
+{
+    const bool ended = op->wait(deadline);
+    remove(op);
+    op->onCancelled();
+    if (ended)
+        delete op;
+    else
+        abandon(op);
 }
 
 int QellAsyncManager::addOperation(QellAsyncOperation* op)
@@ -84,7 +95,7 @@ void QellAsyncManager::reapSlots()
                     op->onCancelled();
                 remove(op);
                 delete op;
-            } else if (op->isCancelled() && op->cancelElapsed() > m_forcedEndDelay
+            } else if (op->isCancelled() && op->cancelElapsed() > kForcedEndDelay
                        && !op->isFinished()) {
                 id = 0;
                 op->onCancelled();

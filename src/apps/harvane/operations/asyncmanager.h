@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -23,8 +24,8 @@ class QellAsyncManager : public QObject
 
 public:
     QellAsyncManager();
-    /// Cancels everything and returns once every operation is gone. An operation still busy
-    /// with the phone is left to end by itself.
+    /// Cancels everything and returns once every operation is gone, without running the event
+    /// loop. An operation still busy with the phone is left to end by itself.
     ~QellAsyncManager() override;
 
     /// Queues the operation and takes it over; 0 for null. Starts nothing: call scheduleThreads.
@@ -56,6 +57,7 @@ private:
     bool startFirstReady(int resource, int slot);
     void remove(QellAsyncOperation* op);
     void abandon(QellAsyncOperation* op);
+    void endWhileDying(QellAsyncOperation* op, QDeadlineTimer deadline);
 
     QList<QList<int>> m_waiting;
     QList<QVector<int>> m_running;
@@ -65,7 +67,6 @@ private:
     QMap<QString, int> m_resources;
     int m_nextId = 1;
     int m_slotCount = 1;
-    int m_forcedEndDelay = kForcedEndDelay;
 };
 
 } // namespace harvane
