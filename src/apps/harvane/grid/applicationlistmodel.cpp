@@ -19,7 +19,6 @@ constexpr quintptr kApplicationGroupId = 100;
 constexpr quintptr kAddonGroupId = 200;
 constexpr int kApplicationGroupRow = 0;
 constexpr int kAddonGroupRow = 1;
-constexpr int kEnumerationWait = 100;
 
 struct KeyIndex
 {
@@ -279,23 +278,16 @@ void QellApplicationListModel::resetContent()
 void QellApplicationListModel::startEnumeration(const QString& folder, bool enumerate)
 {
     auto* thread = new QellApplicationListModelThread(folder, this, enumerate);
-    connect(thread, &QellApplicationListModelThread::enumerationFinished, this,
-            &QellApplicationListModel::finishedEnumeration);
+    connect(thread, &QThread::finished, this, [this, thread] { finishedEnumeration(thread); });
     thread->start();
     thread->setPriority(QThread::TimeCriticalPriority);
     ++m_runningEnumerations;
 }
 
-void QellApplicationListModel::finishedEnumeration(QellApplicationListModelThread* pThread)
+void QellApplicationListModel::finishedEnumeration(QellApplicationListModelThread* thread)
 {
-    if (pThread) {
-        while (!pThread->wait(kEnumerationWait))
-            QCoreApplication::processEvents();
-        disconnect(pThread, nullptr, this, nullptr);
-        delete pThread;
-        --m_runningEnumerations;
-    }
-    if (m_runningEnumerations == 0) {
+    thread->deleteLater();
+    if (--m_runningEnumerations == 0) {
         loadFakeAddons();
         emit contentUpdateFinished();
     }

@@ -66,7 +66,6 @@ signals:
     void contentUpdateFinished();
 
 public slots:
-    void finishedEnumeration(harvane::QellApplicationListModelThread* pThread);
     void resetContent();
     /// The offer of the successor suite is made again, as the web update last found it.
     void resetContentFromWebUpdate();
@@ -82,6 +81,8 @@ private:
     static void clear(Group& group);
     const Group* groupOf(const QModelIndex& index) const;
     void startEnumeration(const QString& folder, bool enumerate);
+    /// The thread has ended; once the last one has, the content is complete.
+    void finishedEnumeration(QellApplicationListModelThread* thread);
     /// An add-on added on the GUI thread, which the views learn of; false for a title listed.
     bool insertAddon(QellApplicationListItem* item);
     void removeAddon(const QString& title);

@@ -124,7 +124,6 @@ void QellApplicationListModelThread::run()
         enumerateFolder();
     // Also without a folder: the web update asks for the offer again in this way.
     addBrollaOfferItem();
-    emit enumerationFinished(this);
 }
 
 void QellApplicationListModelThread::enumerateFolder()

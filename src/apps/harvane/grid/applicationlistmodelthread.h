@@ -17,7 +17,7 @@ class QellApplicationListModel;
 /// Finds the suite's programs in one folder: every program or library there that carries the
 /// launcher's strings in its resource section becomes a grid item, with its title, description
 /// and pictures from its language and theme modules. Files are read as data alone; nothing of
-/// them runs. The model, its parent, deletes it after `enumerationFinished`.
+/// them runs. The model, its parent, deletes it once it has ended.
 class QellApplicationListModelThread : public QThread
 {
     Q_OBJECT
@@ -42,9 +42,6 @@ public:
 
     /// The item for one file, or null when it is none of the grid's.
     QellApplicationListItem* itemForFile(const QString& path) const;
-
-signals:
-    void enumerationFinished(harvane::QellApplicationListModelThread* pThread);
 
 protected:
     void run() override;
