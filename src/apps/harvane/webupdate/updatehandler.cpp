@@ -30,7 +30,6 @@ constexpr char kListBaseAddress[] = "XMLWebDownload";
 constexpr char kApplicationListName[] = "XMLFileName";
 constexpr char kAddOnListName[] = "XMLFileNameAddOns";
 constexpr char kDefaultCheckFrequency[] = "10";
-constexpr int kThreadPoll = 100;
 constexpr int kDialogPoll = 1000;
 /// Words of the name of the suite that follows this one; choosing it ends this one's autostart.
 constexpr char kNextSuiteName[] = " brolla ";
@@ -273,6 +272,8 @@ void QellUpdateHandler::startDownload(QellComponentInfo* item)
     auto* thread = new QellUpdateHandlerDownloadThread(item, this);
     connect(thread, &QellUpdateHandlerDownloadThread::downloadFinished, this,
             &QellUpdateHandler::finishedDownload, Qt::QueuedConnection);
+    // The end is reported as the thread's last act; the thread goes once it has ended.
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     if (item->reportFailures) {
         connect(thread, &QellUpdateHandlerDownloadThread::Sig_NoConnectionTo, this,
                 &QellUpdateHandler::showNoInternetConnectionAvailable);
@@ -299,9 +300,6 @@ void QellUpdateHandler::finishedDownload(QellUpdateHandlerDownloadThread* pThrea
         endDownload();
         return;
     }
-    while (!pThread->wait(kThreadPoll))
-        QCoreApplication::processEvents();
-    delete pThread;
     if (!pDownloadedItem || (was_cancelled && !items.contains(pDownloadedItem))) {
         endDownload();
         return;
