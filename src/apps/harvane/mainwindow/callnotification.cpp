@@ -8,7 +8,6 @@
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/widgets/customballoon.h"
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
 
@@ -103,11 +102,11 @@ void QellMainWindow::smsDialog(QString dest, QString imei, QString title)
     dialog->label_message->setTextFormat(Qt::PlainText);
     dialog->label_message->setText(title);
     QellUtil::log(u"QellSMSDialog::exec()"_qs);
-    QEventLoop delay;
-    QTimer::singleShot(kDialogDelayMs, &delay, &QEventLoop::quit);
-    delay.exec();
-    dialog->exec();
-    dialog->deleteLater();
+    // The call's balloon closes before the dialog comes up.
+    QTimer::singleShot(kDialogDelayMs, dialog, [dialog] {
+        dialog->exec();
+        dialog->deleteLater();
+    });
 }
 
 } // namespace harvane
