@@ -4,7 +4,6 @@
 
 #include "platform/abandonedthread.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <algorithm>
@@ -197,14 +196,6 @@ void QellAsyncManager::cancelAll()
 {
     for (QellAsyncOperation* op : std::as_const(m_operations))
         op->cancel();
-}
-
-void QellAsyncManager::waitForOperations()
-{
-    while (!m_operations.isEmpty()) {
-        QCoreApplication::processEvents();
-        scheduleThreads();
-    }
 }
 
 void QellAsyncManager::operationFinished(int id)

@@ -14,10 +14,10 @@ class QellAsyncOperation;
 
 /// Holds the launcher's operations, queues them per resource and runs at most one of each
 /// resource at a time. An operation waits while the one it depends on is held; a cancel follows
-/// the chain of dependencies. The manager schedules only when asked: after additions, when an
-/// operation ends, and while it waits for all of them. An operation that ran is deleted only once
-/// its Sig_operationFinished has come through the event queue, behind every signal that its thread
-/// queued before, so that those arrive before what the manager reports of it.
+/// the chain of dependencies. The manager schedules only when asked: after additions and when an
+/// operation ends. An operation that ran is deleted only once its Sig_operationFinished has come
+/// through the event queue, behind every signal that its thread queued before, so that those
+/// arrive before what the manager reports of it.
 class QellAsyncManager : public QObject
 {
     Q_OBJECT
@@ -38,7 +38,6 @@ public:
     /// Whether the manager holds this operation, compared by address only.
     bool holds(const QellAsyncOperation* op) const;
     int operationCount() const { return m_operations.size(); }
-    void waitForOperations();
 
     /// Hands out the ids of the manager's operations.
     int takeNextId() { return m_nextId++; }
