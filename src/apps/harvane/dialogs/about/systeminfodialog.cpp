@@ -4,17 +4,10 @@
 #include "harvane/mainwindow/captionbutton.h"
 #include "harvane/widgets/customqtextedit.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
 namespace harvane {
-
-namespace {
-
-constexpr unsigned long kWaitStep = 100;
-
-} // namespace
 
 QellSystemInfoDialog::QellSystemInfoDialog(QWidget* parent)
     : QellDialogBase(parent)
@@ -31,6 +24,7 @@ QellSystemInfoDialog::QellSystemInfoDialog(QWidget* parent)
             &QellSystemInfoDialog::enumerationFinished);
     connect(thread, &QellSystemInfoDialogThread::setTheInfoText, this,
             &QellSystemInfoDialog::setSysinfoText);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::InheritPriority);
 
     const QString tip = tr("[Close this dialog.]", "This is a tooltip.");
@@ -38,10 +32,12 @@ QellSystemInfoDialog::QellSystemInfoDialog(QWidget* parent)
     setToolTipAndName(buttonClose, tip);
 }
 
+/// A thread still collecting is the dialog's child: it ends before the dialog goes, and what it
+/// has queued for the dialog is dropped with it.
 QellSystemInfoDialog::~QellSystemInfoDialog()
 {
-    while (enumerating)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(kWaitStep));
+    for (auto* thread : findChildren<QellSystemInfoDialogThread*>())
+        thread->wait();
 }
 
 void QellSystemInfoDialog::setHeader(const QString& build, const QString& language)
@@ -56,13 +52,8 @@ void QellSystemInfoDialog::setSysinfoText(const QString& txt)
     systemInfoTextEdit->setAccessibleName(txt);
 }
 
-void QellSystemInfoDialog::enumerationFinished(QellSystemInfoDialogThread* pThread)
+void QellSystemInfoDialog::enumerationFinished()
 {
-    if (pThread) {
-        while (!pThread->wait(kWaitStep))
-            QCoreApplication::processEvents();
-        delete pThread;
-    }
     enumerating = false;
     update();
 }

@@ -5,8 +5,6 @@
 
 namespace harvane {
 
-class QellSystemInfoDialogThread;
-
 /// What a support person needs to know of this PC, as a text to copy: the launcher's version
 /// and language, the connectivity layer, the operating system, the browsers and the Bluetooth
 /// stacks. The text is collected once, on a thread that starts with the dialog; the dialog may
@@ -24,7 +22,7 @@ public:
     bool enumerating = true;
 
 public slots:
-    void enumerationFinished(QellSystemInfoDialogThread* pThread);
+    void enumerationFinished();
     void setSysinfoText(const QString& txt);
 
 private slots:
