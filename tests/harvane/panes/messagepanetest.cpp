@@ -6,6 +6,7 @@
 #include "harvane/messagepane/messagepanesmsbutton.h"
 
 #include "support/modal.h"
+#include "support/wait.h"
 
 #include <QAction>
 #include <QLabel>
@@ -343,6 +344,7 @@ TEST(MessageEntry, RepliesToTheSenderAndForwardsTheText)
         dialog.reject();
     });
     entry.replySMS();
+    ASSERT_TRUE(support::waitUntil([&] { return !phone.isEmpty(); }));
     EXPECT_TRUE(recipient.startsWith(u"Ada <+15550100>"_qs)) << recipient.toStdString();
     EXPECT_EQ(phone, u"350000000000001"_qs);
 
@@ -352,6 +354,7 @@ TEST(MessageEntry, RepliesToTheSenderAndForwardsTheText)
         dialog.reject();
     });
     entry.forwardSMS();
+    ASSERT_TRUE(support::waitUntil([&] { return mode != -1; }));
     EXPECT_EQ(mode, int(QellSMSDialog::Forward));
 }
 

@@ -11,7 +11,6 @@
 #include "styleapi/qell.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHash>
@@ -35,14 +34,6 @@ constexpr QChar kLineSeparator = QChar(0x2028);
 constexpr int kDialogDelayMs = 100;
 /// Between the contact and the date, and between the date and the entry's rounded right edge.
 constexpr int kDateGap = 4;
-
-/// Lets `milliseconds` pass while the window goes on being drawn.
-void waitWithoutHolding(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 /// The contact width that each message got when it was first shown, by message text, contact
 /// and date; so that a message keeps its look when shown again.
@@ -292,14 +283,17 @@ void QellMessagePaneSMSButton::newSMS()
 
 void QellMessagePaneSMSButton::runSmsDialog(int mode, const QString& recipient, const QString& text)
 {
-    QellSMSDialog dialog(QellUtil::mainWindow(), mode);
-    dialog.setRecipient(recipient);
-    dialog.setPhone(m_strSerial);
+    auto* dialog = new QellSMSDialog(QellUtil::mainWindow(), mode);
+    dialog->setRecipient(recipient);
+    dialog->setPhone(m_strSerial);
     if (mode == QellSMSDialog::Forward)
-        dialog.setMessageText(text);
+        dialog->setMessageText(text);
     QellUtil::log(u"QellSMSDialog::exec()"_qs);
-    waitWithoutHolding(kDialogDelayMs);
-    dialog.exec();
+    // The entry's menu closes before the dialog comes up; the entry may be gone by then.
+    QTimer::singleShot(kDialogDelayMs, dialog, [dialog] {
+        dialog->exec();
+        dialog->deleteLater();
+    });
 }
 
 void QellMessagePaneSMSButton::deleteSMS()
