@@ -8,8 +8,6 @@
 #include "phone/scoped.h"
 #include "platform/abandonedthread.h"
 
-#include <QCoreApplication>
-
 #include <span>
 
 namespace harvane {
@@ -59,21 +57,34 @@ QellSupportManager::~QellSupportManager()
 
 void QellSupportManager::installSupport(const QString& serial)
 {
-    while (m_thread && m_thread->isRunning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    delete m_thread.data();
+    m_waitingSerials.append(serial);
+    if (!m_thread)
+        startNextInstallation();
+}
 
+void QellSupportManager::startNextInstallation()
+{
+    if (m_waitingSerials.isEmpty())
+        return;
     auto* thread = new QellSupportInstallThread(this);
     m_thread = thread;
-    thread->setSerial(serial);
+    thread->setSerial(m_waitingSerials.takeFirst());
     connect(thread, &QellSupportInstallThread::Sig_SupportUpToDate, this,
             &QellSupportManager::tellOutcome);
     connect(thread, &QellSupportInstallThread::Sig_showBusyDialog, this,
             &QellSupportManager::Sig_showBusyDialog);
     connect(thread, &QellSupportInstallThread::Sig2_SupportUpToDate, this,
             &QellSupportManager::Sig_FinishedInstallation);
+    connect(thread, &QThread::finished, this, [this, thread] { installationEnded(thread); });
     m_installing = true;
     thread->start(QThread::InheritPriority);
+}
+
+void QellSupportManager::installationEnded(QellSupportInstallThread* thread)
+{
+    thread->deleteLater();
+    m_thread = nullptr;
+    startNextInstallation();
 }
 
 bool QellSupportManager::isInstalling() const

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 namespace harvane {
 
@@ -39,9 +40,15 @@ public slots:
 private:
     /// Ends the installation and shows its outcome in the main window, when there is one.
     void tellOutcome(const QString& message, bool success);
+    /// Starts the installation asked for first, unless none waits.
+    void startNextInstallation();
+    /// The thread has ended: it goes, and the next installation starts.
+    void installationEnded(QellSupportInstallThread* thread);
 
     QPointer<QellSupportInstallThread> m_thread;
     bool m_installing = false;
+    /// The phones whose installation was asked for while another one ran, first asked first.
+    QStringList m_waitingSerials;
 };
 
 } // namespace harvane
