@@ -22,7 +22,6 @@
 #include "platform/resolver.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <span>
@@ -36,8 +35,6 @@ using namespace phone;
 /// How long the end of a device waits for one of its threads before it leaves the thread to end
 /// by itself: the phone may be slow to answer the call that the thread is in.
 constexpr int kThreadEndWait = 300;
-/// The slices in which the message thread is waited for, with the GUI's events between them.
-constexpr int kMessageWaitSlice = 100;
 constexpr int kBalloonTime = 10000;
 /// The message program's identifier of the message view, and how a message is opened in it.
 constexpr char kMessageViewId[] = "{DCFE9F94-57A7-47a3-BF32-055264C02DBE}";
@@ -270,8 +267,8 @@ int QellDevice::stopBatteryThread()
     return 0;
 }
 
-/// The thread may be waiting for the GUI to take a report, so the GUI's events run while the
-/// thread is waited for.
+/// The thread hands everything over queued and waits for nothing of the GUI: it is waited for
+/// as the device's other threads are.
 int QellDevice::stopMessagesThread()
 {
     QMutexLocker locker(&m_lock);
@@ -282,10 +279,6 @@ int QellDevice::stopMessagesThread()
         thread->setRunning(false);
         if (!thread->isFinished())
             thread->stop();
-        QElapsedTimer waited;
-        waited.start();
-        while (!thread->wait(kMessageWaitSlice) && waited.elapsed() < kThreadEndWait)
-            QCoreApplication::processEvents();
         m_messagesThread.clear();
         endThread(thread);
     }
