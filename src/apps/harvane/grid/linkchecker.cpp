@@ -3,7 +3,6 @@
 #include "harvane/base/util.h"
 #include "platform/registry.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -105,7 +104,7 @@ void CLinkChecker::run()
     emit sigFinishedCheckingLink(true);
 }
 
-qint64 CLinkChecker::contentLength(const QString& userAgent) const
+qint64 CLinkChecker::contentLength(const QString& userAgent)
 {
     QNetworkAccessManager network;
     QNetworkRequest request{QUrl(m_address)};
@@ -114,11 +113,11 @@ qint64 CLinkChecker::contentLength(const QString& userAgent) const
                          QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(int(answerTimeout.load()));
     std::unique_ptr<QNetworkReply> reply(network.get(request));
-    QEventLoop loop;
-    // The answer's head is all that counts: the file itself is not fetched.
-    connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
-    connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    // The answer's head is all that counts: the file itself is not fetched. The reply lives on
+    // this thread, whose own event loop runs until the head or the end has come.
+    connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [this] { quit(); });
+    connect(reply.get(), &QNetworkReply::finished, reply.get(), [this] { quit(); });
+    exec();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const bool answered = reply->error() == QNetworkReply::NoError && isSuccess(*reply);
     reply->abort();

@@ -36,7 +36,7 @@ protected:
 
 private:
     /// The length the server gives for the file, or -1 when it gave none or no whole answer.
-    qint64 contentLength(const QString& userAgent) const;
+    qint64 contentLength(const QString& userAgent);
     void reportFailure();
 
     mutable std::mutex m_mutex;
