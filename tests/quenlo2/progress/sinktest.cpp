@@ -287,6 +287,37 @@ TEST_F(SinkTest, TermWritesTheLogAndShowCompleteCountsTheChanges)
               u"The synchronisation ended with 1 warning. The log tells more.\ntoo long"_qs);
 }
 
+TEST_F(SinkTest, ARunThatKeptAnItemItCouldNotCarryEndsWithWarningsNamingIt)
+{
+    struct Case
+    {
+        std::int16_t type;
+        QString text;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {kLogWrnUpd, u"Ann could not be read, so it was kept as it was on both sides."_qs,
+         u"Ann could not be read, so it was kept as it was on both sides."_qs},
+        {kLogWrnUpd, u"BEGIN:VCARD\r\nFN:Ann\r\nEND:VCARD"_qs, u"Contacts refused"_qs},
+        {kLogWrnDev, u"The phone kept its copy."_qs, u"The phone kept its copy."_qs},
+    };
+    for (const Case& item : cases) {
+        sink->Init(0, {}, 0, {});
+        sink->LogEx(kLogAdd, 0, 0, 0, u"Bob"_qs, u"x"_qs, {});
+        sink->LogEx(item.type, 0, 0, 0, u"Contacts refused"_qs, item.text, {});
+        sink->LogEx(kLogMod, 0, 0, 0, u"Cy"_qs, u"y"_qs, {});
+        EXPECT_EQ(CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second,
+                  u"The synchronisation ended with 1 warning. The log tells more.\n"_qs
+                      + item.shown)
+            << item.text.toStdString();
+    }
+    // A failure is named before a record warning, and each counts.
+    sink->LogEx(kLogWrn, 0, 0, 0, u"Save"_qs, u"The calendar could not be saved."_qs, {});
+    EXPECT_EQ(CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second,
+              u"The synchronisation ended with 2 warnings. The log tells more.\n"
+              u"The calendar could not be saved."_qs);
+}
+
 TEST_F(SinkTest, AbortSetsTheRequestAndTheTerminateEventWhenAsked)
 {
     const QString name = u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs;

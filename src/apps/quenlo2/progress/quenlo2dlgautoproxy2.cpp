@@ -106,12 +106,35 @@ QString firstFailureOf(logml::CLogObjectPtrArray& log)
     return {};
 }
 
+/// What a record or device warning tells: its text, unless that is the record itself, which the
+/// title then stands for.
+QString recordWarningText(const logml::CLogObject& entry)
+{
+    if (entry.m_strText1.isEmpty() || entry.m_strText1.startsWith(u"BEGIN:"_qs))
+        return entry.m_strTitle;
+    return entry.m_strText1;
+}
+
+/// The text of the run's first failure entry, else of its first record or device warning: a run
+/// that kept an item it could not carry names it.
+QString firstWarningOf(logml::CLogObjectPtrArray& log)
+{
+    if (const QString failure = firstFailureOf(log); !failure.isEmpty())
+        return failure;
+    for (int index = 0; index < log.GetSize(); ++index) {
+        const logml::CLogObject* entry = log.GetAt(index);
+        if (entry && (entry->m_nType == kLogWrnUpd || entry->m_nType == kLogWrnDev))
+            return recordWarningText(*entry);
+    }
+    return {};
+}
+
 /// The count of a run's warnings over what the first of them tells, so that the window names
 /// what did not travel, such as a record that stayed on the phone.
 QString warningsText(logml::CLogObjectPtrArray& log, int count)
 {
     const QString counted = countedText(kOneWarning, kWarnings, count);
-    const QString first = firstFailureOf(log);
+    const QString first = firstWarningOf(log);
     return counted.isEmpty() || first.isEmpty() ? counted : counted + u'\n' + first;
 }
 
@@ -394,18 +417,17 @@ std::int32_t CQuenlo2DlgAutoProxy2::Abort()
 
 std::pair<QString, QString> CQuenlo2DlgAutoProxy2::CompletionTexts(logml::CLogObjectPtrArray& log)
 {
-    const int distinctWarnings = log.GetWarningCount();
+    // A record or device warning names an item that did not travel as it should; the run is
+    // not complete without it, however many entries it changed. Repeats of one failure count once.
+    const int warnings = log.GetWarningCount() + countOf(log, {kLogWrnUpd, kLogWrnDev});
     const int changes = countOf(log, {kLogAdd, kLogMod, kLogDel});
-    const int warnings = countOf(log, {kLogWrn, kLogWrnUpd, kLogWrnDev});
     QString line;
-    if (distinctWarnings >= 1)
-        line = warningsText(log, distinctWarnings);
+    if (warnings >= 1)
+        line = warningsText(log, warnings);
     else if (changes != 0)
         line = countedText(kOneChange, kChanges, changes);
-    else if (warnings == 0)
-        line = text(kNothingChanged);
     else
-        line = countedText(kOneWarning, kWarnings, warnings);
+        line = text(kNothingChanged);
     if (line.isEmpty())
         line = countedText(kChanges, kChanges, changes);
     if (line.isEmpty())
