@@ -15,6 +15,7 @@
 #include "syncmodel/progress/synchprogress.h"
 
 #include "support/engines/recordingsink.h"
+#include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
@@ -26,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 using namespace duzezudaruzi;
@@ -393,6 +397,84 @@ TEST_F(ScriptedSession, APhoneWithoutFreeIdsGetsItsDeletesAndOnlyTheAddsTheyMake
     EXPECT_TRUE(changesSent.indexOf("<Delete>") < changesSent.indexOf("<Add>"));
     for (const QByteArray& message : transport.sent().mid(2))
         EXPECT_FALSE(message.contains("<Add>")) << "the other Adds are held back";
+}
+
+/// While it lives, no file of this process grows past `bytes`: a write beyond fails as on a disk
+/// that refuses it, instead of stopping the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(ScriptedSession, ASessionWhoseSettingsCannotBeSavedFailsNamingTheProfile)
+{
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    syncmodel::AbortQueryClock clock;
+    syncmodel::ISynchProgress3 progress(clock);
+    progress.AttachDispatch(sink.get(), false);
+    m_progress = &progress;
+    const QByteArray emptySync = "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
+                                 "<Source><LocURI>./Contacts</LocURI></Source></Sync>";
+    const auto session = [&] {
+        Header first;
+        Header changes = first;
+        changes.message = 2;
+        Header map = first;
+        map.message = 3;
+        return QByteArrayList{clientMessage(first, kSlowAlert), clientMessage(changes, emptySync),
+                              clientMessage(map, {})};
+    };
+    const auto warnings = [&] {
+        QStringList told;
+        for (const support::LogRecord& record : sink->log) {
+            if (record.type == kLogWrn)
+                told << record.text;
+        }
+        return told;
+    };
+    {
+        ScriptedTransport transport(session());
+        const std::optional<std::int64_t> result = run(transport);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(*result, 0) << "a good session: " << warnings().join(u" / "_qs).toStdString();
+    }
+
+    // Once the phone's store is open, the disk takes no file larger than a few bytes, so that
+    // the settings that the session learnt cannot be written back at its end.
+    std::unique_ptr<FileSizeLimit> limit;
+    m_phoneApplication = [&](CSMLController&) { limit = std::make_unique<FileSizeLimit>(16); };
+    const QByteArray before = support::readFile(m_profile);
+    sink->log.clear();
+    ScriptedTransport transport(session());
+    const std::optional<std::int64_t> result = run(transport);
+    limit.reset();
+    ASSERT_TRUE(result);
+    EXPECT_LT(*result, 0) << "settings that were not saved are no success";
+    const QStringList told = warnings();
+    ASSERT_EQ(told.size(), 1) << told.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(told[0].startsWith(u"The synchronisation settings could not be saved in "
+                                   u"profile.qsf (error 0x"_qs))
+        << told[0].toStdString();
+    EXPECT_EQ(support::readFile(m_profile), before) << "the profile stays as it was, whole";
 }
 
 /// MD5(Base64(MD5(identifier ":" password)) ":" nonce ":" Base64(MD5(notification))), as

@@ -111,6 +111,7 @@ void CSMLController::ResetSession()
     m_bWritesStarted = 0;
     m_nLastAuthFailure = 0;
     m_hrResult = 0;
+    m_bSettingsFailureLogged = 0;
     m_bHeaderRefused = 0;
     m_wHeaderStatus = 200;
 }

@@ -168,6 +168,12 @@ public:
     /// The transport's notification handler: the phone went away, the transport ended.
     void SetDisconnected() { m_SessionInfo.m_bDisconnected = 1; }
     void SetResult(HRESULT result) { m_hrResult = result; }
+    /// Commits the profile through `synchronizer` after saving its settings gave `saved`. A
+    /// failure of either is the session's result, and the log names the profile's file once.
+    /// Answers the failure, or 0.
+    HRESULT CommitSettings(ISynchU& synchronizer, HRESULT saved);
+    /// The profile's settings could not be saved: see `CommitSettings`.
+    void ReportSettingsNotSaved(HRESULT failure);
 
     /// Clears the progress-range flag (`m_bStarted` of the session record), so that the
     /// phone's data commands that follow set the progress range again. Called by the phone
@@ -322,6 +328,7 @@ private:
     std::int32_t m_bFailureSent = 0;
     std::int32_t m_bRefusedSendUnjudged = 0;
     HRESULT m_hrResult = 0;
+    std::int32_t m_bSettingsFailureLogged = 0;
     std::int32_t m_bTimingLog = 0;
     HRESULT m_hrStartResult = 0;
     std::int32_t m_bSendingPackage0 = 0;

@@ -340,8 +340,7 @@ void CSMLController::readProfile()
     if (setup.GetPCLogfile().isEmpty()) {
         setup.SetPcLogFile(m_SessionInfo.m_strLogPath);
         setup.SetLastAppResult(0);
-        setup.Save(mainStream);
-        synchronizer->WriteSetup();
+        CommitSettings(*synchronizer.get(), setup.Save(mainStream));
     }
     synchronizer->Term();
 }

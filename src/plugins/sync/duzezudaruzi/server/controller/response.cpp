@@ -260,8 +260,7 @@ void CSMLController::updatePropertyMaps()
         for (syncmodel::CMapEntry* entries : {maps.GetMapEntriesIn(kPhoneSide, kContactsIndex),
                                               maps.GetMapEntriesOut(kPhoneSide, kContactsIndex)})
             renameMapProperty(entries);
-        maps.Save(stream);
-        synchronizer->WriteSetup();
+        CommitSettings(*synchronizer.get(), maps.Save(stream));
     }
     synchronizer->Term();
 }

@@ -11,10 +11,13 @@
 #include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/xml/streamhandler.h"
 
 #include "platform/messages/windowmessages.h"
 #include "platform/storage/stream.h"
+
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -23,6 +26,8 @@ namespace duzezudaruzi {
 namespace {
 
 constexpr std::int16_t kStageComplete = 7;
+constexpr std::int32_t kTitleSynchronisationError = 4004;
+constexpr std::int32_t kTextSettingsNotSaved = 4060;
 /// Every data type starts afresh next time.
 constexpr std::uint16_t kAllTypes = 0xFFFF;
 
@@ -93,9 +98,13 @@ void CSMLController::completeSession()
 void CSMLController::writeBackSettings()
 {
     platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
-    if (!synchronizer)
+    if (!synchronizer) {
+        ReportSettingsNotSaved(syncmodel::E_FAIL);
         return;
-    if (synchronizer->Init(m_pEngineSession->m_strSetupPath, 0) < 0) {
+    }
+    if (const std::int32_t opened = synchronizer->Init(m_pEngineSession->m_strSetupPath, 0);
+        opened < 0) {
+        ReportSettingsNotSaved(opened);
         synchronizer->Term();
         return;
     }
@@ -123,14 +132,15 @@ void CSMLController::writeBackSettings()
     for (const auto& session : *engine.GetSyncSessions())
         writeBackStore(*session);
 
-    engine.m_SyncMLSetup.Save(syncml);
+    HRESULT saved = engine.m_SyncMLSetup.Save(syncml);
 
     platform::IComponent* mainStream = synchronizer->ReadSetup(std::int16_t(SetupStream::Main));
     engine.m_SynchSetup.Load(mainStream);
     if (m_bUpdateSetup)
         engine.m_SynchSetup.GetResynchFlags()->SetNewShadow(kAllTypes);
-    engine.m_SynchSetup.Save(mainStream);
-    synchronizer->WriteSetup();
+    if (saved >= 0)
+        saved = engine.m_SynchSetup.Save(mainStream);
+    CommitSettings(*synchronizer.get(), saved);
 
     if (m_pProgress && (module().environment().GetLoggingLevel() & kLogSettings)) {
         QString synchDump;
@@ -143,6 +153,32 @@ void CSMLController::writeBackSettings()
             m_pProgress->LogEx(kLogCfg, 0, 0, 0, u"SyncML Setup (OMA DS)"_qs, syncmlDump, {});
     }
     synchronizer->Term();
+}
+
+HRESULT CSMLController::CommitSettings(ISynchU& synchronizer, HRESULT saved)
+{
+    // A settings stream that could not be saved whole is not committed.
+    const HRESULT result = saved < 0 ? saved : synchronizer.WriteSetup();
+    if (result < 0)
+        ReportSettingsNotSaved(result);
+    return result < 0 ? result : 0;
+}
+
+void CSMLController::ReportSettingsNotSaved(HRESULT failure)
+{
+    if (m_hrResult == 0)
+        m_hrResult = failure;
+    if (m_bSettingsFailureLogged || !m_pHelper)
+        return;
+    m_bSettingsFailureLogged = 1;
+    const QString path = m_pEngineSession ? m_pEngineSession->m_strSetupPath : m_strSetupPath;
+    const QString code =
+        QString::number(std::uint32_t(failure), 16).toUpper().rightJustified(8, u'0');
+    // The text names the file, which the window shows; the detail gives where it lies.
+    m_pHelper->HelperLogMessage(module().string(kTitleSynchronisationError),
+                                syncmodel::FormatText(module().string(kTextSettingsNotSaved),
+                                                      {QFileInfo(path).fileName(), code}),
+                                kLogWrn, true, path, failure);
 }
 
 void CSMLController::writeBackStore(CSMLSyncSession& session)

@@ -306,10 +306,14 @@ QString HeaderCheck::freshNonce()
         return nonce;
     platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
     if (!synchronizer) {
+        m_controller.ReportSettingsNotSaved(syncmodel::E_FAIL);
         m_storeFailed = true;
         return nonce;
     }
-    if (synchronizer->Init(engine->m_strSetupPath, 0) >= 0) {
+    if (const std::int32_t opened = synchronizer->Init(engine->m_strSetupPath, 0); opened < 0) {
+        m_controller.ReportSettingsNotSaved(opened);
+        m_storeFailed = true;
+    } else {
         platform::IComponent* stream =
             synchronizer->ReadSetup(std::int16_t(SetupStream::Application0));
         platform::ComponentPtr<platform::IStream> setupStream =
@@ -318,8 +322,9 @@ QString HeaderCheck::freshNonce()
         if (setupStream)
             engine->m_SyncMLSetup.LoadSetupBlock(setupStream.get());
         engine->m_SyncMLSetup.GetSetup().SetNextNonce(nonce);
-        engine->m_SyncMLSetup.Save(stream);
-        synchronizer->WriteSetup();
+        if (m_controller.CommitSettings(*synchronizer.get(), engine->m_SyncMLSetup.Save(stream))
+            < 0)
+            m_storeFailed = true;
     }
     synchronizer->Term();
     return nonce;
