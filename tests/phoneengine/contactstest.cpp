@@ -3,10 +3,12 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include "platform/componentfactory.h"
 
 #include <map>
+#include <optional>
 
 using namespace syncmodel;
 using namespace phoneenginetest;
@@ -46,12 +48,15 @@ QStringList uidsOf(const std::vector<std::unique_ptr<CEntry>>& entries)
     return uids;
 }
 
-/// A contact whose fields cannot be read: the phone went away while it was read.
+/// A contact whose fields cannot be read, as when the phone went away while it was read; with a
+/// field type, only the fields of that type.
 class UnreadableContact : public platform::Component<phone::IPhoneContact>
 {
 public:
-    explicit UnreadableContact(platform::ComponentPtr<phone::IPhoneContact> inner)
+    explicit UnreadableContact(platform::ComponentPtr<phone::IPhoneContact> inner,
+                               std::optional<std::int32_t> fieldType = std::nullopt)
         : m_inner(std::move(inner))
+        , m_fieldType(fieldType)
     {}
 
     std::int32_t fieldCount() override { return m_inner->fieldCount(); }
@@ -59,8 +64,11 @@ public:
     {
         return m_inner->fieldType(index, type);
     }
-    phone::Code fieldValue(std::int32_t, QString&) override
+    phone::Code fieldValue(std::int32_t index, QString& value) override
     {
+        std::int32_t type = 0;
+        if (m_fieldType && (phone::failed(m_inner->fieldType(index, type)) || type != *m_fieldType))
+            return m_inner->fieldValue(index, value);
         return phone::ESARV_UNKNOWN_ERROR_DEVICE;
     }
     phone::Code setFieldValue(std::int32_t index, const QString& value) override
@@ -77,6 +85,7 @@ public:
 
 private:
     platform::ComponentPtr<phone::IPhoneContact> m_inner;
+    std::optional<std::int32_t> m_fieldType;
 };
 
 /// A new contact that notes the calls that change it, and may refuse its kind of entry.
@@ -169,12 +178,15 @@ private:
     phone::Code m_kindAnswer;
 };
 
-/// The phone's contact server, whose second contact fetched cannot be read.
+/// The phone's contact server, whose second contact fetched cannot be read; with a field type,
+/// no contact's fields of that type can.
 class ServerWithAnUnreadableContact : public platform::Component<phone::IPhoneContactServer>
 {
 public:
-    explicit ServerWithAnUnreadableContact(platform::ComponentPtr<phone::IPhoneContactServer> inner)
+    explicit ServerWithAnUnreadableContact(platform::ComponentPtr<phone::IPhoneContactServer> inner,
+                                           std::optional<std::int32_t> fieldType = std::nullopt)
         : m_inner(std::move(inner))
+        , m_fieldType(fieldType)
     {}
 
     std::int32_t status() override { return m_inner->status(); }
@@ -182,8 +194,9 @@ public:
                       platform::ComponentPtr<phone::IPhoneContact>& contact) override
     {
         const phone::Code code = m_inner->fetch(mode, location, contact);
-        if (phone::succeeded(code) && ++m_fetched == 2)
-            contact = platform::ComponentPtr<phone::IPhoneContact>(new UnreadableContact(contact));
+        if (phone::succeeded(code) && (++m_fetched == 2 || m_fieldType))
+            contact = platform::ComponentPtr<phone::IPhoneContact>(
+                new UnreadableContact(contact, m_fieldType));
         return code;
     }
     phone::Code store(std::uint32_t& location, phone::IPhoneContact* contact) override
@@ -199,6 +212,7 @@ public:
 
 private:
     platform::ComponentPtr<phone::IPhoneContactServer> m_inner;
+    std::optional<std::int32_t> m_fieldType;
     int m_fetched = 0;
 };
 
@@ -501,6 +515,51 @@ TEST_F(Contacts, AContactThatCannotBeReadFailsTheReadInsteadOfLookingDeleted)
     EXPECT_TRUE(read(kContacts, &result).empty());
     EXPECT_LT(result, 0);
     phoneengine::CSynchApp::SetServerMaker({});
+}
+
+TEST_F(Contacts, AContactWithAFieldThatCannotBeReadIsNamedUnreadableUnderItsOwnId)
+{
+    start(kContactsOnly);
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kContacts, 1, vCard({}, u"N:Plain\r\nTEL;CELL:+4917055\r\n"_qs)), 0);
+    ASSERT_EQ(write(kContacts, 1, vCard({}, u"N:Noted\r\nNOTE:keep me\r\n"_qs), &reply), 0);
+    ASSERT_EQ(reply.size(), 1u);
+    const QString noted = uidOf(*reply.front());
+    const QStringList uids = uidsOf(read(kContacts));
+    ASSERT_EQ(uids.size(), 2);
+
+    // The next run cannot read any contact's note: the contact without one reads as it is, the
+    // one with one only by its id and name, which the synchronizer keeps as it was.
+    engine->Close(nullptr);
+    engine->Term(nullptr);
+    phoneengine::CSynchApp::SetServerMaker([](const platform::Guid& classId) {
+        auto made = platform::createComponent(classId);
+        if (classId != phone::kPhoneContactServerClass)
+            return made;
+        return platform::ComponentPtr<platform::IComponent>(
+            new ServerWithAnUnreadableContact(made.as<phone::IPhoneContactServer>(), df::kNote));
+    });
+    engine = makeEngine();
+    limitsStream->seek(0, platform::SeekOrigin::Start);
+    mainStream->seek(0, platform::SeekOrigin::Start);
+    ASSERT_EQ(engine->Init(sink.get(), mainStream.get(), limitsStream.get()), 0);
+    ASSERT_EQ(engine->Open(nullptr), 0);
+    std::int32_t result = -1;
+    const auto entries = read(kContacts, &result);
+    phoneengine::CSynchApp::SetServerMaker({});
+    EXPECT_GE(result, 0);
+    EXPECT_EQ(uidsOf(entries), uids);
+    for (const auto& entry : entries) {
+        QString description;
+        const bool unreadable = TakeUnreadableMark(*entry, description);
+        EXPECT_EQ(unreadable, uidOf(*entry) == noted) << uidOf(*entry).toStdString();
+        if (unreadable) {
+            EXPECT_TRUE(description.startsWith(u"Noted"_qs)) << description.toStdString();
+            EXPECT_EQ(entry->GetData()->GetCount(), 0) << "no field of its to take for emptied";
+        } else {
+            EXPECT_FALSE(valueOf(*entry, u"N"_qs).isEmpty());
+        }
+    }
 }
 
 } // namespace

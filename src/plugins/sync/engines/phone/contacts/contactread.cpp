@@ -35,8 +35,10 @@ QString crLfLines(const QString& text)
 } // namespace
 
 HRESULT CSynchApp::ReadContactRecord(phone::IPhoneContact* contact, CEntry* entry,
-                                     std::uint32_t* checksum)
+                                     std::uint32_t* checksum, bool* incomplete)
 {
+    if (incomplete)
+        *incomplete = false;
     if (!contact)
         return E_FAIL;
     if (const HRESULT built = BuildContactFieldMap(contact); built < 0)
@@ -49,7 +51,8 @@ HRESULT CSynchApp::ReadContactRecord(phone::IPhoneContact* contact, CEntry* entr
         const char16_t* name;
         const char16_t* parameters;
         Shape shape;
-        /// A failed read of the field ends the conversion.
+        /// A failed read of the field ends the conversion; of another field, it leaves the
+        /// contact incomplete.
         bool needed;
     };
     const bool otherTel = phoneLimits().GetDataOptions() & kUseOtherTel;
@@ -73,8 +76,10 @@ HRESULT CSynchApp::ReadContactRecord(phone::IPhoneContact* contact, CEntry* entr
             continue;
         QString text;
         if (const HRESULT got = contact->fieldValue(field.index, text); got < 0) {
-            if (field.needed)
+            // Left out, the field would read as emptied and be emptied on the other side.
+            if (field.needed || !incomplete)
                 return got;
+            *incomplete = true;
             continue;
         }
         QString value = text;

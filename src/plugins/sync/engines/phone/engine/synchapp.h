@@ -104,9 +104,11 @@ public:
     // Contacts (contacts/).
 
     /// Fills the entry from the phone contact; `*checksum` gets the entry's checksum right after
-    /// its name. A negative phone result, else 1 when the entry has no property, else 0.
-    HRESULT ReadContactRecord(phone::IPhoneContact* contact, CEntry* entry,
-                              std::uint32_t* checksum);
+    /// its name. A negative phone result, else 1 when the entry has no property, else 0. A field
+    /// other than the name and address whose read fails sets `*incomplete` and is left out, so
+    /// that the caller can keep the contact as it was; without `incomplete` it fails the read.
+    HRESULT ReadContactRecord(phone::IPhoneContact* contact, CEntry* entry, std::uint32_t* checksum,
+                              bool* incomplete = nullptr);
     /// Writes the entry into the phone contact within the phone's limits: 0, 1 when nothing
     /// worth keeping is left, or the phone's failure. `*modified` when the contact changed,
     /// `*dropped` when some of the entry could not be stored.

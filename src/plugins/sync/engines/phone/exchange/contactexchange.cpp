@@ -11,6 +11,7 @@
 
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include "platform/storage/memorystream.h"
 
@@ -40,6 +41,15 @@ std::optional<std::size_t> positionOf(const ConEntryInfoArray& list, std::uint32
             return at;
     }
     return std::nullopt;
+}
+
+/// The record that names a contact with a field that could not be read, by its id and name.
+std::unique_ptr<CEntry> unreadableContact(const ConEntryInfo& info)
+{
+    auto record = std::make_unique<CEntry>(0, kVCard);
+    const CvProperty* name = info.m_pEntry->GetData()->Find(u"N"_qs);
+    MakeUnreadableEntry(*record, IdText(info.m_dwID), name ? name->GetValue() : QString());
+    return record;
 }
 
 QString vCardText(const CEntry& record)
@@ -85,6 +95,10 @@ std::int32_t CSynchApp::ReadContacts(CvStream& stream)
     for (const auto& info : *m_pContactEntries) {
         if (!info->m_pEntry)
             continue;
+        if (info->m_bIncomplete) {
+            stream.WriteEntry(*unreadableContact(*info), false);
+            continue;
+        }
         setUid(*info->m_pEntry, info->m_dwID);
         stream.WriteEntry(*info->m_pEntry, false);
     }
@@ -173,7 +187,9 @@ std::int32_t CSynchApp::WriteContact(CvStream& stream, CEntry& record, std::int1
         return FailContactWrite(record, fetched);
     auto kept = std::make_unique<CEntry>(0, kVCard);
     std::uint32_t checksum = 0;
-    ReadContactRecord(contact.get(), kept.get(), &checksum);
+    // A contact stored but not read back whole is not answered as written.
+    if (ReadContactRecord(contact.get(), kept.get(), &checksum) < 0)
+        return FailContactWrite(record, E_FAIL);
     const std::uint32_t id = adding ? NewContactId() : info->m_dwID;
     setUid(*kept, id);
     ReplyWith(stream, kContacts, *kept);

@@ -113,13 +113,17 @@ HRESULT CSynchApp::ReadContactList(bool withProgress)
             return failed(E_FAIL);
         auto entry = std::make_unique<CEntry>(0, kVCard);
         std::uint32_t checksum = 0;
-        const HRESULT converted = ReadContactRecord(contact.get(), entry.get(), &checksum);
+        bool incomplete = false;
+        const HRESULT converted =
+            ReadContactRecord(contact.get(), entry.get(), &checksum, &incomplete);
         // A contact that the phone failed to give would read as deleted: the read fails instead.
         if (converted < 0)
             return failed(converted);
-        if (converted == S_OK)
-            (*m_pContactEntries)[location - 1] =
-                std::make_unique<ConEntryInfo>(0, checksum, std::move(entry));
+        if (converted == S_OK || incomplete) {
+            auto info = std::make_unique<ConEntryInfo>(0, checksum, std::move(entry));
+            info->m_bIncomplete = incomplete;
+            (*m_pContactEntries)[location - 1] = std::move(info);
+        }
         if (progress())
             progress()->SetValue(++done);
     }

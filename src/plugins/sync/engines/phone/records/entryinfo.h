@@ -49,6 +49,9 @@ struct ConEntryInfo
     std::uint32_t m_dwID;
     std::uint32_t m_dwChecksum;
     std::unique_ptr<CEntry> m_pEntry;
+    /// A field of the contact could not be read: the entry holds what could, for matching its
+    /// id, and the synchronizer hears only that the contact is unreadable.
+    bool m_bIncomplete = false;
 };
 
 using NoteEntryInfoArray = std::vector<std::unique_ptr<NoteEntryInfo>>;
