@@ -19,6 +19,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <functional>
 
 using namespace orgtest;
 using namespace syncmodel;
@@ -114,7 +115,10 @@ TEST(OrgEngine, TimesEveryMemberButInit)
     }
 }
 
-TEST(OrgEngine, AnAddressWithNothingToReadIsNamedAsUnreadableAndNotLeftOut)
+namespace {
+
+/// The file of every section with its address record changed by `change`.
+QByteArray withAddressRecord(const std::function<void(QJsonObject& record)>& change)
 {
     QJsonObject file = QJsonDocument::fromJson(everything()).object();
     QJsonArray sections = file[u"sections"_qs].toArray();
@@ -124,13 +128,41 @@ TEST(OrgEngine, AnAddressWithNothingToReadIsNamedAsUnreadableAndNotLeftOut)
             continue;
         QJsonArray records = section[u"records"_qs].toArray();
         QJsonObject record = records[0].toObject();
-        record[u"fields"_qs] = QJsonObject{};
+        change(record);
         records[0] = record;
         section[u"records"_qs] = records;
         sections[at] = section;
     }
     file[u"sections"_qs] = sections;
-    OrgEngine engine(writeFile(u"empty address.or6"_qs, QJsonDocument(file).toJson()));
+    return QJsonDocument(file).toJson();
+}
+
+} // namespace
+
+TEST(OrgEngine, AnAddressWhoseIdIsLostFailsTheReadNamingItInsteadOfReadingAsDeleted)
+{
+    OrgEngine engine(writeFile(u"lost id.or6"_qs, withAddressRecord([](QJsonObject& record) {
+                                   record[u"idLost"_qs] = true;
+                               })));
+    ASSERT_EQ(engine.open(), 0);
+    std::int32_t result = 0;
+    engine.read(kContacts, &result);
+    EXPECT_LT(result, 0);
+    const QStringList warnings = engine.sink().reports;
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"Record 1 of the section \"Address\" has lost its id"_qs))
+        << warnings[0].toStdString();
+    // The other sections read as they are.
+    result = -1;
+    EXPECT_EQ(engine.read(kAppointments, &result).size(), 1u);
+    EXPECT_GE(result, 0);
+}
+
+TEST(OrgEngine, AnAddressWithNothingToReadIsNamedAsUnreadableAndNotLeftOut)
+{
+    OrgEngine engine(writeFile(u"empty address.or6"_qs, withAddressRecord([](QJsonObject& record) {
+                                   record[u"fields"_qs] = QJsonObject{};
+                               })));
     ASSERT_EQ(engine.open(), 0);
 
     const auto read = engine.read(kContacts);

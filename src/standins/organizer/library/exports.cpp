@@ -585,6 +585,8 @@ KAVREL_EXPORT const void* OrgAPIFieldGet(OrgHandle record, std::int32_t field)
     if (!stored)
         return nullptr;
     if (field == 0) {
+        if (stored->idLost)
+            return nullptr;
         open->handedOut.emplace_back(reinterpret_cast<const char*>(&stored->id),
                                      qsizetype(sizeof stored->id));
         return open->handedOut.back().constData();
@@ -605,7 +607,7 @@ KAVREL_EXPORT std::int32_t OrgAPIFieldGetSize(OrgHandle record, std::int32_t fie
     if (!stored)
         return 0;
     if (field == 0)
-        return std::int32_t(sizeof(OrgUniqueId));
+        return stored->idLost ? 0 : std::int32_t(sizeof(OrgUniqueId));
     const auto found = stored->fields.find(field);
     if (found == stored->fields.end())
         return 0;

@@ -209,6 +209,8 @@ QJsonObject recordToJson(const OrgRecord& record)
     QJsonObject object{{u"id"_qs, idToJson(record.id)}, {u"fields"_qs, fields}};
     if (record.alarm)
         object.insert(u"alarm"_qs, idToJson(*record.alarm));
+    if (record.idLost)
+        object.insert(u"idLost"_qs, true);
     return object;
 }
 
@@ -218,6 +220,7 @@ bool recordFromJson(const QJsonObject& object, std::int32_t sectionType, OrgReco
     if (!id)
         return false;
     record.id = *id;
+    record.idLost = object.value(u"idLost"_qs).toBool();
     if (object.contains(u"alarm"_qs)) {
         record.alarm = idFromJson(object.value(u"alarm"_qs));
         if (!record.alarm)

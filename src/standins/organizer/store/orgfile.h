@@ -36,6 +36,8 @@ struct OrgRecord
     std::map<std::int32_t, FieldValue> fields;
     /// The reminder record of the record's alarm.
     std::optional<organizer::OrgUniqueId> alarm;
+    /// A damaged record, whose id the library cannot give (stored as "idLost").
+    bool idLost = false;
 };
 
 class OrgSection

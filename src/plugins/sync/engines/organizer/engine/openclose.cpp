@@ -265,9 +265,7 @@ QString CSynchApp::openSections()
                 continue;
             if (section == -1)
                 return formatted(string(kCannotOpenString), name);
-            const int fallback = defaultSectionString(type);
-            const QString shown = name.isEmpty() && fallback ? string(fallback) : name;
-            return formatted(string(kNoSectionString), shown) + u'\n';
+            return formatted(string(kNoSectionString), sectionName(type)) + u'\n';
         }
         if (type < kContacts && m_reminders <= 0) {
             m_reminders = m_library->get<OrgFunction::SectionOpen>()(m_file, kReminderSectionName);
@@ -276,6 +274,14 @@ QString CSynchApp::openSections()
         }
     }
     return {};
+}
+
+QString CSynchApp::sectionName(std::int16_t dataType)
+{
+    const COrgSetup* settings = orgSettings();
+    const QString name = settings ? settings->GetSection(dataType) : QString();
+    const int fallback = defaultSectionString(dataType);
+    return name.isEmpty() && fallback ? string(fallback) : name;
 }
 
 std::int32_t CSynchApp::OpenStore()

@@ -161,7 +161,14 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dat
             m_library->get<OrgFunction::RecordClose>()(record);
             break;
         }
-        if (fields().has(record, 0) && inWindow(dataType, record)) {
+        if (!fields().has(record, 0)) {
+            // Left out, a record whose id is lost would read as deleted: the read fails instead.
+            m_library->get<OrgFunction::RecordClose>()(record);
+            report(FormatText(string(kRecordWithoutIdString),
+                              {QString::number(visited + 1), sectionName(dataType)}));
+            return E_FAIL;
+        }
+        if (inWindow(dataType, record)) {
             CEntry entry(0, entryKind(dataType));
             if (ReadRecord(dataType, record, entry) == 0) {
                 records.WriteEntry(entry, false);

@@ -23,5 +23,6 @@ inline constexpr int kDefaultNotepadString = 8037;
 inline constexpr int kPasswordAdviceString = 8039;
 inline constexpr int kNoSectionString = 8041;
 inline constexpr int kDiskFullString = 8042;
+inline constexpr int kRecordWithoutIdString = 8043;
 
 } // namespace org50

@@ -64,6 +64,8 @@ private:
     QString openSections();
     QString sessionFailure(std::int32_t error) const;
     void report(const QString& message);
+    /// The section of the data type as the messages name it.
+    QString sectionName(std::int16_t dataType);
 
     // engine/readwrite.cpp
     bool inWindow(std::int16_t dataType, organizer::OrgHandle record) const;
