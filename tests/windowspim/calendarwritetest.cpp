@@ -458,3 +458,40 @@ TEST_F(CalendarTest, AToDoComesBackFromThePhoneInTheFormItWasStoredIn)
         EXPECT_EQ(back->GetData()->Find(u"DTSTART"_qs) != nullptr, row.hasStart);
     }
 }
+
+namespace {
+
+QStringList warningsOf(const support::RecordingSink& sink)
+{
+    QStringList warnings;
+    for (const support::LogRecord& record : sink.log) {
+        if (record.type == kLogWrn)
+            warnings << record.text;
+    }
+    return warnings;
+}
+
+} // namespace
+
+TEST_F(CalendarTest, AnEntryWithoutAUidThatCannotBeReadFailsTheReadNamingIt)
+{
+    const QString path = windowspimtest::writeCalendarFile(
+        u"nameless.ics"_qs,
+        u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:one\nSUMMARY:One\n"
+        u"DTSTART:20080301T090000\nEND:VEVENT\nBEGIN:VEVENT\nX-ELSEWHERE:Only this\n"
+        u"END:VEVENT\nEND:VCALENDAR\n"_qs);
+    const QByteArray before = support::readFile(path);
+    {
+        windowspimtest::CalendarEngine engine(path);
+        std::int32_t result = 0;
+        engine.read(kAppointments, &result);
+        EXPECT_LT(result, 0) << "left out, the entry would read as deleted";
+        const QStringList warnings = warningsOf(engine.sink());
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(u" / "_qs).toStdString();
+        EXPECT_TRUE(warnings[0].startsWith(u"\"Only this\" in the calendar "_qs))
+            << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(u"has no UID"_qs)) << warnings[0].toStdString();
+        EXPECT_EQ(engine.close(), 0);
+    }
+    EXPECT_EQ(support::readFile(path), before);
+}

@@ -133,10 +133,14 @@ CalendarEngine::~CalendarEngine()
     m_engine->Term(nullptr);
 }
 
-QList<QByteArray> CalendarEngine::read(std::int16_t type)
+QList<QByteArray> CalendarEngine::read(std::int16_t type, std::int32_t* result)
 {
     const auto stream = support::streamOf({});
-    EXPECT_EQ(m_engine->ReadSource(nullptr, stream.get(), type, 0, {}), 0);
+    const std::int32_t answer = m_engine->ReadSource(nullptr, stream.get(), type, 0, {});
+    if (result)
+        *result = answer;
+    else
+        EXPECT_EQ(answer, 0);
     stream->seek(0, platform::SeekOrigin::Start);
     CvStream reader(stream.get());
     QList<QByteArray> records;

@@ -38,12 +38,14 @@ public:
     ~CalendarEngine();
 
     /// Every record of the data type, each in a container of its own, as the phone receives it.
-    QList<QByteArray> read(std::int16_t type);
+    /// The read is to succeed, unless `result` is given to take its answer.
+    QList<QByteArray> read(std::int16_t type, std::int32_t* result = nullptr);
     /// The write's result; `reply` gets what the engine answered in the stream.
     std::int32_t write(std::int16_t type, std::int16_t action, const QByteArray& record,
                        QByteArray* reply = nullptr);
     void add(std::int16_t type, const QByteArray& record);
     std::int32_t close();
+    support::RecordingSink& sink() { return *m_sink.get(); }
 
 private:
     platform::ComponentPtr<ISynchAppU> m_engine;

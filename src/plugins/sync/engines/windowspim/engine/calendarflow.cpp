@@ -6,6 +6,7 @@
 
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/unreadable.h"
@@ -18,6 +19,10 @@ namespace {
 
 const QString kOccurrenceMark = u":REP:"_qs;
 constexpr int kCalendarRefusedString = 1076;
+constexpr int kUnnamedUnreadableString = 1079;
+constexpr int kCaptionString = 20000;
+/// The read's answer when an entry without a UID cannot be read.
+constexpr HRESULT kUnnamedUnreadable = E_FAIL;
 
 /// A phone's UID split into the series' UID and the occurrence key after ":REP:".
 struct SplitUid
@@ -86,8 +91,14 @@ std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
         }
         // Left out, the entry would read as deleted from the calendar.
         const QString uid = phoneUid(*component);
-        if (uid.isEmpty())
-            continue;
+        if (uid.isEmpty()) {
+            // An entry without a UID cannot be named to be kept: the read fails instead,
+            // unless the entry holds nothing at all.
+            if (component->GetData()->GetCount() == 0)
+                continue;
+            logUnnamedUnreadable(*component, dataType);
+            return kUnnamedUnreadable;
+        }
         CEntry unreadable(0, component->GetType());
         const CvProperty* summary = component->GetData()->Find(u"SUMMARY"_qs);
         MakeUnreadableEntry(unreadable, uid, summary ? summary->GetValue() : uid);
@@ -95,6 +106,21 @@ std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
     }
     stream.WriteEnd(GetContainerKind(dataType));
     return kSynchAppDone;
+}
+
+void CSynchApp::logUnnamedUnreadable(const CEntry& component, std::int16_t dataType)
+{
+    if (!progress())
+        return;
+    const CvData& data = *component.GetData();
+    const CvProperty* name = data.Find(u"SUMMARY"_qs);
+    if (!name)
+        name = data.Find(u"DTSTART"_qs);
+    if (!name)
+        name = data.GetAt(0);
+    const QString text = FormatText(string(kUnnamedUnreadableString),
+                                    {name ? name->GetValue() : QString(), m_strCalendarFile});
+    progress()->LogEx(kLogWrn, dataType, side(), 0, string(kCaptionString), text, {});
 }
 
 std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int16_t dataType,

@@ -85,6 +85,8 @@ private:
     std::unique_ptr<CEntry> toPhone(const CEntry& component, std::int16_t dataType);
     QString phoneUid(const CEntry& component);
     std::int32_t refuseCalendarEntry(const CEntry& entry, std::int16_t dataType);
+    /// Names an entry without a UID that could not be read, which fails the read.
+    void logUnnamedUnreadable(const CEntry& component, std::int16_t dataType);
     std::unique_ptr<CEntry> toCalendar(const CEntry& entry, const CEntry* stored,
                                        std::int16_t dataType);
 
