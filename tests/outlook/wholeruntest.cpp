@@ -148,36 +148,129 @@ TEST_F(OutlookWholeRun, AProfileThatCannotBeReadEndsTheRunAndThePhoneKeepsEveryE
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
 }
 
+/// The name fields of the virtual phone's contacts as it dumps them.
+constexpr int kNameCategory = 1;
+constexpr int kGivenNameField = 2;
+constexpr int kFamilyNameField = 4;
+
+/// A contact's message file whose surname holds what no text is, as a damaged item does.
+struct DamagedContact
+{
+    QString file;
+    QString surname;
+    QByteArray original;
+    QByteArray damaged;
+};
+
+DamagedContact damageContact(const QString& contacts, int index)
+{
+    DamagedContact contact;
+    contact.file =
+        contacts + u'/' + QDir(contacts).entryList({u"*.msg"_qs}, QDir::Files).value(index);
+    contact.original = readFile(contact.file);
+    QJsonDocument message = QJsonDocument::fromJson(contact.original);
+    QJsonObject properties = message[u"properties"_qs].toObject();
+    contact.surname = properties[u"3A11001F"_qs].toString();
+    properties[u"3A11001F"_qs] = 7;
+    QJsonObject whole = message.object();
+    whole[u"properties"_qs] = properties;
+    contact.damaged = QJsonDocument(whole).toJson();
+    writeFile(contact.file, contact.damaged);
+    return contact;
+}
+
+QStringList warningsOf(const RecordingSink& sink)
+{
+    QStringList warnings;
+    for (const LogRecord& record : sink.log) {
+        if (record.type == kLogWrn || record.type == kLogWrnUpd)
+            warnings << record.text;
+    }
+    return warnings;
+}
+
 TEST_F(OutlookWholeRun, AContactWithADamagedValueIsKeptOnBothSidesAndNamedAsAWarning)
 {
     ASSERT_EQ(synchronise(), 0) << reports();
     const QByteArray phoneBefore = phoneDump();
-
-    // One text of one contact holds what no text is, as a damaged item does.
-    const QString contacts = profileFolder() + u"/Contacts"_qs;
-    const QString file = contacts + u'/' + QDir(contacts).entryList({u"*.msg"_qs}, QDir::Files)[0];
-    QJsonDocument message = QJsonDocument::fromJson(readFile(file));
-    QJsonObject properties = message[u"properties"_qs].toObject();
-    const QString name = properties[u"3A11001F"_qs].toString();
-    ASSERT_FALSE(name.isEmpty());
-    properties[u"3A11001F"_qs] = 7;
-    QJsonObject whole = message.object();
-    whole[u"properties"_qs] = properties;
-    const QByteArray damaged = QJsonDocument(whole).toJson();
-    writeFile(file, damaged);
+    const DamagedContact contact = damageContact(profileFolder() + u"/Contacts"_qs, 0);
+    ASSERT_FALSE(contact.surname.isEmpty());
 
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(phoneDump(), phoneBefore);
-    EXPECT_EQ(readFile(file), damaged);
+    EXPECT_EQ(readFile(contact.file), contact.damaged);
     EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
-    QStringList warnings;
-    for (const support::LogRecord& record : sink->log) {
-        if (record.type == kLogWrn || record.type == kLogWrnUpd)
-            warnings << record.text;
-    }
+    const QStringList warnings = warningsOf(*sink.get());
     ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
-    EXPECT_TRUE(warnings[0].contains(name) && warnings[0].contains(u"kept"_qs))
+    EXPECT_TRUE(warnings[0].contains(contact.surname) && warnings[0].contains(u"kept"_qs))
         << warnings[0].toStdString();
+}
+
+TEST_F(OutlookWholeRun, APhoneChangeToAContactDamagedInOutlookWaitsNamedAndTheRestAreCarried)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QString contacts = profileFolder() + u"/Contacts"_qs;
+    const DamagedContact contact = damageContact(contacts, 0);
+    ASSERT_FALSE(contact.surname.isEmpty());
+
+    // The phone's user gives the damaged contact and another one a new number. The phone
+    // knows a contact by its name, which stays; Outlook holds it whole as the surname.
+    const auto changeOnPhone = [&](const QString& name, const QString& number) {
+        for (const QJsonValue phoneContact : device.dump(u"contacts"_qs)) {
+            QString given;
+            QString family;
+            for (const QJsonValue field : phoneContact[u"fields"].toArray()) {
+                if (field[u"category"].toInt() == kNameCategory
+                    && field[u"subType"].toInt() == kGivenNameField)
+                    given = field[u"value"].toString();
+                if (field[u"category"].toInt() == kNameCategory
+                    && field[u"subType"].toInt() == kFamilyNameField)
+                    family = field[u"value"].toString();
+            }
+            if (given + u' ' + family != name)
+                continue;
+            const QString card =
+                writeFile(scratchPath(family + u".vcf"_qs),
+                          (u"BEGIN:VCARD\r\nVERSION:2.1\r\nN:"_qs + family + u';' + given
+                           + u"\r\nTEL;CELL:"_qs + number + u"\r\nEND:VCARD\r\n"_qs)
+                              .toUtf8());
+            device.run(u"edit"_qs, {phoneContact[u"uid"].toString(), card});
+            return true;
+        }
+        return false;
+    };
+    const QString otherFile =
+        contacts + u'/' + QDir(contacts).entryList({u"*.msg"_qs}, QDir::Files).value(1);
+    const QString other =
+        QJsonDocument::fromJson(readFile(otherFile))[u"properties"_qs][u"3A11001F"_qs].toString();
+    ASSERT_TRUE(changeOnPhone(contact.surname, u"+4917012345"_qs));
+    ASSERT_TRUE(changeOnPhone(other, u"+4917054321"_qs));
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the run after the change" : "the run after that");
+        ASSERT_EQ(synchronise(), 0) << reports();
+        EXPECT_EQ(readFile(contact.file), contact.damaged);
+        EXPECT_TRUE(readFile(otherFile).contains("+4917054321")) << "the other change is carried";
+        // The read names the item that it kept; the write, that the phone's change waits.
+        QStringList warnings;
+        for (const LogRecord& record : sink->log) {
+            if (record.type == kLogWrn || record.type == kLogWrnUpd)
+                warnings << record.title + u": "_qs + record.text.section(u'\n', 0, 0);
+        }
+        ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(contact.surname) && warnings[0].contains(u"kept"_qs))
+            << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[1].startsWith(u"A change of the phone was not written"_qs))
+            << warnings[1].toStdString();
+    }
+
+    // Repaired, the contact takes the phone's change.
+    writeFile(contact.file, contact.original);
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_TRUE(readFile(contact.file).contains("+4917012345"))
+        << readFile(contact.file).constData();
+    EXPECT_TRUE(warningsOf(*sink.get()).isEmpty())
+        << warningsOf(*sink.get()).join(u'\n').toStdString();
 }
 
 TEST_F(OutlookWholeRun, ARunKilledWhileWritingLeavesAReadableProfileAndTheNextRunEndsIt)

@@ -28,5 +28,7 @@ inline constexpr int kStoreAdviceText = 13013;
 inline constexpr int kMapiMissingText = 13014;
 inline constexpr int kPartlyDeletedText = 13015;
 inline constexpr int kDiskFullText = 13016;
+inline constexpr int kDamagedItemText = 13017;
+inline constexpr int kDamagedItemAdviceText = 13018;
 
 } // namespace outlookengine

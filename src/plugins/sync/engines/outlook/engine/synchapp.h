@@ -166,6 +166,12 @@ private:
                                                     mapi::IMessage* item, std::int16_t dataType);
     /// Logs the answer of a recurring task whose completion was not written.
     void logCompletionIgnored(const syncmodel::CEntry* answer);
+    /// The item as the phone receives it; a failure when Outlook cannot read it whole.
+    HRESULT readAnswer(mapi::IMessage* item, syncmodel::CEntry& answer, std::int16_t dataType);
+    /// Whether the item that the phone's change is for cannot be read, as a damaged one: then
+    /// it is not written, the log names it, and the change waits until the item is repaired.
+    bool keepsDamagedItem(mapi::IMessage* item, const syncmodel::CEntry& change,
+                          std::int16_t dataType);
 
     std::int16_t m_outlookVersion = -1;
     std::uint32_t m_fileAsOrder = 0;

@@ -161,27 +161,48 @@ HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t d
                                      m_outlookVersion);
 }
 
+HRESULT CSynchApp::readAnswer(mapi::IMessage* item, CEntry& answer, std::int16_t dataType)
+{
+    if (isCalendar(dataType))
+        return outlook::LocalToVersitCalendar(item, &answer, dataType, calendarContext());
+    if (dataType == kToDos)
+        return m_tasks.LocalToVersitTodo(item, &answer, m_helper.get(), m_zones, m_outlookVersion,
+                                         diagnosticLog());
+    if (dataType == kContacts)
+        return m_contacts.LocalToVersitContact(item, &answer, contactContext());
+    if (dataType == kNotes)
+        return m_notes.LocalToVersitNote(item, &answer, m_helper.get(), m_zones,
+                                         mainSettings().GetColourMask(), diagnosticLog());
+    if (dataType == kEmail)
+        return outlook::LocalToVersitEmail(item, &answer, emailContext());
+    return E_FAIL;
+}
+
 std::unique_ptr<CEntry> CSynchApp::appendAnswer(CvStream& stream, mapi::IMessage* item,
                                                 std::int16_t dataType)
 {
     auto answer = std::make_unique<CEntry>(0, DataTypeToObjectCode(dataType));
-    HRESULT read = E_FAIL;
-    if (isCalendar(dataType))
-        read = outlook::LocalToVersitCalendar(item, answer.get(), dataType, calendarContext());
-    else if (dataType == kToDos)
-        read = m_tasks.LocalToVersitTodo(item, answer.get(), m_helper.get(), m_zones,
-                                         m_outlookVersion, diagnosticLog());
-    else if (dataType == kContacts)
-        read = m_contacts.LocalToVersitContact(item, answer.get(), contactContext());
-    else if (dataType == kNotes)
-        read = m_notes.LocalToVersitNote(item, answer.get(), m_helper.get(), m_zones,
-                                         mainSettings().GetColourMask(), diagnosticLog());
-    else if (dataType == kEmail)
-        read = outlook::LocalToVersitEmail(item, answer.get(), emailContext());
-    if (read < 0)
+    if (readAnswer(item, *answer, dataType) < 0)
         return nullptr;
     stream.WriteEntry(*answer, false);
     return answer;
+}
+
+bool CSynchApp::keepsDamagedItem(mapi::IMessage* item, const CEntry& change, std::int16_t dataType)
+{
+    // Written over, a damaged item would lose what the read could not take; it stays as it is
+    // on both sides, as the read keeps it.
+    CEntry current(0, DataTypeToObjectCode(dataType));
+    if (readAnswer(item, current, dataType) >= 0)
+        return false;
+    if (progress()) {
+        QString text;
+        EntryToText(text, &change, nullptr, false);
+        // The change may hold only what changed; the read's warning names the item.
+        progress()->LogEx(kLogWrnUpd, 0, dataType, 0, string(kDamagedItemText), text,
+                          string(kDamagedItemAdviceText));
+    }
+    return true;
 }
 
 void CSynchApp::logCompletionIgnored(const CEntry* answer)
@@ -231,6 +252,8 @@ HRESULT CSynchApp::replaceItem(CvStream& stream, CEntry& entry, std::int16_t dat
     if (result < 0)
         return result;
     if (prepareNames(item.get(), dataType) < 0)
+        return kSynchAppNotServed;
+    if (keepsDamagedItem(item.get(), entry, dataType))
         return kSynchAppNotServed;
     if (isCalendar(dataType) && !uid.m_OccurrenceKey.isEmpty())
         return replaceOccurrence(stream, entry, dataType, item.get(), uid);
