@@ -1,6 +1,7 @@
 // Writes of the phone into the calendar: occurrences, their series, and keys that find nothing.
 
 #include "calendarfixture.h"
+#include "changeonopen.h"
 #include "enginesfixture.h"
 
 #include "support/files.h"
@@ -10,6 +11,8 @@
 #include "syncmodel/vobject/objectcodes.h"
 
 #include <QDir>
+
+#include <cerrno>
 
 using namespace platform;
 using namespace syncmodel;
@@ -494,4 +497,26 @@ TEST_F(CalendarTest, AnEntryWithoutAUidThatCannotBeReadFailsTheReadNamingIt)
         EXPECT_EQ(engine.close(), 0);
     }
     EXPECT_EQ(support::readFile(path), before);
+}
+
+TEST_F(CalendarTest, AnEntryThatTheWrittenCalendarDoesNotGiveBackIsNamedAndFailsTheClose)
+{
+    const QString path = windowspimtest::writeCalendarFile(
+        u"changed.ics"_qs,
+        u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:one\nSUMMARY:One\n"
+        u"DTSTART:20080301T090000\nEND:VEVENT\nBEGIN:VEVENT\nUID:two\nSUMMARY:Two\n"
+        u"DTSTART:20080302T090000\nEND:VEVENT\nEND:VCALENDAR\n"_qs);
+    windowspimtest::CalendarEngine engine(path);
+    engine.add(kAppointments, record(u"DTSTART:20080303T090000\nSUMMARY:Three\n"_qs));
+    {
+        // Another program changes one entry of the file as soon as the close has written it.
+        const windowspimtest::ChangeOnOpen change(path, "SUMMARY:Two", "SUMMARY:Tw0");
+        ASSERT_TRUE(change.watching()) << "the file system cannot be watched: " << errno;
+        EXPECT_LT(engine.close(), 0);
+        EXPECT_TRUE(change.changed());
+    }
+    const QStringList warnings = warningsOf(engine.sink());
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(u"\"Two\" was written to the calendar "_qs))
+        << warnings[0].toStdString();
 }
