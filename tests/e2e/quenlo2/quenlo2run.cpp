@@ -839,6 +839,47 @@ TEST_F(Quenlo2Run, AContactLargerThanThePcTakesStaysOnThePhoneAndTheRunNamesIt)
     EXPECT_TRUE(logText.contains(u"Records left on the phone"_qs)) << logText.toStdString();
 }
 
+TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(2);
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    const QString folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, folder, u"3"_qs}).exitCode, 0);
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return desktopContacts().size() == 5; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+
+    // A contact's file is cut short after its id, and the phone gains a contact.
+    const QString damaged = folder + u"/Given2 Family2.contact"_qs;
+    const QByteArray whole = support::readFile(damaged);
+    const QByteArray idEnd = "ContactIDCollection>";
+    const qsizetype cut = whole.indexOf(idEnd, whole.indexOf(idEnd) + 1);
+    ASSERT_GT(cut, 0) << whole.constData();
+    support::writeFile(damaged, whole.left(cut + idEnd.size() + 10));
+    phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
+
+    const QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; },
+                          std::chrono::seconds(60)));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-kept-contact"_qs);
+    const QString logText =
+        QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+    EXPECT_TRUE(logText.contains(u"so it was kept as it was on both sides"_qs))
+        << logText.toStdString();
+    EXPECT_EQ(phone.dump(u"contacts"_qs).size(), 6);
+}
+
 TEST_F(Quenlo2Run, ATrayDoubleClickSynchronisesThePhoneWithoutShowingTheWindow)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
