@@ -381,8 +381,10 @@ NOTES_ALL_DAY = ('1', '2')
 
 
 def notes_time(text, whole_days):
+    """A moment of the store; for a whole day, the day on the PC's clock, where Notes keeps it as
+    a time of that day in UTC."""
     moment = datetime.datetime.fromisoformat(text.replace('Z', '+00:00'))
-    return moment.date() if whole_days else moment
+    return moment.astimezone().date() if whole_days else moment
 
 
 def notes_times(note, name):
