@@ -178,6 +178,72 @@ TEST(Dates, LastOccurrencesAgreeWithRrule)
     }
 }
 
+TEST(Dates, OccurrencesAgreeWithRrule)
+{
+    const ZoneScope zone("UTC");
+    QString script = u"from dateutil.rrule import *\nimport datetime\n"_qs;
+    for (const RuleCase& rule : kRules) {
+        if (!rule.rrule)
+            continue;
+        script += QStringLiteral("s = datetime.datetime.strptime('%1', '%Y%m%dT%H%M%S')\n"
+                                 "print(','.join(d.strftime('%Y%m%dT%H%M%S') for d in "
+                                 "rrule(%2, dtstart=s, wkst=s.weekday())))\n")
+                      .arg(QLatin1String(rule.start), QLatin1String(rule.rrule));
+    }
+    const auto python = support::runPython(script);
+    ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
+    QList<QByteArray> expected = python.output.trimmed().split('\n');
+    for (const RuleCase& rule : kRules) {
+        if (!rule.rrule)
+            continue;
+        CvRepeat repeat;
+        repeat.Parse(QString::fromLatin1(rule.rule));
+        const QString start = QString::fromLatin1(rule.start);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(repeat.Occurrences(start, start, u"21000101T000000"_qs).join(u','),
+                  QString::fromLatin1(expected.takeFirst()))
+            << rule.rule;
+    }
+}
+
+TEST(Dates, OccurrencesKeepToTheWindowTheEndAndTheExceptions)
+{
+    const ZoneScope zone("UTC");
+    struct Case
+    {
+        const char* rule;
+        const char* exceptions;
+        const char* windowStart;
+        const char* windowEnd;
+        const char* occurrences;
+    };
+    constexpr Case kCases[] = {
+        // Excluded days still count towards the count.
+        {"D1 #5", "20270106T090000;20270108", "20270101T000000", "20280101T000000",
+         "20270104T090000,20270105T090000,20270107T090000"},
+        // Before the window they count too; the window's end is left out.
+        {"D1 #6", "", "20270106T000000", "20270108T090000", "20270106T090000,20270107T090000"},
+        // An end date of a whole day takes that day's occurrence; one with a time, up to it.
+        {"W1 MO 20270118T000000", "", "20270101T000000", "20280101T000000",
+         "20270104T090000,20270111T090000,20270118T090000"},
+        {"W1 MO 20270118T080000", "", "20270101T000000", "20280101T000000",
+         "20270104T090000,20270111T090000"},
+        // A series without end ends with the window.
+        {"D1 #0", "", "20270110T000000", "20270112T000000", "20270110T090000,20270111T090000"},
+    };
+    for (const Case& test : kCases) {
+        CvRepeat repeat;
+        repeat.Parse(QString::fromLatin1(test.rule));
+        repeat.SetExceptionDates(QString::fromLatin1(test.exceptions));
+        EXPECT_EQ(repeat
+                      .Occurrences(u"20270104T090000"_qs, QString::fromLatin1(test.windowStart),
+                                   QString::fromLatin1(test.windowEnd))
+                      .join(u','),
+                  QString::fromLatin1(test.occurrences))
+            << test.rule;
+    }
+}
+
 TEST(Dates, RulesFormatBackToTheirText)
 {
     for (const char* text : {"W1 MO WE FR #10", "MP1 1+ SU 1- SA #0", "YD1 #5", "YM1 6 12 #3",

@@ -1,10 +1,11 @@
-// Entries and their arrays: finding an entry by UID and cleaning control characters out of the
-// values of an entry and its blocks.
+// Entries and their arrays: finding an entry by UID, cleaning control characters out of the
+// values of an entry and its blocks, and a series as its occurrences.
 
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/binaryvalue.h"
 #include "syncmodel/vobject/hiddenproperty.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/occurrence.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,40 @@ TEST(HiddenProperty, BookkeepingIsHiddenStatusOfContactsTasksAndNotesShownAndDeb
         EXPECT_EQ(IsHiddenProperty(QString::fromUtf16(name), dataType, testingLevel), hidden)
             << QString::fromUtf16(name).toStdString() << " " << dataType << " " << testingLevel;
     }
+}
+
+TEST(SeriesOccurrences, EachOccurrenceIsTheSeriesMovedWithoutItsRuleAndExceptions)
+{
+    CEntry series(1, kVEvent);
+    series.GetUid()->SetValue(u"7"_qs);
+    addProperty(series, u"SUMMARY"_qs, {}, u"Weekly"_qs);
+    addProperty(series, u"DTSTART"_qs, {}, u"20270104T140000"_qs);
+    addProperty(series, u"DTEND"_qs, {}, u"20270104T153000"_qs);
+    addProperty(series, u"AALARM"_qs, {}, u"20270104T134500;;;Weekly"_qs);
+    addProperty(series, u"RRULE"_qs, {}, u"W1 MO #4"_qs);
+    addProperty(series, u"EXDATE"_qs, {}, u"20270111T140000"_qs);
+    addProperty(series, u"EXDATE"_qs, {}, u"20270118T140000"_qs);
+
+    const auto occurrences =
+        SeriesOccurrences(series, u"20270101T000000"_qs, u"20280101T000000"_qs);
+    ASSERT_EQ(occurrences.size(), 2u);
+    const CEntry& last = *occurrences[1];
+    EXPECT_EQ(last.GetUid()->GetValue(), u"7 20270125"_qs);
+    EXPECT_TRUE(IsOccurrenceKey(last.GetUid()->GetValue()));
+    EXPECT_FALSE(IsOccurrenceKey(u"7"_qs));
+    const CvData& data = *last.GetData();
+    EXPECT_EQ(data.Find(u"SUMMARY"_qs)->GetValue(), u"Weekly"_qs);
+    EXPECT_EQ(data.Find(u"DTSTART"_qs)->GetValue(), u"20270125T140000"_qs);
+    EXPECT_EQ(data.Find(u"DTEND"_qs)->GetValue(), u"20270125T153000"_qs);
+    EXPECT_EQ(data.Find(u"AALARM"_qs)->GetValue(), u"20270125T134500;;;Weekly"_qs);
+    EXPECT_EQ(data.Find(u"RRULE"_qs), nullptr);
+    EXPECT_EQ(data.Find(u"EXDATE"_qs), nullptr);
+    EXPECT_EQ(occurrences[0]->GetUid()->GetValue(), u"7 20270104"_qs);
+}
+
+TEST(SeriesOccurrences, AnEntryThatDoesNotRepeatHasNone)
+{
+    CEntry single(1, kVEvent);
+    addProperty(single, u"DTSTART"_qs, {}, u"20270104T140000"_qs);
+    EXPECT_TRUE(SeriesOccurrences(single, u"20270101T000000"_qs, u"20280101T000000"_qs).empty());
 }

@@ -268,91 +268,175 @@ QString CvRepeat::GetEndDate(const QString& start) const
     if (!first.IsValid())
         return open;
     first = first.GetDate();
-    const int step = std::max(interval, 1);
+    if (frequency < kDaily || frequency > kYearlyByDay)
+        return FormatLocalDateTimeText(first, false);
+    if (frequency == kDaily) {
+        const CDateTime last = first.AddDays(std::int64_t(count - 1) * std::max(interval, 1));
+        return !last.IsValid() || last > kLastUsableDay ? open
+                                                        : FormatLocalDateTimeText(last, false);
+    }
     OccurrenceCounter counter{count, first, {}};
+    forEachDay(first, [&](const CDateTime& day) { return !counter.take(day); });
+    if (!counter.found.IsValid() || counter.found > kLastUsableDay)
+        return open;
+    return FormatLocalDateTimeText(counter.found, false);
+}
 
+QStringList CvRepeat::Occurrences(const QString& start, const QString& windowStart,
+                                  const QString& windowEnd) const
+{
+    CDateTime first;
+    CDateTime from;
+    CDateTime to;
+    ParseIsoDateTime(&start, first);
+    ParseIsoDateTime(&windowStart, from);
+    ParseIsoDateTime(&windowEnd, to);
+    if (!first.IsValid() || !from.IsValid() || !to.IsValid() || frequency < kDaily
+        || frequency > kYearlyByDay || interval < 1)
+        return {};
+    const std::int64_t timeOfDay = first.SecondsSince(first.GetDate());
+    const OccurrenceEnd end = occurrenceEnd();
+    const QStringList excluded = excludedDays();
+    QStringList found;
+    std::int64_t taken = 0;
+    forEachDay(first.GetDate(), [&](const CDateTime& day) {
+        const CDateTime at = day.AddSeconds(timeOfDay);
+        if ((count > 0 && ++taken > count) || end.passedBy(day, at) || !(at < to))
+            return false;
+        const QString text = FormatLocalDateTimeText(at, false);
+        if (!(at < from) && !excluded.contains(text.left(8)))
+            found << text;
+        return found.size() < kMostOccurrences;
+    });
+    return found;
+}
+
+CvRepeat::OccurrenceEnd CvRepeat::occurrenceEnd() const
+{
+    OccurrenceEnd end;
+    if (endDate.isEmpty())
+        return end;
+    ParseIsoDateTime(&endDate, end.last);
+    end.wholeDay = end.last.IsValid() && end.last == end.last.GetDate();
+    return end;
+}
+
+bool CvRepeat::OccurrenceEnd::passedBy(const CDateTime& day, const CDateTime& at) const
+{
+    if (!last.IsValid())
+        return false;
+    return wholeDay ? day > last : at > last;
+}
+
+QStringList CvRepeat::excludedDays() const
+{
+    QStringList days;
+    for (const QString& text : exceptionDates) {
+        CDateTime date;
+        ParseIsoDateTime(&text, date);
+        if (date.IsValid())
+            days << FormatLocalDateTimeText(date, false).left(8);
+    }
+    return days;
+}
+
+std::vector<int> CvRepeat::weekOffsets(const CDateTime& first) const
+{
+    // Weeks begin on the start's weekday; without a marked day the rule keeps that day.
+    std::vector<int> offsets;
+    for (int offset = 0; offset < 7; ++offset) {
+        if (weekdays[0][std::size_t((first.GetDayOfWeek() + offset) % 7)])
+            offsets.push_back(offset);
+    }
+    if (offsets.empty())
+        offsets.push_back(0);
+    return offsets;
+}
+
+std::vector<int> CvRepeat::monthDaysOf(int year, int month, const CDateTime& first) const
+{
+    std::vector<int> days;
+    if (frequency == kMonthlyByDay) {
+        const bool none =
+            std::none_of(monthDays.begin(), monthDays.end(), [](std::uint8_t m) { return m; })
+            && std::none_of(monthDaysFromEnd.begin(), monthDaysFromEnd.end(),
+                            [](std::uint8_t m) { return m; });
+        for (int day = 1; day <= 31; ++day) {
+            if (monthDays[std::size_t(day - 1)] || (none && day == first.GetDay()))
+                days.push_back(dayOfMonth(year, month, day));
+            if (monthDaysFromEnd[std::size_t(day - 1)])
+                days.push_back(dayOfMonth(year, month, -day));
+        }
+    } else {
+        const CDateTime monthStart(year, month, 1);
+        const int length = DaysInMonth(year, month);
+        for (int slot = 0; slot < kWeekSlots; ++slot) {
+            for (int weekday = 0; weekday < 7; ++weekday) {
+                if (!weekdays[std::size_t(slot)][std::size_t(weekday)])
+                    continue;
+                const int firstDay = 1 + (weekday - monthStart.GetDayOfWeek() + 7) % 7;
+                const int lastDay = firstDay + (length - firstDay) / 7 * 7;
+                const int day = slot < 5 ? firstDay + 7 * slot : lastDay - 7 * (slot - 5);
+                days.push_back(day >= 1 && day <= length ? day : 0);
+            }
+        }
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
+}
+
+void CvRepeat::forEachDay(const CDateTime& first,
+                          const std::function<bool(const CDateTime& day)>& visit) const
+{
+    const int step = std::max(interval, 1);
+    const auto seen = [&](const CDateTime& day) {
+        return day > kLastUsableDay || (!(day < first) && !visit(day));
+    };
     switch (frequency) {
     case kDaily:
-        counter.found = first.AddDays(std::int64_t(count - 1) * step);
+        for (CDateTime day = first; !seen(day);)
+            day = day.AddDays(step);
         break;
     case kWeekly: {
-        // Weeks begin on the start's weekday; without a marked day the rule keeps that day.
-        std::vector<int> offsets;
-        for (int offset = 0; offset < 7; ++offset) {
-            if (weekdays[0][std::size_t((first.GetDayOfWeek() + offset) % 7)])
-                offsets.push_back(offset);
+        const std::vector<int> offsets = weekOffsets(first);
+        for (CDateTime week = first; week <= kLastUsableDay; week = week.AddDays(7 * step)) {
+            for (int offset : offsets) {
+                if (seen(week.AddDays(offset)))
+                    return;
+            }
         }
-        if (offsets.empty())
-            offsets.push_back(0);
-        const std::int64_t k = std::int64_t(offsets.size());
-        const std::int64_t weeks = (std::int64_t(count) - 1) / k;
-        const int offset = offsets[std::size_t((std::int64_t(count) - 1) % k)];
-        counter.found = first.AddDays(weeks * 7 * step + offset);
         break;
     }
     case kMonthlyByPosition:
     case kMonthlyByDay:
-        for (int year = first.GetYear(), month = first.GetMonth(); !counter.found.IsValid();) {
-            std::vector<int> days;
-            if (frequency == kMonthlyByDay) {
-                const bool none = std::none_of(monthDays.begin(), monthDays.end(),
-                                               [](std::uint8_t m) { return m; })
-                                  && std::none_of(monthDaysFromEnd.begin(), monthDaysFromEnd.end(),
-                                                  [](std::uint8_t m) { return m; });
-                for (int day = 1; day <= 31; ++day) {
-                    if (monthDays[std::size_t(day - 1)] || (none && day == first.GetDay()))
-                        days.push_back(dayOfMonth(year, month, day));
-                    if (monthDaysFromEnd[std::size_t(day - 1)])
-                        days.push_back(dayOfMonth(year, month, -day));
-                }
-            } else {
-                const CDateTime monthStart(year, month, 1);
-                const int length = DaysInMonth(year, month);
-                for (int slot = 0; slot < kWeekSlots; ++slot) {
-                    for (int weekday = 0; weekday < 7; ++weekday) {
-                        if (!weekdays[std::size_t(slot)][std::size_t(weekday)])
-                            continue;
-                        const int firstDay = 1 + (weekday - monthStart.GetDayOfWeek() + 7) % 7;
-                        const int lastDay = firstDay + (length - firstDay) / 7 * 7;
-                        const int day = slot < 5 ? firstDay + 7 * slot : lastDay - 7 * (slot - 5);
-                        days.push_back(day >= 1 && day <= length ? day : 0);
-                    }
-                }
-            }
-            std::sort(days.begin(), days.end());
-            days.erase(std::unique(days.begin(), days.end()), days.end());
-            for (int day : days) {
-                if (day > 0 && counter.take(CDateTime(year, month, day)))
-                    break;
+        for (int year = first.GetYear(), month = first.GetMonth();
+             CDateTime(year, month, 1) <= kLastUsableDay;) {
+            for (int day : monthDaysOf(year, month, first)) {
+                if (day > 0 && seen(CDateTime(year, month, day)))
+                    return;
             }
             month += step;
             year += (month - 1) / 12;
             month = (month - 1) % 12 + 1;
-            if (!counter.found.IsValid() && CDateTime(year, month, 1) > kLastUsableDay)
-                return open;
         }
         break;
     case kYearlyByMonth:
     case kYearlyByDay:
-        for (int year = first.GetYear(); !counter.found.IsValid(); year += step) {
+        for (int year = first.GetYear(); CDateTime(year, 1, 1) <= kLastUsableDay; year += step) {
             for (int month = 1; month <= 12; ++month) {
                 const bool marked = frequency == kYearlyByMonth
                                         ? months[std::size_t(month - 1)] != 0
                                         : month == first.GetMonth();
                 if (marked && dayOfMonth(year, month, first.GetDay()) > 0
-                    && counter.take(CDateTime(year, month, first.GetDay())))
-                    break;
+                    && seen(CDateTime(year, month, first.GetDay())))
+                    return;
             }
-            if (!counter.found.IsValid() && CDateTime(year + step, 1, 1) > kLastUsableDay)
-                return open;
         }
         break;
     default:
-        return FormatLocalDateTimeText(first, false);
+        break;
     }
-    if (!counter.found.IsValid() || counter.found > kLastUsableDay)
-        return open;
-    return FormatLocalDateTimeText(counter.found, false);
 }
 
 void CvRepeat::ShiftBackOneDay(const QString& reference, bool moveEnd)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "syncmodel/datetime/datetime.h"
 #include "syncmodel/vobject/object.h"
 
 #include "platform/export.h"
@@ -9,10 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace syncmodel {
-
-class CDateTime;
 
 /// A vCalendar 1.0 repeat rule (RRULE) with its exception dates (EXDATE).
 class KAVREL_EXPORT CvRepeat : public CObject
@@ -30,6 +31,8 @@ public:
     static constexpr int kWeekSlots = 10;
     /// Longest end date text kept.
     static constexpr int kEndDateLength = 17;
+    /// The most occurrences that one series gives.
+    static constexpr qsizetype kMostOccurrences = 10000;
 
     CvRepeat() = default;
 
@@ -42,6 +45,12 @@ public:
     void Format(QString& rule, QString* exceptions, bool toLocalDate) const;
     /// The last occurrence's date, the end date, or "45001231T235959" for no end.
     QString GetEndDate(const QString& start) const;
+    /// The starts of the occurrences of a series starting at `start` that lie in the window
+    /// [`windowStart`, `windowEnd`), in order, as local date-times on the start's time of day.
+    /// The count and the end date end the series; the exception dates are left out, though they
+    /// count towards the count. At most `kMostOccurrences`.
+    QStringList Occurrences(const QString& start, const QString& windowStart,
+                            const QString& windowEnd) const;
     /// The marks follow a start moved one day earlier or later.
     void ShiftBackOneDay(const QString& reference, bool moveEnd);
     void ShiftForwardOneDay(const QString& reference, bool moveEnd);
@@ -59,6 +68,26 @@ public:
     QStringList exceptionDates;
 
 private:
+    /// Where the occurrences end: after the end date's day, or after its time when it has one.
+    struct OccurrenceEnd
+    {
+        CDateTime last;
+        bool wholeDay = false;
+
+        bool passedBy(const CDateTime& day, const CDateTime& at) const;
+    };
+
+    OccurrenceEnd occurrenceEnd() const;
+    /// The exception dates as local days, "%Y%m%d".
+    QStringList excludedDays() const;
+    /// The days after the start's weekday that a weekly rule marks.
+    std::vector<int> weekOffsets(const CDateTime& first) const;
+    /// The days of the month that a monthly rule marks, in order; 0 for a day the month lacks.
+    std::vector<int> monthDaysOf(int year, int month, const CDateTime& first) const;
+    /// `visit` gets each day that the rule marks from `first` on, in order, until it answers
+    /// false or the last usable day is passed.
+    void forEachDay(const CDateTime& first,
+                    const std::function<bool(const CDateTime& day)>& visit) const;
     void readNumberWord(const QString& word, int& slot);
     void setEndDate(const QString& text);
     void shiftOneDay(const QString& reference, bool moveEnd, bool earlier);

@@ -3,6 +3,7 @@
 #include "sync/engines/phone/engine/dates.h"
 
 #include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/occurrence.h"
 
 namespace phoneengine {
 
@@ -161,22 +162,9 @@ bool CalEntryInfo::NextInstance(const QString& windowStart, const QString& windo
     if (!instance)
         return true;
 
-    const CvProperty* uid = m_pEntry->GetUid();
-    const QString key = (uid ? uid->GetValue() : QString()) + u' ' + DateText(date).left(8);
-    instance->SetUid(std::make_unique<CvProperty>(uid ? uid->GetName() : u"UID"_qs,
-                                                  uid ? uid->GetParameters() : QString(), key));
-    const CvData* data = m_pEntry->GetData();
-    for (int at = 0; at < data->GetCount(); ++at) {
-        const CvProperty& property = *data->GetAt(at);
-        const QString& name = property.GetName();
-        if (name == u"RRULE")
-            continue;
-        const bool moves = name == u"DTSTART" || name == u"DTEND" || name == u"AALARM";
-        instance->GetData()->AddProperty(
-            moves ? std::make_unique<CvProperty>(name, property.GetParameters(),
-                                                 movedValue(property.GetValue(), repeat, index))
-                  : property.Clone());
-    }
+    FillOccurrence(
+        *m_pEntry, date, [&](const QString& value) { return movedValue(value, repeat, index); },
+        *instance);
     return true;
 }
 
