@@ -1,7 +1,11 @@
 #include "outgoing.h"
 
+#include "codes.h"
+
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
+
+#include <array>
 
 using namespace syncmodel;
 
@@ -10,7 +14,7 @@ namespace synch {
 namespace {
 
 /// The container of each data type's streams.
-constexpr std::int32_t kContainers[8] = {
+constexpr std::array<std::int32_t, kDataTypes> kContainers = {
     kVCalendarContainer, kVCalendarContainer, kVCalendarContainer, kVCalendarContainer,
     kVCardContainer,     kVBookmarkContainer, kVMailContainer,     kVNotesContainer};
 

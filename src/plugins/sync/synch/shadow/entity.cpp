@@ -1,5 +1,6 @@
 #include "sync/synch/shadow/entity.h"
 
+#include "syncmodel/setup/synchsetupblock.h"
 #include "syncmodel/vobject/binaryform.h"
 
 #include <exception>
@@ -10,7 +11,6 @@ namespace synch {
 
 namespace {
 
-constexpr int kTypeSlots = 16;
 constexpr std::uint32_t kCurrentFormat = VBF_UTF8 | VBF_MBINT;
 constexpr std::uint32_t kFormatVersion = 0x20002;
 

@@ -30,8 +30,6 @@ constexpr int kEntitiesPerStreamStep = 2048;
 /// What `ReadShadow` answers when the run was cancelled while it read.
 constexpr std::int32_t kReadCancelled = 1;
 constexpr int kStringRssFolder = 20156;
-constexpr int kEmailType = 6;
-constexpr int kBookmarkType = 5;
 
 constexpr std::array<const char16_t*, kDataTypes> kStorageNames = {
     u"Apt", u"Eve", u"Ann", u"Todo", u"Con", u"BkMk", u"Email", u"Note"};
@@ -276,9 +274,9 @@ void CShadow::migrateEntry(int type, int side, CEntry& entry)
     CvData* data = entry.GetData();
     if (!data || data->GetCount() == 0)
         return;
-    if (type == kEmailType && (m_emailDropBinary || m_emailBinary2))
+    if (type == kEmail && (m_emailDropBinary || m_emailBinary2))
         migrateEmail(*data);
-    if (type == kBookmarkType && m_bookmarkRss)
+    if (type == kBookmarks && m_bookmarkRss)
         migrateBookmark(side, entry);
 }
 
@@ -346,7 +344,7 @@ void CShadow::migrateBookmark(int side, CEntry& entry)
         kind->SetValue(u"RSS_FEED"_qs);
     kind->UpdateHash();
 
-    if (m_setup->GetApplicationKey(side, kBookmarkType) == u"PINDLE"
+    if (m_setup->GetApplicationKey(side, kBookmarks) == u"PINDLE"
         && (m_setup->GetBookmarkBrowser() & 0xFFFF) == 1) {
         auto dropFolder = [&folder](CvProperty* property) {
             QString value = stripLeadingBackslashes(property->GetValue());

@@ -5,6 +5,7 @@
 
 #include "syncapi/progress3.h"
 
+#include "syncmodel/setup/synchsetupblock.h"
 #include "syncmodel/vobject/data.h"
 
 #include "platform/component.h"
@@ -46,8 +47,6 @@ using CEntryMap = QHash<QString, syncmodel::CEntry*>;
 class CShadow
 {
 public:
-    static constexpr int kTypeSlots = 16;
-
     /// Brings the settings' version up to date, honours their reset requests and opens (or
     /// makes) the sub-storage of every data type that takes part. `root` may be null.
     CShadow(const QString& name, platform::IStorage* root, syncmodel::CSynchSetup* setup,
@@ -176,7 +175,7 @@ private:
     std::uint16_t loggingLevel() const;
 
     /// Per side and type: the entities inserted on that side alone, while reconciling.
-    std::array<std::array<std::vector<CEntity*>, kTypeSlots>, 2> m_lists;
+    std::array<std::array<std::vector<CEntity*>, syncmodel::kTypeSlots>, 2> m_lists;
     std::int32_t writeEntities();
     platform::StorageStatus removeLeftovers(int type);
 
@@ -185,12 +184,12 @@ private:
     syncmodel::CMapSetup* m_maps;
     const platform::ResourceModule* m_strings;
     syncmodel::CEnvironmentControl* m_environment;
-    std::array<platform::ComponentPtr<platform::IStorage>, kTypeSlots> m_typeStorage;
-    std::array<std::uint32_t, kTypeSlots> m_nextStream{};
-    std::array<QStringList, kTypeSlots> m_streamNames;
+    std::array<platform::ComponentPtr<platform::IStorage>, syncmodel::kTypeSlots> m_typeStorage;
+    std::array<std::uint32_t, syncmodel::kTypeSlots> m_nextStream{};
+    std::array<QStringList, syncmodel::kTypeSlots> m_streamNames;
     std::array<std::unique_ptr<syncmodel::CvData>, 2> m_scratch;
-    std::array<std::array<QString, kTypeSlots>, 2> m_shadowTime;
-    std::array<std::array<std::unique_ptr<CEntryMap>, kTypeSlots>, 2> m_uidMap;
+    std::array<std::array<QString, syncmodel::kTypeSlots>, 2> m_shadowTime;
+    std::array<std::array<std::unique_ptr<CEntryMap>, syncmodel::kTypeSlots>, 2> m_uidMap;
     CEntityArray m_entities;
     /// A sub-storage that exists but could not be opened: reading fails with it.
     std::int32_t m_openFailure = 0;

@@ -18,13 +18,6 @@ namespace synch {
 
 namespace {
 
-constexpr int kEmailType = 6;
-constexpr int kNotesType = 7;
-constexpr int kTodoType = 3;
-constexpr int kAppointmentType = 0;
-/// Data types 0 to 7 have windows or clean-up limits.
-constexpr int kWindowTypes = 8;
-
 CDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     CDateTime date;
@@ -80,7 +73,7 @@ void CShadow::computeWindows()
 {
     keepPreviousStartsAsCleanTimes();
     bool calendar = false;
-    for (int type = 0; type <= kTodoType; ++type)
+    for (int type = 0; type <= kToDos; ++type)
         calendar = calendar || m_setup->IsDataTypeEnabled(type);
     if (calendar) {
         CDateTime floor = at(1991, 1, 1);
@@ -91,20 +84,20 @@ void CShadow::computeWindows()
             if (given.IsValid())
                 floor = at(given.GetYear(), given.GetMonth(), given.GetDay());
         }
-        computeGroup(*m_setup, kAppointmentType, &floor);
+        computeGroup(*m_setup, kAppointments, &floor);
     }
-    for (int type : {kEmailType, kNotesType}) {
+    for (int type : {kEmail, kNotes}) {
         if (m_setup->IsDataTypeEnabled(type))
             computeGroup(*m_setup, type, nullptr);
     }
-    for (int type = 0; type < kWindowTypes; ++type)
+    for (int type = 0; type < kDataTypes; ++type)
         computeCleanTime(type);
 }
 
 /// A type that keeps its shadow only back to a cut-off starts from the window of the last run.
 void CShadow::keepPreviousStartsAsCleanTimes()
 {
-    for (int type = 0; type < kWindowTypes; ++type) {
+    for (int type = 0; type < kDataTypes; ++type) {
         if ((m_setup->GetUseShadowCutoff() & (1u << type))
             && m_setup->GetCleanTimeDate(type).isEmpty())
             m_setup->SetCleanTimeDate(type, m_setup->GetStartTimeText(type));
@@ -161,14 +154,14 @@ bool CShadow::outOfScope(CEntity& entity, int side)
     CEntry& entry = *entity.entry[side];
     const CvData* data = entry.GetData();
     const int type = entity.type;
-    if (!data || !(type <= kTodoType || type == kEmailType || type == kNotesType))
+    if (!data || !(type <= kToDos || type == kEmail || type == kNotes))
         return false;
     const QString start = m_setup->GetStartTimeText(type);
     const QString end = m_setup->GetEndTimeText(type);
     const QString clean = m_setup->GetCleanTimeDate(type);
     const bool cutOff = (m_setup->GetUseShadowCutoff() & (1u << type)) != 0;
-    const QString date = firstValue(*data, type <= kTodoType ? u"DTSTART"_qs : u"DATE"_qs);
-    const QString rule = type <= kTodoType ? firstValue(*data, u"RRULE"_qs) : QString();
+    const QString date = firstValue(*data, type <= kToDos ? u"DTSTART"_qs : u"DATE"_qs);
+    const QString rule = type <= kToDos ? firstValue(*data, u"RRULE"_qs) : QString();
     auto filter = [&] {
         entry.SetFilterWord(std::int16_t(entry.GetFilterWord() | kOutsideWindow));
         m_dirty = true;
@@ -178,17 +171,17 @@ bool CShadow::outOfScope(CEntity& entity, int side)
         repeat.Parse(rule);
         return repeat.GetEndDate(from);
     };
-    if (type == kEmailType)
+    if (type == kEmail)
         takeAttachments(entry);
 
-    if (type < kTodoType || type == kTodoType) {
-        const QString due = type == kTodoType ? firstValue(*data, u"DUE"_qs) : QString();
-        if (type == kTodoType && (m_setup->GetFilterFlags() & 1)
+    if (type < kToDos || type == kToDos) {
+        const QString due = type == kToDos ? firstValue(*data, u"DUE"_qs) : QString();
+        if (type == kToDos && (m_setup->GetFilterFlags() & 1)
             && !firstValue(*data, u"COMPLETED"_qs).isEmpty()) {
             filter();
             return false;
         }
-        const QString reference = type == kTodoType ? due : date;
+        const QString reference = type == kToDos ? due : date;
         const bool repeating = !rule.isEmpty();
         const bool outside = (repeating && lastOccurrence(reference) < start)
                              || (!repeating && !reference.isEmpty() && reference < start)
@@ -200,7 +193,7 @@ bool CShadow::outOfScope(CEntity& entity, int side)
                                  : !reference.isEmpty() && reference < clean;
             return date.isEmpty() || date < end;
         }
-        if (type == kAppointmentType && !date.isEmpty() && m_setup->block().entriesWorkHours == 2
+        if (type == kAppointments && !date.isEmpty() && m_setup->block().entriesWorkHours == 2
             && !IsInWorkHours(date, *m_setup))
             filter();
         return false;
@@ -211,7 +204,7 @@ bool CShadow::outOfScope(CEntity& entity, int side)
         filter();
         return cutOff ? date < clean : date < end;
     }
-    if (type == kEmailType) {
+    if (type == kEmail) {
         const QString folder = firstValue(*data, u"FOLDER"_qs);
         const std::uint32_t mask = m_setup->GetFolderMask();
         const struct
