@@ -136,6 +136,36 @@ TEST(Setup, AThirdPartyPackageBesideAnInstallerInAFolderNamedWithAQuoteInstalls)
     EXPECT_EQ(platform::msi::queryProductState(viewer), platform::msi::InstallState::Local);
 }
 
+TEST(Setup, TheCopyKeptByAnInstallFromADiscKeepsItsOwnFilesThroughARepairAndStartsAgain)
+{
+    const QString code = "{11111111-2222-3333-4444-000000000006}";
+    const SetupProgram setup(
+        {{"Main", product(code, "{AAAAAAAA-BBBB-CCCC-DDDD-000000000006}", "Main")}}, {}, {},
+        {{"Installer/Eula/Licence_eng-us.rtf", "{\\rtf1 Licence}"}});
+    const QString disc = support::scratchPath("Disc");
+    QDir().mkpath(disc);
+    ASSERT_EQ(support::run("cp", {"-a", setup.tree() + "/.", disc}).exitCode, 0);
+    const QString program = disc + "/KavrelSetup";
+    ASSERT_TRUE(QFile::copy(platform::findProgram("installer"), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    const support::Finished installed =
+        support::run(program, {"/SILENT=1", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+
+    const QString cache =
+        platform::knownFolder(platform::Folder::CommonAppData) + "/Installations/" + code;
+    const std::string files = "Configuration.icf\nEula/Licence_eng-us.rtf\nGraphic/Skin.icf\n"
+                              "Language/Installer_eng-us.txt";
+    ASSERT_EQ(filesBelow(cache + "/Installer"), files);
+    for (const char* run : {"repair", "the start after it"}) {
+        SCOPED_TRACE(run);
+        const support::Finished repaired = support::run(cache + "/KavrelSetup", {"/SILENT=1"});
+        EXPECT_EQ(repaired.exitCode, 0) << repaired.errors.toStdString();
+        EXPECT_EQ(filesBelow(cache + "/Installer"), files);
+        EXPECT_EQ(platform::msi::queryProductState(code), platform::msi::InstallState::Local);
+    }
+}
+
 /// The search path without any folder that holds an installer command.
 QByteArray searchPathWithoutTheInstallerCommand()
 {

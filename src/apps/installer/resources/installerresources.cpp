@@ -387,10 +387,15 @@ bool CInstallerResources::GetGraphicFolder(QString& folder) const
     return !folder.isEmpty();
 }
 
+/// Copies the files of one folder into another. A copy kept in the cache runs from there, so its
+/// own folder can be both: then its files are already in place and are left as they are.
 static bool copyFolder(const QString& from, const QString& to)
 {
     if (!QFileInfo(from).isDir())
         return false;
+    if (QFileInfo(to).isDir()
+        && QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+        return true;
     QDir().mkpath(to);
     bool copied = true;
     for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files)) {
