@@ -188,6 +188,35 @@ protected:
         return names;
     }
 
+    /// Each phone contact as its name and its numbers, sorted.
+    std::string phoneNumbers() const
+    {
+        QStringList contacts;
+        for (const QJsonValue contact : m_phone.dump(u"contacts"_qs)) {
+            QStringList numbers;
+            for (const QJsonValue field : contact[u"fields"].toArray()) {
+                if (field[u"value"].toString().startsWith(u'+'))
+                    numbers << field[u"value"].toString();
+            }
+            numbers.sort();
+            contacts << contact[u"name"].toString().trimmed() + u' ' + numbers.join(u',');
+        }
+        contacts.sort();
+        return contacts.join(u"; "_qs).toStdString();
+    }
+
+    /// The PC forgets the anchor of the contacts that the phone will name.
+    void loseTheAnchor() const
+    {
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+                auto& anchor = syncml.editBlock().clientDataStore[0].clientAnchor;
+                std::fill(std::begin(anchor), std::end(anchor), u'\0');
+            }));
+    }
+
+    void syncTwiceLosingTheAnchor();
+
     /// The PC side's store, written out as vCards and read by the independent reader.
     QStringList pcNames()
     {
@@ -413,6 +442,24 @@ TEST_P(WholeRun, ALostAnchorBringsARefreshAndASlowRunWithoutCopies)
     EXPECT_TRUE(smlservertest::messagesAsXml(refreshed.sent).contains("<Data>508</Data>"));
     EXPECT_EQ(phoneNames(), before);
     EXPECT_EQ(pcNames(), before);
+}
+
+/// A run, then one with the PC's anchor lost, in which the phone sends every card afresh.
+void WholeRun::syncTwiceLosingTheAnchor()
+{
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    loseTheAnchor();
+    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_EQ(phoneNumbers(), "Maja Lindqvist +15557000001");
+}
+
+TEST_P(WholeRun, AfterASlowRunANumberChangedOnThePcReplacesTheOldOneOnThePhone)
+{
+    syncTwiceLosingTheAnchor();
+    engine(u"MEMB"_qs).store[u"b1"_qs] = {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000002"_qs};
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000002");
 }
 
 TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)

@@ -67,11 +67,16 @@ void markChanged(CvProperty& property, bool changed = true)
     property.SetNumber(changed ? 1 : 0);
 }
 
-/// The first property of the list that is the same property, or −1.
+/// The first property of the list with the same name and the same parameters without their
+/// transfer tokens, or −1. The merge tells a "TYPE=" list from its bare tokens: a line that a side
+/// gives in another form replaces the shadow's one as a removal and an addition.
 int findSame(const CvPropertyArray& list, const CvProperty& property)
 {
+    const QString parameters = StripTransferParameters(property);
     for (int index = 0; index < list.GetSize(); ++index) {
-        if (PropertyEquals(*list.GetAt(index), property))
+        const CvProperty& candidate = *list.GetAt(index);
+        if (candidate.GetName() == property.GetName()
+            && StripTransferParameters(candidate) == parameters)
             return index;
     }
     return -1;

@@ -301,9 +301,12 @@ int CvSummary::compareNumbers(const CvSummary& other, int sofar) const
 
 int PropertyEquals(const CvProperty& a, const CvProperty& b)
 {
-    return a.GetName() == b.GetName() && StripTransferParameters(a) == StripTransferParameters(b)
-               ? 1
-               : 0;
+    if (a.GetName() != b.GetName())
+        return 0;
+    const QString first = StripTransferParameters(a);
+    const QString second = StripTransferParameters(b);
+    // A phone may write TEL;TYPE=CELL for the PC's TEL;CELL: the same property.
+    return first == second || SplitTypeParameters(first) == SplitTypeParameters(second) ? 1 : 0;
 }
 
 void KeepOnly(QString& text, const QString& allowed)

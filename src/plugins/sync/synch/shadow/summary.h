@@ -75,7 +75,8 @@ private:
     bool sameKeys(const CvSummary& other) const;
 };
 
-/// 1 when the names are equal and so are the parameters without their transfer tokens.
+/// 1 when the names are equal and so are the parameters without their transfer tokens, a
+/// "TYPE=" list and its bare tokens alike.
 int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
 /// Removes every character not in `allowed`.
 void KeepOnly(QString& text, const QString& allowed);
