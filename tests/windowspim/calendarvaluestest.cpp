@@ -58,7 +58,16 @@ TEST_F(CalendarRules, GoToThePhone)
         {u"FREQ=WEEKLY;BYDAY=1MO", u"W1 #0"},
         {u"FREQ=MONTHLY;BYMONTHDAY=15", u"MD1 15+ #0"},
         {u"FREQ=MONTHLY", u"MD1 20+ #0"},
-        {u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", u"MP1 1+ MO TU WE TH FR #0"},
+        // A position among several days picks one of them, which the phone cannot say: the
+        // rule is not written rather than one that falls on other days.
+        {u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", u"none"},
+        {u"FREQ=MONTHLY;BYMONTHDAY=1,15;BYSETPOS=1", u"none"},
+        {u"FREQ=WEEKLY;BYDAY=MO;BYSETPOS=1", u"none"},
+        {u"FREQ=MONTHLY;BYDAY=MO;BYSETPOS=7", u"none"},
+        // On one weekday the position is that weekday's week.
+        {u"FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1", u"MP1 1- MO #0"},
+        {u"FREQ=MONTHLY;BYDAY=tu;BYSETPOS=2", u"MP1 2+ TU #0"},
+        {u"FREQ=YEARLY;BYMONTH=2;BYDAY=SU;BYSETPOS=1", u"MP12 1+ SU #0"},
         {u"FREQ=MONTHLY;BYDAY=6MO", u"MP1 1+ MO #0"},
         {u"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", u"YM1 3 #0"},
         {u"FREQ=YEARLY", u"YM1 2 #0"},

@@ -172,6 +172,32 @@ END:VCALENDAR
     EXPECT_TRUE(data.Find(u"DTSTAMP"_qs));
 }
 
+TEST_F(CalendarTest, ASeriesThePhoneCannotRepeatGoesAsItsFirstDayAndKeepsItsRule)
+{
+    // The last weekday of each month: the phone would repeat on every weekday of a week.
+    const QString rule = u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_qs;
+    const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR
+BEGIN:VEVENT
+UID:last
+DTSTART;TZID=Europe/Berlin:20240229T090000
+DTEND;TZID=Europe/Berlin:20240229T100000
+SUMMARY:Close the month
+RRULE:%1
+END:VEVENT
+END:VCALENDAR
+)"_qs.arg(rule));
+    const CEntry* stored = calendar->Collection(kAppointments).GetAt(0);
+    ASSERT_TRUE(stored);
+    const auto phone = calendar->EventToVCal(stored, kAppointments);
+    ASSERT_TRUE(phone);
+    EXPECT_FALSE(phone->GetData()->Find(u"RRULE"_qs));
+    EXPECT_TRUE(phone->GetData()->Find(u"DTSTART"_qs));
+    const auto back = calendar->EventToICal(phone.get(), stored, kAppointments);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->GetData()->Find(u"RRULE"_qs));
+    EXPECT_EQ(back->GetData()->Find(u"RRULE"_qs)->GetValue(), rule);
+}
+
 TEST_F(CalendarTest, AnAllDayEventMovesItsEndByADayBothWays)
 {
     const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR

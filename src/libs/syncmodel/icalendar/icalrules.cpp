@@ -57,6 +57,8 @@ public:
 
     bool has(const QString& name) const { return m_items.contains(name); }
     QString value(const QString& name) const { return m_items.value(name); }
+    void set(const QString& name, const QString& value) { m_items.insert(name, value); }
+    void remove(const QString& name) { m_items.remove(name); }
 
 private:
     QHash<QString, QString> m_items;
@@ -125,6 +127,27 @@ bool isYearlyByPosition(const RuleItems& items, const CDateTime& start, bool sta
     });
     const QString month = items.value(u"BYMONTH"_qs);
     return positioned && (month.isEmpty() || month.toInt() == start.GetMonth());
+}
+
+/// Takes a BYSETPOS into the rule's BYDAY where the phone can hold it: a monthly or yearly rule
+/// on one weekday and one position is that weekday of that week ("the last Monday"). Among
+/// several weekdays or month days a position picks one day ("the last weekday of the month"),
+/// which a phone's repetition cannot say: false then, and the rule is not written.
+bool foldSetPosition(RuleItems& items)
+{
+    if (!items.has(u"BYSETPOS"_qs))
+        return true;
+    const QString frequency = items.value(u"FREQ"_qs).toUpper();
+    const QString day = items.value(u"BYDAY"_qs).toUpper();
+    bool number = false;
+    const int position = items.value(u"BYSETPOS"_qs).toInt(&number);
+    const bool monthOrYear = frequency == u"MONTHLY" || frequency == u"YEARLY";
+    if (!monthOrYear || !number || position == 0 || std::abs(position) > 5
+        || items.has(u"BYMONTHDAY"_qs) || dayCodeIndex(day) < 0)
+        return false;
+    items.set(u"BYDAY"_qs, QString::number(position) + day);
+    items.remove(u"BYSETPOS"_qs);
+    return true;
 }
 
 /// Moves a rule's days, weekdays, month days or months, with a start that lies on the day before
@@ -291,7 +314,9 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
 {
     if (!rule || rule->GetValue().isEmpty())
         return nullptr;
-    const RuleItems items(rule->GetValue());
+    RuleItems items(rule->GetValue());
+    if (!foldSetPosition(items))
+        return nullptr;
     CvRepeat repeat;
     repeat.interval = items.has(u"INTERVAL"_qs) ? items.value(u"INTERVAL"_qs).toInt() : 1;
 
