@@ -525,6 +525,8 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
         {"TEL:9", "TEL;:9"},
         {"TEL;PREF:13", "TEL;PREF:13"},
         {"TEL;X-ASSISTANT:14", nullptr},
+        {"TEL;CAR:15", "TEL;CAR:15"},
+        {"TEL;VIDEO:16", "TEL;VIDEO:16"},
         {"TEL;WORK;ISDN:10", nullptr},
         {"TEL;HOME;MODEM:11", nullptr},
         {"TEL;work:12", nullptr},

@@ -106,6 +106,8 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;PREF", "TEL;PREF"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL", "TEL"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;CAR", "TEL;CAR"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;VIDEO", "TEL;VIDEO"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL", "EMAIL"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;WORK", "EMAIL;WORK"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;HOME;2", "EMAIL;HOME;2"},

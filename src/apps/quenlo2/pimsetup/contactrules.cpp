@@ -39,9 +39,10 @@ constexpr ContactMapRow kWindowsContactsTableB[] = {
     {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, TEL;HOME;CELL, TEL;CAR, TEL;CAR;CELL, "
-     "TEL;CAR;FAX",
-     kIn, "TEL;CELL", kNone, ""},
+    {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, TEL;HOME;CELL, TEL;CAR;CELL, TEL;CAR;FAX", kIn,
+     "TEL;CELL", kNone, ""},
+    {"TEL;CAR", kBoth, "TEL;CAR", kBoth, "TEL;CAR"},
+    {"TEL;VIDEO", kBoth, "TEL;VIDEO", kBoth, "TEL;VIDEO"},
     {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX"},
     {"TEL;WORK;FAX, TEL;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
     {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},

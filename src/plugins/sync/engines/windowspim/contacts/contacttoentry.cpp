@@ -32,13 +32,15 @@ struct LabelledRow
     const char16_t* parameters;
 };
 
-const std::array<LabelledRow, 6> kPhoneRows = {{
+const std::array<LabelledRow, 8> kPhoneRows = {{
     {{u"Business", u"Voice"}, u"WORK"},
     {{u"Personal", u"Voice"}, u"HOME"},
     {{u"Cellular"}, u"CELL"},
     {{u"Business", u"Fax"}, u"WORK;FAX"},
     {{u"Personal", u"Fax"}, u"HOME;FAX"},
     {{u"Pager"}, u"PAGER"},
+    {{u"Car"}, u"CAR"},
+    {{u"Video"}, u"VIDEO"},
 }};
 
 QStringList labelsOf(std::initializer_list<const char16_t*> labels)

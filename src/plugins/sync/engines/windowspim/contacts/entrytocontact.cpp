@@ -178,13 +178,15 @@ struct TelRow
     std::initializer_list<const char16_t*> labels;
 };
 
-const std::array<TelRow, 6> kTelRows = {{
+const std::array<TelRow, 8> kTelRows = {{
     {kTelFax, kLocationWork, {u"Business", u"Fax"}},
     {kTelFax, kLocationHome, {u"Personal", u"Fax"}},
     {kTelCell, kLocationNone, {u"Cellular"}},
     {kTelPager, kLocationNone, {u"Pager"}},
     {kTelVoice, kLocationWork, {u"Business", u"Voice"}},
     {kTelVoice, kLocationHome, {u"Personal", u"Voice"}},
+    {kTelCar, kLocationNone, {u"Car"}},
+    {kTelVideo, kLocationNone, {u"Video"}},
 }};
 
 /// The label of an address's or URL's element: "Business" for WORK, "Personal" for HOME.
