@@ -1,10 +1,9 @@
 // The launcher's main window as the application builds it, offscreen: the grid's offer of the
-// successor suite across a reset of the grid, F5 over the calendar pane and a transfer's progress
-// beside the panes.
+// successor suite across a reset of the grid, the status text of unsupported phones, F5 over the
+// calendar pane and a transfer's progress beside the panes.
 
 #include "../phone/phonefixture.h"
 
-#include "harvane/base/phonestate.h"
 #include "harvane/base/util.h"
 #include "harvane/grid/applicationlist.h"
 #include "harvane/grid/applicationlistitem.h"
@@ -20,6 +19,7 @@
 #include "platform/registry.h"
 
 #include "support/files.h"
+#include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -94,13 +94,38 @@ TEST_F(LauncherWindow, AResetOfTheGridTakesItsOfferFromTheWindowUntilTheNewOneCo
     window->resetApplicationGrid();
     EXPECT_EQ(window->brollaAppItem(), nullptr) << "the window holds the deleted item";
     // The user clicks the status pane's download link meanwhile, with one unsupported phone.
-    unsupportedPhoneCount = 1;
-    window->downloadBrollaClicked(QString());
-    unsupportedPhoneCount = 0;
+    {
+        const support::VirtualPhone unsupported({"--model", "XP-1"});
+        ASSERT_TRUE(waitUntil([] { return QellUtil::unsupportedPhoneCount() == 1; }));
+        window->downloadBrollaClicked(QString());
+    }
 
     QellApplicationListItem* renewed = waitForOffer();
     ASSERT_NE(renewed, nullptr);
     EXPECT_TRUE(model()->applications().contains(renewed));
+}
+
+TEST_F(LauncherWindow, TheStatusTextTellsWhatTheLauncherMakesOfTheConnectedPhones)
+{
+    const QellStatusPane* status = window->statusPane();
+    const auto says = [status](const QString& words) {
+        return waitUntil([&] { return status->statusText->text().contains(words); });
+    };
+    const QString notSupported = u"Unfortunately your device is not supported"_qs;
+    const QString partly = u"Unfortunately your device is not fully supported"_qs;
+    {
+        const support::VirtualPhone unsupported({"--model", "XP-1"});
+        EXPECT_TRUE(says(notSupported));
+        EXPECT_TRUE(status->statusText->text().contains(u"Click to download."_qs));
+    }
+    EXPECT_TRUE(waitUntil([] { return QellUtil::unsupportedPhoneCount() == 0; }));
+    EXPECT_TRUE(says(u"Welcome to Harvane."_qs));
+    EXPECT_FALSE(status->statusText->text().contains(notSupported));
+
+    const support::VirtualPhone early({"--model", "TK-83"});
+    EXPECT_TRUE(says(partly));
+    early.unplug();
+    EXPECT_TRUE(waitUntil([&] { return !status->statusText->text().contains(partly); }));
 }
 
 TEST_F(LauncherWindow, ATilesDescriptionLeavesTheStatusPaneWithThePointer)

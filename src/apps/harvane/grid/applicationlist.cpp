@@ -1,7 +1,6 @@
 #include "harvane/grid/applicationlist.h"
 
 #include "harvane/base/constants.h"
-#include "harvane/base/phonestate.h"
 #include "harvane/base/texts.h"
 #include "harvane/base/util.h"
 #include "harvane/base/xml.h"
@@ -447,7 +446,7 @@ bool QellApplicationList::isShowingNoLongerAvailable()
 
 bool QellApplicationList::isNoPhoneSelected()
 {
-    return unsupportedPhoneCount != 0 && QellUtil::selectedPhoneSerial().isEmpty();
+    return QellUtil::unsupportedPhoneCount() != 0 && QellUtil::selectedPhoneSerial().isEmpty();
 }
 
 void QellApplicationList::checkUnsupportedPhones()

@@ -76,10 +76,6 @@ public:
     /// The grid's item that offers the successor suite; null while the grid has none.
     QellApplicationListItem* brollaAppItem() const { return m_brollaAppItem; }
 
-    /// The selected phone is in a USB mode that the launcher can switch; the message pane takes
-    /// it over when it is shown.
-    bool m_messagePaneNotice = false;
-
     /// Shows the panes that the selected phone's display choices ask for and lets the tool bar
     /// offer them; the message pane only when the phone's messages can be read.
     void showPhonePanes(bool showMessages, bool showCalendar);

@@ -103,6 +103,8 @@ void QellMainWindow::connectPanesToPhones()
     connect(&progress, &QellProgressHandler::Sig_hide, phones,
             [phones, messages] { phones->stackUnder(messages); });
 
+    connect(&phones->phoneState(), &QellPhoneState::updated, this,
+            &QellMainWindow::setWelcomeMessage);
     m_phoneToolBar->connectSmsBrowser();
     phones->initialize();
     if (QellDeviceManagement* management = phones->deviceManagement()) {
@@ -180,7 +182,8 @@ void QellMainWindow::showMessagesOnly()
 
 void QellMainWindow::applyMessagePaneNotice(bool showMessages, bool showCalendar)
 {
-    const bool notice = !showMessages && !showCalendar && m_messagePaneNotice;
+    const bool notice = !showMessages && !showCalendar && m_phoneSelector
+                        && m_phoneSelector->phoneState().messagePaneNotice();
     if (notice)
         m_messagePane->show();
     m_messagePane->m_bUsbModeSwitch = notice;

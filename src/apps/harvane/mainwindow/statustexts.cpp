@@ -1,8 +1,8 @@
 // The main window's standing status text.
 
-#include "harvane/base/phonestate.h"
 #include "harvane/base/util.h"
 #include "harvane/mainwindow/mainwindow.h"
+#include "harvane/phonepane/phoneselector.h"
 #include "harvane/statuspane/statuspane.h"
 
 namespace harvane {
@@ -12,20 +12,17 @@ void QellMainWindow::setWelcomeMessage()
     if (!m_statusPane)
         return;
     const QString welcome = tr("[Welcome to Harvane.]");
-    bool noticeShown = false;
-    {
-        const QMutexLocker locker(&selectedPhoneIsTk83Lock);
-        if (selectedPhoneIsTk83) {
-            m_statusPane->setWelcomeText(
-                welcome, tr("Unfortunately your device is not fully supported by Kavrel Harvane."));
-            noticeShown = true;
-        }
+    const bool partlySupported =
+        m_phoneSelector && m_phoneSelector->phoneState().selectedPhoneIsTk83();
+    if (partlySupported) {
+        m_statusPane->setWelcomeText(
+            welcome, tr("Unfortunately your device is not fully supported by Kavrel Harvane."));
     }
-    if (unsupportedPhoneCount != 0 && QellUtil::selectedPhoneSerial().isEmpty()) {
+    if (QellUtil::unsupportedPhoneCount() != 0 && QellUtil::selectedPhoneSerial().isEmpty()) {
         showUnsupportedNotice(welcome);
         return;
     }
-    if (!noticeShown)
+    if (!partlySupported)
         m_statusPane->setStatusText(welcome, true);
 }
 

@@ -1,7 +1,6 @@
 #include "harvane/mainwindow/unsupporteddeviceworker.h"
 
 #include "harvane/app/application.h"
-#include "harvane/base/phonestate.h"
 #include "harvane/base/texts.h"
 #include "harvane/base/util.h"
 #include "harvane/mainwindow/mainwindow.h"
@@ -58,7 +57,7 @@ void UnsupportedDeviceWorker::showTrayBubble(bool withHint)
 {
     QellMainWindow* window = QellUtil::mainWindow();
     QellSystemTrayIcon* tray = window ? window->systemTray() : nullptr;
-    if (unsupportedPhoneCount == 0 || !tray)
+    if (QellUtil::unsupportedPhoneCount() == 0 || !tray)
         return;
     QString message = textUnsupportedDevice;
     if (withHint) {

@@ -1,7 +1,6 @@
 // The main window's check for connected phones that the launcher does not support, and its offer
 // of the successor suite.
 
-#include "harvane/base/phonestate.h"
 #include "harvane/base/texts.h"
 #include "harvane/base/util.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
@@ -61,7 +60,7 @@ bool QellMainWindow::startUnsupportedPhoneConnectedCheck(int whereFrom)
         firstUnsupportedCheckPending = false;
         m_windowShown = true;
     }
-    if (unsupportedPhoneCount == 0) {
+    if (QellUtil::unsupportedPhoneCount() == 0) {
         QellUtil::log(u"startUnsupportedPhoneConnectedCheck - 2!!"_qs);
         return false;
     }

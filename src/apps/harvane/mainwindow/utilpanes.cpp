@@ -33,6 +33,12 @@ QString QellUtil::selectedPhoneSerial()
     return pane ? pane->selectedSerial() : QString();
 }
 
+int QellUtil::unsupportedPhoneCount()
+{
+    QellPhoneSelector* pane = phonePane();
+    return pane ? pane->phoneState().unsupportedPhoneCount() : 0;
+}
+
 std::uint32_t QellUtil::deviceType(const QString& serial)
 {
     QellPhoneSelector* pane = phonePane();

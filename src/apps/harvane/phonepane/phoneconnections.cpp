@@ -623,7 +623,6 @@ void QellPhoneSelector::mobileUpdated(QPointer<QellDevice> device, bool bAdded, 
 
 void QellPhoneSelector::updateTrayToolTip()
 {
-    unsupportedPhoneCount = 0;
     QString text =
         tr("[%1 Harvane]", "Argument 1 is the UI manufacturer name.").arg(m_strManufacturer);
     int unsupported = 0;
@@ -655,13 +654,9 @@ void QellPhoneSelector::updateTrayToolTip()
     }
     if (unsupported == 0)
         emit Sig_noUnsupportedDevicesConnected();
-    unsupportedPhoneCount = unsupported;
-    QellMainWindow* window = QellUtil::mainWindow();
-    QellSystemTrayIcon* tray = trayIcon();
-    if (window && tray) {
+    m_phoneState.setUnsupportedPhoneCount(unsupported);
+    if (QellSystemTrayIcon* tray = trayIcon())
         tray->setToolTip(QellUtil::richTextOf(text));
-        window->setWelcomeMessage();
-    }
 }
 
 void QellPhoneSelector::prepareMemoryCardFolders(std::function<void()> then)

@@ -93,11 +93,9 @@ void QellPhoneSelector::mobileSelectionChanged(int index)
                 m_pDeviceManagement->getDevice(m_strCurrentSerial))
             disconnectMessages(previous);
     }
-    QellMainWindow* window = QellUtil::mainWindow();
     if (QellMessagePane* pane = messagePane())
         pane->doClearSMS();
-    if (window)
-        window->m_messagePaneNotice = false;
+    m_phoneState.setMessagePaneNotice(false);
 
     const QVariantList data = index >= 0 ? phoneSelector->itemData(index).toList() : QVariantList();
     const QString serial = index >= 0 ? data.value(0).toString() : QString();
@@ -113,14 +111,12 @@ void QellPhoneSelector::mobileSelectionChanged(int index)
 
     const QList<QPointer<QellDevice>> devices =
         m_pDeviceManagement ? m_pDeviceManagement->devices() : QList<QPointer<QellDevice>>();
-    if (devices.isEmpty()) {
-        const QMutexLocker locker(&selectedPhoneIsTk83Lock);
-        selectedPhoneIsTk83 = false;
-    }
+    if (devices.isEmpty())
+        m_phoneState.setSelectedPhoneIsTk83(false);
     bool wrongMode = false;
     for (const QPointer<QellDevice>& device : devices) {
         if (device && device->serialNumber() == serial)
-            wrongMode |= selectPhone(device, window);
+            wrongMode |= selectPhone(device);
     }
     for (QWidget* widget :
          {static_cast<QWidget*>(dragdropFrame), static_cast<QWidget*>(dragdropLabel)})
@@ -137,13 +133,13 @@ void QellPhoneSelector::mobileSelectionChanged(int index)
     showGauges(*phone, wrongMode);
 }
 
-bool QellPhoneSelector::selectPhone(QellDevice* device, QellMainWindow* window)
+bool QellPhoneSelector::selectPhone(QellDevice* device)
 {
     emit Sig_mobileNeedsSupport(false);
     const bool switchable = m_bUsbPersonalityAvailable;
     const bool wrongMode = device->isInWrongUsbMode();
-    if (wrongMode && switchable && window)
-        window->m_messagePaneNotice = true;
+    if (wrongMode && switchable)
+        m_phoneState.setMessagePaneNotice(true);
     emit Sig_mobileChanged(device->serialNumber(), false);
     connectMessages(device);
     if (device->messages())
@@ -157,12 +153,7 @@ bool QellPhoneSelector::selectPhone(QellDevice* device, QellMainWindow* window)
     phoneSelector->setToolTip(device->friendlyName());
     m_phoneImage = device->icon();
     m_bHasPhoneImage = !m_phoneImage.isNull();
-    {
-        const QMutexLocker locker(&selectedPhoneIsTk83Lock);
-        selectedPhoneIsTk83 = device->isTk83Model();
-    }
-    if (window)
-        window->setWelcomeMessage();
+    m_phoneState.setSelectedPhoneIsTk83(device->isTk83Model());
     return wrongMode;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "harvane/base/phonestate.h"
 #include "harvane/devices/connectioninfo.h"
 #include "harvane/devices/device.h"
 #include "harvane/devices/phonetypes.h"
@@ -9,6 +8,7 @@
 #include "harvane/phonepane/eventcounter.h"
 #include "harvane/phonepane/phonecombobox.h"
 #include "harvane/phonepane/phoneselectorform.h"
+#include "harvane/phonepane/phonestate.h"
 
 #include <QList>
 #include <QMap>
@@ -105,6 +105,8 @@ public:
     QellDeviceManagement* deviceManagement() const { return m_pDeviceManagement.get(); }
     QellAsyncManager& asyncManager() { return m_asyncManager; }
     QellProgressHandler& progressHandler() { return m_progressHandler; }
+    /// What the pane knows of the connected phones and the selected one.
+    const QellPhoneState& phoneState() const { return m_phoneState; }
     QString currentSerial() const { return m_strCurrentSerial; }
     QString wrongModePid() const { return m_strWrongModePid; }
     QellBusyBar* busyDialog() const;
@@ -204,7 +206,7 @@ private:
     void connectMessages(QellDevice* device);
     void disconnectMessages(QellDevice* device);
     /// Steps of a selection for one phone of the serial; true when it is in a wrong USB mode.
-    bool selectPhone(QellDevice* device, QellMainWindow* window);
+    bool selectPhone(QellDevice* device);
     void showGauges(const QellDevice& phone, bool wrongMode);
     void showNormalDropArea();
     void showWrongModeDropArea();
@@ -230,6 +232,7 @@ private:
     std::unique_ptr<QellSupportManager> m_pSupportManager;
     QellAsyncManager m_asyncManager;
     QellProgressHandler m_progressHandler;
+    QellPhoneState m_phoneState;
     QellPhoneUpdateCheckThread* m_pUpdateCheckThread = nullptr;
     MemoryLevelCheckerThread* m_pMemoryThread = nullptr;
     QTimer m_updateCheckTimer;
