@@ -10,6 +10,7 @@
 #include "harvane/grid/applicationlistmodel.h"
 #include "harvane/grid/applicationlistview.h"
 #include "harvane/mainwindow/mainwindow.h"
+#include "harvane/messagepane/messagepane.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/statuspane/statuspane.h"
 #include "harvane/statuspane/vscrolllabel.h"
@@ -157,6 +158,23 @@ TEST_F(LauncherWindow, F5ReadsTheShownCalendarAgain)
 
     QTest::keyClick(window.get(), Qt::Key_F5);
     EXPECT_EQ(readings.size(), 1);
+}
+
+TEST_F(LauncherWindow, F5AsksForTheShownMessagesOnceUntilTheyHaveCome)
+{
+    window->show();
+    window->messagePane()->show();
+    QSignalSpy requests(window->phoneSelector(), &QellPhoneSelector::Sig_updateMessages);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(requests.size(), 1);
+    QVector<QellMessageData*> none;
+    window->messagePane()->updateMessages(&none);
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(requests.size(), 2);
 }
 
 // The panes grow over the lower part of the phone selector, where a transfer shows its progress

@@ -218,10 +218,8 @@ void QellMainWindow::handleF5()
         return;
     if (m_genericPane && m_genericPane->isVisible())
         m_phoneToolBar->calButtonClicked();
-    if (m_messagePane && m_messagePane->isVisible() && !m_messagePane->m_bUpdating) {
-        m_messagePane->m_bUpdating = true;
-        emit m_messagePane->issueContentUpdate();
-    }
+    if (m_messagePane && m_messagePane->isVisible())
+        m_messagePane->handleRefreshShortcut();
     if (m_phoneSelector)
         m_phoneSelector->doMemoryTimer();
 }

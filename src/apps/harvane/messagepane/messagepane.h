@@ -98,6 +98,7 @@ public slots:
     /// Takes the pointers of a new list; the records stay the phone's.
     void updateMessages(QVector<harvane::QellMessageData*>* pMessageData);
     void updateContent();
+    /// Asks for the messages again, unless an earlier request has not been answered yet.
     void handleRefreshShortcut();
     void deleteSMS(harvane::BYTE* pUID, harvane::DWORD dwUIDLen);
     void markAsRead(harvane::BYTE* pUID, harvane::DWORD dwUIDLen, bool silent);

@@ -148,10 +148,8 @@ void QellMessagePaneSizeGrip::update(int action, QWidget*)
     }
     showMessagePane();
     storeShowMessages(true);
-    if (!m_pPane->m_bCollapsed && !m_pPane->m_bAnimating && !m_pPane->m_bUpdating) {
-        m_pPane->m_bUpdating = true;
-        emit m_pPane->issueContentUpdate();
-    }
+    if (!m_pPane->m_bCollapsed && !m_pPane->m_bAnimating)
+        m_pPane->handleRefreshShortcut();
     minimisePane();
 }
 
