@@ -83,19 +83,22 @@ TEST(Language, TheTranslatorNamesTheLoadedLanguage)
     EXPECT_FALSE(QellTranslator::isRightToLeft(u"eng"_qs));
 }
 
-TEST(SharedTexts, HoldTheirSourcesUntilTranslatedAndThenTheirParticulars)
+TEST(SharedTexts, AreTranslatedWithTheirParticulars)
 {
-    EXPECT_EQ(textCheckSupportedNotifications,
-              u"Check the notifications supported by this device: %1"_qs);
-    QellUtil::retranslateTexts();
-    EXPECT_EQ(textCheckSupportedNotifications.arg(u"Phone"_qs),
+    QellTranslator english;
+    ASSERT_TRUE(english.load(u"Harvane_eng"_qs, platform::languageFolder()));
+    QCoreApplication::installTranslator(&english);
+    EXPECT_EQ(productTitle(), u"Kavrel Harvane"_qs);
+    EXPECT_EQ(textClickToProceed(), u"Click here to proceed."_qs);
+    EXPECT_EQ(textCheckSupportedNotifications().arg(u"Phone"_qs),
               u"Check the notifications supported by this device: Phone"_qs);
-    EXPECT_EQ(textStatisticsDisableHint,
+    EXPECT_EQ(textStatisticsDisableHint(),
               u"If you want to disable this option later, select Settings > Settings in the "
               "Kavrel Harvane main window."_qs);
-    EXPECT_EQ(textStatisticsThanks, u"<b>Thank you for your valuable contribution!</b>"_qs);
-    EXPECT_TRUE(textStatisticsDetails.contains(u"Kavrel Privacy Policy</a>."_qs));
-    EXPECT_EQ(textParticipate, u"Participate"_qs);
+    EXPECT_EQ(textStatisticsThanks(), u"<b>Thank you for your valuable contribution!</b>"_qs);
+    EXPECT_TRUE(textStatisticsDetails().contains(u"Kavrel Privacy Policy</a>."_qs));
+    EXPECT_EQ(textParticipate(), u"Participate"_qs);
+    QCoreApplication::removeTranslator(&english);
 }
 
 TEST(Shutdown, TheMainWindowsChildrenNoLongerFindItWhileTheyGo)

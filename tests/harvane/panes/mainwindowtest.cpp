@@ -52,7 +52,6 @@ class LauncherWindow : public test::PhoneFixture
 protected:
     LauncherWindow()
     {
-        QellUtil::retranslateTexts();
         listTheSuccessorSuite();
         nextSuiteOfferActive = true;
         platform::Registry::user().setString(u"Software\\Kavrel\\Harvane"_qs,

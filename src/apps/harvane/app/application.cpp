@@ -154,7 +154,6 @@ bool QellApplication::initLanguage()
     if (qtTranslator->loadLanguage(QString(), true))
         installTranslator(qtTranslator);
     translator->initLanguageNames();
-    QellUtil::retranslateTexts();
     if (QellTranslator::isRightToLeft(translator->language()))
         setLayoutDirection(Qt::RightToLeft);
     return true;

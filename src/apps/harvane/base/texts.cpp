@@ -12,6 +12,8 @@ namespace {
 const char* const kCommentNotifications = "Supported notifications";
 const char* const kCommentStatistics = "Usage statistics";
 const char* const kCommentWebUpdate = "Web update";
+/// The maker's name in the launcher's title.
+constexpr char kMakerName[] = "Kavrel";
 
 const char* const kDisableHint = QT_TRANSLATE_NOOP(
     "QellUtil", "Click on the OK button to allow the sending of diagnostic information. If "
@@ -34,165 +36,228 @@ QString privacyPolicyAddress()
     return address;
 }
 
-void translateNotificationTexts()
+/// The link of the statistics' details, whose %1 is the privacy policy's page.
+QString textPrivacyPolicyLink()
 {
-    textCheckSupportedNotifications =
-        QellUtil::tr("Check the notifications supported by this device: 1%", kCommentNotifications)
-            .replace(u"1%"_qs, u"%1"_qs);
-    textSupportedNotificationsTitle =
-        QellUtil::tr("Supported notifications", kCommentNotifications);
-    textDeviceSupportsNotifications =
-        QellUtil::tr("The currently selected device %1 supports the following notification types:",
-                     kCommentNotifications);
-    textDeviceViaConnectionSupportsNotifications =
-        QellUtil::tr("The currently selected device %1 connected via %2 supports the following "
-                     "notification types:",
-                     kCommentNotifications);
-    textWithUsbConnection = QellUtil::tr("With USB cable connection:", kCommentNotifications);
-    textWithBluetoothConnection =
-        QellUtil::tr("With Bluetooth cable connection:", kCommentNotifications);
-    textWithIrdaConnection = QellUtil::tr("With IRDA connection:", kCommentNotifications);
-    textSeveralDevicesHint = QellUtil::tr(
-        "If you have several devices connected to the PC, you can change the device to "
-        "be used from Harvane main window.",
-        kCommentNotifications);
-    textIncomingCallNotifications =
-        QellUtil::tr("Notifications for incoming calls", kCommentNotifications);
-    textIncomingMessageNotifications =
-        QellUtil::tr("Notifications for incoming messages", kCommentNotifications);
-    textBatteryLevelNotification =
-        QellUtil::tr("Battery level notification", kCommentNotifications);
-    textMp3Notice = QellUtil::tr("This product contains MPEG Layer-3 audio coding technology, used "
-                                 "under a patent licence.",
-                                 "About dialog: patent licence notice");
-}
-
-void translateStatisticsTexts()
-{
-    textStatisticsIntro =
-        QellUtil::tr("<b>Help us to improve our products and services by sending important "
-                     "diagnostic information.</b> Please click the details button to see what "
-                     "information is being sent to Kavrel.",
-                     kCommentStatistics);
-    textDetailsButton = QellUtil::tr("Details", kCommentStatistics);
-    textStatisticsBenefit =
-        QellUtil::tr("By participating in the improvement initiative and sending this information "
-                     "you help improve and better match Kavrel user experience to your needs.",
-                     kCommentStatistics);
-    textStatisticsDisableHint = QellUtil::tr(kDisableHint, kCommentStatistics)
-                                    .remove(QLatin1String(kDisableHintFirstSentence));
-    textStatisticsThanks =
-        u"<b>"_qs + QellUtil::tr("Thank you for your valuable contribution!", kCommentStatistics)
-        + u"</b>"_qs;
-    textPrivacyPolicyLink =
-        QellUtil::tr("<a href=\"%1\">Kavrel Privacy Policy</a>", kCommentStatistics)
-            .arg(privacyPolicyAddress().toHtmlEscaped());
-    textStatisticsDetails =
-        QellUtil::tr(
-            "If you participate in the improvement initiative, Harvane collects diagnostic "
-            "information about your PC and Kavrel device. The information includes, for "
-            "example, technical details about your PC operating system and connected "
-            "Kavrel mobile devices, such as your device serial number, device model, and "
-            "software versions. The information does not contain your contact details. If "
-            "you allow the sending of diagnostic information to Kavrel, the above "
-            "information is sent to Kavrel in encrypted format and used to improve Kavrel "
-            "products and services in accordance with %1.",
-            kCommentStatistics)
-            .arg(textPrivacyPolicyLink);
-    textImprovementInitiativeTitle =
-        QellUtil::tr("Harvane improvement initiative", kCommentStatistics);
-    textStatisticsPolicy = QellUtil::tr("As part of Kavrel's policy of ongoing development, Kavrel "
-                                        "Harvane collects diagnostic information.",
-                                        kCommentStatistics);
-    textParticipateQuestion = QellUtil::tr(
-        "Participate in the improvement initiative and allow the sending of diagnostic "
-        "information to Kavrel to help us improve our products and services:",
-        kCommentStatistics);
-    textChoiceParticipate = QCoreApplication::translate(
-        "QellStatisticsPermissionDialog", "Participate", "Label: Participate to Pormica");
-    textChoiceDoNotParticipate =
-        QCoreApplication::translate("QellStatisticsPermissionDialog", "Do not participate",
-                                    "Label: Do not participate to Pormica");
-    textParticipate = textChoiceParticipate;
-    textDoNotParticipate = textChoiceDoNotParticipate;
-}
-
-void translateUpdateTexts()
-{
-    textLearnMore = QellUtil::tr("I want to learn more", kCommentWebUpdate);
-    textNewProductAvailable = QellUtil::tr("New %1 now available", kCommentWebUpdate);
-    textNewProductAvailableLink = QellUtil::tr(
-        "New %1 available <a href=\"update\">Click to download.</a>", kCommentWebUpdate);
-    textInstallProduct = QellUtil::tr("Install %1", kCommentWebUpdate);
-    textInstallNextGeneration =
-        QellUtil::tr("Install the next generation Harvane - The new %1", kCommentWebUpdate);
-    textUnsupportedDevice = QellUtil::tr("The connected device is not supported by Kavrel Harvane. "
-                                         "Use Kavrel Brolla Suite instead.");
-    textUseBrollaInstead = QellUtil::tr("Use Kavrel Brolla Suite instead.");
-    textNoLongerAvailable = QellUtil::tr("This application is not available for Kavrel Harvane "
-                                         "anymore.");
-    textDownloadBrollaQuestion =
-        QellUtil::tr("Do you want to download and install Kavrel Brolla Suite now?");
+    return QellUtil::tr("<a href=\"%1\">Kavrel Privacy Policy</a>", kCommentStatistics)
+        .arg(privacyPolicyAddress().toHtmlEscaped());
 }
 
 } // namespace
 
-QString textCheckSupportedNotifications =
-    u"Check the notifications supported by this device: %1"_qs;
-QString textSupportedNotificationsTitle = u"Supported notifications"_qs;
-QString textDeviceSupportsNotifications =
-    u"The currently selected device %1 supports the following notification types:"_qs;
-QString textDeviceViaConnectionSupportsNotifications =
-    u"The currently selected device %1 connected via %2 supports the following notification types:"_qs;
-QString textWithUsbConnection = u"With USB cable connection:"_qs;
-QString textWithBluetoothConnection = u"With Bluetooth cable connection:"_qs;
-QString textWithIrdaConnection = u"With IRDA connection:"_qs;
-QString textSeveralDevicesHint =
-    u"If you have several devices connected to the PC, you can change the device to be used from Harvane main window."_qs;
-QString textIncomingCallNotifications = u"Notifications for incoming calls"_qs;
-QString textIncomingMessageNotifications = u"Notifications for incoming messages"_qs;
-QString textBatteryLevelNotification = u"Battery level notification"_qs;
-QString textMp3Notice =
-    u"This product contains MPEG Layer-3 audio coding technology, used under a patent licence."_qs;
+QString textCheckSupportedNotifications()
+{
+    return QellUtil::tr("Check the notifications supported by this device: 1%",
+                        kCommentNotifications)
+        .replace(u"1%"_qs, u"%1"_qs);
+}
 
-QString textStatisticsIntro;
-QString textDetailsButton;
-QString textStatisticsBenefit;
-QString textStatisticsDisableHint;
-QString textStatisticsThanks;
-QString textPrivacyPolicyLink;
-QString textStatisticsDetails;
-QString textImprovementInitiativeTitle;
-QString textStatisticsPolicy;
-QString textParticipateQuestion;
-QString textChoiceParticipate;
-QString textChoiceDoNotParticipate;
-QString textParticipate;
-QString textDoNotParticipate;
-QString textLearnMore;
-QString textClickToProceed;
-QString textNewProductAvailable;
-QString textNewProductAvailableLink;
-QString textInstallProduct;
-QString textInstallNextGeneration;
-QString textUnsupportedDevice;
-QString textUseBrollaInstead;
-QString textNoLongerAvailable;
-QString textDownloadBrollaQuestion;
-QString productTitle;
-QString cancelText;
+QString textSupportedNotificationsTitle()
+{
+    return QellUtil::tr("Supported notifications", kCommentNotifications);
+}
+
+QString textDeviceSupportsNotifications()
+{
+    return QellUtil::tr(
+        "The currently selected device %1 supports the following notification types:",
+        kCommentNotifications);
+}
+
+QString textDeviceViaConnectionSupportsNotifications()
+{
+    return QellUtil::tr("The currently selected device %1 connected via %2 supports the following "
+                        "notification types:",
+                        kCommentNotifications);
+}
+
+QString textWithUsbConnection()
+{
+    return QellUtil::tr("With USB cable connection:", kCommentNotifications);
+}
+
+QString textWithBluetoothConnection()
+{
+    return QellUtil::tr("With Bluetooth cable connection:", kCommentNotifications);
+}
+
+QString textWithIrdaConnection()
+{
+    return QellUtil::tr("With IRDA connection:", kCommentNotifications);
+}
+
+QString textSeveralDevicesHint()
+{
+    return QellUtil::tr("If you have several devices connected to the PC, you can change the "
+                        "device to be used from Harvane main window.",
+                        kCommentNotifications);
+}
+
+QString textIncomingCallNotifications()
+{
+    return QellUtil::tr("Notifications for incoming calls", kCommentNotifications);
+}
+
+QString textIncomingMessageNotifications()
+{
+    return QellUtil::tr("Notifications for incoming messages", kCommentNotifications);
+}
+
+QString textBatteryLevelNotification()
+{
+    return QellUtil::tr("Battery level notification", kCommentNotifications);
+}
+
+QString textMp3Notice()
+{
+    return QellUtil::tr("This product contains MPEG Layer-3 audio coding technology, used under a "
+                        "patent licence.",
+                        "About dialog: patent licence notice");
+}
+
+QString textStatisticsIntro()
+{
+    return QellUtil::tr("<b>Help us to improve our products and services by sending important "
+                        "diagnostic information.</b> Please click the details button to see what "
+                        "information is being sent to Kavrel.",
+                        kCommentStatistics);
+}
+
+QString textDetailsButton()
+{
+    return QellUtil::tr("Details", kCommentStatistics);
+}
+
+QString textStatisticsBenefit()
+{
+    return QellUtil::tr("By participating in the improvement initiative and sending this "
+                        "information you help improve and better match Kavrel user experience to "
+                        "your needs.",
+                        kCommentStatistics);
+}
+
+QString textStatisticsDisableHint()
+{
+    return QellUtil::tr(kDisableHint, kCommentStatistics)
+        .remove(QLatin1String(kDisableHintFirstSentence));
+}
+
+QString textStatisticsThanks()
+{
+    return u"<b>"_qs + QellUtil::tr("Thank you for your valuable contribution!", kCommentStatistics)
+           + u"</b>"_qs;
+}
+
+QString textStatisticsDetails()
+{
+    return QellUtil::tr(
+               "If you participate in the improvement initiative, Harvane collects diagnostic "
+               "information about your PC and Kavrel device. The information includes, for "
+               "example, technical details about your PC operating system and connected "
+               "Kavrel mobile devices, such as your device serial number, device model, and "
+               "software versions. The information does not contain your contact details. If "
+               "you allow the sending of diagnostic information to Kavrel, the above "
+               "information is sent to Kavrel in encrypted format and used to improve Kavrel "
+               "products and services in accordance with %1.",
+               kCommentStatistics)
+        .arg(textPrivacyPolicyLink());
+}
+
+QString textImprovementInitiativeTitle()
+{
+    return QellUtil::tr("Harvane improvement initiative", kCommentStatistics);
+}
+
+QString textStatisticsPolicy()
+{
+    return QellUtil::tr("As part of Kavrel's policy of ongoing development, Kavrel Harvane "
+                        "collects diagnostic information.",
+                        kCommentStatistics);
+}
+
+QString textParticipateQuestion()
+{
+    return QellUtil::tr("Participate in the improvement initiative and allow the sending of "
+                        "diagnostic information to Kavrel to help us improve our products and "
+                        "services:",
+                        kCommentStatistics);
+}
+
+QString textParticipate()
+{
+    return QCoreApplication::translate("harvane::QellStatisticsPermissionDialog", "Participate",
+                                       "Label: Participate to Pormica");
+}
+
+QString textDoNotParticipate()
+{
+    return QCoreApplication::translate("harvane::QellStatisticsPermissionDialog",
+                                       "Do not participate",
+                                       "Label: Do not participate to Pormica");
+}
+
+QString textLearnMore()
+{
+    return QellUtil::tr("I want to learn more", kCommentWebUpdate);
+}
+
+QString textNewProductAvailable()
+{
+    return QellUtil::tr("New %1 now available", kCommentWebUpdate);
+}
+
+QString textNewProductAvailableLink()
+{
+    return QellUtil::tr("New %1 available <a href=\"update\">Click to download.</a>",
+                        kCommentWebUpdate);
+}
+
+QString textInstallProduct()
+{
+    return QellUtil::tr("Install %1", kCommentWebUpdate);
+}
+
+QString textInstallNextGeneration()
+{
+    return QellUtil::tr("Install the next generation Harvane - The new %1", kCommentWebUpdate);
+}
+
+QString textClickToProceed()
+{
+    return QCoreApplication::translate("harvane::QellUpdateHandler", "[Click here to proceed.]");
+}
+
+QString textUnsupportedDevice()
+{
+    return QellUtil::tr("The connected device is not supported by Kavrel Harvane. Use Kavrel "
+                        "Brolla Suite instead.");
+}
+
+QString textUseBrollaInstead()
+{
+    return QellUtil::tr("Use Kavrel Brolla Suite instead.");
+}
+
+QString textNoLongerAvailable()
+{
+    return QellUtil::tr("This application is not available for Kavrel Harvane anymore.");
+}
+
+QString textDownloadBrollaQuestion()
+{
+    return QellUtil::tr("Do you want to download and install Kavrel Brolla Suite now?");
+}
+
+QString productTitle()
+{
+    return QCoreApplication::translate("harvane::QellPhoneSelector", "[%1 Harvane]")
+        .arg(QLatin1String(kMakerName));
+}
 
 const QString textCancel = u"Cancel"_qs;
 const QString textLyrrinDescription =
     u"Explore Lyrrin Store, download and play music on your PC and transfer it to your mobile device. Note: Lyrrin is available for a limited number of phone models only."_qs;
 const QString textBrollaMusicDescription =
     u"Explore Brolla Music, download and play music on your PC and transfer it to your mobile device. Note: Kavrel Brolla Player is available for a limited number of phone models only."_qs;
-
-void QellUtil::retranslateTexts()
-{
-    translateNotificationTexts();
-    translateStatisticsTexts();
-    translateUpdateTexts();
-}
 
 } // namespace harvane

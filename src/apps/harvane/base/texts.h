@@ -2,66 +2,61 @@
 
 #include <QString>
 
-// Texts that several windows show, so that all show the same wording. They hold their English
-// sources, or nothing, until `QellUtil::retranslateTexts` has filled them at start-up; afterwards
-// they are only read.
+// Texts that several windows show, so that all show the same wording. Each is translated in the
+// loaded language when it is asked for; the launcher's language changes only with a restart.
 
 namespace harvane {
 
-// Supported notifications.
-extern QString textCheckSupportedNotifications;
-extern QString textSupportedNotificationsTitle;
-extern QString textDeviceSupportsNotifications;
-extern QString textDeviceViaConnectionSupportsNotifications;
-extern QString textWithUsbConnection;
-extern QString textWithBluetoothConnection;
-extern QString textWithIrdaConnection;
-extern QString textSeveralDevicesHint;
-extern QString textIncomingCallNotifications;
-extern QString textIncomingMessageNotifications;
-extern QString textBatteryLevelNotification;
+// Supported notifications. The first takes the device's name as %1.
+QString textCheckSupportedNotifications();
+QString textSupportedNotificationsTitle();
+QString textDeviceSupportsNotifications();
+QString textDeviceViaConnectionSupportsNotifications();
+QString textWithUsbConnection();
+QString textWithBluetoothConnection();
+QString textWithIrdaConnection();
+QString textSeveralDevicesHint();
+QString textIncomingCallNotifications();
+QString textIncomingMessageNotifications();
+QString textBatteryLevelNotification();
 
 // About.
-extern QString textMp3Notice;
+QString textMp3Notice();
 
 // Usage statistics.
-extern QString textStatisticsIntro;
-extern QString textDetailsButton;
-extern QString textStatisticsBenefit;
-extern QString textStatisticsDisableHint;
-extern QString textStatisticsThanks;
-extern QString textPrivacyPolicyLink;
-extern QString textStatisticsDetails;
-extern QString textImprovementInitiativeTitle;
-extern QString textStatisticsPolicy;
-extern QString textParticipateQuestion;
-/// The statistics question's two choices, and their copies for the settings.
-extern QString textChoiceParticipate;
-extern QString textChoiceDoNotParticipate;
-extern QString textParticipate;
-extern QString textDoNotParticipate;
+QString textStatisticsIntro();
+QString textDetailsButton();
+QString textStatisticsBenefit();
+QString textStatisticsDisableHint();
+QString textStatisticsThanks();
+/// Links the privacy policy: the configuration server's page for the language, else the setting's.
+QString textStatisticsDetails();
+QString textImprovementInitiativeTitle();
+QString textStatisticsPolicy();
+QString textParticipateQuestion();
+/// The statistics question's two choices, as the settings show them too.
+QString textParticipate();
+QString textDoNotParticipate();
 
 // Web update and the successor suite; %1 is its product name.
-extern QString textLearnMore;
-extern QString textNewProductAvailable;
-extern QString textNewProductAvailableLink;
-extern QString textInstallProduct;
-extern QString textInstallNextGeneration;
-/// The message of the tray balloons that lead to the update dialog; the update handler fills it.
-extern QString textClickToProceed;
+QString textLearnMore();
+QString textNewProductAvailable();
+QString textNewProductAvailableLink();
+QString textInstallProduct();
+QString textInstallNextGeneration();
+/// The message of the tray balloons that lead to the update dialog.
+QString textClickToProceed();
 
 // Unsupported phones.
-extern QString textUnsupportedDevice;
-extern QString textUseBrollaInstead;
-extern QString textNoLongerAvailable;
-extern QString textDownloadBrollaQuestion;
+QString textUnsupportedDevice();
+QString textUseBrollaInstead();
+QString textNoLongerAvailable();
+QString textDownloadBrollaQuestion();
 
-// The phone pane's, which each new pane fills in the current language: the launcher's title for
-// balloons ("Kavrel Harvane") and the cancel buttons' text, which busy dialogs show as a tip.
-extern QString productTitle;
-extern QString cancelText;
+/// The launcher's title for its balloons, "Kavrel Harvane".
+QString productTitle();
 
-// Fixed texts, which are not translated again.
+// Fixed texts, which are not translated.
 extern const QString textCancel;
 extern const QString textLyrrinDescription;
 extern const QString textBrollaMusicDescription;

@@ -158,9 +158,6 @@ public:
     /// One download, on the caller's thread or in the background.
     static void downloadFile(const QString& url, const QString& path, QObject* parent,
                              bool synchronous);
-
-    /// Fills the shared texts of texts.h in the loaded language.
-    static void retranslateTexts();
 };
 
 } // namespace harvane

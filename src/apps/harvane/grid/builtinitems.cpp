@@ -276,8 +276,8 @@ void QellApplicationListModelThread::addBrollaOfferItem() const
     auto item = builtInItem(QellUtil::downloadServer() + QLatin1String(kBrollaDownload), "",
                             u":/brolla.png"_qs);
     item->key = QLatin1String(kBrollaOfferKey);
-    item->title = textInstallProduct.arg(QLatin1String(kBrollaSuiteName));
-    item->description = textInstallNextGeneration.arg(QLatin1String(kBrollaSuiteName));
+    item->title = textInstallProduct().arg(QLatin1String(kBrollaSuiteName));
+    item->description = textInstallNextGeneration().arg(QLatin1String(kBrollaSuiteName));
     item->column = 2;
     item->row = 4;
     item->needsUsbMode = false;

@@ -59,16 +59,16 @@ void UnsupportedDeviceWorker::showTrayBubble(bool withHint)
     QellSystemTrayIcon* tray = window ? window->systemTray() : nullptr;
     if (QellUtil::unsupportedPhoneCount() == 0 || !tray)
         return;
-    QString message = textUnsupportedDevice;
+    QString message = textUnsupportedDevice();
     if (withHint) {
-        message += u' ' + textClickToProceed;
+        message += u' ' + textClickToProceed();
         disconnect(tray, &QellSystemTrayIcon::sigMessageClicked, this,
                    &UnsupportedDeviceWorker::onTrayBubbleClicked);
         connect(tray, &QellSystemTrayIcon::sigMessageClicked, this,
                 &UnsupportedDeviceWorker::onTrayBubbleClicked);
     }
     tray->invoker = this;
-    tray->showMessage(productTitle, message, QSystemTrayIcon::Information, kBalloonMs);
+    tray->showMessage(productTitle(), message, QSystemTrayIcon::Information, kBalloonMs);
 }
 
 void UnsupportedDeviceWorker::onTrayBubbleClicked(const QObject* invoker)

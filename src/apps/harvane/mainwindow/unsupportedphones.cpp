@@ -134,9 +134,9 @@ int QellMainWindow::showUnsupportedPhoneMessage(int buttonCount)
         return 0;
     QString text;
     if (buttonCount == OkOnly)
-        text = textUnsupportedDevice;
+        text = textUnsupportedDevice();
     else if (buttonCount == OkCancel)
-        text = textUnsupportedDevice + u"<br>"_qs + textDownloadBrollaQuestion;
+        text = textUnsupportedDevice() + u"<br>"_qs + textDownloadBrollaQuestion();
     else
         return 0;
     if (!m_unsupportedPhoneBox) {
@@ -160,13 +160,13 @@ int QellMainWindow::showApplicationNoLongerAvailableInHarvane()
 {
     if (!m_noLongerAvailableBox)
         m_noLongerAvailableBox = new QellMessageBox(this);
-    QString text = textNoLongerAvailable + u' ' + textUseBrollaInstead;
+    QString text = textNoLongerAvailable() + u' ' + textUseBrollaInstead();
     m_noLongerAvailableBox->setButtons(OkOnly);
     m_brollaInstalled = isBrollaInstalled();
     m_noLongerAvailableBox->setText(text);
     m_showingUnsupportedAppDialog = true;
     if (!m_brollaInstalled) {
-        text += u"<br>"_qs + textDownloadBrollaQuestion;
+        text += u"<br>"_qs + textDownloadBrollaQuestion();
         m_noLongerAvailableBox->setText(text);
         m_noLongerAvailableBox->setButtons(OkCancel);
         m_noLongerAvailableBox->clickedButton = 0;

@@ -569,7 +569,7 @@ void QellPhoneSelector::mobileListUpdated()
             setTrayIcon(picture);
         } else if (phones > 0 && unsupported == phones) {
             setTrayIcon(qell::SP_TrayDisconnected);
-            showBalloon(textUnsupportedDevice);
+            showBalloon(textUnsupportedDevice());
             updateTrayToolTip();
         } else {
             setTrayIcon(picture);

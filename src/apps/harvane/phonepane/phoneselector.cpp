@@ -71,9 +71,6 @@ QellPhoneSelector::QellPhoneSelector(QWidget* parent)
     dragdropLabel->setFocusPolicy(Qt::NoFocus);
     m_strDropLabelText = dragdropLabel->text();
     phoneSelector->view()->setTextElideMode(Qt::ElideRight);
-
-    cancelText = cancelButton->text();
-    productTitle = tr("[%1 Harvane]").arg(QLatin1String(kMakerName));
 }
 
 void QellPhoneSelector::hideAtStart()

@@ -69,7 +69,7 @@ void QellUpdateHandler::notifyUpdatesAvailable()
     if (suiteUpdateFound)
         sentence = suiteSentence();
     else if (nextSuiteOffered)
-        sentence = textNewProductAvailableLink.arg(QLatin1String(kNextSuiteName));
+        sentence = textNewProductAvailableLink().arg(QLatin1String(kNextSuiteName));
     QString shown = pane->displayText();
     if (shown.contains(u"a href"_qs)) {
         const qsizetype paragraphEnd = shown.lastIndexOf(u"</p>"_qs);
@@ -93,9 +93,9 @@ void QellUpdateHandler::showBalloon(QellMainWindow* window)
         return;
     const QString title = suiteUpdateFound
                               ? tr("[New updates available for %1 Harvane]").arg(manufacturer)
-                              : textNewProductAvailable.arg(QLatin1String(kNextSuiteName));
+                              : textNewProductAvailable().arg(QLatin1String(kNextSuiteName));
     tray->invoker = this;
-    tray->showMessage(title, textClickToProceed, QSystemTrayIcon::Information, kBalloonTime);
+    tray->showMessage(title, textClickToProceed(), QSystemTrayIcon::Information, kBalloonTime);
 }
 
 void QellUpdateHandler::trayMessageClicked(const QObject* invoker)

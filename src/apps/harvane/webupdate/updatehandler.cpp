@@ -60,7 +60,6 @@ QString serverValue(const phone::CConfServerClient& server, const char* key)
 QellUpdateHandler::QellUpdateHandler()
     : manufacturer(QellUtil::uiManufacturer())
 {
-    textClickToProceed = tr("[Click here to proceed.]");
     confServer = std::make_unique<phone::CConfServerClient>(manufacturer);
     listBaseAddress = serverValue(*confServer, kListBaseAddress);
     installedBuild = platform::Registry::machine()

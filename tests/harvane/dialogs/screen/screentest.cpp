@@ -51,7 +51,6 @@ protected:
         ASSERT_TRUE(QApplication::setStyle(QLatin1String(qell::kStyleKey)));
         ASSERT_TRUE(english.load(u"Harvane_eng"_qs, platform::languageFolder()));
         QCoreApplication::installTranslator(&english);
-        QellUtil::retranslateTexts();
         settings = std::make_unique<QellSettings>(
             platform::knownFolder(platform::Folder::Temporary) + u"/Settings.xml"_qs, true);
         QellUtil::setStandaloneSettings(settings.get());

@@ -15,7 +15,7 @@ QellAboutDialog::QellAboutDialog(QWidget* parent)
 {
     ui.setupUi(contentFrame);
     uiButtons.setupUi(bottomFrame);
-    ui.copyrightLabel->setText(ui.copyrightLabel->text() + u"<br/><br/>"_qs + textMp3Notice);
+    ui.copyrightLabel->setText(ui.copyrightLabel->text() + u"<br/><br/>"_qs + textMp3Notice());
 
     connect(uiButtons.buttonAccept, &QPushButton::clicked, this, &QDialog::accept);
     connect(uiButtons.buttonSystemInfo, &QPushButton::clicked, this,

@@ -43,11 +43,11 @@ QString headerText(std::uint32_t media)
 {
     switch (media) {
     case phone::kMediaUsb:
-        return textWithUsbConnection;
+        return textWithUsbConnection();
     case phone::kMediaBluetooth:
-        return textWithBluetoothConnection;
+        return textWithBluetoothConnection();
     case phone::kMediaInfrared:
-        return textWithIrdaConnection;
+        return textWithIrdaConnection();
     default:
         return {};
     }
@@ -73,7 +73,7 @@ SupportedNotifications::SupportedNotifications(QWidget* parent, const QPointer<Q
     Ui::SupportedNotificationsClass::setupUi(contentFrame);
     Ui::SupportedNotificationsButtonsClass::setupUi(bottomFrame);
 
-    labelSupportedNotifications->setText(textSupportedNotificationsTitle);
+    labelSupportedNotifications->setText(textSupportedNotificationsTitle());
     buttonAccept->setToolTip(
         QCoreApplication::translate("SupportedNotifications", "OK", "This is a tooltip."));
     fillRows(checkedMedia(device->connections()), device->friendlyName());
@@ -84,7 +84,7 @@ SupportedNotifications::SupportedNotifications(QWidget* parent, const QPointer<Q
 
     verticalLayout->addItem(
         new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
-    QLabel* note = rowLabel(contentFrame, textSeveralDevicesHint);
+    QLabel* note = rowLabel(contentFrame, textSeveralDevicesHint());
     note->setWordWrap(true);
     note->setTextInteractionFlags(Qt::NoTextInteraction);
     verticalLayout->addWidget(note);
@@ -98,15 +98,15 @@ SupportedNotifications::~SupportedNotifications() = default;
 
 void SupportedNotifications::fillRows(const QList<std::uint32_t>& media, const QString& deviceName)
 {
-    labelNForCalls->setText(textIncomingCallNotifications);
-    labelNForMessages->setText(textIncomingMessageNotifications);
-    labelNForBattery->setText(textBatteryLevelNotification);
+    labelNForCalls->setText(textIncomingCallNotifications());
+    labelNForMessages->setText(textIncomingMessageNotifications());
+    labelNForBattery->setText(textBatteryLevelNotification());
     if (media.size() == 1) {
         labelConnectionType->hide();
-        labelCurrentlySelectedDevice->setText(textDeviceViaConnectionSupportsNotifications.arg(
+        labelCurrentlySelectedDevice->setText(textDeviceViaConnectionSupportsNotifications().arg(
             deviceName, QellPhoneSelector::mediaName(media.first())));
     } else {
-        labelCurrentlySelectedDevice->setText(textDeviceSupportsNotifications.arg(deviceName));
+        labelCurrentlySelectedDevice->setText(textDeviceSupportsNotifications().arg(deviceName));
     }
     if (media.isEmpty()) {
         // A phone without a connection that the check answers for shows its note alone.
@@ -127,8 +127,8 @@ void SupportedNotifications::addConnectionRows(std::uint32_t media)
 {
     if (const QString header = headerText(media); !header.isEmpty())
         verticalLayout->addLayout(Ui::indentedRow({rowLabel(contentFrame, header)}));
-    for (const QString& text : {textIncomingCallNotifications, textIncomingMessageNotifications,
-                                textBatteryLevelNotification}) {
+    for (const QString& text : {textIncomingCallNotifications(), textIncomingMessageNotifications(),
+                                textBatteryLevelNotification()}) {
         CRollLabel* image = Ui::statusImage(contentFrame, QString());
         verticalLayout->addLayout(Ui::indentedRow({image, rowLabel(contentFrame, text)}));
         rows.append(image);

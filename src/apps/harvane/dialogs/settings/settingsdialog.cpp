@@ -203,12 +203,12 @@ void QellSettingsDialog::setTexts()
         tr("[List of available bit rates. These depend on the selected format.]",
            "This is a tooltip."));
 
-    ui.Pormica_Group->setTitle(textImprovementInitiativeTitle);
-    ui.Pormica_DescriptionLabel0->setText(textStatisticsPolicy + u'\n');
-    ui.Pormica_DescriptionLabel->setText(textParticipateQuestion);
-    ui.Pormica_Yes_Radio->setText(textParticipate);
-    ui.Pormica_No_Radio->setText(textDoNotParticipate);
-    ui.detailsButtons->setText(textDetailsButton);
+    ui.Pormica_Group->setTitle(textImprovementInitiativeTitle());
+    ui.Pormica_DescriptionLabel0->setText(textStatisticsPolicy() + u'\n');
+    ui.Pormica_DescriptionLabel->setText(textParticipateQuestion());
+    ui.Pormica_Yes_Radio->setText(textParticipate());
+    ui.Pormica_No_Radio->setText(textDoNotParticipate());
+    ui.detailsButtons->setText(textDetailsButton());
 }
 
 void QellSettingsDialog::setUpLists()
@@ -393,7 +393,7 @@ void QellSettingsDialog::showPhoneControls(QellDevice* device)
     ui.phoneButton->setIcon(icon.isNull() ? QPixmap(u":/device.png"_qs) : icon);
     ui.phoneButton->show();
     ui.checkNotificationLabel->setText(
-        textCheckSupportedNotifications.arg(device->friendlyName().toHtmlEscaped()));
+        textCheckSupportedNotifications().arg(device->friendlyName().toHtmlEscaped()));
     ui.checkNotificationLabel->show();
     layout()->update();
 }
@@ -457,7 +457,7 @@ void QellSettingsDialog::detailsClicked()
     QellMessageBox details(nullptr);
     details.setWindowModality(Qt::ApplicationModal);
     details.setAcceptToolTip(QCoreApplication::translate("QellMessageBoxButtonClass", "[OK]"));
-    details.setText(textStatisticsDetails);
+    details.setText(textStatisticsDetails());
     details.exec();
 }
 

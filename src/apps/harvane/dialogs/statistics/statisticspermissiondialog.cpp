@@ -16,13 +16,9 @@
 
 namespace harvane {
 
-QString QellStatisticsPermissionDialog::participateText;
-QString QellStatisticsPermissionDialog::doNotParticipateText;
-
 QellStatisticsPermissionDialog::QellStatisticsPermissionDialog()
     : QellDialogBase(nullptr)
 {
-    translateChoices();
     Ui::QellStatisticsPermissionDialogClass::setupUi(contentFrame);
     Ui::QellStatisticsPermissionDialogButtonClass::setupUi(bottomFrame);
     setWindowModality(Qt::ApplicationModal);
@@ -52,12 +48,6 @@ QellStatisticsPermissionDialog::QellStatisticsPermissionDialog()
 
 QellStatisticsPermissionDialog::~QellStatisticsPermissionDialog() = default;
 
-void QellStatisticsPermissionDialog::translateChoices()
-{
-    participateText = tr("Participate", "Label: Participate to Pormica");
-    doNotParticipateText = tr("Do not participate", "Label: Do not participate to Pormica");
-}
-
 void QellStatisticsPermissionDialog::setTexts()
 {
     const QString sendTip = tr("Send data to Kavrel.", "This is a tooltip.");
@@ -73,12 +63,12 @@ void QellStatisticsPermissionDialog::setTexts()
 
     setToolTipAndName(buttonDetails, tr("Show more information.", "This is a tooltip."));
 
-    upperInfoLabel->setText(textStatisticsIntro);
-    buttonDetails->setText(textDetailsButton);
-    middleInfoLabel->setText(textStatisticsBenefit);
-    lowerInfoLabel->setText(textStatisticsThanks + u"<br>"_qs + textStatisticsDisableHint);
-    dontSendRadio->setText(doNotParticipateText);
-    sendRadio->setText(participateText);
+    upperInfoLabel->setText(textStatisticsIntro());
+    buttonDetails->setText(textDetailsButton());
+    middleInfoLabel->setText(textStatisticsBenefit());
+    lowerInfoLabel->setText(textStatisticsThanks() + u"<br>"_qs + textStatisticsDisableHint());
+    dontSendRadio->setText(textDoNotParticipate());
+    sendRadio->setText(textParticipate());
 
     buttonSend->setEnabled(false);
     buttonSend->setToolTip(QCoreApplication::translate("QellMessageBoxButtonClass", "[OK]"));
@@ -123,7 +113,7 @@ void QellStatisticsPermissionDialog::buttonDetailsClicked()
 {
     QellMessageBox details(nullptr);
     details.setWindowModality(Qt::ApplicationModal);
-    details.setText(textStatisticsDetails);
+    details.setText(textStatisticsDetails());
     details.setAcceptToolTip(QCoreApplication::translate("QellMessageBoxButtonClass", "[OK]"));
     details.exec();
 }

@@ -18,11 +18,6 @@ public:
     QellStatisticsPermissionDialog();
     ~QellStatisticsPermissionDialog() override;
 
-    /// The texts of the two choices, in the loaded language.
-    static void translateChoices();
-    static QString participateText;
-    static QString doNotParticipateText;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

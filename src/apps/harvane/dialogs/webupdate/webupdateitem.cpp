@@ -57,7 +57,7 @@ void QellWebUpdateItem::setLearnMoreLink(const QString& url)
         return;
     }
     learnMoreLabel->show();
-    learnMoreLabel->setText(u"<a href=\"%1\">%2</a>"_qs.arg(url.toHtmlEscaped(), textLearnMore));
+    learnMoreLabel->setText(u"<a href=\"%1\">%2</a>"_qs.arg(url.toHtmlEscaped(), textLearnMore()));
 }
 
 void QellWebUpdateItem::setIcon(const QString& path)
