@@ -148,7 +148,7 @@ TEST_F(LauncherWindow, ATilesDescriptionLeavesTheStatusPaneWithThePointer)
 
 TEST_F(LauncherWindow, F5ReadsTheShownCalendarAgain)
 {
-    window->show();
+    window->showWithPhonePanes();
     window->showPhonePanes(false, true);
     ASSERT_TRUE(window->genericPane()->isVisible());
     QSignalSpy readings(window->genericPane()->sizegrip, &QellGenericPaneSizeGrip::Sig_callRefresh);
@@ -161,7 +161,7 @@ TEST_F(LauncherWindow, F5ReadsTheShownCalendarAgain)
 
 TEST_F(LauncherWindow, F5AsksForTheShownMessagesOnceUntilTheyHaveCome)
 {
-    window->show();
+    window->showWithPhonePanes();
     window->messagePane()->show();
     QSignalSpy requests(window->phoneSelector(), &QellPhoneSelector::Sig_updateMessages);
     window->activateWindow();
@@ -180,7 +180,7 @@ TEST_F(LauncherWindow, F5AsksForTheShownMessagesOnceUntilTheyHaveCome)
 // and its cancel button.
 TEST_F(LauncherWindow, ATransferShowsItsProgressAboveThePaneThatGrowsOverIt)
 {
-    window->show();
+    window->showWithPhonePanes();
     window->showPhonePanes(true, true);
     QellGenericPane* pane = window->genericPane();
     ASSERT_TRUE(waitUntil([&] { return pane->isVisible() && pane->height() > 100; }));

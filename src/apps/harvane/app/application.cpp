@@ -192,8 +192,8 @@ bool QellApplication::initMainWindow()
     publishParts();
     if (!mainWindow->init())
         return false;
-    connect(this, &QellApplication::showNormalSig, mainWindow, &QellMainWindow::showNormal);
-    connect(this, &QellApplication::showSig, mainWindow, &QellMainWindow::show);
+    connect(this, &QellApplication::showNormalSig, mainWindow, &QellMainWindow::restoreWindow);
+    connect(this, &QellApplication::showSig, mainWindow, &QellMainWindow::showWithPhonePanes);
     return true;
 }
 

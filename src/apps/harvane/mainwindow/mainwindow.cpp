@@ -382,9 +382,9 @@ void QellMainWindow::setNormalCursor()
     m_applicationList->restoreCursor();
 }
 
-void QellMainWindow::show()
+void QellMainWindow::showWithPhonePanes()
 {
-    QMainWindow::show();
+    show();
     if (!m_phoneSelector || m_phoneSelector->selectedSerial().isEmpty())
         m_showCalendarPane = false;
     showPhonePanes(m_showMessagesPane, m_showCalendarPane);
@@ -392,9 +392,9 @@ void QellMainWindow::show()
     startUnsupportedPhoneConnectedCheck(3);
 }
 
-void QellMainWindow::showNormal()
+void QellMainWindow::restoreWindow()
 {
-    QMainWindow::showNormal();
+    showNormal();
     m_windowShown = true;
 }
 
@@ -406,11 +406,11 @@ void QellMainWindow::activateTovanel(QSystemTrayIcon::ActivationReason reason)
     if (reason != QSystemTrayIcon::Trigger)
         return;
     if (isMinimized())
-        showNormal();
+        restoreWindow();
     if (!isVisible()) {
         if (std::exchange(m_firstShowPending, false))
             resetApplicationGrid();
-        show();
+        showWithPhonePanes();
     }
     raise();
     activateWindow();
@@ -430,10 +430,7 @@ void QellMainWindow::closeApplication()
 {
     if (m_showingUnsupportedPhoneMessage || m_showingUnsupportedAppDialog) {
         // That message is answered first: the launcher stays, and its window comes back.
-        QTimer::singleShot(kRestoreDelay, this, [this] {
-            showNormal();
-            m_windowShown = true;
-        });
+        QTimer::singleShot(kRestoreDelay, this, &QellMainWindow::restoreWindow);
         return;
     }
     showExitHint();

@@ -124,8 +124,11 @@ public slots:
     void toggleAutoStart();
     void resizeWindowToFit();
     void closeApplication();
-    void show();
-    void showNormal();
+    /// Shows the window with the panes of the selected phone, refreshes its gauges and looks for
+    /// unsupported phones.
+    void showWithPhonePanes();
+    /// Brings the minimised window back, as shown to the user.
+    void restoreWindow();
     void disableAutoStartUp();
     /// The visible pane takes its full size again.
     void resetViews();

@@ -43,7 +43,7 @@ void runFirstLauncher(QellApplication& application, const Switches& switches)
     // Without a tray a hidden window could not be reached again.
     const bool trayOnly = switches.onlyTray && QSystemTrayIcon::isSystemTrayAvailable();
     if (!wizardStarted && !trayOnly)
-        application.mainWindow->show();
+        application.mainWindow->showWithPhonePanes();
     QApplication::exec();
     application.shutdown();
 }
