@@ -323,6 +323,36 @@ TEST(MessageEntry, TheContactGivesWayToTheWholeDate)
     }
 }
 
+// The entries of a pane's first fill are hidden until the fill has chosen them, and so are not laid
+// out yet: they are cut at the width that they are shown at all the same, as on every later fill.
+TEST(MessageEntry, ItsFirstFillIsCutAtTheWidthThatItIsShownAt)
+{
+    auto record = message(u"A text long enough to be cut well before the end of its line"_qs, 1,
+                          u"Augusta Ada King, Countess of Lovelace <+15550100>"_qs);
+    QVector<QellMessageData*> list{record.get()};
+    QellMessagePane pane;
+    pane.show();
+    pane.updateMessages(&list);
+    pane.updateContent();
+    QellMessagePaneSMSButton* entry = pane.entry(0);
+    const QMargins margins = entry->gridLayout->contentsMargins();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return entry->isVisible()
+               && entry->labelMessage->width() == entry->width() - margins.left() - margins.right();
+    }));
+    const auto fits = [](const QLabel* label, const QString& whole) {
+        return label->text()
+               == label->fontMetrics().elidedText(whole, Qt::ElideRight, label->width());
+    };
+    EXPECT_TRUE(fits(entry->labelMessage, entry->text()))
+        << entry->labelMessage->text().toStdString();
+    EXPECT_TRUE(fits(entry->labelContact, u"Augusta Ada King, Countess of Lovelace"_qs))
+        << entry->labelContact->text().toStdString();
+    const QString first = entry->labelMessage->text();
+    pane.updateContent();
+    EXPECT_EQ(entry->labelMessage->text().toStdString(), first.toStdString());
+}
+
 TEST(MessageEntry, RepliesToTheSenderAndForwardsTheText)
 {
     auto record = message(u"See you at noon"_qs, 0x0B, u"Ada <+15550100>"_qs,

@@ -181,27 +181,18 @@ void QellMessagePaneSMSButton::setMessage(QellMessageData** record)
     if (!record || !*record)
         return;
     const QellMessageData& message = **record;
-    const bool narrow = isNarrowLanguage();
-    const int narrowAdjustment = narrow ? -5 : 0;
-
     m_pMarkAsReadAction->setEnabled(!message.isRead());
     const QString text = message.text();
-    labelMessage->setText(elided(labelMessage, text, labelMessage->width() + narrowAdjustment));
-
-    const QDateTime time = localTime(message.messageTime);
-    const QString date = dateText(time);
+    const QString date = dateText(localTime(message.messageTime));
     labelDate->setText(date);
 
     m_strAddress = message.addressList.empty() ? QString() : message.addressList.front().text;
     const QString contact = contactOf(m_strAddress);
-    const QString key = text + contact + date;
-    const int width = contactRoom();
-    const int shownWidth = contactWidths().value(key, width);
-    contactWidths().insert(key, shownWidth);
-    labelContact->setText(
-        elided(labelContact, platform::withNumbersLeftToRight(contact), shownWidth));
-
+    m_contact = platform::withNumbersLeftToRight(contact);
+    m_contactWidthKey = text + contact + date;
     m_strText = text;
+    fitTexts();
+
     setToolTip(QellUtil::richTextOf(
         tr("[From:\t%1]").arg(platform::withNumbersLeftToRight(m_strAddress)) + u'\n'
         + tr("[At:\t%1]").arg(date) + u"\n\n"_qs + wrapForToolTip(text)));
@@ -212,12 +203,37 @@ void QellMessagePaneSMSButton::setMessage(QellMessageData** record)
     m_strSerial = message.phoneSerial;
 }
 
+void QellMessagePaneSMSButton::fitTexts()
+{
+    const int narrowAdjustment = isNarrowLanguage() ? -5 : 0;
+    labelMessage->setText(elided(labelMessage, m_strText, messageRoom() + narrowAdjustment));
+
+    // A hidden entry has not been laid out yet: the contact's width is kept once it is shown.
+    QHash<QString, int>& widths = contactWidths();
+    const int width = widths.value(m_contactWidthKey, contactRoom());
+    if (isVisible())
+        widths.insert(m_contactWidthKey, width);
+    labelContact->setText(elided(labelContact, m_contact, width));
+}
+
+int QellMessagePaneSMSButton::messageRoom() const
+{
+    const QMargins margins = gridLayout->contentsMargins();
+    return width() - margins.left() - margins.right();
+}
+
 /// What the date leaves of the entry's first line.
 int QellMessagePaneSMSButton::contactRoom() const
 {
-    const QMargins margins = gridLayout->contentsMargins();
     const int date = labelDate->fontMetrics().horizontalAdvance(labelDate->text()) + 2 * kDateGap;
-    return width() - margins.left() - margins.right() - date;
+    return messageRoom() - date;
+}
+
+void QellMessagePaneSMSButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    if (!m_contactWidthKey.isEmpty())
+        fitTexts();
 }
 
 void QellMessagePaneSMSButton::mousePressEvent(QMouseEvent* event)

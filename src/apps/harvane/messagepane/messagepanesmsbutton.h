@@ -75,9 +75,16 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    /// A new width cuts the texts again, from the whole text.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenu();
+    /// Cuts the message's text at the right to the room that the entry has, and the contact to
+    /// the width that it got when the message was first shown.
+    void fitTexts();
+    /// The width of the message's line; the contact's line leaves room for the date.
+    int messageRoom() const;
     int contactRoom() const;
     void openMessage();
     void runSmsDialog(int mode, const QString& recipient, const QString& text);
@@ -87,6 +94,10 @@ private:
     QByteArray m_uid;
     QString m_strAddress;
     QString m_strText;
+    /// The contact as shown before it is cut, and the key of its kept width; empty until the
+    /// entry holds a message.
+    QString m_contact;
+    QString m_contactWidthKey;
     QMenu* m_pMenu = nullptr;
     QAction* m_pMarkAsReadAction = nullptr;
     QProcess* m_pProcess = nullptr;
