@@ -7,6 +7,10 @@
 #include "support/threadspy.h"
 #include "support/wait.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <gtest/gtest.h>
 
 using namespace harvane;
@@ -81,4 +85,27 @@ TEST_F(LinkChecker, ASecondCheckWhileOneRunsIsRefused)
     ASSERT_TRUE(checker.checkURL(server.address(u"whole.exe"_qs), u"BrollaPlayer"_qs));
     EXPECT_FALSE(checker.checkURL(server.address(u"withdrawn.exe"_qs), u"WXH"_qs));
     EXPECT_EQ(checker.address(), server.address(u"whole.exe"_qs));
+}
+
+// A server that takes the request and never answers: the checker that goes meanwhile ends at
+// once, with no result, where it waited for the server.
+TEST(LinkCheckerEnd, ACheckThatWaitsForTheServerEndsWithTheChecker)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> requests;
+    QObject::connect(&silent, &QTcpServer::newConnection,
+                     [&] { requests.append(silent.nextPendingConnection()); });
+    QElapsedTimer elapsed;
+    {
+        CLinkChecker checker;
+        support::ThreadSpy finished(&checker, &CLinkChecker::sigFinishedCheckingLink);
+        ASSERT_TRUE(checker.checkURL(u"http://127.0.0.1:%1/held.exe"_qs.arg(silent.serverPort()),
+                                     u"BrollaPlayer"_qs));
+        ASSERT_TRUE(waitUntil(
+            [&] { return !requests.isEmpty() && requests.first()->bytesAvailable() > 0; }));
+        EXPECT_TRUE(finished.isEmpty());
+        elapsed.start();
+    }
+    EXPECT_LT(elapsed.elapsed(), 5000) << "the checker waited for the server's answer";
 }

@@ -3,8 +3,8 @@
 #include "harvane/base/util.h"
 #include "platform/registry.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QtConcurrent>
 
 namespace harvane {
 
@@ -15,8 +15,7 @@ constexpr char kAlternativeLink[] = "AlternativeLink";
 constexpr char kNoLongerOffered[] = "no longer offered";
 /// A file smaller than this is the maker's sign that the application is no longer offered.
 constexpr qint64 kSmallestOffered = 1000;
-
-std::atomic<std::chrono::milliseconds::rep> answerTimeout{30000};
+constexpr int kAnswerTimeoutMs = 30000;
 
 platform::Registry suiteSettings()
 {
@@ -31,22 +30,22 @@ bool isSuccess(const QNetworkReply& reply)
 
 } // namespace
 
-CLinkChecker::~CLinkChecker()
+CLinkChecker::CLinkChecker()
 {
-    m_abort = true;
-    wait();
+    connect(&m_precheck, &QFutureWatcher<Precheck>::finished, this, &CLinkChecker::precheckDone);
 }
 
-QString CLinkChecker::address() const
+CLinkChecker::~CLinkChecker()
 {
-    const std::lock_guard lock(m_mutex);
-    return m_address;
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
 }
 
 bool CLinkChecker::checkURL(const QString& address, const QString& tag)
 {
     QellUtil::log(u"CLinkChecker::checkURL(%1, %2)"_qs.arg(address, tag));
-    const std::lock_guard lock(m_mutex);
     if (m_busy)
         return false;
     m_busy = true;
@@ -63,73 +62,80 @@ bool CLinkChecker::checkURL(const QString& address, const QString& tag)
     } else {
         QellUtil::log(u"no alternative link set"_qs);
     }
-    // The thread of the last check has ended: it cleared `busy` as its last step but one.
-    wait();
-    start();
+    m_precheck.setFuture(QtConcurrent::run(&CLinkChecker::precheck, m_tag));
     return true;
 }
 
-void CLinkChecker::run()
+CLinkChecker::Precheck CLinkChecker::precheck(const QString& tag)
 {
-    m_networkPresent = QellUtil::isInternetConnected();
-    if (!m_abort && (!m_networkPresent || m_address.isEmpty())) {
-        reportFailure();
+    Precheck known;
+    known.networkPresent = QellUtil::isInternetConnected();
+    known.decided = suiteSettings().string(QLatin1String(kSuiteKey), tag).has_value();
+    return known;
+}
+
+void CLinkChecker::precheckDone()
+{
+    const Precheck known = m_precheck.result();
+    m_networkPresent = known.networkPresent;
+    if (!m_networkPresent || m_address.isEmpty()) {
+        report(false);
         return;
     }
-    const QString verdict =
-        suiteSettings().string(QLatin1String(kSuiteKey), m_tag).value_or(u"noPathInRegistry"_qs);
-    if (verdict != u"noPathInRegistry"_qs) {
+    if (known.decided) {
         QellUtil::log(u"Already decided that application is no longer supported"_qs);
-        reportFailure();
+        report(false);
         return;
     }
-    if (m_abort) {
-        reportFailure();
+    askServer();
+}
+
+void CLinkChecker::askServer()
+{
+    QNetworkRequest request{QUrl(m_address)};
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      u"%1 Harvane Update Manager"_qs.arg(QellUtil::uiManufacturer()));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(kAnswerTimeoutMs);
+    m_reply = m_network.get(request);
+    // The answer's head is all that counts: the file itself is not fetched.
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &CLinkChecker::answerCame);
+    connect(m_reply, &QNetworkReply::finished, this, &CLinkChecker::answerCame);
+}
+
+void CLinkChecker::answerCame()
+{
+    QNetworkReply* reply = std::exchange(m_reply, nullptr);
+    if (!reply)
+        return;
+    reply->disconnect(this);
+    const QVariant header = reply->header(QNetworkRequest::ContentLengthHeader);
+    // An error page of a server or proxy says nothing about the file: no verdict from it.
+    const bool answered = reply->error() == QNetworkReply::NoError && isSuccess(*reply);
+    reply->abort();
+    reply->deleteLater();
+    if (!answered || !header.isValid()) {
+        report(false);
         return;
     }
-    const qint64 length =
-        contentLength(u"%1 Harvane Update Manager"_qs.arg(QellUtil::uiManufacturer()));
-    if (length < 0 || m_abort) {
-        reportFailure();
-        return;
-    }
+    const qint64 length = header.toLongLong();
     QellUtil::log(u"size on server: %1"_qs.arg(length));
     if (length < kSmallestOffered) {
         suiteSettings().setString(QLatin1String(kSuiteKey), m_tag, QLatin1String(kNoLongerOffered));
-        reportFailure();
+        report(false);
         return;
     }
     QellUtil::log(u"link ok : %1"_qs.arg(m_address));
-    m_busy = false;
-    emit sigFinishedCheckingLink(true);
+    report(true);
 }
 
-qint64 CLinkChecker::contentLength(const QString& userAgent)
+void CLinkChecker::report(bool linkIsValid)
 {
-    QNetworkAccessManager network;
-    QNetworkRequest request{QUrl(m_address)};
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(int(answerTimeout.load()));
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    // The answer's head is all that counts: the file itself is not fetched. The reply lives on
-    // this thread, whose own event loop runs until the head or the end has come.
-    connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [this] { quit(); });
-    connect(reply.get(), &QNetworkReply::finished, reply.get(), [this] { quit(); });
-    exec();
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool answered = reply->error() == QNetworkReply::NoError && isSuccess(*reply);
-    reply->abort();
-    // An error page of a server or proxy says nothing about the file: no verdict from it.
-    return answered && length.isValid() ? length.toLongLong() : -1;
-}
-
-void CLinkChecker::reportFailure()
-{
-    QellUtil::log(u"link NOT ok : %1"_qs.arg(m_address));
-    emit sigFinishedCheckingLink(false);
+    if (!linkIsValid)
+        QellUtil::log(u"link NOT ok : %1"_qs.arg(m_address));
     m_busy = false;
+    emit sigFinishedCheckingLink(linkIsValid);
 }
 
 } // namespace harvane

@@ -1,29 +1,33 @@
 #pragma once
 
-#include <QThread>
+#include <QFutureWatcher>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
 
-#include <atomic>
-#include <mutex>
+class QNetworkReply;
 
 namespace harvane {
 
-/// Checks on a thread of its own that a download address of the maker still delivers a file of
-/// at least 1000 bytes. A smaller file of a whole answer means that the application is no longer
-/// offered: that is kept in the suite's machine settings, and later checks of it fail at once.
-class CLinkChecker : public QThread
+/// Checks that a download address of the maker still delivers a file of at least 1000 bytes. A
+/// smaller file of a whole answer means that the application is no longer offered: that is kept in
+/// the suite's machine settings, and later checks of it fail at once. The check asks the network
+/// and the settings off the GUI thread and the server without waiting; its result always comes
+/// after `checkURL` has returned.
+class CLinkChecker : public QObject
 {
     Q_OBJECT
 
 public:
-    CLinkChecker() = default;
-    /// Waits for a check that still runs: it gives up at its next step.
+    CLinkChecker();
+    /// A check that still runs ends without a result.
     ~CLinkChecker() override;
 
     /// False, changing nothing, while a check runs.
     bool checkURL(const QString& address, const QString& tag);
 
     /// The address checked last, after the alternative link of the settings.
-    QString address() const;
+    QString address() const { return m_address; }
     bool networkPresent() const { return m_networkPresent; }
     bool busy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
@@ -31,20 +35,29 @@ public:
 signals:
     void sigFinishedCheckingLink(bool linkIsValid);
 
-protected:
-    void run() override;
-
 private:
-    /// The length the server gives for the file, or -1 when it gave none or no whole answer.
-    qint64 contentLength(const QString& userAgent);
-    void reportFailure();
+    /// What is known before the server is asked.
+    struct Precheck
+    {
+        bool networkPresent = false;
+        /// The settings tell already that the application is no longer offered.
+        bool decided = false;
+    };
 
-    mutable std::mutex m_mutex;
+    static Precheck precheck(const QString& tag);
+    void precheckDone();
+    void askServer();
+    /// The server's answer has its head, or has ended without one.
+    void answerCame();
+    void report(bool linkIsValid);
+
     QString m_address;
     QString m_tag;
-    std::atomic_bool m_busy = false;
-    std::atomic_bool m_abort = false;
-    std::atomic_bool m_networkPresent = false;
+    bool m_busy = false;
+    bool m_networkPresent = false;
+    QFutureWatcher<Precheck> m_precheck;
+    QNetworkAccessManager m_network;
+    QPointer<QNetworkReply> m_reply;
 };
 
 } // namespace harvane
