@@ -177,3 +177,29 @@ TEST_F(TextsTest, AFailedReadingDropsThePendingChangeAndIsLoggedAsAWarning)
 }
 
 } // namespace
+
+TEST_F(TextsTest, AChangeRecordIsTheVObjectWritersVFileEntryForAnyName)
+{
+    const QString tail = u"DATE:20240101T000000Z\r\nSIZE:2048\r\nEND:VFILE\r\n"_qs;
+    const struct
+    {
+        QString name;
+        QString line;
+    } cases[] = {
+        {u"folder 5\\file 502.bin"_qs, u"NAME:folder 5\\file 502.bin"_qs},
+        // Nothing is escaped, and no length folds the line.
+        {u"a;b:c,d\\e=f\tg"_qs, u"NAME:a;b:c,d\\e=f\tg"_qs},
+        {QString(75, u'y'), u"NAME:"_qs + QString(75, u'y')},
+        {QString(200, u'z'), u"NAME:"_qs + QString(200, u'z')},
+        {QString(), u"NAME:"_qs},
+        {u"caf\u00e9 \U0001F600.txt"_qs, u"NAME;CHARSET=UTF-8:caf\u00e9 \U0001F600.txt"_qs},
+        {u"line\r\nbreak"_qs, u"NAME;QUOTED-PRINTABLE:line=0D=0A=\r\nbreak"_qs},
+        {u"lone\nfeed"_qs, u"NAME;QUOTED-PRINTABLE:lone=0Afeed"_qs},
+        {u"caf\u00e9\r\nx"_qs, u"NAME;QUOTED-PRINTABLE;CHARSET=UTF-8:caf=C3=A9=0D=0A=\r\nx"_qs},
+    };
+    for (const auto& [name, line] : cases) {
+        EXPECT_EQ(IFFCallbackInterface::VFileRecord(name, 133485408000000000ull, 2048),
+                  u"BEGIN:VFILE\r\nUID:\r\n"_qs + line + u"\r\n"_qs + tail)
+            << name.toStdString();
+    }
+}

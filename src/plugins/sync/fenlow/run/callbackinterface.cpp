@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace fenlow {
 namespace {
 
@@ -95,6 +97,15 @@ QString conflictLine(const char16_t* format, const phone::FolderSyncEntry* entry
     return platform::formatMessage(format, IFFCallbackInterface::GetItemFolder(entry),
                                    phone::fromWide(entry->name), std::int64_t(entry->bytes),
                                    std::uint32_t(time >> 32), std::uint32_t(time));
+}
+
+/// A name that the vObject writer puts into its line as it stands: plain ASCII without a line
+/// break, which takes no encoding and no character set.
+bool isWrittenAsItStands(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar character) {
+        return character.unicode() < 0x80 && character != u'\r' && character != u'\n';
+    });
 }
 
 const char16_t* policyText(ConflictPolicy policy)
@@ -399,6 +410,32 @@ QString IFFCallbackInterface::FileTimeToVDateTime(phone::FileTime time, bool for
 
 QString IFFCallbackInterface::VFileRecord(const QString& name, phone::FileTime modified,
                                           std::uint64_t bytes)
+{
+    if (!isWrittenAsItStands(name))
+        return VFileRecordOfWriter(name, modified, bytes);
+    // What the vObject writer makes of such a name, at a small part of its cost: the record is
+    // made for every file that a run copies.
+    QString record;
+    record.reserve(name.size() + 96);
+    record += u"BEGIN:VFILE\r\nUID:\r\nNAME:";
+    record += name;
+    record += u"\r\n";
+    if (modified != 0) {
+        record += u"DATE:";
+        record += FileTimeToVDateTime(modified, false);
+        record += u"\r\n";
+    }
+    if (bytes != 0) {
+        record += u"SIZE:";
+        record += QString::number(std::int64_t(bytes)); // as "%I64d" writes it
+        record += u"\r\n";
+    }
+    record += u"END:VFILE\r\n";
+    return record;
+}
+
+QString IFFCallbackInterface::VFileRecordOfWriter(const QString& name, phone::FileTime modified,
+                                                  std::uint64_t bytes)
 {
     syncmodel::CEntry entry(0, syncmodel::kVFile);
     entry.GetData()->AddProperty(

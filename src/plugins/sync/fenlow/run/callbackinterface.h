@@ -77,6 +77,10 @@ public:
     static QString VFileRecord(const QString& name, phone::FileTime modified, std::uint64_t bytes);
 
 private:
+    /// The same record through the vObject writer, which encodes any name.
+    static QString VFileRecordOfWriter(const QString& name, phone::FileTime modified,
+                                       std::uint64_t bytes);
+
     bool AttachProgress();
     void ReleaseProgress();
     void FlushPendingChange();
