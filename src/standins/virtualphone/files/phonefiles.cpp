@@ -42,13 +42,6 @@ Code checkNewName(const PhonePath& parent, const QString& name, const NamingRule
     return (parent / name).toString().size() + 1 > rules.longestPath ? rules.tooLong : SARV_OK;
 }
 
-/// Wider than PhonePath::isValidName(), since a memory may be a folder full of the user's files.
-bool isReachable(const QString& name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
-           && !name.contains(u'\\');
-}
-
 QString pathBelow(const Node& folder, const QString& name)
 {
     return folder.info.filePath() + u'/' + name;
@@ -95,13 +88,19 @@ Placement::~Placement()
         m_usage->settle(m_growth, m_written);
 }
 
+bool PhoneFiles::isShownName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
+           && !name.contains(u'\\');
+}
+
 PhoneFiles::PhoneFiles(PhoneLink::State state)
     : m_state(std::move(state))
 {}
 
 std::optional<Node> PhoneFiles::findChild(const Node& folder, const QString& name) const
 {
-    if (!isReachable(name))
+    if (!PhoneFiles::isShownName(name))
         return std::nullopt;
     if (folder.isRoot()) {
         for (const Node& child : children(folder)) {
@@ -126,7 +125,7 @@ std::optional<Node> PhoneFiles::findChild(const Node& folder, const QString& nam
 
 std::optional<Node> PhoneFiles::existingChild(const Node& folder, const QString& name) const
 {
-    if (!isReachable(name))
+    if (!PhoneFiles::isShownName(name))
         return std::nullopt;
     const QString path = pathBelow(folder, name);
     const std::optional<mode_t> type = typeAt(path);
@@ -195,7 +194,7 @@ phone::Result<std::vector<Node>> PhoneFiles::readChildren(const Node& folder) co
     if (!directory.isReadable())
         return ESARV_FOLDER_NO_PERMISSION;
     for (const QFileInfo& info : directory.entryInfoList(kVisible, QDir::Name | QDir::IgnoreCase)) {
-        if (isReachable(info.fileName()))
+        if (PhoneFiles::isShownName(info.fileName()))
             nodes.push_back({info.fileName(), info, folder.memory});
     }
     return nodes;

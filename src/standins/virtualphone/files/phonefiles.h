@@ -61,6 +61,11 @@ public:
 
     const PhoneState& state() const { return *m_state; }
 
+    /// Whether the phone shows a file or folder of that name that its memory's folder holds:
+    /// wider than PhonePath::isValidName(), since a memory may be a folder full of the user's
+    /// files.
+    static bool isShownName(const QString& name);
+
     std::optional<Node> findFolder(const phone::PhonePath& path) const;
     phone::Result<Node> findFile(const phone::PhonePath& folder, const QString& name) const;
     /// With an empty name, `parent` itself.

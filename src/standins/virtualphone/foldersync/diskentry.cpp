@@ -20,6 +20,11 @@ std::optional<SideEntry> entryOnDisk(const QString& path, QStringList parts)
     struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
+    return entryOf(status, std::move(parts));
+}
+
+std::optional<SideEntry> entryOf(const struct stat& status, QStringList parts)
+{
     const bool isFolder = S_ISDIR(status.st_mode);
     if (!isFolder && !S_ISREG(status.st_mode))
         return std::nullopt;

@@ -2,18 +2,15 @@
 
 #include "phone/api/conversions.h"
 #include "platform/filenames.h"
+#include "platform/folderlisting.h"
 #include "virtualphone/foldersync/diskentry.h"
 
 #include <QDir>
-#include <QDirIterator>
 
 namespace virtualphone::foldersync {
 namespace {
 
 using namespace phone;
-
-constexpr auto kListed =
-    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
 
 bool hasDotParts(const QString& path)
 {
@@ -79,14 +76,14 @@ Result<std::vector<SideEntry>> PcSide::list() const
     while (!folders.empty()) {
         const QStringList folder = std::move(folders.back());
         folders.pop_back();
-        const QDir directory(pathOf(folder));
-        if (!directory.isReadable())
+        const auto listed = platform::listFolder(pathOf(folder));
+        if (!listed)
             return ESARV_FOLDER_NO_PERMISSION_ON_PC;
-        for (const QFileInfo& info : directory.entryInfoList(kListed)) {
+        for (const platform::FolderEntry& found : *listed) {
             QStringList parts = folder;
-            parts.append(info.fileName());
-            // Gone since, or replaced by a link: not listed, as a moment later it would not be.
-            auto entry = entryOnDisk(info.filePath(), std::move(parts));
+            parts.append(found.name);
+            // A link, or a special file: not listed.
+            auto entry = entryOf(found.status, std::move(parts));
             if (!entry)
                 continue;
             if (entry->isFolder)

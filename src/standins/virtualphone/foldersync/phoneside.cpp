@@ -4,6 +4,8 @@
 #include "virtualphone/foldersync/diskentry.h"
 #include "virtualphone/foldersync/pairstate.h"
 
+#include "platform/folderlisting.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -112,10 +114,16 @@ void PhoneSide::remember(const QString& key, const Node& folder) const
 {
     if (folder.isRoot())
         return;
-    const QString path = folder.info.filePath();
     struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+    if (::lstat(QFile::encodeName(folder.info.filePath()).constData(), &status) == 0)
+        remember(key, folder, status);
+}
+
+void PhoneSide::remember(const QString& key, const Node& folder, const struct stat& status) const
+{
+    if (!S_ISDIR(status.st_mode))
         return;
+    const QString path = folder.info.filePath();
     const std::lock_guard lock(m_foundLock);
     m_found.insert(key, {path, folder.name, folder.memory->drive, folder.memory->folder,
                          folder.isMemory, status.st_dev, status.st_ino});
@@ -167,7 +175,7 @@ Result<std::vector<SideEntry>> PhoneSide::list() const
     }
     const PhoneFiles phoneFiles = files();
     const auto root = folderAt(phoneFiles, {});
-    if (!root)
+    if (!root || root->isRoot())
         return ESARV_FOLDER_NOT_FOUND;
     std::vector<SideEntry> entries;
     std::vector<std::pair<QStringList, Node>> folders{{{}, *root}};
@@ -176,18 +184,22 @@ Result<std::vector<SideEntry>> PhoneSide::list() const
         folders.pop_back();
         if (const Code code = proceed(); failed(code))
             return code;
-        const Result<std::vector<Node>> children = phoneFiles.readChildren(folder);
-        if (!children)
-            return children.error();
-        for (const Node& child : *children) {
+        const QString path = folder.info.filePath();
+        const auto listed = platform::listFolder(path);
+        if (!listed)
+            return ESARV_FOLDER_NO_PERMISSION;
+        for (const platform::FolderEntry& found : *listed) {
+            if (!PhoneFiles::isShownName(found.name))
+                continue;
             QStringList childParts = parts;
-            childParts.append(child.name);
-            // Gone since, or replaced by a link: not listed, as a moment later it would not be.
-            auto entry = entryOnDisk(child.info.filePath(), childParts);
+            childParts.append(found.name);
+            // A link, or a special file, which the phone does not show.
+            auto entry = entryOf(found.status, childParts);
             if (!entry)
                 continue;
             if (entry->isFolder) {
-                remember(keyOf(childParts), child);
+                const Node child{found.name, QFileInfo(path + u'/' + found.name), folder.memory};
+                remember(keyOf(childParts), child, found.status);
                 folders.emplace_back(std::move(childParts), child);
             }
             entries.push_back(std::move(*entry));

@@ -8,6 +8,7 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace virtualphone::foldersync {
@@ -62,6 +63,8 @@ private:
     std::optional<Node> findFolderAt(const PhoneFiles& phoneFiles, const QStringList& parts) const;
     std::optional<Node> stillThere(const PhoneFiles& phoneFiles, const FoundFolder& found) const;
     void remember(const QString& key, const Node& folder) const;
+    /// With what an lstat of the folder showed.
+    void remember(const QString& key, const Node& folder, const struct stat& status) const;
     phone::Result<Node> findNode(const PhoneFiles& phoneFiles, const QStringList& parts) const;
     phone::Result<Node> findFile(const PhoneFiles& phoneFiles, const QStringList& parts) const;
 
