@@ -30,6 +30,8 @@ PairState trickyState()
             false, {++bytes, 133'000'000'000'000'000}, {bytes * 1000, 1}};
     }
     state.records[keyOf({u"Folder"_qs})] = {true, {0, 5}, {0, 6}};
+    // A time past the largest signed number, as a disk may give.
+    state.records[keyOf({u"Folder"_qs, u"far.txt"_qs})] = {false, {1, ~phone::FileTime(0)}, {1, 2}};
     return state;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include <charconv>
 #include <string_view>
 
 namespace virtualphone::foldersync {
@@ -85,35 +86,37 @@ public:
     {
         if (!take("\""))
             return std::nullopt;
-        QString value;
-        while (true) {
-            const std::size_t stop = m_rest.find_first_of("\"\\");
-            if (stop == std::string_view::npos)
-                return std::nullopt;
-            value += QString::fromUtf8(m_rest.data(), qsizetype(stop));
-            const char found = m_rest[stop];
+        // Most keys hold no escape: they are then converted at once.
+        const std::size_t stop = m_rest.find_first_of("\"\\");
+        if (stop != std::string_view::npos && m_rest[stop] == '"') {
+            QString value = QString::fromUtf8(m_rest.data(), qsizetype(stop));
             m_rest.remove_prefix(stop + 1);
-            if (found == '"')
-                return value;
-            if (!escaped(value))
-                return std::nullopt;
+            return value;
         }
+        return escapedString();
     }
 
-    std::optional<std::int64_t> number()
+    /// A quoted number, such as "1024", read from its digits where they lie.
+    template<typename Number>
+    std::optional<Number> number()
     {
-        const std::optional<QString> text = string();
-        bool isNumber = false;
-        const std::int64_t value = text ? text->toLongLong(&isNumber) : 0;
-        return isNumber ? std::optional(value) : std::nullopt;
+        if (!take("\""))
+            return std::nullopt;
+        Number value = 0;
+        const char* end = m_rest.data() + m_rest.size();
+        const auto [stop, error] = std::from_chars(m_rest.data(), end, value);
+        if (error != std::errc() || stop == end || *stop != '"')
+            return std::nullopt;
+        m_rest.remove_prefix(std::size_t(stop - m_rest.data()) + 1);
+        return value;
     }
 
     std::optional<Seen> seen()
     {
-        const auto bytes = number();
+        const auto bytes = number<std::int64_t>();
         if (!bytes || !take(","))
             return std::nullopt;
-        const auto modified = number();
+        const auto modified = number<phone::FileTime>();
         if (!modified)
             return std::nullopt;
         return Seen{*bytes, phone::FileTime(*modified)};
@@ -129,6 +132,24 @@ public:
     }
 
 private:
+    /// The rest of a string that holds an escape.
+    std::optional<QString> escapedString()
+    {
+        QString value;
+        while (true) {
+            const std::size_t stop = m_rest.find_first_of("\"\\");
+            if (stop == std::string_view::npos)
+                return std::nullopt;
+            value += QString::fromUtf8(m_rest.data(), qsizetype(stop));
+            const char found = m_rest[stop];
+            m_rest.remove_prefix(stop + 1);
+            if (found == '"')
+                return value;
+            if (!escaped(value))
+                return std::nullopt;
+        }
+    }
+
     /// The character after a backslash.
     bool escaped(QString& value)
     {
