@@ -178,12 +178,12 @@ Judge Synchronizer::judge()
 
 bool Synchronizer::isFiltered(const SideEntry& entry)
 {
-    const EntryChain chain(entry);
+    const FolderSyncEntry* record = m_filterChain.point(entry);
     bool filtered = false;
     auto& filters = entry.isFolder ? m_session.folderFilters : m_session.fileFilters;
     filters.notify([&](IFolderSyncFileFilter* filter) {
-        const std::int32_t answer = entry.isFolder ? filter->FilterFolder(chain.entry())
-                                                   : filter->FilterFile(chain.entry());
+        const std::int32_t answer =
+            entry.isFolder ? filter->FilterFolder(record) : filter->FilterFile(record);
         filtered = filtered || answer == kFolderSyncKeep;
     });
     return filtered;
@@ -597,7 +597,7 @@ void Synchronizer::keep(const QString& key, PairRecord record)
         record.pc = record.phone = Seen();
     const auto previous = m_before.records.find(key);
     if (previous == m_before.records.end()) {
-        m_after.records[key] = record;
+        m_after.records.insert_or_assign(m_after.records.end(), key, record);
         m_stateChanged = true;
         return;
     }
@@ -606,9 +606,9 @@ void Synchronizer::keep(const QString& key, PairRecord record)
     auto moved = m_before.records.extract(previous);
     moved.key() = key; // the run's own, which the pair holds already
     moved.mapped() = record;
-    const auto placed = m_after.records.insert(std::move(moved));
-    if (!placed.inserted)
-        placed.position->second = record;
+    // Records are kept in the order of their keys, but for the folders deleted last: each one
+    // then goes in at the end at once. A record kept before stays and takes the new form.
+    m_after.records.insert(m_after.records.end(), std::move(moved))->second = record;
 }
 
 void Synchronizer::carryOver(const QString& key)

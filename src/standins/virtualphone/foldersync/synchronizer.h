@@ -1,5 +1,6 @@
 #pragma once
 
+#include "virtualphone/foldersync/entrychain.h"
 #include "virtualphone/foldersync/plan.h"
 #include "virtualphone/foldersync/session.h"
 
@@ -81,6 +82,8 @@ private:
     /// Whether m_after differs from the state before in a record kept.
     bool m_stateChanged = false;
     PathPairs m_pairs;
+    /// The records that the filters are shown, entry after entry.
+    EntryChain m_filterChain;
     phone::FolderSyncStatistics m_statistics;
     std::uint32_t m_progress = 0;
     phone::Code m_firstItemFailure = phone::SARV_OK;
