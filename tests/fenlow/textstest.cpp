@@ -6,6 +6,8 @@
 #include "sync/fenlow/run/operationtexts.h"
 
 #include "syncmodel/connectivity/connectivityerrors.h"
+#include "syncmodel/datetime/datetime.h"
+#include "syncmodel/datetime/isodate.h"
 
 #include "phone/codenames.h"
 
@@ -121,6 +123,37 @@ TEST_F(TextsTest, AChangeRecordWithoutTimeOrSizeHoldsItsNameOnly)
     EXPECT_TRUE(full.contains(u"SIZE:5000000000"_qs));
     // A time past the years that a date may have gives no text.
     EXPECT_EQ(IFFCallbackInterface::FileTimeToVDateTime(~phone::FileTime(0), false), QString());
+}
+
+TEST_F(TextsTest, AChangesDateIsTheDateWritersTextOfItsInstant)
+{
+    constexpr std::uint64_t kTicksPerSecond = 10'000'000;
+    constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+    const auto written = [](std::int64_t seconds) {
+        QString text;
+        syncmodel::FormatUtcDateTime(syncmodel::CDateTime::FromUnixSeconds(seconds), text, false);
+        return text;
+    };
+    // The first instant of a file time, leap days of every kind, the last second of the years
+    // that a date may have and the first past them, and a sweep of the centuries between.
+    std::vector<std::int64_t> seconds = {-kSecondsFrom1601To1970,
+                                         0,
+                                         951'782'399,
+                                         951'782'400,
+                                         -2'203'891'200,
+                                         4'107'542'399,
+                                         4'107'542'400,
+                                         80'895'427'199,
+                                         80'895'427'200};
+    for (std::int64_t second = -kSecondsFrom1601To1970; second < 81'000'000'000;
+         second += 7'919'999)
+        seconds.push_back(second);
+    for (const std::int64_t second : seconds) {
+        const phone::FileTime time =
+            std::uint64_t(second + kSecondsFrom1601To1970) * kTicksPerSecond;
+        EXPECT_EQ(IFFCallbackInterface::FileTimeToVDateTime(time, false), written(second))
+            << second;
+    }
 }
 
 TEST_F(TextsTest, RelativeFoldersRefuseNamesThatLeaveTheFolder)

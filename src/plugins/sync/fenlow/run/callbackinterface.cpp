@@ -108,6 +108,50 @@ bool isWrittenAsItStands(const QString& name)
     });
 }
 
+void appendDigits(QString& text, std::int64_t value, int width)
+{
+    char16_t digits[4];
+    for (int at = width - 1; at >= 0; --at, value /= 10)
+        digits[at] = char16_t(u'0' + value % 10);
+    text.append(QStringView(digits, width));
+}
+
+/// "yyyyMMddThhmmssZ" of seconds since 1970 in a year of four digits, as the date writer gives
+/// it, without the cost of its formatting, which each change's record would pay.
+QString utcDateTimeText(std::int64_t seconds)
+{
+    constexpr std::int64_t kSecondsPerDay = 86'400;
+    std::int64_t days = seconds / kSecondsPerDay;
+    std::int64_t inDay = seconds % kSecondsPerDay;
+    if (inDay < 0) {
+        inDay += kSecondsPerDay;
+        --days;
+    }
+    // The civil date of a count of days since 1970, by eras of 400 years.
+    days += 719'468;
+    const std::int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
+    const std::int64_t dayOfEra = days - era * 146'097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1'460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const std::int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const std::int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+
+    QString text;
+    text.reserve(16);
+    appendDigits(text, year, 4);
+    appendDigits(text, month, 2);
+    appendDigits(text, day, 2);
+    text += u'T';
+    appendDigits(text, inDay / 3'600, 2);
+    appendDigits(text, inDay / 60 % 60, 2);
+    appendDigits(text, inDay % 60, 2);
+    text += u'Z';
+    return text;
+}
+
 const char16_t* policyText(ConflictPolicy policy)
 {
     switch (policy) {
@@ -403,8 +447,12 @@ QString IFFCallbackInterface::FileTimeToVDateTime(phone::FileTime time, bool for
     constexpr std::uint64_t kTicksPerSecond = phone::kFileTimeTicksPerMillisecond * 1000;
     constexpr std::int64_t kSecondsFrom1601To1970 = phone::kMillisecondsFrom1601To1970 / 1000;
     const std::int64_t seconds = std::int64_t(time / kTicksPerSecond) - kSecondsFrom1601To1970;
+    const syncmodel::CDateTime date = syncmodel::CDateTime::FromUnixSeconds(seconds);
+    if (date.IsValid() && syncmodel::IsDateInRange(date))
+        return utcDateTimeText(seconds);
+    // Past the years that a date may have: the writer's own rules.
     QString text;
-    syncmodel::FormatUtcDateTime(syncmodel::CDateTime::FromUnixSeconds(seconds), text, force);
+    syncmodel::FormatUtcDateTime(date, text, force);
     return text;
 }
 
