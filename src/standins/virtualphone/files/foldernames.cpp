@@ -1,22 +1,41 @@
 #include "virtualphone/files/foldernames.h"
 
 #include <QDirIterator>
+#include <QFile>
 
 #include <chrono>
+#include <ctime>
+
+#include <sys/stat.h>
 
 namespace virtualphone {
 namespace {
 
-namespace fs = std::filesystem;
-
 /// Longer than a tick of the clock by which the system stamps changes.
-constexpr auto kStampGrain = std::chrono::milliseconds(20);
+constexpr std::int64_t kStampGrain =
+    std::chrono::nanoseconds(std::chrono::milliseconds(20)).count();
+/// The time of change of a folder that cannot be looked at, which no index is current with.
+constexpr std::int64_t kUnknown = std::numeric_limits<std::int64_t>::max();
 
-fs::file_time_type changeOf(const QString& folder)
+std::int64_t nanosecondsOf(const timespec& time)
 {
-    std::error_code error;
-    const fs::file_time_type changed = fs::last_write_time(folder.toStdU16String(), error);
-    return error ? fs::file_time_type::max() : changed;
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+/// One stat of the folder, which the index is looked at by before each search.
+std::int64_t changeOf(const QString& folder)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        return kUnknown;
+    return nanosecondsOf(status.st_mtim);
+}
+
+std::int64_t now()
+{
+    timespec time = {};
+    ::clock_gettime(CLOCK_REALTIME, &time);
+    return nanosecondsOf(time);
 }
 
 } // namespace
@@ -30,9 +49,9 @@ FolderNames& FolderNames::instance()
 FolderNames::Index FolderNames::build(const QString& folder)
 {
     Index index;
-    const fs::file_time_type changed = changeOf(folder);
-    const bool isSettled = fs::file_time_type::clock::now() - changed > kStampGrain;
-    index.changed = isSettled ? changed : fs::file_time_type::min();
+    const std::int64_t changed = changeOf(folder);
+    const bool isSettled = changed != kUnknown && now() - changed > kStampGrain;
+    index.changed = isSettled ? changed : kNever;
     QDirIterator entries(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot
                                      | QDir::NoSymLinks);
     while (entries.hasNext()) {

@@ -3,7 +3,8 @@
 #include <QHash>
 #include <QString>
 
-#include <filesystem>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 
 namespace virtualphone {
@@ -32,9 +33,12 @@ private:
     struct Index
     {
         QHash<QString, QString> names; ///< By the case-folded form.
-        /// The folder's time of change when the index was last current.
-        std::filesystem::file_time_type changed = std::filesystem::file_time_type::min();
+        /// The folder's time of change when the index was last current, in nanoseconds since
+        /// 1970; kNever when it never was.
+        std::int64_t changed = kNever;
     };
+
+    static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
 
     static Index build(const QString& folder);
     static bool isCurrent(const Index& index, const QString& folder);
