@@ -194,21 +194,19 @@ TEST_F(CheckButtons, WithoutItsMarksAButtonDrawsThePlaceholder)
     EXPECT_EQ(picture.pixel(0, 0), picture.pixel(picture.width() - 2, 0)) << "the outline";
 }
 
-TEST_F(CheckButtons, ARightToLeftLibraryLaysTheButtonOutFromTheRight)
+TEST_F(CheckButtons, ARightToLeftWindowLaysTheButtonOutFromTheRight)
 {
-    CZeltLib::m_dwLayout = 1;
+    layOutRightToLeft(true);
     CZeltCheckButtonCtrl& button = add(kAutoCheckBox);
     EXPECT_EQ(button.GetLayout(), CZeltCheckButtonCtrl::kRightToLeft);
-    CZeltLib::m_dwLayout = 0;
+    layOutRightToLeft(false);
     button.SizeToContent();
     EXPECT_EQ(button.GetLayout(), CZeltCheckButtonCtrl::kLeftToRight);
 }
 
 TEST_F(CheckButtons, UnderARightToLeftApplicationTheBoxAndTextStandAtTheRightEdge)
 {
-    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
-    const std::uint32_t layout = CZeltLib::SetLayout(1);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    layOutRightToLeft(true);
     SolidBackground background(&parent, 0xFFFFFF);
     CZeltCheckButtonCtrl& button = add(kAutoCheckBox);
     QWidget* widget = button.GetHWND();
@@ -227,7 +225,4 @@ TEST_F(CheckButtons, UnderARightToLeftApplicationTheBoxAndTextStandAtTheRightEdg
     const QRect text = partNotOf(picture.copy(0, 0, boxLeft, picture.height()), 0xFFFFFF);
     EXPECT_GT(text.right(), boxLeft - 8) << "the text beside the box";
     EXPECT_GT(text.width(), 20);
-
-    QGuiApplication::setLayoutDirection(before);
-    CZeltLib::SetLayout(layout);
 }

@@ -125,7 +125,7 @@ TEST_F(Combos, ARightToLeftBoxIsTheLeftToRightOneMirrored)
     const auto remake = [&](int layout, bool editable) -> CZeltComboBoxCtrl& {
         control.reset();
         delete combo;
-        CZeltLib::m_dwLayout = layout;
+        layOutRightToLeft(layout == 1);
         CZeltComboBoxCtrl& box = add(editable);
         // Both in the normal state: the first box shown would take the focus.
         combo->setFocusPolicy(Qt::NoFocus);
@@ -189,7 +189,7 @@ TEST_F(Combos, RowsAreFlatWithTheSelectionLightBlueAndTheIndentAndIconBeforeTheT
     EXPECT_EQ(indented.pixel(5 + 20 + 2, 2) & 0xFFFFFF, 0x000000u) << "the icon after 2 × 10";
     EXPECT_EQ(indented.pixel(5 + 19, 2) & 0xFFFFFF, 0xFFFFFFu);
 
-    CZeltLib::m_dwLayout = 1;
+    layOutRightToLeft(true);
     EXPECT_LE(partNotOf(row(0, false), 0xFFFFFF).right(), 160 - 1 - 5) << "from the right";
     const QImage fromTheRight = row(1, false);
     EXPECT_EQ(fromTheRight.pixel(160 - 1 - (5 + 20 + 2), 2) & 0xFFFFFF, 0x000000u);

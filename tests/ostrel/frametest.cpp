@@ -416,7 +416,7 @@ TEST_F(Frame, TheCaptionIsVeiledWhileInactiveAndShowsThroughTheButtonsCorners)
 TEST_F(Frame, InArabicTheCaptionButtonsStandAtTheLeft)
 {
     ASSERT_TRUE(chooseLanguage(QStringLiteral("ara")));
-    CZeltLib::SetLayout(CRTLHelper::IsRTL(CResHandler::instance().GetLanguageCode()) ? 1 : 0);
+    layOutRightToLeft(CRTLHelper::IsRTL(CResHandler::instance().GetLanguageCode()) != 0);
     ASSERT_EQ(CZeltLib::IsLayoutRTL(), 1);
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("إعدادات المزامنة")));
     const QImage shown = support::screenshot(*dialog, QStringLiteral("ostrel-frame-ara"));

@@ -221,7 +221,7 @@ TEST_F(PushButtons, TheDefaultSkinShowsTheCaptionAloneMovedWhilePressed)
 
 TEST_F(PushButtons, ARightToLeftButtonShowsWhatLiesBehindItUnmirrored)
 {
-    CZeltLib::m_dwLayout = 1;
+    layOutRightToLeft(true);
     parent.resize(100, 100);
     background.reset();
     background = std::make_unique<SolidBackground>(&parent, 0x373737, 0x105020, 40);

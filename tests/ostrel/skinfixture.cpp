@@ -5,6 +5,8 @@
 
 #include "support/process.h"
 
+#include <QGuiApplication>
+
 namespace ostreltest {
 
 namespace {
@@ -22,13 +24,20 @@ void resetLibrary()
     Ostrel_Finalize();
     ostrel::CZeltLib::m_hInst = nullptr;
     ostrel::CZeltLib::m_hInstRes = nullptr;
-    ostrel::CZeltLib::m_dwLayout = 0;
+    layOutRightToLeft(false);
     ostrel::CZeltLib::m_ScaleX = 1.0;
     ostrel::CZeltLib::m_ScaleY = 1.0;
     ostrel::CZeltLib::m_IsAutoScale = false;
 }
 
 } // namespace
+
+void layOutRightToLeft(bool rightToLeft)
+{
+    ostrel::CZeltLib::SetLayout(rightToLeft ? 1 : 0);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+}
 
 bool chooseTheme(const QString& theme)
 {

@@ -13,6 +13,10 @@ namespace ostreltest {
 bool chooseTheme(const QString& theme);
 /// Sets the machine's "Current Language".
 bool chooseLanguage(const QString& language);
+/// Lays the program out right to left, or back, as a program in a right-to-left language does:
+/// the library's layout, which mirrors its pictures, and the application's direction, which
+/// every window and its children take.
+void layOutRightToLeft(bool rightToLeft);
 
 class SkinTest : public ::testing::Test
 {

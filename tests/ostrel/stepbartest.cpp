@@ -5,6 +5,7 @@
 
 #include "ostrel/controls/stepbarctrl.h"
 #include "ostrel/core/zeltlib.h"
+#include "ostrel/skin/placement.h"
 
 #include <QProgressBar>
 
@@ -114,9 +115,11 @@ TEST_F(StepBars, ARightToLeftBarIsTheLeftToRightOneMirrored)
     useTheme(QStringLiteral("Kavrel"));
     parent.show();
     const auto drawn = [&](int layout) {
-        CZeltLib::m_dwLayout = layout;
+        layOutRightToLeft(layout == 1);
         CZeltStepBarCtrl steps;
         auto* widget = new QProgressBar(&parent);
+        // Placed at the leading edge, which it keeps as the skin gives it its size.
+        placeChild(widget, QRect(0, 0, 10, 10));
         EXPECT_TRUE(steps.SubclassWindow(widget));
         widget->show();
         steps.SetNumberOfSteps(5);

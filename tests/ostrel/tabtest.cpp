@@ -304,7 +304,7 @@ TEST_F(Tabs, ARightToLeftRowIsTheLeftToRightOneMirrored)
     skin.Load();
     parent.show();
     const auto pictureUnder = [&](int layout) {
-        CZeltLib::m_dwLayout = layout;
+        layOutRightToLeft(layout == 1);
         CZeltTabCtrl tabControl;
         // Without titles: letters are never mirrored.
         auto* widget = new QTabWidget(&parent);

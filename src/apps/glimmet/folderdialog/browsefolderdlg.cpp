@@ -2,11 +2,11 @@
 
 #include "glimmet/folderdialog/folderedit.h"
 #include "glimmet/panels/commandbuttons.h"
-#include "glimmet/panels/placement.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/services/skins.h"
 #include "ostrel/controls/commonbuttonctrl.h"
 #include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/skin/placement.h"
 #include "platform/folders.h"
 
 #include <QComboBox>
@@ -170,7 +170,7 @@ void CBrowseFolderDlg::OnInitDialog()
     int x = kButtonRowLeft;
     for (int id : {kUp, kNewFolder, kRefresh, kDelete}) {
         if (QWidget* button = m_controls.Control(id)) {
-            PlaceLogically(button, QRect(QPoint(x, kButtonRowTop), button->size()));
+            ostrel::placeChild(button, QRect(QPoint(x, kButtonRowTop), button->size()));
             x += button->width() + kButtonGap;
         }
     }

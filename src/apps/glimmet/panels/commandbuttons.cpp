@@ -1,7 +1,5 @@
 #include "glimmet/panels/commandbuttons.h"
 
-#include "glimmet/panels/placement.h"
-
 #include "ostrel/controls/commonbuttonctrl.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/messages/messageevent.h"
@@ -47,11 +45,8 @@ std::unique_ptr<ostrel::CZeltCommonButtonCtrl> skinCommonButton(QWidget* button,
 {
     if (!button)
         return nullptr;
-    // The skin gives the button its own size; it keeps its leading edge, also right-to-left.
-    const QPoint leading = LogicalGeometry(button).topLeft();
     auto skinned = std::make_unique<ostrel::CZeltCommonButtonCtrl>();
     skinned->SubclassWindow(button, ostrel::kCommonButtonMedium);
-    PlaceLogically(button, QRect(leading, button->size()));
     skinned->SetButtonIcon(icon, disabledIcon, 0);
     setButtonCaption(button, caption);
     return skinned;

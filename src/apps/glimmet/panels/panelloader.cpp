@@ -1,8 +1,7 @@
 #include "glimmet/panels/panelloader.h"
 
-#include "glimmet/panels/placement.h"
-
 #include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/skinmessages.h"
 #include "ostrel/skin/zeltwindow.h"
 
@@ -38,15 +37,15 @@ bool CPanelLoader::ShowPanel(QWidget* host, const platform::ResourceModule* modu
     if (QWidget* placeholder = placeholderId == kNoPlaceholder
                                    ? nullptr
                                    : ostrel::dialogItem(host, std::uint32_t(placeholderId))) {
-        m_area = LogicalGeometry(placeholder);
+        m_area = ostrel::childGeometry(placeholder);
         placeholder->hide();
     }
     for (const platform::DialogItem& item : panel->items) {
         if (item.className.isEmpty())
             continue;
         QWidget* widget = ostrel::createStockWidget(item.className, item.style, item.text, host);
-        PlaceLogically(widget,
-                       platform::dialogUnitsToPixels(item.rectangle).translated(m_area.topLeft()));
+        ostrel::placeChild(
+            widget, platform::dialogUnitsToPixels(item.rectangle).translated(m_area.topLeft()));
         ostrel::setControlId(widget, std::uint32_t(item.id));
         widget->setEnabled((item.style & kDisabled) == 0);
         if (isPushButton(item) && (item.style & kDefaultButton))

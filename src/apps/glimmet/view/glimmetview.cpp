@@ -4,7 +4,6 @@
 #include "glimmet/files/mediakinds.h"
 #include "glimmet/frame/kavrelprogressctrl.h"
 #include "glimmet/panels/commandbuttons.h"
-#include "glimmet/panels/placement.h"
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/services/skins.h"
@@ -16,6 +15,7 @@
 #include "ostrel/controls/staticctrl.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/skin/placement.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -142,13 +142,13 @@ void CGlimmetView::InitialUpdate()
     }
     if (QWidget* title = m_form.Control(kFormTitle)) {
         static_cast<QLabel*>(title)->clear();
-        PlaceLogically(title, QRect(QPoint(kLineIndent, kLineIndent), title->size()));
+        ostrel::placeChild(title, QRect(QPoint(kLineIndent, kLineIndent), title->size()));
     }
     ApplySkins(services->Skins());
     m_pProgress = new CKavrelProgressCtrl(this);
     m_pProgress->setTextVisible(false);
     if (QWidget* placeholder = m_form.Control(kProgressPlaceholder)) {
-        PlaceLogically(m_pProgress, LogicalGeometry(placeholder));
+        ostrel::placeChild(m_pProgress, ostrel::childGeometry(placeholder));
         placeholder->hide();
     }
     m_pProgress->hide();
@@ -194,13 +194,13 @@ void CGlimmetView::LayOutButtons()
     int x = kHelpLeft;
     for (int id : {kHelp, kSettings, kSelectPhone, kTransfer}) {
         if (QWidget* button = m_form.Control(id)) {
-            PlaceLogically(button, QRect(x, button->y(), width, button->height()));
+            ostrel::placeChild(button, QRect(x, button->y(), width, button->height()));
             x += width + kButtonGap;
         }
     }
     if (QWidget* close = m_form.Control(kClose))
-        PlaceLogically(close, QRect(this->width() - kCloseRightMargin - width, close->y(), width,
-                                    close->height()));
+        ostrel::placeChild(close, QRect(this->width() - kCloseRightMargin - width, close->y(),
+                                        width, close->height()));
 }
 
 bool CGlimmetView::event(QEvent* event)
@@ -298,8 +298,8 @@ void CGlimmetView::PlaceProgress()
     const bool large = screen() && screen()->logicalDotsPerInch() >= kDpiLarge;
     const int y =
         m_nState == MAIN_STATE_IDLE_NOT_INITIATED ? (large ? 310 : 252) : (large ? 360 : 296);
-    PlaceLogically(m_pProgress,
-                   QRect(QPoint(LogicalGeometry(m_pProgress).x(), y), m_pProgress->size()));
+    ostrel::placeChild(
+        m_pProgress, QRect(QPoint(ostrel::childGeometry(m_pProgress).x(), y), m_pProgress->size()));
     m_pProgress->show();
     m_pProgress->raise();
 }
@@ -329,8 +329,8 @@ void CGlimmetView::StackLines(const std::vector<std::pair<int, int>>& linesAndGa
         const int height =
             label->text().isEmpty() ? label->fontMetrics().height() : label->heightForWidth(width);
         y += gap;
-        PlaceLogically(label, QRect(area.left() + kLineIndent, y, width,
-                                    std::max(height, label->fontMetrics().height())));
+        ostrel::placeChild(label, QRect(area.left() + kLineIndent, y, width,
+                                        std::max(height, label->fontMetrics().height())));
         y += label->height();
     }
 }

@@ -3,7 +3,6 @@
 #include "glimmet/folderdialog/browsefolderdlg.h"
 #include "glimmet/folderdialog/folderedit.h"
 #include "glimmet/panels/commandbuttons.h"
-#include "glimmet/panels/placement.h"
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/services/skins.h"
@@ -11,6 +10,7 @@
 #include "ostrel/controls/commonbuttonctrl.h"
 #include "ostrel/controls/stepbarctrl.h"
 #include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/skin/placement.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -136,8 +136,8 @@ void CWizardDlg::OnInitDialog()
     CSkins& skins = services->Skins();
     // The side picture fills the left column under the caption and its band.
     if (SkinStatic(kPicture, &skins.m_sidePicture, m_statics))
-        PlaceLogically(Item(kPicture),
-                       QRect(0, kBandsHeight, Item(kPicture)->width(), height() - kBandsHeight));
+        ostrel::placeChild(Item(kPicture), QRect(0, kBandsHeight, Item(kPicture)->width(),
+                                                 height() - kBandsHeight));
     SkinStatic(kSeparator, &skins.m_separator, m_statics);
     for (int bullet : kBullets)
         SkinStatic(bullet, &skins.m_bullet, m_statics);
@@ -157,7 +157,7 @@ void CWizardDlg::OnInitDialog()
     if (QWidget* bar = Item(kStepBar)) {
         m_stepBar = std::make_unique<ostrel::CZeltStepBarCtrl>();
         m_stepBar->SubclassWindow(bar);
-        PlaceLogically(
+        ostrel::placeChild(
             bar, QRect(QPoint(width() - kRightMargin - bar->width(), kStepBarTop), bar->size()));
         bar->show();
     }
@@ -168,9 +168,9 @@ void CWizardDlg::OnInitDialog()
         }
         label->setFont(services->GetFont(kFontSmall));
         if (QWidget* bar = Item(kStepBar))
-            PlaceLogically(label,
-                           QRect(LogicalGeometry(bar).x(), kStepLabelTop - label->height() / 2,
-                                 bar->width(), label->height() + label->height() / 2));
+            ostrel::placeChild(label, QRect(ostrel::childGeometry(bar).x(),
+                                            kStepLabelTop - label->height() / 2, bar->width(),
+                                            label->height() + label->height() / 2));
         label->show();
     }
 
@@ -191,7 +191,8 @@ void CWizardDlg::PlaceButtonRow()
         if (QWidget* button = Item(id)) {
             const int top =
                 ostrel::CZeltWindowBackgroundCtrl::BottomRowTop(button->height(), height());
-            PlaceLogically(button, QRect(QPoint(LogicalGeometry(button).x(), top), button->size()));
+            ostrel::placeChild(
+                button, QRect(QPoint(ostrel::childGeometry(button).x(), top), button->size()));
         }
     }
 }
@@ -496,14 +497,15 @@ void CWizardDlg::LayOut(const std::vector<Placement>& placements)
         if (QWidget* above = placement.below ? Item(placement.below) : nullptr)
             top = placement.gap < 0 ? above->geometry().bottom() + 1 - height
                                     : above->geometry().bottom() + 1 + placement.gap;
-        PlaceLogically(item, QRect(left, top, width, height));
+        ostrel::placeChild(item, QRect(left, top, width, height));
         item->show();
         if (isTitle)
             title = item;
     }
     if (QWidget* separator = title ? Item(kSeparator) : nullptr) {
-        PlaceLogically(separator, QRect(LogicalGeometry(title).x(), title->geometry().bottom() + 3,
-                                        panel.width() - kIndent, 2));
+        ostrel::placeChild(separator,
+                           QRect(ostrel::childGeometry(title).x(), title->geometry().bottom() + 3,
+                                 panel.width() - kIndent, 2));
         separator->show();
     }
 }
@@ -521,10 +523,10 @@ void CWizardDlg::PlaceFolderRow(int below)
     const int side = std::max(edit->height(), browse->height());
     const int browseWidth = std::max(side, browse->width());
     const int browseLeft = panel.right() - kBrowseInset - browseWidth;
-    PlaceLogically(edit, QRect(panel.left() + kIndent, top, browseLeft - 4 - panel.left() - kIndent,
-                               edit->height()));
-    PlaceLogically(browse,
-                   QRect(browseLeft, top + edit->height() / 2 - side / 2, browseWidth, side));
+    ostrel::placeChild(edit, QRect(panel.left() + kIndent, top,
+                                   browseLeft - 4 - panel.left() - kIndent, edit->height()));
+    ostrel::placeChild(browse,
+                       QRect(browseLeft, top + edit->height() / 2 - side / 2, browseWidth, side));
     edit->setFont(appServices()->GetFont(kFontNormal));
     edit->raise();
     browse->raise();

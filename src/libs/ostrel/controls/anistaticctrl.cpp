@@ -1,7 +1,7 @@
 #include "ostrel/controls/anistaticctrl.h"
 
 #include "ostrel/controls/skinpieces.h"
-#include "ostrel/core/zeltlib.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/zeltbitmap.h"
 #include "ostrel/skin/zeltgraphics.h"
 
@@ -36,11 +36,10 @@ void CZeltAniStaticSkin::Load()
     Unload();
     const std::uint32_t first = m_SkinDef.m_nFirstId;
     const std::uint32_t last = m_SkinDef.m_nLastId;
-    const bool mirrored = CZeltLib::m_dwLayout == 1 && m_SkinDef.m_nNoMirror == 0;
     if (first != 0 && last != 0 && first <= last) {
         for (std::uint32_t id = first; id <= last; ++id) {
             CZeltBitmap* frame = nullptr;
-            if (loadPiece(frame, id, mirrored) && frame)
+            if (loadPiece(frame, id, m_SkinDef.m_nNoMirror == 0) && frame)
                 m_frames.push_back(frame);
         }
     }
@@ -71,10 +70,7 @@ void CZeltAniStaticSkin::Draw(CZeltWindow* window, CZeltGraphics* graphics, int,
     QWidget* widget = window ? window->GetHWND() : nullptr;
     if (!widget || !graphics)
         return;
-    QRect background = widget->rect();
-    if (CZeltLib::m_dwLayout == 1)
-        background.setLeft(background.left() - 1);
-    paintParentBackground(widget, graphics->painter(), background);
+    paintParentBackground(widget, graphics->painter(), widget->rect());
     const auto* control = dynamic_cast<const CZeltAniStaticCtrl*>(window);
     if (const CZeltBitmap* shown = control ? frame(control->GetCurrentFrame()) : nullptr)
         graphics->DrawImage(shown, widget->rect(),
@@ -138,7 +134,7 @@ void CZeltAniStaticCtrl::SizeToContent()
     if (!m_hWnd || !m_skin)
         return;
     if (const CZeltBitmap* first = m_skin->frame(0))
-        m_hWnd->resize(first->GetWidth(), first->GetHeight());
+        resizeChild(m_hWnd, QSize(first->GetWidth(), first->GetHeight()));
 }
 
 void CZeltAniStaticCtrl::OnTimer()

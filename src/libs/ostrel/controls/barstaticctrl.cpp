@@ -1,6 +1,7 @@
 #include "ostrel/controls/barstaticctrl.h"
 
 #include "ostrel/controls/skinpieces.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/zeltbitmap.h"
 
 #include <algorithm>
@@ -50,9 +51,9 @@ void CZeltBarStaticCtrl::SizeToContent()
     }
     const bool horizontal = m_skin->skinDef().m_nHorizontal != 0;
     if (horizontal && tallest > 0)
-        m_hWnd->resize(m_hWnd->width(), tallest);
+        resizeChild(m_hWnd, QSize(m_hWnd->width(), tallest));
     else if (!horizontal && widest > 0)
-        m_hWnd->resize(widest, m_hWnd->height());
+        resizeChild(m_hWnd, QSize(widest, m_hWnd->height()));
 }
 
 bool CZeltBarStaticCtrl::OnMessage(platform::MessageEvent* message)

@@ -2,6 +2,7 @@
 
 #include "ostrel/controls/skinpieces.h"
 #include "ostrel/skin/buttonimpl.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/zeltbitmap.h"
 
 #include <QAbstractButton>
@@ -248,7 +249,7 @@ void CZeltPushButtonBase::applyRegion()
         return;
     std::optional<QRegion> shape;
     if (m_skin)
-        shape = m_skin->state(kButtonNormal).SetupRegion(m_hWnd->size());
+        shape = m_skin->state(kButtonNormal).SetupRegion(m_hWnd);
     if (shape)
         m_hWnd->setMask(*shape);
     else
@@ -312,12 +313,12 @@ void CZeltButtonCtrl::SizeToContent()
     const CZeltButtonStateSkin& normal = m_skin->state(kButtonNormal);
     for (const CZeltBitmap* piece : {normal.left(), normal.middle(), normal.right()}) {
         if (piece) {
-            m_hWnd->resize(m_hWnd->width(), piece->GetHeight());
+            resizeChild(m_hWnd, QSize(m_hWnd->width(), piece->GetHeight()));
             return;
         }
     }
     if (const CZeltBitmap* image = normal.image())
-        m_hWnd->resize(image->GetWidth(), image->GetHeight());
+        resizeChild(m_hWnd, QSize(image->GetWidth(), image->GetHeight()));
 }
 
 void CZeltButtonCtrl::SetFocusReactive(bool on)

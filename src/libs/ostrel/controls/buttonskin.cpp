@@ -2,7 +2,7 @@
 
 #include "ostrel/controls/buttonctrl.h"
 #include "ostrel/controls/skinpieces.h"
-#include "ostrel/core/zeltlib.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/zeltbitmap.h"
 #include "ostrel/skin/zeltgraphics.h"
 
@@ -88,20 +88,20 @@ void CZeltButtonStateSkin::Validate()
     m_validity = valid ? kValid : kInvalid;
 }
 
-std::optional<QRegion> CZeltButtonStateSkin::SetupRegion(QSize size) const
+std::optional<QRegion> CZeltButtonStateSkin::SetupRegion(const QWidget* widget) const
 {
-    if (!m_left || !m_right || m_left->GetMask().isNull() || m_right->GetMask().isNull())
+    if (!widget || !m_left || !m_right || m_left->GetMask().isNull() || m_right->GetMask().isNull())
         return std::nullopt;
-    QRegion left = m_left->MaskToRegion(kTransparentMask, kMaskTolerance);
-    QRegion right = m_right->MaskToRegion(kTransparentMask, kMaskTolerance);
-    const QRect middle(QPoint(m_left->GetWidth(), 0),
-                       QPoint(size.width() - m_right->GetWidth() - 1, size.height() - 1));
-    if (CZeltLib::m_dwLayout == 1)
-        std::swap(left, right);
-    QRegion shape = left;
-    shape += QRegion(middle);
-    shape += right.translated(
-        size.width() - pieceWidth(CZeltLib::m_dwLayout == 1 ? m_left : m_right), 0);
+    const QSize size = widget->size();
+    const int leftWidth = m_left->GetWidth();
+    const int rightWidth = m_right->GetWidth();
+    const QRect middle(QPoint(leftWidth, 0),
+                       QPoint(size.width() - rightWidth - 1, size.height() - 1));
+    QRegion shape = pieceOnWidget(widget, m_left->MaskToRegion(kTransparentMask, kMaskTolerance),
+                                  QRect(0, 0, leftWidth, size.height()));
+    shape += QRegion(placeOnWidget(widget, middle));
+    shape += pieceOnWidget(widget, m_right->MaskToRegion(kTransparentMask, kMaskTolerance),
+                           QRect(size.width() - rightWidth, 0, rightWidth, size.height()));
     return shape;
 }
 

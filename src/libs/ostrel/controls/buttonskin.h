@@ -85,9 +85,9 @@ public:
     const CZeltBitmap* middle() const { return m_middle; }
     const CZeltBitmap* right() const { return m_right; }
     const CZeltBitmap* image() const { return m_imageBitmap; }
-    /// The shape of a button of that size: both ends' opaque parts and the middle, or none when
+    /// The shape of the button at its size: both ends' opaque parts and the middle, or none when
     /// an end is missing or has no transparency.
-    std::optional<QRegion> SetupRegion(QSize size) const;
+    std::optional<QRegion> SetupRegion(const QWidget* widget) const;
 
 private:
     void DrawBackground(CZeltWindow* window, CZeltGraphics* graphics, int width, int height) const;

@@ -1,7 +1,7 @@
 #include "ostrel/controls/checkbuttonctrl.h"
 
 #include "ostrel/controls/skinpieces.h"
-#include "ostrel/core/zeltlib.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/zeltbitmap.h"
 
 #include <QAbstractButton>
@@ -100,21 +100,11 @@ void CZeltCheckButtonCtrl::SizeToContent()
         measured =
             metrics.boundingRect(QRect(0, 0, kUnbounded, kUnbounded), Qt::TextShowMnemonic, text);
     }
-    m_layout = CZeltLib::m_dwLayout == 1 ? kRightToLeft : kLeftToRight;
+    m_layout = m_hWnd->isRightToLeft() ? kRightToLeft : kLeftToRight;
     const int height = std::max(measured.height(), checkHeight) + kHeightExtra
                        + (m_multiLine ? kMultiLineExtra : 0);
     m_sizedText = text;
-    resizeKeepingLeadingEdge(QSize(checkWidth + measured.width() + kWidthExtra, height));
-}
-
-void CZeltCheckButtonCtrl::resizeKeepingLeadingEdge(const QSize& size)
-{
-    // A right-to-left button starts at its right edge, so that edge stays where it was placed.
-    const QRect placed = m_hWnd->geometry();
-    QRect sized(placed.topLeft(), size);
-    if (m_hWnd->layoutDirection() == Qt::RightToLeft)
-        sized.moveRight(placed.right());
-    m_hWnd->setGeometry(sized);
+    resizeChild(m_hWnd, QSize(checkWidth + measured.width() + kWidthExtra, height));
 }
 
 bool CZeltCheckButtonCtrl::WindowProc(QEvent* event)

@@ -38,7 +38,6 @@ protected:
 private:
     /// Resizes to a text that changed since the last sizing, after the paint that showed it.
     void followText();
-    void resizeKeepingLeadingEdge(const QSize& size);
 
     ECheckButtonLayout m_layout = kLeftToRight;
     std::unique_ptr<CZeltCheckButtonSkin> m_ownedSkin;

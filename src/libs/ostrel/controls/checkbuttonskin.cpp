@@ -3,7 +3,6 @@
 #include "ostrel/controls/checkbuttonctrl.h"
 #include "ostrel/controls/skinpieces.h"
 #include "ostrel/core/themeresources.h"
-#include "ostrel/core/zeltlib.h"
 #include "ostrel/skin/zeltbitmap.h"
 #include "ostrel/skin/zeltgraphics.h"
 
@@ -58,7 +57,7 @@ CZeltCheckButtonStateSkin::~CZeltCheckButtonStateSkin()
 void CZeltCheckButtonStateSkin::Load()
 {
     Unload();
-    loadPiece(m_checkMark, m_SkinDef.m_nBitmapId, CZeltLib::m_dwLayout == 1);
+    loadPiece(m_checkMark, m_SkinDef.m_nBitmapId, true);
     Validate();
 }
 

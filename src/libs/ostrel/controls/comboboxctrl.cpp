@@ -1,7 +1,7 @@
 #include "ostrel/controls/comboboxctrl.h"
 
 #include "ostrel/controls/skinpieces.h"
-#include "ostrel/core/zeltlib.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/zeltbitmap.h"
 
 #include <QAbstractItemDelegate>
@@ -39,10 +39,8 @@ public:
         painter->fillRect(option.rect, colorFromColorRef(row));
         QRect text = option.rect.adjusted(kTextIndent, 0, 0, 0);
         text.setLeft(text.left() + index.data(kComboIndentRole).toInt() * kIndentStep);
-        const Qt::LayoutDirection direction =
-            CZeltLib::IsLayoutRTL() ? Qt::RightToLeft : Qt::LeftToRight;
         const auto placed = [&](const QRect& area) {
-            return QStyle::visualRect(direction, option.rect, area);
+            return QStyle::visualRect(option.direction, option.rect, area);
         };
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
         if (!icon.isNull()) {
@@ -56,9 +54,10 @@ public:
         const QString shown =
             metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width(),
                                Qt::TextShowMnemonic);
-        // The side is the library's layout, whichever direction the list itself has.
-        painter->drawText(placed(text), CZeltComboBoxStateSkin::textFormat() | Qt::AlignAbsolute,
-                          shown);
+        // The row's side is the list's own direction, whatever the painter's.
+        const int side = int(QStyle::visualAlignment(option.direction, Qt::AlignLeft));
+        const int format = CZeltComboBoxStateSkin::textFormat() & ~int(Qt::AlignHorizontal_Mask);
+        painter->drawText(placed(text), format | side | Qt::AlignAbsolute, shown);
         painter->restore();
     }
 
@@ -176,10 +175,8 @@ void CZeltComboBoxCtrl::placeParts()
     const CZeltComboBoxStateSkin& normal = m_skin->state(kComboNormal);
     const int width = m_hWnd->width() - pieceWidth(normal.right()) - kEditRightMargin;
     const QRect field(pieceWidth(normal.left()), kEditTop, std::max(0, width), kEditHeight);
-    // The skin mirrors the whole box under a right-to-left layout; the field follows its caps.
-    const Qt::LayoutDirection direction =
-        CZeltLib::IsLayoutRTL() ? Qt::RightToLeft : Qt::LeftToRight;
-    edit->setGeometry(QStyle::visualRect(direction, m_hWnd->rect(), field));
+    // The field stands between the caps, which the box mirrors with its drawing.
+    placeChild(edit, field);
 }
 
 int CZeltComboBoxCtrl::AddItem(const QString& text)

@@ -1,6 +1,6 @@
 #include "ostrel/controls/comboboxlistctrl.h"
 
-#include "ostrel/core/zeltlib.h"
+#include "ostrel/skin/placement.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -50,8 +50,8 @@ bool CZeltComboBoxListCtrl::SubclassWindow(QAbstractItemView* list)
     tooltip->setMargin(0);
     tooltip->setAutoFillBackground(true);
     tooltip->setFont(list->font());
-    if (CZeltLib::m_dwLayout == 1)
-        tooltip->setLayoutDirection(Qt::RightToLeft);
+    // A tooltip is a window of its own, which would take the application's direction.
+    tooltip->setLayoutDirection(list->layoutDirection());
     m_tooltip = tooltip;
     return true;
 }
@@ -116,7 +116,7 @@ void CZeltComboBoxListCtrl::OnMouseMove(QPoint point)
     }
     m_text = ReplaceAmpersand(index.data(Qt::DisplayRole).toString());
     const QRect row = list->visualRect(index);
-    const QPoint corner = CZeltLib::m_dwLayout == 1 ? row.topRight() : row.topLeft();
+    const QPoint corner = leadingCorner(viewport, row);
     const QPoint anchor = viewport->mapToGlobal(corner);
     const int width = QFontMetrics(m_tooltip->font()).horizontalAdvance(m_text);
     if (width <= row.width() - kRowMargin) {

@@ -35,8 +35,7 @@ CZeltComboBoxSkinDef CZeltComboBoxSkin::m_DefaultSkinDef = defaultDefinition();
 
 int CZeltComboBoxStateSkin::textFormat()
 {
-    const int direction = CZeltLib::m_dwLayout == 1 ? Qt::AlignRight : Qt::AlignLeft;
-    return Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic | direction;
+    return Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignLeft;
 }
 
 // One state.
@@ -125,9 +124,8 @@ void CZeltComboBoxStateSkin::DrawCaption(CZeltWindow* window, CZeltGraphics* gra
     const QString text = combo->itemText(item);
     const QFontMetrics metrics(combo->font());
     // The box's own drawing is mirrored in a right-to-left layout, which aligns its left side.
-    const int format = (textFormat() & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
     CZeltGraphics::DrawUprightText(
-        painter, caption, format,
+        painter, caption, textFormat(),
         metrics.elidedText(text, Qt::ElideRight, caption.width(), Qt::TextShowMnemonic));
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #include "ostrel/controls/commonbuttonctrl.h"
 
 #include "ostrel/controls/skinpieces.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/zeltbitmap.h"
 
 #include <QPushButton>
@@ -90,7 +91,7 @@ void CZeltCommonButtonCtrl::SizeToContent()
         return;
     const CZeltBitmap* background =
         m_ownedSkin ? m_ownedSkin->state(kCommonFocused).background() : nullptr;
-    m_hWnd->resize(pieceWidth(background), pieceHeight(background));
+    resizeChild(m_hWnd, QSize(pieceWidth(background), pieceHeight(background)));
 }
 
 ECommonButtonState CZeltCommonButtonCtrl::graphicalStateOf(bool enabled, bool focused, bool pushed,

@@ -2,7 +2,6 @@
 
 #include "ostrel/controls/commonbuttonctrl.h"
 #include "ostrel/controls/skinpieces.h"
-#include "ostrel/core/zeltlib.h"
 #include "ostrel/skin/zeltbitmap.h"
 #include "ostrel/skin/zeltgraphics.h"
 
@@ -69,8 +68,7 @@ void CZeltCommonButtonStateSkin::SetIconDef(std::uint32_t iconId, int keepUnmirr
 void CZeltCommonButtonStateSkin::LoadIconW()
 {
     UnloadIcon();
-    const bool mirrored = CZeltLib::m_dwLayout == 1 && m_SkinDef.m_nKeepUnmirrored == 0;
-    loadPiece(m_icon, m_SkinDef.m_nIconId, mirrored);
+    loadPiece(m_icon, m_SkinDef.m_nIconId, m_SkinDef.m_nKeepUnmirrored == 0);
     Validate();
 }
 

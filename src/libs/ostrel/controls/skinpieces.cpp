@@ -16,18 +16,21 @@
 
 namespace ostrel {
 
-bool loadPiece(CZeltBitmap*& slot, std::uint32_t id, bool mirrored, ModuleHandle module)
+bool loadPiece(CZeltBitmap*& slot, std::uint32_t id, bool followsLayout, ModuleHandle module)
 {
     releasePiece(slot);
     if (id == 0)
         return true;
+    const auto load = [&](ModuleHandle from) {
+        return followsLayout ? CZeltResourceManager::LoadLayoutBitmap(&slot, from, id)
+                             : CZeltResourceManager::LoadBitmapW(&slot, from, id, 0);
+    };
     const ModuleHandle from = module ? module : CZeltLib::m_hInstRes;
-    if (CZeltResourceManager::LoadBitmapW(&slot, from, id, mirrored ? 1 : 0, u"PNG"))
+    if (load(from))
         return true;
     // A program's theme need not carry the library's own pieces: they come from its theme then.
     const ModuleHandle common = module ? nullptr : Ostrel_GetCommonZRG();
-    return common && common != from
-           && CZeltResourceManager::LoadBitmapW(&slot, common, id, mirrored ? 1 : 0, u"PNG");
+    return common && common != from && load(common);
 }
 
 void releasePiece(CZeltBitmap*& slot)

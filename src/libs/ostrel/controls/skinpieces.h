@@ -19,8 +19,10 @@ class CZeltBitmap;
 class CZeltGraphics;
 
 /// Loads a picture of the cache into an empty slot, from the module or, when null, from
-/// `CZeltLib::m_hInstRes`. An id of 0 loads nothing. False when a nonzero id did not load.
-KAVREL_EXPORT bool loadPiece(CZeltBitmap*& slot, std::uint32_t id, bool mirrored,
+/// `CZeltLib::m_hInstRes`. A picture that follows the layout is mirrored while the library lays
+/// out right to left; every other one is as stored. An id of 0 loads nothing. False when a
+/// nonzero id did not load.
+KAVREL_EXPORT bool loadPiece(CZeltBitmap*& slot, std::uint32_t id, bool followsLayout,
                              ModuleHandle module = nullptr);
 /// Returns the slot's picture to the cache; the slot is null afterwards.
 KAVREL_EXPORT void releasePiece(CZeltBitmap*& slot);

@@ -122,6 +122,8 @@ void CZeltStaticCtrl::paintText(QPainter& painter)
         area = alignedTextArea(area, m_verticalAlignment, GetTextHeight());
     painter.setPen(colorFromColorRef(m_hWnd->isEnabled() ? m_textColour : kDisabledText));
     painter.setFont(m_hWnd->font());
+    // The style's alignment is the leading one: the right side in a right-to-left window.
+    painter.setLayoutDirection(m_hWnd->layoutDirection());
     CZeltGraphics::DrawUprightText(painter, area, format, textOf(m_hWnd));
 }
 

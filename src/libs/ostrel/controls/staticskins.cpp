@@ -1,7 +1,6 @@
 #include "ostrel/controls/staticskins.h"
 
 #include "ostrel/controls/skinpieces.h"
-#include "ostrel/core/zeltlib.h"
 #include "ostrel/skin/zeltbitmap.h"
 #include "ostrel/skin/zeltgraphics.h"
 
@@ -38,9 +37,8 @@ void CZeltStaticBitmapSkin::SetDefaultSkinDef(const CZeltStaticBitmapSkinDef& de
 void CZeltStaticBitmapSkin::Load()
 {
     Unload();
-    const bool mirrored = CZeltLib::m_dwLayout == 1 && m_SkinDef.m_nNoMirror == 0;
     if (m_SkinDef.m_nBitmapId != 0)
-        loadPiece(m_bitmap, m_SkinDef.m_nBitmapId, mirrored);
+        loadPiece(m_bitmap, m_SkinDef.m_nBitmapId, m_SkinDef.m_nNoMirror == 0);
     Validate();
 }
 

@@ -1,6 +1,7 @@
 #include "ostrel/controls/stepbarctrl.h"
 
 #include "ostrel/controls/skinpieces.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/zeltbitmap.h"
 
 namespace ostrel {
@@ -78,7 +79,7 @@ void CZeltStepBarCtrl::SizeToContent()
     const CZeltBitmap* sizer = nullptr;
     if (state)
         sizer = state->track() ? state->track() : state->fill() ? state->fill() : state->right();
-    m_hWnd->resize(pieceWidth(sizer), pieceHeight(sizer));
+    resizeChild(m_hWnd, QSize(pieceWidth(sizer), pieceHeight(sizer)));
 }
 
 bool CZeltStepBarCtrl::WindowProc(QEvent* event)

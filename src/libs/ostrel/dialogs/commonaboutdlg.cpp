@@ -140,12 +140,9 @@ void CCommonAboutDlg::LoadGlobalResources()
     const ModuleHandle theme = CResHandler::instance().GetThemeInstance();
     if (m_parts->upperPicture.GetPrimary().isNull())
         m_parts->upperPicture.LoadFromRes(theme, kUpperPicture);
-    if (m_parts->lowerPicture.GetPrimary().isNull()) {
-        m_parts->lowerPicture.LoadFromRes(theme, kLowerPicture);
-        // Loading mirrors it under a right-to-left layout; this one is drawn as stored.
-        if (CZeltLib::m_dwLayout == 1)
-            m_parts->lowerPicture.Mirror();
-    }
+    // The lower picture is drawn as stored, also right to left.
+    if (m_parts->lowerPicture.GetPrimary().isNull())
+        m_parts->lowerPicture.LoadStored(theme, kLowerPicture);
 }
 
 void CCommonAboutDlg::FreeGlobalResources()

@@ -4,6 +4,7 @@
 #include "ostrel/controls/staticctrl.h"
 #include "ostrel/controls/staticskins.h"
 #include "ostrel/core/reshandler.h"
+#include "ostrel/core/rtlhelper.h"
 #include "ostrel/core/themeresources.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/centerwindow.h"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QStyle>
 #include <QThread>
 
 #include <array>
@@ -39,7 +39,6 @@ constexpr std::uint32_t kButtonStyle = 0x50010000;
 constexpr std::uint16_t kButtonClass = 0x0080;
 constexpr std::uint32_t kBoxStyle = 0x80C800C0;
 constexpr std::uint32_t kTextControlStyle = 0x50000000;
-constexpr std::uint32_t kRtlReading = 0x2000;
 
 constexpr std::uint32_t kCaptionWidthPicture = 32502;
 constexpr std::uint32_t kIconPicture = 35010;
@@ -190,7 +189,7 @@ platform::DialogTemplate CZeltCommonMessageBox::CreateDialogTemplate()
 {
     platform::DialogTemplate dialog;
     dialog.style = kBoxStyle;
-    dialog.extendedStyle = CZeltLib::m_dwLayout == 1 ? 0x00400000 : 0;
+    dialog.extendedStyle = CZeltLib::IsLayoutRTL() ? CRTLHelper::kLayoutRtl : 0;
     dialog.font = {QStringLiteral("Ms Sans Serif"), 8};
     dialog.size = QSize(188, 62);
     struct Item
@@ -237,8 +236,6 @@ void CZeltCommonMessageBox::OnInitDialog()
     QDialog* dialog = m_parts->dialog.get();
     const ModuleHandle theme = CResHandler::instance().GetThemeInstance();
     const ThemeModuleScope themeScope(theme);
-    if (CZeltLib::m_dwLayout == 1)
-        dialog->setLayoutDirection(Qt::RightToLeft);
     const int half = std::abs(screenOf(dialog->parentWidget()).width()) / 2;
 
     CreateButtons();
@@ -326,19 +323,13 @@ void CZeltCommonMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
 void CZeltCommonMessageBox::CreateTextAndIcon()
 {
     QDialog* dialog = m_parts->dialog.get();
-    const std::uint32_t extended = CZeltLib::m_dwLayout == 1 ? kRtlReading : 0;
-    const QRect textArea =
-        QStyle::visualRect(dialog->layoutDirection(), dialog->rect(), m_parts->textRect);
     if (QWidget* text =
-            m_parts->text.Create(dialog, textArea, 0, kTextControlStyle | 0x80, extended)) {
+            m_parts->text.Create(dialog, m_parts->textRect, 0, kTextControlStyle | 0x80)) {
         if (auto* label = qobject_cast<QLabel*>(text))
             label->setText(m_text);
         text->setFont(m_parts->messageFont);
         text->setAccessibleName(m_text);
         m_parts->text.SetTextColor(m_clrText);
-        // Right-to-left reading ends each line at the box's right, beside the icon.
-        if (CZeltLib::m_dwLayout == 1)
-            m_parts->text.SetTextAlignment(CZeltStaticCtrl::SS_RIGHT);
         text->show();
     }
     if (m_parts->iconId == 0)
@@ -352,13 +343,11 @@ void CZeltCommonMessageBox::CreateTextAndIcon()
     m_parts->iconSkin.Load();
     QRect iconRect(QPoint(21, m_parts->textRect.top()), QSize(0, 0));
     CZeltBitmap* picture = nullptr;
-    if (CZeltResourceManager::LoadBitmapW(&picture, CZeltLib::m_hInstRes, kIconPicture,
-                                          CZeltLib::m_dwLayout == 1 ? 1 : 0)) {
+    if (CZeltResourceManager::LoadLayoutBitmap(&picture, CZeltLib::m_hInstRes, kIconPicture)) {
         iconRect.setSize(QSize(picture->GetWidth(), picture->GetHeight()));
         CZeltResourceManager::UnloadBitmap(&picture);
     }
-    const QRect iconArea = QStyle::visualRect(dialog->layoutDirection(), dialog->rect(), iconRect);
-    if (QWidget* icon = m_parts->icon.Create(dialog, iconArea, 0, kTextControlStyle, extended)) {
+    if (QWidget* icon = m_parts->icon.Create(dialog, iconRect, 0, kTextControlStyle)) {
         m_parts->icon.SetSkin(&m_parts->iconSkin);
         icon->show();
     }

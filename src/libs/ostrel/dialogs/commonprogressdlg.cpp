@@ -179,7 +179,7 @@ bool CCommonProgressDlg::createDialog(QWidget* parent)
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || m_parts->dialog)
         return false;
     const platform::DialogTemplate* layout = CRTLHelper::FlipDialog(
-        CResHandler::instance().GetLanguageInstance(), kTemplate, CZeltLib::m_dwLayout == 1);
+        CResHandler::instance().GetLanguageInstance(), kTemplate, CZeltLib::IsLayoutRTL());
     if (!layout)
         return false;
     m_parts->dialog = buildDialog(*layout, parent);
@@ -317,7 +317,7 @@ void CCommonProgressDlg::StartAnimation()
         frames.GetBackgroundStatic(painted, m_parts->animationArea.x(), m_parts->animationArea.y(),
                                    size.width(), size.height(), 0, frame);
         frames.AlphaBlendBitmaps(0, 0, frame);
-        if (CZeltLib::m_dwLayout == 1)
+        if (CZeltLib::IsLayoutRTL())
             frames.MirrorSection(kResult, frame, 0, 0, size.width(), size.height(), 1, 0);
         const QImage composed = frames.GetBitmapHandle(kResult, frame);
         animation.SetBitmapHandles(frame, composed.isNull() ? frames.GetBitmapHandle(kImage, frame)
@@ -338,11 +338,8 @@ void CCommonProgressDlg::OnCustomPaint(QPainter& painter)
     const QFontMetrics metrics(m_parts->font);
     const QRect measured(m_parts->animationArea.left(), m_parts->animationArea.bottom() + 1,
                          metrics.horizontalAdvance(text), metrics.height());
-    const bool rightToLeft = CZeltLib::m_dwLayout == 1;
-    painter.drawText(measured,
-                     Qt::TextSingleLine | Qt::AlignVCenter
-                         | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft),
-                     text);
+    // The rectangle is as wide as the text, so that it stands where it starts on either side.
+    painter.drawText(measured, Qt::TextSingleLine | Qt::AlignVCenter, text);
     painter.restore();
 }
 

@@ -1,13 +1,13 @@
 #include "ostrel/dialogs/dialogbuilder.h"
 
 #include "ostrel/core/rtlhelper.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/skinmessages.h"
 #include "ostrel/skin/zeltwindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
-#include <QStyle>
 
 namespace ostrel {
 
@@ -76,11 +76,9 @@ std::unique_ptr<QDialog> buildDialog(const platform::DialogTemplate& dialog, QWi
 
     QWidget* previous = nullptr;
     QButtonGroup* group = nullptr;
-    const QRect area(QPoint(0, 0), built->size());
     for (const platform::DialogItem& item : dialog.items) {
         QWidget* widget = createStockWidget(item.className, item.style, item.text, built.get());
-        const QRect pixels = platform::dialogUnitsToPixels(item.rectangle);
-        widget->setGeometry(QStyle::visualRect(built->layoutDirection(), area, pixels));
+        placeChild(widget, platform::dialogUnitsToPixels(item.rectangle));
         setControlId(widget, std::uint32_t(item.id));
         widget->setEnabled((item.style & kDisabled) == 0);
         if (!(item.style & kVisible))

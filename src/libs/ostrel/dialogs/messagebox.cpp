@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStyle>
 
 namespace ostrel {
 
@@ -191,7 +190,7 @@ int CZeltMessageBox::ShowSystemBox(QWidget* owner, const QString& text, const QS
 {
     QMessageBox box(systemIcon(type), caption, text, systemButtons(type), owner);
     box.setTextFormat(Qt::PlainText);
-    if (CZeltLib::m_dwLayout == 1)
+    if (CZeltLib::IsLayoutRTL())
         box.setLayoutDirection(Qt::RightToLeft);
     return idOf(box.exec());
 }
@@ -210,7 +209,7 @@ QDialog* CZeltMessageBox::CreateDialog(QWidget* owner)
 platform::DialogTemplate CZeltMessageBox::CreateDialogTemplate()
 {
     platform::DialogTemplate layout = CZeltCommonMessageBox::CreateDialogTemplate();
-    if (CZeltLib::m_dwLayout == 1)
+    if (CZeltLib::IsLayoutRTL())
         layout.extendedStyle = kLayoutRtl | kRtlReading;
     return layout;
 }
@@ -249,16 +248,13 @@ void CZeltMessageBox::SetDialogIcon()
         return;
     const ModuleHandle module =
         kind == MB_USERICON ? CResHandler::instance().GetThemeInstance() : CZeltLib::m_hInst;
-    CZeltResourceManager::LoadBitmapW(&m_parts->icon, module, kIconPicture,
-                                      CZeltLib::m_dwLayout == 1 ? 1 : 0);
+    CZeltResourceManager::LoadLayoutBitmap(&m_parts->icon, module, kIconPicture);
     m_parts->background.SetIcon(m_parts->icon);
 }
 
 void CZeltMessageBox::OnInitDialog()
 {
     QDialog* dialog = m_parts->dialog.get();
-    if (CZeltLib::m_dwLayout == 1)
-        dialog->setLayoutDirection(Qt::RightToLeft);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int half = std::abs(screen ? screen->geometry().width() : 1024) / 2;
     m_parts->background.SetSkin(m_pBackgroundSkin);
@@ -291,17 +287,11 @@ void CZeltMessageBox::OnInitDialog()
     CenterWindow(dialog, dialog->parentWidget());
 
     const QRect textRect(left, 21, dialog->width() - left, text.height());
-    const std::uint32_t extended = CZeltLib::m_dwLayout == 1 ? kRtlReading : 0;
-    if (QWidget* label = m_parts->text.Create(
-            dialog, QStyle::visualRect(dialog->layoutDirection(), dialog->rect(), textRect), 0,
-            kTextControlStyle, extended)) {
+    if (QWidget* label = m_parts->text.Create(dialog, textRect, 0, kTextControlStyle)) {
         if (auto* plain = qobject_cast<QLabel*>(label))
             plain->setText(m_text);
         label->setFont(m_parts->messageFont);
         m_parts->text.SetTextColor(m_clrText);
-        // Right-to-left reading ends each line at the box's right, beside the icon.
-        if (CZeltLib::m_dwLayout == 1)
-            m_parts->text.SetTextAlignment(CZeltStaticCtrl::SS_RIGHT);
         label->show();
     }
     dialog->setWindowTitle(m_caption);

@@ -1,13 +1,13 @@
 #include "ostrel/dialogs/messageboxrow.h"
 
 #include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/skinmessages.h"
 
 #include "platform/messages/messageevent.h"
 
 #include <QDialog>
 #include <QKeyEvent>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -74,9 +74,7 @@ void placeButtonRow(QDialog* dialog, const MessageBoxButtonSet& set, int x, int 
     }
     for (const int id : set.ids) {
         if (QWidget* widget = dialogItem(dialog, std::uint32_t(id))) {
-            widget->move(QStyle::visualRect(dialog->layoutDirection(), dialog->rect(),
-                                            QRect(QPoint(x, y), widget->size()))
-                             .topLeft());
+            placeChild(widget, QRect(QPoint(x, y), widget->size()));
             x += buttonWidth + 5;
         }
     }

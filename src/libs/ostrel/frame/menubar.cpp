@@ -2,15 +2,14 @@
 
 #include "ostrel/core/reshandler.h"
 #include "ostrel/core/themeresources.h"
-#include "ostrel/core/zeltlib.h"
 #include "ostrel/frame/popupstyle.h"
 #include "ostrel/frame/windowmenu.h"
+#include "ostrel/skin/placement.h"
 
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
-#include <QStyle>
 
 #include <cmath>
 
@@ -138,17 +137,10 @@ QWidget* CZeltMenuBarCtrl::Create(const platform::Menu& menu, QWidget* parent, Q
 
 void CZeltMenuBarCtrl::placeButtons()
 {
-    // Each button keeps the place that its left-to-right position gives, mirrored in a
-    // right-to-left layout.
-    const bool rtl = CZeltLib::IsLayoutRTL();
     for (const auto& button : m_buttons) {
-        QWidget* widget = button->GetHWND();
-        if (!widget)
-            continue;
-        const QRect logical(widget->property(kLogicalPlace).toRect().topLeft(), widget->size());
-        widget->move(
-            QStyle::visualRect(rtl ? Qt::RightToLeft : Qt::LeftToRight, m_hWnd->rect(), logical)
-                .topLeft());
+        if (QWidget* widget = button->GetHWND())
+            placeChild(widget,
+                       QRect(widget->property(kLogicalPlace).toRect().topLeft(), widget->size()));
     }
 }
 
@@ -343,7 +335,7 @@ void CZeltMenuBarCtrl::OnOpenPopup(int index)
     const QRect area = globalRect(anchor);
     // A right-to-left popup runs from the right and stands under its button's right edge, where
     // it is moved as it shows, once its size is known.
-    if (CZeltLib::IsLayoutRTL()) {
+    if (anchor->isRightToLeft()) {
         popup->setLayoutDirection(Qt::RightToLeft);
         m_rightEdge = area.right();
     }

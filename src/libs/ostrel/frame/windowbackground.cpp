@@ -5,6 +5,7 @@
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/frame/windowmenu.h"
 #include "ostrel/imaging/bitmaputil.h"
+#include "ostrel/skin/placement.h"
 
 #include "platform/widgets/windowplacement.h"
 
@@ -183,16 +184,16 @@ void CZeltWindowBackgroundSkin::Draw(CZeltWindow* window, CZeltGraphics* graphic
         painter.fillRect(QRect(0, 0, w, def.m_bMenuBarVisible ? 2 * kBand : kBand),
                          colorFromArgb(kVeil));
     if (framed && !framed->windowTitle().isEmpty() && m_font) {
-        const bool rtl = CZeltLib::IsLayoutRTL();
-        const QRect area = QStyle::visualRect(rtl ? Qt::RightToLeft : Qt::LeftToRight,
-                                              QRect(0, 0, w, h), frame->captionTextArea(w));
+        const QRect area = placeOnWidget(window->GetHWND(), frame->captionTextArea(w));
         painter.setFont(*m_font);
         painter.setPen(colorFromColorRef(def.m_clrCaptionText));
         const QString text =
             QFontMetrics(*m_font).elidedText(framed->windowTitle(), Qt::ElideRight, area.width());
-        painter.drawText(
-            area, Qt::AlignVCenter | Qt::TextSingleLine | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-            text);
+        // The caption starts at the frame's leading side, whatever the painter's direction.
+        const Qt::Alignment side =
+            QStyle::visualAlignment(window->GetHWND()->layoutDirection(), Qt::AlignLeft);
+        painter.drawText(area, Qt::AlignVCenter | Qt::TextSingleLine | Qt::AlignAbsolute | side,
+                         text);
     }
     painter.restore();
 }
@@ -344,15 +345,10 @@ void CZeltWindowBackgroundCtrl::OnSize()
         return;
     repaintWithChildren();
     const int w = m_hWnd->width();
-    const bool rtl = CZeltLib::IsLayoutRTL();
-    const QRect view = m_hWnd->rect();
-    // Places a button by its left-to-right position, mirrored in a right-to-left layout.
     auto place = [&](CZeltCaptionButtonCtrl* button, int x, int y) {
         QWidget* widget = button->GetHWND();
         widget->setProperty("layoutX", x);
-        const QRect target = QStyle::visualRect(rtl ? Qt::RightToLeft : Qt::LeftToRight, view,
-                                                QRect(QPoint(x, y), widget->size()));
-        widget->move(target.topLeft());
+        placeChild(widget, QRect(QPoint(x, y), widget->size()));
     };
     int edge = w - kButtonMargin;
     if (m_close && m_close->GetHWND()) {

@@ -1,6 +1,5 @@
 #include "ostrel/skin/backbuffer.h"
 
-#include "ostrel/core/zeltlib.h"
 #include "ostrel/skin/zeltgraphics.h"
 
 #include <QPainter>
@@ -17,7 +16,8 @@ QImage CZeltBackBuffer::publishedBuffer(const QWidget* widget)
 
 bool CZeltBackBuffer::DrawsMirrored() const
 {
-    return CZeltLib::IsLayoutRTL() && !m_keepsOrientation;
+    const QWidget* window = m_client ? m_client->GetHWND() : nullptr;
+    return window && window->isRightToLeft() && !m_keepsOrientation;
 }
 
 void CZeltBackBuffer::CreateBackBuffer(int width, int height)

@@ -38,7 +38,7 @@ public:
     /// The widget whose buffer lies behind this one, in place of the nearest ancestor's.
     void SetBackground(QWidget* window) { m_background = window; }
     /// A client that places its pieces from the right itself keeps its drawing as it is in a
-    /// right-to-left layout; every other client draws mirrored there.
+    /// right-to-left widget; every other client draws its left-to-right self, mirrored there.
     void SetKeepsOrientation(bool keeps) { m_keepsOrientation = keeps; }
     /// Whether the client's drawing is mirrored, so that a point of the widget lies at the
     /// mirrored point of the drawing.

@@ -40,17 +40,21 @@ bool CZeltResourceManager::LoadBitmapW(CZeltBitmap** slot, ModuleHandle module, 
         return true;
     }
     auto bitmap = std::make_unique<CZeltBitmap>();
-    bitmap->LoadFromRes(module, id);
+    // The key alone decides what the holders get, whatever the layout while it loads.
+    bitmap->LoadStored(module, id);
     if (bitmap->GetPrimary().isNull())
         return false;
-    // A load under a right-to-left layout mirrors already; the key alone decides what the
-    // holders get, so that a mirrored request is mirrored once and a plain one not at all.
-    const bool loadedMirrored = CZeltLib::m_dwLayout == 1;
-    if (loadedMirrored != (mirrored != 0))
+    if (mirrored != 0)
         bitmap->Mirror();
     *slot = bitmap.get();
     table()[key] = Entry{std::move(bitmap), 1};
     return true;
+}
+
+bool CZeltResourceManager::LoadLayoutBitmap(CZeltBitmap** slot, ModuleHandle module,
+                                            std::uint32_t id, const char16_t* type)
+{
+    return LoadBitmapW(slot, module, id, CZeltLib::IsLayoutRTL(), type);
 }
 
 bool CZeltResourceManager::UnloadBitmap(CZeltBitmap** slot)

@@ -18,6 +18,9 @@ public:
     /// False when the slot is null or filled, or the picture cannot be loaded.
     static bool LoadBitmapW(CZeltBitmap** slot, ModuleHandle module, std::uint32_t id, int mirrored,
                             const char16_t* type = u"PNG");
+    /// A picture that follows the layout: mirrored while the library lays out right to left.
+    static bool LoadLayoutBitmap(CZeltBitmap** slot, ModuleHandle module, std::uint32_t id,
+                                 const char16_t* type = u"PNG");
     /// Returns one reference; false when the slot is empty or its picture is not the cache's.
     static bool UnloadBitmap(CZeltBitmap** slot);
 

@@ -1,7 +1,7 @@
 #include "ostrel/skin/tooltip.h"
 
 #include "ostrel/core/themeresources.h"
-#include "ostrel/core/zeltlib.h"
+#include "ostrel/skin/placement.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -173,7 +173,7 @@ void CZeltTooltip::show(QWidget* control)
         return;
     window->text = m_text;
     window->textFont = m_font;
-    window->direction = CZeltLib::IsLayoutRTL() ? Qt::RightToLeft : Qt::LeftToRight;
+    window->direction = control->layoutDirection();
     OnTTNShow(window, QCursor::pos());
     window->show();
     window->raise();

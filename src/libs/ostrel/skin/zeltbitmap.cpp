@@ -6,6 +6,13 @@ namespace ostrel {
 
 void CZeltBitmap::LoadFromRes(ModuleHandle module, std::uint32_t id)
 {
+    LoadStored(module, id);
+    if (CZeltLib::IsLayoutRTL())
+        Mirror();
+}
+
+void CZeltBitmap::LoadStored(ModuleHandle module, std::uint32_t id)
+{
     m_primarySlot = kImage;
     m_maskSlot = kMask;
     LoadBitmapFromRes(module, id, kImage, 0);
@@ -24,8 +31,6 @@ void CZeltBitmap::LoadFromRes(ModuleHandle module, std::uint32_t id)
     }
     SetPrimary(GetBitmapHandle(m_primarySlot, 0));
     SetMask(GetBitmapHandle(m_maskSlot, 0));
-    if (CZeltLib::m_dwLayout == 1)
-        Mirror();
 }
 
 void CZeltBitmap::Attach(const QImage& bitmap)

@@ -12,7 +12,10 @@ public:
     CZeltBitmap() = default;
     ~CZeltBitmap() override = default;
 
+    /// Loads and scales the picture, mirrored while the library lays out right to left.
     void LoadFromRes(ModuleHandle module, std::uint32_t id);
+    /// Loads and scales the picture as it is stored, whatever the layout.
+    void LoadStored(ModuleHandle module, std::uint32_t id);
 
     const QImage& GetPrimary() const { return m_primary; }
     const QImage& GetMask() const { return m_mask; }

@@ -1,6 +1,7 @@
 #include "ostrel/skin/zeltwindow.h"
 
 #include "ostrel/skin/buttonimpl.h"
+#include "ostrel/skin/placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,7 +118,7 @@ QWidget* CZeltWindow::Create(const QString& className, QWidget* parent, const QR
                              std::uint32_t)
 {
     QWidget* widget = createStockWidget(className, style, windowName, parent);
-    widget->setGeometry(rectangle);
+    placeChild(widget, rectangle);
     setControlId(widget, id);
     constexpr std::uint32_t kVisible = 0x10000000;
     if (parent)
