@@ -2,6 +2,7 @@
 // thread, with both applications its own.
 
 #include "eventdispatcher.h"
+#include "synchronizer.h"
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 
@@ -10,23 +11,12 @@
 #include "syncmodel/progress/progressonthread.h"
 #include "syncmodel/progress/synchprogress.h"
 
-#include "platform/componentfactory.h"
-
 namespace duzezudaruzi {
 namespace {
 
 /// The stages that the worker reports through the first stage.
 constexpr std::int16_t kStageSynchronizerCreated = 2;
 constexpr std::int16_t kStageSynchronising = 3;
-
-platform::ComponentPtr<ISynch2> createSynchronizer2(std::int32_t& failure)
-{
-    const QString progId = module().environment().ExpandProgID(QString::fromUtf16(kSynch2ProgId));
-    platform::HResult reason = 0;
-    auto synchronizer = platform::createComponent(progId, &reason).as<ISynch2>();
-    failure = reason < 0 ? std::int32_t(reason) : syncmodel::E_FAIL;
-    return synchronizer;
-}
 
 /// Runs one synchronisation: the result of `Synchronise2`, or the failure that kept it from
 /// running.

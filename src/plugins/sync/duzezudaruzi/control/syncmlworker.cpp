@@ -3,6 +3,7 @@
 // the engine watches the session's state and ends the task.
 
 #include "eventdispatcher.h"
+#include "synchronizer.h"
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 #include "sync/duzezudaruzi/phoneapp/synchapp2.h"
@@ -13,8 +14,6 @@
 
 #include "syncmodel/progress/progressonthread.h"
 
-#include "platform/componentfactory.h"
-
 namespace duzezudaruzi {
 namespace {
 
@@ -24,15 +23,6 @@ constexpr std::int32_t kRunLeftChanges = 0x4004;
 constexpr int kStringErrorTitle = 4004;
 constexpr int kStringRunIncomplete = 4005;
 constexpr int kStringRunLeftChanges = 4055;
-
-platform::ComponentPtr<ISynch2> createSynchronizer2(std::int32_t& failure)
-{
-    const QString progId = module().environment().ExpandProgID(QString::fromUtf16(kSynch2ProgId));
-    platform::HResult reason = 0;
-    auto synchronizer = platform::createComponent(progId, &reason).as<ISynch2>();
-    failure = reason < 0 ? std::int32_t(reason) : syncmodel::E_FAIL;
-    return synchronizer;
-}
 
 } // namespace
 
