@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 
 namespace syncmodel {
 
@@ -24,58 +25,6 @@ class CTagPtrArray;
 class CXMLParser;
 
 namespace devinf {
-
-/// Tokens of the DevInf code page.
-enum Token : std::uint8_t {
-    kCTCap = 0x05,
-    kCTType = 0x06,
-    kDataStore = 0x07,
-    kDataType = 0x08,
-    kDevID = 0x09,
-    kDevInf = 0x0A,
-    kDevTyp = 0x0B,
-    kDisplayName = 0x0C,
-    kDSMem = 0x0D,
-    kExt = 0x0E,
-    kFwV = 0x0F,
-    kHwV = 0x10,
-    kMan = 0x11,
-    kMaxGUIDSize = 0x12,
-    kMaxID = 0x13,
-    kMaxMem = 0x14,
-    kMod = 0x15,
-    kOEM = 0x16,
-    kParamName = 0x17,
-    kPropName = 0x18,
-    kRx = 0x19,
-    kRxPref = 0x1A,
-    kSharedMem = 0x1B,
-    kSize = 0x1C,
-    kSourceRef = 0x1D,
-    kSwV = 0x1E,
-    kSyncCap = 0x1F,
-    kSyncType = 0x20,
-    kTx = 0x21,
-    kTxPref = 0x22,
-    kValEnum = 0x23,
-    kVerCT = 0x24,
-    kVerDTD = 0x25,
-    kXnam = 0x26,
-    kXval = 0x27,
-    kUTC = 0x28,
-    kSupportNumberOfChanges = 0x29,
-    kSupportLargeObjs = 0x2A,
-    kProperty = 0x2B,
-    kPropParam = 0x2C,
-    kMaxOccur = 0x2D,
-    kNoTruncate = 0x2E,
-    kMaxSize = 0x2F,
-    kFilterRx = 0x30,
-    kFilterCap = 0x31,
-    kFilterKeyword = 0x32,
-    kFieldLevel = 0x33,
-    kSupportHierarchicalSync = 0x34,
-};
 
 /// The DevInf code page's number in a parser's token lookup.
 inline constexpr std::int32_t kCodePage = 2;
@@ -89,10 +38,122 @@ std::int16_t versionOf(const CProtocolMode* version);
 /// An element of the DevInf code page: its token, its name, and whether it never holds content.
 struct Element
 {
-    Token token;
+    std::uint8_t token;
     const char16_t* name;
     bool empty;
 };
+
+/// Every element of the code page, in token order: the one place of its tokens.
+inline constexpr Element kElements[] = {
+    {0x05, u"CTCap", false},
+    {0x06, u"CTType", false},
+    {0x07, u"DataStore", false},
+    {0x08, u"DataType", false},
+    {0x09, u"DevID", false},
+    {0x0A, u"DevInf", false},
+    {0x0B, u"DevTyp", false},
+    {0x0C, u"DisplayName", false},
+    {0x0D, u"DSMem", false},
+    {0x0E, u"Ext", false},
+    {0x0F, u"FwV", false},
+    {0x10, u"HwV", false},
+    {0x11, u"Man", false},
+    {0x12, u"MaxGUIDSize", false},
+    {0x13, u"MaxID", false},
+    {0x14, u"MaxMem", false},
+    {0x15, u"Mod", false},
+    {0x16, u"OEM", false},
+    {0x17, u"ParamName", false},
+    {0x18, u"PropName", false},
+    {0x19, u"Rx", false},
+    {0x1A, u"Rx-Pref", false},
+    {0x1B, u"SharedMem", false},
+    {0x1C, u"Size", false},
+    {0x1D, u"SourceRef", false},
+    {0x1E, u"SwV", false},
+    {0x1F, u"SyncCap", false},
+    {0x20, u"SyncType", false},
+    {0x21, u"Tx", false},
+    {0x22, u"Tx-Pref", false},
+    {0x23, u"ValEnum", false},
+    {0x24, u"VerCT", false},
+    {0x25, u"VerDTD", false},
+    {0x26, u"Xnam", false},
+    {0x27, u"Xval", false},
+    {0x28, u"UTC", true},
+    {0x29, u"SupportNumberOfChanges", true},
+    {0x2A, u"SupportLargeObjs", true},
+    {0x2B, u"Property", false},
+    {0x2C, u"PropParam", false},
+    {0x2D, u"MaxOccur", false},
+    {0x2E, u"NoTruncate", true},
+    {0x2F, u"MaxSize", false},
+    {0x30, u"Filter-Rx", false},
+    {0x31, u"FilterCap", false},
+    {0x32, u"FilterKeyword", false},
+    {0x33, u"FieldLevel", true},
+    {0x34, u"SupportHierarchicalSync", true},
+};
+
+/// The token of the element of that name; a name the page lacks does not compile.
+consteval std::uint8_t token(std::u16string_view name)
+{
+    for (const Element& element : kElements) {
+        if (name == element.name)
+            return element.token;
+    }
+    throw "the DevInf code page has no element of this name";
+}
+
+inline constexpr std::uint8_t kCTCap = token(u"CTCap");
+inline constexpr std::uint8_t kCTType = token(u"CTType");
+inline constexpr std::uint8_t kDataStore = token(u"DataStore");
+inline constexpr std::uint8_t kDataType = token(u"DataType");
+inline constexpr std::uint8_t kDevID = token(u"DevID");
+inline constexpr std::uint8_t kDevInf = token(u"DevInf");
+inline constexpr std::uint8_t kDevTyp = token(u"DevTyp");
+inline constexpr std::uint8_t kDisplayName = token(u"DisplayName");
+inline constexpr std::uint8_t kDSMem = token(u"DSMem");
+inline constexpr std::uint8_t kExt = token(u"Ext");
+inline constexpr std::uint8_t kFwV = token(u"FwV");
+inline constexpr std::uint8_t kHwV = token(u"HwV");
+inline constexpr std::uint8_t kMan = token(u"Man");
+inline constexpr std::uint8_t kMaxGUIDSize = token(u"MaxGUIDSize");
+inline constexpr std::uint8_t kMaxID = token(u"MaxID");
+inline constexpr std::uint8_t kMaxMem = token(u"MaxMem");
+inline constexpr std::uint8_t kMod = token(u"Mod");
+inline constexpr std::uint8_t kOEM = token(u"OEM");
+inline constexpr std::uint8_t kParamName = token(u"ParamName");
+inline constexpr std::uint8_t kPropName = token(u"PropName");
+inline constexpr std::uint8_t kRx = token(u"Rx");
+inline constexpr std::uint8_t kRxPref = token(u"Rx-Pref");
+inline constexpr std::uint8_t kSharedMem = token(u"SharedMem");
+inline constexpr std::uint8_t kSize = token(u"Size");
+inline constexpr std::uint8_t kSourceRef = token(u"SourceRef");
+inline constexpr std::uint8_t kSwV = token(u"SwV");
+inline constexpr std::uint8_t kSyncCap = token(u"SyncCap");
+inline constexpr std::uint8_t kSyncType = token(u"SyncType");
+inline constexpr std::uint8_t kTx = token(u"Tx");
+inline constexpr std::uint8_t kTxPref = token(u"Tx-Pref");
+inline constexpr std::uint8_t kValEnum = token(u"ValEnum");
+inline constexpr std::uint8_t kVerCT = token(u"VerCT");
+inline constexpr std::uint8_t kVerDTD = token(u"VerDTD");
+inline constexpr std::uint8_t kXnam = token(u"Xnam");
+inline constexpr std::uint8_t kXval = token(u"Xval");
+inline constexpr std::uint8_t kUTC = token(u"UTC");
+inline constexpr std::uint8_t kSupportNumberOfChanges = token(u"SupportNumberOfChanges");
+inline constexpr std::uint8_t kSupportLargeObjs = token(u"SupportLargeObjs");
+inline constexpr std::uint8_t kProperty = token(u"Property");
+inline constexpr std::uint8_t kPropParam = token(u"PropParam");
+inline constexpr std::uint8_t kMaxOccur = token(u"MaxOccur");
+inline constexpr std::uint8_t kNoTruncate = token(u"NoTruncate");
+inline constexpr std::uint8_t kMaxSize = token(u"MaxSize");
+inline constexpr std::uint8_t kFilterRx = token(u"Filter-Rx");
+inline constexpr std::uint8_t kFilterCap = token(u"FilterCap");
+inline constexpr std::uint8_t kFilterKeyword = token(u"FilterKeyword");
+inline constexpr std::uint8_t kFieldLevel = token(u"FieldLevel");
+inline constexpr std::uint8_t kSupportHierarchicalSync = token(u"SupportHierarchicalSync");
+
 /// Every element of the code page, in token order.
 KAVREL_EXPORT std::span<const Element> elements();
 
