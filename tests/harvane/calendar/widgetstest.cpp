@@ -349,7 +349,8 @@ TEST(CallBalloon, RepliesToTheNumberAndClosesOnlyForItsPhone)
     EXPECT_EQ(sms[0][0].toString(), u"Ada Lovelace <+15550100>");
     EXPECT_EQ(sms[0][1].toString(), u"111");
 
-    balloon.show();
+    // Shown as any widget is, it places itself as a balloon.
+    static_cast<QWidget&>(balloon).show();
     EXPECT_TRUE(balloon.tailOnTop);
     EXPECT_EQ(balloon.size(), QSize(263, 180));
     EXPECT_EQ(balloon.hdrspacer->height(), 24);

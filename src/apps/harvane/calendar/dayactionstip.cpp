@@ -64,7 +64,7 @@ DayActionsTip::DayActionsTip(QWidget* parent, DayActionsTipParent* tipParent)
     setupUi(this);
     setWindowFlags(windowFlags() | Qt::ToolTip);
     m_hideTimer = new QTimer(this);
-    connect(m_hideTimer, &QTimer::timeout, this, &DayActionsTip::hide);
+    connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
     if (parent) {
         parent->installEventFilter(this);
         parent->setMouseTracking(true);
@@ -155,11 +155,11 @@ void DayActionsTip::show()
     m_shown = true;
 }
 
-void DayActionsTip::hide()
+void DayActionsTip::hideEvent(QHideEvent* event)
 {
     m_hideTimer->stop();
     myList->clear();
-    QWidget::hide();
+    QWidget::hideEvent(event);
     m_shown = false;
 }
 

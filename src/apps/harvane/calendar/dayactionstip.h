@@ -40,7 +40,10 @@ public:
 
 public slots:
     void show();
-    void hide();
+
+protected:
+    /// However the tip goes, its timer stops and its lines are gone.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool parentHasFocus() const;

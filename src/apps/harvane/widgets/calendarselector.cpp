@@ -30,10 +30,10 @@ void CalendarSelector::todayClicked()
     emit Sig_dateSelected(QDate::currentDate());
 }
 
-void CalendarSelector::show()
+void CalendarSelector::showEvent(QShowEvent* event)
 {
     m_entered = false;
-    QWidget::show();
+    QWidget::showEvent(event);
 }
 
 bool CalendarSelector::closesOnActivationChange()

@@ -25,7 +25,10 @@ signals:
 public slots:
     void dateSelected(QDate d);
     void todayClicked();
-    void show();
+
+protected:
+    /// Each showing starts before the pointer has entered.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void closeByItself();

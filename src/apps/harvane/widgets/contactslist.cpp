@@ -82,9 +82,9 @@ void ContactsList::activateList()
     list->setFocus();
 }
 
-void ContactsList::show()
+void ContactsList::showEvent(QShowEvent* event)
 {
-    QWidget::show();
+    QWidget::showEvent(event);
     repolish(list);
     update();
 }

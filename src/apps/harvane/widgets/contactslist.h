@@ -32,10 +32,11 @@ signals:
 public slots:
     void doItemDoubleClicked(QListWidgetItem* lwi);
     void activateList();
-    void show();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    /// The style polishes the list again each time the pop-up shows.
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace harvane

@@ -126,7 +126,16 @@ QRect CustomBalloon::trayAnchorRect()
     return anchor;
 }
 
-void CustomBalloon::show()
+void CustomBalloon::setVisible(bool visible)
+{
+    if (visible)
+        placeBesideTray();
+    QWidget::setVisible(visible);
+    if (visible)
+        m_activationTimer->start();
+}
+
+void CustomBalloon::placeBesideTray()
 {
     const QRect anchor = trayAnchorRect();
     setFixedSize(bodyWidth, bodyHeight + tailHeight);
@@ -138,8 +147,6 @@ void CustomBalloon::show()
     move(placement.topLeft);
     shape = buildShape(bodyWidth, bodyHeight, placement.pointer, tailHeight, tailOnTop);
     setMask(shape);
-    QWidget::show();
-    m_activationTimer->start();
 }
 
 CustomBalloon::Placement CustomBalloon::place(const QRect& anchor, const QRect& screen,

@@ -55,13 +55,15 @@ public:
     QString number() const { return m_number; }
     QString contactName() const { return m_contactName; }
 
+    /// A balloon that shows places itself beside the tray icon, with its tail towards it.
+    void setVisible(bool visible) override;
+
 signals:
     void Sig_endCall(QString imei);
     void Sig_receiveCall(QString imei);
     void Sig_showSMSDialog(QString dest, QString imei, QString title);
 
 public slots:
-    void show();
     void activationTimeout();
     void endCallClicked();
     void receiveCallClicked();
@@ -73,6 +75,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeBesideTray();
     void drawOutline(QPainter& painter) const;
     void stopTimers();
 

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QThread>
 
 namespace harvane {
@@ -135,17 +136,20 @@ void QellSMSDialog::setContacts(const QStringList& lcontacts)
     contacts = lcontacts;
 }
 
-void QellSMSDialog::show()
+void QellSMSDialog::setVisible(bool visible)
 {
-    QellUtil::log(u"QellSMSDialog::show()"_qs);
-    QThread::msleep(kShowDelay);
-    QellDialogBase::show();
+    if (visible && !m_executing) {
+        QellUtil::log(u"QellSMSDialog::show()"_qs);
+        QThread::msleep(kShowDelay);
+    }
+    QellDialogBase::setVisible(visible);
 }
 
 int QellSMSDialog::exec()
 {
     QellUtil::log(u"QellSMSDialog::exec()"_qs);
     QThread::msleep(kShowDelay);
+    const QScopedValueRollback executing(m_executing, true);
     return QellDialogBase::exec();
 }
 

@@ -60,8 +60,11 @@ public slots:
     void onRecepientsTextChanged(const QString& text);
     void contactThreadFinished();
     void startContactsThread();
-    void show();
     int exec() override;
+
+public:
+    /// Showing the dialog, other than by `exec`, is logged and comes after a short wait.
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -79,6 +82,8 @@ private:
     QellSMSContactsThread* contactsThread = nullptr;
     QPointer<QellPCPhoneDialog> progressDialog;
     QPointer<ContactsList> contactsPopup;
+    /// `exec` runs: it has logged and waited for the showing that it makes.
+    bool m_executing = false;
 };
 
 } // namespace harvane
