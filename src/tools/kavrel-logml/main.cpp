@@ -82,6 +82,9 @@ int main(int argc, char* argv[])
         return printXml(words[1]);
     if (words.size() == 3 && words[0] == u"lml")
         return writeLog(words[1], words[2]);
-    std::fputs(kUsage, words.isEmpty() ? stdout : stderr);
-    return words.isEmpty() ? Success : WrongUse;
+    // Asked for, the usage is the output; after words it does not know, an error.
+    const bool asked =
+        words.isEmpty() || words == QStringList{u"--help"_qs} || words == QStringList{u"-h"_qs};
+    std::fputs(kUsage, asked ? stdout : stderr);
+    return asked ? Success : WrongUse;
 }

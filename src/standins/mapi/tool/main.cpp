@@ -14,6 +14,7 @@
 #include "mapi/store/seeding.h"
 
 #include "faults/store/storefaults.h"
+#include "usage/usage.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -27,15 +28,16 @@ namespace {
 
 using namespace mapistore;
 
-int usage()
+int usage(bool asked = false)
 {
-    QTextStream(stderr)
-        << "usage: vmapi create PROFILE [--ansi] [--default]\n"
-           "       vmapi seed PROFILE [--contacts N] [--appointments N] [--tasks N] [--notes N]"
-           " [--mail N]\n"
-           "       vmapi dump PROFILE FOLDER\n"
-        << standinfaults::faultCommandUsage(u"vmapi"_qs, u"PROFILE"_qs);
-    return 2;
+    return standinusage::printUsage(
+        QString::fromUtf8(
+            "usage: vmapi create PROFILE [--ansi] [--default]\n"
+            "       vmapi seed PROFILE [--contacts N] [--appointments N] [--tasks N] [--notes N]"
+            " [--mail N]\n"
+            "       vmapi dump PROFILE FOLDER\n")
+            + standinfaults::faultCommandUsage(u"vmapi"_qs, u"PROFILE"_qs),
+        asked);
 }
 
 int fail(const QString& text, HRESULT result)
@@ -119,6 +121,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
+    if (standinusage::asksForHelp(arguments))
+        return usage(true);
     if (arguments.size() >= 2 && arguments[0] == u"create") {
         const bool ansi = arguments.contains(u"--ansi"_qs);
         const bool makeDefault = arguments.contains(u"--default"_qs);

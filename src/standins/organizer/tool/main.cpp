@@ -9,6 +9,7 @@
 #include "organizer/store/orgfile.h"
 
 #include "faults/store/storefaults.h"
+#include "usage/usage.h"
 
 #include "platform/registry.h"
 
@@ -28,13 +29,14 @@ using namespace organizer;
 /// Organizer 6 remembers the file it opened last here.
 const QString kSettingsKey = u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs;
 
-int usage()
+int usage(bool asked = false)
 {
-    QTextStream(stderr) << "usage: vorganizer create FILE [--password TEXT]\n"
-                           "       vorganizer seed FILE [--addresses N] [--appointments N]\n"
-                           "       vorganizer dump FILE\n"
-                        << standinfaults::faultCommandUsage(u"vorganizer"_qs, u"FILE"_qs);
-    return 2;
+    return standinusage::printUsage(
+        QString::fromUtf8("usage: vorganizer create FILE [--password TEXT]\n"
+                          "       vorganizer seed FILE [--addresses N] [--appointments N]\n"
+                          "       vorganizer dump FILE\n")
+            + standinfaults::faultCommandUsage(u"vorganizer"_qs, u"FILE"_qs),
+        asked);
 }
 
 int fail(const QString& message)
@@ -145,6 +147,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
+    if (standinusage::asksForHelp(arguments))
+        return usage(true);
     if (arguments.size() < 2)
         return usage();
     const QString& command = arguments[0];

@@ -9,6 +9,7 @@
 #include "simplemapi/store/mailstore.h"
 
 #include "faults/store/storefaults.h"
+#include "usage/usage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,15 +28,16 @@ using namespace mailstore;
 constexpr std::uint32_t kUnread = 1;
 constexpr std::uint32_t kTo = 1;
 
-int usage()
+int usage(bool asked = false)
 {
-    QTextStream(stderr)
-        << "usage: vmail deliver --from ADDRESS --subject TEXT [--to ADDRESS] [--body TEXT]\n"
-           "                     [--attach FILE] [--profile NAME]\n"
-           "       vmail dump inbox|outbox [--profile NAME]\n"
-           "       vmail lock|full|damage|clear [--profile NAME]\n"
-           "       vmail slow MILLISECONDS [--profile NAME]\n";
-    return 2;
+    return standinusage::printUsage(
+        QString::fromUtf8(
+            "usage: vmail deliver --from ADDRESS --subject TEXT [--to ADDRESS] [--body TEXT]\n"
+            "                     [--attach FILE] [--profile NAME]\n"
+            "       vmail dump inbox|outbox [--profile NAME]\n"
+            "       vmail lock|full|damage|clear [--profile NAME]\n"
+            "       vmail slow MILLISECONDS [--profile NAME]\n"),
+        asked);
 }
 
 QString option(const QStringList& arguments, const QString& name)
@@ -95,6 +97,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
+    if (standinusage::asksForHelp(arguments))
+        return usage(true);
     if (arguments.isEmpty())
         return usage();
     MailStore store(mailFolder(option(arguments, u"--profile"_qs)));

@@ -8,6 +8,7 @@
 #include "wab/store/wabstore.h"
 
 #include "faults/store/storefaults.h"
+#include "usage/usage.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -21,13 +22,14 @@ namespace {
 using namespace mapi;
 using namespace wabstore;
 
-int usage()
+int usage(bool asked = false)
 {
-    QTextStream(stderr) << "usage: vwab seed N [--lists N] [--file FOLDER] [--identity]\n"
-                           "       vwab dump [--file FOLDER] [--identity]\n"
-                           "       vwab lock|full|damage|clear [--file FOLDER] [--identity]\n"
-                           "       vwab slow MILLISECONDS [--file FOLDER] [--identity]\n";
-    return 2;
+    return standinusage::printUsage(
+        QString::fromUtf8("usage: vwab seed N [--lists N] [--file FOLDER] [--identity]\n"
+                          "       vwab dump [--file FOLDER] [--identity]\n"
+                          "       vwab lock|full|damage|clear [--file FOLDER] [--identity]\n"
+                          "       vwab slow MILLISECONDS [--file FOLDER] [--identity]\n"),
+        asked);
 }
 
 QString option(const QStringList& arguments, const QString& name)
@@ -93,6 +95,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
+    if (standinusage::asksForHelp(arguments))
+        return usage(true);
     if (arguments.isEmpty())
         return usage();
     const WabStore store(

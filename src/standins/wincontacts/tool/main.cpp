@@ -9,6 +9,7 @@
 #include "wincontacts/store/contactfolder.h"
 
 #include "faults/store/storefaults.h"
+#include "usage/usage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,12 +24,13 @@ namespace {
 
 using namespace contactstore;
 
-int usage()
+int usage(bool asked = false)
 {
-    QTextStream(stderr) << "usage: vcontacts seed FOLDER COUNT\n"
-                           "       vcontacts dump FOLDER\n"
-                        << standinfaults::faultCommandUsage(u"vcontacts"_qs, u"FOLDER"_qs);
-    return 2;
+    return standinusage::printUsage(
+        QString::fromUtf8("usage: vcontacts seed FOLDER COUNT\n"
+                          "       vcontacts dump FOLDER\n")
+            + standinfaults::faultCommandUsage(u"vcontacts"_qs, u"FOLDER"_qs),
+        asked);
 }
 
 ContactValue text(const QString& value)
@@ -113,6 +115,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
+    if (standinusage::asksForHelp(arguments.mid(1)))
+        return usage(true);
     if (arguments.size() == 4 && arguments.at(1) == u"seed") {
         bool number = false;
         const int count = arguments.at(3).toInt(&number);

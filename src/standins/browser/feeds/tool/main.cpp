@@ -2,6 +2,7 @@
 // tree below its root.
 
 #include "browser/feeds/store/feedlist.h"
+#include "usage/usage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,10 +10,18 @@
 
 #include <cstdio>
 
+namespace {
+
+const QString kUsage = QStringLiteral("usage: vfeeds dump | seed FILE\n");
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
+    if (standinusage::asksForHelp(arguments))
+        return standinusage::printUsage(kUsage, true);
     std::optional<feedstore::FeedList> list = feedstore::FeedList::Load();
     if (!list) {
         std::fputs("vfeeds: the feed list cannot be read\n", stderr);
@@ -29,6 +38,5 @@ int main(int argc, char** argv)
         list->AddJson(QJsonDocument::fromJson(file.readAll()).object());
         return list->Save() ? 0 : 1;
     }
-    std::fputs("usage: vfeeds dump | seed FILE\n", stderr);
-    return 2;
+    return standinusage::printUsage(kUsage, false);
 }
