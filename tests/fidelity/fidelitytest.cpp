@@ -107,6 +107,7 @@ constexpr Trip kTrips[] = {
     {"phone-addressbook-phone", "folds.vcf", "Phone", "Address book"},
     {"phone-outlook-phone", "folds.vcf", "Phone", "Outlook"},
     {"phone-wincontacts-phone", "long.vcf", "Phone", "Windows Contacts"},
+    {"phone-wincontacts-phone", "photo.vcf", "Phone", "Windows Contacts"},
     {"phone-addressbook-phone", "long.vcf", "Phone", "Address book"},
     {"wincalendar-phone-wincalendar", "described.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "zones.ics", "Windows Calendar", "Phone"},

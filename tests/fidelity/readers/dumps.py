@@ -52,6 +52,12 @@ def types_of(labels, element):
     return [LABEL_TYPES.get(label, label.upper()) for label in labels.get(element, [])]
 
 
+def binary_value(value):
+    """The bytes of a binary value of a contact file: the dump gives them as
+    {"contentType": ..., "base64": ...}."""
+    return base64.b64decode(value['base64'] if isinstance(value, dict) else value)
+
+
 WINDOWS_CHILDREN = '[MSWABMAPI]PropTag0x3A58101F'
 
 
@@ -107,7 +113,7 @@ def windows_contact(contact):
         if parts.get('Value'):
             photo = card.add('photo')
             photo.encoding_param = 'b'
-            photo.value = base64.b64decode(parts['Value'])
+            photo.value = binary_value(parts['Value'])
     add(card, 'X-CHILDREN', ', '.join(children_names(values.get(WINDOWS_CHILDREN))))
     add(card, 'NOTE', values.get('Notes'))
     return card

@@ -23,6 +23,11 @@ namespace {
 /// application.
 const QString kModel = u"KV-500"_qs;
 
+/// The largest item, in bytes, that the phones take over the air: a phone that keeps photos of some
+/// hundred kilobytes. The PC takes from a phone no larger item than the phone itself takes, so a
+/// phone left at 64 KB, the virtual phone's own setting, keeps a larger card and the run names it.
+const QString kLargestItem = u"1048576"_qs;
+
 constexpr RoundTripPath kPaths[] = {
     {u"phone-wincontacts-phone", Store::Phone, Store::WindowsContacts},
     {u"phone-wincalendar-phone", Store::Phone, Store::WindowsCalendar},
@@ -42,6 +47,12 @@ Content contentOf(const QString& input)
 QString phoneStoreOf(Content content)
 {
     return content == Content::Contacts ? u"Contacts"_qs : u"Calendar"_qs;
+}
+
+/// The phone takes items of up to `kLargestItem` bytes and says so to the PC.
+void takeLargeItems(const PhoneLink& link)
+{
+    link.m_phone.set({u"syncml"_qs, u"max-object-size"_qs, kLargestItem});
 }
 
 void writeReport(const QString& outputFolder, int run, const RunReport& report)
@@ -119,6 +130,7 @@ void phoneFirst(const RoundTripPath& path, const QString& input, const QString& 
     middle.makeEmpty();
     {
         PhoneLink first(kModel);
+        takeLargeItems(first);
         importIntoPhone(first, input);
         ASSERT_TRUE(first.connectPhone());
         QString settings;
@@ -128,6 +140,7 @@ void phoneFirst(const RoundTripPath& path, const QString& input, const QString& 
               QDir(outputFolder).filePath(itemFileName(u"middle"_qs, path.middle, content)));
 
     PhoneLink second(kModel);
+    takeLargeItems(second);
     ASSERT_TRUE(second.connectPhone());
     QString settings;
     writeReport(outputFolder, 2, synchroniseWith(second, middle, settings));
@@ -142,6 +155,7 @@ void pcFirst(const RoundTripPath& path, const QString& input, const QString& out
     const PcStore first(path.first, content, 1);
     ASSERT_TRUE(first.fill(input)) << "the first store cannot take this file";
     PhoneLink link(kModel);
+    takeLargeItems(link);
     ASSERT_TRUE(link.connectPhone());
     QString settings;
     writeReport(outputFolder, 1, synchroniseWith(link, first, settings));
