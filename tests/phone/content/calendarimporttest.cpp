@@ -279,6 +279,12 @@ TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSay
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260101T100000Z\nSUMMARY:Twice\n"
          "RRULE:FREQ=MONTHLY;BYMONTHDAY=1,15\nEND:VEVENT\n",
          "repeats by the rule \"FREQ=MONTHLY;BYMONTHDAY=1,15\""},
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260130T100000Z\nSUMMARY:Last weekday\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\""},
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nSUMMARY:Weekly first\n"
+         "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;BYSETPOS=1\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=WEEKLY;BYDAY=MO,TH;BYSETPOS=1\""},
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260101T100000Z\nSUMMARY:Extra\nRRULE:FREQ=DAILY\n"
          "RDATE:20260301T100000Z\nEND:VEVENT\n",
          "repeats on extra dates or by an exclusion rule (RDATE)"},
@@ -304,6 +310,40 @@ TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSay
     const QString cut = support::writeFile(u"cut.vcs"_qs, "BEGIN:VCALENDAR\nVERSION:2.0\n" + good);
     EXPECT_EQ(support::run(u"vphone"_qs, {u"import"_qs, device.serial(), cut}).exitCode, 1);
     EXPECT_TRUE(device.dump(u"calendar"_qs).isEmpty());
+}
+
+/// The phone's repetition of the file's one event.
+QJsonObject importedRecurrence(const QByteArray& rule)
+{
+    const support::VirtualPhone device;
+    device.importFiles({support::writeFile(u"positioned.vcs"_qs,
+                                           "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:a\n"
+                                           "DTSTART:20260126T110000Z\nSUMMARY:Positioned\nRRULE:"
+                                               + rule + "\nEND:VEVENT\nEND:VCALENDAR\n")});
+    const QJsonArray calendar = device.dump(u"calendar"_qs);
+    return calendar.size() == 1 ? calendar[0][u"recurrence"_qs].toObject() : QJsonObject();
+}
+
+TEST(CalendarImportPositions, APlaceAmongTheWeekdaysOfOneDayIsThatDaysWeek)
+{
+    const struct
+    {
+        const char* withPosition;
+        const char* withWeek;
+    } cases[] = {
+        {"FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1;COUNT=3", "FREQ=MONTHLY;BYDAY=-1MO;COUNT=3"},
+        {"FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2;UNTIL=20261231T000000Z",
+         "FREQ=MONTHLY;BYDAY=2TU;UNTIL=20261231T000000Z"},
+        {"FREQ=YEARLY;BYMONTH=1;BYDAY=MO;BYSETPOS=-1", "FREQ=YEARLY;BYMONTH=1;BYDAY=-1MO"},
+    };
+    for (const auto& [withPosition, withWeek] : cases) {
+        const QJsonObject kept = importedRecurrence(withPosition);
+        EXPECT_FALSE(kept.isEmpty()) << withPosition;
+        EXPECT_EQ(kept, importedRecurrence(withWeek)) << withPosition;
+    }
+    const QJsonObject lastMonday = importedRecurrence(cases[0].withPosition);
+    EXPECT_EQ(lastMonday[u"weekOfMonth"_qs], 5) << "the last week";
+    EXPECT_EQ(lastMonday[u"weekdays"_qs], 1) << "Mondays";
 }
 
 TEST(CalendarImportClassic, AvCalendarFileKeepsItsToDosAndADayEntryLastsItsDay)

@@ -20,9 +20,11 @@ const QStringList kTimeProperties = {u"DTSTART"_qs, u"DTEND"_qs,         u"DUE"_
 const QStringList kPhoneTimes = {u"DTSTART"_qs, u"DTEND"_qs, u"DUE"_qs, u"COMPLETED"_qs};
 /// The properties whose values are free text.
 const QStringList kTextProperties = {u"SUMMARY"_qs, u"DESCRIPTION"_qs, u"LOCATION"_qs};
-/// Parts of a rule that a phone's repetition has no room for.
-const QStringList kUnkeptRuleParts = {u"BYSECOND"_qs,  u"BYMINUTE"_qs, u"BYHOUR"_qs,
-                                      u"BYYEARDAY"_qs, u"BYWEEKNO"_qs, u"BYSETPOS"_qs};
+/// Parts of a rule that a phone's repetition has no room for. A BYSETPOS on one weekday names
+/// that weekday's week, which the conversion keeps; among several days it names none, and the
+/// conversion then gives no rule.
+const QStringList kUnkeptRuleParts = {u"BYSECOND"_qs, u"BYMINUTE"_qs, u"BYHOUR"_qs, u"BYYEARDAY"_qs,
+                                      u"BYWEEKNO"_qs};
 /// The parts of a rule that a phone keeps one value of at most; a weekly rule may have several
 /// days of the week.
 const QStringList kSingleRuleParts = {u"BYDAY"_qs, u"BYMONTHDAY"_qs, u"BYMONTH"_qs};
