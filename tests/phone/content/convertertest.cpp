@@ -55,7 +55,8 @@ CalendarEntry meeting()
                         .end = at(2026, 3, 10, 9, 30),
                         .alarmState = kAlarmWithTone,
                         .alarm = at(2026, 3, 10, 7, 45)};
-    entry.add(field::kSubject, u"Käynti; C:\\new\nEND:VEVENT "_qs.repeated(5));
+    // A line of the phone's calendar texts ends with CR LF.
+    entry.add(field::kSubject, u"Käynti; C:\\new\r\nEND:VEVENT "_qs.repeated(5));
     entry.add(field::kLocation, u"Room 4B"_qs);
     return entry;
 }

@@ -68,6 +68,53 @@ TEST(ItemForms, NotesAreImportedFromVNoteFiles)
     EXPECT_EQ(notes[1][u"text"].toString(), u"Only a summary");
 }
 
+/// The text of the item's one field of that kind.
+QString fieldTextOf(const Content& item, std::uint32_t subType)
+{
+    if (const auto* contact = std::get_if<Contact>(&item))
+        return textOf(contact->fields, subType);
+    if (const auto* entry = std::get_if<CalendarEntry>(&item))
+        return textOf(entry->fields, subType);
+    return std::get<Note>(item).text;
+}
+
+TEST(ItemForms, AQuotedPrintableLineBreakIsWrittenCrLfAndReadInEitherForm)
+{
+    const struct
+    {
+        Kind kind;
+        const char* before;
+        const char* after;
+        std::uint32_t subType;
+    } items[] = {
+        {Kind::Contact,
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;John\r\nNOTE;ENCODING=QUOTED-PRINTABLE:",
+         "\r\nEND:VCARD\r\n", field::kNotes},
+        {Kind::CalendarEntry,
+         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20261201T090000Z\r\n"
+         "SUMMARY:Lines\r\nDESCRIPTION;ENCODING=QUOTED-PRINTABLE:",
+         "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n", field::kDescription},
+        {Kind::Note,
+         "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY;ENCODING=QUOTED-PRINTABLE:", "\r\nEND:VNOTE\r\n", 0},
+    };
+    for (const auto& [kind, before, after, subType] : items) {
+        QByteArray first;
+        for (const QByteArray value : {"one=0D=0Atwo=0D=0Athree", "one=0Atwo=0Athree"}) {
+            const std::vector<Content> read = versit::readClassic(kind, before + value + after);
+            ASSERT_EQ(read.size(), 1u) << before;
+            const QString lines = fieldTextOf(read[0], subType).replace(u"\r\n"_qs, u"\n"_qs);
+            EXPECT_EQ(QString(lines).replace(u'\r', u'\n').count(u'\n'), 2) << value.constData();
+            const QByteArray written = versit::writeClassic(read[0]);
+            const QByteArray unfolded = QByteArray(written).replace("=\r\n", "");
+            EXPECT_TRUE(unfolded.contains("one=0D=0Atwo=0D=0Athree")) << written.toStdString();
+            EXPECT_EQ(unfolded.count("=0A"), unfolded.count("=0D=0A")) << written.toStdString();
+            if (first.isEmpty())
+                first = written;
+            EXPECT_EQ(written, first) << "either line break is the same one: " << value.constData();
+        }
+    }
+}
+
 } // namespace
 
 /// vCard 2.1 unfolded by its own rule: the line end goes, the blank after it stays.

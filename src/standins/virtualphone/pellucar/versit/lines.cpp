@@ -65,6 +65,13 @@ QByteArray foldedAtBlanks(QByteArrayView line, qsizetype valueStart)
     return result.append(line.sliced(lineStart)).append("\r\n");
 }
 
+/// vCard 2.1 and vCalendar 1.0 end a line of a value with CR LF, which quoted-printable writes as
+/// "=0D=0A", whichever line break the text has.
+QString withClassicLineBreaks(const QString& text)
+{
+    return withLineBreaks(text, u'\n').replace(u'\n', u"\r\n"_qs);
+}
+
 /// Without a bare colon or semicolon, no continuation line can be taken for a property.
 bool standsForItself(char byte)
 {
@@ -99,7 +106,7 @@ QByteArray base64Line(const QByteArray& head, const QByteArray& bytes)
 
 QByteArray asciiLine(const QByteArray& head, const QString& text)
 {
-    const QString escaped = QString(text).replace(u'\\', u"\\\\"_qs);
+    const QString escaped = withClassicLineBreaks(text).replace(u'\\', u"\\\\"_qs);
     const QByteArray bytes = escaped.toUtf8();
     const bool isPlain =
         head.size() + bytes.size() < kLineLength && std::ranges::all_of(bytes, standsForItself);
@@ -129,7 +136,7 @@ QByteArray classicLine(const QByteArray& head, const QStringList& components)
     QStringList escaped;
     for (const QString& component : components)
         escaped.append(
-            withLineBreaks(component, u'\n').replace(u'\\', u"\\\\"_qs).replace(u';', u"\\;"_qs));
+            withClassicLineBreaks(component).replace(u'\\', u"\\\\"_qs).replace(u';', u"\\;"_qs));
     const QByteArray bytes = escaped.join(u';').toUtf8();
     const bool isPlain = std::ranges::all_of(
         bytes, [](char byte) { return byte >= ' ' && byte <= '~' && byte != '='; });
