@@ -166,6 +166,9 @@ constexpr Trip kTrips[] = {
     {"phone-organizer-phone", "zones.ics", "Phone", "Organizer"},
     {"phone-organizer-phone", "times.ics", "Phone", "Organizer"},
     {"phone-notes-phone", "phone.vcs", "Phone", "Lotus Notes"},
+    {"phone-outlook-phone", "journals.ics", "Phone", "Outlook"},
+    {"phone-organizer-phone", "journals.ics", "Phone", "Organizer"},
+    {"phone-notes-phone", "journals.ics", "Phone", "Lotus Notes"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

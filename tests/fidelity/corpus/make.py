@@ -381,6 +381,25 @@ def todos_and_journal():
     return calendar([todo, journal])
 
 
+def journal(summary, description):
+    made = icalendar.Journal()
+    made.add('UID', summary.replace(' ', '-').lower() + '@example.org')
+    made.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=UTC))
+    made.add('SUMMARY', summary)
+    made.add('DESCRIPTION', description)
+    return made
+
+
+def journals():
+    """Journal entries, which a phone keeps as notes: lines, every escape, a long text."""
+    long_text = ' '.join('Word%03d' % number for number in range(120))
+    return calendar([
+        journal('Diary', 'Today I wrote\ntwo lines'),
+        journal('Escapes', 'comma, semicolon; backslash \\ and C:\\new'),
+        journal('Long', long_text),
+    ])
+
+
 def vcal_time(moment):
     return moment.strftime('%Y%m%dT%H%M%SZ')
 
@@ -425,6 +444,7 @@ CALENDARS = {
     'recurrence.ics': recurrence,
     'fifth.ics': fifth_week,
     'todos.ics': todos_and_journal,
+    'journals.ics': journals,
 }
 
 

@@ -292,8 +292,19 @@ def outlook_task(message):
     return todo
 
 
+def outlook_note(message):
+    """A note of Outlook: its subject is the first line of its text."""
+    journal = icalendar.Journal()
+    text = message.get(BODY) or message.get(SUBJECT, '')
+    summary, _, description = text.replace('\r\n', '\n').partition('\n')
+    journal.add('SUMMARY', summary)
+    if description:
+        journal.add('DESCRIPTION', description)
+    return journal
+
+
 def outlook_calendar(folders):
-    """The dumps of the Calendar and the Tasks folder."""
+    """The dumps of the Calendar, the Tasks and the Notes folder."""
     calendar = new_calendar('Outlook')
     for folder in folders:
         names = folder.get('names', {})
@@ -304,6 +315,8 @@ def outlook_calendar(folders):
                 outlook_appointment(item, calendar)
             elif kind.startswith('IPM.Task'):
                 calendar.add_component(outlook_task(item))
+            elif kind.startswith('IPM.StickyNote'):
+                calendar.add_component(outlook_note(item))
     return calendar
 
 

@@ -166,13 +166,14 @@ def _without_sayings_of_nothing(kind, fields):
 
 # iCalendar 2.0
 
-def _ical_component(component, moved):
-    """`moved` holds, by UID, the occurrences that components of their own have moved."""
+def _ical_component(component, moved, texts):
+    """`moved` holds, by UID, the occurrences that components of their own have moved; `texts`
+    the component's texts as python3-vobject reads them."""
     kind = KINDS[component.name]
     fields = []
     for name in TEXTS:
         if component.get(name) is not None:
-            fields.append((name, _text(component.get(name))))
+            fields.append((name, _text(texts.get(name, component.get(name)))))
     for category in component.get('CATEGORIES', []) if isinstance(
             component.get('CATEGORIES'), list) else [component.get('CATEGORIES')]:
         if category is not None:
@@ -194,7 +195,7 @@ def _ical_component(component, moved):
         fields.append(('occurrences', _listed_occurrences(start, component, exceptions)))
     for alarm in component.walk('VALARM'):
         fields.append(('VALARM', _ical_trigger(alarm, start)))
-    summary = _text(component.get('SUMMARY', ''))
+    summary = _text(texts.get('SUMMARY', component.get('SUMMARY', '')))
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
 
 
@@ -223,14 +224,30 @@ def _moved_occurrences(calendar):
     return moved
 
 
+def _vobject_texts(data):
+    """The texts of each event, to-do and journal entry, in the file's order, as python3-vobject
+    reads them: python3-icalendar undoes a backslash's escape twice, so that "C:\\new" would
+    read as a line break."""
+    found = []
+    for child in vobject.readOne(data).getChildren():
+        if child.name in KINDS:
+            found.append({name: child.contents[name.lower()][0].value for name in TEXTS
+                          if name.lower() in child.contents})
+    return found
+
+
 def _read_ical(data):
     """A moved occurrence counts as what it is: a day that its series leaves out, and an event
-    of its own, as a store without moved occurrences keeps it."""
-    vobject.readOne(data)  # the file must be whole for this reader too
+    of its own, as a store without moved occurrences keeps it. The file must be whole for
+    python3-vobject too."""
+    texts = _vobject_texts(data)
     calendar = icalendar.Calendar.from_ical(data)
     moved = _moved_occurrences(calendar)
-    return [_ical_component(component, moved) for component in calendar.walk()
-            if component.name in KINDS]
+    components = [component for component in calendar.walk() if component.name in KINDS]
+    if len(components) != len(texts):
+        raise ValueError('python3-vobject and python3-icalendar read different components')
+    return [_ical_component(component, moved, text)
+            for component, text in zip(components, texts)]
 
 
 # vCalendar 1.0
@@ -350,18 +367,39 @@ def _vcal_component(component):
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
 
 
+def _vnote_component(note):
+    """A vNote, as a phone writes its notes, as the journal entry it keeps: its first line the
+    summary and the lines after it the description."""
+    body = note.first('BODY') or note.first('SUMMARY')
+    text = _text(versit.unescape(body.value)) if body is not None else ''
+    summary, _, description = text.partition('\n')
+    fields = [('SUMMARY', summary)]
+    if description:
+        fields.append(('DESCRIPTION', description))
+    return _identity('journal', summary), sorted(fields)
+
+
 def _read_vcal(data):
     found = []
-    for calendar in versit.read(data):
-        found += [_vcal_component(c) for c in calendar.children if c.name in KINDS]
+    for top in versit.read(data):
+        if top.name == 'VNOTE':
+            found.append(_vnote_component(top))
+        else:
+            found += [_vcal_component(c) for c in top.children if c.name in KINDS]
     return found
+
+
+def _is_vcal(data):
+    """vCalendar 1.0, or the vNotes that a phone writes beside it."""
+    upper = data.upper()
+    return 'VERSION:1.0' in upper or 'BEGIN:VNOTE' in upper
 
 
 def read(path):
     data = open(path, encoding='utf-8', newline='').read()
     if not data.strip():
         return []
-    items = _read_vcal(data) if 'VERSION:1.0' in data.upper() else _read_ical(data)
+    items = _read_vcal(data) if _is_vcal(data) else _read_ical(data)
     return [fields + [('identity', name)] for name, fields in items]
 
 

@@ -43,10 +43,13 @@ Content contentOf(const QString& input)
     return input.endsWith(u".vcf"_qs, Qt::CaseInsensitive) ? Content::Contacts : Content::Calendar;
 }
 
-/// The phone's store that holds the content, as its sync agent names it.
-QString phoneStoreOf(Content content)
+/// The phone's stores that hold the content, as its sync agent names them: a calendar's journal
+/// entries are the phone's notes.
+QStringList phoneStoresOf(Content content)
 {
-    return content == Content::Contacts ? u"Contacts"_qs : u"Calendar"_qs;
+    if (content == Content::Contacts)
+        return {u"Contacts"_qs};
+    return {u"Calendar"_qs, u"Notes"_qs};
 }
 
 /// The phone takes items of up to `kLargestItem` bytes and says so to the PC.
@@ -65,7 +68,9 @@ void writeReport(const QString& outputFolder, int run, const RunReport& report)
 /// The phone's items of the content, as it sends them, into the output folder.
 void exportPhone(const PhoneLink& link, Content content, const QString& file)
 {
-    const QByteArray items = link.m_phone.run(u"export"_qs, {phoneStoreOf(content)});
+    QByteArray items;
+    for (const QString& store : phoneStoresOf(content))
+        items += link.m_phone.run(u"export"_qs, {store});
     support::writeFile(file, items);
 }
 

@@ -30,8 +30,9 @@ const QString kNotesMail = u"mail.nsf"_qs;
 /// Where Organizer 6 keeps the file that it opened last, which its partnership page proposes.
 const QString kOrganizerSettings = u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs;
 
-/// The Outlook folders that hold calendar items: appointments and tasks.
-const QStringList kOutlookCalendarFolders = {u"Calendar"_qs, u"Tasks"_qs};
+/// The Outlook folders that hold calendar items: appointments, tasks and journal entries, which
+/// are Outlook's notes.
+const QStringList kOutlookCalendarFolders = {u"Calendar"_qs, u"Tasks"_qs, u"Notes"_qs};
 
 } // namespace
 

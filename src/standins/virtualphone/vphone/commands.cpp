@@ -92,7 +92,8 @@ const std::vector<Command>& commands()
         {"dump", "SERIAL " + dumpNames(), "Prints them as a JSON array.", {}, runDump},
         {"export",
          "SERIAL Contacts|Calendar|Notes|Bookmarks",
-         "Prints the items of a store as the phone sends them in a sync.",
+         "Prints the items of a store as the phone sends them in a sync; its notes, which it\n"
+         "sends as plain text, as vNotes.",
          {},
          runExport},
         {"set", "SERIAL SETTING...", "Changes a phone:\n" + describeSettings(), {}, runSet},

@@ -1,6 +1,7 @@
 #include "virtualphone/vphone/syncmlcommands.h"
 
 #include "virtualphone/content/itemstore.h"
+#include "virtualphone/pellucar/versit/versit.h"
 #include "virtualphone/syncml/client/clientsession.h"
 #include "virtualphone/syncml/client/stores.h"
 #include "virtualphone/syncml/client/syncstate.h"
@@ -196,7 +197,10 @@ void runExport(Arguments& arguments)
                                         : syncml::Version::V12;
     ItemStore items(phone.serial);
     for (const Item& item : items.all(store->kind)) {
-        const QByteArray data = syncml::toData(*store, item, version);
+        // A note travels as plain text, which has no end of its own: the export gives each as
+        // a vNote, as the phone's note files hold them.
+        const QByteArray data = store->kind == Kind::Note ? versit::writeClassic(item.content)
+                                                          : syncml::toData(*store, item, version);
         std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout);
     }
 }
