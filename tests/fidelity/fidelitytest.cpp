@@ -8,6 +8,7 @@
 #include "support/surroundings.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -64,6 +65,13 @@ QString corpus()
     return folder;
 }
 
+/// The first day after the calendar window of a new partnership, which reaches a month ahead: a
+/// store that keeps a series as its occurrences holds those before it.
+QString windowEnd()
+{
+    return u"--window-end="_qs + QDate::currentDate().addMonths(1).addDays(1).toString(Qt::ISODate);
+}
+
 class Fidelity : public testing::TestWithParam<Trip>
 {
 protected:
@@ -71,7 +79,7 @@ protected:
     void expectSame(const QString& before, const QString& after, const QStringList& stores)
     {
         const support::Finished compared =
-            runReader(u"compare.py"_qs, QStringList{kTable, before, after} + stores);
+            runReader(u"compare.py"_qs, QStringList{kTable, before, after, windowEnd()} + stores);
         EXPECT_EQ(compared.exitCode, 0)
             << QFileInfo(after).fileName().toStdString() << " differs from "
             << QFileInfo(before).fileName().toStdString() << ":\n"
@@ -169,6 +177,11 @@ constexpr Trip kTrips[] = {
     {"phone-outlook-phone", "journals.ics", "Phone", "Outlook"},
     {"phone-organizer-phone", "journals.ics", "Phone", "Organizer"},
     {"phone-notes-phone", "journals.ics", "Phone", "Lotus Notes"},
+    {"phone-organizer-phone", "recurrence.ics", "Phone", "Organizer"},
+    {"phone-organizer-phone", "described.ics", "Phone", "Organizer"},
+    {"phone-organizer-phone", "days.ics", "Phone", "Organizer"},
+    {"phone-organizer-phone", "fifth.ics", "Phone", "Organizer"},
+    {"phone-organizer-phone", "phone.vcs", "Phone", "Organizer"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

@@ -1,11 +1,13 @@
-"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD]...: the items of BEFORE and AFTER, field
-by field.
+"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD | --window-end=DAY]...: the items of
+BEFORE and AFTER, field by field.
 
 Prints one line for each field that changed, went missing or came new, naming the item, the
 field and both values, and exits 1 when any did that the table of fields in TABLE does not
 allow: a field that one of the STOREs along the way cannot hold ("dropped" in its row) may be
-missing afterwards, and nothing else may differ."""
+missing afterwards, and nothing else may differ. A store that keeps a series "as its occurrences"
+keeps those that start before DAY, the first day after the synchronisation window."""
 
+import datetime
 import re
 import sys
 
@@ -77,6 +79,54 @@ def matches(pattern, key):
     if '*' in wanted:
         return set(wanted[1:]) - {'*'} <= set(have[1:])
     return set(wanted[1:]) == set(have[1:])
+
+
+def keeps_series_as_occurrences(rows):
+    """Whether a store on the way keeps a series as its occurrences, each an item of its own."""
+    return any(kept.startswith('kept as its occurrences') for _, _, kept in rows)
+
+
+def day_of(moment):
+    """The day on this PC's clock of a time as the calendar reader writes it."""
+    if moment.startswith('date '):
+        return datetime.date.fromisoformat(moment[len('date '):])
+    if moment.startswith('floating '):
+        return datetime.datetime.fromisoformat(moment[len('floating '):]).date()
+    instant = datetime.datetime.strptime(moment, '%Y-%m-%dT%H:%M:%SZ')
+    return instant.replace(tzinfo=datetime.timezone.utc).astimezone().date()
+
+
+def in_window(occurrences, window_end):
+    """The occurrences that start before the first day after the window."""
+    if window_end is None:
+        return occurrences
+    times = re.findall(r'(?:(?:date|floating) )?\S+', occurrences)
+    return ' '.join(when for when in times if day_of(when) < window_end)
+
+
+def as_series(old, new, window_end):
+    """The items of one name from a store that keeps a series as its occurrences: those that
+    are not items of their own in the original, such as a moved occurrence, are the series again,
+    with the fields of the first and the starts of all as its `occurrences`; the original keeps
+    the occurrences of its series that lie in the window. Items that do not fold stay as they
+    are."""
+    series = [fields for fields in old if 'occurrences' in dict(fields)]
+    if len(series) != 1 or len(new) <= len(old):
+        return old, new
+    occurrences = list(new)
+    for single in old:
+        same = [fields for fields in occurrences if start_of(fields) == start_of(single)]
+        if single is not series[0] and not same:
+            return old, new
+        if single is not series[0]:
+            occurrences.remove(same[0])
+    occurrences.sort(key=start_of)
+    starts = ' '.join(start_of(fields) for fields in occurrences[:calendars.OCCURRENCES])
+    folded = occurrences[0] + [('occurrences', starts)]
+    kept = [(key, in_window(value, window_end) if key == 'occurrences' else value)
+            for key, value in series[0]]
+    singles = [fields for fields in new if not any(fields is one for one in occurrences)]
+    return ([kept if fields is series[0] else fields for fields in old], [folded] + singles)
 
 
 def reader_of(path):
@@ -154,9 +204,11 @@ def compare_item(name, before, after, dropped, report):
 
 def main():
     table, before_path, after_path = sys.argv[1:4]
-    stores = [store for store in sys.argv[4:] if not store.startswith('--allow=')]
+    stores = [store for store in sys.argv[4:] if not store.startswith('--')]
     allowed = [('the caller', arg.split('=', 1)[1]) for arg in sys.argv[4:]
                if arg.startswith('--allow=')]
+    window_end = next((datetime.date.fromisoformat(arg.split('=', 1)[1]) for arg in sys.argv[4:]
+                       if arg.startswith('--window-end=')), None)
     module = reader_of(before_path)
     if reader_of(after_path) is not module:
         sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
@@ -167,8 +219,11 @@ def main():
     after = by_identity(module.read(after_path), module)
     report = []
     faults = 0
+    folds = keeps_series_as_occurrences(rows)
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
+        if folds:
+            old, new = as_series(old, new, window_end)
         kind = name.split(' ')[0].upper()
         item_kind = {'EVENT': 'VEVENT', 'TO-DO': 'VTODO', 'JOURNAL': 'VJOURNAL'}.get(kind)
         allowing = [store for store, pattern in dropped if pattern == item_kind]

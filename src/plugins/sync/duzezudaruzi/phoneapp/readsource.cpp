@@ -429,6 +429,7 @@ void CSynchApp2::WritePhoneRecords(CvStream& out, std::int16_t dataType, std::in
     if (selector == kReadDeleted) {
         WriteDeletedRecords(out, dataType);
     } else {
+        const SeriesWindow window = SeriesWindowOf(dataType);
         for (int i = 0; i < items->GetSize(); ++i) {
             if (m_pProgress && m_pProgress->IsAttached())
                 m_pProgress->SetValue(std::int16_t(std::min(i + 1, 0x7FFF)));
@@ -439,13 +440,29 @@ void CSynchApp2::WritePhoneRecords(CvStream& out, std::int16_t dataType, std::in
                                                 ? EmailRecordOfItem(*items, i, selector)
                                                 : RecordOfItem(*item, dataType, selector);
             if (entry) {
-                WarnOutsideWindow(*entry, dataType, selector);
-                out.WriteEntry(*entry, false);
+                WritePhoneRecord(out, *entry, dataType, selector, window);
                 item->SetDataTypeTag(dataType);
             }
         }
     }
     out.WriteEnd(container);
+}
+
+void CSynchApp2::WritePhoneRecord(CvStream& out, const CEntry& entry, std::int16_t dataType,
+                                  std::int16_t selector, const SeriesWindow& window)
+{
+    if (!ReadsAsOccurrences(entry, window, selector)) {
+        WarnOutsideWindow(entry, dataType, selector);
+        out.WriteEntry(entry, false);
+        return;
+    }
+    const std::vector<std::unique_ptr<CEntry>> occurrences =
+        OccurrencesOfRead(entry, window, selector);
+    // A series of which no occurrence lies in the window says so as a record would.
+    if (occurrences.empty())
+        WarnOutsideWindow(entry, dataType, selector);
+    for (const auto& occurrence : occurrences)
+        out.WriteEntry(*occurrence, false);
 }
 
 std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& item,
@@ -479,7 +496,7 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
         addProperty(*entry, u"X-VOSSA-ORIGUID"_qs, own->GetValue(), own->GetParameters());
     entry->GetUid()->SetValue(uid);
 
-    const bool known = m_pSyncSession->m_pKnownIDs && m_pSyncSession->m_pKnownIDs->Contains(uid);
+    const bool known = m_pSyncSession->IsKnownID(uid);
     if ((selector == kReadAdded && known) || (selector == kReadReplaced && !known))
         return {};
     if (entry->GetType() != kind)
@@ -548,14 +565,19 @@ void CSynchApp2::WriteDeletedRecords(CvStream& out, std::int16_t dataType)
             continue;
         const QString uid =
             item->GetSourceLocURI().isEmpty() ? item->GetTargetLocURI() : item->GetSourceLocURI();
-        // Only what the synchronizer knows can be reported gone.
-        if (uid.isEmpty() || !m_pSyncSession->m_pKnownIDs
-            || !m_pSyncSession->m_pKnownIDs->Contains(uid))
+        // Only what the synchronizer knows can be reported gone: the record, or its series'
+        // occurrences.
+        if (uid.isEmpty() || !m_pSyncSession->m_pKnownIDs)
             continue;
-        CEntry entry(dataType, syncmodel::DataTypeToObjectCode(dataType));
-        entry.GetUid()->SetValue(uid);
-        out.WriteEntry(entry, false);
+        for (const QString& key : m_pSyncSession->m_pKnownIDs->KeysOf(uid)) {
+            CEntry entry(dataType, syncmodel::DataTypeToObjectCode(dataType));
+            entry.GetUid()->SetValue(key);
+            out.WriteEntry(entry, false);
+        }
     }
+    const SeriesWindow window = SeriesWindowOf(dataType);
+    if (window.expands)
+        WriteLostOccurrences(out, dataType, window);
 }
 
 /// Passes over the folders until one places none, so that a folder may come before its parent;

@@ -182,6 +182,7 @@ std::int32_t CSynchApp2::Init2(IProgress3* sink, platform::IComponent* mainSetup
         m_pProgress = std::make_unique<syncmodel::ISynchProgress3>(module().abortClock());
         m_pProgress->AttachDispatch(sink, false);
     }
+    m_pMainSetup = platform::ComponentPtr<platform::IComponent>(mainSetup);
     if (mainSetup) {
         syncmodel::CSynchSetup setup;
         setup.Load(mainSetup);
@@ -292,6 +293,7 @@ void CSynchApp2::LogSetupSnapshot()
 std::int32_t CSynchApp2::Term2(IProgress3* sink)
 {
     Close2(sink);
+    m_pMainSetup = {};
     if (m_pProgress) {
         m_pProgress->DetachDispatch();
         m_pProgress.reset();

@@ -11,10 +11,12 @@
 #include "platform/component.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace syncml {
 class CEntryStatusObject;
@@ -41,6 +43,15 @@ class CSMLController;
 class CSMLEngineSession;
 class CSMLSyncSession;
 class CSynchTransportDriver;
+
+/// How the PC side takes the phone's series of one data type: whole, or as their occurrences
+/// from `start` up to `end`.
+struct SeriesWindow
+{
+    bool expands = false;
+    QString start;
+    QString end;
+};
 
 /// The phone as the synchronizer sees it: one more application, whose records are the items that
 /// the SyncML server engine exchanges with the phone in its sync sessions. All calls come on the
@@ -121,7 +132,33 @@ private:
     bool IsRepeatedRead(std::int16_t selector, std::int16_t dataType);
     bool WaitForPhonePackage(std::int16_t dataType);
     void WritePhoneRecords(syncmodel::CvStream& out, std::int16_t dataType, std::int16_t selector);
+    /// The phone's record as the read with the selector gives it: the record, or occurrences of
+    /// a series.
+    void WritePhoneRecord(syncmodel::CvStream& out, const syncmodel::CEntry& entry,
+                          std::int16_t dataType, std::int16_t selector, const SeriesWindow& window);
     void WriteDeletedRecords(syncmodel::CvStream& out, std::int16_t dataType);
+    /// How the PC side takes the phone's series of a data type, by the run's settings as the
+    /// engines of both sides left them.
+    SeriesWindow SeriesWindowOf(std::int16_t dataType) const;
+    /// Whether a read with the selector gives the phone's record as occurrences: a series that
+    /// the PC side takes as occurrences, or fields of one that the synchronizer knows by them.
+    bool ReadsAsOccurrences(const syncmodel::CEntry& record, const SeriesWindow& window,
+                            std::int16_t selector) const;
+    /// The occurrences in the window that the read reports; fields of a series change the
+    /// occurrences that the synchronizer knows.
+    std::vector<std::unique_ptr<syncmodel::CEntry>>
+    OccurrencesOfRead(const syncmodel::CEntry& record, const SeriesWindow& window,
+                      std::int16_t selector) const;
+    /// The keys of the record's occurrences that the synchronizer knows.
+    QStringList KnownOccurrences(const syncmodel::CEntry& record) const;
+    /// The occurrences in the window that the phone's replaced series no longer have, as
+    /// deleted.
+    void WriteLostOccurrences(syncmodel::CvStream& out, std::int16_t dataType,
+                              const SeriesWindow& window);
+    /// A change or deletion of one occurrence of a series that the phone keeps whole stays on
+    /// the PC, with a warning; whether the record is one.
+    bool KeepsOccurrenceChange(const syncmodel::CEntry& record, std::int16_t dataType,
+                               std::int16_t action);
     void WarnOutsideWindow(const syncmodel::CEntry& entry, std::int16_t dataType,
                            std::int16_t selector);
     /// Merges the folders that the phone sent into the session's bookmark and feed hierarchies.
@@ -226,6 +263,8 @@ private:
     void AdjustSetup(syncmodel::CSynchSetup& setup);
     void LogSetupSnapshot();
 
+    /// The run's settings, as the synchronizer handed them to `Init2`.
+    platform::ComponentPtr<platform::IComponent> m_pMainSetup;
     CountedObject m_counted;
     CSMLController* m_pController = nullptr;
     CSynchTransportDriver* m_pTransport = nullptr;

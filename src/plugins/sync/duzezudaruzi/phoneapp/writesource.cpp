@@ -233,6 +233,8 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
     std::unique_ptr<CEntry> record = reader.ReadEntry(action, &read);
     if (!record)
         return kTaken;
+    if (dataType < kContacts && KeepsOccurrenceChange(*record, dataType, action))
+        return kNotSent;
     if (action == kDelete && dataType == kBookmarks) {
         QueueBookmarkDelete(std::move(record));
         return kTaken;

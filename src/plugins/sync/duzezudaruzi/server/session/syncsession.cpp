@@ -4,6 +4,8 @@
 
 #include "syncml/objects/itemholder.h"
 
+#include "syncmodel/vobject/occurrence.h"
+
 namespace duzezudaruzi {
 
 namespace {
@@ -23,6 +25,16 @@ void CIdentifierList::Add(const QString& id)
 {
     m_ids.append(id);
     m_set.insert(id);
+    if (syncmodel::IsOccurrenceKey(id))
+        m_occurrences[id.left(id.lastIndexOf(u' '))].append(id);
+}
+
+QStringList CIdentifierList::KeysOf(const QString& id) const
+{
+    QStringList keys = OccurrencesOf(id);
+    if (Contains(id))
+        keys.prepend(id);
+    return keys;
 }
 
 syncmodel::CXMLObject* CBorrowedObjectArray::GetAt(int index) const
@@ -118,7 +130,7 @@ void CSMLSyncSession::NameArrays(std::int32_t engineIndex, std::int32_t sessionI
 
 bool CSMLSyncSession::IsKnownID(const QString& id) const
 {
-    return m_pKnownIDs && m_pKnownIDs->Contains(id);
+    return m_pKnownIDs && !m_pKnownIDs->KeysOf(id).isEmpty();
 }
 
 bool CSMLSyncSession::IsReceivedFolderID(const QString& id) const

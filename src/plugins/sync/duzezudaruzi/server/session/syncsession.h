@@ -23,18 +23,24 @@ namespace duzezudaruzi {
 using syncml::CEntryStatusObject;
 using syncml::CEntryStatusObjectArray;
 
-/// Identifiers in the order they were added, with a set for the look-ups.
+/// Identifiers in the order they were added, with a set for the look-ups. The key of one
+/// occurrence of a series, "series date", is also listed under its series.
 class KAVREL_EXPORT CIdentifierList
 {
 public:
     void Add(const QString& id);
     bool Contains(const QString& id) const { return m_set.contains(id); }
+    /// The occurrence keys of the series, in the order they were added.
+    QStringList OccurrencesOf(const QString& series) const { return m_occurrences.value(series); }
+    /// The keys under which the record is known: its own, then those of its occurrences.
+    QStringList KeysOf(const QString& id) const;
     const QStringList& Ids() const { return m_ids; }
     int GetSize() const { return int(m_ids.size()); }
 
 private:
     QStringList m_ids;
     QSet<QString> m_set;
+    QHash<QString, QStringList> m_occurrences;
 };
 
 /// Received elements of the phone's messages: the controller's incoming array owns them, so
@@ -94,6 +100,7 @@ public:
     void ForgetIncoming();
     /// Names the twelve arrays "EngineSession[e]-SyncSesson[s]-<array>".
     void NameArrays(std::int32_t engineIndex, std::int32_t sessionIndex);
+    /// Whether the synchronizer knows the record, or a series of it by its occurrences.
     bool IsKnownID(const QString& id) const;
     bool IsReceivedFolderID(const QString& id) const;
     /// Withdraws the queued folder Adds below `parentRef` (and below those, recursively) and
