@@ -166,6 +166,25 @@ TEST(Setup, TheCopyKeptByAnInstallFromADiscKeepsItsOwnFilesThroughARepairAndStar
     }
 }
 
+TEST(Setup, AStartWhosePageBackgroundIsGoneSaysSoAndEndsWhereItShowedNoWindow)
+{
+    // The kept copy of an earlier fault: its texts read, its pictures gone.
+    const SetupProgram setup(
+        {{"Main", product("{11111111-2222-3333-4444-000000000007}",
+                          "{AAAAAAAA-BBBB-CCCC-DDDD-000000000007}", "Main")}},
+        {}, {}, {{"Installer/Graphic/Skin.icf", utf16("701 logo.png\n729 page.png\n")}});
+    const support::Finished started = setup.run({});
+    EXPECT_NE(started.exitCode, 0);
+    EXPECT_NE(started.exitCode, -1) << "it ended by itself";
+    EXPECT_TRUE(started.errors.contains("Installer/Graphic/page.png cannot be read"))
+        << started.errors.toStdString();
+
+    // A silent run shows no page and needs no picture.
+    const support::Finished silent =
+        setup.run({"/SILENT=1", "/TARGET=" + support::root() + "/Apps"});
+    EXPECT_EQ(silent.exitCode, 0) << silent.errors.toStdString();
+}
+
 /// The search path without any folder that holds an installer command.
 QByteArray searchPathWithoutTheInstallerCommand()
 {

@@ -30,6 +30,8 @@ namespace {
 CInstallerWnd* theWindow = nullptr;
 
 const QString kInitializingFailed = QStringLiteral("Initializing failed. Cannot proceed.");
+/// The page background, whose size is every page's size.
+constexpr int kPageBackground = 729;
 /// The font that the package carries beside the skin, for the languages that name none.
 const QString kDefaultFontFile = QStringLiteral("KavrelText-SemiBold.ttf");
 /// The main package's installed state when an older version of it is installed.
@@ -121,11 +123,13 @@ void CInstallerWnd::OnMainThread(std::function<void()> work)
     QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
-void CInstallerWnd::FailInitialization()
+void CInstallerWnd::FailInitialization(const QString& reason)
 {
-    std::fprintf(stderr, "Installer: %s\n", qPrintable(kInitializingFailed));
+    const QString text =
+        reason.isEmpty() ? kInitializingFailed : kInitializingFailed + u'\n' + reason;
+    std::fprintf(stderr, "Installer: %s\n", qPrintable(text));
     if (QGuiApplication::platformName() != QLatin1String("offscreen") && !m_fullySilent)
-        QMessageBox::critical(nullptr, QStringLiteral("Installer"), kInitializingFailed);
+        QMessageBox::critical(nullptr, QStringLiteral("Installer"), text);
     m_failed = true;
     m_lastFailure = 1603;
     CloseInstaller();
@@ -198,6 +202,10 @@ int CInstallerWnd::Start()
         FailInitialization();
         return 0;
     }
+    if (const std::optional<QString> missing = MissingPageBackground()) {
+        FailInitialization(*missing);
+        return 0;
+    }
     if (m_mode == kModeInstall) {
         const int selected = SelectLanguage();
         if (selected == 2 || selected == 103) {
@@ -247,6 +255,25 @@ void CInstallerWnd::ParseModeOptions()
         m_mode = kModeUnpack;
     else if (m_config->IsMaintenanceRequested())
         m_mode = kModeMaintenance;
+}
+
+bool CInstallerWnd::ShowsAPage() const
+{
+    return m_silent.showWelcome || m_silent.showLicence || m_silent.showStart
+           || m_silent.showMaintenance || m_silent.showSelection || m_silent.showProgress
+           || m_silent.showComplete || m_silent.showInterruption;
+}
+
+std::optional<QString> CInstallerWnd::MissingPageBackground()
+{
+    if (!ShowsAPage())
+        return std::nullopt;
+    int result = kResourceDone;
+    if (m_resources->GetImage(kPageBackground, &result) && result == kResourceDone)
+        return std::nullopt;
+    const QString file = m_resources->GetImageFileName(kPageBackground);
+    return file.isEmpty() ? QStringLiteral("The skin names no page background.")
+                          : QStringLiteral("%1 cannot be read.").arg(file);
 }
 
 bool CInstallerWnd::RunStartupChecks()

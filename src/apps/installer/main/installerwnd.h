@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -164,7 +165,13 @@ private:
     int RunUnpackOnly(const QString& folder);
     void ChooseLanguage(int& language);
     void InstallStartupFont();
-    void FailInitialization();
+    /// Says that the start failed, and why when `reason` tells, and ends.
+    void FailInitialization(const QString& reason = {});
+    /// Whether the run shows any page of the wizard.
+    bool ShowsAPage() const;
+    /// A page takes its size from its background picture: without it no page can show. Null
+    /// when the picture loads, else what is missing.
+    std::optional<QString> MissingPageBackground();
     void ApplyReadingDirection();
 
     // Pages.

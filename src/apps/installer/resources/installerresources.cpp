@@ -209,6 +209,14 @@ int CInstallerResources::GetText(int id, QString& text) const
     return kResourceDone;
 }
 
+QString CInstallerResources::GetImageFileName(int id) const
+{
+    const auto file = m_skinFiles.find(id);
+    if (file == m_skinFiles.end())
+        return {};
+    return QString(kGraphicFolder + file->second).replace(u'\\', u'/');
+}
+
 Image* CInstallerResources::GetImage(int id, int* result)
 {
     const auto file = m_skinFiles.find(id);

@@ -56,6 +56,8 @@ public:
     /// The image, loaded on first use; null with kResourceNotLoaded or kResourceUnknown in
     /// `result`.
     Image* GetImage(int id, int* result = nullptr);
+    /// Where the skin keeps the image, as its list names it; empty for an id it does not list.
+    QString GetImageFileName(int id) const;
     /// The package's image from its "Graphic" folder, or skin image 818 when it cannot be had.
     Image* GetPackageImage(const QString& packageFolder, const QString& fileName,
                            int* result = nullptr);
