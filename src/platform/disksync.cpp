@@ -44,16 +44,21 @@ bool syncFileSystem(int descriptor)
 std::optional<dev_t> FileSystemFlushes::note(int descriptor)
 {
     struct stat status = {};
-    if (::fstat(descriptor, &status) != 0)
+    if (::fstat(descriptor, &status) != 0 || !note(descriptor, status.st_dev))
         return std::nullopt;
-    if (m_fileSystems.contains(status.st_dev))
-        return status.st_dev;
+    return status.st_dev;
+}
+
+bool FileSystemFlushes::note(int descriptor, dev_t device)
+{
+    if (m_fileSystems.contains(device))
+        return true;
     // A descriptor of its own, since the caller's may be closed before the flush.
     FileDescriptor own(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
     if (!own)
-        return std::nullopt;
-    m_fileSystems.emplace(status.st_dev, std::move(own));
-    return status.st_dev;
+        return false;
+    m_fileSystems.emplace(device, std::move(own));
+    return true;
 }
 
 std::optional<dev_t> FileSystemFlushes::note(const QString& path)

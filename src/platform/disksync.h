@@ -40,6 +40,8 @@ public:
     /// Notes the file system that holds the open file or folder `descriptor`, and answers it.
     /// Nothing when it cannot be kept for the flush (no descriptor left).
     std::optional<dev_t> note(int descriptor);
+    /// The same for a descriptor whose file system the caller knows already.
+    bool note(int descriptor, dev_t device);
     /// Notes the file system that holds the file or folder at `path`; nothing when there is none.
     std::optional<dev_t> note(const QString& path);
 

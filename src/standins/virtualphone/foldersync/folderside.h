@@ -2,6 +2,7 @@
 
 #include "phone/api/files.h"
 #include "phone/result.h"
+#include "platform/filedescriptor.h"
 #include "platform/stagedfile.h"
 
 #include <QStringList>
@@ -38,7 +39,8 @@ public:
     /// The name under which this side stores a name of the other side; empty when it cannot.
     virtual QString acceptName(const QString& name) const = 0;
 
-    virtual phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const = 0;
+    /// The file open for reading.
+    virtual phone::Result<platform::FileDescriptor> openFile(const QStringList& parts) const = 0;
     /// A file that replaces the one of that name only when it is committed; `bytes` is its size.
     /// What it holds is on the disk only once its file system was flushed.
     virtual phone::Result<std::unique_ptr<platform::StagedFile>>

@@ -7,10 +7,24 @@
 
 #include <QDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace virtualphone::foldersync {
 namespace {
 
 using namespace phone;
+
+/// Opens a folder to look into, never a link to one.
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+/// Opens a file to read, never a link; a pipe put in its place does not wait for a writer.
+constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+/// A name that stays in its folder.
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/');
+}
 
 bool hasDotParts(const QString& path)
 {
@@ -44,8 +58,7 @@ QString PcSide::pathOf(const QStringList& parts) const
 bool PcSide::isReachable(const QStringList& parts) const
 {
     for (qsizetype depth = 1; depth <= parts.size(); ++depth) {
-        const QString& name = parts[depth - 1];
-        if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/'))
+        if (!isPlainName(parts[depth - 1]))
             return false;
         const QFileInfo info(pathOf(parts.first(depth)));
         if (info.isSymLink() || (depth < parts.size() && !info.isDir()))
@@ -71,6 +84,11 @@ Result<std::vector<SideEntry>> PcSide::list() const
 {
     if (const Code code = check(); failed(code))
         return code;
+    {
+        // A new run: the folder read last may have gone.
+        const std::lock_guard lock(m_openLock);
+        m_openFolder = {};
+    }
     std::vector<SideEntry> entries;
     std::vector<QStringList> folders{{}};
     while (!folders.empty()) {
@@ -109,14 +127,42 @@ QString PcSide::acceptName(const QString& name) const
     return platform::safeFileName(name, {}) == name ? name : QString();
 }
 
-Result<std::unique_ptr<QIODevice>> PcSide::openFile(const QStringList& parts) const
+Result<platform::FileDescriptor> PcSide::openFile(const QStringList& parts) const
 {
-    if (!isReachable(parts))
+    if (parts.isEmpty() || !isPlainName(parts.last()))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
-    auto file = std::make_unique<QFile>(pathOf(parts));
-    if (!file->open(QIODevice::ReadOnly))
+    const std::lock_guard lock(m_openLock);
+    const int folder = folderOf(parts);
+    if (folder < 0)
         return ESARV_FILE_NO_PERMISSION_ON_PC;
-    return std::unique_ptr<QIODevice>(std::move(file));
+    platform::FileDescriptor file(
+        ::openat(folder, QFile::encodeName(parts.last()).constData(), kReadFlags));
+    struct stat status = {};
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    return file;
+}
+
+int PcSide::folderOf(const QStringList& parts) const
+{
+    const QStringList folder = parts.first(parts.size() - 1);
+    if (m_openFolder && folder == m_openFolderParts)
+        return m_openFolder.get();
+    m_openFolder = openFolder(folder);
+    m_openFolderParts = folder;
+    return m_openFolder ? m_openFolder.get() : -1;
+}
+
+platform::FileDescriptor PcSide::openFolder(const QStringList& folder) const
+{
+    platform::FileDescriptor opened(::open(QFile::encodeName(m_root).constData(), kFolderFlags));
+    for (const QString& name : folder) {
+        if (!opened || !isPlainName(name))
+            return {};
+        opened = platform::FileDescriptor(
+            ::openat(opened.get(), QFile::encodeName(name).constData(), kFolderFlags));
+    }
+    return opened;
 }
 
 Result<std::unique_ptr<platform::StagedFile>> PcSide::createFile(const QStringList& parts,

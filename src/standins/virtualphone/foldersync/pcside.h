@@ -2,6 +2,8 @@
 
 #include "virtualphone/foldersync/folderside.h"
 
+#include <mutex>
+
 namespace virtualphone::foldersync {
 
 /// A folder of the PC, named by an absolute path.
@@ -18,7 +20,7 @@ public:
     phone::Result<std::vector<SideEntry>> list() const override;
     std::optional<SideEntry> describe(const QStringList& parts) const override;
     QString acceptName(const QString& name) const override;
-    phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const override;
+    phone::Result<platform::FileDescriptor> openFile(const QStringList& parts) const override;
     phone::Result<std::unique_ptr<platform::StagedFile>> createFile(const QStringList& parts,
                                                                     qint64 bytes) const override;
     phone::Code removeFile(const QStringList& parts) const override;
@@ -35,7 +37,16 @@ private:
     /// Whether the folder that holds `parts` lies inside the root by no link.
     bool isReachable(const QStringList& parts) const;
 
+    /// The folder that holds `parts`, opened from the root one level at a time, no link followed;
+    /// kept for the files that follow in it.
+    int folderOf(const QStringList& parts) const;
+    platform::FileDescriptor openFolder(const QStringList& folder) const;
+
     QString m_root;
+    mutable std::mutex m_openLock;
+    /// The folder that the last file read lay in, and its names.
+    mutable platform::FileDescriptor m_openFolder;
+    mutable QStringList m_openFolderParts;
 };
 
 } // namespace virtualphone::foldersync

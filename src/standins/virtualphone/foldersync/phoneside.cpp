@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace virtualphone::foldersync {
@@ -219,15 +220,19 @@ QString PhoneSide::acceptName(const QString& name) const
     return PhonePath::isValidName(name) ? name : QString();
 }
 
-Result<std::unique_ptr<QIODevice>> PhoneSide::openFile(const QStringList& parts) const
+Result<platform::FileDescriptor> PhoneSide::openFile(const QStringList& parts) const
 {
     const auto file = findFile(files(), parts);
     if (!file)
         return file.error();
-    auto device = std::make_unique<QFile>(file->info.filePath());
-    if (!device->open(QIODevice::ReadOnly))
+    // Never a link, and a pipe put in its place does not wait for a writer.
+    platform::FileDescriptor opened(
+        ::open(QFile::encodeName(file->info.filePath()).constData(),
+               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status = {};
+    if (!opened || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return ESARV_FILE_NO_PERMISSION;
-    return std::unique_ptr<QIODevice>(std::move(device));
+    return opened;
 }
 
 Result<std::unique_ptr<platform::StagedFile>> PhoneSide::createFile(const QStringList& parts,

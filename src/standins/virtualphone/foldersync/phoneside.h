@@ -29,7 +29,7 @@ public:
     phone::Result<std::vector<SideEntry>> list() const override;
     std::optional<SideEntry> describe(const QStringList& parts) const override;
     QString acceptName(const QString& name) const override;
-    phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const override;
+    phone::Result<platform::FileDescriptor> openFile(const QStringList& parts) const override;
     phone::Result<std::unique_ptr<platform::StagedFile>> createFile(const QStringList& parts,
                                                                     qint64 bytes) const override;
     void committed(platform::StagedFile& file) const override;

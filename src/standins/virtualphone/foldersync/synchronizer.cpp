@@ -4,9 +4,11 @@
 #include "virtualphone/foldersync/diskentry.h"
 #include "virtualphone/foldersync/entrychain.h"
 
-#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace virtualphone::foldersync {
 namespace {
@@ -43,16 +45,43 @@ Seen seenOf(const SideEntry& entry)
     return {entry.bytes, entry.modified};
 }
 
-/// The size and time of an open file as a listing of its folder gives them.
-std::optional<Seen> seenOpen(int descriptor)
+/// What one read of the file gives: up to `size` bytes; -1 when it failed.
+qint64 readSome(int descriptor, char* data, qint64 size)
 {
-    struct stat status = {};
-    if (::fstat(descriptor, &status) != 0)
-        return std::nullopt;
+    while (true) {
+        const ssize_t read = ::read(descriptor, data, std::size_t(size));
+        if (read >= 0 || errno != EINTR)
+            return read;
+    }
+}
+
+/// The next `size` bytes of the file, fewer only at its end; -1 when a read failed.
+qint64 readFully(int descriptor, char* data, qint64 size)
+{
+    qint64 filled = 0;
+    while (filled < size) {
+        const qint64 read = readSome(descriptor, data + filled, size - filled);
+        if (read < 0)
+            return -1;
+        if (read == 0)
+            break;
+        filled += read;
+    }
+    return filled;
+}
+
+/// Gives the open file the time of modification that its source has, to the millisecond as the
+/// listings give it; its time of access is left alone.
+void setModified(int descriptor, FileTime modified)
+{
+    if (modified == 0)
+        return;
     const std::int64_t milliseconds =
-        std::int64_t(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000;
-    return Seen{qint64(status.st_size), FileTime(milliseconds + kMillisecondsFrom1601To1970)
-                                            * kFileTimeTicksPerMillisecond};
+        std::int64_t(modified / kFileTimeTicksPerMillisecond) - kMillisecondsFrom1601To1970;
+    const std::int64_t seconds = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
+    const timespec times[2] = {
+        {0, UTIME_OMIT}, {time_t(seconds), long((milliseconds - seconds * 1000) * 1'000'000)}};
+    ::futimens(descriptor, times);
 }
 
 } // namespace
@@ -211,12 +240,14 @@ bool Synchronizer::sameContent(const SideEntry& source, const SideEntry& target)
     const auto targetFile = m_target.side().openFile(target.parts);
     if (!sourceFile || !targetFile)
         return false;
+    std::vector<char> one(kChunk);
+    std::vector<char> other(kChunk);
     while (true) {
-        const QByteArray one = (*sourceFile)->read(kChunk);
-        const QByteArray other = (*targetFile)->read(kChunk);
-        if (one != other)
+        const qint64 read = readFully(sourceFile->get(), one.data(), kChunk);
+        if (read < 0 || readFully(targetFile->get(), other.data(), kChunk) != read
+            || !std::equal(one.begin(), one.begin() + read, other.begin()))
             return false;
-        if (one.isEmpty())
+        if (read == 0)
             return true;
     }
 }
@@ -366,32 +397,35 @@ Result<Seen> Synchronizer::copyFile(const QStringList& fromParts, const QStringL
     const auto output = target.createFile(toParts, entry.bytes);
     if (!output)
         return output.error();
-    QByteArray chunk(kChunk, Qt::Uninitialized);
+    m_chunk.resize(kChunk);
     while (true) {
         for (const FolderSide* each : {&source, &target}) {
             if (const Code code = each->proceed(); failed(code))
                 return code; // the unfinished file is dropped with its temporary name
         }
-        const qint64 read = (*input)->read(chunk.data(), chunk.size());
+        const qint64 read = readSome(input->get(), m_chunk.data(), kChunk);
         if (read < 0)
             return source.noRoom() == ESARV_MEMORY_FULL ? ESARV_FILE_NO_PERMISSION
                                                         : ESARV_FILE_NO_PERMISSION_ON_PC;
         if (read == 0)
             break;
-        if ((*output)->write(chunk.constData(), read) != read)
+        if ((*output)->write(m_chunk.data(), read) != read)
             return target.noRoom();
     }
     if (!(*output)->flush())
         return target.noRoom();
-    (*output)->setFileTime(fromFileTime(entry.modified), QFileDevice::FileModificationTime);
+    const int written = (*output)->handle();
+    setModified(written, entry.modified);
     // What the next run will list, as the disk keeps it, which may round the time.
-    const std::optional<Seen> written = seenOpen((*output)->handle());
+    struct stat status = {};
+    if (::fstat(written, &status) != 0)
+        return target.noRoom();
     // The disk may write it while the run goes on; the flush at the end then waits the less.
-    platform::startWritingOut((*output)->handle());
-    if (!written || !m_flushes.note((*output)->handle()) || !(*output)->commit())
+    platform::startWritingOut(written);
+    if (!m_flushes.note(written, status.st_dev) || !(*output)->commit())
         return target.noRoom();
     target.committed(**output);
-    return *written;
+    return Seen{qint64(status.st_size), fileTimeOf(status.st_mtim)};
 }
 
 void Synchronizer::changing()

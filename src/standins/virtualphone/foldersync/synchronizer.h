@@ -89,6 +89,8 @@ private:
     phone::Code m_firstItemFailure = phone::SARV_OK;
     /// The file systems written to, flushed once at the end rather than each file as it is made.
     platform::FileSystemFlushes m_flushes;
+    /// What a copy reads at a time.
+    std::vector<char> m_chunk;
     bool m_changed = false;
 };
 
