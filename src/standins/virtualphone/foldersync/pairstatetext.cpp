@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 namespace virtualphone::foldersync {
@@ -15,10 +17,10 @@ constexpr std::string_view kPhone = R"(],"phone":[)";
 constexpr std::string_view kRecordEnd = "]}";
 constexpr std::string_view kEnd = "}}";
 
-void appendString(QByteArray& text, const QString& value)
+/// The UTF-8 of a text that needs escapes, without its quotes.
+void appendEscaped(QByteArray& text, const QString& value)
 {
     constexpr char kHex[] = "0123456789abcdef";
-    text += '"';
     for (const char character : value.toUtf8()) {
         const auto byte = static_cast<unsigned char>(character);
         switch (character) {
@@ -47,15 +49,51 @@ void appendString(QByteArray& text, const QString& value)
             }
         }
     }
+}
+
+/// A unit that a JSON string holds as it stands.
+bool isPlainUnit(char16_t unit)
+{
+    return unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\';
+}
+
+/// The escape of the separator of a key's names, as appendEscaped() writes it.
+constexpr std::string_view kEscapedSeparator = "\\u0001";
+
+void appendString(QByteArray& text, const QString& value)
+{
     text += '"';
+    const auto isPlainOrSeparator = [](QChar character) {
+        return isPlainUnit(character.unicode()) || character == kKeySeparator;
+    };
+    // Most keys are plain ASCII and separators: the units of the names are their bytes.
+    if (std::all_of(value.begin(), value.end(), isPlainOrSeparator)) {
+        for (const QChar unit : value) {
+            if (unit == kKeySeparator)
+                text.append(kEscapedSeparator.data(), qsizetype(kEscapedSeparator.size()));
+            else
+                text += char(unit.unicode());
+        }
+    } else {
+        appendEscaped(text, value);
+    }
+    text += '"';
+}
+
+template<typename Number>
+void appendNumber(QByteArray& text, Number number)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), number);
+    text.append(digits, end - digits);
 }
 
 void appendSeen(QByteArray& text, const Seen& seen)
 {
     text += '"';
-    text += QByteArray::number(seen.bytes);
+    appendNumber(text, seen.bytes);
     text += "\",\"";
-    text += QByteArray::number(seen.modified);
+    appendNumber(text, seen.modified);
     text += '"';
 }
 
