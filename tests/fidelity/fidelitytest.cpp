@@ -174,6 +174,7 @@ constexpr Trip kTrips[] = {
     {"phone-organizer-phone", "zones.ics", "Phone", "Organizer"},
     {"phone-organizer-phone", "times.ics", "Phone", "Organizer"},
     {"phone-notes-phone", "phone.vcs", "Phone", "Lotus Notes"},
+    {"phone-outlook-phone", "addresses.vcf", "Phone", "Outlook"},
     {"phone-outlook-phone", "journals.ics", "Phone", "Outlook"},
     {"phone-organizer-phone", "journals.ics", "Phone", "Organizer"},
     {"phone-notes-phone", "journals.ics", "Phone", "Lotus Notes"},

@@ -114,9 +114,10 @@ TEST_F(ContactsTest, EachRowIsKeptInItsOwnPropertyAndReadsBackUnderItsKind)
         {"TEL;HOME:555 0003", u"3A09001F", u"555 0003", "TEL;HOME:555 0003"},
         {"ADR;HOME:;;Storgatan 1;Uppsala;;75310;Sweden", u"3A5D001F", u"Storgatan 1",
          "ADR;HOME:;;Storgatan 1;Uppsala;;75310;Sweden"},
-        // A second home address, with no address of no kind beside it, takes the other address.
+        // A second home address, with no address of no kind beside it, takes the other address
+        // and keeps its kind.
         {"ADR;HOME;2:;;Lindenweg 4;Berlin;;10115;Germany", u"3A63001F", u"Lindenweg 4",
-         "ADR:;;Lindenweg 4;Berlin;;10115;Germany"},
+         "ADR;HOME;2:;;Lindenweg 4;Berlin;;10115;Germany"},
     };
     start();
     QByteArray lines;
@@ -143,6 +144,21 @@ TEST_F(ContactsTest, ASecondAddressOfAKindIsLeftOutWhenAnAddressOfNoKindHoldsThe
               0);
     const QJsonObject properties = messages(u"Contacts"_qs)[0][u"properties"_qs].toObject();
     EXPECT_EQ(properties.value(u"3A63001F").toString(), u"Plain 1"_qs);
+}
+
+TEST_F(ContactsTest, TheOtherAddressIsOfNoKindAgainOnceAnAddressOfNoKindTakesIt)
+{
+    start();
+    ASSERT_EQ(write(kCon, kAdd, card("N:Lindqvist;Ada\r\nADR;WORK;2:;;Second 2;Town;;;\r\n")), 0);
+    EXPECT_TRUE(written.contains("\r\nADR;WORK;2:;;Second 2;Town;;;\r\n")) << written.constData();
+    const QString uid = uidsOf(written).value(0);
+    ASSERT_FALSE(uid.isEmpty());
+    ASSERT_EQ(
+        write(kCon, kReplace,
+              card("UID:" + uid.toLatin1() + "\r\nN:Lindqvist;Ada\r\nADR:;;Plain 1;Town;;;\r\n")),
+        0);
+    EXPECT_TRUE(written.contains("\r\nADR:;;Plain 1;Town;;;\r\n")) << written.constData();
+    EXPECT_FALSE(written.contains("WORK;2")) << written.constData();
 }
 
 TEST_F(ContactsTest, SeededContactsAreReadByTheIndependentReader)

@@ -120,6 +120,17 @@ def internet_calls():
                    'X-SIP;SWIS:sip:share@example.org', 'X-WV-ID:wv:sam@example.org'])
 
 
+def second_addresses():
+    """A second home and a second business address beside the first ones."""
+    return (card21(['N:Twohomes;Hanna',
+                    'ADR;HOME:;;Storgatan 1;Uppsala;;75310;Sweden',
+                    'ADR;HOME:;;Lindenweg 4;Berlin;;10115;Germany',
+                    'ADR;WORK:;;Work Road 9;Oslo;;0150;Norway'])
+            + card21(['N:Twooffices;Olle',
+                      'ADR;WORK:;;Kontorsgatan 2;Lund;;22100;Sweden',
+                      'ADR;WORK:;;Harbour Lane 7;Aarhus;;8000;Denmark']))
+
+
 def nickname():
     return card21(['N:Nickname;Nora', 'X-NICKNAME:Noddy'])
 
@@ -188,6 +199,7 @@ CONTACTS = {
     'rows.vcf': every_field,
     'numbers.vcf': two_numbers,
     'sip.vcf': internet_calls,
+    'addresses.vcf': second_addresses,
     'nickname.vcf': nickname,
     'kinds.vcf': email_kinds,
     'folds.vcf': fold_positions,

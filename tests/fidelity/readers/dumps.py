@@ -184,6 +184,9 @@ OUTLOOK_ADDRESSES = [
 ]
 # The address that PidLidPostalAddressId names as the mailing address: 1 home, 2 work, 3 other.
 MAILING = {1: ('HOME',), 2: ('WORK',), 3: ()}
+# The suite's own property that gives the other address the kind of the second home or business
+# address that it keeps.
+OTHER_ADDRESS_KIND = '{00020329-0000-0000-C000-000000000046}:Kavrel other address kind'
 
 
 def named_values(message, names):
@@ -194,6 +197,14 @@ def named_values(message, names):
         if name.startswith(ADDRESS_SET + '#'):
             found[int(name.split('#')[1])] = value
     return found
+
+
+def named_text(message, names, key):
+    """A named property of the message by its key in the dump's names."""
+    for tag, value in message['properties'].items():
+        if names.get(tag[:4], '') == key:
+            return value
+    return None
 
 
 def pc_date(text):
@@ -223,11 +234,14 @@ def outlook_contact(message, names):
     for tag, name, types in OUTLOOK_TEXTS:
         add(card, name, values.get(tag), types)
     mailing = MAILING.get(named.get(0x8022))
+    other_kind = named_text(message, names, OTHER_ADDRESS_KIND)
     for kind, tags in OUTLOOK_ADDRESSES:
         box, street, city, region, code, country = (
             (named if isinstance(tag, int) else values).get(tag, '') for tag in tags)
         if any((box, street, city, region, code, country)):
             types = kind + (('PREF',) if kind == mailing else ())
+            if not kind and other_kind in ('HOME', 'WORK'):
+                types += (other_kind,)
             add(card, 'ADR', vobject.vcard.Address(box=box, street=street, city=city,
                                                    region=region, code=code, country=country),
                 types)

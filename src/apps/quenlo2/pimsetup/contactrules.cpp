@@ -175,9 +175,11 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"ADR", kBoth, "ADR", kBoth, "ADR"},
     {"", kNone, "ADR;WORK", kIn, "ADR;PREF;WORK"},
     {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
+    // A second home or business address, which Outlook's other address keeps with its kind.
+    {"ADR;WORK;2", kBoth, "ADR;WORK", kBoth, "ADR;WORK;2"},
     {"", kNone, "ADR;HOME", kIn, "ADR;PREF;HOME"},
     {"ADR;HOME", kBoth, "ADR;HOME", kBoth, "ADR;HOME"},
-    {"ADR;HOME;2, ADR;WORK;2", kIn, "ADR", kNone, ""},
+    {"ADR;HOME;2", kBoth, "ADR;HOME", kBoth, "ADR;HOME;2"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
     {"TEL;CAR", kBoth, "TEL;CELL", kBoth, "TEL;CAR"},
     {"TEL;CELL;2, TEL;CAR;CELL, TEL;CAR;FAX, TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, "

@@ -29,7 +29,11 @@ constexpr NamedPropertyRow address(std::int32_t id, ULONG type)
     return {&PSETID_Address, MNID_ID, id, nullptr, type};
 }
 
-constexpr std::array<NamedPropertyRow, 39> kContactNames{{
+/// The kind of a second home or work address that the other address keeps, a property of the
+/// suite's own: Outlook's other address has no kind.
+constexpr char16_t kOtherAddressKindName[] = u"Kavrel other address kind";
+
+constexpr std::array<NamedPropertyRow, 40> kContactNames{{
     address(PidLidFileUnder, PT_UNICODE),
     address(PidLidFileUnderId, PT_LONG),
     address(PidLidHasPicture, PT_BOOLEAN),
@@ -69,6 +73,7 @@ constexpr std::array<NamedPropertyRow, 39> kContactNames{{
     address(PidLidAddressBookProviderEmailList, PT_MV_LONG),
     address(PidLidHtml, PT_UNICODE),
     {&PS_PUBLIC_STRINGS, MNID_STRING, 0, PidNameKeywords, PT_MV_UNICODE},
+    {&PS_PUBLIC_STRINGS, MNID_STRING, 0, kOtherAddressKindName, PT_UNICODE},
 }};
 
 constexpr std::array<ULONG, 53> kFixedTags{
@@ -181,8 +186,10 @@ struct AddressSource
     std::array<ContactProperty, 6> components;
 };
 
+constexpr std::int32_t kOtherPostalId = 3;
+
 constexpr AddressSource kAddressSources[] = {
-    {3,
+    {kOtherPostalId,
      u"",
      {kOtherPostOfficeBox, kOtherStreet, kOtherCity, kOtherState, kOtherPostalCode, kOtherCountry}},
     {2,
@@ -228,6 +235,7 @@ private:
     void appendCompound(const QString& name, const QString& parameters, int count,
                         std::initializer_list<std::pair<int, ContactProperty>> components);
     void appendAddresses();
+    QString otherAddressParameters() const;
     void appendEmails();
     void appendDate(const QString& name, ContactProperty property);
     void appendList(const QString& name, ContactProperty property);
@@ -310,10 +318,21 @@ void CardWriter::appendAddresses()
         if (!compound.Join(joined, true))
             continue;
         QString parameters = QString::fromUtf16(source.location);
+        if (source.postalId == kOtherPostalId)
+            parameters = otherAddressParameters();
         if (preferred == source.postalId)
             parameters = parameters.isEmpty() ? u"PREF"_qs : u"PREF;"_qs + parameters;
         append(u"ADR"_qs, parameters, joined);
     }
+}
+
+/// The other address is one of no kind, or the second home or work address that it keeps.
+QString CardWriter::otherAddressParameters() const
+{
+    QString kind;
+    if (!text(kOtherAddressKind, kind) || (kind != u"HOME" && kind != u"WORK"))
+        return {};
+    return kind + u";2"_qs;
 }
 
 void CardWriter::appendEmails()

@@ -16,7 +16,7 @@ class CTimeZoneInfoHelper;
 
 namespace outlook {
 
-/// The positions of the contact tag list: the entry id, 39 named and 52 fixed properties.
+/// The positions of the contact tag list: the entry id, 40 named and 53 fixed properties.
 enum ContactProperty : int {
     kContactEntryId = 0,
     kFileUnder,
@@ -47,6 +47,8 @@ enum ContactProperty : int {
     kProviderEmailList,
     kHtml,
     kKeywords,
+    /// "HOME" or "WORK" when the other address keeps a second address of that kind.
+    kOtherAddressKind,
     kSurname,
     kGivenName,
     kMiddleName,

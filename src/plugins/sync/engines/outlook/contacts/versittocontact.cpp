@@ -255,6 +255,8 @@ void ContactWriter::take(const CvProperty& property, IMessage* message)
         && m_otherAddressFree) {
         m_otherAddressFree = false;
         takeAddress(property, kOther);
+        m_values.setText(tag(kOtherAddressKind),
+                         locationOf(property) == kHome ? u"HOME"_qs : u"WORK"_qs);
         return;
     }
     if (ordinal != 1)
@@ -333,6 +335,8 @@ void ContactWriter::takeAddress(const CvProperty& property, std::optional<Addres
 {
     const AddressKind location = locationOf(property);
     const AddressKind kind = into ? *into : location == kNoAddress ? kOther : location;
+    if (!into && kind == kOther)
+        m_values.remove(tag(kOtherAddressKind));
     const AddressTarget& target =
         *std::find_if(std::begin(kAddressTargets), std::end(kAddressTargets),
                       [kind](const AddressTarget& candidate) { return candidate.kind == kind; });
