@@ -179,6 +179,25 @@ TEST_F(MessageBox, ARightToLeftBoxIsLaidOutFromTheRight)
     support::screenshot(*dialog, u"message-box-right-to-left"_qs);
 }
 
+TEST_F(MessageBox, ARightToLeftBoxShowsItsButtonsSignsAsTheyStand)
+{
+    // A check mark mirrored reads as a chevron.
+    const auto yesButton = [](std::uint32_t layout) {
+        CZeltLib::SetLayout(layout);
+        CZeltCommonMessageBox box(u"Delete the entry?"_qs, u"Contacts"_qs, MB_YESNO);
+        QDialog* dialog = box.CreateDialog(nullptr);
+        dialog->show();
+        QWidget* yes = buttonOf(*dialog, IDYES);
+        yes->clearFocus();
+        const QImage face = yes->grab().toImage();
+        dialog->hide();
+        return face;
+    };
+    const QImage leftToRight = yesButton(0);
+    ASSERT_FALSE(leftToRight.isNull());
+    EXPECT_EQ(yesButton(1), leftToRight);
+}
+
 TEST_F(MessageBox, EveryIconKindShowsTheOneMessageSignAndAnyOtherKindNone)
 {
     // The sign stands below the caption, whose band is veiled while the window is not active.

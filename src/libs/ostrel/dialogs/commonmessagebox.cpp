@@ -45,6 +45,9 @@ constexpr std::uint32_t kIconPicture = 35010;
 /// The width of a system icon.
 constexpr int kIconSize = 32;
 
+/// The common button's flag that keeps its icon as stored in a right-to-left layout.
+constexpr int kKeepUnmirrored = 1;
+
 struct ButtonLook
 {
     int id;
@@ -286,7 +289,8 @@ void CZeltCommonMessageBox::CreateButtons()
         QWidget* widget = dialogItem(dialog, std::uint32_t(look.id));
         if (!widget || !button.SubclassWindow(widget, kCommonButtonMedium))
             continue;
-        button.SetButtonIcon(look.icon, look.disabledIcon, 0);
+        // A check mark, a cross and a stop sign read the same right to left: none is mirrored.
+        button.SetButtonIcon(look.icon, look.disabledIcon, kKeepUnmirrored);
         const QString caption = Ostrel_LoadString(look.caption);
         button.SetTooltip(caption);
         widget->setWindowTitle(caption);

@@ -79,11 +79,14 @@ struct ButtonLook
     std::uint32_t text; ///< 0: none.
     std::uint32_t icon;
     std::uint32_t disabledIcon;
+    /// The common button's flag: 1 keeps a sign that reads the same right to left, such as the
+    /// check mark, as stored; 0 mirrors it with the layout.
+    int keepUnmirrored = 0;
 };
 
 constexpr std::array kButtonLooks{
     ButtonLook{kRefresh, 371, 32433, 32434}, ButtonLook{kRemove, 0, 32431, 32432},
-    ButtonLook{kAdd, 0, 32429, 32430}, ButtonLook{kOk, 357, 32427, 32428},
+    ButtonLook{kAdd, 0, 32429, 32430}, ButtonLook{kOk, 357, 32427, 32428, 1},
     ButtonLook{kCancel, 358, 32426, 32426}};
 
 /// An entry's picture and label by its sub-type.
@@ -323,7 +326,7 @@ void CSeRecipentDlg::OnInitDialog()
         QWidget* widget = m_parts->button(look.id);
         if (!widget || !m_parts->buttons[index].SubclassWindow(widget, kCommonButtonMedium))
             continue;
-        m_parts->buttons[index].SetButtonIcon(look.icon, look.disabledIcon, 0);
+        m_parts->buttons[index].SetButtonIcon(look.icon, look.disabledIcon, look.keepUnmirrored);
         if (look.text) {
             const QString text = Ostrel_LoadString(look.text);
             widget->setWindowTitle(text);
