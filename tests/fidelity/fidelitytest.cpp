@@ -116,6 +116,11 @@ constexpr Trip kTrips[] = {
     {"phone-outlook-phone", "folds.vcf", "Phone", "Outlook"},
     {"phone-wincontacts-phone", "long.vcf", "Phone", "Windows Contacts"},
     {"phone-wincontacts-phone", "photo.vcf", "Phone", "Windows Contacts"},
+    {"phone-outlook-phone", "photo.vcf", "Phone", "Outlook"},
+    {"phone-addressbook-phone", "photo.vcf", "Phone", "Address book"},
+    {"phone-organizer-phone", "photo.vcf", "Phone", "Organizer"},
+    // Lotus Notes keeps the picture as an attachment, which its dump does not give.
+    {"phone-notes-phone", "photo.vcf", "Phone", "Lotus Notes", "PHOTO"},
     {"phone-addressbook-phone", "long.vcf", "Phone", "Address book"},
     {"wincalendar-phone-wincalendar", "described.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "zones.ics", "Windows Calendar", "Phone"},

@@ -253,7 +253,23 @@ def outlook_contact(message, names):
     children = values.get('3A58101F', [])
     if children:
         add(card, 'X-CHILDREN', ', '.join(children))
+    for data in outlook_pictures(message):
+        photo = card.add('photo')
+        photo.encoding_param = 'b'
+        photo.value = data
     return card
+
+
+# An attachment's data and the mark of the contact's picture.
+ATTACH_DATA, CONTACT_PHOTO = '37010102', '7FFF000B'
+
+
+def outlook_pictures(message):
+    """The bytes of the contact's picture: its attachment marked as the contact's photo."""
+    return [base64.b64decode(attachment['properties'][ATTACH_DATA])
+            for attachment in message.get('attachments', [])
+            if attachment['properties'].get(CONTACT_PHOTO)
+            and attachment['properties'].get(ATTACH_DATA)]
 
 
 def outlook_contacts(dump):
