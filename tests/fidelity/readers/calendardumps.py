@@ -340,6 +340,11 @@ def organizer_time(text):
     return datetime.datetime.fromisoformat(text).astimezone(UTC) if text else None
 
 
+def organizer_day(text):
+    """A day of the file, on the PC's clock, where the Organizer keeps it."""
+    return datetime.datetime.fromisoformat(text).astimezone().date()
+
+
 def title_and_description(text):
     """The title field holds "title [description]": the description opens at the bracket that
     balances the last one."""
@@ -372,9 +377,9 @@ def organizer_event(record, reminders, whole_days):
     organizer_texts(event, record)
     start, end = (organizer_time(organizer_field(record, number)) for number in (FIRST, LAST))
     if whole_days:
-        event.add('DTSTART', start.date())
+        event.add('DTSTART', organizer_day(organizer_field(record, FIRST)))
         # A planner entry names its last day.
-        event.add('DTEND', end.date() + datetime.timedelta(days=1))
+        event.add('DTEND', organizer_day(organizer_field(record, LAST)) + datetime.timedelta(days=1))
     else:
         event.add('DTSTART', start)
         if end:
