@@ -119,8 +119,7 @@ constexpr Trip kTrips[] = {
     {"phone-outlook-phone", "photo.vcf", "Phone", "Outlook"},
     {"phone-addressbook-phone", "photo.vcf", "Phone", "Address book"},
     {"phone-organizer-phone", "photo.vcf", "Phone", "Organizer"},
-    // Lotus Notes keeps the picture as an attachment, which its dump does not give.
-    {"phone-notes-phone", "photo.vcf", "Phone", "Lotus Notes", "PHOTO"},
+    {"phone-notes-phone", "photo.vcf", "Phone", "Lotus Notes"},
     {"phone-addressbook-phone", "long.vcf", "Phone", "Address book"},
     {"wincalendar-phone-wincalendar", "described.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "zones.ics", "Windows Calendar", "Phone"},

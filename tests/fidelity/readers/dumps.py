@@ -403,7 +403,32 @@ def notes_person(note):
                                                    code=code, country=country), kind)
     for name, property_name in [('Birthday', 'BDAY'), ('Anniversary', 'X-ANNIVERSARY')]:
         add(card, property_name, text(name)[:10])
+    for data in notes_pictures(note):
+        photo = card.add('photo')
+        photo.encoding_param = 'b'
+        photo.value = data
     return card
+
+
+# The file attached as a person's picture, and where its name and its object's number stand in
+# the head of a "$FILE" item.
+NOTES_PICTURE = b'ContactPhoto'
+FILE_HEAD, FILE_NAME_LENGTH, FILE_OBJECT = 36, 6, 16
+
+
+def notes_pictures(note):
+    """The bytes of the files attached to the note as its picture: each "$FILE" item names its
+    file and the note's object that holds the bytes."""
+    found = []
+    for item in note['items']:
+        if item['name'] != '$FILE' or 'bytes' not in item:
+            continue
+        head = base64.b64decode(item['bytes'])
+        length = int.from_bytes(head[FILE_NAME_LENGTH:FILE_NAME_LENGTH + 2], 'little')
+        number = int.from_bytes(head[FILE_OBJECT:FILE_OBJECT + 4], 'little')
+        if head[FILE_HEAD:FILE_HEAD + length] == NOTES_PICTURE:
+            found.append(base64.b64decode(note.get('objects', {}).get(str(number), '')))
+    return found
 
 
 def notes_persons(dump):
