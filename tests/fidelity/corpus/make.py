@@ -412,6 +412,28 @@ def journals():
     ])
 
 
+def calendar_scripts():
+    """Events and journal entries in other scripts: each script's summary and a description of
+    several lines, long enough to fold inside its characters."""
+    texts = [
+        ('\u0412\u0441\u0442\u0440\u0435\u0447\u0430',
+         '\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440\n'
+         '\u0432\u0442\u043e\u0440\u0430\u044f \u0441\u0442\u0440\u043e\u043a\u0430'),
+        ('\u03a3\u03c5\u03bd\u03ac\u03bd\u03c4\u03b7\u03c3\u03b7',
+         '\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1; \u03ba\u03cc\u03c3\u03bc\u03b5'),
+        ('\u4f1a\u8b70', '\u3053\u3093\u306b\u3061\u306f\u4e16\u754c' * 20),
+        ('\u0627\u062c\u062a\u0645\u0627\u0639',
+         '\u0645\u0631\u062d\u0628\u0627\n\u0633\u0637\u0631 \u062b\u0627\u0646'),
+        ('Emoji \U0001F600', 'Smile \U0001F600 and a flag \U0001F1F8\U0001F1EA'),
+    ]
+    components = []
+    for number, (summary, description) in enumerate(texts):
+        start = day(2 + number, 9, 0, UTC)
+        components.append(event(summary, start, start + hours(1), description=description))
+        components.append(journal(summary + ' ' + str(number), description))
+    return calendar(components)
+
+
 def vcal_time(moment):
     return moment.strftime('%Y%m%dT%H%M%SZ')
 
@@ -457,6 +479,7 @@ CALENDARS = {
     'fifth.ics': fifth_week,
     'todos.ics': todos_and_journal,
     'journals.ics': journals,
+    'scripts.ics': calendar_scripts,
 }
 
 

@@ -225,14 +225,15 @@ def _moved_occurrences(calendar):
 
 
 def _vobject_texts(data):
-    """The texts of each event, to-do and journal entry, in the file's order, as python3-vobject
-    reads them: python3-icalendar undoes a backslash's escape twice, so that "C:\\new" would
-    read as a line break."""
-    found = []
+    """The texts of each event, to-do and journal entry as python3-vobject reads them, by kind in
+    the file's order: python3-icalendar undoes a backslash's escape twice, so that "C:\\new"
+    would read as a line break."""
+    found = {}
     for child in vobject.readOne(data).getChildren():
         if child.name in KINDS:
-            found.append({name: child.contents[name.lower()][0].value for name in TEXTS
-                          if name.lower() in child.contents})
+            found.setdefault(child.name, []).append(
+                {name: child.contents[name.lower()][0].value for name in TEXTS
+                 if name.lower() in child.contents})
     return found
 
 
@@ -244,10 +245,13 @@ def _read_ical(data):
     calendar = icalendar.Calendar.from_ical(data)
     moved = _moved_occurrences(calendar)
     components = [component for component in calendar.walk() if component.name in KINDS]
-    if len(components) != len(texts):
-        raise ValueError('python3-vobject and python3-icalendar read different components')
-    return [_ical_component(component, moved, text)
-            for component, text in zip(components, texts)]
+    read = []
+    for component in components:
+        of_kind = texts.get(component.name, [])
+        if not of_kind:
+            raise ValueError('python3-vobject and python3-icalendar read different components')
+        read.append(_ical_component(component, moved, of_kind.pop(0)))
+    return read
 
 
 # vCalendar 1.0
