@@ -72,9 +72,10 @@ protected:
         m_root = *opened;
     }
 
-    std::unique_ptr<CShadow> shadow()
+    std::unique_ptr<CShadow> shadow(const SlowRun& slow = {})
     {
-        return std::make_unique<CShadow>(m_path, m_root.get(), &m_setup, &m_maps);
+        return std::make_unique<CShadow>(m_path, m_root.get(), &m_setup, &m_maps, nullptr, nullptr,
+                                         slow);
     }
 
     /// Entities of contacts with both entries; the UIDs are "a<n>" and "b<n>".
@@ -243,6 +244,32 @@ TEST_F(ShadowTest, SettingsOfALaterVersionStartEveryTypeAfresh)
     EXPECT_EQ(m_setup.GetVersion(), 0x20003u);
     EXPECT_EQ(m_setup.GetNewShadow(), 0xFFFF);
     EXPECT_EQ(m_setup.GetNewSynch(), 1);
+}
+
+TEST_F(ShadowTest, ASlowTypeIsAskedForEverythingAndKeepsItsPairsUnlessItsShadowCannotBeRead)
+{
+    struct Case
+    {
+        std::uint32_t version;
+        int entities;
+    };
+    for (const Case c : {Case{0x20003, 3}, Case{0x20004, 0}}) {
+        SCOPED_TRACE(c.version);
+        {
+            m_setup.SetVersion(0x20003);
+            m_setup.GetResynchFlags()->SetNewShadow(0);
+            auto written = shadow();
+            addContacts(*written, 3);
+            writeAndCommit(*written);
+        }
+        m_setup.SetVersion(c.version);
+        m_setup.SetShadowTime(1, syncmodel::kContacts, u"20260101T000000Z"_qs);
+        m_setup.GetResynchFlags()->SetNewShadow(1u << syncmodel::kContacts);
+        auto read = shadow({1u << syncmodel::kContacts, 0});
+        ASSERT_EQ(read->ReadShadow(nullptr), 0);
+        EXPECT_EQ(read->entities().size(), c.entities);
+        EXPECT_TRUE(m_setup.GetShadowTime(1, syncmodel::kContacts).isEmpty());
+    }
 }
 
 TEST_F(ShadowTest, ASidesApplicationIsNamedByItsObjectItsSinkOrItsSettings)

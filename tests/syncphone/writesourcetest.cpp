@@ -121,8 +121,9 @@ TEST_F(WriteSourceTest, TheSyncModeDecidesWhatIsSent)
         std::int16_t action;
         std::int32_t result;
     };
-    const Case cases[] = {{2, 2, 1}, {2, 3, 1},         {2, 1, kTaken}, {3, 1, 1},
-                          {4, 1, 1}, {1, 2 | 0x800, 1}, {1, 3, kTaken}};
+    // A slow two-way session sends Adds and Replaces and no Delete.
+    const Case cases[] = {{2, 2, kTaken}, {2, 3, 1},         {2, 1, kTaken}, {3, 1, 1},
+                          {4, 1, 1},      {1, 2 | 0x800, 1}, {1, 3, kTaken}};
     for (const Case& c : cases) {
         m_notes->m_nSyncMode = c.mode;
         std::int32_t result = 0;

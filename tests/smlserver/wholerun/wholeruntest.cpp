@@ -226,6 +226,15 @@ protected:
         return names;
     }
 
+    /// The PC side's store as "uid: line, line" for each card.
+    std::string pcCards()
+    {
+        QStringList cards;
+        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store)
+            cards << uid + u": "_qs + lines.join(u", "_qs);
+        return cards.join(u"; "_qs).toStdString();
+    }
+
     /// The SHA-1 of each photo of the PC side's store, by the name of its card.
     QJsonObject pcPhotos() { return readPcCards(kReadPhotos).object(); }
 
@@ -460,6 +469,20 @@ TEST_P(WholeRun, AfterASlowRunANumberChangedOnThePcReplacesTheOldOneOnThePhone)
     engine(u"MEMB"_qs).store[u"b1"_qs] = {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000002"_qs};
     ASSERT_EQ(run().results, kSucceeded);
     EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000002");
+}
+
+TEST_P(WholeRun, ASlowRunKeepsAnEntryThatChangedSinceTheLastRunAsOnePair)
+{
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    engine(u"MEMB"_qs).store[u"b1"_qs] = {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000002"_qs};
+    loseTheAnchor();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000002");
+    EXPECT_EQ(pcNames(), QStringList{u"Maja Lindqvist"_qs});
+    const std::string pc = pcCards();
+    EXPECT_NE(pc.find("TEL;CELL:+15557000002"), std::string::npos) << pc;
+    EXPECT_EQ(pc.find("+15557000001"), std::string::npos) << pc;
 }
 
 TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)

@@ -85,7 +85,9 @@ private:
     void markServedTypes(int application, EngineDriver* engine, std::int32_t value,
                          CheckAnswers& answers);
     std::int32_t settleCheck(CheckAnswers& answers);
-    void rebuildShadow();
+    /// A new shadow on the profile; the data types of `slowTypes` keep their pairs in a slow
+    /// synchronisation.
+    void rebuildShadow(std::uint16_t slowTypes = 0);
     std::int32_t CloseEngines();
     void resynchroniseNextTime(int application, const EngineDriver* session);
     void TermEngines();

@@ -190,6 +190,9 @@ std::int32_t CSynch::settleCheck(CheckAnswers& answers)
     }
 
     syncmodel::CResynchFlags* flags = m_Setup.GetResynchFlags();
+    // A slow synchronisation that an engine asks for keeps the shadow's pairs; one that the user
+    // asks for begins without the shadow.
+    std::uint16_t slowTypes = 0;
     if (result == kAskFullResynch) {
         std::int16_t answer = kAnswerCancel;
         if (!cancelled())
@@ -206,6 +209,7 @@ std::int32_t CSynch::settleCheck(CheckAnswers& answers)
     } else if (result == 0
                && (answers.protocolAnswer != 0 || answers.sourceFlag || answers.slowMask != 0)) {
         flags->SetNewShadow(answers.slowMask);
+        slowTypes = answers.slowMask;
         for (int application = 0; application < kApplications; ++application)
             flags->SetNewSource2(application, answers.sourceMask[application]);
         flags->SetNewSynch(1);
@@ -213,7 +217,7 @@ std::int32_t CSynch::settleCheck(CheckAnswers& answers)
     }
 
     if (answers.changed) {
-        rebuildShadow();
+        rebuildShadow(slowTypes);
     } else if (result < 0) {
         m_pProgress->Report(module.string(kStringCheckFailed), caption, kErrorIcon, true);
         if (result == kPlainCancel)
@@ -282,12 +286,14 @@ void CSynch::resynchroniseNextTime(int application, const EngineDriver* session)
     }
 }
 
-void CSynch::rebuildShadow()
+void CSynch::rebuildShadow(std::uint16_t slowTypes)
 {
     m_pShadow.reset();
     CSynchApp& module = CSynchApp::instance();
+    // The phone side gives its entries in the phone's own form.
+    const SlowRun slow{slowTypes, m_pPhoneApp ? 0 : -1};
     m_pShadow = std::make_unique<CShadow>(path(), root(), &m_Setup, &m_MapSetup, module.resources(),
-                                          &module.environment());
+                                          &module.environment(), slow);
 }
 
 void CSynch::TermEngines()

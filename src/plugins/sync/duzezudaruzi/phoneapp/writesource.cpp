@@ -447,6 +447,10 @@ std::int32_t CSynchApp2::NotSentInThisMode(std::int16_t dataType, std::int16_t a
 {
     switch (m_pSyncSession->m_nSyncMode) {
     case kSlowTwoWay:
+        // The synchronizer keeps its pairs in a slow run: a record that the phone sent in this
+        // session and that changed on the PC goes back to it as a Replace. A slow run deletes
+        // nothing.
+        return action == kDelete ? 1 : 0;
     case kRefreshFromServer:
         return action == kReplace || action == kDelete ? 1 : 0;
     case kTwoWay:

@@ -70,6 +70,10 @@ private:
     std::vector<std::unique_ptr<CEntity>> m_entities;
 };
 
+/// `summary` built anew from the key properties of an entry of the type, given its data.
+void SummariseEntry(CvSummary& summary, const syncmodel::CvData* data, int type,
+                    const syncmodel::CSynchSetup& setup, const syncmodel::CMapSetup& maps);
+
 /// The stored name of an entity stream: two hexadecimal digits of the type, eight of the number.
 QString ShadowStreamName(int type, std::uint32_t number);
 

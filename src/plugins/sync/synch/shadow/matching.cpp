@@ -90,6 +90,14 @@ std::unique_ptr<CvProperty> copyWithMapData(const CvProperty& property)
     return copy;
 }
 
+std::shared_ptr<const CvData> copyOf(const CvData& data)
+{
+    auto copy = std::make_shared<CvData>(data.GetType());
+    for (int index = 0; index < data.GetCount(); ++index)
+        copy->AddProperty(copyWithMapData(*data.GetAt(index)));
+    return copy;
+}
+
 int firstNamed(const CvPropertyArray& list, const QString& name)
 {
     for (int index = 0; index < list.GetSize(); ++index) {
@@ -122,6 +130,14 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
         return 0;
     }
     CEntry* stored = map->value(uid, nullptr);
+    if (stored && isSlow(type) && side == m_slow.deviceSide && entry->GetAction() != kDel
+        && entry->GetData()->GetHash() != stored->GetData()->GetHash()
+        && !sameItem(*stored, *entry, type)) {
+        // A device that lost its records gives their ids to new ones: the shadow's entry of the
+        // id goes unreported and comes apart from its pair, and the report is a new item.
+        map->remove(uid);
+        stored = nullptr;
+    }
     if (!stored) {
         const std::int16_t action = entry->GetAction();
         if (action == kUnd || action == kAmd || (action == kDel && !hasProperties(*entry))) {
@@ -167,8 +183,16 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
         m_dirty = true;
     stored->SetNew(1);
     stored->SetAction(action);
-    if (changed)
-        mergeReport(*entry, *stored, changed);
+    if (changed && isSlow(type)) {
+        const CvData* lastRun = otherSideAtLastRun(*stored, side);
+        m_beforeReport.insert(stored, copyOf(*stored->GetData()));
+        if (side == m_slow.deviceSide && keepsItsKeys(*entry->GetData(), *stored, lastRun, type))
+            takeUnchanged(*entry, *stored);
+        else
+            mergeReport(*entry, *stored, side, lastRun);
+    } else if (changed) {
+        mergeReport(*entry, *stored, side, nullptr);
+    }
     stored->GetData()->UpdateHash();
     if (stored->GetAction() == kIns)
         rebuildSummariesOf(side, stored);
@@ -178,7 +202,7 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
     return 0;
 }
 
-void CShadow::mergeReport(CEntry& report, CEntry& stored, bool)
+void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const CvData* lastRun)
 {
     CvPropertyArray& reported = report.GetData()->Properties();
     CvPropertyArray& kept = stored.GetData()->Properties();
@@ -203,8 +227,11 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, bool)
         return;
     }
 
+    const QSet<QString> heldNames = lastRun ? namesHeld(kept, *lastRun) : QSet<QString>();
     for (int index = 0; index < reported.GetSize(); ++index) {
         CvProperty& property = *reported.GetAt(index);
+        if (lastRun && isUnchangedInSlowRun(property, kept, heldNames, *lastRun, side))
+            continue;
         const int same = findSame(kept, property);
         if (same < 0) {
             markChanged(property);
@@ -420,24 +447,27 @@ int CShadow::NumberMappedProperties(int, CEntry& entry, const CMapEntry* map)
     return mapped.empty() ? 1 : 0;
 }
 
-void CEntity::RebuildSummary(int side, const CSynchSetup& setup, const CMapSetup& maps)
+void SummariseEntry(CvSummary& summary, const CvData* data, int type, const CSynchSetup& setup,
+                    const CMapSetup& maps)
 {
-    const CEntry* own = entry[side].get();
-    if (!own)
-        return;
-    summary->Build(setup);
-    const CvData* data = own->GetData();
+    summary.Build(setup);
     for (int index = 0; data && index < data->GetCount(); ++index) {
         const CvProperty& property = *data->GetAt(index);
         if (const CMapData* mapData = mapDataOf(property)) {
             QString name;
             QString parameters;
             if (maps.GetTargetProperty(type, mapData, name, parameters))
-                summary->AddValue(name, parameters, property.GetValue());
+                summary.AddValue(name, parameters, property.GetValue());
             continue;
         }
-        summary->AddValue(property.GetName(), property.GetParameters(), property.GetValue());
+        summary.AddValue(property.GetName(), property.GetParameters(), property.GetValue());
     }
+}
+
+void CEntity::RebuildSummary(int side, const CSynchSetup& setup, const CMapSetup& maps)
+{
+    if (const CEntry* own = entry[side].get())
+        SummariseEntry(*summary, own->GetData(), type, setup, maps);
 }
 
 } // namespace synch

@@ -213,6 +213,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
     }
     changeCount = 0;
     deleteCount = 0;
+    m_beforeReport.clear();
 
     for (const auto& owned : m_entities) {
         CEntity& entity = *owned;
@@ -248,8 +249,8 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
                 m_dirty = true;
             }
         }
-        bool restore = mode != 0;
-        if (mode == 0) {
+        bool restore = mode != 0 || restoresInSlowRun(entity);
+        if (!restore) {
             for (int side = 0; side < 2; ++side) {
                 const CEntry& entry = *entity.entry[side];
                 if (entry.GetAction() == kDel && entry.GetHoldMark() == kDeletionIgnored
@@ -274,7 +275,9 @@ void CShadow::markUnreported(CEntity& entity)
         if (entry.GetAction() != kShd && entry.IsNew() != 0)
             continue;
         if (entry.GetAction() <= kShd) {
-            const bool changesOnly = hasBit(m_setup->GetUseShadowTimes(side), entity.type)
+            // In a slow run every side reports all that it holds.
+            const bool changesOnly = !isSlow(entity.type)
+                                     && hasBit(m_setup->GetUseShadowTimes(side), entity.type)
                                      && !hasBit(m_setup->GetUseUndeletes(side), entity.type);
             if (changesOnly) {
                 if (entry.GetAction() == kShd)
@@ -286,6 +289,18 @@ void CShadow::markUnreported(CEntity& entity)
         }
         entry.SetNew(1);
     }
+}
+
+/// A slow run deletes nothing: where one side no longer holds the entry of a pair, as after a
+/// phone lost its records, the other side's entry goes back to it. An entry that left the window
+/// is left as the window decides.
+bool CShadow::restoresInSlowRun(const CEntity& entity) const
+{
+    if (!isSlow(entity.type))
+        return false;
+    return std::ranges::any_of(entity.entry, [](const auto& entry) {
+        return entry->GetAction() == kDel && !outsideWindow(*entry);
+    });
 }
 
 void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)

@@ -54,12 +54,14 @@ QString stripLeadingBackslashes(QString text)
 } // namespace
 
 CShadow::CShadow(const QString& name, IStorage* root, CSynchSetup* setup, CMapSetup* maps,
-                 const ResourceModule* strings, CEnvironmentControl* environment)
+                 const ResourceModule* strings, CEnvironmentControl* environment,
+                 const SlowRun& slow)
     : m_name(name)
     , m_setup(setup)
     , m_maps(maps)
     , m_strings(strings)
     , m_environment(environment)
+    , m_slow(slow)
 {
     migrateVersion();
     clearResetTypes();
@@ -87,6 +89,8 @@ void CShadow::migrateVersion()
         return;
     }
     if (version > kVersion3) {
+        // A shadow of a later version cannot be read: every type begins without one.
+        m_slow.types = 0;
         m_setup->SetVersion(kVersion3);
         m_setup->GetResynchFlags()->SetNewShadow(0xFFFF);
         m_setup->GetResynchFlags()->SetNewSynch(1);
@@ -141,7 +145,7 @@ void CShadow::prepareSide(int side, IStorage* root)
 {
     m_scratch[side] = std::make_unique<CvData>(kScratchCode);
     for (int type = 0; type < kTypeSlots; ++type) {
-        if (side == 0 && (m_setup->GetNewShadow() & (1u << type))) {
+        if (side == 0 && (m_setup->GetNewShadow() & (1u << type)) && !isSlow(type)) {
             m_dirty = true;
             if (type < kDataTypes && root)
                 (void)root->destroyElement(storageName(type));

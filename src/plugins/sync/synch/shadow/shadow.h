@@ -12,6 +12,7 @@
 #include "platform/storage/storage.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,16 +43,26 @@ int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingL
 /// The entries of one side and data type by their UID. It owns none of them.
 using CEntryMap = QHash<QString, syncmodel::CEntry*>;
 
+/// The data types that a run synchronises slowly, with every entry reported whole by both sides,
+/// and the side, if any, whose entries then come in the form that its device writes them in.
+struct SlowRun
+{
+    std::uint16_t types = 0;
+    int deviceSide = -1;
+};
+
 /// The synchronizer's memory of the last run and its working set: one entity per item, kept in
 /// the settings file as one sub-storage per data type.
 class CShadow
 {
 public:
     /// Brings the settings' version up to date, honours their reset requests and opens (or
-    /// makes) the sub-storage of every data type that takes part. `root` may be null.
+    /// makes) the sub-storage of every data type that takes part. `root` may be null. The data
+    /// types of a `slow` run keep the pairs of their shadow: their renewed shadow is not thrown
+    /// away.
     CShadow(const QString& name, platform::IStorage* root, syncmodel::CSynchSetup* setup,
             syncmodel::CMapSetup* maps, const platform::ResourceModule* strings = nullptr,
-            syncmodel::CEnvironmentControl* environment = nullptr);
+            syncmodel::CEnvironmentControl* environment = nullptr, const SlowRun& slow = {});
     ~CShadow();
 
     CShadow(const CShadow&) = delete;
@@ -139,7 +150,22 @@ private:
     void migrateBookmark(int side, syncmodel::CEntry& entry);
     void enterIntoMaps(CEntity& entity);
     QString newEntityId(int type);
-    void mergeReport(syncmodel::CEntry& report, syncmodel::CEntry& stored, bool changed);
+    /// Merges a report into the shadow's entry, marking what changed; `lastRun` is given in a slow
+    /// run (see isUnchangedInSlowRun).
+    void mergeReport(syncmodel::CEntry& report, syncmodel::CEntry& stored, int side,
+                     const syncmodel::CvData* lastRun);
+    /// In a slow run a side gives every entry whole and in its own form. A property is no change
+    /// that holds in substance what the shadow's entry holds, or what the other side held at the
+    /// last run (`lastRun`), and on a device's side one that neither side held under its name,
+    /// which the device writes of its own. The shadow's counterpart leaves `kept`.
+    bool isUnchangedInSlowRun(const syncmodel::CvProperty& property,
+                              syncmodel::CvPropertyArray& kept, const QSet<QString>& heldNames,
+                              const syncmodel::CvData& lastRun, int side) const;
+    /// The names of the properties of the shadow's entry and of the other side's at the last run.
+    static QSet<QString> namesHeld(const syncmodel::CvPropertyArray& kept,
+                                   const syncmodel::CvData& lastRun);
+    /// The other side's entry of the pair as the last run left it, or null.
+    const syncmodel::CvData* otherSideAtLastRun(const syncmodel::CEntry& stored, int side) const;
     void rebuildSummariesOf(int side, const syncmodel::CEntry* entry);
     void mergeReturned(syncmodel::CEntry& returned, syncmodel::CEntry& stored,
                        const syncmodel::CEntry& other, bool& changed);
@@ -162,6 +188,20 @@ private:
     void takeAttachments(syncmodel::CEntry& entry);
     std::int64_t mailSize(const syncmodel::CvData& data) const;
     void markUnreported(CEntity& entity);
+    bool restoresInSlowRun(const CEntity& entity) const;
+    bool isSlow(int type) const { return type < kDataTypes && (m_slow.types & (1u << type)); }
+    /// Whether the report, which differs from the entry of the shadow, still tells of the same
+    /// item by its key properties: a phone may give a freed id to another record.
+    bool sameItem(const syncmodel::CEntry& stored, const syncmodel::CEntry& report, int type) const;
+    std::unique_ptr<CvSummary> summaryOf(const syncmodel::CvData& data, int type) const;
+    /// Whether a device's whole report in a slow run holds the key values and numbers of the
+    /// shadow's entry or of the other side's entry at the last run. The device then gives the
+    /// entry unchanged in a form of its own, as the time of day of a series in another zone, and
+    /// nothing of it is a change; a pending change of the entry leaves the whole comparison.
+    bool keepsItsKeys(const syncmodel::CvData& report, const syncmodel::CEntry& stored,
+                      const syncmodel::CvData* lastRun, int type) const;
+    /// The report's data takes the place of the shadow's, with nothing changed.
+    void takeUnchanged(syncmodel::CEntry& report, syncmodel::CEntry& stored);
     void decide(CEntity& entity, bool restore, syncmodel::ISynchProgress* progress);
     void reinsertFrom(CEntity& entity, int side);
     void resolveConflict(CEntity& entity, syncmodel::ISynchProgress* progress);
@@ -194,6 +234,9 @@ private:
     /// A sub-storage that exists but could not be opened: reading fails with it.
     std::int32_t m_openFailure = 0;
     bool m_dirty = false;
+    SlowRun m_slow;
+    /// In a slow run, each entry that a report changed as it was before, by the entry.
+    QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_beforeReport;
     /// The streams to write again, by type and name, with the list place of their first entity.
     std::map<std::pair<int, QString>, int> m_changedStreams;
     bool m_emailDropBinary = false;

@@ -309,6 +309,26 @@ int PropertyEquals(const CvProperty& a, const CvProperty& b)
     return first == second || SplitTypeParameters(first) == SplitTypeParameters(second) ? 1 : 0;
 }
 
+QString ValueInSubstance(const CvProperty& property)
+{
+    static const QStringList kStructured = {u"N"_qs, u"ADR"_qs, u"ORG"_qs};
+    QString value = property.GetValue();
+    if (property.GetParameters().contains(u"BASE64"_qs, Qt::CaseInsensitive)) {
+        value.removeIf([](QChar character) { return character.isSpace(); });
+        return value;
+    }
+    if (!kStructured.contains(property.GetName()))
+        return value;
+    while (value.endsWith(u';') && !value.endsWith(u"\\;"_qs))
+        value.chop(1);
+    return value;
+}
+
+bool SameInSubstance(const CvProperty& a, const CvProperty& b)
+{
+    return PropertyEquals(a, b) != 0 && ValueInSubstance(a) == ValueInSubstance(b);
+}
+
 void KeepOnly(QString& text, const QString& allowed)
 {
     text.removeIf([&allowed](QChar character) { return !allowed.contains(character); });

@@ -57,6 +57,8 @@ public:
     int AddValue(const QString& name, const QString& parameters, const QString& value);
     /// kDifferent, kPartial or kSame.
     int Compare(const CvSummary& other) const;
+    /// Whether every key holds the same value as the other's; hashes alone only tell keys apart.
+    bool sameKeys(const CvSummary& other) const;
 
     bool isContact() const { return contactMode != 0; }
     const syncmodel::CvPropertyArray* numberList() const { return numbers.get(); }
@@ -71,13 +73,18 @@ private:
     void addNumber(const QString& parameters, const QString& value);
     void fill(CvSumProp& property, const QString& value);
     int compareNumbers(const CvSummary& other, int sofar) const;
-    /// Whether every key holds the same value as the other's; hashes alone only tell keys apart.
-    bool sameKeys(const CvSummary& other) const;
 };
 
 /// 1 when the names are equal and so are the parameters without their transfer tokens, a
 /// "TYPE=" list and its bare tokens alike.
 int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
+/// The value as it tells its content: a structured N, ADR or ORG value without the empty
+/// components that it may end with, as one side writes "Doe;Jane;;;" for the other's "Doe;Jane",
+/// and Base64 without the breaks of its lines.
+QString ValueInSubstance(const syncmodel::CvProperty& property);
+/// Whether the two are the same property with the same value in substance, whatever the form in
+/// which each side writes them.
+bool SameInSubstance(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
 /// Removes every character not in `allowed`.
 void KeepOnly(QString& text, const QString& allowed);
 /// Removes every character in `characters`.

@@ -1,0 +1,145 @@
+// A slow run: each side reports every entry whole, and a device in a form of its own. What of a
+// report is a change is told by its content, not by its form.
+
+#include "sync/synch/shadow/shadow.h"
+
+#include "sync/synch/shadow/summary.h"
+
+using namespace syncmodel;
+
+namespace synch {
+
+namespace {
+
+/// The first property of the list that holds the same as `property` in substance and that no
+/// earlier run left to be carried (a property's number is 1 while its change waits), or −1.
+int findAlike(const CvPropertyArray& list, const CvProperty& property)
+{
+    for (int index = 0; index < list.GetSize(); ++index) {
+        const CvProperty& candidate = *list.GetAt(index);
+        if (candidate.GetNumber() == 0 && SameInSubstance(candidate, property))
+            return index;
+    }
+    return -1;
+}
+
+bool hasPendingChanges(const CEntry& entry)
+{
+    const CvData& data = *entry.GetData();
+    for (int index = 0; index < data.GetCount(); ++index) {
+        if (data.GetAt(index)->GetNumber() != 0)
+            return true;
+    }
+    return false;
+}
+
+QStringList numberValues(const CvSummary& summary)
+{
+    QStringList values;
+    if (const CvPropertyArray* numbers = summary.numberList()) {
+        for (const auto& number : *numbers)
+            values << number->GetValue();
+    }
+    values.sort();
+    return values;
+}
+
+/// Whether the two hold the same values in every key property and the same numbers.
+bool sameKeysAndNumbers(const CvSummary& a, const CvSummary& b)
+{
+    return a.sameKeys(b) && numberValues(a) == numberValues(b);
+}
+
+/// The first property of the list that is the same property, a "TYPE=" list and its bare tokens
+/// alike, or −1.
+int findLoosely(const CvPropertyArray& list, const CvProperty& property)
+{
+    for (int index = 0; index < list.GetSize(); ++index) {
+        if (PropertyEquals(*list.GetAt(index), property))
+            return index;
+    }
+    return -1;
+}
+
+QSet<QString> namesOf(const CvPropertyArray& list)
+{
+    QSet<QString> names;
+    for (int index = 0; index < list.GetSize(); ++index)
+        names.insert(list.GetAt(index)->GetName());
+    return names;
+}
+
+} // namespace
+
+std::unique_ptr<CvSummary> CShadow::summaryOf(const CvData& data, int type) const
+{
+    auto summary = std::make_unique<CvSummary>(data.GetType());
+    SummariseEntry(*summary, &data, type, *m_setup, *m_maps);
+    return summary;
+}
+
+bool CShadow::sameItem(const CEntry& stored, const CEntry& report, int type) const
+{
+    const auto before = summaryOf(*stored.GetData(), type);
+    const auto after = summaryOf(*report.GetData(), type);
+    // A contact whose number changed is the same contact while its name is.
+    return after->Compare(*before) != CvSummary::kDifferent || after->sameKeys(*before);
+}
+
+bool CShadow::keepsItsKeys(const CvData& report, const CEntry& stored, const CvData* lastRun,
+                           int type) const
+{
+    if (hasPendingChanges(stored))
+        return false;
+    const auto reported = summaryOf(report, type);
+    return sameKeysAndNumbers(*reported, *summaryOf(*stored.GetData(), type))
+           || (lastRun && sameKeysAndNumbers(*reported, *summaryOf(*lastRun, type)));
+}
+
+void CShadow::takeUnchanged(CEntry& report, CEntry& stored)
+{
+    auto data = std::make_unique<CvData>(report.GetData()->GetType());
+    CvPropertyArray& reported = report.GetData()->Properties();
+    while (!reported.IsEmpty()) {
+        std::unique_ptr<CvProperty> property = reported.TakeAt(0);
+        property->SetNumber(0);
+        data->Properties().Add(std::move(property));
+    }
+    data->UpdateHash();
+    stored.SetData(std::move(data));
+}
+
+const CvData* CShadow::otherSideAtLastRun(const CEntry& stored, int side) const
+{
+    const CEntity* entity = entityOf(&stored);
+    const CEntry* other = entity ? entity->entry[1 - side].get() : nullptr;
+    if (!other)
+        return nullptr;
+    const auto before = m_beforeReport.constFind(other);
+    return before != m_beforeReport.cend() ? before->get() : other->GetData();
+}
+
+QSet<QString> CShadow::namesHeld(const CvPropertyArray& kept, const CvData& lastRun)
+{
+    return namesOf(kept) + namesOf(lastRun.Properties());
+}
+
+bool CShadow::isUnchangedInSlowRun(const CvProperty& property, CvPropertyArray& kept,
+                                   const QSet<QString>& heldNames, const CvData& lastRun,
+                                   int side) const
+{
+    if (const int alike = findAlike(kept, property); alike >= 0) {
+        kept.RemoveAt(alike);
+        return true;
+    }
+    if (findAlike(lastRun.Properties(), property) >= 0) {
+        // The side held it in another form, such as the last day of an all-day event for the
+        // day after it.
+        if (const int counterpart = findLoosely(kept, property); counterpart >= 0)
+            kept.RemoveAt(counterpart);
+        return true;
+    }
+    return side == m_slow.deviceSide && !heldNames.contains(property.GetName());
+}
+
+} // namespace synch
