@@ -198,7 +198,7 @@ TEST(MessagePane, AnEmptyListOrAReadingDisablesEveryEntry)
 
     pane.updateMessages(&three.list);
     pane.handleRefreshShortcut();
-    EXPECT_TRUE(pane.m_bUpdating);
+    EXPECT_TRUE(pane.isUpdating());
     pane.updateContent();
     EXPECT_FALSE(pane.entry(0)->isEnabled());
 }

@@ -186,7 +186,7 @@ void QellMainWindow::applyMessagePaneNotice(bool showMessages, bool showCalendar
                         && m_phoneSelector->phoneState().messagePaneNotice();
     if (notice)
         m_messagePane->show();
-    m_messagePane->m_bUsbModeSwitch = notice;
+    m_messagePane->setUsbModeSwitch(notice);
 }
 
 void QellMainWindow::showNoPhoneView()

@@ -63,17 +63,20 @@ public:
     /// The five entries, in their order on the pane.
     QellMessagePaneSMSButton* entry(int index) const;
 
+    /// Messages were asked for and have not arrived yet.
+    bool isUpdating() const { return m_bUpdating; }
+    /// No phone is selected: the pane asks for no messages.
+    void setNoPhone(bool noPhone) { m_bNoPhone = noPhone; }
+    bool hasNoPhone() const { return m_bNoPhone; }
+    /// The selected phone is in a USB mode that the launcher can switch: a click on the grip
+    /// switches it instead of resizing.
+    void setUsbModeSwitch(bool offered) { m_bUsbModeSwitch = offered; }
+    bool offersUsbModeSwitch() const { return m_bUsbModeSwitch; }
+
     /// The pane is minimised, or shrinking towards its minimum height.
     bool m_bCollapsed = true;
     /// The grip's size animation runs.
     bool m_bAnimating = false;
-    /// Messages were asked for and have not arrived yet.
-    bool m_bUpdating = false;
-    /// No phone is selected.
-    bool m_bNoPhone = true;
-    /// The selected phone is in a USB mode that the launcher can switch: a click on the grip
-    /// switches it instead of resizing.
-    bool m_bUsbModeSwitch = false;
     /// The entries visible on the current page, 0 to 5.
     std::int8_t m_cVisible = 0;
     /// The number of messages at the last fill.
@@ -120,6 +123,9 @@ private:
     /// the message is still the selected one.
     void confirmAction(const QByteArray& uid, const QString& serial, int action);
 
+    bool m_bUpdating = false;
+    bool m_bNoPhone = true;
+    bool m_bUsbModeSwitch = false;
     std::unique_ptr<QVector<QellMessageData*>> m_pMessages;
     QStringList m_contacts;
     std::unique_ptr<QMutex> m_pMutex;

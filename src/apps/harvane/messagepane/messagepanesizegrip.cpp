@@ -117,10 +117,10 @@ void QellMessagePaneSizeGrip::updateSize()
 
 void QellMessagePaneSizeGrip::mousePressEvent(QMouseEvent*)
 {
-    if (!m_pPane || m_pPane->m_bAnimating || m_pPane->m_bUpdating
-        || (m_pPane->m_bNoPhone && !m_pPane->m_bUsbModeSwitch))
+    if (!m_pPane || m_pPane->m_bAnimating || m_pPane->isUpdating()
+        || (m_pPane->hasNoPhone() && !m_pPane->offersUsbModeSwitch()))
         return;
-    if (m_pPane->m_bUsbModeSwitch) {
+    if (m_pPane->offersUsbModeSwitch()) {
         emit changeUSBMode();
         return;
     }
@@ -166,10 +166,10 @@ void QellMessagePaneSizeGrip::showMessagePane()
 
 QString QellMessagePaneSizeGrip::hint() const
 {
-    if (m_pPane->m_bUpdating)
+    if (m_pPane->isUpdating())
         return updatingText();
-    if (m_pPane->m_bNoPhone)
-        return m_pPane->m_bUsbModeSwitch
+    if (m_pPane->hasNoPhone())
+        return m_pPane->offersUsbModeSwitch()
                    ? tr("[Maximise the message pane.]")
                    : tr("[No phones connected. Connect a phone to show the latest messages.]");
     if (m_pPane->m_cVisible == 0)
@@ -206,7 +206,7 @@ void QellMessagePaneSizeGrip::leaveEvent(QEvent* event)
 void QellMessagePaneSizeGrip::setupdatingMessageTemp()
 {
     QellStatusPane* status = statusPane();
-    if (status && m_pPane && m_pPane->m_bUpdating)
+    if (status && m_pPane && m_pPane->isUpdating())
         status->showTemporaryText(updatingText());
 }
 

@@ -102,7 +102,7 @@ void QellPhoneSelector::mobileSelectionChanged(int index)
     m_strCurrentSerial = serial;
     m_strWrongModePid.clear();
     if (QellMessagePane* pane = messagePane())
-        pane->m_bNoPhone = serial.isEmpty();
+        pane->setNoPhone(serial.isEmpty());
     if (serial.isEmpty() && index != -1)
         m_strWrongModePid = data.value(data.size() - 1).toString();
     writeSelectedPhone(serial);
