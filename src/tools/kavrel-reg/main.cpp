@@ -101,7 +101,7 @@ constexpr Command kCommands[] = {
 int main(int argc, char** argv)
 {
     const QStringList arguments(argv + 1, argv + argc);
-    if (arguments == QStringList{"--help"}) {
+    if (arguments == QStringList{"--help"} || arguments == QStringList{"-h"}) {
         std::fputs(kUsage, stdout);
         return Success;
     }

@@ -7,8 +7,9 @@
 
 namespace {
 
-const char* const kTools[] = {"vmapi",  "vmail",  "vorganizer", "vwab",     "vcontacts",
-                              "vfeeds", "vnotes", "vphone",     "vbrowser", "kavrel-logml"};
+const char* const kTools[] = {"vmapi",     "vmail",        "vorganizer", "vwab",
+                              "vcontacts", "vfeeds",       "vnotes",     "vphone",
+                              "vbrowser",  "kavrel-logml", "kavrel-reg"};
 
 TEST(ToolHelp, AskedForItIsTheOutputAndTheToolEndsWell)
 {
