@@ -36,7 +36,9 @@ std::optional<std::vector<FolderEntry>> listFolder(const QString& folder)
         struct stat status = {};
         if (::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        entries.push_back({QFile::decodeName(entry->d_name), status});
+        // What QFile::decodeName() gives here, where file names are UTF-8, without a decoder
+        // made for each name.
+        entries.push_back({QString::fromUtf8(entry->d_name), status});
     }
     if (errno != 0)
         return std::nullopt;
