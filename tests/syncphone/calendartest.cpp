@@ -129,8 +129,7 @@ protected:
     {
         const auto phone = record(dataType, lines);
         return linesOf(
-            NormaliseCalendarFromPhone(phone.get(), dataType, true, false, *m_application.get())
-                .get());
+            NormaliseCalendarFromPhone(phone.get(), dataType, *m_application.get()).get());
     }
 
     QStringList toPhone(std::int16_t dataType, Lines lines)
@@ -216,8 +215,7 @@ TEST_F(CalendarTest, ThePhonesMarkerOrCategoryOrShapeDecidesTheDataType)
     EXPECT_EQ(fromPhone(kEvents, call), QStringList{u"(none)"_qs});
     // A to-do is never a calendar entry, nor an entry a to-do.
     const auto todo = record(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}});
-    EXPECT_FALSE(
-        NormaliseCalendarFromPhone(todo.get(), kEvents, true, false, *m_application.get()));
+    EXPECT_FALSE(NormaliseCalendarFromPhone(todo.get(), kEvents, *m_application.get()));
 }
 
 TEST_F(CalendarTest, APhonesToDoPrioritiesAreThePcSidesThree)
@@ -308,12 +306,9 @@ TEST_F(CalendarTest, ARepeatFollowsAStartMovedToAnotherDay)
                                         {u"RRULE"_qs, u"W1 MO #0"_qs}})
                   .at(2),
               u"RRULE:W1 TU #0"_qs);
-    // Without the shift the rule only gets the start's day when it has none.
-    const auto phone =
-        record(kAppointments, {{u"DTSTART"_qs, u"20080604T100000"_qs}, {u"RRULE"_qs, u"W1 #0"_qs}});
-    EXPECT_EQ(linesOf(NormaliseCalendarFromPhone(phone.get(), kAppointments, false, false,
-                                                 *m_application.get())
-                          .get())
+    // A start that keeps its day keeps the rule's days; a rule without a day gets the start's.
+    EXPECT_EQ(fromPhone(kAppointments,
+                        {{u"DTSTART"_qs, u"20080604T100000"_qs}, {u"RRULE"_qs, u"W1 #0"_qs}})
                   .at(2),
               u"RRULE:W1 WE #0"_qs);
 }
@@ -321,33 +316,21 @@ TEST_F(CalendarTest, ARepeatFollowsAStartMovedToAnotherDay)
 TEST_F(CalendarTest, ARepeatsEndAndExceptionsAreThePcsDaysOfThePhonesMoments)
 {
     // 23:30 UTC is 01:30 the next day in Berlin: the last occurrence and the cancelled one are
-    // the PC's days of those moments, as the start is, whether the PC reads the phone's changes
-    // or what the phone kept of its own writes.
+    // the PC's days of those moments, as the start is.
     const QStringList lines = fromPhone(kAppointments, {{u"DTSTART"_qs, u"20080602T233000Z"_qs},
                                                         {u"DTEND"_qs, u"20080602T234500Z"_qs},
                                                         {u"RRULE"_qs, u"D1 20080605T233000Z"_qs},
                                                         {u"EXDATE"_qs, u"20080603T233000Z"_qs}});
     EXPECT_TRUE(lines.contains(u"RRULE:D1 20080606T000000"_qs)) << lines.join(u" | ").toStdString();
     EXPECT_TRUE(lines.contains(u"EXDATE:20080604T000000"_qs)) << lines.join(u" | ").toStdString();
-    const auto phone = record(kAppointments, {{u"DTSTART"_qs, u"20080602T233000Z"_qs},
-                                              {u"RRULE"_qs, u"D1 20080605T233000Z"_qs},
-                                              {u"EXDATE"_qs, u"20080603T233000Z"_qs}});
-    const QStringList kept = linesOf(
-        NormaliseCalendarFromPhone(phone.get(), kAppointments, false, true, *m_application.get())
-            .get());
-    EXPECT_TRUE(kept.contains(u"RRULE:D1 20080606T000000"_qs)) << kept.join(u" | ").toStdString();
-    EXPECT_TRUE(kept.contains(u"EXDATE:20080604T000000"_qs)) << kept.join(u" | ").toStdString();
-    // A day of the phone's own, without a time in UTC, moves back with the start.
-    const auto days =
-        record(kAppointments, {{u"DTSTART"_qs, u"20080602T233000Z"_qs},
-                               {u"RRULE"_qs, u"D1 20080605T000000"_qs},
-                               {u"EXDATE"_qs, u"20080603T000000;20080604T233000Z"_qs}});
-    const QStringList moved = linesOf(
-        NormaliseCalendarFromPhone(days.get(), kAppointments, false, true, *m_application.get())
-            .get());
-    EXPECT_TRUE(moved.contains(u"RRULE:D1 20080604T000000"_qs)) << moved.join(u" | ").toStdString();
-    EXPECT_TRUE(moved.contains(u"EXDATE:20080602T000000;20080605T000000"_qs))
-        << moved.join(u" | ").toStdString();
+    // A time without a zone is the PC's own already and keeps its day.
+    const QStringList local =
+        fromPhone(kAppointments, {{u"DTSTART"_qs, u"20080602T233000Z"_qs},
+                                  {u"RRULE"_qs, u"D1 20080605T000000"_qs},
+                                  {u"EXDATE"_qs, u"20080603T000000;20080604T233000Z"_qs}});
+    EXPECT_TRUE(local.contains(u"RRULE:D1 20080605T000000"_qs)) << local.join(u" | ").toStdString();
+    EXPECT_TRUE(local.contains(u"EXDATE:20080603T000000;20080605T000000"_qs))
+        << local.join(u" | ").toStdString();
 }
 
 TEST_F(CalendarTest, ARepeatsEndAndExceptionsKeepTheirDaysOnEitherSideOfUtc)
@@ -388,21 +371,13 @@ TEST_F(CalendarTest, ARepeatsEndAndExceptionsKeepTheirDaysOnEitherSideOfUtc)
     };
     for (const Case& pc : cases) {
         const support::PcZone zone(pc.zone);
-        const auto phone = record(kAppointments, {{u"DTSTART"_qs, pc.start},
-                                                  {u"RRULE"_qs, u"D1 "_qs + pc.end},
-                                                  {u"EXDATE"_qs, pc.exception}});
-        // Both ways the phone's records come: read from it, and as it keeps what it was sent.
-        for (const auto& [shiftRepeatDays, shiftExceptionDates] :
-             {std::pair{true, false}, std::pair{false, true}}) {
-            const QStringList lines =
-                linesOf(NormaliseCalendarFromPhone(phone.get(), kAppointments, shiftRepeatDays,
-                                                   shiftExceptionDates, *m_application.get())
-                            .get());
-            EXPECT_EQ(lines.mid(0, 4),
-                      (QStringList{u"DTSTART:"_qs + pc.pcStart, u"DTEND:"_qs + pc.pcStart,
-                                   u"RRULE:D1 "_qs + pc.pcEnd, u"EXDATE:"_qs + pc.pcException}))
-                << pc.zone << " " << pc.start.toStdString() << " " << shiftExceptionDates;
-        }
+        EXPECT_EQ(fromPhone(kAppointments, {{u"DTSTART"_qs, pc.start},
+                                            {u"RRULE"_qs, u"D1 "_qs + pc.end},
+                                            {u"EXDATE"_qs, pc.exception}})
+                      .mid(0, 4),
+                  (QStringList{u"DTSTART:"_qs + pc.pcStart, u"DTEND:"_qs + pc.pcStart,
+                               u"RRULE:D1 "_qs + pc.pcEnd, u"EXDATE:"_qs + pc.pcException}))
+            << pc.zone << " " << pc.start.toStdString();
     }
 }
 

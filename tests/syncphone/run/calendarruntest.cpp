@@ -306,6 +306,41 @@ TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)
     EXPECT_EQ(phoneCalendar(), phone);
 }
 
+TEST_P(CalendarRunTest, AWeeklySeriesKeepsItsDaysWhereUtcHasAnotherDay)
+{
+    qputenv("TZ", "Australia/Sydney");
+    // Sunday at 14:00 UTC is Monday at 01:00 in Sydney: a phone's document counts the days of the
+    // start it writes, in UTC, the PC's record and the phone's own calendar those of Sydney.
+    m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                  "SUMMARY:Harbour\r\nDTSTART:20270103T140000Z\r\n"
+                                  "DTEND:20270103T150000Z\r\nRRULE:W1 SU #0\r\n"
+                                  "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    engine(u"MEMB"_qs).store = {{u"m1"_qs,
+                                 {u"SUMMARY:Ferry"_qs, u"DTSTART:20270104T013000"_qs,
+                                  u"DTEND:20270104T020000"_qs, u"RRULE:W1 MO #0"_qs}}};
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(pcEntry(u"Harbour"_qs),
+              (QStringList{u"DTEND:20270104T020000"_qs, u"DTSTART:20270104T010000"_qs,
+                           u"RRULE:W1 MO #0"_qs, u"SUMMARY:Harbour"_qs}));
+    const QByteArrayList items = calendarItems(sent);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items[0].contains("\nDTSTART:20270103T143000Z\r\n")) << items[0].toStdString();
+    EXPECT_TRUE(items[0].contains("\nRRULE:W1 SU #0\r\n")) << items[0].toStdString();
+    // The phone repeats both on its Mondays, Monday's being the first weekday.
+    EXPECT_EQ(phoneEntries().value(u"Harbour"_qs).value(4), u"2/1"_qs);
+    EXPECT_EQ(phoneEntries().value(u"Ferry"_qs).value(4), u"2/1"_qs);
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    const QJsonArray phone = phoneCalendar();
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(phoneCalendar(), phone);
+    EXPECT_EQ(pcEntry(u"Ferry"_qs),
+              (QStringList{u"DTEND:20270104T020000"_qs, u"DTSTART:20270104T013000"_qs,
+                           u"RRULE:W1 MO #0"_qs, u"SUMMARY:Ferry"_qs}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

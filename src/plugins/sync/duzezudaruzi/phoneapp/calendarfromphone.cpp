@@ -172,41 +172,13 @@ QString formatRule(const CvRepeat& repeat, QString* exceptions, bool toLocalDate
     return rule;
 }
 
-void moveDate(QString& text, int direction)
+/// A rule's days are those of its start as its record writes it: where the conversion put the
+/// start on another day of the PC's clock, the days move with it, so that Sundays at 14:00 UTC
+/// are Mondays at 01:00 in Sydney. The end and the exceptions are moments or the PC's own dates
+/// already; every date of the series then becomes the PC's local date.
+void followMovedStart(CalendarFields& fields, int moved)
 {
-    if (direction > 0)
-        syncmodel::DateTextPlusOneDay(text);
-    else if (direction < 0)
-        syncmodel::DateTextMinusOneDay(text);
-}
-
-/// Whether the phone gave the rule's end in UTC: a moment, which the conversion has put on the
-/// PC's day already.
-bool endIsMoment(const CvData& source)
-{
-    const CvProperty* rule = source.Find(u"RRULE"_qs);
-    return rule && IsUtcText(rule->GetValue().section(u' ', -1));
-}
-
-/// The exception dates that the phone gave in UTC, by their place in the list.
-QList<bool> exceptionMoments(const CvData& source)
-{
-    QList<bool> moments;
-    if (const CvProperty* exceptions = source.Find(u"EXDATE"_qs)) {
-        for (const QString& date : exceptions->GetValue().split(u';'))
-            moments << IsUtcText(date);
-    }
-    return moments;
-}
-
-/// Keeps a repeat on the days of a start that the time conversion moved to another day. The
-/// end and the exceptions that the phone gave as its own days move back with the start; those
-/// it gave as moments in UTC already stand on the PC's day of that moment.
-void followMovedStart(CalendarFields& fields, int moved, bool shiftRepeatDays,
-                      bool shiftExceptionDates, const CvData& source)
-{
-    const bool withRule = fields.rule && !fields.rule->GetValue().isEmpty();
-    if (moved != 0 && shiftRepeatDays && withRule) {
+    if (moved != 0 && fields.rule && !fields.rule->GetValue().isEmpty()) {
         CvRepeat repeat;
         repeat.Parse(fields.rule->GetValue());
         if (moved > 0)
@@ -214,23 +186,6 @@ void followMovedStart(CalendarFields& fields, int moved, bool shiftRepeatDays,
         else
             repeat.ShiftBackOneDay(fields.startText(), false);
         fields.rule->SetValue(formatRule(repeat, nullptr, false));
-    }
-    if (moved != 0 && shiftExceptionDates) {
-        if (withRule && !endIsMoment(source)) {
-            CvRepeat repeat;
-            repeat.Parse(fields.rule->GetValue());
-            moveDate(repeat.endDate, -moved);
-            fields.rule->SetValue(formatRule(repeat, nullptr, false));
-        }
-        if (fields.exceptions && !fields.exceptions->GetValue().isEmpty()) {
-            const QList<bool> moments = exceptionMoments(source);
-            QStringList dates = fields.exceptions->GetValue().split(u';');
-            for (qsizetype at = 0; at < dates.size(); ++at) {
-                if (!moments.value(at))
-                    moveDate(dates[at], -moved);
-            }
-            fields.exceptions->SetValue(dates.join(u';'));
-        }
     }
     if (!fields.rule && !fields.exceptions)
         return;
@@ -462,7 +417,6 @@ bool IsCalendarRecordOf(const CEntry* entry, std::int16_t dataType)
 }
 
 std::unique_ptr<CEntry> NormaliseCalendarFromPhone(const CEntry* entry, std::int16_t dataType,
-                                                   bool shiftRepeatDays, bool shiftExceptionDates,
                                                    const CSynchApp2& application)
 {
     if (!IsCalendarRecordOf(entry, dataType))
@@ -512,7 +466,7 @@ std::unique_ptr<CEntry> NormaliseCalendarFromPhone(const CEntry* entry, std::int
 
     const QString marker = takeMarker(data);
     CalendarFields fields(data);
-    followMovedStart(fields, moved, shiftRepeatDays, shiftExceptionDates, source);
+    followMovedStart(fields, moved);
     if (dataType == kToDos)
         normaliseToDo(data, fields, heldStatus, options);
     else

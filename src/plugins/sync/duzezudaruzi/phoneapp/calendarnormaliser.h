@@ -19,13 +19,10 @@ class CSynchApp2;
 
 /// The phone's record for one data type: times in the PC's local time, the phone's type marker
 /// or category decided, its priorities, alarms and whole-day ends in the PC side's form. Null for
-/// a record of another kind or another data type. `shiftRepeatDays` moves a repeat's days with a
-/// start that the conversion moved to another day; `shiftExceptionDates` moves its end and
-/// exception dates the other way.
+/// a record of another kind or another data type. A repeat's days move with a start that the
+/// conversion moved to another day.
 std::unique_ptr<syncmodel::CEntry> NormaliseCalendarFromPhone(const syncmodel::CEntry* entry,
                                                               std::int16_t dataType,
-                                                              bool shiftRepeatDays,
-                                                              bool shiftExceptionDates,
                                                               const CSynchApp2& application);
 
 /// The PC side's record for the phone: only the declared properties within the phone's limits,

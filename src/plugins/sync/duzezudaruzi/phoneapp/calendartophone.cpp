@@ -149,39 +149,29 @@ CvProperty* findOrAdd(CvData& data, const QString& name, const QString& value)
     return data.Find(name);
 }
 
-void moveDate(QString& text, int direction)
+/// A rule's days are those of its start as the phone's record writes it: where the record's
+/// start, in UTC or in the record's own zone, lies on another day than on the PC's clock, the
+/// days move with it, so that Mondays at 01:00 in Sydney are Sundays at 14:00 UTC.
+void followWrittenStart(CvData& data, const QString& pcStart)
 {
-    if (direction > 0)
-        syncmodel::DateTextPlusOneDay(text);
-    else if (direction < 0)
-        syncmodel::DateTextMinusOneDay(text);
-}
-
-/// A repeat kept on the record's own days when its start falls on another day in that zone.
-void shiftRepeatForZone(CvData& data, const QString& start, const PhoneTimes& recordZone)
-{
-    const CDateTime before = DateOfText(start).GetDate();
-    const CDateTime after = recordZone.inRecordZone(start).GetDate();
+    CvProperty* rule = data.Find(u"RRULE"_qs);
+    const CvProperty* start = data.Find(u"DTSTART"_qs);
+    if (!rule || rule->GetValue().isEmpty() || !start)
+        return;
+    const CDateTime before = DateOfText(pcStart).GetDate();
+    const CDateTime after = DateOfText(start->GetValue()).GetDate();
     if (!before.IsValid() || !after.IsValid() || before == after)
         return;
-    const int direction = after > before ? 1 : -1;
-    if (CvProperty* rule = data.Find(u"RRULE"_qs); rule && !rule->GetValue().isEmpty()) {
-        CvRepeat repeat;
-        repeat.Parse(rule->GetValue());
-        if (direction > 0)
-            repeat.ShiftForwardOneDay(start, true);
-        else
-            repeat.ShiftBackOneDay(start, true);
-        QString text;
-        repeat.Format(text, nullptr, false);
-        rule->SetValue(text);
-    }
-    if (CvProperty* exceptions = data.Find(u"EXDATE"_qs)) {
-        QStringList dates = exceptions->GetValue().split(u';');
-        for (QString& date : dates)
-            moveDate(date, direction);
-        exceptions->SetValue(dates.join(u';'));
-    }
+    CvRepeat repeat;
+    repeat.Parse(rule->GetValue());
+    const QString written = DateText(after, false);
+    if (after > before)
+        repeat.ShiftForwardOneDay(written, false);
+    else
+        repeat.ShiftBackOneDay(written, false);
+    QString text;
+    repeat.Format(text, nullptr, false);
+    rule->SetValue(text);
 }
 
 QString todoPriority(const QString& value, std::uint32_t options)
@@ -458,9 +448,8 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
         application.AddPropertyWithLimits(&data, std::move(property));
     }
 
-    const bool repeats = data.Find(u"RRULE"_qs) || data.Find(u"EXDATE"_qs);
-    if (!zoned && !keepTimes && repeats && !start.isEmpty() && !tz.isEmpty() && !daylight.isEmpty())
-        shiftRepeatForZone(data, start, PhoneTimes(application, settings, tz, daylight, true));
+    if (!keepTimes)
+        followWrittenStart(data, start);
 
     if (settings.options & kTypesInCategories) {
         typesInCategories(data, source, dataType, settings.options, application);

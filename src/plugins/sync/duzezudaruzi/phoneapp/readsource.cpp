@@ -484,9 +484,8 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
     if (dataType == kNotes && m_pSyncSession->m_wDataType == kPlainTextStore)
         return PlainTextToNote(&item.GetData(), &uid, *this, dataType);
 
-    bool zoned = false;
     std::unique_ptr<CEntry> entry = dataType < kContacts
-                                        ? CalendarRecordOf(item.GetData(), dataType, zoned)
+                                        ? CalendarRecordOf(item.GetData(), dataType)
                                         : entryOfData(item.GetData(), dataType, GetClientOptions());
     if (!entry)
         return {};
@@ -506,8 +505,7 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
     case kEvents:
     case kAnniversaries:
     case kToDos:
-        return NormaliseCalendarFromPhone(entry.get(), dataType, zoned || m_bConvertPhoneTimes,
-                                          !zoned && !m_bConvertPhoneTimes, *this);
+        return NormaliseCalendarFromPhone(entry.get(), dataType, *this);
     case kContacts:
         return NormaliseContactFromPhone(entry.get(), *this);
     case kBookmarks:
@@ -520,7 +518,7 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
 }
 
 std::unique_ptr<CEntry> CSynchApp2::CalendarRecordOf(const syncmodel::CByteStream& data,
-                                                     std::int16_t dataType, bool& zoned) const
+                                                     std::int16_t dataType) const
 {
     ItemReader item(data, GetClientOptions());
     std::unique_ptr<CEntry> entry = item.read(dataType);
@@ -529,8 +527,7 @@ std::unique_ptr<CEntry> CSynchApp2::CalendarRecordOf(const syncmodel::CByteStrea
     const bool syncML12 =
         m_pController && std::uint16_t(m_pController->GetProtocolMode().GetMode()) >= kSyncML12;
     const bool withDefault = !(GetClientOptions() & kTypesInCategories);
-    zoned = syncmodel::ReadCalendarTimeZone(*entry->GetData(), item.reader, syncML12, withDefault)
-            == syncmodel::S_OK;
+    syncmodel::ReadCalendarTimeZone(*entry->GetData(), item.reader, syncML12, withDefault);
     return entry;
 }
 

@@ -231,8 +231,6 @@ void CSynchApp2::AdjustSetup(syncmodel::CSynchSetup& setup)
         if (pcKey == u"OUTLOOK2" || pcKey == u"VISTAPIM" || pcKey == u"WINDOWS7PIM")
             setup.AddVersitFlags(kPcUsesTimeZones);
     }
-    if (setup.GetVersitFlags() & kPcUsesTimeZones)
-        m_bConvertPhoneTimes = false;
 
     if (setup.IsNotesEnabled()) {
         setup.AddUseShadowTimes(node, 0x80);

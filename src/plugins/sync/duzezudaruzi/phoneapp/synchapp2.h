@@ -112,9 +112,6 @@ public:
     /// The system's zones, loaded by `Init2`.
     syncmodel::CTimeZoneInfoHelper& GetTimeZones() { return m_timeZones; }
     const syncmodel::CTimeZoneInfoHelper& GetTimeZones() const { return m_timeZones; }
-    /// Whether the phone's local times are turned into the PC's; off when the PC side keeps
-    /// zones of its own.
-    bool ConvertsPhoneTimes() const { return m_bConvertPhoneTimes; }
     /// How e-mail records are copied for the current sync session.
     MailCopyOptions MailOptions() const;
 
@@ -166,7 +163,7 @@ private:
     void WritePhoneFolders(syncmodel::CvStream& out);
     /// The phone's calendar record for the PC side, read in the zone of its document.
     std::unique_ptr<syncmodel::CEntry> CalendarRecordOf(const syncmodel::CByteStream& data,
-                                                        std::int16_t dataType, bool& zoned) const;
+                                                        std::int16_t dataType) const;
     /// The TZ and DAYLIGHT lines of a calendar record for the phone, from the record's zone or
     /// the PC's; under SyncML 1.2 the converted entry starts with them afterwards.
     void WriteCalendarTimeZone(syncmodel::CvStream& writer, syncmodel::CEntry& converted,
@@ -273,7 +270,6 @@ private:
     std::int32_t m_nEngineSession = -1;
     std::int16_t m_nReadKindDone = -1;
     std::int16_t m_nReadTypeDone = -1;
-    bool m_bConvertPhoneTimes = true;
     syncmodel::CTimeZoneInfoHelper m_timeZones;
     std::unique_ptr<syncmodel::ISynchProgress3> m_pProgress;
 };

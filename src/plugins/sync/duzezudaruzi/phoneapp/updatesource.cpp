@@ -62,7 +62,7 @@ std::unique_ptr<CEntry> fromPhone(CEntry& record, std::int16_t dataType,
     if (record.GetType() != syncmodel::DataTypeToObjectCode(dataType))
         return {};
     if (dataType < kContacts)
-        return NormaliseCalendarFromPhone(&record, dataType, false, true, application);
+        return NormaliseCalendarFromPhone(&record, dataType, application);
     switch (dataType) {
     case kContacts:
         return NormaliseContactFromPhone(&record, application);

@@ -166,13 +166,29 @@ QDateTime endAfter(const CA_RECURRENCE_RECORD& rule, QDateTime start, int count)
                                  : last.addDays(last.date().daysInMonth() - last.date().day());
 }
 
+/// The weekdays one day later for `days` above 0, one day earlier below 0. The phone keeps a
+/// rule's weekdays on its own clock, a document on the clock of the start that it writes, which
+/// is UTC for a time: Sunday at 14:00 UTC is Monday in Sydney.
+std::uint32_t weekdaysMovedBy(std::uint32_t weekdays, qint64 days)
+{
+    constexpr std::uint32_t kWholeWeek = (1u << kDaysInWeek) - 1;
+    if (days > 0)
+        return (weekdays << 1 | weekdays >> (kDaysInWeek - 1)) & kWholeWeek;
+    if (days < 0)
+        return (weekdays >> 1 | weekdays << (kDaysInWeek - 1)) & kWholeWeek;
+    return weekdays;
+}
+
 } // namespace
 
 QByteArray writeRepeatRule(const CalendarEntry& entry)
 {
-    const QDate start = entry.lastsWholeDays() ? fromDateRecord(entry.start).date()
-                                               : fromDateRecord(entry.start).toLocalTime().date();
-    const QByteArray frequency = frequencyText(entry.rule(), start);
+    // A time is written in UTC, a day as the phone's own.
+    const QDateTime written = fromDateRecord(entry.start);
+    const QDate phoneDay = entry.lastsWholeDays() ? written.date() : written.toLocalTime().date();
+    CA_RECURRENCE_RECORD rule = entry.rule();
+    rule.weekdays = weekdaysMovedBy(rule.weekdays, phoneDay.daysTo(written.date()));
+    const QByteArray frequency = frequencyText(rule, written.date());
     if (frequency.isEmpty())
         return {};
     return frequency + ' ' + (entry.recurrenceEnd.isEmpty() ? "#0" : utcText(entry.recurrenceEnd));
@@ -185,7 +201,9 @@ bool readRepeatRule(const QString& text, const QDateTime& start, CalendarEntry& 
     if (!parsed)
         return false;
 
-    entry.setRule(parsed->rule);
+    CA_RECURRENCE_RECORD rule = parsed->rule;
+    rule.weekdays = weekdaysMovedBy(rule.weekdays, start.date().daysTo(start.toLocalTime().date()));
+    entry.setRule(rule);
     QDateTime end = parsed->until;
     if (parsed->count > 0) {
         const QDateTime counted = endAfter(parsed->rule, start, parsed->count);
