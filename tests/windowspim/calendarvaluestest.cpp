@@ -165,6 +165,13 @@ TEST_F(CalendarTest, ARulesDaysMoveWithAStartThatFallsOnAnotherDayInThePcsTime)
     }
     const auto weekly = property(u"RRULE:FREQ=WEEKLY"_qs);
     EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(weekly.get(), start.get())), u"W1 TU #0"_qs);
+    // The last day of January in New York is the first of February on the PC: the month moves.
+    const auto monthEnd = property(u"DTSTART;TZID=\"America/New_York\":20240131T200000"_qs);
+    const auto january = property(u"RRULE:FREQ=YEARLY;BYMONTH=1"_qs);
+    EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(january.get(), monthEnd.get())), u"YM1 2 #0"_qs);
+    const auto february = property(u"RRULE:YM1 2 #0"_qs);
+    EXPECT_EQ(valueOr(m_calendar->RRuleToICal(february.get(), monthEnd.get())),
+              u"FREQ=YEARLY;BYMONTH=1"_qs);
     // A day is the same day in every zone.
     const auto day = property(u"DTSTART;VALUE=DATE:20240219"_qs);
     const auto dayRule = property(u"RRULE:FREQ=WEEKLY;BYDAY=MO"_qs);

@@ -151,10 +151,11 @@ bool foldSetPosition(RuleItems& items)
 }
 
 /// Moves a rule's days, weekdays, month days or months, with a start that lies on the day before
-/// or after in the other frame: `from` is the start where the rule's days are counted now.
+/// or after in the other frame: `from` is the start where the rule's days are counted now, `to`
+/// where they are counted afterwards.
 void followStartDay(CvRepeat& repeat, const CDateTime& from, const CDateTime& to)
 {
-    const QString reference = FormatLocal(from);
+    const QString reference = FormatLocal(to);
     if (to.GetDate() > from.GetDate())
         repeat.ShiftForwardOneDay(reference, false);
     else if (to.GetDate() < from.GetDate())
