@@ -1,6 +1,7 @@
 // "vphone import" of iCalendar files: each is taken whole, as the phone can hold it, with every
 // moment as python3-icalendar reads it; or refused with the reason, and nothing added.
 
+#include "phone/api/calendar.h"
 #include "support/files.h"
 #include "support/pczone.h"
 #include "support/phone/virtualphone.h"
@@ -136,7 +137,8 @@ END:VCALENDAR
 /// in UTC, an all-day entry's days as local dates with the day after its last as its end, as the
 /// phone keeps it; the exceptions of
 /// a series both its EXDATEs and the occurrences that a changed one stands for. The phone keeps
-/// an all-day entry's exceptions as the moments at which those days begin.
+/// an all-day entry's exceptions as the moments at which those days begin, and a weekly series'
+/// days as those of its own clock.
 constexpr char16_t kExpected[] = uR"(
 import datetime, json, sys
 import icalendar
@@ -184,6 +186,8 @@ for item in items:
         series = list(rrule.rrulestr(item['RRULE'].to_ical().decode(),
                                      dtstart=in_utc(start)))
         row['repeatsUntil'] = series[-1].strftime('%Y-%m-%dT%H:%M:%SZ')
+        if item['RRULE']['FREQ'] == ['WEEKLY']:
+            row['weekdays'] = sum({1 << when.astimezone().weekday() for when in series[:7]})
     row['exceptions'] = sorted(exceptions)
     for name in ('description', 'location'):
         if name.upper() in item:
@@ -211,6 +215,8 @@ QJsonArray phoneRows(const QJsonArray& calendar)
         const QJsonObject recurrence = entry[u"recurrence"_qs].toObject();
         if (recurrence[u"type"_qs].toInt() != 0 && entry[u"start"_qs].toString().endsWith(u'Z'))
             row[u"repeatsUntil"_qs] = recurrence[u"end"_qs];
+        if (recurrence[u"type"_qs].toInt() == phone::kRepeatWeekly)
+            row[u"weekdays"_qs] = recurrence[u"weekdays"_qs];
         for (const QString& field : {u"description"_qs, u"location"_qs}) {
             if (!entry[field].isNull())
                 row[field] = entry[field];
@@ -242,7 +248,8 @@ class CalendarImport : public ::testing::TestWithParam<const char*>
 {
 };
 
-/// The phone's own local time, which a floating time is in, both south of the equator and at UTC.
+/// The phone's own local time, which a floating time is in, both south of the equator and at UTC,
+/// and where a series' days in UTC are the day before the phone's.
 TEST_P(CalendarImport, EveryMomentIsTheOneThatTheFileNames)
 {
     const support::PcZone zone(GetParam());
@@ -260,7 +267,8 @@ TEST_P(CalendarImport, EveryMomentIsTheOneThatTheFileNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneZones, CalendarImport,
-                         ::testing::Values("UTC", "America/Sao_Paulo", "Asia/Kolkata"));
+                         ::testing::Values("UTC", "America/Sao_Paulo", "Asia/Kolkata",
+                                           "Australia/Sydney"));
 
 TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSaysWhy)
 {

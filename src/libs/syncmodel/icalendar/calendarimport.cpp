@@ -3,6 +3,7 @@
 #include "syncmodel/icalendar/icalhelper.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/repeat.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -88,6 +89,7 @@ private:
     void setTimes(CEntry& entry, const CEntry* component, ImportedKind kind);
     void setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind);
     static void setWholeDayEnd(CEntry& entry);
+    void followUtcStartDay(CEntry& entry, const QString& pcLocalStart, ImportedKind kind);
     QString phoneTime(const QString& pcLocal, ImportedKind kind);
 
     CICalHelper& m_calendar;
@@ -239,6 +241,8 @@ QString Importer::phoneTime(const QString& pcLocal, ImportedKind kind)
 
 void Importer::setTimes(CEntry& entry, const CEntry* component, ImportedKind kind)
 {
+    const CvProperty* start = FirstProperty(&entry, u"DTSTART"_qs);
+    const QString pcLocalStart = start ? start->GetValue() : QString();
     for (const auto& property : entry.GetData()->Properties()) {
         const QString& name = property->GetName();
         if (kPhoneTimes.contains(name)) {
@@ -248,10 +252,35 @@ void Importer::setTimes(CEntry& entry, const CEntry* component, ImportedKind kin
             property->SetValue(phoneTime(runTime, ImportedKind::Appointment));
         }
     }
+    followUtcStartDay(entry, pcLocalStart, kind);
     const bool done = FirstProperty(component, u"COMPLETED"_qs)
                       || textOf(component, u"STATUS"_qs).toUpper() == u"COMPLETED";
     if (kind == ImportedKind::Todo && done)
         entry.GetData()->AddProperty(NewProperty(u"STATUS"_qs, u"COMPLETED"_qs));
+}
+
+/// A rule's days are those of its start as the record writes it, in UTC: where the start lies on
+/// another day in UTC than on the PC's clock, the days move with it, as a sync to the phone
+/// moves them.
+void Importer::followUtcStartDay(CEntry& entry, const QString& pcLocalStart, ImportedKind kind)
+{
+    CvProperty* rule = FirstProperty(&entry, u"RRULE"_qs);
+    if (!rule || rule->GetValue().isEmpty() || isAllDay(kind))
+        return;
+    const CDateTime local = ReadDateTimeAsIs(pcLocalStart);
+    const CDateTime utc = ReadDateTimeAsIs(phoneTime(pcLocalStart, kind));
+    if (!local.IsValid() || !utc.IsValid() || local.GetDate() == utc.GetDate())
+        return;
+    CvRepeat repeat;
+    repeat.Parse(rule->GetValue());
+    const QString written = FormatLocal(utc);
+    if (utc.GetDate() > local.GetDate())
+        repeat.ShiftForwardOneDay(written, false);
+    else
+        repeat.ShiftBackOneDay(written, false);
+    QString text;
+    repeat.Format(text, nullptr, false);
+    rule->SetValue(text);
 }
 
 /// The conversion names an all-day entry's last day; a phone keeps the day after it.
