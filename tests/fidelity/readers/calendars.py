@@ -113,11 +113,44 @@ def _on_the_last_week(rule, days):
     return RULE_END.sub('', moved) + ';COUNT=%d' % len(days.split())
 
 
-def _on_the_clock_of_this_pc(start):
-    """The start of a series as a phone, which has no zones, keeps it: on this PC's clock."""
-    if isinstance(start, datetime.datetime) and start.tzinfo is not None:
-        return start.astimezone(PC_ZONE)
-    return start
+UTC_UNTIL = re.compile(r'\bUNTIL=(\d{8}T\d{6})Z')
+
+
+def _pc_wall(when):
+    """An exception as a time of this PC's clock; a date is its midnight, a floating time stays."""
+    if not isinstance(when, datetime.datetime):
+        return datetime.datetime.combine(when, datetime.time())
+    return _wall_time(when, PC_ZONE) if when.tzinfo is not None else when
+
+
+def _on_the_clock_of_this_pc(start, rule_text, exceptions):
+    """A series as a phone, which has no zones, keeps it: on the days that its own clock gives,
+    each at its start's time of day on this PC's clock. An end in UTC and the exceptions are
+    moments, which end and cancel occurrences on this PC's clock."""
+    if not isinstance(start, datetime.datetime) or start.tzinfo is None:
+        return _occurrences(start, rule_text, exceptions)
+    found_until = UTC_UNTIL.search(rule_text)
+    until = None
+    if found_until:
+        until = datetime.datetime.strptime(found_until.group(1), '%Y%m%dT%H%M%S')
+        until = until.replace(tzinfo=UTC)
+        rule_text = ';'.join(part for part in rule_text.split(';')
+                             if not part.startswith('UNTIL='))
+    own_start = start.replace(tzinfo=None)
+    rule = rrules.rrulestr(rule_text, dtstart=own_start)
+    first = _wall_time(start, PC_ZONE)
+    cancelled = {_pc_wall(exception) for exception in exceptions}
+    found = []
+    for occurrence in rule:
+        wall = first + datetime.timedelta(days=(occurrence.date() - own_start.date()).days)
+        moment = _in_zone(wall, PC_ZONE)
+        if until is not None and moment > until:
+            break
+        if wall not in cancelled:
+            found.append(_moment(moment))
+        if len(found) == OCCURRENCES:
+            break
+    return ' '.join(found)
 
 
 def _rule_fields(start, rule, text, exceptions):
@@ -131,7 +164,7 @@ def _rule_fields(start, rule, text, exceptions):
         return [('RRULE', text)]
     days = _occurrences(start, rule, exceptions)
     kept = _on_the_last_week(rule, days) if FIFTH_WEEK.search(rule) else rule
-    on_this_pc = _occurrences(_on_the_clock_of_this_pc(start), kept, exceptions)
+    on_this_pc = _on_the_clock_of_this_pc(start, kept, exceptions)
     fields = [('occurrences', on_this_pc)]
     in_its_zone = _occurrences(start, kept, exceptions)
     if in_its_zone != on_this_pc:
