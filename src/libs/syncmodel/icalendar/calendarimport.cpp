@@ -267,17 +267,10 @@ void Importer::followUtcStartDay(CEntry& entry, const QString& pcLocalStart, Imp
     CvProperty* rule = FirstProperty(&entry, u"RRULE"_qs);
     if (!rule || rule->GetValue().isEmpty() || isAllDay(kind))
         return;
-    const CDateTime local = ReadDateTimeAsIs(pcLocalStart);
-    const CDateTime utc = ReadDateTimeAsIs(phoneTime(pcLocalStart, kind));
-    if (!local.IsValid() || !utc.IsValid() || local.GetDate() == utc.GetDate())
-        return;
     CvRepeat repeat;
     repeat.Parse(rule->GetValue());
-    const QString written = FormatLocal(utc);
-    if (utc.GetDate() > local.GetDate())
-        repeat.ShiftForwardOneDay(written, false);
-    else
-        repeat.ShiftBackOneDay(written, false);
+    repeat.FollowStartDay(ReadDateTimeAsIs(pcLocalStart),
+                          ReadDateTimeAsIs(phoneTime(pcLocalStart, kind)));
     QString text;
     repeat.Format(text, nullptr, false);
     rule->SetValue(text);

@@ -150,18 +150,6 @@ bool foldSetPosition(RuleItems& items)
     return true;
 }
 
-/// Moves a rule's days, weekdays, month days or months, with a start that lies on the day before
-/// or after in the other frame: `from` is the start where the rule's days are counted now, `to`
-/// where they are counted afterwards.
-void followStartDay(CvRepeat& repeat, const CDateTime& from, const CDateTime& to)
-{
-    const QString reference = FormatLocal(to);
-    if (to.GetDate() > from.GetDate())
-        repeat.ShiftForwardOneDay(reference, false);
-    else if (to.GetDate() < from.GetDate())
-        repeat.ShiftBackOneDay(reference, false);
-}
-
 } // namespace
 
 /// The start in the PC's time, as the phone has it.
@@ -185,9 +173,9 @@ void CICalHelper::followPhoneStartDay(CvRepeat& repeat, const CvProperty* start,
         return;
     const CDateTime phoneStart = pcLocalStart(start, startValue);
     if (toPhone)
-        followStartDay(repeat, startValue, phoneStart);
+        repeat.FollowStartDay(startValue, phoneStart);
     else
-        followStartDay(repeat, phoneStart, startValue);
+        repeat.FollowStartDay(phoneStart, startValue);
 }
 
 std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,

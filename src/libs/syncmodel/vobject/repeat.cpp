@@ -441,18 +441,27 @@ void CvRepeat::forEachDay(const CDateTime& first,
 
 void CvRepeat::ShiftBackOneDay(const QString& reference, bool moveEnd)
 {
-    shiftOneDay(reference, moveEnd, true);
+    CDateTime date;
+    ParseIsoDateTime(&reference, date);
+    shiftOneDay(date, moveEnd, true);
 }
 
 void CvRepeat::ShiftForwardOneDay(const QString& reference, bool moveEnd)
 {
-    shiftOneDay(reference, moveEnd, false);
-}
-
-void CvRepeat::shiftOneDay(const QString& reference, bool moveEnd, bool earlier)
-{
     CDateTime date;
     ParseIsoDateTime(&reference, date);
+    shiftOneDay(date, moveEnd, false);
+}
+
+void CvRepeat::FollowStartDay(const CDateTime& from, const CDateTime& to)
+{
+    if (!from.IsValid() || !to.IsValid() || from.GetDate() == to.GetDate())
+        return;
+    shiftOneDay(to, false, to.GetDate() < from.GetDate());
+}
+
+void CvRepeat::shiftOneDay(const CDateTime& date, bool moveEnd, bool earlier)
+{
     switch (frequency) {
     case kWeekly:
         rotate(weekdays[0], earlier);

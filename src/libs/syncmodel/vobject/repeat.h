@@ -54,6 +54,9 @@ public:
     /// The marks follow a start moved one day earlier or later.
     void ShiftBackOneDay(const QString& reference, bool moveEnd);
     void ShiftForwardOneDay(const QString& reference, bool moveEnd);
+    /// The marks follow a start that lies on the day after or before that of `from` at `to`, on
+    /// the clock where the days are counted afterwards; nothing for one day or an invalid date.
+    void FollowStartDay(const CDateTime& from, const CDateTime& to);
 
     std::int16_t frequency = kNone;
     std::int32_t interval = 0;
@@ -90,7 +93,7 @@ private:
                     const std::function<bool(const CDateTime& day)>& visit) const;
     void readNumberWord(const QString& word, int& slot);
     void setEndDate(const QString& text);
-    void shiftOneDay(const QString& reference, bool moveEnd, bool earlier);
+    void shiftOneDay(const CDateTime& reference, bool moveEnd, bool earlier);
     void shiftMonthDays(const CDateTime& date, bool earlier);
     void shiftMonths(const CDateTime& date, bool earlier);
 };

@@ -158,17 +158,9 @@ void followWrittenStart(CvData& data, const QString& pcStart)
     const CvProperty* start = data.Find(u"DTSTART"_qs);
     if (!rule || rule->GetValue().isEmpty() || !start)
         return;
-    const CDateTime before = DateOfText(pcStart).GetDate();
-    const CDateTime after = DateOfText(start->GetValue()).GetDate();
-    if (!before.IsValid() || !after.IsValid() || before == after)
-        return;
     CvRepeat repeat;
     repeat.Parse(rule->GetValue());
-    const QString written = DateText(after, false);
-    if (after > before)
-        repeat.ShiftForwardOneDay(written, false);
-    else
-        repeat.ShiftBackOneDay(written, false);
+    repeat.FollowStartDay(DateOfText(pcStart), DateOfText(start->GetValue()));
     QString text;
     repeat.Format(text, nullptr, false);
     rule->SetValue(text);
