@@ -8,6 +8,7 @@
 
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/skin/placement.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/messages/messageevent.h"
 #include "platform/resources/formatmessage.h"
@@ -345,14 +346,14 @@ void CKavrelPropertySheet::createWizardHeader()
         return;
     // The bar sizes itself to its pictures when it is made; in the header it spans the place
     // kept for it, so that it ends at the header's right margin.
-    m_stepProgress->setGeometry(bar);
+    ostrel::placeChild(m_stepProgress, bar);
     m_stepBar.SetNumberOfSteps(m_nStepCount);
     m_stepBar.NextStep();
 
     auto* caption = new QLabel(sheet);
     ostrel::setControlId(caption, kStepCaptionId);
     ostrel::setWindowStyle(caption, kVisible | kCentred);
-    caption->setGeometry(bar.translated(0, -(bar.height() + 1)));
+    ostrel::placeChild(caption, bar.translated(0, -(bar.height() + 1)));
     caption->setAlignment(Qt::AlignCenter);
     m_stepCaption = caption;
     m_stepCaptionSkin.SubclassWindow(caption);
