@@ -13,6 +13,8 @@
 #include "support/wait.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
+#include "platform/registry.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -214,6 +216,31 @@ TEST_F(PropertySheetTest, WizardCaptionCountsTheStepsUpAndDown)
 
     sheet.PressButton(CKavrelPropertySheet::ID_WIZFINISH);
     EXPECT_EQ(sheet.window()->result(), CKavrelPropertySheet::ID_WIZFINISH);
+}
+
+TEST_F(PropertySheetTest, ARightToLeftWizardHasItsStepBarAtTheHeadersLeft)
+{
+    const QString suiteKey = environment.GetCompanyName(u"SOFTWARE\\%s\\Harvane"_qs);
+    platform::Registry::machine().setValue(suiteKey, u"Current Language"_qs, u"ara"_qs);
+    syncmodel::CEnvironmentControl arabic;
+    arabic.SetResourceLibraries(testModule("SyncDialogsTest_eng.zrl"),
+                                testModule("SyncDialogsTest_Kavrel.zrg"));
+    ASSERT_TRUE(arabic.IsRTL());
+    SetEnvironmentControl(&arabic);
+    {
+        CKavrelPropertySheet sheet(nullptr, 20004);
+        sheet.SetWizardMode();
+        addAll(sheet);
+        sheet.SetStepCount(3);
+        ASSERT_TRUE(sheet.Create());
+        const QWidget* bar = sheet.GetDlgItem(CKavrelPropertySheet::kStepProgressId);
+        const QWidget* caption = sheet.GetDlgItem(CKavrelPropertySheet::kStepCaptionId);
+        ASSERT_TRUE(bar && caption);
+        EXPECT_EQ(bar->geometry().left(), 20) << "at the header's leading margin";
+        EXPECT_EQ(caption->geometry().left(), bar->geometry().left());
+        support::screenshot(*sheet.window(), u"syncdialogs-wizard-right-to-left"_qs);
+    }
+    SetEnvironmentControl(&environment);
 }
 
 TEST_F(PropertySheetTest, PagesSetTheWizardButtonsInTheOrderTheyAsked)
