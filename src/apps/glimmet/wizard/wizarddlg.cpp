@@ -55,9 +55,6 @@ constexpr int kNoFolders = 1105;
 constexpr int kRadios[] = {kTransferDay, kShootingDay, kShootingMonth, kNoFolders};
 
 constexpr std::uint32_t kOkIcon = 8000;
-/// The common button's flag that keeps a sign that reads the same right to left, such as the
-/// check mark of Finish, as stored.
-constexpr int kKeepUnmirrored = 1;
 constexpr std::uint32_t kNextIcon = 8005;
 constexpr std::uint32_t kNextDisabledIcon = 8006;
 constexpr std::uint32_t kTextNext = 8;
@@ -631,7 +628,7 @@ void CWizardDlg::OnNext()
         StopCountingWelcome();
     ShowPage(m_page + 1);
     if (m_page == kPages && m_next)
-        m_next->SetButtonIcon(kOkIcon, kOkIcon, kKeepUnmirrored);
+        m_next->SetButtonIcon(kOkIcon, kOkIcon, ostrel::CZeltCommonButtonCtrl::kKeepUnmirrored);
     UpdateButtons();
     if (QWidget* bar = Item(kStepBar))
         bar->update();

@@ -24,6 +24,11 @@ public:
     bool SubclassWindow(QWidget* control, ECommonButtonSize size);
     QWidget* UnsubclassWindow(bool force) override;
 
+    /// `keepUnmirrored` of SetButtonIcon: an arrow is mirrored with a right-to-left layout; a
+    /// sign that reads the same either way, such as a check mark, keeps the form it is stored in.
+    static constexpr int kMirroredWithLayout = 0;
+    static constexpr int kKeepUnmirrored = 1;
+
     /// The icon of every state, the disabled one's apart; `disabledIconId` of 0xFFFFFFFF takes
     /// the icon for it too.
     virtual void SetButtonIcon(std::uint32_t iconId, std::uint32_t disabledIconId,

@@ -45,9 +45,6 @@ constexpr std::uint32_t kIconPicture = 35010;
 /// The width of a system icon.
 constexpr int kIconSize = 32;
 
-/// The common button's flag that keeps its icon as stored in a right-to-left layout.
-constexpr int kKeepUnmirrored = 1;
-
 struct ButtonLook
 {
     int id;
@@ -290,7 +287,7 @@ void CZeltCommonMessageBox::CreateButtons()
         if (!widget || !button.SubclassWindow(widget, kCommonButtonMedium))
             continue;
         // A check mark, a cross and a stop sign read the same right to left: none is mirrored.
-        button.SetButtonIcon(look.icon, look.disabledIcon, kKeepUnmirrored);
+        button.SetButtonIcon(look.icon, look.disabledIcon, CZeltCommonButtonCtrl::kKeepUnmirrored);
         const QString caption = Ostrel_LoadString(look.caption);
         button.SetTooltip(caption);
         widget->setWindowTitle(caption);

@@ -79,14 +79,13 @@ struct ButtonLook
     std::uint32_t text; ///< 0: none.
     std::uint32_t icon;
     std::uint32_t disabledIcon;
-    /// The common button's flag: 1 keeps a sign that reads the same right to left, such as the
-    /// check mark, as stored; 0 mirrors it with the layout.
-    int keepUnmirrored = 0;
+    int keepUnmirrored = CZeltCommonButtonCtrl::kMirroredWithLayout;
 };
 
 constexpr std::array kButtonLooks{
     ButtonLook{kRefresh, 371, 32433, 32434}, ButtonLook{kRemove, 0, 32431, 32432},
-    ButtonLook{kAdd, 0, 32429, 32430}, ButtonLook{kOk, 357, 32427, 32428, 1},
+    ButtonLook{kAdd, 0, 32429, 32430},
+    ButtonLook{kOk, 357, 32427, 32428, CZeltCommonButtonCtrl::kKeepUnmirrored},
     ButtonLook{kCancel, 358, 32426, 32426}};
 
 /// An entry's picture and label by its sub-type.
