@@ -93,16 +93,6 @@ QString toPcLocalTime(const QString& text, const PhoneZone& zone)
     return pcLocal.IsValid() ? DateText(pcLocal, false) : text.left(text.size() - 1);
 }
 
-/// −1, 0 or 1: the day of the second text before, on or after that of the first.
-int dayMove(const QString& before, const QString& after)
-{
-    const CDateTime from = DateOfText(before).GetDate();
-    const CDateTime to = DateOfText(after).GetDate();
-    if (!from.IsValid() || !to.IsValid() || from == to)
-        return 0;
-    return to > from ? 1 : -1;
-}
-
 std::unique_ptr<CvProperty> copyOf(const CvProperty& property)
 {
     return std::make_unique<CvProperty>(property.GetName(), property.GetParameters(),
@@ -172,19 +162,16 @@ QString formatRule(const CvRepeat& repeat, QString* exceptions, bool toLocalDate
     return rule;
 }
 
-/// A rule's days are those of its start as its record writes it: where the conversion put the
-/// start on another day of the PC's clock, the days move with it, so that Sundays at 14:00 UTC
-/// are Mondays at 01:00 in Sydney. The end and the exceptions are moments or the PC's own dates
-/// already; every date of the series then becomes the PC's local date.
-void followMovedStart(CalendarFields& fields, int moved)
+/// A rule's days are those of its start as its record writes it, `writtenStart`: where the
+/// conversion put the start on another day of the PC's clock, the days move with it, so that
+/// Sundays at 14:00 UTC are Mondays at 01:00 in Sydney. The end and the exceptions are moments or
+/// the PC's own dates already; every date of the series then becomes the PC's local date.
+void followMovedStart(CalendarFields& fields, const QString& writtenStart)
 {
-    if (moved != 0 && fields.rule && !fields.rule->GetValue().isEmpty()) {
+    if (fields.rule && !fields.rule->GetValue().isEmpty()) {
         CvRepeat repeat;
         repeat.Parse(fields.rule->GetValue());
-        if (moved > 0)
-            repeat.ShiftForwardOneDay(fields.startText(), false);
-        else
-            repeat.ShiftBackOneDay(fields.startText(), false);
+        repeat.FollowStartDay(DateOfText(writtenStart), DateOfText(fields.startText()));
         fields.rule->SetValue(formatRule(repeat, nullptr, false));
     }
     if (!fields.rule && !fields.exceptions)
@@ -435,8 +422,7 @@ std::unique_ptr<CEntry> NormaliseCalendarFromPhone(const CEntry* entry, std::int
     const bool withDaylight = source.Find(u"DAYLIGHT"_qs) != nullptr;
     const CvProperty* status = dataType == kToDos ? source.Find(u"STATUS"_qs) : nullptr;
     QString heldStatus;
-    int moved = 0;
-    bool startSeen = false;
+    QString writtenStart;
     for (const auto& original : source.Properties()) {
         const QString& name = original->GetName();
         if (name == u"TZ" || name == u"DAYLIGHT") {
@@ -456,17 +442,15 @@ std::unique_ptr<CEntry> NormaliseCalendarFromPhone(const CEntry* entry, std::int
         if (syncmodel::IsDateTimeProperty(name, true)) {
             ConvertPropertyDates(*property,
                                  [&](const QString& text) { return toPcLocalTime(text, zone); });
-            if (name == u"DTSTART" && !startSeen) {
-                moved = dayMove(original->GetValue(), property->GetValue());
-                startSeen = true;
-            }
+            if (name == u"DTSTART" && writtenStart.isNull())
+                writtenStart = original->GetValue();
         }
         data.AddProperty(std::move(property));
     }
 
     const QString marker = takeMarker(data);
     CalendarFields fields(data);
-    followMovedStart(fields, moved);
+    followMovedStart(fields, writtenStart);
     if (dataType == kToDos)
         normaliseToDo(data, fields, heldStatus, options);
     else
