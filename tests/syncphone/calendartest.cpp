@@ -313,6 +313,32 @@ TEST_F(CalendarTest, ARepeatFollowsAStartMovedToAnotherDay)
               u"RRULE:W1 WE #0"_qs);
 }
 
+TEST_F(CalendarTest, ARepeatInThePhonesOwnZoneFollowsItsStartBothWays)
+{
+    // Monday 03:00 in Berlin's summer is Sunday 20:00 five hours behind UTC, where the phone
+    // keeps its times: the phone's record repeats on Sundays, the PC's on Mondays.
+    m_application->SetSyncSession(m_calendar);
+    const auto pc = record(kAppointments, {{u"TZ"_qs, u"-05"_qs},
+                                           {u"DAYLIGHT"_qs, u"FALSE"_qs},
+                                           {u"DTSTART"_qs, u"20080602T030000"_qs},
+                                           {u"RRULE"_qs, u"W1 MO #0"_qs}});
+    QString tz;
+    QString daylight;
+    const QStringList sent = linesOf(
+        NormaliseCalendarToPhone(pc.get(), kAppointments, tz, daylight, true, *m_application.get())
+            .get());
+    m_application->SetSyncSession(nullptr);
+    EXPECT_TRUE(sent.contains(u"DTSTART:20080601T200000"_qs)) << sent.join(u" | ").toStdString();
+    EXPECT_TRUE(sent.contains(u"RRULE:W1 SU #0"_qs)) << sent.join(u" | ").toStdString();
+
+    const QStringList read = fromPhone(kAppointments, {{u"TZ"_qs, tz},
+                                                       {u"DAYLIGHT"_qs, daylight},
+                                                       {u"DTSTART"_qs, u"20080601T200000"_qs},
+                                                       {u"RRULE"_qs, u"W1 SU #0"_qs}});
+    EXPECT_TRUE(read.contains(u"DTSTART:20080602T030000"_qs)) << read.join(u" | ").toStdString();
+    EXPECT_TRUE(read.contains(u"RRULE:W1 MO #0"_qs)) << read.join(u" | ").toStdString();
+}
+
 TEST_F(CalendarTest, ARepeatsEndAndExceptionsAreThePcsDaysOfThePhonesMoments)
 {
     // 23:30 UTC is 01:30 the next day in Berlin: the last occurrence and the cancelled one are
