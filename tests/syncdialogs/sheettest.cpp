@@ -7,18 +7,21 @@
 #include "syncdialogs/sheets/kavrelpropertypage.h"
 #include "syncdialogs/sheets/kavrelpropertysheet.h"
 
+#include "ostrel/core/zeltlib.h"
+
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include "platform/registry.h"
 #include "platform/resources/resourcemodule.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
-#include "syncmodel/environment/environmentcontrol.h"
-
-#include "platform/registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -227,6 +230,9 @@ TEST_F(PropertySheetTest, ARightToLeftWizardHasItsStepBarAtTheHeadersLeft)
                                 testModule("SyncDialogsTest_Kavrel.zrg"));
     ASSERT_TRUE(arabic.IsRTL());
     SetEnvironmentControl(&arabic);
+    // As the sync programs lay themselves out in Arabic: the process and the skin library.
+    ApplyRightToLeftLayout(arabic);
+    ostrel::CZeltLib::SetLayout(1);
     {
         CKavrelPropertySheet sheet(nullptr, 20004);
         sheet.SetWizardMode();
@@ -240,6 +246,8 @@ TEST_F(PropertySheetTest, ARightToLeftWizardHasItsStepBarAtTheHeadersLeft)
         EXPECT_EQ(caption->geometry().left(), bar->geometry().left());
         support::screenshot(*sheet.window(), u"syncdialogs-wizard-right-to-left"_qs);
     }
+    ostrel::CZeltLib::SetLayout(0);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     SetEnvironmentControl(&environment);
 }
 
