@@ -1,0 +1,261 @@
+// Whole synchronisations of a SyncML phone's series with the Organizer, which keeps single
+// appointments: the series arrives as its occurrences, a change of one of them on the PC stays
+// there with a warning, and the phone's series is never rewritten.
+
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
+
+#include "support/engines/recordingsink.h"
+#include "synch/synchfixture.h"
+
+#include "syncapi/synchu.h"
+
+#include "syncmodel/setup/orgsetup.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/datewindow.h"
+
+#include "platform/componentfactory.h"
+
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+constexpr std::int16_t kSyncML12 = 0x12;
+constexpr std::uint16_t kOrganizerTypes = 11;
+constexpr int kTitleField = 8;
+const QString kKeptOnThePc = u"A change of one occurrence kept on the PC"_qs;
+
+class OrganizerRunTest : public synchtest::SynchTest
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("TZ", "Europe/Berlin");
+        SynchTest::SetUp();
+        m_phone.set({u"syncml"_qs, u"version"_qs, u"1.2"_qs});
+        m_file = support::scratchPath(u"Diary.or6"_qs);
+        ASSERT_EQ(support::run(u"vorganizer"_qs, {u"create"_qs, m_file}).exitCode, 0);
+        writeOrganizerProfile();
+    }
+
+    void TearDown() override { qunsetenv("TZ"); }
+
+    /// The phone's calendar with the Organizer's appointments, a month ahead as a new
+    /// partnership has it.
+    void writeOrganizerProfile()
+    {
+        writeProfile([](syncmodel::CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+            setup.SetApplicationKey(0, syncmodel::kAppointments, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kAppointments, u"ORG50"_qs);
+            setup.SetExpandRepeatMask(kOrganizerTypes);
+            setup.SetDeleteThreshold(30000);
+            setup.SetStartTime(syncmodel::kAppointments, 1, syncmodel::kWindowWeeks);
+            setup.SetEndTime(syncmodel::kAppointments, 1, syncmodel::kWindowMonths);
+        });
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(m_profile, 0), 0);
+        syncmodel::COrgSetup organizer;
+        organizer.Reset();
+        organizer.SetFilename(m_file);
+        organizer.SetSection(syncmodel::kAppointments, u"Calendar"_qs);
+        organizer.SetModified();
+        ASSERT_GE(organizer.Save(synch->ReadSetup(std::int16_t(SetupStream::Application1))), 0);
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+                syncml.SetServerLocURI(u"Harvane"_qs);
+                syncml.GetServerStores()->SetServerDataStore(syncmodel::kCalendarStore,
+                                                             u"Calendar"_qs, 0x1);
+                auto& client = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore];
+                const QString database = u"./Calendar"_qs;
+                std::fill(std::begin(client.clientDatabase), std::end(client.clientDatabase),
+                          u'\0');
+                std::copy(database.utf16(), database.utf16() + database.size(),
+                          client.clientDatabase);
+                client.dataType = 0x1;
+            }));
+    }
+
+    std::vector<std::int64_t> run()
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), kSyncML12, false);
+        m_sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        return smlservertest::runTask(m_profile, transport, m_sink.get()).inOrder;
+    }
+
+    QJsonObject organizerDump() const
+    {
+        const support::Finished dump = support::run(u"vorganizer"_qs, {u"dump"_qs, m_file});
+        EXPECT_EQ(dump.exitCode, 0) << dump.errors.constData();
+        return QJsonDocument::fromJson(dump.output).object();
+    }
+
+    /// The title and first time of each appointment, in the file's order.
+    QStringList appointments() const
+    {
+        QStringList found;
+        for (const QJsonValue section : organizerDump()[u"sections"_qs].toArray()) {
+            if (section[u"name"_qs].toString() != u"Calendar")
+                continue;
+            for (const QJsonValue record : section[u"records"_qs].toArray()) {
+                const QJsonObject fields = record[u"fields"_qs].toObject();
+                found << fields[QString::number(kTitleField)][u"text"_qs].toString() + u' '
+                             + fields[u"6"_qs][u"date"_qs].toString().left(10);
+            }
+        }
+        found.sort();
+        return found;
+    }
+
+    /// The user changes, or deletes when `edit` gives false, the appointment on that day in the
+    /// Organizer.
+    void editOnThePc(const QString& day, const std::function<bool(QJsonObject& fields)>& edit)
+    {
+        QJsonObject dump = organizerDump();
+        QJsonArray sections = dump[u"sections"_qs].toArray();
+        for (qsizetype index = 0; index < sections.size(); ++index) {
+            QJsonObject section = sections[index].toObject();
+            QJsonArray records;
+            for (const QJsonValue value : section[u"records"_qs].toArray()) {
+                QJsonObject record = value.toObject();
+                QJsonObject fields = record[u"fields"_qs].toObject();
+                if (fields[u"6"_qs][u"date"_qs].toString().startsWith(day)) {
+                    if (!edit(fields))
+                        continue;
+                    record[u"fields"_qs] = fields;
+                }
+                records.append(record);
+            }
+            section[u"records"_qs] = records;
+            sections[index] = section;
+        }
+        dump[u"sections"_qs] = sections;
+        QFile::remove(m_file + u".journal"_qs);
+        support::writeFile(m_file, QJsonDocument(dump).toJson());
+    }
+
+    void retitleOnThePc(const QString& day, const QString& title)
+    {
+        editOnThePc(day, [&](QJsonObject& fields) {
+            QJsonObject titleField = fields[QString::number(kTitleField)].toObject();
+            titleField[u"text"_qs] = title;
+            fields[QString::number(kTitleField)] = titleField;
+            return true;
+        });
+    }
+
+    void deleteOnThePc(const QString& day)
+    {
+        editOnThePc(day, [](QJsonObject&) { return false; });
+    }
+
+    int warnings(const QString& title) const
+    {
+        return int(std::count_if(m_sink->log.begin(), m_sink->log.end(),
+                                 [&](const auto& record) { return record.title == title; }));
+    }
+
+    support::VirtualPhone m_phone;
+    QString m_file;
+    platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
+};
+
+/// A day from today as a vCalendar date.
+QString dayFromToday(int days)
+{
+    return QDate::currentDate().addDays(days).toString(u"yyyyMMdd"_qs);
+}
+
+/// A day from today in the ISO form of the Organizer's dump.
+QString isoDay(int days)
+{
+    return QDate::currentDate().addDays(days).toString(Qt::ISODate);
+}
+
+class OrganizerSeriesRunTest : public OrganizerRunTest
+{
+protected:
+    /// A daily series of four stand-ups from the day after tomorrow, on the phone, and the first
+    /// run that takes it to the Organizer as its occurrences.
+    void SetUp() override
+    {
+        OrganizerRunTest::SetUp();
+        const QString first = dayFromToday(2);
+        m_phone.importData(u"vcs"_qs,
+                           (u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                            "SUMMARY:Standup\r\nDTSTART:"_qs
+                            + first + u"T080000Z\r\nDTEND:"_qs + first
+                            + u"T083000Z\r\nRRULE:D1 #4\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs)
+                               .toUtf8());
+        m_series = m_phone.dump(u"calendar"_qs);
+        ASSERT_EQ(m_series.size(), 1);
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        for (int day = 2; day < 6; ++day)
+            m_days << u"Standup "_qs + isoDay(day);
+        ASSERT_EQ(appointments(), m_days);
+        EXPECT_EQ(warnings(u"A calendar entry was written only in part"_qs), 0);
+    }
+
+    /// Later runs with nothing changed keep both sides as they are, write nothing and name the
+    /// occurrence that differs on the PC once more.
+    void expectLaterRunsKeep(const QStringList& days)
+    {
+        for (int later = 0; later < 2; ++later) {
+            EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+            EXPECT_EQ(warnings(kKeptOnThePc), 1);
+            EXPECT_EQ(m_phone.dump(u"calendar"_qs), m_series) << "the phone keeps its series whole";
+            EXPECT_EQ(appointments(), days) << "run " << later + 3;
+        }
+    }
+
+    QJsonArray m_series;
+    QStringList m_days;
+};
+
+TEST_F(OrganizerSeriesRunTest, AChangeOfOneOccurrenceOnThePcStaysThereInLaterRuns)
+{
+    retitleOnThePc(isoDay(3), u"Standup with guests"_qs);
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(m_phone.dump(u"calendar"_qs), m_series);
+    EXPECT_EQ(warnings(kKeptOnThePc), 1);
+    m_days[1] = u"Standup with guests "_qs + isoDay(3);
+    m_days.sort();
+    EXPECT_EQ(appointments(), m_days);
+
+    expectLaterRunsKeep(m_days);
+}
+
+TEST_F(OrganizerSeriesRunTest, AnOccurrenceDeletedOnThePcStaysDeletedInLaterRuns)
+{
+    deleteOnThePc(isoDay(4));
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(m_phone.dump(u"calendar"_qs), m_series);
+    EXPECT_EQ(warnings(kKeptOnThePc), 1);
+    m_days.removeAll(u"Standup "_qs + isoDay(4));
+    EXPECT_EQ(appointments(), m_days);
+
+    expectLaterRunsKeep(m_days);
+}
+
+} // namespace
