@@ -185,16 +185,20 @@ TEST_F(SynchronisationTest, TheStagesNameTheApplicationsReadAndWritten)
 
 TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)
 {
+    // A side that wins is logged as the conflict's winner; with neither winning, each side keeps
+    // its own number, and a warning names the card that stays different.
     struct Case
     {
         std::uint16_t mode;
         QString zero;
         QString one;
-        int conflicts;
+        std::int16_t logged;
     };
-    for (const Case& test : {Case{0, u"TEL;CELL:100"_qs, u"TEL;CELL:100"_qs, 1},
-                             Case{1, u"TEL;CELL:200"_qs, u"TEL;CELL:200"_qs, 1},
-                             Case{2, u"TEL;CELL:100"_qs, u"TEL;CELL:200"_qs, 1}}) {
+    constexpr std::uint16_t kEqual = 4096;
+    for (const Case& test : {Case{0, u"TEL;CELL:100"_qs, u"TEL;CELL:100"_qs, kLogCon},
+                             Case{1, u"TEL;CELL:200"_qs, u"TEL;CELL:200"_qs, kLogCon},
+                             Case{2, u"TEL;CELL:100"_qs, u"TEL;CELL:200"_qs, kLogWrnUpd},
+                             Case{kEqual, u"TEL;CELL:100"_qs, u"TEL;CELL:200"_qs, kLogWrnUpd}}) {
         SetUp();
         writeProfile([&](CSynchSetup& setup) {
             contactsOnly(setup);
@@ -207,7 +211,20 @@ TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)
         ASSERT_EQ(run(), 0);
         EXPECT_TRUE(engine(u"MEMA"_qs).store.begin()->second.contains(test.zero)) << test.mode;
         EXPECT_TRUE(engine(u"MEMB"_qs).store.begin()->second.contains(test.one)) << test.mode;
-        EXPECT_EQ(m_lastSink->logged(5), test.conflicts) << test.mode;
+        EXPECT_EQ(m_lastSink->logged(kLogCon), test.logged == kLogCon ? 1 : 0) << test.mode;
+        EXPECT_EQ(m_lastSink->logged(kLogWrnUpd), test.logged == kLogWrnUpd ? 1 : 0) << test.mode;
+        if (test.logged == kLogCon) {
+            const auto conflict = std::ranges::find(m_lastSink->log, kLogCon, &LogRecord::type);
+            EXPECT_EQ(conflict->numbers[2], test.mode) << "the winning side";
+        } else {
+            const auto warning = std::ranges::find(m_lastSink->log, kLogWrnUpd, &LogRecord::type);
+            EXPECT_EQ(warning->text.toStdString(),
+                      "\"Jane Doe 100\" holds TEL differently in MEMA and in MEMB. The "
+                      "conflict setting lets neither side win, so each keeps its own.");
+        }
+        // Neither side changes again, so the next run carries nothing.
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(m_lastSink->logged(kLogWrnUpd), 0) << test.mode;
     }
 }
 

@@ -79,6 +79,20 @@ for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
 print(json.dumps(photos))
 )"_qs;
 
+/// Each PC card's note and title as python3-vobject reads them, by "given family".
+const QString kReadNotes = uR"(
+import json, sys, vobject
+cards = {}
+for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
+    name = card.n.value
+    fields = {}
+    for key in ('note', 'title'):
+        if key in card.contents:
+            fields[key] = card.contents[key][0].value
+    cards[(name.given + ' ' + name.family).strip()] = fields
+print(json.dumps(cards))
+)"_qs;
+
 /// A picture of `bytes` bytes that begins as a JPEG does and that no compression shrinks.
 QByteArray photoBytes(int seed, int bytes)
 {
@@ -98,17 +112,20 @@ QString sha1(const QByteArray& bytes)
 
 /// One of the PC engine's lines as a vCard line. The engine keeps values decoded, so one that
 /// holds a line break, or whose parameters say so, is written quoted-printable, and Base64 on
-/// one line.
+/// one line. The reader splits a value at a comma, as vCard 3.0 does, so a comma is escaped.
 QByteArray cardLine(const QString& line)
 {
     const qsizetype colon = line.indexOf(u':');
+    if (colon < 0)
+        return line.toUtf8();
     const QString head = line.left(colon);
     QString value = line.mid(colon + 1);
     if (head.contains(u"BASE64"_qs, Qt::CaseInsensitive))
         return (head + u':' + value.remove(QRegularExpression(u"\\s"_qs))).toUtf8();
+    value.replace(u',', u"\\,"_qs);
     const bool quoted = head.contains(u"QUOTED-PRINTABLE"_qs, Qt::CaseInsensitive);
-    if (colon < 0 || (!quoted && !value.contains(u'\n')))
-        return line.toUtf8();
+    if (!quoted && !value.contains(u'\n'))
+        return (head + u':' + value).toUtf8();
     QByteArray encoded = head.toUtf8();
     if (!quoted)
         encoded += ";ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8";
@@ -256,6 +273,23 @@ protected:
         const support::Finished read = support::runPython(reader, {path});
         EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
         return QJsonDocument::fromJson(read.output);
+    }
+
+    /// Each phone contact's note and title, by its name.
+    QJsonObject phoneNotes() const
+    {
+        QJsonObject cards;
+        for (const QJsonValue contact : m_phone.dump(u"contacts"_qs)) {
+            QJsonObject fields;
+            for (const QJsonValue field : contact[u"fields"].toArray()) {
+                if (field[u"subType"].toInteger() == phone::field::kNotes)
+                    fields[u"note"_qs] = field[u"value"].toString();
+                else if (field[u"subType"].toInteger() == phone::field::kJobTitle)
+                    fields[u"title"_qs] = field[u"value"].toString();
+            }
+            cards[contact[u"name"].toString().trimmed()] = fields;
+        }
+        return cards;
     }
 
     /// The SHA-1 of each picture on the phone, by the name of its contact.
@@ -735,6 +769,126 @@ TEST_P(LargeWholeRun, FiveHundredEntriesAndTwoLargePhotosCrossBothWaysInSmallMes
 
 INSTANTIATE_TEST_SUITE_P(Dialects, LargeWholeRun,
                          ::testing::Values(Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// A card that both sides add under one name and number but with other notes, the PC's also
+/// with a title, met in a first run, which is slow, and in a two-way run under each conflict
+/// setting. The pairing does not depend on the dialect.
+class DifferingPairRun : public WholeRun
+{
+protected:
+    static constexpr char kPhoneNote[] = "Noted on the phone: Ελληνικά, 日本語";
+    static constexpr char kPcNote[] = "Noted on the PC, twice as long as the phone's own note";
+
+    /// The card, added on both sides; then a run under conflict setting `mode`.
+    void runOverTheDifferingPair(std::uint16_t mode)
+    {
+        writeProfile([&](syncmodel::CSynchSetup& setup) {
+            setup.SetDataConflictMode(syncmodel::kContacts, mode);
+        });
+        m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lovelace;Ada\r\n"
+                                      "TEL;CELL:+15550001\r\nNOTE;CHARSET=UTF-8:"
+                                          + QByteArray(kPhoneNote) + "\r\nEND:VCARD\r\n");
+        engine(u"MEMB"_qs).store[u"b1"_qs] = {u"N:Lovelace;Ada"_qs, u"TEL;CELL:+15550001"_qs,
+                                              u"NOTE:"_qs + QString::fromUtf8(kPcNote),
+                                              u"TITLE:Countess"_qs};
+        m_sink->log.clear();
+        ASSERT_EQ(run().results, kSucceeded);
+        EXPECT_EQ(phoneNames(), QStringList{u"Ada Lovelace"_qs}) << "one card on each side";
+        EXPECT_EQ(pcNames(), QStringList{u"Ada Lovelace"_qs});
+    }
+
+    /// A first run over empty stores, after which runs are two-way.
+    void syncOnceEmpty() { ASSERT_EQ(run().results, kSucceeded); }
+
+    /// What each side holds of the card: its note, and its title when it has one.
+    void expectNotes(const char* onPhone, bool titleOnPhone, const char* onPc)
+    {
+        const auto card = [](const char* note, bool title) {
+            QJsonObject fields{{u"note"_qs, QString::fromUtf8(note)}};
+            if (title)
+                fields[u"title"_qs] = u"Countess"_qs;
+            return QJsonObject{{u"Ada Lovelace"_qs, fields}};
+        };
+        const auto text = [](const QJsonObject& cards) {
+            return QJsonDocument(cards).toJson(QJsonDocument::Compact).toStdString();
+        };
+        EXPECT_EQ(text(phoneNotes()), text(card(onPhone, titleOnPhone)));
+        EXPECT_EQ(text(readPcCards(kReadNotes).object()), text(card(onPc, true)));
+    }
+
+    /// The records of a type that the last run logged.
+    int logged(std::int16_t type) const
+    {
+        return int(std::ranges::count_if(
+            m_sink->log, [&](const support::LogRecord& record) { return record.type == type; }));
+    }
+
+    /// The text of the one warning about a record that the last run logged.
+    std::string theRecordWarning() const
+    {
+        EXPECT_EQ(logged(kLogWrnUpd), 1);
+        const auto warning = std::ranges::find(m_sink->log, kLogWrnUpd, &support::LogRecord::type);
+        return warning == m_sink->log.end() ? std::string() : warning->text.toStdString();
+    }
+
+    /// The next run finds both sides as this one left them.
+    void expectTheNextRunCarriesNothing()
+    {
+        const TaskRun quiet = run();
+        ASSERT_EQ(quiet.results, kSucceeded);
+        const QByteArray carried = smlservertest::messagesAsXml(quiet.sent + quiet.received);
+        for (const char* command : {"<Add>", "<Replace>", "<Delete>"})
+            EXPECT_FALSE(carried.contains(command)) << command;
+    }
+};
+
+TEST_P(DifferingPairRun, AFirstRunChangesNeitherSideOfThePairAndNamesWhatDiffers)
+{
+    runOverTheDifferingPair(0);
+    expectNotes(kPhoneNote, false, kPcNote);
+    const std::string warning = theRecordWarning();
+    EXPECT_NE(warning.find("\"Ada Lovelace +15550001\" holds NOTE, TITLE differently"),
+              std::string::npos)
+        << warning;
+    expectTheNextRunCarriesNothing();
+}
+
+TEST_P(DifferingPairRun, WithThePhoneWinningBothSidesTakeThePhonesNoteAndThePcsTitle)
+{
+    syncOnceEmpty();
+    runOverTheDifferingPair(0);
+    expectNotes(kPhoneNote, true, kPhoneNote);
+    EXPECT_EQ(logged(kLogCon), 1) << "the note was a conflict";
+    EXPECT_EQ(logged(kLogWrnUpd), 0);
+    expectTheNextRunCarriesNothing();
+}
+
+TEST_P(DifferingPairRun, WithThePcWinningBothSidesTakeThePcsNoteAndTitle)
+{
+    syncOnceEmpty();
+    runOverTheDifferingPair(1);
+    expectNotes(kPcNote, true, kPcNote);
+    EXPECT_EQ(logged(kLogCon), 1) << "the note was a conflict";
+    EXPECT_EQ(logged(kLogWrnUpd), 0);
+    expectTheNextRunCarriesNothing();
+}
+
+TEST_P(DifferingPairRun, WithNeitherWinningEachKeepsItsNoteAndTheRunNamesIt)
+{
+    constexpr std::uint16_t kEqual = 4096;
+    syncOnceEmpty();
+    runOverTheDifferingPair(kEqual);
+    expectNotes(kPhoneNote, true, kPcNote);
+    EXPECT_EQ(logged(kLogCon), 0) << "no side won";
+    const std::string warning = theRecordWarning();
+    EXPECT_NE(warning.find("\"Ada Lovelace +15550001\" holds NOTE differently"), std::string::npos)
+        << warning;
+    expectTheNextRunCarriesNothing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, DifferingPairRun,
+                         ::testing::Values(Dialect{0x12, false, "SyncML12Xml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

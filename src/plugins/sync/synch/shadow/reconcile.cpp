@@ -5,6 +5,7 @@
 
 #include "sync/synch/shadow/describe.h"
 #include "sync/synch/shadow/names.h"
+#include "sync/synch/shadow/summary.h"
 
 #include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/maps/mapdata.h"
@@ -36,12 +37,17 @@ enum HoldMark : std::int16_t { kNoHold = 0, kDeletionIgnored = 1, kNameRefused =
 
 constexpr int kLogPaired = 6;
 constexpr int kLogBothDeleted = 4;
-constexpr int kLogConflict = 5;
 constexpr int kLogRefused = 9;
 constexpr int kLogOverride = 0;
 constexpr int kStringRefusedInsertion = 20151;
 constexpr int kStringRefusedAmendment = 20152;
 constexpr int kStringRefusedContact = 20154;
+constexpr int kStringChangedOnBothSides = 1052;
+constexpr int kStringNeitherWins = 1053;
+constexpr int kStringKeptDifferent = 1054;
+/// The conflict settings by which one side's value wins; any other lets neither win.
+constexpr int kSideZeroWins = 0;
+constexpr int kSideOneWins = 1;
 /// The member of a side-0 application's automation object that answers its display name.
 constexpr std::int32_t kAppNameMember = 3;
 
@@ -117,6 +123,80 @@ QString vObjectText(const CEntry& entry)
     QString text;
     EntryToText(text, &entry, nullptr, false);
     return text;
+}
+
+/// A value as both sides' forms of it compare: a structured value that one side writes without
+/// its trailing empty components ("Doe;Jane" for "Doe;Jane;;;") holds the same, and so does
+/// Base64 folded at other places.
+QString comparableValue(const CvProperty& property)
+{
+    static const QStringList kStructured = {u"N"_qs, u"ADR"_qs, u"ORG"_qs};
+    QString value = property.GetValue();
+    if (property.GetParameters().contains(u"BASE64"_qs, Qt::CaseInsensitive)) {
+        value.removeIf([](QChar character) { return character.isSpace(); });
+        return value;
+    }
+    if (!kStructured.contains(property.GetName()))
+        return value;
+    while (value.endsWith(u';') && !value.endsWith(u"\\;"_qs))
+        value.chop(1);
+    return value;
+}
+
+bool sameProperty(const CvProperty& a, const CvProperty& b)
+{
+    return sameForConflict(a, b) || PropertyEquals(a, b) != 0;
+}
+
+/// Whether `data` holds `property` with the same value.
+bool holdsAlike(const CvData& data, const CvProperty& property)
+{
+    const QString value = comparableValue(property);
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& other = *data.GetAt(index);
+        if (sameProperty(property, other) && comparableValue(other) == value)
+            return true;
+    }
+    return false;
+}
+
+bool holdsAny(const CvData& data, const CvProperty& property)
+{
+    for (int index = 0; index < data.GetCount(); ++index) {
+        if (sameProperty(property, *data.GetAt(index)))
+            return true;
+    }
+    return false;
+}
+
+/// Flags each property of `entry` that `other` does not hold alike, and clears the rest. A
+/// property of an application's own upkeep, or a formatted name that one side makes from the
+/// name, is no difference when the other side has none. Whether any was flagged.
+bool flagDifferences(CEntry& entry, const CEntry& other, int type)
+{
+    CvData& data = *entry.GetData();
+    const CvData& theirs = *other.GetData();
+    bool any = false;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        CvProperty& property = *data.GetAt(index);
+        const bool upkeep =
+            IsHousekeepingProperty(property.GetName(), type, 0) != 0 || property.GetName() == u"FN";
+        const bool differs =
+            !holdsAlike(theirs, property) && !(upkeep && !holdsAny(theirs, property));
+        property.SetNumber(differs ? 1 : 0);
+        any = any || differs;
+    }
+    return any;
+}
+
+QString namesOf(const CvData& data)
+{
+    QStringList names;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        if (!names.contains(data.GetAt(index)->GetName()))
+            names << data.GetAt(index)->GetName();
+    }
+    return names.join(u", "_qs);
 }
 
 /// The keys by which a summary can only match summaries that share one. Contacts that match share
@@ -359,14 +439,19 @@ void CShadow::reinsertFrom(CEntity& entity, int keeper)
     m_dirty = true;
 }
 
+/// Where both sides changed a property to different values, the type's conflict setting lets
+/// side 0's or side 1's value win; any other setting lets neither win, and each side keeps its
+/// own value, which the log names as a warning.
 void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
 {
     m_dirty = true;
     const int mode = m_setup->GetDataConflictMode(entity.type);
-    const int winner = mode != 0 ? 1 : 0;
+    const bool neitherWins = mode != kSideZeroWins && mode != kSideOneWins;
+    const int winner = mode == kSideZeroWins ? 0 : 1;
     CEntry& zero = *entity.entry[0];
     CEntry& one = *entity.entry[1];
-    CEntry winning(kAmd, zero.GetData()->GetType());
+    std::array<CEntry, 2> conflicting{CEntry(kAmd, zero.GetData()->GetType()),
+                                      CEntry(kAmd, one.GetData()->GetType())};
     const bool bringAttachments = entity.type == syncmodel::kEmail && m_attachmentsComeBack;
     bool resolved = false;
     bool reported = false;
@@ -395,22 +480,27 @@ void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
         }
         if (!p.GetNumber() || !q->GetNumber())
             continue;
-        p.SetNumber(mode == 0 ? 1 : 0);
-        q->SetNumber(mode == 1 ? 1 : 0);
+        p.SetNumber(mode == kSideZeroWins ? 1 : 0);
+        q->SetNumber(mode == kSideOneWins ? 1 : 0);
         if (IsHousekeepingProperty(p.GetName(), entity.type, loggingLevel())) {
             resolved = true;
             continue;
         }
-        const CvProperty& chosen = winner == 0 ? p : *q;
-        winning.GetData()->AddProperty(std::make_unique<CvProperty>(
-            chosen.GetName(), chosen.GetParameters(), chosen.GetValue()));
+        for (int side = 0; side < 2; ++side) {
+            const CvProperty& value = side == 0 ? p : *q;
+            conflicting[side].GetData()->AddProperty(std::make_unique<CvProperty>(
+                value.GetName(), value.GetParameters(), value.GetValue()));
+        }
         reported = true;
     }
     if (reported && progress) {
         try {
-            progress->LogEx(kLogConflict, entity.type, 0, winner,
-                            describe(*entity.entry[winner], entity.type, winner),
-                            vObjectText(winning), {});
+            if (neitherWins)
+                logNeitherWins(entity, conflicting, *progress);
+            else
+                progress->LogEx(kLogCon, entity.type, 0, winner,
+                                describe(*entity.entry[winner], entity.type, winner),
+                                vObjectText(conflicting[winner]), {});
         } catch (const std::exception&) {
         }
     }
@@ -420,6 +510,82 @@ void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
                 entry->SetAction(kSrc);
         }
     }
+}
+
+/// A conflict that no side won leaves the item different on the two sides: a warning names
+/// it, its properties and both sides' values.
+void CShadow::logNeitherWins(const CEntity& entity, const std::array<CEntry, 2>& conflicting,
+                             ISynchProgress& progress) const
+{
+    const int type = entity.type;
+    const QString text =
+        FormatText(string(kStringNeitherWins),
+                   {describe(*entity.entry[0], type, 0), namesOf(*conflicting[0].GetData()),
+                    GetSideAppName(0, type, m_setup, nullptr, nullptr),
+                    GetSideAppName(1, type, m_setup, nullptr, nullptr)});
+    progress.LogEx(kLogWrnUpd, type, 0, 0, string(kStringChangedOnBothSides), text,
+                   vObjectText(conflicting[0]) + vObjectText(conflicting[1]));
+}
+
+/// Two insertions paired by their names and numbers may still differ in their other fields.
+/// Where both were added since the last run, what one side holds and the other does not goes
+/// across, and a field that both hold differently is a conflict, which the conflict setting
+/// decides. In a run without the last run's pairs the two may be one item as each application
+/// holds it, one of them cut to what it can hold: neither is changed, and a warning names the
+/// pair. A pair is never left different silently.
+void CShadow::settlePairedContents(CEntity& entity, ISynchProgress* progress)
+{
+    std::array<bool, 2> differs{};
+    for (int side = 0; side < 2; ++side)
+        differs[side] = flagDifferences(*entity.entry[side], *entity.entry[1 - side], entity.type);
+    const bool settle = !hasBit(m_pairsUnknown, entity.type);
+    if ((differs[0] || differs[1]) && !settle)
+        logKeptDifferent(entity, progress);
+    for (int side = 0; side < 2; ++side)
+        entity.entry[side]->SetAction(differs[side] && settle ? kAmd : kSrc);
+    if (settle && differs[0] && differs[1])
+        resolveConflict(entity, progress);
+    for (int side = 0; side < 2; ++side) {
+        if (entity.entry[side]->GetAction() == kAmd)
+            settleSide(entity, side, progress);
+        else
+            markAllUnchanged(*entity.entry[side]);
+    }
+}
+
+void CShadow::logKeptDifferent(const CEntity& entity, ISynchProgress* progress) const
+{
+    if (!progress)
+        return;
+    const int type = entity.type;
+    CvData differing(entity.entry[0]->GetData()->GetType());
+    QString values;
+    for (const auto& entry : entity.entry) {
+        CEntry changed(kAmd, entry->GetData()->GetType());
+        const CvData& data = *entry->GetData();
+        for (int index = 0; index < data.GetCount(); ++index) {
+            const CvProperty& property = *data.GetAt(index);
+            if (property.GetNumber() == 0)
+                continue;
+            for (CvData* list : {&differing, changed.GetData()})
+                list->AddProperty(std::make_unique<CvProperty>(
+                    property.GetName(), property.GetParameters(), property.GetValue()));
+        }
+        values += vObjectText(changed);
+    }
+    const QString text = FormatText(string(kStringKeptDifferent),
+                                    {describe(*entity.entry[0], type, 0), namesOf(differing),
+                                     GetSideAppName(0, type, m_setup, nullptr, nullptr),
+                                     GetSideAppName(1, type, m_setup, nullptr, nullptr)});
+    try {
+        progress->LogEx(kLogWrnUpd, type, 0, 0, string(kStringChangedOnBothSides), text, values);
+    } catch (const std::exception&) {
+    }
+}
+
+QString CShadow::string(int id) const
+{
+    return m_strings ? m_strings->string(std::uint32_t(id)).value_or(QString()) : QString();
 }
 
 void CShadow::sortIntoLists(CEntity& entity)
@@ -605,11 +771,10 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                     m_entityOf.remove(a->entry[1].get());
                     a->entry[1] = std::move(b->entry[1]);
                     m_entityOf.insert(a->entry[1].get(), a);
-                    a->entry[0]->SetAction(kSrc);
-                    a->entry[1]->SetAction(kSrc);
                     m_entityOf.remove(b->entry[0].get());
                     b->entry[0].reset();
                     b = nullptr;
+                    settlePairedContents(*a, progress);
                     a = nullptr;
                     break;
                 }

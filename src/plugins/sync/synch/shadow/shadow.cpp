@@ -65,6 +65,7 @@ CShadow::CShadow(const QString& name, IStorage* root, CSynchSetup* setup, CMapSe
 {
     migrateVersion();
     clearResetTypes();
+    m_pairsUnknown = m_setup->GetNewShadow();
     for (int side = 0; side < 2; ++side)
         prepareSide(side, root);
     computeWindows();

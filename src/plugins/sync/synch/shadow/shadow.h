@@ -205,6 +205,11 @@ private:
     void decide(CEntity& entity, bool restore, syncmodel::ISynchProgress* progress);
     void reinsertFrom(CEntity& entity, int side);
     void resolveConflict(CEntity& entity, syncmodel::ISynchProgress* progress);
+    void logNeitherWins(const CEntity& entity, const std::array<syncmodel::CEntry, 2>& conflicting,
+                        syncmodel::ISynchProgress& progress) const;
+    void settlePairedContents(CEntity& entity, syncmodel::ISynchProgress* progress);
+    void logKeptDifferent(const CEntity& entity, syncmodel::ISynchProgress* progress) const;
+    QString string(int id) const;
     void sortIntoLists(CEntity& entity);
     void settleSide(CEntity& entity, int side, syncmodel::ISynchProgress* progress);
     void pairType(int type, syncmodel::ISynchProgress* progress);
@@ -244,6 +249,9 @@ private:
     bool m_bookmarkRss = false;
     /// The attachments that an e-mail of the entity being reconciled left out are sent now.
     bool m_attachmentsComeBack = false;
+    /// The types whose run starts without the last run's pairs: a pair found by content may be
+    /// one item as the two applications hold it, each in its own form.
+    std::uint16_t m_pairsUnknown = 0;
 };
 
 } // namespace synch
