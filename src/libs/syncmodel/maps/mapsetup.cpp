@@ -23,7 +23,7 @@ bool validSide(int side)
 
 bool validType(int type)
 {
-    return type >= 0 && type < CMapSetup::kDataTypes;
+    return type >= 0 && type < kPimDataTypeCount;
 }
 
 std::int32_t codeOf(int type)
@@ -146,7 +146,7 @@ HRESULT CMapSetup::Load(platform::IComponent* source)
     m_isMapped = header;
     m_isMapped[2] = m_isMapped[3] = 0;
     for (int side = 0; side < kSides; ++side) {
-        for (int type = 0; type < kDataTypes; ++type) {
+        for (int type = 0; type < kPimDataTypeCount; ++type) {
             if (!(m_isMapped[std::size_t(side)] & (1u << type)))
                 continue;
             commonList(type);
@@ -168,7 +168,7 @@ HRESULT CMapSetup::Save(platform::IComponent* target)
     result += seekTo(stream.get(), 0);
     result += writeAll(stream.get(), m_isMapped.data(), sizeof m_isMapped);
     for (int side = 0; side < kSides; ++side) {
-        for (int type = 0; type < kDataTypes; ++type) {
+        for (int type = 0; type < kPimDataTypeCount; ++type) {
             if (!(m_isMapped[std::size_t(side)] & (1u << type)))
                 continue;
             for (const auto* slot : {&m_in[side][type], &m_out[side][type]}) {
@@ -207,7 +207,7 @@ int CMapSetup::Dump(QString* text, bool)
     QString out;
     for (int side = 0; side < kSides; ++side) {
         QStringList names;
-        for (int type = 0; type < kDataTypes; ++type) {
+        for (int type = 0; type < kPimDataTypeCount; ++type) {
             if (m_isMapped[std::size_t(side)] & (1u << type))
                 names << QLatin1String(kTypeNames[std::size_t(type)]);
         }
@@ -215,14 +215,14 @@ int CMapSetup::Dump(QString* text, bool)
     }
     out += u'\n';
     for (int side = 0; side < kSides; ++side) {
-        for (int type = 0; type < kDataTypes; ++type) {
+        for (int type = 0; type < kPimDataTypeCount; ++type) {
             if (!(m_isMapped[std::size_t(side)] & (1u << type)))
                 continue;
             dumpEntries(out, "MapEntriesIn", side, type, m_in[side][type].get());
             dumpEntries(out, "MapEntriesOut", side, type, m_out[side][type].get());
         }
     }
-    for (int type = 0; type < kDataTypes; ++type) {
+    for (int type = 0; type < kPimDataTypeCount; ++type) {
         if (!(m_isMapped[0] & (1u << type)) || !m_common[type])
             continue;
         const CvData& common = *m_common[type];

@@ -2,6 +2,7 @@
 
 #include "syncmodel/maps/mapentry.h"
 #include "syncmodel/setup/basesetup.h"
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 
 #include "platform/export.h"
@@ -25,7 +26,6 @@ class KAVREL_EXPORT CMapSetup : public CBaseSetup
 {
 public:
     static constexpr int kSides = 2;
-    static constexpr int kDataTypes = 8;
     /// Flags of `AddMapEntry`.
     static constexpr int kMapIn = 0x1;
     static constexpr int kMapOut = 0x2;
@@ -71,9 +71,9 @@ private:
                      const CMapEntry* entry) const;
 
     std::array<std::uint16_t, 4> m_isMapped{};
-    std::unique_ptr<CMapEntry> m_in[kSides][kDataTypes];
-    std::unique_ptr<CMapEntry> m_out[kSides][kDataTypes];
-    std::unique_ptr<CvData> m_common[kDataTypes];
+    std::unique_ptr<CMapEntry> m_in[kSides][kPimDataTypeCount];
+    std::unique_ptr<CMapEntry> m_out[kSides][kPimDataTypeCount];
+    std::unique_ptr<CvData> m_common[kPimDataTypeCount];
 };
 
 /// The display text of an application key: the suite's own name for the engines it knows (from

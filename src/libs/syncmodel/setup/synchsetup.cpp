@@ -439,7 +439,7 @@ void CSynchSetup::SetDataSynchMode(int type, std::uint16_t mode)
         if (type < kUsedTypes) {
             const int source = (mode & 0x1) ? 1 : 0;
             const int other = 1 - source;
-            for (int kind = 1; kind <= 3; ++kind) {
+            for (int kind = kIgnoreInserts; kind <= kIgnoreDeletes; ++kind) {
                 ModifyIgnoreFlags(other, kind, 0, mask);
                 ModifyIgnoreFlags(source, kind, mask, 0);
             }
@@ -447,7 +447,7 @@ void CSynchSetup::SetDataSynchMode(int type, std::uint16_t mode)
         }
     } else {
         for (int node = 0; node < 2; ++node) {
-            for (int kind = 1; kind <= 3; ++kind)
+            for (int kind = kIgnoreInserts; kind <= kIgnoreDeletes; ++kind)
                 ModifyIgnoreFlags(node, kind, 0, mask);
         }
         SetDataConflictMode(type, GetTwoWayConflictMode());
@@ -471,12 +471,12 @@ void CSynchSetup::ModifyDataSynchMode(int type, std::uint16_t set, std::uint16_t
         const auto mask = std::uint16_t(1u << type);
         if (mode != 0) {
             const int source = (mode & 0x1) ? 1 : 0;
-            for (int kind = 1; kind <= 3; ++kind)
+            for (int kind = kIgnoreInserts; kind <= kIgnoreDeletes; ++kind)
                 ModifyIgnoreFlags(source, kind, mask, 0);
             SetDataConflictMode(type, source == 1 ? 0 : 1);
         } else {
             for (int node = 0; node < 2; ++node) {
-                for (int kind = 1; kind <= 3; ++kind)
+                for (int kind = kIgnoreInserts; kind <= kIgnoreDeletes; ++kind)
                     ModifyIgnoreFlags(node, kind, 0, mask);
             }
         }
@@ -530,11 +530,11 @@ std::uint16_t* CSynchSetup::ignoreMask(int node, int kind)
     if (!validNode(node))
         return nullptr;
     switch (kind) {
-    case 1:
+    case kIgnoreInserts:
         return &m_block->ignoreInserts[node];
-    case 2:
+    case kIgnoreAmends:
         return &m_block->ignoreAmends[node];
-    case 3:
+    case kIgnoreDeletes:
         return &m_block->ignoreDeletes[node];
     default:
         return nullptr;

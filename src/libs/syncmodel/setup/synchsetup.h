@@ -33,6 +33,9 @@ enum DataType : std::int16_t {
     kAnyType = 255,
 };
 
+/// The kinds of change that a side's ignore masks hold, of `CSynchSetup::GetIgnoreFlags`.
+enum IgnoreKind : int { kIgnoreInserts = 1, kIgnoreAmends = 2, kIgnoreDeletes = 3 };
+
 /// How many of the data types are PIM data, appointments to notes.
 inline constexpr int kPimDataTypeCount = 8;
 
@@ -160,7 +163,6 @@ public:
     /// The conflict mode of the first two-way type of 0 to 7 and 16; 1 when none is two-way.
     std::uint16_t GetTwoWayConflictMode() const;
     void SetTwoWayConflictModes(std::uint16_t mode);
-    /// Kind 1 insertions, 2 amendments, 3 deletions.
     std::uint16_t GetIgnoreFlags(int node, int kind) const;
     void ModifyIgnoreFlags(int node, int kind, std::uint16_t set, std::uint16_t clear);
     /// Node −1 stores the mask for nodes 0 and 1.

@@ -5,6 +5,8 @@
 
 #include "syncapi/logtypes.h"
 
+#include "syncmodel/setup/synchsetup.h"
+
 #include <cstdint>
 
 namespace synch {
@@ -45,7 +47,7 @@ inline constexpr std::uint16_t kLogCommitFailures = 0x0FFF;
 inline constexpr int kStringErrorTitle = 4004;
 
 /// The data types of a run, and the one that stands for an application as a whole.
-inline constexpr int kDataTypes = 8;
+inline constexpr int kDataTypes = syncmodel::kPimDataTypeCount;
 inline constexpr int kWholeApplication = 255;
 inline constexpr int kApplications = 2;
 /// "Progress Reporting" bit: no message box without a sink.

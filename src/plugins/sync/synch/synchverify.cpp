@@ -32,8 +32,6 @@ constexpr int kStringConfirmCaption = 1027;
 constexpr int kStringSaved = 1029;
 constexpr int kStringQuestionFailed = 1050;
 constexpr int kStringAnswerUnknown = 1051;
-constexpr int kIgnoreInserts = 1;
-constexpr int kIgnoreAmends = 2;
 
 /// The resource text with counts and names placed in the order of its own placeholders.
 QString fillCountsAndNames(const QString& format, QStringList counts, QStringList names)
@@ -104,7 +102,7 @@ std::int32_t CSynch::saveAfterVerify()
     flags->SetNewSynch(0);
     for (int slot = 0; slot < 4; ++slot)
         flags->SetNewSource2(slot, 0);
-    for (int type = 0; type <= 3; ++type) {
+    for (int type = 0; type <= syncmodel::kToDos; ++type) {
         if (m_Setup.IsDataTypeEnabled(type)) {
             m_Setup.SetLastEndDate(0, m_Setup.GetEndTimeText(0));
             break;
@@ -201,8 +199,8 @@ std::int32_t CSynch::refuseDeletions(const QString& reason)
 bool CSynch::otherSideCanTakeBack(int side) const
 {
     const int other = 1 - side;
-    const std::uint16_t refused = m_Setup.GetIgnoreFlags(other, kIgnoreAmends)
-                                  | m_Setup.GetIgnoreFlags(other, kIgnoreInserts);
+    const std::uint16_t refused = m_Setup.GetIgnoreFlags(other, syncmodel::kIgnoreAmends)
+                                  | m_Setup.GetIgnoreFlags(other, syncmodel::kIgnoreInserts);
     for (int type = 0; type < kDataTypes; ++type) {
         if (m_pShadow->deleteByType[side][type] != 0 && !(refused & (1u << type)))
             return true;

@@ -6,6 +6,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/maps/mapdata.h"
 #include "syncmodel/maps/mapentry.h"
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/valuetext.h"
@@ -44,34 +45,34 @@ DescribedFields fieldsOf(const CvData& data, int type)
 {
     DescribedFields fields;
     switch (type) {
-    case 0:
-    case 1:
+    case kAppointments:
+    case kEvents:
         fields = {valueOf(data, u"SUMMARY"_qs), valueOf(data, u"DTSTART"_qs),
                   valueOf(data, u"DTEND"_qs)};
         break;
-    case 2:
+    case kAnniversaries:
         fields = {valueOf(data, u"SUMMARY"_qs), valueOf(data, u"DTSTART"_qs)};
         break;
-    case 3: {
+    case kToDos: {
         QString end = valueOf(data, u"DUE"_qs);
         if (end.isEmpty())
             end = valueOf(data, u"DTEND"_qs);
         fields = {valueOf(data, u"SUMMARY"_qs), valueOf(data, u"DTSTART"_qs), end};
         break;
     }
-    case 4:
+    case kContacts:
         fields.title = valueOf(data, u"N"_qs);
         fields.organisation = valueOf(data, u"ORG"_qs);
         fields.number = valueOf(data, u"TEL"_qs);
         break;
-    case 5:
+    case kBookmarks:
         fields.title = valueOf(data, u"TITLE"_qs);
         break;
-    case 6:
-    case 7:
+    case kEmail:
+    case kNotes:
         fields = {valueOf(data, u"SUBJECT"_qs), valueOf(data, u"DATE"_qs)};
         break;
-    case 16:
+    case kFiles:
         fields.title = valueOf(data, u"NAME"_qs);
         break;
     default:
@@ -114,16 +115,17 @@ void describeDates(int type, const QString& startValue, const QString& endValue,
     const CDateTime from = parsed(startValue);
     const CDateTime to = parsed(endValue);
     if (from.IsValid()) {
-        start = (type == 0 || type == 6) ? dateText(from) + u' ' + timeText(from) : dateText(from);
+        start = (type == kAppointments || type == kEmail) ? dateText(from) + u' ' + timeText(from)
+                                                          : dateText(from);
     }
     if (!to.IsValid())
         return;
-    if (type == 0 || type == 6)
+    if (type == kAppointments || type == kEmail)
         end = from.IsValid() && !laterDay(to, from) ? timeText(to)
                                                     : dateText(to) + u' ' + timeText(to);
-    else if (type == 1)
+    else if (type == kEvents)
         end = from.IsValid() && laterDay(to, from) ? dateText(to) : QString();
-    else if (type == 2 || type == 3)
+    else if (type == kAnniversaries || type == kToDos)
         end = dateText(to);
 }
 
@@ -320,11 +322,11 @@ QString DescribeEntry(const CvData* data, int type, int nameFlags, bool detailed
     QString end;
     if (detailed)
         describeDates(type, fields.start, fields.end, start, end);
-    QString title = type == 4 ? contactTitle(fields, nameFlags) : fields.title;
+    QString title = type == kContacts ? contactTitle(fields, nameFlags) : fields.title;
     title = title.trimmed();
     if (title.isEmpty() && strings)
         title = strings->string(kStringNoTitle).value_or(QString());
-    if (detailed && type == 4 && !fields.number.isEmpty())
+    if (detailed && type == kContacts && !fields.number.isEmpty())
         title += u' ' + fields.number;
     if (!start.isEmpty() && !end.isEmpty())
         return u"%1 - %2 %3"_qs.arg(start, end, title);

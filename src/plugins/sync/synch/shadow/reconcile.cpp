@@ -32,13 +32,8 @@ namespace synch {
 
 namespace {
 
-enum IgnoreKind { kIgnoreInserts = 1, kIgnoreAmends = 2, kIgnoreDeletes = 3 };
 enum HoldMark : std::int16_t { kNoHold = 0, kDeletionIgnored = 1, kNameRefused = 2 };
 
-constexpr int kLogPaired = 6;
-constexpr int kLogBothDeleted = 4;
-constexpr int kLogRefused = 9;
-constexpr int kLogOverride = 0;
 constexpr int kStringRefusedInsertion = 20151;
 constexpr int kStringRefusedAmendment = 20152;
 constexpr int kStringRefusedContact = 20154;
@@ -53,7 +48,7 @@ constexpr std::int32_t kAppNameMember = 3;
 
 bool hasBit(std::uint16_t mask, int type)
 {
-    return type < 16 && (mask & (1u << type)) != 0;
+    return type < kTypeSlots && (mask & (1u << type)) != 0;
 }
 
 QString uidOf(const CEntry& entry)
@@ -244,7 +239,9 @@ int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingL
         return 1;
     if (loggingLevel & kTraceCalls)
         return 0;
-    if (name == u"STATUS" && (type == 0 || type == syncmodel::kToDos || type == syncmodel::kEmail))
+    if (name == u"STATUS"
+        && (type == syncmodel::kAppointments || type == syncmodel::kToDos
+            || type == syncmodel::kEmail))
         return 0;
     if (name == u"PRIORITY" && (type == syncmodel::kToDos || type == syncmodel::kEmail))
         return 0;
@@ -404,7 +401,7 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
         retire();
     } else if (a == kDel && b == kDel) {
         if (progress) {
-            progress->LogEx(kLogBothDeleted, entity.type, 1, 0, describe(one, entity.type, 1),
+            progress->LogEx(kLogDel, entity.type, 1, 0, describe(one, entity.type, 1),
                             vObjectText(one), {});
         }
         retire();
@@ -420,7 +417,7 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
                 u"The %1 %2 has been converted to an insertion (AMD/DEL override) !"_qs.arg(
                     GetSideAppName(amended, entity.type, m_setup, nullptr, nullptr),
                     DataTypeName(entity.type));
-            progress->LogEx(kLogOverride, entity.type, 0, 0, message,
+            progress->LogEx(kLogInf, entity.type, 0, 0, message,
                             describe(*entity.entry[amended], entity.type, amended), {});
         }
     } else if (a == kAmd && b == kAmd) {
@@ -692,7 +689,7 @@ void CShadow::logRefusedContact(const CEntry& entry, int side, int stringId,
     const QString name = GetSideAppName(other, syncmodel::kContacts, m_setup, nullptr, nullptr);
     const QString message =
         m_strings->string(std::uint32_t(stringId)).value_or(QString()).replace(u"%s"_qs, name);
-    progress->LogEx(kLogRefused, 0, 4, 0, message, vObjectText(entry),
+    progress->LogEx(kLogWrnUpd, 0, syncmodel::kContacts, 0, message, vObjectText(entry),
                     m_strings->string(kStringRefusedContact).value_or(QString()));
 }
 
@@ -762,7 +759,7 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                     || (compared == CvSummary::kPartial && finalPass)) {
                     if (progress) {
                         try {
-                            progress->LogEx(kLogPaired, type, 0, 0, describe(*a->entry[0], type, 0),
+                            progress->LogEx(kLogMat, type, 0, 0, describe(*a->entry[0], type, 0),
                                             vObjectText(*a->entry[0]), vObjectText(*b->entry[1]));
                         } catch (const std::exception&) {
                         }

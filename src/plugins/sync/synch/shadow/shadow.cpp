@@ -41,7 +41,7 @@ QString storageName(int type)
 
 bool hasWindowGroup(int type)
 {
-    return type <= 3 || type == 6 || type == 7;
+    return type <= kToDos || type == kEmail || type == kNotes;
 }
 
 QString stripLeadingBackslashes(QString text)
