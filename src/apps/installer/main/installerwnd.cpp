@@ -34,7 +34,6 @@ const QString kInitializingFailed = QStringLiteral("Initializing failed. Cannot 
 constexpr int kPageBackground = 729;
 /// The font that the package carries beside the skin, for the languages that name none.
 const QString kDefaultFontFile = QStringLiteral("KavrelText-SemiBold.ttf");
-/// The main package's installed state when an older version of it is installed.
 
 } // namespace
 
