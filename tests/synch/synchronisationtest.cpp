@@ -228,6 +228,28 @@ TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)
     }
 }
 
+TEST_F(SynchronisationTest, ANumberChangedAlikeOnBothSidesInOtherFormsIsNoConflictAndStaysOnce)
+{
+    // Side 0 gives its numbers as TEL;TYPE=CELL, side 1 rewrote the number as TEL;CELL, and side 0
+    // then reports the same new number, as a phone that took the change before a run was cut off
+    // gives it back as its own.
+    const auto cards = [&](const QString& key) {
+        return cardsOf(engine(key)).join(u" / "_qs).toStdString();
+    };
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs, u"TEL;TYPE=CELL:111"_qs}}};
+    ASSERT_EQ(run(), 0);
+    engine(u"MEMB"_qs).store.begin()->second = {u"N:Doe;Jane"_qs, u"TEL;CELL:222"_qs};
+    engine(u"MEMA"_qs).store.begin()->second = {u"N:Doe;Jane"_qs, u"TEL;TYPE=CELL:222"_qs};
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cards(u"MEMA"_qs), "N:Doe;Jane|TEL;TYPE=CELL:222");
+    EXPECT_EQ(cards(u"MEMB"_qs), "N:Doe;Jane|TEL;CELL:222");
+    EXPECT_EQ(m_lastSink->logged(kLogCon), 0);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(m_lastSink->logged(kLogCon), 0);
+    EXPECT_EQ(cards(u"MEMA"_qs), "N:Doe;Jane|TEL;TYPE=CELL:222");
+}
+
 TEST_F(SynchronisationTest, DeletingMostOfOneSideIsAskedAbout)
 {
     ASSERT_NO_FATAL_FAILURE(syncTenContacts());

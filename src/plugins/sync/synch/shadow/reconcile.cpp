@@ -120,24 +120,6 @@ QString vObjectText(const CEntry& entry)
     return text;
 }
 
-/// A value as both sides' forms of it compare: a structured value that one side writes without
-/// its trailing empty components ("Doe;Jane" for "Doe;Jane;;;") holds the same, and so does
-/// Base64 folded at other places.
-QString comparableValue(const CvProperty& property)
-{
-    static const QStringList kStructured = {u"N"_qs, u"ADR"_qs, u"ORG"_qs};
-    QString value = property.GetValue();
-    if (property.GetParameters().contains(u"BASE64"_qs, Qt::CaseInsensitive)) {
-        value.removeIf([](QChar character) { return character.isSpace(); });
-        return value;
-    }
-    if (!kStructured.contains(property.GetName()))
-        return value;
-    while (value.endsWith(u';') && !value.endsWith(u"\\;"_qs))
-        value.chop(1);
-    return value;
-}
-
 bool sameProperty(const CvProperty& a, const CvProperty& b)
 {
     return sameForConflict(a, b) || PropertyEquals(a, b) != 0;
@@ -146,10 +128,10 @@ bool sameProperty(const CvProperty& a, const CvProperty& b)
 /// Whether `data` holds `property` with the same value.
 bool holdsAlike(const CvData& data, const CvProperty& property)
 {
-    const QString value = comparableValue(property);
+    const QString value = ValueInSubstance(property);
     for (int index = 0; index < data.GetCount(); ++index) {
         const CvProperty& other = *data.GetAt(index);
-        if (sameProperty(property, other) && comparableValue(other) == value)
+        if (sameProperty(property, other) && ValueInSubstance(other) == value)
             return true;
     }
     return false;
@@ -192,6 +174,72 @@ QString namesOf(const CvData& data)
             names << data.GetAt(index)->GetName();
     }
     return names.join(u", "_qs);
+}
+
+/// The first changed property of `data` that is `property` with the same value, whatever the
+/// form in which each side writes it, or null.
+CvProperty* changedAlike(CvData& data, const CvProperty& property)
+{
+    const QString value = ValueInSubstance(property);
+    for (int index = 0; index < data.GetCount(); ++index) {
+        CvProperty& other = *data.GetAt(index);
+        if (other.GetNumber() && sameProperty(property, other) && ValueInSubstance(other) == value)
+            return &other;
+    }
+    return nullptr;
+}
+
+/// Whether `data` holds `property` with a value other than `value`.
+bool holdsOtherValue(const CvData& data, const CvProperty& property, const QString& value)
+{
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& other = *data.GetAt(index);
+        if (!other.GetValue().isEmpty() && sameProperty(property, other)
+            && ValueInSubstance(other) != value)
+            return true;
+    }
+    return false;
+}
+
+/// Drops the changed, emptied properties of `data` that are `property`: the removal of the value
+/// that `property`'s new value replaced, unless `other` still holds another value that the
+/// removal may be about. A removal left unwritten would be carried again by the next run.
+void settleRemovalsOf(CvData& data, const CvProperty& property, const CvData& other)
+{
+    if (holdsOtherValue(other, property, ValueInSubstance(property)))
+        return;
+    CvPropertyArray& properties = data.Properties();
+    for (int index = properties.GetSize() - 1; index >= 0; --index) {
+        const CvProperty& removal = *properties.GetAt(index);
+        if (removal.GetNumber() && removal.GetValue().isEmpty() && sameProperty(property, removal))
+            properties.RemoveAt(index);
+    }
+}
+
+/// Both sides changed a property to the same value, each perhaps in its own form, as a phone
+/// that took a change gives it back as its own: no conflict, and nothing of it goes across,
+/// neither the value nor the removal of the value it replaced. Whether any was settled.
+bool settleAgreeingChanges(CvData& first, CvData& second)
+{
+    bool settled = false;
+    for (int index = 0; index < first.GetCount(); ++index) {
+        CvProperty& p = *first.GetAt(index);
+        if (!p.GetNumber() || p.GetValue().isEmpty())
+            continue;
+        CvProperty* q = changedAlike(second, p);
+        if (!q)
+            continue;
+        p.SetNumber(0);
+        q->SetNumber(0);
+        settleRemovalsOf(first, p, second);
+        settleRemovalsOf(second, p, first);
+        settled = true;
+    }
+    if (settled) {
+        first.UpdateHash();
+        second.UpdateHash();
+    }
+    return settled;
 }
 
 /// The keys by which a summary can only match summaries that share one. Contacts that match share
@@ -454,6 +502,7 @@ void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
     bool reported = false;
     CvData& first = *zero.GetData();
     CvData& second = *one.GetData();
+    resolved = settleAgreeingChanges(first, second);
     for (int index = 0; index < first.GetCount(); ++index) {
         CvProperty& p = *first.GetAt(index);
         CvProperty* q = nullptr;
