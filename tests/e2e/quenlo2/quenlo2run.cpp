@@ -880,6 +880,54 @@ TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
     EXPECT_EQ(phone.dump(u"contacts"_qs).size(), 6);
 }
 
+TEST_F(Quenlo2Run, AFirstRunNamesACardThatThePhoneAndThePcHoldWithOtherNotesAndChangesNeither)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Family1;Given1\r\n"
+                                "TEL;CELL:+4930000001\r\nNOTE:Noted on the phone\r\n"
+                                "END:VCARD\r\n");
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    const QString folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, folder, u"1"_qs}).exitCode, 0);
+    const QString file = folder + u"/Given1 Family1.contact"_qs;
+    const support::Finished noted = support::runPython(
+        u"import sys, xml.etree.ElementTree as ET\n"
+        "ns = 'http://schemas.kavrel.com/2026/contact'\n"
+        "ET.register_namespace('c', ns)\n"
+        "tree = ET.parse(sys.argv[1])\n"
+        "ET.SubElement(tree.getroot(), '{%s}Notes' % ns).text = 'Noted on the PC'\n"
+        "tree.write(sys.argv[1], encoding='UTF-8', xml_declaration=True)\n"_qs,
+        {file});
+    ASSERT_EQ(noted.exitCode, 0) << noted.errors.constData();
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    // One card on each side, each with its own note, and the log says why.
+    const auto logText = [&] {
+        return QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+    };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return QFileInfo::exists(log)
+                   && logText().contains(u"\"Given1 Family1 +4930000001\" holds"_qs);
+        },
+        std::chrono::seconds(60)))
+        << logText().toStdString();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-differing-pair"_qs);
+    EXPECT_EQ(desktopContacts().size(), 1);
+    EXPECT_TRUE(support::readFile(file).contains("Noted on the PC"));
+    const QJsonArray onPhone = phone.dump(u"contacts"_qs);
+    ASSERT_EQ(onPhone.size(), 1);
+    EXPECT_TRUE(QJsonDocument(onPhone).toJson().contains("Noted on the phone"));
+}
+
 TEST_F(Quenlo2Run, ATrayDoubleClickSynchronisesThePhoneWithoutShowingTheWindow)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
