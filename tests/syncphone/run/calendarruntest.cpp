@@ -5,12 +5,14 @@
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
 #include "smlserver/support/taskrun.h"
+#include "smlserver/support/wiremessages.h"
 
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
 
 #include "syncmodel/setup/synchsetup.h"
 
+#include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -20,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -59,8 +62,11 @@ protected:
         });
         smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
             syncml.SetServerLocURI(u"Harvane"_qs);
-            syncml.GetServerStores()->SetServerDataStore(0, u"Calendar"_qs, 0x1);
-            auto& client = syncml.editBlock().clientDataStore[0];
+            // The calendar's own record, where the server keeps the anchors that let the next
+            // run be two-way.
+            syncml.GetServerStores()->SetServerDataStore(syncmodel::kCalendarStore, u"Calendar"_qs,
+                                                         0x1);
+            auto& client = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore];
             const QString database = u"./Calendar"_qs;
             std::fill(std::begin(client.clientDatabase), std::end(client.clientDatabase), u'\0');
             std::copy(database.utf16(), database.utf16() + database.size(), client.clientDatabase);
@@ -169,6 +175,72 @@ protected:
         sorted.sort();
         EXPECT_EQ(pcEntry(u"Weekly"_qs), sorted);
     }
+
+    /// The codes with which the PC answered the phone's Alerts: 200 lets a run be two-way, 508
+    /// makes it slow.
+    static QStringList alertAnswers(const QByteArrayList& sent)
+    {
+        static const QRegularExpression answer(
+            uR"(<Cmd>Alert</Cmd>(?:(?!</Status>).)*?<Data>(\d+)</Data>)"_qs);
+        QStringList codes;
+        const QString xml = QString::fromUtf8(smlservertest::messagesAsXml(sent));
+        for (const QRegularExpressionMatch& match : answer.globalMatch(xml))
+            codes << match.captured(1);
+        return codes;
+    }
+
+    /// The summaries of the PC side's entries, sorted.
+    QStringList pcSummaries()
+    {
+        QStringList summaries;
+        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store) {
+            for (const QString& line : lines) {
+                if (line.startsWith(u"SUMMARY:"))
+                    summaries << line.mid(8);
+            }
+        }
+        summaries.sort();
+        return summaries;
+    }
+
+    /// The summary and start of each entry that the phone would send, as python3-vobject reads
+    /// them.
+    QStringList phoneEntriesAsRead() const
+    {
+        const QString path = support::writeFile(
+            QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"phone-calendar.vcs"_qs),
+            m_phone.run(u"export"_qs, {u"Calendar"_qs}));
+        QStringList read =
+            support::readWithPython(QString::fromUtf8(kExportCheck), {path}).split(u'\n');
+        read.removeAll(QString());
+        read.sort();
+        return read;
+    }
+
+    /// The user changes the summary of the phone's entry of that summary, on the phone.
+    void retitleOnThePhone(const QString& summary, const QString& title)
+    {
+        for (const QJsonValue& value : phoneCalendar()) {
+            const QJsonObject entry = value.toObject();
+            if (entry.value(u"subject"_qs).toString() != summary)
+                continue;
+            const QString path = support::writeFile(
+                QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"phone-edit.vcs"_qs),
+                "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:" + title.toUtf8()
+                    + "\r\nDTSTART:20090701T070000Z\r\nDTEND:20090701T080000Z\r\n"
+                      "END:VEVENT\r\nEND:VCALENDAR\r\n");
+            m_phone.run(u"edit"_qs, {entry.value(u"uid"_qs).toString(), path});
+            return;
+        }
+        ADD_FAILURE() << "no entry " << summary.toStdString() << " on the phone";
+    }
+
+    static constexpr auto kExportCheck = R"(
+import sys, vobject
+for calendar in vobject.readComponents(open(sys.argv[1], 'rb').read().decode('utf-8')):
+    for event in calendar.vevent_list:
+        print(event.summary.value, event.dtstart.value)
+)";
 
     support::VirtualPhone m_phone;
 };
@@ -339,6 +411,49 @@ TEST_P(CalendarRunTest, AWeeklySeriesKeepsItsDaysWhereUtcHasAnotherDay)
     EXPECT_EQ(pcEntry(u"Ferry"_qs),
               (QStringList{u"DTEND:20270104T020000"_qs, u"DTSTART:20270104T013000"_qs,
                            u"RRULE:W1 MO #0"_qs, u"SUMMARY:Ferry"_qs}));
+}
+
+/// After the phone's first run, which is slow, the runs are two-way: an edit and a deletion on
+/// the PC and then an edit on the phone each reach the other side, and each side keeps one entry.
+TEST_P(CalendarRunTest, AfterThePhonesSlowFirstRunEachSidesEditReachesTheOtherInATwoWayRun)
+{
+    // A deletion goes through without asking.
+    writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetDeleteThreshold(1000); });
+    m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                  "SUMMARY:Review\r\nDTSTART:20090701T070000Z\r\n"
+                                  "DTEND:20090701T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    engine(u"MEMB"_qs).store = {
+        {u"a2"_qs,
+         {u"SUMMARY:Dentist"_qs, u"DTSTART:20091215T083000"_qs, u"DTEND:20091215T090000"_qs}}};
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(alertAnswers(sent), QStringList{u"200"_qs});
+    EXPECT_EQ(pcSummaries(), (QStringList{u"Dentist"_qs, u"Review"_qs}));
+    EXPECT_EQ(phoneEntriesAsRead(), (QStringList{u"Dentist 2009-12-15 07:30:00+00:00"_qs,
+                                                 u"Review 2009-07-01 07:00:00+00:00"_qs}));
+
+    // The PC's user moves the phone's entry to another title and deletes the PC's own.
+    auto& pc = engine(u"MEMB"_qs).store;
+    std::erase_if(pc,
+                  [](const auto& entry) { return entry.second.contains(u"SUMMARY:Dentist"_qs); });
+    for (auto& [uid, lines] : pc)
+        lines.replace(lines.indexOf(u"SUMMARY:Review"_qs), u"SUMMARY:Review with guests"_qs);
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(alertAnswers(sent), QStringList{u"200"_qs}) << "the second run is two-way";
+    EXPECT_EQ(pcSummaries(), QStringList{u"Review with guests"_qs});
+    EXPECT_EQ(phoneEntriesAsRead(),
+              QStringList{u"Review with guests 2009-07-01 07:00:00+00:00"_qs});
+    ASSERT_EQ(phoneCalendar().size(), 1);
+
+    // Then the phone's user changes it again.
+    retitleOnThePhone(u"Review with guests"_qs, u"Review in room 4"_qs);
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(alertAnswers(sent), QStringList{u"200"_qs});
+    EXPECT_EQ(pcSummaries(), QStringList{u"Review in room 4"_qs});
+    EXPECT_EQ(phoneEntriesAsRead(), QStringList{u"Review in room 4 2009-07-01 07:00:00+00:00"_qs});
+    EXPECT_EQ(pcEntry(u"Review in room 4"_qs),
+              (QStringList{u"DTEND:20090701T100000"_qs, u"DTSTART:20090701T090000"_qs,
+                           u"SUMMARY:Review in room 4"_qs}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,
