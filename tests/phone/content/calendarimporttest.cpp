@@ -293,6 +293,13 @@ TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSay
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nSUMMARY:Weekly first\n"
          "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;BYSETPOS=1\nEND:VEVENT\n",
          "repeats by the rule \"FREQ=WEEKLY;BYDAY=MO,TH;BYSETPOS=1\""},
+        // A phone keeps no week counted from the end but the last.
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260119T100000Z\nSUMMARY:Second last\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=-2MO\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=MONTHLY;BYDAY=-2MO\""},
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260112T100000Z\nSUMMARY:Third last\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-3;COUNT=4\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-3;COUNT=4\""},
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260101T100000Z\nSUMMARY:Extra\nRRULE:FREQ=DAILY\n"
          "RDATE:20260301T100000Z\nEND:VEVENT\n",
          "repeats on extra dates or by an exclusion rule (RDATE)"},
