@@ -235,6 +235,42 @@ protected:
         ADD_FAILURE() << "no entry " << summary.toStdString() << " on the phone";
     }
 
+    /// A first run over the phone's "Review" and the PC's "Dentist"; then the user chooses a
+    /// direction, changes "Dentist" on the PC and "Review" on the phone, and the two runs after
+    /// leave these summaries on each side.
+    void expectDirectionAfterTheFirstRun(std::uint16_t direction, std::uint16_t conflicts,
+                                         const QStringList& pc, const QStringList& phone)
+    {
+        m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                      "SUMMARY:Review\r\nDTSTART:20090701T070000Z\r\n"
+                                      "DTEND:20090701T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        engine(u"MEMB"_qs).store = {
+            {u"a2"_qs,
+             {u"SUMMARY:Dentist"_qs, u"DTSTART:20091215T083000"_qs, u"DTEND:20091215T090000"_qs}}};
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+        writeProfile([&](syncmodel::CSynchSetup& setup) {
+            setup.SetAllDataSynchModes(direction);
+            setup.SetAllDataConflictModes(conflicts);
+        });
+        for (auto& [uid, lines] : engine(u"MEMB"_qs).store) {
+            const qsizetype at = lines.indexOf(u"SUMMARY:Dentist"_qs);
+            if (at >= 0)
+                lines[at] = u"SUMMARY:Dentist on the PC"_qs;
+        }
+        retitleOnThePhone(u"Review"_qs, u"Review on the phone"_qs);
+        for (int later = 2; later <= 3; ++later) {
+            SCOPED_TRACE(testing::Message() << "run " << later);
+            EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+            EXPECT_EQ(pcSummaries(), pc);
+            QStringList onThePhone;
+            for (const QJsonValue& entry : phoneCalendar())
+                onThePhone << entry[u"subject"_qs].toString();
+            onThePhone.sort();
+            EXPECT_EQ(onThePhone, phone);
+        }
+    }
+
     static constexpr auto kExportCheck = R"(
 import sys, vobject
 for calendar in vobject.readComponents(open(sys.argv[1], 'rb').read().decode('utf-8')):
@@ -454,6 +490,33 @@ TEST_P(CalendarRunTest, AfterThePhonesSlowFirstRunEachSidesEditReachesTheOtherIn
     EXPECT_EQ(pcEntry(u"Review in room 4"_qs),
               (QStringList{u"DTEND:20090701T100000"_qs, u"DTSTART:20090701T090000"_qs,
                            u"SUMMARY:Review in room 4"_qs}));
+}
+
+// The directions that the user can choose, as the direction page stores them: after a first
+// run each carries only its own side's edit and the other side keeps its own, refreshing the
+// phone puts the PC's entry in place of the phone's edit, and nothing is doubled.
+constexpr std::uint16_t kFromThePhone = 1;
+constexpr std::uint16_t kFromThePc = 2;
+constexpr std::uint16_t kReplaceThePhonesData = 0x112;
+
+TEST_P(CalendarRunTest, AfterTheFirstRunOneWayFromThePhoneCarriesOnlyThePhonesEdit)
+{
+    expectDirectionAfterTheFirstRun(kFromThePhone, 0,
+                                    {u"Dentist on the PC"_qs, u"Review on the phone"_qs},
+                                    {u"Dentist"_qs, u"Review on the phone"_qs});
+}
+
+TEST_P(CalendarRunTest, AfterTheFirstRunOneWayFromThePcCarriesOnlyThePcsEdit)
+{
+    expectDirectionAfterTheFirstRun(kFromThePc, 1, {u"Dentist on the PC"_qs, u"Review"_qs},
+                                    {u"Dentist on the PC"_qs, u"Review on the phone"_qs});
+}
+
+TEST_P(CalendarRunTest, AfterTheFirstRunReplacingThePhonesDataLeavesItThePcsEntries)
+{
+    expectDirectionAfterTheFirstRun(kReplaceThePhonesData, 1,
+                                    {u"Dentist on the PC"_qs, u"Review"_qs},
+                                    {u"Dentist on the PC"_qs, u"Review"_qs});
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,
