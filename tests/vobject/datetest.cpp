@@ -131,6 +131,7 @@ constexpr RuleCase kRules[] = {
     {"D2 #3", "20090110T093000", "freq=DAILY, interval=2, count=3"},
     {"W1 MO WE FR #10", "20090105T080000", "freq=WEEKLY, byweekday=(MO, WE, FR), count=10"},
     {"W2 TU TH #7", "20090106T080000", "freq=WEEKLY, interval=2, byweekday=(TU, TH), count=7"},
+    {"W2 MO TU #4", "20260310T080000", "freq=WEEKLY, interval=2, byweekday=(MO, TU), count=4"},
     {"W1 #5", "20090107T080000", "freq=WEEKLY, count=5"},
     {"W1 MO #3", "20090107T080000", "freq=WEEKLY, byweekday=MO, count=3"},
     {"MP1 1+ MO #6", "20090105T080000", "freq=MONTHLY, byweekday=MO(+1), count=6"},
@@ -158,7 +159,7 @@ TEST(Dates, LastOccurrencesAgreeWithRrule)
         if (!rule.rrule)
             continue;
         script += QStringLiteral("s = datetime.datetime.strptime('%1', '%Y%m%dT%H%M%S')\n"
-                                 "print(list(rrule(%2, dtstart=s, wkst=s.weekday()))[-1]"
+                                 "print(list(rrule(%2, dtstart=s))[-1]"
                                  ".strftime('%Y%m%dT000000'))\n")
                       .arg(QLatin1String(rule.start), QLatin1String(rule.rrule));
     }
@@ -187,7 +188,7 @@ TEST(Dates, OccurrencesAgreeWithRrule)
             continue;
         script += QStringLiteral("s = datetime.datetime.strptime('%1', '%Y%m%dT%H%M%S')\n"
                                  "print(','.join(d.strftime('%Y%m%dT%H%M%S') for d in "
-                                 "rrule(%2, dtstart=s, wkst=s.weekday())))\n")
+                                 "rrule(%2, dtstart=s)))\n")
                       .arg(QLatin1String(rule.start), QLatin1String(rule.rrule));
     }
     const auto python = support::runPython(script);

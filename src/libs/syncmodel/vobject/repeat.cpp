@@ -342,14 +342,15 @@ QStringList CvRepeat::excludedDays() const
 
 std::vector<int> CvRepeat::weekOffsets(const CDateTime& first) const
 {
-    // Weeks begin on the start's weekday; without a marked day the rule keeps that day.
+    // The days from Monday, on which weeks begin, as the calendar's rules say (WKST=MO); without a
+    // marked day the rule keeps the start's.
     std::vector<int> offsets;
     for (int offset = 0; offset < 7; ++offset) {
-        if (weekdays[0][std::size_t((first.GetDayOfWeek() + offset) % 7)])
+        if (weekdays[0][std::size_t((offset + 1) % 7)])
             offsets.push_back(offset);
     }
     if (offsets.empty())
-        offsets.push_back(0);
+        offsets.push_back((first.GetDayOfWeek() + 6) % 7);
     return offsets;
 }
 
@@ -400,7 +401,8 @@ void CvRepeat::forEachDay(const CDateTime& first,
         break;
     case kWeekly: {
         const std::vector<int> offsets = weekOffsets(first);
-        for (CDateTime week = first; week <= kLastUsableDay; week = week.AddDays(7 * step)) {
+        const CDateTime monday = first.AddDays(-((first.GetDayOfWeek() + 6) % 7));
+        for (CDateTime week = monday; week <= kLastUsableDay; week = week.AddDays(7 * step)) {
             for (int offset : offsets) {
                 if (seen(week.AddDays(offset)))
                     return;
