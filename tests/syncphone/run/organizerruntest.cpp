@@ -252,6 +252,9 @@ TEST_F(OrganizerSeriesRunTest, AnOccurrenceDeletedOnThePcStaysDeletedInLaterRuns
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(m_phone.dump(u"calendar"_qs), m_series);
     EXPECT_EQ(warnings(kKeptOnThePc), 1);
+    const auto kept = std::ranges::find(m_sink->log, kKeptOnThePc, &support::LogRecord::title);
+    ASSERT_NE(kept, m_sink->log.end());
+    EXPECT_TRUE(kept->text.contains(dayFromToday(4))) << "the warning names the day";
     m_days.removeAll(u"Standup "_qs + isoDay(4));
     EXPECT_EQ(appointments(), m_days);
 

@@ -88,6 +88,22 @@ bool dayInWindow(const QString& key, const SeriesWindow& window)
     return day >= window.start.left(8) && day < window.end.left(8);
 }
 
+/// What the log shows of the PC's change of one occurrence: the changed record, or for a
+/// deletion, which brings the occurrence's key alone, the day of the occurrence.
+QString shownChange(const CEntry& record, std::int16_t action)
+{
+    QString text;
+    if (action != kDelete) {
+        syncmodel::EntryToText(text, &record, nullptr, false);
+        return text;
+    }
+    CEntry shown(record.GetAction(), record.GetType());
+    shown.GetData()->AddProperty(std::make_unique<CvProperty>(
+        u"DTSTART"_qs, u"VALUE=DATE"_qs, record.GetUid()->GetValue().right(8)));
+    syncmodel::EntryToText(text, &shown, nullptr, false);
+    return text;
+}
+
 } // namespace
 
 SeriesWindow CSynchApp2::SeriesWindowOf(std::int16_t dataType) const
@@ -190,12 +206,10 @@ bool CSynchApp2::KeepsOccurrenceChange(const CEntry& record, std::int16_t dataTy
     if ((action != kReplace && action != kDelete) || !syncmodel::IsOccurrenceKey(uid)
         || !SeriesWindowOf(dataType).expands)
         return false;
-    if (m_pProgress && m_pProgress->IsAttached()) {
-        QString text;
-        syncmodel::EntryToText(text, &record, nullptr, false);
+    if (m_pProgress && m_pProgress->IsAttached())
         m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, module().string(kStringOccurrenceKeptTitle),
-                           text, module().string(kStringOccurrenceKeptDetail));
-    }
+                           shownChange(record, action),
+                           module().string(kStringOccurrenceKeptDetail));
     return true;
 }
 
