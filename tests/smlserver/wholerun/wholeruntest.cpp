@@ -519,6 +519,44 @@ TEST_P(WholeRun, ASlowRunKeepsAnEntryThatChangedSinceTheLastRunAsOnePair)
     EXPECT_EQ(pc.find("+15557000001"), std::string::npos) << pc;
 }
 
+TEST_P(WholeRun, ASlowRunNamesANoteChangedOnThePhoneSinceTheLastRun)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs,
+         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+        if (items.size() != 1)
+            return false;
+        virtualphone::Contact changed = std::get<virtualphone::Contact>(items[0].content);
+        for (auto& field : changed.fields) {
+            if (field.subType == phone::field::kNotes)
+                field.value = u"Changed on the phone"_qs;
+        }
+        return bool(editor.replace(items[0].place.number, changed, phone::kFolderRoot));
+    });
+    ASSERT_EQ(phoneNotes()[u"Maja Lindqvist"_qs][u"note"_qs].toString(),
+              u"Changed on the phone"_qs);
+    loseTheAnchor();
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    // The slow run cannot tell the phone's change from a form of its own, and keeps both notes;
+    // it says so.
+    const std::string pc = pcCards();
+    EXPECT_NE(pc.find("NOTE:Written on the PC"), std::string::npos) << pc;
+    EXPECT_EQ(phoneNotes()[u"Maja Lindqvist"_qs][u"note"_qs].toString(),
+              u"Changed on the phone"_qs);
+    QStringList named;
+    for (const support::LogRecord& record : m_sink->log) {
+        if (record.type == kLogWrnUpd)
+            named << record.text;
+    }
+    ASSERT_EQ(named.size(), 1) << named.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(named[0].startsWith(u"\"Maja Lindqvist +15557000001\" holds NOTE differently"_qs))
+        << named[0].toStdString();
+}
+
 TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)
 {
     m_phone.seed(2);

@@ -146,24 +146,48 @@ bool holdsAny(const CvData& data, const CvProperty& property)
     return false;
 }
 
-/// Flags each property of `entry` that `other` does not hold alike, and clears the rest. A
-/// property of an application's own upkeep, or a formatted name that one side makes from the
-/// name, is no difference when the other side has none. Whether any was flagged.
+/// Whether `theirs` does not hold `property` alike. A property of an application's own upkeep,
+/// or a formatted name that one side makes from the name, is no difference when the other side
+/// has none.
+bool differsFrom(const CvProperty& property, const CvData& theirs, int type)
+{
+    const bool upkeep =
+        IsHousekeepingProperty(property.GetName(), type, 0) != 0 || property.GetName() == u"FN";
+    return !holdsAlike(theirs, property) && !(upkeep && !holdsAny(theirs, property));
+}
+
+/// Flags each property of `entry` that `other` does not hold alike, and clears the rest. Whether
+/// any was flagged.
 bool flagDifferences(CEntry& entry, const CEntry& other, int type)
 {
     CvData& data = *entry.GetData();
-    const CvData& theirs = *other.GetData();
     bool any = false;
     for (int index = 0; index < data.GetCount(); ++index) {
         CvProperty& property = *data.GetAt(index);
-        const bool upkeep =
-            IsHousekeepingProperty(property.GetName(), type, 0) != 0 || property.GetName() == u"FN";
-        const bool differs =
-            !holdsAlike(theirs, property) && !(upkeep && !holdsAny(theirs, property));
+        const bool differs = differsFrom(property, *other.GetData(), type);
         property.SetNumber(differs ? 1 : 0);
         any = any || differs;
     }
     return any;
+}
+
+/// Each side's properties that the other side does not hold alike, side 0's first.
+std::unique_ptr<CvData> differencesOf(const CEntity& entity, std::array<CEntry, 2>& bySide)
+{
+    auto differing = std::make_unique<CvData>(entity.entry[0]->GetData()->GetType());
+    for (int side = 0; side < 2; ++side) {
+        const CvData& data = *entity.entry[side]->GetData();
+        const CvData& theirs = *entity.entry[1 - side]->GetData();
+        for (int index = 0; index < data.GetCount(); ++index) {
+            const CvProperty& property = *data.GetAt(index);
+            if (!differsFrom(property, theirs, entity.type))
+                continue;
+            for (CvData* list : {differing.get(), bySide[side].GetData()})
+                list->AddProperty(std::make_unique<CvProperty>(
+                    property.GetName(), property.GetParameters(), property.GetValue()));
+        }
+    }
+    return differing;
 }
 
 QString namesOf(const CvData& data)
@@ -387,6 +411,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
         sortIntoLists(entity);
         for (int side = 0; side < 2; ++side)
             settleSide(entity, side, progress);
+        nameKeptDifferentInSlowRun(entity, progress);
     }
     return 0;
 }
@@ -604,29 +629,34 @@ void CShadow::logKeptDifferent(const CEntity& entity, ISynchProgress* progress) 
     if (!progress)
         return;
     const int type = entity.type;
-    CvData differing(entity.entry[0]->GetData()->GetType());
-    QString values;
-    for (const auto& entry : entity.entry) {
-        CEntry changed(kAmd, entry->GetData()->GetType());
-        const CvData& data = *entry->GetData();
-        for (int index = 0; index < data.GetCount(); ++index) {
-            const CvProperty& property = *data.GetAt(index);
-            if (property.GetNumber() == 0)
-                continue;
-            for (CvData* list : {&differing, changed.GetData()})
-                list->AddProperty(std::make_unique<CvProperty>(
-                    property.GetName(), property.GetParameters(), property.GetValue()));
-        }
-        values += vObjectText(changed);
-    }
+    std::array<CEntry, 2> bySide{CEntry(kAmd, entity.entry[0]->GetData()->GetType()),
+                                 CEntry(kAmd, entity.entry[1]->GetData()->GetType())};
+    const std::unique_ptr<CvData> differing = differencesOf(entity, bySide);
+    if (differing->GetCount() == 0)
+        return;
     const QString text = FormatText(string(kStringKeptDifferent),
-                                    {describe(*entity.entry[0], type, 0), namesOf(differing),
+                                    {describe(*entity.entry[0], type, 0), namesOf(*differing),
                                      GetSideAppName(0, type, m_setup, nullptr, nullptr),
                                      GetSideAppName(1, type, m_setup, nullptr, nullptr)});
     try {
-        progress->LogEx(kLogWrnUpd, type, 0, 0, string(kStringChangedOnBothSides), text, values);
+        progress->LogEx(kLogWrnUpd, type, 0, 0, string(kStringChangedOnBothSides), text,
+                        vObjectText(bySide[0]) + vObjectText(bySide[1]));
     } catch (const std::exception&) {
     }
+}
+
+/// In a slow run both sides report every entry whole, and a pair that neither side is to change
+/// may still hold an item differently, as when a phone's own change met its record in another
+/// form: the run names it.
+void CShadow::nameKeptDifferentInSlowRun(const CEntity& entity, ISynchProgress* progress) const
+{
+    if (!isSlow(entity.type) || !entity.hasBothEntries())
+        return;
+    for (const auto& entry : entity.entry) {
+        if (entry->GetAction() != kSrc || uidOf(*entry).isEmpty())
+            return;
+    }
+    logKeptDifferent(entity, progress);
 }
 
 QString CShadow::string(int id) const

@@ -209,6 +209,8 @@ private:
                         syncmodel::ISynchProgress& progress) const;
     void settlePairedContents(CEntity& entity, syncmodel::ISynchProgress* progress);
     void logKeptDifferent(const CEntity& entity, syncmodel::ISynchProgress* progress) const;
+    void nameKeptDifferentInSlowRun(const CEntity& entity,
+                                    syncmodel::ISynchProgress* progress) const;
     QString string(int id) const;
     void sortIntoLists(CEntity& entity);
     void settleSide(CEntity& entity, int side, syncmodel::ISynchProgress* progress);
