@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -878,6 +879,115 @@ TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
     EXPECT_TRUE(logText.contains(u"so it was kept as it was on both sides"_qs))
         << logText.toStdString();
     EXPECT_EQ(phone.dump(u"contacts"_qs).size(), 6);
+}
+
+/// The text of a run's log, as its own reader gives it.
+QString logTextOf(const QString& log)
+{
+    return QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+}
+
+TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNextRunCarriesAll)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(2);
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    const QString folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, folder, u"2"_qs}).exitCode, 0);
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return desktopContacts().size() == 4; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    const QStringList before = phoneNames(phone);
+
+    // A contact is added on the PC while the phone's item store is unreadable.
+    const QTemporaryDir made;
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, made.path(), u"3"_qs}).exitCode, 0);
+    ASSERT_TRUE(QFile::copy(made.filePath(u"Given3 Family3.contact"_qs),
+                            folder + u"/Given3 Family3.contact"_qs));
+    const QString items = platform::knownFolder(platform::Folder::CommonAppData)
+                          + u"/VirtualPhones/"_qs + phone.serial() + u"/items.db"_qs;
+    std::map<QString, QByteArray> kept;
+    for (const QString& part : {items, items + u"-wal"_qs, items + u"-shm"_qs}) {
+        if (QFileInfo::exists(part))
+            kept[part] = support::readFile(part);
+        QFile::remove(part);
+    }
+    support::writeFile(items, QByteArray(8192, 'x'));
+
+    QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; },
+                          std::chrono::seconds(60)));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-unreadable-phone-store"_qs);
+    const QString failed = logTextOf(log);
+    EXPECT_TRUE(failed.contains(u"The phone could not start its sync session"_qs))
+        << failed.toStdString();
+    EXPECT_FALSE(failed.contains(u"already up to date"_qs)) << failed.toStdString();
+    EXPECT_EQ(support::readFile(items), QByteArray(8192, 'x')) << "the phone's store was written";
+
+    // Once the store reads again, the next run carries the PC's contact.
+    QFile::remove(items);
+    for (const auto& [part, contents] : kept)
+        support::writeFile(part, contents);
+    logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; },
+                          std::chrono::seconds(60)));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QStringList names = phoneNames(phone);
+            return names.size() == before.size() + 1 && names.filter(u"Family3"_qs).size() == 1;
+        },
+        std::chrono::seconds(30)))
+        << phoneNames(phone).join(u", "_qs).toStdString();
+}
+
+TEST_F(Quenlo2Run, ADamagedPartnershipFileIsNamedWithWhatToDoAndKeptAsItIs)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(2);
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    const QString folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, folder, u"2"_qs}).exitCode, 0);
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return desktopContacts().size() == 4; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // The partnership file is cut short, as a full disk or a crash of another program leaves it.
+    const QByteArray damaged = support::readFile(settings).left(512);
+    support::writeFile(settings, damaged);
+    const QJsonArray phoneContacts = phone.dump(u"contacts"_qs);
+    const std::map<QString, QDateTime> contactFiles = filesOf(folder);
+    const QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; },
+                          std::chrono::seconds(60)));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-damaged-partnership"_qs);
+    const QString text = logTextOf(log);
+    EXPECT_TRUE(text.contains(QFileInfo(settings).fileName()) && text.contains(u"damaged"_qs))
+        << text.toStdString();
+    EXPECT_EQ(support::readFile(settings), damaged);
+    EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
+    EXPECT_EQ(filesOf(folder), contactFiles);
 }
 
 TEST_F(Quenlo2Run, AFirstRunNamesACardThatThePhoneAndThePcHoldWithOtherNotesAndChangesNeither)
