@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSemaphore>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,16 @@ public:
 private:
     QStringList& m_log;
     QString m_name;
+};
+
+/// Owns a manager whose workers call it through blocking queued calls, as a message manager is.
+class Owner : public QObject
+{
+public:
+    void answer() { ++answers; }
+
+    CAsyncManager manager;
+    int answers = 0;
 };
 
 class AsyncManager : public testing::Test
@@ -166,6 +177,71 @@ TEST_F(AsyncManager, ReceiversMayAddWaitAndEvenDeleteTheManager)
     ASSERT_TRUE(waitUntil([&] { return !manager; }));
     EXPECT_EQ(log, QStringList({"a ran", "a gone", "b ran", "b gone", "c ran", "c gone",
                                 "d cancelled", "d gone"}));
+}
+
+TEST_F(AsyncManager, AnEndServesWorkersThatCallThisThreadAndIsReportedOnceTheLastHasGone)
+{
+    auto* owner = new Owner;
+    const QPointer<Owner> alive(owner);
+    auto* asking = new Operation(owner->manager, 0, log, "asking");
+    asking->work = [asking, owner] {
+        while (!asking->isCancelled())
+            QMetaObject::invokeMethod(owner, &Owner::answer, Qt::BlockingQueuedConnection);
+    };
+    owner->manager.addOperation(asking);
+    owner->manager.scheduleThreads();
+    ASSERT_TRUE(waitUntil([&] { return owner->answers > 0; }));
+
+    QObject::connect(&owner->manager, &CAsyncManager::operationsEnded, owner, [&log = log, owner] {
+        log << "ended";
+        owner->deleteLater();
+    });
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    owner->manager.endOperations();
+    owner->manager.addOperation(new Operation(owner->manager, 0, log, "late"));
+    owner->manager.scheduleThreads();
+    EXPECT_FALSE(log.contains("ended")) << "the end is reported from the event loop";
+
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    EXPECT_LT(sinceEnd.elapsed(), CAsyncManager::kCancelGraceMs) << "no worker may be left waiting";
+    EXPECT_EQ(log, QStringList({"asking ran", "asking cancelled", "asking gone", "late cancelled",
+                                "late gone", "ended"}));
+}
+
+TEST_F(AsyncManager, AnEndWithNothingToEndIsStillReportedFromTheEventLoop)
+{
+    QObject::connect(manager.get(), &CAsyncManager::operationsEnded, [&] { log << "ended"; });
+    manager->endOperations();
+    EXPECT_TRUE(log.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return log.contains("ended"); }));
+
+    add("after");
+    manager->waitForOperations();
+    EXPECT_EQ(log, QStringList({"ended", "after ran", "after gone"})) << "an end is reported once";
+}
+
+TEST_F(AsyncManager, AnEndAbandonsAThreadThatHangsWhileThisThreadGoesOn)
+{
+    const QPointer<Operation> hanging = startBlocked("hanging");
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QObject::connect(manager.get(), &CAsyncManager::operationsEnded, [&] { log << "ended"; });
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    manager->endOperations();
+
+    ASSERT_TRUE(waitUntil([&] { return log.contains("ended"); }));
+    EXPECT_GT(sinceEnd.elapsed(), CAsyncManager::kCancelGraceMs);
+    EXPECT_GT(ticks, CAsyncManager::kCancelGraceMs / 50 / 2) << "the end must not hold this thread";
+    EXPECT_EQ(log, QStringList({"hanging ran", "hanging cancelled", "hanging gone", "ended"}));
+
+    manager.reset();
+    ASSERT_TRUE(hanging);
+    gate.release();
+    EXPECT_TRUE(waitUntil([&] { return !hanging; }));
 }
 
 } // namespace

@@ -23,6 +23,7 @@ CAsyncManager::CAsyncManager()
 
 CAsyncManager::~CAsyncManager()
 {
+    m_ending = false; // Nobody is told of an end that the manager's own deletion brings.
     try {
         cancelAll();
         waitForOperations();
@@ -54,6 +55,8 @@ int CAsyncManager::addOperation(CAsyncOperation* op)
     const int resource = op->getResourceID();
     m_resources[resource].waiting.append(id);
     m_operations.insert(id, op);
+    if (m_ending)
+        op->cancel();
     const auto ended = [this, id] { threadEnded(id); };
     connect(op, &QThread::finished, this, ended, Qt::QueuedConnection);
     return id;
@@ -67,6 +70,23 @@ void CAsyncManager::scheduleThreads()
     bool changed = true;
     while (alive && changed)
         changed = reapOne() || advanceOne();
+    if (alive)
+        reportEnd();
+}
+
+void CAsyncManager::endOperations()
+{
+    m_ending = true;
+    cancelAll();
+    QTimer::singleShot(0, this, &CAsyncManager::scheduleThreads);
+}
+
+void CAsyncManager::reportEnd()
+{
+    if (m_ending && m_operations.isEmpty()) {
+        m_ending = false;
+        emit operationsEnded();
+    }
 }
 
 void CAsyncManager::onScheduleTimer()

@@ -48,6 +48,15 @@ public:
     /// for this thread can go on.
     void waitForOperations();
 
+    /// Cancels every operation, those added later included, and returns at once. `operationsEnded`
+    /// follows, never from within this call, once the last has been deleted or abandoned; until
+    /// then the caller's thread goes on serving events, so workers that wait for it can end.
+    void endOperations();
+
+signals:
+    /// The end that `endOperations` asked for has come: no operation is left.
+    void operationsEnded();
+
 public slots:
     void onScheduleTimer();
 
@@ -67,6 +76,7 @@ private:
     CAsyncOperation* release(int id);
     void deleteOperation(int id);
     CAsyncOperation* firstDependent(int id) const;
+    void reportEnd();
 
     QTimer m_scheduleTimer;
     QList<Resource> m_resources;
@@ -76,4 +86,5 @@ private:
     QSet<int> m_endedThreads;
     QMap<QString, int> m_resourceIds;
     int m_nextOperationId = 1;
+    bool m_ending = false;
 };
