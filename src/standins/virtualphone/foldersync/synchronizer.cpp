@@ -158,26 +158,35 @@ Code Synchronizer::readBoth()
         return before.error();
     m_before = std::move(*before);
 
-    const auto sourceEntries = m_source.side().list();
-    if (!sourceEntries)
-        return sourceEntries.error();
-    const auto targetEntries = m_target.side().list();
-    if (!targetEntries)
-        return targetEntries.error();
-
-    for (const SideEntry& entry : *sourceEntries)
-        m_pairs[keyOf(entry.parts)].source = entry;
-    for (const SideEntry& entry : *targetEntries) {
-        PathPair& pair = m_pairs[keyOf(entry.parts)];
-        pair.target = entry;
-        // Most paths are named alike on both sides: the names are then held once.
-        if (pair.source && pair.source->parts == entry.parts)
-            pair.target->parts = pair.source->parts;
+    // Each side's listing goes into the pairs before the next is read, so that a run holds at
+    // most one listing beside them.
+    bool sourceIsEmpty = true;
+    {
+        auto sourceEntries = m_source.side().list();
+        if (!sourceEntries)
+            return sourceEntries.error();
+        sourceIsEmpty = sourceEntries->empty();
+        for (SideEntry& entry : *sourceEntries)
+            m_pairs[keyOf(entry.parts)].source = std::move(entry);
+    }
+    bool targetIsEmpty = true;
+    {
+        auto targetEntries = m_target.side().list();
+        if (!targetEntries)
+            return targetEntries.error();
+        targetIsEmpty = targetEntries->empty();
+        for (SideEntry& entry : *targetEntries) {
+            PathPair& pair = m_pairs[keyOf(entry.parts)];
+            // Most paths are named alike on both sides: the names are then held once.
+            if (pair.source && pair.source->parts == entry.parts)
+                entry.parts = pair.source->parts;
+            pair.target = std::move(entry);
+        }
     }
 
     // A folder that was emptied, or made anew, is met as if for the first time: nothing that the
     // other side has counts as deleted.
-    const bool firstRun = sourceEntries->empty() || targetEntries->empty();
+    const bool firstRun = sourceIsEmpty || targetIsEmpty;
     if (!firstRun) {
         for (auto& [key, pair] : m_pairs) {
             const auto seen = m_before.records.find(key);
