@@ -167,7 +167,7 @@ Code Synchronizer::readBoth()
             return sourceEntries.error();
         sourceIsEmpty = sourceEntries->empty();
         for (SideEntry& entry : *sourceEntries)
-            m_pairs[keyOf(entry.parts)].source = std::move(entry);
+            pairOf(entry).source = std::move(entry);
     }
     bool targetIsEmpty = true;
     {
@@ -176,7 +176,7 @@ Code Synchronizer::readBoth()
             return targetEntries.error();
         targetIsEmpty = targetEntries->empty();
         for (SideEntry& entry : *targetEntries) {
-            PathPair& pair = m_pairs[keyOf(entry.parts)];
+            PathPair& pair = pairOf(entry);
             // Most paths are named alike on both sides: the names are then held once.
             if (pair.source && pair.source->parts == entry.parts)
                 entry.parts = pair.source->parts;
@@ -199,6 +199,18 @@ Code Synchronizer::readBoth()
         }
     }
     return SARV_OK;
+}
+
+PathPair& Synchronizer::pairOf(const SideEntry& entry)
+{
+    QString key = keyOf(entry.parts);
+    const auto found = m_pairs.lower_bound(key);
+    if (found != m_pairs.end() && found->first == key)
+        return found->second;
+    // A path that the last run knew takes its key from the state, so that the run holds it once.
+    if (const auto known = m_before.records.find(key); known != m_before.records.end())
+        key = known->first;
+    return m_pairs.emplace_hint(found, std::move(key), PathPair())->second;
 }
 
 // Deciding

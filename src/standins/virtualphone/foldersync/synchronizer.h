@@ -23,6 +23,8 @@ private:
 
     phone::Code synchronize();
     phone::Code readBoth();
+    /// The pair of a listed entry's path, made when the entry is the first of it.
+    PathPair& pairOf(const SideEntry& entry);
     phone::Code carryOut(const std::vector<Action>& actions);
     phone::Code carryOut(const Action& action, const PathPair& pair);
     phone::Code copy(const QString& key, const PathPair& pair, Where to, bool isNew);
