@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct SideEntry
     phone::FileTime modified = 0;
 };
 
+using ListedEntry = std::function<void(SideEntry&& entry)>;
+
 /// One of the two folders of a run. Nothing it does leaves its folder: links are neither listed
 /// nor followed, and a name that could lead elsewhere is refused.
 class FolderSide
@@ -32,8 +35,9 @@ public:
     virtual QString diskFolder() const = 0;
     /// Whether the folder exists; every other call expects it to.
     virtual phone::Code check() const = 0;
-    /// Everything below the folder, each folder before what it holds.
-    virtual phone::Result<std::vector<SideEntry>> list() const = 0;
+    /// Hands `take` everything below the folder as it is read, each folder before what it holds,
+    /// so that a caller need not hold a listing beside what it makes of it.
+    virtual phone::Code list(const ListedEntry& take) const = 0;
     virtual std::optional<SideEntry> describe(const QStringList& parts) const = 0;
 
     /// The name under which this side stores a name of the other side; empty when it cannot.

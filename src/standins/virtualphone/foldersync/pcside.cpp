@@ -80,7 +80,7 @@ Code PcSide::check() const
     return info.isDir() ? SARV_OK : ESARV_FOLDER_NOT_FOUND;
 }
 
-Result<std::vector<SideEntry>> PcSide::list() const
+Code PcSide::list(const ListedEntry& take) const
 {
     if (const Code code = check(); failed(code))
         return code;
@@ -89,7 +89,6 @@ Result<std::vector<SideEntry>> PcSide::list() const
         const std::lock_guard lock(m_openLock);
         m_openFolder = {};
     }
-    std::vector<SideEntry> entries;
     std::vector<QStringList> folders{{}};
     while (!folders.empty()) {
         const QStringList folder = std::move(folders.back());
@@ -106,10 +105,10 @@ Result<std::vector<SideEntry>> PcSide::list() const
                 continue;
             if (entry->isFolder)
                 folders.push_back(entry->parts);
-            entries.push_back(std::move(*entry));
+            take(std::move(*entry));
         }
     }
-    return entries;
+    return SARV_OK;
 }
 
 std::optional<SideEntry> PcSide::describe(const QStringList& parts) const

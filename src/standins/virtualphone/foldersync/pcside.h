@@ -17,7 +17,7 @@ public:
 
     QString diskFolder() const override;
     phone::Code check() const override;
-    phone::Result<std::vector<SideEntry>> list() const override;
+    phone::Code list(const ListedEntry& take) const override;
     std::optional<SideEntry> describe(const QStringList& parts) const override;
     QString acceptName(const QString& name) const override;
     phone::Result<platform::FileDescriptor> openFile(const QStringList& parts) const override;

@@ -167,7 +167,7 @@ Code PhoneSide::check() const
     return folderAt(files(), {}) ? SARV_OK : ESARV_FOLDER_NOT_FOUND;
 }
 
-Result<std::vector<SideEntry>> PhoneSide::list() const
+Code PhoneSide::list(const ListedEntry& take) const
 {
     {
         // A new run: what an earlier one found may have gone.
@@ -178,7 +178,6 @@ Result<std::vector<SideEntry>> PhoneSide::list() const
     const auto root = folderAt(phoneFiles, {});
     if (!root || root->isRoot())
         return ESARV_FOLDER_NOT_FOUND;
-    std::vector<SideEntry> entries;
     std::vector<std::pair<QStringList, Node>> folders{{{}, *root}};
     while (!folders.empty()) {
         auto [parts, folder] = std::move(folders.back());
@@ -203,10 +202,10 @@ Result<std::vector<SideEntry>> PhoneSide::list() const
                 remember(keyOf(childParts), child, found.status);
                 folders.emplace_back(std::move(childParts), child);
             }
-            entries.push_back(std::move(*entry));
+            take(std::move(*entry));
         }
     }
-    return entries;
+    return SARV_OK;
 }
 
 std::optional<SideEntry> PhoneSide::describe(const QStringList& parts) const

@@ -158,35 +158,29 @@ Code Synchronizer::readBoth()
         return before.error();
     m_before = std::move(*before);
 
-    // Each side's listing goes into the pairs before the next is read, so that a run holds at
-    // most one listing beside them.
-    bool sourceIsEmpty = true;
-    {
-        auto sourceEntries = m_source.side().list();
-        if (!sourceEntries)
-            return sourceEntries.error();
-        sourceIsEmpty = sourceEntries->empty();
-        for (SideEntry& entry : *sourceEntries)
-            pairOf(entry).source = std::move(entry);
-    }
-    bool targetIsEmpty = true;
-    {
-        auto targetEntries = m_target.side().list();
-        if (!targetEntries)
-            return targetEntries.error();
-        targetIsEmpty = targetEntries->empty();
-        for (SideEntry& entry : *targetEntries) {
-            PathPair& pair = pairOf(entry);
-            // Most paths are named alike on both sides: the names are then held once.
-            if (pair.source && pair.source->parts == entry.parts)
-                entry.parts = pair.source->parts;
-            pair.target = std::move(entry);
-        }
-    }
+    // Each entry goes into the pairs as it is read: no listing is held beside them.
+    std::size_t sourceCount = 0;
+    const Code sourceCode = m_source.side().list([&](SideEntry&& entry) {
+        pairOf(entry).source = std::move(entry);
+        ++sourceCount;
+    });
+    if (failed(sourceCode))
+        return sourceCode;
+    std::size_t targetCount = 0;
+    const Code targetCode = m_target.side().list([&](SideEntry&& entry) {
+        PathPair& pair = pairOf(entry);
+        // Most paths are named alike on both sides: the names are then held once.
+        if (pair.source && pair.source->parts == entry.parts)
+            entry.parts = pair.source->parts;
+        pair.target = std::move(entry);
+        ++targetCount;
+    });
+    if (failed(targetCode))
+        return targetCode;
 
     // A folder that was emptied, or made anew, is met as if for the first time: nothing that the
     // other side has counts as deleted.
-    const bool firstRun = sourceIsEmpty || targetIsEmpty;
+    const bool firstRun = sourceCount == 0 || targetCount == 0;
     if (!firstRun) {
         for (auto& [key, pair] : m_pairs) {
             const auto seen = m_before.records.find(key);
