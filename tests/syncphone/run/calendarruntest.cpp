@@ -220,15 +220,21 @@ protected:
     /// The user changes the summary of the phone's entry of that summary, on the phone.
     void retitleOnThePhone(const QString& summary, const QString& title)
     {
+        editOnThePhone(summary, "SUMMARY:" + title.toUtf8()
+                                    + "\r\nDTSTART:20090701T070000Z\r\nDTEND:20090701T080000Z\r\n");
+    }
+
+    /// The user gives the phone's entry of that summary these lines of an event, on the phone.
+    void editOnThePhone(const QString& summary, const QByteArray& event)
+    {
         for (const QJsonValue& value : phoneCalendar()) {
             const QJsonObject entry = value.toObject();
             if (entry.value(u"subject"_qs).toString() != summary)
                 continue;
             const QString path = support::writeFile(
                 QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"phone-edit.vcs"_qs),
-                "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:" + title.toUtf8()
-                    + "\r\nDTSTART:20090701T070000Z\r\nDTEND:20090701T080000Z\r\n"
-                      "END:VEVENT\r\nEND:VCALENDAR\r\n");
+                "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n" + event
+                    + "END:VEVENT\r\nEND:VCALENDAR\r\n");
             m_phone.run(u"edit"_qs, {entry.value(u"uid"_qs).toString(), path});
             return;
         }
@@ -517,6 +523,36 @@ TEST_P(CalendarRunTest, AfterTheFirstRunReplacingThePhonesDataLeavesItThePcsEntr
     expectDirectionAfterTheFirstRun(kReplaceThePhonesData, 1,
                                     {u"Dentist on the PC"_qs, u"Review"_qs},
                                     {u"Dentist on the PC"_qs, u"Review"_qs});
+}
+
+/// A run that starts afresh, as after a lost anchor, keeps an appointment that the phone's user
+/// retitled or moved since the last run as one entry on each side, with the phone's change.
+TEST_P(CalendarRunTest, ASlowRunKeepsAnAppointmentRetitledOrMovedOnThePhoneAsOne)
+{
+    m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                  "SUMMARY:Review\r\nDTSTART:20090701T070000Z\r\n"
+                                  "DTEND:20090701T080000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+                                  "SUMMARY:Planning\r\nDTSTART:20090702T070000Z\r\n"
+                                  "DTEND:20090702T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    retitleOnThePhone(u"Review"_qs, u"Review on the phone"_qs);
+    editOnThePhone(u"Planning"_qs,
+                   "SUMMARY:Planning\r\nDTSTART:20090703T120000Z\r\nDTEND:20090703T130000Z\r\n");
+    smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+        auto& anchor = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
+        std::fill(std::begin(anchor), std::end(anchor), u'\0');
+    });
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
+    EXPECT_EQ(pcSummaries(), (QStringList{u"Planning"_qs, u"Review on the phone"_qs}));
+    EXPECT_EQ(pcEntry(u"Planning"_qs),
+              (QStringList{u"DTEND:20090703T150000"_qs, u"DTSTART:20090703T140000"_qs,
+                           u"SUMMARY:Planning"_qs}));
+    EXPECT_EQ(phoneEntriesAsRead(),
+              (QStringList{u"Planning 2009-07-03 12:00:00+00:00"_qs,
+                           u"Review on the phone 2009-07-01 07:00:00+00:00"_qs}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,

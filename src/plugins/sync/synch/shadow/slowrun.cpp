@@ -23,6 +23,20 @@ int findAlike(const CvPropertyArray& list, const CvProperty& property)
     return -1;
 }
 
+/// The keys that tell one appointment, to-do or bookmark from another, where the others (a
+/// to-do's categories, a bookmark's folder) are shared by many.
+const QString kIdentifyingKeys[] = {u"SUMMARY"_qs, u"DTSTART"_qs, u"DUE"_qs, u"TITLE"_qs,
+                                    u"URL"_qs};
+
+bool sharesAnIdentifyingKey(const CvSummary& a, const CvSummary& b)
+{
+    for (const QString& name : kIdentifyingKeys) {
+        if (a.sharesKey(b, name))
+            return true;
+    }
+    return false;
+}
+
 bool hasPendingChanges(const CEntry& entry)
 {
     const CvData& data = *entry.GetData();
@@ -82,8 +96,11 @@ bool CShadow::sameItem(const CEntry& stored, const CEntry& report, int type) con
 {
     const auto before = summaryOf(*stored.GetData(), type);
     const auto after = summaryOf(*report.GetData(), type);
-    // A contact whose number changed is the same contact while its name is.
-    return after->Compare(*before) != CvSummary::kDifferent || after->sameKeys(*before);
+    // A contact whose number changed is the same contact while its name is, and an appointment
+    // whose title changed the same appointment while its start is: a reused id brings an entry
+    // that differs in all of them.
+    return after->Compare(*before) != CvSummary::kDifferent || after->sameKeys(*before)
+           || (!after->isContact() && sharesAnIdentifyingKey(*after, *before));
 }
 
 bool CShadow::keepsItsKeys(const CvData& report, const CEntry& stored, const CvData* lastRun,

@@ -276,6 +276,18 @@ bool CvSummary::sameKeys(const CvSummary& other) const
     return true;
 }
 
+bool CvSummary::sharesKey(const CvSummary& other, const QString& name) const
+{
+    const int count = std::min(GetCount(), other.GetCount());
+    for (int index = 0; index < count; ++index) {
+        const CvSumProp* mine = key(index);
+        const CvSumProp* theirs = other.key(index);
+        if (mine->GetName() == name && theirs->GetName() == name)
+            return !mine->GetValue().isEmpty() && mine->GetValue() == theirs->GetValue();
+    }
+    return false;
+}
+
 /// Names that agree are the same contact when a number agrees too, or when one side has none.
 int CvSummary::compareNumbers(const CvSummary& other, int sofar) const
 {

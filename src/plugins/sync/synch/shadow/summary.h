@@ -59,6 +59,8 @@ public:
     int Compare(const CvSummary& other) const;
     /// Whether every key holds the same value as the other's; hashes alone only tell keys apart.
     bool sameKeys(const CvSummary& other) const;
+    /// Whether the key of that name holds a value, and the same value as the other's.
+    bool sharesKey(const CvSummary& other, const QString& name) const;
 
     bool isContact() const { return contactMode != 0; }
     const syncmodel::CvPropertyArray* numberList() const { return numbers.get(); }
