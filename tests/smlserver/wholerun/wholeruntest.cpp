@@ -233,6 +233,7 @@ protected:
     }
 
     void syncTwiceLosingTheAnchor();
+    void changeTheNoteOnThePhone();
 
     /// The PC side's store, written out as vCards and read by the independent reader.
     QStringList pcNames()
@@ -519,12 +520,9 @@ TEST_P(WholeRun, ASlowRunKeepsAnEntryThatChangedSinceTheLastRunAsOnePair)
     EXPECT_EQ(pc.find("+15557000001"), std::string::npos) << pc;
 }
 
-TEST_P(WholeRun, ASlowRunNamesANoteChangedOnThePhoneSinceTheLastRun)
+/// The phone's user changes the note of the phone's one contact.
+void WholeRun::changeTheNoteOnThePhone()
 {
-    engine(u"MEMB"_qs).store = {
-        {u"b1"_qs,
-         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
-    ASSERT_EQ(run().results, kSucceeded);
     onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
         const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
         if (items.size() != 1)
@@ -536,25 +534,50 @@ TEST_P(WholeRun, ASlowRunNamesANoteChangedOnThePhoneSinceTheLastRun)
         }
         return bool(editor.replace(items[0].place.number, changed, phone::kFolderRoot));
     });
+}
+
+TEST_P(WholeRun, ASlowRunCarriesANoteChangedOnThePhoneSinceTheLastRun)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs,
+         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    changeTheNoteOnThePhone();
     ASSERT_EQ(phoneNotes()[u"Maja Lindqvist"_qs][u"note"_qs].toString(),
               u"Changed on the phone"_qs);
     loseTheAnchor();
     m_sink->log.clear();
     ASSERT_EQ(run().results, kSucceeded);
-    // The slow run cannot tell the phone's change from a form of its own, and keeps both notes;
-    // it says so.
+    // The phone's change reaches the PC, and both sides hold the item alike.
     const std::string pc = pcCards();
-    EXPECT_NE(pc.find("NOTE:Written on the PC"), std::string::npos) << pc;
+    EXPECT_NE(pc.find("NOTE:Changed on the phone"), std::string::npos) << pc;
+    EXPECT_EQ(pc.find("Written on the PC"), std::string::npos) << pc;
     EXPECT_EQ(phoneNotes()[u"Maja Lindqvist"_qs][u"note"_qs].toString(),
               u"Changed on the phone"_qs);
-    QStringList named;
-    for (const support::LogRecord& record : m_sink->log) {
-        if (record.type == kLogWrnUpd)
-            named << record.text;
-    }
-    ASSERT_EQ(named.size(), 1) << named.join(u" / "_qs).toStdString();
-    EXPECT_TRUE(named[0].startsWith(u"\"Maja Lindqvist +15557000001\" holds NOTE differently"_qs))
-        << named[0].toStdString();
+    EXPECT_EQ(std::ranges::count(m_sink->log, kLogWrnUpd, &support::LogRecord::type), 0);
+}
+
+TEST_P(WholeRun, ASlowRunSettlesANoteChangedOnBothSidesByTheConflictSetting)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) {
+        // The phone's side wins a conflict.
+        setup.SetDataConflictMode(syncmodel::kContacts, 0);
+    });
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs,
+         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    changeTheNoteOnThePhone();
+    engine(u"MEMB"_qs).store[u"b1"_qs] = {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs,
+                                          u"NOTE:Changed on the PC"_qs};
+    loseTheAnchor();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(QJsonDocument(phoneNotes()).toJson(QJsonDocument::Compact).toStdString(),
+              R"({"Maja Lindqvist":{"note":"Changed on the phone"}})");
+    EXPECT_EQ(QJsonDocument(readPcCards(kReadNotes).object())
+                  .toJson(QJsonDocument::Compact)
+                  .toStdString(),
+              R"({"Maja Lindqvist":{"note":"Changed on the phone"}})");
 }
 
 TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)

@@ -357,6 +357,30 @@ TEST_P(SmallPhoneRunTest, AfterAnEditOnThePhoneThePcKeepsWhatThePhoneCouldNotHol
     EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
 }
 
+TEST_P(SmallPhoneRunTest, ANoteEditedOnThePhoneReachesThePcInASlowRunAndThePcKeepsTheRest)
+{
+    const QStringList card{u"N:Lindqvist;Maja"_qs,       u"TEL;CELL:+15557000001"_qs,
+                           u"TEL;WORK:+15557000002"_qs,  u"TEL;HOME:+15557000003"_qs,
+                           u"EMAIL:maja@example.org"_qs, u"NOTE:Hej, Maja\U0001F600 hi"_qs};
+    engine(u"MEMB"_qs).store = {{u"r1"_qs, card}};
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    // The phone's user rewrites the note; then the PC loses its anchor, so the phone sends all.
+    editOnPhone("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lindqvist;Maja\r\nTEL;CELL:+15557000001\r\n"
+                "TEL;WORK:+15557000002\r\nNOTE:Ring\r\nEND:VCARD\r\n");
+    forgetPhoneAnchor();
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    const QString pcCard = engine(u"MEMB"_qs).store.begin()->second.join(u'\n');
+    EXPECT_TRUE(pcCard.contains(u"NOTE:Ring"_qs)) << pcCard.toStdString();
+    EXPECT_FALSE(pcCard.contains(u"Hej"_qs)) << pcCard.toStdString();
+    for (const QString& kept : {u"TEL;HOME:+15557000003"_qs, u"EMAIL:maja@example.org"_qs,
+                                u":+15557000002"_qs, u":+15557000001"_qs})
+        EXPECT_TRUE(pcCard.contains(kept)) << kept.toStdString() << " in " << pcCard.toStdString();
+    EXPECT_TRUE(phoneValues().contains(u"Ring"_qs));
+}
+
 INSTANTIATE_TEST_SUITE_P(Limits, SmallPhoneRunTest,
                          ::testing::Values(Case{{0x12, false, "SyncML12Xml"}, kRecords[0]},
                                            Case{{0x12, true, "SyncML12Wbxml"}, kRecords[0]}),

@@ -156,7 +156,8 @@ private:
                      const syncmodel::CvData* lastRun);
     /// In a slow run a side gives every entry whole and in its own form. A property is no change
     /// that holds in substance what the shadow's entry holds, or what the other side held at the
-    /// last run (`lastRun`), and on a device's side one that neither side held under its name,
+    /// last run (`lastRun`), or either cut short as a device that holds fewer characters gives it
+    /// back, and on a device's side one that neither side held under its name,
     /// which the device writes of its own. The shadow's counterpart leaves `kept`.
     bool isUnchangedInSlowRun(const syncmodel::CvProperty& property,
                               syncmodel::CvPropertyArray& kept, const QSet<QString>& heldNames,
@@ -196,10 +197,19 @@ private:
     std::unique_ptr<CvSummary> summaryOf(const syncmodel::CvData& data, int type) const;
     /// Whether a device's whole report in a slow run holds the key values and numbers of the
     /// shadow's entry or of the other side's entry at the last run. The device then gives the
-    /// entry unchanged in a form of its own, as the time of day of a series in another zone, and
-    /// nothing of it is a change; a pending change of the entry leaves the whole comparison.
+    /// entry in a form of its own, as the time of day of a series in another zone, and nothing of
+    /// it is a change, unless another field holds something new; a pending change of the entry
+    /// leaves the whole comparison.
     bool keepsItsKeys(const syncmodel::CvData& report, const syncmodel::CEntry& stored,
                       const syncmodel::CvData* lastRun, int type) const;
+    /// Whether each property of the report other than its keys (`keyNames`) holds what the
+    /// shadow's entry or the other side at the last run holds, in substance or cut short, or is
+    /// one that the device writes of its own: a field that the device's user changed is a change
+    /// even where the keys agree.
+    bool holdsNothingNewBesideItsKeys(const syncmodel::CvData& report,
+                                      const QSet<QString>& keyNames,
+                                      const syncmodel::CEntry& stored,
+                                      const syncmodel::CvData* lastRun) const;
     /// The report's data takes the place of the shadow's, with nothing changed.
     void takeUnchanged(syncmodel::CEntry& report, syncmodel::CEntry& stored);
     void decide(CEntity& entity, bool restore, syncmodel::ISynchProgress* progress);

@@ -37,6 +37,43 @@ bool sharesAnIdentifyingKey(const CvSummary& a, const CvSummary& b)
     return false;
 }
 
+/// The first property of the list, left by no earlier run to be carried, whose value
+/// `property`'s value begins and falls short of, or −1: a device that holds fewer characters than
+/// the other side gives back the start of the value.
+int findCutShort(const CvPropertyArray& list, const CvProperty& property)
+{
+    const QString value = ValueInSubstance(property);
+    if (value.isEmpty())
+        return -1;
+    for (int index = 0; index < list.GetSize(); ++index) {
+        const CvProperty& candidate = *list.GetAt(index);
+        const QString whole = ValueInSubstance(candidate);
+        if (candidate.GetNumber() == 0 && PropertyEquals(candidate, property)
+            && whole.size() > value.size() && whole.startsWith(value))
+            return index;
+    }
+    return -1;
+}
+
+/// Whether the list holds `property` in substance or cut short.
+bool holdsAlikeOrCut(const CvPropertyArray& list, const CvProperty& property)
+{
+    return findAlike(list, property) >= 0 || findCutShort(list, property) >= 0;
+}
+
+/// The names of the summary's key properties and of its numbers.
+QSet<QString> keyNamesOf(const CvSummary& summary)
+{
+    QSet<QString> names;
+    for (int index = 0; index < summary.GetCount(); ++index)
+        names.insert(summary.GetAt(index)->GetName());
+    if (const CvPropertyArray* numbers = summary.numberList()) {
+        for (const auto& number : *numbers)
+            names.insert(number->GetName());
+    }
+    return names;
+}
+
 bool hasPendingChanges(const CEntry& entry)
 {
     const CvData& data = *entry.GetData();
@@ -109,8 +146,31 @@ bool CShadow::keepsItsKeys(const CvData& report, const CEntry& stored, const CvD
     if (hasPendingChanges(stored))
         return false;
     const auto reported = summaryOf(report, type);
-    return sameKeysAndNumbers(*reported, *summaryOf(*stored.GetData(), type))
-           || (lastRun && sameKeysAndNumbers(*reported, *summaryOf(*lastRun, type)));
+    const bool sameKeys = sameKeysAndNumbers(*reported, *summaryOf(*stored.GetData(), type))
+                          || (lastRun && sameKeysAndNumbers(*reported, *summaryOf(*lastRun, type)));
+    // A contact's other fields come as the phone holds them, or cut short; a calendar entry's,
+    // such as a series' days, the phone may give in its own zone, which no comparison of values
+    // tells from an edit.
+    return sameKeys
+           && (type != kContacts
+               || holdsNothingNewBesideItsKeys(report, keyNamesOf(*reported), stored, lastRun));
+}
+
+bool CShadow::holdsNothingNewBesideItsKeys(const CvData& report, const QSet<QString>& keyNames,
+                                           const CEntry& stored, const CvData* lastRun) const
+{
+    const CvPropertyArray& kept = stored.GetData()->Properties();
+    const CvData none(report.GetType());
+    const QSet<QString> heldNames = namesHeld(kept, lastRun ? *lastRun : none);
+    for (int index = 0; index < report.GetCount(); ++index) {
+        const CvProperty& property = *report.GetAt(index);
+        if (keyNames.contains(property.GetName()) || !heldNames.contains(property.GetName()))
+            continue;
+        if (!holdsAlikeOrCut(kept, property)
+            && !(lastRun && holdsAlikeOrCut(lastRun->Properties(), property)))
+            return false;
+    }
+    return true;
 }
 
 void CShadow::takeUnchanged(CEntry& report, CEntry& stored)
@@ -149,9 +209,13 @@ bool CShadow::isUnchangedInSlowRun(const CvProperty& property, CvPropertyArray& 
         kept.RemoveAt(alike);
         return true;
     }
-    if (findAlike(lastRun.Properties(), property) >= 0) {
+    if (const int cut = findCutShort(kept, property); cut >= 0) {
+        kept.RemoveAt(cut);
+        return true;
+    }
+    if (holdsAlikeOrCut(lastRun.Properties(), property)) {
         // The side held it in another form, such as the last day of an all-day event for the
-        // day after it.
+        // day after it, or cut short.
         if (const int counterpart = findLoosely(kept, property); counterpart >= 0)
             kept.RemoveAt(counterpart);
         return true;
