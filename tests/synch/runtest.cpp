@@ -264,6 +264,37 @@ TEST_F(SynchTest, AFailedWriteToThePhoneIsTheResultThoughTheEndOfTheWritesWorked
     EXPECT_EQ(writes, QStringList({u"4,1"_qs, u"16,0"_qs}));
 }
 
+TEST_F(SynchTest, ThePhonesChangesReachThePcBeforeThePcsGoToThePhoneWhichHearsTheEndLast)
+{
+    // The phone keeps its anchor once it has taken the PC's changes: by then the PC holds the
+    // phone's.
+    writeProfile([](CSynchSetup& setup) {
+        enableTwoTypes(setup);
+        setup.SetDataTypeEnabled(syncmodel::kAppointments, 0);
+    });
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs}}};
+    auto phone = make<RecordingPhone>();
+    phone->storedContact = "BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nVERSION:2.1\r\n"
+                           "UID:p1\r\nN:Roe;Rita\r\nEND:VCARD\r\nEND:VCARD\r\n";
+    phone->reportsStoredContact = true;
+    QStringList writes;
+    engine(u"MEMB"_qs).onCall = [&writes](const EngineCall& call) {
+        if (call.member == u"WriteSource"_qs)
+            writes << u"PC"_qs;
+    };
+    phone->script.onCall = [&writes](const EngineCall& call) {
+        if (call.member == u"WriteSource2"_qs)
+            writes << (call.dataType == syncmodel::kContacts ? u"phone"_qs : u"end"_qs);
+    };
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, phone.get()), 0);
+    EXPECT_EQ(synch->Synchronise2(0, sink.get()), 0);
+    synch->Term2();
+    engine(u"MEMB"_qs).onCall = {};
+    EXPECT_EQ(writes, QStringList({u"PC"_qs, u"phone"_qs, u"end"_qs}));
+}
+
 TEST_F(SynchTest, AContactThePhoneWritesLaterIsAskedAboutAfterTheWritesAndTakenAsItKeepsIt)
 {
     writeProfile([](CSynchSetup& setup) {

@@ -33,10 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -168,10 +165,8 @@ protected:
             transport.dropAfter(delivered);
         if (phoneEndsAtClose)
             transport.endSessionAtClose();
-        m_transport = &transport;
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, m_sink.get());
-        m_transport = nullptr;
         TaskRun done{task.finished, transport.sent(), transport.received()};
         done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
         // The package 0 of SyncML 1.2 is a notification, no SyncML message.
@@ -180,20 +175,6 @@ protected:
             EXPECT_TRUE(smlservertest::messageAsXml(message).contains("SyncML"))
                 << "wbxml2xml cannot read " << message.toHex().toStdString();
         return done;
-    }
-
-    /// On the synchronizer's thread, during a run: waits until the phone has refused the
-    /// session's end, for at most half a minute.
-    bool waitForRefusedClose() const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        const smlservertest::AgentTransport* transport = m_transport;
-        while (!(transport && transport->closeRefused())) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
     }
 
     QStringList phoneNames() const
@@ -396,8 +377,6 @@ protected:
 
     support::VirtualPhone m_phone;
     platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
-    /// The transport of the run under way.
-    std::atomic<smlservertest::AgentTransport*> m_transport = nullptr;
     /// The phone's own contacts that `syncOnceAndEdit` changed and deleted, as they were named.
     QString m_phoneChanged;
     QString m_phoneDeleted;
@@ -651,31 +630,20 @@ TEST_P(WholeRun, AStoreThatCannotBeReadFailsTheRunAndNeverReadsAsEmpty)
 TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithNoWarningAboutThePhone)
 {
     // The phone takes the package that ends the session, or will not take it, as a phone may
-    // once it hears that the run failed. A slow store tells of its full disk only once the
-    // session's end has gone to the phone as that of a good run.
+    // once it hears that the run failed. The PC's store is written before the session's end goes
+    // to the phone.
     struct Case
     {
         bool phoneEndsAtClose;
-        bool storeFailsAfterTheEnd;
         const char* trace;
     };
-    for (const Case& c : {Case{false, false, "the phone takes the end"},
-                          Case{true, false, "the phone refuses the end"},
-                          Case{true, true, "the phone refuses the end before the store fails"}}) {
+    for (const Case& c :
+         {Case{false, "the phone takes the end"}, Case{true, "the phone refuses the end"}}) {
         SCOPED_TRACE(c.trace);
         m_phone.seed(3);
         engine(u"MEMB"_qs).answers[u"WriteSource"_qs] = platform::STG_E_MEDIUMFULL;
-        bool refusedFirst = false;
-        if (c.storeFailsAfterTheEnd) {
-            engine(u"MEMB"_qs).onCall = [this, &refusedFirst](const synchtest::EngineCall& call) {
-                if (call.member == u"WriteSource"_qs)
-                    refusedFirst = waitForRefusedClose();
-            };
-        }
         m_sink->log.clear();
         const TaskRun full = run(-1, c.phoneEndsAtClose);
-        engine(u"MEMB"_qs).onCall = nullptr;
-        EXPECT_EQ(refusedFirst, c.storeFailsAfterTheEnd);
         ASSERT_EQ(full.results.size(), 2u);
         EXPECT_LT(full.results[0], 0);
 

@@ -130,6 +130,8 @@ private:
     // Writing.
     bool isToBeWritten(const CEntity& entity, const syncmodel::CEntry* entry, int side,
                        std::int16_t writeMode, std::int16_t sweep) const;
+    std::int32_t writePass(int pass, bool phone, std::int16_t writeMode, int half,
+                           std::int16_t& stage);
     std::int32_t writeEntry(int index, int side, std::int16_t writeMode, std::int16_t sweep);
     void writeOutgoing(platform::IStream* stream, CEntity& entity, syncmodel::CEntry& entry,
                        int receiver, std::int16_t action, bool fieldLevel,

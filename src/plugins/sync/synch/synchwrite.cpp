@@ -113,36 +113,15 @@ std::int32_t CSynch::Write()
     const bool phone = m_pPhoneApp != nullptr;
     const int passes = phone ? 2 : 1;
     const std::int16_t writeMode = m_Setup.GetWriteMode();
-    for (int pass = 0; pass < passes && result >= 0; ++pass) {
-        if (cancelled())
-            break;
-        const std::vector<std::int16_t> sweeps = writeMode == 1
-                                                     ? std::vector<std::int16_t>{kDel, kAmd, kIns}
-                                                     : std::vector<std::int16_t>{0};
-        for (std::int16_t sweep : sweeps) {
-            if (result < 0 || cancelled())
-                break;
-            if (entities.size() == 0) {
-                m_pProgress->SetStageComplete(4);
-                m_pProgress->SetStageComplete(5);
-            }
-            for (int j = 0; j < entities.size() && result >= 0 && !cancelled(); ++j) {
-                if (j >= half && stage == 4) {
-                    m_pProgress->SetStageComplete(4);
-                    stage = 5;
-                    m_pProgress->SetStageRange(5, 0, std::int16_t(half));
-                }
-                m_pProgress->SetStageValue(stage, std::int16_t(stage == 4 ? j : j - half));
-                const std::vector<int> carriers =
-                    phone ? std::vector<int>{pass == 0 ? 1 : 0} : std::vector<int>{0, 1};
-                for (int side : carriers) {
-                    if (result < 0 || cancelled())
-                        break;
-                    result = writeEntry(j, side, writeMode, sweep);
-                }
-            }
-        }
-        if (phone && pass == 0) {
+    // With a phone, its changes reach the PC before the PC's go to the phone. The phone keeps
+    // its new anchor once it has taken the PC's changes and the session has ended: a run that
+    // stops there, killed or without power, has then written the PC already, where the next run,
+    // which is slow, would take the phone's changes and deletions for what the PC still held.
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool toPhone = phone && pass == 1;
+        if (result >= 0 && !cancelled())
+            result = writePass(pass, phone, writeMode, half, stage);
+        if (toPhone) {
             // The phone hears the end of its writes also after one failed, which stays the result.
             const std::int32_t ended =
                 m_pPhoneApp->writeSource(sink(), nullptr, kFilesMarker, 0, {});
@@ -152,6 +131,41 @@ std::int32_t CSynch::Write()
     }
     m_pProgress->SetStageComplete(5);
     return result >= 0 && m_writeResult < 0 ? m_writeResult : result;
+}
+
+/// One pass of the writes: with a phone, pass 0 carries the phone's entries to the PC and pass 1
+/// the PC's to the phone; without one, both sides' entries in one pass.
+std::int32_t CSynch::writePass(int pass, bool phone, std::int16_t writeMode, int half,
+                               std::int16_t& stage)
+{
+    CEntityArray& entities = m_pShadow->entities();
+    const std::vector<std::int16_t> sweeps =
+        writeMode == 1 ? std::vector<std::int16_t>{kDel, kAmd, kIns} : std::vector<std::int16_t>{0};
+    const std::vector<int> carriers =
+        phone ? std::vector<int>{pass == 0 ? 0 : 1} : std::vector<int>{0, 1};
+    std::int32_t result = 0;
+    for (std::int16_t sweep : sweeps) {
+        if (result < 0 || cancelled())
+            break;
+        if (entities.size() == 0) {
+            m_pProgress->SetStageComplete(4);
+            m_pProgress->SetStageComplete(5);
+        }
+        for (int j = 0; j < entities.size() && result >= 0 && !cancelled(); ++j) {
+            if (j >= half && stage == 4) {
+                m_pProgress->SetStageComplete(4);
+                stage = 5;
+                m_pProgress->SetStageRange(5, 0, std::int16_t(half));
+            }
+            m_pProgress->SetStageValue(stage, std::int16_t(stage == 4 ? j : j - half));
+            for (int side : carriers) {
+                if (result < 0 || cancelled())
+                    break;
+                result = writeEntry(j, side, writeMode, sweep);
+            }
+        }
+    }
+    return result;
 }
 
 bool CSynch::isToBeWritten(const CEntity& entity, const CEntry* entry, int side,
