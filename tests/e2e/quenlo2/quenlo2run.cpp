@@ -127,6 +127,18 @@ protected:
         return !waitUntil([&] { return !windowsMatching(pattern).isEmpty(); }, during);
     }
 
+    /// What a test's later steps need of a first run over contacts.
+    struct FirstRun
+    {
+        QString settings;
+        QString log;
+        QString folder;
+        QString window;
+    };
+
+    void runFirstSyncOfContacts(support::VirtualPhone& phone, int pcContacts, FirstRun& run);
+    static void synchroniseAgain(const FirstRun& run);
+
     support::TrayBar m_tray;
     std::vector<std::unique_ptr<QProcess>> m_started;
 };
@@ -514,6 +526,38 @@ bool synchroniseFromTheTray(const QString& icon, const QString& log,
         std::chrono::seconds(120));
 }
 
+/// A phone of two contacts in partnership with the Windows contacts, which hold `pcContacts` of
+/// their own, once Quenlo2's first run over them has written both sides and the run's log.
+void Quenlo2Run::runFirstSyncOfContacts(support::VirtualPhone& phone, int pcContacts, FirstRun& run)
+{
+    phone.select();
+    phone.seed(2);
+    run.settings = makePartnership(phone);
+    ASSERT_FALSE(run.settings.isEmpty());
+    run.log = run.settings + u".lml"_qs;
+    run.folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(run.folder));
+    const QStringList seed = {u"seed"_qs, run.folder, QString::number(pcContacts)};
+    ASSERT_EQ(support::run(u"vcontacts"_qs, seed).exitCode, 0);
+
+    launch();
+    run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(run.window.isEmpty());
+    ASSERT_TRUE(pressKeys(run.window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return desktopContacts().size() == 2 + pcContacts; },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(run.log); }, std::chrono::seconds(60)));
+}
+
+/// Presses Synchronise once more and waits until the run has written its log anew.
+void Quenlo2Run::synchroniseAgain(const FirstRun& run)
+{
+    const QDateTime logged = QFileInfo(run.log).lastModified();
+    ASSERT_TRUE(pressKeys(run.window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(run.log).lastModified() > logged; },
+                          std::chrono::seconds(60)));
+}
+
 } // namespace
 
 TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualStores)
@@ -843,24 +887,11 @@ TEST_F(Quenlo2Run, AContactLargerThanThePcTakesStaysOnThePhoneAndTheRunNamesIt)
 TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
-    phone.select();
-    phone.seed(2);
-    const QString settings = makePartnership(phone);
-    ASSERT_FALSE(settings.isEmpty());
-    const QString log = settings + u".lml"_qs;
-    const QString folder = platform::knownFolder(platform::Folder::Contacts);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, folder, u"3"_qs}).exitCode, 0);
-
-    launch();
-    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return desktopContacts().size() == 5; }, std::chrono::seconds(60)));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 3, run));
 
     // A contact's file is cut short after its id, and the phone gains a contact.
-    const QString damaged = folder + u"/Given2 Family2.contact"_qs;
+    const QString damaged = run.folder + u"/Given2 Family2.contact"_qs;
     const QByteArray whole = support::readFile(damaged);
     const QByteArray idEnd = "ContactIDCollection>";
     const qsizetype cut = whole.indexOf(idEnd, whole.indexOf(idEnd) + 1);
@@ -868,14 +899,11 @@ TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
     support::writeFile(damaged, whole.left(cut + idEnd.size() + 10));
     phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
 
-    const QDateTime logged = QFileInfo(log).lastModified();
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; },
-                          std::chrono::seconds(60)));
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-kept-contact"_qs);
     const QString logText =
-        QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+        QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, run.log}).output);
     EXPECT_TRUE(logText.contains(u"so it was kept as it was on both sides"_qs))
         << logText.toStdString();
     EXPECT_EQ(phone.dump(u"contacts"_qs).size(), 6);
@@ -890,28 +918,15 @@ QString logTextOf(const QString& log)
 TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNextRunCarriesAll)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
-    phone.select();
-    phone.seed(2);
-    const QString settings = makePartnership(phone);
-    ASSERT_FALSE(settings.isEmpty());
-    const QString log = settings + u".lml"_qs;
-    const QString folder = platform::knownFolder(platform::Folder::Contacts);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, folder, u"2"_qs}).exitCode, 0);
-
-    launch();
-    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return desktopContacts().size() == 4; }, std::chrono::seconds(60)));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
     const QStringList before = phoneNames(phone);
 
     // A contact is added on the PC while the phone's item store is unreadable.
     const QTemporaryDir made;
     ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, made.path(), u"3"_qs}).exitCode, 0);
     ASSERT_TRUE(QFile::copy(made.filePath(u"Given3 Family3.contact"_qs),
-                            folder + u"/Given3 Family3.contact"_qs));
+                            run.folder + u"/Given3 Family3.contact"_qs));
     const QString items = platform::knownFolder(platform::Folder::CommonAppData)
                           + u"/VirtualPhones/"_qs + phone.serial() + u"/items.db"_qs;
     std::map<QString, QByteArray> kept;
@@ -922,13 +937,10 @@ TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNex
     }
     support::writeFile(items, QByteArray(8192, 'x'));
 
-    QDateTime logged = QFileInfo(log).lastModified();
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; },
-                          std::chrono::seconds(60)));
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-unreadable-phone-store"_qs);
-    const QString failed = logTextOf(log);
+    const QString failed = logTextOf(run.log);
     EXPECT_TRUE(failed.contains(u"The phone could not start its sync session"_qs))
         << failed.toStdString();
     EXPECT_FALSE(failed.contains(u"already up to date"_qs)) << failed.toStdString();
@@ -938,10 +950,7 @@ TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNex
     QFile::remove(items);
     for (const auto& [part, contents] : kept)
         support::writeFile(part, contents);
-    logged = QFileInfo(log).lastModified();
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; },
-                          std::chrono::seconds(60)));
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
     EXPECT_TRUE(waitUntil(
         [&] {
             const QStringList names = phoneNames(phone);
@@ -954,40 +963,24 @@ TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNex
 TEST_F(Quenlo2Run, ADamagedPartnershipFileIsNamedWithWhatToDoAndKeptAsItIs)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
-    phone.select();
-    phone.seed(2);
-    const QString settings = makePartnership(phone);
-    ASSERT_FALSE(settings.isEmpty());
-    const QString log = settings + u".lml"_qs;
-    const QString folder = platform::knownFolder(platform::Folder::Contacts);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, folder, u"2"_qs}).exitCode, 0);
-
-    launch();
-    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return desktopContacts().size() == 4; }, std::chrono::seconds(60)));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
     // The partnership file is cut short, as a full disk or a crash of another program leaves it.
-    const QByteArray damaged = support::readFile(settings).left(512);
-    support::writeFile(settings, damaged);
+    const QByteArray damaged = support::readFile(run.settings).left(512);
+    support::writeFile(run.settings, damaged);
     const QJsonArray phoneContacts = phone.dump(u"contacts"_qs);
-    const std::map<QString, QDateTime> contactFiles = filesOf(folder);
-    const QDateTime logged = QFileInfo(log).lastModified();
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; },
-                          std::chrono::seconds(60)));
+    const std::map<QString, QDateTime> contactFiles = filesOf(run.folder);
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-damaged-partnership"_qs);
-    const QString text = logTextOf(log);
-    EXPECT_TRUE(text.contains(QFileInfo(settings).fileName()) && text.contains(u"damaged"_qs))
+    const QString text = logTextOf(run.log);
+    EXPECT_TRUE(text.contains(QFileInfo(run.settings).fileName()) && text.contains(u"damaged"_qs))
         << text.toStdString();
-    EXPECT_EQ(support::readFile(settings), damaged);
+    EXPECT_EQ(support::readFile(run.settings), damaged);
     EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
-    EXPECT_EQ(filesOf(folder), contactFiles);
+    EXPECT_EQ(filesOf(run.folder), contactFiles);
 }
 
 TEST_F(Quenlo2Run, AFirstRunNamesACardThatThePhoneAndThePcHoldWithOtherNotesAndChangesNeither)
