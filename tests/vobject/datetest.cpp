@@ -151,21 +151,30 @@ constexpr RuleCase kRules[] = {
     {"MD1 1 #2000000000", "20090101T080000", nullptr},
 };
 
-TEST(Dates, LastOccurrencesAgreeWithRrule)
+/// What dateutil's rrule answers for each rule of the table that it can follow, one line a rule:
+/// `printLine` prints it from `rule`, the rule's rrule from its start.
+void rruleAnswers(const char* printLine, QList<QByteArray>& answers)
 {
-    const ZoneScope zone("UTC");
     QString script = u"from dateutil.rrule import *\nimport datetime\n"_qs;
     for (const RuleCase& rule : kRules) {
         if (!rule.rrule)
             continue;
         script += QStringLiteral("s = datetime.datetime.strptime('%1', '%Y%m%dT%H%M%S')\n"
-                                 "print(list(rrule(%2, dtstart=s))[-1]"
-                                 ".strftime('%Y%m%dT000000'))\n")
-                      .arg(QLatin1String(rule.start), QLatin1String(rule.rrule));
+                                 "rule = rrule(%2, dtstart=s)\n")
+                      .arg(QLatin1String(rule.start), QLatin1String(rule.rrule))
+                  + QLatin1String(printLine);
     }
     const auto python = support::runPython(script);
     ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
-    QList<QByteArray> expected = python.output.trimmed().split('\n');
+    answers = python.output.trimmed().split('\n');
+}
+
+TEST(Dates, LastOccurrencesAgreeWithRrule)
+{
+    const ZoneScope zone("UTC");
+    QList<QByteArray> expected;
+    ASSERT_NO_FATAL_FAILURE(
+        rruleAnswers("print(list(rule)[-1].strftime('%Y%m%dT000000'))\n", expected));
     for (const RuleCase& rule : kRules) {
         CvRepeat repeat;
         repeat.Parse(QString::fromLatin1(rule.rule));
@@ -182,18 +191,9 @@ TEST(Dates, LastOccurrencesAgreeWithRrule)
 TEST(Dates, OccurrencesAgreeWithRrule)
 {
     const ZoneScope zone("UTC");
-    QString script = u"from dateutil.rrule import *\nimport datetime\n"_qs;
-    for (const RuleCase& rule : kRules) {
-        if (!rule.rrule)
-            continue;
-        script += QStringLiteral("s = datetime.datetime.strptime('%1', '%Y%m%dT%H%M%S')\n"
-                                 "print(','.join(d.strftime('%Y%m%dT%H%M%S') for d in "
-                                 "rrule(%2, dtstart=s)))\n")
-                      .arg(QLatin1String(rule.start), QLatin1String(rule.rrule));
-    }
-    const auto python = support::runPython(script);
-    ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
-    QList<QByteArray> expected = python.output.trimmed().split('\n');
+    QList<QByteArray> expected;
+    ASSERT_NO_FATAL_FAILURE(
+        rruleAnswers("print(','.join(d.strftime('%Y%m%dT%H%M%S') for d in rule))\n", expected));
     for (const RuleCase& rule : kRules) {
         if (!rule.rrule)
             continue;
