@@ -8,7 +8,8 @@
 // tools, the phone by its dump and the PC's files by python3-vobject: no entry lost, none doubled,
 // none changed; after a task that ran to its end, both hold every entry once; at the end, a task
 // without changes changes nothing. The moments come from a seed that is printed; SYNC_KILL_SEED
-// repeats a run's choices.
+// repeats a run's choices. Without kills, the users of both sides change the numbers and times
+// of entries of both sides and delete others, and a run and a slow run after it carry every edit.
 
 #include "smlserver/support/profile.h"
 
@@ -19,8 +20,13 @@
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "virtualphone/content/editor.h"
+#include "virtualphone/core/phonestore.h"
 
 #include "syncmodel/setup/syncmlsetup.h"
+
+#include "phone/api/contacts.h"
+#include "phone/api/conversions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -51,6 +57,10 @@ constexpr int kKills = 20;
 constexpr int kMostRounds = 40;
 /// After the first round, each side gains this many contacts and events before each round.
 constexpr int kAddedEachRound = 50;
+/// In a round of edits, each side's user changes the contact and the event of this many numbers
+/// of each side's entries, and deletes those of as many other numbers.
+constexpr int kChangedEachRound = 5;
+constexpr int kDeletedEachRound = 3;
 /// The kills after the first that fall into rounds of additions; the later rounds begin afresh,
 /// with both anchors lost, and compare every entry of both sides.
 constexpr int kKillsOfAdditions = 7;
@@ -98,8 +108,44 @@ QString number(int side, int n)
     return u"+358401%1%2"_qs.arg(side).arg(n, 4, 10, QChar(u'0'));
 }
 
+/// The number that a user gave a contact in a round: the round, the side that made the contact
+/// and the contact.
+QString changedNumber(int round, int side, int n)
+{
+    return u"+3584%1%2%3"_qs.arg(round, 2, 10, QChar(u'0')).arg(side).arg(n, 4, 10, QChar(u'0'));
+}
+
+/// The start that a user gave an event in a round: its own hour of the day.
+QDateTime changedStart(int round, int n)
+{
+    return eventStart(n).addSecs(3600 * (1 + round % 8));
+}
+
 /// The entries of a side, by name, with a value that a sync must carry unchanged.
 using Entries = std::multimap<QString, QString>;
+
+enum Side { kPhone = 1, kPc = 2 };
+
+/// What a side's users did in the round under way, and what the side must hold after any task.
+struct RoundOfSide
+{
+    std::set<QString> mustHold;
+    /// Changed by this side's user: the side holds the new value.
+    std::set<QString> changedHere;
+    /// Deleted by this side's user: the side holds it no more.
+    std::set<QString> deletedHere;
+    /// Deleted by the other side's user: the side may hold it until a task carries the deletion.
+    std::set<QString> deletedThere;
+};
+
+/// The edits of one round, by both sides.
+struct RoundEdits
+{
+    std::map<Side, std::set<QString>> changed;
+    std::map<Side, std::set<QString>> deleted;
+    /// The value of each entry edited in the round as it was before.
+    std::map<QString, QString> before;
+};
 
 quint32 runSeed()
 {
@@ -168,6 +214,198 @@ protected:
 
     static QString phoneName(int n) { return u"Given Phone%1"_qs.arg(n); }
     static QString pcName(int n) { return u"Given Pc%1"_qs.arg(n); }
+    static QString contactName(Side origin, int n)
+    {
+        return origin == kPhone ? phoneName(n) : pcName(n);
+    }
+    static QString eventName(Side origin, int n)
+    {
+        return (origin == kPhone ? u"Phone meeting %1"_qs : u"Pc meeting %1"_qs).arg(n);
+    }
+
+    /// Before a round, each side changes the contacts and events of a few numbers, its own and the
+    /// other side's alike, and, with `deleting`, deletes those of a few others; no number is
+    /// edited by both sides. The expected entries follow.
+    RoundEdits editOnBothSides(int round, QRandomGenerator& random, bool deleting)
+    {
+        std::set<int> taken;
+        const auto pick = [&](int count) {
+            std::vector<int> numbers;
+            while (int(numbers.size()) < count) {
+                const int n = int(random.bounded(m_entryCount));
+                if (!m_gone.contains(n) && taken.insert(n).second)
+                    numbers.push_back(n);
+            }
+            return numbers;
+        };
+        RoundEdits edits;
+        std::map<Side, std::vector<int>> changed{{kPhone, pick(kChangedEachRound)},
+                                                 {kPc, pick(kChangedEachRound)}};
+        std::map<Side, std::vector<int>> deleted{{kPhone, pick(deleting ? kDeletedEachRound : 0)},
+                                                 {kPc, pick(deleting ? kDeletedEachRound : 0)}};
+        for (const Side side : {kPhone, kPc}) {
+            for (const int n : changed[side]) {
+                for (const Side origin : {kPhone, kPc}) {
+                    expectChange(edits, side, contactName(origin, n),
+                                 changedNumber(round, origin, n));
+                    expectChange(edits, side, eventName(origin, n),
+                                 isoTime(changedStart(round, n)));
+                }
+            }
+            for (const int n : deleted[side]) {
+                m_gone.insert(n);
+                for (const Side origin : {kPhone, kPc}) {
+                    for (const QString& name : {contactName(origin, n), eventName(origin, n)})
+                        expectDeletion(edits, side, name);
+                }
+            }
+        }
+        editOnPhone(round, changed[kPhone], deleted[kPhone]);
+        editOnPc(round, changed[kPc], deleted[kPc]);
+        return edits;
+    }
+
+    void expectChange(RoundEdits& edits, Side side, const QString& name, const QString& value)
+    {
+        edits.before[name] = m_expected[name];
+        edits.changed[side].insert(name);
+        m_expected[name] = value;
+    }
+
+    void expectDeletion(RoundEdits& edits, Side side, const QString& name)
+    {
+        edits.before[name] = m_expected[name];
+        edits.deleted[side].insert(name);
+        m_expected.erase(name);
+        m_phoneOwn.erase(name);
+        m_pcOwn.erase(name);
+    }
+
+    /// The phone's user gives the contacts and events of `changed` the round's numbers and times
+    /// and deletes those of `deleted`.
+    void editOnPhone(int round, const std::vector<int>& changed, const std::vector<int>& deleted)
+    {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(state);
+        virtualphone::ItemStore store(m_phone.serial());
+        const phone::Code code = store.transact([&] {
+            virtualphone::Editor editor(store, *state);
+            std::map<QString, virtualphone::Item> items = phoneItemsByName(store);
+            const auto edit = [&](const QString& name, auto&& change) {
+                const auto found = items.find(name);
+                EXPECT_NE(found, items.end()) << name.toStdString();
+                return found != items.end() && change(found->second);
+            };
+            bool done = true;
+            for (const Side origin : {kPhone, kPc}) {
+                for (const int n : changed) {
+                    done = done && edit(contactName(origin, n), [&](virtualphone::Item& item) {
+                               auto& contact = std::get<virtualphone::Contact>(item.content);
+                               for (virtualphone::Field& field : contact.fields) {
+                                   if (field.text().startsWith(u'+'))
+                                       field.value = changedNumber(round, origin, n);
+                               }
+                               return bool(editor.replace(item.place.number, item.content,
+                                                          item.place.folderId));
+                           });
+                    done = done && edit(eventName(origin, n), [&](virtualphone::Item& item) {
+                               auto& event = std::get<virtualphone::CalendarEntry>(item.content);
+                               const QDateTime start = changedStart(round, n);
+                               event.start = phone::toDateRecord(start);
+                               event.end = phone::toDateRecord(start.addSecs(3600));
+                               return bool(editor.replace(item.place.number, item.content,
+                                                          item.place.folderId));
+                           });
+                }
+                for (const int n : deleted) {
+                    for (const QString& name : {contactName(origin, n), eventName(origin, n)}) {
+                        done = done && edit(name, [&](const virtualphone::Item& item) {
+                                   return bool(editor.remove(item.place.number, item.place.kind));
+                               });
+                    }
+                }
+            }
+            return done ? phone::SARV_OK : phone::ESARV_UNKNOWN_ERROR;
+        });
+        ASSERT_EQ(code, phone::SARV_OK);
+    }
+
+    /// The phone's contacts and events by the names that its dump shows.
+    static std::map<QString, virtualphone::Item> phoneItemsByName(virtualphone::ItemStore& store)
+    {
+        std::map<QString, virtualphone::Item> items;
+        for (const virtualphone::Kind kind :
+             {virtualphone::Kind::Contact, virtualphone::Kind::CalendarEntry}) {
+            for (virtualphone::Item& item : store.all(kind)) {
+                if (const auto* contact = std::get_if<virtualphone::Contact>(&item.content))
+                    items[contact->displayName().trimmed()] = item;
+                else if (const auto* event =
+                             std::get_if<virtualphone::CalendarEntry>(&item.content))
+                    items[virtualphone::textOf(event->fields, phone::field::kSubject).trimmed()] =
+                        item;
+            }
+        }
+        return items;
+    }
+
+    /// The PC's user does the same to the card and event files.
+    void editOnPc(int round, const std::vector<int>& changed, const std::vector<int>& deleted)
+    {
+        const std::map<QString, QString> files = pcFilesByName();
+        const auto fileOf = [&](const QString& name) {
+            const auto found = files.find(name);
+            EXPECT_NE(found, files.end()) << name.toStdString();
+            return found == files.end() ? QString() : found->second;
+        };
+        for (const Side origin : {kPhone, kPc}) {
+            for (const int n : changed) {
+                const QDateTime start = changedStart(round, n);
+                changeValues(fileOf(contactName(origin, n)),
+                             {{u"TEL"_qs, changedNumber(round, origin, n)}});
+                changeValues(fileOf(eventName(origin, n)),
+                             {{u"DTSTART"_qs, vCalendarTime(start)},
+                              {u"DTEND"_qs, vCalendarTime(start.addSecs(3600))}});
+            }
+            for (const int n : deleted) {
+                for (const QString& name : {contactName(origin, n), eventName(origin, n)})
+                    EXPECT_TRUE(QFile::remove(fileOf(name))) << name.toStdString();
+            }
+        }
+    }
+
+    /// Each card's "given family" and each event's summary, with the file that holds it.
+    std::map<QString, QString> pcFilesByName() const
+    {
+        std::map<QString, QString> files;
+        for (const auto& [path, bytes] : pcFiles()) {
+            for (const QString& line : QString::fromUtf8(bytes).split(u"\r\n"_qs)) {
+                const QString value = line.section(u':', 1);
+                if (line.startsWith(u"N:"_qs) || line.startsWith(u"N;"_qs)) {
+                    const QStringList parts = value.split(u';');
+                    files[(parts.value(1) + u' ' + parts.value(0)).trimmed()] = path;
+                } else if (line.startsWith(u"SUMMARY"_qs)) {
+                    files[value] = path;
+                }
+            }
+        }
+        return files;
+    }
+
+    /// The file's lines of the properties named get new values; each line keeps its parameters,
+    /// as a PC's organiser writes its fields in the form that it always does.
+    static void changeValues(const QString& path, const std::map<QString, QString>& values)
+    {
+        ASSERT_FALSE(path.isEmpty());
+        QStringList lines = QString::fromUtf8(support::readFile(path)).split(u"\r\n"_qs);
+        for (QString& line : lines) {
+            const QString head = line.section(u':', 0, 0);
+            const auto value = values.find(head.section(u';', 0, 0));
+            if (value != values.end())
+                line = head + u':' + value->second;
+        }
+        support::writeFile(path, lines.join(u"\r\n"_qs).toUtf8());
+    }
 
     /// Both anchors forgotten: the next task compares every entry of both sides.
     void loseTheAnchors() const
@@ -250,48 +488,72 @@ protected:
     }
 
     /// What is wrong with a side after a task that may have been killed: an entry doubled, one
-    /// of its own or one it held before the task missing, or a value that no user gave it.
-    std::string faultsOf(const Entries& side, const std::set<QString>& mustHold) const
+    /// that it must hold missing, one that its user deleted back, or a value that no user gave it
+    /// or that its own user changed. An edit of the other side may wait for a later task.
+    std::string faultsOf(const Entries& side, const RoundOfSide& round,
+                         const std::map<QString, QString>& before) const
     {
         QStringList faults;
-        for (const QString& name : mustHold) {
+        for (const QString& name : round.mustHold) {
             if (!side.contains(name))
                 faults << u"lost %1"_qs.arg(name);
         }
         for (auto entry = side.begin(); entry != side.end();
              entry = side.upper_bound(entry->first)) {
-            if (side.count(entry->first) > 1) {
+            const QString& name = entry->first;
+            if (side.count(name) > 1) {
                 QStringList values;
-                const auto [from, to] = side.equal_range(entry->first);
+                const auto [from, to] = side.equal_range(name);
                 for (auto value = from; value != to; ++value)
                     values << value->second;
-                faults << u"%1 times %2 (%3)"_qs.arg(side.count(entry->first))
-                              .arg(entry->first, values.join(u", "_qs));
+                faults << u"%1 times %2 (%3)"_qs.arg(side.count(name))
+                              .arg(name, values.join(u", "_qs));
             }
-            const auto expected = m_expected.find(entry->first);
-            if (expected == m_expected.end())
-                faults << u"unknown %1"_qs.arg(entry->first);
-            else if (entry->second != expected->second)
-                faults << u"%1 holds %2"_qs.arg(entry->first, entry->second);
+            if (round.deletedHere.contains(name))
+                faults << u"deleted %1 is back"_qs.arg(name);
+            const auto expected = m_expected.find(name);
+            const auto old = before.find(name);
+            const bool oldValue = old != before.end() && entry->second == old->second;
+            if (expected == m_expected.end()) {
+                if (!(round.deletedThere.contains(name) && oldValue))
+                    faults << u"unknown %1"_qs.arg(name);
+            } else if (entry->second != expected->second
+                       && (round.changedHere.contains(name) || !oldValue)) {
+                faults << u"%1 holds %2"_qs.arg(name, entry->second);
+            }
         }
         return faults.join(u", "_qs).toStdString();
     }
 
-    /// Names that a side must hold whatever became of the task: its own, and those that it held
-    /// when the round began.
-    static std::set<QString> namesOf(const Entries& side, const std::set<QString>& own)
+    /// What a side must hold whatever became of the task, its own entries and those that it held
+    /// when the round began, but for those that a user deleted; and the round's edits as the
+    /// side sees them.
+    RoundOfSide roundOf(Side side, const Entries& held, const RoundEdits& edits) const
     {
-        std::set<QString> names = own;
-        for (const auto& [name, value] : side)
-            names.insert(name);
-        return names;
+        const Side other = side == kPhone ? kPc : kPhone;
+        RoundOfSide round;
+        round.mustHold = side == kPhone ? m_phoneOwn : m_pcOwn;
+        for (const auto& [name, value] : held)
+            round.mustHold.insert(name);
+        const auto setOf = [](const std::map<Side, std::set<QString>>& sets, Side of) {
+            const auto found = sets.find(of);
+            return found == sets.end() ? std::set<QString>() : found->second;
+        };
+        round.changedHere = setOf(edits.changed, side);
+        round.deletedHere = setOf(edits.deleted, side);
+        round.deletedThere = setOf(edits.deleted, other);
+        for (const std::set<QString>& deleted : {round.deletedHere, round.deletedThere}) {
+            for (const QString& name : deleted)
+                round.mustHold.erase(name);
+        }
+        return round;
     }
 
-    void expectNothingLostDoubledOrChanged(const std::set<QString>& phoneHeld,
-                                           const std::set<QString>& pcHeld)
+    void expectNothingLostDoubledOrReverted(const RoundOfSide& phone, const RoundOfSide& pc,
+                                            const RoundEdits& edits)
     {
-        EXPECT_EQ(faultsOf(phoneEntries(), phoneHeld), "") << "the phone";
-        EXPECT_EQ(faultsOf(pcEntries(), pcHeld), "") << "the PC";
+        EXPECT_EQ(faultsOf(phoneEntries(), phone, edits.before), "") << "the phone";
+        EXPECT_EQ(faultsOf(pcEntries(), pc, edits.before), "") << "the PC";
     }
 
     /// Both sides hold every entry once, as its user last left it.
@@ -320,6 +582,32 @@ protected:
         return lines.join(u", "_qs).toStdString();
     }
 
+    void expectAnUnchangedTaskToChangeNothing()
+    {
+        const std::map<QString, QByteArray> pcBefore = pcFiles();
+        const QJsonArray contactsBefore = m_phone.dump(u"contacts"_qs);
+        const QJsonArray eventsBefore = m_phone.dump(u"calendar"_qs);
+        taskToItsEnd();
+        QStringList changed;
+        for (const auto& [path, bytes] : pcFiles()) {
+            if (pcBefore.contains(path) && pcBefore.at(path) != bytes)
+                changed << QString::fromUtf8(bytes).simplified();
+        }
+        EXPECT_EQ(changed.join(u" / "_qs).toStdString(), "") << "an unchanged task changed them";
+        EXPECT_EQ(pcFiles().size(), pcBefore.size());
+        for (const auto& [kind, before] :
+             {std::pair{u"contacts"_qs, contactsBefore}, std::pair{u"calendar"_qs, eventsBefore}}) {
+            const QJsonArray after = m_phone.dump(kind);
+            QStringList differences;
+            for (qsizetype index = 0; index < std::max(after.size(), before.size()); ++index) {
+                if (after.at(index) != before.at(index))
+                    differences << QString::fromUtf8(
+                        QJsonDocument(after.at(index).toObject()).toJson(QJsonDocument::Compact));
+            }
+            EXPECT_EQ(differences.join(u" / "_qs).toStdString(), "") << kind.toStdString();
+        }
+    }
+
     /// Every file of the PC's folders with its bytes.
     std::map<QString, QByteArray> pcFiles() const
     {
@@ -337,6 +625,8 @@ protected:
     std::set<QString> m_phoneOwn;
     std::set<QString> m_pcOwn;
     int m_entryCount = 0;
+    /// The numbers whose entries a user deleted.
+    std::set<int> m_gone;
 };
 
 } // namespace
@@ -354,12 +644,13 @@ TEST_F(KillRun, TwentyTasksKilledAtRandomMomentsLoseDoubleAndChangeNothing)
     latest.fill(kFirstLatestKillMilliseconds);
     for (int round = 0; round < kMostRounds && kills < kKills && !HasFailure(); ++round) {
         const int kind = round == 0 ? 0 : killsOfAdditions < kKillsOfAdditions ? 1 : 2;
+        const RoundEdits edits;
         if (round > 0)
             addOnBothSides(m_entryCount, kAddedEachRound);
         if (kind == 2)
             loseTheAnchors();
-        const std::set<QString> phoneHeld = namesOf(phoneEntries(), m_phoneOwn);
-        const std::set<QString> pcHeld = namesOf(pcEntries(), m_pcOwn);
+        const RoundOfSide phoneRound = roundOf(kPhone, phoneEntries(), edits);
+        const RoundOfSide pcRound = roundOf(kPc, pcEntries(), edits);
 
         const int moment = int(random.bounded(kEarliestKillMilliseconds, int(latest[kind])));
         qint64 ended = 0;
@@ -368,7 +659,7 @@ TEST_F(KillRun, TwentyTasksKilledAtRandomMomentsLoseDoubleAndChangeNothing)
         killsOfAdditions += killed && kind == 1 ? 1 : 0;
         if (!killed)
             latest[kind] = std::max<qint64>(ended, kEarliestKillMilliseconds + 1);
-        expectNothingLostDoubledOrChanged(phoneHeld, pcHeld);
+        expectNothingLostDoubledOrReverted(phoneRound, pcRound, edits);
         const qint64 resumed = taskToItsEnd();
         // The task after a kill afresh compares every entry again: as long as a whole one.
         if (kind == 2)
@@ -383,20 +674,21 @@ TEST_F(KillRun, TwentyTasksKilledAtRandomMomentsLoseDoubleAndChangeNothing)
     }
     EXPECT_EQ(kills, kKills);
 
-    const std::map<QString, QByteArray> pcBefore = pcFiles();
-    const QJsonArray phoneContactsBefore = m_phone.dump(u"contacts"_qs);
-    const QJsonArray phoneEventsBefore = m_phone.dump(u"calendar"_qs);
-    taskToItsEnd();
-    EXPECT_TRUE(pcFiles() == pcBefore) << "an unchanged task changed the PC's files";
-    EXPECT_EQ(m_phone.dump(u"contacts"_qs), phoneContactsBefore);
-    EXPECT_EQ(m_phone.dump(u"calendar"_qs), phoneEventsBefore);
+    expectAnUnchangedTaskToChangeNothing();
 }
 
-TEST_F(KillRun, ASlowRunAfterAWholeOneJoinsEveryEntryWithItsCopy)
+TEST_F(KillRun, EditsOfBothSidesReachTheOtherInARunAndInASlowRunThatJoinsEveryEntryWithItsCopy)
 {
     taskToItsEnd();
     expectEveryEntryOnceOnBothSides();
+    QRandomGenerator random(1);
+    editOnBothSides(1, random, true);
+    taskToItsEnd();
+    expectEveryEntryOnceOnBothSides();
+    // A slow run deletes nothing: its users only change entries.
+    editOnBothSides(2, random, false);
     loseTheAnchors();
     taskToItsEnd();
     expectEveryEntryOnceOnBothSides();
+    expectAnUnchangedTaskToChangeNothing();
 }

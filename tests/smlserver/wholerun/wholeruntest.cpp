@@ -485,6 +485,26 @@ TEST_P(WholeRun, AfterASlowRunANumberChangedOnThePcReplacesTheOldOneOnThePhone)
     EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000002");
 }
 
+TEST_P(WholeRun, AfterASlowRunANumberChangedOnThePhoneReplacesTheOldOneOnThePc)
+{
+    syncTwiceLosingTheAnchor();
+    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+        if (items.size() != 1)
+            return false;
+        virtualphone::Contact changed = std::get<virtualphone::Contact>(items[0].content);
+        for (auto& field : changed.fields) {
+            if (field.text().startsWith(u'+'))
+                field.value = u"+15557000002"_qs;
+        }
+        return bool(editor.replace(items[0].place.number, changed, phone::kFolderRoot));
+    });
+    ASSERT_EQ(run().results, kSucceeded);
+    const std::string pc = pcCards();
+    EXPECT_NE(pc.find("+15557000002"), std::string::npos) << pc;
+    EXPECT_EQ(pc.find("+15557000001"), std::string::npos) << pc;
+}
+
 TEST_P(WholeRun, ASlowRunKeepsAnEntryThatChangedSinceTheLastRunAsOnePair)
 {
     engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};

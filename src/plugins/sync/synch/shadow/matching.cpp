@@ -186,8 +186,10 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
     if (changed && isSlow(type)) {
         const CvData* lastRun = otherSideAtLastRun(*stored, side);
         m_beforeReport.insert(stored, copyOf(*stored->GetData()));
+        // A device's report that keeps the entry's keys gives it in a form of its own: nothing of
+        // it is a change.
         if (side == m_slow.deviceSide && keepsItsKeys(*entry->GetData(), *stored, lastRun, type))
-            takeUnchanged(*entry, *stored);
+            takeUnchanged(*entry, *stored, side, lastRun);
         else
             mergeReport(*entry, *stored, side, lastRun);
     } else if (changed) {
@@ -230,8 +232,18 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const CvData
     const QSet<QString> heldNames = lastRun ? namesHeld(kept, *lastRun) : QSet<QString>();
     for (int index = 0; index < reported.GetSize(); ++index) {
         CvProperty& property = *reported.GetAt(index);
-        if (lastRun && isUnchangedInSlowRun(property, kept, heldNames, *lastRun, side))
-            continue;
+        if (lastRun) {
+            // A line that is no change keeps the form in which the shadow knew it, in which the
+            // other side's engine finds it when it is written there.
+            if (auto unchanged =
+                    takeUnchangedInSlowRun(property, kept, heldNames, *lastRun, side)) {
+                if (*unchanged) {
+                    reported.RemoveAt(index);
+                    reported.InsertAt(index, std::move(*unchanged));
+                }
+                continue;
+            }
+        }
         const int same = findSame(kept, property);
         if (same < 0) {
             markChanged(property);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -151,17 +152,20 @@ private:
     void enterIntoMaps(CEntity& entity);
     QString newEntityId(int type);
     /// Merges a report into the shadow's entry, marking what changed; `lastRun` is given in a slow
-    /// run (see isUnchangedInSlowRun).
+    /// run (see takeUnchangedInSlowRun).
     void mergeReport(syncmodel::CEntry& report, syncmodel::CEntry& stored, int side,
                      const syncmodel::CvData* lastRun);
     /// In a slow run a side gives every entry whole and in its own form. A property is no change
     /// that holds in substance what the shadow's entry holds, or what the other side held at the
     /// last run (`lastRun`), or either cut short as a device that holds fewer characters gives it
-    /// back, and on a device's side one that neither side held under its name,
-    /// which the device writes of its own. The shadow's counterpart leaves `kept`.
-    bool isUnchangedInSlowRun(const syncmodel::CvProperty& property,
-                              syncmodel::CvPropertyArray& kept, const QSet<QString>& heldNames,
-                              const syncmodel::CvData& lastRun, int side) const;
+    /// back, and on a device's side one that neither side held under its name, which the device
+    /// writes of its own. For such a property the answer is the shadow's own line of it, taken
+    /// out of `kept`, or null where the report's line stands (a value cut short, or one the shadow
+    /// never held); nothing for a change.
+    std::optional<std::unique_ptr<syncmodel::CvProperty>>
+    takeUnchangedInSlowRun(const syncmodel::CvProperty& property, syncmodel::CvPropertyArray& kept,
+                           const QSet<QString>& heldNames, const syncmodel::CvData& lastRun,
+                           int side) const;
     /// The names of the properties of the shadow's entry and of the other side's at the last run.
     static QSet<QString> namesHeld(const syncmodel::CvPropertyArray& kept,
                                    const syncmodel::CvData& lastRun);
@@ -192,7 +196,7 @@ private:
     bool restoresInSlowRun(const CEntity& entity) const;
     bool isSlow(int type) const { return type < kDataTypes && (m_slow.types & (1u << type)); }
     /// Whether the report, which differs from the entry of the shadow, still tells of the same
-    /// item by its key properties: a phone may give a freed id to another record.
+    /// item by its key properties: a phone that lost its records gives their ids to others.
     bool sameItem(const syncmodel::CEntry& stored, const syncmodel::CEntry& report, int type) const;
     std::unique_ptr<CvSummary> summaryOf(const syncmodel::CvData& data, int type) const;
     /// Whether a device's whole report in a slow run holds the key values and numbers of the
@@ -210,8 +214,10 @@ private:
                                       const QSet<QString>& keyNames,
                                       const syncmodel::CEntry& stored,
                                       const syncmodel::CvData* lastRun) const;
-    /// The report's data takes the place of the shadow's, with nothing changed.
-    void takeUnchanged(syncmodel::CEntry& report, syncmodel::CEntry& stored);
+    /// The report takes the place of the shadow's entry with nothing changed; a line that holds
+    /// what the shadow's does keeps the shadow's form of it.
+    void takeUnchanged(syncmodel::CEntry& report, syncmodel::CEntry& stored, int side,
+                       const syncmodel::CvData* lastRun);
     void decide(CEntity& entity, bool restore, syncmodel::ISynchProgress* progress);
     void reinsertFrom(CEntity& entity, int side);
     void resolveConflict(CEntity& entity, syncmodel::ISynchProgress* progress);

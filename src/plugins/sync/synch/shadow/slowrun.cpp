@@ -173,12 +173,19 @@ bool CShadow::holdsNothingNewBesideItsKeys(const CvData& report, const QSet<QStr
     return true;
 }
 
-void CShadow::takeUnchanged(CEntry& report, CEntry& stored)
+void CShadow::takeUnchanged(CEntry& report, CEntry& stored, int side, const CvData* lastRun)
 {
+    CvPropertyArray& kept = stored.GetData()->Properties();
+    const QSet<QString> heldNames = lastRun ? namesHeld(kept, *lastRun) : QSet<QString>();
+    const CvData emptyRun(report.GetData()->GetType());
     auto data = std::make_unique<CvData>(report.GetData()->GetType());
     CvPropertyArray& reported = report.GetData()->Properties();
     while (!reported.IsEmpty()) {
         std::unique_ptr<CvProperty> property = reported.TakeAt(0);
+        auto own =
+            takeUnchangedInSlowRun(*property, kept, heldNames, lastRun ? *lastRun : emptyRun, side);
+        if (own && *own)
+            property = std::move(*own);
         property->SetNumber(0);
         data->Properties().Add(std::move(property));
     }
@@ -201,26 +208,33 @@ QSet<QString> CShadow::namesHeld(const CvPropertyArray& kept, const CvData& last
     return namesOf(kept) + namesOf(lastRun.Properties());
 }
 
-bool CShadow::isUnchangedInSlowRun(const CvProperty& property, CvPropertyArray& kept,
-                                   const QSet<QString>& heldNames, const CvData& lastRun,
-                                   int side) const
+std::optional<std::unique_ptr<CvProperty>>
+CShadow::takeUnchangedInSlowRun(const CvProperty& property, CvPropertyArray& kept,
+                                const QSet<QString>& heldNames, const CvData& lastRun,
+                                int side) const
 {
-    if (const int alike = findAlike(kept, property); alike >= 0) {
-        kept.RemoveAt(alike);
-        return true;
-    }
+    if (const int alike = findAlike(kept, property); alike >= 0)
+        return kept.TakeAt(alike);
+    // A value cut short stays as the device holds it: the shadow's whole one would read as the
+    // device's change when it next gives the entry.
     if (const int cut = findCutShort(kept, property); cut >= 0) {
         kept.RemoveAt(cut);
-        return true;
+        return std::unique_ptr<CvProperty>();
     }
-    if (holdsAlikeOrCut(lastRun.Properties(), property)) {
+    if (findAlike(lastRun.Properties(), property) >= 0) {
         // The side held it in another form, such as the last day of an all-day event for the
-        // day after it, or cut short.
+        // day after it.
+        const int counterpart = findLoosely(kept, property);
+        return counterpart >= 0 ? kept.TakeAt(counterpart) : std::unique_ptr<CvProperty>();
+    }
+    if (findCutShort(lastRun.Properties(), property) >= 0) {
         if (const int counterpart = findLoosely(kept, property); counterpart >= 0)
             kept.RemoveAt(counterpart);
-        return true;
+        return std::unique_ptr<CvProperty>();
     }
-    return side == m_slow.deviceSide && !heldNames.contains(property.GetName());
+    if (side == m_slow.deviceSide && !heldNames.contains(property.GetName()))
+        return std::unique_ptr<CvProperty>();
+    return std::nullopt;
 }
 
 } // namespace synch
