@@ -174,28 +174,85 @@ END:VCALENDAR
 
 TEST_F(CalendarTest, ASeriesThePhoneCannotRepeatGoesAsItsFirstDayAndKeepsItsRule)
 {
-    // The last weekday of each month: the phone would repeat on every weekday of a week.
-    const QString rule = u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_qs;
-    const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR
+    // A Thursday, the 29th, the fifth Thursday of its month. The phone repeats on one week of
+    // the month (the first to the fourth, or the last), one day of the month or one month of the
+    // year: each of these would repeat on other dates there.
+    const QString rules[] = {
+        u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_qs,
+        u"FREQ=MONTHLY;BYDAY=5TH"_qs,
+        u"FREQ=MONTHLY;INTERVAL=3;BYDAY=+5TH;COUNT=4"_qs,
+        u"FREQ=MONTHLY;BYDAY=TH;BYSETPOS=5"_qs,
+        u"FREQ=MONTHLY;BYDAY=-2TH"_qs,
+        u"FREQ=MONTHLY;BYDAY=TH;BYSETPOS=-3"_qs,
+        u"FREQ=MONTHLY;BYDAY=-5TH"_qs,
+        u"FREQ=MONTHLY;BYDAY=1TH,-1TH"_qs,
+        u"FREQ=YEARLY;BYMONTH=2;BYDAY=5TH"_qs,
+        u"FREQ=MONTHLY;BYMONTHDAY=1,29"_qs,
+        u"FREQ=MONTHLY;BYMONTHDAY=-1"_qs,
+        u"FREQ=YEARLY;BYMONTH=2,8"_qs,
+    };
+    for (const QString& rule : rules) {
+        SCOPED_TRACE(rule.toStdString());
+        const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR
 BEGIN:VEVENT
 UID:last
 DTSTART;TZID=Europe/Berlin:20240229T090000
 DTEND;TZID=Europe/Berlin:20240229T100000
 SUMMARY:Close the month
 RRULE:%1
+EXDATE;TZID=Europe/Berlin:20240530T090000
 END:VEVENT
 END:VCALENDAR
 )"_qs.arg(rule));
-    const CEntry* stored = calendar->Collection(kAppointments).GetAt(0);
-    ASSERT_TRUE(stored);
-    const auto phone = calendar->EventToVCal(stored, kAppointments);
-    ASSERT_TRUE(phone);
-    EXPECT_FALSE(phone->GetData()->Find(u"RRULE"_qs));
-    EXPECT_TRUE(phone->GetData()->Find(u"DTSTART"_qs));
-    const auto back = calendar->EventToICal(phone.get(), stored, kAppointments);
-    ASSERT_TRUE(back);
-    ASSERT_TRUE(back->GetData()->Find(u"RRULE"_qs));
-    EXPECT_EQ(back->GetData()->Find(u"RRULE"_qs)->GetValue(), rule);
+        const CEntry* stored = calendar->Collection(kAppointments).GetAt(0);
+        ASSERT_TRUE(stored);
+        const auto phone = calendar->EventToVCal(stored, kAppointments);
+        ASSERT_TRUE(phone);
+        EXPECT_FALSE(phone->GetData()->Find(u"RRULE"_qs));
+        EXPECT_FALSE(phone->GetData()->Find(u"EXDATE"_qs));
+        ASSERT_TRUE(phone->GetData()->Find(u"DTSTART"_qs));
+        EXPECT_EQ(phone->GetData()->Find(u"DTSTART"_qs)->GetValue(), u"20240229T090000"_qs);
+        const auto back = calendar->EventToICal(phone.get(), stored, kAppointments);
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(back->GetData()->Find(u"RRULE"_qs));
+        EXPECT_EQ(back->GetData()->Find(u"RRULE"_qs)->GetValue(), rule);
+        ASSERT_TRUE(back->GetData()->Find(u"EXDATE"_qs));
+        EXPECT_EQ(back->GetData()->Find(u"EXDATE"_qs)->GetValue(), u"20240530T090000"_qs);
+    }
+}
+
+TEST_F(CalendarTest, ASeriesOnAWeekThatThePhoneHasKeepsItsRuleOnThePhone)
+{
+    const struct
+    {
+        const char16_t* rule;
+        const char16_t* phone;
+    } cases[] = {
+        {u"FREQ=MONTHLY;BYDAY=4TH", u"MP1 4+ TH #0"},
+        {u"FREQ=MONTHLY;BYDAY=-1TH", u"MP1 1- TH #0"},
+        {u"FREQ=MONTHLY;BYDAY=TH;BYSETPOS=-1", u"MP1 1- TH #0"},
+        {u"FREQ=MONTHLY;BYDAY=1MO,1TH", u"MP1 1+ MO TH #0"},
+        {u"FREQ=MONTHLY;BYMONTHDAY=29", u"MD1 29+ #0"},
+        {u"FREQ=YEARLY;BYMONTH=2", u"YM1 2 #0"},
+    };
+    for (const auto& [rule, written] : cases) {
+        SCOPED_TRACE(QString::fromUtf16(rule).toStdString());
+        const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR
+BEGIN:VEVENT
+UID:kept
+DTSTART;TZID=Europe/Berlin:20240229T090000
+DTEND;TZID=Europe/Berlin:20240229T100000
+SUMMARY:Kept
+RRULE:%1
+END:VEVENT
+END:VCALENDAR
+)"_qs.arg(QString::fromUtf16(rule)));
+        const auto phone =
+            calendar->EventToVCal(calendar->Collection(kAppointments).GetAt(0), kAppointments);
+        ASSERT_TRUE(phone);
+        ASSERT_TRUE(phone->GetData()->Find(u"RRULE"_qs));
+        EXPECT_EQ(phone->GetData()->Find(u"RRULE"_qs)->GetValue(), QString::fromUtf16(written));
+    }
 }
 
 TEST_F(CalendarTest, AnAllDayEventMovesItsEndByADayBothWays)
@@ -523,6 +580,25 @@ TEST_F(CalendarTest, AnEntryWithoutAUidThatCannotBeReadFailsTheReadNamingIt)
         EXPECT_EQ(engine.close(), 0);
     }
     EXPECT_EQ(support::readFile(path), before);
+}
+
+TEST_F(CalendarTest, ASeriesThatGoesToThePhoneAsItsFirstOccurrenceIsNamedInTheLog)
+{
+    const QString path = windowspimtest::writeCalendarFile(
+        u"fifth.ics"_qs,
+        u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:fifth\nSUMMARY:Fifth Thursday\n"
+        u"DTSTART:20240229T090000\nRRULE:FREQ=MONTHLY;BYDAY=5TH\nEND:VEVENT\n"
+        u"BEGIN:VEVENT\nUID:last\nSUMMARY:Last Thursday\nDTSTART:20240229T090000\n"
+        u"RRULE:FREQ=MONTHLY;BYDAY=-1TH\nEND:VEVENT\nEND:VCALENDAR\n"_qs);
+    windowspimtest::CalendarEngine engine(path);
+    const QList<QByteArray> records = engine.read(kAppointments);
+    ASSERT_EQ(records.size(), 2);
+    const QStringList warnings = warningsOf(engine.sink());
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(u"\"Fifth Thursday\" repeats on days that the phone "_qs))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"first occurrence"_qs)) << warnings[0].toStdString();
+    EXPECT_EQ(engine.close(), 0);
 }
 
 TEST_F(CalendarTest, AnEntryThatTheWrittenCalendarDoesNotGiveBackIsNamedAndFailsTheClose)

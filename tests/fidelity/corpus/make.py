@@ -5,6 +5,7 @@ carries line breaks; vCard 3.0 and iCalendar 2.0 are written by python3-vobject 
 python3-icalendar."""
 
 import base64
+import calendar as calendar_module
 import datetime
 import os
 import quopri
@@ -345,12 +346,34 @@ def times():
     ])
 
 
-def fifth_week_day():
-    """The first day of the window that is the fifth of its weekday in its month."""
+
+
+def first_day_where(wanted):
+    """The first day of the window that `wanted` takes, by its offset from today."""
     offset = -6
-    while date(offset).day < 29:
+    while not wanted(date(offset)):
         offset += 1
     return offset
+
+
+def days_after(when):
+    """The days of its month after the date."""
+    return calendar_module.monthrange(when.year, when.month)[1] - when.day
+
+
+def is_last_weekday(when):
+    """Whether no later day of its month is a day from Monday to Friday."""
+    later = (when + datetime.timedelta(days=n) for n in range(1, days_after(when) + 1))
+    return when.weekday() < 5 and all(one.weekday() >= 5 for one in later)
+
+
+def weekday_code(offset):
+    return ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[date(offset).weekday()]
+
+
+def fifth_week_day():
+    """The first day of the window that is the fifth of its weekday in its month."""
+    return first_day_where(lambda when: when.day >= 29)
 
 
 def recurrence():
@@ -366,14 +389,33 @@ def recurrence():
     return calendar([master, moved])
 
 
+def monthly_events(series):
+    """Events at 10:00 in Berlin, each with its rule on the months, four times."""
+    events = []
+    for summary, offset, rule in series:
+        start = day(offset, 10, 0)
+        events.append(zoned_event(summary, 'Europe/Berlin', start, start + hours(1),
+                                  rrule=dict({'FREQ': 'MONTHLY', 'COUNT': 4}, **rule)))
+    return calendar(events)
+
+
 def fifth_week():
-    """A monthly rule on the fifth week, written as iCalendar writes it."""
-    offset = fifth_week_day()
-    weekday = ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[date(offset).weekday()]
-    start = day(offset, 10, 0)
-    return calendar([zoned_event('Fifth week', 'Europe/Berlin', start, start + hours(1),
-                                 rrule={'FREQ': 'MONTHLY', 'BYDAY': '5' + weekday,
-                                        'COUNT': 4})])
+    """Monthly rules on weeks that a phone does not have, written as iCalendar writes them: the
+    fifth week and the second week from the end."""
+    fifth = fifth_week_day()
+    second_last = first_day_where(lambda when: 7 <= days_after(when) < 14)
+    return monthly_events([
+        ('Fifth week', fifth, {'BYDAY': '5' + weekday_code(fifth)}),
+        ('Second week from the end', second_last, {'BYDAY': '-2' + weekday_code(second_last)}),
+    ])
+
+
+def places():
+    """A monthly rule on a day picked by its place among several: the last weekday."""
+    return monthly_events([
+        ('Last weekday', first_day_where(is_last_weekday),
+         {'BYDAY': ['MO', 'TU', 'WE', 'TH', 'FR'], 'BYSETPOS': -1}),
+    ])
 
 
 def todos_and_journal():
@@ -449,7 +491,7 @@ def phone_calendar():
     utc = datetime.timezone.utc
     start = day(3, 14, 0, utc)
     fifth = fifth_week_day()
-    weekday = ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[date(fifth).weekday()]
+    weekday = weekday_code(fifth)
     monthly = day(fifth, 10, 0, utc)
     return vcalendar([
         'BEGIN:VEVENT', 'SUMMARY:Weekly on the phone',
@@ -477,6 +519,7 @@ CALENDARS = {
     'times.ics': times,
     'recurrence.ics': recurrence,
     'fifth.ics': fifth_week,
+    'places.ics': places,
     'todos.ics': todos_and_journal,
     'journals.ics': journals,
     'scripts.ics': calendar_scripts,

@@ -153,17 +153,79 @@ def _on_the_clock_of_this_pc(start, rule_text, exceptions):
     return ' '.join(found)
 
 
-def _rule_fields(start, rule, text, exceptions):
+PHONE_WEEKS = {'1', '2', '3', '4', '-1'}
+PLACED_DAY = re.compile(r'^([+-]?\d+)?([A-Z]{2})$')
+
+
+def _rule_parts(rule):
+    """An iCalendar rule's parts by name, each a list of its values."""
+    parts = {}
+    for part in rule.upper().split(';'):
+        name, _, value = part.partition('=')
+        parts[name] = value.split(',')
+    return parts
+
+
+def _weeks_a_phone_repeats_on(parts):
+    """The weeks of the month that a monthly or yearly BYDAY names, a BYSETPOS on one weekday
+    being that weekday's week; None where a position picks among several days."""
+    days = [PLACED_DAY.match(day.strip()) for day in parts.get('BYDAY', [])]
+    if not all(days):
+        return None
+    if 'BYSETPOS' in parts:
+        if len(days) != 1 or days[0].group(1) or 'BYMONTHDAY' in parts:
+            return None
+        return {str(int(position)) for position in parts['BYSETPOS']}
+    return {str(int(day.group(1))) if day.group(1) else 'every' for day in days}
+
+
+def phone_repeats(rule):
+    """Whether a phone repeats by the iCalendar rule as it stands: by days or weeks, or by one
+    week of the month (the first to the fourth, or the last), one day of the month from its
+    start, or one month of the year. By the hour, on the fifth week, on the second week from the
+    end, on several weeks, days of the month or months, or on a day picked by its place among
+    several, it would repeat on other dates."""
+    parts = _rule_parts(rule)
+    frequency = parts.get('FREQ', [''])[0]
+    if frequency not in ('DAILY', 'WEEKLY', 'MONTHLY', 'YEARLY'):
+        return False
+    if frequency == 'WEEKLY':
+        return 'BYSETPOS' not in parts
+    if frequency == 'DAILY':
+        return not set(parts) & {'BYDAY', 'BYSETPOS', 'BYMONTHDAY', 'BYMONTH'}
+    if 'BYDAY' in parts:
+        weeks = _weeks_a_phone_repeats_on(parts)
+        if weeks is None or len(weeks) != 1 or not weeks <= PHONE_WEEKS:
+            return False
+    elif 'BYSETPOS' in parts:
+        return False
+    month_days = parts.get('BYMONTHDAY', [])
+    if len(month_days) > 1 or any(day.startswith('-') for day in month_days):
+        return False
+    return len(parts.get('BYMONTH', [])) <= 1
+
+
+def _later_occurrences(start, rule, exceptions):
+    """A series' occurrences after its start, in the start's own zone."""
+    days = _occurrences(start, rule, exceptions).split(' ')
+    return ' '.join(days[1:] if days and days[0] == _moment(start) else days)
+
+
+def _rule_fields(start, rule, text, exceptions, phone_form=False):
     """A rule by the occurrences it gives, since one series has many rules: a count or an end,
     the start's day named or not. `occurrences` are those on this PC's clock, and where the
     start's own zone changes to summer time on other days, those in that zone are
-    `occurrences;ZONE`. A rule on the fifth week of a month is read on the last week there,
-    with its own days under `occurrences;FIFTH`: a store that has weeks one to four and the last
-    keeps the one and drops the other."""
+    `occurrences;ZONE`. A series that a phone cannot repeat is its start and the occurrences
+    after it, `occurrences;LATER`, which a phone drops and a calendar keeps. A phone's own rule
+    on the fifth week of a month (`phone_form`) is read on the last week there, with its own
+    days under `occurrences;FIFTH`: a store that has weeks one to four and the last keeps the
+    one and drops the other."""
     if start is None:
         return [('RRULE', text)]
+    if not phone_form and not phone_repeats(rule):
+        return [('occurrences;LATER', _later_occurrences(start, rule, exceptions))]
     days = _occurrences(start, rule, exceptions)
-    kept = _on_the_last_week(rule, days) if FIFTH_WEEK.search(rule) else rule
+    kept = _on_the_last_week(rule, days) if phone_form and FIFTH_WEEK.search(rule) else rule
     on_this_pc = _on_the_clock_of_this_pc(start, kept, exceptions)
     fields = [('occurrences', on_this_pc)]
     in_its_zone = _occurrences(start, kept, exceptions)
@@ -217,12 +279,14 @@ def _ical_component(component, moved, texts):
     exceptions = []
     for exdate in _as_list(component.get('EXDATE')):
         exceptions += [when.dt for when in exdate.dts]
-    if component.get('RRULE') is not None:
+    rule = component.get('RRULE')
+    if rule is not None:
         exceptions += moved.get(str(component.get('UID', '')), [])
-    fields += [('EXDATE', _moment(when)) for when in exceptions]
+    if rule is None or phone_repeats(rule.to_ical().decode()):
+        # A series that a phone cannot repeat counts its exceptions in its later occurrences.
+        fields += [('EXDATE', _moment(when)) for when in exceptions]
     start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
-    if component.get('RRULE') is not None:
-        rule = component.get('RRULE')
+    if rule is not None:
         fields += _rule_fields(start, rule.to_ical().decode(), _rule_text(rule), exceptions)
     elif component.get('RDATE') is not None and start is not None:
         fields.append(('occurrences', _listed_occurrences(start, component, exceptions)))
@@ -390,7 +454,7 @@ def _vcal_component(component):
             parts['UNTIL'] = _like(parts['UNTIL'], start)
         if isinstance(parts, dict):
             ical = icalendar.vRecur(parts).to_ical().decode()
-            fields += _rule_fields(start, ical, _rule_text(parts), exceptions)
+            fields += _rule_fields(start, ical, _rule_text(parts), exceptions, phone_form=True)
         else:
             fields.append(('RRULE', parts))
     for name in ('AALARM', 'DALARM'):

@@ -293,7 +293,13 @@ TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSay
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nSUMMARY:Weekly first\n"
          "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;BYSETPOS=1\nEND:VEVENT\n",
          "repeats by the rule \"FREQ=WEEKLY;BYDAY=MO,TH;BYSETPOS=1\""},
-        // A phone keeps no week counted from the end but the last.
+        // A phone keeps no fifth week, and no week counted from the end but the last.
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260129T100000Z\nSUMMARY:Fifth\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=5TH;COUNT=4\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=MONTHLY;BYDAY=5TH;COUNT=4\""},
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260129T100000Z\nSUMMARY:Fifth placed\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=TH;BYSETPOS=5\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=MONTHLY;BYDAY=TH;BYSETPOS=5\""},
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260119T100000Z\nSUMMARY:Second last\n"
          "RRULE:FREQ=MONTHLY;BYDAY=-2MO\nEND:VEVENT\n",
          "repeats by the rule \"FREQ=MONTHLY;BYDAY=-2MO\""},

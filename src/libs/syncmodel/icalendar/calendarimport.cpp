@@ -23,27 +23,14 @@ const QStringList kPhoneTimes = {u"DTSTART"_qs, u"DTEND"_qs, u"DUE"_qs, u"COMPLE
 const QStringList kTextProperties = {u"SUMMARY"_qs, u"DESCRIPTION"_qs, u"LOCATION"_qs};
 /// Parts of a rule that a phone's repetition has no room for. A BYSETPOS on one weekday names
 /// that weekday's week, which the conversion keeps; among several days it names none, and the
-/// conversion then gives no rule.
+/// conversion then gives no rule, as for a week that the phone does not have (the fifth, or one
+/// counted from the end but the last).
 const QStringList kUnkeptRuleParts = {u"BYSECOND"_qs, u"BYMINUTE"_qs, u"BYHOUR"_qs, u"BYYEARDAY"_qs,
                                       u"BYWEEKNO"_qs};
 /// The parts of a rule that a phone keeps one value of at most; a weekly rule may have several
 /// days of the week.
 const QStringList kSingleRuleParts = {u"BYDAY"_qs, u"BYMONTHDAY"_qs, u"BYMONTH"_qs};
 const QStringList kKeptFrequencies = {u"DAILY"_qs, u"WEEKLY"_qs, u"MONTHLY"_qs, u"YEARLY"_qs};
-
-/// Whether a BYDAY or BYSETPOS value names only weeks of the month that a phone keeps: the first
-/// to the fifth, or the last. A phone has no week counted from the end but the last, so that "the
-/// second-last Monday" would repeat on the last Monday.
-bool namesKeptWeeks(const QString& value)
-{
-    static const QRegularExpression kFromTheEnd(u"^-(\\d+)"_qs);
-    for (const QString& item : value.split(u',')) {
-        const QRegularExpressionMatch fromTheEnd = kFromTheEnd.match(item.trimmed());
-        if (fromTheEnd.hasMatch() && fromTheEnd.captured(1).toInt() != 1)
-            return false;
-    }
-    return true;
-}
 
 /// Thrown by the steps below to refuse the calendar; caught at the top.
 struct Refusal
@@ -179,8 +166,7 @@ void Importer::checkRule(const CEntry* component)
         const bool manyDays = weekly && name == u"BYDAY";
         if (kUnkeptRuleParts.contains(name)
             || (kSingleRuleParts.contains(name) && value.contains(u',') && !manyDays)
-            || (name == u"FREQ" && !kKeptFrequencies.contains(value))
-            || ((name == u"BYDAY" || name == u"BYSETPOS") && !namesKeptWeeks(value)))
+            || (name == u"FREQ" && !kKeptFrequencies.contains(value)))
             refuse();
     }
 }

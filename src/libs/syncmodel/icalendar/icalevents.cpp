@@ -100,11 +100,17 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
     const CvProperty converted(u"DTSTART"_qs, {}, startText);
     if (auto alarm = TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted))
         data.AddProperty(std::move(alarm));
-    if (auto vcalRule = RRuleToVCal(rule, start))
+    // A series that the phone cannot repeat goes as its first occurrence; the calendar keeps
+    // its rule, since the phone gives back no rule for it.
+    auto vcalRule = RRuleToVCal(rule, start);
+    if (vcalRule && !phoneHoldsRule(*vcalRule))
+        vcalRule.reset();
+    if (vcalRule) {
         data.AddProperty(std::move(vcalRule));
-    if (rule && !recurrenceId) {
-        if (auto vcalExdate = exDateOfMaster(component, start))
-            data.AddProperty(std::move(vcalExdate));
+        if (!recurrenceId) {
+            if (auto vcalExdate = exDateOfMaster(component, start))
+                data.AddProperty(std::move(vcalExdate));
+        }
     }
     if (data.GetCount() == 0)
         return nullptr;

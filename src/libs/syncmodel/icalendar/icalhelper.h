@@ -140,6 +140,9 @@ private:
     CDateTime pcLocalStart(const CvProperty* start, const CDateTime& startValue);
     void followPhoneStartDay(CvRepeat& repeat, const CvProperty* start, const CDateTime& startValue,
                              bool toPhone);
+    /// Whether a phone's repetition holds the vCalendar rule: false for one that it would repeat
+    /// on other dates, which goes to the phone as its first occurrence.
+    static bool phoneHoldsRule(const CvProperty& vcalRule);
     /// The phone's EXDATE of a series: the dates of all its EXDATE lines, and the occurrences
     /// that it keeps as instances of their own.
     std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start);

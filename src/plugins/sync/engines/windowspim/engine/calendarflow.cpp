@@ -20,6 +20,7 @@ namespace {
 const QString kOccurrenceMark = u":REP:"_qs;
 constexpr int kCalendarRefusedString = 1076;
 constexpr int kUnnamedUnreadableString = 1079;
+constexpr int kSeriesNotRepeatedString = 1080;
 constexpr int kCaptionString = 20000;
 /// The read's answer when an entry without a UID cannot be read.
 constexpr HRESULT kUnnamedUnreadable = E_FAIL;
@@ -86,6 +87,8 @@ std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
     stream.WriteBegin(GetContainerKind(dataType));
     for (const auto& component : m_calendar.Collection(dataType)) {
         if (const std::unique_ptr<CEntry> entry = toPhone(*component, dataType)) {
+            if (component->GetData()->Find(u"RRULE"_qs) && !entry->GetData()->Find(u"RRULE"_qs))
+                logSeriesNotRepeated(*component, dataType);
             stream.WriteEntry(*entry, false);
             continue;
         }
@@ -120,6 +123,16 @@ void CSynchApp::logUnnamedUnreadable(const CEntry& component, std::int16_t dataT
         name = data.GetAt(0);
     const QString text = FormatText(string(kUnnamedUnreadableString),
                                     {name ? name->GetValue() : QString(), m_strCalendarFile});
+    progress()->LogEx(kLogWrn, dataType, side(), 0, string(kCaptionString), text, {});
+}
+
+void CSynchApp::logSeriesNotRepeated(const CEntry& component, std::int16_t dataType)
+{
+    if (!progress())
+        return;
+    const CvProperty* summary = component.GetData()->Find(u"SUMMARY"_qs);
+    const QString text =
+        FormatText(string(kSeriesNotRepeatedString), {summary ? summary->GetValue() : QString()});
     progress()->LogEx(kLogWrn, dataType, side(), 0, string(kCaptionString), text, {});
 }
 
