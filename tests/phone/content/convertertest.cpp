@@ -147,7 +147,13 @@ TEST_F(Converter, ACountOfOccurrencesBecomesAnEnd)
         {"D1", at(2026, 3, 11, 5)},
         {"W2 MO TU #4", at(2026, 4, 6, 5)},
         {"MD1 10 #3", at(2026, 5, 10, 5)},
-        {"FREQ=WEEKLY;COUNT=3;BYDAY=TU", at(2026, 3, 24, 5)}};
+        {"FREQ=WEEKLY;COUNT=3;BYDAY=TU", at(2026, 3, 24, 5)},
+        // The start is the second Tuesday of its month.
+        {"MP1 2+ TU #4", at(2026, 6, 9, 5)},
+        {"FREQ=MONTHLY;COUNT=3;BYDAY=2TU", at(2026, 5, 12, 5)},
+        {"MP2 2+ TU WE #3", at(2026, 5, 12, 5)},
+        {"MP1 1- TU #2", at(2026, 4, 28, 5)},
+        {"FREQ=YEARLY;COUNT=2;BYMONTH=3;BYDAY=2TU", at(2027, 3, 9, 5)}};
     for (const auto& [rule, end] : cases) {
         const CalendarEntry entry =
             readCalendar("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260310T080000\nRRULE:"

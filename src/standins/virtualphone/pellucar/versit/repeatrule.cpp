@@ -151,6 +151,42 @@ QDate weeklyOccurrence(const CA_RECURRENCE_RECORD& rule, QDate start, qint64 ste
                          - startDay);
 }
 
+/// The day of the month's weekday (0 Monday) in the rule's week: the first to the fourth of
+/// that weekday, or its last.
+QDate weekdayInWeek(int year, int month, int weekday, std::uint32_t weekOfMonth)
+{
+    const QDate first(year, month, 1);
+    const int toWeekday = (weekday - (first.dayOfWeek() - 1) + kDaysInWeek) % kDaysInWeek;
+    if (weekOfMonth != kLastWeekOfMonth)
+        return first.addDays(toWeekday + (int(weekOfMonth) - 1) * kDaysInWeek);
+    const QDate last(year, month, first.daysInMonth());
+    return last.addDays(-((last.dayOfWeek() - 1 - weekday + kDaysInWeek) % kDaysInWeek));
+}
+
+/// The day of the `count`th occurrence, the start's own counted, of a rule on weekdays of one
+/// week of the month, every `months` months.
+QDate weekOfMonthOccurrence(const CA_RECURRENCE_RECORD& rule, QDate start, int months, int count)
+{
+    constexpr int kMostMonths = 12 * 10'000;
+    int left = count;
+    QDate day = start;
+    for (int month = 0; month <= kMostMonths; month += months) {
+        const QDate monthStart = QDate(start.year(), start.month(), 1).addMonths(month);
+        for (int weekday = 0; weekday < kDaysInWeek; ++weekday) {
+            if (!(rule.weekdays & 1u << weekday))
+                continue;
+            const QDate found =
+                weekdayInWeek(monthStart.year(), monthStart.month(), weekday, rule.weekOfMonth);
+            if (found >= start && found.month() == monthStart.month()) {
+                day = found;
+                if (--left == 0)
+                    return day;
+            }
+        }
+    }
+    return day;
+}
+
 QDateTime endAfter(const CA_RECURRENCE_RECORD& rule, QDateTime start, int count)
 {
     constexpr qint64 kMostMonths = 12 * 10'000;
@@ -160,10 +196,12 @@ QDateTime endAfter(const CA_RECURRENCE_RECORD& rule, QDateTime start, int count)
     if (rule.type == kRepeatWeekly)
         return start.addDays(start.date().daysTo(weeklyOccurrence(rule, start.date(), steps)));
 
-    const qint64 months = steps * rule.interval * (rule.type == kRepeatYearly ? 12 : 1);
-    const QDateTime last = start.addMonths(int(std::min(months, kMostMonths)));
-    return rule.weekOfMonth == 0 ? last
-                                 : last.addDays(last.date().daysInMonth() - last.date().day());
+    const int monthsApart = int(rule.interval) * (rule.type == kRepeatYearly ? 12 : 1);
+    if (rule.weekOfMonth != 0 && rule.weekdays != 0) {
+        const QDate last = weekOfMonthOccurrence(rule, start.date(), monthsApart, count);
+        return start.addDays(start.date().daysTo(last));
+    }
+    return start.addMonths(int(std::min(steps * monthsApart, kMostMonths)));
 }
 
 /// The weekdays one day later for `days` above 0, one day earlier below 0. The phone keeps a
