@@ -268,13 +268,8 @@ void Importer::followUtcStartDay(CEntry& entry, const QString& pcLocalStart, Imp
     CvProperty* rule = FirstProperty(&entry, u"RRULE"_qs);
     if (!rule || rule->GetValue().isEmpty() || isAllDay(kind))
         return;
-    CvRepeat repeat;
-    repeat.Parse(rule->GetValue());
-    repeat.FollowStartDay(ReadDateTimeAsIs(pcLocalStart),
-                          ReadDateTimeAsIs(phoneTime(pcLocalStart, kind)));
-    QString text;
-    repeat.Format(text, nullptr, false);
-    rule->SetValue(text);
+    rule->SetValue(RuleFollowingStartDay(rule->GetValue(), ReadDateTimeAsIs(pcLocalStart),
+                                         ReadDateTimeAsIs(phoneTime(pcLocalStart, kind))));
 }
 
 /// The conversion names an all-day entry's last day; a phone keeps the day after it.

@@ -520,4 +520,14 @@ void CvRepeat::shiftMonths(const CDateTime& date, bool earlier)
         rotateMarks(months, 12, {month == 1 ? 12 : month - 1, 12, month}, false);
 }
 
+QString RuleFollowingStartDay(const QString& rule, const CDateTime& from, const CDateTime& to)
+{
+    CvRepeat repeat;
+    repeat.Parse(rule);
+    repeat.FollowStartDay(from, to);
+    QString text;
+    repeat.Format(text, nullptr, false);
+    return text;
+}
+
 } // namespace syncmodel

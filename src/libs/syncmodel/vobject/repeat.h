@@ -98,4 +98,9 @@ private:
     void shiftMonths(const CDateTime& date, bool earlier);
 };
 
+/// A rule's text with its marks following a start that lies on another day at `to` than at
+/// `from`, as `CvRepeat::FollowStartDay` moves them; written anew in the rule's own form.
+KAVREL_EXPORT QString RuleFollowingStartDay(const QString& rule, const CDateTime& from,
+                                            const CDateTime& to);
+
 } // namespace syncmodel

@@ -31,7 +31,6 @@ using syncmodel::CDateTime;
 using syncmodel::CEntry;
 using syncmodel::CvData;
 using syncmodel::CvProperty;
-using syncmodel::CvRepeat;
 
 using namespace calendar;
 
@@ -158,12 +157,8 @@ void followWrittenStart(CvData& data, const QString& pcStart)
     const CvProperty* start = data.Find(u"DTSTART"_qs);
     if (!rule || rule->GetValue().isEmpty() || !start)
         return;
-    CvRepeat repeat;
-    repeat.Parse(rule->GetValue());
-    repeat.FollowStartDay(DateOfText(pcStart), DateOfText(start->GetValue()));
-    QString text;
-    repeat.Format(text, nullptr, false);
-    rule->SetValue(text);
+    rule->SetValue(syncmodel::RuleFollowingStartDay(rule->GetValue(), DateOfText(pcStart),
+                                                    DateOfText(start->GetValue())));
 }
 
 QString todoPriority(const QString& value, std::uint32_t options)
