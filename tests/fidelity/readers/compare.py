@@ -104,20 +104,50 @@ def in_window(occurrences, window_end):
     return ' '.join(when for when in times if day_of(when) < window_end)
 
 
-def as_series(old, new, window_end):
+def moment_of(text):
+    """A time as the calendar reader writes it, as a datetime: a day at its midnight."""
+    for prefix in ('date ', 'floating '):
+        if text.startswith(prefix):
+            return datetime.datetime.fromisoformat(text[len(prefix):])
+    return datetime.datetime.strptime(text, '%Y-%m-%dT%H:%M:%SZ')
+
+
+def time_field(fields, name):
+    """The value of DTSTART or DTEND, whatever kind of time it is."""
+    return next((value for key, value in fields if key.partition(';')[0] == name), None)
+
+
+def shape_of(fields):
+    """What every occurrence of one series has alike: its fields but its times, and its length."""
+    start, end = time_field(fields, 'DTSTART'), time_field(fields, 'DTEND')
+    length = moment_of(end) - moment_of(start) if start and end else None
+    others = sorted((key, value) for key, value in fields
+                    if key.partition(';')[0] not in ('DTSTART', 'DTEND'))
+    return others + ([('lasting', '%d s' % length.total_seconds())] if length else [])
+
+
+def unlike_occurrences(name, occurrences):
+    """A line for each occurrence that differs from the first in more than its day."""
+    first = shape_of(occurrences[0])
+    return ['%s: the occurrence on %s differs from the first: %s, was %s'
+            % (name, start_of(one), describe(shape_of(one)), describe(first))
+            for one in occurrences[1:] if shape_of(one) != first]
+
+
+def as_series(name, old, new, window_end):
     """The items of one name from a store that keeps a series as its occurrences: those that
     are not items of their own in the original, such as a moved occurrence, are the series again,
     with the fields of the first and the starts of all as its `occurrences`; the original keeps
     the occurrences of its series that lie in the window. Items that do not fold stay as they
-    are."""
+    are. Also the lines for occurrences that differ from the first in more than their day."""
     series = [fields for fields in old if 'occurrences' in dict(fields)]
     if len(series) != 1 or len(new) <= len(old):
-        return old, new
+        return old, new, []
     occurrences = list(new)
     for single in old:
         same = [fields for fields in occurrences if start_of(fields) == start_of(single)]
         if single is not series[0] and not same:
-            return old, new
+            return old, new, []
         if single is not series[0]:
             occurrences.remove(same[0])
     occurrences.sort(key=start_of)
@@ -126,7 +156,8 @@ def as_series(old, new, window_end):
     kept = [(key, in_window(value, window_end) if key == 'occurrences' else value)
             for key, value in series[0]]
     singles = [fields for fields in new if not any(fields is one for one in occurrences)]
-    return ([kept if fields is series[0] else fields for fields in old], [folded] + singles)
+    return ([kept if fields is series[0] else fields for fields in old], [folded] + singles,
+            unlike_occurrences(name, occurrences))
 
 
 def reader_of(path):
@@ -223,7 +254,9 @@ def main():
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
         if folds:
-            old, new = as_series(old, new, window_end)
+            old, new, unlike = as_series(name, old, new, window_end)
+            faults += len(unlike)
+            report += unlike
         kind = name.split(' ')[0].upper()
         item_kind = {'EVENT': 'VEVENT', 'TO-DO': 'VTODO', 'JOURNAL': 'VJOURNAL'}.get(kind)
         allowing = [store for store, pattern in dropped if pattern == item_kind]
