@@ -27,7 +27,8 @@ void printUsage()
                  "PATH is one of %s; INPUT a .vcf, .vcs or .ics file of one or many items.\n"
                  "OUTDIR gets middle.* after the first run, last.* after the second, and\n"
                  "result1.txt to result3.txt; the third run, with nothing changed, must write\n"
-                 "neither store.\n",
+                 "neither store. An event or a to-do that lies wholly outside the partnership's\n"
+                 "calendar window, which the first run names, is not synchronised.\n",
                  qPrintable(names.join(u", "_qs)));
 }
 

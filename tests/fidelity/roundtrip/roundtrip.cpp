@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 namespace roundtrip {
@@ -62,6 +64,9 @@ void writeReport(const QString& outputFolder, int run, const RunReport& report)
 {
     support::writeFile(QDir(outputFolder).filePath(u"result%1.txt"_qs.arg(run)),
                        report.text.toUtf8());
+    // An event outside the window stays where it was: the first run says where the window lies.
+    if (run == 1 && !report.calendarWindow.isEmpty())
+        std::fputs(qPrintable(report.calendarWindow), stdout);
     EXPECT_TRUE(report.succeeded) << "run " << run << " failed:\n" << report.text.toStdString();
 }
 

@@ -10,7 +10,12 @@
 #include "support/process.h"
 #include "support/wait.h"
 
+#include "syncmodel/datetime/datetime.h"
+#include "syncmodel/text/datewindow.h"
+
+#include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <chrono>
 
@@ -59,6 +64,53 @@ QString describeLogFile(const QString& settingsFile)
     return QString::fromUtf8(read.exitCode == 0 ? read.output : read.errors);
 }
 
+/// One edge of the calendar window as the partnership's summary gives it: a count of a unit.
+struct WindowEdge
+{
+    int count = 0;
+    int unit = 0; ///< 0: the window has no such edge.
+};
+
+WindowEdge edgeOf(const QString& summary, const QString& element)
+{
+    const QRegularExpression edge(
+        u"<category name=\"Calendar\">.*<%1><value>(-?\\d+)</value><interval>(\\d+)</interval>"_qs
+            .arg(element));
+    const QRegularExpressionMatch found = edge.match(summary);
+    return found.hasMatch() ? WindowEdge{found.captured(1).toInt(), found.captured(2).toInt()}
+                            : WindowEdge{};
+}
+
+/// The first or the last day of the window, from today, as an ISO date; empty for an edge
+/// without a unit.
+QString dayAt(const WindowEdge& edge, bool start)
+{
+    if (edge.unit == 0)
+        return {};
+    const QDate today = QDate::currentDate();
+    const syncmodel::CDateTime base(today.year(), today.month(), today.day());
+    syncmodel::CDateTime limit = base;
+    syncmodel::ComputeDateWindowLimit(limit, base, edge.count, edge.unit, start);
+    // The end's limit is the first day after the window.
+    const QDate day =
+        QDate(limit.GetYear(), limit.GetMonth(), limit.GetDay()).addDays(start ? 0 : -1);
+    return day.toString(Qt::ISODate);
+}
+
+/// The calendar window of the partnership, as its settings give it: an event or a to-do that
+/// lies wholly outside it takes no part in a run. Empty when the partnership has no calendar.
+QString describeCalendarWindow(CSynchSupport& support)
+{
+    const QString summary = support.BuildTaskSummary();
+    if (!summary.contains(u"<category name=\"Calendar\">"_qs))
+        return {};
+    const QString first = dayAt(edgeOf(summary, u"range-start"_qs), true);
+    const QString last = dayAt(edgeOf(summary, u"range-end"_qs), false);
+    return u"calendar window: %1 to %2; an event or a to-do that lies wholly outside it is not "
+           u"synchronised and stays where it was\n"_qs.arg(first.isEmpty() ? u"any day"_qs : first,
+                                                           last.isEmpty() ? u"no end"_qs : last);
+}
+
 } // namespace
 
 RunReport synchronise(PhoneLink& link, const QString& settingsFile)
@@ -81,7 +133,9 @@ RunReport synchronise(PhoneLink& link, const QString& settingsFile)
     report.succeeded = finished && started == 0 && support.GetResult() == 0 && outcome == 0;
     report.text = u"started: %1\nresult: %2\nfinished: %3\n"_qs.arg(
         hex(started), hex(support.GetResult()), finished ? hex(outcome) : u"never"_qs);
-    report.text += describeSink(*sink.get()) + describeLogFile(settingsFile);
+    report.calendarWindow = describeCalendarWindow(support);
+    report.text +=
+        report.calendarWindow + describeSink(*sink.get()) + describeLogFile(settingsFile);
     config->SetConfiguration(nullptr);
     return report;
 }

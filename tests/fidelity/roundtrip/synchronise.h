@@ -15,6 +15,8 @@ struct RunReport
     bool succeeded = false;
     /// The result, what the run reported and logged, and its log as the log viewer reads it.
     QString text;
+    /// The partnership's calendar window, in a line of its own; empty without a calendar.
+    QString calendarWindow;
 };
 
 RunReport synchronise(PhoneLink& link, const QString& settingsFile);
