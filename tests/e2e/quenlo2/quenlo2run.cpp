@@ -884,6 +884,58 @@ TEST_F(Quenlo2Run, AContactLargerThanThePcTakesStaysOnThePhoneAndTheRunNamesIt)
     EXPECT_TRUE(logText.contains(u"Records left on the phone"_qs)) << logText.toStdString();
 }
 
+TEST_F(Quenlo2Run, ACalendarSeriesOnTheFifthWeekReachesThePhoneAsItsFirstDayAndTheRunNamesIt)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    // The first day of the calendar window that is the fifth of its weekday in its month.
+    const support::Finished written = support::runPython(
+        u"import sys, icalendar, datetime\n"
+        "day = datetime.date.today() - datetime.timedelta(days=6)\n"
+        "while day.day < 29:\n"
+        "    day += datetime.timedelta(days=1)\n"
+        "start = datetime.datetime.combine(day, datetime.time(10), datetime.timezone.utc)\n"
+        "calendar = icalendar.Calendar()\n"
+        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
+        "calendar.add('version', '2.0')\n"
+        "event = icalendar.Event()\n"
+        "event.add('uid', 'fifth@example.org')\n"
+        "event.add('summary', 'Fifth week')\n"
+        "event.add('dtstamp', start)\n"
+        "event.add('dtstart', start)\n"
+        "event.add('dtend', start + datetime.timedelta(hours=1))\n"
+        "code = ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[day.weekday()]\n"
+        "event.add('rrule', {'FREQ': 'MONTHLY', 'BYDAY': '5' + code, 'COUNT': 4})\n"
+        "calendar.add_component(event)\n"
+        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
+        {calendar});
+    ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
+    const QByteArray calendarBytes = support::readFile(calendar);
+    const QString settings = makePartnership(phone, calendar);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return phoneSubjects(phone) == QStringList{u"Fifth week"_qs}; },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    support::saveScreen(u"e2e-quenlo2-fifth-week"_qs);
+    const QJsonObject entry = phone.dump(u"calendar"_qs)[0].toObject();
+    EXPECT_EQ(entry[u"recurrence"_qs].toObject()[u"type"_qs].toInt(), 0)
+        << "the phone, which has no fifth week, would repeat on the last one";
+    EXPECT_EQ(support::readFile(calendar), calendarBytes) << "the calendar keeps its series";
+    const QString logText =
+        QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+    EXPECT_TRUE(logText.contains(u"\"Fifth week\" repeats on days that the phone cannot"_qs))
+        << logText.toStdString();
+}
+
 TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
