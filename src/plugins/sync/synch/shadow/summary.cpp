@@ -64,16 +64,19 @@ QString dayOf(const QString& value)
     return day;
 }
 
-/// File systems round times to two seconds: an odd second counts as the one before.
+/// File systems round times to two seconds: an odd second counts as the one before. The time
+/// keeps its form, so that a time in UTC still reads as the same moment as the other side's.
 QString evenSeconds(const QString& value)
 {
     CDateTime date;
-    ParseIsoDateTime(&value, date);
+    ParseIsoDateTimeAsIs(&value, date);
     if (!date.IsValid() || date.GetSecond() % 2 == 0)
         return value;
+    const bool utc = value.size() > kDateTimeLength && value.at(kDateTimeLength) == u'Z';
     QString text;
-    FormatIsoDateTime(date.AddSeconds(-1), text, false);
-    return text;
+    const int written = utc ? FormatUtcDateTime(date.AddSeconds(-1), text, false)
+                            : FormatIsoDateTime(date.AddSeconds(-1), text, false);
+    return written ? text : value;
 }
 
 /// A start as the instant in UTC, so that the same moment summarises alike whether a side gives
