@@ -184,7 +184,7 @@ TEST_F(ShadowTest, StreamsOutOfSequenceAreNumberedAfreshAndLeftoversRemoved)
     EXPECT_EQ(again->entities().size(), 5);
 }
 
-TEST_F(ShadowTest, ACutRecordEndsItsStreamAndKeepsWhatCameBefore)
+TEST_F(ShadowTest, ACutRecordFailsTheReadingAndNamesItsType)
 {
     {
         auto written = shadow();
@@ -203,8 +203,8 @@ TEST_F(ShadowTest, ACutRecordEndsItsStreamAndKeepsWhatCameBefore)
         m_root->commit();
     }
     auto read = shadow();
-    ASSERT_EQ(read->ReadShadow(nullptr), 0);
-    EXPECT_EQ(read->entities().size(), 1);
+    EXPECT_EQ(read->ReadShadow(nullptr), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(read->damagedTypes(), 1u << syncmodel::kContacts);
 }
 
 TEST_F(ShadowTest, AStoreThatCannotBeOpenedFailsTheReading)

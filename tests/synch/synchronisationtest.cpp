@@ -5,6 +5,8 @@
 
 #include "syncmodel/maps/mapsetup.h"
 
+#include "platform/storage/compoundfile.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -356,6 +358,57 @@ TEST_F(SynchronisationTest, AnItemThatCannotBeReadIsKeptOnBothSidesAndNamedAsAWa
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)),
               QStringList({u"N:Doe;Jane|TEL;CELL:999"_qs, u"N:Roe;Rick"_qs}));
+}
+
+TEST_F(SynchronisationTest, ADamagedRecordOfTheShadowStopsTheRunAndTheNextComparesAfresh)
+{
+    writeProfile(contactsOnly);
+    for (int n = 0; n < 4; ++n)
+        engine(u"MEMA"_qs).store[u"a%1"_qs.arg(n)] = {u"N:Person%1;Given"_qs.arg(n)};
+    ASSERT_EQ(run(), 0);
+    const QStringList cards = cardsOf(engine(u"MEMA"_qs));
+    ASSERT_EQ(cardsOf(engine(u"MEMB"_qs)), cards);
+
+    // Side 0 reports only its changes, of which it has none; the shadow's first stream, which
+    // holds two of the pairs, loses the end of its second record.
+    writeProfile([](CSynchSetup& setup) {
+        setup.SetUseShadowTimes(0, std::uint16_t(1u << syncmodel::kContacts));
+    });
+    {
+        const std::uint32_t mode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED;
+        auto root = CompoundFile::open(m_profile, mode);
+        ASSERT_TRUE(root);
+        auto contacts = (*root)->openStorage(u"Con"_qs, mode);
+        ASSERT_TRUE(contacts);
+        auto stream =
+            (*contacts)->openStream(u"0400000000"_qs, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        ASSERT_TRUE(stream);
+        std::uint64_t size = 0;
+        ASSERT_EQ((*stream)->size(size), 0);
+        ASSERT_EQ((*stream)->setSize(size - 5), 0);
+        *stream = {};
+        ASSERT_EQ((*contacts)->commit(), 0);
+        ASSERT_EQ((*root)->commit(), 0);
+    }
+    engine(u"MEMA"_qs).answers[u"ReadSource"_qs] = 1;
+    EXPECT_LT(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cards) << "a pair without its record came again";
+    EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), cards);
+    QStringList warnings;
+    for (const LogRecord& record : m_lastSink->log) {
+        if (record.type == kLogWrn)
+            warnings << record.text;
+    }
+    EXPECT_EQ(warnings.filter(u"profile.qsf is damaged"_qs).size(), 1)
+        << warnings.join(u'\n').toStdString();
+
+    // The next run asks side 0 for everything and pairs the two sides by their contents.
+    engine(u"MEMA"_qs).answers.erase(u"ReadSource"_qs);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cards);
+    EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), cards);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cards);
 }
 
 TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)

@@ -98,6 +98,7 @@ private:
     bool isMapped(int side, int type) const;
     std::int32_t ensureShadowRead();
     void reportDamagedShadow(std::int32_t code);
+    void setDamagedRecordsAside(std::uint16_t types);
     std::int32_t fileOne(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                          syncmodel::CEntry** matched);
     std::int32_t FileReadAnswer(int side, platform::IStream* stream, int type, int pass);

@@ -26,6 +26,7 @@ constexpr int kPreparedTypes = 5;
 constexpr int kStringUnreadableKept = 1033;
 constexpr int kStringUnreadableNew = 1034;
 constexpr int kStringShadowDamaged = 1037;
+constexpr int kStringShadowRecordDamaged = 1038;
 } // namespace
 
 /// A stream of that side and type, read with the side's options.
@@ -56,9 +57,27 @@ std::int32_t CSynch::ensureShadowRead()
     const std::int32_t read = m_pShadow->ReadShadow(m_pProgress.get());
     if (read == 1)
         return kCancelled;
-    if (read < 0)
+    if (read < 0 && m_pShadow->damagedTypes() != 0)
+        setDamagedRecordsAside(m_pShadow->damagedTypes());
+    else if (read < 0)
         reportDamagedShadow(read);
     return read;
+}
+
+/// A record of the shadow that cannot be read leaves the items after it without their pairs,
+/// which would come again as new. The run stops, and the next one compares both sides of those
+/// data types afresh, without the shadow, as after a store that failed to close.
+void CSynch::setDamagedRecordsAside(std::uint16_t types)
+{
+    for (int type = 0; type < kDataTypes; ++type) {
+        if (types & (1u << type))
+            m_Setup.SetResynchNextTime(type, 1);
+    }
+    CSynchApp& module = CSynchApp::instance();
+    m_pProgress->LogEx(
+        kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
+        FormatText(module.string(kStringShadowRecordDamaged), {QFileInfo(path()).fileName()}),
+        path());
 }
 
 /// Files one entry, once more after the heap gave its free memory back when the first try ran

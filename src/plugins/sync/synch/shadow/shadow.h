@@ -70,8 +70,11 @@ public:
     CShadow& operator=(const CShadow&) = delete;
 
     /// Loads every sub-storage: 0, the storage's failure, or 1 when the sink reports a cancel.
-    /// Nothing is taken for an empty store that could not be read.
+    /// Nothing is taken for an empty store that could not be read, and a record that cannot be
+    /// read fails the reading with STG_E_DOCFILECORRUPT: the items after it would have no pair.
     std::int32_t ReadShadow(syncmodel::ISynchProgress* progress);
+    /// The data types whose store holds a record that could not be read, by their bits.
+    std::uint16_t damagedTypes() const { return m_damagedTypes; }
     /// Writes the entities back when the shadow is dirty: 0, or the first storage failure.
     std::int32_t WriteShadow(syncmodel::ISynchProgress* progress);
 
@@ -256,6 +259,7 @@ private:
     CEntityArray m_entities;
     /// A sub-storage that exists but could not be opened: reading fails with it.
     std::int32_t m_openFailure = 0;
+    std::uint16_t m_damagedTypes = 0;
     bool m_dirty = false;
     SlowRun m_slow;
     /// In a slow run, each entry that a report changed as it was before, by the entry.
