@@ -1,5 +1,6 @@
 #include "virtualphone/foldersync/pairstatetext.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,10 +11,12 @@ using namespace virtualphone::foldersync;
 
 namespace {
 
+using Records = std::map<QString, PairRecord>;
+
 /// Names that a JSON writer must escape, or that lie beyond the first plane.
-PairState trickyState()
+Records trickyState()
 {
-    PairState state;
+    Records state;
     const QStringList names = {u"plain.txt"_qs,
                                u"say \"cheese\".jpg"_qs,
                                u"back\\slash"_qs,
@@ -26,19 +29,45 @@ PairState trickyState()
                                u"/slash"_qs};
     qint64 bytes = 0;
     for (const QString& name : names) {
-        state.records[keyOf({u"Folder"_qs, name})] = {
+        state[keyOf({u"Folder"_qs, name})] = {
             false, {++bytes, 133'000'000'000'000'000}, {bytes * 1000, 1}};
     }
-    state.records[keyOf({u"Folder"_qs})] = {true, {0, 5}, {0, 6}};
+    state[keyOf({u"Folder"_qs})] = {true, {0, 5}, {0, 6}};
     // A time past the largest signed number, as a disk may give.
-    state.records[keyOf({u"Folder"_qs, u"far.txt"_qs})] = {false, {1, ~phone::FileTime(0)}, {1, 2}};
+    state[keyOf({u"Folder"_qs, u"far.txt"_qs})] = {false, {1, ~phone::FileTime(0)}, {1, 2}};
     return state;
 }
 
-/// The state as the JSON document tree reads it, as the file was always read.
-PairState readAsDocument(const QByteArray& text)
+QByteArray stateText(const Records& records)
 {
-    PairState state;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    StateTextWriter writer(buffer);
+    for (const auto& [key, record] : records)
+        writer.add(key, record);
+    EXPECT_TRUE(writer.finish());
+    return buffer.data();
+}
+
+/// What the reader of that layout hands over, read `piece` bytes at a time.
+std::optional<Records> readStateText(const QByteArray& text, qsizetype piece = kStatePiece)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    Records records;
+    const auto take = [&records](QStringView key, const PairRecord& record) {
+        records.insert_or_assign(key.toString(), record);
+    };
+    if (!virtualphone::foldersync::readStateText(buffer, take, piece))
+        return std::nullopt;
+    return records;
+}
+
+/// The state as the JSON document tree reads it, as the file was always read.
+Records readAsDocument(const QByteArray& text)
+{
+    Records state;
     const QJsonObject records =
         QJsonDocument::fromJson(text).object().value(u"records"_qs).toObject();
     const auto seen = [](const QJsonValue& value) {
@@ -47,18 +76,17 @@ PairState readAsDocument(const QByteArray& text)
     };
     for (auto record = records.begin(); record != records.end(); ++record) {
         const QJsonObject fields = record.value().toObject();
-        state.records[record.key()] = {fields.value(u"folder"_qs).toBool(),
-                                       seen(fields.value(u"pc"_qs)),
-                                       seen(fields.value(u"phone"_qs))};
+        state[record.key()] = {fields.value(u"folder"_qs).toBool(), seen(fields.value(u"pc"_qs)),
+                               seen(fields.value(u"phone"_qs))};
     }
     return state;
 }
 
 /// The file as the JSON document tree wrote it.
-QByteArray writtenAsDocument(const PairState& state)
+QByteArray writtenAsDocument(const Records& state)
 {
     QJsonObject records;
-    for (const auto& [key, record] : state.records) {
+    for (const auto& [key, record] : state) {
         const auto seen = [](const Seen& value) {
             return QJsonArray{QString::number(value.bytes), QString::number(value.modified)};
         };
@@ -71,25 +99,31 @@ QByteArray writtenAsDocument(const PairState& state)
 
 TEST(PairStateText, IsJsonThatTheDocumentTreeReadsAndReadsWhatTheTreeWrote)
 {
-    const PairState state = trickyState();
+    const Records state = trickyState();
     const QByteArray text = stateText(state);
     QJsonParseError error;
     QJsonDocument::fromJson(text, &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
-    EXPECT_EQ(readAsDocument(text).records, state.records);
+    EXPECT_EQ(readAsDocument(text), state);
 
-    const auto read = readStateText(text);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->records, state.records);
+    // A piece of the file may end anywhere: in a key, an escape, a number or between records.
+    for (const qsizetype piece :
+         {qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(64), kStatePiece}) {
+        const auto read = readStateText(text, piece);
+        ASSERT_TRUE(read) << piece;
+        EXPECT_EQ(*read, state) << piece;
+    }
 
     // The files that runs before this writer left behind.
     const auto older = readStateText(writtenAsDocument(state));
     ASSERT_TRUE(older);
-    EXPECT_EQ(older->records, state.records);
+    EXPECT_EQ(*older, state);
 
-    const auto empty = readStateText(stateText(PairState()));
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->records.empty());
+    for (const qsizetype piece : {qsizetype(1), kStatePiece}) {
+        const auto empty = readStateText(stateText({}), piece);
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->empty());
+    }
 }
 
 TEST(PairStateText, AnyOtherTextIsLeftToTheGeneralReader)
@@ -104,8 +138,19 @@ TEST(PairStateText, AnyOtherTextIsLeftToTheGeneralReader)
         "",
         "{}",
     };
-    for (const QByteArray& text : texts)
+    for (const QByteArray& text : texts) {
         EXPECT_FALSE(readStateText(text)) << text.toStdString();
+        EXPECT_FALSE(readStateText(text, 3)) << text.toStdString();
+    }
+
+    // The general reader takes the document however it is laid out.
+    Records records;
+    const auto take = [&records](QStringView key, const PairRecord& record) {
+        records.insert_or_assign(key.toString(), record);
+    };
+    EXPECT_TRUE(readAnyStateText(texts[2], take));
+    EXPECT_EQ(records, trickyState());
+    EXPECT_FALSE(readAnyStateText(texts[0], take));
 }
 
 } // namespace

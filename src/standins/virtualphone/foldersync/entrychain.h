@@ -1,32 +1,40 @@
 #pragma once
 
 #include "phone/api/foldersync.h"
-#include "virtualphone/foldersync/folderside.h"
+#include "virtualphone/foldersync/pairtable.h"
 
 #include <deque>
 #include <string>
 
 namespace virtualphone::foldersync {
 
-/// The record of a file or folder that a listener is asked about, with the records of the
-/// folders that hold it. Pointed at entry after entry, it makes the folders' records again only
-/// when the folder changes: a run asks about entries folder by folder.
+/// The record of a file or folder that a listener is asked about, as one side has it, with the
+/// records of the folders that hold it. Pointed at pair after pair, it makes the folders' records
+/// again only when the folder changes: a run asks about entries folder by folder.
 class EntryChain
 {
 public:
-    EntryChain() = default;
-    explicit EntryChain(const SideEntry& entry) { point(entry); }
+    explicit EntryChain(const PairTable& pairs)
+        : m_pairs(pairs)
+    {}
+    EntryChain(const PairTable& pairs, PairIndex pair, Where where)
+        : m_pairs(pairs)
+    {
+        point(pair, where);
+    }
     Q_DISABLE_COPY_MOVE(EntryChain)
 
-    /// The record of `entry`, valid until the chain is pointed at another.
-    const phone::FolderSyncEntry* point(const SideEntry& entry);
+    /// The record of the pair on that side, valid until the chain is pointed at another.
+    const phone::FolderSyncEntry* point(PairIndex pair, Where where);
     const phone::FolderSyncEntry* entry() const { return &m_leaf; }
 
 private:
-    void holdFolder(const QStringList& folder);
+    void holdFolder(PairIndex folder, Where where);
 
-    /// The names of the folder whose records are held.
-    QStringList m_folder;
+    const PairTable& m_pairs;
+    /// The folder whose records are held, and the side whose names they have.
+    PairIndex m_folder = kNoPair;
+    Where m_side = Where::Source;
     bool m_holdsFolder = false;
     std::deque<std::u16string> m_texts;
     /// The synchronised folder's record, then one for each folder down to m_folder.

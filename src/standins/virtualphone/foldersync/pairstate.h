@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include <map>
+#include <functional>
 
 namespace virtualphone::foldersync {
 
@@ -35,7 +35,13 @@ QString keyOf(const QStringList& parts);
 
 inline constexpr char16_t kKeySeparator = 1;
 
-/// What the two folders of a pair held at the end of their last run, kept by the phone.
+/// A record of the state as its file holds it: the key of a path and what both sides had.
+using TakeRecord = std::function<void(QStringView key, const PairRecord& record)>;
+
+class StateTextWriter;
+
+/// What the two folders of a pair held at the end of their last run, kept by the phone in a file
+/// that is read and written a record at a time.
 class PairState
 {
 public:
@@ -43,12 +49,13 @@ public:
     static QString fileFor(const QString& serial, const QString& pcFolder,
                            const QString& phonePath);
 
-    /// Empty when the pair never ran; ESARV_FILE_DATA_INVALID when the file cannot be read,
-    /// which must not pass for a first run.
-    static phone::Result<PairState> load(const QString& file);
-    phone::Code save(const QString& file) const;
-
-    std::map<QString, PairRecord> records;
+    /// Hands `take` each record of the file, none when the pair never ran; a record may come
+    /// twice. ESARV_FILE_DATA_INVALID when the file cannot be read, which must not pass for a
+    /// first run.
+    static phone::Code load(const QString& file, const TakeRecord& take);
+    /// Replaces the file with the records that `write` adds.
+    static phone::Code save(const QString& file,
+                            const std::function<void(StateTextWriter& writer)>& write);
 };
 
 } // namespace virtualphone::foldersync

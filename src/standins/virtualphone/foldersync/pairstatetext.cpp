@@ -1,6 +1,8 @@
 #include "virtualphone/foldersync/pairstatetext.h"
 
-#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +20,7 @@ constexpr std::string_view kRecordEnd = "]}";
 constexpr std::string_view kEnd = "}}";
 
 /// The UTF-8 of a text that needs escapes, without its quotes.
-void appendEscaped(QByteArray& text, const QString& value)
+void appendEscaped(QByteArray& text, QStringView value)
 {
     constexpr char kHex[] = "0123456789abcdef";
     for (const char character : value.toUtf8()) {
@@ -60,7 +62,7 @@ bool isPlainUnit(char16_t unit)
 /// The escape of the separator of a key's names, as appendEscaped() writes it.
 constexpr std::string_view kEscapedSeparator = "\\u0001";
 
-void appendString(QByteArray& text, const QString& value)
+void appendString(QByteArray& text, QStringView value)
 {
     text += '"';
     const auto isPlainOrSeparator = [](QChar character) {
@@ -101,8 +103,8 @@ void appendSeen(QByteArray& text, const Seen& seen)
 class Reader
 {
 public:
-    explicit Reader(const QByteArray& text)
-        : m_rest(text.constData(), std::size_t(text.size()))
+    explicit Reader(std::string_view text)
+        : m_rest(text)
     {}
 
     bool take(std::string_view expected)
@@ -113,12 +115,24 @@ public:
         return true;
     }
 
-    bool atEnd()
+    /// Takes the spaces and line ends at the front; whether nothing else is left.
+    bool onlySpaceLeft()
     {
         while (!m_rest.empty() && (m_rest.front() == '\n' || m_rest.front() == ' '))
             m_rest.remove_prefix(1);
         return m_rest.empty();
     }
+
+    /// The next character, left where it is; false when there is none yet.
+    bool peek(char& next) const
+    {
+        if (m_rest.empty())
+            return false;
+        next = m_rest.front();
+        return true;
+    }
+
+    std::size_t left() const { return m_rest.size(); }
 
     std::optional<QString> string()
     {
@@ -244,76 +258,167 @@ private:
     std::string_view m_rest;
 };
 
+/// One record, as far as its closing brace.
+struct ReadRecord
+{
+    QString key;
+    PairRecord record;
+
+    bool read(Reader& reader)
+    {
+        auto name = reader.string();
+        if (!name || !reader.take(kFolder))
+            return false;
+        const auto isFolder = reader.boolean();
+        if (!isFolder || !reader.take(kPc))
+            return false;
+        const auto pc = reader.seen();
+        if (!pc || !reader.take(kPhone))
+            return false;
+        const auto onPhone = reader.seen();
+        if (!onPhone || !reader.take(kRecordEnd))
+            return false;
+        key = std::move(*name);
+        record = {*isFolder, *pc, *onPhone};
+        return true;
+    }
+};
+
+/// A file read a piece at a time, each step taken from the front of what is read: a step that
+/// fails is tried again with the next piece, since the piece may have ended inside what it reads.
+class PieceReader
+{
+public:
+    PieceReader(QIODevice& file, qsizetype piece)
+        : m_file(file)
+        , m_piece(piece)
+    {}
+
+    /// Whether `step` took what it expected; it is given a Reader.
+    template<typename Step>
+    bool attempt(Step step)
+    {
+        while (true) {
+            const std::string_view rest(m_text.constData() + m_at,
+                                        std::size_t(m_text.size() - m_at));
+            Reader reader(rest);
+            if (step(reader)) {
+                m_at += qsizetype(rest.size() - reader.left());
+                return true;
+            }
+            if (!readMore())
+                return false;
+        }
+    }
+
+    /// Whether nothing but spaces and line ends is left in the file.
+    bool atEnd()
+    {
+        return attempt([this](Reader& reader) { return reader.onlySpaceLeft() && m_file.atEnd(); });
+    }
+
+private:
+    /// False at the end of the file.
+    bool readMore()
+    {
+        m_text.remove(0, m_at);
+        m_at = 0;
+        const qsizetype held = m_text.size();
+        m_text.resize(held + m_piece);
+        const qint64 read = m_file.read(m_text.data() + held, m_piece);
+        m_text.resize(held + std::max<qint64>(read, 0));
+        return read > 0;
+    }
+
+    QIODevice& m_file;
+    const qsizetype m_piece;
+    QByteArray m_text;
+    qsizetype m_at = 0;
+};
+
+Seen seenFrom(const QJsonValue& value)
+{
+    const QJsonArray pair = value.toArray();
+    return {pair.at(0).toString().toLongLong(), pair.at(1).toString().toULongLong()};
+}
+
 } // namespace
 
-bool writeStateText(const PairState& state, QIODevice& file)
+StateTextWriter::StateTextWriter(QIODevice& file)
+    : m_file(file)
 {
-    constexpr qsizetype kPiece = 64 * 1024;
-    QByteArray text;
-    text.reserve(kPiece + 1024);
-    const auto writeOut = [&] {
-        const bool written = file.write(text) == text.size();
-        text.clear();
-        return written;
+    m_text.reserve(kStatePiece + 1024);
+    m_text += kStart;
+}
+
+void StateTextWriter::add(QStringView key, const PairRecord& record)
+{
+    if (!m_first)
+        m_text += ',';
+    m_first = false;
+    appendString(m_text, key);
+    m_text += kFolder;
+    m_text += record.isFolder ? "true" : "false";
+    m_text += kPc;
+    appendSeen(m_text, record.pc);
+    m_text += kPhone;
+    appendSeen(m_text, record.phone);
+    m_text += kRecordEnd;
+    if (m_text.size() >= kStatePiece)
+        writeOut();
+}
+
+bool StateTextWriter::finish()
+{
+    m_text += kEnd;
+    writeOut();
+    return !m_failed;
+}
+
+bool StateTextWriter::writeOut()
+{
+    m_failed = m_failed || m_file.write(m_text) != m_text.size();
+    m_text.clear();
+    return !m_failed;
+}
+
+bool readStateText(QIODevice& file, const TakeRecord& take, qsizetype piece)
+{
+    PieceReader text(file, piece);
+    const auto expect = [&text](std::string_view expected) {
+        return text.attempt([expected](Reader& reader) { return reader.take(expected); });
     };
-    text += kStart;
-    bool first = true;
-    for (const auto& [key, record] : state.records) {
-        if (!first)
-            text += ',';
-        first = false;
-        appendString(text, key);
-        text += kFolder;
-        text += record.isFolder ? "true" : "false";
-        text += kPc;
-        appendSeen(text, record.pc);
-        text += kPhone;
-        appendSeen(text, record.phone);
-        text += kRecordEnd;
-        if (text.size() >= kPiece && !writeOut())
-            return false;
-    }
-    text += kEnd;
-    return writeOut();
-}
-
-QByteArray stateText(const PairState& state)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    writeStateText(state, buffer);
-    return buffer.data();
-}
-
-std::optional<PairState> readStateText(const QByteArray& text)
-{
-    Reader reader(text);
-    if (!reader.take(kStart))
-        return std::nullopt;
-    PairState state;
-    if (!reader.take("}")) {
+    const auto nextIs = [&text](char expected) {
+        char next = 0;
+        return text.attempt([&next](Reader& reader) { return reader.peek(next); })
+               && next == expected;
+    };
+    if (!expect(kStart))
+        return false;
+    if (!nextIs('}')) {
+        ReadRecord read;
         do {
-            const auto key = reader.string();
-            if (!key || !reader.take(kFolder))
-                return std::nullopt;
-            const auto isFolder = reader.boolean();
-            if (!isFolder || !reader.take(kPc))
-                return std::nullopt;
-            const auto pc = reader.seen();
-            if (!pc || !reader.take(kPhone))
-                return std::nullopt;
-            const auto onPhone = reader.seen();
-            if (!onPhone || !reader.take(kRecordEnd))
-                return std::nullopt;
-            state.records.insert_or_assign(state.records.end(), *key,
-                                           PairRecord{*isFolder, *pc, *onPhone});
-        } while (reader.take(","));
-        if (!reader.take("}"))
-            return std::nullopt;
+            if (!text.attempt([&read](Reader& reader) { return read.read(reader); }))
+                return false;
+            take(read.key, read.record);
+        } while (nextIs(',') && expect(","));
     }
-    if (!reader.take("}") || !reader.atEnd())
-        return std::nullopt;
-    return state;
+    return expect("}") && expect("}") && text.atEnd();
+}
+
+bool readAnyStateText(const QByteArray& text, const TakeRecord& take)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject records = document.object().value(u"records").toObject();
+    for (auto record = records.begin(); record != records.end(); ++record) {
+        const QJsonObject fields = record.value().toObject();
+        take(record.key(), {fields.value(u"folder").toBool(), seenFrom(fields.value(u"pc")),
+                            seenFrom(fields.value(u"phone"))});
+    }
+    return true;
 }
 
 } // namespace virtualphone::foldersync

@@ -2,45 +2,30 @@
 
 #include "phone/api/foldersync.h"
 
-#include <QSet>
-
 namespace virtualphone::foldersync {
 namespace {
 
 using namespace phone;
 
-Seen seenOf(const SideEntry& entry)
-{
-    return {entry.bytes, entry.modified};
-}
-
-QString parentKey(const QString& key)
-{
-    const qsizetype slash = key.lastIndexOf(QChar(kKeySeparator));
-    return slash < 0 ? QString() : key.left(slash);
-}
-
-bool liesBelow(const QString& key, const QString& folderKey)
-{
-    return key.size() > folderKey.size() && key.startsWith(folderKey)
-           && key[folderKey.size()] == QChar(kKeySeparator);
-}
-
 class Planner
 {
 public:
-    Planner(bool twoWay, const Judge& judge)
-        : m_twoWay(twoWay)
+    Planner(const PairTable& pairs, bool twoWay, const Judge& judge)
+        : m_pairs(pairs)
+        , m_twoWay(twoWay)
         , m_judge(judge)
     {}
 
-    Action decide(const QString& key, const PathPair& pair) const
+    Action decide(PairIndex index) const
     {
-        const bool isFolder = (pair.source ? pair.source : pair.target)->isFolder;
-        Action action{key, Step::Leave, isFolder};
-        if (pair.source && pair.target && pair.source->isFolder != pair.target->isFolder)
+        const PathPair& pair = m_pairs[index];
+        const Where listed = pair.source.listed ? Where::Source : Where::Target;
+        const bool isFolder = pair.on(listed).isFolder;
+        Action action{index, Step::Leave, isFolder};
+        if (pair.source.listed && pair.target.listed
+            && pair.source.isFolder != pair.target.isFolder)
             action.step = Step::Clash;
-        else if (m_judge.filtered(pair.source ? *pair.source : *pair.target))
+        else if (m_judge.filtered(index, listed))
             action.step = Step::Leave;
         else if (isFolder)
             decideFolder(pair, action);
@@ -52,10 +37,10 @@ public:
 private:
     void decideFolder(const PathPair& pair, Action& action) const
     {
-        const bool wasOnBoth = pair.sourceBefore.has_value();
-        if (pair.source && pair.target)
+        const bool wasOnBoth = pair.wasOnBoth;
+        if (pair.source.listed && pair.target.listed)
             action.step = Step::Record;
-        else if (pair.source)
+        else if (pair.source.listed)
             action.step =
                 wasOnBoth ? (m_twoWay ? Step::DeleteOnSource : Step::Forget) : Step::MakeOnTarget;
         else
@@ -66,38 +51,37 @@ private:
 
     void decideFile(const PathPair& pair, Action& action) const
     {
-        const bool wasOnBoth = pair.sourceBefore.has_value();
+        const bool wasOnBoth = pair.wasOnBoth;
         const bool sourceChanged =
-            pair.source && (!wasOnBoth || seenOf(*pair.source) != *pair.sourceBefore);
+            pair.source.listed && (!wasOnBoth || pair.source.seen != pair.record.source);
         const bool targetChanged =
-            pair.target && (!wasOnBoth || seenOf(*pair.target) != *pair.targetBefore);
-        if (pair.source && pair.target)
-            decideOnBoth(pair, wasOnBoth, sourceChanged, targetChanged, action);
-        else if (pair.source)
+            pair.target.listed && (!wasOnBoth || pair.target.seen != pair.record.target);
+        if (pair.source.listed && pair.target.listed)
+            decideOnBoth(wasOnBoth, sourceChanged, targetChanged, action);
+        else if (pair.source.listed)
             decideOnSourceOnly(wasOnBoth, sourceChanged, action);
         else
             decideOnTargetOnly(wasOnBoth, targetChanged, action);
     }
 
-    void decideOnBoth(const PathPair& pair, bool wasOnBoth, bool sourceChanged, bool targetChanged,
-                      Action& action) const
+    void decideOnBoth(bool wasOnBoth, bool sourceChanged, bool targetChanged, Action& action) const
     {
         if (wasOnBoth && !sourceChanged && !targetChanged)
             action.step = Step::Record;
-        else if (!wasOnBoth && m_judge.sameContent(*pair.source, *pair.target))
+        else if (!wasOnBoth && m_judge.sameContent(action.pair))
             action.step = Step::Record;
         else if (wasOnBoth && !targetChanged)
             action.step = Step::CopyToTarget;
         else if (wasOnBoth && !sourceChanged)
             action.step = m_twoWay ? Step::CopyToSource : Step::Leave;
         else
-            resolveConflict(pair, action);
+            resolveConflict(action);
     }
 
-    void resolveConflict(const PathPair& pair, Action& action) const
+    void resolveConflict(Action& action) const
     {
         action.conflict = true;
-        switch (m_judge.resolve(*pair.source, *pair.target)) {
+        switch (m_judge.resolve(action.pair)) {
         case kFolderSyncSourceWins:
             action.step = Step::CopyToTarget;
             break;
@@ -128,61 +112,66 @@ private:
             action.step = m_twoWay ? Step::CopyToSource : Step::Forget;
     }
 
+    const PairTable& m_pairs;
     const bool m_twoWay;
     const Judge& m_judge;
 };
 
 bool staysOnSource(const PathPair& pair, Step step)
 {
-    return (pair.source && step != Step::DeleteOnSource) || step == Step::CopyToSource
+    return (pair.source.listed && step != Step::DeleteOnSource) || step == Step::CopyToSource
            || step == Step::MakeOnSource;
 }
 
 bool staysOnTarget(const PathPair& pair, Step step)
 {
-    return (pair.target && step != Step::DeleteOnTarget) || step == Step::CopyToTarget
+    return (pair.target.listed && step != Step::DeleteOnTarget) || step == Step::CopyToTarget
            || step == Step::MakeOnTarget || step == Step::KeepBoth;
 }
 
 /// A folder that one side deleted is deleted on the other only when nothing in it stays there;
 /// otherwise it is made again where it went.
-void keepFoldersThatHoldSurvivors(const PathPairs& pairs, std::vector<Action>& actions)
+void keepFoldersThatHoldSurvivors(const PairTable& pairs, std::vector<Action>& actions)
 {
-    QSet<QString> holdOnSource;
-    QSet<QString> holdOnTarget;
-    auto pair = pairs.rbegin();
-    for (auto action = actions.rbegin(); action != actions.rend(); ++action, ++pair) {
-        if (action->step == Step::DeleteOnSource && action->isFolder
-            && holdOnSource.contains(action->key))
+    // By the pair of each folder; all that a folder holds comes after it.
+    std::vector<bool> holdOnSource(pairs.size());
+    std::vector<bool> holdOnTarget(pairs.size());
+    for (auto action = actions.rbegin(); action != actions.rend(); ++action) {
+        if (action->step == Step::DeleteOnSource && action->isFolder && holdOnSource[action->pair])
             action->step = Step::MakeOnTarget;
-        if (action->step == Step::DeleteOnTarget && action->isFolder
-            && holdOnTarget.contains(action->key))
+        if (action->step == Step::DeleteOnTarget && action->isFolder && holdOnTarget[action->pair])
             action->step = Step::MakeOnSource;
-        const QString parent = parentKey(action->key);
-        if (staysOnSource(pair->second, action->step))
-            holdOnSource.insert(parent);
-        if (staysOnTarget(pair->second, action->step))
-            holdOnTarget.insert(parent);
+        const PathPair& pair = pairs[action->pair];
+        if (pair.folder == kNoPair)
+            continue;
+        if (staysOnSource(pair, action->step))
+            holdOnSource[pair.folder] = true;
+        if (staysOnTarget(pair, action->step))
+            holdOnTarget[pair.folder] = true;
     }
 }
 
 } // namespace
 
-std::vector<Action> plan(const PathPairs& pairs, bool twoWay, const Judge& judge)
+std::vector<Action> plan(const PairTable& pairs, bool twoWay, const Judge& judge)
 {
-    const Planner planner(twoWay, judge);
+    const Planner planner(pairs, twoWay, judge);
     std::vector<Action> actions;
     actions.reserve(pairs.size());
-    QString leftFolder; // a folder whose contents are left alone with it
-    for (const auto& [key, pair] : pairs) {
-        if (!leftFolder.isEmpty() && liesBelow(key, leftFolder)) {
-            actions.push_back({key, Step::Leave, false});
+    // By the pair of each folder whose contents are left alone with it.
+    std::vector<bool> leavesContents(pairs.size());
+    for (const PairIndex index : pairs.inOrder()) {
+        const PathPair& pair = pairs[index];
+        if (!pair.source.listed && !pair.target.listed)
+            continue;
+        if (pair.folder != kNoPair && leavesContents[pair.folder]) {
+            actions.push_back({index, Step::Leave, false});
+            leavesContents[index] = true;
             continue;
         }
-        actions.push_back(planner.decide(key, pair));
-        const Action& action = actions.back();
-        const bool leavesContents = action.step == Step::Leave || action.step == Step::Clash;
-        leftFolder = action.isFolder && leavesContents ? key : QString();
+        const Action& action = actions.emplace_back(planner.decide(index));
+        leavesContents[index] =
+            action.isFolder && (action.step == Step::Leave || action.step == Step::Clash);
     }
     keepFoldersThatHoldSurvivors(pairs, actions);
     return actions;

@@ -3,6 +3,7 @@
 #include "phone/api/conversions.h"
 #include "virtualphone/foldersync/diskentry.h"
 #include "virtualphone/foldersync/entrychain.h"
+#include "virtualphone/foldersync/pairstatetext.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,6 +44,19 @@ FolderSyncCounts& countsOf(FolderSyncStatistics& statistics, bool isFolder)
 Seen seenOf(const SideEntry& entry)
 {
     return {entry.bytes, entry.modified};
+}
+
+/// A record of the file as the pairs hold it: by source and target.
+Recorded recordedOf(const PairRecord& record, bool sourceIsPc)
+{
+    return {record.isFolder, sourceIsPc ? record.pc : record.phone,
+            sourceIsPc ? record.phone : record.pc};
+}
+
+PairRecord recordOf(const Recorded& record, bool sourceIsPc)
+{
+    return {record.isFolder, sourceIsPc ? record.source : record.target,
+            sourceIsPc ? record.target : record.source};
 }
 
 /// What one read of the file gives: up to `size` bytes; -1 when it failed.
@@ -153,90 +167,75 @@ Code Synchronizer::readBoth()
         if (const Code code = side(where).check(); failed(code))
             return code;
     }
-    const auto before = PairState::load(m_stateFile);
-    if (!before)
-        return before.error();
-    m_before = std::move(*before);
-
     // Each entry goes into the pairs as it is read: no listing is held beside them.
-    std::size_t sourceCount = 0;
-    const Code sourceCode = m_source.side().list([&](SideEntry&& entry) {
-        pairOf(entry).source = std::move(entry);
-        ++sourceCount;
-    });
-    if (failed(sourceCode))
-        return sourceCode;
-    std::size_t targetCount = 0;
-    const Code targetCode = m_target.side().list([&](SideEntry&& entry) {
-        PathPair& pair = pairOf(entry);
-        // Most paths are named alike on both sides: the names are then held once.
-        if (pair.source && pair.source->parts == entry.parts)
-            entry.parts = pair.source->parts;
-        pair.target = std::move(entry);
-        ++targetCount;
-    });
-    if (failed(targetCode))
-        return targetCode;
-
+    std::size_t counts[2] = {0, 0};
+    for (const Where where : {Where::Source, Where::Target}) {
+        bool inOrder = true;
+        const Code code = side(where).list([&](SideEntry&& entry) {
+            inOrder = m_pairs.list(where, entry) && inOrder;
+            ++counts[int(where)];
+        });
+        if (failed(code))
+            return code;
+        // A side that listed something before its folder: what it listed cannot pass for whole.
+        if (!inOrder)
+            return ESARV_FOLDER_NOT_FOUND;
+    }
     // A folder that was emptied, or made anew, is met as if for the first time: nothing that the
     // other side has counts as deleted.
-    const bool firstRun = sourceCount == 0 || targetCount == 0;
-    if (!firstRun) {
-        for (auto& [key, pair] : m_pairs) {
-            const auto seen = m_before.records.find(key);
-            if (seen == m_before.records.end())
-                continue;
-            const PairRecord& previous = seen->second;
-            pair.sourceBefore = m_sourceIsPc ? previous.pc : previous.phone;
-            pair.targetBefore = m_sourceIsPc ? previous.phone : previous.pc;
-            pair.wasFolder = previous.isFolder;
-        }
-    }
-    return SARV_OK;
+    return readState(counts[0] == 0 || counts[1] == 0);
 }
 
-PathPair& Synchronizer::pairOf(const SideEntry& entry)
+Code Synchronizer::readState(bool firstRun)
 {
-    QString key = keyOf(entry.parts);
-    const auto found = m_pairs.lower_bound(key);
-    if (found != m_pairs.end() && found->first == key)
-        return found->second;
-    // A path that the last run knew takes its key from the state, so that the run holds it once.
-    if (const auto known = m_before.records.find(key); known != m_before.records.end())
-        key = known->first;
-    return m_pairs.emplace_hint(found, std::move(key), PathPair())->second;
+    return PairState::load(m_stateFile, [&](QStringView key, const PairRecord& record) {
+        takeRecord(key, record, firstRun);
+    });
+}
+
+void Synchronizer::takeRecord(QStringView key, const PairRecord& record, bool firstRun)
+{
+    const PairIndex index = m_pairs.findKey(key);
+    if (index == kNoPair) {
+        // Neither side has it any more: the state after the run has no record of it.
+        m_stateChanged = true;
+        return;
+    }
+    PathPair& pair = m_pairs[index];
+    if (!pair.hasRecord)
+        ++m_recordsHeld;
+    pair.hasRecord = true;
+    pair.wasOnBoth = !firstRun;
+    pair.record = recordedOf(record, m_sourceIsPc);
 }
 
 // Deciding
 
 Judge Synchronizer::judge()
 {
-    return {[this](const SideEntry& entry) { return isFiltered(entry); },
-            [this](const SideEntry& source, const SideEntry& target) {
-                return resolve(source, target);
-            },
-            [this](const SideEntry& source, const SideEntry& target) {
-                return sameContent(source, target);
-            }};
+    return {[this](PairIndex pair, Where where) { return isFiltered(pair, where); },
+            [this](PairIndex pair) { return resolve(pair); },
+            [this](PairIndex pair) { return sameContent(pair); }};
 }
 
-bool Synchronizer::isFiltered(const SideEntry& entry)
+bool Synchronizer::isFiltered(PairIndex pair, Where where)
 {
-    const FolderSyncEntry* record = m_filterChain.point(entry);
+    const FolderSyncEntry* record = m_filterChain.point(pair, where);
+    const bool isFolder = m_pairs[pair].on(where).isFolder;
     bool filtered = false;
-    auto& filters = entry.isFolder ? m_session.folderFilters : m_session.fileFilters;
+    auto& filters = isFolder ? m_session.folderFilters : m_session.fileFilters;
     filters.notify([&](IFolderSyncFileFilter* filter) {
         const std::int32_t answer =
-            entry.isFolder ? filter->FilterFolder(record) : filter->FilterFile(record);
+            isFolder ? filter->FilterFolder(record) : filter->FilterFile(record);
         filtered = filtered || answer == kFolderSyncKeep;
     });
     return filtered;
 }
 
-std::int32_t Synchronizer::resolve(const SideEntry& source, const SideEntry& target)
+std::int32_t Synchronizer::resolve(PairIndex pair)
 {
-    const EntryChain sourceChain(source);
-    const EntryChain targetChain(target);
+    const EntryChain sourceChain(m_pairs, pair, Where::Source);
+    const EntryChain targetChain(m_pairs, pair, Where::Target);
     std::optional<std::int32_t> answer;
     m_session.resolvers.notify([&](IFolderSyncConflictResolver* resolver) {
         const std::int32_t given =
@@ -247,12 +246,12 @@ std::int32_t Synchronizer::resolve(const SideEntry& source, const SideEntry& tar
     return answer.value_or(kFolderSyncKeepBoth);
 }
 
-bool Synchronizer::sameContent(const SideEntry& source, const SideEntry& target) const
+bool Synchronizer::sameContent(PairIndex pair) const
 {
-    if (source.bytes != target.bytes)
+    if (m_pairs[pair].source.seen.bytes != m_pairs[pair].target.seen.bytes)
         return false;
-    const auto sourceFile = m_source.side().openFile(source.parts);
-    const auto targetFile = m_target.side().openFile(target.parts);
+    const auto sourceFile = m_source.side().openFile(m_pairs.parts(pair, Where::Source));
+    const auto targetFile = m_target.side().openFile(m_pairs.parts(pair, Where::Target));
     if (!sourceFile || !targetFile)
         return false;
     std::vector<char> one(kChunk);
@@ -276,13 +275,11 @@ Code Synchronizer::carryOut(const std::vector<Action>& actions)
     // Folders go last, innermost first, once their contents are gone.
     std::vector<const Action*> folderDeletions;
     std::size_t done = 0;
-    auto pair = m_pairs.begin();
     Code stop = SARV_OK;
     for (const Action& action : actions) {
-        const PathPair& paths = (pair++)->second;
         m_progress = std::uint32_t(done++ * 100 / std::max<std::size_t>(actions.size(), 1));
         if (failed(stop)) {
-            carryOver(action.key);
+            carryOver(action.pair);
             continue;
         }
         const bool deletesFolder =
@@ -292,49 +289,49 @@ Code Synchronizer::carryOut(const std::vector<Action>& actions)
             folderDeletions.push_back(&action);
             continue;
         }
-        stop = carryOut(action, paths);
+        stop = carryOut(action);
     }
     for (auto action = folderDeletions.rbegin(); action != folderDeletions.rend(); ++action) {
         if (failed(stop))
-            carryOver((*action)->key);
+            carryOver((*action)->pair);
         else
-            stop = carryOut(**action, m_pairs.at((*action)->key));
+            stop = carryOut(**action);
     }
     return stop;
 }
 
 /// Answers only a code that ends the run.
-Code Synchronizer::carryOut(const Action& action, const PathPair& pair)
+Code Synchronizer::carryOut(const Action& action)
 {
     count(action);
-    const QString& key = action.key;
+    const PairIndex pair = action.pair;
     switch (action.step) {
     case Step::Leave:
-        carryOver(key);
+        carryOver(pair);
         return SARV_OK;
     case Step::Record:
-        recordListed(key, pair);
+        recordListed(pair);
         return SARV_OK;
     case Step::Forget:
         return SARV_OK;
     case Step::Clash:
-        announceFailure(*pair.source);
-        carryOver(key);
+        announceFailure(m_pairs.entry(pair, Where::Source));
+        carryOver(pair);
         return SARV_OK;
     case Step::CopyToTarget:
-        return copy(key, pair, Where::Target, action.isNew);
+        return copy(pair, Where::Target, action.isNew);
     case Step::CopyToSource:
-        return copy(key, pair, Where::Source, action.isNew);
+        return copy(pair, Where::Source, action.isNew);
     case Step::MakeOnTarget:
-        return make(key, pair, Where::Target);
+        return make(pair, Where::Target);
     case Step::MakeOnSource:
-        return make(key, pair, Where::Source);
+        return make(pair, Where::Source);
     case Step::DeleteOnTarget:
-        return remove(key, pair, Where::Target);
+        return remove(pair, Where::Target);
     case Step::DeleteOnSource:
-        return remove(key, pair, Where::Source);
+        return remove(pair, Where::Source);
     case Step::KeepBoth:
-        return keepBoth(key, pair);
+        return keepBoth(pair);
     }
     return SARV_OK;
 }
@@ -366,37 +363,34 @@ void Synchronizer::count(const Action& action)
     }
 }
 
-QStringList Synchronizer::namesOn(Where where, const QString& key) const
+QStringList Synchronizer::namesOn(Where where, PairIndex pair) const
 {
     QStringList names;
-    qsizetype end = -1;
-    do {
-        end = key.indexOf(QChar(kKeySeparator), end + 1);
-        const PathPair& pair = m_pairs.at(end < 0 ? key : key.left(end));
-        const auto& own = where == Where::Source ? pair.source : pair.target;
-        const auto& other = where == Where::Source ? pair.target : pair.source;
-        const QString name = own ? own->parts.last() : side(where).acceptName(other->parts.last());
+    for (PairIndex at = pair; at != kNoPair; at = m_pairs[at].folder) {
+        const bool hasOwn = m_pairs[at].on(where).name != NameStore::kNone;
+        const QString name = hasOwn ? m_pairs.name(at, where)
+                                    : side(where).acceptName(m_pairs.name(at, otherSide(where)));
         if (name.isEmpty())
             return {};
-        names.append(name);
-    } while (end >= 0);
+        names.prepend(name);
+    }
     return names;
 }
 
-Code Synchronizer::copy(const QString& key, const PathPair& pair, Where to, bool isNew)
+Code Synchronizer::copy(PairIndex pair, Where to, bool isNew)
 {
-    const SideEntry& from = to == Where::Target ? *pair.source : *pair.target;
-    const QStringList toParts = namesOn(to, key);
+    const SideEntry from = m_pairs.entry(pair, otherSide(to));
+    const QStringList toParts = namesOn(to, pair);
     if (const Code code =
             announceChange(isNew ? kFolderSyncAdded : kFolderSyncModified, to, false, from);
         failed(code))
         return code;
     if (toParts.isEmpty())
-        return endItem(ESARV_FILE_NAME_INVALID, from);
+        return endItem(ESARV_FILE_NAME_INVALID, pair, from);
     const Result<Seen> written = copyFile(from.parts, toParts, from, to);
     if (!written)
-        return endItem(written.error(), from);
-    recordCopy(key, to, seenOf(from), *written);
+        return endItem(written.error(), pair, from);
+    recordCopy(pair, to, seenOf(from), *written);
     return SARV_OK;
 }
 
@@ -461,40 +455,41 @@ bool Synchronizer::putOnDisk()
     return m_flushes.flush();
 }
 
-Code Synchronizer::make(const QString& key, const PathPair& pair, Where on)
+Code Synchronizer::make(PairIndex pair, Where on)
 {
-    const SideEntry& from = on == Where::Target ? *pair.source : *pair.target;
-    const QStringList parts = namesOn(on, key);
+    const SideEntry from = m_pairs.entry(pair, otherSide(on));
+    const QStringList parts = namesOn(on, pair);
     if (const Code code = announceChange(kFolderSyncAdded, on, true, from); failed(code))
         return code;
     if (parts.isEmpty())
-        return endItem(ESARV_FOLDER_NAME_INVALID, from);
+        return endItem(ESARV_FOLDER_NAME_INVALID, pair, from);
     changing();
     if (const Code code = side(on).makeFolder(parts); failed(code))
-        return endItem(code, from);
-    recordMade(key, pair, on, parts);
+        return endItem(code, pair, from);
+    recordMade(pair, on, parts);
     return SARV_OK;
 }
 
-bool Synchronizer::keptByListener(const QString&, const SideEntry& entry, Where on)
+bool Synchronizer::keptByListener(PairIndex pair, Where on)
 {
-    const EntryChain chain(entry);
+    const EntryChain chain(m_pairs, pair, on);
+    const bool isFolder = m_pairs[pair].on(on).isFolder;
     bool kept = false;
     FolderSyncItem& owner = item(on);
-    auto& listeners = entry.isFolder ? owner.folderPreDelete : owner.filePreDelete;
+    auto& listeners = isFolder ? owner.folderPreDelete : owner.filePreDelete;
     listeners.notify([&](IFolderSyncPreDeleteAction* listener) {
-        const std::int32_t answer = entry.isFolder ? listener->BeforeFolderDelete(chain.entry())
-                                                   : listener->BeforeFileDelete(chain.entry());
+        const std::int32_t answer = isFolder ? listener->BeforeFolderDelete(chain.entry())
+                                             : listener->BeforeFileDelete(chain.entry());
         kept = kept || answer == kFolderSyncKeep;
     });
     return kept;
 }
 
-Code Synchronizer::remove(const QString& key, const PathPair& pair, Where on)
+Code Synchronizer::remove(PairIndex pair, Where on)
 {
-    const SideEntry& entry = on == Where::Target ? *pair.target : *pair.source;
-    if (keptByListener(key, entry, on))
+    if (keptByListener(pair, on))
         return SARV_OK;
+    const SideEntry entry = m_pairs.entry(pair, on);
     if (const Code code = announceChange(kFolderSyncDeleted, on, entry.isFolder, entry);
         failed(code))
         return code;
@@ -504,28 +499,27 @@ Code Synchronizer::remove(const QString& key, const PathPair& pair, Where on)
     // A folder that still holds what a listener kept stays, and is not a failure.
     if (code == ESARV_FOLDER_NOT_EMPTY)
         return SARV_OK;
-    return failed(code) ? endItem(code, entry) : SARV_OK;
+    return failed(code) ? endItem(code, pair, entry) : SARV_OK;
 }
 
-QString Synchronizer::freeName(const QString& key, const QStringList& parts) const
+QString Synchronizer::freeName(PairIndex pair, const QString& name) const
 {
-    const QString& name = parts.last();
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString suffix = dot > 0 ? name.mid(dot) : QString();
     const QString stem = name.left(name.size() - suffix.size());
-    const qsizetype separator = key.lastIndexOf(QChar(kKeySeparator));
-    const QString folderKey = separator < 0 ? QString() : key.left(separator + 1);
+    const PairIndex folder = m_pairs[pair].folder;
     for (int number = 2;; ++number) {
         const QString candidate = stem + u" ("_qs + QString::number(number) + u')' + suffix;
-        if (!m_pairs.contains(folderKey + candidate.toCaseFolded()))
+        if (m_pairs.find(folder, candidate) == kNoPair)
             return candidate;
     }
 }
 
-Code Synchronizer::keepBoth(const QString& key, const PathPair& pair)
+Code Synchronizer::keepBoth(PairIndex pair)
 {
-    const SideEntry& target = *pair.target;
-    const QString newName = freeName(key, target.parts);
+    const SideEntry source = m_pairs.entry(pair, Where::Source);
+    const SideEntry target = m_pairs.entry(pair, Where::Target);
+    const QString newName = freeName(pair, target.parts.last());
     QStringList renamed = target.parts;
     renamed.last() = newName;
     SideEntry moved = target;
@@ -535,28 +529,29 @@ Code Synchronizer::keepBoth(const QString& key, const PathPair& pair)
         return code;
     changing();
     if (const Code code = side(Where::Target).rename(target.parts, newName); failed(code))
-        return endItem(code, target);
-    if (const Code code = announceChange(kFolderSyncModified, Where::Target, false, *pair.source);
+        return endItem(code, pair, target);
+    if (const Code code = announceChange(kFolderSyncModified, Where::Target, false, source);
         failed(code))
         return code;
-    const Result<Seen> overTarget =
-        copyFile(pair.source->parts, target.parts, *pair.source, Where::Target);
+    const Result<Seen> overTarget = copyFile(source.parts, target.parts, source, Where::Target);
     if (!overTarget)
-        return endItem(overTarget.error(), *pair.source);
-    recordCopy(key, Where::Target, seenOf(*pair.source), *overTarget);
+        return endItem(overTarget.error(), pair, source);
+    recordCopy(pair, Where::Target, seenOf(source), *overTarget);
     if (!m_twoWay)
         return SARV_OK;
 
-    QStringList onSource = pair.source->parts;
+    // The renamed file is a path of its own from now on, with the same name on both sides.
+    const PairIndex renamedPair = m_pairs.add(m_pairs[pair].folder, newName);
+    QStringList onSource = source.parts;
     onSource.last() = newName;
     if (const Code code = announceChange(kFolderSyncAdded, Where::Source, false, moved);
         failed(code))
         return code;
     const Result<Seen> toSource = copyFile(renamed, onSource, moved, Where::Source);
     if (!toSource)
-        return endItem(toSource.error(), moved);
+        return endItem(toSource.error(), renamedPair, moved);
     // A rename keeps the file's size and time.
-    recordCopy(keyOf(renamed), Where::Source, seenOf(moved), *toSource);
+    recordCopy(renamedPair, Where::Source, seenOf(moved), *toSource);
     return SARV_OK;
 }
 
@@ -596,7 +591,7 @@ void Synchronizer::announceFailure(const SideEntry& entry)
 }
 
 /// What a failed item makes of the run: the ones that concern all items end it.
-Code Synchronizer::endItem(Code code, const SideEntry& entry)
+Code Synchronizer::endItem(Code code, PairIndex pair, const SideEntry& entry)
 {
     if (code == ESARV_CONNECTION_LOST || code == ESARV_CONNECTION_REMOVED)
         announce(kFolderSyncConnectionLost, m_progress, nullptr);
@@ -606,72 +601,67 @@ Code Synchronizer::endItem(Code code, const SideEntry& entry)
         return code;
     if (!failed(m_firstItemFailure))
         m_firstItemFailure = code;
-    carryOver(keyOf(entry.parts));
+    carryOver(pair);
     return SARV_OK;
 }
 
 // The state of the pair
 
-void Synchronizer::recordMade(const QString& key, const PathPair& pair, Where on,
-                              const QStringList& parts)
+void Synchronizer::recordMade(PairIndex pair, Where on, const QStringList& parts)
 {
     const auto made = side(on).describe(parts);
     if (!made)
         return;
-    const SideEntry& other = on == Where::Target ? *pair.source : *pair.target;
-    recordCopy(key, on, seenOf(other), seenOf(*made), true);
+    recordCopy(pair, on, m_pairs[pair].on(otherSide(on)).seen, seenOf(*made), true);
 }
 
-void Synchronizer::recordCopy(const QString& key, Where to, const Seen& from, const Seen& written,
+void Synchronizer::recordCopy(PairIndex pair, Where to, const Seen& from, const Seen& written,
                               bool isFolder)
 {
-    const Seen& sourceSeen = to == Where::Target ? from : written;
-    const Seen& targetSeen = to == Where::Target ? written : from;
-    keep(key, {isFolder, m_sourceIsPc ? sourceSeen : targetSeen,
-               m_sourceIsPc ? targetSeen : sourceSeen});
+    keep(pair,
+         {isFolder, to == Where::Target ? from : written, to == Where::Target ? written : from});
 }
 
-void Synchronizer::recordListed(const QString& key, const PathPair& pair)
+void Synchronizer::recordListed(PairIndex pair)
 {
-    const Seen sourceSeen{pair.source->bytes, pair.source->modified};
-    const Seen targetSeen{pair.target->bytes, pair.target->modified};
-    keep(key, {pair.source->isFolder, m_sourceIsPc ? sourceSeen : targetSeen,
-               m_sourceIsPc ? targetSeen : sourceSeen});
+    const PathPair& listed = m_pairs[pair];
+    keep(pair, {listed.source.isFolder, listed.source.seen, listed.target.seen});
 }
 
-void Synchronizer::keep(const QString& key, PairRecord record)
+void Synchronizer::keep(PairIndex index, Recorded record)
 {
     // A folder's time changes with what it holds, and no run compares it.
     if (record.isFolder)
-        record.pc = record.phone = Seen();
-    const auto previous = m_before.records.find(key);
-    if (previous == m_before.records.end()) {
-        m_after.records.insert_or_assign(m_after.records.end(), key, record);
+        record.source = record.target = Seen();
+    PathPair& pair = m_pairs[index];
+    if (pair.hasRecord && !pair.kept) {
+        m_stateChanged = m_stateChanged || pair.record != record;
+        ++m_recordsKept;
+    } else {
         m_stateChanged = true;
-        return;
     }
-    // The record moves from the state before to the state after, so that a run holds it once.
-    m_stateChanged = m_stateChanged || previous->second != record;
-    auto moved = m_before.records.extract(previous);
-    moved.key() = key; // the run's own, which the pair holds already
-    moved.mapped() = record;
-    // Records are kept in the order of their keys, but for the folders deleted last: each one
-    // then goes in at the end at once. A record kept before stays and takes the new form.
-    m_after.records.insert(m_after.records.end(), std::move(moved))->second = record;
+    pair.record = record;
+    pair.kept = true;
 }
 
-void Synchronizer::carryOver(const QString& key)
+void Synchronizer::carryOver(PairIndex index)
 {
-    if (const auto previous = m_before.records.find(key); previous != m_before.records.end())
-        keep(key, previous->second);
+    const PathPair& pair = m_pairs[index];
+    if (pair.hasRecord && !pair.kept)
+        keep(index, pair.record);
 }
 
 Code Synchronizer::saveState()
 {
     // The file holds it already: every record it had was kept as it was, and none came.
-    if (!m_stateChanged && m_before.records.empty())
+    if (!m_stateChanged && m_recordsKept == m_recordsHeld)
         return SARV_OK;
-    return m_after.save(m_stateFile);
+    return PairState::save(m_stateFile, [this](StateTextWriter& writer) {
+        for (const PairIndex pair : m_pairs.inOrder()) {
+            if (m_pairs[pair].kept)
+                writer.add(m_pairs.key(pair), recordOf(m_pairs[pair].record, m_sourceIsPc));
+        }
+    });
 }
 
 } // namespace virtualphone::foldersync

@@ -19,18 +19,17 @@ public:
     phone::Code run(phone::FolderSyncStatistics& statistics);
 
 private:
-    enum class Where { Source, Target };
-
     phone::Code synchronize();
     phone::Code readBoth();
-    /// The pair of a listed entry's path, made when the entry is the first of it.
-    PathPair& pairOf(const SideEntry& entry);
+    /// The records of the last run, put into the pairs of their paths.
+    phone::Code readState(bool firstRun);
+    void takeRecord(QStringView key, const PairRecord& record, bool firstRun);
     phone::Code carryOut(const std::vector<Action>& actions);
-    phone::Code carryOut(const Action& action, const PathPair& pair);
-    phone::Code copy(const QString& key, const PathPair& pair, Where to, bool isNew);
-    phone::Code make(const QString& key, const PathPair& pair, Where on);
-    phone::Code remove(const QString& key, const PathPair& pair, Where on);
-    phone::Code keepBoth(const QString& key, const PathPair& pair);
+    phone::Code carryOut(const Action& action);
+    phone::Code copy(PairIndex pair, Where to, bool isNew);
+    phone::Code make(PairIndex pair, Where on);
+    phone::Code remove(PairIndex pair, Where on);
+    phone::Code keepBoth(PairIndex pair);
     /// What the copy is on the disk.
     phone::Result<Seen> copyFile(const QStringList& fromParts, const QStringList& toParts,
                                  const SideEntry& entry, Where to);
@@ -42,32 +41,33 @@ private:
     FolderSyncItem& item(Where where) const;
     const FolderSide& side(Where where) const { return item(where).side(); }
     /// The names of a path on one side: its own where it has them, else the other side's.
-    QStringList namesOn(Where where, const QString& key) const;
-    QString freeName(const QString& key, const QStringList& parts) const;
+    QStringList namesOn(Where where, PairIndex pair) const;
+    QString freeName(PairIndex pair, const QString& name) const;
 
     phone::Code announce(std::uint32_t operation, std::uint32_t progress,
                          const phone::FolderSyncChange* change);
     phone::Code announceChange(std::uint32_t operation, Where where, bool isFolder,
                                const SideEntry& entry);
     void announceFailure(const SideEntry& entry);
-    phone::Code endItem(phone::Code code, const SideEntry& entry);
+    /// What a failed item makes of the run; `pair` keeps what the last run knew of it.
+    phone::Code endItem(phone::Code code, PairIndex pair, const SideEntry& entry);
 
     Judge judge();
-    bool isFiltered(const SideEntry& entry);
-    std::int32_t resolve(const SideEntry& source, const SideEntry& target);
-    bool sameContent(const SideEntry& source, const SideEntry& target) const;
-    bool keptByListener(const QString& key, const SideEntry& entry, Where on);
+    bool isFiltered(PairIndex pair, Where where);
+    std::int32_t resolve(PairIndex pair);
+    bool sameContent(PairIndex pair) const;
+    bool keptByListener(PairIndex pair, Where on);
 
     /// A copy to `to`, as its source was listed and as the copy was written.
-    void recordCopy(const QString& key, Where to, const Seen& from, const Seen& written,
+    void recordCopy(PairIndex pair, Where to, const Seen& from, const Seen& written,
                     bool isFolder = false);
     /// A folder made `on` one side at `parts`, as the other side listed it.
-    void recordMade(const QString& key, const PathPair& pair, Where on, const QStringList& parts);
+    void recordMade(PairIndex pair, Where on, const QStringList& parts);
     /// As both sides listed it.
-    void recordListed(const QString& key, const PathPair& pair);
-    void carryOver(const QString& key);
-    /// The record of `key` in the state after the run, taken out of the state before it.
-    void keep(const QString& key, PairRecord record);
+    void recordListed(PairIndex pair);
+    void carryOver(PairIndex pair);
+    /// The record of the pair in the state after the run, in place of the one before it.
+    void keep(PairIndex pair, Recorded record);
     phone::Code saveState();
     void count(const Action& action);
 
@@ -78,14 +78,15 @@ private:
     const bool m_sourceIsPc;
     const QString m_stateFile;
 
-    /// What the last run left that this one has not yet kept.
-    PairState m_before;
-    PairState m_after;
-    /// Whether m_after differs from the state before in a record kept.
+    PairTable m_pairs;
+    /// Records of the last run that pairs hold, and of those, the ones kept.
+    std::size_t m_recordsHeld = 0;
+    std::size_t m_recordsKept = 0;
+    /// Whether the state after the run differs from the one before in a record kept, or lacks one
+    /// that no side has any more.
     bool m_stateChanged = false;
-    PathPairs m_pairs;
     /// The records that the filters are shown, entry after entry.
-    EntryChain m_filterChain;
+    EntryChain m_filterChain{m_pairs};
     phone::FolderSyncStatistics m_statistics;
     std::uint32_t m_progress = 0;
     phone::Code m_firstItemFailure = phone::SARV_OK;

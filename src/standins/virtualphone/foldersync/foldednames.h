@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringView>
+
+#include <cstdint>
+
+namespace virtualphone::foldersync {
+
+// Names compared as their case-folded forms compare (QString::toCaseFolded), unit by unit, without
+// making those forms: the pairs of a run hold each name once, as a side gave it.
+
+/// Less than, equal to or greater than zero, as `a.toCaseFolded()` compares with
+/// `b.toCaseFolded()`.
+int compareFolded(QStringView a, QStringView b);
+
+inline bool sameFolded(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && compareFolded(a, b) == 0;
+}
+
+/// The case-folded form, with a unit that pairs with none kept as it stands wherever it lies.
+QString foldedName(QStringView name);
+
+/// The same for any two names that sameFolded() takes for one, mixed with `seed`.
+std::uint64_t foldedHash(QStringView name, std::uint64_t seed);
+
+} // namespace virtualphone::foldersync
