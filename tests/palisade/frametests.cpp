@@ -49,8 +49,29 @@ TEST_F(Frame, TakesAViewThroughItsLifeInOrder)
     EXPECT_THAT(steps, ElementsAre("initialize", "language eng", "help", "uses Add to Tasks",
                                    "borrows from Tasks", "pane deleted", "complete",
                                    "phone " + phone.serial() + "<", "activate 1 5 message,serial",
-                                   "pane deleted", "uninitialize", "deleted"));
+                                   "end begun", "pane deleted", "uninitialize", "deleted"));
     EXPECT_THAT(noted("Tasks activate"), IsEmpty());
+}
+
+// File > Exit hides the window at once; the views are shut down and unloaded, and the process
+// told to end, only once the view that ends later has ended.
+TEST_F(Frame, EndsOnlyOnceEveryViewHasEndedItsWork)
+{
+    workspace.start({kNotesId.toString(), QString::number(kEndLater)});
+    QSignalSpy ending(&workspace.manager(), &CProcessManager::processEnding);
+    clearJournal();
+    workspace.menuAction({"File", "Exit"})->trigger();
+    support::processPendingEvents();
+
+    ASSERT_TRUE(workspace.window());
+    EXPECT_FALSE(workspace.window()->isVisible());
+    EXPECT_THAT(samples::journal(), ElementsAre("Tasks end begun", "Notes end begun"));
+    EXPECT_TRUE(ending.isEmpty());
+
+    ASSERT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
+    EXPECT_THAT(samples::journal().filter(QRegularExpression("ended|uninitialize")),
+                ElementsAre("Notes ended", "Tasks uninitialize", "Notes uninitialize"));
+    EXPECT_EQ(ending.size(), 1);
 }
 
 TEST_F(Frame, SkipsJunkAndMisfitsAndSurvivesAMalformedViewId)

@@ -134,7 +134,8 @@ TEST_F(Program, CloseAlertEndsItEvenWhileAViewWaitsInADialog)
 
     EXPECT_EQ(palisade.run({"-k", "An update is waiting.", "2"}), 0);
     EXPECT_EQ(palisade.waitForExit(), 1);
-    EXPECT_THAT(journal().filter("Notes"), ElementsAre("Notes dialog ended", "Notes pane deleted",
-                                                       "Notes uninitialize", "Notes deleted"));
+    EXPECT_THAT(journal().filter("Notes"),
+                ElementsAre("Notes dialog ended", "Notes end begun", "Notes pane deleted",
+                            "Notes uninitialize", "Notes deleted"));
     EXPECT_EQ(platform::Settings().value("MainFrame/currentView").toString(), notes);
 }

@@ -69,6 +69,21 @@ TEST_F(WithTray, OutlivesTheWindowAndBringsItBack)
                             "Tray prepareExit", "Tray finishExit"));
 }
 
+// The tray's exit closes without asking the views, and still waits for their end.
+TEST_F(WithTray, ExitEndsTheTrayOnlyAfterTheViews)
+{
+    workspace.selectView(kNotesId, {}, kEndLater);
+    QSignalSpy ending(&workspace.manager(), &CProcessManager::processEnding);
+    clearJournal();
+    QMetaObject::invokeMethod(tray, "exitMainFrame");
+    EXPECT_FALSE(workspace.window()->isVisible());
+
+    ASSERT_TRUE(support::waitUntil([&] { return ending.size() == 1; }));
+    EXPECT_THAT(samples::journal().filter(QRegularExpression("ended|uninitialize|Exit")),
+                ElementsAre("Notes ended", "Tasks uninitialize", "Notes uninitialize",
+                            "Tray prepareExit", "Tray finishExit"));
+}
+
 TEST_F(WithTray, AServiceRequestStartsTheWindow)
 {
     ASSERT_TRUE(workspace.close());

@@ -30,6 +30,11 @@ public:
     virtual void setLanguage(QString language) = 0;
     /// False keeps the main window open.
     virtual bool okToExit() = 0;
+    /// Called once the main window has closed, before `uninitialize`: the plug-in ends its
+    /// background work while the events go on being served. True when that takes a while; the
+    /// plug-in object then emits its signal `ended()` from the event loop once its work has ended,
+    /// and the frame goes on only then. False when there is nothing to wait for.
+    virtual bool beginEnd() { return false; }
     virtual void uninitialize() = 0;
     /// Registers the plug-in's file types. No `initialize` precedes this or `uninstallPlugin`.
     virtual void installPlugin(QString applicationFolder, IFileAssociation* associations) = 0;

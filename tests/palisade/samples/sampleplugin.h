@@ -4,6 +4,7 @@
 #include "viewapi/constants.h"
 #include "viewapi/plugininitialize.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace samples {
@@ -31,6 +32,17 @@ public:
     void setBrowserControl(IBrowserControl*) override { log("help"); }
     void setLanguage(QString language) override { log("language " + language); }
     bool okToExit() override { return true; }
+    bool beginEnd() override
+    {
+        log("end begun");
+        if (m_endsLater) {
+            QTimer::singleShot(kEndTime, this, [this] {
+                log("ended");
+                emit ended();
+            });
+        }
+        return m_endsLater;
+    }
     void uninitialize() override { log("uninitialize"); }
     void installPlugin(QString, IFileAssociation*) override {}
     void uninstallPlugin(IFileAssociation*) override {}
@@ -40,8 +52,13 @@ public:
         return 0;
     }
 
+signals:
+    void ended();
+
 protected:
     void log(const QString& event) const { note((objectName() + ' ' + event).trimmed()); }
+
+    bool m_endsLater = false;
 
 private:
     QUuid m_id;

@@ -86,6 +86,7 @@ void SampleView::activateView(qint32 state, QStringList targetItems, qint32 opCo
     log(QString("activate %1 %2 %3").arg(state).arg(opCode).arg(targetItems.join(',')));
     emit viewActivated(getPluginId(), state);
     m_refusesExit = opCode == kRefuseExit;
+    m_endsLater = m_endsLater || opCode == kEndLater;
     if (opCode == kOpenDialog) {
         QDialog(this).exec();
         log("dialog ended");

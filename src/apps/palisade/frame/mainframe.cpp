@@ -37,8 +37,10 @@ CMainFrame::CMainFrame(const QString& applicationFolder)
     , m_menus(this)
     , m_plugins(applicationFolder)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setProperty(corvix::kStyleRole, "mainWindow");
+    // The plug-ins are shut down and unloaded as the frame is deleted, from the event loop, where
+    // none of their code is running.
+    connect(&m_plugins, &CPluginManager::pluginsEnded, this, &QObject::deleteLater);
 }
 
 CMainFrame::~CMainFrame()
@@ -233,8 +235,8 @@ bool CMainFrame::canClose() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // A plug-in may still be asking the user about an earlier request.
-    if (m_runState == viewapi::MainWindowClosing) {
+    // A plug-in may still be asking the user about an earlier request, or the window is ending.
+    if (m_runState == viewapi::MainWindowClosing || m_runState == viewapi::MainWindowClosed) {
         event->ignore();
         return;
     }
@@ -248,15 +250,25 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     m_runState = viewapi::MainWindowClosed;
     event->accept();
     saveSettings();
-    hide();
+    end();
 }
 
 void CMainFrame::closeAll()
 {
+    if (m_runState == viewapi::MainWindowClosed)
+        return;
+    m_runState = viewapi::MainWindowClosed;
     saveSettings();
     closeChildren();
-    endPlugins();
-    close();
+    end();
+}
+
+void CMainFrame::end()
+{
+    hide();
+    if (m_compactWindow)
+        m_compactWindow->hide();
+    m_plugins.letPluginsEnd();
 }
 
 void CMainFrame::closeChildren()

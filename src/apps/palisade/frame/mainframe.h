@@ -13,8 +13,8 @@ class CLauncherPopup;
 class IFileAssociation;
 
 /// The workspace's window: a menu bar, the column of the two hosts and the selected view. It closes
-/// only when every plug-in agrees, and deletes itself then. The setup options use one that is never
-/// shown to reach the plug-ins.
+/// only when every plug-in agrees: it hides at once, lets the plug-ins end their work, ends them
+/// and deletes itself. The setup options use one that is never shown to reach the plug-ins.
 class CMainFrame : public QWidget
 {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     void bringToFront();
     /// Asks the user whether to close. 0 when the window has closed, otherwise -1.
     int askToClose(const QString& text);
-    /// Closes without asking the plug-ins.
+    /// Closes without asking the plug-ins, and ends as a close does.
     void closeAll();
 
     void installFileAssociations(const QString& pluginPath, IFileAssociation* associations);
@@ -82,6 +82,9 @@ private:
     void selectInitialView(QUuid storedId);
     bool canClose() const;
     void closeChildren();
+    /// Hides the windows and lets the plug-ins end their work; once they have, the frame is
+    /// deleted, which ends them.
+    void end();
     void endPlugins();
 
     // mainframecompact.cpp

@@ -121,7 +121,5 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     QCloseEvent request;
     QCoreApplication::sendEvent(this, &request);
     event->setAccepted(request.isAccepted());
-    if (request.isAccepted())
-        deleteLater();
     return !request.isAccepted();
 }

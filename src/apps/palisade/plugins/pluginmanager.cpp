@@ -220,6 +220,27 @@ void CPluginManager::postInitializePlugins()
     }
 }
 
+void CPluginManager::letPluginsEnd()
+{
+    for (const CPluginData* record : plugins()) {
+        if (!record->isFromFile() || !record->plugin())
+            continue;
+        // One that would end later but has no `ended()` to tell it is not waited for.
+        QObject* plugin = record->object();
+        if (record->plugin()->beginEnd()
+            && connectByName(plugin, "ended()", this, "onPluginEnded()"))
+            m_ending.insert(plugin);
+    }
+    if (m_ending.isEmpty())
+        emit pluginsEnded();
+}
+
+void CPluginManager::onPluginEnded()
+{
+    if (m_ending.remove(sender()) && m_ending.isEmpty())
+        emit pluginsEnded();
+}
+
 void CPluginManager::shutdownPlugins()
 {
     CViewOrganizer::saveOrder(m_navigation.viewOrder());

@@ -5,6 +5,7 @@
 #include "palisade/plugins/plugininterfaceconnector.h"
 
 #include <QColor>
+#include <QSet>
 
 #include <map>
 
@@ -28,6 +29,9 @@ public:
     void placePlugins(const MainFrameContainer& container);
     void connectPlugins(QObject* mainWindow);
     void postInitializePlugins();
+    /// Lets every plug-in loaded from a file end its work (`beginEnd`). `pluginsEnded` follows
+    /// once all have: at once when none has anything to wait for.
+    void letPluginsEnd();
     void shutdownPlugins();
     void unloadPlugins();
 
@@ -43,6 +47,11 @@ public:
 
 signals:
     void splashMessage(QString message, int alignment, QColor color);
+    void pluginsEnded();
+
+private slots:
+    /// A plug-in's signal `ended()`.
+    void onPluginEnded();
 
 private:
     bool add(std::unique_ptr<CPluginData> record);
@@ -60,6 +69,8 @@ private:
     QPointer<QWidget> m_leftWidget;
     QPointer<QWidget> m_navigationWidget;
     QPointer<QWidget> m_searchWidget;
+    /// The plug-ins whose end `letPluginsEnd` waits for.
+    QSet<QObject*> m_ending;
     CPluginInterfaceConnector m_left;
     CPluginInterfaceConnector m_navigation;
     CPluginInterfaceConnector m_search;

@@ -216,10 +216,11 @@ void CProcessManager::closeWhenUnwound(int attemptsLeft)
     }
 
     if (m_mainFrame) {
+        // The process ends once the window has ended: see onMainframeDestroyed.
         m_kill = true;
         m_mainFrame->closeAll();
-    } else {
-        tellTrayToExit();
+        return;
     }
+    tellTrayToExit();
     QCoreApplication::exit(0);
 }
