@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -69,6 +68,12 @@ protected:
         return manager->addOperation(create(name, dependency));
     }
 
+    /// Serves events until the manager holds no operation.
+    [[nodiscard]] bool idle() const
+    {
+        return waitUntil([this] { return manager->getOperationCount() == 0; });
+    }
+
     /// Starts an operation that goes on, cancelled or not, until `gate` is released.
     QPointer<Operation> startBlocked(const QString& name, const QString& resource = "Default")
     {
@@ -91,7 +96,8 @@ TEST_F(AsyncManager, RunsOperationsOfOneResourceInTurn)
     EXPECT_EQ(manager->addOperation(nullptr), 0);
     EXPECT_EQ(add("a"), 1);
     EXPECT_EQ(add("b", 999), 2);
-    manager->waitForOperations();
+    manager->scheduleThreads();
+    ASSERT_TRUE(idle());
 
     EXPECT_EQ(log, QStringList({"a ran", "a gone", "b ran", "b gone"}));
     EXPECT_EQ(manager->getOperation(1), nullptr);
@@ -106,7 +112,7 @@ TEST_F(AsyncManager, AnOperationThatWaitsForAnotherIsOvertaken)
     EXPECT_FALSE(log.contains("dependent ran"));
 
     gate.release();
-    manager->waitForOperations();
+    ASSERT_TRUE(idle());
     EXPECT_EQ(log.mid(3), QStringList({"slow gone", "dependent ran", "dependent gone"}));
 }
 
@@ -117,7 +123,8 @@ TEST_F(AsyncManager, CancellingTakesTheDependencyAndTheFirstDependentAlong)
     add("last", middle);
     add("spared", middle);
     manager->cancel(middle);
-    manager->waitForOperations();
+    manager->scheduleThreads();
+    ASSERT_TRUE(idle());
 
     EXPECT_EQ(log, QStringList({"first cancelled", "first gone", "middle cancelled", "middle gone",
                                 "last cancelled", "last gone", "spared ran", "spared gone"}));
@@ -129,12 +136,10 @@ TEST_F(AsyncManager, AbandonsAThreadThatHangsAndDeletesItWhenItEnds)
     add("next");
     QElapsedTimer sinceCancel;
     sinceCancel.start();
-    const std::clock_t processorTime = std::clock();
     manager->cancel(hanging->getOperationID());
-    manager->waitForOperations();
+    ASSERT_TRUE(idle());
 
     EXPECT_GT(sinceCancel.elapsed(), CAsyncManager::kCancelGraceMs);
-    EXPECT_LT(std::clock() - processorTime, CLOCKS_PER_SEC / 2) << "waiting must not spin";
     const QStringList expected = {"hanging ran", "hanging cancelled", "hanging gone", "next ran",
                                   "next gone"};
     EXPECT_EQ(log, expected);
@@ -159,24 +164,83 @@ TEST_F(AsyncManager, WhatAThreadReportedArrivesBeforeItsOperationIsDeleted)
     // A scheduling tick between the thread's end and the delivery of what it queued.
     reporting->wait();
     manager->scheduleThreads();
-    manager->waitForOperations();
+    ASSERT_TRUE(idle());
 
     EXPECT_EQ(log, QStringList({"reporting ran", "reported 50", "reporting gone"}));
 }
 
-TEST_F(AsyncManager, ReceiversMayAddWaitAndEvenDeleteTheManager)
+TEST_F(AsyncManager, ReceiversMayAddOperationsAndEvenDeleteTheManager)
 {
     QObject::connect(manager->getOperation(add("a")), &CAsyncOperation::operationFinished, [&] {
         add("c");
-        manager->waitForOperations();
-        add("d");
         manager.reset();
     });
     add("b");
+    CAsyncManager* dying = manager.get();
+    QObject::connect(manager->getOperation(add("d")), &CAsyncOperation::operationFinished,
+                     [&, dying] { dying->addOperation(new Operation(*dying, 0, log, "late")); });
+    manager->scheduleThreads();
 
     ASSERT_TRUE(waitUntil([&] { return !manager; }));
-    EXPECT_EQ(log, QStringList({"a ran", "a gone", "b ran", "b gone", "c ran", "c gone",
-                                "d cancelled", "d gone"}));
+    EXPECT_EQ(log, QStringList({"a ran", "a gone", "b cancelled", "b gone", "d cancelled", "d gone",
+                                "c cancelled", "c gone", "late cancelled", "late gone"}));
+}
+
+// The deletion serves no events: a thread that ends once cancelled is waited for, one that waits
+// for this thread is abandoned at the deadline and ends once the events it waits on are dropped.
+TEST_F(AsyncManager, DeletionWaitsForTheThreadsAgainstOneDeadlineWithoutServingEvents)
+{
+    Operation* stopping = create("stopping");
+    stopping->resource = "Other";
+    stopping->work = [stopping] {
+        while (!stopping->isCancelled())
+            QThread::msleep(1);
+    };
+    manager->addOperation(stopping);
+    const QPointer<Operation> queued = create("queued", stopping->getOperationID());
+    manager->addOperation(queued);
+    manager->scheduleThreads();
+    ASSERT_TRUE(waitUntil([&] { return log.contains("stopping ran"); }));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+
+    manager.reset();
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(queued);
+    EXPECT_EQ(log, QStringList({"stopping ran", "stopping cancelled", "stopping gone",
+                                "queued cancelled", "queued gone"}));
+}
+
+TEST_F(AsyncManager, DeletionAbandonsAWorkerThatWaitsForThisThread)
+{
+    auto* owner = new Owner;
+    auto* asking = new Operation(owner->manager, 0, log, "asking");
+    const QPointer<Operation> alive(asking);
+    QSemaphore asks;
+    // Asks once, cancelled or not: the question is queued before or during the deletion.
+    asking->work = [owner, &asks] {
+        asks.release();
+        QMetaObject::invokeMethod(owner, &Owner::answer, Qt::BlockingQueuedConnection);
+    };
+    owner->manager.addOperation(asking);
+    owner->manager.scheduleThreads();
+    ASSERT_TRUE(waitUntil([&] { return log.contains("asking ran"); }));
+    asks.acquire();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+
+    QElapsedTimer deletion;
+    deletion.start();
+    delete owner;
+    EXPECT_GE(deletion.elapsed(), CAsyncManager::kDeletionWaitMs);
+    EXPECT_LT(deletion.elapsed(), CAsyncManager::kCancelGraceMs);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(log, QStringList({"asking ran", "asking cancelled", "asking gone"}));
+    EXPECT_TRUE(waitUntil([&] { return !alive; })) << "the abandoned thread ends";
 }
 
 TEST_F(AsyncManager, AnEndServesWorkersThatCallThisThreadAndIsReportedOnceTheLastHasGone)
@@ -217,7 +281,8 @@ TEST_F(AsyncManager, AnEndWithNothingToEndIsStillReportedFromTheEventLoop)
     ASSERT_TRUE(waitUntil([&] { return log.contains("ended"); }));
 
     add("after");
-    manager->waitForOperations();
+    manager->scheduleThreads();
+    ASSERT_TRUE(idle());
     EXPECT_EQ(log, QStringList({"ended", "after ran", "after gone"})) << "an end is reported once";
 }
 

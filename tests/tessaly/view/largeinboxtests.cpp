@@ -1,6 +1,7 @@
 // An Inbox of tens of thousands of messages, listed as a user sees it: what its first and last
 // rows show, and a message that arrives while it is being read.
 
+#include "corbane/async/asyncmanager.h"
 #include "corbane/contacts/contactmanager.h"
 #include "corbane/filter/listroles.h"
 #include "phone/api/messages.h"
@@ -11,8 +12,10 @@
 
 #include <QAbstractProxyModel>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeView>
 #include <QUuid>
 
@@ -322,6 +325,39 @@ TEST_F(LargeInbox, AReadOfOneFolderDuringARefreshLeavesTheOthersWhole)
     support::processPendingEvents();
     EXPECT_TRUE(asked);
     EXPECT_EQ(shownRows().size(), kInboxMessages);
+}
+
+// The workspace closes while the Refresh's read waits for the GUI thread to take its messages in:
+// the window goes at once, the view ends once its reads have ended, and only then are the managers
+// deleted, so no request of theirs reaches a deleted one.
+TEST_F(LargeInbox, ClosingDuringARefreshEndsTheViewAfterItsReads)
+{
+    phone.plug();
+    phone.select();
+    ASSERT_TRUE(support::waitUntil([&] { return listed(kInboxMessages); }, kListingTime));
+
+    const QSignalSpy viewEnded(view(), SIGNAL(ended()));
+    bool endedFirst = false;
+    QObject::connect(manager(), &QObject::destroyed, [&] { endedFirst = viewEnded.size() == 1; });
+    QElapsedTimer sinceClose;
+    bool hidden = false;
+    // The manager lets go of the selection while it serves the read's request, which the read
+    // waits for.
+    auto watch = std::make_unique<HandOverWatch>(manager(), [&] {
+        if (sinceClose.isValid())
+            return;
+        sinceClose.start();
+        workspace.window()->close();
+        hidden = !workspace.window()->isVisible();
+    });
+    view()->findChild<QPushButton*>("mp_buttonRefresh")->click();
+
+    ASSERT_TRUE(support::waitUntil([&] { return sinceClose.isValid(); }, kListingTime));
+    EXPECT_TRUE(hidden);
+    ASSERT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
+    EXPECT_LT(sinceClose.elapsed(), CAsyncManager::kCancelGraceMs) << "no read was abandoned";
+    EXPECT_EQ(viewEnded.size(), 1);
+    EXPECT_TRUE(endedFirst);
 }
 
 #include "largeinboxtests.moc"

@@ -2,7 +2,6 @@
 
 #include "corbane/async/asyncoperation.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr int kScheduleIntervalMs = 500;
-constexpr int kWaitWakeIntervalMs = 100;
 
 } // namespace
 
@@ -21,14 +19,31 @@ CAsyncManager::CAsyncManager()
     m_scheduleTimer.start(kScheduleIntervalMs);
 }
 
+/// Nobody is told of an end that the manager's own deletion brings, and nothing that the threads
+/// queued for the manager is delivered: it goes with the manager.
 CAsyncManager::~CAsyncManager()
 {
-    m_ending = false; // Nobody is told of an end that the manager's own deletion brings.
+    m_ending = true; // An operation added by a receiver meanwhile never starts.
     try {
         cancelAll();
-        waitForOperations();
+        endWhileDying(QDeadlineTimer(kDeletionWaitMs));
     } catch (...) {
         // An operation's own cancel code failed; there is nobody left to tell.
+    }
+}
+
+void CAsyncManager::endWhileDying(QDeadlineTimer deadline)
+{
+    for (Resource& resource : m_resources)
+        resource = Resource();
+    // Deleting an operation runs foreign code, which may add another one.
+    while (!m_operations.isEmpty()) {
+        CAsyncOperation* op = release(m_operations.firstKey());
+        // A thread that never started counts as ended.
+        if (op->wait(deadline))
+            delete op;
+        else
+            op->abandon();
     }
 }
 
@@ -208,20 +223,4 @@ bool CAsyncManager::hasUserOperations() const
 {
     return std::any_of(m_operations.begin(), m_operations.end(),
                        [](CAsyncOperation* op) { return op->isUserOperation() != 0; });
-}
-
-void CAsyncManager::waitForOperations()
-{
-    // The scheduling timer cannot end the sleep when this call was reached from its own slot.
-    QTimer wake;
-    wake.start(kWaitWakeIntervalMs);
-
-    const QPointer<CAsyncManager> alive(this);
-    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
-    while (alive && !m_operations.isEmpty()) {
-        QCoreApplication::processEvents(flags);
-        if (alive)
-            scheduleThreads();
-        flags |= QEventLoop::WaitForMoreEvents;
-    }
 }

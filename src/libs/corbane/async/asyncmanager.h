@@ -2,6 +2,7 @@
 
 #include "platform/export.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -21,9 +22,14 @@ class KAVREL_EXPORT CAsyncManager : public QObject
 public:
     /// A thread that runs on for longer than this after its cancel is abandoned.
     static constexpr int kCancelGraceMs = 3000;
+    /// How long the manager's deletion waits, all threads together, for its cancelled operations;
+    /// those still running then are abandoned.
+    static constexpr int kDeletionWaitMs = 500;
 
     CAsyncManager();
-    /// Cancels every operation and waits for it.
+    /// Cancels every operation and waits for the running ones until `kDeletionWaitMs` has passed,
+    /// without serving events: a worker that waits for this thread is abandoned. Owners whose
+    /// workers call them end through `endOperations` first.
     ~CAsyncManager() override;
 
     int createOperationID();
@@ -43,10 +49,6 @@ public:
     CAsyncOperation* getOperation(int id) const;
     int getOperationCount() const;
     bool hasUserOperations() const;
-
-    /// Returns when no operation is left. Events are served meanwhile, so that workers which wait
-    /// for this thread can go on.
-    void waitForOperations();
 
     /// Cancels every operation, those added later included, and returns at once. `operationsEnded`
     /// follows, never from within this call, once the last has been deleted or abandoned; until
@@ -77,6 +79,9 @@ private:
     void deleteOperation(int id);
     CAsyncOperation* firstDependent(int id) const;
     void reportEnd();
+    /// Lets go of every operation: those that end before the deadline are deleted, the others
+    /// abandoned.
+    void endWhileDying(QDeadlineTimer deadline);
 
     QTimer m_scheduleTimer;
     QList<Resource> m_resources;

@@ -7,6 +7,8 @@
 #include "corbane/services/corbane.h"
 #include "platform/settings.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -60,10 +62,22 @@ CContactManager::CContactManager(QObject* parent)
 
 CContactManager::~CContactManager()
 {
-    // Waiting serves the load's last requests, so everything else must still be there.
+    m_ending = true;
     m_searchTimer.stop();
+    // A load that waits for this thread goes on once its request is dropped, so the deletion of
+    // the operations need not wait for it in vain.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     m_operations.reset();
     m_watch.reset();
+}
+
+void CContactManager::EndOperations()
+{
+    m_ending = true;
+    m_watch.reset();
+    connect(m_operations.get(), &CAsyncManager::operationsEnded, this,
+            &CContactManager::OperationsEnded, Qt::UniqueConnection);
+    m_operations->endOperations();
 }
 
 void CContactManager::Initialize()
@@ -76,7 +90,7 @@ void CContactManager::Initialize()
 
 bool CContactManager::Read(int flags)
 {
-    if (!IsInitialized() || !m_operations || !(flags & (ReadContacts | ReadGroups))
+    if (!IsInitialized() || m_ending || !(flags & (ReadContacts | ReadGroups))
         || m_imei.isEmpty()) {
         return false;
     }
@@ -190,8 +204,7 @@ void CContactManager::finishRead()
 
 void CContactManager::watchPhone()
 {
-    // Not while the manager is being deleted.
-    if (m_operations && !m_watch->isWatching())
+    if (m_watch && !m_watch->isWatching())
         m_watch->start(m_imei);
 }
 

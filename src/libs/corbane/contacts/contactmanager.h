@@ -44,8 +44,14 @@ public:
     };
 
     explicit CContactManager(QObject* parent = nullptr);
-    /// Cancels a running read and waits for it.
+    /// Cancels a running read and waits for it only briefly, serving none of its requests: the
+    /// owner ends it with `EndOperations` first.
     ~CContactManager() override;
+
+    /// Cancels a running read, stops following the phone, reads no more, and returns at once;
+    /// `OperationsEnded` follows from the event loop once the read has gone. Meanwhile the manager
+    /// serves the read's requests; the contacts loaded before stay.
+    void EndOperations();
 
     void SetPhoneImei(const QString& imei) { m_imei = imei; }
     const QString& GetPhoneImei() const { return m_imei; }
@@ -94,6 +100,8 @@ public:
 
 signals:
     void ContactsEvent(int a_iEvent, CContact* ap_contact);
+    /// The end that `EndOperations` asked for has come.
+    void OperationsEnded();
 
 protected slots:
     void LoadContactsRequest_CreateNewContactInstance(CContact** app_contact);
@@ -118,6 +126,7 @@ private:
     phone::ApiScope m_contentApi{phone::Api::Content};
     bool m_contactsLoaded = false;
     bool m_reading = false;
+    bool m_ending = false;
     /// The flags of a read asked for while one ran; 0 when none.
     int m_readAgain = 0;
     int m_loadId = 0;

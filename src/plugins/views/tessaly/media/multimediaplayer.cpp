@@ -123,8 +123,9 @@ bool CMultimediaPlayer::PlayVideoFile(AAttachmentFile* file, ASlide* slide)
 
 void CMultimediaPlayer::EndOperations()
 {
-    m_operations->cancelAll();
-    m_operations->waitForOperations();
+    // The thumbnails only report through queued signals, so the old manager's deletion waits
+    // for them briefly; a new one takes the next.
+    m_operations = std::make_unique<CAsyncManager>();
 }
 
 void CMultimediaPlayer::Stop()

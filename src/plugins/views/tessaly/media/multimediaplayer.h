@@ -30,8 +30,7 @@ public:
     /// Starts the slide's music, or stops it when it is the one that plays.
     bool PlayMusicItem(ASlide* slide);
     void Stop();
-    /// Cancels the thumbnails being made and waits for them, running the event loop meanwhile.
-    /// The owner calls this while its widgets are whole, since waiting paints them.
+    /// Cancels the thumbnails being made and waits for them briefly, serving no events.
     void EndOperations();
     bool RefreshVideoWindow();
     bool RequestVideoThumbnail(ASlide* slide);

@@ -87,6 +87,8 @@ public:
     void setBrowserControl(IBrowserControl* control) override;
     void setLanguage(QString) override {}
     bool okToExit() override;
+    /// Every message and contact manager ends its reads; `ended` follows once all have.
+    bool beginEnd() override;
     void uninitialize() override;
     void installPlugin(QString applicationFolder, IFileAssociation* associations) override;
     void uninstallPlugin(IFileAssociation* associations) override;
@@ -152,6 +154,8 @@ public:
     static QString MakeImportPathKey(const QString& phoneId);
 
 signals:
+    /// The end that `beginEnd` began has come.
+    void ended();
     void showPreferences(QUuid a_viewID, qint32 a_iPageID);
     void serviceClosing(qint32 a_iServiceId);
     void serviceEnabled(qint32 a_iServiceId, bool a_bEnabled);
@@ -405,6 +409,8 @@ private:
     QMap<QString, CPhoneDevice*> m_phones;
     QMap<QString, CContactManager*> m_contactManagers;
     QMap<QString, CMessageManager*> m_messageManagers;
+    /// The managers whose end `beginEnd` waits for.
+    int m_endingManagers = 0;
     platform::Settings m_settings;
     CMessagesSettingsData* mp_currentSettings = nullptr;
     QMap<QString, CMessagesSettingsData*> m_settingsObjects;

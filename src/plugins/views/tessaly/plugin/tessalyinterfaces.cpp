@@ -258,8 +258,26 @@ bool CTessaly::okToExit()
             return false;
         m_openDialogs.removeAll(dialog);
     }
-    QCoreApplication::processEvents();
     return true;
+}
+
+bool CTessaly::beginEnd()
+{
+    const auto managerEnded = [this] {
+        if (--m_endingManagers == 0)
+            emit ended();
+    };
+    for (CMessageManager* manager : std::as_const(m_messageManagers)) {
+        ++m_endingManagers;
+        connect(manager, &CMessageManager::OperationsEnded, this, managerEnded);
+        manager->EndOperations();
+    }
+    for (CContactManager* manager : std::as_const(m_contactManagers)) {
+        ++m_endingManagers;
+        connect(manager, &CContactManager::OperationsEnded, this, managerEnded);
+        manager->EndOperations();
+    }
+    return m_endingManagers > 0;
 }
 
 void CTessaly::uninitialize()
@@ -273,7 +291,7 @@ void CTessaly::uninitialize()
         mp_pluginGraphics->unload();
 
     // The list and the folder pane let go of the folders and messages that the managers take with
-    // them: ending a manager may wait for its reads, and the widgets paint meanwhile.
+    // them.
     mp_currentFolder = nullptr;
     if (mp_messagesModel)
         mp_messagesModel->SetFolder(nullptr);
@@ -295,7 +313,6 @@ void CTessaly::uninitialize()
         delete mp_form->mp_list;
         mp_form->mp_list = nullptr;
     }
-    QCoreApplication::processEvents();
     phone::CAAPI_Terminate(nullptr);
 }
 

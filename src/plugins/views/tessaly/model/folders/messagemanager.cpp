@@ -51,8 +51,9 @@ CMessageManager::CMessageManager(CContext* context, QObject* parent)
 CMessageManager::~CMessageManager()
 {
     m_closing = true;
-    m_asyncManager->cancelAll();
-    m_asyncManager->waitForOperations();
+    // A loader that waits for this thread goes on once its request is dropped, so the deletion of
+    // the operations need not wait for it in vain.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     m_asyncManager.reset();
     mp_phone = nullptr;
     mp_contactManager = nullptr;
@@ -68,6 +69,14 @@ CMessageManager::~CMessageManager()
     m_foldersLeftBehind.clear();
     m_saveThread.reset();
     delete mp_busyDialog;
+}
+
+void CMessageManager::EndOperations()
+{
+    m_closing = true;
+    connect(m_asyncManager.get(), &CAsyncManager::operationsEnded, this,
+            &CMessageManager::OperationsEnded, Qt::UniqueConnection);
+    m_asyncManager->endOperations();
 }
 
 void CMessageManager::SetContactManager(CContactManager* contacts)

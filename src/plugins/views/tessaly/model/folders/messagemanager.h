@@ -40,7 +40,14 @@ public:
     enum LoadState { NotLoaded = 0, Loading = 1, Loaded = 2 };
 
     CMessageManager(CContext* context, QObject* parent);
+    /// Waits for the loads only briefly and serves none of their requests: the owner ends them
+    /// with `EndOperations` first.
     ~CMessageManager() override;
+
+    /// Cancels the loads, starts no more, and returns at once; `OperationsEnded` follows from the
+    /// event loop once the last has gone. Meanwhile the manager serves the loads' requests, and
+    /// what they bring changes nothing.
+    void EndOperations();
 
     void SetPhone(CPhoneDevice* phone) { mp_phone = phone; }
     void SetContactManager(CContactManager* contacts);
@@ -110,6 +117,8 @@ public:
     }
 
 signals:
+    /// The end that `EndOperations` asked for has come.
+    void OperationsEnded();
     void FolderChanged(CMessageFolder* ap_folder);
     void MessageChanged(AMessage* ap_msg);
     void BeginFolderInserting(CMessageManager* ap_manager, int a_iIndex, bool userFolder);
