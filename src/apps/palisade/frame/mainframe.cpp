@@ -22,7 +22,6 @@
 namespace {
 
 constexpr std::chrono::milliseconds kFadeTime{250};
-constexpr int kEventsAfterSwitchMs = 10;
 
 void activate(const CPluginData* record, qint32 state, const QStringList& items, qint32 opCode)
 {
@@ -174,7 +173,6 @@ void CMainFrame::onViewSelected(QUuid viewID, QStringList targetItems, qint32 op
         emit viewSelected(viewID, targetItems, opCode);
     }
     activate(record, viewapi::kViewActive, targetItems, opCode);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kEventsAfterSwitchMs);
 }
 
 void CMainFrame::onViewActivated(QUuid viewID, qint32 status)

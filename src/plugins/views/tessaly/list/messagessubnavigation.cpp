@@ -140,8 +140,9 @@ void CMessagesSubnavigation::connectList()
             &CMessagesSubnavigation::ErrorWithFolderName);
     connect(model, &CFolderListModel::FolderRenameDone, this,
             &CMessagesSubnavigation::FolderRenameDone);
+    // Told while the name's editor commits: the message follows once the editor has closed.
     connect(model, &CFolderListModel::FolderRenameFailed, this,
-            &CMessagesSubnavigation::FolderRenameFailed);
+            &CMessagesSubnavigation::FolderRenameFailed, Qt::QueuedConnection);
     connect(model, &CFolderListModel::ErrorCreatingFolder, this,
             &CMessagesSubnavigation::ErrorCreatingFolder);
     connect(model, &CFolderListModel::InvalidFolder, list, &CFolderList::InvalidFolder);
@@ -470,7 +471,6 @@ void CMessagesSubnavigation::ErrorWithFolderName(QString ar_strName, int a_iErro
 
 void CMessagesSubnavigation::FolderRenameFailed()
 {
-    QCoreApplication::processEvents();
     showNameBox(errorText("Unable to rename the folder."));
 }
 
