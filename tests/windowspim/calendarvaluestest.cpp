@@ -69,6 +69,8 @@ TEST_F(CalendarRules, GoToThePhone)
         {u"FREQ=MONTHLY;BYDAY=tu;BYSETPOS=2", u"MP1 2+ TU #0"},
         {u"FREQ=YEARLY;BYMONTH=2;BYDAY=SU;BYSETPOS=1", u"MP12 1+ SU #0"},
         {u"FREQ=MONTHLY;BYDAY=6MO", u"MP1 1+ MO #0"},
+        // Every Monday of the month is the Monday of each of its weeks.
+        {u"FREQ=MONTHLY;BYDAY=MO", u"MP1 1+ MO 2+ MO 3+ MO 4+ MO 5+ MO #0"},
         {u"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", u"YM1 3 #0"},
         {u"FREQ=YEARLY", u"YM1 2 #0"},
         {u"FREQ=weekly;byday=mo", u"W1 MO #0"},

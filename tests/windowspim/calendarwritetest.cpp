@@ -186,6 +186,7 @@ TEST_F(CalendarTest, ASeriesThePhoneCannotRepeatGoesAsItsFirstDayAndKeepsItsRule
         u"FREQ=MONTHLY;BYDAY=TH;BYSETPOS=-3"_qs,
         u"FREQ=MONTHLY;BYDAY=-5TH"_qs,
         u"FREQ=MONTHLY;BYDAY=1TH,-1TH"_qs,
+        u"FREQ=MONTHLY;BYDAY=TH"_qs,
         u"FREQ=YEARLY;BYMONTH=2;BYDAY=5TH"_qs,
         u"FREQ=MONTHLY;BYMONTHDAY=1,29"_qs,
         u"FREQ=MONTHLY;BYMONTHDAY=-1"_qs,

@@ -293,7 +293,11 @@ TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSay
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nSUMMARY:Weekly first\n"
          "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;BYSETPOS=1\nEND:VEVENT\n",
          "repeats by the rule \"FREQ=WEEKLY;BYDAY=MO,TH;BYSETPOS=1\""},
-        // A phone keeps no fifth week, and no week counted from the end but the last.
+        // A phone keeps one week of the month, no fifth week, and no week counted from the end
+        // but the last.
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nSUMMARY:Mondays\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=MO\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=MONTHLY;BYDAY=MO\""},
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260129T100000Z\nSUMMARY:Fifth\n"
          "RRULE:FREQ=MONTHLY;BYDAY=5TH;COUNT=4\nEND:VEVENT\n",
          "repeats by the rule \"FREQ=MONTHLY;BYDAY=5TH;COUNT=4\""},

@@ -93,8 +93,13 @@ CDateTime onTimeOfDay(const CDateTime& day, const CDateTime& time)
                      time.GetSecond());
 }
 
+/// The rows of the weeks counted from the start of the month: a weekday without a position is
+/// in each of them.
+constexpr int kWeeksFromTheStart = 5;
+
 /// Sets the weekday of each BYDAY item in the row of its position: 1 to 5 from the start of the
-/// month, or from its end with "-". Another position counts as 1; an unknown day is skipped.
+/// month, or from its end with "-"; a day without a position, every such day of the month, in
+/// the rows of all five weeks. Another position counts as 1; an unknown day is skipped.
 void markPositions(const QString& byDay, CvRepeat& repeat)
 {
     for (QString item : byDay.split(u',')) {
@@ -113,6 +118,11 @@ void markPositions(const QString& byDay, CvRepeat& repeat)
         const int day = dayCodeIndex(code);
         if (day < 0)
             continue;
+        if (digits.isEmpty()) {
+            for (int row = 0; row < kWeeksFromTheStart; ++row)
+                repeat.weekdays[std::size_t(row)][std::size_t(day)] = 1;
+            continue;
+        }
         const int row = fromEnd ? 4 + position : position - 1;
         repeat.weekdays[std::size_t(row)][std::size_t(day)] = 1;
     }
