@@ -1,8 +1,10 @@
 #include "platform/stagedfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -16,41 +18,56 @@ namespace {
 constexpr int kNameAttempts = 100;
 constexpr mode_t kNewFileMode = 0666; // narrowed by the process's umask
 
-QString temporaryBeside(const QString& path)
+/// Whether the system refused to name an open file by its descriptor alone, which older systems
+/// allow only to a privileged process: the file is then named through /proc.
+std::atomic<bool> namingByDescriptorRefused = false;
+
+QByteArray temporaryBeside(const QByteArray& name)
 {
-    static constexpr char16_t kLetters[] =
-        u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = path + u'.';
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray temporary = name + '.';
     for (int letter = 0; letter < 6; ++letter)
-        name += QChar(kLetters[QRandomGenerator::global()->bounded(int(std::size(kLetters) - 1))]);
-    return name;
+        temporary += kLetters[QRandomGenerator::global()->bounded(int(std::size(kLetters) - 1))];
+    return temporary;
 }
 
-QByteArray nameOf(int descriptor)
+QByteArray procNameOf(int descriptor)
 {
     return "/proc/self/fd/" + QByteArray::number(descriptor);
 }
 
-/// Gives the open file without a name the name `path`; false when a file has it.
-bool linkAs(int descriptor, const QString& path)
+int openRetrying(int folder, const QByteArray& name, int flags)
 {
-    return ::linkat(AT_FDCWD, nameOf(descriptor).constData(), AT_FDCWD,
-                    QFile::encodeName(path).constData(), AT_SYMLINK_FOLLOW)
-           == 0;
+    while (true) {
+        const int descriptor = ::openat(folder, name.constData(), flags, kNewFileMode);
+        if (descriptor >= 0 || errno != EINTR)
+            return descriptor;
+    }
 }
 
 } // namespace
 
-StagedFile::StagedFile(QString path)
-    : m_path(std::move(path))
+StagedFile::StagedFile(const QString& path)
+    : m_folderName(QFile::encodeName(QFileInfo(path).path()))
+    , m_name(QFile::encodeName(path))
+{}
+
+StagedFile::StagedFile(std::shared_ptr<const FileDescriptor> folder, const QString& name)
+    : m_folder(std::move(folder))
+    , m_folderName(".")
+    , m_name(QFile::encodeName(name))
 {}
 
 StagedFile::~StagedFile()
 {
-    if (!m_committed && !m_temporary.isEmpty()) {
-        close();
-        QFile::remove(m_temporary);
-    }
+    if (!m_committed && !m_temporary.isEmpty())
+        ::unlinkat(folder(), m_temporary.constData(), 0);
+}
+
+int StagedFile::folder() const
+{
+    return m_folder ? m_folder->get() : AT_FDCWD;
 }
 
 bool StagedFile::create()
@@ -58,56 +75,84 @@ bool StagedFile::create()
     if (!makeUnnamed() && !makeTemporary())
         return false;
     struct stat existing = {};
-    if (::stat(QFile::encodeName(m_path).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(handle(), existing.st_mode & 07777);
+    if (::fstatat(folder(), m_name.constData(), &existing, 0) == 0 && S_ISREG(existing.st_mode))
+        setPermissions(existing.st_mode);
     return true;
 }
 
-bool StagedFile::openDescriptor(int descriptor)
+bool StagedFile::create(std::optional<mode_t> replaced)
 {
-    if (QFile::open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        return true;
-    ::close(descriptor);
-    return false;
+    if (!makeUnnamed() && !makeTemporary())
+        return false;
+    setPermissions(replaced);
+    return true;
+}
+
+void StagedFile::setPermissions(std::optional<mode_t> replaced)
+{
+    if (replaced)
+        ::fchmod(m_file.get(), *replaced & 07777);
 }
 
 bool StagedFile::makeUnnamed()
 {
     // A file that has no name until it is whole: a process killed while writing it leaves nothing.
-    const QString folder = QFileInfo(m_path).path();
-    const int descriptor = ::open(QFile::encodeName(folder).constData(),
-                                  O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
-    if (descriptor < 0 || !openDescriptor(descriptor))
-        return false;
-    m_unnamed = true;
-    return true;
+    m_file = FileDescriptor(
+        openRetrying(folder(), m_folderName, O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    return bool(m_file);
 }
 
 bool StagedFile::makeTemporary()
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString temporary = temporaryBeside(m_path);
-        const int descriptor = ::open(QFile::encodeName(temporary).constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-        if (descriptor < 0 && errno == EEXIST)
-            continue;
-        if (descriptor < 0)
-            return false;
-        m_temporary = temporary;
-        if (openDescriptor(descriptor))
+        const QByteArray temporary = temporaryBeside(m_name);
+        m_file = FileDescriptor(openRetrying(
+            folder(), temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+        if (m_file) {
+            m_temporary = temporary;
             return true;
-        QFile::remove(temporary);
-        m_temporary.clear();
-        return false;
+        }
+        if (errno != EEXIST)
+            return false;
     }
     return false;
+}
+
+bool StagedFile::write(const char* data, qint64 size)
+{
+    while (size > 0 && !m_failed) {
+        const ssize_t written = ::write(m_file.get(), data, std::size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            m_failed = true;
+            break;
+        }
+        data += written;
+        size -= written;
+    }
+    return !m_failed;
+}
+
+bool StagedFile::linkAs(const QByteArray& name) const
+{
+    if (!namingByDescriptorRefused) {
+        if (::linkat(m_file.get(), "", folder(), name.constData(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT && errno != EPERM)
+            return false;
+        namingByDescriptorRefused = true;
+    }
+    return ::linkat(AT_FDCWD, procNameOf(m_file.get()).constData(), folder(), name.constData(),
+                    AT_SYMLINK_FOLLOW)
+           == 0;
 }
 
 bool StagedFile::nameTemporary()
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString temporary = temporaryBeside(m_path);
-        if (linkAs(handle(), temporary)) {
+        const QByteArray temporary = temporaryBeside(m_name);
+        if (linkAs(temporary)) {
             m_temporary = temporary;
             return true;
         }
@@ -119,18 +164,17 @@ bool StagedFile::nameTemporary()
 
 bool StagedFile::commit()
 {
-    if (!isOpen() || error() != QFileDevice::NoError || !flush())
+    if (!m_file || m_failed)
         return false;
-    if (m_unnamed && linkAs(handle(), m_path)) {
+    const bool unnamed = m_temporary.isEmpty();
+    if (unnamed && linkAs(m_name)) {
         m_committed = true;
         return true;
     }
     // A file of that name is replaced by a rename, which needs a name to rename.
-    if (m_unnamed && (errno != EEXIST || !nameTemporary()))
+    if (unnamed && (errno != EEXIST || !nameTemporary()))
         return false;
-    if (std::rename(QFile::encodeName(m_temporary).constData(),
-                    QFile::encodeName(m_path).constData())
-        != 0)
+    if (::renameat(folder(), m_temporary.constData(), folder(), m_name.constData()) != 0)
         return false;
     m_committed = true;
     return true;

@@ -418,11 +418,9 @@ Result<Seen> Synchronizer::copyFile(const QStringList& fromParts, const QStringL
                                                         : ESARV_FILE_NO_PERMISSION_ON_PC;
         if (read == 0)
             break;
-        if ((*output)->write(m_chunk.data(), read) != read)
+        if (!(*output)->write(m_chunk.data(), read))
             return target.noRoom();
     }
-    if (!(*output)->flush())
-        return target.noRoom();
     const int written = (*output)->handle();
     setModified(written, entry.modified);
     // What the next run will list, as the disk keeps it, which may round the time.
