@@ -8,6 +8,15 @@
 
 namespace platform {
 
+namespace {
+
+DiskSpace spaceOf(const struct statvfs& status)
+{
+    return {qint64(status.f_bavail * status.f_frsize), qint64(status.f_blocks * status.f_frsize)};
+}
+
+} // namespace
+
 std::optional<DiskSpace> diskSpace(const QString& path)
 {
     struct statvfs status = {};
@@ -15,8 +24,17 @@ std::optional<DiskSpace> diskSpace(const QString& path)
         if (errno != EINTR)
             return std::nullopt;
     }
-    return DiskSpace{qint64(status.f_bavail * status.f_frsize),
-                     qint64(status.f_blocks * status.f_frsize)};
+    return spaceOf(status);
+}
+
+std::optional<DiskSpace> diskSpace(int descriptor)
+{
+    struct statvfs status = {};
+    while (::fstatvfs(descriptor, &status) != 0) {
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+    return spaceOf(status);
 }
 
 } // namespace platform

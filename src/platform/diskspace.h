@@ -18,5 +18,7 @@ struct DiskSpace
 /// reads the system's whole list of mounts for it, cheap enough to ask before each file written.
 /// Empty when `path` cannot be reached.
 KAVREL_EXPORT std::optional<DiskSpace> diskSpace(const QString& path);
+/// The same for the file system that holds the open file or folder `descriptor`.
+KAVREL_EXPORT std::optional<DiskSpace> diskSpace(int descriptor);
 
 } // namespace platform

@@ -61,16 +61,21 @@ FolderNames::Index FolderNames::build(const QString& folder)
     return index;
 }
 
-bool FolderNames::isCurrent(const Index& index, const QString& folder)
+QString FolderNames::find(const QString& folder, const QString& name)
 {
-    return changeOf(folder) == index.changed;
+    return find(folder, name, changeOf(folder));
 }
 
-QString FolderNames::find(const QString& folder, const QString& name)
+QString FolderNames::find(const QString& folder, const QString& name, const struct stat& status)
+{
+    return find(folder, name, nanosecondsOf(status.st_mtim));
+}
+
+QString FolderNames::find(const QString& folder, const QString& name, std::int64_t changed)
 {
     const std::lock_guard lock(m_mutex);
     auto found = m_folders.find(folder);
-    if (found == m_folders.end() || !isCurrent(*found, folder))
+    if (found == m_folders.end() || found->changed != changed)
         found = m_folders.insert(folder, build(folder));
     return found->names.value(name.toCaseFolded());
 }
@@ -91,9 +96,19 @@ void FolderNames::remove(const QString& folder, const QString& name)
 
 void FolderNames::settled(const QString& folder)
 {
+    settled(folder, changeOf(folder));
+}
+
+void FolderNames::settled(const QString& folder, const struct stat& status)
+{
+    settled(folder, nanosecondsOf(status.st_mtim));
+}
+
+void FolderNames::settled(const QString& folder, std::int64_t changed)
+{
     const std::lock_guard lock(m_mutex);
     if (const auto found = m_folders.find(folder); found != m_folders.end())
-        found->changed = changeOf(folder);
+        found->changed = changed;
 }
 
 void FolderNames::forget(const QString& folder)

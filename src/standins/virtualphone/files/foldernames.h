@@ -7,6 +7,8 @@
 #include <limits>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace virtualphone {
 
 /// The names in each folder of the memories by their case-folded forms, so that a name is
@@ -22,10 +24,14 @@ public:
 
     /// The name in `folder` that equals `name` but for case; empty when there is none.
     QString find(const QString& folder, const QString& name);
+    /// The same, for a caller that has just looked at the folder: `status` is what it saw.
+    QString find(const QString& folder, const QString& name, const struct stat& status);
     void add(const QString& folder, const QString& name);
     void remove(const QString& folder, const QString& name);
     /// This process is done changing `folder`: the index holds what it did.
     void settled(const QString& folder);
+    /// The same, with what a look at the folder showed once the change was done.
+    void settled(const QString& folder, const struct stat& status);
     /// The next search of `folder` walks it again.
     void forget(const QString& folder);
 
@@ -41,7 +47,9 @@ private:
     static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
 
     static Index build(const QString& folder);
-    static bool isCurrent(const Index& index, const QString& folder);
+    /// `changed` is the folder's time of change now.
+    QString find(const QString& folder, const QString& name, std::int64_t changed);
+    void settled(const QString& folder, std::int64_t changed);
 
     std::mutex m_mutex;
     QHash<QString, Index> m_folders;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace virtualphone {
@@ -62,6 +63,29 @@ bool isOccupied(const QString& path)
     return typeAt(path).has_value();
 }
 
+/// What stands at `name` in the open folder, a link not followed; nothing when the name is free.
+std::optional<struct stat> statusIn(int folder, const QString& name)
+{
+    struct stat status = {};
+    if (::fstatat(folder, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return status;
+}
+
+bool isShownType(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+/// The child of exactly that name in the held folder, if it is a file or folder.
+std::optional<HeldChild> shownChild(const HeldFolder& folder, const QString& name)
+{
+    const auto status = statusIn(folder.descriptor->get(), name);
+    if (!status || !isShownType(*status))
+        return std::nullopt;
+    return HeldChild{name, *status};
+}
+
 } // namespace
 
 Placement::Placement(QString path, std::optional<MemoryUsage> usage, qint64 growth)
@@ -70,8 +94,19 @@ Placement::Placement(QString path, std::optional<MemoryUsage> usage, qint64 grow
     , m_growth(growth)
 {}
 
+Placement::Placement(const HeldFolder& folder, const QString& name, std::optional<mode_t> replaced,
+                     std::optional<MemoryUsage> usage, qint64 growth)
+    : m_path(pathBelow(folder.node, name))
+    , m_folder(folder.descriptor)
+    , m_replaced(replaced)
+    , m_usage(std::move(usage))
+    , m_growth(growth)
+{}
+
 Placement::Placement(Placement&& other) noexcept
     : m_path(std::move(other.m_path))
+    , m_folder(std::move(other.m_folder))
+    , m_replaced(other.m_replaced)
     , m_usage(std::exchange(other.m_usage, std::nullopt))
     , m_growth(std::exchange(other.m_growth, 0))
     , m_written(other.m_written)
@@ -83,9 +118,19 @@ Placement::~Placement()
 {
     if (m_path.isEmpty())
         return;
-    FolderNames::instance().settled(QFileInfo(m_path).path());
+    // A held folder is looked at where it is, without a walk along its path.
+    struct stat folderStatus = {};
+    if (m_folder && ::fstat(m_folder->get(), &folderStatus) == 0)
+        FolderNames::instance().settled(QFileInfo(m_path).path(), folderStatus);
+    else
+        FolderNames::instance().settled(QFileInfo(m_path).path());
     if (m_usage)
         m_usage->settle(m_growth, m_written);
+}
+
+QString Placement::name() const
+{
+    return m_path.mid(m_path.lastIndexOf(u'/') + 1);
 }
 
 bool PhoneFiles::isShownName(const QString& name)
@@ -121,6 +166,38 @@ std::optional<Node> PhoneFiles::findChild(const Node& folder, const QString& nam
     // The index was behind the folder.
     names.forget(path);
     return existingChild(folder, names.find(path, name));
+}
+
+std::optional<HeldChild> PhoneFiles::findChild(const HeldFolder& folder, const QString& name) const
+{
+    bool occupied = false;
+    return findChild(folder, name, occupied);
+}
+
+std::optional<HeldChild> PhoneFiles::findChild(const HeldFolder& folder, const QString& name,
+                                               bool& occupied) const
+{
+    occupied = false;
+    if (!PhoneFiles::isShownName(name))
+        return std::nullopt;
+    const auto exact = statusIn(folder.descriptor->get(), name);
+    occupied = exact.has_value();
+    if (exact && isShownType(*exact))
+        return HeldChild{name, *exact};
+    // The folder was looked at a moment before, which tells whether its index is current.
+    FolderNames& names = FolderNames::instance();
+    const QString path = folder.node.info.filePath();
+    const QString known = names.find(path, name, folder.status);
+    if (known.isEmpty())
+        return std::nullopt;
+    if (known != name) {
+        if (auto found = shownChild(folder, known))
+            return found;
+    }
+    // The index was behind the folder.
+    names.forget(path);
+    const QString found = names.find(path, name);
+    return found.isEmpty() ? std::nullopt : shownChild(folder, found);
 }
 
 std::optional<Node> PhoneFiles::existingChild(const Node& folder, const QString& name) const
@@ -326,14 +403,45 @@ Result<Placement> PhoneFiles::placeFile(const Node& parent, const PhonePath& fol
     return Placement(path, usageOf(*parent.memory), growth);
 }
 
+Result<Placement> PhoneFiles::placeFile(const HeldFolder& parent, const PhonePath& folder,
+                                        const QString& name, qint64 size, bool overwrite) const
+{
+    if (const Code code = checkNewName(folder, name, kFileRules); failed(code))
+        return code;
+
+    bool occupied = false;
+    const auto existing = findChild(parent, name, occupied);
+    if (existing && (!overwrite || existing->isFolder()))
+        return ESARV_FILE_ALREADY_EXIST;
+    if (!existing && occupied)
+        return ESARV_FILE_NO_PERMISSION;
+
+    const qint64 growth = size - (existing ? qint64(existing->status.st_size) : 0);
+    const Memory& memory = *parent.node.memory;
+    const auto disk = [&] { return platform::diskSpace(parent.descriptor->get()); };
+    if (m_state->faults.full || !hasRoom(memory, growth, disk))
+        return ESARV_MEMORY_FULL;
+    if (!existing)
+        FolderNames::instance().add(parent.node.info.filePath(), name);
+    return Placement(parent, existing ? existing->name : name,
+                     existing ? std::optional(existing->status.st_mode) : std::nullopt,
+                     usageOf(memory), growth);
+}
+
 bool PhoneFiles::hasRoom(const Node& folder, qint64 growth) const
 {
-    const Memory& memory = *folder.memory;
+    // The folder lies on the memory's disk, and is at hand where the memory's would be made.
+    return hasRoom(*folder.memory, growth,
+                   [&] { return platform::diskSpace(folder.info.filePath()); });
+}
+
+bool PhoneFiles::hasRoom(const Memory& memory, qint64 growth,
+                         const std::function<std::optional<platform::DiskSpace>()>& disk) const
+{
     if (const auto usage = usageOf(memory))
         return usage->reserve(growth, memory.capacity);
-    // The folder lies on the memory's disk, and is at hand where the memory's would be made.
-    const auto disk = platform::diskSpace(folder.info.filePath());
-    return growth <= (disk ? disk->available : 0);
+    const auto space = disk();
+    return growth <= (space ? space->available : 0);
 }
 
 } // namespace virtualphone

@@ -5,9 +5,16 @@
 #include "virtualphone/core/phonelink.h"
 #include "virtualphone/files/memoryusage.h"
 
+#include "platform/diskspace.h"
+#include "platform/filedescriptor.h"
+
 #include <QFileInfo>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace virtualphone {
 
@@ -23,6 +30,24 @@ struct Node
     bool isFolder() const { return isRoot() || info.isDir(); }
 };
 
+/// A folder found before and held open, so that what is done in it does not look for it again by
+/// its path, with what stood at its place when it was last looked at.
+struct HeldFolder
+{
+    Node node;
+    std::shared_ptr<const platform::FileDescriptor> descriptor;
+    struct stat status = {};
+};
+
+/// A file or folder that the phone shows in a held folder, as one look at it found it.
+struct HeldChild
+{
+    QString name;
+    struct stat status = {};
+
+    bool isFolder() const { return S_ISDIR(status.st_mode); }
+};
+
 struct MemoryUse
 {
     qint64 free = 0;
@@ -36,17 +61,28 @@ class Placement
 {
 public:
     Placement(QString path, std::optional<MemoryUsage> usage, qint64 growth);
+    /// As `name` in a held folder; `replaced` holds the permissions of the file that it replaces.
+    Placement(const HeldFolder& folder, const QString& name, std::optional<mode_t> replaced,
+              std::optional<MemoryUsage> usage, qint64 growth);
     Placement(Placement&& other) noexcept;
     Placement& operator=(Placement&&) = delete;
     ~Placement();
 
     /// Where the file is to be written.
     const QString& path() const { return m_path; }
+    /// The name in its folder, as the phone has it where a file of that name but for case exists.
+    QString name() const;
+    /// The held folder that the file is to be written in; null for a placement by path.
+    const std::shared_ptr<const platform::FileDescriptor>& folder() const { return m_folder; }
+    /// The permissions of the file that it replaces; none for a new file, or one placed by path.
+    std::optional<mode_t> replaced() const { return m_replaced; }
     /// The file is written, and keeps its room.
     void written() { m_written = true; }
 
 private:
     QString m_path;
+    std::shared_ptr<const platform::FileDescriptor> m_folder;
+    std::optional<mode_t> m_replaced;
     std::optional<MemoryUsage> m_usage; ///< None on a memory that is as large as its disk.
     qint64 m_growth = 0;
     bool m_written = false;
@@ -72,6 +108,8 @@ public:
     phone::Result<Node> findFolder(const phone::PhonePath& parent, const QString& name) const;
     /// The file or folder of that name, matched without regard to case, in a folder found before.
     std::optional<Node> findChild(const Node& folder, const QString& name) const;
+    /// The same in a held folder: each look at a name is one, relative to the folder.
+    std::optional<HeldChild> findChild(const HeldFolder& folder, const QString& name) const;
     /// The memory of that drive as the phone has it now; null when it has none.
     const Memory* memoryOn(const QString& drive) const;
     /// In the order of their names; the root's in the order of the memories. A folder whose
@@ -95,15 +133,24 @@ public:
     /// The same in `parent`, a folder found before at `folder`.
     phone::Result<Placement> placeFile(const Node& parent, const phone::PhonePath& folder,
                                        const QString& name, qint64 size, bool overwrite) const;
+    /// The same in a held folder, for a file to be written in it (platform::StagedFile).
+    phone::Result<Placement> placeFile(const HeldFolder& parent, const phone::PhonePath& folder,
+                                       const QString& name, qint64 size, bool overwrite) const;
 
 private:
     /// The child of exactly that name, if it is a file or folder that the phone shows.
     std::optional<Node> existingChild(const Node& folder, const QString& name) const;
+    /// `occupied` tells whether anything has exactly that name, a link or a special file too.
+    std::optional<HeldChild> findChild(const HeldFolder& folder, const QString& name,
+                                       bool& occupied) const;
     /// The record of what is used of `memory`; none when the memory is as large as its disk.
     std::optional<MemoryUsage> usageOf(const Memory& memory) const;
     /// Whether `growth` bytes more fit in `folder`'s memory; on a memory of limited capacity,
     /// they are taken.
     bool hasRoom(const Node& folder, qint64 growth) const;
+    /// `disk` answers the room of the folder's disk.
+    bool hasRoom(const Memory& memory, qint64 growth,
+                 const std::function<std::optional<platform::DiskSpace>()>& disk) const;
     phone::Code removeFolderWithContents(const Node& folder) const;
 
     PhoneLink::State m_state;

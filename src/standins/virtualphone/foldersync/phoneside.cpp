@@ -17,13 +17,18 @@ namespace {
 using namespace phone;
 
 constexpr char kFunction[] = "FolderSyncSynchronize";
+/// Opens a folder to work in, never a link to one.
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+/// Opens a file to read, never a link; a pipe put in its place does not wait for a writer.
+constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 /// A file on the phone that keeps the room it took only once it is committed.
 class PlacedFile : public platform::StagedFile
 {
 public:
+    /// A placement in a held folder.
     explicit PlacedFile(Placement placement)
-        : platform::StagedFile(placement.path())
+        : platform::StagedFile(placement.folder(), placement.name())
         , m_placement(std::move(placement))
     {}
 
@@ -68,19 +73,61 @@ PhonePath PhoneSide::pathOf(const QStringList& parts) const
 std::optional<Node> PhoneSide::folderAt(const PhoneFiles& phoneFiles,
                                         const QStringList& parts) const
 {
+    auto seen = seenFolderAt(phoneFiles, parts);
+    return seen ? std::optional(std::move(seen->node)) : std::nullopt;
+}
+
+std::optional<PhoneSide::SeenFolder> PhoneSide::seenFolderAt(const PhoneFiles& phoneFiles,
+                                                             const QStringList& parts) const
+{
     const QString key = keyOf(parts);
     {
         const std::lock_guard lock(m_foundLock);
         if (const auto found = m_found.find(key); found != m_found.end()) {
-            if (auto node = stillThere(phoneFiles, *found))
-                return node;
+            if (auto seen = stillThere(phoneFiles, *found))
+                return seen;
             m_found.erase(found);
         }
     }
-    auto node = findFolderAt(phoneFiles, parts);
-    if (node)
-        remember(key, *node);
-    return node;
+    const auto node = findFolderAt(phoneFiles, parts);
+    if (!node || node->isRoot())
+        return std::nullopt;
+    return remember(key, *node);
+}
+
+std::optional<HeldFolder> PhoneSide::heldFolderAt(const PhoneFiles& phoneFiles,
+                                                  const QStringList& parts) const
+{
+    auto seen = seenFolderAt(phoneFiles, parts);
+    if (!seen)
+        return std::nullopt;
+    auto descriptor = openFolder(keyOf(parts), *seen);
+    if (!descriptor)
+        return std::nullopt;
+    return HeldFolder{std::move(seen->node), std::move(descriptor), seen->status};
+}
+
+std::shared_ptr<const platform::FileDescriptor>
+PhoneSide::openFolder(const QString& key, const SeenFolder& folder) const
+{
+    const dev_t device = folder.status.st_dev;
+    const ino_t inode = folder.status.st_ino;
+    {
+        // Held open, the folder cannot be removed and its inode taken by another meanwhile.
+        const std::lock_guard lock(m_foundLock);
+        if (m_open.descriptor && m_open.key == key && m_open.device == device
+            && m_open.inode == inode)
+            return m_open.descriptor;
+    }
+    auto descriptor = std::make_shared<const platform::FileDescriptor>(
+        ::open(QFile::encodeName(folder.node.info.filePath()).constData(), kFolderFlags));
+    struct stat opened = {};
+    if (!*descriptor || ::fstat(descriptor->get(), &opened) != 0 || opened.st_dev != device
+        || opened.st_ino != inode)
+        return nullptr; // something else stands there by now
+    const std::lock_guard lock(m_foundLock);
+    m_open = {key, descriptor, device, inode};
+    return descriptor;
 }
 
 std::optional<Node> PhoneSide::findFolderAt(const PhoneFiles& phoneFiles,
@@ -97,8 +144,8 @@ std::optional<Node> PhoneSide::findFolderAt(const PhoneFiles& phoneFiles,
     return child;
 }
 
-std::optional<Node> PhoneSide::stillThere(const PhoneFiles& phoneFiles,
-                                          const FoundFolder& found) const
+std::optional<PhoneSide::SeenFolder> PhoneSide::stillThere(const PhoneFiles& phoneFiles,
+                                                           const FoundFolder& found) const
 {
     struct stat status = {};
     if (::lstat(QFile::encodeName(found.path).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
@@ -108,16 +155,18 @@ std::optional<Node> PhoneSide::stillThere(const PhoneFiles& phoneFiles,
     const Memory* memory = phoneFiles.memoryOn(found.drive);
     if (!memory || memory->folder != found.memoryFolder)
         return std::nullopt;
-    return Node{found.name, QFileInfo(found.path), memory, found.isMemory};
+    return SeenFolder{{found.name, QFileInfo(found.path), memory, found.isMemory}, status};
 }
 
-void PhoneSide::remember(const QString& key, const Node& folder) const
+std::optional<PhoneSide::SeenFolder> PhoneSide::remember(const QString& key,
+                                                         const Node& folder) const
 {
-    if (folder.isRoot())
-        return;
     struct stat status = {};
-    if (::lstat(QFile::encodeName(folder.info.filePath()).constData(), &status) == 0)
-        remember(key, folder, status);
+    if (::lstat(QFile::encodeName(folder.info.filePath()).constData(), &status) != 0
+        || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    remember(key, folder, status);
+    return SeenFolder{folder, status};
 }
 
 void PhoneSide::remember(const QString& key, const Node& folder, const struct stat& status) const
@@ -173,6 +222,7 @@ Code PhoneSide::list(const ListedEntry& take) const
         // A new run: what an earlier one found may have gone.
         const std::lock_guard lock(m_foundLock);
         m_found.clear();
+        m_open = {};
     }
     const PhoneFiles phoneFiles = files();
     const auto root = folderAt(phoneFiles, {});
@@ -221,13 +271,17 @@ QString PhoneSide::acceptName(const QString& name) const
 
 Result<platform::FileDescriptor> PhoneSide::openFile(const QStringList& parts) const
 {
-    const auto file = findFile(files(), parts);
-    if (!file)
-        return file.error();
-    // Never a link, and a pipe put in its place does not wait for a writer.
+    if (parts.isEmpty())
+        return ESARV_INVALID_PARAMETER;
+    const PhoneFiles phoneFiles = files();
+    const auto folder = heldFolderAt(phoneFiles, parts.first(parts.size() - 1));
+    if (!folder)
+        return ESARV_FOLDER_NOT_FOUND;
+    const auto file = phoneFiles.findChild(*folder, parts.last());
+    if (!file || file->isFolder())
+        return ESARV_FILE_NOT_FOUND;
     platform::FileDescriptor opened(
-        ::open(QFile::encodeName(file->info.filePath()).constData(),
-               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        ::openat(folder->descriptor->get(), QFile::encodeName(file->name).constData(), kReadFlags));
     struct stat status = {};
     if (!opened || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return ESARV_FILE_NO_PERMISSION;
@@ -237,16 +291,19 @@ Result<platform::FileDescriptor> PhoneSide::openFile(const QStringList& parts) c
 Result<std::unique_ptr<platform::StagedFile>> PhoneSide::createFile(const QStringList& parts,
                                                                     qint64 bytes) const
 {
+    if (parts.isEmpty())
+        return ESARV_INVALID_PARAMETER;
     const PhoneFiles phoneFiles = files();
     const QStringList folderParts = parts.first(parts.size() - 1);
-    const auto folder = folderAt(phoneFiles, folderParts);
+    const auto folder = heldFolderAt(phoneFiles, folderParts);
     if (!folder)
         return ESARV_FOLDER_NOT_FOUND;
     auto placement = phoneFiles.placeFile(*folder, pathOf(folderParts), parts.last(), bytes, true);
     if (!placement)
         return placement.error();
+    const std::optional<mode_t> replaced = placement->replaced();
     auto file = std::make_unique<PlacedFile>(std::move(*placement));
-    if (!file->create())
+    if (!file->create(replaced))
         return ESARV_FILE_NO_PERMISSION;
     return std::unique_ptr<platform::StagedFile>(std::move(file));
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <memory>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -55,16 +56,44 @@ private:
         ino_t inode = 0;
     };
 
+    /// A folder as it stands now: what an lstat of it showed just now.
+    struct SeenFolder
+    {
+        Node node;
+        struct stat status = {};
+    };
+
+    /// The folder that the last file was looked for or written in, held open.
+    struct OpenFolder
+    {
+        QString key;
+        std::shared_ptr<const platform::FileDescriptor> descriptor;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+
     PhoneFiles files() const { return PhoneFiles(m_link->state()); }
     phone::PhonePath pathOf(const QStringList& parts) const;
     /// The folder below the root, found once and then again only while the same folder stands at
     /// its place, so that one removed, renamed or replaced during the run is looked for anew.
     std::optional<Node> folderAt(const PhoneFiles& phoneFiles, const QStringList& parts) const;
+    /// The same, with what stands at its place now; never the phone's root.
+    std::optional<SeenFolder> seenFolderAt(const PhoneFiles& phoneFiles,
+                                           const QStringList& parts) const;
+    /// The same, held open: a file's path is then walked once, by the look at its folder, and
+    /// what is done in the folder is done where that look found it, never through a link or a
+    /// folder put in its place since.
+    std::optional<HeldFolder> heldFolderAt(const PhoneFiles& phoneFiles,
+                                           const QStringList& parts) const;
     std::optional<Node> findFolderAt(const PhoneFiles& phoneFiles, const QStringList& parts) const;
-    std::optional<Node> stillThere(const PhoneFiles& phoneFiles, const FoundFolder& found) const;
-    void remember(const QString& key, const Node& folder) const;
+    std::optional<SeenFolder> stillThere(const PhoneFiles& phoneFiles,
+                                         const FoundFolder& found) const;
+    std::optional<SeenFolder> remember(const QString& key, const Node& folder) const;
     /// With what an lstat of the folder showed.
     void remember(const QString& key, const Node& folder, const struct stat& status) const;
+    /// The folder of `key` as it was seen, open: the one held when it is that folder still.
+    std::shared_ptr<const platform::FileDescriptor> openFolder(const QString& key,
+                                                               const SeenFolder& folder) const;
     phone::Result<Node> findNode(const PhoneFiles& phoneFiles, const QStringList& parts) const;
     phone::Result<Node> findFile(const PhoneFiles& phoneFiles, const QStringList& parts) const;
 
@@ -73,6 +102,7 @@ private:
     mutable std::mutex m_foundLock;
     /// By the keys of their parts.
     mutable QHash<QString, FoundFolder> m_found;
+    mutable OpenFolder m_open;
 };
 
 } // namespace virtualphone::foldersync
