@@ -17,6 +17,8 @@ namespace {
 using namespace phone;
 
 constexpr qint64 kChunk = 64 * 1024;
+/// The size from which a copy is started on its way to the disk as soon as it is written.
+constexpr off_t kWrittenOutAtOnce = 256 * 1024;
 /// What a run answers when what it wrote could not be put on the disk.
 constexpr Code kWriteFailed = ESARV_NOT_ENOUGH_MEMORY;
 
@@ -427,8 +429,10 @@ Result<Seen> Synchronizer::copyFile(const QStringList& fromParts, const QStringL
     struct stat status = {};
     if (::fstat(written, &status) != 0)
         return target.noRoom();
-    // The disk may write it while the run goes on; the flush at the end then waits the less.
-    platform::startWritingOut(written);
+    // A large copy may be written by the disk while the run goes on, so that the flush at the end
+    // waits the less; asking that costs more than writing a small one with the others then.
+    if (status.st_size >= kWrittenOutAtOnce)
+        platform::startWritingOut(written);
     if (!m_flushes.note(written, status.st_dev) || !(*output)->commit())
         return target.noRoom();
     target.committed(**output);
