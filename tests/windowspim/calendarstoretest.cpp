@@ -77,6 +77,9 @@ TEST_F(CalendarTest, ComponentsAreSortedByDataType)
         + event(
             u"every other"_qs,
             u"DTSTART;VALUE=DATE:20080301\nDTEND;VALUE=DATE:20080302\nRRULE:FREQ=YEARLY;INTERVAL=2;BYMONTH=3\n"_qs)
+        + event(
+            u"twice a year"_qs,
+            u"DTSTART;VALUE=DATE:20080301\nDTEND;VALUE=DATE:20080302\nRRULE:FREQ=YEARLY;BYMONTH=3,9\n"_qs)
         + u"BEGIN:VTODO\nUID:task\nSUMMARY:T\nEND:VTODO\n"_qs + kZone));
     const auto uids = [&](int index) {
         QStringList list;
@@ -85,7 +88,7 @@ TEST_F(CalendarTest, ComponentsAreSortedByDataType)
         return list;
     };
     EXPECT_EQ(uids(0), QStringList{u"timed"_qs});
-    EXPECT_EQ(uids(1), (QStringList{u"day"_qs, u"every other"_qs}));
+    EXPECT_EQ(uids(1), (QStringList{u"day"_qs, u"every other"_qs, u"twice a year"_qs}));
     EXPECT_EQ(uids(2), QStringList{u"birthday"_qs});
     EXPECT_EQ(uids(3), QStringList{u"task"_qs});
     ASSERT_EQ(calendar->Collection(kOtherComponents).GetSize(), 1);

@@ -388,7 +388,9 @@ short CICalHelper::ClassifyComponent(const CEntry* component)
         return kAppointments;
     const std::unique_ptr<CvProperty> rule =
         RRuleToVCal(FirstProperty(component, u"RRULE"_qs), start);
-    if (rule) {
+    // An anniversary is one day a year; a day event on several months a year is none, and goes
+    // to the phone as its first day.
+    if (rule && phoneHoldsRule(*rule)) {
         CvRepeat repeat;
         repeat.Parse(rule->GetValue());
         if (repeat.frequency == CvRepeat::kYearlyByMonth && repeat.interval == 1)
