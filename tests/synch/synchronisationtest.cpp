@@ -433,6 +433,44 @@ TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
 }
 
+TEST_F(SynchronisationTest, AnAppointmentThatLeftTheWindowOnBothSidesKeepsItsPair)
+{
+    const auto window = [](int daysAhead) {
+        return [daysAhead](CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+            setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
+            setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
+            setup.SetStartTime(syncmodel::kAppointments, 30, 1);
+            setup.SetEndTime(syncmodel::kAppointments, std::int16_t(daysAhead), 1);
+        };
+    };
+    writeProfile(window(60));
+    const QString later =
+        QDateTime::currentDateTime().addDays(40).toString(u"yyyyMMdd'T'100000"_qs);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"SUMMARY:Trip"_qs, u"DTSTART:"_qs + later}}};
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+
+    // The window ends sooner now, and each side, as its engine reads only the window, no longer
+    // gives the appointment.
+    writeProfile(window(10));
+    const auto mine = engine(u"MEMA"_qs).store;
+    const auto theirs = engine(u"MEMB"_qs).store;
+    engine(u"MEMA"_qs).store.clear();
+    engine(u"MEMB"_qs).store.clear();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(m_lastSink->logged(kLogDel), 0) << "an appointment outside the window was deleted";
+
+    // Back in the window, side 0's change of it reaches side 1's copy.
+    writeProfile(window(60));
+    engine(u"MEMA"_qs).store = mine;
+    engine(u"MEMA"_qs).store[u"a1"_qs] = {u"SUMMARY:Trip to Rome"_qs, u"DTSTART:"_qs + later};
+    engine(u"MEMB"_qs).store = theirs;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+}
+
 TEST_F(SynchronisationTest, ASideThatIgnoresItsChangesHoldsThemBackUntilItTakesThemAgain)
 {
     constexpr int kInserts = 1, kAmends = 2, kDeletes = 3;

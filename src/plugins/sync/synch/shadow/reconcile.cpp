@@ -368,7 +368,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
         CEntity& entity = *owned;
         if (!entity.entry[0] || !entity.entry[1])
             continue;
-        markUnreported(entity);
+        const int silentSides = markUnreported(entity);
         m_attachmentsComeBack = false;
         // An entity goes once each side has aged out of the window or no longer has the item.
         bool anyExpired = false;
@@ -390,6 +390,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
                 continue;
             }
         }
+        keepSilenceOutsideTheWindow(entity, silentSides);
         const bool skipAttachments = entity.type == syncmodel::kEmail;
         for (const auto& entry : entity.entry) {
             if (entry->GetAction() == kAmd
@@ -418,8 +419,9 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
 
 /// An entry that its engine did not report is gone, unless the engine reports only changes: its
 /// silence leaves the entry as it was, also one that an earlier run held back.
-void CShadow::markUnreported(CEntity& entity)
+int CShadow::markUnreported(CEntity& entity)
 {
+    int silentSides = 0;
     for (int side = 0; side < 2; ++side) {
         CEntry& entry = *entity.entry[side];
         if (entry.GetAction() != kShd && entry.IsNew() != 0)
@@ -435,9 +437,24 @@ void CShadow::markUnreported(CEntity& entity)
             } else if (entry.IsNew() == 0) {
                 entry.SetAction(kDel);
                 m_dirty = true;
+                silentSides |= 1 << side;
             }
         }
         entry.SetNew(1);
+    }
+    return silentSides;
+}
+
+/// An engine that reads only the window gives nothing outside it, so its silence there is no
+/// deletion: the entry stays as the last run left it, and the pair with it. Taken for deleted on
+/// both sides, the pair would be retired, or a change on the other side would go over as a new
+/// item beside the one still there.
+void CShadow::keepSilenceOutsideTheWindow(CEntity& entity, int silentSides)
+{
+    for (int side = 0; side < 2; ++side) {
+        CEntry& entry = *entity.entry[side];
+        if ((silentSides & (1 << side)) && outsideWindow(entry))
+            entry.SetAction(kSrc);
     }
 }
 

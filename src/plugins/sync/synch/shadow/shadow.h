@@ -195,7 +195,9 @@ private:
     bool outOfScope(CEntity& entity, int side);
     void takeAttachments(syncmodel::CEntry& entry);
     std::int64_t mailSize(const syncmodel::CvData& data) const;
-    void markUnreported(CEntity& entity);
+    /// The sides whose entry the silence of its engine made a deletion, by their bits.
+    int markUnreported(CEntity& entity);
+    void keepSilenceOutsideTheWindow(CEntity& entity, int silentSides);
     bool restoresInSlowRun(const CEntity& entity) const;
     bool isSlow(int type) const { return type < kDataTypes && (m_slow.types & (1u << type)); }
     /// Whether the report, which differs from the entry of the shadow, still tells of the same
