@@ -127,6 +127,34 @@ TEST_F(MatchingTest, AnAmendmentChangesOnlyWhatItReports)
     EXPECT_EQ(linesOf(*amended), QStringList({u"N:Doe;Jane"_qs, u"TEL:2 *"_qs}));
 }
 
+TEST_F(MatchingTest, InASlowRunTheDevicesIdNamesTheItemWhileItsNameOrANumberHolds)
+{
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<Line> report;
+        bool sameItem;
+    };
+    const Case cases[] = {
+        {"renamed", {{u"N"_qs, u"Berg;Maja"_qs}, {u"TEL"_qs, u"+15557000001"_qs}}, true},
+        {"renumbered", {{u"N"_qs, u"Lindqvist;Maja"_qs}, {u"TEL"_qs, u"+15557000002"_qs}}, true},
+        {"given to another",
+         {{u"N"_qs, u"Okafor;Chidi"_qs}, {u"TEL"_qs, u"+15557000002"_qs}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_shadow = std::make_unique<CShadow>(QString(), nullptr, &m_setup, &m_maps, nullptr,
+                                             nullptr, SlowRun{1u << kContacts, 1});
+        const CEntry* before =
+            known({{u"N"_qs, u"Lindqvist;Maja"_qs}, {u"TEL"_qs, u"+15557000001"_qs}});
+        const CEntry* after = file(contact(u"c1"_qs, kSrc, c.report));
+        EXPECT_EQ(after == before, c.sameItem);
+        EXPECT_EQ(m_shadow->entities().size(), c.sameItem ? 1 : 2);
+        EXPECT_EQ(after->GetAction(), c.sameItem ? kAmd : kIns);
+    }
+}
+
 TEST(ReconcileTest, AttachmentsLeftOutOfAMailAreSentOnceTheyAreWantedAgain)
 {
     CSynchSetup setup;

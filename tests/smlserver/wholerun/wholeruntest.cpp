@@ -215,6 +215,7 @@ protected:
 
     void syncTwiceLosingTheAnchor();
     void changeTheNoteOnThePhone();
+    void editThePhonesContact(const std::function<void(virtualphone::Contact&)>& change);
 
     /// The PC side's store, written out as vCards and read by the independent reader.
     QStringList pcNames()
@@ -519,19 +520,27 @@ TEST_P(WholeRun, ASlowRunKeepsAnEntryThatChangedSinceTheLastRunAsOnePair)
     EXPECT_EQ(pc.find("+15557000001"), std::string::npos) << pc;
 }
 
-/// The phone's user changes the note of the phone's one contact.
-void WholeRun::changeTheNoteOnThePhone()
+/// The phone's user changes the phone's one contact.
+void WholeRun::editThePhonesContact(const std::function<void(virtualphone::Contact&)>& change)
 {
     onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
         const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
         if (items.size() != 1)
             return false;
         virtualphone::Contact changed = std::get<virtualphone::Contact>(items[0].content);
-        for (auto& field : changed.fields) {
+        change(changed);
+        return bool(editor.replace(items[0].place.number, changed, phone::kFolderRoot));
+    });
+}
+
+/// The phone's user changes the note of the phone's one contact.
+void WholeRun::changeTheNoteOnThePhone()
+{
+    editThePhonesContact([](virtualphone::Contact& contact) {
+        for (auto& field : contact.fields) {
             if (field.subType == phone::field::kNotes)
                 field.value = u"Changed on the phone"_qs;
         }
-        return bool(editor.replace(items[0].place.number, changed, phone::kFolderRoot));
     });
 }
 
@@ -577,6 +586,26 @@ TEST_P(WholeRun, ASlowRunSettlesANoteChangedOnBothSidesByTheConflictSetting)
                   .toJson(QJsonDocument::Compact)
                   .toStdString(),
               R"({"Maja Lindqvist":{"note":"Changed on the phone"}})");
+}
+
+TEST_P(WholeRun, ASlowRunCarriesAContactRenamedOnThePhoneAndKeepsItOnce)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs,
+         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"EMAIL:maja@example.org"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    editThePhonesContact([](virtualphone::Contact& contact) {
+        for (auto& field : contact.fields) {
+            if (field.subType == phone::field::kLastName)
+                field.value = u"Berg"_qs;
+        }
+    });
+    loseTheAnchor();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(phoneNumbers(), "Maja Berg +15557000001");
+    EXPECT_EQ(pcNames(), QStringList{u"Maja Berg"_qs});
+    const std::string pc = pcCards();
+    EXPECT_NE(pc.find("EMAIL:maja@example.org"), std::string::npos) << pc;
 }
 
 TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)

@@ -386,6 +386,49 @@ INSTANTIATE_TEST_SUITE_P(Limits, SmallPhoneRunTest,
                                            Case{{0x12, true, "SyncML12Wbxml"}, kRecords[0]}),
                          [](const auto& info) { return std::string(info.param.dialect.name); });
 
+/// The PC's note and the phone's, whose user gives it another title.
+class NoteRunTest : public RecordRunTest
+{
+protected:
+    /// The phone's user makes its one note this text.
+    void editOnPhone(const QByteArray& text) const
+    {
+        const QString path = QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"edit.vnt"_qs);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY;ENCODING=QUOTED-PRINTABLE:" + text
+                   + "\r\nEND:VNOTE\r\n");
+        file.close();
+        m_phone.run(u"edit"_qs, {phoneStore().at(0).toObject().value(u"uid"_qs).toString(), path});
+    }
+
+    /// The texts of the phone's notes, sorted.
+    QStringList phoneTexts() const
+    {
+        QStringList texts;
+        for (const QJsonValue& note : phoneStore())
+            texts << note.toObject().value(u"text"_qs).toString();
+        texts.sort();
+        return texts;
+    }
+};
+
+TEST_P(NoteRunTest, ASlowRunKeepsANoteRetitledOnThePhoneAsOne)
+{
+    engine(u"MEMB"_qs).store = {{u"r1"_qs, GetParam().record.lines}};
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    editOnPhone("Groceries=0D=0Amilk=0D=0Abread");
+    ASSERT_EQ(phoneTexts(), QStringList{u"Groceries\nmilk\nbread"_qs});
+    forgetPhoneAnchor();
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    EXPECT_EQ(phoneTexts(), QStringList{u"Groceries\nmilk\nbread"_qs});
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u)
+        << engine(u"MEMB"_qs).store.begin()->second.join(u'|').toStdString();
+    const QStringList pcNote = engine(u"MEMB"_qs).store.begin()->second;
+    EXPECT_TRUE(pcNote.contains(u"SUBJECT:Groceries"_qs)) << pcNote.join(u'|').toStdString();
+}
+
 std::vector<Case> allCases()
 {
     const Dialect dialects[] = {{0x11, false, "SyncML11Xml"},
@@ -399,6 +442,19 @@ std::vector<Case> allCases()
     }
     return cases;
 }
+
+std::vector<Case> noteCases()
+{
+    std::vector<Case> cases;
+    for (const Case& c : allCases()) {
+        if (c.record.dataType == syncmodel::kNotes)
+            cases.push_back(c);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, NoteRunTest, ::testing::ValuesIn(noteCases()),
+                         [](const auto& info) { return std::string(info.param.dialect.name); });
 
 INSTANTIATE_TEST_SUITE_P(Records, RecordRunTest, ::testing::ValuesIn(allCases()),
                          [](const auto& info) {

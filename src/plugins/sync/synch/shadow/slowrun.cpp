@@ -23,10 +23,10 @@ int findAlike(const CvPropertyArray& list, const CvProperty& property)
     return -1;
 }
 
-/// The keys that tell one appointment, to-do or bookmark from another, where the others (a
-/// to-do's categories, a bookmark's folder) are shared by many.
-const QString kIdentifyingKeys[] = {u"SUMMARY"_qs, u"DTSTART"_qs, u"DUE"_qs, u"TITLE"_qs,
-                                    u"URL"_qs};
+/// The keys that tell one contact, appointment, to-do or bookmark from another, where the others
+/// (a contact's company, a to-do's categories, a bookmark's folder) are shared by many.
+const QString kIdentifyingKeys[] = {u"N"_qs,   u"SUMMARY"_qs, u"DTSTART"_qs,
+                                    u"DUE"_qs, u"TITLE"_qs,   u"URL"_qs};
 
 bool sharesAnIdentifyingKey(const CvSummary& a, const CvSummary& b)
 {
@@ -101,6 +101,25 @@ bool sameKeysAndNumbers(const CvSummary& a, const CvSummary& b)
     return a.sameKeys(b) && numberValues(a) == numberValues(b);
 }
 
+bool sharesANumber(const CvSummary& a, const CvSummary& b)
+{
+    const QStringList theirs = numberValues(b);
+    for (const QString& number : numberValues(a)) {
+        if (!number.isEmpty() && theirs.contains(number))
+            return true;
+    }
+    return false;
+}
+
+/// Whether both hold the same text below a note's title.
+bool sharesItsText(const CvData& a, const CvData& b)
+{
+    const CvProperty* mine = a.Find(u"BODY"_qs);
+    const CvProperty* theirs = b.Find(u"BODY"_qs);
+    return mine && theirs && !ValueInSubstance(*mine).trimmed().isEmpty()
+           && SameInSubstance(*mine, *theirs);
+}
+
 /// The first property of the list that is the same property, a "TYPE=" list and its bare tokens
 /// alike, or −1.
 int findLoosely(const CvPropertyArray& list, const CvProperty& property)
@@ -133,11 +152,13 @@ bool CShadow::sameItem(const CEntry& stored, const CEntry& report, int type) con
 {
     const auto before = summaryOf(*stored.GetData(), type);
     const auto after = summaryOf(*report.GetData(), type);
-    // A contact whose number changed is the same contact while its name is, and an appointment
-    // whose title changed the same appointment while its start is: a reused id brings an entry
-    // that differs in all of them.
+    // The phone's id names the item while its user changes it: a contact renamed keeps a number
+    // and one whose numbers changed its name, an appointment retitled its start and one moved its
+    // title, a note retitled its text. An id that a phone that lost its records gives a new one
+    // brings an entry that holds none of them.
     return after->Compare(*before) != CvSummary::kDifferent || after->sameKeys(*before)
-           || (!after->isContact() && sharesAnIdentifyingKey(*after, *before));
+           || sharesAnIdentifyingKey(*after, *before) || sharesANumber(*after, *before)
+           || sharesItsText(*report.GetData(), *stored.GetData());
 }
 
 bool CShadow::keepsItsKeys(const CvData& report, const CEntry& stored, const CvData* lastRun,
