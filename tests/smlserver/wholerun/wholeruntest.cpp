@@ -608,6 +608,29 @@ TEST_P(WholeRun, ASlowRunCarriesAContactRenamedOnThePhoneAndKeepsItOnce)
     EXPECT_NE(pc.find("EMAIL:maja@example.org"), std::string::npos) << pc;
 }
 
+TEST_P(WholeRun, ASlowRunCarriesAFieldAddedAndANoteShortenedOnThePhone)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs,
+         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    editThePhonesContact([](virtualphone::Contact& contact) {
+        contact.add(phone::field::kJobTitle, u"Engineer"_qs);
+        for (auto& field : contact.fields) {
+            if (field.subType == phone::field::kNotes)
+                field.value = u"Written"_qs;
+        }
+    });
+    loseTheAnchor();
+    ASSERT_EQ(run().results, kSucceeded);
+    const char* const expected = R"({"Maja Lindqvist":{"note":"Written","title":"Engineer"}})";
+    EXPECT_EQ(QJsonDocument(readPcCards(kReadNotes).object())
+                  .toJson(QJsonDocument::Compact)
+                  .toStdString(),
+              expected);
+    EXPECT_EQ(QJsonDocument(phoneNotes()).toJson(QJsonDocument::Compact).toStdString(), expected);
+}
+
 TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)
 {
     m_phone.seed(2);

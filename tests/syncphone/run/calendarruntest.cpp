@@ -555,6 +555,36 @@ TEST_P(CalendarRunTest, ASlowRunKeepsAnAppointmentRetitledOrMovedOnThePhoneAsOne
                            u"Review on the phone 2009-07-01 07:00:00+00:00"_qs}));
 }
 
+/// A run that starts afresh carries the place and the description that the phone's user gave an
+/// appointment since the last run, which keeps its title and its time.
+TEST_P(CalendarRunTest, ASlowRunCarriesThePlaceAndTheDescriptionEditedOnThePhone)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"a1"_qs,
+         {u"SUMMARY:Review"_qs, u"LOCATION:Room 1"_qs, u"DESCRIPTION:Bring the figures"_qs,
+          u"DTSTART:20090701T090000"_qs, u"DTEND:20090701T100000"_qs}}};
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    editOnThePhone(u"Review"_qs, "SUMMARY:Review\r\nLOCATION:Room 4\r\n"
+                                 "DESCRIPTION:Bring the figures and the plan\r\n"
+                                 "DTSTART:20090701T070000Z\r\nDTEND:20090701T080000Z\r\n");
+    smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+        auto& anchor = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
+        std::fill(std::begin(anchor), std::end(anchor), u'\0');
+    });
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
+    EXPECT_EQ(
+        pcEntry(u"Review"_qs),
+        (QStringList{u"DESCRIPTION:Bring the figures and the plan"_qs, u"DTEND:20090701T100000"_qs,
+                     u"DTSTART:20090701T090000"_qs, u"LOCATION:Room 4"_qs, u"SUMMARY:Review"_qs}));
+    ASSERT_EQ(phoneCalendar().size(), 1);
+    const QJsonObject onThePhone = phoneCalendar().at(0).toObject();
+    EXPECT_EQ(onThePhone.value(u"location"_qs).toString(), u"Room 4"_qs);
+    EXPECT_EQ(onThePhone.value(u"description"_qs).toString(), u"Bring the figures and the plan"_qs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

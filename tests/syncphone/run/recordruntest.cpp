@@ -381,6 +381,28 @@ TEST_P(SmallPhoneRunTest, ANoteEditedOnThePhoneReachesThePcInASlowRunAndThePcKee
     EXPECT_TRUE(phoneValues().contains(u"Ring"_qs));
 }
 
+TEST_P(SmallPhoneRunTest, ANoteShortenedOnThePhoneReachesThePcInASlowRunWhereThePhonesCutDoesNot)
+{
+    // The phone holds the first nine units of the note, which is all it can take of it.
+    const QStringList card{u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs,
+                           u"NOTE:Hej, Maja\U0001F600 hi"_qs};
+    engine(u"MEMB"_qs).store = {{u"r1"_qs, card}};
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    ASSERT_TRUE(phoneValues().contains(u"Hej, Maja"_qs));
+
+    // The phone's user shortens the note further; then the PC loses its anchor.
+    editOnPhone("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lindqvist;Maja\r\nTEL;CELL:+15557000001\r\n"
+                "NOTE:Hej\r\nEND:VCARD\r\n");
+    forgetPhoneAnchor();
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    const QStringList pcCard = engine(u"MEMB"_qs).store.begin()->second;
+    EXPECT_TRUE(pcCard.contains(u"NOTE:Hej"_qs)) << pcCard.join(u'|').toStdString();
+    EXPECT_EQ(pcCard.filter(u"NOTE"_qs).size(), 1) << pcCard.join(u'|').toStdString();
+    EXPECT_TRUE(phoneValues().contains(u"Hej"_qs)) << phoneValues().join(u'|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Limits, SmallPhoneRunTest,
                          ::testing::Values(Case{{0x12, false, "SyncML12Xml"}, kRecords[0]},
                                            Case{{0x12, true, "SyncML12Wbxml"}, kRecords[0]}),
@@ -402,6 +424,25 @@ protected:
         m_phone.run(u"edit"_qs, {phoneStore().at(0).toObject().value(u"uid"_qs).toString(), path});
     }
 
+    /// A run over the PC's note; then the phone's user gives it the text (`written` as the phone
+    /// holds it) and the PC loses its anchor. After the run that follows, each side holds one note,
+    /// the phone's the user's text: the PC's lines, joined by "|".
+    QString pcNoteAfterASlowRun(const QByteArray& quotedPrintable, const QString& written)
+    {
+        engine(u"MEMB"_qs).store = {{u"r1"_qs, GetParam().record.lines}};
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        editOnPhone(quotedPrintable);
+        EXPECT_EQ(phoneTexts(), QStringList{written});
+        forgetPhoneAnchor();
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(phoneTexts(), QStringList{written});
+        QStringList notes;
+        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store)
+            notes << lines.join(u'|');
+        EXPECT_EQ(notes.size(), 1) << notes.join(u" / "_qs).toStdString();
+        return notes.value(0);
+    }
+
     /// The texts of the phone's notes, sorted.
     QStringList phoneTexts() const
     {
@@ -415,18 +456,17 @@ protected:
 
 TEST_P(NoteRunTest, ASlowRunKeepsANoteRetitledOnThePhoneAsOne)
 {
-    engine(u"MEMB"_qs).store = {{u"r1"_qs, GetParam().record.lines}};
-    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    editOnPhone("Groceries=0D=0Amilk=0D=0Abread");
-    ASSERT_EQ(phoneTexts(), QStringList{u"Groceries\nmilk\nbread"_qs});
-    forgetPhoneAnchor();
-    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const QString pcNote =
+        pcNoteAfterASlowRun("Groceries=0D=0Amilk=0D=0Abread", u"Groceries\nmilk\nbread"_qs);
+    EXPECT_TRUE(pcNote.contains(u"SUBJECT:Groceries"_qs)) << pcNote.toStdString();
+}
 
-    EXPECT_EQ(phoneTexts(), QStringList{u"Groceries\nmilk\nbread"_qs});
-    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u)
-        << engine(u"MEMB"_qs).store.begin()->second.join(u'|').toStdString();
-    const QStringList pcNote = engine(u"MEMB"_qs).store.begin()->second;
-    EXPECT_TRUE(pcNote.contains(u"SUBJECT:Groceries"_qs)) << pcNote.join(u'|').toStdString();
+TEST_P(NoteRunTest, ASlowRunCarriesTheTextOfANoteEditedOnThePhone)
+{
+    const QString pcNote = pcNoteAfterASlowRun("Shopping=0D=0Amilk=0D=0Abread=0D=0Aeggs",
+                                               u"Shopping\nmilk\nbread\neggs"_qs);
+    EXPECT_TRUE(pcNote.contains(u"SUBJECT:Shopping"_qs)) << pcNote.toStdString();
+    EXPECT_TRUE(pcNote.contains(u"eggs"_qs)) << pcNote.toStdString();
 }
 
 std::vector<Case> allCases()

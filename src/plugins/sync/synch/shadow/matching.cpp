@@ -184,14 +184,8 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
     stored->SetNew(1);
     stored->SetAction(action);
     if (changed && isSlow(type)) {
-        const CvData* lastRun = otherSideAtLastRun(*stored, side);
         m_beforeReport.insert(stored, copyOf(*stored->GetData()));
-        // A device's report that keeps the entry's keys gives it in a form of its own: nothing of
-        // it is a change.
-        if (side == m_slow.deviceSide && keepsItsKeys(*entry->GetData(), *stored, lastRun, type))
-            takeUnchanged(*entry, *stored, side, lastRun);
-        else
-            mergeReport(*entry, *stored, side, lastRun);
+        mergeSlowReport(*entry, *stored, side, type);
     } else if (changed) {
         mergeReport(*entry, *stored, side, nullptr);
     }
@@ -204,7 +198,7 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
     return 0;
 }
 
-void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const CvData* lastRun)
+void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMerge* slow)
 {
     CvPropertyArray& reported = report.GetData()->Properties();
     CvPropertyArray& kept = stored.GetData()->Properties();
@@ -229,14 +223,15 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const CvData
         return;
     }
 
-    const QSet<QString> heldNames = lastRun ? namesHeld(kept, *lastRun) : QSet<QString>();
+    const CvData none(report.GetData()->GetType());
+    const QSet<QString> heldNames =
+        slow ? namesHeld(kept, slow->lastRun ? *slow->lastRun : none) : QSet<QString>();
     for (int index = 0; index < reported.GetSize(); ++index) {
         CvProperty& property = *reported.GetAt(index);
-        if (lastRun) {
+        if (slow) {
             // A line that is no change keeps the form in which the shadow knew it, in which the
             // other side's engine finds it when it is written there.
-            if (auto unchanged =
-                    takeUnchangedInSlowRun(property, kept, heldNames, *lastRun, side)) {
+            if (auto unchanged = takeUnchangedInSlowRun(property, kept, heldNames, *slow, side)) {
                 if (*unchanged) {
                     reported.RemoveAt(index);
                     reported.InsertAt(index, std::move(*unchanged));

@@ -151,8 +151,7 @@ bool holdsAny(const CvData& data, const CvProperty& property)
 /// has none.
 bool differsFrom(const CvProperty& property, const CvData& theirs, int type)
 {
-    const bool upkeep =
-        IsHousekeepingProperty(property.GetName(), type, 0) != 0 || property.GetName() == u"FN";
+    const bool upkeep = IsUpkeepProperty(property.GetName(), type);
     return !holdsAlike(theirs, property) && !(upkeep && !holdsAny(theirs, property));
 }
 
@@ -338,6 +337,11 @@ int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingL
                                               u"LAST-MODIFIED"_qs,
                                               u"X-VOSSA-PARENT-UID"_qs};
     return kHousekeeping.contains(name) ? 1 : 0;
+}
+
+bool IsUpkeepProperty(const QString& name, int type)
+{
+    return IsHousekeepingProperty(name, type, 0) != 0 || name == u"FN";
 }
 
 QString CShadow::describe(const CEntry& entry, int type, int side) const

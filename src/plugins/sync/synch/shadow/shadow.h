@@ -40,6 +40,9 @@ namespace synch {
 
 /// 1 for a property whose conflicts are decided without a report.
 int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingLevel);
+/// Whether an application writes the property of its own for its upkeep, or makes it from others,
+/// as a formatted name from the name: no field that a user gave.
+bool IsUpkeepProperty(const QString& name, int type);
 
 /// The entries of one side and data type by their UID. It owns none of them.
 using CEntryMap = QHash<QString, syncmodel::CEntry*>;
@@ -50,6 +53,16 @@ struct SlowRun
 {
     std::uint16_t types = 0;
     int deviceSide = -1;
+};
+
+/// What a slow run's merge compares a side's whole report with.
+struct SlowMerge
+{
+    int type = 0;
+    /// The other side's entry as the last run left it.
+    const syncmodel::CvData* lastRun = nullptr;
+    /// The device's report holds the item's keys: its times and repeats are its own form of them.
+    bool keysKept = false;
 };
 
 /// The synchronizer's memory of the last run and its working set: one entity per item, kept in
@@ -154,21 +167,24 @@ private:
     void migrateBookmark(int side, syncmodel::CEntry& entry);
     void enterIntoMaps(CEntity& entity);
     QString newEntityId(int type);
-    /// Merges a report into the shadow's entry, marking what changed; `lastRun` is given in a slow
+    /// Merges a report into the shadow's entry, marking what changed; `slow` is given in a slow
     /// run (see takeUnchangedInSlowRun).
     void mergeReport(syncmodel::CEntry& report, syncmodel::CEntry& stored, int side,
-                     const syncmodel::CvData* lastRun);
+                     const SlowMerge* slow);
+    /// Takes a whole report of a slow run into the shadow's entry.
+    void mergeSlowReport(syncmodel::CEntry& report, syncmodel::CEntry& stored, int side, int type);
     /// In a slow run a side gives every entry whole and in its own form. A property is no change
-    /// that holds in substance what the shadow's entry holds, or what the other side held at the
-    /// last run (`lastRun`), or either cut short as a device that holds fewer characters gives it
-    /// back, and on a device's side one that neither side held under its name, which the device
-    /// writes of its own. For such a property the answer is the shadow's own line of it, taken
-    /// out of `kept`, or null where the report's line stands (a value cut short, or one the shadow
-    /// never held); nothing for a change.
+    /// that holds in substance what the shadow's entry holds, which is what the side held at the
+    /// last run, or what the other side held then. On a device's side, a value of the other
+    /// side's cut short is none where the shadow's entry holds no value of it, as a device that
+    /// holds fewer characters gives back the start; nor are the times and repeats of a report that
+    /// holds the item's keys, which the device gives in its own zone; nor is a property of the
+    /// device's upkeep that neither side held. For such a property the answer is the shadow's own
+    /// line of it, taken out of `kept`, or null where the report's line stands (a value cut short,
+    /// a device's time, or one the shadow never held); nothing for a change.
     std::optional<std::unique_ptr<syncmodel::CvProperty>>
     takeUnchangedInSlowRun(const syncmodel::CvProperty& property, syncmodel::CvPropertyArray& kept,
-                           const QSet<QString>& heldNames, const syncmodel::CvData& lastRun,
-                           int side) const;
+                           const QSet<QString>& heldNames, const SlowMerge& slow, int side) const;
     /// The names of the properties of the shadow's entry and of the other side's at the last run.
     static QSet<QString> namesHeld(const syncmodel::CvPropertyArray& kept,
                                    const syncmodel::CvData& lastRun);
@@ -206,23 +222,19 @@ private:
     std::unique_ptr<CvSummary> summaryOf(const syncmodel::CvData& data, int type) const;
     /// Whether a device's whole report in a slow run holds the key values and numbers of the
     /// shadow's entry or of the other side's entry at the last run. The device then gives the
-    /// entry in a form of its own, as the time of day of a series in another zone, and nothing of
-    /// it is a change, unless another field holds something new; a pending change of the entry
-    /// leaves the whole comparison.
+    /// entry in a form of its own, as the time of day of a series in another zone; a pending
+    /// change of the entry leaves the whole comparison.
     bool keepsItsKeys(const syncmodel::CvData& report, const syncmodel::CEntry& stored,
                       const syncmodel::CvData* lastRun, int type) const;
-    /// Whether each property of the report other than its keys (`keyNames`) holds what the
-    /// shadow's entry or the other side at the last run holds, in substance or cut short, or is
-    /// one that the device writes of its own: a field that the device's user changed is a change
-    /// even where the keys agree.
+    /// Whether no property of a report that keeps its keys is a change by the rules of
+    /// takeUnchangedInSlowRun: a field that the device's user changed, added or shortened is a
+    /// change even where the keys agree.
     bool holdsNothingNewBesideItsKeys(const syncmodel::CvData& report,
-                                      const QSet<QString>& keyNames,
-                                      const syncmodel::CEntry& stored,
-                                      const syncmodel::CvData* lastRun) const;
+                                      const syncmodel::CEntry& stored, const SlowMerge& slow) const;
     /// The report takes the place of the shadow's entry with nothing changed; a line that holds
     /// what the shadow's does keeps the shadow's form of it.
     void takeUnchanged(syncmodel::CEntry& report, syncmodel::CEntry& stored, int side,
-                       const syncmodel::CvData* lastRun);
+                       const SlowMerge& slow);
     void decide(CEntity& entity, bool restore, syncmodel::ISynchProgress* progress);
     void reinsertFrom(CEntity& entity, int side);
     void resolveConflict(CEntity& entity, syncmodel::ISynchProgress* progress);

@@ -5,6 +5,8 @@
 
 #include "sync/synch/shadow/summary.h"
 
+#include "syncmodel/vobject/parameters.h"
+
 using namespace syncmodel;
 
 namespace synch {
@@ -53,12 +55,6 @@ int findCutShort(const CvPropertyArray& list, const CvProperty& property)
             return index;
     }
     return -1;
-}
-
-/// Whether the list holds `property` in substance or cut short.
-bool holdsAlikeOrCut(const CvPropertyArray& list, const CvProperty& property)
-{
-    return findAlike(list, property) >= 0 || findCutShort(list, property) >= 0;
 }
 
 /// The names of the summary's key properties and of its numbers.
@@ -139,6 +135,41 @@ QSet<QString> namesOf(const CvPropertyArray& list)
     return names;
 }
 
+/// What a slow run makes of a line that a side reports whole.
+struct Verdict
+{
+    bool changed = false;
+    /// The shadow's line that it answers to, or -1.
+    int counterpart = -1;
+    /// The shadow's line stays in place of the report's, in the form in which the other side's
+    /// engine knows it.
+    bool shadowsForm = false;
+};
+
+/// The rules of CShadow::takeUnchangedInSlowRun; `device` tells the device's side.
+Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
+                  const QSet<QString>& heldNames, const SlowMerge& slow, bool device)
+{
+    if (const int alike = findAlike(kept, property); alike >= 0)
+        return {false, alike, true};
+    const int counterpart = findLoosely(kept, property);
+    // The side held it in another form, such as the last day of an all-day event for the day
+    // after it.
+    if (slow.lastRun && findAlike(slow.lastRun->Properties(), property) >= 0)
+        return {false, counterpart, true};
+    if (!device)
+        return {true};
+    // The shadow's entry holds what the device held, as far as it could hold it: a value shorter
+    // than that is its user's.
+    if (counterpart < 0 && slow.lastRun && findCutShort(slow.lastRun->Properties(), property) >= 0)
+        return {};
+    if (slow.keysKept && IsDateTimeProperty(property.GetName(), true))
+        return {false, counterpart, false};
+    if (!heldNames.contains(property.GetName()) && IsUpkeepProperty(property.GetName(), slow.type))
+        return {};
+    return {true};
+}
+
 } // namespace
 
 std::unique_ptr<CvSummary> CShadow::summaryOf(const CvData& data, int type) const
@@ -161,50 +192,53 @@ bool CShadow::sameItem(const CEntry& stored, const CEntry& report, int type) con
            || sharesItsText(*report.GetData(), *stored.GetData());
 }
 
+void CShadow::mergeSlowReport(CEntry& report, CEntry& stored, int side, int type)
+{
+    SlowMerge slow{type, otherSideAtLastRun(stored, side)};
+    slow.keysKept =
+        side == m_slow.deviceSide && keepsItsKeys(*report.GetData(), stored, slow.lastRun, type);
+    if (slow.keysKept && holdsNothingNewBesideItsKeys(*report.GetData(), stored, slow))
+        takeUnchanged(report, stored, side, slow);
+    else
+        mergeReport(report, stored, side, &slow);
+}
+
 bool CShadow::keepsItsKeys(const CvData& report, const CEntry& stored, const CvData* lastRun,
                            int type) const
 {
     if (hasPendingChanges(stored))
         return false;
     const auto reported = summaryOf(report, type);
-    const bool sameKeys = sameKeysAndNumbers(*reported, *summaryOf(*stored.GetData(), type))
-                          || (lastRun && sameKeysAndNumbers(*reported, *summaryOf(*lastRun, type)));
-    // A contact's other fields come as the phone holds them, or cut short; a calendar entry's,
-    // such as a series' days, the phone may give in its own zone, which no comparison of values
-    // tells from an edit.
-    return sameKeys
-           && (type != kContacts
-               || holdsNothingNewBesideItsKeys(report, keyNamesOf(*reported), stored, lastRun));
+    return sameKeysAndNumbers(*reported, *summaryOf(*stored.GetData(), type))
+           || (lastRun && sameKeysAndNumbers(*reported, *summaryOf(*lastRun, type)));
 }
 
-bool CShadow::holdsNothingNewBesideItsKeys(const CvData& report, const QSet<QString>& keyNames,
-                                           const CEntry& stored, const CvData* lastRun) const
+bool CShadow::holdsNothingNewBesideItsKeys(const CvData& report, const CEntry& stored,
+                                           const SlowMerge& slow) const
 {
     const CvPropertyArray& kept = stored.GetData()->Properties();
     const CvData none(report.GetType());
-    const QSet<QString> heldNames = namesHeld(kept, lastRun ? *lastRun : none);
+    const QSet<QString> heldNames = namesHeld(kept, slow.lastRun ? *slow.lastRun : none);
+    const QSet<QString> keyNames = keyNamesOf(*summaryOf(report, slow.type));
     for (int index = 0; index < report.GetCount(); ++index) {
         const CvProperty& property = *report.GetAt(index);
-        if (keyNames.contains(property.GetName()) || !heldNames.contains(property.GetName()))
-            continue;
-        if (!holdsAlikeOrCut(kept, property)
-            && !(lastRun && holdsAlikeOrCut(lastRun->Properties(), property)))
+        if (!keyNames.contains(property.GetName())
+            && verdictOf(property, kept, heldNames, slow, true).changed)
             return false;
     }
     return true;
 }
 
-void CShadow::takeUnchanged(CEntry& report, CEntry& stored, int side, const CvData* lastRun)
+void CShadow::takeUnchanged(CEntry& report, CEntry& stored, int side, const SlowMerge& slow)
 {
     CvPropertyArray& kept = stored.GetData()->Properties();
-    const QSet<QString> heldNames = lastRun ? namesHeld(kept, *lastRun) : QSet<QString>();
-    const CvData emptyRun(report.GetData()->GetType());
+    const CvData none(report.GetData()->GetType());
+    const QSet<QString> heldNames = namesHeld(kept, slow.lastRun ? *slow.lastRun : none);
     auto data = std::make_unique<CvData>(report.GetData()->GetType());
     CvPropertyArray& reported = report.GetData()->Properties();
     while (!reported.IsEmpty()) {
         std::unique_ptr<CvProperty> property = reported.TakeAt(0);
-        auto own =
-            takeUnchangedInSlowRun(*property, kept, heldNames, lastRun ? *lastRun : emptyRun, side);
+        auto own = takeUnchangedInSlowRun(*property, kept, heldNames, slow, side);
         if (own && *own)
             property = std::move(*own);
         property->SetNumber(0);
@@ -231,31 +265,16 @@ QSet<QString> CShadow::namesHeld(const CvPropertyArray& kept, const CvData& last
 
 std::optional<std::unique_ptr<CvProperty>>
 CShadow::takeUnchangedInSlowRun(const CvProperty& property, CvPropertyArray& kept,
-                                const QSet<QString>& heldNames, const CvData& lastRun,
+                                const QSet<QString>& heldNames, const SlowMerge& slow,
                                 int side) const
 {
-    if (const int alike = findAlike(kept, property); alike >= 0)
-        return kept.TakeAt(alike);
-    // A value cut short stays as the device holds it: the shadow's whole one would read as the
-    // device's change when it next gives the entry.
-    if (const int cut = findCutShort(kept, property); cut >= 0) {
-        kept.RemoveAt(cut);
+    const Verdict verdict = verdictOf(property, kept, heldNames, slow, side == m_slow.deviceSide);
+    if (verdict.changed)
+        return std::nullopt;
+    if (verdict.counterpart < 0)
         return std::unique_ptr<CvProperty>();
-    }
-    if (findAlike(lastRun.Properties(), property) >= 0) {
-        // The side held it in another form, such as the last day of an all-day event for the
-        // day after it.
-        const int counterpart = findLoosely(kept, property);
-        return counterpart >= 0 ? kept.TakeAt(counterpart) : std::unique_ptr<CvProperty>();
-    }
-    if (findCutShort(lastRun.Properties(), property) >= 0) {
-        if (const int counterpart = findLoosely(kept, property); counterpart >= 0)
-            kept.RemoveAt(counterpart);
-        return std::unique_ptr<CvProperty>();
-    }
-    if (side == m_slow.deviceSide && !heldNames.contains(property.GetName()))
-        return std::unique_ptr<CvProperty>();
-    return std::nullopt;
+    std::unique_ptr<CvProperty> line = kept.TakeAt(verdict.counterpart);
+    return verdict.shadowsForm ? std::move(line) : std::unique_ptr<CvProperty>();
 }
 
 } // namespace synch
