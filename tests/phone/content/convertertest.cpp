@@ -152,6 +152,8 @@ TEST_F(Converter, ACountOfOccurrencesBecomesAnEnd)
         {"MP1 2+ TU #4", at(2026, 6, 9, 5)},
         {"FREQ=MONTHLY;COUNT=3;BYDAY=2TU", at(2026, 5, 12, 5)},
         {"MP2 2+ TU WE #3", at(2026, 5, 12, 5)},
+        // April's second Wednesday comes before its second Tuesday.
+        {"MP1 2+ TU WE #3", at(2026, 4, 8, 5)},
         {"MP1 1- TU #2", at(2026, 4, 28, 5)},
         {"FREQ=YEARLY;COUNT=2;BYMONTH=3;BYDAY=2TU", at(2027, 3, 9, 5)}};
     for (const auto& [rule, end] : cases) {

@@ -5,7 +5,9 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace virtualphone::versit {
 namespace {
@@ -13,6 +15,8 @@ namespace {
 using namespace phone;
 
 constexpr int kDaysInWeek = 7;
+/// The furthest that a series' end is counted, in months.
+constexpr qint64 kMostMonths = 12 * 10'000;
 constexpr QStringView kWeekdays[] = {u"MO", u"TU", u"WE", u"TH", u"FR", u"SA", u"SU"};
 
 /// In the order of their numbers, from kRepeatDaily on.
@@ -163,25 +167,32 @@ QDate weekdayInWeek(int year, int month, int weekday, std::uint32_t weekOfMonth)
     return last.addDays(-((last.dayOfWeek() - 1 - weekday + kDaysInWeek) % kDaysInWeek));
 }
 
+/// The days of the month that a rule on weekdays of one week of the month gives, in order.
+std::vector<QDate> daysOfWeekOfMonth(const CA_RECURRENCE_RECORD& rule, QDate month)
+{
+    std::vector<QDate> days;
+    for (int weekday = 0; weekday < kDaysInWeek; ++weekday) {
+        if (rule.weekdays & 1u << weekday)
+            days.push_back(weekdayInWeek(month.year(), month.month(), weekday, rule.weekOfMonth));
+    }
+    std::ranges::sort(days);
+    return days;
+}
+
 /// The day of the `count`th occurrence, the start's own counted, of a rule on weekdays of one
 /// week of the month, every `months` months.
 QDate weekOfMonthOccurrence(const CA_RECURRENCE_RECORD& rule, QDate start, int months, int count)
 {
-    constexpr int kMostMonths = 12 * 10'000;
     int left = count;
     QDate day = start;
-    for (int month = 0; month <= kMostMonths; month += months) {
-        const QDate monthStart = QDate(start.year(), start.month(), 1).addMonths(month);
-        for (int weekday = 0; weekday < kDaysInWeek; ++weekday) {
-            if (!(rule.weekdays & 1u << weekday))
+    const QDate firstMonth(start.year(), start.month(), 1);
+    for (qint64 month = 0; month <= kMostMonths; month += months) {
+        for (const QDate found : daysOfWeekOfMonth(rule, firstMonth.addMonths(int(month)))) {
+            if (found < start)
                 continue;
-            const QDate found =
-                weekdayInWeek(monthStart.year(), monthStart.month(), weekday, rule.weekOfMonth);
-            if (found >= start && found.month() == monthStart.month()) {
-                day = found;
-                if (--left == 0)
-                    return day;
-            }
+            day = found;
+            if (--left == 0)
+                return day;
         }
     }
     return day;
@@ -189,7 +200,6 @@ QDate weekOfMonthOccurrence(const CA_RECURRENCE_RECORD& rule, QDate start, int m
 
 QDateTime endAfter(const CA_RECURRENCE_RECORD& rule, QDateTime start, int count)
 {
-    constexpr qint64 kMostMonths = 12 * 10'000;
     const qint64 steps = count - 1;
     if (rule.type == kRepeatDaily)
         return start.addDays(steps * rule.interval);
