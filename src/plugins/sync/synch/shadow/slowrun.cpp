@@ -159,8 +159,9 @@ Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
         return {false, counterpart, true};
     if (!device)
         return {true};
-    // The shadow's entry holds what the device held, as far as it could hold it: a value shorter
-    // than that is its user's.
+    // The shadow's entry holds the value as the device held it, already cut to what the device
+    // takes, so that a shorter one is its user's; only where it holds none is the start of the
+    // other side's value taken for the device's cut of it.
     if (counterpart < 0 && slow.lastRun && findCutShort(slow.lastRun->Properties(), property) >= 0)
         return {};
     if (slow.keysKept && IsDateTimeProperty(property.GetName(), true))
