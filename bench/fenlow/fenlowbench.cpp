@@ -320,10 +320,14 @@ void residentSize(benchmark::State& state)
             Pair pair(count);
             resetPeakResident();
             const double before = peakResident();
-            if (runOnce(pair.profile).result != 0 || runOnce(pair.profile).result != 0)
+            if (runOnce(pair.profile).result != 0)
+                std::abort();
+            const double first = peakResident();
+            if (runOnce(pair.profile).result != 0)
                 std::abort();
             peaks[count] = peakResident();
             state.counters["rss_before_mb_" + std::to_string(count)] = before / (1 << 20);
+            state.counters["rss_first_mb_" + std::to_string(count)] = first / (1 << 20);
         }
         state.counters["rss_mb_10000"] = peaks[10'000] / (1 << 20);
         state.counters["rss_mb_100000"] = peaks[100'000] / (1 << 20);

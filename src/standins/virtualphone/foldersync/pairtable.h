@@ -67,8 +67,9 @@ struct PathPair
     Recorded record;
 };
 
-/// The pairs of a run: each path once, its name held once where both sides and the state name it
-/// alike, its folder an index of the same table. Pairs never move, and a pair's index stays.
+/// The pairs of a run: each path once, its name held once where both sides name it alike, its
+/// folder an index of the same table; the state's keys are looked up in it, not kept. Pairs never
+/// move, and a pair's index stays.
 class PairTable
 {
 public:
