@@ -1,10 +1,11 @@
 #include "virtualphone/foldersync/pairtable.h"
-#include "virtualphone/foldersync/foldednames.h"
+#include "virtualphone/files/foldednames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+using namespace virtualphone;
 using namespace virtualphone::foldersync;
 
 namespace {

@@ -54,11 +54,16 @@ FolderNames::Index FolderNames::build(const QString& folder)
     index.changed = isSettled ? changed : kNever;
     QDirIterator entries(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot
                                      | QDir::NoSymLinks);
-    while (entries.hasNext()) {
-        const QString name = entries.nextFileInfo().fileName();
-        index.names.insert(name.toCaseFolded(), name);
-    }
+    while (entries.hasNext())
+        put(index, entries.nextFileInfo().fileName());
     return index;
+}
+
+void FolderNames::put(Index& index, const QString& name)
+{
+    const CaselessName key{name};
+    index.names.remove(key);
+    index.names.insert(key);
 }
 
 QString FolderNames::find(const QString& folder, const QString& name)
@@ -77,21 +82,22 @@ QString FolderNames::find(const QString& folder, const QString& name, std::int64
     auto found = m_folders.find(folder);
     if (found == m_folders.end() || found->changed != changed)
         found = m_folders.insert(folder, build(folder));
-    return found->names.value(name.toCaseFolded());
+    const auto named = found->names.constFind(CaselessName{name});
+    return named == found->names.cend() ? QString() : named->name;
 }
 
 void FolderNames::add(const QString& folder, const QString& name)
 {
     const std::lock_guard lock(m_mutex);
     if (const auto found = m_folders.find(folder); found != m_folders.end())
-        found->names.insert(name.toCaseFolded(), name);
+        put(*found, name);
 }
 
 void FolderNames::remove(const QString& folder, const QString& name)
 {
     const std::lock_guard lock(m_mutex);
     if (const auto found = m_folders.find(folder); found != m_folders.end())
-        found->names.remove(name.toCaseFolded());
+        found->names.remove(CaselessName{name});
 }
 
 void FolderNames::settled(const QString& folder)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "virtualphone/files/foldednames.h"
+
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -36,9 +39,21 @@ public:
     void forget(const QString& folder);
 
 private:
+    /// A name that equals and hashes as its case-folded form does, without holding that form.
+    struct CaselessName
+    {
+        QString name;
+
+        bool operator==(const CaselessName& other) const { return sameFolded(name, other.name); }
+        friend std::size_t qHash(const CaselessName& key, std::size_t seed)
+        {
+            return std::size_t(foldedHash(key.name, seed));
+        }
+    };
+
     struct Index
     {
-        QHash<QString, QString> names; ///< By the case-folded form.
+        QSet<CaselessName> names;
         /// The folder's time of change when the index was last current, in nanoseconds since
         /// 1970; kNever when it never was.
         std::int64_t changed = kNever;
@@ -47,6 +62,8 @@ private:
     static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
 
     static Index build(const QString& folder);
+    /// Puts the name into the index in place of one that equals it but for case.
+    static void put(Index& index, const QString& name);
     /// `changed` is the folder's time of change now.
     QString find(const QString& folder, const QString& name, std::int64_t changed);
     void settled(const QString& folder, std::int64_t changed);

@@ -1,6 +1,6 @@
 #include "virtualphone/foldersync/pairtable.h"
 
-#include "virtualphone/foldersync/foldednames.h"
+#include "virtualphone/files/foldednames.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "virtualphone/foldersync/foldednames.h"
+#include "virtualphone/files/foldednames.h"
 
 #include <QChar>
 
 #include <utility>
 
-namespace virtualphone::foldersync {
+namespace virtualphone {
 namespace {
 
 /// The units of a name's case-folded form, one at a time. Folding keeps each character in as many
@@ -92,4 +92,4 @@ std::uint64_t foldedHash(QStringView name, std::uint64_t seed)
     return hash ^ (hash >> 33);
 }
 
-} // namespace virtualphone::foldersync
+} // namespace virtualphone

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
-namespace virtualphone::foldersync {
+namespace virtualphone {
 
 // Names compared as their case-folded forms compare (QString::toCaseFolded), unit by unit, without
-// making those forms: the pairs of a run hold each name once, as a side gave it.
+// making those forms, as the phone matches names without regard to case: an index of names or the
+// pairs of a folder sync hold each name once, as it was given.
 
 /// Less than, equal to or greater than zero, as `a.toCaseFolded()` compares with
 /// `b.toCaseFolded()`.
@@ -24,4 +25,4 @@ QString foldedName(QStringView name);
 /// The same for any two names that sameFolded() takes for one, mixed with `seed`.
 std::uint64_t foldedHash(QStringView name, std::uint64_t seed);
 
-} // namespace virtualphone::foldersync
+} // namespace virtualphone
