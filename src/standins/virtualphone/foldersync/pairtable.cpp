@@ -124,8 +124,8 @@ std::vector<PairIndex> PairTable::inOrder() const
         return folder == kNoPair ? count : folder;
     };
     std::vector<PairIndex> start(std::size_t(count) + 2, 0);
-    for (const PathPair& pair : m_pairs)
-        ++start[folderSlot(pair.folder) + 1];
+    for (PairIndex index = 0; index < count; ++index)
+        ++start[folderSlot(m_pairs[index].folder) + 1];
     for (std::size_t slot = 1; slot < start.size(); ++slot)
         start[slot] += start[slot - 1];
     std::vector<PairIndex> held(count);
@@ -176,12 +176,20 @@ std::size_t PairTable::slotOf(PairIndex folder, QStringView name) const
 
 PairIndex PairTable::append(std::size_t slot, const PathPair& pair)
 {
-    const auto index = PairIndex(m_pairs.size());
+    const PairIndex index = m_pairs.size();
     m_pairs.push_back(pair);
     m_slots[slot] = index;
     if (isCrowded(m_pairs.size(), m_slots.size()))
         grow();
     return index;
+}
+
+void PairTable::Blocks::push_back(const PathPair& pair)
+{
+    if (m_size % kPairs == 0)
+        m_blocks.push_back(std::make_unique<PathPair[]>(kPairs));
+    m_blocks.back()[m_size % kPairs] = pair;
+    ++m_size;
 }
 
 void PairTable::grow()

@@ -4,7 +4,7 @@
 #include "virtualphone/foldersync/namestore.h"
 #include "virtualphone/foldersync/pairstate.h"
 
-#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -120,7 +120,25 @@ private:
     template<typename Names>
     std::optional<PairIndex> folderOfNames(const Names& names) const;
 
-    std::deque<PathPair> m_pairs;
+    /// Pairs in blocks that never move: a few large allocations rather than many small ones.
+    class Blocks
+    {
+    public:
+        PairIndex size() const { return m_size; }
+        const PathPair& operator[](PairIndex pair) const
+        {
+            return m_blocks[pair / kPairs][pair % kPairs];
+        }
+        PathPair& operator[](PairIndex pair) { return m_blocks[pair / kPairs][pair % kPairs]; }
+        void push_back(const PathPair& pair);
+
+    private:
+        static constexpr PairIndex kPairs = 1024;
+        std::vector<std::unique_ptr<PathPair[]>> m_blocks;
+        PairIndex m_size = 0;
+    };
+
+    Blocks m_pairs;
     NameStore m_names;
     /// Indices of pairs by the hash of their folder and folded name; kNoPair where empty.
     std::vector<PairIndex> m_slots = std::vector<PairIndex>(16, kNoPair);

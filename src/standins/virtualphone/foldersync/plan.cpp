@@ -153,14 +153,15 @@ void keepFoldersThatHoldSurvivors(const PairTable& pairs, std::vector<Action>& a
 
 } // namespace
 
-std::vector<Action> plan(const PairTable& pairs, bool twoWay, const Judge& judge)
+std::vector<Action> plan(const PairTable& pairs, const std::vector<PairIndex>& order, bool twoWay,
+                         const Judge& judge)
 {
     const Planner planner(pairs, twoWay, judge);
     std::vector<Action> actions;
     actions.reserve(pairs.size());
     // By the pair of each folder whose contents are left alone with it.
     std::vector<bool> leavesContents(pairs.size());
-    for (const PairIndex index : pairs.inOrder()) {
+    for (const PairIndex index : order) {
         const PathPair& pair = pairs[index];
         if (!pair.source.listed && !pair.target.listed)
             continue;

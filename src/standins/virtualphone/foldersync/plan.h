@@ -40,8 +40,9 @@ struct Judge
     std::function<bool(PairIndex pair)> sameContent;
 };
 
-/// One action for each path that a side listed, in the order of the paths, so that a folder comes
-/// before what it holds. Costs n log n in the paths of both sides.
-std::vector<Action> plan(const PairTable& pairs, bool twoWay, const Judge& judge);
+/// One action for each path that a side listed, in the order of the paths that PairTable::inOrder
+/// gave, so that a folder comes before what it holds. Costs n in the paths of both sides.
+std::vector<Action> plan(const PairTable& pairs, const std::vector<PairIndex>& order, bool twoWay,
+                         const Judge& judge);
 
 } // namespace virtualphone::foldersync

@@ -139,13 +139,16 @@ Code Synchronizer::synchronize()
     }
     if (const Code code = announce(kFolderSyncComparing, 0, nullptr); failed(code))
         return code;
-    const std::vector<Action> actions = plan(m_pairs, m_twoWay, judge());
+    // The paths' order is kept for the state that is written after the actions.
+    m_order = m_pairs.inOrder();
+    std::vector<Action> actions = plan(m_pairs, m_order, m_twoWay, judge());
     if (const Code code = announce(kFolderSyncComparing, 100, nullptr); failed(code))
         return code;
     if (const Code code = announce(kFolderSyncPreparing, 100, nullptr); failed(code))
         return code;
 
     const Code code = carryOut(actions);
+    actions = {}; // their room goes to the state's writing
     // Were the state on the disk before a copy that it counts, a power cut could take the copy
     // and leave the state saying that both sides had it: the next run would take the missing
     // copy for one that the user deleted, and delete the other side's file.
@@ -658,11 +661,16 @@ Code Synchronizer::saveState()
     // The file holds it already: every record it had was kept as it was, and none came.
     if (!m_stateChanged && m_recordsKept == m_recordsHeld)
         return SARV_OK;
-    return PairState::save(m_stateFile, [this](StateTextWriter& writer) {
-        for (const PairIndex pair : m_pairs.inOrder()) {
-            if (m_pairs[pair].kept)
-                writer.add(m_pairs.key(pair), recordOf(m_pairs[pair].record, m_sourceIsPc));
-        }
+    const auto write = [this](StateTextWriter& writer, PairIndex pair) {
+        if (m_pairs[pair].kept)
+            writer.add(m_pairs.key(pair), recordOf(m_pairs[pair].record, m_sourceIsPc));
+    };
+    return PairState::save(m_stateFile, [&](StateTextWriter& writer) {
+        for (const PairIndex pair : m_order)
+            write(writer, pair);
+        // The paths that the run made itself, after those that it found.
+        for (auto pair = PairIndex(m_order.size()); pair < m_pairs.size(); ++pair)
+            write(writer, pair);
     });
 }
 

@@ -79,6 +79,8 @@ private:
     const QString m_stateFile;
 
     PairTable m_pairs;
+    /// The pairs that the listings made, in the order of their paths.
+    std::vector<PairIndex> m_order;
     /// Records of the last run that pairs hold, and of those, the ones kept.
     std::size_t m_recordsHeld = 0;
     std::size_t m_recordsKept = 0;
