@@ -122,6 +122,21 @@ TEST_F(SynchronisationTest, AFirstRunPairsTheSameCardsAndCopiesTheOthersBothWays
     EXPECT_EQ(writes(u"MEMB"_qs), 2);
 }
 
+TEST_F(SynchronisationTest, AFirstRunPairsNamesakesByTheirNumberWrittenInEitherForm)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs}},
+                                {u"a2"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:222"_qs}}};
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs, u"TEL;TYPE=CELL:222"_qs}},
+                                {u"b2"_qs, {u"N:Doe;Jane"_qs, u"TEL;TYPE=CELL:111"_qs}}};
+    const QStringList mine = cardsOf(engine(u"MEMA"_qs));
+    const QStringList theirs = cardsOf(engine(u"MEMB"_qs));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(m_lastSink->logged(kLogMat), 2);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), mine);
+    EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), theirs);
+}
+
 TEST_F(SynchronisationTest, ChangesAndDeletionsOfEitherSideReachTheOther)
 {
     writeProfile(contactsOnly);

@@ -101,6 +101,18 @@ QString displayName(const QString& masked, const CvSumProp& property)
     return cut(text, property.maximumLength);
 }
 
+/// The kind of a number as its parameters tell it: one side's TEL;TYPE=CELL,WORK is the other's
+/// TEL;WORK;CELL, so that two namesakes are told apart by their numbers and not paired crosswise.
+QString kindOfNumber(const QString& parameters, const CvSumProp& numberTemplate)
+{
+    QString plain = GetComparableParameters(
+        CvProperty(numberTemplate.GetName(), SplitTypeParameters(parameters)));
+    RemoveParam(plain, numberTemplate.GetParameters());
+    QStringList tokens = plain.toUpper().split(u';', Qt::SkipEmptyParts);
+    tokens.sort();
+    return tokens.join(u';');
+}
+
 } // namespace
 
 int CvSumProp::SetValue(const QString& text)
@@ -198,11 +210,8 @@ int CvSummary::AddValue(const QString& name, const QString& parameters, const QS
 void CvSummary::addNumber(const QString& parameters, const QString& value)
 {
     auto number = std::make_unique<CvSumProp>(numberTemplate->GetName(), parameters);
-    if (!parameters.isEmpty()) {
-        QString plain = GetComparableParameters(*number);
-        RemoveParam(plain, numberTemplate->GetParameters());
-        number->SetParameters(plain);
-    }
+    if (!parameters.isEmpty())
+        number->SetParameters(kindOfNumber(parameters, *numberTemplate));
     number->SetValue(value);
     QString digits = number->GetValue();
     KeepOnly(digits, kDialCharacters);
