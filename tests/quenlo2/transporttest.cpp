@@ -104,7 +104,7 @@ TEST_F(PcSession, InjectedCodesReachTheControlWindowAsMessages)
     const Case cases[] = {
         {0x80700000, 4000}, {0x80700001, 4000}, {0x80200008, 4002},
         {0x80200006, 4006}, {0x80200007, 4006}, {0x80100015, 4015},
-        {0x80300001, 4015}, {0x80100022, 4027}, {0x80100011, 4027},
+        {0x80300001, 4015}, {0x80100022, 4027}, {0x80100011, 4026},
     };
     ASSERT_TRUE(connectPhone());
     ASSERT_EQ(m_transport->OpenConnectionSession(kKindOmaDs, 0), 0);

@@ -18,7 +18,7 @@
 
 /// Window messages of the transport. `kTransportErrorMessage` goes to the control window given
 /// by `SetControlWindowHandle` with wParam `kTransportErrorWParam` and lParam one of the kinds
-/// below OR'ed with a message number (4000, 4002, 4006, 4015, 4016 or 4027).
+/// below OR'ed with a message number (4000, 4002, 4006, 4015, 4016, 4026 or 4027).
 inline constexpr std::uint32_t kTransportErrorMessage = 0x2408;
 inline constexpr std::uint64_t kTransportErrorWParam = 10;
 inline constexpr std::int64_t kTransportErrorSending = 0x41010000;

@@ -19,6 +19,8 @@
 #include "support/traybar.h"
 #include "support/wait.h"
 #include "support/xwindows.h"
+#include "syncapi/synchu.h"
+#include "syncmodel/setup/synchsetup.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -993,7 +995,8 @@ TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNex
     std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-unreadable-phone-store"_qs);
     const QString failed = logTextOf(run.log);
-    EXPECT_TRUE(failed.contains(u"The phone could not start its sync session"_qs))
+    EXPECT_TRUE(failed.contains(u"The phone reported a fault of its own"_qs)
+                && failed.contains(u"Restart the phone"_qs))
         << failed.toStdString();
     EXPECT_FALSE(failed.contains(u"already up to date"_qs)) << failed.toStdString();
     EXPECT_EQ(support::readFile(items), QByteArray(8192, 'x')) << "the phone's store was written";
@@ -1033,6 +1036,55 @@ TEST_F(Quenlo2Run, ADamagedPartnershipFileIsNamedWithWhatToDoAndKeptAsItIs)
     EXPECT_EQ(support::readFile(run.settings), damaged);
     EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
     EXPECT_EQ(filesOf(run.folder), contactFiles);
+}
+
+/// Changes the partnership's settings through the synchronizer, as another program could.
+void editPartnership(const QString& settings,
+                     const std::function<void(syncmodel::CSynchSetup&)>& edit)
+{
+    auto synch = platform::createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+    ASSERT_TRUE(synch);
+    ASSERT_EQ(synch->Init(settings, 0), 0);
+    syncmodel::CSynchSetup setup;
+    setup.Load(synch->ReadSetup(-1));
+    edit(setup);
+    ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+    ASSERT_EQ(synch->WriteSetup(), 0);
+    synch->Term();
+}
+
+TEST_F(Quenlo2Run, ARefreshThatThePhoneAsksForIsRefusedNamingTheContactsAndWhatToDo)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // With the program ended, an administrator's direction from the phone is set over the
+    // user's choice to replace the phone's data; the phone gains a contact meanwhile.
+    ASSERT_TRUE(ends(launch({u"/CloseOther"_qs})));
+    ASSERT_TRUE(waitUntil([] { return windowsOfClass(kClass).isEmpty(); }));
+    constexpr std::uint16_t kRefreshFromThePhone = 0x111;
+    ASSERT_NO_FATAL_FAILURE(editPartnership(run.settings, [](syncmodel::CSynchSetup& setup) {
+        setup.SetDataSynchMode(syncmodel::kContacts, kRefreshFromThePhone);
+    }));
+    phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
+    const QStringList pcBefore = desktopNames();
+    const QStringList phoneBefore = phoneNames(phone);
+    launch();
+    run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(run.window.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-refresh-from-phone"_qs);
+    const QString text = logTextOf(run.log);
+    EXPECT_TRUE(text.contains(u"The phone asked to replace the PC's Contacts with its own"_qs)
+                && text.contains(u"ask the administrator for another direction"_qs))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Try again"_qs)) << text.toStdString();
+    EXPECT_EQ(desktopNames(), pcBefore);
+    EXPECT_EQ(desktopNamesAsXml(), pcBefore);
+    EXPECT_EQ(phoneNames(phone), phoneBefore);
 }
 
 TEST_F(Quenlo2Run, AFirstRunNamesACardThatThePhoneAndThePcHoldWithOtherNotesAndChangesNeither)

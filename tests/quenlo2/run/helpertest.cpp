@@ -30,7 +30,10 @@
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 using namespace quenlo2;
 
@@ -112,6 +115,16 @@ protected:
     }
 
     qsizetype finishedRuns() const { return m_mainWindow.messagesOf(WM_SYNCH_FINISHED).size(); }
+
+    /// Stores a direction of the contacts in the partnership, as an administrator's preset can.
+    void setContactsDirection(std::uint16_t direction)
+    {
+        m_helper.GetConfiguration()->ReleaseSynchroniser();
+        m_profile = m_helper.GetConfiguration()->SettingsFilePath();
+        writeProfile([direction](syncmodel::CSynchSetup& setup) {
+            setup.SetDataSynchMode(syncmodel::kContacts, direction);
+        });
+    }
 
     support::VirtualPhone m_phone{{QStringLiteral("--model"), QStringLiteral("KV-500")}};
     ScriptedPages m_pages;
@@ -369,7 +382,9 @@ bool namesTheFailedSession(const support::RecordingSink& sink)
                [](const support::LogRecord& entry) {
                    return entry.type == kLogWrn
                           && entry.text
-                                 == u"The phone could not start its sync session: it reported a fault of its own."_qs;
+                                 == u"The phone reported a fault of its own, as when it cannot "
+                                    u"read its contacts or calendar, and did not synchronise. "
+                                    u"Restart the phone and synchronise again."_qs;
                })
            == 1;
 }
@@ -403,6 +418,108 @@ TEST_F(Helper, APhoneWhoseStoreCannotBeReadFailsTheRunWithTheReasonAndLosesNothi
     ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 3; }));
     EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
     EXPECT_TRUE(phoneHasValue(m_phone.dump(u"contacts"_qs), u"Pcside"_qs));
+}
+
+namespace {
+
+/// One way for a run to fail, and the first failure that its log must name.
+struct FailedRun
+{
+    const char* name;
+    /// Makes the fault; what it answers undoes it.
+    std::function<std::function<void()>()> make;
+    QString title;
+    QString text;
+};
+
+} // namespace
+
+/// Every run that fails says first what failed and where, in words, and nothing in its log
+/// claims that the run is complete or up to date.
+TEST_F(Helper, EveryWayARunFailsNamesWhatFailedAndWhereFirst)
+{
+    makePartnership();
+    m_phone.seed(3);
+    EXPECT_EQ(m_helper.StartSync(1, kFromMainWindow), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 1; }));
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
+
+    // An administrator's direction from the phone over the user's choice to replace its data.
+    constexpr std::uint16_t kRefreshFromThePhone = 0x111;
+    const std::vector<FailedRun> runs = {
+        {"the phone's item store cannot be read",
+         [this] {
+             auto damaged = std::make_shared<UnreadablePhoneStore>(m_phone.serial());
+             return std::function<void()>([damaged]() mutable { damaged.reset(); });
+         },
+         u"Synchronisation error"_qs,
+         u"The phone reported a fault of its own, as when it cannot read its contacts or "
+         u"calendar, and did not synchronise. Restart the phone and synchronise again."_qs},
+        {"the phone is busy",
+         [this] {
+             m_phone.fault({u"busy"_qs});
+             return std::function<void()>([this] { m_phone.clearFaults(); });
+         },
+         u"The connection to the phone could not be made"_qs,
+         u"The phone could not be reached."_qs},
+        {"the PC's store cannot be opened",
+         [this] {
+             engine(u"MEMB"_qs).answers[u"Open"_qs] = std::int32_t(0x80004005);
+             return std::function<void()>([this] { engine(u"MEMB"_qs).answers.clear(); });
+         },
+         u"Synchronisation error"_qs, u"MEMB failed while opening, with error 0x80004005."_qs},
+        {"the PC's disk is full",
+         [this] {
+             m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\n"
+                                           "END:VCARD\r\n");
+             engine(u"MEMB"_qs).answers[u"WriteSource"_qs] = std::int32_t(0x80030070);
+             return std::function<void()>([this] { engine(u"MEMB"_qs).answers.clear(); });
+         },
+         u"Synchronisation error"_qs, u"MEMB failed while writing, with error 0x80030070."_qs},
+        {"the phone asks to replace the PC's contacts",
+         [this] {
+             setContactsDirection(kRefreshFromThePhone);
+             return std::function<void()>([this] { setContactsDirection(0); });
+         },
+         u"Synchronisation error"_qs,
+         u"The phone asked to replace the PC's Contacts with its own, which this PC does not "
+         u"take, so nothing was synchronised. The direction that the administrator set for "
+         u"Contacts asks for it: ask the administrator for another direction."_qs},
+    };
+    for (const FailedRun& failed : runs) {
+        SCOPED_TRACE(failed.name);
+        const std::function<void()> undo = failed.make();
+        auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        m_helper.SetExternalSink(sink.get());
+        const qsizetype before = finishedRuns();
+        m_helper.StartSync(1, kFromMainWindow);
+        ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == before + 1; },
+                                       std::chrono::seconds(60)));
+        m_helper.SetExternalSink(nullptr);
+        undo();
+
+        EXPECT_LT(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+        QStringList told;
+        for (const support::LogRecord& entry : sink->log)
+            told << u"%1 | %2 | %3 | %4"_qs.arg(entry.type)
+                        .arg(entry.title, entry.text, entry.text2);
+        const auto first = std::ranges::find(sink->log, kLogWrn, &support::LogRecord::type);
+        ASSERT_NE(first, sink->log.end()) << told.join(u"\n"_qs).toStdString();
+        EXPECT_EQ(first->title.toStdString(), failed.title.toStdString())
+            << told.join(u"\n"_qs).toStdString();
+        EXPECT_EQ(first->text.toStdString(), failed.text.toStdString())
+            << told.join(u"\n"_qs).toStdString();
+        for (const support::LogRecord& entry : sink->log)
+            EXPECT_FALSE(entry.text.contains(u"up to date"_qs)
+                         || entry.text.contains(u"complete"_qs))
+                << entry.text.toStdString();
+    }
+    // Once every fault is gone, the next run carries what waited.
+    EXPECT_EQ(m_helper.StartSync(1, kFromMainWindow), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == qsizetype(runs.size()) + 2; },
+                                   std::chrono::seconds(60)));
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+    EXPECT_EQ(pcFamilyNames().filter(u"Newcome"_qs).size(), 1);
 }
 
 TEST_F(Helper, APhoneWhoseStoreCannotBeReadTellsItsUserAndStartsNoSession)

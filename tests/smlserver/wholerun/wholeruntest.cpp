@@ -730,10 +730,60 @@ TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithNoWarningAboutThePhone)
         EXPECT_EQ(warnings,
                   (QStringList{u"Synchronisation error: MEMB failed while writing, with error "
                                u"0x80030070."_qs,
-                               u"Synchronisation error: The synchronisation did not finish. Try "
-                               u"again."_qs}))
+                               u"Synchronisation error: The synchronisation did not finish."_qs}))
             << warnings.join(u" / "_qs).toStdString();
     }
+}
+
+/// The warnings of the run's log, each as "title: text".
+QStringList warningsOf(const support::RecordingSink& sink)
+{
+    QStringList warnings;
+    for (const support::LogRecord& record : sink.log) {
+        if (record.type == kLogWrn)
+            warnings << record.title + u": "_qs + record.text;
+    }
+    return warnings;
+}
+
+TEST_P(WholeRun, ARefreshFromThePhoneIsRefusedNamingTheStoreAndWhatToDoAndChangesNeitherSide)
+{
+    m_phone.seed(2);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    // An administrator's direction from the phone, set over the user's choice to replace the
+    // phone's data: the server asks the phone for a refresh of its own data, which it then
+    // cannot take. Each side gains a contact meanwhile.
+    constexpr std::uint16_t kRefreshFromThePhone = 0x111;
+    writeProfile([](syncmodel::CSynchSetup& setup) {
+        setup.SetDataSynchMode(syncmodel::kContacts, kRefreshFromThePhone);
+    });
+    onPhone([](virtualphone::ItemStore&, virtualphone::Editor& editor) {
+        return bool(editor.add(contact(u"Phoneadded"_qs, u"Person"_qs)));
+    });
+    engine(u"MEMB"_qs).store.emplace(u"b9"_qs, QStringList{u"N:Pcadded;Person"_qs});
+    const QStringList phoneBefore = phoneNames();
+    const QStringList pcBefore = pcNames();
+    m_sink->log.clear();
+    m_sink->reports.clear();
+
+    const TaskRun refused = run();
+    EXPECT_EQ(alertedModes(refused.received), QStringList{u"203"_qs});
+    ASSERT_EQ(refused.results.size(), 2u);
+    EXPECT_LT(refused.results[0], 0);
+    const QStringList warnings = warningsOf(*m_sink.get());
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_EQ(warnings.front(),
+              u"Synchronisation error: The phone asked to replace the PC's Contacts with its own, "
+              u"which this PC does not take, so nothing was synchronised. The direction that the "
+              u"administrator set for Contacts asks for it: ask the administrator for another "
+              u"direction."_qs);
+    // It fails again as long as the direction stays: no line may ask the user to try again, and
+    // no box stops the run to say less.
+    EXPECT_TRUE(warnings.filter(u"again"_qs).isEmpty()) << warnings.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(m_sink->reports.isEmpty()) << m_sink->reports.join(u" / "_qs).toStdString();
+    EXPECT_EQ(phoneNames(), phoneBefore);
+    EXPECT_EQ(pcNames(), pcBefore);
 }
 
 TEST_P(WholeRun, APhoneThatRefusesTheEndOfAGoodRunIsToldAsThePhonesFault)
@@ -749,21 +799,10 @@ TEST_P(WholeRun, APhoneThatRefusesTheEndOfAGoodRunIsToldAsThePhonesFault)
         if (record.type == kLogWrn)
             warnings << record.title + u": "_qs + record.text;
     }
-    for (const QString& told : {u"The phone refused the session.: The connection to the phone was "
-                                u"lost."_qs,
+    for (const QString& told : {u"The session with the phone failed: The connection to the phone "
+                                u"was lost."_qs,
                                 u"Synchronisation error: The phone could not be reached."_qs})
         EXPECT_TRUE(warnings.contains(told)) << warnings.join(u" / "_qs).toStdString();
-}
-
-/// The warnings of the run's log, each as "title: text".
-QStringList warningsOf(const support::RecordingSink& sink)
-{
-    QStringList warnings;
-    for (const support::LogRecord& record : sink.log) {
-        if (record.type == kLogWrn)
-            warnings << record.title + u": "_qs + record.text;
-    }
-    return warnings;
 }
 
 TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)

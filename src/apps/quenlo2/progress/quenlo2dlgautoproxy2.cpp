@@ -94,14 +94,17 @@ int countOf(logml::CLogObjectPtrArray& log, std::initializer_list<std::int16_t> 
     return count;
 }
 
-/// The text of the run's first failure entry; empty when it has none. Later ones mostly tell
-/// what came of the first.
+/// The text of the run's first failure entry that says anything; empty when it has none. Later
+/// ones mostly tell what came of the first.
 QString firstFailureOf(logml::CLogObjectPtrArray& log)
 {
     for (int index = 0; index < log.GetSize(); ++index) {
         const logml::CLogObject* entry = log.GetAt(index);
-        if (entry && entry->m_nType == kLogWrn)
-            return entry->m_strText1.isEmpty() ? entry->m_strTitle : entry->m_strText1;
+        if (!entry || entry->m_nType != kLogWrn)
+            continue;
+        const QString told = entry->m_strText1.isEmpty() ? entry->m_strTitle : entry->m_strText1;
+        if (!told.trimmed().isEmpty())
+            return told;
     }
     return {};
 }

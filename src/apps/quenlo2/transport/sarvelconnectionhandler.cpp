@@ -44,7 +44,7 @@ constexpr MessageForCode kTransportMessages[] = {
     {phone::ESARV_UI_NOT_IDLE_DEVICE, 4000},
     {phone::ESARV_SYNC_CLIENT_BUSY_DEVICE, 4000},
     // The phone was reached, but its own session failed, as when it cannot read its store.
-    {phone::ESARV_UNKNOWN_ERROR_DEVICE, 4027},
+    {phone::ESARV_UNKNOWN_ERROR_DEVICE, 4026},
 };
 constexpr std::int64_t kOtherTransportMessage = 4002;
 

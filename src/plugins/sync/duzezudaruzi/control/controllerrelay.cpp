@@ -64,9 +64,12 @@ struct ConnectionError
     bool whileRunning;
 };
 
+/// Every number that the transport posts has its texts: a failure that logged nothing would
+/// leave the run's window without a reason.
 constexpr std::array kConnectionErrors{
     ConnectionError{4000, 4000, 4001, false}, ConnectionError{4002, 4002, 4003, false},
-    ConnectionError{4015, 4015, 4003, false}, ConnectionError{4027, 4027, 4003, false},
+    ConnectionError{4015, 4015, 4010, false}, ConnectionError{4027, 4027, 4003, false},
+    ConnectionError{4016, 4027, 4003, false}, ConnectionError{4026, 4026, 4020, false},
     ConnectionError{4006, 4006, 4007, true},  ConnectionError{4008, 4008, 4007, true},
     ConnectionError{4009, 4009, 0, false},    ConnectionError{4011, 4000, 4011, false},
 };

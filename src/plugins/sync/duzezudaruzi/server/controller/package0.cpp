@@ -354,11 +354,13 @@ void CSMLController::reportUnsupportedModes(std::uint16_t normalMask, std::uint1
         m_pHelper->HelperLogError(4004, 4045, kLogWrn, true, 0, 0x22020000);
 }
 
+/// The phone was there: what the run lacks is data that it may synchronise, which the record
+/// says, rather than that the phone could not be reached.
 void CSMLController::reportNothingToAlert()
 {
     if (m_pHelper && m_pProgress)
-        m_pProgress->LogEx(kLogWrn, 1, 0, 0x22030000, module().string(20714), module().string(4002),
-                           module().string(1031));
+        m_pProgress->LogEx(kLogWrn, 1, 0, 0x22030000, module().string(20714), module().string(1031),
+                           {});
 }
 
 } // namespace duzezudaruzi

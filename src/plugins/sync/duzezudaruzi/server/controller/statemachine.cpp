@@ -363,7 +363,7 @@ void CSMLController::checkSessionState()
     if (sessions && (sessions->AllStopped() || m_pEngineSession->m_bSynchFailed)) {
         if (!m_bEngineLaunched && sessions->GetSize() == 0 && m_pHelper && m_pProgress)
             m_pProgress->LogEx(kLogWrn, 1, 0, 0x24070000, module().string(20714),
-                               module().string(4002), module().string(1031));
+                               module().string(1031), {});
         TerminateSession(false);
         if (m_hrResult == 0)
             m_hrResult = kRefused;

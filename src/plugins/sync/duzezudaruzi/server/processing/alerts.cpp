@@ -12,6 +12,7 @@
 #include "syncml/commands/alertobject.h"
 
 #include "syncmodel/setup/devinfrecords.h"
+#include "syncmodel/text/formattext.h"
 
 #include <QDateTime>
 
@@ -34,6 +35,11 @@ constexpr std::uint16_t kModeAlertedFromClient = 0x11;
 constexpr std::uint16_t kModeAlertedFromServer = 0x12;
 constexpr std::uint16_t kModeRefreshFromClient = 0x111;
 constexpr std::uint16_t kModeRefreshFromServer = 0x112;
+
+constexpr int kTitleError = 4004;
+constexpr int kRefreshRefused = 4063;
+/// The problem code of a refresh that the settings and the phone cannot agree on.
+constexpr std::int32_t kRefreshProblem = 0x22020000;
 
 const QString kMalformed = u"The SyncML Client has sent a Malformed <Alert>."_qs;
 const QString kNotFoundText =
@@ -155,6 +161,8 @@ private:
     void display();
     void suspend();
     HRESULT refuseStore(CSMLSyncSession& session, std::uint16_t code, const QString& text);
+    void refuseRefreshFromClient();
+    QString storeName(const CSMLSyncSession* session, const syncml::CSMLItemObject& item) const;
     void takeMaxObjSize(CSMLSyncSession& session, const syncml::CSMLItemObject& item) const;
     void addAnchorItem(const syncml::CSMLItemObject& item, bool withLast);
     std::uint16_t configuredMode(const CSMLSyncSession& session) const;
@@ -203,9 +211,7 @@ HRESULT AlertAnswer::run()
     } else if (is({202, 204, 205, 207, 209, 210})) {
         negotiate(Kind::OneWay, data.toUShort());
     } else if (is({203})) {
-        m_status->SetStatusCode(kNotAcceptable);
-        log(u"The SyncML Client has requested an unsupported synchronisation type."_qs);
-        m_result = 1;
+        refuseRefreshFromClient();
     } else if (is({100, 1100})) {
         display();
     } else if (is({222})) {
@@ -310,6 +316,42 @@ HRESULT AlertAnswer::refuseStore(CSMLSyncSession& session, std::uint16_t code, c
     return 1;
 }
 
+/// The server takes no refresh from the phone. The user is told which store the phone asked it
+/// for and why: only the direction that an administrator set makes the server ask for one. The
+/// store's session goes, as with any store refused: left without a mode, it would fail the
+/// synchronizer's check of the store with a message that tells nothing.
+void AlertAnswer::refuseRefreshFromClient()
+{
+    m_status->SetStatusCode(kNotAcceptable);
+    log(u"The SyncML Client has requested an unsupported synchronisation type."_qs);
+    m_result = 1;
+    if (!m_alert.GetItems())
+        return;
+    for (const auto& item : *m_alert.GetItems()) {
+        CSMLSyncSession* session =
+            m_engine ? m_engine->FindSyncSession(item->GetSourceLocURI()) : nullptr;
+        const QString store = storeName(session, *item);
+        if (m_helper)
+            m_helper->HelperLogMessage(
+                module().string(kTitleError),
+                syncmodel::FormatText(module().string(kRefreshRefused), {store, store}), kLogWrn,
+                true, {}, kRefreshProblem);
+        if (session) {
+            session->m_bFailed = 1;
+            m_engine->RemoveSyncSession(session);
+        }
+    }
+}
+
+/// The display name of the session's store, else the phone's name of it.
+QString AlertAnswer::storeName(const CSMLSyncSession* session,
+                               const syncml::CSMLItemObject& item) const
+{
+    const StoreRow* row = session ? storeOf(*session) : nullptr;
+    const QString name = row ? module().string(row->displayText) : QString();
+    return name.isEmpty() ? item.GetSourceLocURI() : name;
+}
+
 /// The phone's limit is kept whether or not large objects are known to be supported yet: in
 /// a first session the device information that says so follows the Alerts in the same message,
 /// and every use of the limit for sending asks for that support itself.
@@ -335,9 +377,9 @@ HRESULT AlertAnswer::twoWay(CSMLSyncSession& session, const syncml::CSMLItemObje
     if (refresh && allowed != 0 && !(allowed & refreshBit)) {
         if (m_helper)
             m_helper->HelperLogMessage(
-                module().string(4004),
+                module().string(kTitleError),
                 u"%1\n\n%2"_qs.arg(module().string(4050), module().string(row->displayText)),
-                kLogWrn, true, {}, 0x22020000);
+                kLogWrn, true, {}, kRefreshProblem);
         return refuseStore(session, kCommandFailed,
                            u"The SyncML Client has requested a Synchronisation Mode that cannot be "
                            "supported under the current Quenlo Configuration. (most likely a "
