@@ -1031,7 +1031,8 @@ TEST_F(Quenlo2Run, ADamagedPartnershipFileIsNamedWithWhatToDoAndKeptAsItIs)
     std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-damaged-partnership"_qs);
     const QString text = logTextOf(run.log);
-    EXPECT_TRUE(text.contains(QFileInfo(run.settings).fileName()) && text.contains(u"damaged"_qs))
+    EXPECT_TRUE(
+        text.contains(QFileInfo(run.settings).fileName() + u" are damaged; nothing was "_qs))
         << text.toStdString();
     EXPECT_EQ(support::readFile(run.settings), damaged);
     EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);

@@ -339,7 +339,14 @@ TEST_F(Helper, ADamagedPartnershipFailsTheRunNamingTheFileAndWhatToDoAndKeepsItB
             return entry.type == kLogWrn && (entry.text.contains(path) || entry.text2 == path)
                    && entry.text.contains(u"damaged"_qs);
         });
-        EXPECT_NE(named, sink->log.end());
+        ASSERT_NE(named, sink->log.end());
+        // In words, with what to do: a code would tell the user nothing.
+        EXPECT_EQ(
+            named->text.toStdString(),
+            u"The partnership's settings in %1 are damaged; nothing was synchronised. Put "
+            u"back a copy from a backup, or delete the file and set up the partnership again."_qs
+                .arg(QFileInfo(path).fileName())
+                .toStdString());
         writeContents(path, good);
     }
 }
@@ -557,7 +564,10 @@ TEST_F(Helper, ASettingsFileThatCannotBeReadIsShownAndKeptByteForByte)
     auto holder = createSynch();
     ASSERT_EQ(holder->Init(path, 0), 0);
     EXPECT_LT(m_helper.Configure(nullptr, false, true, nullptr), 0);
-    EXPECT_EQ(m_shown.size(), 1);
+    ASSERT_EQ(m_shown.size(), 1);
+    EXPECT_TRUE(m_shown[0].contains(u"another program has the file open"_qs)
+                && !m_shown[0].contains(u"0x"_qs))
+        << m_shown[0].toStdString();
     EXPECT_EQ(m_pages.shown, 1) << "no wizard";
     holder->Term();
     holder = {};

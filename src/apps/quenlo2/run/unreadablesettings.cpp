@@ -9,23 +9,42 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace quenlo2 {
 
 namespace {
 
+constexpr std::uint32_t kStringSettingsGone = 20235;
 constexpr std::uint32_t kStringSettingsHeld = 20236;
 constexpr std::uint32_t kStringSettingsDamaged = 20237;
+constexpr std::uint32_t kStringSettingsForbidden = 20239;
+constexpr std::uint32_t kStringSettingsUnreadableDisk = 20240;
 
 constexpr platform::StorageStatus kLockViolation = platform::StorageStatus(0x80030021);
 
-/// The answers of a file that another program holds open.
-constexpr std::array<platform::StorageStatus, 3> kHeldCodes = {
-    platform::STG_E_SHAREVIOLATION, platform::STG_E_ACCESSDENIED, kLockViolation};
-
-bool isHeld(std::int32_t code)
+/// The reasons that a user can act on, by the codes that give them. Any other code means that
+/// what the file holds cannot be a partnership's settings: it is damaged.
+struct Reason
 {
-    return std::find(kHeldCodes.begin(), kHeldCodes.end(), code) != kHeldCodes.end();
+    std::initializer_list<platform::StorageStatus> codes;
+    std::uint32_t text;
+};
+
+const std::array kReasons = {
+    Reason{{platform::STG_E_SHAREVIOLATION, kLockViolation}, kStringSettingsHeld},
+    Reason{{platform::STG_E_ACCESSDENIED}, kStringSettingsForbidden},
+    Reason{{platform::STG_E_FILENOTFOUND, platform::STG_E_PATHNOTFOUND}, kStringSettingsGone},
+    Reason{{platform::STG_E_READFAULT}, kStringSettingsUnreadableDisk},
+};
+
+std::uint32_t reasonText(std::int32_t code)
+{
+    for (const Reason& reason : kReasons) {
+        if (std::ranges::find(reason.codes, code) != reason.codes.end())
+            return reason.text;
+    }
+    return kStringSettingsDamaged;
 }
 
 } // namespace
@@ -34,13 +53,10 @@ QString UnreadableSettingsText(const QString& path, std::int32_t code)
 {
     const platform::ResourceModule* language = GetEnvironmentControl().LoadLanguageResources();
     const QString format =
-        language ? language->string(isHeld(code) ? kStringSettingsHeld : kStringSettingsDamaged)
-                       .value_or(QString())
-                 : QString();
+        language ? language->string(reasonText(code)).value_or(QString()) : QString();
     if (format.isEmpty())
         return {};
-    const QString shownCode = u"0x"_qs + QString::number(std::uint32_t(code), 16).toUpper();
-    return platform::formatMessage(format, path, shownCode);
+    return platform::formatMessage(format, path);
 }
 
 } // namespace quenlo2

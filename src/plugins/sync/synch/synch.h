@@ -97,7 +97,7 @@ private:
                                                     bool bare);
     bool isMapped(int side, int type) const;
     std::int32_t ensureShadowRead();
-    void reportDamagedShadow(std::int32_t code);
+    void reportDamagedShadow();
     void setDamagedRecordsAside(std::uint16_t types);
     std::int32_t fileOne(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                          syncmodel::CEntry** matched);

@@ -60,7 +60,7 @@ std::int32_t CSynch::ensureShadowRead()
     if (read < 0 && m_pShadow->damagedTypes() != 0)
         setDamagedRecordsAside(m_pShadow->damagedTypes());
     else if (read < 0)
-        reportDamagedShadow(read);
+        reportDamagedShadow();
     return read;
 }
 
@@ -130,15 +130,13 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
 }
 
 /// The shadow could not be read: the settings file is damaged, and the log says which and what
-/// the user can do.
-void CSynch::reportDamagedShadow(std::int32_t code)
+/// the user can do, in words; the code of the failure would tell the user nothing.
+void CSynch::reportDamagedShadow()
 {
     CSynchApp& module = CSynchApp::instance();
-    const QString hex = QString::number(std::uint32_t(code), 16).toUpper().rightJustified(8, u'0');
     m_pProgress->LogEx(
         kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
-        FormatText(module.string(kStringShadowDamaged), {QFileInfo(path()).fileName(), hex}),
-        path());
+        FormatText(module.string(kStringShadowDamaged), {QFileInfo(path()).fileName()}), path());
 }
 
 /// An item that the engine could not read stays as the shadow has it, on both sides: filed as
