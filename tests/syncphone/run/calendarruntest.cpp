@@ -555,14 +555,13 @@ TEST_P(CalendarRunTest, ASlowRunKeepsAnAppointmentRetitledOrMovedOnThePhoneAsOne
                            u"Review on the phone 2009-07-01 07:00:00+00:00"_qs}));
 }
 
-/// A run that starts afresh carries the place and the description that the phone's user gave an
-/// appointment since the last run, which keeps its title and its time.
-TEST_P(CalendarRunTest, ASlowRunCarriesThePlaceAndTheDescriptionEditedOnThePhone)
+/// A run that starts afresh carries the place that the phone's user changed and the description
+/// that the user gave an appointment since the last run, which keeps its title and its time.
+TEST_P(CalendarRunTest, ASlowRunCarriesThePlaceEditedAndTheDescriptionAddedOnThePhone)
 {
-    engine(u"MEMB"_qs).store = {
-        {u"a1"_qs,
-         {u"SUMMARY:Review"_qs, u"LOCATION:Room 1"_qs, u"DESCRIPTION:Bring the figures"_qs,
-          u"DTSTART:20090701T090000"_qs, u"DTEND:20090701T100000"_qs}}};
+    engine(u"MEMB"_qs).store = {{u"a1"_qs,
+                                 {u"SUMMARY:Review"_qs, u"LOCATION:Room 1"_qs,
+                                  u"DTSTART:20090701T090000"_qs, u"DTEND:20090701T100000"_qs}}};
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
 
     editOnThePhone(u"Review"_qs, "SUMMARY:Review\r\nLOCATION:Room 4\r\n"
