@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -222,6 +224,50 @@ TEST_F(FolderSync, ATwoWayRunMakesBothEqualAndASecondChangesNothing)
     EXPECT_EQ(statistics.files.unaffected, 5u);
     EXPECT_EQ(statistics.files.added + statistics.files.modified + statistics.files.deleted, 0u);
     expectBothEqual();
+}
+
+/// The keys of the records in the pair's state, names joined by the separator.
+QStringList stateKeys()
+{
+    QFile file(pairStateFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList keys =
+        QJsonDocument::fromJson(file.readAll()).object().value(u"records").toObject().keys();
+    for (QString& key : keys)
+        key.replace(QChar(1), u'/');
+    keys.sort();
+    return keys;
+}
+
+/// What a folder holds, by name, in the order of their units.
+QStringList namesIn(const QString& folder)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::NoSort);
+    names.sort();
+    return names;
+}
+
+TEST_F(FolderSync, APathNamedInAnotherCaseOnEachSideIsOnePathAndTheStateForgetsWhatBothLost)
+{
+    support::writeFile(onPc(u"Photos/IMG_1.JPG"_qs), "picture");
+    support::writeFile(onPc(u"gone.txt"_qs), "gone");
+    device.putFile(u"E:\\Sync\\photos\\img_1.jpg"_qs, "picture");
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_EQ(statistics.files.added, 1u);
+    EXPECT_EQ(namesIn(pcRoot()), (QStringList{u"Photos"_qs, u"gone.txt"_qs}));
+    EXPECT_EQ(namesIn(onPc(u"Photos"_qs)), QStringList{u"IMG_1.JPG"_qs});
+    EXPECT_EQ(stateKeys(), (QStringList{u"gone.txt"_qs, u"photos"_qs, u"photos/img_1.jpg"_qs}));
+
+    // An edit on the phone reaches the PC's file under the PC's own name.
+    support::writeFile(onThePhone(u"photos/img_1.jpg"_qs), "edited on the phone");
+    QFile::remove(onPc(u"gone.txt"_qs));
+    QFile::remove(onThePhone(u"gone.txt"_qs));
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_EQ(support::readFile(onPc(u"Photos/IMG_1.JPG"_qs)), "edited on the phone");
+    EXPECT_EQ(namesIn(onPc(u"Photos"_qs)), QStringList{u"IMG_1.JPG"_qs});
+    EXPECT_EQ(stateKeys(), (QStringList{u"photos"_qs, u"photos/img_1.jpg"_qs}));
 }
 
 TEST_F(FolderSync, TheCopiesReachTheDiskTogetherBeforeTheStateThatCountsThem)
