@@ -184,27 +184,38 @@ TEST_F(ShadowTest, StreamsOutOfSequenceAreNumberedAfreshAndLeftoversRemoved)
     EXPECT_EQ(again->entities().size(), 5);
 }
 
-TEST_F(ShadowTest, ACutRecordFailsTheReadingAndNamesItsType)
+TEST_F(ShadowTest, ARecordThatIsCutOrOfAnotherTypeFailsTheReadingAndNamesItsType)
 {
-    {
-        auto written = shadow();
-        addContacts(*written, 2);
-        writeAndCommit(*written);
+    const std::function<void(IStream&)> damages[] = {
+        [](IStream& stream) {
+            std::uint64_t size = 0;
+            stream.size(size);
+            stream.setSize(size - 5);
+        },
+        [](IStream& stream) {
+            stream.seek(0, SeekOrigin::End);
+            CEntity(syncmodel::kAppointments, QString(), 0).Save(&stream, 0x20003);
+        },
+    };
+    for (const auto& damage : damages) {
+        {
+            auto written = shadow();
+            addContacts(*written, 2);
+            writeAndCommit(*written);
+        }
+        {
+            auto storage = m_root->openStorage(u"Con"_qs, kMode);
+            auto stream =
+                (*storage)->openStream(u"0400000000"_qs, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+            damage(*stream->get());
+            stream = IStorage::Opened<IStream>(STG_E_FILENOTFOUND);
+            (*storage)->commit();
+            m_root->commit();
+        }
+        auto read = shadow();
+        EXPECT_EQ(read->ReadShadow(nullptr), STG_E_DOCFILECORRUPT);
+        EXPECT_EQ(read->damagedTypes(), 1u << syncmodel::kContacts);
     }
-    {
-        auto storage = m_root->openStorage(u"Con"_qs, kMode);
-        auto stream =
-            (*storage)->openStream(u"0400000000"_qs, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
-        std::uint64_t size = 0;
-        (*stream)->size(size);
-        (*stream)->setSize(size - 5);
-        stream = IStorage::Opened<IStream>(STG_E_FILENOTFOUND);
-        (*storage)->commit();
-        m_root->commit();
-    }
-    auto read = shadow();
-    EXPECT_EQ(read->ReadShadow(nullptr), STG_E_DOCFILECORRUPT);
-    EXPECT_EQ(read->damagedTypes(), 1u << syncmodel::kContacts);
 }
 
 TEST_F(ShadowTest, AStoreThatCannotBeOpenedFailsTheReading)

@@ -244,7 +244,8 @@ std::int32_t CShadow::loadStream(int type, int position)
     std::uint64_t at = 0;
     while (stream->seek(0, SeekOrigin::Current, &at) >= 0 && at < size) {
         auto entity = std::make_unique<CEntity>(std::int16_t(type), expected, 0);
-        if (entity->Load(stream) != 0) {
+        // A record of another data type in this store is damaged as well.
+        if (entity->Load(stream) != 0 || entity->type != type) {
             m_damagedTypes |= std::uint16_t(1u << type);
             return STG_E_DOCFILECORRUPT;
         }
