@@ -195,11 +195,8 @@ private:
             value += QString::fromUtf8(m_rest.data(), qsizetype(stop));
             const char found = m_rest[stop];
             m_rest.remove_prefix(stop + 1);
-            if (found == '"') {
-                // A key is kept for the whole run: without the room that its growing left.
-                value.squeeze();
+            if (found == '"')
                 return value;
-            }
             if (!escaped(value))
                 return std::nullopt;
         }
