@@ -643,6 +643,10 @@ TEST_F(MainWindow, APhoneUnpluggedDuringARunEndsItAndTheNextRunAfterReplugSuccee
     EXPECT_FALSE(enabled(m_dialog, Dlg::kSynchroniseButton));
     EXPECT_FALSE(m_dialog.GetDlgItem(Dlg::kStopButton)->isVisible());
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 0u);
+    // The run that the phone's going ended says so, and stays said while no phone is there.
+    EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation failed"_qs);
+    EXPECT_FALSE(textOf(m_dialog, Dlg::kDetailText).isEmpty());
+    support::screenshot(*m_dialog.window(), u"quenlo2-main-unplugged"_qs);
 
     const auto closeText = [&] {
         return qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kCloseButton))->text();

@@ -183,6 +183,9 @@ public:
     bool m_bStopChosen = false;
     /// What the log of the run that ended last named as its first failure.
     QString m_firstFailure;
+    /// The window tells how the last run failed or was stopped, which stays there when the phone
+    /// goes, so that a run that ended by its going says so.
+    bool m_bShowsUnfinishedRun = false;
 
 protected:
     void RegisterControls() override;
@@ -250,6 +253,8 @@ private:
     void UpdateCloseButton(bool afterSync);
     void ShowLastSynchronised();
     void ClearTexts();
+    /// Clears the texts, unless they tell how the last run failed or was stopped.
+    void ClearTextsOfAFinishedRun();
     bool OnSysCommand(std::uint64_t command);
 
     // Controls.

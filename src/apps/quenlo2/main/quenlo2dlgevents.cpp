@@ -181,6 +181,12 @@ void CQuenlo2Dlg::ClearTexts()
     SetControlText(kCountText, {});
 }
 
+void CQuenlo2Dlg::ClearTextsOfAFinishedRun()
+{
+    if (!m_bShowsUnfinishedRun)
+        ClearTexts();
+}
+
 void CQuenlo2Dlg::ShowLastSynchronised()
 {
     CKavrelConfig* configuration = m_pSynchHelper->GetConfiguration();
@@ -201,6 +207,7 @@ void CQuenlo2Dlg::ShowLastSynchronised()
 
 void CQuenlo2Dlg::OnDeviceConnected()
 {
+    m_bShowsUnfinishedRun = false;
     ShowConnectedTray();
     RefreshTray(true);
     if (!m_pSynchHelper)
@@ -226,7 +233,7 @@ void CQuenlo2Dlg::OnDeviceDisconnected()
     SetTrayState(kNoPhoneTip, {}, kNoPhoneIcon);
     UpdateCommands(0, kOfferPhoneCommands);
     RefreshTray(true);
-    ClearTexts();
+    ClearTextsOfAFinishedRun();
     UpdateCloseButton(false);
 }
 
@@ -248,7 +255,7 @@ void CQuenlo2Dlg::OnRefreshCommands()
         return;
     }
     UpdateCommands(kOfferWithoutPhone, kOfferPhoneCommands);
-    ClearTexts();
+    ClearTextsOfAFinishedRun();
 }
 
 void CQuenlo2Dlg::OnSynchStarting()
@@ -266,6 +273,7 @@ void CQuenlo2Dlg::OnSynchStarted(std::uint64_t wParam)
         return;
     m_nState |= STATE_SYNCHRONISING;
     m_bStopChosen = false;
+    m_bShowsUnfinishedRun = false;
     UpdateCommands(0, kOfferAll);
     if (m_nStartFlags & kStartedByImeiFlag) {
         m_iconHandler.SetAnimate(false);
@@ -286,6 +294,7 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
         const bool ranAndFailed = (m_nState & STATE_SYNCHRONISING) && result < 0;
         if (ranAndFailed && !m_bStopChosen)
             showFailure(result);
+        m_bShowsUnfinishedRun = ranAndFailed;
         if (QWidget* status = GetDlgItem(kStatusText)) {
             QAccessibleEvent event(status, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
