@@ -216,6 +216,7 @@ protected:
     void syncTwiceLosingTheAnchor();
     void changeTheNoteOnThePhone();
     void editThePhonesContact(const std::function<void(virtualphone::Contact&)>& change);
+    void changeTheNumberOnThePhone(const QString& number);
 
     /// The PC side's store, written out as vCards and read by the independent reader.
     QStringList pcNames()
@@ -486,20 +487,35 @@ TEST_P(WholeRun, AfterASlowRunANumberChangedOnThePcReplacesTheOldOneOnThePhone)
     EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000002");
 }
 
+/// The phone's user gives the phone's one contact another number.
+void WholeRun::changeTheNumberOnThePhone(const QString& number)
+{
+    editThePhonesContact([&](virtualphone::Contact& contact) {
+        for (auto& field : contact.fields) {
+            if (field.text().startsWith(u'+'))
+                field.value = number;
+        }
+    });
+}
+
 TEST_P(WholeRun, AfterASlowRunANumberChangedOnThePhoneReplacesTheOldOneOnThePc)
 {
     syncTwiceLosingTheAnchor();
-    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
-        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
-        if (items.size() != 1)
-            return false;
-        virtualphone::Contact changed = std::get<virtualphone::Contact>(items[0].content);
-        for (auto& field : changed.fields) {
-            if (field.text().startsWith(u'+'))
-                field.value = u"+15557000002"_qs;
-        }
-        return bool(editor.replace(items[0].place.number, changed, phone::kFolderRoot));
-    });
+    changeTheNumberOnThePhone(u"+15557000002"_qs);
+    ASSERT_EQ(run().results, kSucceeded);
+    const std::string pc = pcCards();
+    EXPECT_NE(pc.find("+15557000002"), std::string::npos) << pc;
+    EXPECT_EQ(pc.find("+15557000001"), std::string::npos) << pc;
+}
+
+TEST_P(WholeRun, AfterAFirstRunThatPairsTheCopiesANumberChangedOnThePhoneReplacesTheOldOneOnThePc)
+{
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lindqvist;Maja\r\n"
+                                  "TEL;CELL:+15557000001\r\nEND:VCARD\r\n");
+    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_EQ(phoneNumbers(), "Maja Lindqvist +15557000001");
+    changeTheNumberOnThePhone(u"+15557000002"_qs);
     ASSERT_EQ(run().results, kSucceeded);
     const std::string pc = pcCards();
     EXPECT_NE(pc.find("+15557000002"), std::string::npos) << pc;

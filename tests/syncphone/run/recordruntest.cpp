@@ -342,14 +342,14 @@ TEST_P(SmallPhoneRunTest, AfterAnEditOnThePhoneThePcKeepsWhatThePhoneCouldNotHol
     EXPECT_TRUE(phoneValues().contains(u"+15557000009"_qs));
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
 
-    // The card comes back in the phone's form of its lines; what the phone could not hold stays.
+    // The card keeps its own form of its lines, each once; what the phone could not hold stays.
     ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
     const QString pcCard = engine(u"MEMB"_qs).store.begin()->second.join(u'\n');
     EXPECT_TRUE(pcCard.contains(u":+15557000009"_qs)) << pcCard.toStdString();
     EXPECT_FALSE(pcCard.contains(u":+15557000002"_qs)) << "the edit replaced the work number";
-    for (const QString& kept :
-         {u"TEL;HOME:+15557000003"_qs, u"EMAIL:maja@example.org"_qs,
-          u"NOTE:Hej, Maja\U0001F600 hi"_qs, u"TEL;TYPE=CELL:+15557000001"_qs})
+    EXPECT_EQ(pcCard.count(u":+15557000001"_qs), 1) << pcCard.toStdString();
+    for (const QString& kept : {u"TEL;HOME:+15557000003"_qs, u"EMAIL:maja@example.org"_qs,
+                                u"NOTE:Hej, Maja\U0001F600 hi"_qs, u"TEL;CELL:+15557000001"_qs})
         EXPECT_TRUE(pcCard.contains(kept)) << kept.toStdString() << " in " << pcCard.toStdString();
 
     const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);

@@ -240,6 +240,36 @@ std::unique_ptr<CvProperty> renamedAs(const CvProperty& target, const CvProperty
     return renamed;
 }
 
+/// Whether the list holds a property of that name with the same parameters, transfer tokens
+/// aside, where PropertyEquals also takes a "TYPE=" list for its bare tokens.
+bool holdsInTheSameForm(const CvPropertyArray& list, const CvProperty& property)
+{
+    const QString parameters = StripTransferParameters(property);
+    for (const auto& candidate : list) {
+        if (candidate->GetName() == property.GetName()
+            && StripTransferParameters(*candidate) == parameters)
+            return true;
+    }
+    return false;
+}
+
+/// The request's properties, each that the receiving side holds in another form under the name
+/// and parameters that it holds it by: a side that changes or removes a line by its name and
+/// parameters finds its "TEL;CELL" for a change given as "TEL;TYPE=CELL".
+std::unique_ptr<CvData> inTheReceiversForms(const CvData& data, const CvData& target)
+{
+    auto named = std::make_unique<CvData>(data.GetType());
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& property = *data.GetAt(index);
+        const CvProperty* held = holdsInTheSameForm(target.Properties(), property)
+                                     ? nullptr
+                                     : firstEqual(target.Properties(), property, false);
+        named->AddProperty(held ? renamedAs(*held, property) : property.Clone());
+    }
+    named->UpdateHash();
+    return named;
+}
+
 /// Adds `property` to `list` once under each name in `targets` with its map identifier.
 bool addUnderMappedNames(CvData& list, const CvProperty& property, const CvData* targets)
 {
@@ -345,8 +375,16 @@ int WriteMerged(CvStream& stream, const MergeRequest& request)
         onTarget.mapTemplates = nullptr;
         return WriteMerged(stream, onTarget);
     }
-    if (request.fieldLevel && request.companions && request.targetCopy)
-        return writeFieldLevel(stream, request);
+    if (request.fieldLevel && request.targetCopy) {
+        // A side may find the line to change or remove by its name and parameters alone.
+        const std::unique_ptr<CvData> named =
+            inTheReceiversForms(*request.data, *request.targetCopy);
+        MergeRequest asHeld = request;
+        asHeld.data = named.get();
+        if (request.companions)
+            return writeFieldLevel(stream, asHeld);
+        return stream.WriteProperties(*named, true, nullptr, true);
+    }
     if (request.fieldLevel || !request.targetCopy
         || (request.targetCopy->GetCount() == 0 && request.parentUid.isEmpty()))
         return stream.WriteProperties(*request.data, request.fieldLevel, nullptr, true);
