@@ -19,6 +19,7 @@
 #include "syncmodel/results.h"
 
 #include "platform/folders.h"
+#include "platform/registry.h"
 #include "quenlo2/environment/environment.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -462,6 +463,17 @@ TEST_F(Helper, EveryWayARunFailsNamesWhatFailedAndWhereFirst)
          u"Synchronisation error"_qs,
          u"The phone reported a fault of its own, as when it cannot read its contacts or "
          u"calendar, and did not synchronise. Restart the phone and synchronise again."_qs},
+        {"the sync control server is not registered",
+         [] {
+             // The user's registration goes before the machine's: it names no class.
+             const QString key = u"Software\\Classes\\Kavrel.Quenlo.Synch.Control\\CLSID"_qs;
+             platform::Registry::user().setString(key, {},
+                                                  u"{00000000-0000-0000-0000-000000000000}"_qs);
+             return std::function<void()>([key] { platform::Registry::user().removeKey(key); });
+         },
+         u"Quenlo2"_qs,
+         u"The synchronisation could not start Kavrel.Quenlo.Synch.Control, a part of the suite "
+         u"that it needs, so nothing was synchronised. Install the suite again."_qs},
         {"the phone is busy",
          [this] {
              m_phone.fault({u"busy"_qs});

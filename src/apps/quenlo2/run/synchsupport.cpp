@@ -10,6 +10,7 @@
 #include "platform/messages/messageevent.h"
 #include "platform/messages/windowmessages.h"
 #include "platform/resolver.h"
+#include "platform/resources/formatmessage.h"
 #include "platform/resources/resourcemodule.h"
 #include "platform/threads/pumpingwait.h"
 #include "syncapi/logtypes.h"
@@ -33,6 +34,7 @@ constexpr std::uint32_t WM_SYNCH_FINISHED = 0x40B;
 constexpr std::int16_t kStartedByPhone = 0x100;
 constexpr std::int16_t kSinkMode = 2;
 constexpr std::uint32_t kAppTitleString = 20000;
+constexpr std::uint32_t kStringPartNotCreated = 20241;
 constexpr std::int16_t kCapabilityItem = 2;
 constexpr std::int16_t kMainSetup = -1;
 constexpr int kDataTypeCount = 16;
@@ -139,6 +141,18 @@ void CSynchSupport::recordFailure(HRESULT result)
         m_result = result;
 }
 
+/// A part of the suite that the run needs could not be created: the run fails and the log names
+/// the part, which nothing else would tell.
+void CSynchSupport::reportNotCreated(const QString& progIdTemplate, HRESULT result)
+{
+    recordFailure(result);
+    const platform::ResourceModule* language = GetEnvironmentControl().LoadLanguageResources();
+    const QString format =
+        language ? language->string(kStringPartNotCreated).value_or(QString()) : QString();
+    const QString progId = GetEnvironmentControl().ExpandProgID(progIdTemplate);
+    m_progress->LogEx(kLogWrn, 0, 0, 0, appTitle(), platform::formatMessage(format, progId), {});
+}
+
 CSynchSupport::Needs CSynchSupport::readNeeds(std::int32_t pcInitiated)
 {
     CConfiguration* configuration = m_config ? m_config->GetConfiguration() : nullptr;
@@ -198,7 +212,7 @@ HRESULT CSynchSupport::startNextEngine()
             if (succeeded(result))
                 result = beginEngine(m_synchControl);
             else
-                recordFailure(result);
+                reportNotCreated(QString::fromUtf16(kTaskControlProgId), result);
             m_run.lastResult = result;
             if (m_synchControl)
                 return result;
@@ -211,7 +225,7 @@ HRESULT CSynchSupport::startNextEngine()
             if (succeeded(result))
                 result = beginEngine(m_fileFolderControl);
             else
-                recordFailure(result);
+                reportNotCreated(kFileFolderProgId, result);
             m_run.lastResult = result;
             if (m_fileFolderControl)
                 return result;

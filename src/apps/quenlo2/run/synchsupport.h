@@ -79,6 +79,7 @@ private:
     void onFinished(std::int64_t result);
     void finishRun();
     void recordFailure(HRESULT result);
+    void reportNotCreated(const QString& progIdTemplate, HRESULT result);
 
     platform::MessageReceiver m_receiver{this, u"Message"_qs, u"Task Support Window"_qs};
     platform::WindowHandle m_parent;
