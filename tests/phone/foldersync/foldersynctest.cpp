@@ -580,6 +580,45 @@ TEST_F(FolderSync, APhoneFolderMovedDuringTheRunIsNotWrittenIntoWhereverItWent)
     }
 }
 
+TEST_F(FolderSync, APcFolderMovedDuringTheRunIsNotWrittenIntoWhereverItWent)
+{
+    QTemporaryDir outside;
+    const std::pair<const char*, std::function<void(const QString&, const QString&)>> cases[] = {
+        {"renamed",
+         [](const QString& folder, const QString& moved) { QDir().rename(folder, moved); }},
+        {"replaced by a link out of the folder",
+         [&](const QString& folder, const QString& moved) {
+             QDir().rename(folder, moved);
+             QFile::link(outside.path(), folder);
+         }},
+    };
+    for (const auto& [what, replace] : cases) {
+        SCOPED_TRACE(what);
+        QDir(pcRoot()).removeRecursively();
+        QDir(phoneRoot()).removeRecursively();
+        QDir().mkpath(pcRoot());
+        device.putFile(u"E:\\Sync\\a\\1.txt"_qs, "one");
+        device.putFile(u"E:\\Sync\\a\\2.txt"_qs, "two");
+        ASSERT_EQ(synchronize(), SARV_OK);
+        device.putFile(u"E:\\Sync\\a\\1.txt"_qs, "one, changed");
+        device.putFile(u"E:\\Sync\\a\\2.txt"_qs, "two, changed");
+
+        // The first copy to the PC keeps the PC's folder open for the copies after it.
+        const QString moved = onPc(u"moved"_qs);
+        listener.onNotify = [&](const Announced& entry) {
+            if (entry.operation == kFolderSyncModified && entry.path == u"\\a\\2.txt")
+                replace(onPc(u"a"_qs), moved);
+            return SARV_OK;
+        };
+        EXPECT_EQ(synchronize(), ESARV_FILE_NO_PERMISSION_ON_PC);
+        listener.onNotify = {};
+        EXPECT_EQ(support::readFile(moved + u"/1.txt"_qs), "one, changed");
+        EXPECT_EQ(support::readFile(moved + u"/2.txt"_qs), "two");
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QFile::remove(onPc(u"a"_qs));
+    }
+}
+
 TEST(FolderSyncFolders, EachModelHasTheFolderBelowWhichThePhoneFolderIsMade)
 {
     const std::pair<QString, QString> cases[] = {

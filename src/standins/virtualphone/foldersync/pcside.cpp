@@ -145,11 +145,41 @@ Result<platform::FileDescriptor> PcSide::openFile(const QStringList& parts) cons
 int PcSide::folderOf(const QStringList& parts) const
 {
     const QStringList folder = parts.first(parts.size() - 1);
-    if (m_openFolder && folder == m_openFolderParts)
-        return m_openFolder.get();
-    m_openFolder = openFolder(folder);
+    if (!m_openFolder || folder != m_openFolderParts)
+        keepOpen(folder);
+    return m_openFolder ? m_openFolder->get() : -1;
+}
+
+std::shared_ptr<const platform::FileDescriptor>
+PcSide::folderToWriteIn(const QStringList& parts) const
+{
+    const QStringList folder = parts.first(parts.size() - 1);
+    if (!m_openFolder || folder != m_openFolderParts || !isStillAt(folder))
+        keepOpen(folder);
+    return m_openFolder;
+}
+
+void PcSide::keepOpen(const QStringList& folder) const
+{
+    platform::FileDescriptor opened = openFolder(folder);
+    struct stat status = {};
     m_openFolderParts = folder;
-    return m_openFolder ? m_openFolder.get() : -1;
+    if (!opened || ::fstat(opened.get(), &status) != 0) {
+        m_openFolder = nullptr;
+        return;
+    }
+    m_openFolder = std::make_shared<const platform::FileDescriptor>(std::move(opened));
+    m_openDevice = status.st_dev;
+    m_openInode = status.st_ino;
+}
+
+bool PcSide::isStillAt(const QStringList& folder) const
+{
+    // Held open, the folder cannot be removed and its inode taken by another meanwhile.
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(pathOf(folder)).constData(), &status) == 0
+           && S_ISDIR(status.st_mode) && status.st_dev == m_openDevice
+           && status.st_ino == m_openInode;
 }
 
 platform::FileDescriptor PcSide::openFolder(const QStringList& folder) const
@@ -167,10 +197,22 @@ platform::FileDescriptor PcSide::openFolder(const QStringList& folder) const
 Result<std::unique_ptr<platform::StagedFile>> PcSide::createFile(const QStringList& parts,
                                                                  qint64) const
 {
-    if (!isReachable(parts) || QFileInfo(pathOf(parts)).isDir())
+    if (parts.isEmpty() || !isPlainName(parts.last()))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
-    auto file = std::make_unique<platform::StagedFile>(pathOf(parts));
-    if (!file->create())
+    const std::lock_guard lock(m_openLock);
+    const auto folder = folderToWriteIn(parts);
+    if (!folder)
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    // A folder or a link of that name is not replaced.
+    struct stat existing = {};
+    const bool exists = ::fstatat(folder->get(), QFile::encodeName(parts.last()).constData(),
+                                  &existing, AT_SYMLINK_NOFOLLOW)
+                        == 0;
+    if (exists && (S_ISDIR(existing.st_mode) || S_ISLNK(existing.st_mode)))
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    auto file = std::make_unique<platform::StagedFile>(folder, parts.last());
+    const bool replaces = exists && S_ISREG(existing.st_mode);
+    if (!file->create(replaces ? std::optional(existing.st_mode) : std::nullopt))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
     return file;
 }

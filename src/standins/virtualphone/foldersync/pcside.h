@@ -2,7 +2,10 @@
 
 #include "virtualphone/foldersync/folderside.h"
 
+#include <memory>
 #include <mutex>
+
+#include <sys/types.h>
 
 namespace virtualphone::foldersync {
 
@@ -40,13 +43,21 @@ private:
     /// The folder that holds `parts`, opened from the root one level at a time, no link followed;
     /// kept for the files that follow in it.
     int folderOf(const QStringList& parts) const;
+    /// The same for a file to be written in it: the kept folder only while the same folder stands
+    /// at its path, so that one renamed, removed or replaced by a link during the run is looked
+    /// for anew, and what is written goes where the look found it.
+    std::shared_ptr<const platform::FileDescriptor> folderToWriteIn(const QStringList& parts) const;
+    void keepOpen(const QStringList& folder) const;
+    bool isStillAt(const QStringList& folder) const;
     platform::FileDescriptor openFolder(const QStringList& folder) const;
 
     QString m_root;
     mutable std::mutex m_openLock;
-    /// The folder that the last file read lay in, and its names.
-    mutable platform::FileDescriptor m_openFolder;
+    /// The folder that the last file read or written lay in, its names, and what it is on the disk.
+    mutable std::shared_ptr<const platform::FileDescriptor> m_openFolder;
     mutable QStringList m_openFolderParts;
+    mutable dev_t m_openDevice = 0;
+    mutable ino_t m_openInode = 0;
 };
 
 } // namespace virtualphone::foldersync
