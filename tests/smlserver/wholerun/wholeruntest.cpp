@@ -802,6 +802,33 @@ TEST_P(WholeRun, ARefreshFromThePhoneIsRefusedNamingTheStoreAndWhatToDoAndChange
     EXPECT_EQ(pcNames(), pcBefore);
 }
 
+TEST_P(WholeRun, ACancelAtTheQuestionAboutManyDeletionsIsToldAsAStopAndDeletesNothing)
+{
+    m_phone.seed(3);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}},
+                                {u"b2"_qs, {u"N:Okafor;Chidi"_qs, u"TEL;HOME:+15557000002"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    const QStringList both = phoneNames();
+    ASSERT_EQ(both.size(), 5);
+    writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetDeleteThreshold(1); });
+    engine(u"MEMB"_qs).store.erase(u"b1"_qs);
+    engine(u"MEMB"_qs).store.erase(u"b2"_qs);
+    // The third choice: cancel the synchronisation.
+    m_sink->choices = {(1 << 16) | 3};
+    m_sink->log.clear();
+
+    const TaskRun cancelled = run();
+    EXPECT_EQ(m_sink->count(u"Query"_qs), 1);
+    ASSERT_EQ(cancelled.results.size(), 2u);
+    EXPECT_LT(cancelled.results[0], 0);
+    const QStringList warnings = warningsOf(*m_sink.get());
+    EXPECT_EQ(warnings,
+              QStringList{u"Synchronisation error: The synchronisation was stopped before "
+                          u"it was complete."_qs})
+        << warnings.join(u" / "_qs).toStdString();
+    EXPECT_EQ(phoneNames(), both) << "the phone lost the contacts of a cancelled question";
+}
+
 TEST_P(WholeRun, APhoneThatRefusesTheEndOfAGoodRunIsToldAsThePhonesFault)
 {
     m_phone.seed(3);
