@@ -147,3 +147,16 @@ TEST(Summary, APhoneNumberKeepsOnlyItsDialCharacters)
     EXPECT_EQ(contact->numberList()->GetAt(0)->GetValue(), u"15550109P2"_qs);
     EXPECT_EQ(contact->numberList()->GetAt(0)->GetParameters(), u"WORK"_qs);
 }
+
+TEST(Summary, ABirthdayIsTheSameInSubstanceInEachFormOfItsDay)
+{
+    const CvProperty written(u"BDAY"_qs, QString(), u"1960-02-10"_qs);
+    for (const char16_t* other : {u"19600210", u"19600210T000000", u"1960-02-10"})
+        EXPECT_TRUE(
+            SameInSubstance(written, CvProperty(u"BDAY"_qs, QString(), QString::fromUtf16(other))))
+            << QString::fromUtf16(other).toStdString();
+    for (const char16_t* other : {u"19600211", u"19600210T120000"})
+        EXPECT_FALSE(
+            SameInSubstance(written, CvProperty(u"BDAY"_qs, QString(), QString::fromUtf16(other))))
+            << QString::fromUtf16(other).toStdString();
+}

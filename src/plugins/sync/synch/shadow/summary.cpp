@@ -113,6 +113,16 @@ QString kindOfNumber(const QString& parameters, const CvSumProp& numberTemplate)
     return tokens.join(u';');
 }
 
+/// A birthday is its day, in whichever form a side writes it: 1960-02-10, 19600210 or
+/// 19600210T000000.
+QString dayOfBirthday(const QString& value)
+{
+    QString day = BasicIsoDateText(value);
+    if (day.size() == kDateTimeLength && day.endsWith(u"T000000"_qs))
+        day.truncate(kDayLength);
+    return day;
+}
+
 } // namespace
 
 int CvSumProp::SetValue(const QString& text)
@@ -341,6 +351,8 @@ QString ValueInSubstance(const CvProperty& property)
         value.removeIf([](QChar character) { return character.isSpace(); });
         return value;
     }
+    if (property.GetName() == u"BDAY")
+        return dayOfBirthday(value);
     if (!kStructured.contains(property.GetName()))
         return value;
     while (value.endsWith(u';') && !value.endsWith(u"\\;"_qs))

@@ -82,7 +82,7 @@ private:
 int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
 /// The value as it tells its content: a structured N, ADR or ORG value without the empty
 /// components that it may end with, as one side writes "Doe;Jane;;;" for the other's "Doe;Jane",
-/// and Base64 without the breaks of its lines.
+/// Base64 without the breaks of its lines, and a birthday as its day.
 QString ValueInSubstance(const syncmodel::CvProperty& property);
 /// Whether the two are the same property with the same value in substance, whatever the form in
 /// which each side writes them.
