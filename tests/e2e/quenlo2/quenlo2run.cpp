@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
+#include "platform/storage/compoundfile.h"
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
@@ -1037,6 +1038,64 @@ TEST_F(Quenlo2Run, ADamagedPartnershipFileIsNamedWithWhatToDoAndKeptAsItIs)
     EXPECT_EQ(support::readFile(run.settings), damaged);
     EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
     EXPECT_EQ(filesOf(run.folder), contactFiles);
+}
+
+/// Cuts the end off the second record of the first stream of the contacts' synchronisation data
+/// in the partnership file.
+void cutAShadowRecord(const QString& settings)
+{
+    using namespace platform;
+    const std::uint32_t mode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED;
+    auto root = CompoundFile::open(settings, mode);
+    ASSERT_TRUE(root) << std::hex << root.error();
+    auto contacts = (*root)->openStorage(u"Con"_qs, mode);
+    ASSERT_TRUE(contacts);
+    auto stream = (*contacts)->openStream(u"0400000000"_qs, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+    ASSERT_TRUE(stream);
+    std::uint64_t size = 0;
+    ASSERT_EQ((*stream)->size(size), 0);
+    ASSERT_EQ((*stream)->setSize(size - 5), 0);
+    *stream = {};
+    ASSERT_EQ((*contacts)->commit(), 0);
+    ASSERT_EQ((*root)->commit(), 0);
+}
+
+TEST_F(Quenlo2Run, ADamagedRecordOfThePartnershipStopsTheRunAndTheNextPairsEveryContactAfresh)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 4, run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const QStringList onThePhone = phoneNames(phone);
+    const QStringList onThePc = desktopNames();
+    ASSERT_EQ(onThePhone, onThePc);
+
+    // With the program ended, which holds the file, the record is cut.
+    ASSERT_TRUE(ends(launch({u"/CloseOther"_qs})));
+    ASSERT_TRUE(waitUntil([] { return windowsOfClass(kClass).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(cutAShadowRecord(run.settings));
+    launch();
+    run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(run.window.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-damaged-record"_qs);
+    const QString failed = logTextOf(run.log);
+    EXPECT_TRUE(failed.contains(QFileInfo(run.settings).fileName()
+                                + u" is damaged, so nothing was synchronised"_qs))
+        << failed.toStdString();
+    EXPECT_EQ(phoneNames(phone), onThePhone);
+    EXPECT_EQ(desktopNames(), onThePc);
+
+    // The next run compares both sides afresh: every contact stays once on each side.
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-after-damaged-record"_qs);
+    const QString next = logTextOf(run.log);
+    EXPECT_FALSE(next.contains(u"is damaged"_qs)) << next.toStdString();
+    EXPECT_FALSE(next.contains(u"holds BDAY differently"_qs)) << next.toStdString();
+    EXPECT_EQ(phoneNames(phone), onThePhone);
+    EXPECT_EQ(desktopNames(), onThePc);
 }
 
 /// Changes the partnership's settings through the synchronizer, as another program could.
