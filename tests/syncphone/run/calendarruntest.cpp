@@ -584,6 +584,30 @@ TEST_P(CalendarRunTest, ASlowRunCarriesThePlaceEditedAndTheDescriptionAddedOnThe
     EXPECT_EQ(onThePhone.value(u"description"_qs).toString(), u"Bring the figures and the plan"_qs);
 }
 
+/// A run that starts afresh carries the end of an appointment that the phone's user moved since
+/// the last run, where its title and its start stay.
+TEST_P(CalendarRunTest, ASlowRunCarriesTheEndOfAnAppointmentMovedOnThePhone)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"a1"_qs,
+         {u"SUMMARY:Review"_qs, u"DTSTART:20090701T090000"_qs, u"DTEND:20090701T100000"_qs}}};
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    editOnThePhone(u"Review"_qs, "SUMMARY:Review\r\nDTSTART:20090701T070000Z\r\n"
+                                 "DTEND:20090701T093000Z\r\n");
+    smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+        auto& anchor = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
+        std::fill(std::begin(anchor), std::end(anchor), u'\0');
+    });
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
+    EXPECT_EQ(pcEntry(u"Review"_qs),
+              (QStringList{u"DTEND:20090701T113000"_qs, u"DTSTART:20090701T090000"_qs,
+                           u"SUMMARY:Review"_qs}));
+    EXPECT_EQ(phoneEntries().value(u"Review"_qs).value(1), u"2009-07-01T09:30:00Z"_qs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

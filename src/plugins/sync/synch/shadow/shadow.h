@@ -178,7 +178,8 @@ private:
     /// last run, or what the other side held then. On a device's side, a value of the other
     /// side's cut short is none where the shadow's entry holds no value of it, as a device that
     /// holds fewer characters gives back the start; nor are the times and repeats of a report that
-    /// holds the item's keys, which the device gives in its own zone; nor is a property of the
+    /// holds the item's keys, which the device gives in its own zone, unless an end, due or
+    /// completion time is another moment than either side held; nor is a property of the
     /// device's upkeep that neither side held. For such a property the answer is the shadow's own
     /// line of it, taken out of `kept`, or null where the report's line stands (a value cut short,
     /// a device's time, or one the shadow never held); nothing for a change.

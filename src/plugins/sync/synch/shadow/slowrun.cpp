@@ -7,11 +7,16 @@
 
 #include "syncmodel/vobject/parameters.h"
 
+#include <algorithm>
+
 using namespace syncmodel;
 
 namespace synch {
 
 namespace {
+
+/// The length of a day's text, "YYYYMMDD".
+constexpr int kDayLength = 8;
 
 /// The first property of the list that holds the same as `property` in substance and that no
 /// earlier run left to be carried (a property's number is 1 while its change waits), or −1.
@@ -135,6 +140,44 @@ QSet<QString> namesOf(const CvPropertyArray& list)
     return names;
 }
 
+/// Whether the property holds one moment, which a device may give in its own zone but not at
+/// another time.
+bool holdsAMoment(const QString& name)
+{
+    return name == u"DTEND" || name == u"DUE" || name == u"COMPLETED";
+}
+
+/// Whether the value holds a time of day beside its day.
+bool holdsATime(const QString& value)
+{
+    return value.size() > kDayLength && value.at(kDayLength) == u'T';
+}
+
+void addValuesNamed(QStringList& values, const CvPropertyArray& list, const QString& name)
+{
+    for (int index = 0; index < list.GetSize(); ++index) {
+        if (list.GetAt(index)->GetName() == name)
+            values << list.GetAt(index)->GetValue();
+    }
+}
+
+/// Whether the shadow's entry or the other side at the last run holds a moment of the property's
+/// name and none is the property's. A day without a time, on either side, is a form of its own.
+bool movedSinceTheLastRun(const CvProperty& property, const CvPropertyArray& kept,
+                          const CvData* lastRun)
+{
+    QStringList held;
+    addValuesNamed(held, kept, property.GetName());
+    if (lastRun)
+        addValuesNamed(held, lastRun->Properties(), property.GetName());
+    if (held.isEmpty() || !holdsATime(property.GetValue())
+        || !std::ranges::all_of(held, holdsATime))
+        return false;
+    const QString moment = InstantInUtc(property.GetValue());
+    return std::ranges::none_of(
+        held, [&](const QString& value) { return InstantInUtc(value) == moment; });
+}
+
 /// What a slow run makes of a line that a side reports whole.
 struct Verdict
 {
@@ -164,8 +207,13 @@ Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
     // other side's value taken for the device's cut of it.
     if (counterpart < 0 && slow.lastRun && findCutShort(slow.lastRun->Properties(), property) >= 0)
         return {};
-    if (slow.keysKept && IsDateTimeProperty(property.GetName(), true))
+    if (slow.keysKept && IsDateTimeProperty(property.GetName(), true)) {
+        // A device gives the times of an entry whose keys it kept in a form of its own, but a
+        // moment that it gives another than either side held is its user's.
+        if (holdsAMoment(property.GetName()) && movedSinceTheLastRun(property, kept, slow.lastRun))
+            return {true};
         return {false, counterpart, false};
+    }
     if (!heldNames.contains(property.GetName()) && IsUpkeepProperty(property.GetName(), slow.type))
         return {};
     return {true};

@@ -79,20 +79,6 @@ QString evenSeconds(const QString& value)
     return written ? text : value;
 }
 
-/// A start as the instant in UTC, so that the same moment summarises alike whether a side gives
-/// it in UTC or in local time; a day, or a text that is no time, stays as it is.
-QString instantOf(const QString& value)
-{
-    if (value.size() < kDateTimeLength)
-        return value;
-    CDateTime date;
-    ParseIsoDateTimeAsUtc(&value, date);
-    QString text;
-    if (!date.IsValid() || !FormatUtcDateTime(date, text, false))
-        return value;
-    return text;
-}
-
 QString displayName(const QString& masked, const CvSumProp& property)
 {
     CvCompoundValue components(CvCompoundValue::kMaxComponents, true, &masked);
@@ -249,7 +235,7 @@ void CvSummary::fill(CvSumProp& property, const QString& value)
         else if (name == u"DATE")
             text = evenSeconds(text);
         else if (name == u"DTSTART")
-            text = instantOf(text);
+            text = InstantInUtc(text);
         else if (name == u"URL")
             while (text.endsWith(u'/'))
                 text.chop(1);
@@ -331,6 +317,18 @@ int CvSummary::compareNumbers(const CvSummary& other, int sofar) const
             return sofar;
     }
     return sofar == kPartial ? kSame : kDifferent;
+}
+
+QString InstantInUtc(const QString& value)
+{
+    if (value.size() < kDateTimeLength)
+        return value;
+    CDateTime date;
+    ParseIsoDateTimeAsUtc(&value, date);
+    QString text;
+    if (!date.IsValid() || !FormatUtcDateTime(date, text, false))
+        return value;
+    return text;
 }
 
 int PropertyEquals(const CvProperty& a, const CvProperty& b)

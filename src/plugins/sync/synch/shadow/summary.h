@@ -77,6 +77,9 @@ private:
     int compareNumbers(const CvSummary& other, int sofar) const;
 };
 
+/// A time as the instant in UTC, so that the same moment reads alike whether a side gives it in UTC
+/// or in local time; a day, or a text that is no time, stays as it is.
+QString InstantInUtc(const QString& value);
 /// 1 when the names are equal and so are the parameters without their transfer tokens, a
 /// "TYPE=" list and its bare tokens alike.
 int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
