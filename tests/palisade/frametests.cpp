@@ -1,5 +1,6 @@
 #include "palisade/frame/launcherpopup.h"
 #include "palisade/frame/viewmenuaction.h"
+#include "palisade/plugins/pluginending.h"
 #include "palisade/process/commandlineprocessor.h"
 #include "palisade/process/processmanager.h"
 #include "palisade/samplefixture.h"
@@ -11,6 +12,8 @@
 #include "viewapi/constants.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
@@ -71,6 +74,81 @@ TEST_F(Frame, EndsOnlyOnceEveryViewHasEndedItsWork)
     ASSERT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
     EXPECT_THAT(samples::journal().filter(QRegularExpression("ended|uninitialize")),
                 ElementsAre("Notes ended", "Tasks uninitialize", "Notes uninitialize"));
+    EXPECT_EQ(ending.size(), 1);
+}
+
+// A view may tell its end from within the request, and is then not waited for.
+TEST_F(Frame, EndsAtOnceWhenAViewTellsItsEndWithinTheRequest)
+{
+    workspace.start({kNotesId.toString(), QString::number(kEndWithinRequest)});
+    clearJournal();
+    workspace.menuAction({"File", "Exit"})->trigger();
+
+    ASSERT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
+    EXPECT_THAT(noted("Notes"), ElementsAre("Notes end begun", "Notes ended", "Notes pane deleted",
+                                            "Notes uninitialize", "Notes deleted"));
+}
+
+// A view that asks for time and never tells its end keeps the process only for the grace.
+TEST_F(Frame, EndsAfterTheGraceWhenAViewNeverTellsItsEnd)
+{
+    workspace.start({kNotesId.toString(), QString::number(kNeverEnd)});
+    QSignalSpy ending(&workspace.manager(), &CProcessManager::processEnding);
+    QElapsedTimer clock;
+    clock.start();
+    workspace.menuAction({"File", "Exit"})->trigger();
+    support::processPendingEvents();
+    EXPECT_TRUE(workspace.window());
+
+    ASSERT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
+    EXPECT_GE(clock.elapsed(), CPluginEnding::kGrace.count());
+    EXPECT_EQ(ending.size(), 1);
+    EXPECT_THAT(noted("Notes uninitialize"), ElementsAre("Notes uninitialize"));
+}
+
+// Closing again, from the window or the tray, while the views end changes nothing: each view is
+// asked once and the process is told to end once.
+TEST_F(Frame, ASecondCloseDuringTheEndIsIgnored)
+{
+    workspace.start({kNotesId.toString(), QString::number(kEndLater)});
+    QSignalSpy ending(&workspace.manager(), &CProcessManager::processEnding);
+    clearJournal();
+    workspace.menuAction({"File", "Exit"})->trigger();
+    support::processPendingEvents();
+
+    QCloseEvent again;
+    QCoreApplication::sendEvent(workspace.window(), &again);
+    EXPECT_FALSE(again.isAccepted());
+    workspace.frame()->closeAll();
+    EXPECT_EQ(workspace.frame()->runState(), viewapi::MainWindowClosed);
+
+    ASSERT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
+    EXPECT_THAT(noted("end begun"), ElementsAre("Tasks end begun", "Notes end begun"));
+    EXPECT_THAT(noted("uninitialize"), ElementsAre("Tasks uninitialize", "Notes uninitialize"));
+    EXPECT_EQ(ending.size(), 1);
+}
+
+// The tray's exit may come while a view asks the user whether the window may close, and it ends
+// the window there when the question does not go away. The window ends once and is deleted only
+// once the view has answered; the view's refusal does not bring it back.
+TEST_F(Frame, TheTraysExitWhileAViewAsksEndsTheWindowOnce)
+{
+    workspace.start({kNotesId.toString(), QString::number(kAskThenRefuseExit)});
+    QSignalSpy ending(&workspace.manager(), &CProcessManager::processEnding);
+    clearJournal();
+    support::whenModal([&](QDialog& question) {
+        workspace.frame()->closeAll();
+        support::processPendingEvents();
+        EXPECT_TRUE(workspace.window());
+        question.reject();
+    });
+    workspace.menuAction({"File", "Exit"})->trigger();
+    ASSERT_TRUE(workspace.window());
+    EXPECT_EQ(workspace.frame()->runState(), viewapi::MainWindowClosed);
+
+    ASSERT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
+    EXPECT_THAT(noted("end begun"), ElementsAre("Tasks end begun", "Notes end begun"));
+    EXPECT_THAT(noted("refuses"), ElementsAre("Notes refuses"));
     EXPECT_EQ(ending.size(), 1);
 }
 

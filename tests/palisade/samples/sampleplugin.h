@@ -35,13 +35,18 @@ public:
     bool beginEnd() override
     {
         log("end begun");
-        if (m_endsLater) {
-            QTimer::singleShot(kEndTime, this, [this] {
-                log("ended");
-                emit ended();
-            });
+        switch (m_endRequest) {
+        case kEndLater:
+            QTimer::singleShot(kEndTime, this, &SamplePlugin::tellEnd);
+            return true;
+        case kEndWithinRequest:
+            tellEnd();
+            return true;
+        case kNeverEnd:
+            return true;
+        default:
+            return false;
         }
-        return m_endsLater;
     }
     void uninitialize() override { log("uninitialize"); }
     void installPlugin(QString, IFileAssociation*) override {}
@@ -57,10 +62,21 @@ signals:
 
 protected:
     void log(const QString& event) const { note((objectName() + ' ' + event).trimmed()); }
+    static bool isEndRequest(qint32 opCode)
+    {
+        return opCode == kEndLater || opCode == kEndWithinRequest || opCode == kNeverEnd;
+    }
 
-    bool m_endsLater = false;
+    /// How the end goes: one of the operations that ask for time, or 0.
+    qint32 m_endRequest = 0;
 
 private:
+    void tellEnd()
+    {
+        log("ended");
+        emit ended();
+    }
+
     QUuid m_id;
     viewapi::PluginKind m_kind;
 };

@@ -57,6 +57,10 @@ SampleView::SampleView(const QString& name, QUuid id, qint32 service, QUuid part
 
 bool SampleView::okToExit()
 {
+    if (std::exchange(m_asksBeforeExit, false)) {
+        QDialog(this).exec();
+        m_refusesExit = true;
+    }
     if (m_refusesExit)
         log("refuses");
     return !std::exchange(m_refusesExit, false);
@@ -86,7 +90,9 @@ void SampleView::activateView(qint32 state, QStringList targetItems, qint32 opCo
     log(QString("activate %1 %2 %3").arg(state).arg(opCode).arg(targetItems.join(',')));
     emit viewActivated(getPluginId(), state);
     m_refusesExit = opCode == kRefuseExit;
-    m_endsLater = m_endsLater || opCode == kEndLater;
+    m_asksBeforeExit = opCode == kAskThenRefuseExit;
+    if (isEndRequest(opCode))
+        m_endRequest = opCode;
     if (opCode == kOpenDialog) {
         QDialog(this).exec();
         log("dialog ended");

@@ -107,6 +107,7 @@ private:
     QUuid m_partner;
     QList<QMenu*> m_menus;
     bool m_refusesExit = false;
+    bool m_asksBeforeExit = false;
 };
 
 } // namespace samples

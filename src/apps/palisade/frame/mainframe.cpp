@@ -37,9 +37,7 @@ CMainFrame::CMainFrame(const QString& applicationFolder)
     , m_plugins(applicationFolder)
 {
     setProperty(corvix::kStyleRole, "mainWindow");
-    // The plug-ins are shut down and unloaded as the frame is deleted, from the event loop, where
-    // none of their code is running.
-    connect(&m_plugins, &CPluginManager::pluginsEnded, this, &QObject::deleteLater);
+    connect(&m_plugins, &CPluginManager::pluginsEnded, this, &CMainFrame::onPluginsEnded);
 }
 
 CMainFrame::~CMainFrame()
@@ -240,7 +238,17 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
 
     const viewapi::RunState before = std::exchange(m_runState, viewapi::MainWindowClosing);
-    if (!canClose()) {
+    m_askingPlugins = true;
+    const bool agreed = canClose();
+    m_askingPlugins = false;
+    // The tray's exit may have ended the window while a plug-in was asking the user.
+    if (m_runState == viewapi::MainWindowClosed) {
+        event->accept();
+        if (m_pluginsEnded)
+            deleteLater();
+        return;
+    }
+    if (!agreed) {
         m_runState = before;
         event->ignore();
         return;
@@ -267,6 +275,15 @@ void CMainFrame::end()
     if (m_compactWindow)
         m_compactWindow->hide();
     m_plugins.letPluginsEnd();
+}
+
+void CMainFrame::onPluginsEnded()
+{
+    m_pluginsEnded = true;
+    // The plug-ins are shut down and unloaded as the frame is deleted, from the event loop, where
+    // none of their code is running; not while one of them is still answering `okToExit`.
+    if (!m_askingPlugins)
+        deleteLater();
 }
 
 void CMainFrame::closeChildren()

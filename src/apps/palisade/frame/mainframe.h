@@ -85,6 +85,8 @@ private:
     /// Hides the windows and lets the plug-ins end their work; once they have, the frame is
     /// deleted, which ends them.
     void end();
+    /// Deletes the frame once no plug-in is answering `okToExit`.
+    void onPluginsEnded();
     void endPlugins();
 
     // mainframecompact.cpp
@@ -127,4 +129,7 @@ private:
     viewapi::RunState m_runState = viewapi::NoMainWindow;
     bool m_compactMode = false;
     bool m_takesViewRequests = false;
+    /// `closeEvent` is asking the plug-ins whether the window may close.
+    bool m_askingPlugins = false;
+    bool m_pluginsEnded = false;
 };

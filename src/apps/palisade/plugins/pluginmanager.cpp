@@ -63,7 +63,9 @@ void introduce(CPluginData& record, CProcessManager& manager)
 
 CPluginManager::CPluginManager(QString applicationFolder)
     : m_applicationFolder(std::move(applicationFolder))
-{}
+{
+    connect(&m_ending, &CPluginEnding::ended, this, &CPluginManager::pluginsEnded);
+}
 
 QString CPluginManager::pluginDirectory() const
 {
@@ -222,23 +224,12 @@ void CPluginManager::postInitializePlugins()
 
 void CPluginManager::letPluginsEnd()
 {
+    QList<CPluginEnding::Plugin> fromFiles;
     for (const CPluginData* record : plugins()) {
-        if (!record->isFromFile() || !record->plugin())
-            continue;
-        // One that would end later but has no `ended()` to tell it is not waited for.
-        QObject* plugin = record->object();
-        if (record->plugin()->beginEnd()
-            && connectByName(plugin, "ended()", this, "onPluginEnded()"))
-            m_ending.insert(plugin);
+        if (record->isFromFile() && record->plugin())
+            fromFiles.append({.object = record->object(), .plugin = record->plugin()});
     }
-    if (m_ending.isEmpty())
-        emit pluginsEnded();
-}
-
-void CPluginManager::onPluginEnded()
-{
-    if (m_ending.remove(sender()) && m_ending.isEmpty())
-        emit pluginsEnded();
+    m_ending.begin(fromFiles);
 }
 
 void CPluginManager::shutdownPlugins()

@@ -2,10 +2,10 @@
 
 #include "palisade/plugins/mainframecontainer.h"
 #include "palisade/plugins/plugindata.h"
+#include "palisade/plugins/pluginending.h"
 #include "palisade/plugins/plugininterfaceconnector.h"
 
 #include <QColor>
-#include <QSet>
 
 #include <map>
 
@@ -29,8 +29,8 @@ public:
     void placePlugins(const MainFrameContainer& container);
     void connectPlugins(QObject* mainWindow);
     void postInitializePlugins();
-    /// Lets every plug-in loaded from a file end its work (`beginEnd`). `pluginsEnded` follows
-    /// once all have: at once when none has anything to wait for.
+    /// Lets every plug-in loaded from a file end its work (`beginEnd`). `pluginsEnded` follows,
+    /// from the event loop, once all have or their grace is over. Only the first call counts.
     void letPluginsEnd();
     void shutdownPlugins();
     void unloadPlugins();
@@ -49,10 +49,6 @@ signals:
     void splashMessage(QString message, int alignment, QColor color);
     void pluginsEnded();
 
-private slots:
-    /// A plug-in's signal `ended()`.
-    void onPluginEnded();
-
 private:
     bool add(std::unique_ptr<CPluginData> record);
     void remove(QUuid id);
@@ -69,8 +65,7 @@ private:
     QPointer<QWidget> m_leftWidget;
     QPointer<QWidget> m_navigationWidget;
     QPointer<QWidget> m_searchWidget;
-    /// The plug-ins whose end `letPluginsEnd` waits for.
-    QSet<QObject*> m_ending;
+    CPluginEnding m_ending;
     CPluginInterfaceConnector m_left;
     CPluginInterfaceConnector m_navigation;
     CPluginInterfaceConnector m_search;
