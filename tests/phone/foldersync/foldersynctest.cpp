@@ -619,6 +619,36 @@ TEST_F(FolderSync, APcFolderMovedDuringTheRunIsNotWrittenIntoWhereverItWent)
     }
 }
 
+TEST_F(FolderSync, APcFolderReplacedByALinkDuringTheRunHasNothingDeletedOrMadeThroughIt)
+{
+    QTemporaryDir outside;
+    support::writeFile(outside.filePath(u"1.txt"_qs), "outside");
+    QDir().mkpath(outside.filePath(u"sub"_qs));
+    support::writeFile(onPc(u"a/1.txt"_qs), "one");
+    support::writeFile(onPc(u"a/sub/2.txt"_qs), "two");
+    ASSERT_EQ(synchronize(), SARV_OK);
+
+    // The phone lost both files and the folder, and gained a folder: the run deletes and makes in
+    // the PC's "a", which is a link out of the folder by the time it does.
+    QDir(onThePhone(u"a"_qs)).removeRecursively();
+    QDir().mkpath(onThePhone(u"a/new"_qs));
+    const QString moved = onPc(u"moved"_qs);
+    listener.onNotify = [&](const Announced& entry) {
+        if (entry.operation == kFolderSyncDeleted && !QFileInfo(onPc(u"a"_qs)).isSymLink()) {
+            QDir().rename(onPc(u"a"_qs), moved);
+            QFile::link(outside.path(), onPc(u"a"_qs));
+        }
+        return SARV_OK;
+    };
+    EXPECT_NE(synchronize(), SARV_OK);
+    listener.onNotify = {};
+    EXPECT_EQ(support::readFile(outside.filePath(u"1.txt"_qs)), "outside");
+    EXPECT_EQ(namesIn(outside.path()), (QStringList{u"1.txt"_qs, u"sub"_qs}));
+    EXPECT_EQ(support::readFile(moved + u"/1.txt"_qs), "one");
+    EXPECT_EQ(support::readFile(moved + u"/sub/2.txt"_qs), "two");
+    QFile::remove(onPc(u"a"_qs));
+}
+
 TEST(FolderSyncFolders, EachModelHasTheFolderBelowWhichThePhoneFolderIsMade)
 {
     const std::pair<QString, QString> cases[] = {

@@ -7,6 +7,9 @@
 
 #include <QDir>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -19,6 +22,7 @@ using namespace phone;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 /// Opens a file to read, never a link; a pipe put in its place does not wait for a writer.
 constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+constexpr mode_t kNewFolderMode = 0777; // narrowed by the process's umask
 
 /// A name that stays in its folder.
 bool isPlainName(const QString& name)
@@ -32,9 +36,9 @@ bool hasDotParts(const QString& path)
     return parts.contains(u"."_qs) || parts.contains(u".."_qs);
 }
 
-SideEntry entryOf(const QStringList& parts, const QFileInfo& info)
+bool isFolder(const std::optional<struct stat>& status)
 {
-    return {parts, info.isDir(), info.isDir() ? 0 : info.size(), toFileTime(info.lastModified())};
+    return status && S_ISDIR(status->st_mode);
 }
 
 } // namespace
@@ -55,16 +59,17 @@ QString PcSide::pathOf(const QStringList& parts) const
     return parts.isEmpty() ? m_root : m_root + u'/' + parts.join(u'/');
 }
 
-bool PcSide::isReachable(const QStringList& parts) const
+std::optional<PcSide::Place> PcSide::placeOf(const QStringList& parts) const
 {
-    for (qsizetype depth = 1; depth <= parts.size(); ++depth) {
-        if (!isPlainName(parts[depth - 1]))
-            return false;
-        const QFileInfo info(pathOf(parts.first(depth)));
-        if (info.isSymLink() || (depth < parts.size() && !info.isDir()))
-            return false;
-    }
-    return true;
+    if (parts.isEmpty() || !isPlainName(parts.last()))
+        return std::nullopt;
+    Place place{openFolder(parts.first(parts.size() - 1)), QFile::encodeName(parts.last()), {}};
+    if (!place.folder)
+        return std::nullopt;
+    struct stat status = {};
+    if (::fstatat(place.folder.get(), place.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        place.status = status;
+    return place;
 }
 
 QString PcSide::diskFolder() const
@@ -113,12 +118,10 @@ Code PcSide::list(const ListedEntry& take) const
 
 std::optional<SideEntry> PcSide::describe(const QStringList& parts) const
 {
-    if (!isReachable(parts))
+    const auto place = placeOf(parts);
+    if (!place || !place->status)
         return std::nullopt;
-    const QFileInfo info(pathOf(parts));
-    if (!info.exists() || (!info.isDir() && !info.isFile()))
-        return std::nullopt;
-    return entryOf(parts, info);
+    return entryOf(*place->status, parts);
 }
 
 QString PcSide::acceptName(const QString& name) const
@@ -219,37 +222,58 @@ Result<std::unique_ptr<platform::StagedFile>> PcSide::createFile(const QStringLi
 
 Code PcSide::removeFile(const QStringList& parts) const
 {
-    if (!isReachable(parts) || !QFileInfo(pathOf(parts)).isFile())
+    const auto place = placeOf(parts);
+    if (!place || !place->status || !S_ISREG(place->status->st_mode))
         return ESARV_FILE_NOT_FOUND;
-    return QFile::remove(pathOf(parts)) ? SARV_OK : ESARV_FILE_NO_PERMISSION_ON_PC;
+    return ::unlinkat(place->folder.get(), place->name.constData(), 0) == 0
+               ? SARV_OK
+               : ESARV_FILE_NO_PERMISSION_ON_PC;
 }
 
 Code PcSide::makeFolder(const QStringList& parts) const
 {
-    if (!isReachable(parts))
+    const auto place = placeOf(parts);
+    if (!place)
         return ESARV_FOLDER_NO_PERMISSION_ON_PC;
-    if (QFileInfo(pathOf(parts)).isDir())
+    if (isFolder(place->status))
         return SARV_OK;
-    return QDir().mkdir(pathOf(parts)) ? SARV_OK : ESARV_FOLDER_NO_PERMISSION_ON_PC;
+    return ::mkdirat(place->folder.get(), place->name.constData(), kNewFolderMode) == 0
+               ? SARV_OK
+               : ESARV_FOLDER_NO_PERMISSION_ON_PC;
 }
 
 Code PcSide::removeFolder(const QStringList& parts) const
 {
-    if (!isReachable(parts) || !QFileInfo(pathOf(parts)).isDir())
+    const auto place = placeOf(parts);
+    if (!place || !isFolder(place->status))
         return ESARV_FOLDER_NOT_FOUND;
-    if (!QDir(pathOf(parts))
-             .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        return ESARV_FOLDER_NOT_EMPTY;
-    return QDir().rmdir(pathOf(parts)) ? SARV_OK : ESARV_FOLDER_NO_PERMISSION_ON_PC;
+    if (::unlinkat(place->folder.get(), place->name.constData(), AT_REMOVEDIR) == 0)
+        return SARV_OK;
+    return errno == ENOTEMPTY || errno == EEXIST ? ESARV_FOLDER_NOT_EMPTY
+                                                 : ESARV_FOLDER_NO_PERMISSION_ON_PC;
 }
 
 Code PcSide::rename(const QStringList& parts, const QString& newName) const
 {
-    QStringList renamed = parts;
-    renamed.last() = newName;
-    if (!isReachable(parts) || !isReachable(renamed) || QFileInfo::exists(pathOf(renamed)))
+    const auto place = placeOf(parts);
+    if (!place || !place->status || S_ISLNK(place->status->st_mode) || !isPlainName(newName))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
-    return QFile::rename(pathOf(parts), pathOf(renamed)) ? SARV_OK : ESARV_FILE_NO_PERMISSION_ON_PC;
+    const int folder = place->folder.get();
+    const QByteArray renamed = QFile::encodeName(newName);
+    // Never over a file of the new name.
+    if (::renameat2(folder, place->name.constData(), folder, renamed.constData(), RENAME_NOREPLACE)
+        == 0)
+        return SARV_OK;
+    if (errno != EINVAL && errno != ENOSYS)
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    // A file system that cannot refuse to replace: the name is looked at just before.
+    struct stat existing = {};
+    if (::fstatat(folder, renamed.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+        || errno != ENOENT)
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    return ::renameat(folder, place->name.constData(), folder, renamed.constData()) == 0
+               ? SARV_OK
+               : ESARV_FILE_NO_PERMISSION_ON_PC;
 }
 
 } // namespace virtualphone::foldersync

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace virtualphone::foldersync {
@@ -37,8 +39,18 @@ private:
     explicit PcSide(QString root);
 
     QString pathOf(const QStringList& parts) const;
-    /// Whether the folder that holds `parts` lies inside the root by no link.
-    bool isReachable(const QStringList& parts) const;
+
+    /// A name in the folder that holds it, opened from the root with no link followed, so that
+    /// what is done to the name is done there even if a link is put in a folder's place meanwhile.
+    struct Place
+    {
+        platform::FileDescriptor folder;
+        QByteArray name;
+        /// What an lstat of the name showed; nothing when there is nothing of that name.
+        std::optional<struct stat> status;
+    };
+    /// Nothing when a name could lead out of the folder, or a folder on the way is missing.
+    std::optional<Place> placeOf(const QStringList& parts) const;
 
     /// The folder that holds `parts`, opened from the root one level at a time, no link followed;
     /// kept for the files that follow in it.
