@@ -425,6 +425,30 @@ TEST_F(FolderSync, TheResolverChoosesTheWinnerOfAConflict)
     }
 }
 
+TEST_F(FolderSync, ATargetFileKeptUnderANewNameIsOnTheDiskBeforeTheSourcesCopyTakesItsName)
+{
+    support::writeFile(onPc(u"c.txt"_qs), "both");
+    ASSERT_EQ(synchronize(), SARV_OK);
+    support::writeFile(onPc(u"c.txt"_qs), "pc");
+    support::writeFile(onThePhone(u"c.txt"_qs), "phone");
+
+    // The source's copy is announced once the phone's own file has its new name, just before it
+    // is written over the old one.
+    const support::DiskFlushes flushes;
+    std::optional<std::size_t> copyAnnounced;
+    listener.onNotify = [&](const Announced& entry) {
+        if (entry.operation == kFolderSyncModified && entry.side == kFolderSyncOnTarget)
+            copyAnnounced = flushes.calls().size();
+        return SARV_OK;
+    };
+    ASSERT_EQ(synchronize(), SARV_OK);
+    listener.onNotify = {};
+    EXPECT_EQ(support::readFile(onThePhone(u"c (2).txt"_qs)), "phone");
+    ASSERT_TRUE(copyAnnounced);
+    EXPECT_TRUE(flushes.putOnTheDisk(onThePhone(u"c (2).txt"_qs), 0, *copyAnnounced));
+    expectBothEqual();
+}
+
 TEST_F(FolderSync, OneWayTakesTheSourcesChangesAndLeavesTheTargetsOwn)
 {
     support::writeFile(onPc(u"both.txt"_qs), "both");

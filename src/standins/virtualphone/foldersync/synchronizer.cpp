@@ -460,6 +460,13 @@ bool Synchronizer::putOnDisk()
     return m_flushes.flush();
 }
 
+bool Synchronizer::putNamesOnDisk(Where where) const
+{
+    platform::FileSystemFlushes flushes;
+    const QString folder = side(where).diskFolder();
+    return !folder.isEmpty() && flushes.note(folder) && flushes.flush();
+}
+
 Code Synchronizer::make(PairIndex pair, Where on)
 {
     const SideEntry from = m_pairs.entry(pair, otherSide(on));
@@ -535,6 +542,11 @@ Code Synchronizer::keepBoth(PairIndex pair)
     changing();
     if (const Code code = side(Where::Target).rename(target.parts, newName); failed(code))
         return endItem(code, pair, target);
+    // The target's own content has only its new name now. That name is on the disk before the
+    // source's copy takes the old one, which a power cut between the two could otherwise leave as
+    // the one file of both.
+    if (!putNamesOnDisk(Where::Target))
+        return endItem(kWriteFailed, pair, target);
     if (const Code code = announceChange(kFolderSyncModified, Where::Target, false, source);
         failed(code))
         return code;

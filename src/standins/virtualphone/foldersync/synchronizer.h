@@ -37,6 +37,8 @@ private:
     void changing();
     /// What the run wrote, on both sides, reaches the disk before the state that counts it.
     bool putOnDisk();
+    /// What was made, renamed and removed on one side so far is on the disk, now.
+    bool putNamesOnDisk(Where where) const;
 
     FolderSyncItem& item(Where where) const;
     const FolderSide& side(Where where) const { return item(where).side(); }
