@@ -165,6 +165,7 @@ constexpr Trip kTrips[] = {
     {"wincalendar-phone-wincalendar", "times.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "fifth.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "places.ics", "Windows Calendar", "Phone"},
+    {"wincalendar-phone-wincalendar", "firsts.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "todos.ics", "Windows Calendar", "Phone"},
     {"phone-wincalendar-phone", "phone.vcs", "Phone", "Windows Calendar"},
     {"phone-notes-phone", "times.ics", "Phone", "Lotus Notes"},

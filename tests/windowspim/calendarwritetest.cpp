@@ -222,6 +222,68 @@ END:VCALENDAR
     }
 }
 
+TEST_F(CalendarTest, ASeriesThePhoneCannotRepeatGoesAsItsFirstOccurrenceThatTakesPlace)
+{
+    // The fifth Thursday: 29 February, 30 May, 29 August 2024. A cancelled or moved occurrence
+    // does not stand for the series; a moved one reaches the phone as an instance of its own.
+    const struct
+    {
+        const char* name;
+        const char16_t* cancelled;
+        bool firstMoved;
+        const char16_t* onPhone;
+    } cases[] = {
+        {"first cancelled", u"20240229T090000", false, u"20240530T090000"},
+        {"first moved", u"", true, u"20240530T090000"},
+        {"first moved, second cancelled", u"20240530T090000", true, u"20240829T090000"},
+        {"first and second cancelled", u"20240229T090000,20240530T090000", false,
+         u"20240829T090000"},
+    };
+    for (const auto& [name, cancelled, firstMoved, onPhone] : cases) {
+        SCOPED_TRACE(name);
+        QString text =
+            u"BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:fifth\nSUMMARY:Fifth\n"
+            u"DTSTART;TZID=Europe/Berlin:20240229T090000\n"
+            u"DTEND;TZID=Europe/Berlin:20240229T100000\nRRULE:FREQ=MONTHLY;BYDAY=5TH\n"_qs;
+        if (*cancelled)
+            text += u"EXDATE;TZID=Europe/Berlin:%1\n"_qs.arg(QString::fromUtf16(cancelled));
+        text += u"END:VEVENT\n"_qs;
+        if (firstMoved)
+            text += u"BEGIN:VEVENT\nUID:fifth\nRECURRENCE-ID;TZID=Europe/Berlin:20240229T090000\n"
+                    u"DTSTART;TZID=Europe/Berlin:20240301T140000\n"
+                    u"DTEND;TZID=Europe/Berlin:20240301T150000\nSUMMARY:Moved\nEND:VEVENT\n"_qs;
+        const auto calendar = calendarOf(text + u"END:VCALENDAR\n"_qs);
+        const CEntry* stored = calendar->Collection(kAppointments).GetAt(0);
+        ASSERT_TRUE(stored);
+        const auto phone = calendar->EventToVCal(stored, kAppointments);
+        ASSERT_TRUE(phone);
+        EXPECT_FALSE(phone->GetData()->Find(u"RRULE"_qs));
+        ASSERT_TRUE(phone->GetData()->Find(u"DTSTART"_qs));
+        EXPECT_EQ(phone->GetData()->Find(u"DTSTART"_qs)->GetValue(), QString::fromUtf16(onPhone));
+        ASSERT_TRUE(phone->GetData()->Find(u"DTEND"_qs));
+        EXPECT_EQ(phone->GetData()->Find(u"DTEND"_qs)->GetValue(),
+                  QString::fromUtf16(onPhone).left(9) + u"100000"_qs);
+
+        // Given back unchanged, the series keeps its start; moved an hour on the phone, the
+        // series moves an hour.
+        const auto back = calendar->EventToICal(phone.get(), stored, kAppointments);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetData()->Find(u"DTSTART"_qs)->GetValue(), u"20240229T090000"_qs);
+        EXPECT_EQ(back->GetData()->Find(u"DTEND"_qs)->GetValue(), u"20240229T100000"_qs);
+        EXPECT_EQ(back->GetData()->Find(u"RRULE"_qs)->GetValue(), u"FREQ=MONTHLY;BYDAY=5TH"_qs);
+        phone->GetData()
+            ->Find(u"DTSTART"_qs)
+            ->SetValue(QString::fromUtf16(onPhone).left(9) + u"100000"_qs);
+        phone->GetData()
+            ->Find(u"DTEND"_qs)
+            ->SetValue(QString::fromUtf16(onPhone).left(9) + u"110000"_qs);
+        const auto moved = calendar->EventToICal(phone.get(), stored, kAppointments);
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(moved->GetData()->Find(u"DTSTART"_qs)->GetValue(), u"20240229T100000"_qs);
+        EXPECT_EQ(moved->GetData()->Find(u"DTEND"_qs)->GetValue(), u"20240229T110000"_qs);
+    }
+}
+
 TEST_F(CalendarTest, ASeriesOnAWeekThatThePhoneHasKeepsItsRuleOnThePhone)
 {
     const struct

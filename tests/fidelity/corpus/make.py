@@ -418,6 +418,32 @@ def places():
     ])
 
 
+def first_taking_place():
+    """Series on three days of each month, which a phone cannot repeat, whose first occurrence is
+    cancelled, moved, or moved with the second cancelled: the phone has the first that takes
+    place."""
+    offset = first_day_where(lambda when: when.day <= 20)
+    berlin = {'TZID': 'Europe/Berlin'}
+    made = []
+    for summary, cancelled, first_moved in (('First cancelled', [0], False),
+                                            ('First moved', [], True),
+                                            ('First moved and second cancelled', [2], True)):
+        start = day(offset, 10, 0)
+        series = zoned_event(summary, 'Europe/Berlin', start, start + hours(1),
+                             rrule={'FREQ': 'MONTHLY', 'COUNT': 6,
+                                    'BYMONTHDAY': [start.day, start.day + 2, start.day + 4]})
+        for days_on in cancelled:
+            series.add('EXDATE', day(offset + days_on, 10, 0), parameters=berlin)
+        made.append(series)
+        if first_moved:
+            moved = zoned_event(summary, 'Europe/Berlin', day(offset + 1, 15, 0),
+                                day(offset + 1, 16, 0))
+            moved['UID'] = series['UID']
+            moved.add('RECURRENCE-ID', start, parameters=berlin)
+            made.append(moved)
+    return calendar(made)
+
+
 def todos_and_journal():
     utc = UTC
     todo = icalendar.Todo()
@@ -486,13 +512,13 @@ def vcalendar(components):
 
 def phone_calendar():
     """A phone's own calendar as vCalendar 1.0: a weekly series with two excluded days, an
-    alarm and a description of several lines, a monthly series on the fifth week, and a
+    alarm and a description of several lines, a monthly series on the fourth week, and a
     to-do."""
     utc = datetime.timezone.utc
     start = day(3, 14, 0, utc)
-    fifth = fifth_week_day()
-    weekday = weekday_code(fifth)
-    monthly = day(fifth, 10, 0, utc)
+    fourth = first_day_where(lambda when: 22 <= when.day <= 28)
+    weekday = weekday_code(fourth)
+    monthly = day(fourth, 10, 0, utc)
     return vcalendar([
         'BEGIN:VEVENT', 'SUMMARY:Weekly on the phone',
         'DTSTART:' + vcal_time(start), 'DTEND:' + vcal_time(start + hours(1)),
@@ -502,9 +528,9 @@ def phone_calendar():
         'AALARM:' + vcal_time(start - datetime.timedelta(minutes=15)),
         text21('DESCRIPTION', 'First line\nsecond line; with a semicolon\nthird line'),
         'END:VEVENT',
-        'BEGIN:VEVENT', 'SUMMARY:Fifth week on the phone',
+        'BEGIN:VEVENT', 'SUMMARY:Fourth week on the phone',
         'DTSTART:' + vcal_time(monthly), 'DTEND:' + vcal_time(monthly + hours(1)),
-        'RRULE:MP1 5+ %s #4' % weekday,
+        'RRULE:MP1 4+ %s #4' % weekday,
         'END:VEVENT',
         'BEGIN:VTODO', 'SUMMARY:Call the harbour', 'DUE:' + vcal_time(day(6, 17, 0, utc)),
         'PRIORITY:1', 'END:VTODO',
@@ -520,6 +546,7 @@ CALENDARS = {
     'recurrence.ics': recurrence,
     'fifth.ics': fifth_week,
     'places.ics': places,
+    'firsts.ics': first_taking_place,
     'todos.ics': todos_and_journal,
     'journals.ics': journals,
     'scripts.ics': calendar_scripts,

@@ -69,6 +69,11 @@ def _wall_until(found, zone):
 
 
 def _occurrences(start, rule_text, exceptions):
+    """A series' first occurrences as text."""
+    return ' '.join(_moment(when) for when in _occurrence_times(start, rule_text, exceptions))
+
+
+def _occurrence_times(start, rule_text, exceptions):
     """A series repeats at the time of day of its start's zone, whose offset changes with summer
     time; one of floating times or dates repeats on this PC's clock. Its end and its exceptions
     count on that clock too."""
@@ -86,10 +91,10 @@ def _occurrences(start, rule_text, exceptions):
         rule.exdate(exception)
     found = []
     for occurrence in rule:
-        found.append(_moment(occurrence.date() if whole_days else _in_zone(occurrence, zone)))
+        found.append(occurrence.date() if whole_days else _in_zone(occurrence, zone))
         if len(found) == OCCURRENCES:
             break
-    return ' '.join(found)
+    return found
 
 
 def _listed_occurrences(start, component, exceptions):
@@ -99,18 +104,6 @@ def _listed_occurrences(start, component, exceptions):
         dates += [when.dt for when in rdate.dts]
     dates = [when for when in sorted(dates, key=_moment) if when not in exceptions]
     return ' '.join(_moment(when) for when in dates[:OCCURRENCES])
-
-
-FIFTH_WEEK = re.compile(r'(?<=[=,])\+?5(?=[A-Z]{2}\b)')
-RULE_END = re.compile(r';?\b(COUNT|UNTIL)=[^;]*')
-
-
-def _on_the_last_week(rule, days):
-    """A rule on the fifth week moved to the last, with as many days as it has when it ends."""
-    moved = FIFTH_WEEK.sub('-1', rule)
-    if not RULE_END.search(rule) or len(days.split()) >= OCCURRENCES:
-        return moved
-    return RULE_END.sub('', moved) + ';COUNT=%d' % len(days.split())
 
 
 UTC_UNTIL = re.compile(r'\bUNTIL=(\d{8}T\d{6})Z')
@@ -205,10 +198,33 @@ def phone_repeats(rule):
     return len(parts.get('BYMONTH', [])) <= 1
 
 
+def _on_first_taking_place(fields, component, rule, exceptions):
+    """A series that a phone cannot repeat stands there for its first occurrence that takes
+    place: a cancelled or moved start is left out, and the start and end are that
+    occurrence's."""
+    start = component.decoded('DTSTART')
+    times = _occurrence_times(start, rule, exceptions)
+    if not times or not _starts_its_rule(start, rule) or _moment(times[0]) == _moment(start):
+        return fields
+    moved_by = times[0] - start
+    shifted = []
+    for name, value in fields:
+        if name in ('DTSTART', 'DTEND'):
+            name, value = _time_field(name, component.decoded(name) + moved_by)
+        shifted.append((name, value))
+    return shifted
+
+
+def _starts_its_rule(start, rule):
+    """Whether the series' start is the first occurrence that its rule gives: a start off its
+    rule is what a phone gets, whatever the rule's exceptions."""
+    return _occurrences(start, rule, []).split(' ')[0] == _moment(start)
+
+
 def _later_occurrences(start, rule, exceptions):
-    """A series' occurrences after its start, in the start's own zone."""
-    days = _occurrences(start, rule, exceptions).split(' ')
-    return ' '.join(days[1:] if days and days[0] == _moment(start) else days)
+    """A series' occurrences after the one that the phone gets, in the start's own zone."""
+    days = _occurrences(start, rule, exceptions)
+    return days.partition(' ')[2] if _starts_its_rule(start, rule) else days
 
 
 def _rule_fields(start, rule, text, exceptions, phone_form=False):
@@ -216,23 +232,17 @@ def _rule_fields(start, rule, text, exceptions, phone_form=False):
     the start's day named or not. `occurrences` are those on this PC's clock, and where the
     start's own zone changes to summer time on other days, those in that zone are
     `occurrences;ZONE`. A series that a phone cannot repeat is its start and the occurrences
-    after it, `occurrences;LATER`, which a phone drops and a calendar keeps. A phone's own rule
-    on the fifth week of a month (`phone_form`) is read on the last week there, with its own
-    days under `occurrences;FIFTH`: a store that has weeks one to four and the last keeps the
-    one and drops the other."""
+    after it, `occurrences;LATER`, which a phone drops and a calendar keeps; a phone's own rule
+    (`phone_form`) is one that it repeats by."""
     if start is None:
         return [('RRULE', text)]
     if not phone_form and not phone_repeats(rule):
         return [('occurrences;LATER', _later_occurrences(start, rule, exceptions))]
-    days = _occurrences(start, rule, exceptions)
-    kept = _on_the_last_week(rule, days) if phone_form and FIFTH_WEEK.search(rule) else rule
-    on_this_pc = _on_the_clock_of_this_pc(start, kept, exceptions)
+    on_this_pc = _on_the_clock_of_this_pc(start, rule, exceptions)
     fields = [('occurrences', on_this_pc)]
-    in_its_zone = _occurrences(start, kept, exceptions)
+    in_its_zone = _occurrences(start, rule, exceptions)
     if in_its_zone != on_this_pc:
         fields.append(('occurrences;ZONE', in_its_zone))
-    if kept != rule:
-        fields.append(('occurrences;FIFTH', days))
     return fields
 
 
@@ -286,6 +296,8 @@ def _ical_component(component, moved, texts):
         # A series that a phone cannot repeat counts its exceptions in its later occurrences.
         fields += [('EXDATE', _moment(when)) for when in exceptions]
     start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
+    if rule is not None and start is not None and not phone_repeats(rule.to_ical().decode()):
+        fields = _on_first_taking_place(fields, component, rule.to_ical().decode(), exceptions)
     if rule is not None:
         fields += _rule_fields(start, rule.to_ical().decode(), _rule_text(rule), exceptions)
     elif component.get('RDATE') is not None and start is not None:

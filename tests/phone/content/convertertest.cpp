@@ -164,6 +164,29 @@ TEST_F(Converter, ACountOfOccurrencesBecomesAnEnd)
     }
 }
 
+TEST_F(Converter, ARuleOnAWeekThatThePhoneDoesNotHaveIsRefused)
+{
+    // The phone keeps the first to the fourth week of a month and the last: the fifth and the
+    // second-last would be held as the last week, another date.
+    for (const char* rule : {"MP1 2- MO #0", "MP1 5+ MO #0", "MP1 3- TU WE #2", "MP12 5- SU #0",
+                             "FREQ=MONTHLY;BYDAY=-2MO", "FREQ=MONTHLY;BYDAY=5MO",
+                             "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-2"}) {
+        EXPECT_FALSE(converter.fromText<CA_CALENDAR_ENTRY>(
+            "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260330T080000\nRRULE:" + QByteArray(rule)
+            + "\nEND:VEVENT\nEND:VCALENDAR"))
+            << rule;
+    }
+    for (const char* rule : {"MP1 1- MO #0", "MP1 4+ MO #0", "FREQ=MONTHLY;BYDAY=-1MO",
+                             "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1"}) {
+        EXPECT_EQ(readCalendar("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260330T080000\nRRULE:"
+                               + QByteArray(rule) + "\nEND:VEVENT\nEND:VCALENDAR")
+                      .rule()
+                      .type,
+                  kRepeatMonthly)
+            << rule;
+    }
+}
+
 TEST_F(Converter, MessageKeepsEverything)
 {
     for (const std::uint32_t type : {kMessageReceived, kMessageOutgoing}) {

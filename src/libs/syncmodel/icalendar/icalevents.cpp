@@ -46,6 +46,28 @@ void addText(CvData& data, const CEntry& phone, const CEntry* stored, const char
         data.AddProperty(CopyProperty(*kept));
 }
 
+/// A vCalendar time moved by that many seconds.
+void moveTime(CvProperty* time, std::int64_t seconds)
+{
+    if (!time)
+        return;
+    const QString& value = time->GetValue();
+    time->SetValue(value.endsWith(u'Z') ? FormatUtc(ReadDateTimeAsIs(value).AddSeconds(seconds))
+                                        : FormatLocal(ReadDateTime(value).AddSeconds(seconds)));
+}
+
+/// The phone's time of a series that it holds as one of its occurrences, taken back to the
+/// series' start; null when the phone has none.
+std::unique_ptr<CvProperty> movedBack(const CvProperty* phoneTime, std::int64_t offset)
+{
+    if (!phoneTime)
+        return nullptr;
+    auto moved = CopyProperty(*phoneTime);
+    if (!moved->GetValue().isEmpty())
+        moveTime(moved.get(), -offset);
+    return moved;
+}
+
 } // namespace
 
 std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int dataType)
@@ -88,6 +110,10 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
     }
     if (!vcalEnd && vcalStart)
         vcalEnd = NewProperty(u"DTEND"_qs, vcalStart->GetValue(), vcalStart->GetParameters());
+    if (const std::int64_t offset = phoneOccurrenceOffset(component)) {
+        moveTime(vcalStart.get(), offset);
+        moveTime(vcalEnd.get(), offset);
+    }
     const QString startText = vcalStart ? vcalStart->GetValue() : QString();
     if (vcalStart)
         data.AddProperty(std::move(vcalStart));
@@ -100,8 +126,8 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
     const CvProperty converted(u"DTSTART"_qs, {}, startText);
     if (auto alarm = TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted))
         data.AddProperty(std::move(alarm));
-    // A series that the phone cannot repeat goes as its first occurrence; the calendar keeps
-    // its rule, since the phone gives back no rule for it.
+    // A series that the phone cannot repeat goes as its first occurrence that takes place; the
+    // calendar keeps its rule, since the phone gives back no rule for it.
     auto vcalRule = RRuleToVCal(rule, start);
     if (vcalRule && !phoneHoldsRule(*vcalRule))
         vcalRule.reset();
@@ -144,9 +170,14 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
     const CvProperty* storedStart = first(stored, u"DTSTART");
     const CvProperty* storedEnd = first(stored, u"DTEND");
     const CvProperty* storedDuration = first(stored, u"DURATION");
-    const CvProperty* phoneStart = first(entry, u"DTSTART");
-    const CvProperty* phoneEnd = first(entry, u"DTEND");
     const CvProperty* phoneRule = first(entry, u"RRULE");
+    // A series that the phone holds as one of its occurrences keeps its start: a change of that
+    // occurrence's time on the phone moves the series as much.
+    const std::int64_t offset = stored && !phoneRule ? phoneOccurrenceOffset(stored) : 0;
+    const std::unique_ptr<CvProperty> seriesStart = movedBack(first(entry, u"DTSTART"), offset);
+    const std::unique_ptr<CvProperty> seriesEnd = movedBack(first(entry, u"DTEND"), offset);
+    const CvProperty* phoneStart = seriesStart.get();
+    const CvProperty* phoneEnd = seriesEnd.get();
     const CvProperty* phoneExdate = first(entry, u"EXDATE");
     const CvProperty* tz = first(entry, u"TZ");
     const CvProperty* daylight = first(entry, u"DAYLIGHT");
@@ -214,7 +245,9 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
         }
     }
 
-    auto alarm = MergeAlarm(*entry, FirstSubComponent(stored, kVAlarm), phoneStart, eventStart);
+    // The alarm's lead is counted from the start that the phone shows.
+    auto alarm = MergeAlarm(*entry, FirstSubComponent(stored, kVAlarm), first(entry, u"DTSTART"),
+                            eventStart);
     return FinishComponent(std::move(component), std::move(alarm), stored, carried);
 }
 

@@ -143,6 +143,11 @@ private:
     /// Whether a phone's repetition holds the vCalendar rule: false for one that it would repeat
     /// on other dates, which goes to the phone as its first occurrence.
     static bool phoneHoldsRule(const CvProperty& vcalRule);
+    /// The seconds from a series' start to the occurrence that stands for it on the phone, for a
+    /// series whose rule the phone cannot hold: the first that takes place, neither cancelled
+    /// nor moved (a moved one reaches the phone as an instance of its own). 0 for any other
+    /// component, or when no occurrence is left.
+    std::int64_t phoneOccurrenceOffset(const CEntry* component);
     /// The phone's EXDATE of a series: the dates of all its EXDATE lines, and the occurrences
     /// that it keeps as instances of their own.
     std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start);

@@ -2,6 +2,7 @@
 
 #include "syncmodel/icalendar/icalhelper.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/repeat.h"
 
 #include <QHash>
@@ -202,6 +203,36 @@ bool CICalHelper::phoneHoldsRule(const CvProperty& vcalRule)
     CvRepeat repeat;
     repeat.Parse(vcalRule.GetValue());
     return phoneHoldsRepeat(repeat);
+}
+
+std::int64_t CICalHelper::phoneOccurrenceOffset(const CEntry* component)
+{
+    const CvProperty* start = FirstProperty(component, u"DTSTART"_qs);
+    const std::unique_ptr<CvProperty> vcalRule =
+        RRuleToVCal(FirstProperty(component, u"RRULE"_qs), start);
+    if (!vcalRule || phoneHoldsRule(*vcalRule))
+        return 0;
+    const std::unique_ptr<CvProperty> vcalStart = DateToVCal(start, false);
+    const std::unique_ptr<CvProperty> skipped = exDateOfMaster(component, start);
+    if (!vcalStart || !skipped)
+        return 0;
+    CvRepeat repeat;
+    repeat.Parse(vcalRule->GetValue());
+    // A year holds the next occurrence of almost any series; only then is the rest walked.
+    const QString& from = vcalStart->GetValue();
+    const CDateTime startValue = ReadDateTime(from);
+    const QString yearOn = FormatLocal(startValue.AddDays(366));
+    // A start off its own rule is what the phone gets, as before.
+    const QStringList plain = repeat.Occurrences(from, from, yearOn);
+    if (plain.isEmpty() || plain.first() != from)
+        return 0;
+    repeat.SetExceptionDates(skipped->GetValue());
+    QStringList taking = repeat.Occurrences(from, from, yearOn);
+    if (taking.isEmpty())
+        taking = repeat.Occurrences(from, from, QString::fromLatin1(kOpenEndDate));
+    if (taking.isEmpty())
+        return 0;
+    return ReadDateTime(taking.first()).SecondsSince(startValue);
 }
 
 /// The start in the PC's time, as the phone has it.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <vector>
 
 namespace virtualphone::versit {
@@ -73,10 +74,17 @@ std::uint32_t weekdayBit(QStringView word)
     return day == std::end(kWeekdays) ? 0 : 1u << (day - kWeekdays);
 }
 
-/// `position` counts from the start of the month or, when negative, from its end.
-std::uint32_t weekOfMonthAt(int position)
+/// The phone's week of the month for a position counted from the start of the month or, when
+/// negative, from its end: the first to the fourth, or the last; 0 for no position. None for a
+/// week that the phone does not have, the fifth or one counted from the end but the last, which
+/// it would repeat on the last week.
+std::optional<std::uint32_t> weekOfMonthAt(int position)
 {
-    return position < 0 ? kLastWeekOfMonth : std::min(std::uint32_t(position), kLastWeekOfMonth);
+    if (position == -1)
+        return kLastWeekOfMonth;
+    if (position >= 0 && std::uint32_t(position) < kLastWeekOfMonth)
+        return std::uint32_t(position);
+    return std::nullopt;
 }
 
 /// Takes a word such as "W2" as the rule's frequency and interval.
@@ -104,10 +112,13 @@ std::optional<ParsedRule> parseOldRule(const QString& text)
         takesPositions = takesPositions || word.startsWith(u"MP");
         if (word.startsWith(u'#'))
             parsed.count = word.mid(1).toUShort();
-        else if (takesPositions && (word.endsWith(u'+') || word.endsWith(u'-')))
-            parsed.rule.weekOfMonth =
-                weekOfMonthAt(word.endsWith(u'-') ? -1 : word.chopped(1).toInt());
-        else if (const QDateTime until = parseTime(word); until.isValid())
+        else if (takesPositions && (word.endsWith(u'+') || word.endsWith(u'-'))) {
+            const int position = word.chopped(1).toInt();
+            const auto week = weekOfMonthAt(word.endsWith(u'-') ? -position : position);
+            if (!week)
+                return std::nullopt;
+            parsed.rule.weekOfMonth = *week;
+        } else if (const QDateTime until = parseTime(word); until.isValid())
             parsed.until = word.contains(u'T') ? until : until.date().endOfDay();
         else
             parsed.rule.weekdays |= weekdayBit(word);
@@ -133,12 +144,15 @@ std::optional<ParsedRule> parseModernRule(const QString& text)
         parsed.until = parsed.until.date().endOfDay();
     parsed.rule.type = kRepeatDaily + std::uint32_t(frequency - kFrequencies);
     parsed.rule.interval = std::max<std::uint32_t>(parts[u"INTERVAL"_qs].toUShort(), 1);
-    parsed.rule.weekOfMonth = weekOfMonthAt(parts[u"BYSETPOS"_qs].toInt());
+    auto week = weekOfMonthAt(parts[u"BYSETPOS"_qs].toInt());
     for (const QString& day : parts[u"BYDAY"_qs].split(u',', Qt::SkipEmptyParts)) {
         parsed.rule.weekdays |= weekdayBit(day.right(2));
-        if (day.size() > 2)
-            parsed.rule.weekOfMonth = weekOfMonthAt(day.chopped(2).toInt());
+        if (day.size() > 2 && week)
+            week = weekOfMonthAt(day.chopped(2).toInt());
     }
+    if (!week)
+        return std::nullopt;
+    parsed.rule.weekOfMonth = *week;
     return parsed;
 }
 
