@@ -1,3 +1,4 @@
+#include "palisade/frame/mainframe.h"
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/model/list/contactsmodel.h"
 #include "rostik/plugin/viewfixture.h"
@@ -24,9 +25,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -277,6 +282,43 @@ TEST_F(EditorFlow, AnEditorThatIsNotLetGoKeepsTheWorkspaceOpen)
     EXPECT_FALSE(workspace.close());
     EXPECT_THAT(boxes, ElementsAre(u"Do you want to save the changes?"_qs));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// Closing the workspace closes the editors and serves no other events on the way: what was
+// waiting to be delivered comes once the window has closed.
+TEST_F(EditorFlow, ClosingTheWorkspaceClosesItsEditorsWithoutServingEventsOnTheWay)
+{
+    const QPointer<QDialog> dialog = openFirst();
+    ASSERT_TRUE(dialog);
+    std::optional<viewapi::RunState> stateWhenServed;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            const CMainFrame* frame = workspace.frame();
+            stateWhenServed = frame ? frame->runState() : viewapi::NoMainWindow;
+        },
+        Qt::QueuedConnection);
+
+    ASSERT_TRUE(workspace.close());
+    EXPECT_EQ(stateWhenServed, viewapi::MainWindowClosed);
+    EXPECT_FALSE(dialog);
+}
+
+// The view's shut-down serves no events either: a timer that it starts on the way runs once the
+// window has gone.
+TEST_F(EditorFlow, TheViewsShutDownServesNoEventsOnTheWay)
+{
+    QTimer probe;
+    probe.setSingleShot(true);
+    probe.setInterval(0);
+    std::optional<bool> windowThereWhenServed;
+    QObject::connect(&probe, &QTimer::timeout, [&] { windowThereWhenServed = workspace.frame(); });
+    // The view says that its services close as it shuts down.
+    ASSERT_TRUE(QObject::connect(view(), SIGNAL(serviceClosing(qint32)), &probe, SLOT(start())));
+
+    ASSERT_TRUE(workspace.close());
+    ASSERT_TRUE(support::waitUntil([&] { return windowThereWhenServed.has_value(); }));
+    EXPECT_FALSE(*windowThereWhenServed);
 }
 
 TEST_F(EditorFlow, TheSaveServicesOpenEditorsForANumberAndForCards)

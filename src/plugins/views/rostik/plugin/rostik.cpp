@@ -216,7 +216,6 @@ bool CRostik::okToExit()
             onContactEditorClosed(editor);
     }
     mp_subnavigation = nullptr;
-    QCoreApplication::processEvents();
     return true;
 }
 
@@ -233,7 +232,6 @@ void CRostik::uninitialize()
         delete ui.treeView;
         ui.treeView = nullptr;
     }
-    QCoreApplication::processEvents();
 }
 
 void CRostik::installPlugin(QString /*applicationFolder*/, IFileAssociation* associations)
