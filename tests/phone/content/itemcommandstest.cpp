@@ -44,6 +44,26 @@ TEST(ItemCommands, ImportAddsAllOrNothing)
     EXPECT_EQ(device.dump("messages").at(0)[u"kind"], "mms");
 }
 
+TEST(ItemCommands, ImportOfARuleThatThePhoneCannotFollowNamesItAndAddsNothing)
+{
+    // The phone has the first to the fourth week of a month and the last: the second-last
+    // would be held as the last, another date.
+    const support::VirtualPhone device;
+    const QString file = support::writeFile(
+        "second-last.vcs", "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                           "SUMMARY:Second-last Monday\r\nDTSTART:20270118T090000Z\r\n"
+                           "DTEND:20270118T100000Z\r\nRRULE:MP1 2- MO #0\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nSUMMARY:Plain\r\nDTSTART:20270119T090000Z\r\n"
+                           "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const support::Finished result = support::run("vphone", {"import", device.serial(), file});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.errors.contains(
+        "\"Second-last Monday\" repeats by the rule \"MP1 2- MO #0\", which the phone cannot "
+        "follow; nothing was added"))
+        << result.errors.constData();
+    EXPECT_TRUE(device.dump(u"calendar"_qs).isEmpty());
+}
+
 TEST(ItemCommands, SeedRepeatsItself)
 {
     const support::VirtualPhone first;

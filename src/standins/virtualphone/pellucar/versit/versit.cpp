@@ -1,6 +1,7 @@
 #include "virtualphone/pellucar/versit/versit.h"
 
 #include "virtualphone/pellucar/versit/formats.h"
+#include "virtualphone/pellucar/versit/repeatrule.h"
 
 namespace virtualphone::versit {
 namespace {
@@ -54,6 +55,22 @@ std::vector<Content> readClassic(Kind kind, QByteArrayView text)
     if (!root || !collectKind(kind, *root, items, true))
         items.clear();
     return items;
+}
+
+QString unfollowedRule(QByteArrayView text)
+{
+    const std::optional<Component> root = parseDocument(text);
+    if (!root)
+        return {};
+    for (const Component& calendar : root->children) {
+        for (const Component& entry : calendar.children) {
+            const QString rule = entry.text("RRULE");
+            CalendarEntry scratch;
+            if (!rule.isEmpty() && !readRepeatRule(rule, QDateTime::currentDateTimeUtc(), scratch))
+                return u"\"%1\" repeats by the rule \"%2\""_qs.arg(entry.text("SUMMARY"), rule);
+        }
+    }
+    return {};
 }
 
 QByteArray writeClassic(const Content& content)

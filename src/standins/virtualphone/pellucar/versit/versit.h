@@ -17,5 +17,8 @@ QByteArray write(const Content& content);
 QByteArray writeClassic(const Content& content);
 /// The same as read(), with the to-dos of a vCalendar too.
 std::vector<Content> readClassic(Kind kind, QByteArrayView text);
+/// The first entry of a vCalendar whose repeat rule the phone cannot follow, as "SUMMARY" repeats
+/// by the rule "RULE"; empty when there is none.
+QString unfollowedRule(QByteArrayView text);
 
 } // namespace virtualphone::versit

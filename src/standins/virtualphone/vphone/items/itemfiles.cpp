@@ -65,6 +65,11 @@ std::vector<Content> readItemFile(const QString& path)
         return readICalendar(path, bytes);
     std::vector<Content> items = kind == Kind::MultimediaMessage ? readMultimediaMessage(bytes)
                                                                  : versit::readClassic(kind, bytes);
+    if (items.empty() && kind == Kind::CalendarEntry) {
+        if (const QString rule = versit::unfollowedRule(bytes); !rule.isEmpty())
+            throw CommandError(
+                u"%1: %2, which the phone cannot follow; nothing was added"_qs.arg(path, rule));
+    }
     if (items.empty())
         throw CommandError(
             u"%1 is damaged, or not what its name says; nothing was added"_qs.arg(path));
