@@ -164,19 +164,22 @@ TEST_F(Converter, ACountOfOccurrencesBecomesAnEnd)
     }
 }
 
-TEST_F(Converter, ARuleOnAWeekThatThePhoneDoesNotHaveIsRefused)
+TEST_F(Converter, ARuleOnDaysThatThePhoneDoesNotHaveIsRefused)
 {
-    // The phone keeps the first to the fourth week of a month and the last: the fifth and the
-    // second-last would be held as the last week, another date.
-    for (const char* rule : {"MP1 2- MO #0", "MP1 5+ MO #0", "MP1 3- TU WE #2", "MP12 5- SU #0",
-                             "FREQ=MONTHLY;BYDAY=-2MO", "FREQ=MONTHLY;BYDAY=5MO",
-                             "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-2"}) {
+    // The phone keeps one week of a month, the first to the fourth or the last, and repeats
+    // monthly on its start's day: the fifth and the second-last week would be held as the last,
+    // several weeks as one, the last day or several days as the start's day.
+    for (const char* rule :
+         {"MP1 2- MO #0", "MP1 5+ MO #0", "MP1 3- TU WE #2", "MP12 5- SU #0", "MP1 1+ MO 3+ MO #0",
+          "MD1 1- #0", "MD1 30 31 #0", "FREQ=MONTHLY;BYDAY=-2MO", "FREQ=MONTHLY;BYDAY=5MO",
+          "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-2"}) {
         EXPECT_FALSE(converter.fromText<CA_CALENDAR_ENTRY>(
             "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260330T080000\nRRULE:" + QByteArray(rule)
             + "\nEND:VEVENT\nEND:VCALENDAR"))
             << rule;
     }
-    for (const char* rule : {"MP1 1- MO #0", "MP1 4+ MO #0", "FREQ=MONTHLY;BYDAY=-1MO",
+    for (const char* rule : {"MP1 1- MO #0", "MP1 4+ MO #0", "MP1 1- MO 1- FR #0", "MD1 30 #0",
+                             "MD1 30+ 20270101T000000", "FREQ=MONTHLY;BYDAY=-1MO",
                              "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1"}) {
         EXPECT_EQ(readCalendar("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260330T080000\nRRULE:"
                                + QByteArray(rule) + "\nEND:VEVENT\nEND:VCALENDAR")

@@ -100,6 +100,14 @@ bool readOldFrequency(QStringView word, CA_RECURRENCE_RECORD& rule)
     return rule.interval > 0;
 }
 
+/// A day of the month in a vCalendar 1.0 rule: "15", "15+" or "1-".
+bool isMonthDay(QStringView word)
+{
+    const QStringView digits = word.endsWith(u'+') || word.endsWith(u'-') ? word.chopped(1) : word;
+    return !digits.isEmpty() && digits.size() <= 2
+           && std::ranges::all_of(digits, [](QChar c) { return c.isDigit(); });
+}
+
 std::optional<ParsedRule> parseOldRule(const QString& text)
 {
     QStringList words = text.simplified().split(u' ');
@@ -108,16 +116,25 @@ std::optional<ParsedRule> parseOldRule(const QString& text)
         return std::nullopt;
 
     bool takesPositions = false;
+    bool takesMonthDays = false;
+    int monthDays = 0;
     for (const QStringView word : words) {
         takesPositions = takesPositions || word.startsWith(u"MP");
+        takesMonthDays = takesMonthDays || word.startsWith(u"MD");
         if (word.startsWith(u'#'))
             parsed.count = word.mid(1).toUShort();
         else if (takesPositions && (word.endsWith(u'+') || word.endsWith(u'-'))) {
+            // One week of the month: several would be held as one of them.
             const int position = word.chopped(1).toInt();
             const auto week = weekOfMonthAt(word.endsWith(u'-') ? -position : position);
-            if (!week)
+            if (!week || (parsed.rule.weekOfMonth != 0 && parsed.rule.weekOfMonth != *week))
                 return std::nullopt;
             parsed.rule.weekOfMonth = *week;
+        } else if (takesMonthDays && isMonthDay(word)) {
+            // The phone repeats on its start's day of the month: not on another, nor on one
+            // counted from the month's end.
+            if (word.endsWith(u'-') || ++monthDays > 1)
+                return std::nullopt;
         } else if (const QDateTime until = parseTime(word); until.isValid())
             parsed.until = word.contains(u'T') ? until : until.date().endOfDay();
         else
