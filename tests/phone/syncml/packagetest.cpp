@@ -546,6 +546,39 @@ QByteArray answering(const QByteArray& package3, const QByteArray& name, int cod
     return package4;
 }
 
+TEST_F(Packages, AStoreThatTheServerRefusesIsReportedSayingWhyInWords)
+{
+    using namespace virtualphone::syncml;
+    struct Case
+    {
+        int status;
+        const char16_t* failure;
+    };
+    const Case cases[] = {
+        {401, u"the server refused the store: the phone's login was not accepted (401)"},
+        {404, u"the server refused the store: the server has no such store (404)"},
+        {406, u"the server refused the store: the server does not take this kind of "
+              u"synchronisation for it (406)"},
+        {415, u"the server refused the store: the server does not take the store's kind of data "
+              u"(415)"},
+        {503, u"the server refused the store: the server is busy; try again later (503)"},
+        {599, u"the server refused the store: the server gave no reason that the phone knows "
+              u"(599)"},
+    };
+    const std::optional<virtualphone::PhoneState> phone = virtualphone::loadPhone(m_phone.serial());
+    ASSERT_TRUE(phone);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.status);
+        ClientSession session(*phone, ClientSettings::of(*phone));
+        const ClientSession::Reply first = session.start({.mode = 200, .stores = {"Contacts"}});
+        ASSERT_TRUE(first && first->has_value());
+        ASSERT_TRUE(session.receive(answering(**first, "Alert", test.status)));
+        const std::vector<StoreReport> reports = session.report();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports.front().failure, QString::fromUtf16(test.failure));
+    }
+}
+
 TEST_F(Packages, AChangeThatTheServerDidNotTakeIsOfferedInEachSessionUntilItHasIt)
 {
     m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");

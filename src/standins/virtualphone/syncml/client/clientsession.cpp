@@ -145,6 +145,29 @@ QString notTakenText(int code, qsizetype phoneLimit)
     }
 }
 
+/// Why the server refused a store that the phone alerted, for the user, with the server's
+/// status after it.
+QString storeRefusalText(int status)
+{
+    constexpr std::pair<int, const char16_t*> kReasons[] = {
+        {kUnauthorized, u"the phone's login was not accepted"},
+        {403, u"the phone may not synchronise it"},
+        {kNotFound, u"the server has no such store"},
+        {kNotAllowed, u"the server does not take this kind of synchronisation for it"},
+        {kLoginRequired, u"the server asks for a login that the phone did not give"},
+        {kUnsupportedType, u"the server does not take the store's kind of data"},
+        {kDeviceFull, u"the server's store is full"},
+        {kCommandFailed, u"the server failed"},
+        {503, u"the server is busy; try again later"},
+        {510, u"the server's store could not be read or written"},
+    };
+    const auto found = std::ranges::find(kReasons, status, &std::pair<int, const char16_t*>::first);
+    const QString reason = found == std::end(kReasons)
+                               ? u"the server gave no reason that the phone knows"_qs
+                               : QString::fromUtf16(found->second);
+    return u"the server refused the store: %1 (%2)"_qs.arg(reason).arg(status);
+}
+
 /// Why a session ended early, for the user.
 QString failureText(Code code)
 {
@@ -215,7 +238,7 @@ std::vector<StoreReport> ClientSession::report() const
         report.requested = session.requested;
         report.mode = session.mode;
         if (report.failure.isEmpty() && session.isRefused)
-            report.failure = u"the server refused the store (%1)"_qs.arg(session.alertStatus);
+            report.failure = storeRefusalText(session.alertStatus);
         // A store that the server never took up was not synchronised, however well the session
         // ended.
         if (report.failure.isEmpty() && m_hasEndedWell && session.mode == 0)
