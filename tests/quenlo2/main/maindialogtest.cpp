@@ -525,16 +525,17 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
     EXPECT_FALSE(synchronised.isEmpty());
 
     // A run that fails after one that completed does not claim to have synchronised either.
-    engine(u"MEMB"_qs).answers[u"Open"_qs] = std::int32_t(0x80004005);
+    engine(u"MEMB"_qs).answers[u"Open"_qs] = std::int32_t(0x80070020);
     const int opened = engine(u"MEMB"_qs).count(u"Open"_qs);
     qobject_cast<QAbstractButton*>(synchronise)->click();
     ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).count(u"Open"_qs) > opened; }));
     ASSERT_TRUE(waitForRunEnd());
     EXPECT_EQ(closeText(), u"Close"_qs) << "after a run that failed";
     EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation failed"_qs);
-    // It says what failed and where.
+    // It says what failed and where, in words, and what to do.
     EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText),
-              u"MEMB failed while opening, with error 0x80004005."_qs);
+              u"MEMB failed while opening: another program is using its data.\nClose the programs "
+              u"that use the application's data, then synchronise again."_qs);
     support::screenshot(*m_dialog.window(), u"quenlo2-main-failed"_qs);
     // The dates are basic ISO 8601 texts, in the order of time; none is earlier than any.
     EXPECT_LE(lastSynchronised(), synchronised) << "the failed run dated the partnership";
@@ -645,7 +646,10 @@ TEST_F(MainWindow, APhoneUnpluggedDuringARunEndsItAndTheNextRunAfterReplugSuccee
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 0u);
     // The run that the phone's going ended says so, and stays said while no phone is there.
     EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation failed"_qs);
-    EXPECT_FALSE(textOf(m_dialog, Dlg::kDetailText).isEmpty());
+    // With what the user can do, which the log alone would keep from the user.
+    EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText).toStdString(),
+              "The connection to the phone was lost during the synchronisation.\nCheck that the "
+              "phone is still connected and switched on, then synchronise again.");
     support::screenshot(*m_dialog.window(), u"quenlo2-main-unplugged"_qs);
 
     const auto closeText = [&] {

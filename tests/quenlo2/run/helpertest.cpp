@@ -486,7 +486,8 @@ TEST_F(Helper, EveryWayARunFailsNamesWhatFailedAndWhereFirst)
              engine(u"MEMB"_qs).answers[u"Open"_qs] = std::int32_t(0x80004005);
              return std::function<void()>([this] { engine(u"MEMB"_qs).answers.clear(); });
          },
-         u"Synchronisation error"_qs, u"MEMB failed while opening, with error 0x80004005."_qs},
+         u"Synchronisation error"_qs,
+         u"MEMB failed while opening: it reported a fault of its own."_qs},
         {"the PC's disk is full",
          [this] {
              m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\n"
@@ -494,7 +495,7 @@ TEST_F(Helper, EveryWayARunFailsNamesWhatFailedAndWhereFirst)
              engine(u"MEMB"_qs).answers[u"WriteSource"_qs] = std::int32_t(0x80030070);
              return std::function<void()>([this] { engine(u"MEMB"_qs).answers.clear(); });
          },
-         u"Synchronisation error"_qs, u"MEMB failed while writing, with error 0x80030070."_qs},
+         u"Synchronisation error"_qs, u"MEMB failed while writing: the disk is full."_qs},
         {"the phone asks to replace the PC's contacts",
          [this] {
              setContactsDirection(kRefreshFromThePhone);
@@ -539,6 +540,70 @@ TEST_F(Helper, EveryWayARunFailsNamesWhatFailedAndWhereFirst)
                                    std::chrono::seconds(60)));
     EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
     EXPECT_EQ(pcFamilyNames().filter(u"Newcome"_qs).size(), 1);
+}
+
+/// An application that fails with a bare code is told in words: what happened to its data in
+/// the entry's text, what to do in its second text; the code stays with the entry only.
+TEST_F(Helper, AnApplicationsFailureCodeIsToldInWordsWithWhatToDo)
+{
+    makePartnership();
+    m_phone.seed(1);
+    struct Case
+    {
+        const char16_t* call;
+        std::uint32_t code;
+        const char16_t* text;
+        const char16_t* remedy;
+    };
+    const Case cases[] = {
+        {u"Open", 0x80070005, u"MEMB failed while opening: access to its data was denied.",
+         u"Check that you may read and change the application's data, then synchronise again."},
+        {u"Open", 0x80030002, u"MEMB failed while opening: its data could not be found.",
+         u"Check that the application is set up and that its data are in their place, then "
+         u"synchronise again."},
+        {u"Open", 0x80070020, u"MEMB failed while opening: another program is using its data.",
+         u"Close the programs that use the application's data, then synchronise again."},
+        {u"Open", 0x8007000E, u"MEMB failed while opening: there was not enough memory.",
+         u"Close some programs, then synchronise again."},
+        {u"Open", 0x8007000D, u"MEMB failed while opening: its data are damaged.",
+         u"Repair them with the application, or put back a copy from a backup, then synchronise "
+         u"again."},
+        {u"Open", 0x80040154, u"MEMB failed while opening: it is not installed.",
+         u"Install the application, or choose another in the partnership's settings."},
+        {u"ReadSource", 0x8003001E,
+         u"MEMB failed while reading: the disk could not be read or written.",
+         u"Check the disk, then synchronise again."},
+        {u"WriteSource", 0x80070070, u"MEMB failed while writing: the disk is full.",
+         u"Make room on the disk, then synchronise again."},
+        {u"Open", 0x80004005, u"MEMB failed while opening: it reported a fault of its own.",
+         u"Check that the application works on its own, then synchronise again."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(QString::fromUtf16(test.text).toStdString());
+        m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\n"
+                                      "END:VCARD\r\n");
+        engine(u"MEMB"_qs).answers[QString::fromUtf16(test.call)] = std::int32_t(test.code);
+        auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        m_helper.SetExternalSink(sink.get());
+        const qsizetype before = finishedRuns();
+        m_helper.StartSync(1, kFromMainWindow);
+        ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == before + 1; },
+                                       std::chrono::seconds(60)));
+        m_helper.SetExternalSink(nullptr);
+        engine(u"MEMB"_qs).answers.clear();
+
+        EXPECT_LT(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+        const auto first = std::ranges::find(sink->log, kLogWrn, &support::LogRecord::type);
+        ASSERT_NE(first, sink->log.end());
+        EXPECT_EQ(first->text.toStdString(), QString::fromUtf16(test.text).toStdString());
+        EXPECT_EQ(first->text2.toStdString(), QString::fromUtf16(test.remedy).toStdString());
+        EXPECT_EQ(std::uint32_t(first->numbers[2]), test.code);
+        for (const support::LogRecord& entry : sink->log) {
+            if (entry.type == kLogWrn) {
+                EXPECT_FALSE(entry.text.contains(u"0x"_qs)) << entry.text.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(Helper, APhoneWhoseStoreCannotBeReadTellsItsUserAndStartsNoSession)

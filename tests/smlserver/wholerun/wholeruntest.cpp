@@ -743,10 +743,10 @@ TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithNoWarningAboutThePhone)
             if (record.type == kLogWrn)
                 warnings << record.title + u": "_qs + record.text;
         }
-        EXPECT_EQ(warnings,
-                  (QStringList{u"Synchronisation error: MEMB failed while writing, with error "
-                               u"0x80030070."_qs,
-                               u"Synchronisation error: The synchronisation did not finish."_qs}))
+        EXPECT_EQ(
+            warnings,
+            (QStringList{u"Synchronisation error: MEMB failed while writing: the disk is full."_qs,
+                         u"Synchronisation error: The synchronisation did not finish."_qs}))
             << warnings.join(u" / "_qs).toStdString();
     }
 }

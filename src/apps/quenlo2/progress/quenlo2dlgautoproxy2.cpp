@@ -94,8 +94,8 @@ int countOf(logml::CLogObjectPtrArray& log, std::initializer_list<std::int16_t> 
     return count;
 }
 
-/// The text of the run's first failure entry that says anything; empty when it has none. Later
-/// ones mostly tell what came of the first.
+/// The text of the run's first failure entry that says anything, over what the user can do about
+/// it; empty when it has none. Later ones mostly tell what came of the first.
 QString firstFailureOf(logml::CLogObjectPtrArray& log)
 {
     for (int index = 0; index < log.GetSize(); ++index) {
@@ -103,8 +103,11 @@ QString firstFailureOf(logml::CLogObjectPtrArray& log)
         if (!entry || entry->m_nType != kLogWrn)
             continue;
         const QString told = entry->m_strText1.isEmpty() ? entry->m_strTitle : entry->m_strText1;
-        if (!told.trimmed().isEmpty())
-            return told;
+        if (told.trimmed().isEmpty())
+            continue;
+        // A failure's second text is what the user can do about it.
+        const QString remedy = entry->m_strText2.trimmed();
+        return remedy.isEmpty() ? told : told + u'\n' + remedy;
     }
     return {};
 }

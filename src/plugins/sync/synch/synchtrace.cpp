@@ -1,6 +1,7 @@
 // The call trace of the sync log: failed engine calls and the streams that cross to the engines.
 
 #include "codes.h"
+#include "failurewords.h"
 #include "sync/synch/shadow/names.h"
 #include "synch.h"
 #include "synchapp.h"
@@ -81,10 +82,14 @@ void CSynch::nameFailure(int application, const QString& operation, int type, st
             activity = module.string(known.stringId);
     }
     const int nameType = type > kDataTypes - 1 ? kWholeApplication : type;
-    const QString text = FormatText(module.string(kStringEngineFailed),
-                                    {displayName(application, nameType), activity, hexCode(code)});
+    const FailureWords words = failureWordsOf(code);
+    const QString text =
+        FormatText(module.string(kStringEngineFailed),
+                   {displayName(application, nameType), activity, module.string(words.happened)});
+    // The code goes with the entry, where the log keeps it; the user reads the words.
     m_pProgress->LogEx(kLogWrn, std::int16_t(nameType == kWholeApplication ? 0 : nameType),
-                       application, 0, module.string(kStringErrorTitle), text, {});
+                       application, code, module.string(kStringErrorTitle), text,
+                       module.string(words.remedy));
 }
 
 void CSynch::TraceStream(platform::IStream* stream, int application, const QString& operation,

@@ -1,0 +1,22 @@
+#pragma once
+
+// What an engine's result code means to the user: what happened to the application's data, and
+// what the user can do about it. The code itself stays in the log entry.
+
+#include <cstdint>
+
+namespace synch {
+
+/// The language texts that tell a failure: what happened ("access to its data was denied") and
+/// what to do ("Check that you may read and change ...").
+struct FailureWords
+{
+    int happened;
+    int remedy;
+};
+
+/// The words for a failing result code; a code that is none of the known ones is told as a
+/// failure of the application's own.
+FailureWords failureWordsOf(std::int32_t code);
+
+} // namespace synch
