@@ -1147,6 +1147,37 @@ TEST_F(Quenlo2Run, ARefreshThatThePhoneAsksForIsRefusedNamingTheContactsAndWhatT
     EXPECT_EQ(phoneNames(phone), phoneBefore);
 }
 
+TEST_F(Quenlo2Run, APartnershipWithEveryKindOfDataTurnedOffFailsSayingNothingWasSynchronised)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // With the program ended, an administrator turns every kind of data of the partnership off;
+    // the phone gains a contact meanwhile, which must not be taken for synchronised.
+    ASSERT_TRUE(ends(launch({u"/CloseOther"_qs})));
+    ASSERT_TRUE(waitUntil([] { return windowsOfClass(kClass).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(editPartnership(run.settings, [](syncmodel::CSynchSetup& setup) {
+        setup.ModifyDataTypes(0, 0xFFFFFFFFu);
+    }));
+    phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
+    const QStringList pcBefore = desktopNames();
+    const QStringList phoneBefore = phoneNames(phone);
+    launch();
+    run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(run.window.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-nothing-turned-on"_qs);
+    const QString text = logTextOf(run.log);
+    EXPECT_TRUE(text.contains(u"Nothing was synchronised: every kind of data of this partnership "
+                              u"is turned off."_qs))
+        << text.toStdString();
+    EXPECT_EQ(desktopNames(), pcBefore);
+    EXPECT_EQ(phoneNames(phone), phoneBefore);
+}
+
 TEST_F(Quenlo2Run, AFirstRunNamesACardThatThePhoneAndThePcHoldWithOtherNotesAndChangesNeither)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});

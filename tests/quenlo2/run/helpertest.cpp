@@ -127,6 +127,26 @@ protected:
         });
     }
 
+    /// Turns every kind of data of the partnership off, as an administrator may after it was
+    /// made; answers what puts them back.
+    std::function<void()> turnEveryDataTypeOff()
+    {
+        m_helper.GetConfiguration()->ReleaseSynchroniser();
+        m_profile = m_helper.GetConfiguration()->SettingsFilePath();
+        auto types = std::make_shared<std::uint32_t>(0);
+        auto extended = std::make_shared<std::uint32_t>(0);
+        writeProfile([types, extended](syncmodel::CSynchSetup& setup) {
+            setup.GetDataTypeMasks(*types, *extended);
+            setup.ModifyDataTypes(0, 0xFFFFFFFFu);
+        });
+        return [this, types, extended] {
+            m_helper.GetConfiguration()->ReleaseSynchroniser();
+            writeProfile([types, extended](syncmodel::CSynchSetup& setup) {
+                setup.ModifyDataTypes(*types | *extended, 0);
+            });
+        };
+    }
+
     support::VirtualPhone m_phone{{QStringLiteral("--model"), QStringLiteral("KV-500")}};
     ScriptedPages m_pages;
     QWidget m_window;
@@ -496,6 +516,11 @@ TEST_F(Helper, EveryWayARunFailsNamesWhatFailedAndWhereFirst)
              return std::function<void()>([this] { engine(u"MEMB"_qs).answers.clear(); });
          },
          u"Synchronisation error"_qs, u"MEMB failed while writing: the disk is full."_qs},
+        {"every kind of data is turned off", [this] { return turnEveryDataTypeOff(); },
+         u"Quenlo2"_qs,
+         u"Nothing was synchronised: every kind of data of this partnership is turned off. Turn "
+         u"on what to synchronise in the partnership's settings; if it cannot be turned on "
+         u"there, ask your administrator."_qs},
         {"the phone asks to replace the PC's contacts",
          [this] {
              setContactsDirection(kRefreshFromThePhone);

@@ -35,6 +35,7 @@ constexpr std::int16_t kStartedByPhone = 0x100;
 constexpr std::int16_t kSinkMode = 2;
 constexpr std::uint32_t kAppTitleString = 20000;
 constexpr std::uint32_t kStringPartNotCreated = 20241;
+constexpr std::uint32_t kStringNothingTurnedOn = 20242;
 constexpr std::int16_t kCapabilityItem = 2;
 constexpr std::int16_t kMainSetup = -1;
 constexpr int kDataTypeCount = 16;
@@ -166,7 +167,8 @@ CSynchSupport::Needs CSynchSupport::readNeeds(std::int32_t pcInitiated)
         readMainSetup(configuration->SettingsFilePath(), handle(), failure);
     if (!setup) {
         recordFailure(failure);
-        // The window shows the first line, which names the file; the log keeps where it lies.
+        // The first text names the file; the second tells where it lies, for the user who puts
+        // back a copy or deletes it.
         const QString path = configuration->SettingsFilePath();
         m_progress->LogEx(kLogWrn, 0, 0, 0, appTitle(),
                           UnreadableSettingsText(QFileInfo(path).fileName(), failure), path);
@@ -182,7 +184,21 @@ CSynchSupport::Needs CSynchSupport::readNeeds(std::int32_t pcInitiated)
         needs.personal = true;
         needs.files = false;
     }
+    if (!needs.personal && !needs.files)
+        reportNothingToSynchronise();
     return needs;
+}
+
+/// A partnership whose every kind of data is turned off, as an administrator may do after it was
+/// set up, runs no engine: the run fails, saying so, where it would end as a success that did
+/// nothing.
+void CSynchSupport::reportNothingToSynchronise()
+{
+    recordFailure(E_FAIL);
+    const platform::ResourceModule* language = GetEnvironmentControl().LoadLanguageResources();
+    const QString text =
+        language ? language->string(kStringNothingTurnedOn).value_or(QString()) : QString();
+    m_progress->LogEx(kLogWrn, 0, 0, 0, appTitle(), text, {});
 }
 
 HRESULT CSynchSupport::beginEngine(platform::ComponentPtr<ITaskControl>& control)

@@ -74,6 +74,7 @@ private:
     };
 
     Needs readNeeds(std::int32_t pcInitiated);
+    void reportNothingToSynchronise();
     HRESULT beginEngine(platform::ComponentPtr<ITaskControl>& control);
     HRESULT startNextEngine();
     void onFinished(std::int64_t result);
