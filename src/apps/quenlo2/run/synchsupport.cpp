@@ -167,8 +167,7 @@ CSynchSupport::Needs CSynchSupport::readNeeds(std::int32_t pcInitiated)
         readMainSetup(configuration->SettingsFilePath(), handle(), failure);
     if (!setup) {
         recordFailure(failure);
-        // The first text names the file; the second tells where it lies, for the user who puts
-        // back a copy or deletes it.
+        // The window shows the first line, which names the file; the log keeps where it lies.
         const QString path = configuration->SettingsFilePath();
         m_progress->LogEx(kLogWrn, 0, 0, 0, appTitle(),
                           UnreadableSettingsText(QFileInfo(path).fileName(), failure), path);
