@@ -48,9 +48,6 @@ constexpr int kStringConnectionTitle = 4000;
 constexpr int kStringConnectionText = 4002;
 constexpr int kStringConnectionDetail = 4003;
 
-constexpr int kDataTypes = 8;
-constexpr int kSides = 2;
-
 const QString kTimingComponent = u"Pellory Synch"_qs;
 
 std::uint16_t loggingLevel()
@@ -88,9 +85,9 @@ void logSnapshot(syncmodel::ISynchProgress3& progress, const QString& title, con
 void logApplicationSetups(ISynchU& synchronizer, const syncmodel::CSynchSetup& setup,
                           syncmodel::ISynchProgress3& progress)
 {
-    for (int side = 0; side < kSides; ++side) {
+    for (int side = 0; side < syncmodel::CMapSetup::kSides; ++side) {
         QStringList seen;
-        for (int type = 0; type < kDataTypes; ++type) {
+        for (int type = 0; type < syncmodel::kPimDataTypeCount; ++type) {
             const QString key = setup.GetApplicationKey(side, type);
             if (key.isEmpty() || seen.contains(key))
                 continue;
