@@ -74,7 +74,8 @@ protected:
         });
     }
 
-    std::vector<std::int64_t> run(QByteArrayList* sent = nullptr)
+    /// Runs the task; `logged` gets the texts of its log.
+    std::vector<std::int64_t> run(QByteArrayList* sent = nullptr, QStringList* logged = nullptr)
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
                                                 GetParam().wbxml);
@@ -83,6 +84,10 @@ protected:
             smlservertest::runTask(m_profile, transport, sink.get());
         if (sent)
             *sent = transport.sent();
+        for (const support::LogRecord& record : sink->log) {
+            if (logged)
+                *logged << record.title + u' ' + record.text + u' ' + record.text2;
+        }
         return results.inOrder;
     }
 
@@ -606,6 +611,84 @@ TEST_P(CalendarRunTest, ASlowRunCarriesTheEndOfAnAppointmentMovedOnThePhone)
               (QStringList{u"DTEND:20090701T113000"_qs, u"DTSTART:20090701T090000"_qs,
                            u"SUMMARY:Review"_qs}));
     EXPECT_EQ(phoneEntries().value(u"Review"_qs).value(1), u"2009-07-01T09:30:00Z"_qs);
+}
+
+/// A run that starts afresh carries an alarm or a repeat that the phone's user changed, added or
+/// removed since the last run, where the title and the start stay; one that the phone gives back
+/// in its own form and zone is no change.
+TEST_P(CalendarRunTest, ASlowRunCarriesTheAlarmsAndRepeatsChangedOnThePhone)
+{
+    struct Case
+    {
+        QString title;
+        QStringList pc;
+        QByteArray onThePhone;
+        QStringList carried;
+    };
+    const QByteArray review = "DTSTART:20090701T070000Z\r\nDTEND:20090701T080000Z\r\n";
+    const QStringList pcReview = {u"DTEND:20090701T100000"_qs, u"DTSTART:20090701T090000"_qs};
+    const std::vector<Case> cases = {
+        {u"Alarm moved"_qs,
+         {u"AALARM:20090701T085000;;;"_qs},
+         review + "AALARM:20090701T063000Z\r\n",
+         {u"AALARM:20090701T083000;;;"_qs}},
+        {u"Alarm added"_qs,
+         {},
+         review + "AALARM:20090701T064500Z\r\n",
+         {u"AALARM:20090701T084500;;;"_qs}},
+        {u"Alarm removed"_qs, {u"AALARM:20090701T085000;;;"_qs}, review, {}},
+        {u"Count changed"_qs,
+         {u"RRULE:D1 #5"_qs},
+         review + "RRULE:D1 #3\r\n",
+         {u"RRULE:D1 20090703T000000"_qs}},
+        {u"Count kept"_qs, {u"RRULE:D1 #5"_qs}, {}, {u"RRULE:D1 #5"_qs}},
+        {u"Exception added"_qs,
+         {u"RRULE:W1 WE #0"_qs},
+         review + "RRULE:W1 WE #0\r\nEXDATE:20090708T070000Z\r\n",
+         {u"EXDATE:20090708T000000"_qs, u"RRULE:W1 WE #0"_qs}},
+        {u"Kept"_qs,
+         {u"AALARM:20090701T085000;;;"_qs, u"EXDATE:20090715T000000"_qs, u"RRULE:W1 WE #0"_qs},
+         {},
+         {u"AALARM:20090701T085000;;;"_qs, u"EXDATE:20090715T000000"_qs, u"RRULE:W1 WE #0"_qs}},
+    };
+    const auto entryOf = [&](const Case& entry, const QStringList& timing) {
+        QStringList lines = pcReview + timing;
+        lines << u"SUMMARY:"_qs + entry.title;
+        lines.sort();
+        return lines;
+    };
+    auto& store = engine(u"MEMB"_qs).store;
+    for (const Case& entry : cases)
+        store[entry.title] = entryOf(entry, entry.pc);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    for (const Case& entry : cases) {
+        if (!entry.onThePhone.isEmpty())
+            editOnThePhone(entry.title,
+                           "SUMMARY:" + entry.title.toUtf8() + "\r\n" + entry.onThePhone);
+    }
+    const QMap<QString, QStringList> phone = phoneEntries();
+    smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+        auto& anchor = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
+        std::fill(std::begin(anchor), std::end(anchor), u'\0');
+    });
+    QByteArrayList sent;
+    QStringList logged;
+    EXPECT_EQ(run(&sent, &logged), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.title.toStdString());
+        EXPECT_EQ(pcEntry(entry.title), entryOf(entry, entry.carried));
+    }
+    EXPECT_EQ(phoneEntries(), phone) << "the phone keeps its edits";
+    EXPECT_TRUE(calendarItems(sent).isEmpty()) << "nothing goes to the phone";
+    EXPECT_TRUE(logged.filter(u"differently"_qs).isEmpty()) << logged.join(u'\n').toStdString();
+    EXPECT_EQ(phoneEntriesAsRead().size(), qsizetype(cases.size()));
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(phoneEntries(), phone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,

@@ -125,13 +125,14 @@ bool sameProperty(const CvProperty& a, const CvProperty& b)
     return sameForConflict(a, b) || PropertyEquals(a, b) != 0;
 }
 
-/// Whether `data` holds `property` with the same value.
-bool holdsAlike(const CvData& data, const CvProperty& property)
+/// Whether `data` holds `property` with the same value; `start` is that of the property's entry.
+bool holdsAlike(const CvData& data, const CvProperty& property, const QString& start)
 {
-    const QString value = ValueInSubstance(property);
+    const QString value = ValueInSubstance(property, start);
+    const QString theirStart = StartOf(data.Properties());
     for (int index = 0; index < data.GetCount(); ++index) {
         const CvProperty& other = *data.GetAt(index);
-        if (sameProperty(property, other) && ValueInSubstance(other) == value)
+        if (sameProperty(property, other) && ValueInSubstance(other, theirStart) == value)
             return true;
     }
     return false;
@@ -149,10 +150,11 @@ bool holdsAny(const CvData& data, const CvProperty& property)
 /// Whether `theirs` does not hold `property` alike. A property of an application's own upkeep,
 /// or a formatted name that one side makes from the name, is no difference when the other side
 /// has none.
-bool differsFrom(const CvProperty& property, const CvData& theirs, int type)
+bool differsFrom(const CvProperty& property, const CvData& mine, const CvData& theirs, int type)
 {
     const bool upkeep = IsUpkeepProperty(property.GetName(), type);
-    return !holdsAlike(theirs, property) && !(upkeep && !holdsAny(theirs, property));
+    return !holdsAlike(theirs, property, StartOf(mine.Properties()))
+           && !(upkeep && !holdsAny(theirs, property));
 }
 
 /// Flags each property of `entry` that `other` does not hold alike, and clears the rest. Whether
@@ -163,7 +165,7 @@ bool flagDifferences(CEntry& entry, const CEntry& other, int type)
     bool any = false;
     for (int index = 0; index < data.GetCount(); ++index) {
         CvProperty& property = *data.GetAt(index);
-        const bool differs = differsFrom(property, *other.GetData(), type);
+        const bool differs = differsFrom(property, data, *other.GetData(), type);
         property.SetNumber(differs ? 1 : 0);
         any = any || differs;
     }
@@ -179,7 +181,7 @@ std::unique_ptr<CvData> differencesOf(const CEntity& entity, std::array<CEntry, 
         const CvData& theirs = *entity.entry[1 - side]->GetData();
         for (int index = 0; index < data.GetCount(); ++index) {
             const CvProperty& property = *data.GetAt(index);
-            if (!differsFrom(property, theirs, entity.type))
+            if (!differsFrom(property, data, theirs, entity.type))
                 continue;
             for (CvData* list : {differing.get(), bySide[side].GetData()})
                 list->AddProperty(std::make_unique<CvProperty>(

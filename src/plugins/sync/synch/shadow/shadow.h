@@ -63,6 +63,8 @@ struct SlowMerge
     const syncmodel::CvData* lastRun = nullptr;
     /// The device's report holds the item's keys: its times and repeats are its own form of them.
     bool keysKept = false;
+    /// The report's start, against which its alarms and repeats are read.
+    QString start;
 };
 
 /// The synchronizer's memory of the last run and its working set: one entity per item, kept in

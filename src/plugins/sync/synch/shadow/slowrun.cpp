@@ -178,6 +178,38 @@ bool movedSinceTheLastRun(const CvProperty& property, const CvPropertyArray& kep
         held, [&](const QString& value) { return InstantInUtc(value) == moment; });
 }
 
+/// Whether the shadow's entry or the other side at the last run holds the alarm or repeat in
+/// substance.
+bool holdsTimingAlike(const CvProperty& property, const CvPropertyArray& kept,
+                      const SlowMerge& slow)
+{
+    const QString reported = ValueInSubstance(property, slow.start);
+    const auto holdsIt = [&](const CvPropertyArray& list) {
+        const QString start = StartOf(list);
+        for (int index = 0; index < list.GetSize(); ++index) {
+            const CvProperty& held = *list.GetAt(index);
+            if (held.GetName() == property.GetName() && held.GetNumber() == 0
+                && ValueInSubstance(held, start) == reported)
+                return true;
+        }
+        return false;
+    };
+    return holdsIt(kept) || (slow.lastRun && holdsIt(slow.lastRun->Properties()));
+}
+
+/// Whether the shadow's entry holds an alarm or a repeat of which the report holds none: the
+/// device's user removed it.
+bool lostAnAlarmOrRepeat(const CvData& report, const CvPropertyArray& kept)
+{
+    for (int index = 0; index < kept.GetSize(); ++index) {
+        const CvProperty& held = *kept.GetAt(index);
+        if (IsAlarmOrRepeat(held.GetName()) && !held.GetValue().isEmpty()
+            && !report.Find(held.GetName()))
+            return true;
+    }
+    return false;
+}
+
 /// What a slow run makes of a line that a side reports whole.
 struct Verdict
 {
@@ -212,6 +244,9 @@ Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
         // moment that it gives another than either side held is its user's.
         if (holdsAMoment(property.GetName()) && movedSinceTheLastRun(property, kept, slow.lastRun))
             return {true};
+        // Nor an alarm or a repeat that neither side held in substance.
+        if (IsAlarmOrRepeat(property.GetName()) && !holdsTimingAlike(property, kept, slow))
+            return {true};
         return {false, counterpart, false};
     }
     if (!heldNames.contains(property.GetName()) && IsUpkeepProperty(property.GetName(), slow.type))
@@ -244,6 +279,7 @@ bool CShadow::sameItem(const CEntry& stored, const CEntry& report, int type) con
 void CShadow::mergeSlowReport(CEntry& report, CEntry& stored, int side, int type)
 {
     SlowMerge slow{type, otherSideAtLastRun(stored, side)};
+    slow.start = StartOf(report.GetData()->Properties());
     slow.keysKept =
         side == m_slow.deviceSide && keepsItsKeys(*report.GetData(), stored, slow.lastRun, type);
     if (slow.keysKept && holdsNothingNewBesideItsKeys(*report.GetData(), stored, slow))
@@ -269,6 +305,8 @@ bool CShadow::holdsNothingNewBesideItsKeys(const CvData& report, const CEntry& s
     const CvData none(report.GetType());
     const QSet<QString> heldNames = namesHeld(kept, slow.lastRun ? *slow.lastRun : none);
     const QSet<QString> keyNames = keyNamesOf(*summaryOf(report, slow.type));
+    if (lostAnAlarmOrRepeat(report, kept))
+        return false;
     for (int index = 0; index < report.GetCount(); ++index) {
         const CvProperty& property = *report.GetAt(index);
         if (!keyNames.contains(property.GetName())

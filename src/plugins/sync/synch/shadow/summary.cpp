@@ -2,12 +2,16 @@
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/icalendar/icalhelper.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/repeat.h"
 #include "syncmodel/vobject/valuetext.h"
+
+#include <QRegularExpression>
 
 using namespace syncmodel;
 
@@ -107,6 +111,79 @@ QString dayOfBirthday(const QString& value)
     if (day.size() == kDateTimeLength && day.endsWith(u"T000000"_qs))
         day.truncate(kDayLength);
     return day;
+}
+
+/// An alarm's moment in UTC: its time, or its offset ("-PT15M") from the start.
+QString alarmInSubstance(const QString& value, const QString& start)
+{
+    const QString time = value.section(u';', 0, 0).trimmed();
+    if (!time.contains(u'P'))
+        return InstantInUtc(time);
+    const CvProperty offset(u"TRIGGER"_qs, {}, time);
+    std::int64_t seconds = 0;
+    bool positive = false;
+    CDateTime from;
+    ParseIsoDateTimeAsUtc(&start, from);
+    QString moment;
+    if (from.IsValid() && succeeded(CICalHelper::ParseDuration(&offset, seconds, positive)))
+        FormatUtcDateTime(from.AddSeconds(positive ? seconds : -seconds), moment, true);
+    return moment.isEmpty() ? time : moment;
+}
+
+/// A repeat rule with the days of the start on the PC's clock: a device counts the days of the
+/// start as it writes it, in UTC, where Sunday at 14:00 can be Monday at 01:00 on the PC. A
+/// weekly rule that names no day repeats on the start's; a count is the day of the last
+/// occurrence, which a device may give in its place.
+QString ruleInSubstance(const QString& rule, const QString& start)
+{
+    CvRepeat repeat;
+    repeat.Parse(rule);
+    CDateTime written;
+    CDateTime local;
+    ParseIsoDateTimeAsIs(&start, written);
+    ParseIsoDateTime(&start, local);
+    if (written.IsValid() && local.IsValid()) {
+        auto& days = repeat.weekdays[0];
+        if (repeat.frequency == CvRepeat::kWeekly
+            && std::ranges::none_of(days, [](std::uint8_t mark) { return mark != 0; }))
+            days[std::size_t(written.GetDayOfWeek())] = 1;
+        repeat.FollowStartDay(written, local);
+        if (repeat.count > 0 && repeat.endDate.isEmpty()) {
+            repeat.endDate = repeat.GetEndDate(FormatLocalDateTimeText(local, true));
+            repeat.count = 0;
+        }
+    }
+    QString text;
+    repeat.Format(text, nullptr, true);
+    return text.isEmpty() ? rule.trimmed().toUpper() : text;
+}
+
+/// The days of the exception dates on the PC's clock, sorted: the PC names a whole day where a
+/// device names the occurrence's moment in UTC.
+QString exceptionDaysInSubstance(const QString& dates)
+{
+    QStringList days;
+    for (const QString& date : dates.split(QRegularExpression(u"[;,]"_qs), Qt::SkipEmptyParts)) {
+        const QString text = date.trimmed();
+        CDateTime local;
+        ParseIsoDateTime(&text, local);
+        days << (local.IsValid() ? FormatLocalDateTimeText(local, true).left(kDayLength) : text);
+    }
+    days.sort();
+    days.removeDuplicates();
+    return days.join(u';');
+}
+
+/// What an alarm, a repeat rule or its exception dates hold, whatever form and zone a side
+/// writes them in; `start` is that of the entry that holds it.
+QString timingInSubstance(const CvProperty& property, const QString& start)
+{
+    const QString& name = property.GetName();
+    if (IsAlarmProperty(name))
+        return alarmInSubstance(property.GetValue(), start);
+    if (name == u"RRULE")
+        return ruleInSubstance(property.GetValue(), start);
+    return exceptionDaysInSubstance(property.GetValue());
 }
 
 } // namespace
@@ -356,6 +433,26 @@ QString ValueInSubstance(const CvProperty& property)
     while (value.endsWith(u';') && !value.endsWith(u"\\;"_qs))
         value.chop(1);
     return value;
+}
+
+QString ValueInSubstance(const CvProperty& property, const QString& start)
+{
+    return IsAlarmOrRepeat(property.GetName()) ? timingInSubstance(property, start)
+                                               : ValueInSubstance(property);
+}
+
+bool IsAlarmOrRepeat(const QString& name)
+{
+    return IsAlarmProperty(name) || IsRepeatProperty(name);
+}
+
+QString StartOf(const CvPropertyArray& list)
+{
+    for (int index = 0; index < list.GetSize(); ++index) {
+        if (list.GetAt(index)->GetName() == u"DTSTART")
+            return list.GetAt(index)->GetValue();
+    }
+    return {};
 }
 
 bool SameInSubstance(const CvProperty& a, const CvProperty& b)

@@ -87,6 +87,15 @@ int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& 
 /// components that it may end with, as one side writes "Doe;Jane;;;" for the other's "Doe;Jane",
 /// Base64 without the breaks of its lines, and a birthday as its day.
 QString ValueInSubstance(const syncmodel::CvProperty& property);
+/// The value in substance where an alarm is its moment in UTC, a repeat rule its marks on the
+/// PC's clock with a count as the day of its last occurrence, and exception dates their days on
+/// the PC's clock, whatever form and zone a side writes them in; `start` is that of the entry
+/// that holds the property.
+QString ValueInSubstance(const syncmodel::CvProperty& property, const QString& start);
+/// An alarm, a repeat rule or its exception dates.
+bool IsAlarmOrRepeat(const QString& name);
+/// The value of the list's DTSTART, or an empty text.
+QString StartOf(const syncmodel::CvPropertyArray& list);
 /// Whether the two are the same property with the same value in substance, whatever the form in
 /// which each side writes them.
 bool SameInSubstance(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
