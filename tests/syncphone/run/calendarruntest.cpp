@@ -691,6 +691,51 @@ TEST_P(CalendarRunTest, ASlowRunCarriesTheAlarmsAndRepeatsChangedOnThePhone)
     EXPECT_EQ(phoneEntries(), phone);
 }
 
+/// An alarm that both sides moved since the last run goes as the conflict setting says in a run
+/// that starts afresh: the phone's side wins, then the PC's.
+TEST_P(CalendarRunTest, ASlowRunSettlesAnAlarmMovedOnBothSidesByTheConflictSetting)
+{
+    const QStringList meeting = {u"AALARM:20090701T085000;;;"_qs, u"DTEND:20090701T100000"_qs,
+                                 u"DTSTART:20090701T090000"_qs, u"SUMMARY:Review"_qs};
+    engine(u"MEMB"_qs).store = {{u"a1"_qs, meeting}};
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    struct Case
+    {
+        std::uint16_t winner;
+        QByteArray onThePhone;
+        QString onThePc;
+        QString carried;
+        QString phonesAlarm;
+    };
+    for (const Case& round : {Case{0, "AALARM:20090701T063000Z\r\n", u"20090701T084000;;;"_qs,
+                                   u"AALARM:20090701T083000;;;"_qs, u"2009-07-01T06:30:00Z"_qs},
+                              Case{1, "AALARM:20090701T062000Z\r\n", u"20090701T081000;;;"_qs,
+                                   u"AALARM:20090701T081000;;;"_qs, u"2009-07-01T06:10:00Z"_qs}}) {
+        SCOPED_TRACE(testing::Message() << "side " << round.winner << " wins");
+        writeProfile(
+            [&](syncmodel::CSynchSetup& setup) { setup.SetAllDataConflictModes(round.winner); });
+        editOnThePhone(u"Review"_qs, "SUMMARY:Review\r\nDTSTART:20090701T070000Z\r\n"
+                                     "DTEND:20090701T080000Z\r\n"
+                                         + round.onThePhone);
+        for (QString& line : engine(u"MEMB"_qs).store[u"a1"_qs]) {
+            if (line.startsWith(u"AALARM:"))
+                line = u"AALARM:"_qs + round.onThePc;
+        }
+        smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+            auto& anchor =
+                syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
+            std::fill(std::begin(anchor), std::end(anchor), u'\0');
+        });
+        QByteArrayList sent;
+        EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
+        EXPECT_TRUE(pcEntry(u"Review"_qs).contains(round.carried))
+            << pcEntry(u"Review"_qs).join(u' ').toStdString();
+        EXPECT_EQ(phoneEntries().value(u"Review"_qs).value(2), round.phonesAlarm);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},
