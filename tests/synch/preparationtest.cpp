@@ -171,6 +171,43 @@ TEST_F(PreparationTest, OnlyAppointmentsWithinWorkingHoursTakePartWhenTheProfile
     EXPECT_FALSE(copyOf(u"Monday"_qs).isEmpty());
 }
 
+/// Working days without working hours: every time of those days is within them, for the
+/// appointments that take part (setting 2) and for those marked private (setting 1).
+class WorkingDaysWithoutHours : public PreparationTest,
+                                public testing::WithParamInterface<std::int16_t>
+{
+};
+
+TEST_P(WorkingDaysWithoutHours, KeepEveryTimeOfThoseDays)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kAppointments);
+        setWorkingWeek(setup, GetParam());
+        editBlock(setup, [](SynchSetupBlock& block) {
+            storeText(block.workHoursStart, QString());
+            storeText(block.workHoursEnd, QString());
+        });
+    });
+    engine(u"MEMA"_qs).store = {
+        {u"a1"_qs, {u"SUMMARY:Saturday"_qs, u"DTSTART:20300309T100000"_qs}},
+        {u"a2"_qs, {u"SUMMARY:Early Monday"_qs, u"DTSTART:20300311T000000"_qs}},
+        {u"a3"_qs, {u"SUMMARY:Late Monday"_qs, u"DTSTART:20300311T235959"_qs}}};
+    run();
+    for (const QString& within : {u"Early Monday"_qs, u"Late Monday"_qs}) {
+        const QStringList copy = copyOf(within);
+        EXPECT_FALSE(copy.isEmpty()) << within.toStdString();
+        EXPECT_FALSE(copy.join(u'|').contains(u"CLASS"_qs)) << within.toStdString();
+    }
+    const QStringList saturday = copyOf(u"Saturday"_qs);
+    if (GetParam() == 2)
+        EXPECT_TRUE(saturday.isEmpty());
+    else
+        EXPECT_TRUE(saturday.contains(u"CLASS:PRIVATE"_qs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WorkingDaysWithoutHours,
+                         testing::Values(std::int16_t(1), std::int16_t(2)));
+
 TEST_F(PreparationTest, AShadowCutOffKeepsEntriesUpToTheCleanUpSpanBehindTheWindow)
 {
     writeProfile([](CSynchSetup& setup) {

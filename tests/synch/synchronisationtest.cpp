@@ -1,9 +1,12 @@
 #include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
+#include "support/printers.h"
+
 #include "syncapi/logtypes.h"
 
 #include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/text/datewindow.h"
 
 #include "platform/storage/compoundfile.h"
 
@@ -446,6 +449,33 @@ TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 3u);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+}
+
+/// A window reaching further than the dates that its texts can hold stops at them: its end at
+/// the last second of the year 4500, its start at the calendar's first day, 1 January 1991.
+TEST_F(SynchronisationTest, AWindowReachingPastTheYearsThatItsTextsHoldStopsAtThem)
+{
+    writeProfile([](CSynchSetup& setup) {
+        setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+        setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
+        setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
+        setup.SetStartTime(syncmodel::kAppointments, 3000, syncmodel::kWindowYears);
+        setup.SetEndTime(syncmodel::kAppointments, 3000, syncmodel::kWindowYears);
+    });
+    engine(u"MEMA"_qs).store = {
+        {u"a1"_qs, {u"SUMMARY:Before the calendar"_qs, u"DTSTART:19850310T100000"_qs}},
+        {u"a2"_qs, {u"SUMMARY:Past"_qs, u"DTSTART:19950310T100000"_qs}},
+        {u"a3"_qs, {u"SUMMARY:Far ahead"_qs, u"DTSTART:24990310T100000"_qs}}};
+    ASSERT_EQ(run(), 0);
+    QStringList copied;
+    for (const auto& [uid, lines] : engine(u"MEMB"_qs).store)
+        copied << lines.filter(u"SUMMARY:"_qs);
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{u"SUMMARY:Far ahead"_qs, u"SUMMARY:Past"_qs}));
+    CSynchSetup setup;
+    readProfile(setup);
+    EXPECT_EQ(setup.GetStartTimeText(syncmodel::kAppointments), u"19910101T000000"_qs);
+    EXPECT_EQ(setup.GetEndTimeText(syncmodel::kAppointments), u"45001231T235959"_qs);
 }
 
 TEST_F(SynchronisationTest, AnAppointmentThatLeftTheWindowOnBothSidesKeepsItsPair)

@@ -12,6 +12,8 @@
 #include "syncmodel/vobject/binaryvalue.h"
 #include "syncmodel/vobject/repeat.h"
 
+#include <algorithm>
+
 using namespace syncmodel;
 
 namespace synch {
@@ -39,22 +41,43 @@ CDateTime now()
     return current;
 }
 
+/// The first and the last moment that a window's text can hold.
+CDateTime firstWindowDate()
+{
+    return at(100, 1, 1);
+}
+
+CDateTime lastWindowDate()
+{
+    return at(4500, 12, 31, 23, 59, 59);
+}
+
+/// A window's edge stepped beyond the moments that its text can hold stops at them: its text
+/// would be empty, and an empty end would put every dated entry outside the window.
+CDateTime withinWindowDates(const CDateTime& edge, const CDateTime& beyond)
+{
+    if (!edge.IsValid())
+        return beyond;
+    return std::clamp(edge, firstWindowDate(), lastWindowDate());
+}
+
 /// The window of a group from its start and end settings; `floor` bounds a calendar start.
 void computeGroup(CSynchSetup& setup, int type, const CDateTime* floor)
 {
     const CDateTime current = now();
-    CDateTime start = at(100, 1, 1);
+    CDateTime start = firstWindowDate();
     if (setup.GetStartUnit(type) != 0)
         ComputeDateWindowLimit(start, current, setup.GetStartCount(type), setup.GetStartUnit(type),
                                true);
-    if (floor && start.IsValid() && text(start) < text(*floor))
+    start = withinWindowDates(start, firstWindowDate());
+    if (floor && start < *floor)
         start = *floor;
     setup.SetStartTimeText(type, text(start));
-    CDateTime end = at(4500, 12, 31, 23, 59, 59);
+    CDateTime end = lastWindowDate();
     if (setup.GetEndUnit(type) != 0)
         ComputeDateWindowLimit(end, current, setup.GetEndCount(type), setup.GetEndUnit(type),
                                false);
-    setup.SetEndTimeText(type, text(end));
+    setup.SetEndTimeText(type, text(withinWindowDates(end, lastWindowDate())));
 }
 
 QString firstValue(const CvData& data, const QString& name)
@@ -110,7 +133,7 @@ void CShadow::keepPreviousStartsAsCleanTimes()
 void CShadow::computeCleanTime(int type)
 {
     const std::uint16_t bit = std::uint16_t(1u << type);
-    const CDateTime oldest = at(100, 1, 1);
+    const CDateTime oldest = firstWindowDate();
     if (m_setup->GetUseShadowCutoff() & bit) {
         CDateTime start = oldest;
         if (m_setup->GetStartUnit(type) != 0)

@@ -15,21 +15,26 @@ constexpr int kDaysInWeek = 7;
 /// The settings' working days start on Monday; the date's week on Sunday.
 constexpr int kMondayFirst = kDaysInWeek - 1;
 
+constexpr int kSecondsInDay = 24 * 3600;
+/// A date text has at least its day, YYYYMMDD.
+constexpr qsizetype kShortestDateText = 8;
+
 int secondsOfDay(const CDateTime& date)
 {
     return date.GetHour() * 3600 + date.GetMinute() * 60 + date.GetSecond();
 }
 
-QString blockText(const DateText& text)
+/// The time of day that a setting's text gives, or `unset` for one that gives none, such as an
+/// empty text: working hours without a start begin at midnight, without an end last the day.
+int secondsOfDay(const DateText& text, int unset)
 {
-    return QString::fromUtf16(text, std::find(text, text + kDateTextUnits, u'\0') - text);
-}
-
-CDateTime parsed(const QString& text)
-{
+    const QString value =
+        QString::fromUtf16(text, std::find(text, text + kDateTextUnits, u'\0') - text);
+    if (value.size() < kShortestDateText)
+        return unset;
     CDateTime date;
-    ParseIsoDateTime(&text, date);
-    return date;
+    ParseIsoDateTime(&value, date);
+    return date.IsValid() ? secondsOfDay(date) : unset;
 }
 
 } // namespace
@@ -37,14 +42,15 @@ CDateTime parsed(const QString& text)
 int IsInWorkHours(const QString& text, const CSynchSetup& setup)
 {
     const SynchSetupBlock& block = setup.block();
-    const CDateTime date = parsed(text);
+    CDateTime date;
+    ParseIsoDateTime(&text, date);
     const int weekday = (date.GetDayOfWeek() + kMondayFirst) % kDaysInWeek;
     if (block.workDays[weekday] == 0)
         return 0;
     const int time = secondsOfDay(date);
-    if (time < secondsOfDay(parsed(blockText(block.workHoursStart))))
+    if (time < secondsOfDay(block.workHoursStart, 0))
         return 0;
-    return time < secondsOfDay(parsed(blockText(block.workHoursEnd))) ? 1 : 0;
+    return time < secondsOfDay(block.workHoursEnd, kSecondsInDay) ? 1 : 0;
 }
 
 } // namespace synch
