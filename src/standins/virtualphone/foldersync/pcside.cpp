@@ -3,6 +3,7 @@
 #include "phone/api/conversions.h"
 #include "platform/filenames.h"
 #include "platform/folderlisting.h"
+#include "platform/openfolder.h"
 #include "virtualphone/foldersync/diskentry.h"
 
 #include <QDir>
@@ -18,17 +19,11 @@ namespace {
 
 using namespace phone;
 
-/// Opens a folder to look into, never a link to one.
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+using platform::isPlainName;
+
 /// Opens a file to read, never a link; a pipe put in its place does not wait for a writer.
 constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr mode_t kNewFolderMode = 0777; // narrowed by the process's umask
-
-/// A name that stays in its folder.
-bool isPlainName(const QString& name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/');
-}
 
 bool hasDotParts(const QString& path)
 {
@@ -187,14 +182,10 @@ bool PcSide::isStillAt(const QStringList& folder) const
 
 platform::FileDescriptor PcSide::openFolder(const QStringList& folder) const
 {
-    platform::FileDescriptor opened(::open(QFile::encodeName(m_root).constData(), kFolderFlags));
-    for (const QString& name : folder) {
-        if (!opened || !isPlainName(name))
-            return {};
-        opened = platform::FileDescriptor(
-            ::openat(opened.get(), QFile::encodeName(name).constData(), kFolderFlags));
-    }
-    return opened;
+    platform::FileDescriptor root = platform::openFolder(m_root);
+    if (!root || folder.isEmpty())
+        return root;
+    return platform::openFolderBelow(root.get(), folder);
 }
 
 Result<std::unique_ptr<platform::StagedFile>> PcSide::createFile(const QStringList& parts,
