@@ -3,7 +3,8 @@
 // run, which must copy nothing and log no change. Time per file should stay about the same from
 // one size to the other. The same folder is then copied by rsync in turns with FF.Control, plain,
 // flushing each file and followed by one flush of its file system, which is what FF.Control's
-// safety costs; and the resident size at 100,000 files is compared with that at 10,000.
+// safety costs; a run that deletes 1,000 PC files, each backed up first, is timed; and the
+// resident size at 100,000 files is compared with that at 10,000.
 
 #include "support/engines/recordingsink.h"
 #include "support/engines/taskparent.h"
@@ -200,6 +201,51 @@ void folderRuns(benchmark::State& state)
 BENCHMARK(folderRuns)
     ->ArgNames({"files", "unchanged"})
     ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+/// The files below the folder, in all its folders.
+int filesBelow(const QString& folder)
+{
+    int count = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    for (; files.hasNext(); files.next())
+        ++count;
+    return count;
+}
+
+/// A run that deletes `count` PC files, deleted on the phone since the last run (their folders
+/// stay): each is copied into the backup folder first, and the backups reach the disk before the
+/// first file goes.
+void deletingRun(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pair pair(count);
+        if (runOnce(pair.profile).result != 0)
+            state.SkipWithError("the first run failed");
+        for (int file = 0; file < count; ++file)
+            QFile::remove(
+                pair.card
+                + u"/Briefcase/folder %1/file %2.bin"_qs.arg(file / kFilesPerFolder).arg(file));
+        Pair::settle();
+        const RunOutcome deleting = runOnce(pair.profile);
+        const QString backups = pair.pc + u"/Deleted Files Backup"_qs;
+        if (deleting.result != 0 || deleting.changes != count || filesBelow(backups) != count
+            || filesBelow(pair.pc) != count)
+            state.SkipWithError("the deleting run failed");
+        state.SetIterationTime(deleting.seconds);
+        state.counters["changes"] = deleting.changes;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+BENCHMARK(deletingRun)
+    ->ArgName("files")
+    ->Arg(1000)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

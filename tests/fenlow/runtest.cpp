@@ -5,6 +5,7 @@
 #include "fenlowfixture.h"
 
 #include "support/actions.h"
+#include "support/disk/flushes.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/process.h"
@@ -159,6 +160,49 @@ TEST_F(FenlowTest, AFileDeletedOnThePhoneMovesIntoTheBackupFolderThatNeverReache
     // The backup folder is left out of the next run too.
     EXPECT_EQ(runResult(), 0);
     EXPECT_FALSE(QFileInfo::exists(phoneFile(kBackupFolder)));
+}
+
+TEST_F(FenlowTest, ARunThatDeletesManyPcFilesFlushesTheirBackupsOnceBeforeTheFirstGoes)
+{
+    QStringList paths;
+    for (int index = 0; index < 30; ++index)
+        paths << u"folder %1/file %2.txt"_qs.arg(index / 10).arg(index);
+    for (const QString& path : paths)
+        writeTestFile(pcFile(path), path.toUtf8());
+    writeProfile();
+    ASSERT_EQ(runResult(), 0);
+    std::vector<support::DiskFlushes::File> files;
+    for (const QString& path : paths) {
+        files.push_back(*support::DiskFlushes::fileAt(pcFile(path)));
+        ASSERT_TRUE(QFile::remove(phoneFile(path)));
+    }
+
+    const support::DiskFlushes flushes;
+    ASSERT_EQ(runResult(), 0);
+    std::size_t firstRemoval = flushes.calls().size();
+    for (const support::DiskFlushes::File& file : files) {
+        const auto removal = flushes.firstCall(support::DiskFlushes::Kind::Removal, file);
+        ASSERT_TRUE(removal) << "a PC file was not deleted";
+        firstRemoval = std::min(*removal, firstRemoval);
+    }
+    std::size_t fileSystemFlushes = 0;
+    std::size_t beforeTheFirstRemoval = 0;
+    const auto calls = flushes.calls();
+    for (std::size_t index = 0; index < calls.size(); ++index) {
+        if (calls[index].kind == support::DiskFlushes::Kind::FileSystem) {
+            ++fileSystemFlushes;
+            beforeTheFirstRemoval += index < firstRemoval ? 1 : 0;
+        }
+    }
+    // One for the backups, one for the names removed, before the state is saved.
+    EXPECT_EQ(beforeTheFirstRemoval, 1u);
+    EXPECT_EQ(fileSystemFlushes, 2u);
+    for (const QString& path : paths) {
+        EXPECT_EQ(support::readFile(pcFile(kBackupFolder + u'/' + path)), path.toUtf8());
+        EXPECT_TRUE(flushes.putOnTheDisk(pcFile(kBackupFolder + u'/' + path), 0, firstRemoval));
+        EXPECT_FALSE(QFileInfo::exists(pcFile(path)));
+    }
+    EXPECT_EQ(changeEntries().size(), paths.size());
 }
 
 TEST_F(FenlowTest, AFailedBackupKeepsThePcFileAndAWarningNamesIt)

@@ -131,7 +131,9 @@ protected:
 class IFolderSyncPreDeleteAction
 {
 public:
-    /// Asked before a file or folder of the item is deleted; kFolderSyncKeep keeps it.
+    /// Asked about each file and folder of the item that a run deletes, all of them before the
+    /// first is deleted, and each before its deletion is announced; kFolderSyncKeep keeps it. A
+    /// run that ends early may leave some that were asked about.
     virtual std::int32_t BeforeFileDelete(const FolderSyncEntry* file) = 0;
     virtual std::int32_t BeforeFolderDelete(const FolderSyncEntry* folder) = 0;
 

@@ -372,6 +372,34 @@ TEST_F(FolderSync, OnlyWhatBothSidesHadAtTheLastRunIsDeleted)
     expectBothEqual();
 }
 
+TEST_F(FolderSync, EveryPreDeleteQuestionComesBeforeTheFirstDeletionIsAnnouncedOrMade)
+{
+    const QStringList paths = {u"a/1.txt"_qs, u"a/2.txt"_qs, u"b/3.txt"_qs, u"c.txt"_qs};
+    for (const QString& path : paths)
+        support::writeFile(onPc(path), "doomed");
+    ASSERT_EQ(synchronize(), SARV_OK);
+    for (const QString& path : paths)
+        QFile::remove(onThePhone(path));
+
+    qsizetype askedAtTheFirstDeletion = -1;
+    bool allThereWhenAsked = true;
+    listener.onNotify = [&](const Announced& entry) {
+        if (entry.operation == kFolderSyncDeleted && askedAtTheFirstDeletion < 0) {
+            askedAtTheFirstDeletion = listener.askedBeforeDelete.size();
+            for (const QString& path : paths)
+                allThereWhenAsked = allThereWhenAsked && QFileInfo::exists(onPc(path));
+        }
+        return SARV_OK;
+    };
+    ASSERT_EQ(synchronize(), SARV_OK);
+    listener.onNotify = {};
+    EXPECT_EQ(askedAtTheFirstDeletion, paths.size());
+    EXPECT_TRUE(allThereWhenAsked);
+    EXPECT_EQ(statistics.files.deleted, 4u);
+    for (const QString& path : paths)
+        EXPECT_FALSE(QFileInfo::exists(onPc(path)));
+}
+
 TEST_F(FolderSync, APreDeleteAnswerOfOneKeepsTheFileAndFiltersLeaveFilesAlone)
 {
     support::writeFile(onPc(u"doomed.txt"_qs), "doomed");

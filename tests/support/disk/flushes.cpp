@@ -19,14 +19,6 @@ std::mutex recording;
 /// The calls of the live recorder; empty while there is none.
 std::optional<std::vector<DiskFlushes::Call>> recorded;
 
-std::optional<DiskFlushes::Call> fileAt(const QString& path)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return DiskFlushes::Call{DiskFlushes::Kind::File, status.st_dev, status.st_ino};
-}
-
 /// Adds a call that succeeded on the open file `descriptor` to the live recorder's.
 void noteFlush(DiskFlushes::Kind kind, int descriptor)
 {
@@ -38,6 +30,27 @@ void noteFlush(DiskFlushes::Kind kind, int descriptor)
             recorded->push_back({kind, status.st_dev, status.st_ino});
     }
     errno = callersError;
+}
+
+bool isRecording()
+{
+    const std::scoped_lock lock(recording);
+    return recorded.has_value();
+}
+
+/// Passes the removal of `name` in `folder` on, and records it once it succeeded.
+template<typename Function, typename... Arguments>
+int removeAndNote(Function* system, int folder, const char* name, int flags, Arguments... arguments)
+{
+    struct stat status = {};
+    const bool known = isRecording() && ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    const int result = system(arguments...);
+    if (result == 0 && known && (flags & AT_REMOVEDIR) == 0) {
+        const std::scoped_lock lock(recording);
+        if (recorded)
+            recorded->push_back({DiskFlushes::Kind::Removal, status.st_dev, status.st_ino});
+    }
+    return result;
 }
 
 /// The C library's function of that name, or the next stand-in for it.
@@ -82,16 +95,28 @@ std::vector<DiskFlushes::Call> DiskFlushes::calls() const
     return *recorded;
 }
 
+std::optional<DiskFlushes::File> DiskFlushes::fileAt(const QString& path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return File{status.st_dev, status.st_ino};
+}
+
 std::optional<std::size_t> DiskFlushes::firstCall(Kind kind, const QString& path,
                                                   std::size_t from) const
 {
-    const std::optional<Call> file = fileAt(path);
-    if (!file)
-        return std::nullopt;
+    const std::optional<File> file = fileAt(path);
+    return file ? firstCall(kind, *file, from) : std::nullopt;
+}
+
+std::optional<std::size_t> DiskFlushes::firstCall(Kind kind, const File& file,
+                                                  std::size_t from) const
+{
     const std::vector<Call> made = calls();
     for (std::size_t index = from; index < made.size(); ++index) {
-        if (made[index].kind == kind && made[index].device == file->device
-            && made[index].inode == file->inode)
+        if (made[index].kind == kind && made[index].device == file.device
+            && made[index].inode == file.inode)
             return index;
     }
     return std::nullopt;
@@ -99,7 +124,7 @@ std::optional<std::size_t> DiskFlushes::firstCall(Kind kind, const QString& path
 
 bool DiskFlushes::putOnTheDisk(const QString& path, std::size_t from, std::size_t to) const
 {
-    const std::optional<Call> file = fileAt(path);
+    const std::optional<File> file = fileAt(path);
     if (!file)
         return false;
     const std::vector<Call> made = calls();
@@ -143,4 +168,17 @@ extern "C" [[gnu::visibility("default")]] int sync_file_range(int descriptor, of
         support::systemFunction<int(int, off64_t, off64_t, unsigned int)>("sync_file_range");
     return support::flushAndNote(system, support::DiskFlushes::Kind::StartWriting, descriptor,
                                  offset, length, flags);
+}
+
+extern "C" [[gnu::visibility("default")]] int unlink(const char* path) noexcept
+{
+    static auto* const system = support::systemFunction<int(const char*)>("unlink");
+    return support::removeAndNote(system, AT_FDCWD, path, 0, path);
+}
+
+extern "C" [[gnu::visibility("default")]] int unlinkat(int folder, const char* name,
+                                                       int flags) noexcept
+{
+    static auto* const system = support::systemFunction<int(int, const char*, int)>("unlinkat");
+    return support::removeAndNote(system, folder, name, flags, folder, name, flags);
 }

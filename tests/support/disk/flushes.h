@@ -13,9 +13,11 @@ namespace support {
 /// Records, while it lives, each call by which this process had the system put what it wrote on
 /// the disk, in the order in which they succeeded, whoever made them: the suite's code, Qt or
 /// another library. It sees what a flush reached on any file system, where the system cannot tell
-/// which pages still wait to be written. One at a time.
+/// which pages still wait to be written. It records each file's removal among them, so that a
+/// test sees what was on the disk before a file went. One at a time.
 ///
-/// The program that links this stands in for the C library's flushes, which it passes on.
+/// The program that links this stands in for the C library's flushes and removals, which it
+/// passes on.
 class DiskFlushes
 {
 public:
@@ -23,6 +25,14 @@ public:
         File,         ///< fsync or fdatasync: the file is on the disk.
         FileSystem,   ///< syncfs: all that was written to the file system is on the disk.
         StartWriting, ///< sync_file_range: the file's writing has begun; none of it need be there.
+        Removal, ///< unlink or unlinkat: the name of the file went; nothing need be on the disk.
+    };
+
+    /// A file as the system knows it, whatever its name.
+    struct File
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
     };
 
     struct Call
@@ -31,6 +41,9 @@ public:
         dev_t device = 0; ///< The file system of the file named in the call.
         ino_t inode = 0;
     };
+
+    /// The file at `path` now, a link not followed, to be found among the calls once it is gone.
+    static std::optional<File> fileAt(const QString& path);
 
     DiskFlushes();
     ~DiskFlushes();
@@ -44,6 +57,8 @@ public:
     /// that is at `path` now. Empty when there is none, or no file there.
     std::optional<std::size_t> firstCall(Kind kind, const QString& path,
                                          std::size_t from = 0) const;
+    /// The same for a file known before: one that was removed, say.
+    std::optional<std::size_t> firstCall(Kind kind, const File& file, std::size_t from = 0) const;
 
     /// Whether one of the calls from `from` up to, not including, `to` put the file that is at
     /// `path` now on the disk: a flush of the file itself or of its whole file system.

@@ -58,4 +58,30 @@ TEST(DiskFlushes, SeesEachFlushThatALibraryHasTheSystemMakeInItsOrder)
     EXPECT_FALSE(flushes.putOnTheDisk(folder.filePath(u"none"_qs), 0, 3));
 }
 
+TEST(DiskFlushes, SeesAFilesRemovalAmongTheFlushesByTheFileThatItWas)
+{
+    const QTemporaryDir folder = support::temporaryFolderOnADisk();
+    const QString kept = folder.filePath(u"kept"_qs);
+    const QString removed = folder.filePath(u"removed"_qs);
+    support::writeFile(kept, "kept");
+    support::writeFile(removed, "removed");
+    const std::optional<support::DiskFlushes::File> removedFile =
+        support::DiskFlushes::fileAt(removed);
+    ASSERT_TRUE(removedFile);
+    ASSERT_TRUE(QDir().mkdir(folder.filePath(u"empty"_qs)));
+
+    const support::DiskFlushes flushes;
+    QFile written(kept);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(platform::syncFileSystem(written.handle()));
+    ASSERT_TRUE(QFile::remove(removed));
+    ASSERT_TRUE(QDir().rmdir(folder.filePath(u"empty"_qs)));
+    EXPECT_FALSE(QFile::remove(removed)); // nothing of that name is left to remove
+
+    ASSERT_EQ(flushes.calls().size(), 2);
+    EXPECT_EQ(flushes.firstCall(Kind::Removal, *removedFile), 1u);
+    EXPECT_EQ(flushes.firstCall(Kind::Removal, kept), std::nullopt);
+    EXPECT_TRUE(flushes.putOnTheDisk(kept, 0, 1));
+}
+
 } // namespace

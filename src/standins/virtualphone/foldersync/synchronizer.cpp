@@ -277,6 +277,7 @@ Code Synchronizer::carryOut(const std::vector<Action>& actions)
 {
     if (const Code code = announce(kFolderSyncCopying, 0, nullptr); failed(code))
         return code;
+    askBeforeDeleting(actions);
     // Folders go last, innermost first, once their contents are gone.
     std::vector<const Action*> folderDeletions;
     std::size_t done = 0;
@@ -482,6 +483,17 @@ Code Synchronizer::make(PairIndex pair, Where on)
     return SARV_OK;
 }
 
+void Synchronizer::askBeforeDeleting(const std::vector<Action>& actions)
+{
+    for (const Action& action : actions) {
+        const bool onSource = action.step == Step::DeleteOnSource;
+        if (!onSource && action.step != Step::DeleteOnTarget)
+            continue;
+        if (keptByListener(action.pair, onSource ? Where::Source : Where::Target))
+            m_keptByListeners.insert(action.pair);
+    }
+}
+
 bool Synchronizer::keptByListener(PairIndex pair, Where on)
 {
     const EntryChain chain(m_pairs, pair, on);
@@ -499,7 +511,7 @@ bool Synchronizer::keptByListener(PairIndex pair, Where on)
 
 Code Synchronizer::remove(PairIndex pair, Where on)
 {
-    if (keptByListener(pair, on))
+    if (m_keptByListeners.contains(pair))
         return SARV_OK;
     const SideEntry entry = m_pairs.entry(pair, on);
     if (const Code code = announceChange(kFolderSyncDeleted, on, entry.isFolder, entry);

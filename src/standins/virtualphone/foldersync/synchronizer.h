@@ -6,6 +6,8 @@
 
 #include "platform/disksync.h"
 
+#include <unordered_set>
+
 namespace virtualphone::foldersync {
 
 /// One run of FolderSyncSynchronize, on the calling thread.
@@ -58,6 +60,10 @@ private:
     bool isFiltered(PairIndex pair, Where where);
     std::int32_t resolve(PairIndex pair);
     bool sameContent(PairIndex pair) const;
+    /// Every pre-delete listener is asked about all that the run deletes before anything is
+    /// deleted, so that what they do for it (a backup) can reach the disk in one flush, not in one
+    /// for each file.
+    void askBeforeDeleting(const std::vector<Action>& actions);
     bool keptByListener(PairIndex pair, Where on);
 
     /// A copy to `to`, as its source was listed and as the copy was written.
@@ -89,6 +95,8 @@ private:
     /// Whether the state after the run differs from the one before in a record kept, or lacks one
     /// that no side has any more.
     bool m_stateChanged = false;
+    /// The pairs whose deletion a pre-delete listener refused.
+    std::unordered_set<PairIndex> m_keptByListeners;
     /// The records that the filters are shown, entry after entry.
     EntryChain m_filterChain{m_pairs};
     phone::FolderSyncStatistics m_statistics;

@@ -1,7 +1,6 @@
 #include "callbackinterface.h"
 
 #include "sync/fenlow/module/fenlowapp.h"
-#include "sync/fenlow/run/foldertools.h"
 #include "sync/fenlow/run/operationtexts.h"
 
 #include "syncmodel/datetime/isodate.h"
@@ -13,13 +12,9 @@
 
 #include "phone/api/conversions.h"
 
-#include "platform/disksync.h"
 #include "platform/resources/formatmessage.h"
 #include "platform/storage/memorystream.h"
 #include "platform/storage/stream.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -181,6 +176,7 @@ IFFCallbackInterface::IFFCallbackInterface(platform::ComponentPtr<IProgress3> si
     , m_filterKilobytes(filterKilobytes)
     , m_pcIsSource(pcIsSource)
     , m_policy(policy)
+    , m_backups(pcLocation, m_backupFolderName)
 {}
 
 IFFCallbackInterface::~IFFCallbackInterface()
@@ -206,6 +202,8 @@ void IFFCallbackInterface::ReleaseProgress()
 phone::Code IFFCallbackInterface::Notify(std::uint32_t operation, std::uint32_t value,
                                          const phone::FolderSyncChange* item)
 {
+    if (const phone::Code code = PutBackupsOnDisk(); phone::failed(code))
+        return code;
     if (!AttachProgress())
         return phone::SARV_OK;
 
@@ -352,49 +350,39 @@ std::int32_t IFFCallbackInterface::BeforeFileDelete(const phone::FolderSyncEntry
     if (BackUp(file))
         return 0;
     // The layer keeps the file; the user must learn that the folders stay apart.
-    if (AttachProgress()) {
-        const QString name = file ? phone::fromWide(file->name) : QString();
-        const QString path = trimmedOfBackslashes(GetItemFolder(file) + name);
-        const QString format = CFenlowApp::instance().string(kFileNotSynchronisedString);
-        LogEx(kWarningEntry, 0, 0, 0, FolderSyncFunctionName(kFunctionSynchronize),
-              format.isEmpty() ? path : platform::formatMessage(format, path), QString());
-        m_calls.deliver();
-    }
+    const QString name = file ? phone::fromWide(file->name) : QString();
+    WarnKept(trimmedOfBackslashes(GetItemFolder(file) + name));
     return phone::kFolderSyncKeep;
+}
+
+void IFFCallbackInterface::WarnKept(const QString& path)
+{
+    if (!AttachProgress())
+        return;
+    const QString format = CFenlowApp::instance().string(kFileNotSynchronisedString);
+    LogEx(kWarningEntry, 0, 0, 0, FolderSyncFunctionName(kFunctionSynchronize),
+          format.isEmpty() ? path : platform::formatMessage(format, path), QString());
+    m_calls.deliver();
 }
 
 bool IFFCallbackInterface::BackUp(const phone::FolderSyncEntry* file)
 {
     if (!file || m_backupFolderName.isEmpty())
         return false;
-    const QString name = phone::fromWide(file->name);
     const std::optional<QString> folder = RelativeFolder(file);
-    if (!isSafeName(name) || !folder || !isSafeName(m_backupFolderName))
+    if (!folder)
         return false;
+    // The file is deleted once the layer has asked about all that it deletes; the backup reaches
+    // the disk with the others before that (PutBackupsOnDisk).
+    return m_backups.backUp(folder->split(u'/', Qt::SkipEmptyParts), phone::fromWide(file->name));
+}
 
-    const QString source = QDir(m_pcLocation).filePath(*folder + name);
-    const QString backupFolder = QDir(m_pcLocation).filePath(m_backupFolderName + u'/' + *folder);
-    if (EnsureFolderExists(backupFolder) != 0)
-        return false;
-    const QString backup = QDir(backupFolder).filePath(name);
-    // An older backup of the same name gives way; the copy goes through a temporary name so
-    // that a failed copy leaves no half file.
-    const QString temporary = backup + u".part"_qs;
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary))
-        return false;
-    if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    if (!QFile::rename(temporary, backup)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    // The file is deleted as soon as this answers: its backup, and the folders made for it, must
-    // be on the disk by then.
-    platform::FileSystemFlushes flushes;
-    return flushes.note(backup) && flushes.flush();
+phone::Code IFFCallbackInterface::PutBackupsOnDisk()
+{
+    const QStringList lost = m_backups.putOnDisk();
+    for (const QString& path : lost)
+        WarnKept(QString(path).replace(u'/', u'\\'));
+    return lost.isEmpty() ? phone::SARV_OK : kCancelled;
 }
 
 std::int32_t IFFCallbackInterface::BeforeFolderDelete(const phone::FolderSyncEntry*)

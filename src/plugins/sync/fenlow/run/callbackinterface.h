@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/fenlow/run/backupfolder.h"
 #include "sync/fenlow/run/sinkcalls.h"
 
 #include "syncmodel/progress/synchprogress.h"
@@ -99,6 +100,12 @@ private:
     void LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2, std::int32_t number3,
                const QString& text1, const QString& text2, const QString& text3);
     bool BackUp(const phone::FolderSyncEntry* file);
+    /// The backups made so far, on the disk before the layer goes on: it asks about every file
+    /// that it deletes before it announces the first deletion. Cancels the run when they may not
+    /// be there, so that no file is deleted.
+    phone::Code PutBackupsOnDisk();
+    /// The log's warning that the file at `path`, below the synchronised folder, stays.
+    void WarnKept(const QString& path);
 
     syncmodel::ISynchProgress3 m_progress;
     /// Calls of m_progress not yet made.
@@ -122,6 +129,7 @@ private:
     std::uint32_t m_filterKilobytes;
     bool m_pcIsSource;
     ConflictPolicy m_policy;
+    CBackupFolder m_backups;
 };
 
 } // namespace fenlow
