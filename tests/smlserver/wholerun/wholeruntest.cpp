@@ -647,6 +647,26 @@ TEST_P(WholeRun, ASlowRunCarriesAFieldAddedAndANoteShortenedOnThePhone)
     EXPECT_EQ(QJsonDocument(phoneNotes()).toJson(QJsonDocument::Compact).toStdString(), expected);
 }
 
+TEST_P(WholeRun, ASlowRunCarriesAFieldRemovedOnThePhone)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs,
+         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    editThePhonesContact([](virtualphone::Contact& contact) {
+        std::erase_if(contact.fields, [](const virtualphone::Field& field) {
+            return field.subType == phone::field::kNotes;
+        });
+    });
+    ASSERT_EQ(phoneNotes()[u"Maja Lindqvist"_qs].toObject(), QJsonObject());
+    loseTheAnchor();
+    ASSERT_EQ(run().results, kSucceeded);
+    const std::string pc = pcCards();
+    EXPECT_EQ(pc.find("NOTE"), std::string::npos) << pc;
+    EXPECT_NE(pc.find("+15557000001"), std::string::npos) << pc;
+    EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000001");
+}
+
 TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)
 {
     m_phone.seed(2);

@@ -197,14 +197,24 @@ bool holdsTimingAlike(const CvProperty& property, const CvPropertyArray& kept,
     return holdsIt(kept) || (slow.lastRun && holdsIt(slow.lastRun->Properties()));
 }
 
-/// Whether the shadow's entry holds an alarm or a repeat of which the report holds none: the
-/// device's user removed it.
-bool lostAnAlarmOrRepeat(const CvData& report, const CvPropertyArray& kept)
+/// Whether the line is one that the device's user may remove: no key, which tells the entry, and
+/// no upkeep of an application, which comes and goes of its own, but any alarm or repeat.
+bool isRemovable(const CvProperty& line, const QSet<QString>& keyNames, int type)
+{
+    const QString& name = line.GetName();
+    return !line.GetValue().isEmpty() && !keyNames.contains(name)
+           && (IsAlarmOrRepeat(name) || !IsUpkeepProperty(name, type));
+}
+
+/// Whether the shadow's entry of the device holds a removable line of which the report holds
+/// none: the device's user removed it. The shadow holds of the device's entry only what the device
+/// takes.
+bool lostALine(const CvData& report, const CvPropertyArray& kept, const QSet<QString>& keyNames,
+               int type)
 {
     for (int index = 0; index < kept.GetSize(); ++index) {
         const CvProperty& held = *kept.GetAt(index);
-        if (IsAlarmOrRepeat(held.GetName()) && !held.GetValue().isEmpty()
-            && !report.Find(held.GetName()))
+        if (isRemovable(held, keyNames, type) && findLoosely(report.Properties(), held) < 0)
             return true;
     }
     return false;
@@ -305,7 +315,7 @@ bool CShadow::holdsNothingNewBesideItsKeys(const CvData& report, const CEntry& s
     const CvData none(report.GetType());
     const QSet<QString> heldNames = namesHeld(kept, slow.lastRun ? *slow.lastRun : none);
     const QSet<QString> keyNames = keyNamesOf(*summaryOf(report, slow.type));
-    if (lostAnAlarmOrRepeat(report, kept))
+    if (lostALine(report, kept, keyNames, slow.type))
         return false;
     for (int index = 0; index < report.GetCount(); ++index) {
         const CvProperty& property = *report.GetAt(index);
