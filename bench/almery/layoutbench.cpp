@@ -56,7 +56,7 @@ void collect(CGraphicModel& model, QDate first, int days, int limit, bool busyOn
 void nextMonth(benchmark::State& state)
 {
     CCalendarModel items;
-    items.takeReadEntries(new QList<CCalendarItem>(entries(int(state.range()))));
+    items.takeReadEntries(entries(int(state.range())));
     CMonthModel model(&items);
     QDate month = QDate::currentDate();
     for (auto _ : state) {
@@ -71,7 +71,7 @@ void nextMonth(benchmark::State& state)
 void nextWeek(benchmark::State& state)
 {
     CCalendarModel items;
-    items.takeReadEntries(new QList<CCalendarItem>(entries(int(state.range()))));
+    items.takeReadEntries(entries(int(state.range())));
     CWeekModel model(&items);
     QDate week = QDate::currentDate();
     for (auto _ : state) {

@@ -52,7 +52,7 @@ struct Page
 {
     explicit Page(int count)
     {
-        items.takeReadEntries(new QList<CCalendarItem>(entries(count)));
+        items.takeReadEntries(entries(count));
         view.resize(900, 640);
         view.show();
         view.doActivated(GraphicViews(view.viewType()));

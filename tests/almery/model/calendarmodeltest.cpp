@@ -28,10 +28,7 @@ CCalendarItem stored(int number, int type, const QDateTime& start, const QDateTi
 class CalendarModelTest : public testing::Test
 {
 protected:
-    void fill(const QList<CCalendarItem>& entries)
-    {
-        model.takeReadEntries(new QList<CCalendarItem>(entries));
-    }
+    void fill(const QList<CCalendarItem>& entries) { model.takeReadEntries(entries); }
 
     QVariant cell(int row, int column, int role = Qt::DisplayRole) const
     {

@@ -130,7 +130,7 @@ TEST(DateQuery, TheModelsIndexFindsWhatTheListQueryFinds)
     entries[7].addExceptionDate(at(2010, 1, 29, 0));
     entries[7].setRecurrenceEndDate(at(2010, 11, 4, 23));
     CCalendarModel model;
-    model.takeReadEntries(new QList<CCalendarItem>(entries));
+    model.takeReadEntries(entries);
     for (QDate day(2010, 1, 1); day < QDate(2011, 1, 1); day = day.addDays(1)) {
         const QDateTime midnight(day, QTime(0, 0));
         QList<CCalendarItem> indexed;

@@ -63,13 +63,12 @@ protected:
     {
         std::optional<Imported> result;
         auto* operation = new CAOImportEvents(&manager, 0);
-        operation->setFiles(new QList<QString>(paths));
-        QObject::connect(operation, &CAOImportEvents::eventsImported, &context,
-                         [&](bool success, QList<CCalendarItem>* entries, QList<QString>* failed) {
-                             result = Imported{success, *entries, *failed};
-                             delete entries;
-                             delete failed;
-                         });
+        operation->setFiles(paths);
+        QObject::connect(
+            operation, &CAOImportEvents::eventsImported, &context,
+            [&](bool success, const QList<CCalendarItem>& entries, const QList<QString>& failed) {
+                result = Imported{success, entries, failed};
+            });
         manager.addOperation(operation);
         manager.scheduleThreads();
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));

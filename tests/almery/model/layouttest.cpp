@@ -132,7 +132,7 @@ TEST_F(Layout, TheDayListIsCappedButCounted)
     for (int i = 0; i < 14; ++i)
         entries.append(
             entry(CCalendarItem::Meeting, at(2010, 5, 3, 8 + i / 2), at(2010, 5, 3, 20)));
-    items.takeReadEntries(new QList<CCalendarItem>(entries));
+    items.takeReadEntries(entries);
     CMonthModel model(&items);
     QList<CDefaultCalendarItem> list;
     EXPECT_EQ(model.getEventListForDay(at(2010, 5, 3, 0), &list, 10), 14);
@@ -155,7 +155,7 @@ TEST_F(Layout, TheCollectorFillsTheViewsMapsOnItsThread)
     for (int i = 0; i < 25; ++i)
         entries.append(entry(CCalendarItem::Meeting, at(2010, 3, 5, 8), at(2010, 3, 5, 9)));
     entries.append(series(at(2010, 3, 1, 7), rule(1), 1));
-    items.takeReadEntries(new QList<CCalendarItem>(entries));
+    items.takeReadEntries(entries);
     CWeekModel model(&items);
 
     QMap<int, QList<CDefaultCalendarItem>> byDay;

@@ -51,12 +51,10 @@ protected:
     {
         auto report = std::make_shared<ReadReport>();
         auto* read = new CAOReadEvents(&manager, 0, phone.serial());
-        read->setParameters(new QList<CCalendarItem>, readCapability, false);
-        QObject::connect(read, &CAOReadEvents::EntriesRead, &context,
-                         [report](QList<CCalendarItem>* entries) {
-                             report->entries = *entries;
-                             delete entries;
-                         });
+        read->setParameters(readCapability, false);
+        QObject::connect(
+            read, &CAOReadEvents::EntriesRead, &context,
+            [report](const QList<CCalendarItem>& entries) { report->entries = entries; });
         QObject::connect(read, &CAOReadEvents::EventsEnumerated, &context,
                          [report](bool, std::uint32_t status) { report->status = status; });
         QObject::connect(read, &CAsyncOperation::progress, &context,
@@ -89,11 +87,11 @@ protected:
     {
         std::optional<WriteReport> report;
         auto* operation = new CAOWriteEvent(&manager, 0, phone.serial());
-        operation->setItems(&entries);
+        operation->setItems(entries);
         QObject::connect(
             operation, &CAOWriteEvent::eventsCreated, &context,
-            [&](std::uint32_t status, int count, QList<CCalendarItem>* list, bool updates) {
-                report = WriteReport{status, count, *list, updates};
+            [&](std::uint32_t status, int count, const QList<CCalendarItem>& failed, bool updates) {
+                report = WriteReport{status, count, failed, updates};
             });
         start(operation);
         EXPECT_TRUE(waitUntil([&] { return report.has_value(); }));
@@ -163,7 +161,7 @@ TEST_F(PhoneOperations, AReadGivesTheFourKnownTypesWithProgress)
     EXPECT_EQ(memo->startDateTime(), at(2010, 5, 4, 0));
 
     CCalendarModel model;
-    model.takeReadEntries(new QList<CCalendarItem>(report.entries));
+    model.takeReadEntries(report.entries);
     EXPECT_EQ(model.rowCount(), 4);
 }
 
@@ -242,7 +240,7 @@ TEST_F(PhoneOperations, WritingNothingOrToNoPhoneIsRefused)
     std::optional<std::uint32_t> status;
     QList<CCalendarItem> entries{meeting(u"x"_qs, 1)};
     auto* operation = new CAOWriteEvent(&manager, 0, {});
-    operation->setItems(&entries);
+    operation->setItems(entries);
     QObject::connect(operation, &CAOWriteEvent::eventsCreated, &context,
                      [&](std::uint32_t code) { status = code; });
     start(operation);

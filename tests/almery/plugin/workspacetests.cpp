@@ -1,5 +1,6 @@
 #include "almery/model/calendaritem.h"
 #include "almery/plugin/almeryfixture.h"
+#include "corbane/async/asyncmanager.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/filedialogs/lineedit.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsItem>
@@ -32,6 +34,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 using testing::ElementsAre;
 using testing::EndsWith;
@@ -180,6 +184,50 @@ TEST_F(Calendar, RepairsStoredSettingsAndKeepsThemForTheNextStart)
     sunday->trigger();
     ASSERT_TRUE(workspace.close());
     EXPECT_EQ(storedSetting("First Day of Week").toInt(), 7);
+}
+
+// The view's shut-down serves no events on the way: a timer that it starts there runs once the
+// window has gone.
+TEST_F(Calendar, TheViewsShutDownServesNoEventsOnTheWay)
+{
+    start();
+    QTimer probe;
+    probe.setSingleShot(true);
+    probe.setInterval(0);
+    std::optional<bool> windowThereWhenServed;
+    QObject::connect(&probe, &QTimer::timeout, [&] { windowThereWhenServed = workspace.frame(); });
+    // The view deletes its list as it shuts down.
+    auto* list = workspace.window()->findChild<QWidget*>(u"listView"_qs);
+    ASSERT_TRUE(list);
+    QObject::connect(list, &QObject::destroyed, &probe, qOverload<>(&QTimer::start));
+
+    ASSERT_TRUE(workspace.close());
+    ASSERT_TRUE(support::waitUntil([&] { return windowThereWhenServed.has_value(); }));
+    EXPECT_FALSE(*windowThereWhenServed);
+}
+
+// Closing the window during a read hides it at once; the view tells its end once the read has
+// let go of the phone, and only then is it deleted.
+TEST_F(Calendar, ClosingDuringAReadEndsTheViewAfterTheRead)
+{
+    phone = std::make_unique<support::VirtualPhone>();
+    phone->seed(0, 0, 40);
+    phone->fault({"slow", "50"});
+    start();
+    ASSERT_TRUE(support::waitUntil([&] { return phone->openHandleCount() > 0; }));
+    const QSignalSpy viewEnded(calendar(), SIGNAL(ended()));
+    ASSERT_TRUE(viewEnded.isValid());
+    std::optional<bool> endedFirst;
+    QObject::connect(calendar(), &QObject::destroyed,
+                     [&] { endedFirst = viewEnded.size() == 1 && phone->openHandleCount() == 0; });
+
+    QElapsedTimer sinceClose;
+    sinceClose.start();
+    workspace.window()->close();
+    EXPECT_FALSE(workspace.window() && workspace.window()->isVisible());
+    ASSERT_TRUE(support::waitUntil([&] { return endedFirst.has_value(); }));
+    EXPECT_TRUE(*endedFirst);
+    EXPECT_LT(sinceClose.elapsed(), CAsyncManager::kCancelGraceMs) << "no read was abandoned";
 }
 
 TEST_F(Calendar, OffersMenusThatFollowThePhoneAndTheSelection)

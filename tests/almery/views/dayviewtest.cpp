@@ -127,7 +127,7 @@ TEST_F(DayPage, AChangeOfTheEntriesKeepsTheScrollPosition)
     const int evening = bar->value();
     ASSERT_NE(evening, workingDay);
 
-    model.takeReadEntries(new QList<CCalendarItem>({dinner(20)}));
+    model.takeReadEntries(QList<CCalendarItem>{dinner(20)});
     ASSERT_TRUE(support::waitUntil([&] {
         const QList<CEventItem*> moved = boxes(u"Dinner"_qs);
         return !view->isBusy() && moved.size() == 1 && startRow(*view, moved[0]) == 40;

@@ -129,7 +129,7 @@ TEST(ViewBase, PopulationsAskedForDuringACollectionRunOnceAfterIt)
     for (CCalendarItem& item : many)
         item.setRecurrenceEndDate(at(2020, 1, 1, 9));
     CCalendarModel model;
-    model.takeReadEntries(new QList<CCalendarItem>(many));
+    model.takeReadEntries(many);
     CDayModel layout(&model);
     ProbeView view;
     view.setModel(&layout);

@@ -34,7 +34,7 @@ protected:
         pane.layout()->addWidget(view.get());
         pane.show();
         view->doActivated(mainView);
-        model.takeReadEntries(new QList<CCalendarItem>{
+        model.takeReadEntries(QList<CCalendarItem>{
             entry(CCalendarItem::Meeting, at(2011, 3, 15, 9), at(2011, 3, 15, 10))});
         view->setModel(&layout);
         goTo(date);

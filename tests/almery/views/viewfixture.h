@@ -90,7 +90,7 @@ protected:
             if (!entries[row].uid().isValid())
                 entries[row].setUid(int(uid.size()), reinterpret_cast<const uchar*>(uid.data()));
         }
-        model.takeReadEntries(new QList<CCalendarItem>(entries));
+        model.takeReadEntries(entries);
         view = std::make_unique<View>(nullptr);
         view->resize(size);
         view->show();

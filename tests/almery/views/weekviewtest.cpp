@@ -180,13 +180,13 @@ TEST_F(WeekPage, ScrollingWhileReadsReplaceTheEntriesThenClosingEndsCleanly)
     };
     showWeek(read(0), QDate(2011, 3, 9));
     for (int step = 1; step <= 12; ++step) {
-        model.takeReadEntries(new QList<CCalendarItem>(read(step)));
+        model.takeReadEntries(read(step));
         view->doScrollView(step % 3 == 0);
         support::processPendingEvents();
     }
     // Closed while a collection may still run: the view stops and waits for it.
     view.reset();
-    model.takeReadEntries(new QList<CCalendarItem>(read(13)));
+    model.takeReadEntries(read(13));
     support::processPendingEvents();
 }
 

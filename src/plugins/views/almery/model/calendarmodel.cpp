@@ -509,12 +509,9 @@ void CCalendarModel::itemsListUpdated(bool silent)
     fillRows(staged);
 }
 
-void CCalendarModel::takeReadEntries(QList<CCalendarItem>* entries)
+void CCalendarModel::takeReadEntries(const QList<CCalendarItem>& entries)
 {
-    if (!entries)
-        return;
-    const std::unique_ptr<QList<CCalendarItem>> owned(entries);
-    fillRows(*owned);
+    fillRows(entries);
 }
 
 void CCalendarModel::clearItems()

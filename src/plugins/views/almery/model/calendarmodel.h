@@ -114,8 +114,8 @@ public slots:
     void setCalendarItems(QList<CCalendarItem>* items);
     /// Moves the staged entries into the rows.
     void itemsListUpdated(bool silent);
-    /// Moves the entries of a read's own list into the rows and deletes the list.
-    void takeReadEntries(QList<CCalendarItem>* entries);
+    /// The entries of a read replace the rows.
+    void takeReadEntries(const QList<CCalendarItem>& entries);
     void clearItems();
 
 private:

@@ -162,6 +162,18 @@ bool CAlmery::okToExit()
     return true;
 }
 
+bool CAlmery::beginEnd()
+{
+    m_ending = true;
+    dropCurrentRead();
+    if (!mp_manager || mp_manager->getOperationCount() == 0)
+        return false;
+    connect(mp_manager, &CAsyncManager::operationsEnded, this, &CAlmery::ended,
+            Qt::UniqueConnection);
+    mp_manager->endOperations();
+    return true;
+}
+
 void CAlmery::uninitialize()
 {
     if (mp_listView)
@@ -173,7 +185,6 @@ void CAlmery::uninitialize()
     // A read may still run, and lose its phone as the program ends: what it reports now, such as
     // a lost connection, must not stop the shutdown with a message box.
     dropCurrentRead();
-    QCoreApplication::processEvents();
 }
 
 int CAlmery::initializationComplete()

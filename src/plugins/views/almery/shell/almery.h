@@ -78,6 +78,8 @@ public:
     void setBrowserControl(IBrowserControl* browser) override;
     void setLanguage(QString) override {}
     bool okToExit() override;
+    /// The operations still running end, and start no more; `ended` follows once they have.
+    bool beginEnd() override;
     void uninitialize() override;
     void installPlugin(QString, IFileAssociation*) override {}
     void uninstallPlugin(IFileAssociation*) override {}
@@ -115,6 +117,8 @@ public:
     static bool canPasteFromClipboard(QClipboard* clipboard, const QString& phoneId);
 
 signals:
+    /// The end that `beginEnd` began has come.
+    void ended();
     void viewActivated(QUuid viewID, qint32 status);
     void viewSelected(QUuid viewID, QStringList targetItems, qint32 opCode);
     void progressBegin(QUuid a_viewID, qint32 a_iTotalProgress, QString a_strLabel, QAction*);
@@ -163,11 +167,11 @@ private slots:
     void onNewEventCreated(void* pEntryEditor);
     void onNewEventCancelled(void* pEntryEditor);
     void onEventsDeleted();
-    void onEventWritten(DWORD status, int nrItems, QList<CCalendarItem>* listResult, bool bEdit);
-    void onImportedEventsWritten(DWORD status, int nrItems, QList<CCalendarItem>* listResult,
+    void onEventWritten(DWORD status, int nrItems, const QList<CCalendarItem>& failed, bool bEdit);
+    void onImportedEventsWritten(DWORD status, int nrItems, const QList<CCalendarItem>& failed,
                                  bool bEdit);
-    void onEventsImported(bool bSuccess, QList<CCalendarItem>* listResult,
-                          QList<QString>* pListFailed);
+    void onEventsImported(bool bSuccess, const QList<CCalendarItem>& entries,
+                          const QList<QString>& failed);
     void onEventsExported(bool bSuccess);
     void onItemActivated(QModelIndex ar_index);
     void onGraphicItemActivated(CCalendarItem item);
@@ -234,7 +238,7 @@ private:
     void restoreAfterViewWrite();
 
     // almerycommands.cpp
-    void startWrite(QList<CCalendarItem>* entries, const QString& imei, bool watchProgress);
+    void startWrite(const QList<CCalendarItem>& entries, const QString& imei, bool watchProgress);
     bool confirmDeletion(const QList<CCalendarItem>& selection);
     void startDelete(QList<CCalendarItem>* entries);
     QString writeFailureText(DWORD status, bool edit) const;
@@ -275,7 +279,7 @@ private:
     // almerylist.cpp
     void setListViewModel();
     /// Puts a read's entries into the model and keeps the list's selection.
-    void takeReadEntries(QList<CCalendarItem>* entries);
+    void takeReadEntries(const QList<CCalendarItem>& entries);
     QSet<int> selectedItemNumbers() const;
     void selectItemNumbers(const QSet<int>& numbers);
 
@@ -318,6 +322,8 @@ private:
     /// Set while the object is destroyed: the results that its operations still deliver meanwhile
     /// are dropped, so that no box or new read starts then.
     bool m_destroying = false;
+    /// The window has closed: no read starts any more.
+    bool m_ending = false;
     /// Whether the month, week and day views could be built.
     bool m_graphicViewsBuilt = false;
     unsigned m_listSettingsParts = 0;

@@ -159,7 +159,7 @@ void CAlmery::onNewEventCreated(void* pEntryEditor)
     auto* editor = static_cast<CEntryEditor*>(pEntryEditor);
     if (!m_editors.contains(editor))
         return;
-    startWrite(new QList<CCalendarItem>{*editor->editedItem()}, editor->imei(), false);
+    startWrite({*editor->editedItem()}, editor->imei(), false);
 
     mp_busyDialog = new CCommonBusyProgressDialog(editor);
     mp_busyDialog->centerBoxOnParent();
@@ -183,7 +183,7 @@ void CAlmery::onNewEventCancelled(void* /*pEntryEditor*/)
 
 void CAlmery::onEventUpdatedFromView(CCalendarItem item)
 {
-    startWrite(new QList<CCalendarItem>{item}, m_phoneId, true);
+    startWrite({item}, m_phoneId, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_viewWriteRunning = true;
     setEnabled(false);
@@ -191,7 +191,8 @@ void CAlmery::onEventUpdatedFromView(CCalendarItem item)
         mp_pane->setEnabled(false);
 }
 
-void CAlmery::startWrite(QList<CCalendarItem>* entries, const QString& imei, bool watchProgress)
+void CAlmery::startWrite(const QList<CCalendarItem>& entries, const QString& imei,
+                         bool watchProgress)
 {
     auto* write = new CAOWriteEvent(mp_manager, 0, imei);
     mp_writeOperation = write;
@@ -223,18 +224,16 @@ void CAlmery::showWriteFailure(DWORD status, bool edit)
     box.exec();
 }
 
-void CAlmery::onEventWritten(DWORD status, int nrItems, QList<CCalendarItem>* listResult,
+void CAlmery::onEventWritten(DWORD status, int nrItems, const QList<CCalendarItem>& failed,
                              bool bEdit)
 {
-    const std::unique_ptr<QList<CCalendarItem>> failed(listResult);
     if (m_destroying)
         return;
     endSaveBusyDialog();
-    const bool succeeded = status == 0 && (!failed || failed->size() < nrItems);
+    const bool succeeded = status == 0 && failed.size() < nrItems;
     const QPointer<CAlmery> self = this;
     // When the phone refused the entry itself, the entry carries the reason.
-    const DWORD reason =
-        status == 0 && failed && !failed->isEmpty() ? failed->first().writeError() : status;
+    const DWORD reason = status == 0 && !failed.isEmpty() ? failed.first().writeError() : status;
     if (!succeeded)
         showWriteFailure(reason, bEdit);
     if (!self)
@@ -318,7 +317,7 @@ void CAlmery::onButtonDelete()
     if (!toDelete->isEmpty())
         startDelete(toDelete.release());
     if (!toRewrite->isEmpty())
-        startWrite(toRewrite.release(), m_phoneId, false);
+        startWrite(*toRewrite, m_phoneId, false);
 }
 
 int CAlmery::deleteDependency() const

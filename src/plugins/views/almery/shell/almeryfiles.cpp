@@ -79,7 +79,7 @@ void CAlmery::onImportFiles(const QList<QString>* pImportList)
 {
     auto* import = new CAOImportEvents(mp_manager, 0);
     mp_importOperation = import;
-    import->setFiles(new QList<QString>(*pImportList));
+    import->setFiles(*pImportList);
     qRegisterMetaType<QList<CCalendarItem>>("QList<CCalendarItem>");
     qRegisterMetaType<QList<QString>>("QList<QString>");
     connect(import, &CAOImportEvents::eventsImported, this, &CAlmery::onEventsImported,
@@ -88,12 +88,10 @@ void CAlmery::onImportFiles(const QList<QString>* pImportList)
     mp_manager->scheduleThreads();
 }
 
-void CAlmery::onEventsImported(bool bSuccess, QList<CCalendarItem>* listResult,
-                               QList<QString>* pListFailed)
+void CAlmery::onEventsImported(bool bSuccess, const QList<CCalendarItem>& entries,
+                               const QList<QString>& failed)
 {
     mp_importOperation = nullptr;
-    const std::unique_ptr<QList<QString>> failed(pListFailed);
-    std::unique_ptr<QList<CCalendarItem>> entries(listResult);
     if (m_destroying)
         return;
     const QPointer<CAlmery> self = this;
@@ -104,34 +102,33 @@ void CAlmery::onEventsImported(bool bSuccess, QList<CCalendarItem>* listResult,
                     "No entries could be imported. Check the file types and file formats.",
                     "Error message: No entries could be imported. Check the file types and file "
                     "formats."));
-    if (self && failed && !failed->isEmpty())
+    if (self && !failed.isEmpty())
         showBox(this, CCommonMessageBox::Warning, dialogTitle("Import Failed"),
                 QCoreApplication::translate(
                     "Error message",
                     "These files could not be imported: %1. Check the file types and file "
                     "formats.",
                     "%1 is a comma separate list of file names")
-                    .arg(failed->join(", ")));
-    if (!self || !entries || entries->isEmpty())
+                    .arg(failed.join(", ")));
+    if (!self || entries.isEmpty())
         return;
 
     auto* write = new CAOWriteEvent(mp_manager, 0, m_phoneId);
     mp_writeOperation = write;
-    write->setItems(entries.release());
+    write->setItems(entries);
     connect(write, &CAOWriteEvent::eventsCreated, this, &CAlmery::onImportedEventsWritten,
             Qt::QueuedConnection);
     mp_manager->addOperation(write);
     mp_manager->scheduleThreads();
 }
 
-void CAlmery::onImportedEventsWritten(DWORD status, int nrItems, QList<CCalendarItem>* listResult,
+void CAlmery::onImportedEventsWritten(DWORD status, int nrItems, const QList<CCalendarItem>& failed,
                                       bool /*bEdit*/)
 {
-    const std::unique_ptr<QList<CCalendarItem>> failed(listResult);
     if (m_destroying)
         return;
     endSaveBusyDialog();
-    showImportedResult(status, nrItems, failed ? *failed : QList<CCalendarItem>());
+    showImportedResult(status, nrItems, failed);
 }
 
 void CAlmery::showImportedResult(DWORD status, int nrItems, const QList<CCalendarItem>& failed)

@@ -41,7 +41,7 @@ void CAlmery::setListViewModel()
     connect(mp_listView, &CCalendarListView::ImportEvents, this, &CAlmery::onImportFiles);
 }
 
-void CAlmery::takeReadEntries(QList<CCalendarItem>* entries)
+void CAlmery::takeReadEntries(const QList<CCalendarItem>& entries)
 {
     // The rows are replaced as a whole, which empties the list's selection. What the user selected
     // since the read began stays selected: a read that follows the first one, or ends while the

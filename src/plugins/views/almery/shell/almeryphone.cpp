@@ -111,13 +111,12 @@ void CAlmery::onViewSelected(QUuid viewID, QStringList /*targetItems*/, qint32 /
 
 void CAlmery::readCalendarEntries(bool silent, bool withCapability)
 {
-    if (!mp_manager)
+    if (!mp_manager || m_ending)
         return;
     auto* read = new CAOReadEvents(mp_manager, 0, m_phoneId);
     mp_readOperation = read;
     m_readOperationId = read->getOperationID();
-    // Each read fills a list of its own, so a cancelled one never reaches the model.
-    read->setParameters(new QList<CCalendarItem>, withCapability, silent);
+    read->setParameters(withCapability, silent);
 
     connectRead(read);
 
@@ -135,11 +134,9 @@ void CAlmery::connectRead(CAOReadEvents* read)
     const int id = read->getOperationID();
     connect(
         read, &CAOReadEvents::EntriesRead, this,
-        [this, id](QList<CCalendarItem>* entries) {
+        [this, id](const QList<CCalendarItem>& entries) {
             if (isCurrentRead(id))
                 takeReadEntries(entries);
-            else
-                delete entries;
         },
         Qt::QueuedConnection);
     connect(

@@ -68,18 +68,19 @@ void CAOImportEvents::run()
     const QMutexLocker locker(&m_runLock);
     const phone::ApiScope strings(phone::Api::Common);
     const phone::ApiScope converter(phone::Api::Versit);
-    auto* result = new QList<CCalendarItem>;
-    QList<QString>* files = m_files.release();
-    const QList<QString> paths = files ? *files : QList<QString>();
+    QList<CCalendarItem> result;
+    QList<QString> failed = std::exchange(m_files, {});
+    const QList<QString> paths = failed;
     for (const QString& path : paths) {
         QString refusal;
         const QList<CCalendarItem> entries = readFile(path, &refusal);
         if (!refusal.isEmpty())
-            files->replace(files->indexOf(path), u"%1 (%2)"_qs.arg(path, refusal));
+            failed.replace(failed.indexOf(path), u"%1 (%2)"_qs.arg(path, refusal));
         if (entries.isEmpty())
             continue;
-        result->append(entries);
-        files->removeOne(path);
+        result.append(entries);
+        failed.removeOne(path);
     }
-    emit eventsImported(!result->isEmpty(), result, files);
+    const bool imported = !result.isEmpty();
+    emit eventsImported(imported, std::move(result), std::move(failed));
 }

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QMutex>
 
-#include <memory>
+#include <utility>
 
 /// Reads entries from calendar files, each by its extension: ".CSV", ".TXT" or ".VCS".
 class CAOImportEvents : public CAsyncOperation
@@ -17,8 +17,7 @@ public:
     CAOImportEvents(CAsyncManager* manager, int dependency);
     ~CAOImportEvents() override;
 
-    /// The list belongs to the operation until `eventsImported` hands it back.
-    void setFiles(QList<QString>* files) { m_files.reset(files); }
+    void setFiles(QList<QString> files) { m_files = std::move(files); }
 
     /// The entries of one file; none for a missing file or another extension, and for a calendar
     /// that cannot be taken whole, which `refusal` then names.
@@ -26,14 +25,13 @@ public:
 
 signals:
     /// `listResult` holds the entries in file order, `pListFailed` the files that gave none, each
-    /// followed by the reason in brackets where there is one; both belong to the receiver.
-    void eventsImported(bool bSuccess, QList<CCalendarItem>* listResult,
-                        QList<QString>* pListFailed);
+    /// followed by the reason in brackets where there is one.
+    void eventsImported(bool bSuccess, QList<CCalendarItem> listResult, QList<QString> pListFailed);
 
 protected:
     void run() override;
 
 private:
     QMutex m_runLock;
-    std::unique_ptr<QList<QString>> m_files;
+    QList<QString> m_files;
 };

@@ -3,8 +3,9 @@
 #include "almery/model/operations/statuscodes.h"
 #include "phone/contentconnection.h"
 
-#include <QMetaMethod>
 #include <QMutexLocker>
+
+#include <utility>
 
 namespace {
 
@@ -19,9 +20,8 @@ CAOReadEvents::CAOReadEvents(CAsyncManager* manager, int dependency, const QStri
 
 CAOReadEvents::~CAOReadEvents() = default;
 
-void CAOReadEvents::setParameters(QList<CCalendarItem>* list, bool readCapability, bool silent)
+void CAOReadEvents::setParameters(bool readCapability, bool silent)
 {
-    m_list.reset(list);
     m_readCapability = readCapability;
     m_silent = silent;
 }
@@ -87,10 +87,9 @@ void CAOReadEvents::run()
         CCalendarItem entry;
         if (entry.fromStruct(int(id.temporaryId), &record)) {
             entry.setUid(int(id.uidLength), id.uid);
-            if (m_silent && m_list)
+            if (m_silent)
                 emit UpdateEvent(entry);
-            if (m_list)
-                m_list->append(entry);
+            m_entries.append(entry);
         }
         emit progress(getOperationID(), int(i * 100 / list.size()));
     }
@@ -99,8 +98,6 @@ void CAOReadEvents::run()
 
     if (isCancelled())
         return;
-    const QMetaMethod entriesRead = QMetaMethod::fromSignal(&CAOReadEvents::EntriesRead);
-    if (m_list && isSignalConnected(entriesRead))
-        emit EntriesRead(m_list.release());
+    emit EntriesRead(std::exchange(m_entries, {}));
     emit EventsEnumerated(m_silent, status);
 }

@@ -8,12 +8,13 @@
 #include <QMutex>
 
 #include <atomic>
-#include <memory>
 
 /// Reads every calendar entry of one phone, and on request its calendar field description.
 ///
 /// Each read fills a list of its own, which it hands over with `EntriesRead` when it ends without
-/// a cancel; so a cancelled read that runs on never touches entries that someone else reads.
+/// a cancel; so a cancelled read that runs on never touches entries that someone else reads. The
+/// list travels by value: a report that is never delivered, because its receiver has gone, takes
+/// its entries with it.
 class CAOReadEvents : public CAsyncOperation, public phone::ICANotify
 {
     Q_OBJECT
@@ -22,9 +23,7 @@ public:
     CAOReadEvents(CAsyncManager* manager, int dependency, const QString& imei);
     ~CAOReadEvents() override;
 
-    /// `list` is the read's own and belongs to the operation from here on; null reads the entries
-    /// and keeps them nowhere.
-    void setParameters(QList<CCalendarItem>* list, bool readCapability, bool silent);
+    void setParameters(bool readCapability, bool silent);
 
     /// Reason 7, a lost connection, cancels the read. Called on a thread of the layer.
     phone::Code OnCANotify(std::uint32_t reason, std::uint32_t status,
@@ -37,8 +36,8 @@ signals:
     void UpdateEvent(CCalendarItem pCalendar);
     void PhoneContentUpdate(bool bSuccess, QString strContent);
     void ConnectionLost();
-    /// Comes just before `EventsEnumerated`; the receiver owns the list.
-    void EntriesRead(QList<CCalendarItem>* entries);
+    /// Comes just before `EventsEnumerated`, with every entry read.
+    void EntriesRead(QList<CCalendarItem> entries);
 
 protected:
     void run() override;
@@ -50,6 +49,6 @@ private:
     bool m_silent = false;
     QMutex m_runLock;
     QString m_imei;
-    std::unique_ptr<QList<CCalendarItem>> m_list;
+    QList<CCalendarItem> m_entries;
     std::atomic<bool> m_connectionLost{false};
 };

@@ -65,16 +65,11 @@ CAOWriteEvent::CAOWriteEvent(CAsyncManager* manager, int dependency, const QStri
     , m_imei(imei)
 {}
 
-CAOWriteEvent::~CAOWriteEvent()
-{
-    if (!m_reported)
-        delete m_list;
-}
+CAOWriteEvent::~CAOWriteEvent() = default;
 
 void CAOWriteEvent::report(std::uint32_t status, int count, bool updates)
 {
-    m_reported = true;
-    emit eventsCreated(status, count, m_list, updates);
+    emit eventsCreated(status, count, std::exchange(m_entries, {}), updates);
 }
 
 void CAOWriteEvent::run()
@@ -84,12 +79,12 @@ void CAOWriteEvent::run()
         report(almery::kNoPhoneSelected, 0, false);
         return;
     }
-    if (!m_list || m_list->isEmpty()) {
+    if (m_entries.isEmpty()) {
         report(almery::kNothingToWrite, 0, false);
         return;
     }
-    const int count = int(m_list->size());
-    const bool updates = count > 1 || m_list->first().uid().isValid();
+    const int count = int(m_entries.size());
+    const bool updates = count > 1 || m_entries.first().uid().isValid();
 
     const phone::ApiScope strings(phone::Api::Common);
     const auto connection = phone::ContentConnection::open(m_imei, phone::Target::Calendar);
@@ -105,9 +100,9 @@ void CAOWriteEvent::run()
         status = std::uint32_t(operation.error());
     } else {
         QList<CCalendarItem> failures;
-        queueWrites(*operation, folder->id, *m_list, failures);
-        status = takeCommitFailures(operation->commit(), *m_list, failures);
-        *m_list = failures;
+        queueWrites(*operation, folder->id, m_entries, failures);
+        status = takeCommitFailures(operation->commit(), m_entries, failures);
+        m_entries = failures;
     }
     if (!isCancelled())
         report(status, count, updates);

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QMutex>
 
+#include <utility>
+
 /// Writes a batch of entries, new ones and changed ones, in one commit; the phone reports on each.
 class CAOWriteEvent : public CAsyncOperation
 {
@@ -15,15 +17,14 @@ public:
     CAOWriteEvent(CAsyncManager* manager, int dependency, const QString& imei);
     ~CAOWriteEvent() override;
 
-    /// Takes the list, which `eventsCreated` hands back to its receiver. A write that is cancelled
-    /// reports nothing and deletes the list with itself.
-    void setItems(QList<CCalendarItem>* list) { m_list = list; }
+    void setItems(QList<CCalendarItem> entries) { m_entries = std::move(entries); }
 
 signals:
-    /// `listResult` is the list given, now holding only the entries that failed, each with its
-    /// code as its write error. `bNew` is true when more than one entry was written or the one
-    /// entry was already on the phone.
-    void eventsCreated(std::uint32_t status, int nrItems, QList<CCalendarItem>* listResult,
+    /// `listResult` holds the entries that failed, each with its code as its write error, or all
+    /// of them when `status` tells that none was written. `bNew` is true when more than one entry
+    /// was written or the one entry was already on the phone. A write that is cancelled reports
+    /// nothing.
+    void eventsCreated(std::uint32_t status, int nrItems, QList<CCalendarItem> listResult,
                        bool bNew);
 
 protected:
@@ -34,6 +35,5 @@ private:
 
     QMutex m_runLock;
     QString m_imei;
-    QList<CCalendarItem>* m_list = nullptr;
-    bool m_reported = false;
+    QList<CCalendarItem> m_entries;
 };
