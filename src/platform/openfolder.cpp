@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +71,21 @@ FileDescriptor makeFolderBelow(int base, const QStringList& names, const FolderM
         opened = openOrMakeChild(opened.get(), name, made);
     }
     return opened;
+}
+
+bool renameInFolder(int folder, const QString& name, const QString& newName)
+{
+    const QByteArray from = QFile::encodeName(name);
+    const QByteArray to = QFile::encodeName(newName);
+    if (::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot refuse to replace: the name is looked at just before.
+    struct stat existing = {};
+    if (::fstatat(folder, to.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return false;
+    return ::renameat(folder, from.constData(), folder, to.constData()) == 0;
 }
 
 } // namespace platform

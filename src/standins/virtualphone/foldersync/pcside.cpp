@@ -9,7 +9,6 @@
 #include <QDir>
 
 #include <cerrno>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -249,20 +248,7 @@ Code PcSide::rename(const QStringList& parts, const QString& newName) const
     const auto place = placeOf(parts);
     if (!place || !place->status || S_ISLNK(place->status->st_mode) || !isPlainName(newName))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
-    const int folder = place->folder.get();
-    const QByteArray renamed = QFile::encodeName(newName);
-    // Never over a file of the new name.
-    if (::renameat2(folder, place->name.constData(), folder, renamed.constData(), RENAME_NOREPLACE)
-        == 0)
-        return SARV_OK;
-    if (errno != EINVAL && errno != ENOSYS)
-        return ESARV_FILE_NO_PERMISSION_ON_PC;
-    // A file system that cannot refuse to replace: the name is looked at just before.
-    struct stat existing = {};
-    if (::fstatat(folder, renamed.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
-        || errno != ENOENT)
-        return ESARV_FILE_NO_PERMISSION_ON_PC;
-    return ::renameat(folder, place->name.constData(), folder, renamed.constData()) == 0
+    return platform::renameInFolder(place->folder.get(), parts.last(), newName)
                ? SARV_OK
                : ESARV_FILE_NO_PERMISSION_ON_PC;
 }
