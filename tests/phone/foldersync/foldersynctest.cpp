@@ -701,6 +701,62 @@ TEST_F(FolderSync, APcFolderReplacedByALinkDuringTheRunHasNothingDeletedOrMadeTh
     QFile::remove(onPc(u"a"_qs));
 }
 
+TEST_F(FolderSync, APhoneFolderReplacedByALinkJustBeforeAChangeInItHasNothingDoneThroughTheLink)
+{
+    struct Case
+    {
+        const char* what;
+        /// What the PC's user does that the run then does in the phone's folder "a".
+        std::function<void()> change;
+        /// The change's announcement, after which the phone's "a" becomes a link.
+        const char16_t* announced;
+    };
+    const Case cases[] = {
+        {"a file deleted", [&] { QFile::remove(onPc(u"a/old.txt"_qs)); }, u"\\a\\old.txt"},
+        {"a folder made", [&] { QDir().mkpath(onPc(u"a/new"_qs)); }, u"\\a\\new"},
+        {"an empty folder removed", [&] { QDir().rmdir(onPc(u"a/empty"_qs)); }, u"\\a\\empty"},
+        {"a file kept under a new name beside the PC's",
+         [&] {
+             support::writeFile(onPc(u"a/c.txt"_qs), "the PC's");
+             support::writeFile(onThePhone(u"a/c.txt"_qs), "the phone's");
+         },
+         u"\\a\\c (2).txt"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QDir(pcRoot()).removeRecursively();
+        QDir(phoneRoot()).removeRecursively();
+        QDir().mkpath(phoneRoot());
+        support::writeFile(onPc(u"a/old.txt"_qs), "old");
+        support::writeFile(onPc(u"a/c.txt"_qs), "c");
+        QDir().mkpath(onPc(u"a/empty"_qs));
+        ASSERT_EQ(synchronize(), SARV_OK);
+        test.change();
+        QTemporaryDir outside;
+        support::writeFile(outside.filePath(u"old.txt"_qs), "outside");
+        support::writeFile(outside.filePath(u"c.txt"_qs), "outside");
+        QDir().mkpath(outside.filePath(u"empty"_qs));
+        const auto outsideBefore = contentsOf(outside.path());
+
+        support::DiskFlushes flushes;
+        bool replaced = false;
+        listener.onNotify = [&](const Announced& entry) {
+            if (entry.side == kFolderSyncOnTarget && entry.path == test.announced) {
+                flushes.beforeNextNameChange([&] {
+                    QDir().rename(onThePhone(u"a"_qs), onThePhone(u"moved"_qs));
+                    replaced = QFile::link(outside.path(), onThePhone(u"a"_qs));
+                });
+            }
+            return SARV_OK;
+        };
+        synchronize();
+        listener.onNotify = {};
+        EXPECT_TRUE(replaced);
+        EXPECT_EQ(contentsOf(outside.path()), outsideBefore);
+        QFile::remove(onThePhone(u"a"_qs));
+    }
+}
+
 TEST(FolderSyncFolders, EachModelHasTheFolderBelowWhichThePhoneFolderIsMade)
 {
     const std::pair<QString, QString> cases[] = {

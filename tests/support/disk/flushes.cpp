@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <utility>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -32,16 +33,42 @@ void noteFlush(DiskFlushes::Kind kind, int descriptor)
     errno = callersError;
 }
 
+/// What runs before the next change of a name; empty when nothing waits.
+std::function<void()> beforeNameChange;
+
 bool isRecording()
 {
     const std::scoped_lock lock(recording);
     return recorded.has_value();
 }
 
+/// Runs what waits for the next change of a name, outside the lock, so that it may change names.
+void nameChanging()
+{
+    const int callersError = errno;
+    std::function<void()> act;
+    {
+        const std::scoped_lock lock(recording);
+        act = std::exchange(beforeNameChange, {});
+    }
+    if (act)
+        act();
+    errno = callersError;
+}
+
+/// Passes a call that makes or renames a name on.
+template<typename Function, typename... Arguments>
+int changeName(Function* system, Arguments... arguments)
+{
+    nameChanging();
+    return system(arguments...);
+}
+
 /// Passes the removal of `name` in `folder` on, and records it once it succeeded.
 template<typename Function, typename... Arguments>
 int removeAndNote(Function* system, int folder, const char* name, int flags, Arguments... arguments)
 {
+    nameChanging();
     struct stat status = {};
     const bool known = isRecording() && ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
     const int result = system(arguments...);
@@ -87,6 +114,13 @@ DiskFlushes::~DiskFlushes()
 {
     const std::scoped_lock lock(recording);
     recorded.reset();
+    beforeNameChange = {};
+}
+
+void DiskFlushes::beforeNextNameChange(std::function<void()> act)
+{
+    const std::scoped_lock lock(recording);
+    beforeNameChange = std::move(act);
 }
 
 std::vector<DiskFlushes::Call> DiskFlushes::calls() const
@@ -181,4 +215,46 @@ extern "C" [[gnu::visibility("default")]] int unlinkat(int folder, const char* n
 {
     static auto* const system = support::systemFunction<int(int, const char*, int)>("unlinkat");
     return support::removeAndNote(system, folder, name, flags, folder, name, flags);
+}
+
+extern "C" [[gnu::visibility("default")]] int rmdir(const char* path) noexcept
+{
+    static auto* const system = support::systemFunction<int(const char*)>("rmdir");
+    return support::changeName(system, path);
+}
+
+extern "C" [[gnu::visibility("default")]] int mkdir(const char* path, mode_t mode) noexcept
+{
+    static auto* const system = support::systemFunction<int(const char*, mode_t)>("mkdir");
+    return support::changeName(system, path, mode);
+}
+
+extern "C" [[gnu::visibility("default")]] int mkdirat(int folder, const char* name,
+                                                      mode_t mode) noexcept
+{
+    static auto* const system = support::systemFunction<int(int, const char*, mode_t)>("mkdirat");
+    return support::changeName(system, folder, name, mode);
+}
+
+extern "C" [[gnu::visibility("default")]] int rename(const char* from, const char* to) noexcept
+{
+    static auto* const system = support::systemFunction<int(const char*, const char*)>("rename");
+    return support::changeName(system, from, to);
+}
+
+extern "C" [[gnu::visibility("default")]] int renameat(int fromFolder, const char* from,
+                                                       int toFolder, const char* to) noexcept
+{
+    static auto* const system =
+        support::systemFunction<int(int, const char*, int, const char*)>("renameat");
+    return support::changeName(system, fromFolder, from, toFolder, to);
+}
+
+extern "C" [[gnu::visibility("default")]] int renameat2(int fromFolder, const char* from,
+                                                        int toFolder, const char* to,
+                                                        unsigned int flags) noexcept
+{
+    static auto* const system =
+        support::systemFunction<int(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return support::changeName(system, fromFolder, from, toFolder, to, flags);
 }

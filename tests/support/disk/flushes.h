@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
     ~DiskFlushes();
     DiskFlushes(const DiskFlushes&) = delete;
     DiskFlushes& operator=(const DiskFlushes&) = delete;
+
+    /// Runs `act` once, just before this process next asks the system to make, remove or rename
+    /// a name in a folder (mkdir, rmdir, unlink, rename and their forms relative to a folder):
+    /// to put something in a folder's place at the moment that hurts most.
+    void beforeNextNameChange(std::function<void()> act);
 
     /// The calls so far, in order.
     std::vector<Call> calls() const;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(DiskFlushes, SeesEachFlushThatALibraryHasTheSystemMakeInItsOrder)
     EXPECT_FALSE(flushes.putOnTheDisk(folder.filePath(u"none"_qs), 0, 3));
 }
 
-TEST(DiskFlushes, SeesAFilesRemovalAmongTheFlushesByTheFileThatItWas)
+TEST(DiskFlushes, SeesAFilesRemovalAmongTheFlushesByTheFileThatItWasAndActsJustBeforeOne)
 {
     const QTemporaryDir folder = support::temporaryFolderOnADisk();
     const QString kept = folder.filePath(u"kept"_qs);
@@ -70,11 +71,19 @@ TEST(DiskFlushes, SeesAFilesRemovalAmongTheFlushesByTheFileThatItWas)
     ASSERT_TRUE(removedFile);
     ASSERT_TRUE(QDir().mkdir(folder.filePath(u"empty"_qs)));
 
-    const support::DiskFlushes flushes;
+    support::DiskFlushes flushes;
     QFile written(kept);
     ASSERT_TRUE(written.open(QIODevice::ReadWrite));
     ASSERT_TRUE(platform::syncFileSystem(written.handle()));
+    // What waits for the next change of a name runs once, just before it, and may change names.
+    int ran = 0;
+    flushes.beforeNextNameChange([&] {
+        ++ran;
+        EXPECT_TRUE(QFileInfo::exists(removed));
+        EXPECT_TRUE(QDir().mkdir(folder.filePath(u"made"_qs)));
+    });
     ASSERT_TRUE(QFile::remove(removed));
+    EXPECT_EQ(ran, 1);
     ASSERT_TRUE(QDir().rmdir(folder.filePath(u"empty"_qs)));
     EXPECT_FALSE(QFile::remove(removed)); // nothing of that name is left to remove
 

@@ -4,8 +4,13 @@
 #include "virtualphone/files/foldernames.h"
 
 #include "platform/diskspace.h"
+#include "platform/folderlisting.h"
+#include "platform/openfolder.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +19,8 @@ namespace virtualphone {
 namespace {
 
 using namespace phone;
+
+constexpr mode_t kNewFolderMode = 0777; // narrowed by the process's umask
 
 constexpr auto kVisible =
     QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
@@ -84,6 +91,17 @@ std::optional<HeldChild> shownChild(const HeldFolder& folder, const QString& nam
     if (!status || !isShownType(*status))
         return std::nullopt;
     return HeldChild{name, *status};
+}
+
+/// This process is done changing the held folder.
+void settledIn(const HeldFolder& folder)
+{
+    const QString path = folder.node.info.filePath();
+    struct stat status = {};
+    if (::fstat(folder.descriptor->get(), &status) == 0)
+        FolderNames::instance().settled(path, status);
+    else
+        FolderNames::instance().settled(path);
 }
 
 } // namespace
@@ -370,6 +388,75 @@ Code PhoneFiles::rename(const PhonePath& parent, const Node& node, const QString
     names.remove(folder->info.filePath(), node.name);
     names.add(folder->info.filePath(), newName);
     names.settled(folder->info.filePath());
+    return SARV_OK;
+}
+
+Code PhoneFiles::createFolder(const HeldFolder& parent, const PhonePath& path,
+                              const QString& name) const
+{
+    if (const auto existing = findChild(parent, name))
+        return existing->isFolder() ? ESARV_FOLDER_ALREADY_EXIST : ESARV_FILE_ALREADY_EXIST;
+    if (const Code code = checkNewName(path, name, kFolderRules); failed(code))
+        return code;
+    if (m_state->faults.full)
+        return ESARV_MEMORY_FULL;
+    if (::mkdirat(parent.descriptor->get(), QFile::encodeName(name).constData(), kNewFolderMode)
+        != 0)
+        return ESARV_FOLDER_NO_PERMISSION;
+    FolderNames::instance().add(parent.node.info.filePath(), name);
+    settledIn(parent);
+    return SARV_OK;
+}
+
+Code PhoneFiles::removeFolder(const HeldFolder& parent, const HeldChild& child) const
+{
+    if (!child.isFolder())
+        return ESARV_FOLDER_NOT_FOUND;
+    if (::unlinkat(parent.descriptor->get(), QFile::encodeName(child.name).constData(),
+                   AT_REMOVEDIR)
+        == 0) {
+        settledIn(parent);
+        return SARV_OK;
+    }
+    if (errno != ENOTEMPTY && errno != EEXIST)
+        return ESARV_FOLDER_NO_PERMISSION;
+    // What the phone does not show, such as a link, is not its own to remove.
+    const auto listed = platform::listFolder(pathBelow(parent.node, child.name));
+    const bool showsSome = listed && std::ranges::any_of(*listed, [](const auto& entry) {
+                               return isShownName(entry.name) && isShownType(entry.status);
+                           });
+    return showsSome ? ESARV_FOLDER_NOT_EMPTY : ESARV_FOLDER_NO_PERMISSION;
+}
+
+Code PhoneFiles::removeFile(const HeldFolder& parent, const HeldChild& child) const
+{
+    if (child.isFolder())
+        return ESARV_FILE_NOT_FOUND;
+    if (::unlinkat(parent.descriptor->get(), QFile::encodeName(child.name).constData(), 0) != 0)
+        return ESARV_FILE_NO_PERMISSION;
+    settledIn(parent);
+    if (const auto usage = usageOf(*parent.node.memory))
+        usage->changed(-qint64(child.status.st_size));
+    return SARV_OK;
+}
+
+Code PhoneFiles::rename(const HeldFolder& parent, const PhonePath& path, const HeldChild& child,
+                        const QString& newName) const
+{
+    const NamingRules& rules = child.isFolder() ? kFolderRules : kFileRules;
+    if (const Code code = checkNewName(path, newName, rules); failed(code))
+        return code;
+    if (newName == child.name)
+        return SARV_OK;
+    const auto other = findChild(parent, newName);
+    if (other && other->name != child.name)
+        return rules.exists;
+    if (!platform::renameInFolder(parent.descriptor->get(), child.name, newName))
+        return rules.refused;
+    FolderNames& names = FolderNames::instance();
+    names.remove(parent.node.info.filePath(), child.name);
+    names.add(parent.node.info.filePath(), newName);
+    settledIn(parent);
     return SARV_OK;
 }
 

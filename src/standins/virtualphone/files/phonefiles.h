@@ -127,6 +127,17 @@ public:
     phone::Code rename(const phone::PhonePath& parent, const Node& node,
                        const QString& newName) const;
 
+    // The same in a held folder, at `path` on the phone: each a call relative to the folder, so
+    // that what is done is done where the folder was found, never through a link or a folder put
+    // in its place since. `child` is what findChild() found in it.
+    phone::Code createFolder(const HeldFolder& parent, const phone::PhonePath& path,
+                             const QString& name) const;
+    /// Only an empty folder.
+    phone::Code removeFolder(const HeldFolder& parent, const HeldChild& child) const;
+    phone::Code removeFile(const HeldFolder& parent, const HeldChild& child) const;
+    phone::Code rename(const HeldFolder& parent, const phone::PhonePath& path,
+                       const HeldChild& child, const QString& newName) const;
+
     /// Where a file of `size` bytes may be stored under that name, with its room taken.
     phone::Result<Placement> placeFile(const phone::PhonePath& folder, const QString& name,
                                        qint64 size, bool overwrite) const;

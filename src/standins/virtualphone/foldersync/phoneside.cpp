@@ -38,12 +38,6 @@ private:
     Placement m_placement;
 };
 
-SideEntry entryOf(const QStringList& parts, const Node& node)
-{
-    return {parts, node.isFolder(), node.isFolder() ? 0 : node.info.size(),
-            toFileTime(node.info.lastModified())};
-}
-
 } // namespace
 
 Result<std::unique_ptr<PhoneSide>> PhoneSide::open(const QString& serial, const QString& folder)
@@ -179,30 +173,6 @@ void PhoneSide::remember(const QString& key, const Node& folder, const struct st
                          folder.isMemory, status.st_dev, status.st_ino});
 }
 
-Result<Node> PhoneSide::findNode(const PhoneFiles& phoneFiles, const QStringList& parts) const
-{
-    if (parts.isEmpty())
-        return ESARV_INVALID_PARAMETER;
-    const auto folder = folderAt(phoneFiles, parts.first(parts.size() - 1));
-    auto node = folder ? phoneFiles.findChild(*folder, parts.last()) : std::nullopt;
-    if (!node)
-        return ESARV_FOLDER_NOT_FOUND;
-    return *node;
-}
-
-Result<Node> PhoneSide::findFile(const PhoneFiles& phoneFiles, const QStringList& parts) const
-{
-    if (parts.isEmpty())
-        return ESARV_INVALID_PARAMETER;
-    const auto folder = folderAt(phoneFiles, parts.first(parts.size() - 1));
-    if (!folder)
-        return ESARV_FOLDER_NOT_FOUND;
-    auto file = phoneFiles.findChild(*folder, parts.last());
-    if (!file || file->isFolder())
-        return ESARV_FILE_NOT_FOUND;
-    return *file;
-}
-
 QString PhoneSide::diskFolder() const
 {
     const auto folder = folderAt(files(), {});
@@ -260,8 +230,10 @@ Code PhoneSide::list(const ListedEntry& take) const
 
 std::optional<SideEntry> PhoneSide::describe(const QStringList& parts) const
 {
-    const auto node = findNode(files(), parts);
-    return node ? std::optional(entryOf(parts, *node)) : std::nullopt;
+    const auto place = heldPlaceOf(files(), parts);
+    if (!place || !place->child)
+        return std::nullopt;
+    return entryOf(place->child->status, parts);
 }
 
 QString PhoneSide::acceptName(const QString& name) const
@@ -313,37 +285,57 @@ void PhoneSide::committed(platform::StagedFile& file) const
     static_cast<PlacedFile&>(file).committed();
 }
 
+std::optional<PhoneSide::HeldPlace> PhoneSide::heldPlaceOf(const PhoneFiles& phoneFiles,
+                                                           const QStringList& parts) const
+{
+    if (parts.isEmpty())
+        return std::nullopt;
+    const QStringList folderParts = parts.first(parts.size() - 1);
+    auto folder = heldFolderAt(phoneFiles, folderParts);
+    if (!folder)
+        return std::nullopt;
+    auto child = phoneFiles.findChild(*folder, parts.last());
+    return HeldPlace{std::move(*folder), pathOf(folderParts), std::move(child)};
+}
+
 Code PhoneSide::removeFile(const QStringList& parts) const
 {
     const PhoneFiles phoneFiles = files();
-    const auto file = findFile(phoneFiles, parts);
-    return file ? phoneFiles.removeFile(*file) : file.error();
+    const auto place = heldPlaceOf(phoneFiles, parts);
+    if (!place)
+        return ESARV_FOLDER_NOT_FOUND;
+    if (!place->child || place->child->isFolder())
+        return ESARV_FILE_NOT_FOUND;
+    return phoneFiles.removeFile(place->folder, *place->child);
 }
 
 Code PhoneSide::makeFolder(const QStringList& parts) const
 {
     const PhoneFiles phoneFiles = files();
-    if (folderAt(phoneFiles, parts))
+    const auto place = heldPlaceOf(phoneFiles, parts);
+    if (!place)
+        return ESARV_FOLDER_NOT_FOUND;
+    if (place->child && place->child->isFolder())
         return SARV_OK;
-    return phoneFiles.createFolder(pathOf(parts.first(parts.size() - 1)), parts.last());
+    return phoneFiles.createFolder(place->folder, place->path, parts.last());
 }
 
 Code PhoneSide::removeFolder(const QStringList& parts) const
 {
     const PhoneFiles phoneFiles = files();
-    const auto folder = folderAt(phoneFiles, parts);
-    if (!folder)
+    const auto place = heldPlaceOf(phoneFiles, parts);
+    if (!place || !place->child || !place->child->isFolder())
         return ESARV_FOLDER_NOT_FOUND;
-    return phoneFiles.removeFolder(*folder, false);
+    return phoneFiles.removeFolder(place->folder, *place->child);
 }
 
 Code PhoneSide::rename(const QStringList& parts, const QString& newName) const
 {
     const PhoneFiles phoneFiles = files();
-    const auto node = findNode(phoneFiles, parts);
-    if (!node)
-        return node.error();
-    return phoneFiles.rename(pathOf(parts.first(parts.size() - 1)), *node, newName);
+    const auto place = heldPlaceOf(phoneFiles, parts);
+    if (!place || !place->child)
+        return ESARV_FOLDER_NOT_FOUND;
+    return phoneFiles.rename(place->folder, place->path, *place->child, newName);
 }
 
 Code PhoneSide::proceed() const

@@ -85,6 +85,16 @@ private:
     /// folder put in its place since.
     std::optional<HeldFolder> heldFolderAt(const PhoneFiles& phoneFiles,
                                            const QStringList& parts) const;
+    /// A name in the folder that holds it, held open, and what the phone shows of that name there.
+    struct HeldPlace
+    {
+        HeldFolder folder;
+        phone::PhonePath path; ///< The folder's.
+        std::optional<HeldChild> child;
+    };
+    /// Nothing when the folder that holds `parts` is not found.
+    std::optional<HeldPlace> heldPlaceOf(const PhoneFiles& phoneFiles,
+                                         const QStringList& parts) const;
     std::optional<Node> findFolderAt(const PhoneFiles& phoneFiles, const QStringList& parts) const;
     std::optional<SeenFolder> stillThere(const PhoneFiles& phoneFiles,
                                          const FoundFolder& found) const;
@@ -94,8 +104,6 @@ private:
     /// The folder of `key` as it was seen, open: the one held when it is that folder still.
     std::shared_ptr<const platform::FileDescriptor> openFolder(const QString& key,
                                                                const SeenFolder& folder) const;
-    phone::Result<Node> findNode(const PhoneFiles& phoneFiles, const QStringList& parts) const;
-    phone::Result<Node> findFile(const PhoneFiles& phoneFiles, const QStringList& parts) const;
 
     std::shared_ptr<PhoneLink> m_link;
     phone::PhonePath m_root;

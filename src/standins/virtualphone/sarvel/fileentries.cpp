@@ -331,7 +331,9 @@ VIRTUALPHONE_ENTRY(SARVFreeFileMetadataStructure)(std::uint32_t, PhoneFileMetada
 
 VIRTUALPHONE_ENTRY(SARVDeleteFile)(FSHandle handle, const char16_t* name, const char16_t* folder)
 {
-    return withFile(handle, __func__, folder, name, std::mem_fn(&PhoneFiles::removeFile));
+    return withFile(handle, __func__, folder, name, [](const PhoneFiles& files, const Node& file) {
+        return files.removeFile(file);
+    });
 }
 
 VIRTUALPHONE_ENTRY(SARVRenameFile)
