@@ -6,6 +6,7 @@
 #include "notes/store/note.h"
 
 #include "support/engines/engineconformance.h"
+#include "support/pczone.h"
 #include "support/process.h"
 
 #include "platform/storage/memorystream.h"
@@ -352,6 +353,20 @@ TEST_F(EngineWriteTest, ASeriesKeepsItsStartItsEndAndItsExceptionsBothWays)
         }
         EXPECT_EQ(propertyValue(reply, u"EXDATE"_qs), row.exceptions) << reply.toStdString();
     }
+}
+
+TEST_F(EngineWriteTest, ALastWeekdaySeriesEastOfGmHasAnInstanceInEveryMonth)
+{
+    // Saturday 26 December 2026 at 21:00 in Sydney: its instances step from 01:00 local, the
+    // day before in GM, and a month stepped there from 30 January left February out.
+    const support::PcZone sydney("Australia/Sydney");
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Last Saturday\r\nDTSTART:20261226T100000Z\r\n"
+                          u"DTEND:20261226T110000Z\r\nRRULE:MP1 1- SA #4\r\n"_qs)),
+              0);
+    const QJsonObject instance = items(u"mail.nsf"_qs, replyUid());
+    EXPECT_EQ(listedDays(instance, u"RepeatInstanceDates"_qs),
+              (QList<QDate>{{2026, 12, 26}, {2027, 1, 30}, {2027, 2, 27}, {2027, 3, 27}}));
 }
 
 TEST_F(EngineWriteTest, AnAllDaySeriesIsASeriesAndIsReadOnce)

@@ -153,9 +153,9 @@ void CSynchApp::stepRepeatDate(NOTEHANDLE, TIME& time, const QString& entry, con
     } else if (unit == u"MP"_qs) {
         const int occurrence = entry.isEmpty() ? 0 : entry.front().digitValue() - 1;
         const int weekday = entry.isEmpty() ? 0 : entry.back().digitValue();
-        if (!first)
-            api().TimeDateAdjust(&time.GM, 0, 0, 0, 0, interval, 0);
         makeLocal(time);
+        if (!first)
+            stepMonthsLocally(time, interval);
         std::vector<int> days;
         for (int day = 1; day <= daysInMonth(time.year, time.month); ++day) {
             if (QDate(time.year, time.month, day).dayOfWeek() % 7 == weekday)
@@ -174,6 +174,18 @@ void CSynchApp::stepRepeatDate(NOTEHANDLE, TIME& time, const QString& entry, con
         if (!first)
             api().TimeDateAdjust(&time.GM, 0, 0, 0, 0, 0, interval);
     }
+}
+
+void CSynchApp::stepMonthsLocally(TIME& time, int months)
+{
+    // From the first of the month on the local calendar: a time early in the day east of GM lies
+    // on the day before in GM, and a month stepped from the 30th there overruns February.
+    const qint64 month = qint64(time.year) * 12 + (time.month - 1) + months;
+    time.year = int(month / 12);
+    time.month = int(month % 12) + 1;
+    time.day = 1;
+    makeGm(time);
+    makeLocal(time);
 }
 
 bool CSynchApp::isExceptionDay(const TIME& time)

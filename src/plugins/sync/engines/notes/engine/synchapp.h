@@ -351,6 +351,8 @@ private:
     bool isExceptionDay(const TIME& time);
     void stepRepeatDate(NOTEHANDLE note, TIME& time, const QString& entry, const QString& unit,
                         int interval);
+    /// Moves a local time to the first of the month `months` later, on the local calendar.
+    void stepMonthsLocally(TIME& time, int months);
     /// The local days of a time list, each at 00:00.
     QStringList listedDays(NOTEHANDLE note, const char* name);
     /// The latest time of a time list, as an entry's local time; empty without one.
