@@ -5,6 +5,7 @@
 #include "enginesfixture.h"
 
 #include "support/files.h"
+#include "support/printers.h"
 #include "support/surroundings.h"
 
 #include "syncmodel/setup/synchsetup.h"
@@ -224,32 +225,52 @@ END:VCALENDAR
 
 TEST_F(CalendarTest, ASeriesThePhoneCannotRepeatGoesAsItsFirstOccurrenceThatTakesPlace)
 {
-    // The fifth Thursday: 29 February, 30 May, 29 August 2024. A cancelled or moved occurrence
-    // does not stand for the series; a moved one reaches the phone as an instance of its own.
+    // From Thursday 29 February 2024 at 09:00 in Berlin: the fifth Thursday (30 May, 29 August),
+    // the last weekday of each month (29 March, 30 April), every two hours, and three hours of
+    // each day. A cancelled or moved occurrence does not stand for the series; a moved one
+    // reaches the phone as an instance of its own.
+    const char16_t* fifthWeek = u"FREQ=MONTHLY;BYDAY=5TH";
+    const char16_t* lastWeekday = u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1";
+    const char16_t* twoHourly = u"FREQ=HOURLY;INTERVAL=2";
+    const char16_t* morningHours = u"FREQ=HOURLY;BYHOUR=9,10,11";
     const struct
     {
         const char* name;
+        const char16_t* rule;
         const char16_t* cancelled;
         bool firstMoved;
         const char16_t* onPhone;
     } cases[] = {
-        {"first cancelled", u"20240229T090000", false, u"20240530T090000"},
-        {"first moved", u"", true, u"20240530T090000"},
-        {"first moved, second cancelled", u"20240530T090000", true, u"20240829T090000"},
-        {"first and second cancelled", u"20240229T090000,20240530T090000", false,
+        {"fifth week, first cancelled", fifthWeek, u"20240229T090000", false, u"20240530T090000"},
+        {"fifth week, first moved", fifthWeek, u"", true, u"20240530T090000"},
+        {"fifth week, first moved, second cancelled", fifthWeek, u"20240530T090000", true,
          u"20240829T090000"},
+        {"fifth week, first and second cancelled", fifthWeek, u"20240229T090000,20240530T090000",
+         false, u"20240829T090000"},
+        {"last weekday, first cancelled", lastWeekday, u"20240229T090000", false,
+         u"20240329T090000"},
+        {"last weekday, first moved, second cancelled", lastWeekday, u"20240329T090000", true,
+         u"20240430T090000"},
+        {"two-hourly, first cancelled", twoHourly, u"20240229T090000", false, u"20240229T110000"},
+        {"two-hourly, first moved", twoHourly, u"", true, u"20240229T110000"},
+        {"morning hours, the day's three cancelled", morningHours,
+         u"20240229T090000,20240229T100000,20240229T110000", false, u"20240301T090000"},
     };
-    for (const auto& [name, cancelled, firstMoved, onPhone] : cases) {
+    const auto at = [](const char16_t* time, int hours) {
+        return FormatLocal(ReadDateTime(QString::fromUtf16(time)).AddSeconds(hours * 3600));
+    };
+    for (const auto& [name, rule, cancelled, firstMoved, onPhone] : cases) {
         SCOPED_TRACE(name);
-        QString text =
-            u"BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:fifth\nSUMMARY:Fifth\n"
-            u"DTSTART;TZID=Europe/Berlin:20240229T090000\n"
-            u"DTEND;TZID=Europe/Berlin:20240229T100000\nRRULE:FREQ=MONTHLY;BYDAY=5TH\n"_qs;
+        QString text = u"BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:unrepeatable\nSUMMARY:Series\n"
+                       u"DTSTART;TZID=Europe/Berlin:20240229T090000\n"
+                       u"DTEND;TZID=Europe/Berlin:20240229T100000\nRRULE:%1\n"_qs.arg(
+                           QString::fromUtf16(rule));
         if (*cancelled)
             text += u"EXDATE;TZID=Europe/Berlin:%1\n"_qs.arg(QString::fromUtf16(cancelled));
         text += u"END:VEVENT\n"_qs;
         if (firstMoved)
-            text += u"BEGIN:VEVENT\nUID:fifth\nRECURRENCE-ID;TZID=Europe/Berlin:20240229T090000\n"
+            text += u"BEGIN:VEVENT\nUID:unrepeatable\n"
+                    u"RECURRENCE-ID;TZID=Europe/Berlin:20240229T090000\n"
                     u"DTSTART;TZID=Europe/Berlin:20240301T140000\n"
                     u"DTEND;TZID=Europe/Berlin:20240301T150000\nSUMMARY:Moved\nEND:VEVENT\n"_qs;
         const auto calendar = calendarOf(text + u"END:VCALENDAR\n"_qs);
@@ -259,10 +280,9 @@ TEST_F(CalendarTest, ASeriesThePhoneCannotRepeatGoesAsItsFirstOccurrenceThatTake
         ASSERT_TRUE(phone);
         EXPECT_FALSE(phone->GetData()->Find(u"RRULE"_qs));
         ASSERT_TRUE(phone->GetData()->Find(u"DTSTART"_qs));
-        EXPECT_EQ(phone->GetData()->Find(u"DTSTART"_qs)->GetValue(), QString::fromUtf16(onPhone));
+        EXPECT_EQ(phone->GetData()->Find(u"DTSTART"_qs)->GetValue(), at(onPhone, 0));
         ASSERT_TRUE(phone->GetData()->Find(u"DTEND"_qs));
-        EXPECT_EQ(phone->GetData()->Find(u"DTEND"_qs)->GetValue(),
-                  QString::fromUtf16(onPhone).left(9) + u"100000"_qs);
+        EXPECT_EQ(phone->GetData()->Find(u"DTEND"_qs)->GetValue(), at(onPhone, 1));
 
         // Given back unchanged, the series keeps its start; moved an hour on the phone, the
         // series moves an hour.
@@ -270,13 +290,9 @@ TEST_F(CalendarTest, ASeriesThePhoneCannotRepeatGoesAsItsFirstOccurrenceThatTake
         ASSERT_TRUE(back);
         EXPECT_EQ(back->GetData()->Find(u"DTSTART"_qs)->GetValue(), u"20240229T090000"_qs);
         EXPECT_EQ(back->GetData()->Find(u"DTEND"_qs)->GetValue(), u"20240229T100000"_qs);
-        EXPECT_EQ(back->GetData()->Find(u"RRULE"_qs)->GetValue(), u"FREQ=MONTHLY;BYDAY=5TH"_qs);
-        phone->GetData()
-            ->Find(u"DTSTART"_qs)
-            ->SetValue(QString::fromUtf16(onPhone).left(9) + u"100000"_qs);
-        phone->GetData()
-            ->Find(u"DTEND"_qs)
-            ->SetValue(QString::fromUtf16(onPhone).left(9) + u"110000"_qs);
+        EXPECT_EQ(back->GetData()->Find(u"RRULE"_qs)->GetValue(), QString::fromUtf16(rule));
+        phone->GetData()->Find(u"DTSTART"_qs)->SetValue(at(onPhone, 1));
+        phone->GetData()->Find(u"DTEND"_qs)->SetValue(at(onPhone, 2));
         const auto moved = calendar->EventToICal(phone.get(), stored, kAppointments);
         ASSERT_TRUE(moved);
         EXPECT_EQ(moved->GetData()->Find(u"DTSTART"_qs)->GetValue(), u"20240229T100000"_qs);

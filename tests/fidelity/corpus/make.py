@@ -367,6 +367,12 @@ def is_last_weekday(when):
     return when.weekday() < 5 and all(one.weekday() >= 5 for one in later)
 
 
+def is_second_last_weekday(when):
+    """Whether one later day of its month is a day from Monday to Friday."""
+    later = (when + datetime.timedelta(days=n) for n in range(1, days_after(when) + 1))
+    return when.weekday() < 5 and sum(one.weekday() < 5 for one in later) == 1
+
+
 def weekday_code(offset):
     return ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[date(offset).weekday()]
 
@@ -420,7 +426,8 @@ def places():
 
 def first_taking_place():
     """Series on three days of each month, which a phone cannot repeat, whose first occurrence is
-    cancelled, moved, or moved with the second cancelled: the phone has the first that takes
+    cancelled, moved, or moved with the second cancelled, and series on the last two weekdays of
+    each month and every two hours whose first is cancelled: the phone has the first that takes
     place."""
     offset = first_day_where(lambda when: when.day <= 20)
     berlin = {'TZID': 'Europe/Berlin'}
@@ -441,6 +448,17 @@ def first_taking_place():
             moved['UID'] = series['UID']
             moved.add('RECURRENCE-ID', start, parameters=berlin)
             made.append(moved)
+    # Rules that no vCalendar rule says: a day picked by its place among several, and hours.
+    weekdays = ['MO', 'TU', 'WE', 'TH', 'FR']
+    for summary, offset, rule in (
+            ('Last two weekdays, first cancelled', first_day_where(is_second_last_weekday),
+             {'FREQ': 'MONTHLY', 'COUNT': 4, 'BYDAY': weekdays, 'BYSETPOS': [-2, -1]}),
+            ('Every two hours, first cancelled', offset,
+             {'FREQ': 'HOURLY', 'INTERVAL': 2, 'COUNT': 5})):
+        start = day(offset, 10, 0)
+        series = zoned_event(summary, 'Europe/Berlin', start, start + hours(1), rrule=rule)
+        series.add('EXDATE', start, parameters=berlin)
+        made.append(series)
     return calendar(made)
 
 

@@ -148,6 +148,13 @@ private:
     /// nor moved (a moved one reaches the phone as an instance of its own). 0 for any other
     /// component, or when no occurrence is left.
     std::int64_t phoneOccurrenceOffset(const CEntry* component);
+    /// The first occurrence in the PC's time that `skipped` leaves, of a series starting at
+    /// `from` by a vCalendar rule, or of one by a calendar's rule that no vCalendar rule says;
+    /// invalid when there is none or the start is not one of the rule's occurrences.
+    CDateTime firstTakingPlace(const CvProperty& vcalRule, const QString& from,
+                               const CvProperty& skipped);
+    CDateTime firstTakingPlace(const CvProperty& rule, const CvProperty* start,
+                               const CvProperty& skipped);
     /// The phone's EXDATE of a series: the dates of all its EXDATE lines, and the occurrences
     /// that it keeps as instances of their own.
     std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start);

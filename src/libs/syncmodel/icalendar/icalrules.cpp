@@ -2,6 +2,8 @@
 
 #include "syncmodel/icalendar/icalhelper.h"
 
+#include "syncmodel/icalendar/icalrulewalk.h"
+
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/repeat.h"
 
@@ -208,31 +210,89 @@ bool CICalHelper::phoneHoldsRule(const CvProperty& vcalRule)
 std::int64_t CICalHelper::phoneOccurrenceOffset(const CEntry* component)
 {
     const CvProperty* start = FirstProperty(component, u"DTSTART"_qs);
-    const std::unique_ptr<CvProperty> vcalRule =
-        RRuleToVCal(FirstProperty(component, u"RRULE"_qs), start);
-    if (!vcalRule || phoneHoldsRule(*vcalRule))
+    const CvProperty* rule = FirstProperty(component, u"RRULE"_qs);
+    const std::unique_ptr<CvProperty> vcalRule = RRuleToVCal(rule, start);
+    if (!rule || (vcalRule && phoneHoldsRule(*vcalRule)))
         return 0;
     const std::unique_ptr<CvProperty> vcalStart = DateToVCal(start, false);
     const std::unique_ptr<CvProperty> skipped = exDateOfMaster(component, start);
     if (!vcalStart || !skipped)
         return 0;
+    // A rule that a vCalendar rule cannot say at all is walked as the calendar's.
+    const CDateTime taking = vcalRule ? firstTakingPlace(*vcalRule, vcalStart->GetValue(), *skipped)
+                                      : firstTakingPlace(*rule, start, *skipped);
+    if (!taking.IsValid())
+        return 0;
+    return taking.SecondsSince(ReadDateTime(vcalStart->GetValue()));
+}
+
+CDateTime CICalHelper::firstTakingPlace(const CvProperty& vcalRule, const QString& from,
+                                        const CvProperty& skipped)
+{
     CvRepeat repeat;
-    repeat.Parse(vcalRule->GetValue());
+    repeat.Parse(vcalRule.GetValue());
     // A year holds the next occurrence of almost any series; only then is the rest walked.
-    const QString& from = vcalStart->GetValue();
     const CDateTime startValue = ReadDateTime(from);
     const QString yearOn = FormatLocal(startValue.AddDays(366));
     // A start off its own rule is what the phone gets, as before.
     const QStringList plain = repeat.Occurrences(from, from, yearOn);
     if (plain.isEmpty() || plain.first() != from)
-        return 0;
-    repeat.SetExceptionDates(skipped->GetValue());
+        return {};
+    repeat.SetExceptionDates(skipped.GetValue());
     QStringList taking = repeat.Occurrences(from, from, yearOn);
     if (taking.isEmpty())
         taking = repeat.Occurrences(from, from, QString::fromLatin1(kOpenEndDate));
     if (taking.isEmpty())
-        return 0;
-    return ReadDateTime(taking.first()).SecondsSince(startValue);
+        return {};
+    return ReadDateTime(taking.first());
+}
+
+CDateTime CICalHelper::firstTakingPlace(const CvProperty& rule, const CvProperty* start,
+                                        const CvProperty& skipped)
+{
+    // The rule counts on its start's clock: that of its zone, UTC for a start in UTC, the PC's
+    // for a floating one; the phone's exceptions are the PC's times.
+    const bool wholeDays = GetValueType(start) == u"DATE";
+    const bool inUtc = !wholeDays && start->GetValue().endsWith(u'Z');
+    const CICalTimeZone* zone = wholeDays || inUtc ? nullptr : GetPropertyTimeZone(start);
+    CDateTime ownStart;
+    if (inUtc)
+        ownStart = ReadDateTimeAsIs(start->GetValue());
+    else if (failed(ParseDateValue(start, ownStart)))
+        return {};
+    const auto toStartClock = [&](const CDateTime& utc) {
+        if (inUtc)
+            return utc;
+        CDateTime local;
+        UtcToZoneLocal(utc, local, zone);
+        return local;
+    };
+    const auto toPc = [&](const CDateTime& own) {
+        CDateTime utc = own;
+        if (wholeDays || (!inUtc && !zone) || (zone && failed(ZoneLocalToUtc(own, utc, zone))))
+            return own;
+        CDateTime local;
+        return succeeded(UtcToZoneLocal(utc, local, nullptr)) ? local : own;
+    };
+    std::vector<CDateTime> cancelled;
+    for (const QString& text : skipped.GetValue().split(u';', Qt::SkipEmptyParts)) {
+        const CDateTime day = ReadDateTime(text.trimmed());
+        cancelled.push_back(wholeDays ? day.GetDate() : day);
+    }
+    const CICalRuleWalk walk(rule.GetValue(), ownStart, wholeDays, toStartClock);
+    CDateTime taking;
+    bool startsItsRule = false;
+    walk.ForEach([&](const CDateTime& occurrence) {
+        // A start off its own rule is what the phone gets.
+        if (!startsItsRule && !(startsItsRule = occurrence == walk.Start()))
+            return false;
+        const CDateTime onPc = toPc(occurrence);
+        if (std::find(cancelled.begin(), cancelled.end(), onPc) != cancelled.end())
+            return true;
+        taking = onPc;
+        return false;
+    });
+    return taking;
 }
 
 /// The start in the PC's time, as the phone has it.
