@@ -661,8 +661,10 @@ TEST_F(CalendarTest, AnEntryWithoutAUidThatCannotBeReadFailsTheReadNamingIt)
     EXPECT_EQ(support::readFile(path), before);
 }
 
-TEST_F(CalendarTest, ASeriesThatGoesToThePhoneAsItsFirstOccurrenceIsNamedInTheLog)
+TEST_F(CalendarTest, ASeriesThatGoesToThePhoneAsItsFirstOccurrenceBearsItsWarning)
 {
+    // The synchronizer gives the warning in the run that carries the series: a read of a
+    // calendar that nothing changed would give it every time.
     const QString path = windowspimtest::writeCalendarFile(
         u"fifth.ics"_qs,
         u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:fifth\nSUMMARY:Fifth Thursday\n"
@@ -672,11 +674,12 @@ TEST_F(CalendarTest, ASeriesThatGoesToThePhoneAsItsFirstOccurrenceIsNamedInTheLo
     windowspimtest::CalendarEngine engine(path);
     const QList<QByteArray> records = engine.read(kAppointments);
     ASSERT_EQ(records.size(), 2);
-    const QStringList warnings = warningsOf(engine.sink());
-    ASSERT_EQ(warnings.size(), 1) << warnings.join(u" / "_qs).toStdString();
-    EXPECT_TRUE(warnings[0].startsWith(u"\"Fifth Thursday\" repeats on days that the phone "_qs))
-        << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].contains(u"first occurrence"_qs)) << warnings[0].toStdString();
+    EXPECT_TRUE(records[0].contains("X-VOSSA-NOT-REPEATED:\"Fifth Thursday\" repeats on days "
+                                    "that the phone cannot repeat on: the phone has its first "
+                                    "occurrence"))
+        << records[0].constData();
+    EXPECT_FALSE(records[1].contains("X-VOSSA-NOT-REPEATED")) << records[1].constData();
+    EXPECT_TRUE(warningsOf(engine.sink()).isEmpty());
     EXPECT_EQ(engine.close(), 0);
 }
 

@@ -466,3 +466,54 @@ TEST_F(WholeRun, AContactsStoreThatIsHeldDamagedFullOrSlowLosesNothing)
     EXPECT_TRUE(dump.output.contains("+4930111222"));
     EXPECT_FALSE(dump.output.contains("\"error\""));
 }
+
+TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNamedInTheRunsThatCarryItOnly)
+{
+    qputenv("TZ", "Europe/Berlin");
+    // The last weekday of each month, from Thursday 29 February, which is cancelled: the other
+    // side gets Friday 29 March.
+    const QByteArray series =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:last\r\nSUMMARY:Last weekday\r\n"
+        "DTSTART;TZID=Europe/Berlin:20240229T090000\r\n"
+        "DTEND;TZID=Europe/Berlin:20240229T100000\r\n"
+        "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\r\n"
+        "EXDATE;TZID=Europe/Berlin:20240229T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), series);
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    useCalendars(vista, seven);
+    const auto namings = [&] {
+        return std::ranges::count_if(m_sink->log, [](const LogRecord& record) {
+            return record.type == kLogWrn
+                   && record.text.startsWith(u"\"Last weekday\" repeats on days"_qs);
+        });
+    };
+    const auto carried = [&] {
+        const Finished finished =
+            runPython(u"import sys, icalendar\n"
+                      "calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                      "for event in calendar.walk('VEVENT'):\n"
+                      "    print(event.decoded('DTSTART').isoformat(), 'RRULE' in event)\n"_qs,
+                      {seven});
+        EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
+        return finished.output.trimmed();
+    };
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(namings(), 1);
+    EXPECT_EQ(carried(), "2024-03-29T09:00:00+01:00 False");
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(namings(), 0) << "the series stayed as it was";
+
+    // A new title takes it across again.
+    QByteArray renamed = support::readFile(vista);
+    renamed.replace("SUMMARY:Last weekday", "SUMMARY:Last weekday of the month");
+    support::writeFile(vista, renamed);
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(std::ranges::count_if(m_sink->log,
+                                    [](const LogRecord& record) {
+                                        return record.type == kLogWrn
+                                               && record.text.contains(u"of the month"_qs);
+                                    }),
+              1);
+    EXPECT_EQ(carried(), "2024-03-29T09:00:00+01:00 False");
+}

@@ -13,6 +13,20 @@ QString unreadableName()
     return QString::fromUtf16(kUnreadableProperty);
 }
 
+/// Whether the record holds the property; it then leaves the record, its value in `value`.
+bool takeMark(CEntry& entry, const QString& name, QString& value)
+{
+    CvData* data = entry.GetData();
+    const CvProperty* mark = data ? data->Find(name) : nullptr;
+    if (!mark)
+        return false;
+    value = mark->GetValue();
+    CvPropertyArray& properties = data->Properties();
+    properties.RemoveAt(properties.IndexOf(mark));
+    data->UpdateHash();
+    return true;
+}
+
 } // namespace
 
 void MakeUnreadableEntry(CEntry& entry, const QString& uid, const QString& description)
@@ -24,15 +38,18 @@ void MakeUnreadableEntry(CEntry& entry, const QString& uid, const QString& descr
 
 bool TakeUnreadableMark(CEntry& entry, QString& description)
 {
-    CvData* data = entry.GetData();
-    const CvProperty* mark = data ? data->Find(unreadableName()) : nullptr;
-    if (!mark)
-        return false;
-    description = mark->GetValue();
-    CvPropertyArray& properties = data->Properties();
-    properties.RemoveAt(properties.IndexOf(mark));
-    data->UpdateHash();
-    return true;
+    return takeMark(entry, unreadableName(), description);
+}
+
+void MarkNotRepeated(CEntry& entry, const QString& warning)
+{
+    entry.GetData()->AddProperty(
+        std::make_unique<CvProperty>(QString::fromUtf16(kNotRepeatedProperty), QString(), warning));
+}
+
+bool TakeNotRepeatedMark(CEntry& entry, QString& warning)
+{
+    return takeMark(entry, QString::fromUtf16(kNotRepeatedProperty), warning);
 }
 
 } // namespace syncmodel

@@ -24,4 +24,16 @@ KAVREL_EXPORT void MakeUnreadableEntry(CEntry& entry, const QString& uid,
 /// value.
 KAVREL_EXPORT bool TakeUnreadableMark(CEntry& entry, QString& description);
 
+/// The property by which an engine names a series that goes to the other side as one of its
+/// occurrences, since that side cannot repeat it: its value is the warning that tells the user
+/// so. The synchronizer takes it off as it reads the record and gives the warning in the run in
+/// which the record goes across, new or changed; a run that leaves it as it was says nothing.
+inline constexpr char16_t kNotRepeatedProperty[] = u"X-VOSSA-NOT-REPEATED";
+
+/// Adds the mark with the warning to a record that an engine read.
+KAVREL_EXPORT void MarkNotRepeated(CEntry& entry, const QString& warning);
+
+/// Whether the record bears the mark; it then leaves the record and `warning` holds its value.
+KAVREL_EXPORT bool TakeNotRepeatedMark(CEntry& entry, QString& warning);
+
 } // namespace syncmodel

@@ -111,6 +111,9 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
             continue;
         QString unreadable;
         const bool unread = TakeUnreadableMark(*entry, unreadable);
+        QString notRepeated;
+        const bool holdsOneOccurrence = !unread && TakeNotRepeatedMark(*entry, notRepeated);
+        const bool named = entry->GetUid() && !entry->GetUid()->GetValue().isEmpty();
         if (!unread && type <= kPreparedTypes)
             PrepareEntry(type, *entry, side);
         if (std::int32_t shadow = ensureShadowRead(); shadow != 0)
@@ -125,6 +128,11 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         result = fileOne(side, entry, type, &matched);
         if (result >= 0 && (pass == 0 || pass == 2) && matched && isMapped(side, type))
             CShadow::NumberMappedProperties(type, *matched, map);
+        // A record that the shadow did not know, or knew otherwise, goes across in this run.
+        if (result >= 0 && holdsOneOccurrence && named
+            && (!matched || matched->GetAction() != kSrc))
+            m_pProgress->LogEx(kLogWrn, type, side, 0,
+                               CSynchApp::instance().string(kStringErrorTitle), notRepeated, {});
     }
     return result;
 }

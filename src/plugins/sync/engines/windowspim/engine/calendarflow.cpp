@@ -88,7 +88,7 @@ std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
     for (const auto& component : m_calendar.Collection(dataType)) {
         if (const std::unique_ptr<CEntry> entry = toPhone(*component, dataType)) {
             if (component->GetData()->Find(u"RRULE"_qs) && !entry->GetData()->Find(u"RRULE"_qs))
-                logSeriesNotRepeated(*component, dataType);
+                MarkNotRepeated(*entry, seriesNotRepeatedText(*component));
             stream.WriteEntry(*entry, false);
             continue;
         }
@@ -126,14 +126,13 @@ void CSynchApp::logUnnamedUnreadable(const CEntry& component, std::int16_t dataT
     progress()->LogEx(kLogWrn, dataType, side(), 0, string(kCaptionString), text, {});
 }
 
-void CSynchApp::logSeriesNotRepeated(const CEntry& component, std::int16_t dataType)
+/// What the run tells the user of a series that the phone holds as one occurrence; the
+/// synchronizer says it in the run in which the series goes to the phone.
+QString CSynchApp::seriesNotRepeatedText(const CEntry& component)
 {
-    if (!progress())
-        return;
     const CvProperty* summary = component.GetData()->Find(u"SUMMARY"_qs);
-    const QString text =
-        FormatText(string(kSeriesNotRepeatedString), {summary ? summary->GetValue() : QString()});
-    progress()->LogEx(kLogWrn, dataType, side(), 0, string(kCaptionString), text, {});
+    return FormatText(string(kSeriesNotRepeatedString),
+                      {summary ? summary->GetValue() : QString()});
 }
 
 std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int16_t dataType,

@@ -87,8 +87,9 @@ private:
     std::int32_t refuseCalendarEntry(const CEntry& entry, std::int16_t dataType);
     /// Names an entry without a UID that could not be read, which fails the read.
     void logUnnamedUnreadable(const CEntry& component, std::int16_t dataType);
-    /// A series that goes to the phone as its first occurrence, since the phone cannot repeat it.
-    void logSeriesNotRepeated(const CEntry& component, std::int16_t dataType);
+    /// The warning for a series that goes to the phone as its first occurrence, since the phone
+    /// cannot repeat it.
+    QString seriesNotRepeatedText(const CEntry& component);
     std::unique_ptr<CEntry> toCalendar(const CEntry& entry, const CEntry* stored,
                                        std::int16_t dataType);
 
