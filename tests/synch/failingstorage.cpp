@@ -18,6 +18,11 @@ public:
 
     StorageStatus read(void* buffer, std::uint32_t count, std::uint32_t* done) override
     {
+        if (m_plan->readFails()) {
+            if (done)
+                *done = 0;
+            return m_plan->code;
+        }
         return m_real->read(buffer, count, done);
     }
     StorageStatus write(const void* data, std::uint32_t count, std::uint32_t* done) override
@@ -31,13 +36,16 @@ public:
     }
     StorageStatus seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* position) override
     {
-        return m_real->seek(offset, origin, position);
+        return m_plan->readFails() ? m_plan->code : m_real->seek(offset, origin, position);
     }
     StorageStatus setSize(std::uint64_t size) override
     {
         return m_plan->fails() ? m_plan->code : m_real->setSize(size);
     }
-    StorageStatus size(std::uint64_t& size) override { return m_real->size(size); }
+    StorageStatus size(std::uint64_t& size) override
+    {
+        return m_plan->readFails() ? m_plan->code : m_real->size(size);
+    }
     StorageStatus commit(std::uint32_t flags) override
     {
         return m_plan->fails() ? m_plan->code : m_real->commit(flags);

@@ -2,8 +2,9 @@
 
 // A storage that passes every call to a real one and fails one chosen call of those that save:
 // commits, opening or creating a stream, cutting one, writing to one and removing an element,
-// in its sub-storages and streams too. Counting the calls of a run with nothing planted tells
-// how many places there are to fail.
+// in its sub-storages and streams too; with `reads`, also of those that read a stream, seek in it
+// or ask its size. Counting the calls of a run with nothing planted tells how many places there
+// are to fail.
 
 #include "platform/storage/storage.h"
 
@@ -18,9 +19,12 @@ struct FaultPlan
     /// The call, counted from 0, that fails; -1 for none.
     int failAt = -1;
     platform::StorageStatus code = platform::STG_E_WRITEFAULT;
+    /// Whether the calls that read a stream count, and may fail, too.
+    bool reads = false;
 
     /// Counts the call: true for the one that is to fail.
     bool fails() { return made++ == failAt; }
+    bool readFails() { return reads && fails(); }
 };
 
 /// `real` behind the plan; the plan is shared by everything opened from it.

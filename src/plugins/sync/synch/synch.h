@@ -1,10 +1,11 @@
 #pragma once
 
 #include "codes.h"
-#include "control.h"
 #include "enginedriver.h"
+#include "sync/synch/settings/control.h"
 #include "sync/synch/shadow/shadow.h"
 #include "sync/synch/shadow/timeindex.h"
+#include "synchapp.h"
 #include "watchedsink.h"
 
 #include "syncapi/synch2.h"
@@ -222,6 +223,7 @@ private:
     std::unique_ptr<EngineDriver> m_pPhoneApp;
     platform::ComponentPtr<IProgress3> m_pSinkDispatch;
     platform::ComponentPtr<ISynchApp2> m_pPhoneAppDispatch;
+    CountedObject m_counted;
 };
 
 } // namespace synch

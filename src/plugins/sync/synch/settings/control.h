@@ -34,12 +34,14 @@ public:
     CControl& operator=(const CControl&) = delete;
 
     /// Opens the file and every settings stream, making what is missing. A file that cannot be
-    /// opened for another reason than its absence is left as it is and its code returned.
+    /// opened for another reason than its absence, or whose settings cannot be read whole, is
+    /// left as it is and its code returned.
     std::int32_t Open(const QString& path, std::int32_t parentWindow);
     /// 0 the first application's twin, 1 the second's, −1 the main one, −2 the property maps,
     /// −10 the first external engine's; at its start, without an added reference. Else null.
     platform::IStream* GetSetupStream(int which) const;
-    /// Copies every twin into its stored stream and commits: the root's commit result.
+    /// Copies every twin into its stored stream and commits: the root's commit result, or the
+    /// first failure to copy, after which nothing is committed.
     std::int32_t WriteSetup();
     /// Releases everything without committing. Answers 0.
     std::int32_t Close();
@@ -50,6 +52,9 @@ public:
     platform::IStorage* root() const { return m_pRoot.get(); }
 
 protected:
+    /// The root storage of the file at `path()`, made when it is missing.
+    virtual platform::IStorage::Opened<platform::IStorage> openFile();
+
     QString m_strPath;
     std::int32_t m_hWndParent = 0;
 
@@ -59,7 +64,7 @@ private:
     std::int32_t openPair(const QString& plainName, StreamPtr& twin, StreamPtr& stored);
     std::int32_t openStoredStream(const QString& plainName, StreamPtr& stored);
     std::int32_t migratePlainStream(const QString& plainName, platform::IStream* stored);
-    void copyTwinsBack();
+    platform::StorageStatus copyTwinsBack();
 
     platform::ComponentPtr<platform::IStorage> m_pRoot;
     platform::ComponentPtr<platform::IStorage> m_pSetupStorage;
@@ -78,7 +83,8 @@ private:
 QString EncodedName(const QString& plainName);
 
 /// Copies the whole of `source` into `target` through the byte transform, writing only the
-/// pieces that differ, and cuts `target` to the copied size.
-void CopyEncoded(platform::IStream* source, platform::IStream* target);
+/// pieces that differ, and cuts `target` to the copied size: 0, or the first failure to read,
+/// write or cut, after which `target` may hold only a part.
+platform::StorageStatus CopyEncoded(platform::IStream* source, platform::IStream* target);
 
 } // namespace synch

@@ -1,8 +1,6 @@
 #include "control.h"
 
-#include "codes.h"
-
-#include "synchapp.h"
+#include "sync/synch/codes.h"
 
 #include "syncmodel/bytes/scramblebytes.h"
 
@@ -14,6 +12,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -50,17 +49,20 @@ IStorage::Opened<Element> openOrCreate(Open open, Create create)
     return create();
 }
 
-/// Writes `bytes` at the target's position unless the same bytes lie there already.
-void WriteIfChanged(IStream* target, const std::uint8_t* bytes, std::uint32_t count)
+/// Writes `bytes` at the target's position unless the same bytes lie there already: 0, or the
+/// target's failure.
+StorageStatus WriteIfChanged(IStream* target, const std::uint8_t* bytes, std::uint32_t count)
 {
     QByteArray present(int(count), Qt::Uninitialized);
     std::uint32_t read = 0;
-    if (target->read(present.data(), count, &read) < 0)
-        return;
+    if (const StorageStatus status = target->read(present.data(), count, &read); status < 0)
+        return status;
     if (read == count && std::equal(bytes, bytes + count, present.constData()))
-        return;
-    target->seek(-std::int64_t(read), SeekOrigin::Current);
-    target->write(bytes, count);
+        return 0;
+    if (const StorageStatus status = target->seek(-std::int64_t(read), SeekOrigin::Current);
+        status < 0)
+        return status;
+    return target->write(bytes, count);
 }
 
 } // namespace
@@ -70,38 +72,41 @@ QString EncodedName(const QString& plainName)
     return u"Encoded"_qs + plainName;
 }
 
-void CopyEncoded(IStream* source, IStream* target)
+StorageStatus CopyEncoded(IStream* source, IStream* target)
 {
     std::uint64_t size = 0;
-    if (source->size(size) < 0)
-        return;
-    source->seek(0, SeekOrigin::Start);
-    target->seek(0, SeekOrigin::Start);
+    if (const StorageStatus status = source->size(size); status < 0)
+        return status;
+    for (IStream* stream : {source, target}) {
+        if (const StorageStatus status = stream->seek(0, SeekOrigin::Start); status < 0)
+            return status;
+    }
     std::uint64_t copied = 0;
     std::uint8_t buffer[kCopyPiece];
     while (copied < size) {
         std::uint32_t read = 0;
-        if (source->read(buffer, kCopyPiece, &read) < 0 || read == 0)
-            break;
+        if (const StorageStatus status = source->read(buffer, kCopyPiece, &read); status < 0)
+            return status;
+        // A stream that ends before its own size cannot be copied whole.
+        if (read == 0)
+            return STG_E_READFAULT;
         syncmodel::ScrambleBytes(buffer, read);
-        WriteIfChanged(target, buffer, read);
+        if (const StorageStatus status = WriteIfChanged(target, buffer, read); status < 0)
+            return status;
         copied += read;
     }
     // A tail that the record no longer holds would load again at the next open.
     std::uint64_t targetSize = 0;
-    if (target->size(targetSize) >= 0 && targetSize > copied)
-        target->setSize(copied);
+    if (const StorageStatus status = target->size(targetSize); status < 0)
+        return status;
+    return targetSize > copied ? target->setSize(copied) : 0;
 }
 
-CControl::CControl()
-{
-    CSynchApp::instance().objectCreated();
-}
+CControl::CControl() = default;
 
 CControl::~CControl()
 {
     Close();
-    CSynchApp::instance().objectDestroyed();
 }
 
 std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
@@ -138,19 +143,25 @@ std::int32_t CControl::openRoot()
 {
     if (m_pRoot)
         return 0;
-    auto opened = openOrCreate<IStorage>(
-        [&] { return CompoundFile::open(m_strPath, kStorageMode); },
-        [&] {
-            auto created = CompoundFile::create(m_strPath, kStorageMode);
-            // Some engines' passwords lie in the settings: only the owner reads them.
-            if (created)
-                QFile::setPermissions(m_strPath, QFile::ReadOwner | QFile::WriteOwner);
-            return created;
-        });
+    auto opened = openFile();
     if (!opened)
         return opened.error();
     m_pRoot = *opened;
     return 0;
+}
+
+IStorage::Opened<IStorage> CControl::openFile()
+{
+    return openOrCreate<IStorage>([&] { return CompoundFile::open(m_strPath, kStorageMode); },
+                                  [&] {
+                                      auto created = CompoundFile::create(m_strPath, kStorageMode);
+                                      // Some engines' passwords lie in the settings: only the
+                                      // owner reads them.
+                                      if (created)
+                                          QFile::setPermissions(m_strPath, QFile::ReadOwner
+                                                                               | QFile::WriteOwner);
+                                      return created;
+                                  });
 }
 
 std::int32_t CControl::openSetupStorage()
@@ -178,7 +189,9 @@ std::int32_t CControl::openPair(const QString& plainName, StreamPtr& twin, Strea
     StreamPtr made = createMemoryStream();
     if (!made)
         return STG_E_INSUFFICIENTMEMORY;
-    CopyEncoded(stored.get(), made.get());
+    // Settings that cannot be read must not open as the defaults, which a save would then keep.
+    if (const StorageStatus copied = CopyEncoded(stored.get(), made.get()); copied < 0)
+        return copied;
     made->seek(0, SeekOrigin::Start);
     twin = made;
     return 0;
@@ -204,7 +217,9 @@ std::int32_t CControl::migratePlainStream(const QString& plainName, IStream* sto
     auto old = m_pSetupStorage->openStream(plainName, kStreamMode);
     if (!old)
         return old.error() == STG_E_FILENOTFOUND ? 0 : old.error();
-    CopyEncoded(old->get(), stored);
+    // The old stream goes only once its settings were taken over whole.
+    if (const StorageStatus copied = CopyEncoded(old->get(), stored); copied < 0)
+        return copied;
     *old = {};
     return m_pSetupStorage->destroyElement(plainName);
 }
@@ -243,7 +258,9 @@ std::int32_t CControl::WriteSetup()
     try {
         if (!m_pRoot)
             return kFailure;
-        copyTwinsBack();
+        // A copy that failed half way is not committed: the file keeps its settings whole.
+        if (const StorageStatus copied = copyTwinsBack(); copied < 0)
+            return copied;
         if (StorageStatus committed = m_pSetupStorage->commit(); committed < 0)
             return committed;
         return m_pRoot->commit();
@@ -252,22 +269,23 @@ std::int32_t CControl::WriteSetup()
     }
 }
 
-void CControl::copyTwinsBack()
+StorageStatus CControl::copyTwinsBack()
 {
-    const std::pair<const StreamPtr*, const StreamPtr*> pairs[] = {
-        {&m_pSetup, &m_pEncodedSetup},
-        {&m_pMapping, &m_pEncodedMapping},
-        {&m_pAppSetup[0], &m_pEncodedAppSetup[0]},
-        {&m_pAppSetup[1], &m_pEncodedAppSetup[1]},
+    std::vector<std::pair<IStream*, IStream*>> pairs = {
+        {m_pSetup.get(), m_pEncodedSetup.get()},
+        {m_pMapping.get(), m_pEncodedMapping.get()},
+        {m_pAppSetup[0].get(), m_pEncodedAppSetup[0].get()},
+        {m_pAppSetup[1].get(), m_pEncodedAppSetup[1].get()},
     };
+    for (const SetupStreamPair& pair : m_ExternalEngine)
+        pairs.emplace_back(pair.twin.get(), pair.stored.get());
     for (const auto& [twin, stored] : pairs) {
-        if (*twin && *stored)
-            CopyEncoded(twin->get(), stored->get());
+        if (!twin || !stored)
+            continue;
+        if (const StorageStatus copied = CopyEncoded(twin, stored); copied < 0)
+            return copied;
     }
-    for (const SetupStreamPair& pair : m_ExternalEngine) {
-        if (pair.twin && pair.stored)
-            CopyEncoded(pair.twin.get(), pair.stored.get());
-    }
+    return 0;
 }
 
 std::int32_t CControl::Close()
