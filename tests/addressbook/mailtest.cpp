@@ -16,6 +16,7 @@
 #include "syncmodel/vobject/stream.h"
 
 #include "platform/folders.h"
+#include "platform/registry.h"
 #include "platform/storage/memorystream.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -295,7 +298,19 @@ TEST_F(Mail, AnInboxThatCannotBeListedFailsTheReadRatherThanReadAsEmpty)
     EXPECT_EQ(readMail().size(), 1u);
 }
 
-TEST_F(Mail, AMailStoreThatCannotBeReadFailsTheOpen)
+/// The engine calls of the run are traced, as the logging level's bit 0x1000 asks.
+class TracedMail : public Mail
+{
+protected:
+    void SetUp() override
+    {
+        platform::Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs,
+                                             u"LoggingLevel"_qs, 0x1000);
+        Mail::SetUp();
+    }
+};
+
+TEST_F(TracedMail, AMailStoreThatCannotBeReadFailsTheOpenAndTheTraceSaysSoInWords)
 {
     ASSERT_EQ(support::run(u"vmail"_qs, {u"damage"_qs}).exitCode, 0);
     m_engine->Term(nullptr);
@@ -303,6 +318,18 @@ TEST_F(Mail, AMailStoreThatCannotBeReadFailsTheOpen)
     ASSERT_TRUE(m_engine);
     const auto main = support::streamOf(mailSettings());
     const auto own = support::streamOf(engineSettings());
+    m_sink->log.clear();
     ASSERT_EQ(m_engine->Init(m_sink.get(), main.get(), own.get()), 0);
-    EXPECT_NE(m_engine->Open(nullptr), 0);
+    const std::int32_t opened = m_engine->Open(nullptr);
+    EXPECT_LT(opened, 0);
+    // The window shows a failure's text: what failed in words; the code stays with the entry.
+    const auto traced =
+        std::ranges::find(m_sink->log, u"OutlookX->Open()"_qs, &support::LogRecord::title);
+    ASSERT_NE(traced, m_sink->log.end());
+    EXPECT_EQ(traced->type, kLogWrn);
+    EXPECT_TRUE(
+        traced->text.startsWith(u"The mail of Windows Address Book failed while opening: "_qs))
+        << traced->text.toStdString();
+    EXPECT_FALSE(traced->text.contains(u"0x"_qs)) << traced->text.toStdString();
+    EXPECT_EQ(traced->numbers[2], opened);
 }

@@ -471,9 +471,10 @@ TEST_F(ScriptedSession, ASessionWhoseSettingsCannotBeSavedFailsNamingTheProfile)
     EXPECT_LT(*result, 0) << "settings that were not saved are no success";
     const QStringList told = warnings();
     ASSERT_EQ(told.size(), 1) << told.join(u" / "_qs).toStdString();
-    EXPECT_TRUE(told[0].startsWith(u"The synchronisation settings could not be saved in "
-                                   u"profile.qsf (error 0x"_qs))
-        << told[0].toStdString();
+    // A file larger than the process may write fails as a write fault.
+    EXPECT_EQ(told[0].toStdString(),
+              "The synchronisation settings could not be saved in profile.qsf: the disk could "
+              "not be read or written. Check the disk, then synchronise again.");
     EXPECT_EQ(support::readFile(m_profile), before) << "the profile stays as it was, whole";
 }
 

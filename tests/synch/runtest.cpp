@@ -431,5 +431,16 @@ TEST_F(SynchTest, ASettingsFileThatCannotBeSavedAtAnyStepIsTheRunsResultAndNamed
             return record.type == kLogWrn && record.text2 == m_profile;
         });
         EXPECT_EQ(named, 1);
+        // The window shows the first failure: the file and what happened in words, what to do,
+        // and no code, which the entry keeps.
+        const auto first = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+        ASSERT_NE(first, sink->log.end());
+        EXPECT_EQ(first->text.toStdString(),
+                  u"The synchronisation data could not be saved in %1: the disk could not be "
+                  u"read or written. The run stopped there; the next one starts from what was "
+                  u"saved last. Check the disk, then synchronise again."_qs
+                      .arg(QFileInfo(m_profile).fileName())
+                      .toStdString());
+        EXPECT_EQ(first->numbers[2], STG_E_WRITEFAULT);
     }
 }

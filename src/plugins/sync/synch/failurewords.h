@@ -1,7 +1,7 @@
 #pragma once
 
-// What an engine's result code means to the user: what happened to the application's data, and
-// what the user can do about it. The code itself stays in the log entry.
+// What a failing result code means to the user: what happened to an application's data or to the
+// settings file, and what the user can do about it. The code itself stays in the log entry.
 
 #include <cstdint>
 
@@ -15,8 +15,11 @@ struct FailureWords
     int remedy;
 };
 
-/// The words for a failing result code; a code that is none of the known ones is told as a
-/// failure of the application's own.
+/// The words for an application's failing result code; a code that is none of the known ones is
+/// told as a failure of the application's own.
 FailureWords failureWordsOf(std::int32_t code);
+
+/// The words for a failure to save the settings file, which holds the synchronisation data.
+FailureWords fileFailureWordsOf(std::int32_t code);
 
 } // namespace synch

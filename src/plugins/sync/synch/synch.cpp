@@ -1,6 +1,7 @@
 #include "synch.h"
 
 #include "codes.h"
+#include "failurewords.h"
 #include "sync/synch/shadow/names.h"
 #include "synchapp.h"
 
@@ -101,6 +102,8 @@ std::int32_t CSynch::WriteSetup()
 
 std::int32_t CSynch::reportWriteSetup(std::int32_t result)
 {
+    // The failure in words comes first: the window shows the first one.
+    const std::int32_t answer = result < 0 ? reportSaveFailure(result) : 0;
     if (result != 0 && m_pProgress && (loggingLevel() & 0xFFFF) > kLogCommitFailures) {
         const QString outcome = result < 0 ? u"failed"_qs : u"succeeded"_qs;
         const QString text = u"CControl::WriteSetup() has '%1' with return code: 0x%2"_qs.arg(
@@ -108,7 +111,7 @@ std::int32_t CSynch::reportWriteSetup(std::int32_t result)
         m_pProgress->LogEx(kLogWrn, 0, 0, 0, CSynchApp::instance().string(kStringErrorTitle), text,
                            {});
     }
-    return result < 0 ? reportSaveFailure(result) : 0;
+    return answer;
 }
 
 /// The settings file or the shadow in it could not be saved: the log says so once a run, and
@@ -121,11 +124,13 @@ std::int32_t CSynch::reportSaveFailure(std::int32_t result)
     if (!m_pProgress)
         return result;
     CSynchApp& module = CSynchApp::instance();
-    // The text names the file, which the window shows; the detail gives where it lies.
-    m_pProgress->LogEx(
-        kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
-        FormatText(module.string(kStringNotSaved), {QFileInfo(path()).fileName(), hexCode(result)}),
-        path());
+    const FailureWords words = fileFailureWordsOf(result);
+    const QString text = FormatText(
+        module.string(kStringNotSaved),
+        {QFileInfo(path()).fileName(), module.string(words.happened), module.string(words.remedy)});
+    // The text names the file, which the window shows; the detail gives where it lies, and the
+    // code goes with the entry.
+    m_pProgress->LogEx(kLogWrn, 0, 0, result, module.string(kStringErrorTitle), text, path());
     const QString mediumFull = module.string(kStringMediumFull);
     if (result == kMediumFull && !mediumFull.isEmpty())
         m_pProgress->Report(mediumFull, module.string(kStringSynchronizerCaption), kExclamationIcon,

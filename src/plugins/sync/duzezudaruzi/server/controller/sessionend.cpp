@@ -11,6 +11,7 @@
 #include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
+#include "syncmodel/text/failurekind.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/xml/streamhandler.h"
 
@@ -19,6 +20,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace duzezudaruzi {
@@ -30,6 +33,32 @@ constexpr std::int32_t kTitleSynchronisationError = 4004;
 constexpr std::int32_t kTextSettingsNotSaved = 4060;
 /// Every data type starts afresh next time.
 constexpr std::uint16_t kAllTypes = 0xFFFF;
+
+/// What happened to the settings file, and what the user can do about it.
+struct SettingsFailureWords
+{
+    syncmodel::FailureKind kind;
+    std::int32_t happened;
+    std::int32_t remedy;
+};
+
+constexpr auto kSettingsFailureWords = std::to_array<SettingsFailureWords>({
+    {syncmodel::FailureKind::AccessDenied, 4064, 4065},
+    {syncmodel::FailureKind::NotFound, 4066, 4067},
+    {syncmodel::FailureKind::DiskFull, 4068, 4069},
+    {syncmodel::FailureKind::InUse, 4070, 4071},
+    {syncmodel::FailureKind::NoMemory, 4072, 4073},
+    {syncmodel::FailureKind::Damaged, 4074, 4075},
+    {syncmodel::FailureKind::DiskFault, 4076, 4077},
+});
+constexpr SettingsFailureWords kSettingsNotWritten = {syncmodel::FailureKind::Other, 4078, 4079};
+
+const SettingsFailureWords& settingsFailureWordsOf(HRESULT failure)
+{
+    const auto found = std::ranges::find(kSettingsFailureWords, syncmodel::failureKindOf(failure),
+                                         &SettingsFailureWords::kind);
+    return found == kSettingsFailureWords.end() ? kSettingsNotWritten : *found;
+}
 
 int propertySizeSlot(StoreIndex store)
 {
@@ -172,13 +201,15 @@ void CSMLController::ReportSettingsNotSaved(HRESULT failure)
         return;
     m_bSettingsFailureLogged = 1;
     const QString path = m_pEngineSession ? m_pEngineSession->m_strSetupPath : m_strSetupPath;
-    const QString code =
-        QString::number(std::uint32_t(failure), 16).toUpper().rightJustified(8, u'0');
-    // The text names the file, which the window shows; the detail gives where it lies.
-    m_pHelper->HelperLogMessage(module().string(kTitleSynchronisationError),
-                                syncmodel::FormatText(module().string(kTextSettingsNotSaved),
-                                                      {QFileInfo(path).fileName(), code}),
-                                kLogWrn, true, path, failure);
+    const SettingsFailureWords& words = settingsFailureWordsOf(failure);
+    const QString text =
+        syncmodel::FormatText(module().string(kTextSettingsNotSaved),
+                              {QFileInfo(path).fileName(), module().string(words.happened),
+                               module().string(words.remedy)});
+    // The text names the file, which the window shows; the detail gives where it lies, and the
+    // code goes with the entry.
+    m_pHelper->HelperLogMessage(module().string(kTitleSynchronisationError), text, kLogWrn, true,
+                                path, failure);
 }
 
 void CSMLController::writeBackStore(CSMLSyncSession& session)

@@ -4,6 +4,7 @@
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/setup/wadrbsetup.h"
+#include "syncmodel/text/failurekind.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/unreadable.h"
@@ -12,6 +13,9 @@
 
 #include "platform/componentfactory.h"
 #include "platform/storage/storageerror.h"
+
+#include <algorithm>
+#include <array>
 
 namespace wadrb {
 
@@ -29,6 +33,13 @@ constexpr int kReadFailedString = 11006;
 constexpr int kWriteFailedString = 11007;
 constexpr int kDeleteFailedString = 11008;
 constexpr int kDiskFullString = 11009;
+constexpr int kMailFailedString = 11010;
+constexpr int kStartingString = 11011;
+constexpr int kEndingString = 11012;
+constexpr int kOpeningString = 11013;
+constexpr int kClosingString = 11014;
+constexpr int kReadingString = 11015;
+constexpr int kWritingString = 11016;
 const QString kMailEngine = u"%COMPANY%.%PRODUCT%.OutlookX.ISynchAppU"_qs;
 constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kUnixEpochSeconds = 11644473600;
@@ -42,6 +53,30 @@ QString formatted(QString format, const QStringList& arguments)
         format.replace(at, 2, argument);
     }
     return format;
+}
+
+struct KindWords
+{
+    FailureKind kind;
+    int happened;
+};
+
+/// What happened to the mail, by what its engine's answer means.
+constexpr auto kMailFailureWords = std::to_array<KindWords>({
+    {FailureKind::AccessDenied, 11020},
+    {FailureKind::NotFound, 11021},
+    {FailureKind::DiskFull, 11022},
+    {FailureKind::InUse, 11023},
+    {FailureKind::NoMemory, 11024},
+    {FailureKind::Damaged, 11025},
+    {FailureKind::DiskFault, 11026},
+    {FailureKind::NotInstalled, 11027},
+    {FailureKind::Other, 11028},
+});
+
+int mailFailureWordsOf(std::int32_t result)
+{
+    return std::ranges::find(kMailFailureWords, failureKindOf(result), &KindWords::kind)->happened;
 }
 
 QByteArray identifierOf(const CEntry& entry)
@@ -88,14 +123,16 @@ bool CSynchApp::mailServed() const
     return m_mail && mainSettings().IsEmailEnabled();
 }
 
-void CSynchApp::logMailResult(const QString& title, std::int32_t result)
+void CSynchApp::logMailResult(const QString& title, int activity, std::int32_t result)
 {
     if (result >= 0 || !progress()
         || (library().environment().GetLoggingLevel() & kLogForwardedFailures) == 0)
         return;
-    progress()->LogEx(kLogWrn, 0, 0, 0, title,
-                      QString::asprintf("OutlookX returns 0x%08X !", std::uint32_t(result)),
-                      QString());
+    // The window shows the words; the code goes with the entry.
+    const QString text =
+        formatted(string(kMailFailedString), {string(kDescriptionString), string(activity),
+                                              string(mailFailureWordsOf(result))});
+    progress()->LogEx(kLogWrn, 0, 0, result, title, text, QString());
 }
 
 void CSynchApp::logFailure(int stringId, const QString& name)
@@ -128,7 +165,7 @@ std::int32_t CSynchApp::StartEngine()
         m_mail = platform::createComponent(CEnvironmentControl().ExpandProgID(kMailEngine))
                      .as<ISynchAppU>();
         if (m_mail)
-            logMailResult(u"OutlookX->Init()"_qs,
+            logMailResult(u"OutlookX->Init()"_qs, kStartingString,
                           m_mail->Init(progress() ? progress()->IsAttached() : nullptr,
                                        mainSettingsStream(), engineSettingsStream()));
     }
@@ -138,7 +175,7 @@ std::int32_t CSynchApp::StartEngine()
 void CSynchApp::EndEngine()
 {
     if (m_mail) {
-        logMailResult(u"OutlookX->Term()"_qs, m_mail->Term(nullptr));
+        logMailResult(u"OutlookX->Term()"_qs, kEndingString, m_mail->Term(nullptr));
         m_mail = {};
     }
     m_store.reset();
@@ -149,7 +186,7 @@ std::int32_t CSynchApp::OpenStore()
     if (!mailServed() || (progress() && progress()->Aborted(false)))
         return kSynchAppDone;
     const std::int32_t result = m_mail->Open(nullptr);
-    logMailResult(u"OutlookX->Open()"_qs, result);
+    logMailResult(u"OutlookX->Open()"_qs, kOpeningString, result);
     return result;
 }
 
@@ -163,7 +200,7 @@ std::int32_t CSynchApp::CloseStore()
     if (!m_mail)
         return kSynchAppDone;
     const std::int32_t result = m_mail->Close(nullptr);
-    logMailResult(u"OutlookX->Close()"_qs, result);
+    logMailResult(u"OutlookX->Close()"_qs, kClosingString, result);
     return result;
 }
 
@@ -172,7 +209,7 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dat
 {
     if (dataType == kEmail && mailServed()) {
         const std::int32_t result = m_mail->ReadSource(nullptr, stream, dataType, mode, text);
-        logMailResult(u"OutlookX->ReadSource()"_qs, result);
+        logMailResult(u"OutlookX->ReadSource()"_qs, kReadingString, result);
         return result;
     }
     if (dataType != kContacts)
@@ -235,7 +272,7 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
 {
     if (dataType == kEmail && mailServed()) {
         const std::int32_t result = m_mail->WriteSource(nullptr, stream, dataType, action, text);
-        logMailResult(u"OutlookX->WriteSource()"_qs, result);
+        logMailResult(u"OutlookX->WriteSource()"_qs, kWritingString, result);
         return result;
     }
     if (dataType != kContacts)

@@ -39,8 +39,9 @@ protected:
 
 private:
     bool mailServed() const;
-    /// Logs a negative answer of the mail engine (bit 0x1000 of the logging level).
-    void logMailResult(const QString& title, std::int32_t result);
+    /// Logs a negative answer of the mail engine to the call `title` while doing `activity`
+    /// (bit 0x1000 of the logging level).
+    void logMailResult(const QString& title, int activity, std::int32_t result);
     void logFailure(int string, const QString& name = {});
     VCardOptions vcardOptions();
 
