@@ -311,6 +311,24 @@ TEST(TimeZoneBlobTest, GivesTzAndDaylightAndComesBackWhole)
     EXPECT_EQ(sydney.GetBiasForDate(CDateTime(2008, 7, 15)), -600);
 }
 
+TEST(TimeZoneBlobTest, AChangeBeforeItsDayKeepsItsSignedHourAndFallsOnTheRightWeek)
+{
+    // Nuuk changes at -1:00 of March's last Sunday: in 2029 on Saturday the 24th at 23:00, a
+    // week before March's last Saturday.
+    COutlookTimeZoneWrapper nuuk;
+    const QByteArray blob = zoneBlob(120, -60, 3, 10, 0xFFFF, 0);
+    ASSERT_EQ(nuuk.SetBlob(blob), S_OK);
+    QString text;
+    ASSERT_EQ(nuuk.BuildDaylight(text, CDateTime(2029, 6, 1)), S_OK);
+    EXPECT_EQ(text, u"TRUE;-01;20290325T010000Z;20291028T010000Z;-02;-01"_qs);
+    EXPECT_EQ(nuuk.GetBiasForDate(CDateTime(2029, 3, 24, 22, 59, 0)), 120);
+    EXPECT_EQ(nuuk.GetBiasForDate(CDateTime(2029, 3, 24, 23, 0, 0)), 60);
+    EXPECT_EQ(nuuk.GetBiasForDate(CDateTime(2029, 3, 31, 12, 0, 0)), 60);
+    QByteArray written;
+    ASSERT_EQ(nuuk.GetBlob(written), S_OK);
+    EXPECT_EQ(written, blob);
+}
+
 TEST(TimeZoneBlobTest, BiasesOutsideAnyZoneAreHeldToARange)
 {
     // Found by the fuzzer: sums of stored biases overflowed.

@@ -8,12 +8,17 @@
 
 namespace {
 
+/// A change of a week keeps its time, up to a week before or after its day; a dated one lies
+/// within its day.
 void requireRealMoment(const platform::SystemTime& moment)
 {
     const bool everyYear = moment.year == 0;
+    const int earliestHour = everyYear ? -168 : 0;
+    const int latestHour = everyYear ? 167 : 23;
     if (moment.month < 1 || moment.month > 12 || moment.dayOfWeek > 6 || moment.day < 1
-        || moment.day > (everyYear ? 5 : 31) || moment.hour > 23 || moment.minute > 59
-        || moment.second > 59 || moment.milliseconds != 0)
+        || moment.day > (everyYear ? 5 : 31) || moment.hour < earliestHour
+        || moment.hour > latestHour || moment.minute > 59 || moment.second > 59
+        || moment.milliseconds != 0)
         std::abort();
 }
 

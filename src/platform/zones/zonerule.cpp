@@ -178,24 +178,31 @@ int floorDivide(int value, int divisor)
     return value / divisor - (value % divisor < 0 ? 1 : 0);
 }
 
-void setTimeOfDay(SystemTime& moment, int seconds)
+/// Whole hours, rounded down, and the minutes and seconds after them: -1:30 is -2 hours and 30
+/// minutes.
+void setTime(SystemTime& moment, int seconds)
 {
-    moment.hour = std::uint16_t(seconds / kSecondsPerHour);
-    moment.minute = std::uint16_t(seconds % kSecondsPerHour / 60);
-    moment.second = std::uint16_t(seconds % 60);
+    const int hours = floorDivide(seconds, kSecondsPerHour);
+    const int rest = seconds - hours * kSecondsPerHour;
+    moment.hour = std::int16_t(hours);
+    moment.minute = std::uint16_t(rest / 60);
+    moment.second = std::uint16_t(rest % 60);
 }
 
 SystemTime systemTimeOf(const ZoneChange& change)
 {
-    const int days = floorDivide(change.time, kSecondsPerDay);
     SystemTime moment;
-    setTimeOfDay(moment, change.time - days * kSecondsPerDay);
     if (change.form == ZoneChange::Form::MonthWeekDay) {
+        // The week's day stays the one the rule counts: a Thursday at 26:00 is the Friday after
+        // the fourth Thursday, which in some years is no fourth Friday.
+        setTime(moment, change.time);
         moment.month = std::uint16_t(change.month);
         moment.day = std::uint16_t(change.week);
-        moment.dayOfWeek = std::uint16_t((change.weekday + days % 7 + 7) % 7);
+        moment.dayOfWeek = std::uint16_t(change.weekday);
         return moment;
     }
+    const int days = floorDivide(change.time, kSecondsPerDay);
+    setTime(moment, change.time - days * kSecondsPerDay);
     // A date of a year without February 29, which both forms are in most years.
     constexpr int kCommonYear = 2001;
     const int firstDay = change.form == ZoneChange::Form::JulianDay ? 1 : 0;

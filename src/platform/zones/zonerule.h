@@ -52,8 +52,9 @@ KAVREL_EXPORT std::optional<ZoneRule> parseZoneRule(QByteArrayView text);
 /// are no such file, or when it gives no rule.
 KAVREL_EXPORT std::optional<QByteArray> zoneFileRule(QByteArrayView file);
 
-/// The zone of that name in the stored form. A change time outside the day moves the change to
-/// the day before or after; a day of the year becomes a date of every year.
+/// The zone of that name in the stored form. A change on a week of a month keeps its time, also
+/// one before or after its day; a day of the year becomes a date of every year, a time outside
+/// the day moving it to the day before or after.
 KAVREL_EXPORT TimeZone timeZoneOf(const QString& keyName, const ZoneRule& rule);
 
 } // namespace platform

@@ -18,10 +18,16 @@ struct SystemTime
     std::uint16_t month = 0;
     std::uint16_t dayOfWeek = 0;
     std::uint16_t day = 0;
-    std::uint16_t hour = 0;
+    /// Signed: a change of a month's week may fall before its day begins (-1 is 23:00 of the day
+    /// before) or after it ends (26 is 02:00 of the day after), up to a week either way. Every
+    /// other change keeps 0 to 23.
+    std::int16_t hour = 0;
     std::uint16_t minute = 0;
     std::uint16_t second = 0;
     std::uint16_t milliseconds = 0;
+
+    /// Seconds from the start of the change's day to the change; negative before it.
+    int secondsIntoDay() const { return (hour * 60 + minute) * 60 + second; }
 
     bool operator==(const SystemTime&) const = default;
 };

@@ -382,6 +382,34 @@ def fifth_week_day():
     return first_day_where(lambda when: when.day >= 29)
 
 
+def change_beyond_midnight():
+    """A zone of the file's own that changes as Jerusalem's does, at 02:00 of the Friday after a
+    fourth Thursday: on one weekday among seven days of its month after the first week, within
+    the window. An appointment the evening before the change and one the morning after."""
+    offset = first_day_where(lambda when: when >= date(8) and 8 <= when.day <= 21)
+    changes = date(offset)
+    month_days = list(range(changes.day - 1, changes.day + 6))
+    first = datetime.datetime(1970, changes.month, month_days[0], 2)
+    while first.weekday() != changes.weekday():
+        first += datetime.timedelta(days=1)
+    standard_month = (changes.month + 5) % 12 + 1
+    standard = datetime.datetime(1970, standard_month, 1, 2)
+    while standard.weekday() != 6:
+        standard += datetime.timedelta(days=1)
+    own = zone('Seven Days Own',
+               (standard, hours(3), hours(2), 'IST',
+                {'FREQ': 'YEARLY', 'BYMONTH': standard_month, 'BYDAY': '1SU'}),
+               (first, hours(2), hours(3), 'IDT',
+                {'FREQ': 'YEARLY', 'BYMONTH': changes.month, 'BYDAY': weekday_code(offset),
+                 'BYMONTHDAY': month_days}), None)
+    return calendar([
+        zoned_event('Evening before the change', 'Seven Days Own', day(offset - 1, 21),
+                    day(offset - 1, 22)),
+        zoned_event('Morning after the change', 'Seven Days Own', day(offset, 9),
+                    day(offset, 10)),
+    ], [own])
+
+
 def recurrence():
     """A daily series with exceptions, and one of its occurrences moved."""
     utc = UTC
@@ -568,6 +596,7 @@ CALENDARS = {
     'todos.ics': todos_and_journal,
     'journals.ics': journals,
     'scripts.ics': calendar_scripts,
+    'changes.ics': change_beyond_midnight,
 }
 
 

@@ -117,14 +117,16 @@ class Zone:
 
     @staticmethod
     def change(rule, year):
-        """When a season begins in a year: its month, its week (5 the last) and weekday."""
-        month, weekday, week, hour, minute = rule[1], rule[2], rule[3], rule[4], rule[5]
-        first = datetime.datetime(year, month, 1, hour, minute)
+        """When a season begins in a year: its month, its week (5 the last) and weekday, and its
+        time, whose hour is signed and may lie beyond the day."""
+        month, weekday, week, minute = rule[1], rule[2], rule[3], rule[5]
+        hour = rule[4] - 0x10000 if rule[4] >= 0x8000 else rule[4]
+        first = datetime.datetime(year, month, 1)
         day = first + datetime.timedelta(days=(weekday - (first.weekday() + 1) % 7) % 7)
         day += datetime.timedelta(weeks=week - 1)
         while day.month != month:
             day -= datetime.timedelta(weeks=1)
-        return day
+        return day + datetime.timedelta(hours=hour, minutes=minute)
 
     def bias_at(self, local):
         if not self.daylight:

@@ -34,12 +34,12 @@ SystemTime onDay(int year, int month, int day, int hour)
 {
     const auto weekday = QDate(year, month, day).dayOfWeek() % 7;
     return {std::uint16_t(year), std::uint16_t(month), std::uint16_t(weekday), std::uint16_t(day),
-            std::uint16_t(hour)};
+            std::int16_t(hour)};
 }
 
 } // namespace
 
-TEST(ZoneRule, BecomesTheStoredRecordWithHoursCarriedIntoTheNextOrPreviousDay)
+TEST(ZoneRule, BecomesTheStoredRecordWithTheTimeOfAWeeksChangeKeptBeyondItsDay)
 {
     const int year = QDate::currentDate().year();
     const RuleCase cases[] = {
@@ -52,19 +52,24 @@ TEST(ZoneRule, BecomesTheStoredRecordWithHoursCarriedIntoTheNextOrPreviousDay)
          {-630, 0, -30, {0, 4, 0, 1, 2}, {0, 10, 0, 1, 2}},
          "+1030",
          "+11"},
-        // Thursday at 26:00 is Friday at 02:00; Sunday at -1:00 is Saturday at 23:00.
+        // The Friday after the fourth Thursday is in some years no fourth Friday, and the
+        // Saturday before the last Sunday no last Saturday: the week's day and time stay.
         {"IST-2IDT,M3.4.4/26,M10.5.0",
-         {-120, 0, -60, {0, 10, 0, 5, 2}, {0, 3, 5, 4, 2}},
+         {-120, 0, -60, {0, 10, 0, 5, 2}, {0, 3, 4, 4, 26}},
          "IST",
          "IDT"},
         {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0",
-         {120, 0, -60, {0, 10, 0, 5, 0}, {0, 3, 6, 5, 23}},
+         {120, 0, -60, {0, 10, 0, 5, 0}, {0, 3, 0, 5, -1}},
          "-02",
          "-01"},
         {"EET-2EEST,M3.4.4/50,M10.4.4/50",
-         {-120, 0, -60, {0, 10, 6, 4, 2}, {0, 3, 6, 4, 2}},
+         {-120, 0, -60, {0, 10, 4, 4, 50}, {0, 3, 4, 4, 50}},
          "EET",
          "EEST"},
+        {"<-03>3<-02>,M3.2.0/-1:30,M11.1.0/167:59:59",
+         {180, 0, -60, {0, 11, 0, 1, 167, 59, 59}, {0, 3, 0, 2, -2, 30}},
+         "-03",
+         "-02"},
         // Daylight time behind standard time is turned round, each change in the time it ends.
         {"IST-1GMT0,M10.5.0,M3.5.0/1",
          {0, 0, -60, {0, 10, 0, 5, 2}, {0, 3, 0, 5, 1}},

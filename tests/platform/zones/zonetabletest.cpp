@@ -61,14 +61,13 @@ std::map<QString, std::vector<int>> hourlyOffsets(int year, const QStringList& z
 /// The moment of a change in a year, in the local time that the change ends.
 QDateTime changeIn(const SystemTime& rule, int year)
 {
-    const QTime time(rule.hour, rule.minute, rule.second);
-    if (rule.year != 0)
-        return QDateTime(QDate(year, rule.month, rule.day), time, Qt::UTC);
-    QDate day(year, rule.month, 1);
-    day = day.addDays((rule.dayOfWeek - day.dayOfWeek() % 7 + 7) % 7);
-    for (int week = 1; week < rule.day && day.addDays(7).month() == rule.month; ++week)
-        day = day.addDays(7);
-    return QDateTime(day, time, Qt::UTC);
+    QDate day(year, rule.month, rule.year != 0 ? rule.day : 1);
+    if (rule.year == 0) {
+        day = day.addDays((rule.dayOfWeek - day.dayOfWeek() % 7 + 7) % 7);
+        for (int week = 1; week < rule.day && day.addDays(7).month() == rule.month; ++week)
+            day = day.addDays(7);
+    }
+    return QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(rule.secondsIntoDay());
 }
 
 /// The zone's offset from UTC in minutes at a moment, by the record's rules alone.

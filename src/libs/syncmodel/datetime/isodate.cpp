@@ -193,13 +193,31 @@ void SetDateTimeClamped(CDateTime& out, int year, int month, int day, int hour, 
                     std::clamp(second, 0, 59));
 }
 
+namespace {
+
+/// A change lies at most a week before or after its day, as zone rules allow.
+constexpr int kLongestChangeHours = 167;
+
+bool isChangeTime(const platform::SystemTime& rule)
+{
+    return rule.minute <= 59 && rule.second <= 59 && rule.hour >= -kLongestChangeHours - 1
+           && rule.hour <= kLongestChangeHours;
+}
+
+} // namespace
+
 HRESULT TransitionDate(const platform::SystemTime& rule, int year, CDateTime& out)
 {
+    if (!isChangeTime(rule)) {
+        out = CDateTime::Invalid();
+        return E_FAIL;
+    }
     if (rule.year != 0) {
-        SetDateTimeClamped(out, year, rule.month, rule.day, rule.hour, rule.minute, rule.second);
+        SetDateTimeClamped(out, year, rule.month, rule.day, 0, 0, 0);
+        out = out.AddSeconds(rule.secondsIntoDay());
         return out.IsValid() ? S_OK : E_FAIL;
     }
-    CDateTime first(year, rule.month, 1, rule.hour, rule.minute, rule.second);
+    const CDateTime first(year, rule.month, 1);
     if (!first.IsValid()) {
         out = first;
         return E_FAIL;
@@ -213,7 +231,8 @@ HRESULT TransitionDate(const platform::SystemTime& rule, int year, CDateTime& ou
     } else if (rule.day > 1) {
         day = day.AddDays(7 * (rule.day - 1));
     }
-    out = day;
+    // The time may run into the days before or after, so the day is found first.
+    out = day.AddSeconds(rule.secondsIntoDay());
     return out.IsValid() ? S_OK : E_FAIL;
 }
 

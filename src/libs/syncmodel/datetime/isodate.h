@@ -45,7 +45,8 @@ KAVREL_EXPORT void ParseIsoDateTimeAsUtc(const QString* text, CDateTime& out);
 /// part held to its range.
 KAVREL_EXPORT void SetDateTimeClamped(CDateTime& out, int year, int month, int day, int hour,
                                       int minute, int second);
-/// The moment of a zone rule in the year: 0, or E_FAIL when it is not a valid date.
+/// The moment of a zone rule in the year: 0, or E_FAIL when it is not a valid date. The rule's
+/// day is found first and its time added, which may move the moment into another day.
 KAVREL_EXPORT HRESULT TransitionDate(const platform::SystemTime& rule, int year, CDateTime& out);
 /// The midnight that lies `count` units before (`before`) or after the reference: units 1 and 7
 /// count days, 30 and 365 calendar months and years, the day of the month held to the target

@@ -1,5 +1,6 @@
 #include "syncmodel/icalendar/icaltimezone.h"
 
+#include "syncmodel/icalendar/changedays.h"
 #include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/datetime/isodate.h"
@@ -62,6 +63,7 @@ void readByDay(const QString& byDay, platform::SystemTime& out)
 namespace {
 
 constexpr int kMonthsInYear = 12;
+constexpr int kHoursPerDay = 24;
 
 /// The parts of a zone's change rule that say when the change falls.
 struct ChangeRule
@@ -71,6 +73,7 @@ struct ChangeRule
     QString byDay;
     QString byMonth;
     QString byMonthDay;
+    QString byYearDay;
 };
 
 ChangeRule readChangeRule(const QString& rule)
@@ -92,6 +95,8 @@ ChangeRule readChangeRule(const QString& rule)
             read.byMonth = value;
         else if (name == u"BYMONTHDAY")
             read.byMonthDay = value;
+        else if (name == u"BYYEARDAY")
+            read.byYearDay = value;
     }
     return read;
 }
@@ -114,7 +119,16 @@ HRESULT RuleToTransitionDate(const QString& rule, const CDateTime& start, platfo
     if (!isYearly(read))
         return E_FAIL;
     out.month = std::uint16_t(read.byMonth.isEmpty() ? start.GetMonth() : read.byMonth.toInt());
-    if (!read.byDay.isEmpty()) {
+    const auto week = read.byDay.isEmpty()
+                          ? std::nullopt
+                          : ReadChangeWeek(read.byDay, read.byMonthDay, read.byYearDay, out.month);
+    int daysAfter = 0;
+    if (week) {
+        out.month = std::uint16_t(week->month);
+        out.dayOfWeek = std::uint16_t(week->dayOfWeek);
+        out.day = std::uint16_t(week->week);
+        daysAfter = week->daysAfter;
+    } else if (!read.byDay.isEmpty()) {
         readByDay(read.byDay, out);
     } else {
         // Without a weekday the change falls on the same day of the month every year, which
@@ -124,7 +138,7 @@ HRESULT RuleToTransitionDate(const QString& rule, const CDateTime& start, platfo
             std::uint16_t(read.byMonthDay.isEmpty() ? start.GetDay() : read.byMonthDay.toInt());
         out.dayOfWeek = std::uint16_t(start.GetDayOfWeek());
     }
-    out.hour = std::uint16_t(start.GetHour());
+    out.hour = std::int16_t(start.GetHour() + daysAfter * kHoursPerDay);
     out.minute = std::uint16_t(start.GetMinute());
     out.second = std::uint16_t(start.GetSecond());
     return S_OK;

@@ -64,7 +64,9 @@ public:
 
 /// The Windows transition of a VTIMEZONE part's yearly rule: E_FAIL (all zero) unless the rule
 /// repeats once a year (FREQ=YEARLY, or FREQ=MONTHLY with INTERVAL=12) and the start is valid.
-/// A rule without BYDAY gives the start's day of the month, marked by a year that is not 0.
+/// A rule without BYDAY gives the start's day of the month, marked by a year that is not 0. One
+/// weekday among seven days of the month or year (BYMONTHDAY or BYYEARDAY) gives the week that
+/// they follow, the days between carried in the hour.
 KAVREL_EXPORT HRESULT RuleToTransitionDate(const QString& rule, const CDateTime& start,
                                            platform::SystemTime& out);
 

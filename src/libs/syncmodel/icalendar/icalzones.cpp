@@ -1,19 +1,16 @@
 // The calendar's zones: read from its VTIMEZONEs, built from the system's table, converted.
 
+#include "syncmodel/icalendar/changedays.h"
 #include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/objectcodes.h"
-
-#include <array>
 
 namespace syncmodel {
 
 namespace {
 
 constexpr int kZoneRuleYear = 2000;
-constexpr std::array<const char16_t*, 7> kDayCodes = {u"SU", u"MO", u"TU", u"WE",
-                                                      u"TH", u"FR", u"SA"};
 
 /// Where a zone keeps what one of its parts, its standard or its daylight time, says: the part's
 /// own offset is the one it changes to, the other part's the one it changes from.
@@ -65,13 +62,7 @@ void readPart(const CEntry& part, const ZonePart& fields, CICalTimeZone& zone)
 void describeChange(const platform::SystemTime& change, CDateTime& start, QString& rule)
 {
     TransitionDate(change, kZoneRuleYear, start);
-    rule = u"FREQ=YEARLY;"_qs;
-    const bool knownDay = change.day >= 1 && change.day <= 5 && change.dayOfWeek <= 6;
-    if (knownDay) {
-        const QString position = change.day == 5 ? u"-1"_qs : QString::number(change.day);
-        rule += u"BYDAY="_qs + position + QString::fromUtf16(kDayCodes[change.dayOfWeek]) + u';';
-    }
-    rule += u"BYMONTH="_qs + QString::number(start.IsValid() ? start.GetMonth() : change.month);
+    rule = u"FREQ=YEARLY;"_qs + ChangeDayItems(change);
 }
 
 std::unique_ptr<CEntry> zonePart(std::int32_t kind, const CDateTime& start, const QString& rule,

@@ -13,18 +13,22 @@ namespace {
 
 constexpr int kDaylightComponents = 6;
 
+/// The hour of a rule is signed: a change may fall on the day before or after the rule's day.
 void readSystemTime(BlobReader& reader, platform::SystemTime& time)
 {
-    std::uint16_t* fields[] = {&time.year, &time.month,  &time.dayOfWeek, &time.day,
-                               &time.hour, &time.minute, &time.second,    &time.milliseconds};
-    for (std::uint16_t* field : fields)
+    std::uint16_t hour = 0;
+    for (std::uint16_t* field : {&time.year, &time.month, &time.dayOfWeek, &time.day, &hour})
+        reader.read16(*field);
+    time.hour = std::int16_t(hour);
+    for (std::uint16_t* field : {&time.minute, &time.second, &time.milliseconds})
         reader.read16(*field);
 }
 
 void writeSystemTime(BlobWriter& writer, const platform::SystemTime& time)
 {
-    for (std::uint16_t field : {time.year, time.month, time.dayOfWeek, time.day, time.hour,
-                                time.minute, time.second, time.milliseconds})
+    for (std::uint16_t field :
+         {time.year, time.month, time.dayOfWeek, time.day, std::uint16_t(time.hour), time.minute,
+          time.second, time.milliseconds})
         writer.write16(field);
 }
 
