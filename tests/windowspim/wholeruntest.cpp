@@ -16,6 +16,8 @@
 
 #include "syncmodel/setup/synchsetup.h"
 
+#include "wincontacts/contacts.h"
+
 #include "platform/componentfactory.h"
 #include "platform/settings.h"
 #include "platform/storage/stream.h"
@@ -34,7 +36,9 @@
 
 #include <csignal>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 using namespace platform;
 using namespace support;
@@ -44,6 +48,8 @@ using namespace windowspimtest;
 namespace {
 
 constexpr int kContactCount = 300;
+/// A run that carried what it could and left some changes for the next.
+constexpr std::int32_t kRunLeftChanges = 1;
 
 void registerCardFolderEngine()
 {
@@ -516,4 +522,88 @@ TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNamedInTheRunsThatCarryItO
                                     }),
               1);
     EXPECT_EQ(carried(), "2024-03-29T09:00:00+01:00 False");
+}
+
+TEST_F(WholeRun, AContactsFolderThatMayNotBeChangedIsNamedInWordsAndItsChangesWait)
+{
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), u"5"_qs}).exitCode, 0);
+    ASSERT_EQ(synchronise(), 0);
+    const QString firstCard = m_cards + u'/' + cards().begin()->first;
+    const QString notChangeable = u"The contacts folder may not be changed: check that it and its "
+                                  u"files belong to you and may be written, then synchronise "
+                                  u"again."_qs;
+    // Each change on the cards' side meets a folder, or files, that may not be changed (made
+    // immutable, which holds back the superuser too).
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        bool files;
+        std::int32_t result;
+        QString record;
+    } cases[] = {
+        {"a changed contact, the folder held",
+         [&] {
+             QByteArray card = support::readFile(firstCard);
+             card.insert(card.indexOf("TEL"), "TEL;HOME:+4930111222\r\n");
+             support::writeFile(firstCard, card);
+         },
+         false, wincontacts::kContactAccessDenied,
+         u"A contact could not be changed in Windows Vista Contacts and Calendar."_qs},
+        {"a changed contact, its files held",
+         [&] {
+             QByteArray card = support::readFile(firstCard);
+             card.insert(card.indexOf("TEL"), "TEL;WORK:+4930333444\r\n");
+             support::writeFile(firstCard, card);
+         },
+         true, wincontacts::kContactAccessDenied,
+         u"A contact could not be changed in Windows Vista Contacts and Calendar."_qs},
+        {"a new contact",
+         [&] {
+             support::writeFile(m_cards + u"/new.vcf"_qs,
+                                "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
+         },
+         false, kRunLeftChanges,
+         u"A contact could not be added to Windows Vista Contacts and Calendar."_qs},
+        {"a deleted contact", [&] { QFile::remove(firstCard); }, false, 0,
+         u"A contact could not be deleted from Windows Vista Contacts and Calendar."_qs},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        const auto contactsBefore = contactFiles();
+        {
+            std::vector<std::unique_ptr<ReadOnlyFolder>> held;
+            const QFileInfoList files = QDir(contactsFolder()).entryInfoList({u"*.contact"_qs});
+            if (row.files) {
+                for (const QFileInfo& file : files)
+                    held.push_back(std::make_unique<ReadOnlyFolder>(file.filePath()));
+            } else {
+                held.push_back(std::make_unique<ReadOnlyFolder>(contactsFolder()));
+            }
+            ASSERT_TRUE(held.front()->made());
+            EXPECT_EQ(synchronise(), row.result);
+        }
+        EXPECT_EQ(contactFiles(), contactsBefore);
+        // The window shows the first failure, else the first record that did not travel.
+        const auto failure = std::ranges::find(m_sink->log, kLogWrn, &LogRecord::type);
+        if (row.result < 0) {
+            ASSERT_NE(failure, m_sink->log.end());
+            EXPECT_EQ(failure->text.toStdString(), "Windows Contacts and Calendar failed while "
+                                                   "writing: access to its data was denied.");
+        } else {
+            EXPECT_EQ(failure, m_sink->log.end()) << failure->text.toStdString();
+        }
+        const auto record = std::ranges::find(m_sink->log, kLogWrnUpd, &LogRecord::type);
+        ASSERT_NE(record, m_sink->log.end());
+        EXPECT_EQ(record->title.toStdString(), row.record.toStdString());
+        EXPECT_EQ(record->text2.toStdString(), notChangeable.toStdString());
+
+        // Once the folder may be changed again, the next run carries what waited.
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_NE(contactFiles(), contactsBefore);
+    }
+    const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
+    EXPECT_TRUE(dump.output.contains("Newcome"));
+    EXPECT_EQ(contactFiles().size(), 5u);
 }

@@ -17,8 +17,6 @@ namespace {
 constexpr HRESULT kFailure = HRESULT(0x80004005u);
 constexpr HRESULT kNotReady = HRESULT(0x8000FFFFu);
 constexpr HRESULT kPointer = HRESULT(0x80004003u);
-/// The system's "There is not enough space on the disk".
-constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
 
 } // namespace
 
@@ -50,10 +48,7 @@ HRESULT CContactObject::CommitChanges(std::uint32_t)
         return 0;
     if (const HRESULT refused = faultAnswer(StoreAccess::Write); refused != 0)
         return refused;
-    bool diskFull = false;
-    if (writeContactFile(m_path, m_data, &diskFull))
-        return 0;
-    return diskFull ? kDiskFull : kFailure;
+    return writeContactFile(m_path, m_data);
 }
 
 HRESULT CContactObject::InitNew()

@@ -17,6 +17,14 @@
 
 namespace contactstore {
 
+namespace {
+
+constexpr HRESULT kFailure = HRESULT(0x80004005u);
+/// The system's "There is not enough space on the disk".
+constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
+
+} // namespace
+
 QString contactsFolder()
 {
     return platform::knownFolder(platform::Folder::Contacts);
@@ -76,14 +84,21 @@ QString damagedContactGuid(const QString& path)
     return file.open(QIODevice::ReadOnly) ? ContactData::guidOfDamaged(file.readAll()) : QString();
 }
 
-bool writeContactFile(const QString& path, const ContactData& contact, bool* diskFull)
+HRESULT writeContactFile(const QString& path, const ContactData& contact)
 {
     const QByteArray bytes = contact.toXml();
     QFileDevice::FileError error = QFileDevice::NoError;
-    const bool written = platform::replaceFile(path, bytes, &error);
-    if (diskFull)
-        *diskFull = !written && platform::isDiskFull(error, path, bytes.size());
-    return written;
+    if (platform::replaceFile(path, bytes, &error))
+        return 0;
+    if (platform::isDiskFull(error, path, bytes.size()))
+        return kDiskFull;
+    // The new file is made beside the old one and renamed over it: a folder that may not be
+    // changed refuses the first, a file that may not be changed the second.
+    const QFileInfo file(path);
+    const bool refused = error == QFileDevice::OpenError || error == QFileDevice::PermissionsError
+                         || error == QFileDevice::RenameError
+                         || (file.exists() && !file.isWritable());
+    return refused ? wincontacts::kContactAccessDenied : kFailure;
 }
 
 namespace {

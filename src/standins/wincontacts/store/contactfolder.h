@@ -21,9 +21,9 @@ std::optional<ContactData> readContactFile(const QString& path, HRESULT* failure
 /// The id of a contact whose file does not parse but holds its id before the damage, such as a
 /// file cut short; empty for any other file.
 QString damagedContactGuid(const QString& path);
-/// Replaces the file in one step: true when it was written whole. Otherwise `diskFull` (may be
-/// null) tells whether the disk had no room for it.
-bool writeContactFile(const QString& path, const ContactData& contact, bool* diskFull = nullptr);
+/// Replaces the file in one step: 0 when it was written whole, else the system's code of why not:
+/// a full disk, a folder or file that may not be changed (access denied), or a general failure.
+HRESULT writeContactFile(const QString& path, const ContactData& contact);
 /// The first file whose contact has that id; empty when none has.
 QString findContactFile(const QString& folder, const QString& guid);
 

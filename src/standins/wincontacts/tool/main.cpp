@@ -62,7 +62,7 @@ int seed(const QString& folder, int count)
         return 1;
     for (int number = 1; number <= count; ++number) {
         const QString path = u"%1/Given%2 Family%2.contact"_qs.arg(folder).arg(number);
-        if (!writeContactFile(path, seededContact(number)))
+        if (writeContactFile(path, seededContact(number)) != 0)
             return 1;
     }
     return 0;

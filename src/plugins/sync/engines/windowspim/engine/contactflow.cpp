@@ -29,10 +29,12 @@ namespace {
 
 constexpr int kAddFailedString = 20151;
 constexpr int kReplaceFailedString = 20152;
+constexpr int kDeleteFailedString = 20153;
 constexpr int kNoFileNameString = 20154;
 constexpr int kReadBackString = 20157;
 constexpr int kDiskFullString = 20155;
 constexpr int kReadFailedString = 20156;
+constexpr int kNotChangeableString = 20159;
 constexpr int kHeldString = 20158;
 /// The system's "The process cannot access the file because it is being used by another process".
 constexpr HRESULT kSharingViolation = HRESULT(0x80070020u);
@@ -40,6 +42,13 @@ constexpr HRESULT kSharingViolation = HRESULT(0x80070020u);
 constexpr HRESULT kNoContactStore = HRESULT(0x80040154u);
 /// The system's "There is not enough space on the disk", as the store answers a full disk.
 constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
+
+/// A file or folder that may not be changed refuses the new file, or its rename over the old.
+bool isRefusal(QFileDevice::FileError error)
+{
+    return error == QFileDevice::OpenError || error == QFileDevice::PermissionsError
+           || error == QFileDevice::RenameError;
+}
 
 QByteArray readWhole(const QString& path)
 {
@@ -141,6 +150,7 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
     std::int32_t result = kSynchAppNotServed;
     QString id;
     QString path;
+    bool refusedFolder = false;
     if (!name.isEmpty()) {
         const platform::ComponentPtr<platform::IStream> memory = platform::createMemoryStream();
         const QByteArray bytes = memory && succeeded(persist->Save(memory.get(), false))
@@ -152,11 +162,15 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
             result = kSynchAppDone;
         else if (!bytes.isEmpty() && platform::isDiskFull(error, path, bytes.size()))
             return contactsDiskFull();
+        else if (isRefusal(error))
+            refusedFolder = true;
     }
     if (result == kSynchAppDone)
         CContactHelper().GetContactId(contact.get(), id, true);
     if (result != kSynchAppDone) {
-        const QString reason = name.isEmpty() ? string(kNoFileNameString) : QString();
+        const QString reason = name.isEmpty()  ? string(kNoFileNameString)
+                               : refusedFolder ? string(kNotChangeableString)
+                                               : QString();
         logContactFailure(kAddFailedString, entry, &reason);
         return result;
     }
@@ -254,8 +268,11 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
             return contactsDiskFull();
         }
     }
-    if (result != kSynchAppDone)
-        logContactFailure(kReplaceFailedString, entry, nullptr);
+    if (result != kSynchAppDone) {
+        const QString reason =
+            result == wincontacts::kContactAccessDenied ? string(kNotChangeableString) : QString();
+        logContactFailure(kReplaceFailedString, entry, &reason);
+    }
     return result;
 }
 
@@ -278,7 +295,15 @@ std::int32_t CSynchApp::deleteContact(CEntry& entry)
     QString path = id.mid(mark + 7);
     while (path.endsWith(u'"'))
         path.chop(1);
-    return QFile::remove(path) ? kSynchAppDone : kSynchAppNotServed;
+    QFile file(path);
+    if (file.remove() || !file.exists())
+        return kSynchAppDone;
+    // The deletion stays to be carried next time; the run names what it could not do.
+    const QString reason = isRefusal(file.error()) || file.error() == QFileDevice::RemoveError
+                               ? string(kNotChangeableString)
+                               : QString();
+    logContactFailure(kDeleteFailedString, entry, &reason);
+    return kSynchAppNotServed;
 }
 
 void CSynchApp::logContactFailure(int stringId, const CEntry& entry, const QString* reason)
