@@ -182,6 +182,7 @@ constexpr Trip kTrips[] = {
     {"phone-outlook-phone", "journals.ics", "Phone", "Outlook"},
     {"wincalendar-phone-wincalendar", "scripts.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "changes.ics", "Windows Calendar", "Phone"},
+    {"phone-wincalendar-phone", "changes.ics", "Phone", "Windows Calendar"},
     {"phone-wincalendar-phone", "scripts.ics", "Phone", "Windows Calendar"},
     {"phone-outlook-phone", "scripts.ics", "Phone", "Outlook"},
     {"phone-notes-phone", "scripts.ics", "Phone", "Lotus Notes"},
