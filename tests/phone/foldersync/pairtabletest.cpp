@@ -115,8 +115,8 @@ TEST(PairTable, HoldsEachPathOnceWhateverItsCaseOnEachSide)
     EXPECT_EQ(table.nameView(text, Where::Source).data(),
               table.nameView(text, Where::Target).data());
     const PairIndex onTarget = table.find(folder, u"c.txt");
-    EXPECT_TRUE(table[onTarget].target.listed);
-    EXPECT_FALSE(table[onTarget].source.listed);
+    EXPECT_TRUE(table[onTarget].on(Where::Target).listed);
+    EXPECT_FALSE(table[onTarget].on(Where::Source).listed);
     EXPECT_EQ(table.parts(onTarget, Where::Source), (QStringList{u"Photos"_qs, u"c.txt"_qs}));
 
     const SideEntry listed = table.entry(picture, Where::Source);

@@ -27,6 +27,24 @@ std::optional<PairIndex> PairTable::folderOfNames(const Names& names) const
     return folder;
 }
 
+static_assert(sizeof(PathPair) == 80, "a pair for every path of a run");
+
+void PathPair::setOn(Where where, const Listing& listing)
+{
+    const int side = int(where);
+    const auto bit = std::uint8_t(1u << side);
+    m_names[side] = listing.name;
+    m_listed = std::uint8_t(listing.listed ? m_listed | bit : m_listed & ~bit);
+    m_folders = std::uint8_t(listing.isFolder ? m_folders | bit : m_folders & ~bit);
+    m_seen[side] = listing.seen;
+}
+
+void PathPair::setRecord(const Recorded& record)
+{
+    m_recordIsFolder = record.isFolder;
+    m_recorded = {record.source, record.target};
+}
+
 bool PairTable::list(Where where, const SideEntry& entry)
 {
     if (entry.parts.isEmpty())
@@ -39,11 +57,11 @@ bool PairTable::list(Where where, const SideEntry& entry)
     PairIndex index = m_slots[slot];
     if (index == kNoPair) {
         PathPair made(*folder);
-        made.on(where).name = m_names.add(name);
+        made.setName(where, m_names.add(name));
         index = append(slot, made);
     }
     PathPair& pair = m_pairs[index];
-    Listing& listing = pair.on(where);
+    Listing listing = pair.on(where);
     // Most paths are named alike on both sides: the name is then held once.
     const NameStore::Ref held =
         listing.name != NameStore::kNone ? listing.name : pair.on(otherSide(where)).name;
@@ -51,6 +69,7 @@ bool PairTable::list(Where where, const SideEntry& entry)
     listing.listed = true;
     listing.isFolder = entry.isFolder;
     listing.seen = {entry.bytes, entry.modified};
+    pair.setOn(where, listing);
     return true;
 }
 
@@ -65,7 +84,9 @@ PairIndex PairTable::add(PairIndex folder, QStringView name)
     if (m_slots[slot] != kNoPair)
         return m_slots[slot];
     PathPair made(folder);
-    made.source.name = made.target.name = m_names.add(name);
+    const NameStore::Ref held = m_names.add(name);
+    made.setName(Where::Source, held);
+    made.setName(Where::Target, held);
     return append(slot, made);
 }
 
@@ -104,7 +125,7 @@ QStringList PairTable::parts(PairIndex pair, Where where) const
 
 SideEntry PairTable::entry(PairIndex pair, Where where) const
 {
-    const Listing& listing = m_pairs[pair].on(where);
+    const Listing listing = m_pairs[pair].on(where);
     return {parts(pair, where), listing.isFolder, listing.seen.bytes, listing.seen.modified};
 }
 
@@ -158,7 +179,8 @@ std::vector<PairIndex> PairTable::inOrder() const
 
 QStringView PairTable::nameOf(const PathPair& pair) const
 {
-    return m_names.view(pair.source.name != NameStore::kNone ? pair.source.name : pair.target.name);
+    const NameStore::Ref source = pair.on(Where::Source).name;
+    return m_names.view(source != NameStore::kNone ? source : pair.on(Where::Target).name);
 }
 
 std::size_t PairTable::slotOf(PairIndex folder, QStringView name) const

@@ -4,6 +4,7 @@
 #include "virtualphone/foldersync/namestore.h"
 #include "virtualphone/foldersync/pairstate.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +45,8 @@ struct Listing
 };
 
 /// A path below the two folders, as each side has it now and as both had it at the last run.
+/// A run holds one for every path of both folders: the flags of both sides and of the record
+/// share a byte beside the folder, so that a pair takes 80 bytes.
 struct PathPair
 {
     PathPair() = default;
@@ -51,20 +54,36 @@ struct PathPair
         : folder(inFolder)
     {}
 
-    const Listing& on(Where where) const { return where == Where::Source ? source : target; }
-    Listing& on(Where where) { return where == Where::Source ? source : target; }
+    Listing on(Where where) const
+    {
+        const int side = int(where);
+        return {m_names[side], (m_listed >> side & 1) != 0, (m_folders >> side & 1) != 0,
+                m_seen[side]};
+    }
+    void setOn(Where where, const Listing& listing);
+    void setName(Where where, NameStore::Ref name) { m_names[int(where)] = name; }
+
+    /// What the last run left, or what this run keeps for the next one: see `hasRecord`, `kept`.
+    Recorded record() const { return {m_recordIsFolder, m_recorded[0], m_recorded[1]}; }
+    void setRecord(const Recorded& record);
 
     PairIndex folder = kNoPair;
-    /// Whether `record` holds what the last run left.
-    bool hasRecord = false;
+    /// Whether the record holds what the last run left.
+    bool hasRecord : 1 = false;
     /// Whether the plan counts it: not when a side was empty, which is met as if for the first
     /// time.
-    bool wasOnBoth = false;
-    /// Whether `record` holds what this run keeps for the next one instead.
-    bool kept = false;
-    Listing source;
-    Listing target;
-    Recorded record;
+    bool wasOnBoth : 1 = false;
+    /// Whether the record holds what this run keeps for the next one instead.
+    bool kept : 1 = false;
+
+private:
+    bool m_recordIsFolder : 1 = false;
+    /// A bit for each side, by Where.
+    std::uint8_t m_listed : 2 = 0;
+    std::uint8_t m_folders : 2 = 0;
+    std::array<NameStore::Ref, 2> m_names = {NameStore::kNone, NameStore::kNone};
+    std::array<Seen, 2> m_seen;
+    std::array<Seen, 2> m_recorded;
 };
 
 /// The pairs of a run: each path once, its name held once where both sides name it alike, its

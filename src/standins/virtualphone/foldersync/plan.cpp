@@ -19,11 +19,12 @@ public:
     Action decide(PairIndex index) const
     {
         const PathPair& pair = m_pairs[index];
-        const Where listed = pair.source.listed ? Where::Source : Where::Target;
+        const Listing source = pair.on(Where::Source);
+        const Listing target = pair.on(Where::Target);
+        const Where listed = source.listed ? Where::Source : Where::Target;
         const bool isFolder = pair.on(listed).isFolder;
         Action action{index, Step::Leave, isFolder};
-        if (pair.source.listed && pair.target.listed
-            && pair.source.isFolder != pair.target.isFolder)
+        if (source.listed && target.listed && source.isFolder != target.isFolder)
             action.step = Step::Clash;
         else if (m_judge.filtered(index, listed))
             action.step = Step::Leave;
@@ -38,9 +39,10 @@ private:
     void decideFolder(const PathPair& pair, Action& action) const
     {
         const bool wasOnBoth = pair.wasOnBoth;
-        if (pair.source.listed && pair.target.listed)
+        const bool onSource = pair.on(Where::Source).listed;
+        if (onSource && pair.on(Where::Target).listed)
             action.step = Step::Record;
-        else if (pair.source.listed)
+        else if (onSource)
             action.step =
                 wasOnBoth ? (m_twoWay ? Step::DeleteOnSource : Step::Forget) : Step::MakeOnTarget;
         else
@@ -52,13 +54,14 @@ private:
     void decideFile(const PathPair& pair, Action& action) const
     {
         const bool wasOnBoth = pair.wasOnBoth;
-        const bool sourceChanged =
-            pair.source.listed && (!wasOnBoth || pair.source.seen != pair.record.source);
-        const bool targetChanged =
-            pair.target.listed && (!wasOnBoth || pair.target.seen != pair.record.target);
-        if (pair.source.listed && pair.target.listed)
+        const Listing source = pair.on(Where::Source);
+        const Listing target = pair.on(Where::Target);
+        const Recorded record = pair.record();
+        const bool sourceChanged = source.listed && (!wasOnBoth || source.seen != record.source);
+        const bool targetChanged = target.listed && (!wasOnBoth || target.seen != record.target);
+        if (source.listed && target.listed)
             decideOnBoth(wasOnBoth, sourceChanged, targetChanged, action);
-        else if (pair.source.listed)
+        else if (source.listed)
             decideOnSourceOnly(wasOnBoth, sourceChanged, action);
         else
             decideOnTargetOnly(wasOnBoth, targetChanged, action);
@@ -119,14 +122,14 @@ private:
 
 bool staysOnSource(const PathPair& pair, Step step)
 {
-    return (pair.source.listed && step != Step::DeleteOnSource) || step == Step::CopyToSource
-           || step == Step::MakeOnSource;
+    return (pair.on(Where::Source).listed && step != Step::DeleteOnSource)
+           || step == Step::CopyToSource || step == Step::MakeOnSource;
 }
 
 bool staysOnTarget(const PathPair& pair, Step step)
 {
-    return (pair.target.listed && step != Step::DeleteOnTarget) || step == Step::CopyToTarget
-           || step == Step::MakeOnTarget || step == Step::KeepBoth;
+    return (pair.on(Where::Target).listed && step != Step::DeleteOnTarget)
+           || step == Step::CopyToTarget || step == Step::MakeOnTarget || step == Step::KeepBoth;
 }
 
 /// A folder that one side deleted is deleted on the other only when nothing in it stays there;
@@ -163,7 +166,7 @@ std::vector<Action> plan(const PairTable& pairs, const std::vector<PairIndex>& o
     std::vector<bool> leavesContents(pairs.size());
     for (const PairIndex index : order) {
         const PathPair& pair = pairs[index];
-        if (!pair.source.listed && !pair.target.listed)
+        if (!pair.on(Where::Source).listed && !pair.on(Where::Target).listed)
             continue;
         if (pair.folder != kNoPair && leavesContents[pair.folder]) {
             actions.push_back({index, Step::Leave, false});

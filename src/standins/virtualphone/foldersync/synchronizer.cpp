@@ -211,7 +211,7 @@ void Synchronizer::takeRecord(QStringView key, const PairRecord& record, bool fi
         ++m_recordsHeld;
     pair.hasRecord = true;
     pair.wasOnBoth = !firstRun;
-    pair.record = recordedOf(record, m_sourceIsPc);
+    pair.setRecord(recordedOf(record, m_sourceIsPc));
 }
 
 // Deciding
@@ -253,7 +253,7 @@ std::int32_t Synchronizer::resolve(PairIndex pair)
 
 bool Synchronizer::sameContent(PairIndex pair) const
 {
-    if (m_pairs[pair].source.seen.bytes != m_pairs[pair].target.seen.bytes)
+    if (m_pairs[pair].on(Where::Source).seen.bytes != m_pairs[pair].on(Where::Target).seen.bytes)
         return false;
     const auto sourceFile = m_source.side().openFile(m_pairs.parts(pair, Where::Source));
     const auto targetFile = m_target.side().openFile(m_pairs.parts(pair, Where::Target));
@@ -654,7 +654,8 @@ void Synchronizer::recordCopy(PairIndex pair, Where to, const Seen& from, const 
 void Synchronizer::recordListed(PairIndex pair)
 {
     const PathPair& listed = m_pairs[pair];
-    keep(pair, {listed.source.isFolder, listed.source.seen, listed.target.seen});
+    const Listing source = listed.on(Where::Source);
+    keep(pair, {source.isFolder, source.seen, listed.on(Where::Target).seen});
 }
 
 void Synchronizer::keep(PairIndex index, Recorded record)
@@ -664,12 +665,12 @@ void Synchronizer::keep(PairIndex index, Recorded record)
         record.source = record.target = Seen();
     PathPair& pair = m_pairs[index];
     if (pair.hasRecord && !pair.kept) {
-        m_stateChanged = m_stateChanged || pair.record != record;
+        m_stateChanged = m_stateChanged || pair.record() != record;
         ++m_recordsKept;
     } else {
         m_stateChanged = true;
     }
-    pair.record = record;
+    pair.setRecord(record);
     pair.kept = true;
 }
 
@@ -677,7 +678,7 @@ void Synchronizer::carryOver(PairIndex index)
 {
     const PathPair& pair = m_pairs[index];
     if (pair.hasRecord && !pair.kept)
-        keep(index, pair.record);
+        keep(index, pair.record());
 }
 
 Code Synchronizer::saveState()
@@ -687,7 +688,7 @@ Code Synchronizer::saveState()
         return SARV_OK;
     const auto write = [this](StateTextWriter& writer, PairIndex pair) {
         if (m_pairs[pair].kept)
-            writer.add(m_pairs.key(pair), recordOf(m_pairs[pair].record, m_sourceIsPc));
+            writer.add(m_pairs.key(pair), recordOf(m_pairs[pair].record(), m_sourceIsPc));
     };
     return PairState::save(m_stateFile, [&](StateTextWriter& writer) {
         for (const PairIndex pair : m_order)
