@@ -607,3 +607,53 @@ TEST_F(WholeRun, AContactsFolderThatMayNotBeChangedIsNamedInWordsAndItsChangesWa
     EXPECT_TRUE(dump.output.contains("Newcome"));
     EXPECT_EQ(contactFiles().size(), 5u);
 }
+
+TEST_F(WholeRun, AnAppointmentNearAChangeBeforeItsDayKeepsItsInstantInThePcsZone)
+{
+    // Nuuk changes at -1:00 of March's last Sunday: in 2029 on Saturday the 24th at 23:00, a
+    // week before March's last Saturday.
+    qputenv("TZ", "America/Nuuk");
+    const QByteArray events = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                              "BEGIN:VEVENT\r\nUID:before\r\nSUMMARY:Evening before the change\r\n"
+                              "DTSTART:20290324T210000Z\r\nDTEND:20290324T220000Z\r\nEND:VEVENT\r\n"
+                              "BEGIN:VEVENT\r\nUID:after\r\nSUMMARY:Morning after the change\r\n"
+                              "DTSTART:20290325T120000Z\r\nDTEND:20290325T130000Z\r\nEND:VEVENT\r\n"
+                              "END:VCALENDAR\r\n";
+    const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), events);
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    useCalendars(vista, seven);
+    ASSERT_EQ(synchronise(), 0);
+
+    // Each start as written, as the rules of the zone that the file describes give it (walked by
+    // python3-dateutil), and as tzdata gives it.
+    const Finished read = runPython(
+        u"import datetime, sys, zoneinfo, icalendar\n"
+        "from dateutil.rrule import rrulestr\n"
+        "UTC = datetime.timezone.utc\n"
+        "def offset_by_parts(zone, wall):\n"
+        "    latest = None\n"
+        "    for part in zone.subcomponents:\n"
+        "        rule = rrulestr(part['RRULE'].to_ical().decode(), "
+        "dtstart=part.decoded('DTSTART'))\n"
+        "        began = rule.before(wall, inc=True)\n"
+        "        if began and (latest is None or began > latest[0]):\n"
+        "            latest = (began, part.decoded('TZOFFSETTO'))\n"
+        "    return latest[1]\n"
+        "calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "zones = dict((str(zone['TZID']), zone) for zone in calendar.walk('VTIMEZONE'))\n"
+        "for event in sorted(calendar.walk('VEVENT'), key=lambda event: str(event['SUMMARY'])):\n"
+        "    start = event['DTSTART']\n"
+        "    name = start.params['TZID']\n"
+        "    wall = start.dt.replace(tzinfo=None)\n"
+        "    by_parts = (wall - offset_by_parts(zones[name], wall)).replace(tzinfo=UTC)\n"
+        "    by_tzdata = wall.replace(tzinfo=zoneinfo.ZoneInfo(name)).astimezone(UTC)\n"
+        "    print(event['SUMMARY'], name, wall.isoformat(), by_parts.isoformat(),\n"
+        "          by_tzdata.isoformat())\n"_qs,
+        {seven});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
+    EXPECT_EQ(read.output, "Evening before the change America/Nuuk 2029-03-24T19:00:00 "
+                           "2029-03-24T21:00:00+00:00 2029-03-24T21:00:00+00:00\n"
+                           "Morning after the change America/Nuuk 2029-03-25T11:00:00 "
+                           "2029-03-25T12:00:00+00:00 2029-03-25T12:00:00+00:00\n")
+        << support::readFile(seven).constData();
+}
