@@ -164,6 +164,37 @@ TEST_F(Converter, ACountOfOccurrencesBecomesAnEnd)
     }
 }
 
+TEST_F(Converter, ASeriesOnAnotherDayOfTheMonthThanItsStartBeginsOnThatDay)
+{
+    // The phone repeats by the month on its start's day: a series on the 15th that is written
+    // to start on the 3rd holds its first occurrence, on the 15th, as its start.
+    const struct
+    {
+        const char* start;
+        const char* rule;
+        int firstMonth;
+        int firstDay;
+        Date end;
+    } cases[] = {
+        {"20260303", "MD1 15 #4", 3, 15, at(2026, 6, 15, 5)},
+        {"20260303", "FREQ=MONTHLY;COUNT=4;BYMONTHDAY=15", 3, 15, at(2026, 6, 15, 5)},
+        {"20260320", "MD1 15+ #2", 4, 15, at(2026, 5, 15, 5)},
+        {"20260320", "MD2 15+ #2", 5, 15, at(2026, 7, 15, 5)},
+        {"20260203", "MD1 31 #1", 3, 31, at(2026, 3, 31, 5)},
+        {"20260315", "MD1 15 #2", 3, 15, at(2026, 4, 15, 5)},
+    };
+    for (const auto& [start, rule, firstMonth, firstDay, end] : cases) {
+        const QByteArray day(start);
+        const CalendarEntry entry =
+            readCalendar("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:" + day + "T080000\nDTEND:" + day
+                         + "T093000\nRRULE:" + QByteArray(rule) + "\nEND:VEVENT\nEND:VCALENDAR");
+        EXPECT_EQ(entry.start, at(2026, firstMonth, firstDay, 5)) << rule;
+        EXPECT_EQ(entry.end, at(2026, firstMonth, firstDay, 6, 30)) << rule;
+        EXPECT_EQ(entry.recurrenceEnd, end) << rule;
+        EXPECT_EQ(entry.rule().type, kRepeatMonthly) << rule;
+    }
+}
+
 TEST_F(Converter, ARuleOnDaysThatThePhoneDoesNotHaveIsRefused)
 {
     // The phone keeps one week of a month, the first to the fourth or the last, and repeats
@@ -172,7 +203,8 @@ TEST_F(Converter, ARuleOnDaysThatThePhoneDoesNotHaveIsRefused)
     for (const char* rule :
          {"MP1 2- MO #0", "MP1 5+ MO #0", "MP1 3- TU WE #2", "MP12 5- SU #0", "MP1 1+ MO 3+ MO #0",
           "MD1 1- #0", "MD1 30 31 #0", "FREQ=MONTHLY;BYDAY=-2MO", "FREQ=MONTHLY;BYDAY=5MO",
-          "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-2"}) {
+          "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-2", "FREQ=MONTHLY;BYMONTHDAY=1,15",
+          "FREQ=MONTHLY;BYMONTHDAY=-1"}) {
         EXPECT_FALSE(converter.fromText<CA_CALENDAR_ENTRY>(
             "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260330T080000\nRRULE:" + QByteArray(rule)
             + "\nEND:VEVENT\nEND:VCALENDAR"))

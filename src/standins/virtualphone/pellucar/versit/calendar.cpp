@@ -84,10 +84,13 @@ const Property* endOf(const Component& event)
     return event.name == kTodo ? event.property("DUE") : event.property("DTEND");
 }
 
-void readSpan(const Component& event, const QDateTime& start, CalendarEntry& entry)
+/// `start` lies `moved` days after the written one, and the end moves with it.
+void readSpan(const Component& event, const QDateTime& start, qint64 moved, CalendarEntry& entry)
 {
     // A day entry ends on the day after its last; one that ends where it starts is that day.
     QDateTime end = timeOf(endOf(event));
+    if (end.isValid())
+        end = end.addDays(moved);
     if (entry.type == kEntryMemo && (!end.isValid() || end <= start))
         end = start.addDays(1);
     else if (!end.isValid())
@@ -191,13 +194,17 @@ QByteArray timeLines(const CalendarEntry& entry, bool isTodo)
 
 std::optional<CalendarEntry> readEvent(const Component& event)
 {
-    const QDateTime start = timeOf(startOf(event));
+    const QDateTime written = timeOf(startOf(event));
+    const QString rule = event.text("RRULE");
+    const std::optional<qint64> toFirst = rule.isEmpty() ? 0 : daysToFirstOccurrence(rule, written);
+    if (!toFirst)
+        return std::nullopt;
+    const QDateTime start = written.addDays(*toFirst);
     CalendarEntry entry{.type = typeOf(event)};
-    readSpan(event, start, entry);
+    readSpan(event, start, *toFirst, entry);
     if (entry.start.isEmpty())
         return std::nullopt;
-    if (const QString rule = event.text("RRULE");
-        !rule.isEmpty() && !readRepeatRule(rule, start, entry))
+    if (!rule.isEmpty() && !readRepeatRule(rule, start, entry))
         return std::nullopt;
     readFields(event, entry);
     readTodoStatus(event, entry);

@@ -31,6 +31,8 @@ struct ParsedRule
     CA_RECURRENCE_RECORD rule;
     int count = 0; ///< 0: no limit.
     QDateTime until;
+    /// The day of the month of a monthly rule that names one; 0 for none.
+    int monthDay = 0;
 };
 
 QByteArray positionText(const CA_RECURRENCE_RECORD& rule)
@@ -131,10 +133,11 @@ std::optional<ParsedRule> parseOldRule(const QString& text)
                 return std::nullopt;
             parsed.rule.weekOfMonth = *week;
         } else if (takesMonthDays && isMonthDay(word)) {
-            // The phone repeats on its start's day of the month: not on another, nor on one
-            // counted from the month's end.
+            // The phone repeats on its start's day of the month: one day, on which the series'
+            // first occurrence starts, and none counted from the month's end.
             if (word.endsWith(u'-') || ++monthDays > 1)
                 return std::nullopt;
+            parsed.monthDay = (word.endsWith(u'+') ? word.chopped(1) : word).toInt();
         } else if (const QDateTime until = parseTime(word); until.isValid())
             parsed.until = word.contains(u'T') ? until : until.date().endOfDay();
         else
@@ -161,6 +164,12 @@ std::optional<ParsedRule> parseModernRule(const QString& text)
         parsed.until = parsed.until.date().endOfDay();
     parsed.rule.type = kRepeatDaily + std::uint32_t(frequency - kFrequencies);
     parsed.rule.interval = std::max<std::uint32_t>(parts[u"INTERVAL"_qs].toUShort(), 1);
+    if (const QString monthDays = parts[u"BYMONTHDAY"_qs]; !monthDays.isEmpty()) {
+        bool number = false;
+        parsed.monthDay = monthDays.toInt(&number);
+        if (!number || parsed.monthDay < 1 || parsed.monthDay > 31)
+            return std::nullopt;
+    }
     auto week = weekOfMonthAt(parts[u"BYSETPOS"_qs].toInt());
     for (const QString& day : parts[u"BYDAY"_qs].split(u',', Qt::SkipEmptyParts)) {
         parsed.rule.weekdays |= weekdayBit(day.right(2));
@@ -258,7 +267,38 @@ std::uint32_t weekdaysMovedBy(std::uint32_t weekdays, qint64 days)
     return weekdays;
 }
 
+std::optional<ParsedRule> parseRule(const QString& text)
+{
+    const QString upper = text.toUpper();
+    return upper.contains(u"FREQ=") ? parseModernRule(upper) : parseOldRule(upper);
+}
+
+/// The days from `start` to the first day of the month `monthDay` on or after it, in the months
+/// that a rule every `interval` months from the start's month gives; none within reach.
+std::optional<qint64> daysToMonthDay(int monthDay, int interval, QDate start)
+{
+    const QDate firstMonth(start.year(), start.month(), 1);
+    for (qint64 month = 0; month <= kMostMonths; month += std::max(interval, 1)) {
+        const QDate inMonth = firstMonth.addMonths(int(month));
+        const QDate day(inMonth.year(), inMonth.month(), monthDay);
+        if (day.isValid() && day >= start)
+            return start.daysTo(day);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<qint64> daysToFirstOccurrence(const QString& text, const QDateTime& start)
+{
+    const auto parsed = parseRule(text);
+    if (!parsed)
+        return std::nullopt;
+    const bool monthly = parsed->rule.type == kRepeatMonthly && parsed->rule.weekOfMonth == 0;
+    if (!monthly || parsed->monthDay == 0 || parsed->monthDay == start.date().day())
+        return 0;
+    return daysToMonthDay(parsed->monthDay, int(parsed->rule.interval), start.date());
+}
 
 QByteArray writeRepeatRule(const CalendarEntry& entry)
 {
@@ -275,8 +315,7 @@ QByteArray writeRepeatRule(const CalendarEntry& entry)
 
 bool readRepeatRule(const QString& text, const QDateTime& start, CalendarEntry& entry)
 {
-    const QString upper = text.toUpper();
-    const auto parsed = upper.contains(u"FREQ=") ? parseModernRule(upper) : parseOldRule(upper);
+    const auto parsed = parseRule(text);
     if (!parsed)
         return false;
 
