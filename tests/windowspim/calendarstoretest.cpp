@@ -167,7 +167,7 @@ TEST_F(CalendarTest, AFailedWriteLeavesTheCalendarAlone)
     ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
     // The temporary file cannot be made where a folder of its name stands.
     QDir().mkpath(support::scratchPath(u"calendar.Quenlo"_qs));
-    EXPECT_EQ(m_calendar->WriteCalendar(path), E_FAIL);
+    EXPECT_EQ(m_calendar->WriteCalendar(path), E_ACCESSDENIED);
     EXPECT_EQ(support::readFile(path), before);
     EXPECT_EQ(m_calendar->WriteCalendar({}), E_INVALIDARG);
 }

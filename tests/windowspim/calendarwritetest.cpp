@@ -481,7 +481,7 @@ TEST(CalendarOpen, ACalendarInAReadOnlyFolderFailsItsSaveAndStaysAsItWas)
         ASSERT_TRUE(readOnly.made()) << "chattr cannot make the folder read-only";
         windowspimtest::CalendarEngine engine(path);
         engine.add(kAppointments, record(u"DTSTART:20080302T090000\nSUMMARY:Two\n"_qs));
-        EXPECT_EQ(engine.close(), E_FAIL);
+        EXPECT_EQ(engine.close(), E_ACCESSDENIED);
     }
     EXPECT_EQ(support::readFile(path), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"calendar.ics"_qs});

@@ -657,3 +657,124 @@ TEST_F(WholeRun, AnAppointmentNearAChangeBeforeItsDayKeepsItsInstantInThePcsZone
                            "2029-03-25T12:00:00+00:00 2029-03-25T12:00:00+00:00\n")
         << support::readFile(seven).constData();
 }
+
+/// A memory disk of `size` mounted over `folder`, with `folder`'s files on it, for as long as
+/// this lives; then its files go back to `folder` as they are on it.
+class SmallDisk
+{
+public:
+    SmallDisk(QString folder, const QString& size)
+        : m_folder(std::move(folder))
+        , m_aside(m_folder + u".aside"_qs)
+    {
+        QDir().rename(m_folder, m_aside);
+        QDir().mkpath(m_folder);
+        m_made = run(u"mount"_qs,
+                     {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size="_qs + size, u"tmpfs"_qs, m_folder})
+                     .exitCode
+                 == 0;
+        for (const QFileInfo& file : QDir(m_aside).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), m_folder + u'/' + file.fileName());
+    }
+    ~SmallDisk()
+    {
+        for (const QFileInfo& file : QDir(m_folder).entryInfoList(QDir::Files)) {
+            QFile::remove(m_aside + u'/' + file.fileName());
+            QFile::copy(file.filePath(), m_aside + u'/' + file.fileName());
+        }
+        if (m_made)
+            run(u"umount"_qs, {m_folder});
+        QDir(m_folder).removeRecursively();
+        QDir().rename(m_aside, m_folder);
+    }
+    bool made() const { return m_made; }
+
+    /// Fills what room is left with a file of its own.
+    void fill() const
+    {
+        QFile filler(m_folder + u"/filler"_qs);
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        while (filler.write(QByteArray(4096, 'f')) > 0 && filler.flush()) {
+        }
+    }
+
+private:
+    QString m_folder;
+    QString m_aside;
+    bool m_made = false;
+};
+
+TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing)
+{
+    qputenv("TZ", "Europe/Berlin");
+    const QString vista =
+        support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(3));
+    const QString folder = support::scratchPath(u"calendars"_qs);
+    const QString seven = support::writeFile(folder + u"/seven.ics"_qs, {});
+    useCalendars(vista, seven);
+    ASSERT_EQ(synchronise(), 0);
+    const QString aside = seven + u".aside"_qs;
+    // Each row puts the calendar in trouble for one run, with a new event to carry.
+    const struct
+    {
+        const char* name;
+        std::function<std::shared_ptr<void>()> trouble;
+        std::int32_t result;
+        QString told;
+    } cases[] = {
+        {"the file is gone",
+         [&] {
+             QFile::rename(seven, aside);
+             return std::shared_ptr<void>(nullptr, [&](void*) { QFile::rename(aside, seven); });
+         },
+         E_HANDLE,
+         u"The calendar file %1 is not there, or is a folder, so nothing was synchronised."_qs},
+        {"a folder in its place",
+         [&] {
+             QFile::rename(seven, aside);
+             QDir().mkpath(seven);
+             return std::shared_ptr<void>(nullptr, [&](void*) {
+                 QDir().rmdir(seven);
+                 QFile::rename(aside, seven);
+             });
+         },
+         E_HANDLE,
+         u"The calendar file %1 is not there, or is a folder, so nothing was synchronised."_qs},
+        {"the file may not be changed", [&] { return std::make_shared<ReadOnlyFolder>(seven); },
+         E_ACCESSDENIED,
+         u"The calendar file %1 may not be read or changed, so nothing was synchronised. Check "
+         u"that it belongs to you and may be written, then synchronise again."_qs},
+        {"the disk is full",
+         [&] {
+             auto disk = std::make_shared<SmallDisk>(folder, u"64k"_qs);
+             EXPECT_TRUE(disk->made());
+             disk->fill();
+             return disk;
+         },
+         std::int32_t(0x80070070u),
+         u"The disk that holds the calendar %1 is full, so the calendar could not be saved and "
+         u"stays as it was: make room on the disk. The next synchronisation compares both sides "
+         u"again and deletes nothing."_qs},
+    };
+    int events = 3;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        support::writeFile(vista, eventsCalendar(++events));
+        const QByteArray vistaBytes = support::readFile(vista);
+        {
+            const std::shared_ptr<void> trouble = row.trouble();
+            EXPECT_EQ(synchronise(), row.result);
+        }
+        EXPECT_EQ(support::readFile(vista), vistaBytes);
+        const auto failure = std::ranges::find(m_sink->log, kLogWrn, &LogRecord::type);
+        ASSERT_NE(failure, m_sink->log.end());
+        EXPECT_EQ(failure->text.toStdString(), row.told.arg(seven).toStdString());
+        EXPECT_EQ(failure->numbers[2], row.result);
+
+        // The next run carries what waited.
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_TRUE(
+            support::readFile(seven).contains("SUMMARY:Event " + QByteArray::number(events - 1)));
+    }
+}

@@ -6,6 +6,7 @@
 #include "syncmodel/vobject/repeat.h"
 #include "syncmodel/vobject/stream.h"
 
+#include "platform/atomicfile.h"
 #include "platform/storage/memorystream.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -26,6 +28,8 @@ namespace {
 constexpr std::uint32_t kReadOptions =
     VSF_BACKSLASH_TEXT | VSF_UNFOLD_STRICT | VSF_BARE_OBJECTS | VSF_KEEP_OTHER_OBJECTS;
 constexpr std::uint32_t kWriteOptions = VSF_BACKSLASH_TEXT | VSF_BARE_OBJECTS;
+/// The system's "There is not enough space on the disk".
+constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
 
 const QString kHeaderLines = u"BEGIN:VCALENDAR\r\n"
                              u"VERSION:2.0\r\n"
@@ -70,6 +74,24 @@ QByteArray withCrLf(QByteArray bytes)
 bool writeWhole(QFile& file, const QByteArray& bytes)
 {
     return file.write(bytes) == bytes.size() && file.flush();
+}
+
+/// Why a file of the calendar could not be opened or written: a full disk, a file or folder that
+/// may not be changed, or a general failure.
+HRESULT failureOf(const QFileDevice& file, qsizetype needed)
+{
+    if (platform::isDiskFull(file.error(), file.fileName(), needed))
+        return kDiskFull;
+    if (file.error() == QFileDevice::OpenError || file.error() == QFileDevice::PermissionsError)
+        return E_ACCESSDENIED;
+    return E_FAIL;
+}
+
+HRESULT failureOfRename(int error)
+{
+    if (error == ENOSPC)
+        return kDiskFull;
+    return error == EACCES || error == EPERM ? E_ACCESSDENIED : E_FAIL;
 }
 
 /// The components of a whole calendar's text, each as the calendar store keeps it: S_OK, E_FAIL
@@ -429,24 +451,30 @@ HRESULT CICalHelper::WriteCalendar(const QString& path)
     // the rename then replaces the calendar in one step, so that it is whole at every moment.
     const QString temporaryPath = companionPath(path, kTemporarySuffix);
     QFile temporary(temporaryPath);
-    if (!temporary.open(QIODevice::ReadWrite | QIODevice::Truncate)
-        || !writeWhole(temporary, bytes))
-        return E_FAIL;
+    if (!temporary.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        return failureOf(temporary, bytes.size());
+    if (!writeWhole(temporary, bytes)) {
+        const HRESULT failure = failureOf(temporary, bytes.size());
+        temporary.close();
+        QFile::remove(temporaryPath);
+        return failure;
+    }
     temporary.close();
     if (QFileInfo(path).exists()) {
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly))
-            return E_FAIL;
+            return failureOf(old, 0);
         QSaveFile backup(companionPath(path, kBackupSuffix));
-        if (!backup.open(QIODevice::WriteOnly) || backup.write(old.readAll()) < 0
-            || !backup.commit())
-            return E_FAIL;
+        const QByteArray oldBytes = old.readAll();
+        if (!backup.open(QIODevice::WriteOnly) || backup.write(oldBytes) < 0 || !backup.commit())
+            return failureOf(backup, oldBytes.size());
     }
     if (std::rename(QFile::encodeName(temporaryPath).constData(),
                     QFile::encodeName(path).constData())
         != 0) {
+        const HRESULT failure = failureOfRename(errno);
         QFile::remove(temporaryPath);
-        return E_FAIL;
+        return failure;
     }
     return S_OK;
 }

@@ -46,8 +46,9 @@ public:
     /// not whole.
     HRESULT ReadCalendarText(const QByteArray& bytes);
     /// Writes every collection through a temporary file renamed over the calendar, after the
-    /// old calendar was copied to the backup: S_OK, E_INVALIDARG, or E_FAIL with the calendar
-    /// untouched.
+    /// old calendar was copied to the backup: S_OK, E_INVALIDARG, or with the calendar untouched
+    /// the system's disk-full code, E_ACCESSDENIED for a file or folder that may not be changed,
+    /// or E_FAIL.
     HRESULT WriteCalendar(const QString& path);
     /// The components in memory that the calendar file at `path` does not give back as they
     /// stand, each once, in the order they are written: after a write, those that the next read

@@ -21,12 +21,26 @@ constexpr int kCalendarMissingString = 20819;
 constexpr int kCalendarAdviceString = 20094;
 constexpr int kNotReadBackString = 1077;
 constexpr int kNotSavedString = 1078;
+constexpr int kDiskFullString = 1081;
+constexpr int kCalendarGoneString = 1082;
+constexpr int kCalendarRefusedString = 1083;
+constexpr int kNoCalendarString = 1084;
+/// The system's "There is not enough space on the disk".
+constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
 /// The calendar file was written, but not every entry reads back from it as it was written.
 constexpr HRESULT kCalendarNotReadBack = E_FAIL;
 
 bool isOpenFailureToReport(HRESULT result)
 {
     return result == E_INVALIDARG || result == E_HANDLE || result == E_ACCESSDENIED;
+}
+
+/// The log's words for a calendar that could not be opened; the file's name fills them.
+int openFailureString(HRESULT result)
+{
+    if (result == E_INVALIDARG)
+        return kNoCalendarString;
+    return result == E_ACCESSDENIED ? kCalendarRefusedString : kCalendarGoneString;
 }
 
 } // namespace
@@ -76,13 +90,13 @@ std::int32_t CSynchApp::OpenStore()
         m_calendar.LoadTimeZones();
         m_bCalendarModified = false;
     } else if (isOpenFailureToReport(result)) {
-        reportCalendarFailure();
+        reportCalendarFailure(result);
     }
     // An empty file is an empty calendar: the synchronizer goes on only after a plain success.
     return result == S_FALSE ? kSynchAppDone : result;
 }
 
-void CSynchApp::reportCalendarFailure()
+void CSynchApp::reportCalendarFailure(HRESULT result)
 {
     if (!progress())
         return;
@@ -91,6 +105,10 @@ void CSynchApp::reportCalendarFailure()
     const QString advice = string(kCalendarAdviceString);
     if (missing.isEmpty() || advice.isEmpty())
         return;
+    // The log, and the window after the run, say which file and why; the code goes with it.
+    progress()->LogEx(kLogWrn, 0, side(), result, caption,
+                      FormatText(string(openFailureString(result)), {m_strCalendarFile}),
+                      result == E_ACCESSDENIED ? QString() : advice);
     progress()->Abort();
     progress()->Report(missing + u"\n\n"_qs + advice, caption, kWarningStyle, true);
 }
@@ -107,7 +125,7 @@ std::int32_t CSynchApp::CloseStore()
         return E_FAIL;
     }
     if (failed(result)) {
-        logCalendarNotSaved();
+        logCalendarNotSaved(result);
         return result;
     }
     m_bCalendarModified = false;
@@ -115,14 +133,15 @@ std::int32_t CSynchApp::CloseStore()
 }
 
 /// Once for each opening: the close that ends the engine tries the save again.
-void CSynchApp::logCalendarNotSaved()
+void CSynchApp::logCalendarNotSaved(HRESULT result)
 {
     if (m_bSaveFailureLogged)
         return;
     m_bSaveFailureLogged = true;
+    const int text = result == kDiskFull ? kDiskFullString : kNotSavedString;
     if (progress())
-        progress()->LogEx(kLogWrn, 0, side(), 0, string(kCaptionString),
-                          FormatText(string(kNotSavedString), {m_strCalendarFile}), {});
+        progress()->LogEx(kLogWrn, 0, side(), result, string(kCaptionString),
+                          FormatText(string(text), {m_strCalendarFile}), {});
 }
 
 /// Each entry that the file just written does not give back as it was written is named, and the

@@ -73,8 +73,8 @@ protected:
 
 private:
     bool calendarEnabled() const;
-    void reportCalendarFailure();
-    void logCalendarNotSaved();
+    void reportCalendarFailure(HRESULT result);
+    void logCalendarNotSaved(HRESULT result);
     std::int32_t checkWrittenCalendar();
     void logNotReadBack(const CEntry& component);
 
