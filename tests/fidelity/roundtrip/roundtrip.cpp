@@ -97,22 +97,6 @@ void importIntoPhone(const PhoneLink& link, const QString& input)
     link.m_phone.importFiles({file});
 }
 
-/// A partnership of the phone with the store, made by the wizard, and its first run. A
-/// partnership that the phone had before is forgotten first, as setting it up anew does.
-RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings)
-{
-    std::int32_t error = 0;
-    const QString folder = quenlo2::CKavrelConfig::DataFolderFor(link.m_phone.serial(), error);
-    if (!folder.isEmpty())
-        QDir(folder).removeRecursively();
-    ScriptedPages pages;
-    store.choose(pages);
-    settings = MakePartnership(link.m_phone.serial(), kModel, pages);
-    if (settings.isEmpty())
-        return {false, u"the wizard made no partnership\n"_qs};
-    return synchronise(link, settings);
-}
-
 /// Nothing has changed since the last run: another run of the partnership writes neither the
 /// phone nor the store, and its result and log go into the output folder as the third.
 void expectQuietRun(PhoneLink& link, const QString& settings, const PcStore& store, Content content,
@@ -181,6 +165,20 @@ void pcFirst(const RoundTripPath& path, const QString& input, const QString& out
 }
 
 } // namespace
+
+RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings)
+{
+    std::int32_t error = 0;
+    const QString folder = quenlo2::CKavrelConfig::DataFolderFor(link.m_phone.serial(), error);
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+    ScriptedPages pages;
+    store.choose(pages);
+    settings = MakePartnership(link.m_phone.serial(), kModel, pages);
+    if (settings.isEmpty())
+        return {false, u"the wizard made no partnership\n"_qs};
+    return synchronise(link, settings);
+}
 
 std::span<const RoundTripPath> paths()
 {

@@ -7,10 +7,13 @@
 // neither store.
 
 #include "stores.h"
+#include "synchronise.h"
 
 #include <QString>
 
 #include <span>
+
+class PhoneLink;
 
 namespace roundtrip {
 
@@ -24,6 +27,11 @@ struct RoundTripPath
 std::span<const RoundTripPath> paths();
 /// Null for a name that is none of them.
 const RoundTripPath* findPath(const QString& name);
+
+/// A partnership of the phone with the store, made by the wizard, and its first run; `settings`
+/// gets the partnership's settings file. A partnership that the phone had before is forgotten
+/// first, as setting it up anew does.
+RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings);
 
 /// Fails the running test with what went wrong; the output files are written as far as the
 /// trip came.

@@ -71,6 +71,23 @@ QString PcStore::organizerFile() const
     return support::scratchPath(u"organizer/Diary%1.or6"_qs.arg(m_instance));
 }
 
+QString PcStore::calendarEntries() const
+{
+    const QString data = platform::knownFolder(platform::Folder::LocalAppData) + u'/';
+    switch (m_store) {
+    case Store::WindowsCalendar:
+        return calendarFile();
+    case Store::Organizer:
+        return organizerFile();
+    case Store::Outlook:
+        return data + u"MAPI Profiles/"_qs + kProfile + u"/Calendar"_qs;
+    case Store::Notes:
+        return data + QFileInfo(kNotesIni).path() + u'/' + kNotesMail;
+    default:
+        return {};
+    }
+}
+
 void PcStore::makeEmpty() const
 {
     switch (m_store) {

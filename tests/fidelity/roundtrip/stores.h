@@ -44,6 +44,9 @@ public:
     /// why it could not.
     QString dump(const QString& file) const;
 
+    /// The file or the folder in which the store's application keeps its calendar's entries.
+    QString calendarEntries() const;
+
 private:
     QString calendarFile() const;
     QString organizerFile() const;

@@ -172,8 +172,20 @@ bool flagDifferences(CEntry& entry, const CEntry& other, int type)
     return any;
 }
 
-/// Each side's properties that the other side does not hold alike, side 0's first.
-std::unique_ptr<CvData> differencesOf(const CEntity& entity, std::array<CEntry, 2>& bySide)
+bool holdsAnyNamed(const CvData& data, const QString& name)
+{
+    for (int index = 0; index < data.GetCount(); ++index) {
+        if (data.GetAt(index)->GetName() == name)
+            return true;
+    }
+    return false;
+}
+
+/// Each side's properties that the other side does not hold alike, side 0's first. Given what
+/// each side held at the last run, a field that the other side holds none of, now or then, is
+/// none that it keeps.
+std::unique_ptr<CvData> differencesOf(const CEntity& entity, std::array<CEntry, 2>& bySide,
+                                      const std::array<const CvData*, 2>* lastRun)
 {
     auto differing = std::make_unique<CvData>(entity.entry[0]->GetData()->GetType());
     for (int side = 0; side < 2; ++side) {
@@ -181,7 +193,10 @@ std::unique_ptr<CvData> differencesOf(const CEntity& entity, std::array<CEntry, 
         const CvData& theirs = *entity.entry[1 - side]->GetData();
         for (int index = 0; index < data.GetCount(); ++index) {
             const CvProperty& property = *data.GetAt(index);
-            if (!differsFrom(property, data, theirs, entity.type))
+            const QString& name = property.GetName();
+            const bool keptByThem = !lastRun || holdsAnyNamed(theirs, name)
+                                    || holdsAnyNamed(*(*lastRun)[1 - side], name);
+            if (!keptByThem || !differsFrom(property, data, theirs, entity.type))
                 continue;
             for (CvData* list : {differing.get(), bySide[side].GetData()})
                 list->AddProperty(std::make_unique<CvProperty>(
@@ -368,7 +383,6 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
     }
     changeCount = 0;
     deleteCount = 0;
-    m_beforeReport.clear();
 
     for (const auto& owned : m_entities) {
         CEntity& entity = *owned;
@@ -420,6 +434,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
             settleSide(entity, side, progress);
         nameKeptDifferentInSlowRun(entity, progress);
     }
+    m_beforeReport.clear();
     return 0;
 }
 
@@ -634,7 +649,7 @@ void CShadow::settlePairedContents(CEntity& entity, ISynchProgress* progress)
         differs[side] = flagDifferences(*entity.entry[side], *entity.entry[1 - side], entity.type);
     const bool settle = !hasBit(m_pairsUnknown, entity.type);
     if ((differs[0] || differs[1]) && !settle)
-        logKeptDifferent(entity, progress);
+        logKeptDifferent(entity, progress, nullptr);
     for (int side = 0; side < 2; ++side)
         entity.entry[side]->SetAction(differs[side] && settle ? kAmd : kSrc);
     if (settle && differs[0] && differs[1])
@@ -647,14 +662,15 @@ void CShadow::settlePairedContents(CEntity& entity, ISynchProgress* progress)
     }
 }
 
-void CShadow::logKeptDifferent(const CEntity& entity, ISynchProgress* progress) const
+void CShadow::logKeptDifferent(const CEntity& entity, ISynchProgress* progress,
+                               const std::array<const CvData*, 2>* lastRun) const
 {
     if (!progress)
         return;
     const int type = entity.type;
     std::array<CEntry, 2> bySide{CEntry(kAmd, entity.entry[0]->GetData()->GetType()),
                                  CEntry(kAmd, entity.entry[1]->GetData()->GetType())};
-    const std::unique_ptr<CvData> differing = differencesOf(entity, bySide);
+    const std::unique_ptr<CvData> differing = differencesOf(entity, bySide, lastRun);
     if (differing->GetCount() == 0)
         return;
     const QString text = FormatText(string(kStringKeptDifferent),
@@ -670,16 +686,22 @@ void CShadow::logKeptDifferent(const CEntity& entity, ISynchProgress* progress) 
 
 /// In a slow run both sides report every entry whole, and a pair that neither side is to change
 /// may still hold an item differently, as when a phone's own change met its record in another
-/// form: the run names it.
+/// form: the run names it. A field that one side holds and the other side held neither at the
+/// last run nor now is none that the other keeps, such as the zone lines and the status that a
+/// PC's calendar gives its entries and a phone does not hold.
 void CShadow::nameKeptDifferentInSlowRun(const CEntity& entity, ISynchProgress* progress) const
 {
     if (!isSlow(entity.type) || !entity.hasBothEntries())
         return;
-    for (const auto& entry : entity.entry) {
-        if (entry->GetAction() != kSrc || uidOf(*entry).isEmpty())
+    std::array<const CvData*, 2> lastRun{};
+    for (int side = 0; side < 2; ++side) {
+        const CEntry& entry = *entity.entry[side];
+        if (entry.GetAction() != kSrc || uidOf(entry).isEmpty())
             return;
+        const auto before = m_beforeReport.constFind(&entry);
+        lastRun[side] = before != m_beforeReport.cend() ? before->get() : entry.GetData();
     }
-    logKeptDifferent(entity, progress);
+    logKeptDifferent(entity, progress, &lastRun);
 }
 
 QString CShadow::string(int id) const

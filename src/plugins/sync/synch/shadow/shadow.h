@@ -244,7 +244,10 @@ private:
     void logNeitherWins(const CEntity& entity, const std::array<syncmodel::CEntry, 2>& conflicting,
                         syncmodel::ISynchProgress& progress) const;
     void settlePairedContents(CEntity& entity, syncmodel::ISynchProgress* progress);
-    void logKeptDifferent(const CEntity& entity, syncmodel::ISynchProgress* progress) const;
+    /// Names the fields that the pair holds differently; given what each side held at the last
+    /// run, only those that the other side keeps.
+    void logKeptDifferent(const CEntity& entity, syncmodel::ISynchProgress* progress,
+                          const std::array<const syncmodel::CvData*, 2>* lastRun) const;
     void nameKeptDifferentInSlowRun(const CEntity& entity,
                                     syncmodel::ISynchProgress* progress) const;
     QString string(int id) const;
@@ -279,7 +282,8 @@ private:
     std::uint16_t m_damagedTypes = 0;
     bool m_dirty = false;
     SlowRun m_slow;
-    /// In a slow run, each entry that a report changed as it was before, by the entry.
+    /// In a slow run, each entry that a report changed as it was before, by the entry, kept until
+    /// the reconciliation has named what the pairs hold differently.
     QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_beforeReport;
     /// The streams to write again, by type and name, with the list place of their first entity.
     std::map<std::pair<int, QString>, int> m_changedStreams;

@@ -1,0 +1,76 @@
+"""Prints each event of an iCalendar file as `summary|alarm|occurrences`: the moment of its alarm
+and of each occurrence in UTC, the occurrences of events that share a summary together, sorted.
+`items.py FILE`; uses only python3-icalendar and python3-dateutil."""
+
+import sys
+from datetime import datetime, timedelta, timezone
+
+import dateutil.tz
+from dateutil.rrule import rrulestr
+from icalendar import Calendar
+
+# Enough for the series of the tests; a series without end stops there.
+MOST_OCCURRENCES = 60
+
+
+def zoned(value):
+    """A datetime that dateutil repeats correctly: a floating one on the PC's own clock."""
+    if not isinstance(value, datetime):
+        return datetime(value.year, value.month, value.day, tzinfo=dateutil.tz.tzlocal())
+    if value.tzinfo is None:
+        return value.replace(tzinfo=dateutil.tz.tzlocal())
+    name = getattr(value.tzinfo, 'zone', None) or getattr(value.tzinfo, 'key', None)
+    found = dateutil.tz.gettz(name) if name else None
+    return value.replace(tzinfo=found) if found else value
+
+
+def utc(value):
+    return value.astimezone(timezone.utc).strftime('%Y%m%dT%H%M%SZ')
+
+
+def listed(event, name):
+    values = event.get(name)
+    if values is None:
+        return []
+    found = []
+    for value in values if isinstance(values, list) else [values]:
+        found += [zoned(item.dt) for item in value.dts]
+    return found
+
+
+def occurrences(event):
+    start = zoned(event.decoded('DTSTART'))
+    starts = {start}
+    if 'RRULE' in event:
+        rule = event['RRULE'].to_ical().decode()
+        for number, moment in enumerate(rrulestr(rule, dtstart=start)):
+            if number >= MOST_OCCURRENCES:
+                break
+            starts.add(moment)
+    starts.update(listed(event, 'RDATE'))
+    starts.difference_update(listed(event, 'EXDATE'))
+    return {utc(moment) for moment in starts}
+
+
+def alarm(event):
+    for component in event.walk('VALARM'):
+        trigger = component.decoded('TRIGGER')
+        if isinstance(trigger, timedelta):
+            return utc(zoned(event.decoded('DTSTART')) + trigger)
+        return utc(zoned(trigger))
+    return ''
+
+
+def main():
+    calendar = Calendar.from_ical(open(sys.argv[1], 'rb').read())
+    events = {}
+    for event in calendar.walk('VEVENT'):
+        summary = str(event.get('SUMMARY'))
+        found = events.setdefault(summary, [set(), set()])
+        found[0].add(alarm(event))
+        found[1] |= occurrences(event)
+    for summary, (alarms, starts) in sorted(events.items()):
+        print('%s|%s|%s' % (summary, ','.join(sorted(alarms)), ','.join(sorted(starts))))
+
+
+main()
