@@ -73,7 +73,8 @@ struct Case
 {
     const char* title;
     /// The entry's alarm and repeat lines on the phone before the first run; a "%1" in them is
-    /// the start's day, "%2" its second day after.
+    /// the start's day, "%2" its second day after, "%3" its weekday, all on the phone's clock,
+    /// UTC.
     const char* first;
     /// The same lines after the phone's user changed them.
     std::optional<const char*> onThePhone;
@@ -85,6 +86,7 @@ struct Case
 };
 
 const std::vector<int> kFiveDays = {0, 1, 2, 3, 4};
+const std::vector<int> kFourWeeks = {0, 7, 14, 21};
 
 const Case kCases[] = {
     {"Alarm moved on the phone", "AALARM:%1T205000Z\r\n", "AALARM:%1T203000Z\r\n", {}, {30}},
@@ -109,6 +111,21 @@ const Case kCases[] = {
      std::nullopt,
      {},
      {10, kFiveDays},
+     std::nullopt,
+     true},
+    // The phone repeats on the start's weekday in UTC, the PC on the next one east of it.
+    {"Weekly kept",
+     "RRULE:W1 %3 #4\r\n",
+     std::nullopt,
+     {},
+     {-1, {0, 7, 14, 21}},
+     std::nullopt,
+     true},
+    {"Weekly count changed on the phone",
+     "RRULE:W1 %3 #4\r\n",
+     "RRULE:W1 %3 #3\r\n",
+     {},
+     {-1, {0, 7, 14}},
      std::nullopt,
      true},
     {"Alarm moved on the PC", "AALARM:%1T205000Z\r\n", std::nullopt, PcEdit{"alarm", 25}, {25}},
@@ -164,7 +181,11 @@ QDateTime phoneMoment(const QJsonValue& value)
     return QDateTime::fromString(value.toString(), Qt::ISODate);
 }
 
-/// The same line for an entry of the phone's own dump, whose series repeat daily.
+/// The repeat type of the phone's dump that steps by weeks; the others of the cases step by days.
+constexpr int kPhoneWeekly = 2;
+
+/// The same line for an entry of the phone's own dump, whose series repeat daily or on the
+/// start's weekday.
 QString phoneLine(const QJsonObject& entry)
 {
     const QDateTime start = phoneMoment(entry[u"start"_qs]);
@@ -174,7 +195,8 @@ QString phoneLine(const QJsonObject& entry)
     QStringList days;
     const QJsonObject repeat = entry[u"recurrence"_qs].toObject();
     const QDateTime last = repeat[u"type"_qs].toInt() == 0 ? start : phoneMoment(repeat[u"end"_qs]);
-    for (QDateTime day = start; day <= last && days.size() < 60; day = day.addDays(1)) {
+    const int step = repeat[u"type"_qs].toInt() == kPhoneWeekly ? 7 : 1;
+    for (QDateTime day = start; day <= last && days.size() < 60; day = day.addDays(step)) {
         if (!exceptions.contains(utcText(day)))
             days << utcText(day);
     }
@@ -207,9 +229,13 @@ protected:
     {
         const QDateTime start = startOf(index);
         const QString day = start.toString(u"yyyyMMdd"_qs);
-        const QString timing = QString::fromUtf8(lines)
-                                   .replace(u"%1"_qs, day)
-                                   .replace(u"%2"_qs, start.addDays(2).toString(u"yyyyMMdd"_qs));
+        static const char16_t* const kWeekdays[] = {u"MO", u"TU", u"WE", u"TH",
+                                                    u"FR", u"SA", u"SU"};
+        const QString timing =
+            QString::fromUtf8(lines)
+                .replace(u"%1"_qs, day)
+                .replace(u"%2"_qs, start.addDays(2).toString(u"yyyyMMdd"_qs))
+                .replace(u"%3"_qs, QString::fromUtf16(kWeekdays[start.date().dayOfWeek() - 1]));
         return (u"SUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%3\r\n"_qs.arg(
                     QString::fromUtf8(entry.title), utcText(start), utcText(start.addSecs(3600)))
                 + timing)
@@ -333,11 +359,14 @@ TEST_P(SlowRun, CarriesTheAlarmsAndSeriesChangedOnEitherSideOrBoth)
 {
     QStringList before;
     for (const Case* entry : m_cases) {
+        // Every alarm of the cases is ten minutes ahead, every series daily five times or weekly
+        // four times.
+        const QByteArray lines = entry->first;
         Timing first;
-        if (QByteArray(entry->first).contains("AALARM"))
+        if (lines.contains("AALARM"))
             first.alarmMinutes = 10;
-        if (QByteArray(entry->first).contains("RRULE"))
-            first.days = kFiveDays;
+        if (lines.contains("RRULE"))
+            first.days = lines.contains("RRULE:W1") ? kFourWeeks : kFiveDays;
         before << expectedLine(QString::fromUtf8(entry->title), startOf(indexOf(entry)), first);
     }
     before.sort();
