@@ -361,7 +361,16 @@ TEST_F(Groups, LearnsHowManyGroupsThePhoneTakes)
     start({"Family"});
     QSignalSpy exceeded(&groups(), &CContactGroupsModel::ContactGroupNumberExceeded);
     ASSERT_EQ(groups().ActivateRow(row(2)), 2);
+    // Neither box serves the events that wait before it shows.
+    bool served = false;
+    const auto post = [&] {
+        served = false;
+        QMetaObject::invokeMethod(
+            &groups(), [&] { served = true; }, Qt::QueuedConnection);
+    };
+    post();
     EXPECT_FALSE(groups().setData(row(2), "Work", Qt::EditRole));
+    EXPECT_FALSE(served);
     EXPECT_EQ(exceeded.size(), 1);
     // The pane says so in a box that leaves the rest of the program usable.
     const auto* told = pane->findChild<CCommonMessageBox*>();

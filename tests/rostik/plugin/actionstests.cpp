@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 using testing::ElementsAre;
@@ -215,8 +218,10 @@ TEST_F(Actions, AHeaderOnlyCsvFileImportsNothing)
     startWith({contact(u"Ann"_qs, u"+1"_qs)});
     answerBox(&boxes);
     importFiles({write(u"empty.csv"_qs, "\"First name\",\"Last name\"\r\n")});
+    ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
     EXPECT_THAT(boxes, ElementsAre(u"The contacts cannot be imported. Check the file format."_qs));
-    EXPECT_TRUE(child<QPushButton>(u"buttonRefresh"_qs)->isEnabled());
+    EXPECT_TRUE(
+        support::waitUntil([&] { return child<QPushButton>(u"buttonRefresh"_qs)->isEnabled(); }));
 }
 
 TEST_F(Actions, AnImportCancelledWhileReadingLeavesRefreshWorking)
@@ -226,7 +231,9 @@ TEST_F(Actions, AnImportCancelledWhileReadingLeavesRefreshWorking)
     QTimer::singleShot(0, view(), [&] {
         QMetaObject::invokeMethod(view(), "onProgressCancel", Q_ARG(QUuid, kViewId));
     });
+    const QSignalSpy ended(view(), SIGNAL(progressEnd(QUuid, qint32, QString)));
     importFiles({write(u"a.vcf"_qs, card), write(u"b.vcf"_qs, card)});
+    ASSERT_TRUE(support::waitUntil([&] { return ended.size() == 1; }));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(child<QPushButton>(u"buttonRefresh"_qs)->isEnabled());
 
@@ -255,7 +262,10 @@ TEST_F(Actions, UnpluggingDuringAnImportReportsItAndLeavesTheViewUsable)
     startWith({contact(u"Ann"_qs, u"+1"_qs)});
     phone->fault({u"hang"_qs, u"--function"_qs, u"CACommitOperations"_qs});
     answerBox(&boxes);
+    const QSignalSpy steps(view(), SIGNAL(progressStep(QUuid, qint32, qint32, QString)));
     importFiles({write(u"a.vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Cy\r\nEND:VCARD\r\n")});
+    // The file is read, its card queued in the phone's operation; the commit follows.
+    ASSERT_TRUE(support::waitUntil([&] { return !steps.isEmpty(); }));
     phone->unplug();
     ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
     EXPECT_THAT(boxes, ElementsAre(u"Failed to import 1 contact."_qs));
@@ -265,6 +275,73 @@ TEST_F(Actions, UnpluggingDuringAnImportReportsItAndLeavesTheViewUsable)
     EXPECT_TRUE(waitForIdle());
     invoke("onRefresh");
     EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 1; }));
+}
+
+// Deleting, importing and exporting serve no events inside the command that starts them: the
+// work goes on from the event loop, a contact or a record at a time, which keeps the window
+// painted and hears Cancel between them.
+TEST_F(Actions, DeletesImportsAndExportsFromTheEventLoop)
+{
+    startWith({contact(u"Ann"_qs, u"+1"_qs), contact(u"Bob"_qs, u"+2"_qs)});
+    const QString card =
+        write(u"cy.vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Cy\r\nEND:VCARD\r\n");
+    const QString exported = folder.filePath(u"all.csv"_qs);
+    bool insideTheCommand = false;
+    std::optional<bool> servedInside;
+    // A timer started as the work begins runs once the command has returned.
+    QTimer probe;
+    probe.setSingleShot(true);
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] { servedInside = insideTheCommand; });
+    ASSERT_TRUE(QObject::connect(view(), SIGNAL(progressBegin(QUuid, qint32, QString, QAction*)),
+                                 &probe, SLOT(start())));
+
+    struct Command
+    {
+        const char* name;
+        std::function<void()> start;
+        QString report;
+        int rows;
+    };
+    const QList<Command> commands{
+        {"import",
+         [&] {
+             answerBox(&boxes);
+             importFiles({card});
+         },
+         u"1 contact imported successfully."_qs, 3},
+        {"export",
+         [&] {
+             selectAll();
+             answerFileDialog(exported);
+             answerBox(&boxes);
+             invoke("onExportContact");
+         },
+         u"3 contacts exported."_qs, 3},
+        {"delete",
+         [&] {
+             selectAll();
+             answerBox(&boxes, kYes);
+             invoke("onButtonDelete");
+         },
+         QString(), 0},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        boxes.clear();
+        servedInside.reset();
+        const QSignalSpy begins(view(), SIGNAL(progressBegin(QUuid, qint32, QString, QAction*)));
+        insideTheCommand = true;
+        command.start();
+        insideTheCommand = false;
+        ASSERT_EQ(begins.size(), 1);
+        EXPECT_FALSE(servedInside.has_value());
+        ASSERT_TRUE(support::waitUntil([&] { return servedInside.has_value(); }));
+        if (!command.report.isEmpty()) {
+            ASSERT_TRUE(support::waitUntil([&] { return boxes.contains(command.report); }));
+        }
+        EXPECT_TRUE(support::waitUntil([&] { return rowCount() == command.rows; }));
+    }
 }
 
 TEST_F(Actions, TheContextMenuSelectsTheRowAndOffersItsNumbers)
@@ -334,7 +411,12 @@ TEST_F(Actions, APictureDroppedOnARowBecomesTheContactsPicture)
     QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(viewport, &move);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    // The drop stores the picture without serving what waits meanwhile.
+    bool served = false;
+    QMetaObject::invokeMethod(
+        view(), [&] { served = true; }, Qt::QueuedConnection);
     QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_FALSE(served);
     EXPECT_TRUE(support::waitUntil([&] {
         const QList<CContactItem*> contacts = listedContacts();
         const bool pictured = contacts.size() == 1 && !contacts.first()->GetThumbnail().isNull();

@@ -31,7 +31,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -319,6 +321,29 @@ TEST_F(EditorFlow, TheViewsShutDownServesNoEventsOnTheWay)
     ASSERT_TRUE(workspace.close());
     ASSERT_TRUE(support::waitUntil([&] { return windowThereWhenServed.has_value(); }));
     EXPECT_FALSE(*windowThereWhenServed);
+}
+
+// Opening an editor and losing the phone serve no events on the way.
+TEST_F(EditorFlow, OpeningAnEditorAndLosingThePhoneServeNoEvents)
+{
+    const QList<std::pair<const char*, std::function<void()>>> steps{
+        {"new contact", [&] { invoke("onButtonNew"); }},
+        {"phone lost",
+         [&] {
+             ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onPhoneDisconnected",
+                                                   Q_ARG(QString, phone->serial())));
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        bool served = false;
+        QMetaObject::invokeMethod(
+            view(), [&] { served = true; }, Qt::QueuedConnection);
+        step();
+        EXPECT_FALSE(served) << name;
+        support::processPendingEvents();
+        EXPECT_TRUE(served) << name;
+    }
+    EXPECT_TRUE(editor());
 }
 
 TEST_F(EditorFlow, TheSaveServicesOpenEditorsForANumberAndForCards)

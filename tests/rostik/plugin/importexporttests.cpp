@@ -100,7 +100,9 @@ protected:
         selectAll();
         answerFileDialog(path);
         answerBox(&boxes);
+        const qsizetype before = boxes.size();
         invoke("onExportContact");
+        ASSERT_TRUE(support::waitUntil([&] { return boxes.size() > before; }));
         ASSERT_TRUE(QFile::exists(path));
     }
 

@@ -216,6 +216,7 @@ bool CRostik::okToExit()
             onContactEditorClosed(editor);
     }
     mp_subnavigation = nullptr;
+    dropSteppedRuns();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "phone/api/content.h"
 #include "rostik/model/list/contactlisthost.h"
+#include "rostik/plugin/contactruns.h"
 #include "rostik/plugin/rostikform.h"
 #include "viewapi/dragdrophandler.h"
 #include "viewapi/interviewservice.h"
@@ -247,7 +248,9 @@ private:
     // Actions, in rostikactions.cpp.
     QList<CContactItem*> selectedContacts(bool askIfMany);
     bool askQuestion(const QString& text);
-    void queueDeletes(const QList<CContactItem*>& contacts);
+    void startDeletes(const QList<CContactItem*>& contacts);
+    void deleteNextContact();
+    void commitDeletes();
     QTextDocument* buildContactsTable();
     void printDocument(QTextDocument* document, bool landscape);
     void previewDocument(QTextDocument* document, bool landscape);
@@ -262,14 +265,27 @@ private:
     QStringList askImportFiles();
     QString askExportFile(const QString& defaultName, bool oneContact);
     void importContactFiles(const QStringList& paths);
-    int importVCardFile(const QString& path);
+    void importNextStep();
+    void openNextImportFile();
+    /// Reads one record of the file being imported; false once the file is done.
+    bool importNextRecord();
+    bool importWholeVCardFile(const QString& path);
+    bool importNextCard();
+    bool importNextCsvRow();
+    bool importNextTextRecord();
+    void closeImportFile();
+    void endImportReading();
     bool importVCard(CContactItem& contact);
-    int importCsvFile(const QString& path);
-    int importTextFile(const QString& path);
     void advanceFileProgress(int percent);
     void showImportError(quint32 status);
     void showExportResult(int count);
-    bool exportContacts(const QList<CContactItem*>& contacts, const QString& path);
+    /// Takes the contacts.
+    void exportContacts(const QList<CContactItem*>& contacts, const QString& path);
+    void exportNextContact();
+    bool exportContact(CContactItem& contact, bool first);
+    void endExport();
+    /// A delete, import or export under way stops where it stands, reporting nothing.
+    void dropSteppedRuns();
 
     // Messages, in rostikmessages.cpp.
     void sendMessageToContacts(QList<CContactItem*> contacts, bool askAboutMissing);
@@ -340,7 +356,10 @@ private:
     bool m_ownClipboardData = false;
     unsigned m_listSettingsParts = 31;
 
-    // The running delete or import.
+    // The running delete, import or export.
+    std::unique_ptr<ContactDeleteRun> mp_deleteRun;
+    std::unique_ptr<ContactImportRun> mp_importRun;
+    std::unique_ptr<ContactExportRun> mp_exportRun;
     bool m_copyPending = false;
     bool m_cancelRequested = false;
     CCaApi* mp_caApi = nullptr;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -131,58 +132,65 @@ void CRostik::onButtonDelete()
     mp_caApi = new CCaApi(this, m_phoneId);
     connect(mp_caApi, &CCaApi::progressStep, this, &CRostik::onProgressStep);
     m_itemCount = int(contacts.size());
-    queueDeletes(contacts);
+    startDeletes(contacts);
 }
 
-void CRostik::queueDeletes(const QList<CContactItem*>& contacts)
+void CRostik::startDeletes(const QList<CContactItem*>& contacts)
 {
-    const phone::CAOperationHandle operation = mp_caApi->BeginOperation();
-    if (!operation) {
-        qDeleteAll(contacts);
+    auto run = std::make_unique<ContactDeleteRun>();
+    for (CContactItem* contact : contacts)
+        run->contacts.emplace_back(contact);
+    run->operation = mp_caApi->BeginOperation();
+    if (!run->operation) {
         onDeleteFinished(0, rostik::kNothingDone);
         return;
     }
-    const int count = int(contacts.size());
-    int failed = 0;
-    int lastStep = 0;
-    bool groupAffected = false;
-    for (int j = 0; j < count; ++j) {
-        const std::unique_ptr<CContactItem> contact(contacts.at(j));
-        const int step = (j * 100 / count) / kPreparationShare;
-        if (step > lastStep) {
-            onProgressStep(step);
-            lastStep = step;
-        }
-        QCoreApplication::processEvents();
-        if (m_cancelRequested) {
-            qDeleteAll(contacts.mid(j + 1));
-            break;
-        }
-        const auto editor =
-            std::find_if(m_editors.cbegin(), m_editors.cend(), [&](CContactEditor* e) {
-                return e->contactItem() && e->contactItem()->HasSameUid(contact->uid());
-            });
-        if (editor != m_editors.cend()) {
-            warn(this, errorText("Contact is open in Tollard. Close it to enable deleting."));
-            (*editor)->activateWindow();
-            continue;
-        }
-        if (contact->DeleteItem(operation, mp_caApi->folderId()) != 0) {
-            ++failed;
-            continue;
-        }
-        if (m_groupsSupported && mp_subnavigation && !groupAffected) {
-            if (CContactGroupsModel* groups = mp_contactsModel->GroupsModel())
-                groupAffected = groups->IsContactInAnyGroup(contact.get());
-        }
+    mp_deleteRun = std::move(run);
+    QTimer::singleShot(0, this, &CRostik::deleteNextContact);
+}
+
+void CRostik::deleteNextContact()
+{
+    ContactDeleteRun* run = mp_deleteRun.get();
+    if (!run)
+        return;
+    if (m_cancelRequested || run->next == run->contacts.size()) {
+        commitDeletes();
+        return;
     }
-    if (m_cancelRequested || failed == count) {
+    const std::size_t index = run->next++;
+    CContactItem& contact = *run->contacts[index];
+    const int step = int(index * 100 / run->contacts.size()) / kPreparationShare;
+    if (step > run->lastStep) {
+        onProgressStep(step);
+        run->lastStep = step;
+    }
+    const auto editor = std::find_if(m_editors.cbegin(), m_editors.cend(), [&](CContactEditor* e) {
+        return e->contactItem() && e->contactItem()->HasSameUid(contact.uid());
+    });
+    if (editor != m_editors.cend()) {
+        warn(this, errorText("Contact is open in Tollard. Close it to enable deleting."));
+        (*editor)->activateWindow();
+    } else if (contact.DeleteItem(run->operation, mp_caApi->folderId()) != 0) {
+        ++run->failed;
+    } else if (m_groupsSupported && mp_subnavigation && !run->groupAffected) {
+        if (CContactGroupsModel* groups = mp_contactsModel->GroupsModel())
+            run->groupAffected = groups->IsContactInAnyGroup(&contact);
+    }
+    if (mp_deleteRun)
+        QTimer::singleShot(0, this, &CRostik::deleteNextContact);
+}
+
+void CRostik::commitDeletes()
+{
+    const std::unique_ptr<ContactDeleteRun> run = std::move(mp_deleteRun);
+    if (m_cancelRequested || run->failed == int(run->contacts.size())) {
         mp_caApi->EndOperation();
         onDeleteFinished(0, rostik::kNothingDone);
         return;
     }
     connect(mp_caApi, &CCaApi::CommitFinished, this, &CRostik::onDeleteFinished);
-    mp_caApi->Commit(mp_contactsModel, true, groupAffected);
+    mp_caApi->Commit(mp_contactsModel, true, run->groupAffected);
     if (mp_busyDialog)
         return;
     QWidget* owner = parentWidget() ? parentWidget()->parentWidget() : nullptr;

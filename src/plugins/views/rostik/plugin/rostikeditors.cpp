@@ -106,8 +106,8 @@ void CRostik::openContactEditor(CContactItem* contact, const QString& number, bo
         }
     }
 
+    // The window system takes the cursor at once; it shows while the editor is built.
     setCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
     CContactEditor* editor = createEditor(this);
     editor->setWindowFlag(Qt::Window);
     if (owned)
@@ -307,7 +307,6 @@ bool CRostik::startCall(QString number)
 
 bool CRostik::setContactPicture(const QModelIndex& index, const QPixmap& picture)
 {
-    QCoreApplication::processEvents();
     if (picture.isNull()) {
         warn(this, errorText("The file is not a valid JPG, JPEG, JPE, JFIF, BMP or PNG file."));
         return false;
@@ -334,7 +333,6 @@ bool CRostik::setContactPicture(const QModelIndex& index, const QPixmap& picture
         onContactUpdated(id);
         result = true;
     }
-    QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
     return result;
 }

@@ -19,8 +19,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -79,78 +82,124 @@ void CRostik::importContactFiles(const QStringList& paths)
     if (m_phoneId.isEmpty() || paths.isEmpty() || mp_caApi)
         return;
     m_itemCount = 0;
-    int imported = 0;
     onProgressBegin(100, errorText("Importing contacts"));
     mp_contactsModel->StartUpdating();
     mp_caApi = new CCaApi(this, m_phoneId);
     connect(mp_caApi, &CCaApi::progressStep, this, &CRostik::onProgressStep);
 
     m_operation = mp_caApi->BeginOperation();
-    if (m_operation) {
-        const int count = int(paths.size());
-        for (int i = 0; i < count; ++i) {
-            m_fileProgressStart = i * 100 / count / kReadingShare;
-            m_fileProgressEnd = (i + 1) * 100 / count / kReadingShare;
-            onProgressStep(m_fileProgressStart);
-            QCoreApplication::processEvents();
-            if (m_cancelRequested)
-                break;
-            const QString& path = paths.at(i);
-            const QString suffix = QFileInfo(path).suffix().toLower();
-            if (suffix == QStringLiteral("vcf")) {
-                imported += importVCardFile(path);
-            } else if (suffix == QStringLiteral("csv")) {
-                imported += importCsvFile(path);
-            } else if (suffix == QStringLiteral("txt")) {
-                imported += importTextFile(path);
-            }
-        }
-    }
-    if (m_cancelRequested) {
-        // The import ends as a finished one does, so that Refresh and the phone's changes are
-        // heard again, but without a report.
-        mp_caApi->EndOperation();
-        onImportFinished(0, rostik::kCancelledByUser);
-        return;
-    }
-    if (imported < 1) {
-        onImportFinished(0, rostik::kNothingDone);
-        return;
-    }
-    connect(mp_caApi, &CCaApi::CommitFinished, this, &CRostik::onImportFinished);
-    mp_caApi->Commit(mp_contactsModel, false, false);
+    mp_importRun = std::make_unique<ContactImportRun>();
+    if (m_operation)
+        mp_importRun->paths = paths;
+    QTimer::singleShot(0, this, &CRostik::importNextStep);
 }
 
-int CRostik::importVCardFile(const QString& path)
+void CRostik::importNextStep()
 {
-    if (m_phoneId.isEmpty() || path.isEmpty())
-        return 0;
-    QFile file(path);
-    const QByteArrayList cards =
-        file.open(QIODevice::ReadOnly) ? rostik::splitVCards(file.readAll()) : QByteArrayList();
-
-    // A file of one card, or of none that we can tell, is read whole, as one contact.
-    if (cards.size() <= 1) {
-        ++m_itemCount;
-        CContactItem contact;
-        if (contact.LoadVCardFile(path) && importVCard(contact))
-            return 1;
-        showImportError(0);
-        return 0;
+    ContactImportRun* run = mp_importRun.get();
+    if (!run)
+        return;
+    if (m_cancelRequested) {
+        endImportReading();
+        return;
     }
-
-    // Several cards count as a CSV file's rows do: each one attempted, the readable ones kept.
-    int imported = 0;
-    for (qsizetype index = 0; index < cards.size() && !m_cancelRequested; ++index) {
-        ++m_itemCount;
-        CContactItem contact;
-        if (contact.FromVersit(cards.at(index)) && importVCard(contact))
-            ++imported;
-        advanceFileProgress(int((index + 1) * 100 / cards.size()));
+    if (run->reading == ContactImportRun::Reading::NoFile) {
+        if (run->nextPath == run->paths.size()) {
+            endImportReading();
+            return;
+        }
+        openNextImportFile();
+    } else if (!importNextRecord()) {
+        closeImportFile();
     }
-    if (imported == 0 && !m_cancelRequested)
-        showImportError(0);
-    return imported;
+    if (mp_importRun)
+        QTimer::singleShot(0, this, &CRostik::importNextStep);
+}
+
+void CRostik::openNextImportFile()
+{
+    ContactImportRun& run = *mp_importRun;
+    const int index = int(run.nextPath++);
+    const int count = int(run.paths.size());
+    m_fileProgressStart = index * 100 / count / kReadingShare;
+    m_fileProgressEnd = (index + 1) * 100 / count / kReadingShare;
+    onProgressStep(m_fileProgressStart);
+
+    const QString& path = run.paths.at(index);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    run.importedFromFile = 0;
+    run.status = 0;
+    if (suffix == QStringLiteral("vcf")) {
+        QFile file(path);
+        run.cards =
+            file.open(QIODevice::ReadOnly) ? rostik::splitVCards(file.readAll()) : QByteArrayList();
+        run.nextCard = 0;
+        // A file of one card, or of none that we can tell, is read whole, as one contact.
+        if (run.cards.size() <= 1)
+            run.imported += importWholeVCardFile(path) ? 1 : 0;
+        else
+            run.reading = ContactImportRun::Reading::Cards;
+        return;
+    }
+    const bool csv = suffix == QStringLiteral("csv");
+    if (!csv && suffix != QStringLiteral("txt"))
+        return;
+    run.file = std::make_unique<ContactTextFile>(this);
+    if (!run.file->openForReading(path)) {
+        run.file.reset();
+        return;
+    }
+    if (!csv) {
+        run.reading = ContactImportRun::Reading::TextRecords;
+        return;
+    }
+    run.status = rostik::kNothingDone;
+    run.headers.clear();
+    const std::optional<QString> header = rostik::nextCsvRecord(*run.file);
+    if (header)
+        advanceFileProgress(run.file->progressPercent());
+    run.reading = ContactImportRun::Reading::CsvRows;
+    if (!header || !corbane::splitCsvLine(*header, rostik::listSeparator(), run.headers))
+        closeImportFile();
+}
+
+bool CRostik::importWholeVCardFile(const QString& path)
+{
+    ++m_itemCount;
+    CContactItem contact;
+    if (contact.LoadVCardFile(path) && importVCard(contact))
+        return true;
+    showImportError(0);
+    return false;
+}
+
+bool CRostik::importNextRecord()
+{
+    switch (mp_importRun->reading) {
+    case ContactImportRun::Reading::Cards:
+        return importNextCard();
+    case ContactImportRun::Reading::CsvRows:
+        return importNextCsvRow();
+    case ContactImportRun::Reading::TextRecords:
+        return importNextTextRecord();
+    case ContactImportRun::Reading::NoFile:
+        break;
+    }
+    return false;
+}
+
+// Several cards count as a CSV file's rows do: each one attempted, the readable ones kept.
+bool CRostik::importNextCard()
+{
+    ContactImportRun& run = *mp_importRun;
+    if (run.nextCard == run.cards.size())
+        return false;
+    ++m_itemCount;
+    CContactItem contact;
+    if (contact.FromVersit(run.cards.at(run.nextCard++)) && importVCard(contact))
+        ++run.importedFromFile;
+    advanceFileProgress(int(run.nextCard * 100 / run.cards.size()));
+    return true;
 }
 
 /// Writes a contact read from a vCard into the open operation, as a new one.
@@ -165,70 +214,78 @@ void CRostik::advanceFileProgress(int percent)
 {
     m_fileProgressStart += (m_fileProgressEnd - m_fileProgressStart) * percent / 100;
     onProgressStep(m_fileProgressStart);
-    // A long file is read on the GUI thread, which stays responsive and hears a cancel.
-    QCoreApplication::processEvents();
 }
 
-int CRostik::importCsvFile(const QString& path)
+bool CRostik::importNextCsvRow()
 {
-    if (m_phoneId.isEmpty() || path.isEmpty())
-        return 0;
-    ContactTextFile file(this);
-    if (!file.openForReading(path))
-        return 0;
-    std::uint32_t status = rostik::kNothingDone;
-    QStringList headers;
-    int imported = 0;
-    const std::optional<QString> header = rostik::nextCsvRecord(file);
-    if (header)
-        advanceFileProgress(file.progressPercent());
-    if (header && corbane::splitCsvLine(*header, rostik::listSeparator(), headers)) {
-        while (const std::optional<QString> line = rostik::nextCsvRecord(file)) {
-            advanceFileProgress(file.progressPercent());
-            if (m_cancelRequested)
-                break;
-            QStringList values;
-            if (!corbane::splitCsvLine(*line, rostik::listSeparator(), values))
-                continue;
-            ++m_itemCount;
-            CContactItem contact;
-            status =
-                contact.SetFromLabelledValues(headers, values, m_operation, mp_caApi->folderId());
-            if (status == 0 && !contact.IsEmpty())
-                ++imported;
-        }
-    }
-    file.close();
-    if (status != 0)
-        showImportError(status);
-    return imported;
+    ContactImportRun& run = *mp_importRun;
+    const std::optional<QString> line = rostik::nextCsvRecord(*run.file);
+    if (!line)
+        return false;
+    advanceFileProgress(run.file->progressPercent());
+    QStringList values;
+    if (!corbane::splitCsvLine(*line, rostik::listSeparator(), values))
+        return true;
+    ++m_itemCount;
+    CContactItem contact;
+    run.status =
+        contact.SetFromLabelledValues(run.headers, values, m_operation, mp_caApi->folderId());
+    if (run.status == 0 && !contact.IsEmpty())
+        ++run.importedFromFile;
+    return true;
 }
 
-int CRostik::importTextFile(const QString& path)
+bool CRostik::importNextTextRecord()
 {
-    if (m_phoneId.isEmpty() || path.isEmpty())
-        return 0;
-    ContactTextFile file(this);
-    if (!file.openForReading(path))
-        return 0;
-    std::uint32_t status = 0;
-    int imported = 0;
-    while (const std::optional<LabelledValues> record = rostik::nextTextRecord(file)) {
-        advanceFileProgress(file.progressPercent());
-        if (m_cancelRequested)
-            break;
-        ++m_itemCount;
-        CContactItem contact;
-        status = contact.SetFromLabelledValues(record->labels, record->values, m_operation,
+    ContactImportRun& run = *mp_importRun;
+    const std::optional<LabelledValues> record = rostik::nextTextRecord(*run.file);
+    if (!record)
+        return false;
+    advanceFileProgress(run.file->progressPercent());
+    ++m_itemCount;
+    CContactItem contact;
+    run.status = contact.SetFromLabelledValues(record->labels, record->values, m_operation,
                                                mp_caApi->folderId());
-        if (status != 0 || contact.IsEmpty())
-            break;
-        ++imported;
+    if (run.status != 0 || contact.IsEmpty())
+        return false;
+    ++run.importedFromFile;
+    return true;
+}
+
+void CRostik::closeImportFile()
+{
+    ContactImportRun& run = *mp_importRun;
+    const ContactImportRun::Reading reading = std::exchange(run.reading, {});
+    run.imported += run.importedFromFile;
+    if (run.file) {
+        run.file->close();
+        run.file.reset();
     }
-    file.close();
-    if (status != 0)
-        showImportError(status);
-    return imported;
+    run.cards.clear();
+    if (reading == ContactImportRun::Reading::Cards) {
+        if (run.importedFromFile == 0)
+            showImportError(0);
+    } else if (run.status != 0) {
+        showImportError(run.status);
+    }
+}
+
+void CRostik::endImportReading()
+{
+    const std::unique_ptr<ContactImportRun> run = std::move(mp_importRun);
+    if (m_cancelRequested) {
+        // The import ends as a finished one does, so that Refresh and the phone's changes are
+        // heard again, but without a report.
+        mp_caApi->EndOperation();
+        onImportFinished(0, rostik::kCancelledByUser);
+        return;
+    }
+    if (run->imported < 1) {
+        onImportFinished(0, rostik::kNothingDone);
+        return;
+    }
+    connect(mp_caApi, &CCaApi::CommitFinished, this, &CRostik::onImportFinished);
+    mp_caApi->Commit(mp_contactsModel, false, false);
 }
 
 void CRostik::onImportFinished(int iImported, quint32 dwStatus)
@@ -296,6 +353,8 @@ QString CRostik::askExportFile(const QString& defaultName, bool oneContact)
 
 void CRostik::onExportContact()
 {
+    if (mp_exportRun)
+        return;
     const QList<CContactItem*> contacts = selectedContacts(false);
     if (contacts.isEmpty())
         return;
@@ -303,63 +362,103 @@ void CRostik::onExportContact()
         platform::safeFileName(contacts.first()->GetDisplayName().left(kLongestFileName))
         + QStringLiteral(".vcf");
     const QString path = askExportFile(name, contacts.size() == 1);
-    if (!path.isEmpty())
-        exportContacts(contacts, path);
-    qDeleteAll(contacts);
+    if (path.isEmpty()) {
+        qDeleteAll(contacts);
+        return;
+    }
+    exportContacts(contacts, path);
 }
 
-bool CRostik::exportContacts(const QList<CContactItem*>& contacts, const QString& path)
+void CRostik::exportContacts(const QList<CContactItem*>& contacts, const QString& path)
 {
+    auto run = std::make_unique<ContactExportRun>();
+    for (CContactItem* contact : contacts)
+        run->contacts.emplace_back(contact);
+    run->path = path;
+    run->suffix = QFileInfo(path).suffix().toLower();
+    run->file = std::make_unique<ContactTextFile>(this);
+    mp_exportRun = std::move(run);
     onProgressBegin(100, errorText("Exporting contacts"));
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const int count = int(contacts.size());
-    int written = 0;
-    ContactTextFile file(this);
-    QByteArray cards;
-    for (int i = 0; i < count; ++i) {
-        onProgressStep(i * 100 / count);
-        QCoreApplication::processEvents();
-        if (m_cancelRequested) {
-            m_cancelRequested = false;
-            break;
-        }
-        CContactItem* contact = contacts.at(i);
-        if (suffix == QStringLiteral("vcf")) {
-            // Several contacts exported to one vCard file follow each other in it.
-            QByteArray card;
-            if (contact->ToVersit(card)) {
-                cards += card;
-                ++written;
-            }
-            continue;
-        }
-        if (i == 0 && !file.openForWriting(path)) {
-            onProgressEnd({});
-            return false;
-        }
-        ContactPrinterDoc writer(this, suffix == QStringLiteral("csv") ? ContactPrinterDoc::Csv
-                                                                       : ContactPrinterDoc::Text);
-        if (suffix == QStringLiteral("csv"))
-            writer.writeCsv(contact, file.stream(), i == 0);
-        else
-            writer.writeText(contact, file.stream());
-        ++written;
+    QTimer::singleShot(0, this, &CRostik::exportNextContact);
+}
+
+void CRostik::exportNextContact()
+{
+    ContactExportRun* run = mp_exportRun.get();
+    if (!run)
+        return;
+    if (m_cancelRequested) {
+        m_cancelRequested = false;
+        endExport();
+        return;
     }
-    if (suffix == QStringLiteral("vcf")) {
-        QSaveFile out(path);
+    if (run->next == run->contacts.size()) {
+        endExport();
+        return;
+    }
+    const std::size_t index = run->next++;
+    onProgressStep(int(index * 100 / run->contacts.size()));
+    if (!exportContact(*run->contacts[index], index == 0)) {
+        mp_exportRun.reset();
+        onProgressEnd({});
+        return;
+    }
+    QTimer::singleShot(0, this, &CRostik::exportNextContact);
+}
+
+/// False, once the user has been told, when the file cannot be made.
+bool CRostik::exportContact(CContactItem& contact, bool first)
+{
+    ContactExportRun& run = *mp_exportRun;
+    if (run.suffix == QStringLiteral("vcf")) {
+        // Several contacts exported to one vCard file follow each other in it.
+        QByteArray card;
+        if (contact.ToVersit(card)) {
+            run.cards += card;
+            ++run.written;
+        }
+        return true;
+    }
+    if (first && !run.file->openForWriting(run.path))
+        return false;
+    const bool csv = run.suffix == QStringLiteral("csv");
+    ContactPrinterDoc writer(this, csv ? ContactPrinterDoc::Csv : ContactPrinterDoc::Text);
+    if (csv)
+        writer.writeCsv(&contact, run.file->stream(), first);
+    else
+        writer.writeText(&contact, run.file->stream());
+    ++run.written;
+    return true;
+}
+
+void CRostik::endExport()
+{
+    const std::unique_ptr<ContactExportRun> run = std::move(mp_exportRun);
+    if (run->suffix == QStringLiteral("vcf")) {
+        QSaveFile out(run->path);
         // A write that waits in the buffer fails only in the flush; the commit would not see it.
-        if (!out.open(QIODevice::WriteOnly) || out.write(cards) != cards.size() || !out.flush()
-            || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(run->cards) != run->cards.size()
+            || !out.flush() || !out.commit()) {
             onProgressEnd({});
             rostik::showFileCreationError(this, out.error());
-            return false;
+            return;
         }
-    } else if (written > 0 && !file.close()) {
+    } else if (run->written > 0 && !run->file->close()) {
         onProgressEnd({});
-        return false;
+        return;
     }
-    showExportResult(written);
-    return true;
+    showExportResult(run->written);
+}
+
+void CRostik::dropSteppedRuns()
+{
+    if (mp_deleteRun || mp_importRun) {
+        if (mp_caApi)
+            mp_caApi->EndOperation();
+    }
+    mp_deleteRun.reset();
+    mp_importRun.reset();
+    mp_exportRun.reset();
 }
 
 void CRostik::showExportResult(int count)

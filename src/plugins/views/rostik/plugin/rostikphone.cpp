@@ -211,7 +211,6 @@ void CRostik::onPhoneDisconnected(QString strImei)
     m_phoneName.clear();
     SetTitleText({});
     emit phoneDisconnected(strImei);
-    QCoreApplication::processEvents();
 }
 
 void CRostik::updateButtonTooltips(bool connected)

@@ -163,7 +163,6 @@ int CContactGroupsModel::ActivateRow(const QModelIndex& index)
         return 0;
     }
     if (IsGroupLimitReached()) {
-        QCoreApplication::processEvents();
         warn(errorText("Device memory is full. You have to delete some items before you can save "
                        "this one."));
         return 0;

@@ -403,7 +403,6 @@ void CContactsSubnavigation::onContactGroupsEnumerated()
 
 void CContactsSubnavigation::showModelessWarning(const QString& text)
 {
-    QCoreApplication::processEvents();
     auto* box = new CCommonMessageBox(CCommonMessageBox::Warning, contactsMessageTitle(), text,
                                       CCommonMessageBox::Ok, this, Qt::Dialog);
     // A box is modal unless told otherwise; this one leaves the rest of the program usable.
