@@ -1,18 +1,17 @@
 #include "syncmodel/icalendar/changedays.h"
 
+#include "syncmodel/icalendar/daycodes.h"
+
 #include <QDate>
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace syncmodel {
 
 namespace {
 
-constexpr std::array<const char16_t*, 7> kDayCodes = {u"SU", u"MO", u"TU", u"WE",
-                                                      u"TH", u"FR", u"SA"};
 constexpr int kDaysInWeek = 7;
 constexpr int kHoursPerDay = 24;
 constexpr int kLastWeek = 5;
@@ -34,20 +33,6 @@ int weekdayOf(int day)
     return (day % kDaysInWeek + kDaysInWeek) % kDaysInWeek;
 }
 
-QString dayCode(int weekday)
-{
-    return QString::fromUtf16(kDayCodes[std::size_t(weekday)]);
-}
-
-int dayCodeIndex(const QString& code)
-{
-    for (std::size_t day = 0; day < kDayCodes.size(); ++day) {
-        if (code == QStringView(kDayCodes[day]))
-            return int(day);
-    }
-    return -1;
-}
-
 /// "23,24,25,26,27,28,29": seven days from `first`.
 QString sevenDaysFrom(int first)
 {
@@ -63,7 +48,7 @@ QString weekItems(int week, int weekday, int month)
     QString items;
     if (week >= 1 && week <= kLastWeek && weekday >= 0 && weekday < kDaysInWeek) {
         const QString position = week == kLastWeek ? u"-1"_qs : QString::number(week);
-        items += u"BYDAY="_qs + position + dayCode(weekday) + u';';
+        items += u"BYDAY="_qs + position + DayCode(weekday) + u';';
     }
     return items + u"BYMONTH="_qs + QString::number(month);
 }
@@ -167,7 +152,7 @@ QString ChangeDayItems(const platform::SystemTime& change)
         fromEnd ? daysAfter - kDaysInWeek : kDaysInWeek * (change.day - 1) + 1 + daysAfter;
     const int last = first + kDaysInWeek - 1;
     const int shortestMonth = QDate(kCommonYear, change.month, 1).daysInMonth();
-    const QString byDay = u"BYDAY="_qs + dayCode(weekday) + u';';
+    const QString byDay = u"BYDAY="_qs + DayCode(weekday) + u';';
     if (fromEnd ? last <= -1 : first >= 1 && last <= shortestMonth) {
         return byDay + u"BYMONTHDAY="_qs + sevenDaysFrom(first) + u";BYMONTH="_qs
                + QString::number(change.month);
@@ -183,7 +168,7 @@ QString ChangeDayItems(const platform::SystemTime& change)
 std::optional<ChangeWeek> ReadChangeWeek(const QString& byDay, const QString& byMonthDay,
                                          const QString& byYearDay, int month)
 {
-    const int weekday = dayCodeIndex(byDay.trimmed().toUpper());
+    const int weekday = DayCodeIndex(byDay.trimmed().toUpper());
     if (weekday < 0 || byMonthDay.isEmpty() == byYearDay.isEmpty())
         return std::nullopt;
     if (!byMonthDay.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "syncmodel/icalendar/icaltimezone.h"
 
 #include "syncmodel/icalendar/changedays.h"
+#include "syncmodel/icalendar/daycodes.h"
 #include "syncmodel/icalendar/icalhelper.h"
 
 #include "syncmodel/datetime/isodate.h"
@@ -8,24 +9,11 @@
 
 #include <QRegularExpression>
 
-#include <array>
 #include <cstdlib>
 
 namespace syncmodel {
 
 namespace {
-
-constexpr std::array<const char16_t*, 7> kDayCodes = {u"SU", u"MO", u"TU", u"WE",
-                                                      u"TH", u"FR", u"SA"};
-
-int dayCodeIndex(const QString& code)
-{
-    for (std::size_t day = 0; day < kDayCodes.size(); ++day) {
-        if (code == QStringView(kDayCodes[day]))
-            return int(day);
-    }
-    return -1;
-}
 
 /// The position of a BYDAY item counted from the end: −1 gives 5, −5 gives 1.
 int fromEndToDay(int position)
@@ -52,7 +40,7 @@ void readByDay(const QString& byDay, platform::SystemTime& out)
         } else {
             code = fromEnd ? item.mid(item.indexOf(u'-') + 1) : item;
         }
-        const int day = dayCodeIndex(code);
+        const int day = DayCodeIndex(code);
         if (day >= 0)
             out.dayOfWeek = std::uint16_t(day);
     }
