@@ -16,6 +16,7 @@
 #include "platform/storage/compoundfile.h"
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
+#include "support/printers.h"
 #include "support/process.h"
 #include "support/traybar.h"
 #include "support/wait.h"
@@ -968,6 +969,79 @@ TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
 QString logTextOf(const QString& log)
 {
     return QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+}
+
+TEST_F(Quenlo2Run, ASeriesWhoseFirstOccurrenceIsCancelledReachesThePhoneAsTheNextAndIsNamedOnce)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    // The last two weekdays of each month, from the first second-last weekday of the calendar
+    // window, which is cancelled: the phone holds the last weekday, which the script prints.
+    const support::Finished written = support::runPython(
+        u"import sys, icalendar, datetime, calendar as months\n"
+        "def weekdays_after(day):\n"
+        "    last = months.monthrange(day.year, day.month)[1]\n"
+        "    return [day.replace(day=n) for n in range(day.day + 1, last + 1)\n"
+        "            if day.replace(day=n).weekday() < 5]\n"
+        "day = datetime.date.today() - datetime.timedelta(days=6)\n"
+        "while day.weekday() >= 5 or len(weekdays_after(day)) != 1:\n"
+        "    day += datetime.timedelta(days=1)\n"
+        "start = datetime.datetime.combine(day, datetime.time(10), datetime.timezone.utc)\n"
+        "calendar = icalendar.Calendar()\n"
+        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
+        "calendar.add('version', '2.0')\n"
+        "event = icalendar.Event()\n"
+        "event.add('uid', 'month-end@example.org')\n"
+        "event.add('summary', 'Month end')\n"
+        "event.add('dtstamp', start)\n"
+        "event.add('dtstart', start)\n"
+        "event.add('dtend', start + datetime.timedelta(hours=1))\n"
+        "event.add('rrule', {'FREQ': 'MONTHLY', 'BYDAY': ['MO', 'TU', 'WE', 'TH', 'FR'],\n"
+        "                    'BYSETPOS': [-2, -1], 'COUNT': 6})\n"
+        "event.add('exdate', start)\n"
+        "calendar.add_component(event)\n"
+        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"
+        "print(weekdays_after(day)[0].isoformat() + 'T10:00:00Z')\n"_qs,
+        {calendar});
+    ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
+    const QString taking = QString::fromUtf8(written.output).trimmed();
+    const QByteArray calendarBytes = support::readFile(calendar);
+    const QString settings = makePartnership(phone, calendar);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    const auto namings = [&] {
+        return logTextOf(log).count(u"\"Month end\" repeats on days that the phone cannot"_qs);
+    };
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return phoneSubjects(phone) == QStringList{u"Month end"_qs}; },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    support::saveScreen(u"e2e-quenlo2-first-cancelled"_qs);
+    const QJsonArray onPhone = phone.dump(u"calendar"_qs);
+    ASSERT_EQ(onPhone.size(), 1);
+    const QJsonObject entry = onPhone[0].toObject();
+    EXPECT_EQ(entry[u"start"_qs].toString(), taking) << "the cancelled first is not on the phone";
+    EXPECT_EQ(entry[u"recurrence"_qs].toObject()[u"type"_qs].toInt(), 0);
+    EXPECT_EQ(support::readFile(calendar), calendarBytes) << "the calendar keeps its series";
+    EXPECT_EQ(namings(), 1) << logTextOf(log).toStdString();
+
+    // Nothing changed since: a second run writes neither side and names the series no more.
+    const QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo(log).lastModified() > logged; }, std::chrono::seconds(60)))
+        << "the second run wrote no log";
+    support::saveScreen(u"e2e-quenlo2-first-cancelled-again"_qs);
+    EXPECT_EQ(support::readFile(calendar), calendarBytes);
+    EXPECT_EQ(phone.dump(u"calendar"_qs), onPhone);
+    EXPECT_EQ(namings(), 0) << logTextOf(log).toStdString();
 }
 
 TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNextRunCarriesAll)
