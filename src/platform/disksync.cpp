@@ -70,6 +70,12 @@ std::optional<dev_t> FileSystemFlushes::note(const QString& path)
     return note(opened.get());
 }
 
+void FileSystemFlushes::take(FileSystemFlushes&& other)
+{
+    m_fileSystems.merge(other.m_fileSystems);
+    other.m_fileSystems.clear();
+}
+
 std::set<dev_t> FileSystemFlushes::flushEach()
 {
     std::set<dev_t> failed;

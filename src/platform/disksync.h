@@ -45,6 +45,9 @@ public:
     /// Notes the file system that holds the file or folder at `path`; nothing when there is none.
     std::optional<dev_t> note(const QString& path);
 
+    /// Takes over what `other` noted, which then holds nothing.
+    void take(FileSystemFlushes&& other);
+
     /// Flushes each file system noted, once, and forgets them. False when one of them could not
     /// be put on the disk; what was written there may then be lost.
     bool flush() { return flushEach().empty(); }

@@ -1,5 +1,7 @@
 #include "support/smalldisk.h"
 
+#include "support/mountnamespace.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -22,12 +24,6 @@ exec sh -c "$script" sh "$@"
         .arg(kNotMounted);
 }
 
-/// unshare's options for each way of mounting, the first that the machine allows being used.
-const QList<QStringList> kWaysOfMounting = {
-    {"--mount", "--propagation", "private"},
-    {"--user", "--map-root-user", "--mount", "--propagation", "private"},
-};
-
 bool wasMounted(const Finished& run)
 {
     return run.exitCode != kNotMounted && !run.errors.startsWith("unshare: ");
@@ -40,7 +36,8 @@ Finished runOnSmallDisk(const QString& folder, const QString& size, const QStrin
 {
     QDir().mkpath(folder);
     QByteArray refusals;
-    for (const QStringList& way : kWaysOfMounting) {
+    // The first way that the machine allows is used.
+    for (const QStringList& way : waysOfUnsharingMounts()) {
         const QStringList words =
             way + QStringList{"sh", "-c", mountingScript(), "sh", size, script, folder} + arguments;
         Finished run = support::run("unshare", words);

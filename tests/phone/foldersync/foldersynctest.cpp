@@ -3,6 +3,7 @@
 #include "phone/filesession.h"
 #include "support/disk/flushes.h"
 #include "support/files.h"
+#include "support/mountnamespace.h"
 #include "support/permissions.h"
 #include "support/phone/virtualphone.h"
 
@@ -295,6 +296,31 @@ TEST_F(FolderSync, TheCopiesReachTheDiskTogetherBeforeTheStateThatCountsThem)
         EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, copy))
             << "a copy was flushed on its own, not with its file system";
     }
+}
+
+TEST_F(FolderSync, NamesChangedBelowAMountPointInAFolderReachTheDiskBeforeTheState)
+{
+    if (support::ranInAMountNamespace())
+        return;
+    const support::MemoryDisk onPcDisk(onPc(u"m"_qs));
+    const support::MemoryDisk onPhoneDisk(onThePhone(u"m"_qs));
+    ASSERT_TRUE(onPcDisk.isMounted() && onPhoneDisk.isMounted());
+    support::writeFile(onPc(u"m/a.txt"_qs), "a");
+    support::writeFile(onPc(u"m/b.txt"_qs), "b");
+    ASSERT_EQ(synchronize(), SARV_OK);
+    // Each side deletes below its mount what the other side's user deleted; nothing is copied.
+    ASSERT_TRUE(QFile::remove(onPc(u"m/a.txt"_qs)));
+    ASSERT_TRUE(QFile::remove(onThePhone(u"m/b.txt"_qs)));
+
+    const support::DiskFlushes flushes;
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_FALSE(QFileInfo::exists(onThePhone(u"m/a.txt"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(onPc(u"m/b.txt"_qs)));
+    const std::optional<std::size_t> stateWritten =
+        flushes.firstCall(support::DiskFlushes::Kind::File, pairStateFile());
+    ASSERT_TRUE(stateWritten);
+    EXPECT_TRUE(flushes.putOnTheDisk(onPc(u"m"_qs), 0, *stateWritten));
+    EXPECT_TRUE(flushes.putOnTheDisk(onThePhone(u"m"_qs), 0, *stateWritten));
 }
 
 TEST_F(FolderSync, APhoneFolderThatCannotBeListedFailsTheRunAndDeletesNothingOnThePc)

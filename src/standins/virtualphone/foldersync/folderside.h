@@ -2,6 +2,7 @@
 
 #include "phone/api/files.h"
 #include "phone/result.h"
+#include "platform/disksync.h"
 #include "platform/filedescriptor.h"
 #include "platform/stagedfile.h"
 
@@ -56,6 +57,10 @@ public:
     /// Only an empty folder.
     virtual phone::Code removeFolder(const QStringList& parts) const = 0;
     virtual phone::Code rename(const QStringList& parts, const QString& newName) const = 0;
+
+    /// Hands `flushes` the file systems of the folders in which this side made, renamed or
+    /// removed a name since it last did so, folders below a mount point in its folder among them.
+    virtual void takeNamesChanged(platform::FileSystemFlushes& flushes) const = 0;
 
     /// What a write that finds no room answers.
     virtual phone::Code noRoom() const = 0;

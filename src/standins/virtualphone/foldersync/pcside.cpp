@@ -215,9 +215,8 @@ Code PcSide::removeFile(const QStringList& parts) const
     const auto place = placeOf(parts);
     if (!place || !place->status || !S_ISREG(place->status->st_mode))
         return ESARV_FILE_NOT_FOUND;
-    return ::unlinkat(place->folder.get(), place->name.constData(), 0) == 0
-               ? SARV_OK
-               : ESARV_FILE_NO_PERMISSION_ON_PC;
+    const bool removed = ::unlinkat(place->folder.get(), place->name.constData(), 0) == 0;
+    return namesChangedIn(place->folder.get(), removed ? SARV_OK : ESARV_FILE_NO_PERMISSION_ON_PC);
 }
 
 Code PcSide::makeFolder(const QStringList& parts) const
@@ -227,9 +226,8 @@ Code PcSide::makeFolder(const QStringList& parts) const
         return ESARV_FOLDER_NO_PERMISSION_ON_PC;
     if (isFolder(place->status))
         return SARV_OK;
-    return ::mkdirat(place->folder.get(), place->name.constData(), kNewFolderMode) == 0
-               ? SARV_OK
-               : ESARV_FOLDER_NO_PERMISSION_ON_PC;
+    const bool made = ::mkdirat(place->folder.get(), place->name.constData(), kNewFolderMode) == 0;
+    return namesChangedIn(place->folder.get(), made ? SARV_OK : ESARV_FOLDER_NO_PERMISSION_ON_PC);
 }
 
 Code PcSide::removeFolder(const QStringList& parts) const
@@ -238,7 +236,7 @@ Code PcSide::removeFolder(const QStringList& parts) const
     if (!place || !isFolder(place->status))
         return ESARV_FOLDER_NOT_FOUND;
     if (::unlinkat(place->folder.get(), place->name.constData(), AT_REMOVEDIR) == 0)
-        return SARV_OK;
+        return namesChangedIn(place->folder.get(), SARV_OK);
     return errno == ENOTEMPTY || errno == EEXIST ? ESARV_FOLDER_NOT_EMPTY
                                                  : ESARV_FOLDER_NO_PERMISSION_ON_PC;
 }
@@ -248,9 +246,23 @@ Code PcSide::rename(const QStringList& parts, const QString& newName) const
     const auto place = placeOf(parts);
     if (!place || !place->status || S_ISLNK(place->status->st_mode) || !isPlainName(newName))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
-    return platform::renameInFolder(place->folder.get(), parts.last(), newName)
-               ? SARV_OK
-               : ESARV_FILE_NO_PERMISSION_ON_PC;
+    const bool renamed = platform::renameInFolder(place->folder.get(), parts.last(), newName);
+    return namesChangedIn(place->folder.get(), renamed ? SARV_OK : ESARV_FILE_NO_PERMISSION_ON_PC);
+}
+
+Code PcSide::namesChangedIn(int folder, Code code) const
+{
+    if (!failed(code)) {
+        const std::lock_guard lock(m_namesLock);
+        m_namesChanged.note(folder);
+    }
+    return code;
+}
+
+void PcSide::takeNamesChanged(platform::FileSystemFlushes& flushes) const
+{
+    const std::lock_guard lock(m_namesLock);
+    flushes.take(std::move(m_namesChanged));
 }
 
 } // namespace virtualphone::foldersync

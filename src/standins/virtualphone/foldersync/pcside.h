@@ -32,6 +32,7 @@ public:
     phone::Code makeFolder(const QStringList& parts) const override;
     phone::Code removeFolder(const QStringList& parts) const override;
     phone::Code rename(const QStringList& parts, const QString& newName) const override;
+    void takeNamesChanged(platform::FileSystemFlushes& flushes) const override;
     phone::Code noRoom() const override { return phone::ESARV_NOT_ENOUGH_MEMORY; }
     phone::Code proceed() const override { return phone::SARV_OK; }
 
@@ -62,6 +63,8 @@ private:
     void keepOpen(const QStringList& folder) const;
     bool isStillAt(const QStringList& folder) const;
     platform::FileDescriptor openFolder(const QStringList& folder) const;
+    /// A name in the open folder was made, renamed or removed: `code` tells whether it was.
+    phone::Code namesChangedIn(int folder, phone::Code code) const;
 
     QString m_root;
     mutable std::mutex m_openLock;
@@ -70,6 +73,8 @@ private:
     mutable QStringList m_openFolderParts;
     mutable dev_t m_openDevice = 0;
     mutable ino_t m_openInode = 0;
+    mutable std::mutex m_namesLock;
+    mutable platform::FileSystemFlushes m_namesChanged;
 };
 
 } // namespace virtualphone::foldersync

@@ -306,7 +306,7 @@ Code PhoneSide::removeFile(const QStringList& parts) const
         return ESARV_FOLDER_NOT_FOUND;
     if (!place->child || place->child->isFolder())
         return ESARV_FILE_NOT_FOUND;
-    return phoneFiles.removeFile(place->folder, *place->child);
+    return namesChangedIn(place->folder, phoneFiles.removeFile(place->folder, *place->child));
 }
 
 Code PhoneSide::makeFolder(const QStringList& parts) const
@@ -317,7 +317,8 @@ Code PhoneSide::makeFolder(const QStringList& parts) const
         return ESARV_FOLDER_NOT_FOUND;
     if (place->child && place->child->isFolder())
         return SARV_OK;
-    return phoneFiles.createFolder(place->folder, place->path, parts.last());
+    return namesChangedIn(place->folder,
+                          phoneFiles.createFolder(place->folder, place->path, parts.last()));
 }
 
 Code PhoneSide::removeFolder(const QStringList& parts) const
@@ -326,7 +327,7 @@ Code PhoneSide::removeFolder(const QStringList& parts) const
     const auto place = heldPlaceOf(phoneFiles, parts);
     if (!place || !place->child || !place->child->isFolder())
         return ESARV_FOLDER_NOT_FOUND;
-    return phoneFiles.removeFolder(place->folder, *place->child);
+    return namesChangedIn(place->folder, phoneFiles.removeFolder(place->folder, *place->child));
 }
 
 Code PhoneSide::rename(const QStringList& parts, const QString& newName) const
@@ -335,7 +336,23 @@ Code PhoneSide::rename(const QStringList& parts, const QString& newName) const
     const auto place = heldPlaceOf(phoneFiles, parts);
     if (!place || !place->child)
         return ESARV_FOLDER_NOT_FOUND;
-    return phoneFiles.rename(place->folder, place->path, *place->child, newName);
+    return namesChangedIn(place->folder,
+                          phoneFiles.rename(place->folder, place->path, *place->child, newName));
+}
+
+Code PhoneSide::namesChangedIn(const HeldFolder& folder, Code code) const
+{
+    if (!failed(code)) {
+        const std::lock_guard lock(m_namesLock);
+        m_namesChanged.note(folder.descriptor->get(), folder.status.st_dev);
+    }
+    return code;
+}
+
+void PhoneSide::takeNamesChanged(platform::FileSystemFlushes& flushes) const
+{
+    const std::lock_guard lock(m_namesLock);
+    flushes.take(std::move(m_namesChanged));
 }
 
 Code PhoneSide::proceed() const

@@ -38,6 +38,7 @@ public:
     phone::Code makeFolder(const QStringList& parts) const override;
     phone::Code removeFolder(const QStringList& parts) const override;
     phone::Code rename(const QStringList& parts, const QString& newName) const override;
+    void takeNamesChanged(platform::FileSystemFlushes& flushes) const override;
     phone::Code noRoom() const override { return phone::ESARV_MEMORY_FULL; }
     phone::Code proceed() const override;
 
@@ -96,6 +97,8 @@ private:
     std::optional<HeldPlace> heldPlaceOf(const PhoneFiles& phoneFiles,
                                          const QStringList& parts) const;
     std::optional<Node> findFolderAt(const PhoneFiles& phoneFiles, const QStringList& parts) const;
+    /// A name in the held folder was made, renamed or removed: `code` tells whether it was.
+    phone::Code namesChangedIn(const HeldFolder& folder, phone::Code code) const;
     std::optional<SeenFolder> stillThere(const PhoneFiles& phoneFiles,
                                          const FoundFolder& found) const;
     std::optional<SeenFolder> remember(const QString& key, const Node& folder) const;
@@ -111,6 +114,8 @@ private:
     /// By the keys of their parts.
     mutable QHash<QString, FoundFolder> m_found;
     mutable OpenFolder m_open;
+    mutable std::mutex m_namesLock;
+    mutable platform::FileSystemFlushes m_namesChanged;
 };
 
 } // namespace virtualphone::foldersync

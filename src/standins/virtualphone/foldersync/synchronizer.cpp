@@ -452,10 +452,8 @@ bool Synchronizer::putOnDisk()
 {
     if (!m_changed)
         return true;
-    // The folders hold the names that were made, renamed and removed, on their file systems.
     for (const Where where : {Where::Source, Where::Target}) {
-        const QString folder = side(where).diskFolder();
-        if (folder.isEmpty() || !m_flushes.note(folder))
+        if (!noteNames(where, m_flushes))
             return false;
     }
     return m_flushes.flush();
@@ -464,8 +462,16 @@ bool Synchronizer::putOnDisk()
 bool Synchronizer::putNamesOnDisk(Where where) const
 {
     platform::FileSystemFlushes flushes;
+    return noteNames(where, flushes) && flushes.flush();
+}
+
+bool Synchronizer::noteNames(Where where, platform::FileSystemFlushes& flushes) const
+{
+    // The folders hold the names that were made, renamed and removed, on their file systems,
+    // which below a mount point in the synchronised folder are not its own.
+    side(where).takeNamesChanged(flushes);
     const QString folder = side(where).diskFolder();
-    return !folder.isEmpty() && flushes.note(folder) && flushes.flush();
+    return !folder.isEmpty() && flushes.note(folder);
 }
 
 Code Synchronizer::make(PairIndex pair, Where on)

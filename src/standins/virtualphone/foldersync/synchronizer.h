@@ -41,6 +41,8 @@ private:
     bool putOnDisk();
     /// What was made, renamed and removed on one side so far is on the disk, now.
     bool putNamesOnDisk(Where where) const;
+    /// Notes the file systems of the names that one side made, renamed and removed so far.
+    bool noteNames(Where where, platform::FileSystemFlushes& flushes) const;
 
     FolderSyncItem& item(Where where) const;
     const FolderSide& side(Where where) const { return item(where).side(); }
