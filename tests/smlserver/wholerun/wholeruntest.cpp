@@ -217,6 +217,7 @@ protected:
     void changeTheNoteOnThePhone();
     void editThePhonesContact(const std::function<void(virtualphone::Contact&)>& change);
     void changeTheNumberOnThePhone(const QString& number);
+    void cancelTheQuestionAboutManyDeletions(std::int32_t answer);
 
     /// The PC side's store, written out as vCards and read by the independent reader.
     QStringList pcNames()
@@ -822,7 +823,9 @@ TEST_P(WholeRun, ARefreshFromThePhoneIsRefusedNamingTheStoreAndWhatToDoAndChange
     EXPECT_EQ(pcNames(), pcBefore);
 }
 
-TEST_P(WholeRun, ACancelAtTheQuestionAboutManyDeletionsIsToldAsAStopAndDeletesNothing)
+/// Deletions beyond the threshold, whose question gets `answer`: the run is told as a stop and
+/// deletes nothing.
+void WholeRun::cancelTheQuestionAboutManyDeletions(std::int32_t answer)
 {
     m_phone.seed(3);
     engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}},
@@ -833,8 +836,7 @@ TEST_P(WholeRun, ACancelAtTheQuestionAboutManyDeletionsIsToldAsAStopAndDeletesNo
     writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetDeleteThreshold(1); });
     engine(u"MEMB"_qs).store.erase(u"b1"_qs);
     engine(u"MEMB"_qs).store.erase(u"b2"_qs);
-    // The third choice: cancel the synchronisation.
-    m_sink->choices = {(1 << 16) | 3};
+    m_sink->choices = {answer};
     m_sink->log.clear();
 
     const TaskRun cancelled = run();
@@ -847,6 +849,17 @@ TEST_P(WholeRun, ACancelAtTheQuestionAboutManyDeletionsIsToldAsAStopAndDeletesNo
                           u"it was complete."_qs})
         << warnings.join(u" / "_qs).toStdString();
     EXPECT_EQ(phoneNames(), both) << "the phone lost the contacts of a cancelled question";
+}
+
+TEST_P(WholeRun, ACancelAtTheQuestionAboutManyDeletionsIsToldAsAStopAndDeletesNothing)
+{
+    // The third choice: cancel the synchronisation.
+    cancelTheQuestionAboutManyDeletions((1 << 16) | 3);
+}
+
+TEST_P(WholeRun, TheQuestionAboutManyDeletionsClosedWithoutAChoiceIsACancel)
+{
+    cancelTheQuestionAboutManyDeletions(0);
 }
 
 TEST_P(WholeRun, APhoneThatRefusesTheEndOfAGoodRunIsToldAsThePhonesFault)

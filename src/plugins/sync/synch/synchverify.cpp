@@ -33,6 +33,14 @@ constexpr int kStringSaved = 1029;
 constexpr int kStringQuestionFailed = 1050;
 constexpr int kStringAnswerUnknown = 1051;
 
+/// The choice of an answer to the deletion question: its low half once the question was
+/// answered; a question closed without a choice is the cancel choice.
+int chosenOf(std::int32_t answer)
+{
+    constexpr std::uint32_t kAnswered = 1;
+    return (std::uint32_t(answer) >> 16) == kAnswered ? int(answer & 0xFFFF) : kCancelChoice;
+}
+
 /// The resource text with counts and names placed in the order of its own placeholders.
 QString fillCountsAndNames(const QString& format, QStringList counts, QStringList names)
 {
@@ -156,9 +164,9 @@ std::int32_t CSynch::confirmDeletions(bool& cancelChosen)
             // Nobody said yes: nothing is deleted.
             return refuseDeletions(module.string(kStringQuestionFailed));
         }
-        if ((std::uint32_t(answer) >> 16) != 1 || m_pProgress->Aborted(true))
+        if (m_pProgress->Aborted(true))
             return kCancelled;
-        switch (answer & 0xFFFF) {
+        switch (chosenOf(answer)) {
         case kRestoreChoice:
             m_pShadow->Reconcile(m_pProgress.get(), 1);
             return 0;
@@ -181,7 +189,7 @@ std::int32_t CSynch::confirmDeletions(bool& cancelChosen)
             return 0;
         default:
             return refuseDeletions(FormatText(module.string(kStringAnswerUnknown),
-                                              {QString::number(answer & 0xFFFF)}));
+                                              {QString::number(chosenOf(answer))}));
         }
     }
 }
