@@ -9,11 +9,17 @@
 #include "support/process.h"
 #include "support/surroundings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSet>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -230,4 +236,57 @@ TEST_F(OrganizerWholeRun, ARunKilledWhileWritingLeavesAReadableFileAndTheNextRun
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(organizerRecords(u"Address"_qs), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(OrganizerWholeRun, AFileThatCannotBeOpenedIsNamedWithWhyAndTheNextRunCarriesAll)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QString aside = file + u".aside"_qs;
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> undo;
+        QString told;
+    } cases[] = {
+        {"the file is gone", [&] { QFile::rename(file, aside); },
+         [&] { QFile::rename(aside, file); },
+         u"\"%1\" cannot be opened: the Organizer file cannot be found."_qs},
+        {"a folder in its place",
+         [&] {
+             QFile::rename(file, aside);
+             QDir().mkpath(file);
+         },
+         [&] {
+             QDir().rmdir(file);
+             QFile::rename(aside, file);
+         },
+         u"\"%1\" cannot be opened: the Organizer file cannot be found."_qs},
+        {"the file is damaged",
+         [&] {
+             run(u"vorganizer"_qs, {u"damage"_qs, file});
+         },
+         [&] {
+             run(u"vorganizer"_qs, {u"clear"_qs, file});
+         },
+         u"\"%1\" cannot be opened: the Organizer file is damaged."_qs},
+    };
+    int added = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const int before = organizerRecords(u"Address"_qs);
+        device.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora"
+                                         + QByteArray::number(++added) + "\r\nEND:VCARD\r\n");
+        row.make();
+        EXPECT_NE(synchronise(), 0) << reports();
+        row.undo();
+        EXPECT_EQ(organizerRecords(u"Address"_qs), before);
+        // The window shows the run's first failure: before, only a box during the run said it.
+        const auto failure = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+        ASSERT_NE(failure, sink->log.end()) << reports();
+        EXPECT_EQ(failure->text.toStdString(), row.told.arg(file).toStdString());
+
+        ASSERT_EQ(synchronise(), 0) << reports();
+        EXPECT_EQ(organizerRecords(u"Address"_qs), before + 1);
+    }
 }

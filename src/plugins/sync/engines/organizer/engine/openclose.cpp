@@ -3,6 +3,8 @@
 #include "strings.h"
 #include "synchapp.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 
@@ -125,6 +127,41 @@ void CSynchApp::report(const QString& message)
         progress()->Report(message, m_caption, kWarningStyle, true);
 }
 
+void CSynchApp::fail(const QString& message)
+{
+    report(message);
+    if (!progress())
+        return;
+    // The window shows the first part; what to do follows after an empty line.
+    const qsizetype advice = message.indexOf(u"\n\n"_qs);
+    progress()->LogEx(kLogWrn, 0, 0, 0, m_caption, message.left(advice).trimmed(),
+                      advice < 0 ? QString() : message.mid(advice + 2).trimmed());
+}
+
+QString CSynchApp::fileProblem() const
+{
+    if (!m_library || !m_library->has(OrgFunction::GetErrorCode))
+        return {};
+    struct Problem
+    {
+        std::int32_t code;
+        int text;
+    };
+    // A wrong password is told by the advice that follows.
+    static constexpr Problem kProblems[] = {
+        {kFileMissing, kFileNotFoundReasonString},
+        {kFileInUse, kFileInUseReasonString},
+        {kFileDamaged, kFileDamagedReasonString},
+        {organizer::kDiskFull, kDiskFullReasonString},
+    };
+    const std::int32_t error = m_library->get<OrgFunction::GetErrorCode>()() & 0xFFFF;
+    for (const Problem& problem : kProblems) {
+        if (problem.code == error)
+            return string(problem.text);
+    }
+    return {};
+}
+
 QString CSynchApp::loadLibrary()
 {
     if (m_library)
@@ -234,7 +271,11 @@ QString CSynchApp::openFile()
                                                      password.constData(), mode, flags);
     if (m_file)
         return {};
-    QString message = formatted(string(kCannotOpenString), filename);
+    const QString problem = fileProblem();
+    QString message =
+        problem.isEmpty()
+            ? formatted(string(kCannotOpenString), filename)
+            : formatted(formatted(string(kCannotOpenBecauseString), filename), problem);
     if (m_library->has(OrgFunction::GetErrorCode)) {
         const std::int32_t error = m_library->get<OrgFunction::GetErrorCode>()() & 0xFFFF;
         if (error == kWrongFilePassword || error == kFileInUse)
@@ -296,7 +337,7 @@ std::int32_t CSynchApp::OpenStore()
     if (message.isEmpty())
         message = openSections();
     if (!message.isEmpty()) {
-        report(message);
+        fail(message);
         return kSynchAppNotServed;
     }
     m_library->bindOptional(OrgFunction::FileRefreshAsk);

@@ -24,5 +24,11 @@ inline constexpr int kPasswordAdviceString = 8039;
 inline constexpr int kNoSectionString = 8041;
 inline constexpr int kDiskFullString = 8042;
 inline constexpr int kRecordWithoutIdString = 8043;
+inline constexpr int kCannotOpenBecauseString = 8044;
+inline constexpr int kDiskFullReasonString = 8046;
+/// The reasons of the session errors that a file's opening or saving also meets.
+inline constexpr int kFileNotFoundReasonString = 8011;
+inline constexpr int kFileInUseReasonString = 8020;
+inline constexpr int kFileDamagedReasonString = 8022;
 
 } // namespace org50

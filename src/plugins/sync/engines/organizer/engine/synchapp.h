@@ -64,6 +64,11 @@ private:
     QString openSections();
     QString sessionFailure(std::int32_t error) const;
     void report(const QString& message);
+    /// Reports a failure that ends the run, and logs it for the window after the run.
+    void fail(const QString& message);
+    /// What the library's last error code tells of the file, as the end of a sentence; empty
+    /// when it tells nothing.
+    QString fileProblem() const;
     /// The section of the data type as the messages name it.
     QString sectionName(std::int16_t dataType);
 
