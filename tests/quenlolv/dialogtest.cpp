@@ -9,6 +9,7 @@
 #include "support/actions.h"
 #include "support/files.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 
 #include "logml/logobjectptrarray.h"
 #include "logml/mrslist.h"
@@ -96,6 +97,7 @@ protected:
         EXPECT_TRUE(dialog->Create());
         dialog->window()->resize(1000, 680);
         dialog->window()->show();
+        EXPECT_TRUE(support::waitUntil([&] { return !dialog->isLoading(); }));
         QCoreApplication::processEvents();
         return dialog;
     }
@@ -275,8 +277,14 @@ TEST_F(LogViewerDialogTest, RecentSynchronisationsStandAboveCloseAndOpenTheirLog
               (QStringList{session, u"Yesterday's synchronisation"_qs, u"-"_qs, u"&Close"_qs}))
         << texts.join(u'|').toStdString();
 
+    // The log is read aside: the command returns at once, and the window goes on being served.
+    bool served = false;
+    QMetaObject::invokeMethod(
+        dialog->window(), [&] { served = true; }, Qt::QueuedConnection);
     ostrel::sendSkinMessage(dialog->window(), ostrel::WM_COMMAND,
                             ostrel::commandParameter(CLogViewerDlg::kFirstRecent + 1));
+    EXPECT_FALSE(served);
+    ASSERT_TRUE(support::waitUntil([&] { return !dialog->isLoading(); }));
     EXPECT_EQ(dialog->document().tree().count(kLogDel), 1);
     EXPECT_EQ(dialog->document().tree().count(kLogAdd), 0);
     EXPECT_EQ(defaultItem(), QStringList{u"Yesterday's synchronisation"_qs});

@@ -33,6 +33,9 @@
 #include <QScreen>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <utility>
+
 namespace quenlolv {
 
 namespace {
@@ -83,6 +86,7 @@ platform::MenuItem* findItem(std::vector<platform::MenuItem>& items, std::uint32
 CLogViewerDlg::CLogViewerDlg(QWidget* parent)
     : CKavrelDialog(kTemplate, parent)
     , m_pRecentSyncs(std::make_unique<logml::CMRSList>(recentKey(), kRecentEntries))
+    , m_reader(syncdialogs::LanguageLibrary())
 {
     SetMenuBarVisible(true);
     m_timeZones.Load();
@@ -167,7 +171,7 @@ bool CLogViewerDlg::OnInitDialog()
         m_hAccel = language->accelerators(30000).value_or(platform::AcceleratorTable{});
     window()->installEventFilter(this);
     ResetTree();
-    LoadLogFiles(0);
+    readLogFilesNow();
     chooseDefaultRecent();
     placeOnScreen();
     QApplication::restoreOverrideCursor();
@@ -252,23 +256,51 @@ void CLogViewerDlg::ResetTree()
     m_tree->setUpdatesEnabled(true);
 }
 
-void CLogViewerDlg::LoadLogFiles(int first)
+void CLogViewerDlg::LoadLogFiles(int first, std::function<void()> then)
 {
-    for (int index = first; index < m_astrLogFiles.size(); ++index)
-        LoadLogFile(index);
+    if (isLoading())
+        return;
+    m_nextLog = std::max(first, 0);
+    m_afterLoading = std::move(then);
+    loadNextLog();
+}
+
+// Before the window shows, there is nothing to serve: the logs that it opens with are read at
+// once, and any failure is told before the window appears.
+void CLogViewerDlg::readLogFilesNow()
+{
+    for (const QString& path : std::as_const(m_astrLogFiles))
+        takeLoadedLog(ReadLogFile(path, syncdialogs::LanguageLibrary()));
+    showLoadedLogs();
+}
+
+void CLogViewerDlg::loadNextLog()
+{
+    if (m_nextLog >= m_astrLogFiles.size()) {
+        showLoadedLogs();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_reader.read(m_astrLogFiles[m_nextLog++], this, [this](LoadedLog loaded) {
+        QApplication::restoreOverrideCursor();
+        takeLoadedLog(std::move(loaded));
+        loadNextLog();
+    });
+}
+
+void CLogViewerDlg::showLoadedLogs()
+{
+    m_nextLog = -1;
     m_document->PruneTree();
     fillTree();
     updateTitle();
     selectSummary();
+    if (const std::function<void()> then = std::exchange(m_afterLoading, {}))
+        then();
 }
 
-void CLogViewerDlg::LoadLogFile(int index)
+void CLogViewerDlg::takeLoadedLog(LoadedLog loaded)
 {
-    if (index < 0 || index >= m_astrLogFiles.size())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    LoadedLog loaded = ReadLogFileAside(m_astrLogFiles[index], syncdialogs::LanguageLibrary());
-    QApplication::restoreOverrideCursor();
     if (!loaded.opened)
         return;
     if (loaded.result != syncmodel::S_OK) {
@@ -475,7 +507,7 @@ void CLogViewerDlg::OnOpen()
         window(), LoadResourceString(kStringViewerTitle),
         QDir(openFolder()).filePath(LoadResourceString(kStringDefaultFileName)),
         LoadResourceString(kStringFileFilter));
-    if (path.isEmpty())
+    if (path.isEmpty() || isLoading())
         return;
     ResetTree();
     m_astrLogFiles.append(path);
@@ -485,12 +517,11 @@ void CLogViewerDlg::OnOpen()
 void CLogViewerDlg::OnRecentSync(int index)
 {
     const QStringList& files = m_pRecentSyncs->Files();
-    if (index < 0 || index >= files.size())
+    if (index < 0 || index >= files.size() || isLoading())
         return;
     ResetTree();
     m_astrLogFiles.append(files[index]);
-    LoadLogFiles(int(m_astrLogFiles.size()) - 1);
-    m_nDefaultRecent = index;
+    LoadLogFiles(int(m_astrLogFiles.size()) - 1, [this, index] { m_nDefaultRecent = index; });
 }
 
 void CLogViewerDlg::chooseDefaultRecent()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quenlolv/viewer/logdocument.h"
+#include "quenlolv/viewer/logloader.h"
 
 #include "platform/resources/accelerators.h"
 #include "syncdialogs/base/kavreldialog.h"
@@ -10,6 +11,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -74,8 +76,11 @@ public:
     /// The document item of the tree's current item, or -1.
     int currentItem() const;
 
-    /// Resets the tree and shows the logs of m_astrLogFiles from `first` on.
-    void LoadLogFiles(int first);
+    /// Reads the logs of m_astrLogFiles from `first` on, one after the other on a worker thread,
+    /// and then shows them in the tree and runs `then`. Returns at once; the window goes on being
+    /// served meanwhile.
+    void LoadLogFiles(int first, std::function<void()> then = {});
+    bool isLoading() const { return m_nextLog >= 0; }
     /// The log shown last, written to `path` in the wrapped form; a failure is said in a box.
     bool SaveLogAs(const QString& path);
     /// The page shown, printed.
@@ -108,7 +113,10 @@ private:
     void createPanes();
     void placeOnScreen();
     void ResetTree();
-    void LoadLogFile(int index);
+    void readLogFilesNow();
+    void loadNextLog();
+    void takeLoadedLog(LoadedLog loaded);
+    void showLoadedLogs();
     void fillTree();
     QTreeWidgetItem* makeWidgetItem(int item);
     void refreshTexts();
@@ -147,6 +155,10 @@ private:
     int m_nDefaultRecent = -1;
     syncmodel::CTimeZoneInfoHelper m_timeZones;
     std::unique_ptr<CLogDocument> m_document;
+    LogReader m_reader;
+    /// The index in m_astrLogFiles of the next log to read while logs are loaded; else -1.
+    int m_nextLog = -1;
+    std::function<void()> m_afterLoading;
     QTreeWidget* m_tree = nullptr;
     CPageView* m_pBrowserWnd = nullptr;
     std::vector<QTreeWidgetItem*> m_widgetItems;

@@ -3,10 +3,9 @@
 #include "logml/lmlencparser.h"
 #include "logml/logreader.h"
 
-#include <QEventLoop>
-#include <QMetaObject>
+#include <QThread>
 
-#include <thread>
+#include <utility>
 
 namespace quenlolv {
 
@@ -27,17 +26,30 @@ LoadedLog ReadLogFile(const QString& path, const platform::ResourceModule* langu
     return loaded;
 }
 
-LoadedLog ReadLogFileAside(const QString& path, const platform::ResourceModule* language)
+LogReader::LogReader(const platform::ResourceModule* language)
+    : m_language(language)
+{}
+
+LogReader::~LogReader()
 {
-    LoadedLog loaded;
-    QEventLoop loop;
-    std::thread worker([&] {
-        loaded = ReadLogFile(path, language);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+}
+
+void LogReader::read(const QString& path, QObject* context, std::function<void(LoadedLog)> done)
+{
+    auto loaded = std::make_shared<LoadedLog>();
+    m_thread = QThread::create(
+        [loaded, path, language = m_language] { *loaded = ReadLogFile(path, language); });
+    QObject::connect(m_thread, &QThread::finished, context, [this, loaded, done = std::move(done)] {
+        QThread* thread = std::exchange(m_thread, nullptr);
+        thread->wait();
+        delete thread;
+        done(std::move(*loaded));
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    return loaded;
+    m_thread->start();
 }
 
 QString LogWindowTitle(logml::CLogObjectPtrArray& log)

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+class QObject;
+class QThread;
+
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -31,9 +35,26 @@ struct LoadedLog
 /// from the language module.
 LoadedLog ReadLogFile(const QString& path, const platform::ResourceModule* language);
 
-/// ReadLogFile on a worker thread, while the calling thread goes on handling its events other
-/// than the user's input.
-LoadedLog ReadLogFileAside(const QString& path, const platform::ResourceModule* language);
+/// ReadLogFile on a worker thread, one log at a time: `read` returns at once, and the log is handed
+/// over from the event loop of the thread that asked for it.
+class LogReader
+{
+public:
+    explicit LogReader(const platform::ResourceModule* language);
+    /// Waits for a read under way, which ends by itself once its file has been read.
+    ~LogReader();
+    LogReader(const LogReader&) = delete;
+    LogReader& operator=(const LogReader&) = delete;
+
+    /// `done` runs in `context`'s thread once the log is read, unless `context` has gone by then.
+    /// One read at a time.
+    void read(const QString& path, QObject* context, std::function<void(LoadedLog)> done);
+    bool isReading() const { return m_thread != nullptr; }
+
+private:
+    const platform::ResourceModule* m_language;
+    QThread* m_thread = nullptr;
+};
 
 /// The window title of a log: "title (time)", or "title (time) - session" with a session title.
 QString LogWindowTitle(logml::CLogObjectPtrArray& log);
