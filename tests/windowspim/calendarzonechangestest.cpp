@@ -10,7 +10,9 @@
 #include "support/process.h"
 #include "support/surroundings.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/datetime/zoneclock.h"
+#include "syncmodel/icalendar/changedays.h"
 
 #include "platform/zones/zonetable.h"
 
@@ -235,5 +237,79 @@ TEST_F(CalendarTest, ZonesChangingBeyondTheirDayChangeInEveryYearAsTzdataSays)
                 .toStdString(),
             "")
             << years.name << " in the zone read back";
+    }
+}
+
+namespace {
+
+/// Changes whose days run into another month, or lie at either end of February, which no zone
+/// of tzdata has today.
+const platform::SystemTime kEdgeChanges[] = {
+    // The Saturday before February's last Sunday: seven days from its end.
+    {0, 2, 0, 5, -1},
+    // The Saturday after February's fourth Thursday, which may be in March.
+    {0, 2, 4, 4, 50},
+    // The Saturday before March's first Sunday, which may be in February.
+    {0, 3, 0, 1, -2, 30},
+    // The Saturday after January's last Friday, which may be in February.
+    {0, 1, 5, 5, 24},
+    // The Tuesday after the first Monday of November.
+    {0, 11, 1, 1, 25, 15},
+};
+constexpr int kFirstEdgeYear = 2000;
+constexpr int kLastEdgeYear = 2060;
+
+/// Every occurrence of a rule from its start within the years, "2029-03-25T01:00", as
+/// python3-dateutil walks it.
+constexpr auto kRuleOccurrences = uR"(
+import datetime, sys
+from dateutil.rrule import rrulestr
+first, last = int(sys.argv[1]), int(sys.argv[2])
+for item in sys.argv[3:]:
+    rule, start = item.split('|')
+    walked = rrulestr(rule, dtstart=datetime.datetime.strptime(start, '%Y%m%dT%H%M%S'))
+    times = walked.between(datetime.datetime(first, 1, 1), datetime.datetime(last + 1, 1, 1))
+    print(' '.join(moment.strftime('%Y-%m-%dT%H:%M') for moment in times))
+)";
+
+QString changesOfRecord(const platform::SystemTime& change)
+{
+    QStringList moments;
+    for (int year = kFirstEdgeYear; year <= kLastEdgeYear; ++year) {
+        CDateTime moment;
+        if (succeeded(TransitionDate(change, year, moment)))
+            moments << QString::asprintf("%04d-%02d-%02dT%02d:%02d", moment.GetYear(),
+                                         moment.GetMonth(), moment.GetDay(), moment.GetHour(),
+                                         moment.GetMinute());
+    }
+    return moments.join(u' ');
+}
+
+} // namespace
+
+TEST_F(CalendarTest, ChangesRunningIntoAnotherMonthAreWrittenAsTheirDaysAndReadBackWhole)
+{
+    QStringList rules;
+    for (const platform::SystemTime& change : kEdgeChanges) {
+        CDateTime start;
+        ASSERT_EQ(TransitionDate(change, kFirstEdgeYear, start), S_OK);
+        const QString rule = u"FREQ=YEARLY;"_qs + ChangeDayItems(change);
+        rules << rule + u'|' + FormatLocal(start);
+
+        platform::SystemTime read;
+        ASSERT_EQ(RuleToTransitionDate(rule, start, read), S_OK) << rule.toStdString();
+        EXPECT_EQ(changesOfRecord(read).toStdString(), changesOfRecord(change).toStdString())
+            << rule.toStdString();
+    }
+    const QStringList walked =
+        support::readWithPython(
+            QString::fromUtf16(kRuleOccurrences),
+            QStringList{QString::number(kFirstEdgeYear), QString::number(kLastEdgeYear)} + rules)
+            .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(walked.size(), qsizetype(std::size(kEdgeChanges)));
+    for (std::size_t index = 0; index < std::size(kEdgeChanges); ++index) {
+        EXPECT_EQ(walked.at(qsizetype(index)).toStdString(),
+                  changesOfRecord(kEdgeChanges[index]).toStdString())
+            << rules.at(qsizetype(index)).toStdString();
     }
 }

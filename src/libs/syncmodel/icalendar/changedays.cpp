@@ -55,7 +55,7 @@ QString weekItems(int week, int weekday, int month)
 
 /// The month's first or last day as a day of the year that every year shares: counted from the
 /// year's start before February 29, from its end (-1 the last day) after it.
-int yearDayOfMonthEnd(int month, bool last)
+int fixedYearDayOfMonth(int month, bool last)
 {
     const QDate common(kCommonYear, month, last ? QDate(kCommonYear, month, 1).daysInMonth() : 1);
     const QDate leap(kLeapYear, month, last ? QDate(kLeapYear, month, 1).daysInMonth() : 1);
@@ -157,7 +157,7 @@ QString ChangeDayItems(const platform::SystemTime& change)
         return byDay + u"BYMONTHDAY="_qs + sevenDaysFrom(first) + u";BYMONTH="_qs
                + QString::number(change.month);
     }
-    const int anchor = yearDayOfMonthEnd(change.month, fromEnd);
+    const int anchor = fixedYearDayOfMonth(change.month, fromEnd);
     const int firstOfYear = anchor + (fromEnd ? first + 1 : first - 1);
     if (withinTheYear(firstOfYear, anchor > 0))
         return byDay + u"BYYEARDAY="_qs + sevenDaysFrom(firstOfYear);
