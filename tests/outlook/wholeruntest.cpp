@@ -6,6 +6,7 @@
 
 #include "support/engines/engineconformance.h"
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/phone/wholerun/wholerun.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -34,6 +35,8 @@ using namespace syncmodel;
 
 constexpr int kContactCount = 300;
 constexpr int kEventCount = 300;
+/// The calendar window's unit of a year.
+constexpr std::int16_t kYear = 365;
 
 /// A digest of every message file of the profile, to tell whether a run wrote anything.
 QByteArray profileDigest(const QString& folder)
@@ -90,11 +93,24 @@ protected:
                              folderId(mapi::FolderKind::Todos));
         outlook.AddNewFolder(mapi::FolderKind::Contacts, u"Contacts"_qs, store,
                              folderId(mapi::FolderKind::Contacts));
+        m_engineSettings = setupBytes(outlook);
         writeProfile(u"OUTLOOK2"_qs, {kAppointments, kEvents, kAnniversaries, kToDos, kContacts},
-                     setupBytes(outlook), [](CSynchSetup& setup) {
+                     m_engineSettings, [](CSynchSetup& setup) {
                          setCalendarWindow(setup);
                          setup.SetProgressReporting(2);
                      });
+    }
+
+    /// The calendar window reaches `years` ahead.
+    void widenCalendarWindow(std::int16_t years)
+    {
+        writeProfile(
+            u"OUTLOOK2"_qs, {kAppointments, kEvents, kAnniversaries, kToDos, kContacts},
+            m_engineSettings, [years](CSynchSetup& setup) {
+                setCalendarWindow(setup);
+                for (const std::int16_t type : {kAppointments, kEvents, kAnniversaries, kToDos})
+                    setup.SetEndTime(type, years, kYear);
+            });
     }
 
     static int stored(const QString& folder)
@@ -110,6 +126,8 @@ protected:
         const Finished finished = run(u"vmapi"_qs, arguments);
         ASSERT_EQ(finished.exitCode, 0) << finished.errors.constData();
     }
+
+    QByteArray m_engineSettings;
 };
 
 TEST_F(OutlookWholeRun, ThePhonesEntriesReachTheProfileAndASecondRunWritesNothing)
@@ -334,6 +352,41 @@ TEST_F(OutlookWholeRun, ASlowProfileKilledInTheMiddleStaysReadableAndTheNextRunE
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(OutlookWholeRun, ASeriesOverAChangeBeforeItsDayRepeatsAtItsTimeInThePcsZone)
+{
+    // Nuuk changes at -1:00 of March's last Sunday: in 2029 on Saturday the 24th at 23:00, a
+    // week before March's last Saturday. A Saturday class at 11:00 there, three times.
+    const PcZone zone("America/Nuuk");
+    widenCalendarWindow(4);
+    device.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                 "SUMMARY:Saturday class\r\nDTSTART:20290317T130000Z\r\n"
+                                 "DTEND:20290317T140000Z\r\nRRULE:W1 SA #3\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(synchronise(), 0) << reports();
+
+    // The series' first three starts as the reader of Outlook's structures finds them through
+    // the item's own zone, and its wall times in tzdata's Nuuk.
+    const QString calendar =
+        writeFile(scratchPath(u"calendar.json"_qs), QJsonDocument(dump(u"Calendar"_qs)).toJson());
+    const Finished read = runPython(
+        u"import datetime, json, sys, zoneinfo\n"
+        "sys.path.insert(0, sys.argv[1])\n"
+        "import calendardumps\n"
+        "UTC = datetime.timezone.utc\n"
+        "calendar = calendardumps.outlook_calendar([json.load(open(sys.argv[2]))])\n"
+        "event = next(event for event in calendar.walk('VEVENT')\n"
+        "             if str(event['SUMMARY']) == 'Saturday class')\n"
+        "starts = [event.decoded('DTSTART')] + [each.dt for each in event['RDATE'].dts][:2]\n"
+        "print(' '.join(start.astimezone(UTC).strftime('%Y-%m-%dT%H:%M') for start in starts))\n"
+        "nuuk = zoneinfo.ZoneInfo('America/Nuuk')\n"
+        "walls = (datetime.datetime(2029, 3, day, 11, tzinfo=nuuk) for day in (17, 24, 31))\n"
+        "print(' '.join(wall.astimezone(UTC).strftime('%Y-%m-%dT%H:%M') for wall in walls))\n"_qs,
+        {QStringLiteral(FIDELITY_READERS), calendar});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
+    EXPECT_EQ(read.output.toStdString(), "2029-03-17T13:00 2029-03-24T13:00 2029-03-31T12:00\n"
+                                         "2029-03-17T13:00 2029-03-24T13:00 2029-03-31T12:00\n");
 }
 
 } // namespace
