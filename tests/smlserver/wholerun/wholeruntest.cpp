@@ -214,6 +214,7 @@ protected:
     }
 
     void syncTwiceLosingTheAnchor();
+    void syncACardWithANote();
     void changeTheNoteOnThePhone();
     void editThePhonesContact(const std::function<void(virtualphone::Contact&)>& change);
     void changeTheNumberOnThePhone(const QString& number);
@@ -550,6 +551,15 @@ void WholeRun::editThePhonesContact(const std::function<void(virtualphone::Conta
     });
 }
 
+/// A run over the PC's one card, with a note written on the PC.
+void WholeRun::syncACardWithANote()
+{
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs,
+         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+}
+
 /// The phone's user changes the note of the phone's one contact.
 void WholeRun::changeTheNoteOnThePhone()
 {
@@ -563,10 +573,7 @@ void WholeRun::changeTheNoteOnThePhone()
 
 TEST_P(WholeRun, ASlowRunCarriesANoteChangedOnThePhoneSinceTheLastRun)
 {
-    engine(u"MEMB"_qs).store = {
-        {u"b1"_qs,
-         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
-    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_NO_FATAL_FAILURE(syncACardWithANote());
     changeTheNoteOnThePhone();
     ASSERT_EQ(phoneNotes()[u"Maja Lindqvist"_qs][u"note"_qs].toString(),
               u"Changed on the phone"_qs);
@@ -588,10 +595,7 @@ TEST_P(WholeRun, ASlowRunSettlesANoteChangedOnBothSidesByTheConflictSetting)
         // The phone's side wins a conflict.
         setup.SetDataConflictMode(syncmodel::kContacts, 0);
     });
-    engine(u"MEMB"_qs).store = {
-        {u"b1"_qs,
-         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
-    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_NO_FATAL_FAILURE(syncACardWithANote());
     changeTheNoteOnThePhone();
     engine(u"MEMB"_qs).store[u"b1"_qs] = {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs,
                                           u"NOTE:Changed on the PC"_qs};
@@ -627,10 +631,7 @@ TEST_P(WholeRun, ASlowRunCarriesAContactRenamedOnThePhoneAndKeepsItOnce)
 
 TEST_P(WholeRun, ASlowRunCarriesAFieldAddedAndANoteShortenedOnThePhone)
 {
-    engine(u"MEMB"_qs).store = {
-        {u"b1"_qs,
-         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
-    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_NO_FATAL_FAILURE(syncACardWithANote());
     editThePhonesContact([](virtualphone::Contact& contact) {
         contact.add(phone::field::kJobTitle, u"Engineer"_qs);
         for (auto& field : contact.fields) {
@@ -650,10 +651,7 @@ TEST_P(WholeRun, ASlowRunCarriesAFieldAddedAndANoteShortenedOnThePhone)
 
 TEST_P(WholeRun, ASlowRunCarriesAFieldRemovedOnThePhone)
 {
-    engine(u"MEMB"_qs).store = {
-        {u"b1"_qs,
-         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}}};
-    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_NO_FATAL_FAILURE(syncACardWithANote());
     editThePhonesContact([](virtualphone::Contact& contact) {
         std::erase_if(contact.fields, [](const virtualphone::Field& field) {
             return field.subType == phone::field::kNotes;
