@@ -15,11 +15,14 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace samples;
 using testing::ElementsAre;
@@ -126,6 +129,43 @@ TEST_F(Frame, ASecondCloseDuringTheEndIsIgnored)
     EXPECT_THAT(noted("end begun"), ElementsAre("Tasks end begun", "Notes end begun"));
     EXPECT_THAT(noted("uninitialize"), ElementsAre("Tasks uninitialize", "Notes uninitialize"));
     EXPECT_EQ(ending.size(), 1);
+}
+
+// A start of the program, or the tray's Open, that comes while the window ends is served once the
+// end is done: a new window opens, after the old one's views have ended, and the process goes on.
+TEST_F(Frame, AStartDuringTheEndOpensANewWindowOnceTheEndIsDone)
+{
+    const QList<std::pair<const char*, std::function<void()>>> requests{
+        {"second start", [&] { EXPECT_EQ(workspace.command({}), 0); }},
+        {"tray's open", [&] { workspace.manager().onShowMainWindow(); }},
+    };
+    for (const auto& [name, request] : requests) {
+        SCOPED_TRACE(name);
+        workspace.start({kNotesId.toString(), QString::number(kEndLater)});
+        QSignalSpy ending(&workspace.manager(), &CProcessManager::processEnding);
+        workspace.menuAction({"File", "Exit"})->trigger();
+        support::processPendingEvents();
+        const QPointer<CMainFrame> ended = workspace.frame();
+        ASSERT_TRUE(ended);
+        ASSERT_EQ(ended->runState(), viewapi::MainWindowClosed);
+        clearJournal();
+
+        request();
+        EXPECT_TRUE(ended) << "the end goes on";
+        ASSERT_TRUE(support::waitUntil([&] {
+            return !ended && workspace.frame()
+                   && workspace.frame()->runState() == viewapi::MainWindowRunning;
+        }));
+        EXPECT_TRUE(workspace.window()->isVisible());
+        EXPECT_TRUE(ending.isEmpty());
+        const QStringList steps = noted("Notes");
+        const auto ends = steps.indexOf("Notes uninitialize");
+        const auto starts = steps.indexOf("Notes initialize");
+        EXPECT_GE(ends, 0);
+        EXPECT_GT(starts, ends);
+        ASSERT_TRUE(workspace.close());
+        ASSERT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
+    }
 }
 
 // The tray's exit may come while a view asks the user whether the window may close, and it ends

@@ -66,7 +66,17 @@ bool CCommandLineProcessor::isSetupOption(const QStringList& args)
 
 int CCommandLineProcessor::processCommandLine(const QStringList& args)
 {
-    if (!m_manager || m_manager->isClosing())
+    if (!m_manager)
+        return 0;
+    // A start or a view command that comes while the window ends is for the next window.
+    if (m_manager->isEnding() && !isSetupOption(args)) {
+        m_manager->afterTheEnd([processor = QPointer(this), args] {
+            if (processor)
+                processor->processCommandLine(args);
+        });
+        return 0;
+    }
+    if (m_manager->isClosing())
         return 0;
 
     if (args.size() <= 1) {

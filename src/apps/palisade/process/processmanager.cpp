@@ -134,6 +134,11 @@ bool CProcessManager::isClosing() const
     return runState() == viewapi::MainWindowClosing || runState() == viewapi::MainWindowClosed;
 }
 
+void CProcessManager::afterTheEnd(std::function<void()> request)
+{
+    m_afterTheEnd.append(std::move(request));
+}
+
 void CProcessManager::showWorkspace()
 {
     if (runState() == viewapi::MainWindowRunning)
@@ -166,6 +171,8 @@ void CProcessManager::onShowMainWindow()
 {
     if (!m_mainFrame)
         startMainWindow();
+    else if (isEnding())
+        afterTheEnd([this] { onShowMainWindow(); });
     else if (runState() == viewapi::MainWindowClosing)
         m_mainFrame->activateWindow();
     else if (runState() == viewapi::MainWindowRunning)
@@ -182,10 +189,23 @@ void CProcessManager::onMainframeDestroyed()
         tellTrayToExit();
         delete m_trayObject;
     }
+    if (!m_afterTheEnd.isEmpty()) {
+        // Not from within the old window's destruction.
+        QMetaObject::invokeMethod(this, &CProcessManager::serveRequestsAfterTheEnd,
+                                  Qt::QueuedConnection);
+        return;
+    }
     if (!m_trayObject) {
         m_serviceCache.save();
         emit processEnding(kExitCodeWithoutTray);
     }
+}
+
+void CProcessManager::serveRequestsAfterTheEnd()
+{
+    startMainWindow();
+    for (const std::function<void()>& request : std::exchange(m_afterTheEnd, {}))
+        request();
 }
 
 void CProcessManager::tellTrayToExit()

@@ -40,6 +40,10 @@ public:
 
     viewapi::RunState runState() const;
     bool isClosing() const;
+    /// The window has closed, and its views are ending.
+    bool isEnding() const { return runState() == viewapi::MainWindowClosed; }
+    /// What the user asked for while the window ends: done once it has ended, in a new window.
+    void afterTheEnd(std::function<void()> request);
     CMainFrame* mainWindow() const { return m_mainFrame; }
 
     const QString& language() const { return m_language; }
@@ -83,6 +87,7 @@ private:
     QString trayPath() const;
     void tellTrayToExit();
     void onMainframeDestroyed();
+    void serveRequestsAfterTheEnd();
     void activateMainWindow();
     void closeWhenUnwound(int attemptsLeft);
 
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<QPluginLoader> m_trayLoader;
     QPointer<QObject> m_trayObject;
     QList<ViewCommand> m_earlyCommands;
+    QList<std::function<void()>> m_afterTheEnd;
     bool m_kill = false;
     bool m_started = false;
 };
