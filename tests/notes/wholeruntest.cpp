@@ -9,6 +9,8 @@
 #include "support/process.h"
 #include "support/surroundings.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/setup/notessetup.h"
 
 #include <QCryptographicHash>
@@ -132,4 +134,57 @@ TEST_F(NotesWholeRun, ARunKilledWhileWritingLeavesReadableDatabasesAndTheNextRun
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(formCountByPython(database(u"names.nsf"_qs), u"Person"_qs), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(NotesWholeRun, ADatabaseThatCannotBeOpenedOrWrittenIsNamedAndTheNextRunCarriesAll)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QString names = database(u"names.nsf"_qs);
+    const QString aside = names + u".aside"_qs;
+    const auto persons = [&] { return formCountByPython(names, u"Person"_qs); };
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> undo;
+        int logType;
+        QString told;
+    } cases[] = {
+        {"the database is gone", [&] { QDir().rename(names, aside); },
+         [&] { QDir().rename(aside, names); }, kLogWrn,
+         u"The Lotus Notes database names.nsf cannot be opened: File does not exist."_qs},
+        // Immutable holds back the superuser too.
+        {"the database may not be changed",
+         [&] {
+             run(u"chattr"_qs, {u"+i"_qs, names});
+         },
+         [&] {
+             run(u"chattr"_qs, {u"-i"_qs, names});
+         },
+         kLogWrnUpd, u"A Lotus Notes document could not be written"_qs},
+    };
+    int added = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const int before = persons();
+        device.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora"
+                                         + QByteArray::number(++added) + "\r\nEND:VCARD\r\n");
+        row.make();
+        synchronise();
+        row.undo();
+        EXPECT_EQ(persons(), before);
+        // Before, only a box during the run said it: the window after it read as complete, or
+        // as stopped.
+        const auto told = std::ranges::find(sink->log, row.logType, &LogRecord::type);
+        ASSERT_NE(told, sink->log.end()) << reports();
+        const QString text = row.logType == kLogWrn ? told->text : told->title;
+        EXPECT_EQ(text.toStdString(), row.told.toStdString());
+        if (row.logType == kLogWrnUpd) {
+            EXPECT_TRUE(told->text.contains(u"Newcome"_qs)) << told->text.toStdString();
+            EXPECT_FALSE(told->text2.isEmpty());
+        }
+
+        ASSERT_EQ(synchronise(), 0) << reports();
+        EXPECT_EQ(persons(), before + 1);
+    }
 }

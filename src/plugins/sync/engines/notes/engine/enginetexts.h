@@ -28,6 +28,7 @@ enum EngineText : int {
     kLocalMailSentText = 6020,
     kServerMailSentText = 6021,
     kSealedAttachmentText = 6022,
+    kDatabaseNotOpenedText = 6023,
     kTodoCategoryText = 7000,
     kPhoneCategoryText = 7006,
     kLocalServerText = 20031,

@@ -148,10 +148,16 @@ void CSynchApp::ReportNotesError(STATUS status, const QString& context)
 {
     if (!progress() || !helper().IsReady())
         return;
+    progress()->Report(NotesErrorText(status), context, kMessageStyle, true);
+}
+
+QString CSynchApp::NotesErrorText(STATUS status)
+{
+    if (!helper().IsReady())
+        return {};
     char text[256] = {};
     api().OSLoadString(nullptr, STATUS(status & ERR_MASK), text, 255);
-    progress()->Report(TranslateToString(text, OS_TRANSLATE_LMBCS_TO_NATIVE), context,
-                       kMessageStyle, true);
+    return TranslateToString(text, OS_TRANSLATE_LMBCS_TO_NATIVE);
 }
 
 std::int32_t CSynchApp::OpenStore()
@@ -257,7 +263,14 @@ std::int32_t CSynchApp::openGroup(Group group, std::int16_t dataType, std::uint3
     const STATUS status = api().NSFDbOpen(path, &m_groups[group].handle);
     if (status != NOERROR) {
         m_groups[group].handle = NULLHANDLE;
-        ReportNotesError(status, TranslateToString(path, OS_TRANSLATE_LMBCS_TO_NATIVE));
+        const QString where = TranslateToString(path, OS_TRANSLATE_LMBCS_TO_NATIVE);
+        ReportNotesError(status, where);
+        // The window after the run names the database too, which the box alone did not.
+        if (progress())
+            progress()->LogEx(
+                kLogWrn, 0, 0, 0, string(kApplicationText),
+                FormatText(string(kDatabaseNotOpenedText), {where, NotesErrorText(status)}),
+                QString());
         return status;
     }
     m_groups[group].open = true;

@@ -111,6 +111,9 @@ public:
     void RegisterPasswordHook();
     void ReleasePasswordHook();
     void ReportNotesError(STATUS status, const QString& context);
+    /// What Lotus Notes says of `status`.
+    QString NotesErrorText(STATUS status);
+    void logNotWritten(const syncmodel::CEntry& entry, std::int16_t dataType, STATUS status);
 
     // Documents to entries (engine/notetoentry.cpp).
     int NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType, bool skipContent,

@@ -10,6 +10,8 @@
 
 #include "syncapi/logtypes.h"
 
+#include "syncmodel/vobject/entrytext.h"
+
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -117,6 +119,7 @@ std::int32_t CSynchApp::writeRecord(CEntry& entry, std::int16_t dataType, std::i
         return kSynchAppDone;
     if (status != NOERROR) {
         ReportNotesError(status, string(kFailedCallText));
+        logNotWritten(entry, dataType, status);
         // Every write after it would be refused alike: the run's writes end here, told once.
         return (status & ERR_MASK) == ERR_DISK_FULL ? platform::STG_E_MEDIUMFULL
                                                     : kSynchAppNotServed;
@@ -130,6 +133,17 @@ std::int32_t CSynchApp::writeRecord(CEntry& entry, std::int16_t dataType, std::i
         return kSynchAppNotServed;
     }
     return kSynchAppDone;
+}
+
+/// The entry that did not reach its database is named in the log with what Lotus Notes said, so
+/// that the run does not read as complete.
+void CSynchApp::logNotWritten(const CEntry& entry, std::int16_t dataType, STATUS status)
+{
+    QString entryText;
+    if (!progress() || EntryToText(entryText, &entry, nullptr, false) != 0)
+        return;
+    progress()->LogEx(kLogWrnUpd, 0, dataType, 0, string(kFailedCallText), entryText,
+                      NotesErrorText(status));
 }
 
 STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t action,
