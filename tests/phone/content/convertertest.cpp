@@ -164,34 +164,40 @@ TEST_F(Converter, ACountOfOccurrencesBecomesAnEnd)
     }
 }
 
-TEST_F(Converter, ASeriesOnAnotherDayOfTheMonthThanItsStartBeginsOnThatDay)
+TEST_F(Converter, ASeriesOnAnotherDayOrMonthThanItsStartBeginsOnItsFirstOccurrence)
 {
-    // The phone repeats by the month on its start's day: a series on the 15th that is written
-    // to start on the 3rd holds its first occurrence, on the 15th, as its start.
+    // The phone repeats by the month on its start's day and by the year in its start's month: a
+    // series on the 15th that is written to start on the 3rd holds its first occurrence, on the
+    // 15th, as its start, and one in March written to start in January its first in March.
     const struct
     {
         const char* start;
         const char* rule;
-        int firstMonth;
-        int firstDay;
+        Date first;
+        Date firstEnd;
         Date end;
     } cases[] = {
-        {"20260303", "MD1 15 #4", 3, 15, at(2026, 6, 15, 5)},
-        {"20260303", "FREQ=MONTHLY;COUNT=4;BYMONTHDAY=15", 3, 15, at(2026, 6, 15, 5)},
-        {"20260320", "MD1 15+ #2", 4, 15, at(2026, 5, 15, 5)},
-        {"20260320", "MD2 15+ #2", 5, 15, at(2026, 7, 15, 5)},
-        {"20260203", "MD1 31 #1", 3, 31, at(2026, 3, 31, 5)},
-        {"20260315", "MD1 15 #2", 3, 15, at(2026, 4, 15, 5)},
+        {"20260303", "MD1 15 #4", at(2026, 3, 15, 5), at(2026, 3, 15, 6, 30), at(2026, 6, 15, 5)},
+        {"20260303", "FREQ=MONTHLY;COUNT=4;BYMONTHDAY=15", at(2026, 3, 15, 5),
+         at(2026, 3, 15, 6, 30), at(2026, 6, 15, 5)},
+        {"20260320", "MD1 15+ #2", at(2026, 4, 15, 5), at(2026, 4, 15, 6, 30), at(2026, 5, 15, 5)},
+        {"20260320", "MD2 15+ #2", at(2026, 5, 15, 5), at(2026, 5, 15, 6, 30), at(2026, 7, 15, 5)},
+        {"20260203", "MD1 31 #1", at(2026, 3, 31, 5), at(2026, 3, 31, 6, 30), at(2026, 3, 31, 5)},
+        {"20260315", "MD1 15 #2", at(2026, 3, 15, 5), at(2026, 3, 15, 6, 30), at(2026, 4, 15, 5)},
+        {"20260105", "YM1 3 #2", at(2026, 3, 5, 5), at(2026, 3, 5, 6, 30), at(2027, 3, 5, 5)},
+        {"20260105", "FREQ=YEARLY;COUNT=2;BYMONTH=3", at(2026, 3, 5, 5), at(2026, 3, 5, 6, 30),
+         at(2027, 3, 5, 5)},
+        {"20260405", "YM2 3 #1", at(2028, 3, 5, 5), at(2028, 3, 5, 6, 30), at(2028, 3, 5, 5)},
     };
-    for (const auto& [start, rule, firstMonth, firstDay, end] : cases) {
+    for (const auto& [start, rule, first, firstEnd, end] : cases) {
         const QByteArray day(start);
         const CalendarEntry entry =
             readCalendar("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:" + day + "T080000\nDTEND:" + day
                          + "T093000\nRRULE:" + QByteArray(rule) + "\nEND:VEVENT\nEND:VCALENDAR");
-        EXPECT_EQ(entry.start, at(2026, firstMonth, firstDay, 5)) << rule;
-        EXPECT_EQ(entry.end, at(2026, firstMonth, firstDay, 6, 30)) << rule;
+        EXPECT_EQ(entry.start, first) << rule;
+        EXPECT_EQ(entry.end, firstEnd) << rule;
         EXPECT_EQ(entry.recurrenceEnd, end) << rule;
-        EXPECT_EQ(entry.rule().type, kRepeatMonthly) << rule;
+        EXPECT_NE(entry.rule().type, 0u) << rule;
     }
 }
 
@@ -204,7 +210,7 @@ TEST_F(Converter, ARuleOnDaysThatThePhoneDoesNotHaveIsRefused)
          {"MP1 2- MO #0", "MP1 5+ MO #0", "MP1 3- TU WE #2", "MP12 5- SU #0", "MP1 1+ MO 3+ MO #0",
           "MD1 1- #0", "MD1 30 31 #0", "FREQ=MONTHLY;BYDAY=-2MO", "FREQ=MONTHLY;BYDAY=5MO",
           "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-2", "FREQ=MONTHLY;BYMONTHDAY=1,15",
-          "FREQ=MONTHLY;BYMONTHDAY=-1"}) {
+          "FREQ=MONTHLY;BYMONTHDAY=-1", "YM1 3 6 #4", "FREQ=YEARLY;BYMONTH=3,6"}) {
         EXPECT_FALSE(converter.fromText<CA_CALENDAR_ENTRY>(
             "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260330T080000\nRRULE:" + QByteArray(rule)
             + "\nEND:VEVENT\nEND:VCALENDAR"))

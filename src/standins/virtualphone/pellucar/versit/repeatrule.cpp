@@ -33,6 +33,8 @@ struct ParsedRule
     QDateTime until;
     /// The day of the month of a monthly rule that names one; 0 for none.
     int monthDay = 0;
+    /// The month of a yearly rule that names one; 0 for none.
+    int month = 0;
 };
 
 QByteArray positionText(const CA_RECURRENCE_RECORD& rule)
@@ -119,10 +121,12 @@ std::optional<ParsedRule> parseOldRule(const QString& text)
 
     bool takesPositions = false;
     bool takesMonthDays = false;
+    bool takesMonths = false;
     int monthDays = 0;
     for (const QStringView word : words) {
         takesPositions = takesPositions || word.startsWith(u"MP");
         takesMonthDays = takesMonthDays || word.startsWith(u"MD");
+        takesMonths = takesMonths || word.startsWith(u"YM");
         if (word.startsWith(u'#'))
             parsed.count = word.mid(1).toUShort();
         else if (takesPositions && (word.endsWith(u'+') || word.endsWith(u'-'))) {
@@ -138,6 +142,13 @@ std::optional<ParsedRule> parseOldRule(const QString& text)
             if (word.endsWith(u'-') || ++monthDays > 1)
                 return std::nullopt;
             parsed.monthDay = (word.endsWith(u'+') ? word.chopped(1) : word).toInt();
+        } else if (takesMonths && !takesPositions && isMonthDay(word)) {
+            // The phone repeats in its start's month: one month, in which the series' first
+            // occurrence starts.
+            const int month = word.toInt();
+            if (month < 1 || month > 12 || parsed.month != 0)
+                return std::nullopt;
+            parsed.month = month;
         } else if (const QDateTime until = parseTime(word); until.isValid())
             parsed.until = word.contains(u'T') ? until : until.date().endOfDay();
         else
@@ -168,6 +179,12 @@ std::optional<ParsedRule> parseModernRule(const QString& text)
         bool number = false;
         parsed.monthDay = monthDays.toInt(&number);
         if (!number || parsed.monthDay < 1 || parsed.monthDay > 31)
+            return std::nullopt;
+    }
+    if (const QString months = parts[u"BYMONTH"_qs]; !months.isEmpty()) {
+        bool number = false;
+        parsed.month = months.toInt(&number);
+        if (!number || parsed.month < 1 || parsed.month > 12)
             return std::nullopt;
     }
     auto week = weekOfMonthAt(parts[u"BYSETPOS"_qs].toInt());
@@ -287,6 +304,18 @@ std::optional<qint64> daysToMonthDay(int monthDay, int interval, QDate start)
     return std::nullopt;
 }
 
+/// The days from `start` to its day of the month in `month` on or after it, in the years that a
+/// rule every `interval` years from the start's year gives; none within reach.
+std::optional<qint64> daysToMonth(int month, int interval, QDate start)
+{
+    for (qint64 year = 0; year * 12 <= kMostMonths; year += std::max(interval, 1)) {
+        const QDate day(start.year() + int(year), month, start.day());
+        if (day.isValid() && day >= start)
+            return start.daysTo(day);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<qint64> daysToFirstOccurrence(const QString& text, const QDateTime& start)
@@ -294,10 +323,16 @@ std::optional<qint64> daysToFirstOccurrence(const QString& text, const QDateTime
     const auto parsed = parseRule(text);
     if (!parsed)
         return std::nullopt;
-    const bool monthly = parsed->rule.type == kRepeatMonthly && parsed->rule.weekOfMonth == 0;
-    if (!monthly || parsed->monthDay == 0 || parsed->monthDay == start.date().day())
-        return 0;
-    return daysToMonthDay(parsed->monthDay, int(parsed->rule.interval), start.date());
+    const int interval = int(parsed->rule.interval);
+    const QDate day = start.date();
+    const bool onDays = parsed->rule.weekOfMonth == 0;
+    if (onDays && parsed->rule.type == kRepeatMonthly && parsed->monthDay != 0
+        && parsed->monthDay != day.day())
+        return daysToMonthDay(parsed->monthDay, interval, day);
+    if (onDays && parsed->rule.type == kRepeatYearly && parsed->month != 0
+        && parsed->month != day.month())
+        return daysToMonth(parsed->month, interval, day);
+    return 0;
 }
 
 QByteArray writeRepeatRule(const CalendarEntry& entry)

@@ -12,8 +12,9 @@ namespace virtualphone::versit {
 QByteArray writeRepeatRule(const CalendarEntry& entry);
 
 /// The days from a series' start to its first occurrence: 0, except for a monthly rule on another
-/// day of the month than the start's, whose first is on that day, on the start's clock. The phone
-/// repeats by the month on its start's day. None for a rule that it cannot follow.
+/// day of the month than the start's, or a yearly one in another month, whose first is on that
+/// day or in that month, on the start's clock. The phone repeats by the month on its start's day
+/// and by the year in its start's month. None for a rule that it cannot follow.
 std::optional<qint64> daysToFirstOccurrence(const QString& text, const QDateTime& start);
 
 /// Sets the entry's rule and its end from an RRULE of vCalendar 1.0 or of iCalendar. A phone knows
