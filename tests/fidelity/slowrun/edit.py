@@ -1,9 +1,10 @@
 """Changes one calendar entry of a PC store as the store's own application would, in the files
 where it keeps it: `edit.py STORE PATH SUMMARY alarm MINUTES` gives the entry an alarm that many
-minutes before its start, `edit.py ics PATH SUMMARY count N` makes a series of a Windows Calendar
-file end after N occurrences. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's
-Calendar folder), "notes" (a mail database's folder) or "organizer" (an Organizer file). Uses
-python3-icalendar for the calendar file and nothing of the suite."""
+minutes before its start, `edit.py STORE PATH SUMMARY no-alarm 0` takes its alarm away; in a
+Windows Calendar file `count N` makes a series end after N occurrences and `exception N` leaves
+out its occurrence N days after the first. STORE is "ics" (a Windows Calendar file), "outlook"
+(a profile's Calendar folder), "notes" (a mail database's folder) or "organizer" (an Organizer
+file). Uses python3-icalendar for the calendar file and nothing of the suite."""
 
 import glob
 import hashlib
@@ -25,16 +26,19 @@ def edit_ics(path, summary, kind, value):
     if len(events) != 1:
         sys.exit('%d events called %s' % (len(events), summary))
     event = events[0]
-    if kind == 'alarm':
+    if kind in ('alarm', 'no-alarm'):
         for component in list(event.subcomponents):
             if component.name == 'VALARM':
                 event.subcomponents.remove(component)
+    if kind == 'exception':
+        event.add('EXDATE', event.decoded('DTSTART') + timedelta(days=value))
+    elif kind == 'alarm':
         alarm = Alarm()
         alarm.add('ACTION', 'DISPLAY')
         alarm.add('DESCRIPTION', 'Reminder')
         alarm.add('TRIGGER', timedelta(minutes=-value))
         event.add_component(alarm)
-    else:
+    elif kind == 'count':
         rule = vRecur(event['RRULE'])
         rule.pop('UNTIL', None)
         rule['COUNT'] = [value]
@@ -70,9 +74,11 @@ def edit_outlook(folder, summary, minutes):
             continue
         start = datetime.fromisoformat(properties[tag(START, '0040')][:19]).replace(
             tzinfo=timezone.utc)
-        properties[tag(REMINDER_SET, '000B')] = True
-        properties[tag(REMINDER_MINUTES, '0003')] = minutes
-        properties[tag(REMINDER_TIME, '0040')] = outlook_time(start - timedelta(minutes=minutes))
+        properties[tag(REMINDER_SET, '000B')] = minutes is not None
+        if minutes is not None:
+            properties[tag(REMINDER_MINUTES, '0003')] = minutes
+            properties[tag(REMINDER_TIME, '0040')] = outlook_time(
+                start - timedelta(minutes=minutes))
         properties[LAST_MODIFIED] = outlook_time(now())
         # The store's own check of a message file: a digest of its compact form.
         message.pop('checksum')
@@ -104,10 +110,17 @@ def edit_notes(database, summary, minutes):
         subject = notes_item(note, 'Subject')
         if not subject or subject['value'] != summary:
             continue
-        set_notes_item(note, '$Alarm', 'number', 1)
-        set_notes_item(note, 'Alarms', 'text', '1')
-        set_notes_item(note, '$AlarmUnit', 'text', 'M')
-        set_notes_item(note, '$AlarmOffset', 'number', -minutes)
+        if minutes is None:
+            # As Notes 8 takes an alarm away: its items go, and the alarm is marked off.
+            gone = ('$Alarm', '$AlarmTime', '$AlarmOffset', '$AlarmDescription')
+            note['items'] = [item for item in note['items'] if item['name'] not in gone]
+            set_notes_item(note, 'Alarms', 'text', '0')
+            set_notes_item(note, '$AlarmDisabled', 'text', '1')
+        else:
+            set_notes_item(note, '$Alarm', 'number', 1)
+            set_notes_item(note, 'Alarms', 'text', '1')
+            set_notes_item(note, '$AlarmUnit', 'text', 'M')
+            set_notes_item(note, '$AlarmOffset', 'number', -minutes)
         note['modified'] = now().strftime('%Y-%m-%dT%H:%M:%S.00Z')
         note['sequence'] += 1
         json.dump(note, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
@@ -127,8 +140,14 @@ def edit_organizer(path, summary, minutes):
             continue
         start = datetime.strptime(record['fields'][ORGANIZER_FIRST]['date'], ORGANIZER_TIME)
         reminder = next(found for found in records if found['id'] == record['alarm'])
-        reminder['fields'][ORGANIZER_ALARM_TIME]['date'] = (
-            start - timedelta(minutes=minutes)).strftime(ORGANIZER_TIME)
+        if minutes is None:
+            del record['alarm']
+            for section in diary['sections']:
+                if reminder in section['records']:
+                    section['records'].remove(reminder)
+        else:
+            reminder['fields'][ORGANIZER_ALARM_TIME]['date'] = (
+                start - timedelta(minutes=minutes)).strftime(ORGANIZER_TIME)
         if os.path.exists(path + '.journal'):
             os.remove(path + '.journal')
         json.dump(diary, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
@@ -140,11 +159,12 @@ def main():
     store, path, summary, kind, value = sys.argv[1:6]
     if store == 'ics':
         edit_ics(path, summary, kind, int(value))
-    elif kind != 'alarm':
+    elif kind not in ('alarm', 'no-alarm'):
         sys.exit('only an alarm is changed in that store')
     else:
+        minutes = int(value) if kind == 'alarm' else None
         {'outlook': edit_outlook, 'notes': edit_notes, 'organizer': edit_organizer}[store](
-            path, summary, int(value))
+            path, summary, minutes)
 
 
 main()

@@ -61,8 +61,8 @@ struct Timing
     std::vector<int> days = {0};
 };
 
-/// An edit of the PC's calendar: "alarm" in every store, "count" in a Windows Calendar file, and
-/// its number.
+/// An edit of the PC's calendar as edit.py makes it: "alarm" and "no-alarm" in every store,
+/// "count" and "exception" in a Windows Calendar file, and its number.
 struct PcEdit
 {
     const char* kind;
@@ -129,6 +129,14 @@ const Case kCases[] = {
      std::nullopt,
      true},
     {"Alarm moved on the PC", "AALARM:%1T205000Z\r\n", std::nullopt, PcEdit{"alarm", 25}, {25}},
+    {"Alarm removed on the PC", "AALARM:%1T205000Z\r\n", std::nullopt, PcEdit{"no-alarm", 0}, {}},
+    {"Exception added on the PC",
+     "RRULE:D1 #5\r\n",
+     std::nullopt,
+     PcEdit{"exception", 2},
+     {-1, {0, 1, 3, 4}},
+     std::nullopt,
+     true},
     {"Count changed on the PC",
      "RRULE:D1 #5\r\n",
      std::nullopt,
@@ -213,9 +221,10 @@ protected:
         std::vector<const Case*> chosen;
         for (const Case& entry : kCases) {
             const bool onThePc = entry.onThePc.has_value();
-            const bool countOnThePc = onThePc && qstrcmp(entry.onThePc->kind, "count") == 0;
+            const bool seriesOnThePc = onThePc && qstrcmp(entry.onThePc->kind, "alarm") != 0
+                                       && qstrcmp(entry.onThePc->kind, "no-alarm") != 0;
             if ((entry.needsRepeats && !GetParam().repeats)
-                || (countOnThePc && GetParam().store != Store::WindowsCalendar))
+                || (seriesOnThePc && GetParam().store != Store::WindowsCalendar))
                 continue;
             if (GetParam().conflicts == kThePcWins && !(onThePc && entry.onThePhone))
                 continue;

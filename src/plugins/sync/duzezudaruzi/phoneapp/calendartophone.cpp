@@ -148,6 +148,21 @@ CvProperty* findOrAdd(CvData& data, const QString& name, const QString& value)
     return data.Find(name);
 }
 
+/// A rule that the PC ends on a day alone lasts through that day's occurrence; the phone takes a
+/// rule's end as the last moment at which an occurrence may start, so the end gets the time of
+/// the entry's own start, in the PC's time as both are.
+void endRuleAtItsStartsTime(CvProperty& rule, const CvProperty* start)
+{
+    QStringList words = rule.GetValue().split(u' ');
+    if (!start || words.size() < 2 || IsUtcText(start->GetValue()))
+        return;
+    QString& end = words.last();
+    if (!HasTimeOfDay(end) || IsUtcText(end) || !IsMidnight(end))
+        return;
+    end = WithTimeOf(end, start->GetValue());
+    rule.SetValue(words.join(u' '));
+}
+
 /// A rule's days are those of its start as the phone's record writes it: where the record's
 /// start, in UTC or in the record's own zone, lies on another day than on the PC's clock, the
 /// days move with it, so that Mondays at 01:00 in Sydney are Sundays at 14:00 UTC.
@@ -418,6 +433,7 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
                             && settings.protocol >= kSyncML12)
                            || (!settings.utc && !zoned);
     const PhoneTimes times(application, settings, tz, daylight, zoned);
+    const CvProperty* pcStart = source.Find(u"DTSTART"_qs);
     QString start;
     for (const auto& original : source.Properties()) {
         const QString& name = original->GetName();
@@ -429,6 +445,8 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
             start = original->GetValue();
         auto property =
             std::make_unique<CvProperty>(name, original->GetParameters(), original->GetValue());
+        if (!keepTimes && name == u"RRULE")
+            endRuleAtItsStartsTime(*property, pcStart);
         if (!keepTimes && syncmodel::IsDateTimeProperty(name, false))
             ConvertPropertyDates(*property,
                                  [&](const QString& text) { return times.convert(text); });
