@@ -18,6 +18,7 @@
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
+#include "support/surroundings.h"
 #include "support/traybar.h"
 #include "support/wait.h"
 #include "support/xwindows.h"
@@ -1455,4 +1456,50 @@ TEST_F(Quenlo2Run, OtherProgramsCreateItsClassesByProgIdAndItStartsForThem)
     ASSERT_TRUE(ends(closer));
     EXPECT_TRUE(waitUntil([] { return windowsOfClass(kClass).isEmpty(); }))
         << "the program started for the client still runs";
+}
+
+TEST_F(Quenlo2Run, AContactsFolderThatMayNotBeChangedIsNamedInTheWindowAndTheNextRunCarriesAll)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
+
+    // The phone gains a contact while the Contacts folder may not be changed (immutable, which
+    // holds back the superuser too).
+    phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
+    ASSERT_EQ(support::run(u"chattr"_qs, {u"+i"_qs, run.folder}).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-contacts-folder-not-changeable"_qs);
+    ASSERT_EQ(support::run(u"chattr"_qs, {u"-i"_qs, run.folder}).exitCode, 0);
+    const QString failed = logTextOf(run.log);
+    EXPECT_TRUE(failed.contains(u"A contact could not be added to"_qs)
+                && failed.contains(u"The contacts folder may not be changed"_qs))
+        << failed.toStdString();
+    EXPECT_EQ(desktopContacts().size(), 4);
+
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    EXPECT_TRUE(waitUntil([&] { return desktopContacts().size() == 5; }));
+
+    // A contact changed on the phone meets contact files that may not be changed: the run fails,
+    // saying why in words, and the next carries the change.
+    const QJsonObject first = phone.dump(u"contacts"_qs).at(0).toObject();
+    const QString card = support::writeFile(
+        support::scratchPath(u"changed.vcf"_qs),
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Changed;Carla\r\nTEL;CELL:+4930999888\r\nEND:VCARD\r\n");
+    phone.run(u"edit"_qs, {first.value(u"uid"_qs).toString(), card});
+    const QStringList files = QDir(run.folder).entryList({u"*.contact"_qs}, QDir::Files);
+    for (const QString& file : files)
+        support::run(u"chattr"_qs, {u"+i"_qs, run.folder + u'/' + file});
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-contact-files-not-changeable"_qs);
+    for (const QString& file : files)
+        support::run(u"chattr"_qs, {u"-i"_qs, run.folder + u'/' + file});
+    const QString refused = logTextOf(run.log);
+    EXPECT_TRUE(refused.contains(u"failed while writing: access to its data was denied."_qs))
+        << refused.toStdString();
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    EXPECT_TRUE(waitUntil(
+        [&] { return QJsonDocument(desktopContacts()).toJson().contains("+4930999888"); }));
 }
