@@ -32,6 +32,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -292,7 +293,26 @@ TEST_F(Calendar, SavesANewMeetingWithAnAlarmOnThePhone)
     typeSubject(editor, "Dentist");
     auto* alarm = editor->findChild<QComboBox*>("comboBoxAlarmState");
     alarm->setCurrentIndex(alarm->findData(3));
+    // The busy box of the save runs no event loop of its own: what waits meanwhile is served
+    // from the loop that served the click.
+    phone->fault({"slow", "30"});
+    std::optional<int> levelBefore;
+    std::optional<int> levelWithTheBox;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const int level = QThread::currentThread()->loopLevel();
+        if (!levelBefore)
+            levelBefore = level;
+        if (!levelWithTheBox
+            && qobject_cast<CCommonBusyProgressDialog*>(QApplication::activeModalWidget()))
+            levelWithTheBox = level;
+    });
+    watch.start();
+    ASSERT_TRUE(support::waitUntil([&] { return levelBefore.has_value(); }));
     save(editor);
+    ASSERT_TRUE(support::waitUntil([&] { return levelWithTheBox.has_value(); }));
+    EXPECT_EQ(levelWithTheBox, levelBefore);
     ASSERT_TRUE(support::waitUntil([&] { return phone->dump("calendar").size() == 2; }));
     ASSERT_TRUE(listShows(2));
     EXPECT_TRUE(editors().isEmpty());

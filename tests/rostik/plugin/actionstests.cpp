@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -326,6 +327,16 @@ TEST_F(Actions, DeletesImportsAndExportsFromTheEventLoop)
          },
          QString(), 0},
     };
+    std::optional<int> busyBoxLevel;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!busyBoxLevel && QApplication::activeModalWidget()
+            && QApplication::activeModalWidget()->inherits("CCommonBusyProgressDialog"))
+            busyBoxLevel = QThread::currentThread()->loopLevel();
+    });
+    watch.start();
+    phone->fault({u"slow"_qs, u"30"_qs});
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
         boxes.clear();
@@ -342,6 +353,9 @@ TEST_F(Actions, DeletesImportsAndExportsFromTheEventLoop)
         }
         EXPECT_TRUE(support::waitUntil([&] { return rowCount() == command.rows; }));
     }
+    // The delete's busy box, shown while the phone commits, runs no event loop of its own.
+    ASSERT_TRUE(busyBoxLevel.has_value());
+    EXPECT_EQ(busyBoxLevel, QThread::currentThread()->loopLevel());
 }
 
 TEST_F(Actions, TheContextMenuSelectsTheRowAndOffersItsNumbers)

@@ -169,9 +169,9 @@ void CAlmery::onNewEventCreated(void* pEntryEditor)
     mp_busyDialog->setTextLabel(QCoreApplication::translate(
         "Dialog text", "Saving new calendar entries on your phone, please wait.",
         "Dialog text: Saving new calendar entries to your phone, please wait."));
-    // The write's result arrives inside this loop and ends it.
-    const QPointer<CCommonBusyProgressDialog> busy = mp_busyDialog;
-    busy->exec();
+    // The write's result ends it; until then the program takes no input.
+    mp_busyDialog->setWindowModality(Qt::ApplicationModal);
+    mp_busyDialog->show();
 }
 
 void CAlmery::onNewEventCancelled(void* /*pEntryEditor*/)

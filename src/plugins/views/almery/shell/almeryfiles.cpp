@@ -239,8 +239,8 @@ void CAlmery::onExport(QList<CCalendarItem>* items)
             QCoreApplication::translate("Label text", "Exporting calendar items...",
                                         "Label text: Exporting calendar items..."),
             QString(), false, this);
-        const QPointer<CCommonBusyProgressDialog> busy = mp_busyDialog;
-        busy->exec();
+        mp_busyDialog->setWindowModality(Qt::ApplicationModal);
+        mp_busyDialog->show();
     }
 }
 

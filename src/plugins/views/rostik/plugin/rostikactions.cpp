@@ -197,7 +197,8 @@ void CRostik::commitDeletes()
     mp_busyDialog = std::make_unique<CCommonBusyProgressDialog>(errorText("Deleting contacts"),
                                                                 QString(), false, owner);
     mp_busyDialog->centerBoxOnParent();
-    mp_busyDialog->exec();
+    mp_busyDialog->setWindowModality(Qt::ApplicationModal);
+    mp_busyDialog->show();
 }
 
 void CRostik::onDeleteFinished(int iSucceeded, quint32 dwStatus)
