@@ -304,17 +304,30 @@ TEST_F(OutlookWholeRun, ARunKilledWhileWritingLeavesAReadableProfileAndTheNextRu
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
 }
 
-TEST_F(OutlookWholeRun, AProfileThatAnotherProgramHoldsFailsTheRunAndThePhoneKeepsEveryEntry)
+TEST_F(OutlookWholeRun, AProfileThatAnotherProgramHoldsOrThatIsDamagedFailsTheRunSayingWhy)
 {
     const QByteArray phoneBefore = phoneDump();
     const QByteArray before = profileDigest(profileFolder());
-    setFault({u"lock"_qs});
-
-    EXPECT_NE(synchronise(), 0);
-    EXPECT_EQ(phoneDump(), phoneBefore);
-    EXPECT_EQ(profileDigest(profileFolder()), before);
-
-    setFault({u"clear"_qs});
+    const struct
+    {
+        QString fault;
+        QString told;
+    } faults[] = {
+        {u"lock"_qs, u"Another program is using the Outlook profile."_qs},
+        {u"damage"_qs, u"The Outlook profile cannot be read: its data is damaged."_qs},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.fault.toStdString());
+        setFault({fault.fault});
+        EXPECT_NE(synchronise(), 0);
+        const auto warning = std::ranges::find(sink->log, kLogWrn, &support::LogRecord::type);
+        ASSERT_NE(warning, sink->log.end()) << reports();
+        EXPECT_EQ(warning->text, fault.told) << reports();
+        EXPECT_FALSE(warning->text2.isEmpty()) << "what to do";
+        EXPECT_EQ(phoneDump(), phoneBefore);
+        EXPECT_EQ(profileDigest(profileFolder()), before);
+        setFault({u"clear"_qs});
+    }
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
 }

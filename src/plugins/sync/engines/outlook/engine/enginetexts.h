@@ -30,5 +30,9 @@ inline constexpr int kPartlyDeletedText = 13015;
 inline constexpr int kDiskFullText = 13016;
 inline constexpr int kDamagedItemText = 13017;
 inline constexpr int kDamagedItemAdviceText = 13018;
+inline constexpr int kProfileHeldText = 13019;
+inline constexpr int kProfileHeldAdviceText = 13020;
+inline constexpr int kProfileDamagedText = 13021;
+inline constexpr int kProfileDamagedAdviceText = 13022;
 
 } // namespace outlookengine

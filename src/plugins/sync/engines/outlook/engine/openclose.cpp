@@ -92,11 +92,8 @@ std::int32_t CSynchApp::OpenStore()
         result = openFolders();
         reported = result < 0;
     }
-    if (result < 0 && !reported) {
-        const QString text =
-            result == mapi::MAPI_E_NOT_FOUND ? string(kLogonFailedText) : QString();
-        reportError(text.isEmpty() ? string(kGeneralErrorText) : text, QString());
-    }
+    if (result < 0 && !reported)
+        reportOpenFailure(result);
     return result < 0 ? result : kSynchAppDone;
 }
 
@@ -124,13 +121,33 @@ HRESULT CSynchApp::openFolders()
         if (result < 0)
             reportFolderFailure(result, folder, reported);
     }
-    if (result < 0 && !reported) {
-        const QString text =
-            result == mapi::MAPI_E_NOT_FOUND ? string(kLogonFailedText) : QString();
-        reportError(text.isEmpty() ? string(kGeneralErrorText) : text, QString());
-    }
+    if (result < 0 && !reported)
+        reportOpenFailure(result);
     // Reported here: OpenStore must not report it again.
     return result;
+}
+
+void CSynchApp::reportOpenFailure(HRESULT result)
+{
+    struct Words
+    {
+        HRESULT result;
+        int text;
+        int advice;
+    };
+    static constexpr Words kWords[] = {
+        {mapi::MAPI_E_NOT_FOUND, kLogonFailedText, 0},
+        {mapi::MAPI_E_BUSY, kProfileHeldText, kProfileHeldAdviceText},
+        {mapi::MAPI_E_CORRUPT_DATA, kProfileDamagedText, kProfileDamagedAdviceText},
+    };
+    for (const Words& words : kWords) {
+        const QString text = words.result == result ? string(words.text) : QString();
+        if (!text.isEmpty()) {
+            reportError(text, words.advice ? string(words.advice) : QString());
+            return;
+        }
+    }
+    reportError(string(kGeneralErrorText), QString());
 }
 
 void CSynchApp::reportFolderFailure(HRESULT result, const COutlookFolder& folder, bool& reported)

@@ -109,6 +109,9 @@ private:
     bool folderUsed(const syncmodel::COutlookFolder& folder) const;
     HRESULT openFolders();
     HRESULT checkStore(const syncmodel::CByteStream& saved, const CByteStreamPtrArray* stores);
+    /// Tells why the profile or one of its folders could not be opened: in words where the
+    /// answer has them.
+    void reportOpenFailure(HRESULT result);
     void reportFolderFailure(HRESULT result, const syncmodel::COutlookFolder& folder,
                              bool& reported);
 
