@@ -455,8 +455,8 @@ def places():
 def first_taking_place():
     """Series on three days of each month, which a phone cannot repeat, whose first occurrence is
     cancelled, moved, or moved with the second cancelled, and series on the last two weekdays of
-    each month and every two hours whose first is cancelled: the phone has the first that takes
-    place."""
+    each month and by the hour or the minute whose first is cancelled: the phone has the first that
+    takes place."""
     offset = first_day_where(lambda when: when.day <= 20)
     berlin = {'TZID': 'Europe/Berlin'}
     made = []
@@ -482,7 +482,11 @@ def first_taking_place():
             ('Last two weekdays, first cancelled', first_day_where(is_second_last_weekday),
              {'FREQ': 'MONTHLY', 'COUNT': 4, 'BYDAY': weekdays, 'BYSETPOS': [-2, -1]}),
             ('Every two hours, first cancelled', offset,
-             {'FREQ': 'HOURLY', 'INTERVAL': 2, 'COUNT': 5})):
+             {'FREQ': 'HOURLY', 'INTERVAL': 2, 'COUNT': 5}),
+            ('Weekday mornings, first cancelled', first_day_where(lambda when: when.weekday() < 5),
+             {'FREQ': 'HOURLY', 'BYHOUR': [9, 10], 'BYDAY': weekdays, 'COUNT': 6}),
+            ('Every half hour, first cancelled', offset,
+             {'FREQ': 'MINUTELY', 'INTERVAL': 30, 'COUNT': 4})):
         start = day(offset, 10, 0)
         series = zoned_event(summary, 'Europe/Berlin', start, start + hours(1), rrule=rule)
         series.add('EXDATE', start, parameters=berlin)
