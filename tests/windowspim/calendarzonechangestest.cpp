@@ -242,8 +242,8 @@ TEST_F(CalendarTest, ZonesChangingBeyondTheirDayChangeInEveryYearAsTzdataSays)
 
 namespace {
 
-/// Changes whose days run into another month, or lie at either end of February, which no zone
-/// of tzdata has today.
+/// Changes whose days run into another month, or lie at either end of February, and one on a
+/// date, which no zone of tzdata has today.
 const platform::SystemTime kEdgeChanges[] = {
     // The Saturday before February's last Sunday: seven days from its end.
     {0, 2, 0, 5, -1},
@@ -255,6 +255,8 @@ const platform::SystemTime kEdgeChanges[] = {
     {0, 1, 5, 5, 24},
     // The Tuesday after the first Monday of November.
     {0, 11, 1, 1, 25, 15},
+    // March 2 of every year, which a rule of days of the year gives.
+    {2027, 3, 2, 2, 2},
 };
 constexpr int kFirstEdgeYear = 2000;
 constexpr int kLastEdgeYear = 2060;

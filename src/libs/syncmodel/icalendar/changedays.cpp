@@ -138,10 +138,12 @@ std::optional<ChangeWeek> weekOfYearDays(int first, int weekday)
 
 QString ChangeDayItems(const platform::SystemTime& change)
 {
+    // A change on a date of every year: its day is no week's position.
+    if (change.year != 0)
+        return u"BYMONTHDAY=%1;BYMONTH=%2"_qs.arg(change.day).arg(change.month);
     const int daysAfter = floorDivide(change.hour, kHoursPerDay);
-    const bool weekRule = change.year == 0 && change.month >= 1 && change.month <= 12
-                          && change.day >= 1 && change.day <= kLastWeek
-                          && change.dayOfWeek < kDaysInWeek;
+    const bool weekRule = change.month >= 1 && change.month <= 12 && change.day >= 1
+                          && change.day <= kLastWeek && change.dayOfWeek < kDaysInWeek;
     if (!weekRule || daysAfter == 0)
         return weekItems(change.day, change.dayOfWeek, change.month);
 

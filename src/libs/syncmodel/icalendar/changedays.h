@@ -15,7 +15,8 @@
 
 namespace syncmodel {
 
-/// The rule items after FREQ=YEARLY that name the change's day, such as "BYDAY=-1SU;BYMONTH=3".
+/// The rule items after FREQ=YEARLY that name the change's day, such as "BYDAY=-1SU;BYMONTH=3",
+/// or "BYMONTHDAY=2;BYMONTH=3" for a change on a date.
 KAVREL_EXPORT QString ChangeDayItems(const platform::SystemTime& change);
 
 /// A change of a week of a month, read from a rule that names seven days in a row.
