@@ -1,6 +1,7 @@
 #include "platform/atomicfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -53,6 +54,15 @@ bool isDiskFull(QFileDevice::FileError error, const QString& path, qsizetype nee
         return true;
     const QStorageInfo volume(QFileInfo(path).absolutePath());
     return volume.isValid() && volume.bytesAvailable() < needed;
+}
+
+bool isChangeRefused(QFileDevice::FileError error, const QString& path)
+{
+    if (error == QFileDevice::OpenError || error == QFileDevice::PermissionsError
+        || error == QFileDevice::RenameError)
+        return true;
+    const QFileInfo file(path);
+    return file.exists() && !file.isWritable();
 }
 
 } // namespace platform

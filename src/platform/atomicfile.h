@@ -32,4 +32,9 @@ KAVREL_EXPORT bool replaceFile(const QString& path, const std::function<bool(QIO
 /// room: the system said the disk is full, or the disk that holds `path` has less left.
 KAVREL_EXPORT bool isDiskFull(QFileDevice::FileError error, const QString& path, qsizetype needed);
 
+/// Whether a `replaceFile` of `path` that failed with `error` was refused because its folder or
+/// the file may not be changed: the new file is made beside the old one, which the folder may
+/// refuse, and renamed over it, which the file may.
+KAVREL_EXPORT bool isChangeRefused(QFileDevice::FileError error, const QString& path);
+
 } // namespace platform

@@ -402,5 +402,28 @@ TEST_F(OutlookWholeRun, ASeriesOverAChangeBeforeItsDayRepeatsAtItsTimeInThePcsZo
                                          "2029-03-17T13:00 2029-03-24T13:00 2029-03-31T12:00\n");
 }
 
+TEST_F(OutlookWholeRun, AProfileFolderThatMayNotBeChangedFailsTheRunInWordsAndTheNextCarriesAll)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QString contacts = profileFolder() + u"/Contacts"_qs;
+    const auto stored = [&] { return classCountByPython(contacts, u"IPM.Contact"_qs); };
+    const int before = stored();
+    device.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
+    // Immutable holds back the superuser too. The store said its disk was full, and the run
+    // told the user to make room.
+    ASSERT_EQ(run(u"chattr"_qs, {u"+i"_qs, contacts}).exitCode, 0);
+    const std::int32_t result = synchronise();
+    ASSERT_EQ(run(u"chattr"_qs, {u"-i"_qs, contacts}).exitCode, 0);
+    EXPECT_EQ(result, mapi::MAPI_E_NO_ACCESS) << reports();
+    EXPECT_EQ(stored(), before);
+    const auto failure = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+    ASSERT_NE(failure, sink->log.end()) << reports();
+    EXPECT_EQ(failure->text.toStdString(),
+              "Outlook failed while writing: access to its data was denied.");
+
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(stored(), before + 1);
+}
+
 } // namespace
 } // namespace outlooktest

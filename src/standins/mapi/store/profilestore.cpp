@@ -365,10 +365,15 @@ HRESULT ProfileStore::writeMessage(const FolderInfo& folder, std::uint64_t numbe
 {
     if (!folderExists(folder))
         return mapi::MAPI_E_NOT_FOUND;
-    return platform::replaceFile(messagePath(folder, number), encodeMessageFile(message), nullptr,
-                                 platform::NewFileAccess::OwnerOnly)
-               ? mapi::S_OK
-               : mapi::MAPI_E_NOT_ENOUGH_DISK;
+    const QString path = messagePath(folder, number);
+    const QByteArray bytes = encodeMessageFile(message);
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (platform::replaceFile(path, bytes, &error, platform::NewFileAccess::OwnerOnly))
+        return mapi::S_OK;
+    if (platform::isDiskFull(error, path, bytes.size()))
+        return mapi::MAPI_E_NOT_ENOUGH_DISK;
+    return platform::isChangeRefused(error, path) ? mapi::MAPI_E_NO_ACCESS
+                                                  : mapi::MAPI_E_CALL_FAILED;
 }
 
 HRESULT ProfileStore::removeMessage(std::uint64_t number) const

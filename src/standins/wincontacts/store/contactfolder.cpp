@@ -92,13 +92,7 @@ HRESULT writeContactFile(const QString& path, const ContactData& contact)
         return 0;
     if (platform::isDiskFull(error, path, bytes.size()))
         return kDiskFull;
-    // The new file is made beside the old one and renamed over it: a folder that may not be
-    // changed refuses the first, a file that may not be changed the second.
-    const QFileInfo file(path);
-    const bool refused = error == QFileDevice::OpenError || error == QFileDevice::PermissionsError
-                         || error == QFileDevice::RenameError
-                         || (file.exists() && !file.isWritable());
-    return refused ? wincontacts::kContactAccessDenied : kFailure;
+    return platform::isChangeRefused(error, path) ? wincontacts::kContactAccessDenied : kFailure;
 }
 
 namespace {

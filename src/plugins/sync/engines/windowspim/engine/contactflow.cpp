@@ -43,13 +43,6 @@ constexpr HRESULT kNoContactStore = HRESULT(0x80040154u);
 /// The system's "There is not enough space on the disk", as the store answers a full disk.
 constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
 
-/// A file or folder that may not be changed refuses the new file, or its rename over the old.
-bool isRefusal(QFileDevice::FileError error)
-{
-    return error == QFileDevice::OpenError || error == QFileDevice::PermissionsError
-           || error == QFileDevice::RenameError;
-}
-
 QByteArray readWhole(const QString& path)
 {
     QFile file(path);
@@ -162,7 +155,7 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
             result = kSynchAppDone;
         else if (!bytes.isEmpty() && platform::isDiskFull(error, path, bytes.size()))
             return contactsDiskFull();
-        else if (isRefusal(error))
+        else if (platform::isChangeRefused(error, path))
             refusedFolder = true;
     }
     if (result == kSynchAppDone)
@@ -299,9 +292,10 @@ std::int32_t CSynchApp::deleteContact(CEntry& entry)
     if (file.remove() || !file.exists())
         return kSynchAppDone;
     // The deletion stays to be carried next time; the run names what it could not do.
-    const QString reason = isRefusal(file.error()) || file.error() == QFileDevice::RemoveError
-                               ? string(kNotChangeableString)
-                               : QString();
+    const QString reason =
+        platform::isChangeRefused(file.error(), path) || file.error() == QFileDevice::RemoveError
+            ? string(kNotChangeableString)
+            : QString();
     logContactFailure(kDeleteFailedString, entry, &reason);
     return kSynchAppNotServed;
 }
