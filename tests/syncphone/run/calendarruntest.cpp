@@ -404,25 +404,34 @@ TEST_P(CalendarRunTest, APhoneWithoutUtcKeepsTheLocalTimeOfAMeetingInSydney)
                                        u"2009-01-04T22:00:00Z"_qs, "20090105T090000", daylight);
 }
 
-/// A series that the PC ends on a day reaches the phone with that day's occurrence: the phone ends
-/// it at the time of its start, not at the day's midnight.
+/// A series that the PC ends on a day reaches the phone with that day's occurrence, on a phone
+/// that keeps UTC and on one that keeps local times: the phone ends it at the time of its start,
+/// not at the day's midnight, and the next run writes nothing.
 TEST_P(CalendarRunTest, APcSeriesEndingOnADayKeepsItsLastOccurrenceOnThePhone)
 {
-    engine(u"MEMB"_qs).store = {{u"d1"_qs,
-                                 {u"SUMMARY:Course"_qs, u"DTSTART:20090701T090000"_qs,
-                                  u"DTEND:20090701T100000"_qs, u"RRULE:D1 20090703T000000"_qs}}};
-    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    ASSERT_EQ(phoneCalendar().size(), 1);
-    const QJsonObject course = phoneCalendar().at(0).toObject();
-    EXPECT_EQ(course.value(u"start"_qs).toString(), u"2009-07-01T07:00:00Z"_qs);
-    EXPECT_EQ(course.value(u"recurrence"_qs).toObject().value(u"end"_qs).toString(),
-              u"2009-07-03T07:00:00Z"_qs);
+    for (const bool utc : {true, false}) {
+        SCOPED_TRACE(utc ? "a phone in UTC" : "a phone in local time");
+        m_phone.set({u"syncml"_qs, u"utc"_qs, utc ? u"on"_qs : u"off"_qs});
+        const QString title = utc ? u"Course"_qs : u"Course in local time"_qs;
+        engine(u"MEMB"_qs).store[title] = {u"SUMMARY:"_qs + title, u"DTSTART:20090701T090000"_qs,
+                                           u"DTEND:20090701T100000"_qs,
+                                           u"RRULE:D1 20090703T000000"_qs};
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        QJsonObject course;
+        for (const QJsonValue entry : phoneCalendar()) {
+            if (entry[u"subject"_qs].toString() == title)
+                course = entry.toObject();
+        }
+        EXPECT_EQ(course.value(u"start"_qs).toString(), u"2009-07-01T07:00:00Z"_qs);
+        EXPECT_EQ(course.value(u"recurrence"_qs).toObject().value(u"end"_qs).toString(),
+                  u"2009-07-03T07:00:00Z"_qs);
 
-    const QJsonArray phone = phoneCalendar();
-    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
-    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
-    EXPECT_EQ(phoneCalendar(), phone);
+        const QJsonArray phone = phoneCalendar();
+        const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+        EXPECT_EQ(phoneCalendar(), phone);
+    }
 }
 
 TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)

@@ -445,7 +445,7 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
             start = original->GetValue();
         auto property =
             std::make_unique<CvProperty>(name, original->GetParameters(), original->GetValue());
-        if (!keepTimes && name == u"RRULE")
+        if (name == u"RRULE")
             endRuleAtItsStartsTime(*property, pcStart);
         if (!keepTimes && syncmodel::IsDateTimeProperty(name, false))
             ConvertPropertyDates(*property,
