@@ -45,12 +45,15 @@ struct PcCalendar
     /// The store keeps a series as one entry with its rule; the Organizer keeps its occurrences.
     bool repeats;
     std::uint16_t conflicts;
+    /// The phone takes its times in UTC; without, in the PC's local time.
+    bool phoneInUtc = true;
 };
 
 std::ostream& operator<<(std::ostream& out, const PcCalendar& calendar)
 {
     return out << calendar.name
-               << (calendar.conflicts == kThePhoneWins ? " phone wins" : " PC wins");
+               << (calendar.conflicts == kThePhoneWins ? " phone wins" : " PC wins")
+               << (calendar.phoneInUtc ? "" : ", phone in local time");
 }
 
 /// An alarm that many minutes before the start, or none, and the days after the first on which
@@ -351,6 +354,8 @@ protected:
     void SetUp() override
     {
         m_cases = cases();
+        if (!GetParam().phoneInUtc)
+            m_link.m_phone.set({u"syncml"_qs, u"utc"_qs, u"off"_qs});
         importIntoThePhone();
         ASSERT_TRUE(m_link.connectPhone());
         m_pc.makeEmpty();
@@ -408,18 +413,21 @@ TEST_P(SlowRun, CarriesTheAlarmsAndSeriesChangedOnEitherSideOrBoth)
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, SlowRun,
-    testing::Values(PcCalendar{Store::WindowsCalendar, "WindowsCalendar", "ics", true,
-                               kThePhoneWins},
-                    PcCalendar{Store::WindowsCalendar, "WindowsCalendar", "ics", true, kThePcWins},
-                    PcCalendar{Store::Outlook, "Outlook", "outlook", true, kThePhoneWins},
-                    PcCalendar{Store::Outlook, "Outlook", "outlook", true, kThePcWins},
-                    PcCalendar{Store::Notes, "Notes", "notes", true, kThePhoneWins},
-                    PcCalendar{Store::Notes, "Notes", "notes", true, kThePcWins},
-                    PcCalendar{Store::Organizer, "Organizer", "organizer", false, kThePhoneWins},
-                    PcCalendar{Store::Organizer, "Organizer", "organizer", false, kThePcWins}),
+    testing::Values(
+        PcCalendar{Store::WindowsCalendar, "WindowsCalendar", "ics", true, kThePhoneWins},
+        PcCalendar{Store::WindowsCalendar, "WindowsCalendar", "ics", true, kThePcWins},
+        PcCalendar{Store::Outlook, "Outlook", "outlook", true, kThePhoneWins},
+        PcCalendar{Store::Outlook, "Outlook", "outlook", true, kThePcWins},
+        PcCalendar{Store::Notes, "Notes", "notes", true, kThePhoneWins},
+        PcCalendar{Store::Notes, "Notes", "notes", true, kThePcWins},
+        PcCalendar{Store::Organizer, "Organizer", "organizer", false, kThePhoneWins},
+        PcCalendar{Store::Organizer, "Organizer", "organizer", false, kThePcWins},
+        PcCalendar{Store::WindowsCalendar, "WindowsCalendar", "ics", true, kThePhoneWins, false},
+        PcCalendar{Store::WindowsCalendar, "WindowsCalendar", "ics", true, kThePcWins, false}),
     [](const auto& info) {
         return std::string(info.param.name)
-               + (info.param.conflicts == kThePhoneWins ? "ThePhoneWins" : "ThePcWins");
+               + (info.param.conflicts == kThePhoneWins ? "ThePhoneWins" : "ThePcWins")
+               + (info.param.phoneInUtc ? "" : "OnAPhoneInLocalTime");
     });
 
 } // namespace
