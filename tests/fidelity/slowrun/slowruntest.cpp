@@ -132,6 +132,14 @@ const Case kCases[] = {
      std::nullopt,
      true},
     {"Alarm moved on the PC", "AALARM:%1T205000Z\r\n", std::nullopt, PcEdit{"alarm", 25}, {25}},
+    {"Alarm added on the PC", "", std::nullopt, PcEdit{"alarm", 20}, {20}},
+    {"Weekly count changed on the PC",
+     "RRULE:W1 %3 #4\r\n",
+     std::nullopt,
+     PcEdit{"count", 2},
+     {-1, {0, 7}},
+     std::nullopt,
+     true},
     {"Alarm removed on the PC", "AALARM:%1T205000Z\r\n", std::nullopt, PcEdit{"no-alarm", 0}, {}},
     {"Exception added on the PC",
      "RRULE:D1 #5\r\n",
@@ -224,16 +232,26 @@ protected:
         std::vector<const Case*> chosen;
         for (const Case& entry : kCases) {
             const bool onThePc = entry.onThePc.has_value();
-            const bool seriesOnThePc = onThePc && qstrcmp(entry.onThePc->kind, "alarm") != 0
-                                       && qstrcmp(entry.onThePc->kind, "no-alarm") != 0;
             if ((entry.needsRepeats && !GetParam().repeats)
-                || (seriesOnThePc && GetParam().store != Store::WindowsCalendar))
+                || (onThePc && !storeTakes(*entry.onThePc, entry)))
                 continue;
             if (GetParam().conflicts == kThePcWins && !(onThePc && entry.onThePhone))
                 continue;
             chosen.push_back(&entry);
         }
         return chosen;
+    }
+
+    /// Whether edit.py can make the edit in the run's store: an alarm in each, a series only in
+    /// a Windows Calendar file, and a new alarm not in the Organizer, whose alarms are records of
+    /// their own.
+    bool storeTakes(const PcEdit& edit, const Case& entry) const
+    {
+        const bool alarm = qstrcmp(edit.kind, "alarm") == 0;
+        if (!alarm && qstrcmp(edit.kind, "no-alarm") != 0)
+            return GetParam().store == Store::WindowsCalendar;
+        const bool newAlarm = alarm && !QByteArray(entry.first).contains("AALARM");
+        return !(newAlarm && GetParam().store == Store::Organizer);
     }
 
     /// The event of the case as the phone holds it: `lines` for its alarm and repeat.
