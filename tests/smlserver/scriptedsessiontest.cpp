@@ -1,6 +1,7 @@
 // Sessions with a scripted phone: what a broken or foreign message gets, and that no such message
 // ends a session with success or leaves it hanging.
 
+#include "smlserver/standinsynchronizer.h"
 #include "smlserver/support/profile.h"
 #include "smlserver/support/scriptedtransport.h"
 
@@ -122,8 +123,10 @@ protected:
                         m_phoneApplication(controller);
                     queued = true;
                 }
-                engine->m_wSynchState =
-                    controller.GetState() >= WAIT_FOR_CLOSING ? kSynchReturned : kSynchRunning;
+                if (engine->m_wSynchState != kSynchReturned)
+                    engine->m_wSynchState = smlservertest::synchronizerHasReturned(controller)
+                                                ? kSynchReturned
+                                                : kSynchRunning;
                 engine->m_bUIDsReady = 1;
                 engine->m_bOutgoingWritten = 1;
             }

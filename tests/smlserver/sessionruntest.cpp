@@ -3,6 +3,7 @@
 // sent, for each version and encoding. The synchronizer's part is played by the test's task
 // window, which marks the engine session as the phone application does.
 
+#include "smlserver/standinsynchronizer.h"
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
 #include "smlserver/support/wiremessages.h"
@@ -191,7 +192,8 @@ protected:
         for (const auto& session : *engine->GetSyncSessions())
             m_received = std::max(m_received, session->m_IncomingAddArray.GetSize()
                                                   + session->m_IncomingReplaceArray.GetSize());
-        if (controller.GetState() >= WAIT_FOR_CLOSING && engine->m_wSynchState == kSynchRunning)
+        if (smlservertest::synchronizerHasReturned(controller)
+            && engine->m_wSynchState == kSynchRunning)
             engine->m_wSynchState = kSynchReturned;
     }
 

@@ -155,6 +155,43 @@ TEST_F(MatchingTest, InASlowRunTheDevicesIdNamesTheItemWhileItsNameOrANumberHold
     }
 }
 
+TEST_F(MatchingTest, ThePhonesIdOfAnInsertionSentUnderAnotherNamesItsEntryFromThenOn)
+{
+    // A contact of the PC, sent to the phone under the name that the phone side gave it.
+    CEntry* pc = file(contact(u"p1"_qs, kSrc, {{u"N"_qs, u"Doe;Jane"_qs}}));
+    CEntity& entity = *m_shadow->entityOf(pc);
+    std::unique_ptr<CEntry> sent = contact(u"./b"_qs, kSrc, {{u"N"_qs, u"Doe;Jane"_qs}});
+    bool changed = false;
+    ASSERT_EQ(m_shadow->ReplaceEntry(0, sent, entity, changed), 0);
+    // Another entry that the phone knows as "41".
+    file(contact(u"p2"_qs, kSrc, {{u"N"_qs, u"Roe;Max"_qs}}));
+    std::unique_ptr<CEntry> other = contact(u"41"_qs, kSrc, {{u"N"_qs, u"Roe;Max"_qs}});
+    ASSERT_EQ(m_shadow->ReplaceEntry(0, other, *m_shadow->entities().at(1), changed), 0);
+
+    const auto pair = [](const QString& sentUnder, const QString& phoneId) {
+        std::unique_ptr<CEntry> entry = contact(sentUnder, kSrc, {});
+        entry->GetData()->AddProperty(
+            std::make_unique<CvProperty>(u"X-VOSSA-CLIENTID"_qs, QString(), phoneId));
+        return entry;
+    };
+    // An id that names another entry already is none of this one's.
+    m_shadow->ApplyClientId(0, pair(u"./b"_qs, u"41"_qs), kContacts);
+    EXPECT_EQ(m_shadow->uidMap(0, kContacts)->value(u"41"_qs),
+              m_shadow->entities().at(1)->entry[0].get());
+    m_shadow->ApplyClientId(0, pair(u"./b"_qs, u"42"_qs), kContacts);
+
+    const CEntry* phone = entity.entry[0].get();
+    EXPECT_EQ(phone->GetUid()->GetValue(), u"42"_qs);
+    EXPECT_EQ(m_shadow->uidMap(0, kContacts)->value(u"42"_qs), phone);
+    EXPECT_FALSE(m_shadow->uidMap(0, kContacts)->contains(u"./b"_qs));
+    // The phone's id tells that the phone holds the item: the insertion is done.
+    EXPECT_EQ(pc->GetAction(), kSrc);
+    // The phone's report under its id finds the entry.
+    std::unique_ptr<CEntry> report = contact(u"42"_qs, kSrc, {{u"N"_qs, u"Doe;Jane"_qs}});
+    m_shadow->FileEntry(0, report, kContacts);
+    EXPECT_EQ(m_shadow->entities().size(), 2);
+}
+
 TEST(ReconcileTest, AttachmentsLeftOutOfAMailAreSentOnceTheyAreWantedAgain)
 {
     CSynchSetup setup;

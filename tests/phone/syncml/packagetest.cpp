@@ -603,6 +603,38 @@ TEST_F(Packages, AChangeThatTheServerDidNotTakeIsOfferedInEachSessionUntilItHasI
     EXPECT_FALSE(package3.contains("N:Phone;Paula")) << package3.toStdString();
 }
 
+TEST_F(Packages, AMapThatTheServerNeverConfirmedGoesFirstInEachSessionUntilItIsConfirmed)
+{
+    // The server adds a contact, and the link goes before it has confirmed the phone's Map.
+    begin();
+    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    ASSERT_EQ(get(), SARV_OK);
+    ASSERT_EQ(put(chunkMessage(2, kChunkedCard, true)), SARV_OK);
+    QByteArray answer;
+    ASSERT_EQ(get(&answer), SARV_OK);
+    ASSERT_TRUE(answer.contains("<MapItem><Target><LocURI>s1</LocURI></Target>"))
+        << answer.toStdString();
+    SARVCloseSA(std::exchange(m_agent, nullptr));
+
+    // A server that refuses the Map learns it again in the next session.
+    QByteArray package3;
+    for (const int code : {500, 200}) {
+        SCOPED_TRACE(code);
+        begin();
+        ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+        ASSERT_EQ(get(&package3), SARV_OK);
+        const qsizetype map = package3.indexOf("<MapItem><Target><LocURI>s1</LocURI></Target>");
+        ASSERT_GE(map, 0) << package3.toStdString();
+        EXPECT_LT(map, package3.indexOf("<Sync>")) << "the ids go before the changes";
+        ASSERT_EQ(put(answering(package3, "Map", code)), SARV_OK);
+        SARVCloseSA(std::exchange(m_agent, nullptr));
+    }
+    begin();
+    ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+    ASSERT_EQ(get(&package3), SARV_OK);
+    EXPECT_FALSE(package3.contains("<Map>")) << package3.toStdString();
+}
+
 TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)
 {
     begin();

@@ -168,9 +168,12 @@ protected:
         setUpPcFolders(30000, u"./Contacts"_qs, u"./Calendar"_qs);
         if (HasFatalFailure())
             return;
-        addOnBothSides(0, kEachSide);
-        ASSERT_EQ(phoneEntries().size(), std::size_t(2 * kEachSide));
+        addOnBothSides(0, entriesEachSide());
+        ASSERT_EQ(phoneEntries().size(), std::size_t(2 * entriesEachSide()));
     }
+
+    /// How many contacts and events of its own each side begins with.
+    virtual int entriesEachSide() const { return kEachSide; }
 
     /// Gives each side the contacts and events numbered `first` to `first + count - 1`.
     void addOnBothSides(int first, int count)
@@ -419,11 +422,11 @@ protected:
             }));
     }
 
-    QProcess* startTask() const
+    QProcess* startTask(const QStringList& options = {}) const
     {
         auto* task = new QProcess;
         task->setProgram(QCoreApplication::applicationDirPath() + u"/sml_task_run"_qs);
-        task->setArguments({m_profile, m_phone.serial()});
+        task->setArguments(QStringList{m_profile, m_phone.serial()} + options);
         task->setProcessChannelMode(QProcess::MergedChannels);
         task->start();
         EXPECT_TRUE(task->waitForStarted());
@@ -445,6 +448,16 @@ protected:
         ::kill(pid_t(task->processId()), SIGKILL);
         task->waitForFinished();
         return true;
+    }
+
+    /// A task killed at the moment that the phone's answers to the PC's changes have come in,
+    /// before the PC has taken them in.
+    void taskKilledTakingAnswers() const
+    {
+        std::unique_ptr<QProcess> task(startTask({u"--killed-taking-answers"_qs}));
+        EXPECT_TRUE(task->waitForFinished(kTaskMilliseconds));
+        EXPECT_EQ(task->exitStatus(), QProcess::CrashExit)
+            << "not killed: " << task->readAll().constData();
     }
 
     /// A task that runs to its end, and how long it took.
@@ -674,6 +687,54 @@ TEST_F(KillRun, TwentyTasksKilledAtRandomMomentsLoseDoubleAndChangeNothing)
     }
     EXPECT_EQ(kills, kKills);
 
+    expectAnUnchangedTaskToChangeNothing();
+}
+
+/// Tasks killed at the moment that the phone's answers come in, over a few entries of each side:
+/// the phone then holds the entries that the PC sent it, and the PC has not learnt their ids.
+class KilledTakingAnswers : public KillRun
+{
+protected:
+    int entriesEachSide() const override { return 20; }
+
+    /// Both sides gain a contact and an event, and a task that carries them to the other side is
+    /// killed taking in the phone's answers; the number of the new entries.
+    int addedAndKilledTakingAnswers()
+    {
+        taskToItsEnd();
+        expectEveryEntryOnceOnBothSides();
+        addOnBothSides(m_entryCount, 1);
+        taskKilledTakingAnswers();
+        return m_entryCount - 1;
+    }
+
+    /// The phone's user gives the contacts and events of number `n` of both sides new numbers
+    /// and times.
+    void editOnPhoneOnly(int round, int n)
+    {
+        RoundEdits edits;
+        for (const Side origin : {kPhone, kPc}) {
+            expectChange(edits, kPhone, contactName(origin, n), changedNumber(round, origin, n));
+            expectChange(edits, kPhone, eventName(origin, n), isoTime(changedStart(round, n)));
+        }
+        editOnPhone(round, {n}, {});
+    }
+};
+
+TEST_F(KilledTakingAnswers, WhatThePhoneGotStaysOneEntryInTheTaskAfterTheKill)
+{
+    addedAndKilledTakingAnswers();
+    taskToItsEnd();
+    expectEveryEntryOnceOnBothSides();
+    expectAnUnchangedTaskToChangeNothing();
+}
+
+TEST_F(KilledTakingAnswers, WhatThePhoneGotAndItsUserThenChangedStaysOneEntryInASlowRun)
+{
+    editOnPhoneOnly(1, addedAndKilledTakingAnswers());
+    loseTheAnchors();
+    taskToItsEnd();
+    expectEveryEntryOnceOnBothSides();
     expectAnUnchangedTaskToChangeNothing();
 }
 

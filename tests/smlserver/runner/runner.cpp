@@ -1,6 +1,8 @@
-// sml_task_run PROFILE SERIAL: one task of the profile through Synch.Control with the
-// virtual phone's sync agent, in a process of its own, for the tests that end it midway. Prints
-// the results of the task's finished and close-down messages and exits 0 when all are 0.
+// sml_task_run PROFILE SERIAL [--killed-taking-answers]: one task of the profile through
+// Synch.Control with the virtual phone's sync agent, in a process of its own, for the tests that
+// end it midway. Prints the results of the task's finished and close-down messages and exits 0
+// when all are 0. With --killed-taking-answers the process kills itself at the moment that the
+// phone's answers to the PC's changes have come in and are about to be taken into the shadow.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/taskrun.h"
@@ -9,11 +11,30 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
 
 constexpr std::int16_t kVersion = 0x12;
+
+/// Kills the process once the phone's answers are taken in after the changes were written for
+/// the phone, as a user or a power cut may end the sync there.
+class KilledTakingAnswers : public support::RecordingSink
+{
+public:
+    void SetSynchText(const QString& text) override
+    {
+        RecordingSink::SetSynchText(text);
+        if (text.startsWith(u"Writing"_qs))
+            m_written = true;
+        else if (m_written && text == u"Taking in the phone's answers"_qs)
+            std::raise(SIGKILL);
+    }
+
+private:
+    bool m_written = false;
+};
 
 } // namespace
 
@@ -21,13 +42,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: sml_task_run PROFILE SERIAL\n");
+    const bool killed = arguments.size() == 4 && arguments[3] == u"--killed-taking-answers"_qs;
+    if (arguments.size() != 3 && !killed) {
+        std::fprintf(stderr, "usage: sml_task_run PROFILE SERIAL [--killed-taking-answers]\n");
         return 2;
     }
     const std::u16string serial = arguments[2].toStdU16String();
     smlservertest::AgentTransport transport(serial.c_str(), kVersion, true);
-    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    platform::ComponentPtr<support::RecordingSink> sink(killed ? new KilledTakingAnswers
+                                                               : new support::RecordingSink);
     const smlservertest::TaskResults task =
         smlservertest::runTask(arguments[1], transport, sink.get());
     bool succeeded = !task.closedDown.empty();

@@ -135,6 +135,10 @@ private:
     std::int32_t writePass(int pass, bool phone, std::int16_t writeMode, int half,
                            std::int16_t& stage);
     std::int32_t writeEntry(int index, int side, std::int16_t writeMode, std::int16_t sweep);
+    void placeSentInsertion(int index, int receiver, CEntity& entity, const syncmodel::CEntry& sent,
+                            const syncmodel::CvProperty& sentUnder);
+    /// Commits the insertions placed since the last time: 0, or the failure.
+    std::int32_t saveSentInsertions();
     void writeOutgoing(platform::IStream* stream, CEntity& entity, syncmodel::CEntry& entry,
                        int receiver, std::int16_t action, bool fieldLevel,
                        syncmodel::CvData* unmapped);
@@ -206,6 +210,8 @@ private:
     std::map<std::pair<int, int>, QString> m_writingStageTexts;
     std::int32_t m_written = 0;
     std::int32_t m_writeResult = 0;
+    /// Insertions placed in the shadow before their outcome, not committed yet.
+    bool m_insertionsToSave = false;
     /// The first failure to save the settings file in this run; the file then keeps what was
     /// saved before it, since later commits would join a new shadow to old settings or the
     /// other way round.

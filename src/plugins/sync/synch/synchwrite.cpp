@@ -122,6 +122,10 @@ std::int32_t CSynch::Write()
         if (result >= 0 && !cancelled())
             result = writePass(pass, phone, writeMode, half, stage);
         if (toPhone) {
+            // The phone may hold the insertions as soon as it hears the end of the writes, before
+            // this run learns its ids: the shadow first keeps the ids that they were sent under.
+            if (const std::int32_t saved = saveSentInsertions(); saved < 0 && result >= 0)
+                result = saved;
             // The phone hears the end of its writes also after one failed, which stays the result.
             const std::int32_t ended =
                 m_pPhoneApp->writeSource(sink(), nullptr, kFilesMarker, 0, {});
@@ -254,8 +258,11 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
         std::unique_ptr<CvStream> reader = openAnswer(stream.get(), receiver, type, false);
         int read = 0;
         std::unique_ptr<CEntry> stored = reader->ReadEntry(0, &read);
-        if (stored && stored->GetUid())
+        if (stored && stored->GetUid()) {
             entry->SetCompanion1(stored->GetUid()->Clone());
+            if (action == kIns)
+                placeSentInsertion(index, receiver, entity, *entry, *stored->GetUid());
+        }
         result = read < 0 ? read : 0;
     } else {
         TraceStream(stream.get(), receiver, member, type, action, u"In"_qs);
@@ -268,6 +275,43 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     ++m_written;
     m_pProgress->SetValue(std::int16_t(m_written));
     return result;
+}
+
+/// An insertion handed to the phone side, whose outcome comes only with the phone's answers:
+/// the receiving entry takes the id that the item was sent under and what was sent, so that a
+/// run that ends before the answers still knows the item when the phone gives its own id for
+/// that one in a later session, and knows it by its contents when the phone reports it.
+void CSynch::placeSentInsertion(int index, int receiver, CEntity& entity, const CEntry& sent,
+                                const CvProperty& sentUnder)
+{
+    auto placed = std::make_unique<CEntry>(kSrc, sent.GetType());
+    placed->SetUid(sentUnder.Clone());
+    auto data = std::make_unique<CvData>(sent.GetData()->GetType());
+    for (const auto& property : sent.GetData()->Properties()) {
+        auto copy = property->Clone();
+        copy->SetNumber(0);
+        data->AddProperty(std::move(copy));
+    }
+    data->UpdateHash();
+    placed->SetData(std::move(data));
+    CEntry* entry = placed.get();
+    bool changed = false;
+    if (m_pShadow->ReplaceEntry(receiver, placed, entity, changed) != 0)
+        return;
+    if (isMapped(receiver, entity.type))
+        CShadow::NumberMappedProperties(entity.type, *entry,
+                                        m_MapSetup.GetMapEntriesIn(receiver, entity.type));
+    m_pShadow->streamChanged(entity, index);
+    m_insertionsToSave = true;
+}
+
+std::int32_t CSynch::saveSentInsertions()
+{
+    if (!m_insertionsToSave)
+        return 0;
+    m_insertionsToSave = false;
+    saveSetup();
+    return WriteSetup();
 }
 
 void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& entry, int receiver,

@@ -306,6 +306,7 @@ std::int32_t CSynchApp2::Open2(IProgress3*)
 
 std::int32_t CSynchApp2::Close2(IProgress3*)
 {
+    m_filedMapItems.clear();
     if (!m_pEngineSession || !m_pEngineSession->GetSyncSessions())
         return 0;
     CSMLSyncSessionArray& sessions = *m_pEngineSession->GetSyncSessions();

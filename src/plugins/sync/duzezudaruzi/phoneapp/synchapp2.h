@@ -10,6 +10,7 @@
 
 #include "platform/component.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -272,6 +273,10 @@ private:
     std::int16_t m_nReadTypeDone = -1;
     syncmodel::CTimeZoneInfoHelper m_timeZones;
     std::unique_ptr<syncmodel::ISynchProgress3> m_pProgress;
+    /// The phone's Map items given to the synchronizer in this run, as data type, server id and
+    /// phone id: each goes once for each type, so that a pair that a phone sends again from an
+    /// earlier session names no item that this one sent under the same name.
+    QSet<QStringList> m_filedMapItems;
 };
 
 } // namespace duzezudaruzi

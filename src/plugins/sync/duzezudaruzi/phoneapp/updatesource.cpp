@@ -168,6 +168,11 @@ std::int32_t CSynchApp2::WriteIdentifierPairs(platform::IComponent* stream, std:
         const auto* map = dynamic_cast<const syncml::CSMLMapItemObject*>(maps.GetAt(i));
         if (!map || map->GetTargetLocURI().isEmpty() || map->GetSourceLocURI().isEmpty())
             continue;
+        const QStringList filed{QString::number(dataType), map->GetTargetLocURI(),
+                                map->GetSourceLocURI()};
+        if (m_filedMapItems.contains(filed))
+            continue;
+        m_filedMapItems.insert(filed);
         CEntry pair(2, syncmodel::DataTypeToObjectCode(dataType));
         pair.GetUid()->SetValue(relative(map->GetTargetLocURI()));
         pair.GetData()->AddProperty(std::make_unique<CvProperty>(u"X-VOSSA-CLIENTID"_qs, QString(),

@@ -289,9 +289,23 @@ int CShadow::ApplyClientId(int side, std::unique_ptr<CEntry> entry, int type)
     if (clientId < 0)
         return 0;
     std::unique_ptr<CvProperty> identifier = properties.TakeAt(clientId);
+    // An id that names another entry already came for an item sent under the same name in an
+    // earlier session, whose names begin again after a run that was cut short.
+    if (const CEntry* named = map->value(identifier->GetValue(), nullptr); named && named != stored)
+        return 0;
     identifier->SetName(stored->GetUid() ? stored->GetUid()->GetName() : u"UID"_qs);
     identifier->UpdateHash();
+    map->remove(uid);
+    map->insert(identifier->GetValue(), stored);
     stored->SetUid(std::move(identifier));
+    // The id of an insertion whose outcome a run cut short never took: the item is there.
+    if (CEntity* entity = entityOf(stored)) {
+        CEntry& sender = *entity->entry[1 - side];
+        if (sender.GetAction() == kIns) {
+            sender.SetAction(sender.IsNew() ? kSrc : kShd);
+            m_dirty = true;
+        }
+    }
     return 0;
 }
 

@@ -274,6 +274,13 @@ ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
         session.last = anchor ? anchor->last : QByteArray();
         session.next = next == session.last ? next + "1" : next;
         session.startPosition = position;
+        const std::optional<std::vector<KeptMapping>> kept =
+            m_state.mappings(request.store->name.toByteArray());
+        if (!kept)
+            return fail(kStoreFailure);
+        for (const KeptMapping& mapping : *kept)
+            session.mappings.push_back(
+                {mapping.server, mapping.local, mapping.isFolder, false, false, true});
     }
     return firstPackageOrFailure();
 }
@@ -309,7 +316,10 @@ ClientSession::Reply ClientSession::receive(QByteArrayView message)
     const std::optional<Element> root = decode(message);
     if (!root || root->name != "SyncML")
         return fail(kMalformed);
-    if (const Code code = readMessage(*root); failed(code))
+    const Code code = readMessage(*root);
+    if (!keepUnconfirmedMappings())
+        return fail(kStoreFailure);
+    if (failed(code))
         return fail(code);
     return nextMessage();
 }
@@ -384,6 +394,8 @@ Code ClientSession::readStatus(const Element& reply)
     }
     if (sent->second.change)
         noteOutcome(session, *sent->second.change, code);
+    if (sent->second.name == "Map" && code < 300)
+        confirmMappings(session, sent->second.mapped);
     return SARV_OK;
 }
 
@@ -565,6 +577,9 @@ void ClientSession::clearForRefresh(StoreSession& session)
 {
     for (const Item& item : m_items.all(session.store->kind))
         m_items.remove(item.place);
+    // The server sends the whole store again: the ids of its items from before name nothing.
+    session.mappings.clear();
+    session.mappingsCleared = true;
 }
 
 Code ClientSession::clearUnsyncedRefreshes()
@@ -722,6 +737,9 @@ ClientSession::Reply ClientSession::nextMessage()
         m_phase = Phase::Sending;
         for (StoreSession& session : m_stores)
             prepareOutgoing(session);
+        // The ids of an earlier session whose Map the server never confirmed go first, before
+        // the changes, so that the server knows those items when the changes tell of them.
+        queueMaps(false);
         break;
     case Phase::Sending:
         break;
@@ -1128,17 +1146,51 @@ void ClientSession::queueMaps(bool foldersOnly)
     }
 }
 
+void ClientSession::confirmMappings(StoreSession& session, const std::vector<QByteArray>& servers)
+{
+    for (Mapping& mapping : session.mappings) {
+        if (std::ranges::find(servers, mapping.server) != servers.end())
+            mapping.isConfirmed = true;
+    }
+}
+
+bool ClientSession::keepUnconfirmedMappings()
+{
+    for (StoreSession& session : m_stores) {
+        std::vector<KeptMapping> added;
+        std::vector<KeptMapping> dropped;
+        for (Mapping& mapping : session.mappings) {
+            if (mapping.isKept == !mapping.isConfirmed)
+                continue;
+            (mapping.isKept ? dropped : added)
+                .push_back({mapping.server, mapping.local, mapping.isFolder});
+            mapping.isKept = !mapping.isKept;
+        }
+        if (added.empty() && dropped.empty() && !session.mappingsCleared)
+            continue;
+        if (!m_state.updateMappings(session.store->name.toByteArray(), session.mappingsCleared,
+                                    added, dropped))
+            return false;
+        session.mappingsCleared = false;
+    }
+    return true;
+}
+
 QByteArray ClientSession::command(Element& element, const QByteArray& name, StoreSession* store)
 {
     const QByteArray id = QByteArray::number(++m_commandId);
     if (!element.children.empty() && element.children.front().name == "CmdID")
         element.children.front().text = id;
     const QByteArray key = QByteArray::number(m_messageId) + ':' + id;
-    if (!store && name == "Alert") {
-        const QByteArray local = element.textAt("Item/Source/LocURI");
-        store = sessionOf(local);
+    if (!store && name == "Alert")
+        store = sessionOf(element.textAt("Item/Source/LocURI"));
+    std::vector<QByteArray> mapped;
+    if (name == "Map") {
+        store = store ? store : sessionOf(element.textAt("Source/LocURI"));
+        for (const Element* item : element.all("MapItem"))
+            mapped.push_back(item->textAt("Target/LocURI"));
     }
-    m_sent[key] = {name, store};
+    m_sent[key] = {name, store, std::nullopt, std::move(mapped)};
     return key;
 }
 

@@ -85,13 +85,17 @@ private:
         Placement placement;
     };
 
-    /// The phone's id of an item that the server added under an id of its own.
+    /// The phone's id of an item that the server added under an id of its own, in this session or
+    /// in an earlier one whose Map the server never confirmed.
     struct Mapping
     {
         QByteArray server;
         QByteArray local;
         bool isFolder = false;
         bool isSent = false;
+        bool isConfirmed = false;
+        /// Whether the phone keeps it between sessions now.
+        bool isKept = false;
     };
 
     struct StoreSession
@@ -110,6 +114,8 @@ private:
         qsizetype sentOfFront = 0; ///< Of the data of the first outgoing item, sent in pieces.
         bool hasSentSync = false;
         std::vector<Mapping> mappings;
+        /// Whether the mappings kept from earlier sessions are to be forgotten.
+        bool mappingsCleared = false;
         std::optional<Chunk> chunk;
         /// The largest item that the server takes into this store, if it said so.
         std::optional<qsizetype> serverMaxObjectSize;
@@ -126,7 +132,8 @@ private:
     {
         QByteArray name;
         StoreSession* store = nullptr;
-        std::optional<Change> change; ///< Of an Add, Replace or Delete.
+        std::optional<Change> change;   ///< Of an Add, Replace or Delete.
+        std::vector<QByteArray> mapped; ///< The server's ids of the MapItems of a Map.
     };
 
     Reply begin(std::vector<AlertedStore> alerted);
@@ -208,6 +215,13 @@ private:
     std::optional<qsizetype> serverLimit(const StoreSession& session) const;
     /// A Map of each store's ids not sent yet; with `foldersOnly`, of its folders alone.
     void queueMaps(bool foldersOnly);
+    /// The server took the Map of these ids: the phone no longer keeps them.
+    void confirmMappings(StoreSession& session, const std::vector<QByteArray>& servers);
+    /// Keeps each store's mappings that the server has not confirmed, and no others, so that a
+    /// session cut short before its Map was confirmed tells them in the next: the server would
+    /// otherwise take the items it added for new ones of the phone. False when they could not be
+    /// kept.
+    bool keepUnconfirmedMappings();
     QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
 
     void prepareOutgoing(StoreSession& session);

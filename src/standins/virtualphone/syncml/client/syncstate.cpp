@@ -13,6 +13,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS echoes (first INTEGER NOT NULL, last INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS held (store TEXT NOT NULL, number INTEGER NOT NULL,"
     " reason INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS mappings (store TEXT NOT NULL, server BLOB NOT NULL,"
+    " local BLOB NOT NULL, folder INTEGER NOT NULL)",
 };
 
 } // namespace
@@ -115,6 +117,42 @@ std::vector<std::pair<QByteArray, SyncState::Anchor>> SyncState::anchors()
         }
     }
     return all;
+}
+
+std::optional<std::vector<KeptMapping>> SyncState::mappings(const QByteArray& store)
+{
+    const auto rows =
+        m_database.run("SELECT server, local, folder FROM mappings WHERE store = ? ORDER BY rowid",
+                       {QString::fromLatin1(store)});
+    if (!rows)
+        return std::nullopt;
+    std::vector<KeptMapping> kept;
+    for (const QVariantList& row : *rows)
+        kept.push_back({row[0].toByteArray(), row[1].toByteArray(), row[2].toBool()});
+    return kept;
+}
+
+bool SyncState::updateMappings(const QByteArray& store, bool cleared,
+                               const std::vector<KeptMapping>& added,
+                               const std::vector<KeptMapping>& dropped)
+{
+    const QString name = QString::fromLatin1(store);
+    return m_isReady && m_database.transact([&] {
+        if (cleared && !m_database.run("DELETE FROM mappings WHERE store = ?", {name}))
+            return false;
+        for (const KeptMapping& mapping : dropped) {
+            if (!m_database.run("DELETE FROM mappings WHERE store = ? AND server = ? AND local = ?",
+                                {name, mapping.server, mapping.local}))
+                return false;
+        }
+        for (const KeptMapping& mapping : added) {
+            if (!m_database.run(
+                    "INSERT INTO mappings (store, server, local, folder) VALUES (?, ?, ?, ?)",
+                    {name, mapping.server, mapping.local, mapping.isFolder ? 1 : 0}))
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace virtualphone::syncml

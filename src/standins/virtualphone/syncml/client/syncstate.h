@@ -23,10 +23,19 @@ struct HeldChange
     std::uint32_t reason = 0;
 };
 
+/// The phone's id of an item that a server added under an id of its own, kept until the server
+/// has confirmed the Map that tells it.
+struct KeptMapping
+{
+    QByteArray server;
+    QByteArray local;
+    bool isFolder = false;
+};
+
 /// What the client keeps between sessions, in a file beside the phone's items: for each store the
-/// anchor of the last session that ended well, the change log's position at its start and the
-/// changes that it held back, and the spans of the log that the client's own writes fill, which
-/// are no changes to send.
+/// anchor of the last session that ended well, the change log's position at its start, the
+/// changes that it held back and the mappings that no server confirmed, and the spans of the log
+/// that the client's own writes fill, which are no changes to send.
 class SyncState
 {
 public:
@@ -54,6 +63,14 @@ public:
 
     /// store, last, position, held
     std::vector<std::pair<QByteArray, Anchor>> anchors();
+
+    /// The store's mappings that no server has confirmed; nothing when they cannot be read.
+    std::optional<std::vector<KeptMapping>> mappings(const QByteArray& store);
+    /// The store's mappings that no server has confirmed gain `added` and lose `dropped`; with
+    /// `cleared`, all kept before go first.
+    bool updateMappings(const QByteArray& store, bool cleared,
+                        const std::vector<KeptMapping>& added,
+                        const std::vector<KeptMapping>& dropped);
 
 private:
     /// The changes held back for `store`; nothing when they cannot be read.

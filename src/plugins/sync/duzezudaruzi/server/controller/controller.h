@@ -222,6 +222,10 @@ private:
     void constructResponse();
     void updateResponse();
     void sendResponse();
+    /// Whether the package that ends the session, which confirms the phone's Maps, waits for the
+    /// synchronizer to take the phone's answers in and keep them: a run cut short before then
+    /// leaves the phone with Maps that it sends again in its next session.
+    bool waitsForTheAnswersToBeKept();
     /// Ends the session after a package that could not be sent.
     void endAfterFailedSend(bool synchronizerFailed);
     /// Tells a package refused while the synchronizer was still at work as the connection's

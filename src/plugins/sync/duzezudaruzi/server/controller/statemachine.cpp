@@ -268,9 +268,24 @@ bool CSMLController::sendPackage(const syncmodel::CByteStream& body, bool close)
     return m_pTransport && m_pTransport->SendData(package->bytes(), close ? 1 : 0) >= 0;
 }
 
+bool CSMLController::waitsForTheAnswersToBeKept()
+{
+    const bool endsSession =
+        (m_nStage == PACKAGE_FIVE || m_nStage == PACKAGE_SIX) && m_bFinal && !m_bBufferFull;
+    if (!endsSession || m_bCancelRequested || !m_pEngineSession
+        || m_pEngineSession->SynchronizerSettled())
+        return false;
+    // The phone's last package is in: the synchronizer may take its answers.
+    if (m_hUpdateSourceEvent)
+        m_hUpdateSourceEvent->set();
+    return true;
+}
+
 void CSMLController::sendResponse()
 {
     timingMark(u"Sending Package #%1"_qs.arg(m_nStage));
+    if (waitsForTheAnswersToBeKept())
+        return;
     bool close = false;
     const bool synchronizerFailed = m_pEngineSession && m_pEngineSession->m_bSynchFailed;
     if (m_bCancelRequested) {
