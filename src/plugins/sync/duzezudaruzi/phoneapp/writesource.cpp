@@ -488,10 +488,21 @@ QString CSynchApp2::NextLocalName()
             name += QChar(u'a' + number % kLetters);
         return name;
     };
-    QString name = nameOf(m_pSyncSession->m_nNextGUID++);
-    if (name.size() > std::max(1, m_pSyncSession->m_nMaxGUIDSize)) {
-        m_pSyncSession->m_nNextGUID = 1;
+    // A name that the synchronizer still holds for an item sent in a session cut short, whose
+    // phone id may yet come, names no other item.
+    const int longest = std::max(1, m_pSyncSession->m_nMaxGUIDSize);
+    QString name;
+    for (bool wrapped = false;;) {
         name = nameOf(m_pSyncSession->m_nNextGUID++);
+        if (name.size() > longest) {
+            if (wrapped)
+                break;
+            wrapped = true;
+            m_pSyncSession->m_nNextGUID = 1;
+            continue;
+        }
+        if (!m_pSyncSession->IsKnownID(u"./"_qs + name))
+            break;
     }
     return name;
 }

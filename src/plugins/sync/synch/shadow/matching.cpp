@@ -327,8 +327,8 @@ int CShadow::ReplaceEntry(int side, std::unique_ptr<CEntry>& entry, CEntity& ent
         mergeReturned(*entry, *stored, *other, changed);
 
     CEntryMap* map = m_uidMap[side][entity.type].get();
-    if (map)
-        map->remove(uidOf(*stored));
+    // Another entry may hold the same name, sent under it in an earlier session.
+    unmap(side, entity.type, *stored);
     m_entityOf.remove(stored);
     if (other->GetFilterWord() & kOutsideWindow)
         entry->SetFilterWord(std::int16_t(entry->GetFilterWord() | kOutsideWindow));

@@ -718,7 +718,9 @@ void CShadow::sortIntoLists(CEntity& entity)
         m_lists[0][type].push_back(&entity);
         return;
     }
-    if (one.GetAction() == kIns && zero.GetAction() == kSrc && uidOf(zero).isEmpty()) {
+    // An insertion whose outcome side 0 never gave is one still, though its entry there holds the
+    // name that it was sent under: side 0's copy may come back under an id of its own.
+    if (one.GetAction() == kIns && zero.GetAction() == kSrc) {
         m_lists[1][type].push_back(&entity);
         return;
     }
@@ -893,6 +895,7 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                     a->entry[1] = std::move(b->entry[1]);
                     m_entityOf.insert(a->entry[1].get(), a);
                     m_entityOf.remove(b->entry[0].get());
+                    unmap(0, type, *b->entry[0]);
                     b->entry[0].reset();
                     b = nullptr;
                     settlePairedContents(*a, progress);

@@ -482,10 +482,15 @@ void CShadow::forget(const CEntity& entity)
         if (!entry)
             continue;
         m_entityOf.remove(entry);
-        CEntryMap* map = entity.type < kTypeSlots ? m_uidMap[side][entity.type].get() : nullptr;
-        if (map && entry->GetUid() && map->value(entry->GetUid()->GetValue()) == entry)
-            map->remove(entry->GetUid()->GetValue());
+        unmap(side, entity.type, *entry);
     }
+}
+
+void CShadow::unmap(int side, int type, const CEntry& entry)
+{
+    CEntryMap* map = type >= 0 && type < kTypeSlots ? m_uidMap[side][type].get() : nullptr;
+    if (map && entry.GetUid() && map->value(entry.GetUid()->GetValue()) == &entry)
+        map->remove(entry.GetUid()->GetValue());
 }
 
 std::int32_t CShadow::writeEntities()

@@ -201,6 +201,8 @@ private:
     QHash<const syncmodel::CEntry*, CEntity*> m_entityOf;
 
     void forget(const CEntity& entity);
+    /// Takes the entry out of its side's UID map, if the map names it under its UID.
+    void unmap(int side, int type, const syncmodel::CEntry& entry);
 
     /// Writes the streams that streamChanged() named.
     platform::StorageStatus writeChangedStreams();
