@@ -55,7 +55,7 @@ QString formatted(int id, const QStringList& arguments)
 void storeContact(mapistore::PropertyBag properties)
 {
     const wabstore::WabStore store(sharedContacts());
-    ASSERT_TRUE(store.save(properties));
+    ASSERT_EQ(store.save(properties), mapi::S_OK);
 }
 
 /// The display names of the stored contacts, sorted.

@@ -1,6 +1,7 @@
 // Whole runs of the synchronizer between the phone engine on node 0, over a virtual phone, and
 // the address book engine on node 1.
 
+#include "/tmp/w79-probe.inc"
 #include "wabfixture.h"
 
 #include "support/files.h"
@@ -8,12 +9,19 @@
 #include "support/process.h"
 #include "support/surroundings.h"
 
+#include "syncapi/logtypes.h"
+
+#include "platform/storage/storageerror.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace platform;
@@ -103,4 +111,52 @@ TEST_F(AddressBookWholeRun, ARunKilledWhileWritingLeavesWholeContactsAndTheNextR
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(surnamesByPython().size(), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(AddressBookWholeRun, ARealFullDiskEndsTheRunSayingSoAndTheNextCarriesTheContact)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QString contacts = sharedContacts();
+    // The contacts' files, without the one that fills the disk.
+    const auto stored = [&] {
+        QStringList files = QDir(contacts).entryList(QDir::Files);
+        files.removeAll(u"filler"_qs);
+        return files.size();
+    };
+    const qsizetype before = stored();
+    device.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
+    {
+        // A small memory disk over the address book, filled: the store said that the contact
+        // could not be stored, and the run went on as though nothing were wrong with the disk.
+        const QString aside = contacts + u".aside"_qs;
+        ASSERT_TRUE(QDir().rename(contacts, aside));
+        QDir().mkpath(contacts);
+        const bool mounted = run(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=4m"_qs,
+                                               u"tmpfs"_qs, contacts})
+                                 .exitCode
+                             == 0;
+        EXPECT_TRUE(mounted);
+        for (const QFileInfo& file : QDir(aside).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), contacts + u'/' + file.fileName());
+        QFile filler(contacts + u"/filler"_qs);
+        if (filler.open(QIODevice::WriteOnly)) {
+            while (filler.write(QByteArray(4096, 'f')) > 0 && filler.flush()) {
+            }
+            filler.close();
+        }
+        const std::int32_t result = synchronise();
+        EXPECT_EQ(stored(), before);
+        if (mounted)
+            run(u"umount"_qs, {contacts});
+        QDir(contacts).removeRecursively();
+        QDir().rename(aside, contacts);
+        EXPECT_EQ(result, platform::STG_E_MEDIUMFULL) << reports();
+        const auto failure = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+        ASSERT_NE(failure, sink->log.end()) << reports();
+        EXPECT_EQ(failure->text.toStdString(),
+                  "The disk that holds Windows Address Book is full: no more contacts can be "
+                  "stored in it.");
+    }
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(stored(), before + 1);
 }

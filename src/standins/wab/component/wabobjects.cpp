@@ -78,7 +78,7 @@ HRESULT CWabMailUser::SaveChanges(ULONG)
     if (const HRESULT refused = faultAnswer(m_store->folder(), StoreAccess::Write); refused != S_OK)
         return refused;
     completeDisplayName(m_properties);
-    return m_store->save(m_properties) ? S_OK : MAPI_E_CALL_FAILED;
+    return m_store->save(m_properties);
 }
 
 HRESULT openEntry(const std::shared_ptr<const WabStore>& store, ULONG size, const ENTRYID* entryId,

@@ -133,7 +133,7 @@ std::optional<PropertyBag> WabStore::load(const QByteArray& entryId) const
     return entry;
 }
 
-bool WabStore::save(PropertyBag& properties) const
+mapi::HRESULT WabStore::save(PropertyBag& properties) const
 {
     const FileTime now = mapistore::currentFileTime();
     if (!isContactId(properties.binary(PR_ENTRYID))) {
@@ -145,8 +145,15 @@ bool WabStore::save(PropertyBag& properties) const
         properties.setLong(PR_OBJECT_TYPE, std::int32_t(MAPI_MAILUSER));
     properties.setTime(PR_LAST_MODIFICATION_TIME, now);
     QDir().mkpath(m_folder);
-    return platform::replaceFile(pathOf(properties.binary(PR_ENTRYID)), encode(properties), nullptr,
-                                 platform::NewFileAccess::OwnerOnly);
+    const QString path = pathOf(properties.binary(PR_ENTRYID));
+    const QByteArray bytes = encode(properties);
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (platform::replaceFile(path, bytes, &error, platform::NewFileAccess::OwnerOnly))
+        return mapi::S_OK;
+    if (platform::isDiskFull(error, path, bytes.size()))
+        return mapi::MAPI_E_NOT_ENOUGH_DISK;
+    return platform::isChangeRefused(error, path) ? mapi::MAPI_E_NO_ACCESS
+                                                  : mapi::MAPI_E_CALL_FAILED;
 }
 
 bool WabStore::remove(const QByteArray& entryId) const

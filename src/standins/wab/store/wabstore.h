@@ -4,6 +4,7 @@
 // entry identifier, which never changes. A file that someone edited by hand (its checksum no
 // longer matches) takes the file's time as its last change.
 
+#include "mapi/api/codes.h"
 #include "mapi/store/propertybag.h"
 
 #include <QByteArray>
@@ -36,8 +37,9 @@ public:
     /// The entry, with PR_ENTRYID and PR_OBJECT_TYPE; none when it is not there or damaged.
     std::optional<PropertyBag> load(const QByteArray& entryId) const;
     /// Writes the entry under its PR_ENTRYID, giving a new one an identifier and its creation
-    /// time; its last change is now. False when it cannot be written.
-    bool save(PropertyBag& properties) const;
+    /// time; its last change is now. S_OK, or why it cannot be written: MAPI_E_NOT_ENOUGH_DISK,
+    /// MAPI_E_NO_ACCESS for a folder or file that may not be changed, or MAPI_E_CALL_FAILED.
+    mapi::HRESULT save(PropertyBag& properties) const;
     bool remove(const QByteArray& entryId) const;
 
     /// The file's content, and back.

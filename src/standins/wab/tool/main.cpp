@@ -63,12 +63,12 @@ int seed(const WabStore& store, int contacts, int lists)
 {
     for (int number = 1; number <= contacts; ++number) {
         PropertyBag contact = seededContact(number);
-        if (!store.save(contact))
+        if (store.save(contact) != mapi::S_OK)
             return 1;
     }
     for (int number = 1; number <= lists; ++number) {
         PropertyBag list = seededList(number);
-        if (!store.save(list))
+        if (store.save(list) != mapi::S_OK)
             return 1;
     }
     return 0;
