@@ -93,6 +93,17 @@ protected:
 
     QJsonArray phoneCalendar() const { return m_phone.dump(u"calendar"_qs); }
 
+    /// The PC forgets the anchor of the phone's calendar, so that the next run starts afresh.
+    void loseTheCalendarAnchor()
+    {
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+                auto& anchor =
+                    syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
+                std::fill(std::begin(anchor), std::end(anchor), u'\0');
+            }));
+    }
+
     /// The entries of the phone's calendar by subject: start, end, alarm, exceptions and the
     /// repeat's type and weekdays.
     QMap<QString, QStringList> phoneEntries() const
@@ -574,10 +585,7 @@ TEST_P(CalendarRunTest, ASlowRunKeepsAnAppointmentRetitledOrMovedOnThePhoneAsOne
     retitleOnThePhone(u"Review"_qs, u"Review on the phone"_qs);
     editOnThePhone(u"Planning"_qs,
                    "SUMMARY:Planning\r\nDTSTART:20090703T120000Z\r\nDTEND:20090703T130000Z\r\n");
-    smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
-        auto& anchor = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
-        std::fill(std::begin(anchor), std::end(anchor), u'\0');
-    });
+    loseTheCalendarAnchor();
     QByteArrayList sent;
     EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
@@ -602,10 +610,7 @@ TEST_P(CalendarRunTest, ASlowRunCarriesThePlaceEditedAndTheDescriptionAddedOnThe
     editOnThePhone(u"Review"_qs, "SUMMARY:Review\r\nLOCATION:Room 4\r\n"
                                  "DESCRIPTION:Bring the figures and the plan\r\n"
                                  "DTSTART:20090701T070000Z\r\nDTEND:20090701T080000Z\r\n");
-    smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
-        auto& anchor = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
-        std::fill(std::begin(anchor), std::end(anchor), u'\0');
-    });
+    loseTheCalendarAnchor();
     QByteArrayList sent;
     EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
@@ -630,10 +635,7 @@ TEST_P(CalendarRunTest, ASlowRunCarriesTheEndOfAnAppointmentMovedOnThePhone)
 
     editOnThePhone(u"Review"_qs, "SUMMARY:Review\r\nDTSTART:20090701T070000Z\r\n"
                                  "DTEND:20090701T093000Z\r\n");
-    smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
-        auto& anchor = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
-        std::fill(std::begin(anchor), std::end(anchor), u'\0');
-    });
+    loseTheCalendarAnchor();
     QByteArrayList sent;
     EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
@@ -698,10 +700,7 @@ TEST_P(CalendarRunTest, ASlowRunCarriesTheAlarmsAndRepeatsChangedOnThePhone)
                            "SUMMARY:" + entry.title.toUtf8() + "\r\n" + entry.onThePhone);
     }
     const QMap<QString, QStringList> phone = phoneEntries();
-    smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
-        auto& anchor = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
-        std::fill(std::begin(anchor), std::end(anchor), u'\0');
-    });
+    loseTheCalendarAnchor();
     QByteArrayList sent;
     QStringList logged;
     EXPECT_EQ(run(&sent, &logged), (std::vector<std::int64_t>{0, 0}));
@@ -752,11 +751,7 @@ TEST_P(CalendarRunTest, ASlowRunSettlesAnAlarmMovedOnBothSidesByTheConflictSetti
             if (line.startsWith(u"AALARM:"))
                 line = u"AALARM:"_qs + round.onThePc;
         }
-        smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
-            auto& anchor =
-                syncml.editBlock().clientDataStore[syncmodel::kCalendarStore].clientAnchor;
-            std::fill(std::begin(anchor), std::end(anchor), u'\0');
-        });
+        loseTheCalendarAnchor();
         QByteArrayList sent;
         EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
         EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
