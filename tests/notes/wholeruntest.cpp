@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -162,6 +163,29 @@ TEST_F(NotesWholeRun, ADatabaseThatCannotBeOpenedOrWrittenIsNamedAndTheNextRunCa
              run(u"chattr"_qs, {u"-i"_qs, names});
          },
          kLogWrnUpd, u"A Lotus Notes document could not be written"_qs},
+        // A small memory disk over the database, filled: the runtime answered a general write
+        // failure, and the run went on.
+        {"the disk is full",
+         [&] {
+             QDir().rename(names, aside);
+             QDir().mkpath(names);
+             EXPECT_EQ(run(u"mount"_qs,
+                           {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=4m"_qs, u"tmpfs"_qs, names})
+                           .exitCode,
+                       0);
+             run(u"cp"_qs, {u"-a"_qs, aside + u"/."_qs, names});
+             QFile filler(names + u"/filler"_qs);
+             if (filler.open(QIODevice::WriteOnly)) {
+                 while (filler.write(QByteArray(4096, 'f')) > 0 && filler.flush()) {
+                 }
+             }
+         },
+         [&] {
+             run(u"umount"_qs, {names});
+             QDir(names).removeRecursively();
+             QDir().rename(aside, names);
+         },
+         kLogWrn, u"Lotus Notes failed while writing: the disk is full."_qs},
     };
     int added = 0;
     for (const auto& row : cases) {

@@ -176,7 +176,7 @@ STATUS NSFNoteUpdate(NOTEHANDLE note, WORD)
         if (stored && stored->deleted)
             return ERR_NOTE_DELETED;
     }
-    return database->save(open->note) ? NOERROR : ERR_FILE;
+    return database->save(open->note) ? NOERROR : database->writeFailure();
 }
 
 STATUS NSFNoteComputeWithForm(NOTEHANDLE note, NOTEHANDLE, DWORD, void*, void*)

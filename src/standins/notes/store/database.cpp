@@ -166,8 +166,18 @@ bool Database::saveHeader()
         {u"nextSequence"_qs, qint64(m_nextSequence)},
         {u"unread"_qs, unread},
     };
-    return platform::replaceFile(m_folder + u'/' + kHeaderName,
-                                 QJsonDocument(json).toJson(QJsonDocument::Indented));
+    return replace(m_folder + u'/' + kHeaderName,
+                   QJsonDocument(json).toJson(QJsonDocument::Indented));
+}
+
+bool Database::replace(const QString& path, const QByteArray& bytes)
+{
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (platform::replaceFile(path, bytes, &error))
+        return true;
+    m_writeFailure =
+        platform::isDiskFull(error, path, bytes.size()) ? notes::ERR_DISK_FULL : notes::ERR_FILE;
+    return false;
 }
 
 QString Database::notePath(notes::NOTEID id) const
@@ -178,7 +188,7 @@ QString Database::notePath(notes::NOTEID id) const
 
 bool Database::writeNote(const Note& note)
 {
-    return platform::replaceFile(notePath(note.id), notesstore::writeNote(note));
+    return replace(notePath(note.id), notesstore::writeNote(note));
 }
 
 const Note* Database::find(notes::NOTEID id) const
@@ -260,7 +270,7 @@ notes::STATUS Database::remove(notes::NOTEID id)
     record.entries.clear();
     record.modified = now();
     if (!writeNote(record))
-        return notes::ERR_FILE;
+        return m_writeFailure;
     it->second = std::move(record);
     for (auto& [folderId, folder] : m_notes) {
         if (folder.entries.erase(id) > 0)

@@ -41,6 +41,8 @@ public:
     /// Stores the note, giving a new note a note id, and stamps it modified now. False when the
     /// file could not be written; the database keeps the stored state then.
     bool save(Note& note);
+    /// Why the last write of a file failed: ERR_DISK_FULL, or ERR_FILE for any other reason.
+    notes::STATUS writeFailure() const { return m_writeFailure; }
     /// Turns the note into a deletion record.
     notes::STATUS remove(notes::NOTEID id);
     /// Changes the documents of a folder or view note, without stamping it.
@@ -54,6 +56,7 @@ private:
     notes::STATUS load();
     bool saveHeader();
     bool writeNote(const Note& note);
+    bool replace(const QString& path, const QByteArray& bytes);
     QString notePath(notes::NOTEID id) const;
 
     QString m_folder;
@@ -63,6 +66,7 @@ private:
     notes::DWORD m_nextSequence = 0;
     std::map<notes::NOTEID, Note> m_notes;
     std::map<QString, std::set<notes::NOTEID>> m_unread;
+    notes::STATUS m_writeFailure = notes::ERR_FILE;
 };
 
 /// A moment as the runtime keeps it, now.
