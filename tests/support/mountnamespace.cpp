@@ -1,6 +1,7 @@
 #include "support/mountnamespace.h"
 
 #include "support/process.h"
+#include "support/rerun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,17 +16,6 @@ namespace {
 
 /// In the environment of the run in a mount namespace of its own.
 constexpr char kMarker[] = "KAVREL_TEST_IN_MOUNT_NAMESPACE";
-
-QString currentTestName()
-{
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    return QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
-}
-
-bool passedItsTest(const Finished& run)
-{
-    return run.exitCode == 0 && run.output.contains("[  PASSED  ] 1 test.");
-}
 
 } // namespace
 
@@ -54,7 +44,7 @@ bool ranInAMountNamespace()
             refusals += "unshare " + way.join(u' ').toUtf8() + ": " + run.errors;
             continue;
         }
-        if (!passedItsTest(run))
+        if (!passedItsOneTest(run))
             ADD_FAILURE() << "Did not pass in a mount namespace of its own (exit code "
                           << run.exitCode << "):\n"
                           << run.output.toStdString() << run.errors.toStdString();

@@ -1,6 +1,7 @@
 #include "support/permissions.h"
 
 #include "support/process.h"
+#include "support/rerun.h"
 #include "support/surroundings.h"
 
 #include <QCoreApplication>
@@ -77,13 +78,6 @@ void giveUpOverrides()
     writeOwnCapabilities(sets);
 }
 
-/// The current test's name as a filter of GoogleTest takes it.
-QString currentTestName()
-{
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    return QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
-}
-
 /// Runs the current test in a process that gives up the overrides. Its roots lie in this test's
 /// own root: when it fails or crashes between taking a folder's permissions and giving them back,
 /// it cannot remove them itself, and this process, which is not held back, removes them.
@@ -114,8 +108,7 @@ Finished runHeldBack()
 void takeOutcome(const Finished& run)
 {
     const std::string output = run.output.toStdString() + run.errors.toStdString();
-    // Only a pass counts: a run that skipped or filtered the test away checked nothing.
-    if (run.exitCode != 0 || !run.output.contains("[  PASSED  ] 1 test."))
+    if (!passedItsOneTest(run))
         ADD_FAILURE() << "Did not pass where permissions hold (exit code " << run.exitCode << "):\n"
                       << output;
 }
