@@ -71,7 +71,12 @@ TEST_F(CalendarRules, GoToThePhone)
         {u"FREQ=MONTHLY;BYDAY=6MO", u"MP1 1+ MO #0"},
         // Every Monday of the month is the Monday of each of its weeks.
         {u"FREQ=MONTHLY;BYDAY=MO", u"MP1 1+ MO 2+ MO 3+ MO 4+ MO 5+ MO #0"},
-        {u"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", u"YM1 3 #0"},
+        // A yearly rule on weekdays or days of the month that its start is not on would repeat
+        // on the start's day there.
+        {u"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", u"none"},
+        {u"FREQ=YEARLY;BYDAY=MO", u"none"},
+        {u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=1,15", u"none"},
+        {u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=20", u"YM1 2 #0"},
         {u"FREQ=YEARLY", u"YM1 2 #0"},
         {u"FREQ=weekly;byday=mo", u"W1 MO #0"},
         {u"FREQ=DAILY;UNTIL=20240301", u"D1 20240301T000000"},

@@ -455,8 +455,8 @@ def places():
 def first_taking_place():
     """Series on three days of each month, which a phone cannot repeat, whose first occurrence is
     cancelled, moved, or moved with the second cancelled, and series on the last two weekdays of
-    each month and by the hour or the minute whose first is cancelled: the phone has the first that
-    takes place."""
+    each month, by the hour or the minute and on every Monday of the year whose first is
+    cancelled: the phone has the first that takes place."""
     offset = first_day_where(lambda when: when.day <= 20)
     berlin = {'TZID': 'Europe/Berlin'}
     made = []
@@ -486,7 +486,10 @@ def first_taking_place():
             ('Weekday mornings, first cancelled', first_day_where(lambda when: when.weekday() < 5),
              {'FREQ': 'HOURLY', 'BYHOUR': [9, 10], 'BYDAY': weekdays, 'COUNT': 6}),
             ('Every half hour, first cancelled', offset,
-             {'FREQ': 'MINUTELY', 'INTERVAL': 30, 'COUNT': 4})):
+             {'FREQ': 'MINUTELY', 'INTERVAL': 30, 'COUNT': 4}),
+            ('Every Monday of the year, first cancelled',
+             first_day_where(lambda when: when.weekday() == 0),
+             {'FREQ': 'YEARLY', 'BYDAY': 'MO', 'COUNT': 4})):
         start = day(offset, 10, 0)
         series = zoned_event(summary, 'Europe/Berlin', start, start + hours(1), rrule=rule)
         series.add('EXDATE', start, parameters=berlin)

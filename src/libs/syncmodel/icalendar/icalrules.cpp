@@ -144,6 +144,20 @@ bool isYearlyByPosition(const RuleItems& items, const CDateTime& start, bool sta
     return positioned && (month.isEmpty() || month.toInt() == start.GetMonth());
 }
 
+/// A yearly rule that the phone says by the months alone, on its start's day: one that names no
+/// weekday and no day of the month but the start's. "The last Sunday of March" from another day,
+/// or every Monday of the year, would repeat on other dates there.
+bool isYearlyByMonth(const RuleItems& items, const CDateTime& start, bool startRead)
+{
+    if (items.has(u"BYDAY"_qs))
+        return false;
+    if (!items.has(u"BYMONTHDAY"_qs))
+        return true;
+    bool number = false;
+    const int day = items.value(u"BYMONTHDAY"_qs).toInt(&number);
+    return number && startRead && day == start.GetDay();
+}
+
 /// Takes a BYSETPOS into the rule's BYDAY where the phone can hold it: a monthly or yearly rule
 /// on one weekday and one position is that weekday of that week ("the last Monday"). Among
 /// several weekdays or month days a position picks one day ("the last weekday of the month"),
@@ -481,6 +495,8 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
         repeat.interval *= kMonthsPerYear;
         markPositions(items.value(u"BYDAY"_qs), repeat);
     } else if (frequency == u"YEARLY") {
+        if (!isYearlyByMonth(items, startValue, startRead))
+            return nullptr;
         repeat.frequency = CvRepeat::kYearlyByMonth;
         bool any = false;
         if (items.has(u"BYMONTH"_qs)) {
