@@ -18,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/storage/memorystream.h"
+#include "platform/storage/storageerror.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -262,8 +263,14 @@ TEST_F(Mail, AMailStoreThatAnotherProgramHoldsFailsTheReadAndAFullOneTheWrite)
     ASSERT_EQ(support::run(u"vmail"_qs, {u"full"_qs}).exitCode, 0);
     const QString lunch = u"SUBJECT:Lunch?\r\nFOLDER:<Outbox>\r\nTO:bob@example.org\r\n"_qs;
     QByteArray reply;
-    EXPECT_NE(writeMail(kSynchAppAdd, lunch, &reply), 0);
+    m_sink->log.clear();
+    // The run's writes end as a full disk, told so, where the message was left out unsaid.
+    EXPECT_EQ(writeMail(kSynchAppAdd, lunch, &reply), platform::STG_E_MEDIUMFULL);
     EXPECT_TRUE(dump(u"outbox"_qs).isEmpty());
+    const auto told = std::ranges::find(m_sink->log, kLogWrn, &support::LogRecord::type);
+    ASSERT_NE(told, m_sink->log.end());
+    EXPECT_EQ(told->text.toStdString(), "The disk that holds the mail of Windows Mail is full: no "
+                                        "more messages can be stored in it.");
     ASSERT_EQ(support::run(u"vmail"_qs, {u"clear"_qs}).exitCode, 0);
     EXPECT_EQ(writeMail(kSynchAppAdd, lunch, &reply), 0);
     EXPECT_EQ(dump(u"outbox"_qs).size(), 1);
@@ -332,4 +339,44 @@ TEST_F(TracedMail, AMailStoreThatCannotBeReadFailsTheOpenAndTheTraceSaysSoInWord
         << traced->text.toStdString();
     EXPECT_FALSE(traced->text.contains(u"0x"_qs)) << traced->text.toStdString();
     EXPECT_EQ(traced->numbers[2], opened);
+}
+
+TEST_F(Mail, AMessageToSendOnARealFullDiskEndsTheWritesAsAFullDiskSayingSo)
+{
+    // A small memory disk over the mail client's folders, filled: the client answered a general
+    // failure, and the message was left out without a word.
+    const QString folder =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity"_qs;
+    QDir().mkpath(folder);
+    const QString aside = folder + u".aside"_qs;
+    ASSERT_TRUE(QDir().rename(folder, aside));
+    QDir().mkpath(folder);
+    const bool mounted = support::run(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=1m"_qs,
+                                                    u"tmpfs"_qs, folder})
+                             .exitCode
+                         == 0;
+    EXPECT_TRUE(mounted);
+    support::run(u"cp"_qs, {u"-a"_qs, aside + u"/."_qs, folder});
+    {
+        QFile filler(folder + u"/filler"_qs);
+        if (filler.open(QIODevice::WriteOnly)) {
+            while (filler.write(QByteArray(4096, 'f')) > 0 && filler.flush()) {
+            }
+        }
+    }
+    const QString lunch = u"SUBJECT:Lunch?\r\nFOLDER:<Outbox>\r\nTO:bob@example.org\r\n"_qs;
+    QByteArray reply;
+    m_sink->log.clear();
+    const std::int32_t result = writeMail(kSynchAppAdd, lunch, &reply);
+    if (mounted)
+        support::run(u"umount"_qs, {folder});
+    QDir(folder).removeRecursively();
+    QDir().rename(aside, folder);
+    EXPECT_EQ(result, platform::STG_E_MEDIUMFULL);
+    const auto told = std::ranges::find(m_sink->log, kLogWrn, &support::LogRecord::type);
+    ASSERT_NE(told, m_sink->log.end());
+    EXPECT_EQ(told->text.toStdString(), "The disk that holds the mail of Windows Mail is full: no "
+                                        "more messages can be stored in it.");
+    EXPECT_EQ(writeMail(kSynchAppAdd, lunch, &reply), 0);
+    EXPECT_EQ(dump(u"outbox"_qs).size(), 1);
 }

@@ -295,7 +295,7 @@ KAVREL_EXPORT ULONG MAPISaveMail(LHANDLE session, ULONG, const MapiMessage* mess
     if (identifier.isEmpty()) {
         const std::optional<QString> added = store->inbox().add(saved);
         if (!added)
-            return MAPI_E_FAILURE;
+            return store->inbox().diskWasFull() ? MAPI_E_DISK_FULL : MAPI_E_FAILURE;
         copyIdentifier(*added, messageId);
         return SUCCESS_SUCCESS;
     }
@@ -321,7 +321,9 @@ KAVREL_EXPORT ULONG MAPISendMail(LHANDLE session, ULONG, const MapiMessage* mess
     if (!messageOf(*message, sent))
         return MAPI_E_ATTACHMENT_OPEN_FAILURE;
     sent.flags |= MAPI_SENT;
-    return store->outbox().add(sent) ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
+    if (store->outbox().add(sent))
+        return SUCCESS_SUCCESS;
+    return store->outbox().diskWasFull() ? MAPI_E_DISK_FULL : MAPI_E_FAILURE;
 }
 
 KAVREL_EXPORT ULONG MAPIDeleteMail(LHANDLE session, ULONG, const char* messageId, ULONG, ULONG)

@@ -146,12 +146,16 @@ std::optional<MailMessage> MailFolder::read(const QString& identifier) const
     return document.isObject() ? MailMessage::fromJson(document.object()) : std::nullopt;
 }
 
-bool MailFolder::write(const QString& identifier, const MailMessage& message) const
+bool MailFolder::write(const QString& identifier, const MailMessage& message)
 {
     QDir().mkpath(m_folder);
-    return platform::replaceFile(pathOf(identifier),
-                                 QJsonDocument(message.toJson()).toJson(QJsonDocument::Indented),
-                                 nullptr, platform::NewFileAccess::OwnerOnly);
+    const QString path = pathOf(identifier);
+    const QByteArray bytes = QJsonDocument(message.toJson()).toJson(QJsonDocument::Indented);
+    QFileDevice::FileError error = QFileDevice::NoError;
+    const bool written =
+        platform::replaceFile(path, bytes, &error, platform::NewFileAccess::OwnerOnly);
+    m_diskFull = !written && platform::isDiskFull(error, path, bytes.size());
+    return written;
 }
 
 std::optional<QString> MailFolder::add(const MailMessage& message)

@@ -69,18 +69,21 @@ public:
     std::optional<MailMessage> read(const QString& identifier) const;
     /// Adds a message; its identifier, or none when it cannot be written.
     std::optional<QString> add(const MailMessage& message);
+    /// Whether the last write that failed found the disk full.
+    bool diskWasFull() const { return m_diskFull; }
     bool replace(const QString& identifier, const MailMessage& message);
     bool remove(const QString& identifier);
 
 private:
     QString pathOf(const QString& identifier) const;
-    bool write(const QString& identifier, const MailMessage& message) const;
+    bool write(const QString& identifier, const MailMessage& message);
 
     QString m_folder;
     QString m_name;
     std::vector<QString> m_order;
     QHash<QString, std::size_t> m_positions;
     std::uint64_t m_nextNumber = 1;
+    bool m_diskFull = false;
 };
 
 class MailStore

@@ -1,8 +1,12 @@
 #include "synchapp.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/binaryvalue.h"
+#include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/valuetext.h"
 
@@ -14,6 +18,7 @@
 #include "platform/registry.h"
 #include "platform/resolver.h"
 #include "platform/resources/systemversion.h"
+#include "platform/storage/storageerror.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -42,6 +47,9 @@ constexpr int kLogonString = 10007;
 constexpr int kLogoffString = 10008;
 constexpr int kTooLargeString = 10010;
 constexpr int kReadFailedString = 10011;
+constexpr int kNotSentString = 10012;
+constexpr int kNotStoredString = 10013;
+constexpr int kDiskFullString = 10014;
 const QString kClientKey = u"SOFTWARE\\Clients\\Mail\\"_qs;
 const QString kProgramFiles = u"%ProgramFiles%\\"_qs;
 
@@ -120,6 +128,22 @@ void CSynchApp::log(const QString& title, const QString& text)
 {
     if (progress())
         progress()->LogEx(kLogWrn, 0, 0, 0, title, text, QString());
+}
+
+std::int32_t CSynchApp::notTaken(const CEntry& entry, ULONG result, bool sending)
+{
+    const QString description = string(kDescriptionString);
+    if (result == MAPI_E_DISK_FULL) {
+        log(description, FormatText(string(kDiskFullString), {description}));
+        return platform::STG_E_MEDIUMFULL;
+    }
+    QString record;
+    if (progress() && EntryToText(record, &entry, nullptr, false) == 0)
+        progress()->LogEx(
+            kLogWrnUpd, 0, kEmail, 0,
+            FormatText(string(sending ? kNotSentString : kNotStoredString), {description}), record,
+            QString());
+    return kSynchAppNotServed;
 }
 
 bool CSynchApp::logsForwarded()
@@ -540,17 +564,19 @@ std::int32_t CSynchApp::insert(CvStream& stream, CEntry& entry)
         return kSynchAppNotServed;
     const MessageView view(message.write());
     if (m_outbox) {
-        if (m_api.sendMail(m_session, 0, view.get(), MAPI_NEW_SESSION, 0) != SUCCESS_SUCCESS)
-            return kSynchAppNotServed;
+        if (const ULONG sent = m_api.sendMail(m_session, 0, view.get(), MAPI_NEW_SESSION, 0);
+            sent != SUCCESS_SUCCESS)
+            return notTaken(entry, sent, true);
         deleteTemporaryFiles();
         entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), sentUid()));
         engineshell::WriteEntryReply(stream, kEmail, entry);
         return kSynchAppDone;
     }
     QByteArray identifier(kMessageIdSize, '\0');
-    if (m_api.saveMail(m_session, 0, view.get(), MAPI_LONG_MSGID, 0, identifier.data())
-        != SUCCESS_SUCCESS)
-        return kSynchAppNotServed;
+    if (const ULONG saved =
+            m_api.saveMail(m_session, 0, view.get(), MAPI_LONG_MSGID, 0, identifier.data());
+        saved != SUCCESS_SUCCESS)
+        return notTaken(entry, saved, false);
     deleteTemporaryFiles();
     const QString id = platform::fromSystemCodePage(identifier.constData());
     if (readInto(message, id, MAPI_PEEK) != SUCCESS_SUCCESS)
@@ -585,17 +611,19 @@ std::int32_t CSynchApp::amend(CvStream& stream, CEntry& entry)
         return kSynchAppNotServed;
     const MessageView view(message.write());
     if (m_outbox) {
-        if (m_api.sendMail(m_session, 0, view.get(), 0, 0) != SUCCESS_SUCCESS)
-            return kSynchAppNotServed;
+        if (const ULONG sent = m_api.sendMail(m_session, 0, view.get(), 0, 0);
+            sent != SUCCESS_SUCCESS)
+            return notTaken(entry, sent, true);
         entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), sentUid()));
         engineshell::WriteEntryReply(stream, kEmail, entry);
         return kSynchAppDone;
     }
     QByteArray identifier =
         platform::toSystemCodePage(uid).leftJustified(kMessageIdSize, '\0', true);
-    if (m_api.saveMail(m_session, 0, view.get(), MAPI_LONG_MSGID, 0, identifier.data())
-        != SUCCESS_SUCCESS)
-        return kSynchAppNotServed;
+    if (const ULONG saved =
+            m_api.saveMail(m_session, 0, view.get(), MAPI_LONG_MSGID, 0, identifier.data());
+        saved != SUCCESS_SUCCESS)
+        return notTaken(entry, saved, false);
     deleteTemporaryFiles();
     if (readInto(message, uid, MAPI_PEEK) != SUCCESS_SUCCESS)
         return kSynchAppNotServed;

@@ -66,6 +66,10 @@ protected:
 private:
     bool bind(const QString& path);
     void log(const QString& title, const QString& text);
+    /// The answer for a message that the mail client did not take with `result`: a full disk
+    /// ends the run's writes as such, told once; any other refusal names the message and the
+    /// writes go on.
+    std::int32_t notTaken(const syncmodel::CEntry& entry, ULONG result, bool sending);
     bool logsForwarded();
     std::int32_t readRemembered(syncmodel::CvStream& stream);
     std::int32_t readMessages(syncmodel::CvStream& stream);
