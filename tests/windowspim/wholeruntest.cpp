@@ -487,10 +487,11 @@ TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNamedInTheRunsThatCarryItO
     const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), series);
     const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
     useCalendars(vista, seven);
-    const auto namings = [&] {
-        return std::ranges::count_if(m_sink->log, [](const LogRecord& record) {
+    // The run's warnings that name the series by its title.
+    const auto namings = [&](const QString& title) {
+        return std::ranges::count_if(m_sink->log, [&](const LogRecord& record) {
             return record.type == kLogWrn
-                   && record.text.startsWith(u"\"Last weekday\" repeats on days"_qs);
+                   && record.text.startsWith(u"\"%1\" repeats on days"_qs.arg(title));
         });
     };
     const auto carried = [&] {
@@ -505,22 +506,17 @@ TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNamedInTheRunsThatCarryItO
     };
 
     ASSERT_EQ(synchronise(), 0);
-    EXPECT_EQ(namings(), 1);
+    EXPECT_EQ(namings(u"Last weekday"_qs), 1);
     EXPECT_EQ(carried(), "2024-03-29T09:00:00+01:00 False");
     ASSERT_EQ(synchronise(), 0);
-    EXPECT_EQ(namings(), 0) << "the series stayed as it was";
+    EXPECT_EQ(namings(u"Last weekday"_qs), 0) << "the series stayed as it was";
 
     // A new title takes it across again.
     QByteArray renamed = support::readFile(vista);
     renamed.replace("SUMMARY:Last weekday", "SUMMARY:Last weekday of the month");
     support::writeFile(vista, renamed);
     ASSERT_EQ(synchronise(), 0);
-    EXPECT_EQ(std::ranges::count_if(m_sink->log,
-                                    [](const LogRecord& record) {
-                                        return record.type == kLogWrn
-                                               && record.text.contains(u"of the month"_qs);
-                                    }),
-              1);
+    EXPECT_EQ(namings(u"Last weekday of the month"_qs), 1);
     EXPECT_EQ(carried(), "2024-03-29T09:00:00+01:00 False");
 }
 

@@ -889,6 +889,32 @@ TEST_F(Quenlo2Run, AContactLargerThanThePcTakesStaysOnThePhoneAndTheRunNamesIt)
     EXPECT_TRUE(logText.contains(u"Records left on the phone"_qs)) << logText.toStdString();
 }
 
+/// Writes a Windows Calendar file of one series at 10:00 UTC with python3-icalendar: `pickDay`
+/// moves `day` on from the first of the calendar window to the series' first, and `finish` gives
+/// the `event` its rule and whatever else, with `start` at hand.
+support::Finished writeSeriesCalendar(const QString& path, const QString& summary,
+                                      const QString& pickDay, const QString& finish)
+{
+    return support::runPython(
+        u"import sys, icalendar, datetime, calendar as months\n"
+        "day = datetime.date.today() - datetime.timedelta(days=6)\n"_qs
+            + pickDay
+            + u"start = datetime.datetime.combine(day, datetime.time(10), datetime.timezone.utc)\n"
+              "calendar = icalendar.Calendar()\n"
+              "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
+              "calendar.add('version', '2.0')\n"
+              "event = icalendar.Event()\n"
+              "event.add('uid', sys.argv[2].lower().replace(' ', '-') + '@example.org')\n"
+              "event.add('summary', sys.argv[2])\n"
+              "event.add('dtstamp', start)\n"
+              "event.add('dtstart', start)\n"
+              "event.add('dtend', start + datetime.timedelta(hours=1))\n"_qs
+            + finish
+            + u"calendar.add_component(event)\n"
+              "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
+        {path, summary});
+}
+
 TEST_F(Quenlo2Run, ACalendarSeriesOnTheFifthWeekReachesThePhoneAsItsFirstDayAndTheRunNamesIt)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
@@ -897,26 +923,12 @@ TEST_F(Quenlo2Run, ACalendarSeriesOnTheFifthWeekReachesThePhoneAsItsFirstDayAndT
                                  .filePath(u"Windows Calendar.ics"_qs);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
     // The first day of the calendar window that is the fifth of its weekday in its month.
-    const support::Finished written = support::runPython(
-        u"import sys, icalendar, datetime\n"
-        "day = datetime.date.today() - datetime.timedelta(days=6)\n"
-        "while day.day < 29:\n"
-        "    day += datetime.timedelta(days=1)\n"
-        "start = datetime.datetime.combine(day, datetime.time(10), datetime.timezone.utc)\n"
-        "calendar = icalendar.Calendar()\n"
-        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
-        "calendar.add('version', '2.0')\n"
-        "event = icalendar.Event()\n"
-        "event.add('uid', 'fifth@example.org')\n"
-        "event.add('summary', 'Fifth week')\n"
-        "event.add('dtstamp', start)\n"
-        "event.add('dtstart', start)\n"
-        "event.add('dtend', start + datetime.timedelta(hours=1))\n"
-        "code = ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[day.weekday()]\n"
-        "event.add('rrule', {'FREQ': 'MONTHLY', 'BYDAY': '5' + code, 'COUNT': 4})\n"
-        "calendar.add_component(event)\n"
-        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
-        {calendar});
+    const support::Finished written = writeSeriesCalendar(
+        calendar, u"Fifth week"_qs,
+        u"while day.day < 29:\n"
+        "    day += datetime.timedelta(days=1)\n"_qs,
+        u"code = ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[day.weekday()]\n"
+        "event.add('rrule', {'FREQ': 'MONTHLY', 'BYDAY': '5' + code, 'COUNT': 4})\n"_qs);
     ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
     const QByteArray calendarBytes = support::readFile(calendar);
     const QString settings = makePartnership(phone, calendar);
@@ -981,32 +993,18 @@ TEST_F(Quenlo2Run, ASeriesWhoseFirstOccurrenceIsCancelledReachesThePhoneAsTheNex
     ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
     // The last two weekdays of each month, from the first second-last weekday of the calendar
     // window, which is cancelled: the phone holds the last weekday, which the script prints.
-    const support::Finished written = support::runPython(
-        u"import sys, icalendar, datetime, calendar as months\n"
-        "def weekdays_after(day):\n"
+    const support::Finished written = writeSeriesCalendar(
+        calendar, u"Month end"_qs,
+        u"def weekdays_after(day):\n"
         "    last = months.monthrange(day.year, day.month)[1]\n"
         "    return [day.replace(day=n) for n in range(day.day + 1, last + 1)\n"
         "            if day.replace(day=n).weekday() < 5]\n"
-        "day = datetime.date.today() - datetime.timedelta(days=6)\n"
         "while day.weekday() >= 5 or len(weekdays_after(day)) != 1:\n"
-        "    day += datetime.timedelta(days=1)\n"
-        "start = datetime.datetime.combine(day, datetime.time(10), datetime.timezone.utc)\n"
-        "calendar = icalendar.Calendar()\n"
-        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
-        "calendar.add('version', '2.0')\n"
-        "event = icalendar.Event()\n"
-        "event.add('uid', 'month-end@example.org')\n"
-        "event.add('summary', 'Month end')\n"
-        "event.add('dtstamp', start)\n"
-        "event.add('dtstart', start)\n"
-        "event.add('dtend', start + datetime.timedelta(hours=1))\n"
-        "event.add('rrule', {'FREQ': 'MONTHLY', 'BYDAY': ['MO', 'TU', 'WE', 'TH', 'FR'],\n"
+        "    day += datetime.timedelta(days=1)\n"_qs,
+        u"event.add('rrule', {'FREQ': 'MONTHLY', 'BYDAY': ['MO', 'TU', 'WE', 'TH', 'FR'],\n"
         "                    'BYSETPOS': [-2, -1], 'COUNT': 6})\n"
         "event.add('exdate', start)\n"
-        "calendar.add_component(event)\n"
-        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"
-        "print(weekdays_after(day)[0].isoformat() + 'T10:00:00Z')\n"_qs,
-        {calendar});
+        "print(weekdays_after(day)[0].isoformat() + 'T10:00:00Z')\n"_qs);
     ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
     const QString taking = QString::fromUtf8(written.output).trimmed();
     const QByteArray calendarBytes = support::readFile(calendar);
