@@ -59,15 +59,27 @@ protected:
 
 } // namespace
 
-TEST_F(AddressBookStoreFaults, AnAddressBookHeldOrDamagedFailsTheRunAndThePhoneKeepsAll)
+TEST_F(AddressBookStoreFaults, AnAddressBookHeldOrDamagedFailsTheRunSayingWhyAndThePhoneKeepsAll)
 {
+    struct Fault
+    {
+        QString command;
+        QString why;
+    };
     const QByteArray phoneBefore = phoneDump();
-    for (const QString& fault : {u"lock"_qs, u"damage"_qs}) {
-        SCOPED_TRACE(fault.toStdString());
-        setFault({fault});
+    for (const Fault& fault : {Fault{u"lock"_qs, u"another program is using its data"_qs},
+                               Fault{u"damage"_qs, u"its data are damaged"_qs}}) {
+        SCOPED_TRACE(fault.command.toStdString());
+        setFault({fault.command});
         EXPECT_NE(synchronise(), 0);
         EXPECT_EQ(phoneDump(), phoneBefore);
         EXPECT_EQ(contactFiles(), 0);
+        // The window after the run takes the warning: it names the address book and why.
+        ASSERT_EQ(sink->logged(kLogWrn), 1) << reports();
+        const auto warning = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+        EXPECT_TRUE(warning->text.contains(u"address book"_qs) && warning->text.contains(fault.why))
+            << warning->text.toStdString();
+        EXPECT_NE(warning->numbers[2], 0);
         setFault({u"clear"_qs});
     }
 

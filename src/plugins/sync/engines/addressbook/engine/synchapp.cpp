@@ -61,8 +61,8 @@ struct KindWords
     int happened;
 };
 
-/// What happened to the mail, by what its engine's answer means.
-constexpr auto kMailFailureWords = std::to_array<KindWords>({
+/// What happened to the address book or to the mail, by what the answer of either means.
+constexpr auto kFailureWords = std::to_array<KindWords>({
     {FailureKind::AccessDenied, 11020},
     {FailureKind::NotFound, 11021},
     {FailureKind::DiskFull, 11022},
@@ -74,9 +74,9 @@ constexpr auto kMailFailureWords = std::to_array<KindWords>({
     {FailureKind::Other, 11028},
 });
 
-int mailFailureWordsOf(std::int32_t result)
+int failureWordsOf(std::int32_t result)
 {
-    return std::ranges::find(kMailFailureWords, failureKindOf(result), &KindWords::kind)->happened;
+    return std::ranges::find(kFailureWords, failureKindOf(result), &KindWords::kind)->happened;
 }
 
 QByteArray identifierOf(const CEntry& entry)
@@ -130,9 +130,19 @@ void CSynchApp::logMailResult(const QString& title, int activity, std::int32_t r
         return;
     // The window shows the words; the code goes with the entry.
     const QString text =
-        formatted(string(kMailFailedString), {string(kDescriptionString), string(activity),
-                                              string(mailFailureWordsOf(result))});
+        formatted(string(kMailFailedString),
+                  {string(kDescriptionString), string(activity), string(failureWordsOf(result))});
     progress()->LogEx(kLogWrn, 0, 0, result, title, text, QString());
+}
+
+void CSynchApp::logOpenFailure(std::int32_t result)
+{
+    if (!progress())
+        return;
+    // The window shows why in words; the code goes with the entry.
+    const QString text =
+        formatted(string(kNoStoreString), {m_description, string(failureWordsOf(result))});
+    progress()->LogEx(kLogWrn, 0, 0, result, m_description, text, QString());
 }
 
 void CSynchApp::logFailure(int stringId, const QString& name)
@@ -156,8 +166,9 @@ std::int32_t CSynchApp::StartEngine()
     m_store = std::make_unique<CWab>(settings ? settings->GetWabfile() : QString(),
                                      settings ? settings->GetWabIdentity() : 0);
     if (!m_store->IsOpen()) {
+        const std::int32_t result = m_store->openResult();
         m_store.reset();
-        logFailure(kNoStoreString);
+        logOpenFailure(result);
         return E_FAIL;
     }
     if (engineSettingsStream() && mainSettings().IsEmailEnabled()) {

@@ -42,6 +42,8 @@ private:
     /// Logs a negative answer of the mail engine to the call `title` while doing `activity`
     /// (bit 0x1000 of the logging level).
     void logMailResult(const QString& title, int activity, std::int32_t result);
+    /// Names the address book that could not be opened, and why, with the code of its answer.
+    void logOpenFailure(std::int32_t result);
     void logFailure(int string, const QString& name = {});
     VCardOptions vcardOptions();
 

@@ -115,9 +115,12 @@ CWab::CWab(const QString& file, std::int16_t identity)
         parameters.cbSize = sizeof parameters;
         parameters.szFileName = file.isEmpty() ? nullptr : name.constData();
         parameters.ulFlags = identity == 0 ? wab::WAB_ENABLE_PROFILES : 0;
-        m_open = open(&m_addressBook, &m_wabObject, &parameters, 0) == S_OK && m_addressBook
-                 && m_wabObject;
+        m_openResult = open(&m_addressBook, &m_wabObject, &parameters, 0);
+        if (m_openResult == S_OK && (!m_addressBook || !m_wabObject))
+            m_openResult = MAPI_E_CALL_FAILED;
+        m_open = m_openResult == S_OK;
     } catch (...) {
+        m_openResult = MAPI_E_CALL_FAILED;
         m_open = false;
     }
 }

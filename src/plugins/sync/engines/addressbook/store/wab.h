@@ -22,12 +22,18 @@ class CPropertyValues;
 class CWab
 {
 public:
+    /// The system's "class not registered": no address book is installed.
+    static constexpr mapi::HRESULT kNotInstalled = mapi::HRESULT(0x80040154u);
+
     CWab(const QString& file, std::int16_t identity);
     ~CWab();
     CWab(const CWab&) = delete;
     CWab& operator=(const CWab&) = delete;
 
     bool IsOpen() const { return m_open; }
+    /// What the address book answered when it was opened: S_OK, its failure, or "class not
+    /// registered" when the machine has no address book library that opens it.
+    mapi::HRESULT openResult() const { return m_openResult; }
 
     /// Mode 0 loads the contacts changed at or after the reference time (every contact without
     /// one), mode 7 only the identifiers of those changed before it. 0, or the failure of the
@@ -64,6 +70,7 @@ private:
 
     std::optional<platform::Library> m_library;
     bool m_open = false;
+    mapi::HRESULT m_openResult = kNotInstalled;
     mapi::IAddrBook* m_addressBook = nullptr;
     wab::IWABObject* m_wabObject = nullptr;
     ContactArray m_contacts;
