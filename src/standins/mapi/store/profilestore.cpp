@@ -1,5 +1,7 @@
 #include "profilestore.h"
 
+#include "storefile.h"
+
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "platform/guid.h"
@@ -365,15 +367,7 @@ HRESULT ProfileStore::writeMessage(const FolderInfo& folder, std::uint64_t numbe
 {
     if (!folderExists(folder))
         return mapi::MAPI_E_NOT_FOUND;
-    const QString path = messagePath(folder, number);
-    const QByteArray bytes = encodeMessageFile(message);
-    QFileDevice::FileError error = QFileDevice::NoError;
-    if (platform::replaceFile(path, bytes, &error, platform::NewFileAccess::OwnerOnly))
-        return mapi::S_OK;
-    if (platform::isDiskFull(error, path, bytes.size()))
-        return mapi::MAPI_E_NOT_ENOUGH_DISK;
-    return platform::isChangeRefused(error, path) ? mapi::MAPI_E_NO_ACCESS
-                                                  : mapi::MAPI_E_CALL_FAILED;
+    return replaceStoreFile(messagePath(folder, number), encodeMessageFile(message));
 }
 
 HRESULT ProfileStore::removeMessage(std::uint64_t number) const

@@ -1,6 +1,7 @@
 #include "wabstore.h"
 
-#include "platform/atomicfile.h"
+#include "mapi/store/storefile.h"
+
 #include "platform/folders.h"
 
 #include <QCryptographicHash>
@@ -145,15 +146,7 @@ mapi::HRESULT WabStore::save(PropertyBag& properties) const
         properties.setLong(PR_OBJECT_TYPE, std::int32_t(MAPI_MAILUSER));
     properties.setTime(PR_LAST_MODIFICATION_TIME, now);
     QDir().mkpath(m_folder);
-    const QString path = pathOf(properties.binary(PR_ENTRYID));
-    const QByteArray bytes = encode(properties);
-    QFileDevice::FileError error = QFileDevice::NoError;
-    if (platform::replaceFile(path, bytes, &error, platform::NewFileAccess::OwnerOnly))
-        return mapi::S_OK;
-    if (platform::isDiskFull(error, path, bytes.size()))
-        return mapi::MAPI_E_NOT_ENOUGH_DISK;
-    return platform::isChangeRefused(error, path) ? mapi::MAPI_E_NO_ACCESS
-                                                  : mapi::MAPI_E_CALL_FAILED;
+    return mapistore::replaceStoreFile(pathOf(properties.binary(PR_ENTRYID)), encode(properties));
 }
 
 bool WabStore::remove(const QByteArray& entryId) const
