@@ -2,14 +2,16 @@
 // and the PC's card and event files, killed at twenty random moments of a sync of 2,000 contacts
 // and 2,000 events: while the server negotiates, while the synchronizer reads and matches, while
 // the engines write and while the changes go to the phone. Each kill is followed by a task that
-// resumes the work and runs to its end. Before each round after the first, both sides gain
-// entries, and the later rounds begin afresh, as after a lost anchor, so that a kill falls into
-// the matching of every entry with its copy. After every task both sides are read by their own
-// tools, the phone by its dump and the PC's files by python3-vobject: no entry lost, none doubled,
-// none changed; after a task that ran to its end, both hold every entry once; at the end, a task
-// without changes changes nothing. The moments come from a seed that is printed; SYNC_KILL_SEED
-// repeats a run's choices. Without kills, the users of both sides change the numbers and times
-// of entries of both sides and delete others, and a run and a slow run after it carry every edit.
+// resumes the work and runs to its end. Before each round after the first, each side adds
+// entries, changes the numbers and the times of some of both sides' entries and deletes others,
+// and the later rounds begin afresh, as after a lost anchor, so that a kill falls into the matching
+// of every entry with its copy; those rounds delete nothing, since a run afresh deletes nothing.
+// After every task both sides are read by their own tools, the phone by its dump and the PC's
+// files by python3-vobject: no entry lost, none doubled, no edit reverted and no value that no user
+// gave; after a task that ran to its end, both hold every entry once, as its user last left it;
+// at the end, a task without changes changes nothing. The moments and the entries edited come
+// from a seed that is printed; SYNC_KILL_SEED repeats a run's choices. Without kills, a run and a
+// slow run after the users' edits carry every edit.
 
 #include "smlserver/support/profile.h"
 
@@ -57,13 +59,13 @@ constexpr int kKills = 20;
 constexpr int kMostRounds = 40;
 /// After the first round, each side gains this many contacts and events before each round.
 constexpr int kAddedEachRound = 50;
-/// In a round of edits, each side's user changes the contact and the event of this many numbers
-/// of each side's entries, and deletes those of as many other numbers.
+/// Before each round after the first, each side's user changes the contact and the event of this
+/// many numbers of each side's entries, and deletes those of as many others, except afresh.
 constexpr int kChangedEachRound = 5;
 constexpr int kDeletedEachRound = 3;
-/// The kills after the first that fall into rounds of additions; the later rounds begin afresh,
-/// with both anchors lost, and compare every entry of both sides.
-constexpr int kKillsOfAdditions = 7;
+/// The kills after the first that fall into rounds of edits; the later rounds begin afresh, with
+/// both anchors lost, and compare every entry of both sides.
+constexpr int kKillsOfEdits = 7;
 constexpr int kEarliestKillMilliseconds = 50;
 /// The latest moment of a kill in a kind of round, until a task of that kind showed its length.
 constexpr int kFirstLatestKillMilliseconds = 8000;
@@ -644,22 +646,24 @@ protected:
 
 } // namespace
 
-TEST_F(KillRun, TwentyTasksKilledAtRandomMomentsLoseDoubleAndChangeNothing)
+TEST_F(KillRun, TwentyTasksKilledAtRandomMomentsLoseDoubleRevertAndInventNothing)
 {
     const quint32 seed = runSeed();
     std::printf("seed %u (SYNC_KILL_SEED=%u repeats these moments)\n", seed, seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
     QRandomGenerator random(seed);
     int kills = 0;
-    int killsOfAdditions = 0;
-    // The latest moment of a kill, for the first round, the rounds of additions and those afresh.
+    int killsOfEdits = 0;
+    // The latest moment of a kill, for the first round, the rounds of edits and those afresh.
     std::array<qint64, 3> latest{};
     latest.fill(kFirstLatestKillMilliseconds);
     for (int round = 0; round < kMostRounds && kills < kKills && !HasFailure(); ++round) {
-        const int kind = round == 0 ? 0 : killsOfAdditions < kKillsOfAdditions ? 1 : 2;
-        const RoundEdits edits;
-        if (round > 0)
+        const int kind = round == 0 ? 0 : killsOfEdits < kKillsOfEdits ? 1 : 2;
+        RoundEdits edits;
+        if (round > 0) {
+            edits = editOnBothSides(round, random, kind == 1);
             addOnBothSides(m_entryCount, kAddedEachRound);
+        }
         if (kind == 2)
             loseTheAnchors();
         const RoundOfSide phoneRound = roundOf(kPhone, phoneEntries(), edits);
@@ -669,7 +673,7 @@ TEST_F(KillRun, TwentyTasksKilledAtRandomMomentsLoseDoubleAndChangeNothing)
         qint64 ended = 0;
         const bool killed = killTaskAfter(moment, ended);
         kills += killed ? 1 : 0;
-        killsOfAdditions += killed && kind == 1 ? 1 : 0;
+        killsOfEdits += killed && kind == 1 ? 1 : 0;
         if (!killed)
             latest[kind] = std::max<qint64>(ended, kEarliestKillMilliseconds + 1);
         expectNothingLostDoubledOrReverted(phoneRound, pcRound, edits);
@@ -679,7 +683,7 @@ TEST_F(KillRun, TwentyTasksKilledAtRandomMomentsLoseDoubleAndChangeNothing)
             latest[kind] = std::max(latest[kind], resumed);
         std::printf("round %d (%s): %s %d ms; the task after it took %lld ms\n", round + 1,
                     kind == 0   ? "first"
-                    : kind == 1 ? "additions"
+                    : kind == 1 ? "edits"
                                 : "afresh",
                     killed ? "killed after" : "ended by itself before", moment, resumed);
         std::fflush(stdout);
