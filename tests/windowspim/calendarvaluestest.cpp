@@ -83,6 +83,12 @@ TEST_F(CalendarRules, GoToThePhone)
         {u"FREQ=DAILY;UNTIL=2024030108", u"D1 #0"},
         {u"FREQ=DAILY;COUNT=3;UNTIL=20240301", u"D1 #3"},
         {u"FREQ=HOURLY;INTERVAL=2", u"none"},
+        // Every day of some weekdays is a weekly rule on them; days of the month or months, or
+        // weekdays every other day, the phone cannot say.
+        {u"FREQ=DAILY;BYDAY=MO,WE;COUNT=4", u"W1 MO WE #4"},
+        {u"FREQ=DAILY;INTERVAL=2;BYDAY=MO", u"none"},
+        {u"FREQ=DAILY;BYMONTH=3", u"none"},
+        {u"FREQ=DAILY;BYMONTHDAY=1,15", u"none"},
     };
     expectRules(cases, &CICalHelper::RRuleToVCal);
 }

@@ -147,6 +147,7 @@ def _on_the_clock_of_this_pc(start, rule_text, exceptions):
 
 
 PHONE_WEEKS = {'1', '2', '3', '4', '-1'}
+WEEKDAY_CODES = {'MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU'}
 PLACED_DAY = re.compile(r'^([+-]?\d+)?([A-Z]{2})$')
 
 
@@ -185,7 +186,11 @@ def phone_repeats(rule):
     if frequency == 'WEEKLY':
         return 'BYSETPOS' not in parts
     if frequency == 'DAILY':
-        return not set(parts) & {'BYDAY', 'BYSETPOS', 'BYMONTHDAY', 'BYMONTH'}
+        # Every day of some weekdays is a weekly rule on them.
+        by_weekday = 'BYDAY' in parts and parts.get('INTERVAL', ['1']) == ['1'] and all(
+            day.strip() in WEEKDAY_CODES for day in parts['BYDAY'])
+        return not set(parts) & {'BYSETPOS', 'BYMONTHDAY', 'BYMONTH'} and (
+            by_weekday or 'BYDAY' not in parts)
     if 'BYDAY' in parts:
         weeks = _weeks_a_phone_repeats_on(parts)
         if weeks is None or len(weeks) != 1 or not weeks <= PHONE_WEEKS:

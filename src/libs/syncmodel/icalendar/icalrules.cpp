@@ -158,6 +158,29 @@ bool isYearlyByMonth(const RuleItems& items, const CDateTime& start, bool startR
     return number && startRead && day == start.GetDay();
 }
 
+/// A daily rule as the phone says it: every day, or every day of some weekdays, which is a
+/// weekly rule on them. Days of the month or months, or weekdays every other day, would repeat
+/// on other dates there: false.
+bool readDailyRule(const RuleItems& items, CvRepeat& repeat)
+{
+    if (items.has(u"BYMONTH"_qs) || items.has(u"BYMONTHDAY"_qs))
+        return false;
+    if (!items.has(u"BYDAY"_qs)) {
+        repeat.frequency = CvRepeat::kDaily;
+        return true;
+    }
+    if (repeat.interval != 1)
+        return false;
+    repeat.frequency = CvRepeat::kWeekly;
+    for (const QString& item : items.value(u"BYDAY"_qs).split(u',')) {
+        const int day = dayCodeIndex(item.toUpper());
+        if (day < 0)
+            return false;
+        repeat.weekdays[0][std::size_t(day)] = 1;
+    }
+    return true;
+}
+
 /// Takes a BYSETPOS into the rule's BYDAY where the phone can hold it: a monthly or yearly rule
 /// on one weekday and one position is that weekday of that week ("the last Monday"). Among
 /// several weekdays or month days a position picks one day ("the last weekday of the month"),
@@ -544,7 +567,8 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
             repeat.weekdays[0][std::size_t(startValue.GetDayOfWeek())] = 1;
         }
     } else if (frequency == u"DAILY") {
-        repeat.frequency = CvRepeat::kDaily;
+        if (!readDailyRule(items, repeat))
+            return nullptr;
     } else {
         return nullptr;
     }
