@@ -1,10 +1,12 @@
 """Changes one calendar entry of a PC store as the store's own application would, in the files
 where it keeps it: `edit.py STORE PATH SUMMARY alarm MINUTES` gives the entry an alarm that many
 minutes before its start, `edit.py STORE PATH SUMMARY no-alarm 0` takes its alarm away; in a
-Windows Calendar file `count N` makes a series end after N occurrences and `exception N` leaves
-out its occurrence N days after the first. STORE is "ics" (a Windows Calendar file), "outlook"
-(a profile's Calendar folder), "notes" (a mail database's folder) or "organizer" (an Organizer
-file). Uses python3-icalendar for the calendar file and nothing of the suite."""
+Windows Calendar file `new START` makes an entry of an hour from START, seconds since 1970 in
+UTC, `weekly N` makes it repeat weekly N times, `count N` makes a series end after N
+occurrences and `exception N` leaves out its occurrence N days after the first. STORE is "ics"
+(a Windows Calendar file), "outlook" (a profile's Calendar folder), "notes" (a mail database's
+folder) or "organizer" (an Organizer file). Several edits, each a kind and its number, are made
+one after the other. Uses python3-icalendar for the calendar file and nothing of the suite."""
 
 import glob
 import hashlib
@@ -13,15 +15,29 @@ import os
 import sys
 from datetime import datetime, timedelta, timezone
 
-from icalendar import Alarm, Calendar, vRecur
+from icalendar import Alarm, Calendar, Event, vDatetime, vRecur
 
 
 def now():
     return datetime.now(timezone.utc).replace(microsecond=0)
 
 
+def new_event(calendar, summary, start):
+    event = Event()
+    event.add('UID', '%s-%d@slowrun' % (summary.replace(' ', '-'), start))
+    event.add('SUMMARY', summary)
+    begin = datetime.fromtimestamp(start, timezone.utc)
+    # In UTC as the calendar writes it, without a zone's name.
+    event['DTSTART'] = vDatetime(begin)
+    event['DTEND'] = vDatetime(begin + timedelta(hours=1))
+    event.add('DTSTAMP', now())
+    calendar.add_component(event)
+
+
 def edit_ics(path, summary, kind, value):
     calendar = Calendar.from_ical(open(path, 'rb').read())
+    if kind == 'new':
+        new_event(calendar, summary, value)
     events = [event for event in calendar.walk('VEVENT') if str(event.get('SUMMARY')) == summary]
     if len(events) != 1:
         sys.exit('%d events called %s' % (len(events), summary))
@@ -38,6 +54,8 @@ def edit_ics(path, summary, kind, value):
         alarm.add('DESCRIPTION', 'Reminder')
         alarm.add('TRIGGER', timedelta(minutes=-value))
         event.add_component(alarm)
+    elif kind == 'weekly':
+        event['RRULE'] = vRecur({'FREQ': 'WEEKLY', 'COUNT': value})
     elif kind == 'count':
         rule = vRecur(event['RRULE'])
         rule.pop('UNTIL', None)
@@ -155,16 +173,22 @@ def edit_organizer(path, summary, minutes):
     sys.exit('no appointment called %s' % summary)
 
 
-def main():
-    store, path, summary, kind, value = sys.argv[1:6]
+def edit(store, path, summary, kind, value):
     if store == 'ics':
-        edit_ics(path, summary, kind, int(value))
+        edit_ics(path, summary, kind, value)
     elif kind not in ('alarm', 'no-alarm'):
         sys.exit('only an alarm is changed in that store')
     else:
-        minutes = int(value) if kind == 'alarm' else None
+        minutes = value if kind == 'alarm' else None
         {'outlook': edit_outlook, 'notes': edit_notes, 'organizer': edit_organizer}[store](
             path, summary, minutes)
+
+
+def main():
+    store, path, summary = sys.argv[1:4]
+    edits = sys.argv[4:]
+    for index in range(0, len(edits), 2):
+        edit(store, path, summary, edits[index], int(edits[index + 1]))
 
 
 main()

@@ -1,8 +1,10 @@
 """Prints each event of an iCalendar file as `summary|alarm|occurrences`: the moment of its alarm
-and of each occurrence in UTC, the occurrences of events that share a summary together, sorted.
+and of each occurrence in UTC, the occurrences of events that share a summary together, sorted;
+an occurrence that two of them hold, as a doubled entry would, is followed by "*2".
 `items.py FILE`; uses only python3-icalendar and python3-dateutil."""
 
 import sys
+from collections import Counter
 from datetime import datetime, timedelta, timezone
 
 import dateutil.tz
@@ -61,16 +63,24 @@ def alarm(event):
     return ''
 
 
+def counted(moment, times):
+    return moment if times == 1 else '%s*%d' % (moment, times)
+
+
 def main():
     calendar = Calendar.from_ical(open(sys.argv[1], 'rb').read())
     events = {}
     for event in calendar.walk('VEVENT'):
         summary = str(event.get('SUMMARY'))
-        found = events.setdefault(summary, [set(), set()])
+        found = events.setdefault(summary, [set(), Counter()])
         found[0].add(alarm(event))
-        found[1] |= occurrences(event)
+        found[1].update(occurrences(event))
+        if 'RECURRENCE-ID' in event:
+            # It stands in place of its series' occurrence.
+            found[1].subtract([utc(zoned(event.decoded('RECURRENCE-ID')))])
     for summary, (alarms, starts) in sorted(events.items()):
-        print('%s|%s|%s' % (summary, ','.join(sorted(alarms)), ','.join(sorted(starts))))
+        listed = [counted(moment, times) for moment, times in starts.items() if times > 0]
+        print('%s|%s|%s' % (summary, ','.join(sorted(alarms)), ','.join(sorted(listed))))
 
 
 main()

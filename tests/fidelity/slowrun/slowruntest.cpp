@@ -3,7 +3,8 @@
 // that the phone's user changed, that the PC's user changed in the files where the store's
 // application keeps it, or that both changed, ends on both sides as the one who changed it left
 // it, or as the conflict setting says, and nothing that neither changed is named as kept
-// differently. The PC's store is read by its own dump tool and python3-icalendar, the phone by
+// differently or doubled; so too for an entry that the PC's user made, which the first run sent
+// to the phone. The PC's store is read by its own dump tool and python3-icalendar, the phone by
 // its own dump.
 
 #include "roundtrip.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -65,7 +67,7 @@ struct Timing
 };
 
 /// An edit of the PC's calendar as edit.py makes it: "alarm" and "no-alarm" in every store,
-/// "count" and "exception" in a Windows Calendar file, and its number.
+/// "new", "weekly", "count" and "exception" in a Windows Calendar file, and its number.
 struct PcEdit
 {
     const char* kind;
@@ -76,8 +78,8 @@ struct Case
 {
     const char* title;
     /// The entry's alarm and repeat lines on the phone before the first run; a "%1" in them is
-    /// the start's day, "%2" its second day after, "%3" its weekday, all on the phone's clock,
-    /// UTC.
+    /// the start's day, "%2" its second day after, "%3" its weekday, "%4" and "%5" its days one
+    /// and two weeks after, all on the phone's clock, UTC. Empty for an entry made on the PC.
     const char* first;
     /// The same lines after the phone's user changed them.
     std::optional<const char*> onThePhone;
@@ -86,10 +88,17 @@ struct Case
     /// Where it differs from what the phone's winning leaves.
     std::optional<Timing> pcWins = std::nullopt;
     bool needsRepeats = false;
+    /// The edits that make the entry in the PC's store before the first run, which sends it to
+    /// the phone; none for an entry that the phone had first.
+    std::vector<PcEdit> madeOnThePc = {};
 };
 
 const std::vector<int> kFiveDays = {0, 1, 2, 3, 4};
 const std::vector<int> kFourWeeks = {0, 7, 14, 21};
+
+const std::vector<PcEdit> kPcAlarm = {{"new", 0}, {"alarm", 10}};
+/// Four weeks with the second week left out.
+const std::vector<PcEdit> kPcWeekly = {{"new", 0}, {"weekly", 4}, {"exception", 7}};
 
 const Case kCases[] = {
     {"Alarm moved on the phone", "AALARM:%1T205000Z\r\n", "AALARM:%1T203000Z\r\n", {}, {30}},
@@ -168,6 +177,47 @@ const Case kCases[] = {
      {-1, {0, 1, 2}},
      Timing{-1, {0, 1, 2, 3}},
      true},
+    {"Made on the PC with an alarm", "", std::nullopt, {}, {10}, std::nullopt, false, kPcAlarm},
+    {"Weekly with an exception made on the PC",
+     "",
+     std::nullopt,
+     {},
+     {-1, {0, 14, 21}},
+     std::nullopt,
+     true,
+     kPcWeekly},
+    {"Alarm made on the PC moved on the phone",
+     "",
+     "AALARM:%1T203000Z\r\n",
+     {},
+     {30},
+     std::nullopt,
+     false,
+     kPcAlarm},
+    {"Alarm made on the PC moved on the PC",
+     "",
+     std::nullopt,
+     PcEdit{"alarm", 25},
+     {25},
+     std::nullopt,
+     false,
+     kPcAlarm},
+    {"Alarm made on the PC moved on both sides",
+     "",
+     "AALARM:%1T203000Z\r\n",
+     PcEdit{"alarm", 25},
+     {30},
+     Timing{25},
+     false,
+     kPcAlarm},
+    {"Weekly made on the PC given an exception on the phone",
+     "",
+     "RRULE:W1 %3 #4\r\nEXDATE:%4T210000Z;%5T210000Z\r\n",
+     {},
+     {-1, {0, 21}},
+     std::nullopt,
+     true,
+     kPcWeekly},
 };
 
 /// Each entry starts at 21:00 UTC on a day of its own from three days ahead: the next morning
@@ -193,6 +243,28 @@ QString expectedLine(const QString& title, const QDateTime& start, const Timing&
     const QString alarm =
         timing.alarmMinutes < 0 ? QString() : utcText(start.addSecs(-60 * timing.alarmMinutes));
     return title + u'|' + alarm + u'|' + days.join(u',');
+}
+
+/// The alarm and the days of the entry at the first run.
+Timing firstTiming(const Case& entry)
+{
+    Timing first;
+    for (const PcEdit& edit : entry.madeOnThePc) {
+        if (qstrcmp(edit.kind, "alarm") == 0)
+            first.alarmMinutes = edit.value;
+        else if (qstrcmp(edit.kind, "weekly") == 0)
+            first.days = std::vector<int>(kFourWeeks.begin(), kFourWeeks.begin() + edit.value);
+        else if (qstrcmp(edit.kind, "exception") == 0)
+            std::erase(first.days, edit.value);
+    }
+    // Every alarm that the phone has first is ten minutes ahead, every series daily five times
+    // or weekly four times.
+    const QByteArray lines = entry.first;
+    if (lines.contains("AALARM"))
+        first.alarmMinutes = 10;
+    if (lines.contains("RRULE"))
+        first.days = lines.contains("RRULE:W1") ? kFourWeeks : kFiveDays;
+    return first;
 }
 
 QDateTime phoneMoment(const QJsonValue& value)
@@ -233,7 +305,9 @@ protected:
         for (const Case& entry : kCases) {
             const bool onThePc = entry.onThePc.has_value();
             if ((entry.needsRepeats && !GetParam().repeats)
-                || (onThePc && !storeTakes(*entry.onThePc, entry)))
+                || (onThePc && !storeTakes(*entry.onThePc, entry))
+                || !std::all_of(entry.madeOnThePc.begin(), entry.madeOnThePc.end(),
+                                [&](const PcEdit& edit) { return storeTakes(edit, entry); }))
                 continue;
             if (GetParam().conflicts == kThePcWins && !(onThePc && entry.onThePhone))
                 continue;
@@ -250,7 +324,7 @@ protected:
         const bool alarm = qstrcmp(edit.kind, "alarm") == 0;
         if (!alarm && qstrcmp(edit.kind, "no-alarm") != 0)
             return GetParam().store == Store::WindowsCalendar;
-        const bool newAlarm = alarm && !QByteArray(entry.first).contains("AALARM");
+        const bool newAlarm = alarm && firstTiming(entry).alarmMinutes < 0;
         return !(newAlarm && GetParam().store == Store::Organizer);
     }
 
@@ -265,7 +339,9 @@ protected:
             QString::fromUtf8(lines)
                 .replace(u"%1"_qs, day)
                 .replace(u"%2"_qs, start.addDays(2).toString(u"yyyyMMdd"_qs))
-                .replace(u"%3"_qs, QString::fromUtf16(kWeekdays[start.date().dayOfWeek() - 1]));
+                .replace(u"%3"_qs, QString::fromUtf16(kWeekdays[start.date().dayOfWeek() - 1]))
+                .replace(u"%4"_qs, start.addDays(7).toString(u"yyyyMMdd"_qs))
+                .replace(u"%5"_qs, start.addDays(14).toString(u"yyyyMMdd"_qs));
         return (u"SUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%3\r\n"_qs.arg(
                     QString::fromUtf8(entry.title), utcText(start), utcText(start.addSecs(3600)))
                 + timing)
@@ -281,9 +357,11 @@ protected:
     void importIntoThePhone()
     {
         QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
-        for (const Case* entry : m_cases)
-            calendar += "BEGIN:VEVENT\r\n" + phoneEvent(*entry, indexOf(entry), entry->first)
-                        + "END:VEVENT\r\n";
+        for (const Case* entry : m_cases) {
+            if (entry->madeOnThePc.empty())
+                calendar += "BEGIN:VEVENT\r\n" + phoneEvent(*entry, indexOf(entry), entry->first)
+                            + "END:VEVENT\r\n";
+        }
         m_link.m_phone.importData(u"vcs"_qs, calendar + "END:VCALENDAR\r\n");
     }
 
@@ -304,13 +382,20 @@ protected:
         ADD_FAILURE() << "no entry " << entry.title << " on the phone";
     }
 
-    void editOnThePc(const Case& entry, const PcEdit& edit)
+    /// The PC's user makes the edits, one after the other; a "new" entry starts at the case's
+    /// start.
+    void editOnThePc(const Case& entry, const std::vector<PcEdit>& edits)
     {
-        const support::Finished edited =
-            support::runPython(QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)),
-                               {QString::fromUtf8(GetParam().editor), m_pc.calendarEntries(),
-                                QString::fromUtf8(entry.title), QString::fromUtf8(edit.kind),
-                                QString::number(edit.value)});
+        QStringList arguments = {QString::fromUtf8(GetParam().editor), m_pc.calendarEntries(),
+                                 QString::fromUtf8(entry.title)};
+        for (const PcEdit& edit : edits) {
+            const bool made = qstrcmp(edit.kind, "new") == 0;
+            arguments << QString::fromUtf8(edit.kind)
+                      << QString::number(made ? startOf(indexOf(&entry)).toSecsSinceEpoch()
+                                              : edit.value);
+        }
+        const support::Finished edited = support::runPython(
+            QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)), arguments);
         EXPECT_EQ(edited.exitCode, 0) << edited.errors.constData();
     }
 
@@ -377,6 +462,10 @@ protected:
         importIntoThePhone();
         ASSERT_TRUE(m_link.connectPhone());
         m_pc.makeEmpty();
+        for (const Case* entry : m_cases) {
+            if (!entry->madeOnThePc.empty())
+                editOnThePc(*entry, entry->madeOnThePc);
+        }
         const roundtrip::RunReport first = roundtrip::synchroniseWith(m_link, m_pc, m_settings);
         ASSERT_TRUE(first.succeeded) << first.text.toStdString();
     }
@@ -390,25 +479,18 @@ protected:
 TEST_P(SlowRun, CarriesTheAlarmsAndSeriesChangedOnEitherSideOrBoth)
 {
     QStringList before;
-    for (const Case* entry : m_cases) {
-        // Every alarm of the cases is ten minutes ahead, every series daily five times or weekly
-        // four times.
-        const QByteArray lines = entry->first;
-        Timing first;
-        if (lines.contains("AALARM"))
-            first.alarmMinutes = 10;
-        if (lines.contains("RRULE"))
-            first.days = lines.contains("RRULE:W1") ? kFourWeeks : kFiveDays;
-        before << expectedLine(QString::fromUtf8(entry->title), startOf(indexOf(entry)), first);
-    }
+    for (const Case* entry : m_cases)
+        before << expectedLine(QString::fromUtf8(entry->title), startOf(indexOf(entry)),
+                               firstTiming(*entry));
     before.sort();
     ASSERT_EQ(pcLines(), before) << "the first run";
+    ASSERT_EQ(phoneLines(), before) << "the first run";
 
     for (const Case* entry : m_cases) {
         if (entry->onThePhone)
             editOnThePhone(*entry, *entry->onThePhone);
         if (entry->onThePc)
-            editOnThePc(*entry, *entry->onThePc);
+            editOnThePc(*entry, {*entry->onThePc});
     }
     setConflicts();
     loseTheAnchors();
