@@ -2,7 +2,7 @@
 where it keeps it: `edit.py STORE PATH SUMMARY alarm MINUTES` gives the entry an alarm that many
 minutes before its start, `edit.py STORE PATH SUMMARY no-alarm 0` takes its alarm away; in a
 Windows Calendar file `new START` makes an entry of an hour from START, seconds since 1970 in
-UTC, `weekly N` makes it repeat weekly N times, `count N` makes a series end after N
+UTC, `todo DUE` a to-do due then that starts an hour before, `weekly N` makes it repeat weekly N times, `count N` makes a series end after N
 occurrences and `exception N` leaves out its occurrence N days after the first. STORE is "ics"
 (a Windows Calendar file), "outlook" (a profile's Calendar folder), "notes" (a mail database's
 folder) or "organizer" (an Organizer file). Several edits, each a kind and its number, are made
@@ -15,32 +15,37 @@ import os
 import sys
 from datetime import datetime, timedelta, timezone
 
-from icalendar import Alarm, Calendar, Event, vDatetime, vRecur
+from icalendar import Alarm, Calendar, Event, Todo, vDatetime, vRecur
 
 
 def now():
     return datetime.now(timezone.utc).replace(microsecond=0)
 
 
-def new_event(calendar, summary, start):
-    event = Event()
-    event.add('UID', '%s-%d@slowrun' % (summary.replace(' ', '-'), start))
-    event.add('SUMMARY', summary)
-    begin = datetime.fromtimestamp(start, timezone.utc)
+def new_item(calendar, summary, kind, moment):
+    item = Event() if kind == 'new' else Todo()
+    item.add('UID', '%s-%d@slowrun' % (summary.replace(' ', '-'), moment))
+    item.add('SUMMARY', summary)
     # In UTC as the calendar writes it, without a zone's name.
-    event['DTSTART'] = vDatetime(begin)
-    event['DTEND'] = vDatetime(begin + timedelta(hours=1))
-    event.add('DTSTAMP', now())
-    calendar.add_component(event)
+    given = datetime.fromtimestamp(moment, timezone.utc)
+    if kind == 'new':
+        item['DTSTART'] = vDatetime(given)
+        item['DTEND'] = vDatetime(given + timedelta(hours=1))
+    else:
+        item['DTSTART'] = vDatetime(given - timedelta(hours=1))
+        item['DUE'] = vDatetime(given)
+    item.add('DTSTAMP', now())
+    calendar.add_component(item)
 
 
 def edit_ics(path, summary, kind, value):
     calendar = Calendar.from_ical(open(path, 'rb').read())
-    if kind == 'new':
-        new_event(calendar, summary, value)
-    events = [event for event in calendar.walk('VEVENT') if str(event.get('SUMMARY')) == summary]
+    if kind in ('new', 'todo'):
+        new_item(calendar, summary, kind, value)
+    events = [item for item in calendar.subcomponents
+              if item.name in ('VEVENT', 'VTODO') and str(item.get('SUMMARY')) == summary]
     if len(events) != 1:
-        sys.exit('%d events called %s' % (len(events), summary))
+        sys.exit('%d entries called %s' % (len(events), summary))
     event = events[0]
     if kind in ('alarm', 'no-alarm'):
         for component in list(event.subcomponents):

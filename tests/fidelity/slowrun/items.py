@@ -1,6 +1,7 @@
-"""Prints each event of an iCalendar file as `summary|alarm|occurrences`: the moment of its alarm
-and of each occurrence in UTC, the occurrences of events that share a summary together, sorted;
-an occurrence that two of them hold, as a doubled entry would, is followed by "*2".
+"""Prints each event and to-do of an iCalendar file as `summary|alarm|occurrences`: the moment of
+its alarm and of each occurrence in UTC, for a to-do the moment that each occurrence is due, the
+occurrences of entries that share a summary together, sorted; an occurrence that two of them
+hold, as a doubled entry would, is followed by "*2".
 `items.py FILE`; uses only python3-icalendar and python3-dateutil."""
 
 import sys
@@ -41,7 +42,10 @@ def listed(event, name):
 
 
 def occurrences(event):
-    start = zoned(event.decoded('DTSTART'))
+    """For a to-do the moments that its occurrences are due: as far from each start as its own
+    due is from its own."""
+    start = zoned(event.decoded('DTSTART' if 'DTSTART' in event else 'DUE'))
+    due = zoned(event.decoded('DUE')) - start if 'DUE' in event else timedelta()
     starts = {start}
     if 'RRULE' in event:
         rule = event['RRULE'].to_ical().decode()
@@ -51,7 +55,7 @@ def occurrences(event):
             starts.add(moment)
     starts.update(listed(event, 'RDATE'))
     starts.difference_update(listed(event, 'EXDATE'))
-    return {utc(moment) for moment in starts}
+    return {utc(moment + due) for moment in starts}
 
 
 def alarm(event):
@@ -70,7 +74,7 @@ def counted(moment, times):
 def main():
     calendar = Calendar.from_ical(open(sys.argv[1], 'rb').read())
     events = {}
-    for event in calendar.walk('VEVENT'):
+    for event in calendar.walk('VEVENT') + calendar.walk('VTODO'):
         summary = str(event.get('SUMMARY'))
         found = events.setdefault(summary, [set(), Counter()])
         found[0].add(alarm(event))

@@ -11,6 +11,8 @@
 
 #include "phonetransport.h"
 
+#include "phone/api/calendar.h"
+
 #include "smlserver/support/profile.h"
 
 #include "support/files.h"
@@ -67,7 +69,7 @@ struct Timing
 };
 
 /// An edit of the PC's calendar as edit.py makes it: "alarm" and "no-alarm" in every store,
-/// "new", "weekly", "count" and "exception" in a Windows Calendar file, and its number.
+/// "new", "todo", "weekly", "count" and "exception" in a Windows Calendar file, and its number.
 struct PcEdit
 {
     const char* kind;
@@ -91,6 +93,9 @@ struct Case
     /// The edits that make the entry in the PC's store before the first run, which sends it to
     /// the phone; none for an entry that the phone had first.
     std::vector<PcEdit> madeOnThePc = {};
+    /// What the phone holds from the first run on, where the PC holds more: a to-do of a
+    /// Windows Calendar file reaches the phone without its repeat, which the file keeps.
+    std::optional<Timing> onThePhoneAs = std::nullopt;
 };
 
 const std::vector<int> kFiveDays = {0, 1, 2, 3, 4};
@@ -99,6 +104,8 @@ const std::vector<int> kFourWeeks = {0, 7, 14, 21};
 const std::vector<PcEdit> kPcAlarm = {{"new", 0}, {"alarm", 10}};
 /// Four weeks with the second week left out.
 const std::vector<PcEdit> kPcWeekly = {{"new", 0}, {"weekly", 4}, {"exception", 7}};
+/// Due at the case's start, four weeks in a row.
+const std::vector<PcEdit> kPcWeeklyTodo = {{"todo", 0}, {"weekly", 4}};
 
 const Case kCases[] = {
     {"Alarm moved on the phone", "AALARM:%1T205000Z\r\n", "AALARM:%1T203000Z\r\n", {}, {30}},
@@ -210,6 +217,24 @@ const Case kCases[] = {
      Timing{25},
      false,
      kPcAlarm},
+    {"Weekly to-do made on the PC",
+     "",
+     std::nullopt,
+     {},
+     {-1, kFourWeeks},
+     std::nullopt,
+     true,
+     kPcWeeklyTodo,
+     Timing{}},
+    {"Weekly to-do made on the PC ended sooner on the PC",
+     "",
+     std::nullopt,
+     PcEdit{"count", 2},
+     {-1, {0, 7}},
+     std::nullopt,
+     true,
+     kPcWeeklyTodo,
+     Timing{}},
     {"Weekly made on the PC given an exception on the phone",
      "",
      "RRULE:W1 %3 #4\r\nEXDATE:%4T210000Z;%5T210000Z\r\n",
@@ -276,7 +301,7 @@ QDateTime phoneMoment(const QJsonValue& value)
 constexpr int kPhoneWeekly = 2;
 
 /// The same line for an entry of the phone's own dump, whose series repeat daily or on the
-/// start's weekday.
+/// start's weekday; for a to-do, the moments that its occurrences are due.
 QString phoneLine(const QJsonObject& entry)
 {
     const QDateTime start = phoneMoment(entry[u"start"_qs]);
@@ -287,9 +312,12 @@ QString phoneLine(const QJsonObject& entry)
     const QJsonObject repeat = entry[u"recurrence"_qs].toObject();
     const QDateTime last = repeat[u"type"_qs].toInt() == 0 ? start : phoneMoment(repeat[u"end"_qs]);
     const int step = repeat[u"type"_qs].toInt() == kPhoneWeekly ? 7 : 1;
+    const qint64 due = entry[u"type"_qs].toInt() == int(phone::kEntryTodo)
+                           ? start.secsTo(phoneMoment(entry[u"end"_qs]))
+                           : 0;
     for (QDateTime day = start; day <= last && days.size() < 60; day = day.addDays(step)) {
         if (!exceptions.contains(utcText(day)))
-            days << utcText(day);
+            days << utcText(day.addSecs(due));
     }
     const QString alarm =
         entry[u"alarm"_qs].isNull() ? QString() : utcText(phoneMoment(entry[u"alarm"_qs]));
@@ -389,7 +417,7 @@ protected:
         QStringList arguments = {QString::fromUtf8(GetParam().editor), m_pc.calendarEntries(),
                                  QString::fromUtf8(entry.title)};
         for (const PcEdit& edit : edits) {
-            const bool made = qstrcmp(edit.kind, "new") == 0;
+            const bool made = qstrcmp(edit.kind, "new") == 0 || qstrcmp(edit.kind, "todo") == 0;
             arguments << QString::fromUtf8(edit.kind)
                       << QString::number(made ? startOf(indexOf(&entry)).toSecsSinceEpoch()
                                               : edit.value);
@@ -441,13 +469,18 @@ protected:
         return lines;
     }
 
-    QStringList expectedLines() const
+    /// The lines that items.py or the phone's dump give after the first run, or after the
+    /// slow run.
+    QStringList expectedLines(bool onThePhone, bool afterTheSlowRun = true) const
     {
         QStringList lines;
         for (const Case* entry : m_cases) {
-            const Timing& timing = GetParam().conflicts == kThePcWins && entry->pcWins
-                                       ? *entry->pcWins
-                                       : entry->phoneWins;
+            const Timing& wins = GetParam().conflicts == kThePcWins && entry->pcWins
+                                     ? *entry->pcWins
+                                     : entry->phoneWins;
+            const Timing timing = onThePhone && entry->onThePhoneAs ? *entry->onThePhoneAs
+                                  : afterTheSlowRun                 ? wins
+                                                                    : firstTiming(*entry);
             lines << expectedLine(QString::fromUtf8(entry->title), startOf(indexOf(entry)), timing);
         }
         lines.sort();
@@ -478,13 +511,8 @@ protected:
 
 TEST_P(SlowRun, CarriesTheAlarmsAndSeriesChangedOnEitherSideOrBoth)
 {
-    QStringList before;
-    for (const Case* entry : m_cases)
-        before << expectedLine(QString::fromUtf8(entry->title), startOf(indexOf(entry)),
-                               firstTiming(*entry));
-    before.sort();
-    ASSERT_EQ(pcLines(), before) << "the first run";
-    ASSERT_EQ(phoneLines(), before) << "the first run";
+    ASSERT_EQ(pcLines(), expectedLines(false, false)) << "the first run";
+    ASSERT_EQ(phoneLines(), expectedLines(true, false)) << "the first run";
 
     for (const Case* entry : m_cases) {
         if (entry->onThePhone)
@@ -499,8 +527,8 @@ TEST_P(SlowRun, CarriesTheAlarmsAndSeriesChangedOnEitherSideOrBoth)
     EXPECT_FALSE(slow.text.contains(u"differently"_qs))
         << "an entry that neither side changed is named as kept differently:\n"
         << slow.text.toStdString();
-    EXPECT_EQ(pcLines(), expectedLines()) << slow.text.toStdString();
-    EXPECT_EQ(phoneLines(), expectedLines());
+    EXPECT_EQ(pcLines(), expectedLines(false)) << slow.text.toStdString();
+    EXPECT_EQ(phoneLines(), expectedLines(true));
 
     const QStringList pc = pcLines();
     const QJsonArray phone = m_link.m_phone.dump(u"calendar"_qs);
