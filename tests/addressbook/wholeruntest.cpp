@@ -1,7 +1,6 @@
 // Whole runs of the synchronizer between the phone engine on node 0, over a virtual phone, and
 // the address book engine on node 1.
 
-#include "/tmp/w79-probe.inc"
 #include "wabfixture.h"
 
 #include "support/files.h"
