@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace support {
 namespace {
@@ -140,6 +141,18 @@ void giveUpPermissionOverridesIfAsked()
 {
     if (qEnvironmentVariableIsSet(kMarker))
         giveUpOverrides();
+}
+
+Immutable::Immutable(QString path)
+    : m_path(std::move(path))
+{
+    m_made = run(u"chattr"_qs, {u"+i"_qs, m_path}).exitCode == 0;
+}
+
+Immutable::~Immutable()
+{
+    if (m_made)
+        run(u"chattr"_qs, {u"-i"_qs, m_path});
 }
 
 } // namespace support

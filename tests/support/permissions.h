@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace support {
 
 /// Whether the permissions of files and folders hold this process back. They do not for root,
@@ -17,5 +19,22 @@ bool ranWherePermissionsHoldBack();
 /// ranWherePermissionsHoldBack() starts, it gives up, for itself and every program that it
 /// starts, the power to pass over permissions.
 void giveUpPermissionOverridesIfAsked();
+
+/// A file or folder that cannot be changed while this lives, not even by the superuser: it is
+/// immutable. It may be changed again once this ends, also when the test stopped part way.
+class Immutable
+{
+public:
+    explicit Immutable(QString path);
+    ~Immutable();
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+
+    bool made() const { return m_made; }
+
+private:
+    QString m_path;
+    bool m_made = false;
+};
 
 } // namespace support

@@ -5,6 +5,7 @@
 #include "enginesfixture.h"
 
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/printers.h"
 #include "support/surroundings.h"
 
@@ -477,7 +478,7 @@ TEST(CalendarOpen, ACalendarInAReadOnlyFolderFailsItsSaveAndStaysAsItWas)
     const QByteArray before = support::readFile(path);
     {
         // The folder outlives the engine, whose Term tries the save once more.
-        const windowspimtest::ReadOnlyFolder readOnly(folder);
+        const support::Immutable readOnly(folder);
         ASSERT_TRUE(readOnly.made()) << "chattr cannot make the folder read-only";
         windowspimtest::CalendarEngine engine(path);
         engine.add(kAppointments, record(u"DTSTART:20080302T090000\nSUMMARY:Two\n"_qs));

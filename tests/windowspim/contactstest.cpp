@@ -5,6 +5,7 @@
 #include "support/engines/recordingsink.h"
 #include "support/files.h"
 #include "support/filesizelimit.h"
+#include "support/permissions.h"
 #include "support/printers.h"
 #include "support/process.h"
 #include "support/smalldisk.h"
@@ -718,7 +719,7 @@ TEST(Contacts, AReadOnlyFolderTakesNoContactAndTheFailureIsLogged)
     ContactsEngine engine;
     ASSERT_TRUE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\nEND:VCARD\r\n"));
     const QByteArray before = support::readFile(contactsFolder() + u"/Jo Doe.contact"_qs);
-    const ReadOnlyFolder readOnly(contactsFolder());
+    const support::Immutable readOnly(contactsFolder());
     ASSERT_TRUE(readOnly.made()) << "chattr cannot make the folder read-only";
 
     EXPECT_FALSE(

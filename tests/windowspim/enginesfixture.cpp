@@ -179,15 +179,4 @@ std::int32_t CalendarEngine::close()
     return m_engine->Close(nullptr);
 }
 
-ReadOnlyFolder::ReadOnlyFolder(QString folder)
-    : m_folder(std::move(folder))
-{
-    m_made = support::run(u"chattr"_qs, {u"+i"_qs, m_folder}).exitCode == 0;
-}
-
-ReadOnlyFolder::~ReadOnlyFolder()
-{
-    support::run(u"chattr"_qs, {u"-i"_qs, m_folder});
-}
-
 } // namespace windowspimtest

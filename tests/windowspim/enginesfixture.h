@@ -52,19 +52,6 @@ private:
     platform::ComponentPtr<support::RecordingSink> m_sink;
 };
 
-/// The folder cannot be written while this lives, not even by the superuser: it is immutable.
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(QString folder);
-    ~ReadOnlyFolder();
-    bool made() const { return m_made; }
-
-private:
-    QString m_folder;
-    bool m_made = false;
-};
-
 /// The calendar file that `calendarEngine` uses.
 QString calendarPath();
 /// The user's Contacts folder.

@@ -4,6 +4,7 @@
 
 #include "support/engines/recordingsink.h"
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -339,7 +340,7 @@ TEST_F(WholeRun, ACalendarThatCouldNotBeSavedIsComparedAgainNextTimeAndLosesNoth
     const QByteArray vistaBytes = support::readFile(vista);
     {
         // The calendar reads, but no new file can be put beside it.
-        ReadOnlyFolder held(folder);
+        support::Immutable held(folder);
         ASSERT_TRUE(held.made());
         EXPECT_LT(synchronise(), 0);
         EXPECT_TRUE(support::readFile(seven).isEmpty());
@@ -569,13 +570,13 @@ TEST_F(WholeRun, AContactsFolderThatMayNotBeChangedIsNamedInWordsAndItsChangesWa
         row.change();
         const auto contactsBefore = contactFiles();
         {
-            std::vector<std::unique_ptr<ReadOnlyFolder>> held;
+            std::vector<std::unique_ptr<support::Immutable>> held;
             const QFileInfoList files = QDir(contactsFolder()).entryInfoList({u"*.contact"_qs});
             if (row.files) {
                 for (const QFileInfo& file : files)
-                    held.push_back(std::make_unique<ReadOnlyFolder>(file.filePath()));
+                    held.push_back(std::make_unique<support::Immutable>(file.filePath()));
             } else {
-                held.push_back(std::make_unique<ReadOnlyFolder>(contactsFolder()));
+                held.push_back(std::make_unique<support::Immutable>(contactsFolder()));
             }
             ASSERT_TRUE(held.front()->made());
             EXPECT_EQ(synchronise(), row.result);
@@ -737,7 +738,7 @@ TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing
          },
          E_HANDLE,
          u"The calendar file %1 is not there, or is a folder, so nothing was synchronised."_qs},
-        {"the file may not be changed", [&] { return std::make_shared<ReadOnlyFolder>(seven); },
+        {"the file may not be changed", [&] { return std::make_shared<support::Immutable>(seven); },
          E_ACCESSDENIED,
          u"The calendar file %1 may not be read or changed, so nothing was synchronised. Check "
          u"that it belongs to you and may be written, then synchronise again."_qs},

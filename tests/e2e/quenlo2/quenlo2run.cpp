@@ -15,6 +15,7 @@
 #include "platform/resolver.h"
 #include "platform/storage/compoundfile.h"
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -45,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -1465,11 +1467,13 @@ TEST_F(Quenlo2Run, AContactsFolderThatMayNotBeChangedIsNamedInTheWindowAndTheNex
     // The phone gains a contact while the Contacts folder may not be changed (immutable, which
     // holds back the superuser too).
     phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
-    ASSERT_EQ(support::run(u"chattr"_qs, {u"+i"_qs, run.folder}).exitCode, 0);
-    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    support::saveScreen(u"e2e-quenlo2-contacts-folder-not-changeable"_qs);
-    ASSERT_EQ(support::run(u"chattr"_qs, {u"-i"_qs, run.folder}).exitCode, 0);
+    {
+        const support::Immutable folder(run.folder);
+        ASSERT_TRUE(folder.made());
+        ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        support::saveScreen(u"e2e-quenlo2-contacts-folder-not-changeable"_qs);
+    }
     const QString failed = logTextOf(run.log);
     EXPECT_TRUE(failed.contains(u"A contact could not be added to"_qs)
                 && failed.contains(u"The contacts folder may not be changed"_qs))
@@ -1486,14 +1490,14 @@ TEST_F(Quenlo2Run, AContactsFolderThatMayNotBeChangedIsNamedInTheWindowAndTheNex
         support::scratchPath(u"changed.vcf"_qs),
         "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Changed;Carla\r\nTEL;CELL:+4930999888\r\nEND:VCARD\r\n");
     phone.run(u"edit"_qs, {first.value(u"uid"_qs).toString(), card});
-    const QStringList files = QDir(run.folder).entryList({u"*.contact"_qs}, QDir::Files);
-    for (const QString& file : files)
-        support::run(u"chattr"_qs, {u"+i"_qs, run.folder + u'/' + file});
-    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    support::saveScreen(u"e2e-quenlo2-contact-files-not-changeable"_qs);
-    for (const QString& file : files)
-        support::run(u"chattr"_qs, {u"-i"_qs, run.folder + u'/' + file});
+    {
+        std::vector<std::unique_ptr<support::Immutable>> held;
+        for (const QString& file : QDir(run.folder).entryList({u"*.contact"_qs}, QDir::Files))
+            held.push_back(std::make_unique<support::Immutable>(run.folder + u'/' + file));
+        ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        support::saveScreen(u"e2e-quenlo2-contact-files-not-changeable"_qs);
+    }
     const QString refused = logTextOf(run.log);
     EXPECT_TRUE(refused.contains(u"failed while writing: access to its data was denied."_qs))
         << refused.toStdString();
