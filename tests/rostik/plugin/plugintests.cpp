@@ -1,5 +1,8 @@
+#include "corbane/dialogs/commonmessagebox.h"
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/plugin/viewfixture.h"
+#include "support/files.h"
+#include "support/modal.h"
 #include "support/printers.h"
 #include "support/screenshot.h"
 #include "viewapi/associationcommand.h"
@@ -15,8 +18,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -372,3 +382,59 @@ TEST_F(ContactViewTest, AnswersTheFrameWithItsIdentityAndServices)
 }
 
 } // namespace
+
+// A view asked after the contacts view may still keep the window open; an import begun before
+// the close then goes on to its end and its report, as though no close had been asked for.
+TEST(ContactViewWithCalendar, AnImportGoesOnToItsReportWhenTheCalendarKeepsTheWindowOpen)
+{
+    using DWORD = std::uint32_t;
+    support::VirtualPhone phone;
+    support::Workspace workspace({u"Rostik"_qs, u"Almery"_qs});
+    workspace.start();
+    const QUuid contactsId(u"{DA479C8F-72DA-407a-BF46-1FD318D8D29F}"_qs);
+    const QUuid calendarId(u"{E22AFCEC-F907-493e-8A8A-737F32ECC07D}"_qs);
+    workspace.selectView(calendarId);
+    const QDateTime tomorrow(QDate::currentDate().addDays(1), QTime(10, 0));
+    ASSERT_TRUE(QMetaObject::invokeMethod(workspace.plugin(calendarId), "onNewEditor",
+                                          Q_ARG(DWORD, 1), Q_ARG(QDateTime, tomorrow)));
+    ASSERT_TRUE(support::waitUntil([] {
+        return std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* window) {
+            return window->objectName() == u"CEntryEditorClass" && window->isVisible();
+        });
+    }));
+    workspace.selectView(contactsId);
+    QObject* contacts = workspace.plugin(contactsId);
+    ASSERT_TRUE(waitForContactsRead(*contacts));
+
+    QTemporaryDir folder;
+    QByteArray cards;
+    for (const char* name : {"Ann", "Bob", "Cy", "Dee", "Eve"})
+        cards += "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;" + QByteArray(name) + "\r\nEND:VCARD\r\n";
+    const QString file = support::writeFile(folder.filePath(u"five.vcf"_qs), cards);
+    QStringList boxes;
+    const auto answerBox = [&boxes](int button) {
+        support::whenModal<CCommonMessageBox>([&boxes, button](CCommonMessageBox& box) {
+            QStringList shown;
+            for (const QLabel* label : box.findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    shown << label->text();
+            boxes.append(shown.join(u'|'));
+            box.done(button);
+        });
+    };
+    ASSERT_TRUE(QMetaObject::invokeMethod(contacts, "ImportContacts",
+                                          Q_ARG(QList<QString>, QList<QString>{file})));
+
+    // The contacts view agrees and the calendar asks; the user keeps its editor.
+    answerBox(CCommonMessageBox::No);
+    EXPECT_FALSE(workspace.close());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(u"calendar editors still open"_qs)) << qPrintable(boxes[0]);
+
+    answerBox(CCommonMessageBox::Ok);
+    EXPECT_TRUE(support::waitUntil([&] { return boxes.size() == 2; }));
+    EXPECT_THAT(boxes.mid(1), testing::ElementsAre(u"5 contacts imported successfully."_qs));
+    EXPECT_TRUE(support::waitUntil(
+        [&] { return contacts->findChild<QTreeView*>()->model()->rowCount() == 5; }));
+    EXPECT_TRUE(waitForContactsRead(*contacts));
+}

@@ -216,8 +216,14 @@ bool CRostik::okToExit()
             onContactEditorClosed(editor);
     }
     mp_subnavigation = nullptr;
-    dropSteppedRuns();
     return true;
+}
+
+bool CRostik::beginEnd()
+{
+    // Only now has every view agreed to the close; a view asked later may still refuse it.
+    dropSteppedRuns();
+    return false;
 }
 
 void CRostik::uninitialize()

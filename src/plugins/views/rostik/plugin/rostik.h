@@ -69,6 +69,7 @@ public:
     void setBrowserControl(IBrowserControl* browser) override;
     void setLanguage(QString language) override;
     bool okToExit() override;
+    bool beginEnd() override;
     void uninitialize() override;
     void installPlugin(QString applicationFolder, IFileAssociation* associations) override;
     void uninstallPlugin(IFileAssociation* associations) override;
