@@ -200,19 +200,27 @@ TEST_F(EditorFlow, AFullPhoneKeepsTheEditorOpenAndModifiedAlsoAfterYesAtClosing)
     phone->failItem(kMemoryFull);
     answerBox(&boxes);
     in<QPushButton>(dialog, u"saveButton"_qs)->click();
+    ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
     EXPECT_THAT(boxes, ElementsAre(kMemoryFullText));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isWindowModified());
     EXPECT_FALSE(modelIsUpdating());
 
-    boxes.clear();
-    phone->failItem(kMemoryFull);
-    answerBox(&boxes, kYes);
-    answerBox(&boxes);
-    dialog->close();
-    EXPECT_THAT(boxes, ElementsAre(u"Do you want to save the changes?"_qs, kMemoryFullText));
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->isWindowModified());
+    // The same at the editor's close, and at the window's, which the editor keeps open.
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "editor");
+        boxes.clear();
+        phone->failItem(kMemoryFull);
+        answerBox(&boxes, kYes);
+        answerBox(&boxes);
+        EXPECT_FALSE(window ? workspace.close() : dialog->close());
+        ASSERT_TRUE(support::waitUntil([&] { return boxes.size() == 2; }));
+        EXPECT_THAT(boxes, ElementsAre(u"Do you want to save the changes?"_qs, kMemoryFullText));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->isWindowModified());
+        support::processPendingEvents();
+        EXPECT_TRUE(workspace.window());
+    }
 
     invoke("onRefresh");
     EXPECT_TRUE(waitForIdle());
@@ -284,6 +292,22 @@ TEST_F(EditorFlow, AnEditorThatIsNotLetGoKeepsTheWorkspaceOpen)
     EXPECT_FALSE(workspace.close());
     EXPECT_THAT(boxes, ElementsAre(u"Do you want to save the changes?"_qs));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// Saving the changes on the way out goes on from the event loop; the window closes once the save
+// has reached the phone.
+TEST_F(EditorFlow, YesAtTheWindowsCloseSavesTheChangeAndThenClosesTheWindow)
+{
+    const QPointer<QDialog> dialog = openFirst();
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(in<QLineEdit>(dialog, u"companyEdit"_qs), u"Acme"_qs);
+    answerBox(&boxes, kYes);
+    const QPointer<CMainFrame> frame = workspace.frame();
+    EXPECT_FALSE(workspace.close());
+    EXPECT_THAT(boxes, ElementsAre(u"Do you want to save the changes?"_qs));
+    EXPECT_TRUE(support::waitUntil([&] { return !frame; }));
+    EXPECT_FALSE(dialog);
+    EXPECT_TRUE(QJsonDocument(phone->dump(u"contacts"_qs)).toJson().contains("Acme"));
 }
 
 // Closing the workspace closes the editors and serves no other events on the way: what was

@@ -465,14 +465,14 @@ void CContactEditor::saveToPhone()
         return;
     m_busyDialog = std::make_unique<CCommonBusyProgressDialog>(
         translated("Label text", "Saving contact..."), QString(), false, this);
-    m_busyDialog->exec();
+    m_busyDialog->setWindowModality(Qt::ApplicationModal);
+    m_busyDialog->show();
 }
 
 void CContactEditor::endBusyDialog()
 {
     if (!m_busyDialog)
         return;
-    // Ending the modal run first lets the call that runs it return before the dialog goes.
     m_busyDialog->done(QDialog::Accepted);
     m_busyDialog.release()->deleteLater();
 }
@@ -530,7 +530,8 @@ bool CContactEditor::confirmClose()
                 return false;
             if (answer == CCommonMessageBox::Yes) {
                 on_saveButton_clicked();
-                // A failed save keeps the editor, and the user's changes, open.
+                // A save to the phone goes on from the event loop and closes the editor once it
+                // has succeeded; a failed save keeps the editor, and the user's changes, open.
                 if (!m_saved)
                     return false;
             }

@@ -40,6 +40,8 @@ public:
     /// The editor's copy, which it keeps.
     CContactItem* contactItem() const { return m_contact.get(); }
     bool isSaved() const { return m_saved; }
+    /// A save to the phone is under way; the editor closes itself when it succeeds.
+    bool isSaving() const { return m_busyDialog != nullptr; }
 
     const CContactEditorForm& form() const { return ui; }
 

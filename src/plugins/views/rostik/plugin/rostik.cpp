@@ -209,14 +209,28 @@ bool CRostik::okToExit()
 {
     while (!m_editors.isEmpty()) {
         CContactEditor* editor = m_editors.first();
-        if (!editor->close())
+        if (!editor->close()) {
+            closeTheWindowAfterTheSave(editor);
             return false;
+        }
         // A closing editor forgets itself through closedCE; one that did not is dropped here.
         if (!m_editors.isEmpty() && m_editors.first() == editor)
             onContactEditorClosed(editor);
     }
     mp_subnavigation = nullptr;
     return true;
+}
+
+void CRostik::closeTheWindowAfterTheSave(CContactEditor* editor)
+{
+    // The user chose to save the changes on the way out: the editor closes itself once the save
+    // has succeeded, and the window's close is asked again then. A failed save ends the close.
+    if (!editor->isSaving())
+        return;
+    mp_closeAfterSave = editor;
+    connect(
+        editor, &CContactEditor::FinishUpdating, this, [this] { mp_closeAfterSave = nullptr; },
+        Qt::SingleShotConnection);
 }
 
 bool CRostik::beginEnd()

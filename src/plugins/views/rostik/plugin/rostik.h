@@ -287,6 +287,8 @@ private:
     void endExport();
     /// A delete, import or export under way stops where it stands, reporting nothing.
     void dropSteppedRuns();
+    /// When the editor that kept the window open is saving, its close closes the window.
+    void closeTheWindowAfterTheSave(CContactEditor* editor);
 
     // Messages, in rostikmessages.cpp.
     void sendMessageToContacts(QList<CContactItem*> contacts, bool askAboutMissing);
@@ -319,6 +321,8 @@ private:
     /// The frame may delete the pane, and asks for one more than once.
     QPointer<CContactsSubnavigation> mp_subnavigation;
     QList<CContactEditor*> m_editors;
+    /// The editor whose successful save goes on with the window's close.
+    QPointer<CContactEditor> mp_closeAfterSave;
     QStringList m_tempFiles;
     QAction* mp_actNewContact = nullptr;
     QAction* mp_actNewGroup = nullptr;

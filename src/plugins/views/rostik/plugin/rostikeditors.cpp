@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <memory>
 
@@ -238,6 +239,14 @@ void CRostik::onContactEditorClosed(CContactEditor* editorInstance)
 {
     if (m_editors.removeOne(editorInstance))
         editorInstance->deleteLater();
+    if (editorInstance != mp_closeAfterSave)
+        return;
+    mp_closeAfterSave = nullptr;
+    // The window's close that the save held is asked again, once the editor has gone.
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* frame = window(); frame != this)
+            frame->close();
+    });
 }
 
 void CRostik::onAddToGroup(QAction* action)
