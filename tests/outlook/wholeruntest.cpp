@@ -402,6 +402,97 @@ TEST_F(OutlookWholeRun, ASeriesOverAChangeBeforeItsDayRepeatsAtItsTimeInThePcsZo
                                          "2029-03-17T13:00 2029-03-24T13:00 2029-03-31T12:00\n");
 }
 
+/// The starts of the phone's series in Outlook, as the reader of its structures expands them (at
+/// most 24), by summary.
+QJsonObject seriesStartsByReader(const QString& calendarDump)
+{
+    const Finished read = runPython(
+        u"import json, sys\n"
+        "sys.path.insert(0, sys.argv[1])\n"
+        "import calendardumps\n"
+        "calendar = calendardumps.outlook_calendar([json.load(open(sys.argv[2]))])\n"
+        "starts = {}\n"
+        "for event in calendar.walk('VEVENT'):\n"
+        "    dates = [event.decoded('DTSTART')]\n"
+        "    if 'RDATE' in event:\n"
+        "        dates += [each.dt for each in event['RDATE'].dts]\n"
+        "    starts[str(event['SUMMARY'])] = [date.strftime('%Y-%m-%d') for date in dates]\n"
+        "print(json.dumps(starts))\n"_qs,
+        {QStringLiteral(FIDELITY_READERS), calendarDump});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    return QJsonDocument::fromJson(read.output).object();
+}
+
+TEST_F(OutlookWholeRun, APhoneSeriesThatEndsReachesOutlookWithExactlyItsOccurrences)
+{
+    // A basic phone's calendar server names only a rule without an end; the phone's own
+    // calendar keeps more.
+    const PcZone zone("Europe/Berlin");
+    widenCalendarWindow(4);
+    const struct
+    {
+        const char* summary;
+        const char* start;
+        const char* rule;
+        QStringList starts;
+    } series[] = {
+        {"Three Saturdays",
+         "20290317T100000Z",
+         "W1 SA #3",
+         {u"2029-03-17"_qs, u"2029-03-24"_qs, u"2029-03-31"_qs}},
+        {"Saturdays to an end",
+         "20270306T100000Z",
+         "W1 SA 20270320T100000Z",
+         {u"2027-03-06"_qs, u"2027-03-13"_qs, u"2027-03-20"_qs}},
+        {"Two fortnights", "20290305T100000Z", "W2 MO #2", {u"2029-03-05"_qs, u"2029-03-19"_qs}},
+        {"Four days",
+         "20290310T100000Z",
+         "D1 #4",
+         {u"2029-03-10"_qs, u"2029-03-11"_qs, u"2029-03-12"_qs, u"2029-03-13"_qs}},
+        {"Monthly twice", "20290312T100000Z", "MD1 12 #2", {u"2029-03-12"_qs, u"2029-04-12"_qs}},
+        {"Two years", "20290314T100000Z", "YM1 3 #2", {u"2029-03-14"_qs, u"2030-03-14"_qs}},
+    };
+    QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
+    for (const auto& each : series) {
+        const QDateTime start =
+            QDateTime::fromString(QString::fromLatin1(each.start), u"yyyyMMdd'T'HHmmss'Z'"_qs);
+        file += QByteArray("BEGIN:VEVENT\r\nSUMMARY:") + each.summary + "\r\nDTSTART:" + each.start
+                + "\r\nDTEND:" + start.addSecs(3600).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()
+                + "\r\nRRULE:" + each.rule + "\r\nEND:VEVENT\r\n";
+    }
+    device.importData(u"vcs"_qs, file + "END:VCALENDAR\r\n");
+    // The phone's rules, ends and all, as vphone dumps them.
+    const auto phoneRules = [&] {
+        QJsonObject rules;
+        for (const QJsonValue entry : device.dump(u"calendar"_qs))
+            rules[entry[u"subject"].toString()] = entry[u"recurrence"];
+        return rules;
+    };
+    const QJsonObject imported = phoneRules();
+    ASSERT_FALSE(imported.value(u"Three Saturdays").toObject().value(u"end").toString().isEmpty());
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneRules(), imported);
+
+    const QString calendar =
+        writeFile(scratchPath(u"calendar.json"_qs), QJsonDocument(dump(u"Calendar"_qs)).toJson());
+    const QJsonObject found = seriesStartsByReader(calendar);
+    for (const auto& each : series) {
+        SCOPED_TRACE(each.rule);
+        QStringList starts;
+        for (const QJsonValue start : found.value(QLatin1String(each.summary)).toArray())
+            starts << start.toString();
+        EXPECT_EQ(starts.join(u' ').toStdString(), each.starts.join(u' ').toStdString());
+    }
+
+    // The phone keeps its series as they were, and a second run changes neither side.
+    const QByteArray phoneBefore = phoneDump();
+    const QByteArray before = profileDigest(profileFolder());
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    EXPECT_EQ(profileDigest(profileFolder()), before);
+    EXPECT_EQ(phoneRules(), imported);
+}
+
 TEST_F(OutlookWholeRun, AProfileFolderThatMayNotBeChangedFailsTheRunInWordsAndTheNextCarriesAll)
 {
     ASSERT_EQ(synchronise(), 0) << reports();

@@ -522,28 +522,14 @@ TEST_P(PhoneWholeRun, RepeatsOfThePhoneComeWithTheOccurrencesThatDateutilGives)
         const char* name;
         std::int32_t repeat;
         QStringList dates;
-        QString fourth;
     } repeats[] = {
-        {"Daily",
-         phone::kItemRepeatDaily,
-         {u"20270131"_qs, u"20270201"_qs, u"20270202"_qs},
-         u"20270203"_qs},
-        {"Weekly",
-         phone::kItemRepeatWeekly,
-         {u"20270131"_qs, u"20270207"_qs, u"20270214"_qs},
-         u"20270221"_qs},
+        {"Daily", phone::kItemRepeatDaily, {u"20270131"_qs, u"20270201"_qs, u"20270202"_qs}},
+        {"Weekly", phone::kItemRepeatWeekly, {u"20270131"_qs, u"20270207"_qs, u"20270214"_qs}},
         {"Fortnightly",
          phone::kItemRepeatTwoWeekly,
-         {u"20270131"_qs, u"20270214"_qs, u"20270228"_qs},
-         u"20270314"_qs},
-        {"Monthly",
-         phone::kItemRepeatMonthly,
-         {u"20270131"_qs, u"20270331"_qs, u"20270531"_qs},
-         {}},
-        {"Yearly",
-         phone::kItemRepeatYearly,
-         {u"20270131"_qs, u"20280131"_qs, u"20290131"_qs},
-         u"20300131"_qs},
+         {u"20270131"_qs, u"20270214"_qs, u"20270228"_qs}},
+        {"Monthly", phone::kItemRepeatMonthly, {u"20270131"_qs, u"20270331"_qs, u"20270531"_qs}},
+        {"Yearly", phone::kItemRepeatYearly, {u"20270131"_qs, u"20280131"_qs, u"20290131"_qs}},
     };
     for (const auto& r : repeats) {
         const auto item = items->newItem();
@@ -574,16 +560,55 @@ TEST_P(PhoneWholeRun, RepeatsOfThePhoneComeWithTheOccurrencesThatDateutilGives)
         {calendar, u"Daily"_qs, u"Weekly"_qs, u"Fortnightly"_qs, u"Monthly"_qs, u"Yearly"_qs});
     ASSERT_EQ(finished.exitCode, 0) << finished.errors.constData();
     const QString output = QString::fromUtf8(finished.output);
-    // The calendar server keeps no monthly repeat, nor the count: its repeats go on for ever.
+    // The calendar server names no monthly repeat, nor any that ends: whichever server the
+    // settings name, each repeat comes with its three occurrences.
     for (const auto& r : repeats) {
-        if (GetParam() == 0 && r.repeat == phone::kItemRepeatMonthly)
-            continue;
-        QStringList dates = r.dates;
-        if (GetParam() == 0)
-            dates << r.fourth;
-        const QString line = QString::fromLatin1(r.name) + u'|' + dates.join(u' ') + u"|1|"_qs;
+        const QString line = QString::fromLatin1(r.name) + u'|' + r.dates.join(u' ') + u"|1|"_qs;
         EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
     }
+}
+
+TEST_P(PhoneWholeRun, RepeatsOfThePcThatEndReachThePhoneWithTheirEndAndStayInLaterRuns)
+{
+    const struct
+    {
+        const char* summary;
+        const char* start;
+        const char* rule;
+        /// The last occurrence, as vphone dumps the phone's end of the repeat; none for ever.
+        const char* last;
+    } series[] = {
+        {"Three Saturdays", "20270109T100000Z", "FREQ=WEEKLY;COUNT=3", "2027-01-23T10:00:00Z"},
+        {"Saturdays to an end", "20270109T100000Z", "FREQ=WEEKLY;UNTIL=20270123T100000Z",
+         "2027-01-23T10:00:00Z"},
+        {"Four days", "20270111T100000Z", "FREQ=DAILY;COUNT=4", "2027-01-14T10:00:00Z"},
+        {"Every Saturday", "20270109T100000Z", "FREQ=WEEKLY", ""},
+    };
+    QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n";
+    for (const auto& each : series) {
+        file += QByteArray("BEGIN:VEVENT\r\nUID:") + each.summary + "\r\nDTSTAMP:20270101T000000Z"
+                + "\r\nSUMMARY:" + each.summary + "\r\nDTSTART:" + each.start
+                + "\r\nDURATION:PT1H\r\nRRULE:" + each.rule + "\r\nEND:VEVENT\r\n";
+    }
+    support::writeFile(calendar, file + "END:VCALENDAR\r\n");
+    ASSERT_EQ(synchronise(), 0);
+
+    const auto phoneEnds = [&] {
+        std::map<QString, QString> ends;
+        for (const QJsonValue entry : device.dump(u"calendar"_qs))
+            ends[entry[u"subject"].toString()] = entry[u"recurrence"][u"end"].toString();
+        return ends;
+    };
+    const std::map<QString, QString> written = phoneEnds();
+    for (const auto& each : series) {
+        SCOPED_TRACE(each.summary);
+        ASSERT_TRUE(written.contains(QString::fromLatin1(each.summary)));
+        EXPECT_EQ(written.at(QString::fromLatin1(each.summary)).toStdString(), each.last);
+    }
+    const QByteArray calendarBefore = support::readFile(calendar);
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(phoneEnds(), written);
+    EXPECT_EQ(support::readFile(calendar), calendarBefore);
 }
 
 /// The to-dos of the phone, each as its text, due time and done status, sorted.

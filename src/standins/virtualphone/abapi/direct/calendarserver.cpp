@@ -131,7 +131,8 @@ Code DirectCalendarEntry::repeat(std::int32_t& code)
         code = kCalendarRepeatYearly;
         return SARV_OK;
     }
-    const RepeatCode* row = repeatCodeOf(m_record.rule());
+    // Every code repeats without an end.
+    const RepeatCode* row = m_record.occurrences() > 0 ? nullptr : repeatCodeOf(m_record.rule());
     code = row ? row->code : kCalendarRepeatNone;
     return row ? SARV_OK : ESARV_NOT_SUPPORTED_DEVICE;
 }

@@ -154,6 +154,16 @@ std::int32_t CSynchApp::OpenStore()
     return status;
 }
 
+bool CSynchApp::OpenCalendarItemServer()
+{
+    if (!m_pCalendarItemServer) {
+        HRESULT ignored = S_OK;
+        m_pCalendarItemServer = createServer<phone::IPhoneCalendarItemServer>(
+            phone::kPhoneCalendarItemServerClass, ignored);
+    }
+    return bool(m_pCalendarItemServer);
+}
+
 std::int32_t CSynchApp::CheckStore()
 {
     QString serial;

@@ -201,6 +201,16 @@ private:
     // Lists (exchange/listreaders.cpp, exchange/contactlist.cpp).
     HRESULT ReadContactList(bool progress);
     HRESULT ReadCalendarList(bool progress);
+    /// The calendar item server, opened when the settings did not: whether there is one.
+    bool OpenCalendarItemServer();
+    /// Whether an entry of the calendar server repeats by a rule that none of its codes names,
+    /// such as one that ends, and the calendar item server, which keeps the rule's count, can
+    /// be asked for it instead.
+    bool RepeatsBeyondCalendarCodes(phone::IPhoneCalendarEntry& entry);
+    /// Whether the record's repeat ends, or the listed entry's did, so that only the calendar
+    /// item server can write it, and there is one.
+    bool WritesEndOnItemServer(const CEntry& record, std::uint32_t entryType,
+                               const CalEntryInfo* listed);
     /// A failed calendar call: the calendar server's status, else 7935 (7684 for an add).
     HRESULT CalendarFailed(HRESULT code, bool byCalendarServer, bool adding);
     /// A failed call of the contact server, with the status that the server gives.

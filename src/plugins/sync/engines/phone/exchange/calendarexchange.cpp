@@ -12,6 +12,7 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/datewindow.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/repeat.h"
 
 #include "platform/componentfactory.h"
 
@@ -188,6 +189,21 @@ HRESULT CSynchApp::RemoveCalendarEntry(std::int32_t id)
     return removed;
 }
 
+bool CSynchApp::WritesEndOnItemServer(const CEntry& record, std::uint32_t entryType,
+                                      const CalEntryInfo* listed)
+{
+    // Birthdays repeat yearly on either server, whatever their rule.
+    if (entryType == kBirthdayEntry)
+        return false;
+    bool ends = listed && listed->m_dwCount > 0;
+    if (const CvProperty* rrule = FindProperty(record, u"RRULE"_qs); rrule && !ends) {
+        CvRepeat rule;
+        rule.Parse(rrule->GetValue());
+        ends = rule.count > 0 || !rule.endDate.isEmpty();
+    }
+    return ends && OpenCalendarItemServer();
+}
+
 std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int16_t dataType,
                                       std::int16_t action)
 {
@@ -219,7 +235,8 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
 
     const std::uint32_t entryType =
         adding ? EntryTypeForNew(dataType, phoneLimits().GetDataOptions()) : info->m_dwEntryType;
-    const bool byItem = UsesCalendarItemServer(entryType) || !m_pCalendarServer;
+    const bool byItem = UsesCalendarItemServer(entryType) || !m_pCalendarServer
+                        || WritesEndOnItemServer(record, entryType, info);
     const auto failedCall = [&](HRESULT code, bool add) {
         CalendarFailed(code, !byItem, add);
         LogPhoneMessage(0, PhoneStatusText(kRefusedString), dataType, &record);

@@ -29,6 +29,12 @@ HRESULT CSynchApp::CalendarFailed(HRESULT code, bool byCalendarServer, bool addi
     return code;
 }
 
+bool CSynchApp::RepeatsBeyondCalendarCodes(phone::IPhoneCalendarEntry& entry)
+{
+    std::int32_t code = 0;
+    return entry.repeat(code) == phone::ESARV_NOT_SUPPORTED_DEVICE && OpenCalendarItemServer();
+}
+
 HRESULT CSynchApp::ReadCalendarList(bool withProgress)
 {
     m_calendarList.loaded = false;
@@ -77,7 +83,8 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
             if (const HRESULT fetched = m_pCalendarServer->fetch(ids[at], phoneEntry); fetched < 0)
                 return failed(fetched);
             entryType = EntryTypeOfCode(phone::succeeded(phoneEntry->type(type)) ? type : 4);
-            if (!UsesCalendarItemServer(entryType)) {
+            if (!UsesCalendarItemServer(entryType)
+                && !RepeatsBeyondCalendarCodes(*phoneEntry.get())) {
                 read = ReadCalendarRecord(entryType, phoneEntry.get(), entry.get(), &id,
                                           &calendarRepeat);
             } else if (const HRESULT fetched = m_pCalendarItemServer->fetch(ids[at], item);
