@@ -66,8 +66,9 @@ std::map<QString, int> countsByPython(const QString& path)
     return counts;
 }
 
-/// A vCalendar file of an evening event every week from `first`, without end.
-QString weeklyEventFile(const QString& summary, QDate first)
+/// A vCalendar file of an evening event every week from `first`, `count` times or, with 0,
+/// without end.
+QString weeklyEventFile(const QString& summary, QDate first, int count = 0)
 {
     const QString day = first.toString(u"yyyyMMdd"_qs);
     const QString weekday =
@@ -75,8 +76,8 @@ QString weeklyEventFile(const QString& summary, QDate first)
             first.dayOfWeek() - 1);
     const QString text = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:"_qs + summary
                          + u"\r\nDTSTART:"_qs + day + u"T190000\r\nDTEND:"_qs + day
-                         + u"T210000\r\nRRULE:W1 "_qs + weekday + u" #0\r\n"_qs
-                         + u"END:VEVENT\r\nEND:VCALENDAR\r\n"_qs;
+                         + u"T210000\r\nRRULE:W1 "_qs + weekday + u" #"_qs + QString::number(count)
+                         + u"\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs;
     return support::writeFile(scratchPath(summary + u".vcs"_qs), text.toUtf8());
 }
 
@@ -183,6 +184,14 @@ TEST_F(OrganizerOpenWindowRun, AWeeklyEventWithoutEndComesAsItsOccurrencesUpToAM
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(readFile(file), fileBefore);
     EXPECT_EQ(phoneDump(), phoneBefore);
+}
+
+TEST_F(OrganizerOpenWindowRun, AWeeklyEventThatEndsComesAsExactlyItsOccurrences)
+{
+    // The basic phone's calendar server names no repeat that ends.
+    device.run(u"import"_qs, {weeklyEventFile(u"Course"_qs, QDate::currentDate().addDays(1), 3)});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(recordsTitled(u"Course"_qs), 3);
 }
 
 TEST_F(OrganizerWholeRun, ThePhonesRecordsReachTheOrganizerFileAndASecondRunWritesNothing)
