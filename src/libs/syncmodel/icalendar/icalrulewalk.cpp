@@ -1,6 +1,7 @@
 #include "syncmodel/icalendar/icalrulewalk.h"
 
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/icalendar/daycodes.h"
 #include "syncmodel/icalendar/icalhelper.h"
 
 #include <QHash>
@@ -15,8 +16,6 @@ namespace syncmodel {
 
 namespace {
 
-constexpr std::array<const char16_t*, 7> kDayCodes = {u"SU", u"MO", u"TU", u"WE",
-                                                      u"TH", u"FR", u"SA"};
 constexpr int kDaysPerWeek = 7;
 constexpr int kMonthsPerYear = 12;
 constexpr std::int64_t kSecondsPerDay = 86'400;
@@ -27,11 +26,8 @@ constexpr std::int64_t kLastSecondOfDay = kSecondsPerDay - 1;
 
 std::optional<int> dayCodeIndex(QStringView code)
 {
-    for (std::size_t day = 0; day < kDayCodes.size(); ++day) {
-        if (code == QStringView(kDayCodes[day]))
-            return int(day);
-    }
-    return std::nullopt;
+    const int day = DayCodeIndex(code);
+    return day < 0 ? std::nullopt : std::optional<int>(day);
 }
 
 /// A list of whole numbers within [lowest, highest], 0 left out where `zeroAllowed` is false;

@@ -1,6 +1,7 @@
 #include "syncmodel/vobject/repeat.h"
 
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/icalendar/daycodes.h"
 
 #include <array>
 
@@ -8,23 +9,12 @@ namespace syncmodel {
 
 namespace {
 
-constexpr std::array<const char16_t*, 7> kWeekdayNames = {u"SU", u"MO", u"TU", u"WE",
-                                                          u"TH", u"FR", u"SA"};
 constexpr std::array<const char16_t*, 7> kFrequencyNames = {u"",   u"D",  u"W", u"MP",
                                                             u"MD", u"YM", u"YD"};
 /// A word this long is an end date.
 constexpr qsizetype kDateWordLength = 15;
 /// The last day that a rule can reach; beyond it a rule has no usable end.
 const CDateTime kLastUsableDay(4500, 12, 31);
-
-int weekdayIndex(QStringView word)
-{
-    for (int i = 0; i < 7; ++i) {
-        if (word == QStringView(kWeekdayNames[std::size_t(i)]))
-            return i;
-    }
-    return -1;
-}
 
 /// The day of the month: a day counted from the start (positive) or from the end (negative),
 /// 0 when the month does not have it.
@@ -155,7 +145,7 @@ void CvRepeat::Parse(const QString& rule)
             readNumberWord(u"1-"_qs, slot);
         } else if (word.at(0) >= u'1' && word.at(0) <= u'9') {
             readNumberWord(word, slot);
-        } else if (const int day = weekdayIndex(word); day >= 0) {
+        } else if (const int day = DayCodeIndex(word); day >= 0) {
             weekdays[std::size_t(slot)][std::size_t(day)] = 1;
         }
     }
@@ -208,7 +198,7 @@ void CvRepeat::Format(QString& rule, QString* exceptions, bool toLocalDate) cons
     auto appendWeekdays = [&](int slot) {
         for (int day = 0; day < 7; ++day) {
             if (weekdays[std::size_t(slot)][std::size_t(day)])
-                rule += u' ' + QString::fromUtf16(kWeekdayNames[std::size_t(day)]);
+                rule += u' ' + DayCode(day);
         }
     };
     switch (frequency) {
