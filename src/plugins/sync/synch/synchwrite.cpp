@@ -260,7 +260,9 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
         std::unique_ptr<CEntry> stored = reader->ReadEntry(0, &read);
         if (stored && stored->GetUid()) {
             entry->SetCompanion1(stored->GetUid()->Clone());
-            if (action == kIns)
+            // A folder's or a message's place is told by the ids that the phone gave its
+            // folders, which a name sent under would stand for.
+            if (action == kIns && type != kBookmarks && type != kEmail)
                 placeSentInsertion(index, receiver, entity, *entry, *stored->GetUid());
         }
         result = read < 0 ? read : 0;
