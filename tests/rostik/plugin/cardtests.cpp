@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,7 +120,7 @@ TEST_F(Cards, UnpluggingWarnsOnceAndASaveAfterwardsCreatesADeletedContactAnew)
     ASSERT_TRUE(waitForIdle());
     ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onDoubleClicked",
                                           Q_ARG(QModelIndex, list()->model()->index(0, 0))));
-    QDialog* dialog = editor();
+    const QPointer<QDialog> dialog = editor();
     ASSERT_TRUE(dialog);
     auto* company = dialog->findChild<QLineEdit*>(u"companyEdit"_qs);
     QTest::keyClicks(company, u"Acme"_qs);
@@ -136,7 +137,7 @@ TEST_F(Cards, UnpluggingWarnsOnceAndASaveAfterwardsCreatesADeletedContactAnew)
     ASSERT_TRUE(waitForIdle());
     ASSERT_TRUE(ann.Delete(phone->serial()));
     dialog->findChild<QPushButton*>(u"saveButton"_qs)->click();
-    EXPECT_TRUE(support::waitUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(support::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     EXPECT_TRUE(support::waitUntil([&] {
         const QList<CContactItem*> contacts = listedContacts();
         const bool anew = std::any_of(contacts.cbegin(), contacts.cend(), [](CContactItem* c) {

@@ -128,7 +128,7 @@ TEST_F(ContactViewTest, ChangingTheMobileOnTheSimplePageLeavesEveryOtherStoredFi
 
     const QModelIndex first = list()->model()->index(0, 0);
     ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onDoubleClicked", Q_ARG(QModelIndex, first)));
-    QDialog* editor = nullptr;
+    QPointer<QDialog> editor;
     for (QDialog* dialog : view()->findChildren<QDialog*>())
         if (dialog->inherits("CContactEditor") && dialog->isVisible())
             editor = dialog;
@@ -137,7 +137,7 @@ TEST_F(ContactViewTest, ChangingTheMobileOnTheSimplePageLeavesEveryOtherStoredFi
     ASSERT_EQ(mobile->text(), u"+15550100"_qs);
     QTest::keyClicks(mobile, u"9"_qs);
     editor->findChild<QPushButton*>(u"saveButton"_qs)->click();
-    ASSERT_TRUE(support::waitUntil([&] { return !editor->isVisible(); }));
+    ASSERT_TRUE(support::waitUntil([&] { return !editor || !editor->isVisible(); }));
 
     const QString homeMobile = u"{\"category\":2,\"subType\":65,\"value\":\"%1\"}"_qs;
     QStringList expected = before;
@@ -228,12 +228,12 @@ TEST_F(EditorFlow, AFullPhoneKeepsTheEditorOpenAndModifiedAlsoAfterYesAtClosing)
 
 TEST_F(EditorFlow, ASavedChangeReachesThePhoneAndTheList)
 {
-    QDialog* dialog = openFirst();
+    const QPointer<QDialog> dialog = openFirst();
     ASSERT_TRUE(dialog);
     support::screenshot(*dialog, u"editor-from-view"_qs);
     QTest::keyClicks(in<QLineEdit>(dialog, u"companyEdit"_qs), u"Acme"_qs);
     in<QPushButton>(dialog, u"saveButton"_qs)->click();
-    EXPECT_TRUE(support::waitUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(support::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     EXPECT_TRUE(support::waitUntil([&] {
         const QList<CContactItem*> contacts = listedContacts();
         const bool saved = contacts.size() == 1 && contacts.first()->GetCompany() == u"Acme"_qs;
@@ -403,7 +403,7 @@ TEST_F(EditorFlow, TheSaveServicesOpenEditorsForANumberAndForCards)
 TEST_F(EditorFlow, ANewContactWithEveryKindOfFieldReachesThePhoneAndItsCard)
 {
     invoke("onButtonNew");
-    QDialog* dialog = editor();
+    const QPointer<QDialog> dialog = editor();
     ASSERT_TRUE(dialog);
     const auto type = [&](const char* name, const QString& text) {
         auto* edit = in<QWidget>(dialog, QString::fromLatin1(name));
@@ -437,7 +437,7 @@ TEST_F(EditorFlow, ANewContactWithEveryKindOfFieldReachesThePhoneAndItsCard)
     QCoreApplication::sendEvent(pictureButton, &drop);
 
     in<QPushButton>(dialog, u"saveButton"_qs)->click();
-    ASSERT_TRUE(support::waitUntil([&] { return !dialog->isVisible(); }));
+    ASSERT_TRUE(support::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     ASSERT_TRUE(support::waitUntil([&] { return rowCount() == 2; }));
 
     std::unique_ptr<CContactItem> saved;
