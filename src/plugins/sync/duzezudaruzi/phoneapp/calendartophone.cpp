@@ -163,6 +163,21 @@ void endRuleAtItsStartsTime(CvProperty& rule, const CvProperty* start)
     rule.SetValue(words.join(u' '));
 }
 
+/// The PC's records name a series' exceptions by their days, at midnight; the phone leaves out
+/// only the occurrence at the moment it is given, so each such day gets the time of the entry's
+/// own start, in the PC's time as both are.
+void exceptionsAtTheStartsTime(CvProperty& exceptions, const CvProperty* start)
+{
+    if (!start || !HasTimeOfDay(start->GetValue()) || IsUtcText(start->GetValue()))
+        return;
+    QStringList days = exceptions.GetValue().split(u';');
+    for (QString& day : days) {
+        if (HasTimeOfDay(day) && !IsUtcText(day) && IsMidnight(day))
+            day = WithTimeOf(day, start->GetValue());
+    }
+    exceptions.SetValue(days.join(u';'));
+}
+
 /// A rule's days are those of its start as the phone's record writes it: where the record's
 /// start, in UTC or in the record's own zone, lies on another day than on the PC's clock, the
 /// days move with it, so that Mondays at 01:00 in Sydney are Sundays at 14:00 UTC.
@@ -447,6 +462,8 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
             std::make_unique<CvProperty>(name, original->GetParameters(), original->GetValue());
         if (name == u"RRULE")
             endRuleAtItsStartsTime(*property, pcStart);
+        if (name == u"EXDATE")
+            exceptionsAtTheStartsTime(*property, pcStart);
         if (!keepTimes && syncmodel::IsDateTimeProperty(name, false))
             ConvertPropertyDates(*property,
                                  [&](const QString& text) { return times.convert(text); });
