@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -556,6 +557,52 @@ TEST_F(FolderSync, AFullPhoneACancelAndAnUnplugLeaveNoHalfFileAndTheNextRunCompl
     openItems();
     ASSERT_EQ(synchronize(), SARV_OK);
     expectBothEqual();
+}
+
+TEST_F(FolderSync, AChangeThatARunEndedAtIsMadeByTheNextRunAsItWouldHaveBeenMadeThen)
+{
+    struct Case
+    {
+        const char* what;
+        QString name;
+        std::function<void(const QString& name)> change;
+        std::uint32_t endedAt;
+        /// What both sides hold of the file at the end; nothing when it is deleted.
+        std::optional<QByteArray> after;
+    };
+    const Case cases[] = {
+        {"deleted on the phone", u"a.txt"_qs,
+         [&](const QString& name) { QFile::remove(onThePhone(name)); }, kFolderSyncDeleted,
+         std::nullopt},
+        {"deleted on the PC", u"b.txt"_qs, [&](const QString& name) { QFile::remove(onPc(name)); },
+         kFolderSyncDeleted, std::nullopt},
+        {"edited on the phone", u"c.txt"_qs,
+         [&](const QString& name) { support::writeFile(onThePhone(name), "phone's edit"); },
+         kFolderSyncModified, "phone's edit"},
+        {"edited on the PC", u"d.txt"_qs,
+         [&](const QString& name) { support::writeFile(onPc(name), "PC's edit"); },
+         kFolderSyncModified, "PC's edit"},
+    };
+    for (const Case& test : cases)
+        support::writeFile(onPc(test.name), "as it was");
+    ASSERT_EQ(synchronize(), SARV_OK);
+
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        test.change(test.name);
+        listener.onNotify = [&](const Announced& entry) {
+            return entry.operation == test.endedAt ? ESARV_CANCELLED : SARV_OK;
+        };
+        EXPECT_EQ(synchronize(), ESARV_CANCELLED);
+        listener.onNotify = {};
+        ASSERT_EQ(synchronize(), SARV_OK);
+        EXPECT_EQ(statistics.files.conflicts, 0u);
+        const auto contents = contentsOf(pcRoot());
+        EXPECT_EQ(contents.value(test.name), test.after.value_or(QByteArray()));
+        EXPECT_EQ(contents.contains(test.name), test.after.has_value());
+        expectBothEqual();
+    }
+    EXPECT_EQ(contentsOf(pcRoot()).size(), 2);
 }
 
 TEST_F(FolderSync, NoPathLeadsOutOfEitherFolder)

@@ -295,15 +295,26 @@ Code Synchronizer::carryOut(const std::vector<Action>& actions)
             folderDeletions.push_back(&action);
             continue;
         }
-        stop = carryOut(action);
+        stop = carryOutOrCarryOver(action);
     }
     for (auto action = folderDeletions.rbegin(); action != folderDeletions.rend(); ++action) {
         if (failed(stop))
             carryOver((*action)->pair);
         else
-            stop = carryOut(**action);
+            stop = carryOutOrCarryOver(**action);
     }
     return stop;
+}
+
+Code Synchronizer::carryOutOrCarryOver(const Action& action)
+{
+    const Code code = carryOut(action);
+    // The run ends at this pair: the next one finds it as this one did, and decides as this one
+    // would have, where without its record a deletion came back and an edit stood beside the old
+    // version as a conflict.
+    if (failed(code))
+        carryOver(action.pair);
+    return code;
 }
 
 /// Answers only a code that ends the run.

@@ -28,6 +28,8 @@ private:
     void takeRecord(QStringView key, const PairRecord& record, bool firstRun);
     phone::Code carryOut(const std::vector<Action>& actions);
     phone::Code carryOut(const Action& action);
+    /// The same; a pair at which the run ends keeps the record that it had.
+    phone::Code carryOutOrCarryOver(const Action& action);
     phone::Code copy(PairIndex pair, Where to, bool isNew);
     phone::Code make(PairIndex pair, Where on);
     phone::Code remove(PairIndex pair, Where on);
