@@ -222,6 +222,45 @@ TEST_F(FenlowTest, AFailedBackupKeepsThePcFileAndAWarningNamesIt)
     EXPECT_TRUE(warned);
 }
 
+TEST_F(FenlowTest, AFailedFlushOfTheBackupsStopsTheRunBeforeAnyPcFileGoesAndNamesEachOneKept)
+{
+    const QStringList paths{u"a.txt"_qs, u"Docs/b.txt"_qs, u"Docs/2024/c.txt"_qs};
+    for (const QString& path : paths)
+        writeTestFile(pcFile(path), path.toUtf8());
+    writeProfile();
+    ASSERT_EQ(runResult(), 0);
+    std::vector<support::DiskFlushes::File> files;
+    for (const QString& path : paths) {
+        files.push_back(*support::DiskFlushes::fileAt(pcFile(path)));
+        ASSERT_TRUE(QFile::remove(phoneFile(path)));
+    }
+
+    {
+        support::DiskFlushes flushes;
+        // The first flush of a run that only deletes is the backups' own.
+        flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem);
+        EXPECT_EQ(runResult(), kCancelled);
+        for (const support::DiskFlushes::File& file : files)
+            EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::Removal, file));
+    }
+    QStringList warnings;
+    for (const support::LogRecord& warning : entries(8))
+        warnings << warning.text;
+    for (const QString& path : paths) {
+        EXPECT_EQ(support::readFile(pcFile(path)), path.toUtf8());
+        const QString kept = QString(path).replace(u'/', u'\\');
+        EXPECT_TRUE(warnings.contains(u"The file %1 could not be synchronised."_qs.arg(kept)))
+            << warnings.join(u" | "_qs).toStdString();
+    }
+
+    // The next run, whose flush succeeds, deletes them with their backups.
+    EXPECT_EQ(runResult(), 0);
+    for (const QString& path : paths) {
+        EXPECT_FALSE(QFileInfo::exists(pcFile(path))) << path.toStdString();
+        EXPECT_EQ(support::readFile(pcFile(kBackupFolder + u'/' + path)), path.toUtf8());
+    }
+}
+
 struct ConflictCase
 {
     std::uint16_t conflict;

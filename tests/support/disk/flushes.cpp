@@ -36,6 +36,20 @@ void noteFlush(DiskFlushes::Kind kind, int descriptor)
 /// What runs before the next change of a name; empty when nothing waits.
 std::function<void()> beforeNameChange;
 
+/// The kind of flush that is to fail next, and its error; empty when none is.
+std::optional<std::pair<DiskFlushes::Kind, int>> failingFlush;
+
+/// Whether this call is the one to fail, which then fails no other.
+bool failsNow(DiskFlushes::Kind kind)
+{
+    const std::scoped_lock lock(recording);
+    if (!failingFlush || failingFlush->first != kind)
+        return false;
+    errno = failingFlush->second;
+    failingFlush.reset();
+    return true;
+}
+
 bool isRecording()
 {
     const std::scoped_lock lock(recording);
@@ -90,10 +104,12 @@ Function* systemFunction(const char* name)
     return function;
 }
 
-/// Passes the call on, and records it once it succeeded.
+/// Passes the call on, unless it is to fail, and records it once it succeeded.
 template<typename Function, typename... Arguments>
 int flushAndNote(Function* system, DiskFlushes::Kind kind, int descriptor, Arguments... arguments)
 {
+    if (failsNow(kind))
+        return -1;
     const int result = system(descriptor, arguments...);
     if (result == 0)
         noteFlush(kind, descriptor);
@@ -115,12 +131,19 @@ DiskFlushes::~DiskFlushes()
     const std::scoped_lock lock(recording);
     recorded.reset();
     beforeNameChange = {};
+    failingFlush.reset();
 }
 
 void DiskFlushes::beforeNextNameChange(std::function<void()> act)
 {
     const std::scoped_lock lock(recording);
     beforeNameChange = std::move(act);
+}
+
+void DiskFlushes::failNextFlush(Kind kind, int error)
+{
+    const std::scoped_lock lock(recording);
+    failingFlush.emplace(kind, error);
 }
 
 std::vector<DiskFlushes::Call> DiskFlushes::calls() const

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -55,6 +56,11 @@ public:
     /// a name in a folder (mkdir, rmdir, unlink, rename and their forms relative to a folder):
     /// to put something in a folder's place at the moment that hurts most.
     void beforeNextNameChange(std::function<void()> act);
+
+    /// Makes the next flush of that kind (File or FileSystem) fail with `error`, as a failing disk
+    /// does, without asking the system: to see what is done when a flush cannot put what was
+    /// written on the disk. A failed flush is not among the calls.
+    void failNextFlush(Kind kind, int error = EIO);
 
     /// The calls so far, in order.
     std::vector<Call> calls() const;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -91,6 +92,27 @@ TEST(DiskFlushes, SeesAFilesRemovalAmongTheFlushesByTheFileThatItWasAndActsJustB
     EXPECT_EQ(flushes.firstCall(Kind::Removal, *removedFile), 1u);
     EXPECT_EQ(flushes.firstCall(Kind::Removal, kept), std::nullopt);
     EXPECT_TRUE(flushes.putOnTheDisk(kept, 0, 1));
+}
+
+TEST(DiskFlushes, FailsTheNextFlushOfTheKindAskedForOnceAndRecordsNothingOfIt)
+{
+    const QTemporaryDir folder = support::temporaryFolderOnADisk();
+    const QString path = folder.filePath(u"file"_qs);
+    support::writeFile(path, "content");
+    support::DiskFlushes flushes;
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+
+    flushes.failNextFlush(Kind::FileSystem, ENOSPC);
+    EXPECT_TRUE(platform::syncFile(written.handle())) << "a flush of another kind failed";
+    errno = 0;
+    EXPECT_FALSE(platform::syncFileSystem(written.handle()));
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(platform::syncFileSystem(written.handle()));
+
+    ASSERT_EQ(flushes.calls().size(), 2);
+    EXPECT_EQ(flushes.firstCall(Kind::File, path), 0u);
+    EXPECT_EQ(flushes.firstCall(Kind::FileSystem, path), 1u);
 }
 
 } // namespace
