@@ -28,6 +28,17 @@ protected:
 
     QModelIndex at(const QString& name) { return model.indexForPath(scratchPath(name)); }
 
+    /// Waits for the outcome.
+    bool deleted(const QModelIndex& index)
+    {
+        std::optional<bool> outcome;
+        model.deleteItem(index, false, [&](bool succeeded) { outcome = succeeded; });
+        EXPECT_TRUE(model.isOperating());
+        EXPECT_TRUE(support::waitUntil([&] { return outcome.has_value(); }));
+        EXPECT_FALSE(model.isOperating());
+        return outcome.value_or(false);
+    }
+
     static QString pathOf(const QModelIndex& index)
     {
         return index.data(Item::PathRole).toString();
@@ -113,7 +124,7 @@ TEST_F(FileModel, NeverDeletesThroughALink)
     at("opened/link/precious.txt");
 
     for (const char* name : {"direct", "opened", "unopened"}) {
-        EXPECT_TRUE(model.deleteItem(at(name), false)) << name;
+        EXPECT_TRUE(deleted(at(name))) << name;
         EXPECT_FALSE(QFileInfo::exists(scratchPath(name))) << name;
         EXPECT_TRUE(QFileInfo::exists(kept)) << name;
     }
@@ -123,7 +134,7 @@ TEST_F(FileModel, KeepsWhatAnOpenedFolderDidNotShow)
 {
     const QString hidden = writeFile("folder/.hidden", "1");
     const QModelIndex folder = start(writeFile("folder/shown", "2")).parent();
-    EXPECT_FALSE(model.deleteItem(folder, false));
+    EXPECT_FALSE(deleted(folder));
     EXPECT_TRUE(QFileInfo::exists(hidden));
     ASSERT_TRUE(model.waitForExplore(folder));
     EXPECT_EQ(model.rowCount(folder), 0);

@@ -1,8 +1,11 @@
 #include "dialogdriver.h"
 
+#include "corbane/dialogs/commonmessagebox.h"
+
 #include "platform/registry.h"
 #include "support/actions.h"
 #include "support/files.h"
+#include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/screenshot.h"
@@ -207,6 +210,83 @@ TEST_F(PhoneDialog, StaysUsableWhileThePhoneHangs)
         QTest::keyClick(&user.field(), Qt::Key_Return);
         EXPECT_FALSE(user.isOpen());
     }));
+}
+
+/// Deleting on a slow phone: the key that asked returns at once, and until the phone has answered
+/// the dialog takes no input but Cancel, Escape and a close.
+class SlowDeletion : public PhoneDialog
+{
+protected:
+    SlowDeletion()
+    {
+        phone.putFile(R"(C:\Data\other.bin)", kBytes);
+        dialog.setPath(dataPath());
+    }
+
+    /// Leaves the deletion running.
+    void startDeleting(DialogDriver& user, const QString& name) const
+    {
+        phone.fault({"slow", "400", "--function", "SARVDeleteFile"});
+        user.select(name);
+        support::whenModal<CCommonMessageBox>(
+            [](CCommonMessageBox& box) { box.done(CCommonMessageBox::Yes); });
+        user.press(Qt::Key_Delete);
+        ASSERT_TRUE(QFileInfo::exists(phone.pcPath(R"(C:\Data\)" + name)))
+            << "the deletion ran inside the key press";
+    }
+
+    bool isGone(const QString& name) const
+    {
+        return !QFileInfo::exists(phone.pcPath(R"(C:\Data\)" + name));
+    }
+
+    Dialog dialog{nullptr, {}, kOpen};
+};
+
+TEST_F(SlowDeletion, TakesNoOtherInputUntilThePhoneHasAnswered)
+{
+    EXPECT_FALSE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+        startDeleting(user, "file.bin");
+        const QString selected = user.view().currentIndex().data().toString();
+        user.press(Qt::Key_Down);
+        user.press(Qt::Key_Delete);
+        QTest::keyClicks(&user.field(), "x");
+        EXPECT_EQ(user.view().currentIndex().data().toString(), selected);
+        EXPECT_EQ(user.field().text(), "file.bin");
+        EXPECT_EQ(user.dialog().cursor().shape(), Qt::WaitCursor);
+
+        EXPECT_TRUE(waitUntil([&] { return isGone("file.bin"); }));
+        user.settle();
+        EXPECT_FALSE(user.rows().contains("file.bin"));
+        EXPECT_FALSE(isGone("other.bin"));
+        user.select("other.bin");
+        QTest::keyClicks(&user.field(), "x");
+        EXPECT_EQ(user.field().text(), "other.binx");
+    }));
+}
+
+TEST_F(SlowDeletion, EndsWithEscapeOrACloseWithoutAMessage)
+{
+    const std::function<void(QDialog&)> ways[] = {
+        [](QDialog& window) { QTest::keyClick(&window, Qt::Key_Escape); },
+        [](QDialog& window) { window.close(); },
+    };
+    for (const auto& end : ways) {
+        Dialog dialog(nullptr, {}, kOpen);
+        dialog.setPath(dataPath());
+        EXPECT_FALSE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+            startDeleting(user, "other.bin");
+            end(user.dialog());
+            EXPECT_FALSE(user.isOpen());
+        }));
+        support::whenModal([](QDialog& box) {
+            ADD_FAILURE() << "a box after the end: " << qPrintable(box.windowTitle());
+            box.reject();
+        });
+        EXPECT_TRUE(waitUntil([&] { return phone.openHandleCount() == 0; }));
+        support::dropWaitingAnswers();
+        phone.putFile(R"(C:\Data\other.bin)", kBytes);
+    }
 }
 
 TEST_F(PhoneDialog, ShowsOnlyThePhonesAskedFor)

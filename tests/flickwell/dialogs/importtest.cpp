@@ -180,6 +180,11 @@ TEST_F(Import, OnlyShiftDeleteAsksAboutDeletingForGood)
     confirmMessages(messages, 2);
     select("a.mp4");
     QTest::keyClick(list()->currentView(), Qt::Key_Delete);
+    // The dialog takes no keys until the deletion has ended.
+    ASSERT_TRUE(waitUntil([this] {
+        return support::recordedActions("trash").size() == 1
+               && dialog->cursor().shape() != Qt::WaitCursor;
+    }));
     select("b.3gp");
     QTest::keyClick(list()->currentView(), Qt::Key_Delete, Qt::ShiftModifier);
 
@@ -187,7 +192,7 @@ TEST_F(Import, OnlyShiftDeleteAsksAboutDeletingForGood)
     EXPECT_TRUE(messages[0].contains("Recycle Bin"));
     EXPECT_TRUE(messages[1].contains("permanently"));
     EXPECT_EQ(support::recordedActions("trash").size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(films + "/b.3gp"));
+    EXPECT_TRUE(waitUntil([this] { return !QFileInfo::exists(films + "/b.3gp"); }));
 }
 
 TEST_F(Import, RefreshRebuildsTheTopLevel)

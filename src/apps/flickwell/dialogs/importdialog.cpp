@@ -56,6 +56,10 @@ CImportDialog::CImportDialog(QWidget* owner)
     , m_model(new ImportModel(this))
     , m_treeProxy(createProxy(m_model))
     , m_listProxy(createProxy(m_model))
+    , m_inputGate(*this, [this](const QWidget& widget) {
+        // The caption stays usable, so that the window can be moved and closed.
+        return &widget == m_form.cancelButton || !contentsFrame()->isAncestorOf(&widget);
+    })
 {
     setDialogIcon(CThemeHelper::pixmap(CTheme::ApplicationIcon, CTheme::Small));
     setSecondaryBumperVisible(true);
@@ -96,6 +100,8 @@ void CImportDialog::connectModels()
     connect(m_model, &CFileFolderModel::itemRenamed, this, &CImportDialog::onItemRenamed,
             Qt::QueuedConnection);
     connect(&m_model->work(), &corbane::BackgroundWork::interruptedByUser, this, &QDialog::reject);
+    connect(m_model, &CFileFolderModel::operatingChanged, this,
+            [this](bool operating) { m_inputGate.setClosed(operating); });
 
     connect(m_form.lookIn, &CTreeComboBox::activatedIndex, this,
             [this](const QModelIndex& index) { setRootIndex(m_treeProxy->mapToSource(index)); });
@@ -226,6 +232,7 @@ void CImportDialog::informAbout(const QString& name, const QString& message)
 void CImportDialog::done(int result)
 {
     m_model->work().interrupt();
+    m_model->cancelOperations();
     CDialog::done(result);
 }
 

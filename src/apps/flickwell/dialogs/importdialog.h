@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corbane/filedialogs/tree/filefilter.h"
+#include "corbane/filedialogs/tree/inputgate.h"
 #include "corbane/filedialogs/tree/navigation.h"
 #include "flickwell/dialogs/dialog.h"
 #include "flickwell/dialogs/import/importform.h"
@@ -92,6 +93,7 @@ private:
     CFileFolderProxyModel* m_listProxy;
     QList<FileFilterEntry> m_filters;
     corbane::FolderHistory m_history;
+    corbane::InputGate m_inputGate;
     QStringList m_selectedPaths;
     /// The name field holds the user's own text, not the names of the selection.
     bool m_nameTyped = false;

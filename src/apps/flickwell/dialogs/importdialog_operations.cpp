@@ -124,10 +124,11 @@ void CImportDialog::onDelete(Qt::KeyboardModifiers modifiers)
     if (!canDeleteSelection() || !confirmDeletion(items.size(), permanently))
         return;
 
-    QModelIndex failed;
-    if (!m_model->deleteItems(items, !permanently, &failed) && !m_model->work().isInterrupted())
-        inform(failed.data().toString() + '\n'
-               + (isFile(failed) ? kFileDeleteFailed() : kFolderDeleteFailed()));
+    m_model->deleteItems(items, !permanently, [this](bool deleted, const QModelIndex& failed) {
+        if (!deleted)
+            inform(failed.data().toString() + '\n'
+                   + (isFile(failed) ? kFileDeleteFailed() : kFolderDeleteFailed()));
+    });
 }
 
 void CImportDialog::onRefresh()

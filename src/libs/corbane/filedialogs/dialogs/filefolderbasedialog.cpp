@@ -33,6 +33,7 @@ CFileFolderBaseDialog::CFileFolderBaseDialog(QWidget* parent, CFileFolderModel& 
     , m_refreshAction(new QAction(kRefreshAction(), this))
     , m_okButton(makeButton(kOk(), openMode ? kOpen() : kSave()))
     , m_cancelButton(makeButton(kCancel(), kCancel()))
+    , m_inputGate(*this, [this](const QWidget& widget) { return isUsableWhileWaiting(widget); })
 {
     m_frame.showSizeGrip();
     m_frame.frameWidget(this);
@@ -57,8 +58,16 @@ CFileFolderBaseDialog::CFileFolderBaseDialog(QWidget* parent, CFileFolderModel& 
     connectToModel();
 }
 
+CFileFolderBaseDialog::~CFileFolderBaseDialog()
+{
+    // Their completions would find this dialog gone.
+    m_model.cancelOperations();
+}
+
 void CFileFolderBaseDialog::connectToModel()
 {
+    connect(&m_model, &CFileFolderModel::operatingChanged, &m_inputGate,
+            [this](bool operating) { m_inputGate.setClosed(operating); });
     connect(&m_model, &CFileFolderModel::beginTimeConsumingOperation, this,
             &CFileFolderBaseDialog::setWaitCursor);
     connect(&m_model, &CFileFolderModel::endTimeConsumingOperation, this,
@@ -75,6 +84,7 @@ void CFileFolderBaseDialog::connectToModel()
 void CFileFolderBaseDialog::done(int result)
 {
     m_model.work().interrupt();
+    m_model.cancelOperations();
     QDialog::done(result);
 }
 
@@ -209,13 +219,15 @@ void CFileFolderBaseDialog::deleteItems(const QList<QPersistentModelIndex>& item
     const Text questionForOne = toRecycleBin ? kRecycleOne : kDeleteOne;
     const Text questionForSeveral = toRecycleBin ? kRecycleSeveral : kDeleteSeveral;
 
-    QModelIndex failed;
-    if (!ask(items.size() == 1 ? questionForOne() : questionForSeveral())
-        || m_model.deleteItems(items, toRecycleBin, &failed)) {
+    if (!ask(items.size() == 1 ? questionForOne() : questionForSeveral()))
         return;
-    }
-    const bool isFile = failed.data(CFileFolderItem::IsFileRole).toBool();
-    showError((isFile ? kFileDeleteFailed : kFolderDeleteFailed)().arg(m_model.itemName(failed)));
+    m_model.deleteItems(items, toRecycleBin, [this](bool deleted, const QModelIndex& failed) {
+        if (deleted)
+            return;
+        const bool isFile = failed.data(CFileFolderItem::IsFileRole).toBool();
+        showError(
+            (isFile ? kFileDeleteFailed : kFolderDeleteFailed)().arg(m_model.itemName(failed)));
+    });
 }
 
 /// The window can still be moved and closed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corbane/filedialogs/tree/filefoldermodel.h"
+#include "corbane/filedialogs/tree/inputgate.h"
 #include "corbane/frame/commondialogframe.h"
 
 #include <QDialog>
@@ -18,6 +19,7 @@ class CFileFolderBaseDialog : public QDialog
 public:
     /// The model must outlive the dialog.
     CFileFolderBaseDialog(QWidget* parent, CFileFolderModel& model, bool openMode);
+    ~CFileFolderBaseDialog() override;
 
     bool isAccepted() const { return m_accepted; }
     void setPath(const QString& path) { m_path = path; }
@@ -79,7 +81,7 @@ protected:
     bool ask(const QString& question);
     void closeAccepted();
 
-    /// Asks first. Shift, and a phone, make it permanent.
+    /// Asks first. Shift, and a phone, make it permanent. The deletion goes on in the background.
     void deleteItems(const QList<QPersistentModelIndex>& items);
 
     const bool m_openMode;
@@ -97,6 +99,7 @@ private:
     void reportRename(bool succeeded, bool isFile);
 
     CCommonDialogFrame m_frame;
+    corbane::InputGate m_inputGate;
     QString m_path;
     bool m_accepted = false;
     bool m_shiftPressed = false;

@@ -48,20 +48,33 @@ CFileFolderItem::Listing listFolder(const QString& serial, const PhonePath& fold
     return children;
 }
 
+/// Of what was asked for, not of the folders on the way to it.
+bool isMissing(phone::Code code)
+{
+    return code == phone::ESARV_FILE_NOT_FOUND || code == phone::ESARV_FOLDER_NOT_FOUND
+           || code == phone::ESARV_CURRENT_FOLDER_NOT_FOUND;
+}
+
 } // namespace
+
+template<typename Call>
+auto CPhoneFileFolderItem::conversation(Call call) const
+{
+    using Answer = std::invoke_result_t<Call, const FileSession&>;
+    return [serial = serialNumber(), call](std::stop_token stop) -> Answer {
+        const auto session = FileSession::open(serial);
+        if (!session)
+            return Answer(session.error());
+        // Nothing is changed on behalf of a user who has given up.
+        return stop.stop_requested() ? Answer(phone::ESARV_CANCELLED) : call(*session);
+    };
+}
 
 template<typename Call>
 auto CPhoneFileFolderItem::ask(Call call) const
 {
     using Answer = std::invoke_result_t<Call, const FileSession&>;
-    const auto converse = [serial = serialNumber(), call](std::stop_token stop) {
-        const auto session = FileSession::open(serial);
-        if (!session)
-            return std::optional<Answer>(session.error());
-        // Nothing is changed on behalf of a user who has given up.
-        return stop.stop_requested() ? std::nullopt : std::optional<Answer>(call(*session));
-    };
-    return work().await(converse).value_or(std::nullopt).value_or(Answer(phone::ESARV_CANCELLED));
+    return work().await(conversation(call)).value_or(Answer(phone::ESARV_CANCELLED));
 }
 
 CPhoneFileFolderItem::CPhoneFileFolderItem(const phone::Device& device)
@@ -109,8 +122,7 @@ bool CPhoneFileFolderItem::exists() const
     if (info)
         return true;
     const phone::Code code = info.error();
-    return code != phone::ESARV_FILE_NOT_FOUND && code != phone::ESARV_FOLDER_NOT_FOUND
-           && code != phone::ESARV_CURRENT_FOLDER_NOT_FOUND && !phone::isPhoneGone(code);
+    return !isMissing(code) && !phone::isPhoneGone(code);
 }
 
 bool CPhoneFileFolderItem::hasChildren() const
@@ -171,12 +183,16 @@ CFileFolderItem::RenameResult CPhoneFileFolderItem::rename(const QString& newNam
     return RenameResult::Renamed;
 }
 
-bool CPhoneFileFolderItem::deleteItem(bool)
+CFileFolderItem::Task CPhoneFileFolderItem::deleteItem(bool) const
 {
-    return phone::succeeded(
-        ask([path = phonePath(), isFile = hasAny(FileFlag)](const FileSession& fs) {
+    const auto remove =
+        conversation([path = phonePath(), isFile = hasAny(FileFlag)](const FileSession& fs) {
             return isFile ? fs.deleteFile(path) : fs.deleteFolder(path);
-        }));
+        });
+    return [remove](std::stop_token stop) {
+        const phone::Code code = remove(stop);
+        return phone::succeeded(code) || isMissing(code);
+    };
 }
 
 bool CPhoneFileFolderItem::downloadChild(const QString& fileName, QByteArray& data)

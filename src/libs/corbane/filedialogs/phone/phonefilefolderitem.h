@@ -27,7 +27,7 @@ public:
     Pointer createNewFolder(const QString& name, bool foldersOnly) override;
     RenameResult rename(const QString& newName) override;
     /// Always for good: a phone has no Recycle Bin.
-    bool deleteItem(bool toRecycleBin) override;
+    Task deleteItem(bool toRecycleBin) const override;
     bool downloadChild(const QString& fileName, QByteArray& data) override;
     bool uploadChild(const QString& fileName, const QByteArray& data) override;
 
@@ -36,8 +36,11 @@ private:
     QString serialNumber() const;
     phone::PhonePath phonePath() const;
 
-    /// Waits for `call(session)`, which answers a code or a phone::Result and must own all that it
-    /// uses.
+    /// `call(session)` as a task for any thread. It answers a code or a phone::Result and must own
+    /// all that it uses.
+    template<typename Call>
+    auto conversation(Call call) const;
+    /// Waits for `conversation(call)`.
     template<typename Call>
     auto ask(Call call) const;
 

@@ -35,10 +35,11 @@ public:
     template<typename Work, typename Done>
     Job start(Work work, Done done)
     {
-        const auto result = std::make_shared<std::invoke_result_t<Work, std::stop_token>>();
+        using Result = std::invoke_result_t<Work, std::stop_token>;
+        const auto result = std::make_shared<std::optional<Result>>();
         return launch(
-            [work = std::move(work), result](std::stop_token stop) { *result = work(stop); },
-            [done = std::move(done), result] { done(std::move(*result)); });
+            [work = std::move(work), result](std::stop_token stop) { result->emplace(work(stop)); },
+            [done = std::move(done), result] { done(std::move(**result)); });
     }
 
     /// The result of `work(std::stop_token)`; nothing when interrupted. See `waitFor`.

@@ -103,9 +103,9 @@ CFileFolderItem::RenameResult CFileFolderItem::rename(const QString&)
     return RenameResult::Failed;
 }
 
-bool CFileFolderItem::deleteItem(bool)
+CFileFolderItem::Task CFileFolderItem::deleteItem(bool) const
 {
-    return false;
+    return [](std::stop_token) { return false; };
 }
 
 bool CFileFolderItem::downloadChild(const QString&, QByteArray&)

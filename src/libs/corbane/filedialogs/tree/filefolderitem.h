@@ -70,6 +70,8 @@ public:
     using Listing = std::optional<List>;
     using Lister = std::function<Listing(std::stop_token)>;
     using PictureReader = std::function<QImage()>;
+    /// Something slow that may run on any thread, and answers whether it succeeded.
+    using Task = std::function<bool(std::stop_token)>;
 
     explicit CFileFolderItem(unsigned flags);
     /// The root, through which all items below it reach `work`.
@@ -98,7 +100,8 @@ public:
     /// The new folder's item, not yet inserted; null on failure.
     virtual Pointer createNewFolder(const QString& name, bool foldersOnly);
     virtual RenameResult rename(const QString& newName);
-    virtual bool deleteItem(bool toRecycleBin);
+    /// The deletion, which also succeeds when the object is already gone.
+    virtual Task deleteItem(bool toRecycleBin) const;
     virtual void updateModifiedTime() {}
     virtual bool downloadChild(const QString& fileName, QByteArray& data);
     virtual bool uploadChild(const QString& fileName, const QByteArray& data);

@@ -176,7 +176,11 @@ QModelIndex CFileFolderModel::indexOf(const Item* item) const
 
 void CFileFolderModel::updateBusyState()
 {
-    const bool busy = m_operationDepth > 0 || m_work.isPending(m_leadingExplorer)
+    const bool operating = isOperating();
+    if (std::exchange(m_operating, operating) != operating)
+        emit operatingChanged(operating);
+
+    const bool busy = operating || m_operationDepth > 0 || m_work.isPending(m_leadingExplorer)
                       || m_work.isPending(m_shownListing);
     if (std::exchange(m_busy, busy) == busy)
         return;

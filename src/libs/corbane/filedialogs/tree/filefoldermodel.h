@@ -72,11 +72,20 @@ public:
 
     /// A sub-folder with a free default name; invalid on failure.
     QModelIndex createFolder(const QModelIndex& parent);
-    /// Also succeeds when the file is already gone.
-    bool deleteItem(const QModelIndex& index, bool toRecycleBin);
-    /// Stops at the first failure, which `failed` receives.
-    bool deleteItems(const QList<QPersistentModelIndex>& indexes, bool toRecycleBin,
-                     QModelIndex* failed = nullptr);
+    /// Tells whether all went, and otherwise which item could not be deleted; that index may have
+    /// become invalid meanwhile.
+    using DeletionDone = std::function<void(bool deleted, const QModelIndex& failed)>;
+    /// Deletes in the background, in order, and stops at the first failure. What is already gone
+    /// counts as deleted.
+    void deleteItems(const QList<QPersistentModelIndex>& indexes, bool toRecycleBin,
+                     DeletionDone done);
+    void deleteItem(const QModelIndex& index, bool toRecycleBin, std::function<void(bool)> done);
+
+    /// Whether an operation runs that the user waits for, such as a deletion. Listings do not
+    /// count: the user may look elsewhere meanwhile.
+    bool isOperating() const { return !m_operations.isEmpty(); }
+    /// Drops the operations under way, whose completions are then never called.
+    void cancelOperations();
     /// Takes the row out; the file stays.
     void removeItem(const QModelIndex& index);
     /// Makes the folder, or with the invalid index the whole tree, unexplored.
@@ -91,6 +100,7 @@ signals:
     void beginTimeConsumingOperation();
     void endTimeConsumingOperation();
     void itemRenamed(bool bSucceeded, bool bFile);
+    void operatingChanged(bool bOperating);
     /// The deepest item on the initial path; invalid for the top level.
     void initialPathIndex(const QModelIndex& index);
     /// A listing has failed.
@@ -124,6 +134,12 @@ private:
     class Operation;
     using Job = corbane::BackgroundWork::Job;
 
+    /// Runs `work(std::stop_token)` as an operation; `done` gets its result unless it is cancelled.
+    template<typename Work, typename Done>
+    void runOperation(Work work, Done done);
+    void removeDeleted(const QModelIndex& index);
+    void afterFailedDeletion(const QModelIndex& index, bool toRecycleBin);
+
     CFileFolderItem* itemOrRoot(const QModelIndex& index) const;
     QModelIndex indexOf(const CFileFolderItem* item) const;
     void folderChanged(const QModelIndex& folder);
@@ -148,13 +164,29 @@ private:
     bool m_extractIcons = false;
 
     QList<Job> m_explorers;
+    QList<Job> m_operations;
     QHash<const CFileFolderItem*, Job> m_listings;
     // What the user is waiting for.
     Job m_leadingExplorer = 0;
     Job m_shownListing = 0;
     int m_operationDepth = 0;
     bool m_busy = false;
+    bool m_operating = false;
 };
+
+template<typename Work, typename Done>
+void CFileFolderModel::runOperation(Work work, Done done)
+{
+    // A result is always delivered later, from the event loop, so the job is known by then.
+    const auto job = std::make_shared<Job>();
+    *job = m_work.start(std::move(work), [this, job, done = std::move(done)](auto result) {
+        m_operations.removeOne(*job);
+        updateBusyState();
+        done(std::move(result));
+    });
+    m_operations.append(*job);
+    updateBusyState();
+}
 
 /// Keeps the model busy for as long as it lives.
 class CFileFolderModel::Operation

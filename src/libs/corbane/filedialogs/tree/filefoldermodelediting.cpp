@@ -62,40 +62,64 @@ QModelIndex CFileFolderModel::createFolder(const QModelIndex& parent)
     return index;
 }
 
-bool CFileFolderModel::deleteItem(const QModelIndex& index, bool toRecycleBin)
+void CFileFolderModel::deleteItems(const QList<QPersistentModelIndex>& indexes, bool toRecycleBin,
+                                   DeletionDone done)
 {
-    Item* const item = itemOf(index);
-    if (!item)
-        return false;
-
-    const Operation operation(*this);
-    const QModelIndex row = indexOf(item);
-    if (item->exists() && !item->deleteItem(toRecycleBin)) {
-        // Part of a folder's contents may be gone.
-        if (!toRecycleBin && item->isExplored()) {
-            clearChildren(row);
-            startListing(row);
+    QList<QPersistentModelIndex> items;
+    std::vector<Item::Task> deletions;
+    for (const QPersistentModelIndex& index : indexes) {
+        if (const Item* const item = itemOf(index)) {
+            items.append(index);
+            deletions.push_back(item->deleteItem(toRecycleBin));
         }
-        return false;
     }
-    const QModelIndex folder = row.parent();
-    removeItem(row);
-    folderChanged(folder);
-    return true;
+    const auto deleteInOrder = [deletions = std::move(deletions)](std::stop_token stop) {
+        qsizetype deleted = 0;
+        while (deleted < qsizetype(deletions.size()) && deletions[deleted](stop))
+            ++deleted;
+        return deleted;
+    };
+    runOperation(deleteInOrder,
+                 [this, items, toRecycleBin, done = std::move(done)](qsizetype deleted) {
+                     for (const QPersistentModelIndex& item : items.first(deleted))
+                         removeDeleted(item);
+                     if (deleted == items.size())
+                         return done(true, {});
+                     afterFailedDeletion(items.at(deleted), toRecycleBin);
+                     done(false, items.at(deleted));
+                 });
 }
 
-bool CFileFolderModel::deleteItems(const QList<QPersistentModelIndex>& indexes, bool toRecycleBin,
-                                   QModelIndex* failed)
+void CFileFolderModel::deleteItem(const QModelIndex& index, bool toRecycleBin,
+                                  std::function<void(bool)> done)
 {
-    const Operation operation(*this);
-    for (const QPersistentModelIndex& index : indexes) {
-        if (index.isValid() && !deleteItem(index, toRecycleBin)) {
-            if (failed)
-                *failed = index;
-            return false;
-        }
-    }
-    return true;
+    deleteItems({index}, toRecycleBin,
+                [done = std::move(done)](bool deleted, const QModelIndex&) { done(deleted); });
+}
+
+void CFileFolderModel::cancelOperations()
+{
+    for (const Job job : std::exchange(m_operations, {}))
+        m_work.cancel(job);
+    updateBusyState();
+}
+
+void CFileFolderModel::removeDeleted(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const QModelIndex folder = index.parent();
+    removeItem(index);
+    folderChanged(folder);
+}
+
+/// Part of a folder's contents may be gone.
+void CFileFolderModel::afterFailedDeletion(const QModelIndex& index, bool toRecycleBin)
+{
+    if (toRecycleBin || !index.isValid() || !itemOf(index)->isExplored())
+        return;
+    clearChildren(index);
+    startListing(index);
 }
 
 bool CFileFolderModel::readFile(const QModelIndex& folder, const QString& name, QByteArray& data)

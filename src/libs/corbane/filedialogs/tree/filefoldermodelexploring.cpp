@@ -20,6 +20,7 @@ void CFileFolderModel::cancelThreads()
 {
     m_work.cancelAll();
     m_work.resume();
+    m_operations.clear();
     m_explorers.clear();
     m_listings.clear();
     m_iconLoader.clear();

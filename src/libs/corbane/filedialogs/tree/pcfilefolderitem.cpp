@@ -1,6 +1,5 @@
 #include "corbane/filedialogs/tree/pcfilefolderitem.h"
 
-#include "corbane/filedialogs/tree/backgroundwork.h"
 #include "corbane/filedialogs/tree/pathrules.h"
 #include "corbane/shell/shellhelpers.h"
 #include "corbane/shell/shellicons.h"
@@ -13,6 +12,13 @@
 using corbane::joinPath;
 
 namespace {
+
+/// A link counts, even when it leads nowhere.
+bool existsOnDisk(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
 
 qint64 kilobytes(qint64 bytes)
 {
@@ -43,9 +49,9 @@ struct Removal
 
     bool run(const std::stop_token& stop) const
     {
-        const QFileInfo entry(path);
-        if (!entry.exists() && !entry.isSymLink())
+        if (!existsOnDisk(path))
             return true;
+        const QFileInfo entry(path);
         return withContents ? removeTree(entry, stop) : QDir().rmdir(path);
     }
 };
@@ -119,8 +125,7 @@ bool CPCFileFolderItem::isWritable() const
 
 bool CPCFileFolderItem::exists() const
 {
-    const QFileInfo info(path());
-    return info.exists() || info.isSymLink();
+    return existsOnDisk(path());
 }
 
 bool CPCFileFolderItem::hasChildren() const
@@ -200,19 +205,19 @@ CFileFolderItem::RenameResult CPCFileFolderItem::rename(const QString& newName)
     return RenameResult::Renamed;
 }
 
-bool CPCFileFolderItem::deleteItem(bool toRecycleBin)
+CFileFolderItem::Task CPCFileFolderItem::deleteItem(bool toRecycleBin) const
 {
     if (toRecycleBin) {
-        const auto trash = [file = path()](std::stop_token) { return moveToRecycleBin(file); };
-        return work().await(trash).value_or(false);
+        return [file = path()](std::stop_token) {
+            return !existsOnDisk(file) || moveToRecycleBin(file);
+        };
     }
 
     QList<Removal> plan;
     planRemoval(*this, plan);
-    const auto remove = [plan](std::stop_token stop) {
+    return [plan](std::stop_token stop) {
         return std::ranges::all_of(plan, [&](const Removal& step) { return step.run(stop); });
     };
-    return work().await(remove).value_or(false);
 }
 
 void CPCFileFolderItem::updateModifiedTime()

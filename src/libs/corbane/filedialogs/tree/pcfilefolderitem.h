@@ -31,7 +31,7 @@ public:
     Pointer createNewFolder(const QString& name, bool foldersOnly) override;
     RenameResult rename(const QString& newName) override;
     /// Never follows a link. A folder that has been shown keeps the entries that were not.
-    bool deleteItem(bool toRecycleBin) override;
+    Task deleteItem(bool toRecycleBin) const override;
     void updateModifiedTime() override;
 
 private:
