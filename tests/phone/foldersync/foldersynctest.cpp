@@ -559,6 +559,46 @@ TEST_F(FolderSync, AFullPhoneACancelAndAnUnplugLeaveNoHalfFileAndTheNextRunCompl
     expectBothEqual();
 }
 
+TEST_F(FolderSync, AFileThatGrewOrShrankAfterItWasListedIsCopiedAsItIsWhenItsCopyBegins)
+{
+    struct Case
+    {
+        const char* what;
+        qint64 listed;
+        qint64 copied;
+    };
+    // The copy reads in pieces of 64 KiB.
+    const Case cases[] = {
+        {"grown", 10, 5'000},
+        {"grown by a byte", 100, 101},
+        {"grown past a piece", 70'000, 200'000},
+        {"shrunk", 5'000, 10},
+        {"emptied", 5'000, 0},
+    };
+    const auto contentOf = [](qint64 bytes, char fill) { return QByteArray(bytes, fill); };
+    for (const Case& test : cases) {
+        const QString name = QString::fromLatin1(test.what) + u".bin"_qs;
+        support::writeFile(onPc(name), contentOf(test.listed, 'l'));
+    }
+    listener.onNotify = [&](const Announced& entry) {
+        for (const Case& test : cases) {
+            const QString name = QString::fromLatin1(test.what) + u".bin"_qs;
+            if (entry.operation == kFolderSyncAdded && entry.path == u'\\' + name)
+                support::writeFile(onPc(name), contentOf(test.copied, 'c'));
+        }
+        return SARV_OK;
+    };
+    ASSERT_EQ(synchronize(), SARV_OK);
+    listener.onNotify = {};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const QString name = QString::fromLatin1(test.what) + u".bin"_qs;
+        EXPECT_EQ(support::readFile(onThePhone(name)), contentOf(test.copied, 'c'));
+    }
+    ASSERT_EQ(synchronize(), SARV_OK);
+    expectBothEqual();
+}
+
 TEST_F(FolderSync, AChangeThatARunEndedAtIsMadeByTheNextRunAsItWouldHaveBeenMadeThen)
 {
     struct Case

@@ -5,11 +5,11 @@
 #include "virtualphone/foldersync/entrychain.h"
 #include "virtualphone/foldersync/pairstatetext.h"
 
+#include "platform/filereader.h"
+
 #include <algorithm>
-#include <cerrno>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace virtualphone::foldersync {
 namespace {
@@ -61,22 +61,12 @@ PairRecord recordOf(const Recorded& record, bool sourceIsPc)
             sourceIsPc ? record.target : record.source};
 }
 
-/// What one read of the file gives: up to `size` bytes; -1 when it failed.
-qint64 readSome(int descriptor, char* data, qint64 size)
-{
-    while (true) {
-        const ssize_t read = ::read(descriptor, data, std::size_t(size));
-        if (read >= 0 || errno != EINTR)
-            return read;
-    }
-}
-
 /// The next `size` bytes of the file, fewer only at its end; -1 when a read failed.
-qint64 readFully(int descriptor, char* data, qint64 size)
+qint64 readFully(platform::FileReader& reader, char* data, qint64 size)
 {
     qint64 filled = 0;
     while (filled < size) {
-        const qint64 read = readSome(descriptor, data + filled, size - filled);
+        const qint64 read = reader.read(data + filled, size - filled);
         if (read < 0)
             return -1;
         if (read == 0)
@@ -259,11 +249,14 @@ bool Synchronizer::sameContent(PairIndex pair) const
     const auto targetFile = m_target.side().openFile(m_pairs.parts(pair, Where::Target));
     if (!sourceFile || !targetFile)
         return false;
+    const qint64 bytes = m_pairs[pair].on(Where::Source).seen.bytes;
+    platform::FileReader sourceReader(sourceFile->get(), bytes);
+    platform::FileReader targetReader(targetFile->get(), bytes);
     std::vector<char> one(kChunk);
     std::vector<char> other(kChunk);
     while (true) {
-        const qint64 read = readFully(sourceFile->get(), one.data(), kChunk);
-        if (read < 0 || readFully(targetFile->get(), other.data(), kChunk) != read
+        const qint64 read = readFully(sourceReader, one.data(), kChunk);
+        if (read < 0 || readFully(targetReader, other.data(), kChunk) != read
             || !std::equal(one.begin(), one.begin() + read, other.begin()))
             return false;
         if (read == 0)
@@ -423,13 +416,15 @@ Result<Seen> Synchronizer::copyFile(const QStringList& fromParts, const QStringL
     const auto output = target.createFile(toParts, entry.bytes);
     if (!output)
         return output.error();
+    // The size listed: a file that grew since is read on to its end.
+    platform::FileReader reader(input->get(), entry.bytes);
     m_chunk.resize(kChunk);
     while (true) {
         for (const FolderSide* each : {&source, &target}) {
             if (const Code code = each->proceed(); failed(code))
                 return code; // the unfinished file is dropped with its temporary name
         }
-        const qint64 read = readSome(input->get(), m_chunk.data(), kChunk);
+        const qint64 read = reader.read(m_chunk.data(), kChunk);
         if (read < 0)
             return source.noRoom() == ESARV_MEMORY_FULL ? ESARV_FILE_NO_PERMISSION
                                                         : ESARV_FILE_NO_PERMISSION_ON_PC;

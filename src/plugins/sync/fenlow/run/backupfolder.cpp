@@ -1,11 +1,11 @@
 #include "backupfolder.h"
 
+#include "platform/filereader.h"
 #include "platform/openfolder.h"
 #include "platform/stagedfile.h"
 
 #include <QFile>
 
-#include <cerrno>
 #include <vector>
 
 #include <fcntl.h>
@@ -31,11 +31,11 @@ platform::FileDescriptor openFileIn(int folder, const QString& name, struct stat
 /// All of `from` into `to`, with its time of modification.
 bool copyContent(int from, const struct stat& source, platform::StagedFile& to)
 {
+    // A file that grew since it was looked at is copied to its end.
+    platform::FileReader reader(from, source.st_size);
     std::vector<char> chunk(kChunk);
     while (true) {
-        const ssize_t read = ::read(from, chunk.data(), chunk.size());
-        if (read < 0 && errno == EINTR)
-            continue;
+        const qint64 read = reader.read(chunk.data(), qint64(chunk.size()));
         if (read < 0)
             return false;
         if (read == 0)
