@@ -46,6 +46,7 @@ std::unique_ptr<PcSide> PcSide::create(const QString& folder)
 
 PcSide::PcSide(QString root)
     : m_root(std::move(root))
+    , m_openFolder(m_root)
 {}
 
 QString PcSide::pathOf(const QStringList& parts) const
@@ -86,7 +87,7 @@ Code PcSide::list(const ListedEntry& take) const
     {
         // A new run: the folder read last may have gone.
         const std::lock_guard lock(m_openLock);
-        m_openFolder = {};
+        m_openFolder.forget();
     }
     std::vector<QStringList> folders{{}};
     while (!folders.empty()) {
@@ -128,55 +129,15 @@ Result<platform::FileDescriptor> PcSide::openFile(const QStringList& parts) cons
     if (parts.isEmpty() || !isPlainName(parts.last()))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
     const std::lock_guard lock(m_openLock);
-    const int folder = folderOf(parts);
-    if (folder < 0)
+    const auto folder = m_openFolder.open(parts.first(parts.size() - 1));
+    if (!folder)
         return ESARV_FILE_NO_PERMISSION_ON_PC;
     platform::FileDescriptor file(
-        ::openat(folder, QFile::encodeName(parts.last()).constData(), kReadFlags));
+        ::openat(folder->get(), QFile::encodeName(parts.last()).constData(), kReadFlags));
     struct stat status = {};
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
     return file;
-}
-
-int PcSide::folderOf(const QStringList& parts) const
-{
-    const QStringList folder = parts.first(parts.size() - 1);
-    if (!m_openFolder || folder != m_openFolderParts)
-        keepOpen(folder);
-    return m_openFolder ? m_openFolder->get() : -1;
-}
-
-std::shared_ptr<const platform::FileDescriptor>
-PcSide::folderToWriteIn(const QStringList& parts) const
-{
-    const QStringList folder = parts.first(parts.size() - 1);
-    if (!m_openFolder || folder != m_openFolderParts || !isStillAt(folder))
-        keepOpen(folder);
-    return m_openFolder;
-}
-
-void PcSide::keepOpen(const QStringList& folder) const
-{
-    platform::FileDescriptor opened = openFolder(folder);
-    struct stat status = {};
-    m_openFolderParts = folder;
-    if (!opened || ::fstat(opened.get(), &status) != 0) {
-        m_openFolder = nullptr;
-        return;
-    }
-    m_openFolder = std::make_shared<const platform::FileDescriptor>(std::move(opened));
-    m_openDevice = status.st_dev;
-    m_openInode = status.st_ino;
-}
-
-bool PcSide::isStillAt(const QStringList& folder) const
-{
-    // Held open, the folder cannot be removed and its inode taken by another meanwhile.
-    struct stat status = {};
-    return ::lstat(QFile::encodeName(pathOf(folder)).constData(), &status) == 0
-           && S_ISDIR(status.st_mode) && status.st_dev == m_openDevice
-           && status.st_ino == m_openInode;
 }
 
 platform::FileDescriptor PcSide::openFolder(const QStringList& folder) const
@@ -193,7 +154,7 @@ Result<std::unique_ptr<platform::StagedFile>> PcSide::createFile(const QStringLi
     if (parts.isEmpty() || !isPlainName(parts.last()))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
     const std::lock_guard lock(m_openLock);
-    const auto folder = folderToWriteIn(parts);
+    const auto folder = m_openFolder.openStillThere(parts.first(parts.size() - 1));
     if (!folder)
         return ESARV_FILE_NO_PERMISSION_ON_PC;
     // A folder or a link of that name is not replaced.

@@ -2,6 +2,8 @@
 
 #include "virtualphone/foldersync/folderside.h"
 
+#include "platform/keptfolder.h"
+
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -53,26 +55,16 @@ private:
     /// Nothing when a name could lead out of the folder, or a folder on the way is missing.
     std::optional<Place> placeOf(const QStringList& parts) const;
 
-    /// The folder that holds `parts`, opened from the root one level at a time, no link followed;
-    /// kept for the files that follow in it.
-    int folderOf(const QStringList& parts) const;
-    /// The same for a file to be written in it: the kept folder only while the same folder stands
-    /// at its path, so that one renamed, removed or replaced by a link during the run is looked
-    /// for anew, and what is written goes where the look found it.
-    std::shared_ptr<const platform::FileDescriptor> folderToWriteIn(const QStringList& parts) const;
-    void keepOpen(const QStringList& folder) const;
-    bool isStillAt(const QStringList& folder) const;
     platform::FileDescriptor openFolder(const QStringList& folder) const;
     /// A name in the open folder was made, renamed or removed: `code` tells whether it was.
     phone::Code namesChangedIn(int folder, phone::Code code) const;
 
     QString m_root;
     mutable std::mutex m_openLock;
-    /// The folder that the last file read or written lay in, its names, and what it is on the disk.
-    mutable std::shared_ptr<const platform::FileDescriptor> m_openFolder;
-    mutable QStringList m_openFolderParts;
-    mutable dev_t m_openDevice = 0;
-    mutable ino_t m_openInode = 0;
+    /// The folder that the last file read or written lay in. A file to be written goes into it only
+    /// while the same folder stands at its path, so that one renamed, removed or replaced by a link
+    /// during the run is looked for anew, and what is written goes where the look found it.
+    mutable platform::KeptFolder m_openFolder;
     mutable std::mutex m_namesLock;
     mutable platform::FileSystemFlushes m_namesChanged;
 };

@@ -51,30 +51,27 @@ bool copyContent(int from, const struct stat& source, platform::StagedFile& to)
 
 } // namespace
 
-CBackupFolder::CBackupFolder(QString pcLocation, QString name)
-    : m_pcLocation(std::move(pcLocation))
-    , m_name(std::move(name))
+CBackupFolder::CBackupFolder(const QString& pcLocation, QString name)
+    : m_name(std::move(name))
+    , m_sourceFolder(pcLocation)
+    , m_backupFolder(pcLocation)
 {}
 
 bool CBackupFolder::backUp(const QStringList& folders, const QString& name)
 {
     if (!platform::isPlainName(m_name) || !platform::isPlainName(name))
         return false;
-    const platform::FileDescriptor pc = platform::openFolder(m_pcLocation);
-    if (!pc)
-        return false;
-    const platform::FileDescriptor sourceFolder = platform::openFolderBelow(pc.get(), folders);
+    const auto sourceFolder = m_sourceFolder.openStillThere(folders);
     struct stat status = {};
     const platform::FileDescriptor source =
-        sourceFolder ? openFileIn(sourceFolder.get(), name, status) : platform::FileDescriptor();
+        sourceFolder ? openFileIn(sourceFolder->get(), name, status) : platform::FileDescriptor();
     if (!source)
         return false;
 
     // The names of the folders made for the backup must reach the disk with it.
     const auto noteMade = [this](int holder) { m_flushes.note(holder); };
-    auto backupFolder = std::make_shared<const platform::FileDescriptor>(
-        platform::makeFolderBelow(pc.get(), QStringList{m_name} + folders, noteMade));
-    if (!*backupFolder)
+    const auto backupFolder = m_backupFolder.make(QStringList{m_name} + folders, noteMade);
+    if (!backupFolder)
         return false;
     platform::StagedFile backup(backupFolder, name);
     if (!backup.create(status.st_mode) || !copyContent(source.get(), status, backup)
