@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace fenlow {
@@ -254,9 +255,78 @@ private:
     std::int32_t m_result = 0;
 };
 
+/// The two folders of a run.
+struct RunFolders
+{
+    QString pc;
+    QString phone;
+    QString serial;
+};
+
+/// What the layer's session holds, each set by the step that makes it.
+struct SessionHandles
+{
+    phone::FolderSyncHandle session = nullptr;
+    phone::FolderSyncItemHandle pcItem = nullptr;
+    phone::FolderSyncItemHandle phoneItem = nullptr;
+};
+
 const char16_t* wide(const QString& text)
 {
     return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+/// The step that registers `listener` with the session or item `handle` through `registration`,
+/// undone by unregistering it. `handle` is read when the step is made, once an earlier step set it.
+template<typename Handle, typename Listener>
+void registerListener(SessionSteps& steps, int function,
+                      phone::Code (*registration)(Handle, std::uint32_t, Listener*),
+                      const Handle& handle, std::type_identity_t<Listener>* listener)
+{
+    steps.step(
+        function, [=, &handle] { return registration(handle, phone::kRegister, listener); },
+        [=, &handle] { registration(handle, phone::kUnregister, listener); });
+}
+
+/// The layer bound, its session opened with the callback object registered, and both folders
+/// made its items, in the layer's order; the filter is both the folder and the file filter, and
+/// only the PC's deletions are asked about.
+void prepareSession(SessionSteps& steps, IFFCallbackInterface& callback, SessionHandles& handles,
+                    const RunFolders& folders)
+{
+    using namespace phone;
+    steps.step(
+        kFunctionInitialize, [] { return FSyncAPI_Initialize(kFolderSyncApiVersion); },
+        [] { FSyncAPI_Terminate(); });
+    steps.step(
+        kFunctionOpen, [&] { return DAOpenFolderSync(0, &handles.session); },
+        [&] { DACloseFolderSync(handles.session); });
+    registerListener(steps, kFunctionNotification, FolderSyncRegisterNotificationIF,
+                     handles.session, &callback);
+    registerListener(steps, kFunctionFolderFilter, FolderSyncRegisterFolderFilterIF,
+                     handles.session, &callback);
+    registerListener(steps, kFunctionFileFilter, FolderSyncRegisterFileFilterIF, handles.session,
+                     &callback);
+    registerListener(steps, kFunctionConflictResolver, FolderSyncRegisterConflictResolverIF,
+                     handles.session, &callback);
+    steps.step(
+        kFunctionItemCreate,
+        [&] {
+            return FolderSyncItemCreate(handles.session, kFolderSyncPcItem, nullptr,
+                                        wide(folders.pc), &handles.pcItem);
+        },
+        [&] { FolderSyncItemClose(handles.pcItem); });
+    registerListener(steps, kFunctionFolderPreDelete, FolderSyncItemRegisterFolderPreDeleteIF,
+                     handles.pcItem, &callback);
+    registerListener(steps, kFunctionFilePreDelete, FolderSyncItemRegisterFilePreDeleteIF,
+                     handles.pcItem, &callback);
+    steps.step(
+        kFunctionItemCreate,
+        [&] {
+            return FolderSyncItemCreate(handles.session, kFolderSyncPhoneItem, wide(folders.serial),
+                                        wide(folders.phone), &handles.phoneItem);
+        },
+        [&] { FolderSyncItemClose(handles.phoneItem); });
 }
 
 struct FolderSyncOutcome
@@ -265,99 +335,52 @@ struct FolderSyncOutcome
     phone::FolderSyncStatistics statistics;
 };
 
-FolderSyncOutcome synchroniseFolders(syncmodel::ISynchProgress3& progress,
-                                     IFFCallbackInterface& callback, const Direction& direction,
-                                     const QString& pcLocation, const QString& phoneLocation,
-                                     const QString& serial)
+/// The layer's run in the prepared session, then the wait for its last notification, which may
+/// come through the thread's queue.
+FolderSyncOutcome synchronise(const SessionHandles& handles, IFFCallbackInterface& callback,
+                              const Direction& direction)
 {
     using namespace phone;
     FolderSyncOutcome outcome;
-    FolderSyncHandle session = nullptr;
-    FolderSyncItemHandle pcItem = nullptr;
-    FolderSyncItemHandle phoneItem = nullptr;
-    {
-        SessionSteps steps(progress);
-        IFolderSyncNotify* notify = &callback;
-        IFolderSyncFileFilter* filter = &callback;
-        IFolderSyncPreDeleteAction* preDelete = &callback;
-        IFolderSyncConflictResolver* resolver = &callback;
-        steps.step(
-            kFunctionInitialize, [] { return FSyncAPI_Initialize(kFolderSyncApiVersion); },
-            [] { FSyncAPI_Terminate(); });
-        steps.step(
-            kFunctionOpen, [&] { return DAOpenFolderSync(0, &session); },
-            [&] { DACloseFolderSync(session); });
-        steps.step(
-            kFunctionNotification,
-            [&] { return FolderSyncRegisterNotificationIF(session, 16, notify); },
-            [&] { FolderSyncRegisterNotificationIF(session, 32, notify); });
-        steps.step(
-            kFunctionFolderFilter,
-            [&] { return FolderSyncRegisterFolderFilterIF(session, 16, filter); },
-            [&] { FolderSyncRegisterFolderFilterIF(session, 32, filter); });
-        steps.step(
-            kFunctionFileFilter,
-            [&] { return FolderSyncRegisterFileFilterIF(session, 16, filter); },
-            [&] { FolderSyncRegisterFileFilterIF(session, 32, filter); });
-        steps.step(
-            kFunctionConflictResolver,
-            [&] { return FolderSyncRegisterConflictResolverIF(session, 16, resolver); },
-            [&] { FolderSyncRegisterConflictResolverIF(session, 32, resolver); });
-        steps.step(
-            kFunctionItemCreate,
-            [&] {
-                return FolderSyncItemCreate(session, kFolderSyncPcItem, nullptr, wide(pcLocation),
-                                            &pcItem);
-            },
-            [&] { FolderSyncItemClose(pcItem); });
-        steps.step(
-            kFunctionFolderPreDelete,
-            [&] { return FolderSyncItemRegisterFolderPreDeleteIF(pcItem, 16, preDelete); },
-            [&] { FolderSyncItemRegisterFolderPreDeleteIF(pcItem, 32, preDelete); });
-        steps.step(
-            kFunctionFilePreDelete,
-            [&] { return FolderSyncItemRegisterFilePreDeleteIF(pcItem, 16, preDelete); },
-            [&] { FolderSyncItemRegisterFilePreDeleteIF(pcItem, 32, preDelete); });
-        steps.step(
-            kFunctionItemCreate,
-            [&] {
-                return FolderSyncItemCreate(session, kFolderSyncPhoneItem, wide(serial),
-                                            wide(phoneLocation), &phoneItem);
-            },
-            [&] { FolderSyncItemClose(phoneItem); });
-        outcome.result = steps.result();
-        if (outcome.result == 0) {
-            FolderSyncItemHandle source = direction.pcIsSource ? pcItem : phoneItem;
-            FolderSyncItemHandle target = direction.pcIsSource ? phoneItem : pcItem;
-            const std::uint32_t option = direction.oneWay ? kFolderSyncOneWay : kFolderSyncTwoWay;
-            outcome.result =
-                FolderSyncSynchronize(session, source, target, option, 0, &outcome.statistics);
-            // Notifications that come through the thread's queue still arrive.
-            while (callback.waitBudget() >= 1) {
-                syncmodel::WaitAndPumpMessages(std::chrono::milliseconds(100));
-                callback.spendWait();
-            }
-        }
+    const FolderSyncItemHandle source = direction.pcIsSource ? handles.pcItem : handles.phoneItem;
+    const FolderSyncItemHandle target = direction.pcIsSource ? handles.phoneItem : handles.pcItem;
+    const std::uint32_t option = direction.oneWay ? kFolderSyncOneWay : kFolderSyncTwoWay;
+    outcome.result =
+        FolderSyncSynchronize(handles.session, source, target, option, 0, &outcome.statistics);
+    while (callback.waitBudget() >= 1) {
+        syncmodel::WaitAndPumpMessages(std::chrono::milliseconds(100));
+        callback.spendWait();
     }
     return outcome;
 }
 
+FolderSyncOutcome synchroniseFolders(syncmodel::ISynchProgress3& progress,
+                                     IFFCallbackInterface& callback, const Direction& direction,
+                                     const RunFolders& folders)
+{
+    SessionHandles handles;
+    SessionSteps steps(progress);
+    prepareSession(steps, callback, handles, folders);
+    if (steps.result() != 0)
+        return {steps.result(), {}};
+    return synchronise(handles, callback, direction);
+}
+
 void finishFolderSync(const FolderRunContext& context, syncmodel::ISynchProgress3& progress,
-                      const FolderSyncOutcome& outcome, const QString& pcLocation,
-                      const QString& phoneLocation, const QString& serial)
+                      const FolderSyncOutcome& outcome, const RunFolders& folders)
 {
     CFenlowApp& application = CFenlowApp::instance();
     if (outcome.result == 0) {
-        RememberBriefcase(serial, phoneLocation);
+        RememberBriefcase(folders.serial, folders.phone);
         if (application.diagnostics())
             logStatistics(progress, outcome.statistics);
         return;
     }
     if (outcome.result == kPhoneMemoryFull) {
-        RememberBriefcase(serial, phoneLocation);
+        RememberBriefcase(folders.serial, folders.phone);
         const QString text = platform::formatMessage(
             u"%s\n\n%s", application.string(kMemoryFullString),
-            platform::formatMessage(application.string(kMemoryFullFolderString), pcLocation));
+            platform::formatMessage(application.string(kMemoryFullFolderString), folders.pc));
         const std::int32_t parent = parentWindowOf(progress);
         askOnWindowThread(context, [&] {
             return ShowMessageBoxOptions(parent, application.string(kCaptionString), text,
@@ -380,28 +403,27 @@ std::int32_t runWithProfile(const FolderRunContext& context, syncmodel::ISynchPr
     }
 
     const Direction direction = directionOf(profile.synch);
-    const QString pcLocation = profile.folders.GetPCLocation();
-    const QString phoneLocation = profile.folders.GetPhoneLocation();
-    const QString serial = profile.folders.GetSerialNumber();
-    EnsureFolderExists(pcLocation);
+    const RunFolders folders{profile.folders.GetPCLocation(), profile.folders.GetPhoneLocation(),
+                             profile.folders.GetSerialNumber()};
+    EnsureFolderExists(folders.pc);
 
-    std::int32_t result = CreatePhoneFolder(serial, phoneLocation);
+    std::int32_t result = CreatePhoneFolder(folders.serial, folders.phone);
     if (result == kPhoneFolderExists)
         result = 0;
     if (result != 0)
-        reportPhoneFolderError(progress, phoneLocation, result);
+        reportPhoneFolderError(progress, folders.phone, result);
 
-    if (result == 0 && direction.pcIsSource && !acceptFolderSize(context, progress, pcLocation))
+    if (result == 0 && direction.pcIsSource && !acceptFolderSize(context, progress, folders.pc))
         result = kRunDeclined;
 
     if (result == 0) {
         const std::uint32_t filter =
             profile.folders.GetFilterEnabled() ? std::uint32_t(profile.folders.GetFilterSize()) : 0;
-        IFFCallbackInterface callback(context.sink, context.questionThread, pcLocation, filter,
+        IFFCallbackInterface callback(context.sink, context.questionThread, folders.pc, filter,
                                       direction.pcIsSource, direction.policy);
         const FolderSyncOutcome outcome =
-            synchroniseFolders(progress, callback, direction, pcLocation, phoneLocation, serial);
-        finishFolderSync(context, progress, outcome, pcLocation, phoneLocation, serial);
+            synchroniseFolders(progress, callback, direction, folders);
+        finishFolderSync(context, progress, outcome, folders);
         result = outcome.result;
     }
     if (progress.IsAttached())
