@@ -2,6 +2,7 @@
 
 #include "syncmodel/icalendar/icalhelper.h"
 
+#include "syncmodel/icalendar/daycodes.h"
 #include "syncmodel/icalendar/icalrulewalk.h"
 
 #include "syncmodel/datetime/isodate.h"
@@ -19,8 +20,6 @@ namespace syncmodel {
 
 namespace {
 
-constexpr std::array<const char16_t*, 7> kDayCodes = {u"SU", u"MO", u"TU", u"WE",
-                                                      u"TH", u"FR", u"SA"};
 /// The rows of a monthly-by-position rule in the order they are written, with their prefix. The
 /// fifth week is a row of its own: without it a rule on the fifth Monday would repeat on the
 /// start's day of every month.
@@ -37,15 +36,6 @@ constexpr std::array<std::pair<int, const char*>, 10> kPositionRows = {{
     {9, "-5"},
 }};
 constexpr int kMonthsPerYear = 12;
-
-int dayCodeIndex(const QString& code)
-{
-    for (std::size_t day = 0; day < kDayCodes.size(); ++day) {
-        if (code == QStringView(kDayCodes[day]))
-            return int(day);
-    }
-    return -1;
-}
 
 /// "NAME=value" items, names upper-cased, the last of each name kept.
 class RuleItems
@@ -74,7 +64,7 @@ QString joinedWeekdays(const std::array<std::uint8_t, 7>& marks, const char* pre
     QStringList days;
     for (std::size_t day = 0; day < marks.size(); ++day) {
         if (marks[day])
-            days << QString::fromLatin1(prefix) + QString::fromUtf16(kDayCodes[day]);
+            days << QString::fromLatin1(prefix) + DayCode(int(day));
     }
     return days.join(u',');
 }
@@ -118,7 +108,7 @@ void markPositions(const QString& byDay, CvRepeat& repeat)
         if (position < 1 || position > 5)
             position = 1;
         const QString code = digits.isEmpty() ? QString(item).remove(u'-') : item.mid(at);
-        const int day = dayCodeIndex(code);
+        const int day = DayCodeIndex(code);
         if (day < 0)
             continue;
         if (digits.isEmpty()) {
@@ -173,7 +163,7 @@ bool readDailyRule(const RuleItems& items, CvRepeat& repeat)
         return false;
     repeat.frequency = CvRepeat::kWeekly;
     for (const QString& item : items.value(u"BYDAY"_qs).split(u',')) {
-        const int day = dayCodeIndex(item.toUpper());
+        const int day = DayCodeIndex(item.toUpper());
         if (day < 0)
             return false;
         repeat.weekdays[0][std::size_t(day)] = 1;
@@ -195,7 +185,7 @@ bool foldSetPosition(RuleItems& items)
     const int position = items.value(u"BYSETPOS"_qs).toInt(&number);
     const bool monthOrYear = frequency == u"MONTHLY" || frequency == u"YEARLY";
     if (!monthOrYear || !number || position == 0 || std::abs(position) > 5
-        || items.has(u"BYMONTHDAY"_qs) || dayCodeIndex(day) < 0)
+        || items.has(u"BYMONTHDAY"_qs) || DayCodeIndex(day) < 0)
         return false;
     items.set(u"BYDAY"_qs, QString::number(position) + day);
     items.remove(u"BYSETPOS"_qs);
@@ -559,7 +549,7 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
         repeat.frequency = CvRepeat::kWeekly;
         if (items.has(u"BYDAY"_qs)) {
             for (const QString& item : items.value(u"BYDAY"_qs).split(u',')) {
-                const int day = dayCodeIndex(item.toUpper());
+                const int day = DayCodeIndex(item.toUpper());
                 if (day >= 0)
                     repeat.weekdays[0][std::size_t(day)] = 1;
             }
