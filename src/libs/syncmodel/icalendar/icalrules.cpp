@@ -171,6 +171,43 @@ bool readDailyRule(const RuleItems& items, CvRepeat& repeat)
     return true;
 }
 
+/// Whether a BYHOUR, BYMINUTE or BYSECOND names nothing but the start's own value, which every
+/// occurrence has anyway.
+bool onStartsTimeOnly(const RuleItems& items, const QString& name, int startValue, bool startRead)
+{
+    if (!items.has(name))
+        return true;
+    bool number = false;
+    const int value = items.value(name).toInt(&number);
+    return number && startRead && value == startValue;
+}
+
+/// Whether the vCalendar form of the rule's frequency holds every part of the rule. A part that
+/// it would drop puts occurrences on other dates or times: days or weeks of the year, times of
+/// day other than the start's, months of a monthly or weekly rule, weekdays that must also be
+/// certain days of the month ("Friday the 13th"), and weeks that begin on another day than
+/// Monday, which the phone counts its weeks from, for several weekdays every few weeks.
+bool vCalendarHoldsParts(const RuleItems& items, const QString& frequency, int interval,
+                         const CDateTime& start, bool startRead)
+{
+    if (items.has(u"BYYEARDAY"_qs) || items.has(u"BYWEEKNO"_qs))
+        return false;
+    if (!onStartsTimeOnly(items, u"BYHOUR"_qs, start.GetHour(), startRead)
+        || !onStartsTimeOnly(items, u"BYMINUTE"_qs, start.GetMinute(), startRead)
+        || !onStartsTimeOnly(items, u"BYSECOND"_qs, start.GetSecond(), startRead))
+        return false;
+    if (items.has(u"BYDAY"_qs) && items.has(u"BYMONTHDAY"_qs))
+        return false;
+    if ((frequency == u"MONTHLY" || frequency == u"WEEKLY") && items.has(u"BYMONTH"_qs))
+        return false;
+    if (frequency == u"WEEKLY" && items.has(u"BYMONTHDAY"_qs))
+        return false;
+    const bool severalDays = items.value(u"BYDAY"_qs).contains(u',');
+    const QString weekStart = items.value(u"WKST"_qs).toUpper();
+    return !(frequency == u"WEEKLY" && interval > 1 && severalDays && !weekStart.isEmpty()
+             && weekStart != u"MO");
+}
+
 /// Takes a BYSETPOS into the rule's BYDAY where the phone can hold it: a monthly or yearly rule
 /// on one weekday and one position is that weekday of that week ("the last Monday"). Among
 /// several weekdays or month days a position picks one day ("the last weekday of the month"),
@@ -502,6 +539,8 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
     }
 
     const QString frequency = items.value(u"FREQ"_qs).toUpper();
+    if (!vCalendarHoldsParts(items, frequency, repeat.interval, startValue, startRead))
+        return nullptr;
     if (frequency == u"YEARLY" && isYearlyByPosition(items, startValue, startRead)) {
         // The phone says "the second Sunday of May every year" as every twelve months.
         repeat.frequency = CvRepeat::kMonthlyByPosition;

@@ -61,6 +61,15 @@ bool isPlace(int index, int length, int place)
                      : (length - index) / kDaysPerWeek + 1 == -place;
 }
 
+/// Whether the `index`th of `length` places (1 first) is in the list, which counts from the
+/// start as 1, 2 … and from the end as -1, -2 …
+bool isListedPlace(const std::vector<int>& list, int index, int length)
+{
+    return std::any_of(list.begin(), list.end(), [&](int place) {
+        return index == (place > 0 ? place : length + 1 + place);
+    });
+}
+
 int dayOfYear(const CDateTime& day)
 {
     return int(day.GetDate().SecondsSince(CDateTime(day.GetYear(), 1, 1)) / kSecondsPerDay) + 1;
@@ -94,8 +103,6 @@ void CICalRuleWalk::read(const QString& rule,
         if (equals >= 0)
             items.insert(item.left(equals).trimmed().toUpper(), item.mid(equals + 1).trimmed());
     }
-    if (items.contains(u"BYYEARDAY"_qs) || items.contains(u"BYWEEKNO"_qs))
-        return;
     static const QHash<QString, Frequency> kFrequencies = {
         {u"YEARLY"_qs, Frequency::Yearly},    {u"MONTHLY"_qs, Frequency::Monthly},
         {u"WEEKLY"_qs, Frequency::Weekly},    {u"DAILY"_qs, Frequency::Daily},
@@ -142,13 +149,18 @@ void CICalRuleWalk::read(const QString& rule,
     const auto hours = numbers(items.value(u"BYHOUR"_qs), 0, 23);
     const auto minutes = numbers(items.value(u"BYMINUTE"_qs), 0, 59);
     const auto seconds = numbers(items.value(u"BYSECOND"_qs), 0, 60);
+    const auto yearDays = numbers(items.value(u"BYYEARDAY"_qs), -366, 366, false);
+    const auto weeks = numbers(items.value(u"BYWEEKNO"_qs), -53, 53, false);
     const auto positions = numbers(items.value(u"BYSETPOS"_qs), -366, 366, false);
     const std::optional<int> weekStart =
         items.contains(u"WKST"_qs) ? dayCodeIndex(items.value(u"WKST"_qs).toUpper()) : 1;
-    if (!months || !monthDays || !hours || !minutes || !seconds || !positions || !weekStart)
+    if (!months || !monthDays || !yearDays || !weeks || !hours || !minutes || !seconds || !positions
+        || !weekStart)
         return;
     m_months = *months;
     m_monthDays = *monthDays;
+    m_yearDays = *yearDays;
+    m_weeks = *weeks;
     m_hours = *hours;
     m_minutes = *minutes;
     m_seconds = *seconds;
@@ -160,7 +172,7 @@ void CICalRuleWalk::read(const QString& rule,
 void CICalRuleWalk::takeDefaults()
 {
     // A rule that names no day takes its start's, as far as its frequency leaves it open.
-    if (!m_days.empty() || !m_monthDays.empty())
+    if (!m_days.empty() || !m_monthDays.empty() || !m_yearDays.empty() || !m_weeks.empty())
         return;
     switch (m_frequency) {
     case Frequency::Yearly:
@@ -238,9 +250,38 @@ bool CICalRuleWalk::dayMatches(const CDateTime& day) const
                return day.GetDay() == (monthDay > 0 ? monthDay : length + 1 + monthDay);
            }))
         return false;
+    if (!m_yearDays.empty()
+        && !isListedPlace(m_yearDays, dayOfYear(day), daysInYear(day.GetYear())))
+        return false;
+    if (!m_weeks.empty() && !weekMatches(day))
+        return false;
     return m_days.empty()
            || std::any_of(m_days.begin(), m_days.end(),
                           [&](const PlacedDay& placed) { return placedDayMatches(day, placed); });
+}
+
+/// The first day of the year's first week: the week that holds at least four of the year's days,
+/// which is the one that holds 4 January.
+CDateTime CICalRuleWalk::firstWeekStart(int year) const
+{
+    const CDateTime fourth(year, 1, 4);
+    return fourth.AddDays(-((fourth.GetDayOfWeek() - m_weekStart + kDaysPerWeek) % kDaysPerWeek));
+}
+
+/// The day's week counts in the year that holds most of the week, from its first week as 1, and
+/// from its last as -1.
+bool CICalRuleWalk::weekMatches(const CDateTime& day) const
+{
+    const CDateTime date = day.GetDate();
+    const CDateTime weekStart =
+        date.AddDays(-((date.GetDayOfWeek() - m_weekStart + kDaysPerWeek) % kDaysPerWeek));
+    const int year = weekStart.AddDays(3).GetYear();
+    const CDateTime first = firstWeekStart(year);
+    const auto weeksBetween = [](const CDateTime& from, const CDateTime& to) {
+        return int(to.SecondsSince(from) / (kSecondsPerDay * kDaysPerWeek));
+    };
+    return isListedPlace(m_weeks, weeksBetween(first, weekStart) + 1,
+                         weeksBetween(first, firstWeekStart(year + 1)));
 }
 
 bool CICalRuleWalk::placedDayMatches(const CDateTime& day, const PlacedDay& placed) const

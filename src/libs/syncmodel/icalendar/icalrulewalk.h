@@ -10,11 +10,11 @@
 namespace syncmodel {
 
 /// The occurrences of an iCalendar RRULE on the clock of its start, for the rules that a
-/// vCalendar rule cannot say: by the hour, the minute or the second, and a day picked by its
-/// place among several (BYSETPOS). FREQ, INTERVAL, COUNT, UNTIL, BYMONTH, BYMONTHDAY, BYDAY,
-/// BYHOUR, BYMINUTE, BYSECOND, BYSETPOS and WKST are followed; a rule with BYYEARDAY or
-/// BYWEEKNO is not walked. As the calendar's readers do, a start that its rule does not give
-/// is not one of its occurrences.
+/// vCalendar rule cannot say: by the hour, the minute or the second, by days or weeks of the
+/// year, and a day picked by its place among several (BYSETPOS). FREQ, INTERVAL, COUNT, UNTIL,
+/// BYMONTH, BYWEEKNO, BYYEARDAY, BYMONTHDAY, BYDAY, BYHOUR, BYMINUTE, BYSECOND, BYSETPOS and
+/// WKST are followed; week 1 of a year is the first week that holds four of its days. As the
+/// calendar's readers do, a start that its rule does not give is not one of its occurrences.
 class CICalRuleWalk
 {
 public:
@@ -53,6 +53,8 @@ private:
     std::vector<CDateTime> daysOfPeriod(const CDateTime& period) const;
     std::vector<CDateTime> timesOfDay(const CDateTime& day, const CDateTime& period) const;
     bool dayMatches(const CDateTime& day) const;
+    CDateTime firstWeekStart(int year) const;
+    bool weekMatches(const CDateTime& day) const;
     bool placedDayMatches(const CDateTime& day, const PlacedDay& placed) const;
     std::vector<CDateTime> picked(const std::vector<CDateTime>& found) const;
 
@@ -66,6 +68,8 @@ private:
     int m_weekStart = 1;
     std::vector<int> m_months;
     std::vector<int> m_monthDays;
+    std::vector<int> m_yearDays;
+    std::vector<int> m_weeks;
     std::vector<PlacedDay> m_days;
     std::vector<int> m_hours;
     std::vector<int> m_minutes;
