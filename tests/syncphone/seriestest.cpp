@@ -33,7 +33,6 @@ namespace {
 constexpr std::int16_t kAppointments = 0;
 constexpr std::uint16_t kVCalendarStore = 0x1;
 constexpr std::uint16_t kOrganizerTypes = 11;
-constexpr std::int32_t kNotSent = 1;
 constexpr std::int32_t kTaken = 3;
 
 enum Selector : std::int16_t { kAll = 0, kAdded = 1, kReplaced = 2, kDeleted = 3 };
@@ -255,8 +254,8 @@ TEST_F(SeriesTest, FieldsOfASeriesChangeEveryKnownOccurrenceOnItsOwnDay)
 TEST_F(SeriesTest, AChangeOfOneOccurrenceOnThePcStaysThereWithAWarning)
 {
     start(kOrganizerTypes);
-    EXPECT_EQ(write(2, u"1 20270118"_qs), kNotSent);
-    EXPECT_EQ(write(3, u"1 20270118"_qs), kNotSent);
+    EXPECT_EQ(write(2, u"1 20270118"_qs), kSynchApp2ChangeKept);
+    EXPECT_EQ(write(3, u"1 20270118"_qs), kSynchApp2ChangeKept);
     EXPECT_EQ(m_calendar->m_OutgoingReplaceArray.GetSize(), 0);
     EXPECT_EQ(m_calendar->m_OutgoingDeleteArray.GetSize(), 0);
     EXPECT_EQ(keptOccurrenceWarnings(), 2);

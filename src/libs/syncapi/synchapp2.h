@@ -14,6 +14,11 @@
 inline constexpr const char16_t* kSynchApp2ProgId = u"%COMPANY%.%PRODUCT%.SyncML.ISynchApp2";
 inline constexpr const char16_t* kSynchApp2ClassId = u"{22FF7AF0-%VARIANT%-4c38-8140-0F5F89BB6C74}";
 
+/// What `WriteSource2` answers for a change that the phone keeps out on purpose, since it holds
+/// the item otherwise (a series whose occurrence the PC changed): the phone's record stays as it
+/// is, the change stays on the side that made it, and the application has named it in the log.
+inline constexpr std::int32_t kSynchApp2ChangeKept = 2;
+
 class ISynchApp2 : public platform::IComponent
 {
 public:

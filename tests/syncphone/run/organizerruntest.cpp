@@ -217,13 +217,13 @@ protected:
         EXPECT_EQ(warnings(u"A calendar entry was written only in part"_qs), 0);
     }
 
-    /// Later runs with nothing changed keep both sides as they are, write nothing and name the
-    /// occurrence that differs on the PC once more.
+    /// Later runs with nothing changed keep both sides as they are, write nothing and name
+    /// nothing: the change was named in the run that found it.
     void expectLaterRunsKeep(const QStringList& days)
     {
         for (int later = 0; later < 2; ++later) {
             EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-            EXPECT_EQ(warnings(kKeptOnThePc), 1);
+            EXPECT_EQ(warnings(kKeptOnThePc), 0) << "run " << later + 3;
             EXPECT_EQ(m_phone.dump(u"calendar"_qs), m_series) << "the phone keeps its series whole";
             EXPECT_EQ(appointments(), days) << "run " << later + 3;
         }
@@ -243,6 +243,14 @@ TEST_F(OrganizerSeriesRunTest, AChangeOfOneOccurrenceOnThePcStaysThereInLaterRun
     m_days.sort();
     EXPECT_EQ(appointments(), m_days);
 
+    expectLaterRunsKeep(m_days);
+
+    // A new change of the same occurrence is named in the run that finds it, and then no more.
+    retitleOnThePc(isoDay(3), u"Standup with more guests"_qs);
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(warnings(kKeptOnThePc), 1);
+    m_days.replaceInStrings(u"with guests"_qs, u"with more guests"_qs);
+    m_days.sort();
     expectLaterRunsKeep(m_days);
 }
 

@@ -144,6 +144,7 @@ private:
                        syncmodel::CvData* unmapped);
     QString translatedParent(const CEntity& entity, const syncmodel::CEntry& entry, int receiver,
                              bool fieldLevel);
+    void settleKeptChange(int index, CEntity& entity, syncmodel::CEntry& entry);
     void CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index, int side,
                             int receiver, bool commit, CEntity& entity, syncmodel::CEntry& entry,
                             const QString& display, const QString& member);

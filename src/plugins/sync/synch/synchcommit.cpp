@@ -91,7 +91,53 @@ bool keepUnstored(CvData& leftovers, const CEntry* stored, int type, std::uint16
     return properties.GetSize() > 0;
 }
 
+/// The entry's written properties lose their marks; those written empty, which were removed,
+/// go.
+void settleWrittenProperties(CEntry& entry)
+{
+    CvPropertyArray& properties = entry.GetData()->Properties();
+    for (int at = properties.GetSize() - 1; at >= 0; --at) {
+        CvProperty& property = *properties.GetAt(at);
+        if (!property.GetNumber())
+            continue;
+        if (property.GetValue().isEmpty())
+            properties.RemoveAt(at);
+        else
+            property.SetNumber(0);
+    }
+    entry.GetData()->UpdateHash();
+}
+
+/// The write's marks on the carrying entry, which a finished write clears.
+void clearWriteMarks(CEntry& entry)
+{
+    entry.SetRunWord(0);
+    entry.SetCompanion2(nullptr);
+    entry.SetCompanion1(nullptr);
+    entry.SetMarkWord(0);
+}
+
 } // namespace
+
+/// A change that the receiving side kept out on purpose and named: its entry stays as it is, and
+/// the change is carried no more, so that later runs neither send nor name it again until its
+/// side changes the item once more. The pair of a deletion is forgotten; the receiving side's
+/// item comes back only with a change of its own.
+void CSynch::settleKeptChange(int index, CEntity& entity, CEntry& entry)
+{
+    clearWriteMarks(entry);
+    if (entry.GetAction() == kDel) {
+        for (const auto& side : entity.entry) {
+            side->SetAction(kDtd);
+            if (side->GetUid())
+                side->GetUid()->SetValue({});
+        }
+    } else {
+        settleWrittenProperties(entry);
+        entry.SetAction(kSrc);
+    }
+    m_pShadow->streamChanged(entity, index);
+}
 
 void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index,
                                 int side, int receiver, bool commit, CEntity& entity, CEntry& entry,
@@ -115,13 +161,10 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
         return;
     }
     result = 0;
-    entry.SetRunWord(0);
     auto* leftovers = dynamic_cast<CvData*>(entry.GetCompanion2());
     const bool leftoversKept =
         leftovers && keepUnstored(*leftovers, entity.entry[receiver].get(), type, loggingLevel());
-    entry.SetCompanion2(nullptr);
-    entry.SetCompanion1(nullptr);
-    entry.SetMarkWord(0);
+    clearWriteMarks(entry);
     if (action != kAmd || leftoversKept)
         changed = true;
 
@@ -139,17 +182,7 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
             entry.GetUid()->SetValue({});
         m_pProgress->LogEx(kLogDel, type, receiver, 0, display, before, {});
     } else {
-        CvPropertyArray& properties = entry.GetData()->Properties();
-        for (int at = properties.GetSize() - 1; at >= 0; --at) {
-            CvProperty& property = *properties.GetAt(at);
-            if (!property.GetNumber())
-                continue;
-            if (property.GetValue().isEmpty())
-                properties.RemoveAt(at);
-            else
-                property.SetNumber(0);
-        }
-        entry.GetData()->UpdateHash();
+        settleWrittenProperties(entry);
         if (changed && stored) {
             const QString description =
                 DescribeEntry(stored->GetData(), type, flags, true, module.resources());

@@ -253,7 +253,10 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     if (result >= 0 && unmapped)
         entry->SetCompanion2(std::move(unmapped));
 
-    if (result == kWritten) {
+    if (toPhone && result == kSynchApp2ChangeKept) {
+        settleKeptChange(index, entity, *entry);
+        result = 0;
+    } else if (result == kWritten) {
         stream->seek(0, platform::SeekOrigin::Start);
         std::unique_ptr<CvStream> reader = openAnswer(stream.get(), receiver, type, false);
         int read = 0;

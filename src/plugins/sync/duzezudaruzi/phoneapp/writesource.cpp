@@ -234,7 +234,7 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
     if (!record)
         return kTaken;
     if (dataType < kContacts && KeepsOccurrenceChange(*record, dataType, action))
-        return kNotSent;
+        return kSynchApp2ChangeKept;
     if (action == kDelete && dataType == kBookmarks) {
         QueueBookmarkDelete(std::move(record));
         return kTaken;
