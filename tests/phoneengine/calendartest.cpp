@@ -7,6 +7,9 @@
 #include "syncmodel/text/datewindow.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
+
+#include "phone/api/phoneservers.h"
 
 #include "platform/componentfactory.h"
 
@@ -290,6 +293,111 @@ TEST_F(CalendarRules, RulesThePhoneCannotKeepRaiseTheirFlagsAndAnEndedSeriesKeep
     calendar->newEntry(reminder);
     EXPECT_EQ(engine->WriteCalendarRecord(512, ended.get(), reminder.get(), true, &none), S_OK);
     EXPECT_EQ(none, 0);
+}
+
+/// A phone that has only the calendar server, which names no repeat that ends.
+class PhoneWithoutItemServer : public PhoneEngine
+{
+protected:
+    void SetUp() override
+    {
+        PhoneEngine::SetUp();
+        phoneengine::CSynchApp::SetServerMaker([](const platform::Guid& classId) {
+            return classId == phone::kPhoneCalendarItemServerClass
+                       ? platform::ComponentPtr<platform::IComponent>()
+                       : platform::createComponent(classId);
+        });
+    }
+
+    void TearDown() override
+    {
+        PhoneEngine::TearDown();
+        phoneengine::CSynchApp::SetServerMaker({});
+    }
+
+    /// The repeat code of the phone's entry on the calendar server.
+    static std::int32_t repeatCode(const QString& uid)
+    {
+        const auto calendar = platform::createComponent(phone::kPhoneCalendarServerClass)
+                                  .as<phone::IPhoneCalendarServer>();
+        platform::ComponentPtr<phone::IPhoneCalendarEntry> entry;
+        EXPECT_EQ(calendar->fetch(std::int32_t(uid.toUInt(nullptr, 16)), entry), 0);
+        std::int32_t code = -1;
+        if (entry)
+            entry->repeat(code);
+        return code;
+    }
+
+    int warningsWith(const QString& text) const
+    {
+        return int(std::count_if(sink->log.begin(), sink->log.end(),
+                                 [&](const auto& record) { return record.text.contains(text); }));
+    }
+};
+
+TEST_F(PhoneWithoutItemServer, ASeriesThatEndsComesAsItsStartWithAWarning)
+{
+    // Three Saturdays, made on the phone by another way to its calendar.
+    const auto items = platform::createComponent(phone::kPhoneCalendarItemServerClass)
+                           .as<phone::IPhoneCalendarItemServer>();
+    ASSERT_TRUE(items);
+    const auto item = items->newItem();
+    item->setType(phone::itementry::kMeeting);
+    item->setText(u"Three Saturdays"_qs);
+    const QDateTime saturday(QDate(2027, 1, 9), QTime(10, 0), Qt::LocalTime);
+    item->setStart(saturday);
+    item->setEnd(saturday.addSecs(3600));
+    item->setRepeat(phone::kItemRepeatWeekly);
+    item->setOccurrences(3);
+    std::int32_t id = 0;
+    ASSERT_EQ(items->add(item.get(), id), 0);
+
+    start(kCalendarTypes);
+    const auto read = PhoneEngine::read(kAppointments);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read.front()->GetData()->Find(u"RRULE"_qs));
+    EXPECT_EQ(valueOf(*read.front(), u"DTSTART"_qs), u"20270109T100000"_qs);
+    EXPECT_TRUE(valueOf(*read.front(), QString::fromUtf16(kNotRepeatedProperty))
+                    .contains(u"\"Three Saturdays\" repeats on the phone"_qs));
+    // Read again, the entry bears the warning again: the synchronizer names it only in the run
+    // in which it is new or changed.
+    const auto again = PhoneEngine::read(kAppointments);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_FALSE(valueOf(*again.front(), QString::fromUtf16(kNotRepeatedProperty)).isEmpty());
+}
+
+TEST_F(PhoneWithoutItemServer, ASeriesOfThePcThatEndsGoesAsItsFirstOccurrenceWithAWarning)
+{
+    start(kCalendarTypes);
+    const QString lostRule = u"The repeat rule could not be stored on the phone in full."_qs;
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kAppointments, 1,
+                    vEvent({}, u"SUMMARY:Four days\r\nDTSTART:20270111T100000\r\n"
+                               u"DTEND:20270111T110000\r\nRRULE:D1 #4\r\n"_qs),
+                    &reply),
+              0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_FALSE(reply.front()->GetData()->Find(u"RRULE"_qs));
+    EXPECT_EQ(repeatCode(uidOf(*reply.front())), phone::kCalendarRepeatNone);
+    EXPECT_EQ(warningsWith(lostRule), 1);
+
+    // A series that the phone repeats for ever and that the PC gives an end no longer repeats
+    // there, rather than for ever.
+    reply.clear();
+    ASSERT_EQ(write(kAppointments, 1,
+                    vEvent({}, u"SUMMARY:Saturdays\r\nDTSTART:20270109T100000\r\n"
+                               u"DTEND:20270109T110000\r\nRRULE:D1 #0\r\n"_qs),
+                    &reply),
+              0);
+    ASSERT_EQ(reply.size(), 1u);
+    const QString uid = uidOf(*reply.front());
+    EXPECT_EQ(repeatCode(uid), phone::kCalendarRepeatDaily);
+    ASSERT_EQ(write(kAppointments, 2,
+                    vEvent(uid, u"SUMMARY:Saturdays\r\nDTSTART:20270109T100000\r\n"
+                                u"DTEND:20270109T110000\r\nRRULE:D1 20270123T100000\r\n"_qs)),
+              0);
+    EXPECT_EQ(repeatCode(uid), phone::kCalendarRepeatNone);
+    EXPECT_EQ(warningsWith(lostRule), 2);
 }
 
 TEST_F(CalendarRules, MalformedRulesAlarmsAndDatesAreWrittenWithoutFailingOrRepeatingForEver)

@@ -296,14 +296,19 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
             const std::uint16_t forbidden = entryType == kMeetingEntry ? kNoMeetingRepeats
                                             : entryType == kCallEntry  ? kNoCallRepeats
                                                                        : kNoMessageRepeats;
+            if (write.options(forbidden)) {
+                *flags |= kRepeatLost;
+                continue;
+            }
             CvRepeat rule;
             rule.Parse(value);
+            // The calendar server keeps no end: a rule that ends would repeat there for ever.
+            const bool ends = rule.count > 0 || !rule.endDate.isEmpty();
             const std::optional<std::int32_t> code =
-                write.options(forbidden) ? std::nullopt
-                                         : CalendarCodeOfRule(rule, entryType == kMeetingEntry);
-            if (code)
-                write.put(phone->setRepeat(*code));
-            else
+                ends ? std::nullopt : CalendarCodeOfRule(rule, entryType == kMeetingEntry);
+            // A rule that the phone cannot keep leaves no earlier repeat there, on other dates.
+            write.put(phone->setRepeat(code.value_or(phone::kCalendarRepeatNone)));
+            if (!code)
                 *flags |= kRepeatLost;
         }
     }

@@ -204,8 +204,8 @@ private:
     /// The calendar item server, opened when the settings did not: whether there is one.
     bool OpenCalendarItemServer();
     /// Whether an entry of the calendar server repeats by a rule that none of its codes names,
-    /// such as one that ends, and the calendar item server, which keeps the rule's count, can
-    /// be asked for it instead.
+    /// such as one that ends; the calendar item server, which keeps the rule's count, is then
+    /// asked for it where the phone has one.
     bool RepeatsBeyondCalendarCodes(phone::IPhoneCalendarEntry& entry);
     /// Whether the record's repeat ends, or the listed entry's did, so that only the calendar
     /// item server can write it, and there is one.
@@ -233,6 +233,9 @@ private:
     std::int32_t ReadToDos(syncmodel::CvStream& stream);
     std::int32_t ReadContacts(syncmodel::CvStream& stream);
     std::int32_t ReadCalendar(syncmodel::CvStream& stream, std::int16_t dataType);
+    /// Writes the entry into the read's stream, with the warning of a repeat that the phone
+    /// could not give, where it has one.
+    void WriteCalendarEntry(syncmodel::CvStream& stream, const CalEntryInfo& info);
     std::int32_t WriteCalendar(syncmodel::CvStream& stream, CEntry& record, std::int16_t dataType,
                                std::int16_t action);
     /// What the phone keeps of a calendar entry that was written.

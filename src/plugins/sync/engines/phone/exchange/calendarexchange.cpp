@@ -11,8 +11,10 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/datewindow.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/repeat.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include "platform/componentfactory.h"
 
@@ -23,6 +25,7 @@ using namespace syncmodel;
 namespace {
 
 constexpr int kRefusedString = 12022;
+constexpr int kRepeatUnreadString = 12023;
 constexpr std::pair<std::uint16_t, int> kLossTexts[] = {{1, 12014}, {2, 12011}, {4, 12012}};
 
 bool inWindow(const CalEntryInfo& info, const QString& start, const QString& end)
@@ -71,7 +74,7 @@ std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
         if (info->m_nSyncType != dataType || !inWindow(*info, start, end))
             continue;
         if (!expands || !info->Repeats()) {
-            stream.WriteEntry(*info->m_pEntry, false);
+            WriteCalendarEntry(stream, *info);
             continue;
         }
         int index = -1;
@@ -84,6 +87,22 @@ std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
     }
     engineshell::EndReply(stream, dataType);
     return kSynchAppDone;
+}
+
+void CSynchApp::WriteCalendarEntry(CvStream& stream, const CalEntryInfo& info)
+{
+    CEntry& entry = *info.m_pEntry;
+    if (!info.m_bRepeatUnread) {
+        stream.WriteEntry(entry, false);
+        return;
+    }
+    // The synchronizer names the series in the run that carries it, new or changed.
+    const CvProperty* summary = FindProperty(entry, u"SUMMARY"_qs);
+    MarkNotRepeated(entry, FormatText(string(kRepeatUnreadString),
+                                      {summary ? summary->GetValue() : QString()}));
+    stream.WriteEntry(entry, false);
+    QString warning;
+    TakeNotRepeatedMark(entry, warning);
 }
 
 namespace {

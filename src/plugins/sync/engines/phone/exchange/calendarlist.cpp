@@ -32,7 +32,7 @@ HRESULT CSynchApp::CalendarFailed(HRESULT code, bool byCalendarServer, bool addi
 bool CSynchApp::RepeatsBeyondCalendarCodes(phone::IPhoneCalendarEntry& entry)
 {
     std::int32_t code = 0;
-    return entry.repeat(code) == phone::ESARV_NOT_SUPPORTED_DEVICE && OpenCalendarItemServer();
+    return entry.repeat(code) == phone::ESARV_NOT_SUPPORTED_DEVICE;
 }
 
 HRESULT CSynchApp::ReadCalendarList(bool withProgress)
@@ -76,6 +76,7 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
         std::int32_t count = 0;
         auto entry = std::make_unique<CEntry>(0, kVEvent);
         HRESULT read = S_FALSE;
+        bool repeatUnread = false;
         std::uint32_t entryType = kMeetingEntry;
         platform::ComponentPtr<phone::IPhoneCalendarItem> item;
         if (byCalendarServer) {
@@ -83,10 +84,11 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
             if (const HRESULT fetched = m_pCalendarServer->fetch(ids[at], phoneEntry); fetched < 0)
                 return failed(fetched);
             entryType = EntryTypeOfCode(phone::succeeded(phoneEntry->type(type)) ? type : 4);
-            if (!UsesCalendarItemServer(entryType)
-                && !RepeatsBeyondCalendarCodes(*phoneEntry.get())) {
+            const bool beyondCodes = RepeatsBeyondCalendarCodes(*phoneEntry.get());
+            if (!UsesCalendarItemServer(entryType) && !(beyondCodes && OpenCalendarItemServer())) {
                 read = ReadCalendarRecord(entryType, phoneEntry.get(), entry.get(), &id,
                                           &calendarRepeat);
+                repeatUnread = beyondCodes;
             } else if (const HRESULT fetched = m_pCalendarItemServer->fetch(ids[at], item);
                        fetched < 0) {
                 return failed(fetched);
@@ -98,10 +100,12 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
         }
         if (item)
             read = ReadCalendarItem(entryType, item.get(), entry.get(), &id, &itemRepeat, &count);
-        if (read == S_OK)
+        if (read == S_OK) {
             m_pCalEntries->push_back(std::make_unique<CalEntryInfo>(
                 id, entryType, std::move(entry), std::uint32_t(calendarRepeat),
                 std::uint32_t(itemRepeat), std::uint32_t(count)));
+            m_pCalEntries->back()->m_bRepeatUnread = repeatUnread;
+        }
         if (progress())
             progress()->SetValue(std::int16_t(std::min<std::size_t>(at + 1, 0x7FFF)));
     }

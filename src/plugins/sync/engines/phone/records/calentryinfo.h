@@ -55,6 +55,9 @@ struct CalEntryInfo
     std::uint32_t m_dwItemRepeat;
     /// 0 for no end.
     std::uint32_t m_dwCount;
+    /// The phone repeats the entry by a rule that it can only give through a calendar item
+    /// server, which it has none of: the entry is read as its start alone.
+    bool m_bRepeatUnread = false;
     CvProperty* m_pStart = nullptr;
     CvProperty* m_pEnd = nullptr;
     CvProperty* m_pAlarm = nullptr;
