@@ -229,6 +229,25 @@ protected:
         }
     }
 
+    /// The phone's user renames the series; answers the Organizer's days as the change gives
+    /// them.
+    QStringList renameOnThePhone(const QString& title)
+    {
+        const QString first = dayFromToday(2);
+        const QString path = support::scratchPath(u"edit.vcs"_qs);
+        support::writeFile(path,
+                           (u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:"_qs + title
+                            + u"\r\nDTSTART:"_qs + first + u"T080000Z\r\nDTEND:"_qs + first
+                            + u"T083000Z\r\nRRULE:D1 #4\r\nEND:VEVENT\r\n"
+                              u"END:VCALENDAR\r\n"_qs)
+                               .toUtf8());
+        m_phone.run(u"edit"_qs, {m_series.at(0)[u"uid"_qs].toString(), path});
+        QStringList days;
+        for (int day = 2; day < 6; ++day)
+            days << title + u' ' + isoDay(day);
+        return days;
+    }
+
     QJsonArray m_series;
     QStringList m_days;
 };
@@ -252,6 +271,12 @@ TEST_F(OrganizerSeriesRunTest, AChangeOfOneOccurrenceOnThePcStaysThereInLaterRun
     m_days.replaceInStrings(u"with guests"_qs, u"with more guests"_qs);
     m_days.sort();
     expectLaterRunsKeep(m_days);
+
+    // A change of the series on the phone reaches each of its occurrences, the changed one too.
+    const QStringList renamed = renameOnThePhone(u"Daily standup"_qs);
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(appointments(), renamed);
+    EXPECT_EQ(warnings(kKeptOnThePc), 0);
 }
 
 TEST_F(OrganizerSeriesRunTest, AnOccurrenceDeletedOnThePcStaysDeletedInLaterRuns)
@@ -267,6 +292,11 @@ TEST_F(OrganizerSeriesRunTest, AnOccurrenceDeletedOnThePcStaysDeletedInLaterRuns
     EXPECT_EQ(appointments(), m_days);
 
     expectLaterRunsKeep(m_days);
+
+    // A change of the series on the phone gives the PC every occurrence again, once each.
+    const QStringList renamed = renameOnThePhone(u"Daily standup"_qs);
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(appointments(), renamed);
 }
 
 } // namespace
