@@ -79,7 +79,15 @@ const Series kSeries[] = {
      u"", false},
     {"second Sunday of May among its days", u"20240512T090000",
      u"FREQ=YEARLY;BYMONTH=5;BYDAY=SU;BYMONTHDAY=8,9,10,11,12,13,14", u"", false},
+    // A place without a month counts in the year.
+    {"20th Monday of the year", u"20240513T090000", u"FREQ=YEARLY;BYDAY=20MO", u"", false},
+    {"tenth Sunday of the year, the first cancelled", u"20240310T090000", u"FREQ=YEARLY;BYDAY=10SU",
+     u"20240310T090000", false},
+    {"second Sunday of the year, the first cancelled", u"20240114T090000", u"FREQ=YEARLY;BYDAY=2SU",
+     u"20240114T090000", true},
     // Rules that the phone holds, with the same occurrences.
+    {"first Monday of the year", u"20240101T090000", u"FREQ=YEARLY;BYDAY=1MO", u"", true},
+    {"last Friday of the year", u"20241227T090000", u"FREQ=YEARLY;BYDAY=-1FR", u"", true},
     {"every day at the start's hour", u"20240220T090000", u"FREQ=DAILY;BYHOUR=9;COUNT=30", u"",
      true},
     {"fortnights from Monday", u"20240220T090000", u"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH", u"",

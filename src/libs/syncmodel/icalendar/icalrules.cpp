@@ -121,17 +121,41 @@ void markPositions(const QString& byDay, CvRepeat& repeat)
     }
 }
 
+/// The place of a BYDAY item such as "2SU" or "-1FR"; 0 for a weekday without one.
+int placeOf(const QString& day)
+{
+    qsizetype digitsEnd = 0;
+    while (
+        digitsEnd < day.size()
+        && (day.at(digitsEnd).isDigit() || day.at(digitsEnd) == u'+' || day.at(digitsEnd) == u'-'))
+        ++digitsEnd;
+    return day.left(digitsEnd).toInt();
+}
+
+/// Places that count in the year, without a month, name the same days in one month: the first
+/// four of a weekday lie in January, the last four in December.
+bool placeInMonthOfStart(int place, const CDateTime& start)
+{
+    constexpr int kWeeksInEveryMonth = 4;
+    if (place > 0)
+        return place <= kWeeksInEveryMonth && start.GetMonth() == 1;
+    return place >= -kWeeksInEveryMonth && start.GetMonth() == kMonthsPerYear;
+}
+
 /// A yearly rule on weekdays of given positions in the start's month, which the phone can say.
 bool isYearlyByPosition(const RuleItems& items, const CDateTime& start, bool startRead)
 {
     if (!items.has(u"BYDAY"_qs) || !startRead)
         return false;
     const QStringList days = items.value(u"BYDAY"_qs).split(u',');
-    const bool positioned = std::all_of(days.begin(), days.end(), [](const QString& day) {
-        return std::any_of(day.begin(), day.end(), [](QChar c) { return c.isDigit(); });
-    });
     const QString month = items.value(u"BYMONTH"_qs);
-    return positioned && (month.isEmpty() || month.toInt() == start.GetMonth());
+    return std::all_of(days.begin(), days.end(), [&](const QString& day) {
+        const int place = placeOf(day);
+        if (place == 0)
+            return false;
+        return month.isEmpty() ? placeInMonthOfStart(place, start)
+                               : month.toInt() == start.GetMonth();
+    });
 }
 
 /// A yearly rule that the phone says by the months alone, on its start's day: one that names no
