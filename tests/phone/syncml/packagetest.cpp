@@ -3,10 +3,14 @@
 
 #include "relay.h"
 
+#include "support/files.h"
 #include "support/phone/virtualphone.h"
+#include "support/surroundings.h"
+#include "virtualphone/content/editor.h"
 #include "virtualphone/core/phonestore.h"
 #include "virtualphone/syncml/client/clientsession.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -133,6 +137,19 @@ protected:
         open();
         ASSERT_EQ(put(binaryNotification("Harvane", kContactsOnly)), SARV_OK);
         ASSERT_EQ(get(), SARV_OK);
+    }
+
+    /// The phone's user deletes the item of that uid.
+    void removeItem(const QString& uid)
+    {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(state);
+        virtualphone::ItemStore store(m_phone.serial());
+        const virtualphone::ItemNumber number = store.numberOf(uid.toUtf8());
+        ASSERT_NE(number, 0);
+        virtualphone::Editor editor(store, *state);
+        ASSERT_TRUE(editor.remove(number, virtualphone::Kind::Contact));
     }
 
     support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
@@ -532,17 +549,21 @@ QByteArray firstText(const QByteArray& message, const QByteArray& name)
     return message.sliced(from, message.indexOf('<', from) - from);
 }
 
-/// The server's package 4, which ends the session and answers the phone's first command of
-/// `name` in `package3` with `code`.
-QByteArray answering(const QByteArray& package3, const QByteArray& name, int code)
+/// The server's package 4, which answers each of the phone's commands of `name` in `package3`
+/// with `code` and, unless the link goes before it ends, ends the session.
+QByteArray answering(const QByteArray& package3, const QByteArray& name, int code,
+                     bool isFinal = true)
 {
-    const QByteArray command = package3.sliced(package3.indexOf('<' + name + '>'));
-    const QByteArray status = "<Status><CmdID>1</CmdID><MsgRef>" + firstText(package3, "MsgID")
-                              + "</MsgRef><CmdRef>" + firstText(command, "CmdID") + "</CmdRef><Cmd>"
-                              + name + "</Cmd><Data>" + QByteArray::number(code)
-                              + "</Data></Status>";
-    QByteArray package4 = emptyServerMessage(2, true);
-    package4.insert(package4.indexOf("<SyncBody>") + 10, status);
+    QByteArray statuses;
+    for (qsizetype at = package3.indexOf('<' + name + '>'); at >= 0;
+         at = package3.indexOf('<' + name + '>', at + 1)) {
+        statuses += "<Status><CmdID>1</CmdID><MsgRef>" + firstText(package3, "MsgID")
+                    + "</MsgRef><CmdRef>" + firstText(package3.sliced(at), "CmdID")
+                    + "</CmdRef><Cmd>" + name + "</Cmd><Data>" + QByteArray::number(code)
+                    + "</Data></Status>";
+    }
+    QByteArray package4 = emptyServerMessage(2, isFinal);
+    package4.insert(package4.indexOf("<SyncBody>") + 10, statuses);
     return package4;
 }
 
@@ -582,9 +603,10 @@ TEST_F(Packages, AStoreThatTheServerRefusesIsReportedSayingWhyInWords)
 TEST_F(Packages, AChangeThatTheServerDidNotTakeIsOfferedInEachSessionUntilItHasIt)
 {
     m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");
-    // A fault of the server, a full store, too large, of a type it does not take: the server may
-    // take it once it has changed, so each session offers it again, until the server has it.
-    const int answers[] = {500, 420, 413, 415, 418};
+    // A fault of the server, a full store, too large, of a type it does not take, an item that it
+    // holds already and would not change: the server may take it once it has changed, so each
+    // session offers it again, until the server has it.
+    const int answers[] = {500, 420, 413, 415, 418, 200};
     int mode = 201;
     QByteArray package3;
     for (const int code : answers) {
@@ -596,6 +618,84 @@ TEST_F(Packages, AChangeThatTheServerDidNotTakeIsOfferedInEachSessionUntilItHasI
         ASSERT_EQ(put(answering(package3, "Replace", code)), SARV_OK);
         SARVCloseSA(std::exchange(m_agent, nullptr));
         mode = 200;
+    }
+    begin();
+    ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+    ASSERT_EQ(get(&package3), SARV_OK);
+    EXPECT_FALSE(package3.contains("N:Phone;Paula")) << package3.toStdString();
+}
+
+TEST_F(Packages, AChangeOfAnItemThatTheServerTookInASessionCutShortGoesAsAChangeOfIt)
+{
+    begin();
+    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    QByteArray package3;
+    ASSERT_EQ(get(&package3), SARV_OK);
+    ASSERT_EQ(put(answering(package3, "Sync", 200)), SARV_OK);
+    SARVCloseSA(std::exchange(m_agent, nullptr));
+
+    // The server takes the phone's two new contacts, and the link goes before the session ends:
+    // the phone's log still holds them as added since its last anchor.
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n"
+                                  "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Petra\r\nEND:VCARD\r\n");
+    begin();
+    ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+    ASSERT_EQ(get(&package3), SARV_OK);
+    ASSERT_EQ(package3.count("<Add>"), 2) << package3.toStdString();
+    ASSERT_EQ(put(answering(package3, "Add", 201, false)), SARV_OK);
+    ASSERT_EQ(get(), SARV_OK);
+    SARVCloseSA(std::exchange(m_agent, nullptr));
+
+    // Its user then changes the one and deletes the other.
+    const QJsonArray contacts = m_phone.dump(u"contacts"_qs);
+    ASSERT_EQ(contacts.size(), 2);
+    const QString paula = contacts[0][u"uid"].toString();
+    const QString petra = contacts[1][u"uid"].toString();
+    for (const QJsonValue store : m_phone.dump(u"syncml"_qs)[0][u"stores"].toArray()) {
+        if (store[u"store"].toString() == u"Contacts") {
+            EXPECT_EQ(store[u"known"].toArray(), (QJsonArray{paula, petra}));
+        }
+    }
+    const QString card = support::scratchPath(u"paula.vcf"_qs);
+    support::writeFile(card, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paulina\r\nEND:VCARD\r\n");
+    m_phone.run(u"edit"_qs, {paula, card});
+    removeItem(petra);
+
+    begin();
+    ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+    ASSERT_EQ(get(&package3), SARV_OK);
+    EXPECT_FALSE(package3.contains("<Add>")) << package3.toStdString();
+    const qsizetype replace = package3.indexOf("<Replace>");
+    ASSERT_GE(replace, 0) << package3.toStdString();
+    EXPECT_TRUE(package3.indexOf("N:Phone;Paulina", replace) > replace);
+    const qsizetype deletion = package3.indexOf("<Delete>");
+    ASSERT_GE(deletion, 0) << package3.toStdString();
+    EXPECT_EQ(firstText(package3.sliced(deletion), "LocURI"), petra.toUtf8());
+}
+
+TEST_F(Packages, AnAddOfAnItemThatTheServerHoldsAlreadyGoesAgainAsAReplace)
+{
+    begin();
+    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    QByteArray package3;
+    ASSERT_EQ(get(&package3), SARV_OK);
+    ASSERT_EQ(put(answering(package3, "Sync", 200)), SARV_OK);
+    SARVCloseSA(std::exchange(m_agent, nullptr));
+
+    // The server took the Add in a session whose answer the phone never had, so it answers the
+    // Add again with 418; what the phone holds now may differ from what it took then.
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");
+    for (const auto& [command, code] : {std::pair{"Add", 418}, std::pair{"Replace", 200}}) {
+        SCOPED_TRACE(command);
+        begin();
+        ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+        ASSERT_EQ(get(&package3), SARV_OK);
+        const qsizetype sent = package3.indexOf('<' + QByteArray(command) + '>');
+        ASSERT_GE(sent, 0) << package3.toStdString();
+        EXPECT_GT(package3.indexOf("N:Phone;Paula", sent), sent);
+        EXPECT_EQ(package3.count("N:Phone;Paula"), 1);
+        ASSERT_EQ(put(answering(package3, command, code)), SARV_OK);
+        SARVCloseSA(std::exchange(m_agent, nullptr));
     }
     begin();
     ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);

@@ -25,6 +25,7 @@
 #include "virtualphone/content/editor.h"
 #include "virtualphone/core/phonestore.h"
 
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/setup/syncmlsetup.h"
 
 #include "phone/api/contacts.h"
@@ -287,8 +288,9 @@ protected:
     }
 
     /// The phone's user gives the contacts and events of `changed` the round's numbers and times
-    /// and deletes those of `deleted`.
-    void editOnPhone(int round, const std::vector<int>& changed, const std::vector<int>& deleted)
+    /// and deletes those of `deleted`, those that `origins` made.
+    void editOnPhone(int round, const std::vector<int>& changed, const std::vector<int>& deleted,
+                     const std::vector<Side>& origins = {kPhone, kPc})
     {
         const std::optional<virtualphone::PhoneState> state =
             virtualphone::loadPhone(m_phone.serial());
@@ -303,7 +305,7 @@ protected:
                 return found != items.end() && change(found->second);
             };
             bool done = true;
-            for (const Side origin : {kPhone, kPc}) {
+            for (const Side origin : origins) {
                 for (const int n : changed) {
                     done = done && edit(contactName(origin, n), [&](virtualphone::Item& item) {
                                auto& contact = std::get<virtualphone::Contact>(item.content);
@@ -757,3 +759,72 @@ TEST_F(KillRun, EditsOfBothSidesReachTheOtherInARunAndInASlowRunThatJoinsEveryEn
     expectEveryEntryOnceOnBothSides();
     expectAnUnchangedTaskToChangeNothing();
 }
+
+namespace {
+
+/// What the phone's user does, between a task killed taking in the phone's answers and the next
+/// task, to the contact and the event that one side added before the killed task.
+struct EditAfterTheKill
+{
+    /// Both sides change the event, the phone the contact as well.
+    enum Edit { kChangedOnThePhone, kChangedOnBothSides, kDeletedOnThePhone };
+
+    const char* name;
+    Side origin;
+    Edit edit;
+};
+
+const EditAfterTheKill kEditsAfterTheKill[] = {
+    {"PcsChangedOnThePhone", kPc, EditAfterTheKill::kChangedOnThePhone},
+    {"PcsChangedOnBothSides", kPc, EditAfterTheKill::kChangedOnBothSides},
+    {"PcsDeletedOnThePhone", kPc, EditAfterTheKill::kDeletedOnThePhone},
+    {"PhonesChangedOnThePhone", kPhone, EditAfterTheKill::kChangedOnThePhone},
+    {"PhonesChangedOnBothSides", kPhone, EditAfterTheKill::kChangedOnBothSides},
+    {"PhonesDeletedOnThePhone", kPhone, EditAfterTheKill::kDeletedOnThePhone},
+};
+
+class KilledThenEdited : public KilledTakingAnswers,
+                         public ::testing::WithParamInterface<EditAfterTheKill>
+{
+protected:
+    /// The edits of the case to the entries of number `n` that the case's side made; where both
+    /// sides change the event, the phone's time wins.
+    void editAfterTheKill(int n)
+    {
+        const auto [name, origin, edit] = GetParam();
+        RoundEdits edits;
+        const QString contact = contactName(origin, n);
+        const QString event = eventName(origin, n);
+        if (edit == EditAfterTheKill::kDeletedOnThePhone) {
+            expectDeletion(edits, kPhone, contact);
+            expectDeletion(edits, kPhone, event);
+            editOnPhone(1, {}, {n}, {origin});
+            return;
+        }
+        expectChange(edits, kPhone, contact, changedNumber(1, origin, n));
+        expectChange(edits, kPhone, event, isoTime(changedStart(1, n)));
+        editOnPhone(1, {n}, {}, {origin});
+        if (edit == EditAfterTheKill::kChangedOnBothSides)
+            moveOnPc(event, changedStart(2, n));
+    }
+
+    void moveOnPc(const QString& event, const QDateTime& start)
+    {
+        changeValues(pcFilesByName()[event], {{u"DTSTART"_qs, vCalendarTime(start)},
+                                              {u"DTEND"_qs, vCalendarTime(start.addSecs(3600))}});
+    }
+};
+
+} // namespace
+
+TEST_P(KilledThenEdited, ThePhonesEditOfAnEntryOfTheKilledTaskReachesBothSidesInTheNextTask)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetAllDataConflictModes(0); });
+    editAfterTheKill(addedAndKilledTakingAnswers());
+    taskToItsEnd();
+    expectEveryEntryOnceOnBothSides();
+    expectAnUnchangedTaskToChangeNothing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, KilledThenEdited, ::testing::ValuesIn(kEditsAfterTheKill),
+                         [](const auto& info) { return std::string(info.param.name); });

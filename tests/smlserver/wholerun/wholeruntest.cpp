@@ -918,6 +918,38 @@ TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
         << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
 }
 
+TEST_P(WholeRun, AnEntryThatThePhoneRefusesIsNamedAndGoesInTheNextRunThatItTakes)
+{
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_EQ(phoneNames(), QStringList{u"Maja Lindqvist"_qs});
+
+    // A full phone answers the PC's new entry and its change with refusals, which file nothing
+    // as done.
+    auto& pc = engine(u"MEMB"_qs).store;
+    pc[u"b1"_qs] = QStringList{u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000011"_qs};
+    pc[u"b2"_qs] = QStringList{u"N:Okafor;Chidi"_qs, u"TEL;HOME:+15557000002"_qs};
+    m_phone.set({u"syncml"_qs, u"device-full"_qs, u"on"_qs});
+    m_sink->log.clear();
+    EXPECT_NE(run().results, kSucceeded) << "a run that left entries behind is not complete";
+    EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000001");
+    for (const QString& name : {u"Okafor"_qs, u"+15557000011"_qs}) {
+        const bool isNamed =
+            std::ranges::any_of(m_sink->log, [&](const support::LogRecord& record) {
+                return record.text.contains(name);
+            });
+        EXPECT_TRUE(isNamed) << name.toStdString();
+    }
+
+    m_phone.set({u"syncml"_qs, u"device-full"_qs, u"off"_qs});
+    const std::string both = "Chidi Okafor +15557000002; Maja Lindqvist +15557000011";
+    for (int runs = 0; runs < 2; ++runs) {
+        ASSERT_EQ(run().results, kSucceeded);
+        EXPECT_EQ(phoneNumbers(), both);
+        EXPECT_EQ(pcNames(), phoneNames());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

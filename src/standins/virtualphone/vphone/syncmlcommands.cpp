@@ -58,6 +58,19 @@ QJsonArray pendingChanges(ItemStore& items, Kind kind, qint64 position,
     return changes;
 }
 
+/// The uids of the items that the server came to hold in sessions cut short since the anchor:
+/// the next session sends a change of one as a change, whatever the log says of its addition.
+QJsonArray knownItems(ItemStore& items, syncml::SyncState& state, const syncml::Store& store)
+{
+    const std::optional<std::set<qint64>> known = state.known(store.name.toByteArray());
+    if (!known)
+        throw CommandError(u"the phone's SyncML state cannot be read"_qs);
+    QJsonArray uids;
+    for (const qint64 number : *known)
+        uids.append(QString::fromLatin1(items.uidOf(number)));
+    return uids;
+}
+
 QJsonArray heldChanges(ItemStore& items, const std::vector<syncml::HeldChange>& held)
 {
     QJsonArray changes;
@@ -231,6 +244,7 @@ QJsonArray dumpSyncML(const PhoneState& phone)
             {"position", position},
             {"changes", pendingChanges(items, store.kind, position, echoes)},
             {"held", heldChanges(items, anchor ? anchor->held : std::vector<syncml::HeldChange>())},
+            {"known", knownItems(items, state, store)},
         });
     }
     const QString refusal =

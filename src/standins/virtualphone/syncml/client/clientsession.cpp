@@ -125,6 +125,8 @@ QString refusalText(int code)
         return u"the server is full (420)"_qs;
     case kSizeMismatch:
         return u"the server counted another size (424)"_qs;
+    case kAlreadyExists:
+        return u"the server holds the item already and took no change of it (418)"_qs;
     default:
         return u"the server answered %1"_qs.arg(code);
     }
@@ -276,11 +278,13 @@ ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
         session.startPosition = position;
         const std::optional<std::vector<KeptMapping>> kept =
             m_state.mappings(request.store->name.toByteArray());
-        if (!kept)
+        std::optional<std::set<qint64>> known = m_state.known(request.store->name.toByteArray());
+        if (!kept || !known)
             return fail(kStoreFailure);
         for (const KeptMapping& mapping : *kept)
             session.mappings.push_back(
                 {mapping.server, mapping.local, mapping.isFolder, false, false, true});
+        session.known = std::move(*known);
     }
     return firstPackageOrFailure();
 }
@@ -317,7 +321,7 @@ ClientSession::Reply ClientSession::receive(QByteArrayView message)
     if (!root || root->name != "SyncML")
         return fail(kMalformed);
     const Code code = readMessage(*root);
-    if (!keepUnconfirmedMappings())
+    if (!keepWhatWasLearnt())
         return fail(kStoreFailure);
     if (failed(code))
         return fail(code);
@@ -401,12 +405,20 @@ Code ClientSession::readStatus(const Element& reply)
 
 void ClientSession::noteOutcome(StoreSession& session, const Change& change, int code)
 {
+    // A piece of a large item is taken when its last one is.
+    if (code == kChunkTaken)
+        return;
+    const bool isDeletion = change.reason == CA_REASON_ITEM_DELETED;
     if (code < 300) {
-        // A piece of a large item is taken when its last one is.
-        if (code != kChunkTaken)
-            ++session.report.sent;
+        ++session.report.sent;
+        if (!isDeletion)
+            learn(session, change.number);
         return;
     }
+    // The server has the item already, as it has not told the phone: it took an Add of it in a
+    // session cut short. Its holding is no taking of this change.
+    if (code == kAlreadyExists && !isDeletion)
+        learn(session, change.number);
     const bool isHeld = holdIfFailed(session, change, code);
     dropRestOfRefusedItem(session, change);
     session.report.notSent.append(
@@ -437,17 +449,26 @@ QString ClientSession::describeChange(const Change& change)
 bool ClientSession::holdIfFailed(StoreSession& session, const Change& change, int code)
 {
     // The server may take later what it refused now, once its limits or its store have changed;
-    // until then each session names the change again. An item that the server holds already, or
-    // a deletion of one that it does not have, is done.
-    const bool isDone =
-        code == kAlreadyExists || (change.reason == CA_REASON_ITEM_DELETED && code == kNotFound);
-    if (isDone)
+    // until then each session names the change again. A deletion of an item that it does not
+    // have is done. An item that it holds already goes again as a change of it, since what the
+    // phone holds may differ from what the server took.
+    if (change.reason == CA_REASON_ITEM_DELETED && code == kNotFound)
         return false;
-    const bool isHeld = std::ranges::any_of(
-        session.held, [&](const HeldChange& held) { return held.number == change.number; });
-    if (!isHeld)
-        session.held.push_back({change.number, change.reason});
+    const std::uint32_t reason = code == kAlreadyExists && change.reason == CA_REASON_ITEM_ADDED
+                                     ? CA_REASON_ITEM_UPDATED
+                                     : change.reason;
+    const auto held = std::ranges::find(session.held, change.number, &HeldChange::number);
+    if (held == session.held.end())
+        session.held.push_back({change.number, reason});
+    else
+        held->reason = reason;
     return true;
+}
+
+void ClientSession::learn(StoreSession& session, ItemNumber number)
+{
+    if (session.known.insert(number).second)
+        session.newlyKnown.push_back(number);
 }
 
 Code ClientSession::readHeaderStatus(int code, const Element& reply)
@@ -530,6 +551,9 @@ Code ClientSession::readSync(const Element& sync)
     const bool clears = mustClear(*session);
     if (clears && !m_state.forget(session->store->name.toByteArray()))
         return kStoreFailure;
+    // Writes that are undone teach nothing: the numbers of their items may come again.
+    const auto learntBefore = std::tuple(session->mappings, session->mappingsCleared,
+                                         session->known, session->newlyKnown);
     const Code written = m_items.transact([&] {
         const qint64 before = m_items.lastChangePosition();
         if (clears)
@@ -561,8 +585,11 @@ Code ClientSession::readSync(const Element& sync)
         return SARV_OK;
     });
     // Statuses that told of items taken would be untrue.
-    if (failed(written))
+    if (failed(written)) {
+        std::tie(session->mappings, session->mappingsCleared, session->known, session->newlyKnown) =
+            learntBefore;
         return written;
+    }
     session->isCleared = session->isCleared || clears;
     std::ranges::move(answers, std::back_inserter(m_statuses));
     return SARV_OK;
@@ -580,6 +607,8 @@ void ClientSession::clearForRefresh(StoreSession& session)
     // The server sends the whole store again: the ids of its items from before name nothing.
     session.mappings.clear();
     session.mappingsCleared = true;
+    session.known.clear();
+    session.newlyKnown.clear();
 }
 
 Code ClientSession::clearUnsyncedRefreshes()
@@ -706,14 +735,17 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
     }
     if (command == "Replace" && number) {
         const auto replaced = editor.replace(number, content, folder);
-        if (replaced)
+        if (replaced) {
+            learn(session, number);
             return kOk;
+        }
         if (replaced.error() != ESARV_ITEM_NOT_FOUND)
             return statusOfRefusal(replaced.error());
     }
     const auto added = editor.add(content, folder);
     if (!added)
         return statusOfRefusal(added.error());
+    learn(session, added->number);
     if (!source.isEmpty()) {
         const auto* bookmark = std::get_if<Bookmark>(&content);
         session.mappings.push_back({source, locUriOf(session, added->number, added->folderId),
@@ -1154,24 +1186,27 @@ void ClientSession::confirmMappings(StoreSession& session, const std::vector<QBy
     }
 }
 
-bool ClientSession::keepUnconfirmedMappings()
+bool ClientSession::keepWhatWasLearnt()
 {
     for (StoreSession& session : m_stores) {
-        std::vector<KeptMapping> added;
-        std::vector<KeptMapping> dropped;
-        for (Mapping& mapping : session.mappings) {
-            if (mapping.isKept == !mapping.isConfirmed)
-                continue;
-            (mapping.isKept ? dropped : added)
-                .push_back({mapping.server, mapping.local, mapping.isFolder});
-            mapping.isKept = !mapping.isKept;
+        Learnt learnt;
+        learnt.mappingsCleared = session.mappingsCleared;
+        for (const Mapping& mapping : session.mappings) {
+            if (mapping.isKept != !mapping.isConfirmed)
+                (mapping.isKept ? learnt.droppedMappings : learnt.addedMappings)
+                    .push_back({mapping.server, mapping.local, mapping.isFolder});
         }
-        if (added.empty() && dropped.empty() && !session.mappingsCleared)
+        learnt.known.assign(session.newlyKnown.begin(), session.newlyKnown.end());
+        const bool isNothingNew = learnt.addedMappings.empty() && learnt.droppedMappings.empty()
+                                  && learnt.known.empty() && !learnt.mappingsCleared;
+        if (isNothingNew)
             continue;
-        if (!m_state.updateMappings(session.store->name.toByteArray(), session.mappingsCleared,
-                                    added, dropped))
+        if (!m_state.keep(session.store->name.toByteArray(), learnt))
             return false;
+        for (Mapping& mapping : session.mappings)
+            mapping.isKept = !mapping.isConfirmed;
         session.mappingsCleared = false;
+        session.newlyKnown.clear();
     }
     return true;
 }
@@ -1243,13 +1278,16 @@ void ClientSession::prepareOutgoing(StoreSession& session)
             && !isEcho(change.position))
             note(change.place.number, change.reason, change.place.folderId);
     }
+    // An item added since the anchor is new to the server unless it came to hold it in a
+    // session cut short since.
     for (const ItemNumber number : order) {
         const auto [first, last] = reasons[number];
-        if (first == CA_REASON_ITEM_ADDED && last == CA_REASON_ITEM_DELETED)
+        const bool isNew = first == CA_REASON_ITEM_ADDED && !session.known.contains(number);
+        if (isNew && last == CA_REASON_ITEM_DELETED)
             continue;
-        const std::uint32_t reason = last == CA_REASON_ITEM_DELETED  ? last
-                                     : first == CA_REASON_ITEM_ADDED ? first
-                                                                     : CA_REASON_ITEM_UPDATED;
+        const std::uint32_t reason = last == CA_REASON_ITEM_DELETED ? last
+                                     : isNew                        ? first
+                                                                    : CA_REASON_ITEM_UPDATED;
         session.outgoing.push_back({reason, number, folders[number]});
     }
 }

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 namespace virtualphone::syncml {
 
@@ -116,6 +117,11 @@ private:
         std::vector<Mapping> mappings;
         /// Whether the mappings kept from earlier sessions are to be forgotten.
         bool mappingsCleared = false;
+        /// Items that the server came to hold since the store's last session that ended well, and
+        /// those of them that this session learnt and has not kept yet. A change of one goes as a
+        /// Replace or a Delete, whatever the log says of its addition.
+        std::set<ItemNumber> known;
+        std::vector<ItemNumber> newlyKnown;
         std::optional<Chunk> chunk;
         /// The largest item that the server takes into this store, if it said so.
         std::optional<qsizetype> serverMaxObjectSize;
@@ -148,6 +154,8 @@ private:
     /// Keeps a change that the server did not take for the next session; false when there is
     /// nothing left to send.
     bool holdIfFailed(StoreSession& session, const Change& change, int code);
+    /// The server holds the item now.
+    static void learn(StoreSession& session, ItemNumber number);
     /// Counts a change that the server took, or names it when it did not.
     void noteOutcome(StoreSession& session, const Change& change, int code);
     QString describeChange(const Change& change);
@@ -219,9 +227,10 @@ private:
     void confirmMappings(StoreSession& session, const std::vector<QByteArray>& servers);
     /// Keeps each store's mappings that the server has not confirmed, and no others, so that a
     /// session cut short before its Map was confirmed tells them in the next: the server would
-    /// otherwise take the items it added for new ones of the phone. False when they could not be
-    /// kept.
-    bool keepUnconfirmedMappings();
+    /// otherwise take the items it added for new ones of the phone. Keeps as well the items that
+    /// the server came to hold, so that a change of one, in a session that follows one cut short,
+    /// goes as the change of an item that the server has. False when they could not be kept.
+    bool keepWhatWasLearnt();
     QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
 
     void prepareOutgoing(StoreSession& session);

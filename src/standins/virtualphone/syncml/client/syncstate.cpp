@@ -15,6 +15,8 @@ constexpr const char* kSchema[] = {
     " reason INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS mappings (store TEXT NOT NULL, server BLOB NOT NULL,"
     " local BLOB NOT NULL, folder INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS known (store TEXT NOT NULL, number INTEGER NOT NULL,"
+    " PRIMARY KEY (store, number))",
 };
 
 } // namespace
@@ -71,10 +73,13 @@ bool SyncState::commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors
         for (const auto& [store, anchor] : anchors) {
             oldest = std::min(oldest, anchor.position);
             const QString name = QString::fromLatin1(store);
+            // The log before the new position is read no more, nor are the echoes of the
+            // server's items: no change that it holds as an addition is left.
             if (!m_database.run("INSERT OR REPLACE INTO anchors (store, last, position)"
                                 " VALUES (?, ?, ?)",
                                 {name, anchor.last, anchor.position})
-                || !m_database.run("DELETE FROM held WHERE store = ?", {name}))
+                || !m_database.run("DELETE FROM held WHERE store = ?", {name})
+                || !m_database.run("DELETE FROM known WHERE store = ?", {name}))
                 return false;
             for (const HeldChange& change : anchor.held) {
                 if (!m_database.run("INSERT INTO held (store, number, reason) VALUES (?, ?, ?)",
@@ -100,7 +105,8 @@ bool SyncState::forget(const QByteArray& store)
     const QString name = QString::fromLatin1(store);
     return m_database.transact([&] {
         return m_database.run("DELETE FROM anchors WHERE store = ?", {name})
-               && m_database.run("DELETE FROM held WHERE store = ?", {name});
+               && m_database.run("DELETE FROM held WHERE store = ?", {name})
+               && m_database.run("DELETE FROM known WHERE store = ?", {name});
     });
 }
 
@@ -132,23 +138,39 @@ std::optional<std::vector<KeptMapping>> SyncState::mappings(const QByteArray& st
     return kept;
 }
 
-bool SyncState::updateMappings(const QByteArray& store, bool cleared,
-                               const std::vector<KeptMapping>& added,
-                               const std::vector<KeptMapping>& dropped)
+std::optional<std::set<qint64>> SyncState::known(const QByteArray& store)
+{
+    const auto rows =
+        m_database.run("SELECT number FROM known WHERE store = ?", {QString::fromLatin1(store)});
+    if (!rows)
+        return std::nullopt;
+    std::set<qint64> numbers;
+    for (const QVariantList& row : *rows)
+        numbers.insert(row[0].toLongLong());
+    return numbers;
+}
+
+bool SyncState::keep(const QByteArray& store, const Learnt& learnt)
 {
     const QString name = QString::fromLatin1(store);
     return m_isReady && m_database.transact([&] {
-        if (cleared && !m_database.run("DELETE FROM mappings WHERE store = ?", {name}))
+        if (learnt.mappingsCleared
+            && !m_database.run("DELETE FROM mappings WHERE store = ?", {name}))
             return false;
-        for (const KeptMapping& mapping : dropped) {
+        for (const KeptMapping& mapping : learnt.droppedMappings) {
             if (!m_database.run("DELETE FROM mappings WHERE store = ? AND server = ? AND local = ?",
                                 {name, mapping.server, mapping.local}))
                 return false;
         }
-        for (const KeptMapping& mapping : added) {
+        for (const KeptMapping& mapping : learnt.addedMappings) {
             if (!m_database.run(
                     "INSERT INTO mappings (store, server, local, folder) VALUES (?, ?, ?, ?)",
                     {name, mapping.server, mapping.local, mapping.isFolder ? 1 : 0}))
+                return false;
+        }
+        for (const qint64 number : learnt.known) {
+            if (!m_database.run("INSERT OR IGNORE INTO known (store, number) VALUES (?, ?)",
+                                {name, number}))
                 return false;
         }
         return true;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace virtualphone::syncml {
@@ -32,10 +33,23 @@ struct KeptMapping
     bool isFolder = false;
 };
 
+/// What one message of a server taught a session of a store, kept at once, since the session may
+/// be cut off before its end.
+struct Learnt
+{
+    /// Whether all mappings kept before go first.
+    bool mappingsCleared = false;
+    std::vector<KeptMapping> addedMappings;
+    std::vector<KeptMapping> droppedMappings;
+    /// Items that the server now holds: it took the phone's Add of them, or sent them.
+    std::vector<qint64> known;
+};
+
 /// What the client keeps between sessions, in a file beside the phone's items: for each store the
 /// anchor of the last session that ended well, the change log's position at its start, the
-/// changes that it held back and the mappings that no server confirmed, and the spans of the log
-/// that the client's own writes fill, which are no changes to send.
+/// changes that it held back, the mappings that no server confirmed and the items that the server
+/// came to hold since that session, and the spans of the log that the client's own writes fill,
+/// which are no changes to send.
 class SyncState
 {
 public:
@@ -66,11 +80,11 @@ public:
 
     /// The store's mappings that no server has confirmed; nothing when they cannot be read.
     std::optional<std::vector<KeptMapping>> mappings(const QByteArray& store);
-    /// The store's mappings that no server has confirmed gain `added` and lose `dropped`; with
-    /// `cleared`, all kept before go first.
-    bool updateMappings(const QByteArray& store, bool cleared,
-                        const std::vector<KeptMapping>& added,
-                        const std::vector<KeptMapping>& dropped);
+    /// The items that the server came to hold since the store's last session that ended well,
+    /// whose changes its log still shows as additions; nothing when they cannot be read.
+    std::optional<std::set<qint64>> known(const QByteArray& store);
+    /// Keeps what a message taught, all of it or none.
+    bool keep(const QByteArray& store, const Learnt& learnt);
 
 private:
     /// The changes held back for `store`; nothing when they cannot be read.
