@@ -46,6 +46,21 @@ FolderNames& FolderNames::instance()
     return names;
 }
 
+FolderNames::Use::Use()
+{
+    FolderNames& names = instance();
+    const std::lock_guard lock(names.m_mutex);
+    ++names.m_uses;
+}
+
+FolderNames::Use::~Use()
+{
+    FolderNames& names = instance();
+    const std::lock_guard lock(names.m_mutex);
+    if (--names.m_uses == 0)
+        names.m_folders = {};
+}
+
 FolderNames::Index FolderNames::build(const QString& folder)
 {
     Index index;

@@ -25,6 +25,18 @@ class FolderNames
 public:
     static FolderNames& instance();
 
+    /// A piece of work that looks up and writes many names, such as a folder sync's run: when the
+    /// last one ends, every index goes, so that the names of all that it wrote are not held for
+    /// the life of the process.
+    class Use
+    {
+    public:
+        Use();
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+    };
+
     /// The name in `folder` that equals `name` but for case; empty when there is none.
     QString find(const QString& folder, const QString& name);
     /// The same, for a caller that has just looked at the folder: `status` is what it saw.
@@ -70,6 +82,7 @@ private:
 
     std::mutex m_mutex;
     QHash<QString, Index> m_folders;
+    int m_uses = 0;
 };
 
 } // namespace virtualphone

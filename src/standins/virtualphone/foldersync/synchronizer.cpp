@@ -5,6 +5,8 @@
 #include "virtualphone/foldersync/entrychain.h"
 #include "virtualphone/foldersync/pairstatetext.h"
 
+#include "virtualphone/files/foldernames.h"
+
 #include "platform/filereader.h"
 
 #include <algorithm>
@@ -120,6 +122,8 @@ Code Synchronizer::run(FolderSyncStatistics& statistics)
 
 Code Synchronizer::synchronize()
 {
+    // The phone's names that the run looked up and wrote are let go once it is over.
+    const FolderNames::Use names;
     if (const Code code = readBoth(); failed(code)) {
         if (code == ESARV_CONNECTION_LOST)
             announce(kFolderSyncConnectionLost, 0, nullptr);
