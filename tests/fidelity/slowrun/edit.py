@@ -15,7 +15,7 @@ import os
 import sys
 from datetime import datetime, timedelta, timezone
 
-from icalendar import Alarm, Calendar, Event, Todo, vDatetime, vRecur
+from icalendar import Alarm, Calendar, Event, Todo, vRecur
 
 
 def now():
@@ -26,14 +26,14 @@ def new_item(calendar, summary, kind, moment):
     item = Event() if kind == 'new' else Todo()
     item.add('UID', '%s-%d@slowrun' % (summary.replace(' ', '-'), moment))
     item.add('SUMMARY', summary)
-    # In UTC as the calendar writes it, without a zone's name.
+    # In UTC as python3-icalendar writes a time of its UTC zone: "TZID=UTC" beside the Z.
     given = datetime.fromtimestamp(moment, timezone.utc)
     if kind == 'new':
-        item['DTSTART'] = vDatetime(given)
-        item['DTEND'] = vDatetime(given + timedelta(hours=1))
+        item.add('DTSTART', given)
+        item.add('DTEND', given + timedelta(hours=1))
     else:
-        item['DTSTART'] = vDatetime(given - timedelta(hours=1))
-        item['DUE'] = vDatetime(given)
+        item.add('DTSTART', given - timedelta(hours=1))
+        item.add('DUE', given)
     item.add('DTSTAMP', now())
     calendar.add_component(item)
 

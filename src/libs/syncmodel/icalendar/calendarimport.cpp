@@ -126,7 +126,8 @@ void Importer::checkOtherComponents()
 void Importer::checkZones(const CEntry* component)
 {
     for (const auto& property : component->GetData()->Properties()) {
-        if (!kTimeProperties.contains(property->GetName()))
+        // A time in UTC needs no zone, whatever TZID stands beside it.
+        if (!kTimeProperties.contains(property->GetName()) || IsUtcValue(property.get()))
             continue;
         const QString tzid = CleanTzid(ParameterValue(property->GetParameters(), u"TZID"_qs));
         if (!tzid.isEmpty() && !m_calendar.GetTimeZone(tzid))

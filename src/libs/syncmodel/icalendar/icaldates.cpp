@@ -95,7 +95,7 @@ HRESULT CICalHelper::GetUtcValue(const CvProperty* property, CDateTime& out)
     if (failed(ParseDateValue(property, value)))
         return E_FAIL;
     out = value;
-    if (property->GetValue().endsWith(u'Z')) {
+    if (IsUtcValue(property)) {
         // A value in UTC stays in UTC, whatever TZID stands beside it: read as local time it
         // would name another moment.
         out = ReadDateTimeAsIs(property->GetValue());
@@ -136,10 +136,13 @@ std::unique_ptr<CvProperty> CICalHelper::DurationToEnd(const CvProperty* duratio
     QString tzid = ParameterValue(start->GetParameters(), u"TZID"_qs);
     tzid.remove(u'\\');
     tzid.remove(u'"');
+    // A start in UTC gives an end in UTC: as a time of the PC's clock beside the start's TZID,
+    // the end would be read as that zone's.
+    const bool utc = IsUtcValue(start);
     bool date = false;
     CDateTime value;
     if (type.isEmpty() || type == kDateTime)
-        value = ReadDateTime(start->GetValue());
+        value = utc ? ReadDateTimeAsIs(start->GetValue()) : ReadDateTime(start->GetValue());
     else if (type == kDate)
         value = ReadDate(start->GetValue()), date = true;
     else
@@ -152,9 +155,10 @@ std::unique_ptr<CvProperty> CICalHelper::DurationToEnd(const CvProperty* duratio
     if (date && end != end.GetDate())
         date = false;
     QString parameters = u"VALUE="_qs + (date ? kDate : kDateTime);
-    if (!date && !tzid.isEmpty())
+    if (!date && !utc && !tzid.isEmpty())
         parameters += u";TZID=\"%1\""_qs.arg(tzid);
-    return NewProperty(name, date ? FormatDate(end) : FormatLocal(end), parameters);
+    const QString text = date ? FormatDate(end) : utc ? FormatUtc(end) : FormatLocal(end);
+    return NewProperty(name, text, parameters);
 }
 
 std::unique_ptr<CvProperty> CICalHelper::DateToICal(const CvProperty* vcal,
@@ -224,7 +228,7 @@ std::unique_ptr<CvProperty> CICalHelper::DateToVCal(const CvProperty* ical, bool
         if (type != kDate)
             return nullptr;
         value = ReadDate(ical->GetValue());
-    } else if (tzid.isEmpty() || ical->GetValue().endsWith(u'Z')) {
+    } else if (tzid.isEmpty() || IsUtcValue(ical)) {
         // A UTC value names its moment itself; a TZID beside it changes nothing.
         value = ReadDateTime(ical->GetValue());
     } else {

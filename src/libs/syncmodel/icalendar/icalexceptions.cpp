@@ -104,6 +104,11 @@ std::unique_ptr<CvProperty> CICalHelper::ExDateToICal(const CvProperty* exdate,
         startZone = GetPropertyTimeZone(start);
         dateMode = GetValueType(start) == u"DATE";
     }
+    // The phone's exceptions are days of the PC's clock, each at the start's time of day on that
+    // clock: the start of another zone may lie at another hour there, and on another day.
+    CDateTime startOnPcClock = startValue;
+    if (startZone)
+        startOnPcClock = pcLocalStart(start, startValue);
     QStringList out;
     for (const QString& raw : exdate->GetValue().split(u';')) {
         const QString item = raw.trimmed();
@@ -118,9 +123,10 @@ std::unique_ptr<CvProperty> CICalHelper::ExDateToICal(const CvProperty* exdate,
         }
         if (startRead)
             value = CDateTime(value.GetYear(), value.GetMonth(), value.GetDay(),
-                              startValue.GetHour(), startValue.GetMinute(), startValue.GetSecond());
+                              startOnPcClock.GetHour(), startOnPcClock.GetMinute(),
+                              startOnPcClock.GetSecond());
         CDateTime utc;
-        if (succeeded(ZoneLocalToUtc(value, utc, startZone)))
+        if (succeeded(ZoneLocalToUtc(value, utc, nullptr)))
             out << FormatUtc(utc);
     }
     if (out.isEmpty())

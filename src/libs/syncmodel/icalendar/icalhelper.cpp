@@ -208,6 +208,11 @@ CDateTime ReadDateTimeAsIs(const QString& text)
     return value;
 }
 
+bool IsUtcValue(const CvProperty* property)
+{
+    return property && property->GetValue().endsWith(u'Z');
+}
+
 CDateTime ReadDate(const QString& text)
 {
     constexpr int kDateDigits = 8;

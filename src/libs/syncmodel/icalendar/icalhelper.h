@@ -206,6 +206,9 @@ FinishComponent(std::unique_ptr<CEntry> component, std::unique_ptr<CEntry> alarm
 KAVREL_EXPORT CDateTime ReadDateTime(const QString& text);
 /// As it stands, a trailing Z ignored.
 KAVREL_EXPORT CDateTime ReadDateTimeAsIs(const QString& text);
+/// Whether the property's date-time is written in UTC, with a trailing Z: then it names its
+/// moment itself, whatever TZID stands beside it.
+KAVREL_EXPORT bool IsUtcValue(const CvProperty* property);
 /// The first eight characters as the digits of year, month and day; invalid when one is not a
 /// digit or they make no date.
 KAVREL_EXPORT CDateTime ReadDate(const QString& text);

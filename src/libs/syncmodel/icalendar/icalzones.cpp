@@ -194,7 +194,10 @@ void CICalHelper::addTimeZoneComponent(const CICalTimeZone& zone)
 
 CICalTimeZone* CICalHelper::GetPropertyTimeZone(const CvProperty* property)
 {
-    if (!property)
+    // A time in UTC names its moment itself. A TZID beside it, as some programs write one, is
+    // not the zone of its value: read as that zone's, a time of the PC's clock names another
+    // moment, and the phone is told a zone that none of its times are in.
+    if (!property || IsUtcValue(property))
         return nullptr;
     const QString tzid = ParameterValue(property->GetParameters(), u"TZID"_qs);
     return tzid.isEmpty() ? nullptr : GetTimeZone(CleanTzid(tzid));
