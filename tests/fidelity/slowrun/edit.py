@@ -1,18 +1,22 @@
 """Changes one calendar entry of a PC store as the store's own application would, in the files
 where it keeps it: `edit.py STORE PATH SUMMARY alarm MINUTES` gives the entry an alarm that many
-minutes before its start, `edit.py STORE PATH SUMMARY no-alarm 0` takes its alarm away; in a
-Windows Calendar file `new START` makes an entry of an hour from START, seconds since 1970 in
-UTC, `todo DUE` a to-do due then that starts an hour before, `weekly N` makes it repeat weekly N times, `count N` makes a series end after N
+minutes before its start, `edit.py STORE PATH SUMMARY no-alarm 0` takes its alarm away, and
+`new START` makes an entry of an hour from START, seconds since 1970 in UTC, through the store's
+own tool; in a Windows Calendar file `todo DUE` makes a to-do due then that starts an hour
+before, `weekly N` makes the entry repeat weekly N times, `count N` makes a series end after N
 occurrences and `exception N` leaves out its occurrence N days after the first. STORE is "ics"
 (a Windows Calendar file), "outlook" (a profile's Calendar folder), "notes" (a mail database's
 folder) or "organizer" (an Organizer file). Several edits, each a kind and its number, are made
-one after the other. Uses python3-icalendar for the calendar file and nothing of the suite."""
+one after the other. Uses python3-icalendar for the calendar file, the stores' tools vmapi, vnotes
+and vorganizer, found on the PATH, for a new entry, and nothing else of the suite."""
 
 import glob
 import hashlib
 import json
 import os
+import subprocess
 import sys
+import tempfile
 from datetime import datetime, timedelta, timezone
 
 from icalendar import Alarm, Calendar, Event, Todo, vRecur
@@ -71,17 +75,55 @@ def edit_ics(path, summary, kind, value):
     open(path, 'wb').write(calendar.to_ical())
 
 
+def add_with_tool(item, *command):
+    """Gives the store's tool the item, in the form of its dump, as a file after the command."""
+    with tempfile.NamedTemporaryFile('w', suffix='.json', encoding='utf-8') as file:
+        json.dump(item, file, ensure_ascii=False)
+        file.flush()
+        subprocess.run(command + (file.name,), check=True, stdout=subprocess.DEVNULL)
+
+
+def hour_from(moment):
+    start = datetime.fromtimestamp(moment, timezone.utc)
+    return start, start + timedelta(hours=1)
+
+
 # The named properties of an appointment, as the profile's list of names gives them.
-START = '{00062002-0000-0000-C000-000000000046}#33293'
+APPOINTMENT = '{00062002-0000-0000-C000-000000000046}'
+START = APPOINTMENT + '#33293'
+END = APPOINTMENT + '#33294'
+BUSY_STATUS = APPOINTMENT + '#33285'
+ALL_DAY = APPOINTMENT + '#33301'
+RECURRING = APPOINTMENT + '#33315'
 REMINDER_SET = '{00062008-0000-0000-C000-000000000046}#34051'
 REMINDER_MINUTES = '{00062008-0000-0000-C000-000000000046}#34049'
 REMINDER_TIME = '{00062008-0000-0000-C000-000000000046}#34144'
+REMINDER_DUE = '{00062008-0000-0000-C000-000000000046}#34050'
 SUBJECT = '0037001F'
 LAST_MODIFIED = '30080040'
+MESSAGE_CLASS, START_DATE, END_DATE = '001A001F', '00600040', '00610040'
 
 
 def outlook_time(moment):
     return moment.strftime('%Y-%m-%dT%H:%M:%S.0000000Z')
+
+
+def new_outlook(folder, summary, moment):
+    """An appointment as Outlook makes it: its times as the message's and as the calendar's
+    named properties, busy, neither all day nor repeating."""
+    start, end = hour_from(moment)
+    times = {START_DATE: start, END_DATE: end, START + '/0040': start, END + '/0040': end}
+    properties = {tag: outlook_time(value) for tag, value in times.items()}
+    # Outlook keeps the reminder of a new appointment off, 15 minutes ahead.
+    lead = timedelta(minutes=15)
+    properties.update({MESSAGE_CLASS: 'IPM.Appointment', SUBJECT: summary,
+                       BUSY_STATUS + '/0003': 2, ALL_DAY + '/000B': False,
+                       RECURRING + '/000B': False, REMINDER_SET + '/000B': False,
+                       REMINDER_MINUTES + '/0003': lead.seconds // 60,
+                       REMINDER_DUE + '/0040': outlook_time(start),
+                       REMINDER_TIME + '/0040': outlook_time(start - lead)})
+    profile = os.path.basename(os.path.dirname(folder))
+    add_with_tool({'properties': properties}, 'vmapi', 'add', profile, os.path.basename(folder))
 
 
 def edit_outlook(folder, summary, minutes):
@@ -127,6 +169,29 @@ def set_notes_item(note, name, kind, value):
     item['value'] = value
 
 
+def notes_time(moment):
+    return moment.strftime('%Y-%m-%dT%H:%M:%S.00Z')
+
+
+def new_notes(database, summary, moment):
+    """An appointment as Notes 8 makes it: its times as its one instance and as its range."""
+    start, end = hour_from(moment)
+
+    def item(name, kind, value):
+        return {'flags': 4, 'name': name, 'type': kind, 'value': value}
+
+    items = [item('Form', 'text', 'Appointment'), item('AppointmentType', 'text', '0'),
+             item('Subject', 'text', summary),
+             item('StartDateTime', 'timelist', [notes_time(start)]),
+             item('EndDateTime', 'timelist', [notes_time(end)]),
+             item('CalendarDateTime', 'timelist', [notes_time(start)]),
+             item('StartDate', 'time', notes_time(start)), item('EndDate', 'time', notes_time(end)),
+             item('$CSVersion', 'text', '2')]
+    add_with_tool({'items': items}, 'vnotes', 'add', '--ini',
+                  os.path.join(os.path.dirname(database), 'notes.ini'),
+                  os.path.basename(database))
+
+
 def edit_notes(database, summary, minutes):
     for path in glob.glob(os.path.join(database, 'notes', '*.json')):
         note = json.load(open(path, encoding='utf-8'))
@@ -144,15 +209,26 @@ def edit_notes(database, summary, minutes):
             set_notes_item(note, 'Alarms', 'text', '1')
             set_notes_item(note, '$AlarmUnit', 'text', 'M')
             set_notes_item(note, '$AlarmOffset', 'number', -minutes)
-        note['modified'] = now().strftime('%Y-%m-%dT%H:%M:%S.00Z')
+        note['modified'] = notes_time(now())
         note['sequence'] += 1
         json.dump(note, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
         return
     sys.exit('no appointment called %s' % summary)
 
 
-ORGANIZER_TITLE, ORGANIZER_FIRST, ORGANIZER_ALARM_TIME = '8', '6', '2'
+ORGANIZER_TITLE, ORGANIZER_FIRST, ORGANIZER_LAST, ORGANIZER_ALARM_TIME = '8', '6', '7', '2'
 ORGANIZER_TIME = '%Y-%m-%d %H:%M:%S'
+# The record's numbers that a new appointment has unset.
+ORGANIZER_NUMBERS = ('1', '3', '15')
+
+
+def new_organizer(path, summary, moment):
+    """An appointment as Organizer makes it, on the PC's clock."""
+    start, end = (time.astimezone().strftime(ORGANIZER_TIME) for time in hour_from(moment))
+    fields = {number: {'number': 0} for number in ORGANIZER_NUMBERS}
+    fields.update({ORGANIZER_FIRST: {'date': start}, ORGANIZER_LAST: {'date': end},
+                   ORGANIZER_TITLE: {'text': summary}})
+    add_with_tool({'fields': fields}, 'vorganizer', 'add', path, 'Calendar')
 
 
 def edit_organizer(path, summary, minutes):
@@ -181,8 +257,11 @@ def edit_organizer(path, summary, minutes):
 def edit(store, path, summary, kind, value):
     if store == 'ics':
         edit_ics(path, summary, kind, value)
+    elif kind == 'new':
+        {'outlook': new_outlook, 'notes': new_notes, 'organizer': new_organizer}[store](
+            path, summary, value)
     elif kind not in ('alarm', 'no-alarm'):
-        sys.exit('only an alarm is changed in that store')
+        sys.exit('only an entry and its alarm are made in that store')
     else:
         minutes = value if kind == 'alarm' else None
         {'outlook': edit_outlook, 'notes': edit_notes, 'organizer': edit_organizer}[store](

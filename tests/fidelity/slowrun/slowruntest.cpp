@@ -20,7 +20,11 @@
 #include "support/process.h"
 #include "support/surroundings.h"
 
+#include "platform/resolver.h"
+
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -68,8 +72,8 @@ struct Timing
     std::vector<int> days = {0};
 };
 
-/// An edit of the PC's calendar as edit.py makes it: "alarm" and "no-alarm" in every store,
-/// "new", "todo", "weekly", "count" and "exception" in a Windows Calendar file, and its number.
+/// An edit of the PC's calendar as edit.py makes it: "new", "alarm" and "no-alarm" in every
+/// store, "todo", "weekly", "count" and "exception" in a Windows Calendar file, and its number.
 struct PcEdit
 {
     const char* kind;
@@ -101,6 +105,7 @@ struct Case
 const std::vector<int> kFiveDays = {0, 1, 2, 3, 4};
 const std::vector<int> kFourWeeks = {0, 7, 14, 21};
 
+const std::vector<PcEdit> kPcNew = {{"new", 0}};
 const std::vector<PcEdit> kPcAlarm = {{"new", 0}, {"alarm", 10}};
 /// Four weeks with the second week left out.
 const std::vector<PcEdit> kPcWeekly = {{"new", 0}, {"weekly", 4}, {"exception", 7}};
@@ -184,6 +189,7 @@ const Case kCases[] = {
      {-1, {0, 1, 2}},
      Timing{-1, {0, 1, 2, 3}},
      true},
+    {"Made on the PC", "", std::nullopt, {}, {}, std::nullopt, false, kPcNew},
     {"Made on the PC with an alarm", "", std::nullopt, {}, {10}, std::nullopt, false, kPcAlarm},
     {"Weekly with an exception made on the PC",
      "",
@@ -343,7 +349,7 @@ protected:
             if ((entry.needsRepeats && !GetParam().repeats)
                 || (onThePc && !storeTakes(*entry.onThePc, entry))
                 || !std::all_of(entry.madeOnThePc.begin(), entry.madeOnThePc.end(),
-                                [&](const PcEdit& edit) { return storeTakes(edit, entry); }))
+                                [&](const PcEdit& edit) { return storeTakes(edit, entry, true); }))
                 continue;
             if (GetParam().conflicts == kThePcWins && !(onThePc && entry.onThePhone))
                 continue;
@@ -352,15 +358,17 @@ protected:
         return chosen;
     }
 
-    /// Whether edit.py can make the edit in the run's store: an alarm in each, a series only in
-    /// a Windows Calendar file, and a new alarm not in the Organizer, whose alarms are records of
-    /// their own.
-    bool storeTakes(const PcEdit& edit, const Case& entry) const
+    /// Whether edit.py can make the edit in the run's store: an entry and an alarm in each, a
+    /// series and a to-do only in a Windows Calendar file, and a new alarm, also of an entry that
+    /// it is `making`, not in the Organizer, whose alarms are records of their own.
+    bool storeTakes(const PcEdit& edit, const Case& entry, bool making = false) const
     {
         const bool alarm = qstrcmp(edit.kind, "alarm") == 0;
+        if (qstrcmp(edit.kind, "new") == 0)
+            return true;
         if (!alarm && qstrcmp(edit.kind, "no-alarm") != 0)
             return GetParam().store == Store::WindowsCalendar;
-        const bool newAlarm = alarm && firstTiming(entry).alarmMinutes < 0;
+        const bool newAlarm = alarm && (making || firstTiming(entry).alarmMinutes < 0);
         return !(newAlarm && GetParam().store == Store::Organizer);
     }
 
@@ -495,8 +503,20 @@ protected:
         return lines;
     }
 
+    /// edit.py makes a new entry with the store's own tool, which lies beside the suite's
+    /// programs.
+    static void putTheStoresToolsOnThePath()
+    {
+        const QByteArray folder =
+            QFile::encodeName(QFileInfo(platform::findProgram(u"vmapi"_qs)).absolutePath());
+        const QByteArray path = qgetenv("PATH");
+        if (!path.split(':').contains(folder))
+            qputenv("PATH", folder + ':' + path);
+    }
+
     void SetUp() override
     {
+        putTheStoresToolsOnThePath();
         m_cases = cases();
         if (!GetParam().phoneInUtc)
             m_link.m_phone.set({u"syncml"_qs, u"utc"_qs, u"off"_qs});

@@ -5,6 +5,7 @@
 #include "mapi/api/tags.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 
 namespace mapistore {
 
@@ -47,12 +48,8 @@ public:
         const FolderInfo* folder = m_store.folder(role);
         if (!folder)
             return MAPI_E_NOT_FOUND;
-        message.properties.setTime(PR_CREATION_TIME, m_now);
-        message.properties.setTime(PR_LAST_MODIFICATION_TIME, m_now);
-        if (!message.properties.contains(PROP_ID(PR_MESSAGE_FLAGS)))
-            message.properties.setLong(PR_MESSAGE_FLAGS, std::int32_t(MSGFLAG_READ));
-        keepDerivedProperties(message);
-        return m_store.writeMessage(*folder, m_store.newMessageNumber(), message);
+        std::uint64_t number = 0;
+        return addMessage(m_store, *folder, std::move(message), number);
     }
 
     void setNamed(PropertyBag& bag, const NamedTag& tag, Value value)
@@ -160,7 +157,52 @@ private:
     FileTime m_now;
 };
 
+/// A named property's key of a dump's form: "{set}#number/TYPE".
+std::optional<QString> taggedKey(ProfileStore& store, const QString& key)
+{
+    const qsizetype hash = key.indexOf(u'#');
+    const qsizetype slash = key.lastIndexOf(u'/');
+    if (hash < 0)
+        return key;
+    const std::optional<platform::Guid> set = platform::Guid::parse(key.left(hash).toStdString());
+    bool numbered = false;
+    bool typed = false;
+    const std::int32_t number = key.mid(hash + 1, slash - hash - 1).toInt(&numbered);
+    const ULONG type = key.mid(slash + 1).toUInt(&typed, 16);
+    if (!set || slash < hash || !numbered || !typed)
+        return std::nullopt;
+    const ULONG id = store.namedPropertyId(*set, MNID_ID, number, {}, true);
+    if (!id)
+        return std::nullopt;
+    return u"%1%2"_qs.arg(id, 4, 16, QChar(u'0')).arg(type, 4, 16, QChar(u'0')).toUpper();
+}
+
 } // namespace
+
+HRESULT addMessage(ProfileStore& store, const FolderInfo& folder, MessageData message,
+                   std::uint64_t& number)
+{
+    const FileTime now = currentFileTime();
+    message.properties.setTime(PR_CREATION_TIME, now);
+    message.properties.setTime(PR_LAST_MODIFICATION_TIME, now);
+    if (!message.properties.contains(PROP_ID(PR_MESSAGE_FLAGS)))
+        message.properties.setLong(PR_MESSAGE_FLAGS, std::int32_t(MSGFLAG_READ));
+    keepDerivedProperties(message);
+    number = store.newMessageNumber();
+    return store.writeMessage(folder, number, message);
+}
+
+std::optional<PropertyBag> propertiesByName(ProfileStore& store, const QJsonObject& properties)
+{
+    QJsonObject tagged;
+    for (auto property = properties.begin(); property != properties.end(); ++property) {
+        const std::optional<QString> key = taggedKey(store, property.key());
+        if (!key)
+            return std::nullopt;
+        tagged.insert(*key, property.value());
+    }
+    return PropertyBag::fromJson(tagged);
+}
 
 HRESULT seedProfile(ProfileStore& store, const SeedCounts& counts)
 {

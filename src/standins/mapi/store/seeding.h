@@ -18,4 +18,15 @@ struct SeedCounts
 /// notes, and unread Inbox mail with one recipient.
 HRESULT seedProfile(ProfileStore& store, const SeedCounts& counts);
 
+/// Adds the message to the folder as the user's program does: made and changed now, read unless
+/// its flags say otherwise, its derived properties kept. Its number goes to `number`.
+HRESULT addMessage(ProfileStore& store, const FolderInfo& folder, MessageData message,
+                   std::uint64_t& number);
+
+/// The properties of a message in a dump's form, where a named property's key is its set and
+/// number and then its type in four hex digits,
+/// "{00062002-0000-0000-C000-000000000046}#33293/0040", in place of the store's own tag; each name
+/// gets its tag in the store. None when a key or value does not read.
+std::optional<PropertyBag> propertiesByName(ProfileStore& store, const QJsonObject& properties);
+
 } // namespace mapistore

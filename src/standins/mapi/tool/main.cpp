@@ -3,12 +3,16 @@
 //     vmapi create PROFILE [--ansi] [--default]
 //     vmapi seed PROFILE [--contacts N] [--appointments N] [--tasks N] [--notes N] [--mail N]
 //     vmapi dump PROFILE FOLDER
+//     vmapi add PROFILE FOLDER FILE
 //     vmapi lock|full|damage|clear PROFILE
 //     vmapi slow PROFILE MILLISECONDS
 //
 // FOLDER is Contacts, Calendar, Tasks, Notes, Inbox, Outbox, Drafts or Sent, in any letter case.
 // A dump is JSON: each message with its entry identifier, its properties by tag, its
-// recipients and attachments, and the names of the store's named properties.
+// recipients and attachments, and the names of the store's named properties. `add` puts a
+// message into the folder as the user's own program would make it: FILE holds it as a dump does,
+// a named property keyed by its set and number and its type, "{set}#number/TYPE", and the message's
+// entry identifier is printed.
 
 #include "mapi/store/profilestore.h"
 #include "mapi/store/seeding.h"
@@ -17,6 +21,7 @@
 #include "usage/usage.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,7 +40,8 @@ int usage(bool asked = false)
             "usage: vmapi create PROFILE [--ansi] [--default]\n"
             "       vmapi seed PROFILE [--contacts N] [--appointments N] [--tasks N] [--notes N]"
             " [--mail N]\n"
-            "       vmapi dump PROFILE FOLDER\n")
+            "       vmapi dump PROFILE FOLDER\n"
+            "       vmapi add PROFILE FOLDER FILE\n")
             + standinfaults::faultCommandUsage(u"vmapi"_qs, u"PROFILE"_qs),
         asked);
 }
@@ -75,6 +81,33 @@ int dump(const QString& profile, const QString& folderName)
     const QJsonObject document{
         {u"folder"_qs, folder->name}, {u"names"_qs, names}, {u"messages"_qs, listed}};
     std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
+    return 0;
+}
+
+int add(const QString& profile, const QString& folderName, const QString& path)
+{
+    HRESULT result = mapi::S_OK;
+    const std::shared_ptr<ProfileStore> store = ProfileStore::open(profile, result);
+    if (!store)
+        return fail(u"cannot open the profile"_qs, result);
+    const FolderInfo* folder = store->findFolderByName(folderName);
+    if (!folder)
+        return fail(u"no such folder: "_qs + folderName, mapi::MAPI_E_NOT_FOUND);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(u"cannot read "_qs + path, mapi::MAPI_E_NOT_FOUND);
+    const QJsonObject given = QJsonDocument::fromJson(file.readAll()).object();
+    std::optional<PropertyBag> properties =
+        propertiesByName(*store, given.value(u"properties").toObject());
+    if (!properties)
+        return fail(u"the message's properties do not read"_qs, mapi::MAPI_E_CORRUPT_DATA);
+    MessageData message;
+    message.properties = std::move(*properties);
+    std::uint64_t number = 0;
+    result = addMessage(*store, *folder, std::move(message), number);
+    if (result != mapi::S_OK)
+        return fail(u"cannot add the message"_qs, result);
+    QTextStream(stdout) << store->entryIdOf(number).toHex().toUpper() << '\n';
     return 0;
 }
 
@@ -133,6 +166,8 @@ int main(int argc, char** argv)
         return seed(arguments[1], arguments.mid(2));
     if (arguments.size() == 3 && arguments[0] == u"dump")
         return dump(arguments[1], arguments[2]);
+    if (arguments.size() == 4 && arguments[0] == u"add")
+        return add(arguments[1], arguments[2], arguments[3]);
     static const QStringList faultCommands{u"lock"_qs, u"full"_qs, u"damage"_qs, u"slow"_qs,
                                            u"clear"_qs};
     if (arguments.size() >= 2 && faultCommands.contains(arguments[0]))

@@ -1,9 +1,12 @@
-// vnotes: makes a data folder of the notes runtime, fills it, dumps its databases as JSON and
-// sets the id's password.
+// vnotes: makes a data folder of the notes runtime, fills it, dumps its databases as JSON, adds a
+// document to one as the user's own program would make it, and sets the id's password. The
+// document that `add` takes is a note of a dump, of which only its items count; the new note's
+// universal id is printed.
 //
 //     vnotes create [--ini PATH] [--user NAME]
 //     vnotes seed [--ini PATH] [--persons N] [--appointments N] [--todos N] [--memos N]
 //     vnotes dump [--ini PATH] DATABASE
+//     vnotes add [--ini PATH] DATABASE FILE
 //     vnotes password [--ini PATH] TEXT
 //     vnotes lock|full|damage|clear [--ini PATH] DATABASE
 //     vnotes slow [--ini PATH] DATABASE MILLISECONDS
@@ -16,6 +19,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +84,38 @@ int dump(const QString& iniPath, const QString& path)
     return 0;
 }
 
+int add(const QString& iniPath, const QString& path, const QString& file)
+{
+    const auto ini = readIni(iniPath);
+    if (!ini)
+        return fail(u"no notes.ini at %1"_qs.arg(iniPath));
+    const auto folder = databaseFolder(ini->folder(), path);
+    if (!folder)
+        return fail(u"%1 names no database"_qs.arg(path));
+    auto opened = Database::open(*folder);
+    if (const notes::STATUS* status = std::get_if<notes::STATUS>(&opened))
+        return fail(u"cannot open %1 (status 0x%2)"_qs.arg(path).arg(*status, 4, 16, QChar(u'0')));
+    Database& database = *std::get<std::shared_ptr<Database>>(opened);
+    QFile given(file);
+    if (!given.open(QIODevice::ReadOnly))
+        return fail(u"cannot read %1"_qs.arg(file));
+    // The document's own items in a new note of the database, which gives it its identity.
+    Note fresh;
+    fresh.id = 1;
+    fresh.oid = database.newOid();
+    fresh.modified = fresh.oid.SequenceTime;
+    QJsonObject json = QJsonDocument::fromJson(writeNote(fresh)).object();
+    json[u"items"_qs] = QJsonDocument::fromJson(given.readAll()).object()[u"items"_qs];
+    std::optional<Note> note = readNote(QJsonDocument(json).toJson());
+    if (!note)
+        return fail(u"the items of %1 do not read"_qs.arg(file));
+    note->id = 0;
+    if (!database.save(*note))
+        return fail(u"cannot write into %1"_qs.arg(path));
+    QTextStream(stdout) << unidText({note->oid.File, note->oid.Note}) << '\n';
+    return 0;
+}
+
 /// A fault command over the database's folder.
 int setFaults(const QString& iniPath, const QString& command, const QStringList& arguments)
 {
@@ -109,8 +145,9 @@ int password(const QString& iniPath, const QString& text)
 
 void printUsage(FILE* stream)
 {
-    QTextStream(stream) << "usage: vnotes create|seed|dump DATABASE|password TEXT [--ini PATH]\n"
-                        << standinfaults::faultCommandUsage(u"vnotes"_qs, u"DATABASE"_qs);
+    QTextStream(stream)
+        << "usage: vnotes create|seed|dump DATABASE|add DATABASE FILE|password TEXT [--ini PATH]\n"
+        << standinfaults::faultCommandUsage(u"vnotes"_qs, u"DATABASE"_qs);
 }
 
 } // namespace
@@ -128,7 +165,7 @@ int main(int argc, char** argv)
         {u"memos"_qs, u"Inbox memos to add."_qs, u"count"_qs, u"0"_qs},
         {{u"h"_qs, u"help"_qs}, u"Shows the usage."_qs},
     });
-    parser.addPositionalArgument(u"command"_qs, u"create, seed, dump or password"_qs);
+    parser.addPositionalArgument(u"command"_qs, u"create, seed, dump, add or password"_qs);
     parser.process(application);
     if (parser.isSet(u"help"_qs)) {
         printUsage(stdout);
@@ -143,6 +180,8 @@ int main(int argc, char** argv)
         return seed(iniPath, parser);
     if (command == u"dump"_qs && arguments.size() == 2)
         return dump(iniPath, arguments[1]);
+    if (command == u"add"_qs && arguments.size() == 3)
+        return add(iniPath, arguments[1], arguments[2]);
     if (command == u"password"_qs && arguments.size() == 2)
         return password(iniPath, arguments[1]);
     static const QStringList faultCommands{u"lock"_qs, u"full"_qs, u"damage"_qs, u"slow"_qs,

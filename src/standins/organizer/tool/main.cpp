@@ -1,8 +1,11 @@
-// vorganizer: makes Organizer files, fills them and dumps them as JSON.
+// vorganizer: makes Organizer files, fills them, dumps them as JSON and adds a record to a
+// section as the user makes one in Organizer: RECORD holds its fields as a dump gives them, and
+// the file gives it an id of its own.
 //
 //     vorganizer create FILE [--password TEXT]
 //     vorganizer seed FILE [--addresses N] [--appointments N]
 //     vorganizer dump FILE
+//     vorganizer add FILE SECTION RECORD
 //     vorganizer lock|full|damage|clear FILE
 //     vorganizer slow FILE MILLISECONDS
 
@@ -15,7 +18,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -34,7 +39,8 @@ int usage(bool asked = false)
     return standinusage::printUsage(
         QString::fromUtf8("usage: vorganizer create FILE [--password TEXT]\n"
                           "       vorganizer seed FILE [--addresses N] [--appointments N]\n"
-                          "       vorganizer dump FILE\n")
+                          "       vorganizer dump FILE\n"
+                          "       vorganizer add FILE SECTION RECORD\n")
             + standinfaults::faultCommandUsage(u"vorganizer"_qs, u"FILE"_qs),
         asked);
 }
@@ -141,6 +147,30 @@ int dump(const QString& path)
     return 0;
 }
 
+int add(const QString& path, const QString& sectionName, const QString& recordPath)
+{
+    const std::unique_ptr<OrgFile> file = openFile(path);
+    if (!file)
+        return fail(u"%1 is not an Organizer file"_qs.arg(path));
+    OrgSection* section = nullptr;
+    for (const auto& candidate : file->sections()) {
+        if (candidate->name() == sectionName)
+            section = candidate.get();
+    }
+    QFile given(recordPath);
+    if (!section || !given.open(QIODevice::ReadOnly))
+        return fail(u"no section %1, or no record at %2"_qs.arg(sectionName, recordPath));
+    QJsonObject fields = QJsonDocument::fromJson(given.readAll()).object();
+    // An id to read the record by, which the file's own replaces.
+    fields[u"id"_qs] = QJsonArray{1, 1};
+    OrgRecord record;
+    if (!recordFromJson(fields, section->type(), record))
+        return fail(u"the fields of %1 do not read"_qs.arg(recordPath));
+    record.id = file->newId();
+    section->put(std::move(record));
+    return file->save() ? 0 : fail(u"%1 cannot be written"_qs.arg(path));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -160,6 +190,8 @@ int main(int argc, char* argv[])
                     option(arguments, u"--appointments"_qs).toInt());
     if (command == u"dump"_qs)
         return dump(path);
+    if (command == u"add"_qs && arguments.size() == 4)
+        return add(path, arguments[2], arguments[3]);
     if (const auto exitCode =
             standinfaults::runFaultCommand(u"vorganizer"_qs, command, path, arguments.mid(2)))
         return *exitCode;
