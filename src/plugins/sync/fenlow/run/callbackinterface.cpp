@@ -17,6 +17,7 @@
 #include "platform/storage/stream.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace fenlow {
 namespace {
@@ -115,34 +116,21 @@ void appendDigits(QString& text, std::int64_t value, int width)
 /// it, without the cost of its formatting, which each change's record would pay.
 QString utcDateTimeText(std::int64_t seconds)
 {
-    constexpr std::int64_t kSecondsPerDay = 86'400;
-    std::int64_t days = seconds / kSecondsPerDay;
-    std::int64_t inDay = seconds % kSecondsPerDay;
-    if (inDay < 0) {
-        inDay += kSecondsPerDay;
-        --days;
-    }
-    // The civil date of a count of days since 1970, by eras of 400 years.
-    days += 719'468;
-    const std::int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
-    const std::int64_t dayOfEra = days - era * 146'097;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1'460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const std::int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const std::int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    using namespace std::chrono;
+    const sys_seconds instant{std::chrono::seconds(seconds)};
+    const sys_days day = floor<days>(instant);
+    const year_month_day date(day);
+    const hh_mm_ss time(instant - day);
 
     QString text;
     text.reserve(16);
-    appendDigits(text, year, 4);
-    appendDigits(text, month, 2);
-    appendDigits(text, day, 2);
+    appendDigits(text, int(date.year()), 4);
+    appendDigits(text, unsigned(date.month()), 2);
+    appendDigits(text, unsigned(date.day()), 2);
     text += u'T';
-    appendDigits(text, inDay / 3'600, 2);
-    appendDigits(text, inDay / 60 % 60, 2);
-    appendDigits(text, inDay % 60, 2);
+    appendDigits(text, time.hours().count(), 2);
+    appendDigits(text, time.minutes().count(), 2);
+    appendDigits(text, time.seconds().count(), 2);
     text += u'Z';
     return text;
 }
