@@ -144,6 +144,18 @@ class Zone:
         return naive - datetime.timedelta(minutes=self.bias_at(naive))
 
 
+class PcClock:
+    """The PC's own clock, as a zone of the recurrence pattern."""
+
+    @staticmethod
+    def to_utc(local):
+        return local.astimezone(UTC)
+
+    @staticmethod
+    def to_local(moment):
+        return moment.astimezone().replace(tzinfo=None)
+
+
 def minutes(value):
     return EPOCH + datetime.timedelta(minutes=value)
 
@@ -239,7 +251,8 @@ def local_occurrences(pattern):
 
 
 def outlook_appointment(message, calendar):
-    zone = Zone(message.binary(ZONE))
+    # The pattern of an appointment without a zone of its own is on the PC's clock.
+    zone = Zone(message.binary(ZONE)) if message.binary(ZONE) else PcClock()
     whole_days = bool(message.get(ALL_DAY))
     start, end = message.time(START), message.time(END)
     event = icalendar.Event()

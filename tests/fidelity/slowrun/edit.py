@@ -2,18 +2,21 @@
 where it keeps it: `edit.py STORE PATH SUMMARY alarm MINUTES` gives the entry an alarm that many
 minutes before its start, `edit.py STORE PATH SUMMARY no-alarm 0` takes its alarm away, and
 `new START` makes an entry of an hour from START, seconds since 1970 in UTC, through the store's
-own tool; in a Windows Calendar file `todo DUE` makes a to-do due then that starts an hour
-before, `weekly N` makes the entry repeat weekly N times, `count N` makes a series end after N
-occurrences and `exception N` leaves out its occurrence N days after the first. STORE is "ics"
-(a Windows Calendar file), "outlook" (a profile's Calendar folder), "notes" (a mail database's
-folder) or "organizer" (an Organizer file). Several edits, each a kind and its number, are made
-one after the other. Uses python3-icalendar for the calendar file, the stores' tools vmapi, vnotes
-and vorganizer, found on the PATH, for a new entry, and nothing else of the suite."""
+own tool. In a Windows Calendar file and in Outlook `weekly N` makes the entry repeat weekly N
+times, `count N` makes a series end after N occurrences and `exception N` leaves out its
+occurrence N days after the first; in a Windows Calendar file `todo DUE` makes a to-do due then
+that starts an hour before. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's
+Calendar folder), "notes" (a mail database's folder) or "organizer" (an Organizer file). Several
+edits, each a kind and its number, are made one after the other. Uses python3-icalendar for the
+calendar file, the stores' tools vmapi, vnotes and vorganizer, found on the PATH, for a new
+entry, and nothing else of the suite."""
 
+import base64
 import glob
 import hashlib
 import json
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -90,61 +93,179 @@ def hour_from(moment):
 
 # The named properties of an appointment, as the profile's list of names gives them.
 APPOINTMENT = '{00062002-0000-0000-C000-000000000046}'
+COMMON = '{00062008-0000-0000-C000-000000000046}'
 START = APPOINTMENT + '#33293'
 END = APPOINTMENT + '#33294'
 BUSY_STATUS = APPOINTMENT + '#33285'
 ALL_DAY = APPOINTMENT + '#33301'
+RECURRENCE = APPOINTMENT + '#33302'
 RECURRING = APPOINTMENT + '#33315'
-REMINDER_SET = '{00062008-0000-0000-C000-000000000046}#34051'
-REMINDER_MINUTES = '{00062008-0000-0000-C000-000000000046}#34049'
-REMINDER_TIME = '{00062008-0000-0000-C000-000000000046}#34144'
-REMINDER_DUE = '{00062008-0000-0000-C000-000000000046}#34050'
+RECURRENCE_TYPE = APPOINTMENT + '#33329'
+CLIP_START, CLIP_END = APPOINTMENT + '#33333', APPOINTMENT + '#33334'
+REMINDER_SET = COMMON + '#34051'
+REMINDER_MINUTES = COMMON + '#34049'
+REMINDER_TIME = COMMON + '#34144'
+REMINDER_DUE = COMMON + '#34050'
+SIDE_EFFECTS = COMMON + '#34064'
 SUBJECT = '0037001F'
 LAST_MODIFIED = '30080040'
-MESSAGE_CLASS, START_DATE, END_DATE = '001A001F', '00600040', '00610040'
+MESSAGE_CLASS, START_DATE, END_DATE, ICON = '001A001F', '00600040', '00610040', '10800003'
+# What Outlook sets on a repeating appointment beside its pattern.
+WEEKLY_TYPE, REPEATING_SIDE_EFFECTS, REPEATING_ICON = 2, 0x171, 0x401
+
+# The recurrence pattern: its dates are minutes since 1601 on the appointment's clock, which,
+# without a zone of its own, is the PC's.
+PATTERN_EPOCH = datetime(1601, 1, 1)
+PATTERN_VERSION, PATTERN_VERSION2 = 0x3004, 0x3006
+WEEKLY_FREQUENCY, WEEK_PATTERN = 0x200B, 1
+END_AFTER_COUNT = 0x2022
+MINUTES_PER_WEEK = 10080
+# The pattern block's size after the head, by the pattern's type: day, week, month, month by place.
+PATTERN_BLOCK = {0: 12, 1: 16, 2: 16, 3: 20}
+HEAD_SIZE = 10
 
 
 def outlook_time(moment):
     return moment.strftime('%Y-%m-%dT%H:%M:%S.0000000Z')
 
 
-def new_outlook(folder, summary, moment):
+def pattern_minutes(local):
+    return int((local - PATTERN_EPOCH).total_seconds()) // 60
+
+
+def weekly_pattern(start, count):
+    """Every week on the start's weekday, `count` times, nothing left out yet."""
+    day = start.replace(hour=0, minute=0, second=0)
+    sunday = day - timedelta(days=(day.weekday() + 1) % 7)
+    weekday = 1 << ((day.weekday() + 1) % 7)
+    offset = pattern_minutes(start) - pattern_minutes(day)
+    last = day + timedelta(weeks=count - 1)
+    return (struct.pack('<5H', PATTERN_VERSION, PATTERN_VERSION, WEEKLY_FREQUENCY, WEEK_PATTERN, 0)
+            + struct.pack('<4I', pattern_minutes(sunday) % MINUTES_PER_WEEK, 1, 0, weekday)
+            + struct.pack('<4I', END_AFTER_COUNT, count, 0, 0) + struct.pack('<I', 0)
+            + struct.pack('<2I', pattern_minutes(day), pattern_minutes(last))
+            + struct.pack('<4IH', PATTERN_VERSION2, PATTERN_VERSION2, offset, offset + 60, 0))
+
+
+class Pattern:
+    """A stored pattern's count and left-out days, changed in place; the rest stays as it is."""
+
+    def __init__(self, blob):
+        self.blob = blob
+        kind, = struct.unpack_from('<H', blob, 6)
+        frequency, = struct.unpack_from('<H', blob, 4)
+        period, = struct.unpack_from('<I', blob, HEAD_SIZE + 4)
+        # A day's period counts minutes, a week's weeks.
+        self.step = period if frequency & 0xFF == 0x0A else period * MINUTES_PER_WEEK
+        self.range_at = HEAD_SIZE + PATTERN_BLOCK[kind]
+        _, self.count, _, deleted = struct.unpack_from('<4I', blob, self.range_at)
+        self.deleted = list(struct.unpack_from('<%dI' % deleted, blob, self.range_at + 16))
+        modified_at = self.range_at + 16 + 4 * deleted
+        modified, = struct.unpack_from('<I', blob, modified_at)
+        self.modified = blob[modified_at:modified_at + 4 + 4 * modified]
+        dates_at = modified_at + 4 + 4 * modified
+        self.first_day, _ = struct.unpack_from('<2I', blob, dates_at)
+        self.tail = blob[dates_at + 8:]
+
+    def encode(self):
+        head = bytearray(self.blob[:self.range_at + 16])
+        struct.pack_into('<2I', head, self.range_at, END_AFTER_COUNT, self.count)
+        struct.pack_into('<I', head, self.range_at + 12, len(self.deleted))
+        last = self.first_day + (self.count - 1) * self.step
+        return (bytes(head) + b''.join(struct.pack('<I', day) for day in sorted(self.deleted))
+                + self.modified + struct.pack('<2I', self.first_day, last) + self.tail)
+
+
+class OutlookItem:
+    """An appointment's properties, a named one found by its name: through the profile's list of
+    names in a stored message, and by the name and its type in one that vmapi is to add."""
+
+    def __init__(self, properties, names=None):
+        self.properties, self.names = properties, names
+
+    def key(self, name, kind):
+        if self.names is None:
+            return '%s/%s' % (name, kind)
+        return '%04X%s' % (0x8000 + self.names.index(name), kind)
+
+    def get(self, name, kind):
+        return self.properties[self.key(name, kind)]
+
+    def set(self, name, kind, value):
+        self.properties[self.key(name, kind)] = value
+
+    def start(self):
+        return datetime.fromisoformat(self.get(START, '0040')[:19]).replace(tzinfo=timezone.utc)
+
+    def local_start(self):
+        return self.start().astimezone().replace(tzinfo=None)
+
+
+def new_outlook(summary, moment):
     """An appointment as Outlook makes it: its times as the message's and as the calendar's
-    named properties, busy, neither all day nor repeating."""
+    named properties, busy, neither all day nor repeating, its reminder off 15 minutes ahead."""
     start, end = hour_from(moment)
-    times = {START_DATE: start, END_DATE: end, START + '/0040': start, END + '/0040': end}
-    properties = {tag: outlook_time(value) for tag, value in times.items()}
-    # Outlook keeps the reminder of a new appointment off, 15 minutes ahead.
+    item = OutlookItem({MESSAGE_CLASS: 'IPM.Appointment', SUBJECT: summary,
+                        START_DATE: outlook_time(start), END_DATE: outlook_time(end)})
     lead = timedelta(minutes=15)
-    properties.update({MESSAGE_CLASS: 'IPM.Appointment', SUBJECT: summary,
-                       BUSY_STATUS + '/0003': 2, ALL_DAY + '/000B': False,
-                       RECURRING + '/000B': False, REMINDER_SET + '/000B': False,
-                       REMINDER_MINUTES + '/0003': lead.seconds // 60,
-                       REMINDER_DUE + '/0040': outlook_time(start),
-                       REMINDER_TIME + '/0040': outlook_time(start - lead)})
-    profile = os.path.basename(os.path.dirname(folder))
-    add_with_tool({'properties': properties}, 'vmapi', 'add', profile, os.path.basename(folder))
+    for name, kind, value in ((START, '0040', outlook_time(start)),
+                              (END, '0040', outlook_time(end)), (BUSY_STATUS, '0003', 2),
+                              (ALL_DAY, '000B', False), (RECURRING, '000B', False),
+                              (REMINDER_SET, '000B', False),
+                              (REMINDER_MINUTES, '0003', lead.seconds // 60),
+                              (REMINDER_DUE, '0040', outlook_time(start)),
+                              (REMINDER_TIME, '0040', outlook_time(start - lead))):
+        item.set(name, kind, value)
+    return item
 
 
-def edit_outlook(folder, summary, minutes):
+def change_outlook(item, kind, value):
+    """One edit, as Outlook's windows make it."""
+    if kind in ('alarm', 'no-alarm'):
+        item.set(REMINDER_SET, '000B', kind == 'alarm')
+        if kind == 'alarm':
+            item.set(REMINDER_MINUTES, '0003', value)
+            item.set(REMINDER_TIME, '0040', outlook_time(item.start() - timedelta(minutes=value)))
+    elif kind == 'weekly':
+        start = item.local_start()
+        item.set(RECURRENCE, '0102', base64.b64encode(weekly_pattern(start, value)).decode())
+        item.set(RECURRING, '000B', True)
+        item.set(RECURRENCE_TYPE, '0003', WEEKLY_TYPE)
+        item.set(SIDE_EFFECTS, '0003', REPEATING_SIDE_EFFECTS)
+        item.properties[ICON] = REPEATING_ICON
+        day = start.replace(hour=0, minute=0, second=0, tzinfo=timezone.utc)
+        item.set(CLIP_START, '0040', outlook_time(day))
+        item.set(CLIP_END, '0040', outlook_time(day + timedelta(weeks=value - 1)))
+    elif kind in ('count', 'exception'):
+        pattern = Pattern(base64.b64decode(item.get(RECURRENCE, '0102')))
+        if kind == 'count':
+            pattern.count = value
+        else:
+            day = item.local_start().replace(hour=0, minute=0, second=0)
+            pattern.deleted.append(pattern_minutes(day + timedelta(days=value)))
+        item.set(RECURRENCE, '0102', base64.b64encode(pattern.encode()).decode())
+    else:
+        sys.exit('Outlook makes no edit %s here' % kind)
+
+
+def edit_outlook(folder, summary, edits):
+    if edits[0][0] == 'new':
+        item = new_outlook(summary, edits[0][1])
+        for kind, value in edits[1:]:
+            change_outlook(item, kind, value)
+        profile = os.path.basename(os.path.dirname(folder))
+        add_with_tool({'properties': item.properties}, 'vmapi', 'add', profile,
+                      os.path.basename(folder))
+        return
     names = json.load(open(os.path.join(folder, '..', 'names.json'), encoding='utf-8'))
-
-    def tag(name, kind):
-        return '%04X%s' % (0x8000 + names.index(name), kind)
-
     for path in glob.glob(os.path.join(folder, '*.msg')):
         message = json.load(open(path, encoding='utf-8'))
-        properties = message['properties']
-        if properties.get(SUBJECT) != summary:
+        if message['properties'].get(SUBJECT) != summary:
             continue
-        start = datetime.fromisoformat(properties[tag(START, '0040')][:19]).replace(
-            tzinfo=timezone.utc)
-        properties[tag(REMINDER_SET, '000B')] = minutes is not None
-        if minutes is not None:
-            properties[tag(REMINDER_MINUTES, '0003')] = minutes
-            properties[tag(REMINDER_TIME, '0040')] = outlook_time(
-                start - timedelta(minutes=minutes))
-        properties[LAST_MODIFIED] = outlook_time(now())
+        item = OutlookItem(message['properties'], names)
+        for kind, value in edits:
+            change_outlook(item, kind, value)
+        message['properties'][LAST_MODIFIED] = outlook_time(now())
         # The store's own check of a message file: a digest of its compact form.
         message.pop('checksum')
         compact = json.dumps(message, sort_keys=True, separators=(',', ':'), ensure_ascii=False)
@@ -258,21 +379,23 @@ def edit(store, path, summary, kind, value):
     if store == 'ics':
         edit_ics(path, summary, kind, value)
     elif kind == 'new':
-        {'outlook': new_outlook, 'notes': new_notes, 'organizer': new_organizer}[store](
-            path, summary, value)
+        {'notes': new_notes, 'organizer': new_organizer}[store](path, summary, value)
     elif kind not in ('alarm', 'no-alarm'):
         sys.exit('only an entry and its alarm are made in that store')
     else:
         minutes = value if kind == 'alarm' else None
-        {'outlook': edit_outlook, 'notes': edit_notes, 'organizer': edit_organizer}[store](
-            path, summary, minutes)
+        {'notes': edit_notes, 'organizer': edit_organizer}[store](path, summary, minutes)
 
 
 def main():
     store, path, summary = sys.argv[1:4]
-    edits = sys.argv[4:]
-    for index in range(0, len(edits), 2):
-        edit(store, path, summary, edits[index], int(edits[index + 1]))
+    edits = [(sys.argv[index], int(sys.argv[index + 1])) for index in range(4, len(sys.argv), 2)]
+    if store == 'outlook':
+        # Outlook saves an appointment whole when its window closes.
+        edit_outlook(path, summary, edits)
+        return
+    for kind, value in edits:
+        edit(store, path, summary, kind, value)
 
 
 main()

@@ -73,7 +73,8 @@ struct Timing
 };
 
 /// An edit of the PC's calendar as edit.py makes it: "new", "alarm" and "no-alarm" in every
-/// store, "todo", "weekly", "count" and "exception" in a Windows Calendar file, and its number.
+/// store, "weekly", "count" and "exception" in a Windows Calendar file and in Outlook, "todo" in
+/// a Windows Calendar file, and its number.
 struct PcEdit
 {
     const char* kind;
@@ -359,15 +360,18 @@ protected:
     }
 
     /// Whether edit.py can make the edit in the run's store: an entry and an alarm in each, a
-    /// series and a to-do only in a Windows Calendar file, and a new alarm, also of an entry that
-    /// it is `making`, not in the Organizer, whose alarms are records of their own.
+    /// series in a Windows Calendar file and in Outlook, a to-do only in a Windows Calendar file,
+    /// and a new alarm, also of an entry that it is `making`, not in the Organizer, whose alarms
+    /// are records of their own.
     bool storeTakes(const PcEdit& edit, const Case& entry, bool making = false) const
     {
         const bool alarm = qstrcmp(edit.kind, "alarm") == 0;
         if (qstrcmp(edit.kind, "new") == 0)
             return true;
-        if (!alarm && qstrcmp(edit.kind, "no-alarm") != 0)
+        if (qstrcmp(edit.kind, "todo") == 0)
             return GetParam().store == Store::WindowsCalendar;
+        if (!alarm && qstrcmp(edit.kind, "no-alarm") != 0)
+            return GetParam().store == Store::WindowsCalendar || GetParam().store == Store::Outlook;
         const bool newAlarm = alarm && (making || firstTiming(entry).alarmMinutes < 0);
         return !(newAlarm && GetParam().store == Store::Organizer);
     }
