@@ -189,6 +189,18 @@ TEST_F(CalendarTest, ARulesDaysMoveWithAStartThatFallsOnAnotherDayInThePcsTime)
     const auto day = property(u"DTSTART;VALUE=DATE:20240219"_qs);
     const auto dayRule = property(u"RRULE:FREQ=WEEKLY;BYDAY=MO"_qs);
     EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(dayRule.get(), day.get())), u"W1 MO #0"_qs);
+    // A floating start, and one of a zone that nothing defines, is on the PC's clock already:
+    // late on a Monday, its days stay Mondays.
+    for (const char16_t* late :
+         {u"DTSTART:20240219T233000", u"DTSTART;TZID=Nowhere/Else:20240219T233000"}) {
+        const auto lateStart = property(QString::fromUtf16(late));
+        EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(dayRule.get(), lateStart.get())), u"W1 MO #0"_qs)
+            << QString::fromUtf16(late).toStdString();
+        const auto phoneRule = property(u"RRULE:W1 MO #0"_qs);
+        EXPECT_EQ(valueOr(m_calendar->RRuleToICal(phoneRule.get(), lateStart.get())),
+                  u"FREQ=WEEKLY;BYDAY=MO"_qs)
+            << QString::fromUtf16(late).toStdString();
+    }
 }
 
 TEST_F(CalendarTest, AnEndWithoutZoneTakesTheFormOfItsStart)

@@ -386,6 +386,9 @@ CDateTime CICalHelper::firstTakingPlace(const CvProperty& rule, const CvProperty
 /// The start in the PC's time, as the phone has it.
 CDateTime CICalHelper::pcLocalStart(const CvProperty* start, const CDateTime& startValue)
 {
+    // A floating start, or one of a zone that nothing defines, is on the PC's clock already.
+    if (!IsUtcValue(start) && !GetPropertyTimeZone(start))
+        return startValue;
     CDateTime utc;
     CDateTime local;
     if (succeeded(GetUtcValue(start, utc)) && succeeded(UtcToZoneLocal(utc, local, nullptr)))
