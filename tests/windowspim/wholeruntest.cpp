@@ -16,6 +16,7 @@
 #include "syncapi/synchu.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/datewindow.h"
 
 #include "wincontacts/contacts.h"
 
@@ -95,7 +96,8 @@ protected:
 
     /// Every calendar type between the engine on node 0 over `vista` and the other engine over
     /// `seven`; no contacts.
-    void useCalendars(const QString& vista, const QString& seven)
+    void useCalendars(const QString& vista, const QString& seven,
+                      const std::function<void(CSynchSetup& setup)>& adjust = {})
     {
         auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
         ASSERT_EQ(synch->Init(m_profile, 0), 0);
@@ -107,6 +109,8 @@ protected:
             setup.SetApplicationKey(0, type, u"VISTAPIM"_qs);
             setup.SetApplicationKey(1, type, u"WINDOWS7PIM"_qs);
         }
+        if (adjust)
+            adjust(setup);
         ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
         const QByteArray own0 = engineSettings(kVistaPim, vista);
         const QByteArray own1 = engineSettings(kWindows7Pim, seven);
@@ -519,6 +523,30 @@ TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNamedInTheRunsThatCarryItO
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(namings(u"Last weekday of the month"_qs), 1);
     EXPECT_EQ(carried(), "2024-03-29T09:00:00+01:00 False");
+}
+
+TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNotNamedWhileItStaysOutsideTheWindow)
+{
+    qputenv("TZ", "Europe/Berlin");
+    // The tenth day of each year from 2040, far beyond a window of a month ahead.
+    const QByteArray series =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:later\r\nSUMMARY:Far ahead\r\n"
+        "DTSTART;TZID=Europe/Berlin:20400110T090000\r\n"
+        "DTEND;TZID=Europe/Berlin:20400110T100000\r\n"
+        "RRULE:FREQ=YEARLY;BYYEARDAY=10\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), series);
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    useCalendars(vista, seven, [](CSynchSetup& setup) {
+        setup.SetStartTime(kAppointments, 1, kWindowWeeks);
+        setup.SetEndTime(kAppointments, 1, kWindowMonths);
+    });
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(std::ranges::count_if(m_sink->log,
+                                    [](const LogRecord& record) {
+                                        return record.text.contains(u"\"Far ahead\""_qs);
+                                    }),
+              0);
+    EXPECT_FALSE(support::readFile(seven).contains("Far ahead"));
 }
 
 TEST_F(WholeRun, AContactsFolderThatMayNotBeChangedIsNamedInWordsAndItsChangesWait)

@@ -37,6 +37,7 @@ std::int32_t CSynch::Init(const QString& path, std::int32_t parentWindow)
     const std::int32_t result = Open(path, parentWindow);
     m_bShadowRead = false;
     m_saveFailure = 0;
+    m_notRepeatedWarnings.clear();
     return result;
 }
 

@@ -145,6 +145,8 @@ private:
     QString translatedParent(const CEntity& entity, const syncmodel::CEntry& entry, int receiver,
                              bool fieldLevel);
     void settleKeptChange(int index, CEntity& entity, syncmodel::CEntry& entry);
+    /// The warning of a series that went across as one occurrence, carried by the entry.
+    void nameNotRepeated(const CEntity& entity, int side);
     void CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index, int side,
                             int receiver, bool commit, CEntity& entity, syncmodel::CEntry& entry,
                             const QString& display, const QString& member);
@@ -213,6 +215,10 @@ private:
     std::int32_t m_writeResult = 0;
     /// Insertions placed in the shadow before their outcome, not committed yet.
     bool m_insertionsToSave = false;
+    /// The warnings of series that go to the other side as one occurrence, by the item and the
+    /// side that carries them: each is given once its write is handed over, and not for an item
+    /// that stays, such as one outside the calendar window.
+    std::map<std::pair<const CEntity*, int>, QString> m_notRepeatedWarnings;
     /// The first failure to save the settings file in this run; the file then keeps what was
     /// saved before it, since later commits would join a new shadow to old settings or the
     /// other way round.

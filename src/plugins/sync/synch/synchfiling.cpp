@@ -124,15 +124,19 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         }
         if (pass < 3 && isMapped(side, type))
             CShadow::NumberMappedProperties(type, *entry, map);
+        const QString uid = named ? entry->GetUid()->GetValue() : QString();
         CEntry* matched = nullptr;
         result = fileOne(side, entry, type, &matched);
         if (result >= 0 && (pass == 0 || pass == 2) && matched && isMapped(side, type))
             CShadow::NumberMappedProperties(type, *matched, map);
         // A record that the shadow did not know, or knew otherwise, goes across in this run.
-        if (result >= 0 && holdsOneOccurrence && named
-            && (!matched || matched->GetAction() != kSrc))
-            m_pProgress->LogEx(kLogWrn, type, side, 0,
-                               CSynchApp::instance().string(kStringErrorTitle), notRepeated, {});
+        if (result >= 0 && holdsOneOccurrence && named) {
+            CEntryMap* filed = m_pShadow->uidMap(side, type);
+            const CEntry* carrier = filed ? filed->value(uid, nullptr) : nullptr;
+            if (const CEntity* item = carrier ? m_pShadow->entityOf(carrier) : nullptr;
+                item && carrier->GetAction() != kSrc)
+                m_notRepeatedWarnings[{item, side}] = notRepeated;
+        }
     }
     return result;
 }

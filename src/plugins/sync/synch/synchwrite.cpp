@@ -252,6 +252,8 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     }
     if (result >= 0 && unmapped)
         entry->SetCompanion2(std::move(unmapped));
+    if (result == 0 || result == kWritten)
+        nameNotRepeated(entity, side);
 
     if (toPhone && result == kSynchApp2ChangeKept) {
         settleKeptChange(index, entity, *entry);
@@ -280,6 +282,16 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     ++m_written;
     m_pProgress->SetValue(std::int16_t(m_written));
     return result;
+}
+
+void CSynch::nameNotRepeated(const CEntity& entity, int side)
+{
+    const auto warning = m_notRepeatedWarnings.find({&entity, side});
+    if (warning == m_notRepeatedWarnings.end())
+        return;
+    m_pProgress->LogEx(kLogWrn, entity.type, side, 0,
+                       CSynchApp::instance().string(kStringErrorTitle), warning->second, {});
+    m_notRepeatedWarnings.erase(warning);
 }
 
 /// An insertion handed to the phone side, whose outcome comes only with the phone's answers:
