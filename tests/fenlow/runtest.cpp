@@ -162,20 +162,34 @@ TEST_F(FenlowTest, AFileDeletedOnThePhoneMovesIntoTheBackupFolderThatNeverReache
     EXPECT_FALSE(QFileInfo::exists(phoneFile(kBackupFolder)));
 }
 
-TEST_F(FenlowTest, ARunThatDeletesManyPcFilesFlushesTheirBackupsOnceBeforeTheFirstGoes)
+/// Runs whose work is to delete PC files, each backed up first.
+class DeletingRunTest : public FenlowTest
+{
+protected:
+    /// Writes a file at each of `paths` on the PC, which a run copies to the phone, and deletes the
+    /// copies on the phone: the next run deletes the PC's files. Answers them as they are now.
+    std::vector<support::DiskFlushes::File> deletedOnThePhone(const QStringList& paths)
+    {
+        for (const QString& path : paths)
+            writeTestFile(pcFile(path), path.toUtf8());
+        writeProfile();
+        EXPECT_EQ(runResult(), 0);
+        std::vector<support::DiskFlushes::File> files;
+        for (const QString& path : paths) {
+            files.push_back(
+                support::DiskFlushes::fileAt(pcFile(path)).value_or(support::DiskFlushes::File{}));
+            EXPECT_TRUE(QFile::remove(phoneFile(path))) << path.toStdString();
+        }
+        return files;
+    }
+};
+
+TEST_F(DeletingRunTest, ARunThatDeletesManyPcFilesFlushesTheirBackupsOnceBeforeTheFirstGoes)
 {
     QStringList paths;
     for (int index = 0; index < 30; ++index)
         paths << u"folder %1/file %2.txt"_qs.arg(index / 10).arg(index);
-    for (const QString& path : paths)
-        writeTestFile(pcFile(path), path.toUtf8());
-    writeProfile();
-    ASSERT_EQ(runResult(), 0);
-    std::vector<support::DiskFlushes::File> files;
-    for (const QString& path : paths) {
-        files.push_back(*support::DiskFlushes::fileAt(pcFile(path)));
-        ASSERT_TRUE(QFile::remove(phoneFile(path)));
-    }
+    const std::vector<support::DiskFlushes::File> files = deletedOnThePhone(paths);
 
     const support::DiskFlushes flushes;
     ASSERT_EQ(runResult(), 0);
@@ -222,18 +236,10 @@ TEST_F(FenlowTest, AFailedBackupKeepsThePcFileAndAWarningNamesIt)
     EXPECT_TRUE(warned);
 }
 
-TEST_F(FenlowTest, AFailedFlushOfTheBackupsStopsTheRunBeforeAnyPcFileGoesAndNamesEachOneKept)
+TEST_F(DeletingRunTest, AFailedFlushOfTheBackupsStopsTheRunBeforeAnyPcFileGoesAndNamesEachOneKept)
 {
     const QStringList paths{u"a.txt"_qs, u"Docs/b.txt"_qs, u"Docs/2024/c.txt"_qs};
-    for (const QString& path : paths)
-        writeTestFile(pcFile(path), path.toUtf8());
-    writeProfile();
-    ASSERT_EQ(runResult(), 0);
-    std::vector<support::DiskFlushes::File> files;
-    for (const QString& path : paths) {
-        files.push_back(*support::DiskFlushes::fileAt(pcFile(path)));
-        ASSERT_TRUE(QFile::remove(phoneFile(path)));
-    }
+    const std::vector<support::DiskFlushes::File> files = deletedOnThePhone(paths);
 
     {
         support::DiskFlushes flushes;
