@@ -42,6 +42,7 @@ bool DialogDriver::run(CCommonFileDialog& facade, const std::function<void(Dialo
         if (patient)
             driver.settle();
         script(driver);
+        driver.settle();
         if (driver.isOpen())
             dialog->reject();
     });
@@ -63,6 +64,8 @@ QLineEdit& DialogDriver::field() const
 void DialogDriver::settle() const
 {
     support::processPendingEvents();
+    if (!isOpen())
+        return;
     EXPECT_TRUE(support::waitUntil([&] { return m_dialog.cursor() != Qt::WaitCursor; }));
     support::processPendingEvents();
 }
@@ -113,8 +116,15 @@ void DialogDriver::enter(const QString& folder) const
     settle();
 }
 
+void DialogDriver::waitForInput() const
+{
+    EXPECT_TRUE(support::waitUntil(
+        [&] { return !static_cast<CFileFolderBaseDialog&>(m_dialog).isWaiting(); }));
+}
+
 void DialogDriver::type(const QString& text) const
 {
+    waitForInput();
     field().selectAll();
     QTest::keyClicks(&field(), text);
     QTest::keyClick(&field(), Qt::Key_Return);
@@ -123,12 +133,14 @@ void DialogDriver::type(const QString& text) const
 
 void DialogDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const
 {
+    waitForInput();
     QTest::keyClick(&view(), key, modifiers);
 }
 
 void DialogDriver::click(const QString& button) const
 {
     clickButton(m_dialog, button);
+    settle();
 }
 
 void DialogDriver::trigger(const QString& action) const

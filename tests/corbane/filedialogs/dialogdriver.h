@@ -16,7 +16,7 @@ class DialogDriver
 {
 public:
     /// Shows the dialog and runs `script` once nothing is loading, or with `patient` false at once.
-    /// Cancels a dialog that the script leaves open. Answers what `show` does.
+    /// Cancels a dialog that the script leaves open once nothing runs. Answers what `show` does.
     static bool run(CCommonFileDialog& facade, const std::function<void(DialogDriver&)>& script,
                     bool patient = true);
 
@@ -24,7 +24,7 @@ public:
     QAbstractItemView& view() const;
     QLineEdit& field() const;
     bool isOpen() const { return m_dialog.isVisible(); }
-    /// Waits until the wait cursor is gone.
+    /// Waits until the wait cursor is gone, or the dialog has closed.
     void settle() const;
 
     QString shownPath() const;
@@ -35,9 +35,13 @@ public:
 
     void select(const QString& name, bool add = false) const;
     void enter(const QString& folder) const;
+    /// Waits until the dialog takes input again, as a user waits for the phone.
+    void waitForInput() const;
     /// Types over the file name field and presses Enter.
     void type(const QString& text) const;
+    /// Waits for input first.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
+    /// Waits for what the button started.
     void click(const QString& button) const;
     void trigger(const QString& action) const;
     /// Whether the action is there to be triggered now.

@@ -28,15 +28,31 @@ protected:
 
     QModelIndex at(const QString& name) { return model.indexForPath(scratchPath(name)); }
 
-    /// Waits for the outcome.
-    bool deleted(const QModelIndex& index)
+    /// Starts an operation with `start(done)` and waits for what it hands to `done`.
+    template<typename Answer, typename Start>
+    Answer outcomeOf(Start start)
     {
-        std::optional<bool> outcome;
-        model.deleteItem(index, false, [&](bool succeeded) { outcome = succeeded; });
+        std::optional<Answer> outcome;
+        start([&](const Answer& answer) { outcome = answer; });
         EXPECT_TRUE(model.isOperating());
         EXPECT_TRUE(support::waitUntil([&] { return outcome.has_value(); }));
         EXPECT_FALSE(model.isOperating());
-        return outcome.value_or(false);
+        return outcome.value_or(Answer());
+    }
+
+    bool deleted(const QModelIndex& index)
+    {
+        return outcomeOf<bool>([&](auto done) { model.deleteItem(index, false, done); });
+    }
+
+    /// Waits for the outcome, which `itemRenamed` tells.
+    bool renamed(const QModelIndex& index, const QString& name)
+    {
+        QSignalSpy told(&model, &CFileFolderModel::itemRenamed);
+        if (model.setData(index, name)) {
+            EXPECT_TRUE(told.wait());
+        }
+        return !told.isEmpty() && told.takeFirst().first().toBool();
     }
 
     static QString pathOf(const QModelIndex& index)
@@ -99,16 +115,14 @@ TEST_F(FileModel, RenamesAFolderWithWhatIsListedInIt)
     const QModelIndex file = start(writeFile("old/sub/a.txt", "1"));
     writeFile("taken/b.txt", "2");
     const QModelIndex folder = file.parent().parent();
-    QSignalSpy renamed(&model, &CFileFolderModel::itemRenamed);
+    QSignalSpy told(&model, &CFileFolderModel::itemRenamed);
 
     for (const char* name : {"  ", "old"})
         EXPECT_FALSE(model.setData(folder, name));
-    EXPECT_TRUE(renamed.isEmpty());
-    for (const char* name : {"../x", "..", "taken"}) {
-        EXPECT_FALSE(model.setData(folder, name)) << name;
-        EXPECT_EQ(renamed.takeLast().first(), false);
-    }
-    EXPECT_TRUE(model.setData(folder, " new "));
+    EXPECT_TRUE(told.isEmpty());
+    for (const char* name : {"../x", "..", "taken"})
+        EXPECT_FALSE(renamed(folder, name)) << name;
+    EXPECT_TRUE(renamed(folder, " new "));
     EXPECT_EQ(pathOf(file), scratchPath("new/sub/a.txt"));
     EXPECT_TRUE(file.data(Item::ExistsRole).toBool());
 }
@@ -144,11 +158,12 @@ TEST_F(FileModel, NumbersNewFoldersAndRefreshesToTheNearestSurvivor)
 {
     writeFile("top/NEW FOLDER/x", "1");
     const QModelIndex top = start(scratchPath("top"));
-    const QModelIndex created = model.createFolder(top);
+    const QModelIndex created =
+        outcomeOf<QModelIndex>([&](auto done) { model.createFolder(top, done); });
     EXPECT_EQ(pathOf(created), scratchPath("top/New Folder (2)"));
 
     ASSERT_TRUE(QDir().rmdir(pathOf(created)));
-    EXPECT_EQ(model.refresh(created, false), top);
+    EXPECT_EQ(outcomeOf<QModelIndex>([&](auto done) { model.refresh(created, false, done); }), top);
     ASSERT_TRUE(model.waitForExplore(top));
     EXPECT_EQ(model.rowCount(top), 1);
 }

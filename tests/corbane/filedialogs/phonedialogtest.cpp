@@ -1,6 +1,7 @@
 #include "dialogdriver.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/filedialogs/dialogs/filefolderbasedialog.h"
 
 #include "platform/registry.h"
 #include "support/actions.h"
@@ -231,6 +232,7 @@ protected:
         support::whenModal<CCommonMessageBox>(
             [](CCommonMessageBox& box) { box.done(CCommonMessageBox::Yes); });
         user.press(Qt::Key_Delete);
+        ASSERT_TRUE(static_cast<CFileFolderBaseDialog&>(user.dialog()).isWaiting());
         ASSERT_TRUE(QFileInfo::exists(phone.pcPath(R"(C:\Data\)" + name)))
             << "the deletion ran inside the key press";
     }
@@ -248,15 +250,15 @@ TEST_F(SlowDeletion, TakesNoOtherInputUntilThePhoneHasAnswered)
     EXPECT_FALSE(DialogDriver::run(dialog, [&](DialogDriver& user) {
         startDeleting(user, "file.bin");
         const QString selected = user.view().currentIndex().data().toString();
-        user.press(Qt::Key_Down);
-        user.press(Qt::Key_Delete);
+        QTest::keyClick(&user.view(), Qt::Key_Down);
+        QTest::keyClick(&user.view(), Qt::Key_Delete);
         QTest::keyClicks(&user.field(), "x");
         EXPECT_EQ(user.view().currentIndex().data().toString(), selected);
         EXPECT_EQ(user.field().text(), "file.bin");
         EXPECT_EQ(user.dialog().cursor().shape(), Qt::WaitCursor);
 
         EXPECT_TRUE(waitUntil([&] { return isGone("file.bin"); }));
-        user.settle();
+        user.waitForInput();
         EXPECT_FALSE(user.rows().contains("file.bin"));
         EXPECT_FALSE(isGone("other.bin"));
         user.select("other.bin");

@@ -75,10 +75,11 @@ protected:
         list()->setCurrentModelIndex(row(int(rows().indexOf(name))));
     }
 
+    /// Into the name editor, once it is open, as a user would.
     void enterName(const QString& name)
     {
+        ASSERT_TRUE(waitUntil([this] { return list()->findChild<QLineEdit*>(); }));
         auto* editor = list()->findChild<QLineEdit*>();
-        ASSERT_TRUE(editor);
         editor->selectAll();
         editor->insert(name);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -164,7 +165,10 @@ TEST_F(Import, MakesAndRenamesButNeverMoves)
 {
     click(*dialog, "AddFolderButton");
     enterName("Pets");
-    EXPECT_TRUE(QFileInfo(films + "/Pets").isDir());
+    // The dialog takes no keys until the rename has ended.
+    EXPECT_TRUE(waitUntil([this] {
+        return QFileInfo(films + "/Pets").isDir() && dialog->cursor().shape() != Qt::WaitCursor;
+    }));
 
     select("a.mp4");
     confirmMessages(messages);

@@ -93,13 +93,12 @@ bool CImportDialog::canDeleteSelection() const
 
 void CImportDialog::onNewFolder()
 {
-    const QModelIndex folder = m_model->createFolder(currentRootIndex());
-    if (folder.isValid()) {
+    m_model->createFolder(currentRootIndex(), [this](const QModelIndex& folder) {
+        if (!folder.isValid())
+            return inform(kNoNewFolder());
         m_form.list->setCurrentModelIndex(m_listProxy->mapFromSource(folder));
         onRename();
-    } else if (!m_model->work().isInterrupted()) {
-        inform(kNoNewFolder());
-    }
+    });
 }
 
 void CImportDialog::onRename()
@@ -133,7 +132,8 @@ void CImportDialog::onDelete(Qt::KeyboardModifiers modifiers)
 
 void CImportDialog::onRefresh()
 {
-    setRootIndex(m_model->refresh(currentRootIndex(), true));
+    m_model->refresh(currentRootIndex(), true,
+                     [this](const QModelIndex& folder) { setRootIndex(folder); });
 }
 
 void CImportDialog::keyPressEvent(QKeyEvent* event)

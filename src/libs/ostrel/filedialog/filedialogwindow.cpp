@@ -256,6 +256,7 @@ void CFileDialogWindow::showEvent(QShowEvent* event)
 void CFileDialogWindow::done(int result)
 {
     m_model.work().interrupt();
+    m_model.cancelOperations();
     m_hook.destroy();
     QDialog::done(result);
 }
@@ -358,9 +359,10 @@ void CFileDialogWindow::setViewFilter(const QString& pattern)
 
 void CFileDialogWindow::createNewFolder()
 {
-    const QModelIndex created = m_model.createFolder(m_folder);
-    if (created.isValid())
-        m_list->setCurrentModelIndex(m_listProxy.mapFromSource(created));
+    m_model.createFolder(m_folder, [this](const QModelIndex& created) {
+        if (created.isValid())
+            m_list->setCurrentModelIndex(m_listProxy.mapFromSource(created));
+    });
 }
 
 void CFileDialogWindow::folderChangedInView(std::uint32_t, std::uint32_t)

@@ -26,16 +26,16 @@ QVariant ImportModel::headerData(int section, Qt::Orientation orientation, int r
         .value(section);
 }
 
-QModelIndex ImportModel::refresh(const QModelIndex& index, bool extractIcons)
+void ImportModel::refresh(const QModelIndex& index, bool extractIcons, IndexDone done)
 {
     if (index.isValid())
-        return CFileFolderModel::refresh(index, extractIcons);
+        return CFileFolderModel::refresh(index, extractIcons, std::move(done));
 
     cancelThreads();
     clearChildren({});
     for (CFileFolderItem::Pointer& place : corbane::explorePC({}, foldersOnly(), {}).places)
         appendItem({}, std::move(place));
-    return {};
+    done({});
 }
 
 QString ImportModel::newFolderName(int number) const

@@ -16,7 +16,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     /// For the invalid index it rebuilds the top level.
-    QModelIndex refresh(const QModelIndex& index, bool extractIcons) override;
+    void refresh(const QModelIndex& index, bool extractIcons, IndexDone done) override;
 
 protected:
     QString newFolderName(int number) const override;

@@ -207,10 +207,11 @@ void CFileDialog::onUp()
 
 void CFileDialog::onRefresh()
 {
-    const QModelIndex folder = m_model.refresh(m_rootIndex, m_listView->showsThumbnails());
-    if (folder != m_listProxy.mapToSource(m_listView->rootIndex()) || !folder.isValid())
-        setRootIndex(folder);
-    updateStateAcceptable();
+    m_model.refresh(m_rootIndex, m_listView->showsThumbnails(), [this](const QModelIndex& folder) {
+        if (folder != m_listProxy.mapToSource(m_listView->rootIndex()) || !folder.isValid())
+            setRootIndex(folder);
+        updateStateAcceptable();
+    });
 }
 
 void CFileDialog::onThumbnailView()

@@ -76,17 +76,20 @@ private:
     void onSelectionChanged();
     void onContextMenuRequest(const QPoint& pos, const QModelIndex& index);
 
-    // filedialogaccept.cpp: each of the accept functions answers whether it has chosen a file.
+    // filedialogaccept.cpp: the accept functions that answer a bool tell whether they have chosen a
+    // file; the others close the dialog themselves once they have, which may be after a check.
     void onFileNameEnterPressed();
     void onListViewActivated(const QModelIndex& index);
     void onAccept() override;
-    bool acceptSelection(const QModelIndexList& selection);
+    void acceptSelection(const QModelIndexList& selection);
+    void acceptFiles(const QList<QPersistentModelIndex>& files);
     bool acceptItem(const QModelIndex& index);
-    bool acceptTypedText(const QString& text);
+    void acceptTypedText(const QString& text);
     bool acceptNewName(const QModelIndex& folder, const QString& name);
     bool acceptForSaving(const QPersistentModelIndex& folder, QString name, QString path);
     bool confirmOverwrite(const QPersistentModelIndex& folder, const QString& name);
-    bool dropVanishedFiles(const QList<QPersistentModelIndex>& files);
+    /// Tells the user once of those that are gone, and drops them; answers whether there were any.
+    bool dropVanishedFiles(const QList<QPersistentModelIndex>& files, const QList<bool>& exist);
     void applyWildcard(const corbane::TypedText& typed);
     /// With `report` these tell the user what is wrong.
     bool checkFileName(const QString& name, bool report);
@@ -100,8 +103,10 @@ private:
     void onDelete() override;
     void onOpen();
     bool canDelete() const;
+    /// Opens a copy of the file on the phone in its program.
+    void openCopy(const QString& phoneFileName);
     /// Empty on failure.
-    QString copyToTempFile(const QString& phoneFileName);
+    QString copyToTempFile(const QString& phoneFileName, const QByteArray& data);
 
     const QString m_settingsKey;
     QList<FileFilterEntry> m_filters;

@@ -33,37 +33,46 @@ void CFileDialog::onAccept()
     m_selectedFileNames.clear();
     m_selectedFilePaths.clear();
     const QModelIndexList selection = selectedItems();
-    if (selection.isEmpty() ? acceptTypedText(m_fileNameEdit->text()) : acceptSelection(selection))
-        closeAccepted();
+    if (selection.isEmpty())
+        acceptTypedText(m_fileNameEdit->text());
+    else
+        acceptSelection(selection);
 }
 
-bool CFileDialog::acceptSelection(const QModelIndexList& selection)
+void CFileDialog::acceptSelection(const QModelIndexList& selection)
 {
-    if (selection.first().data(Item::IsFolderRole).toBool()) {
-        setRootIndex(selection.first());
-        return false;
-    }
+    if (selection.first().data(Item::IsFolderRole).toBool())
+        return setRootIndex(selection.first());
 
     QList<QPersistentModelIndex> files;
     for (const QModelIndex& index : selection) {
         if (index.data(Item::IsFileRole).toBool())
             files.append(index);
     }
-    if (m_fileMustExist && dropVanishedFiles(files))
-        return false;
-    return std::ranges::all_of(files, [this](const auto& file) { return acceptItem(file); });
+    if (!m_fileMustExist)
+        return acceptFiles(files);
+    m_model.checkExists(files, [this, files](const QList<bool>& exist) {
+        if (!dropVanishedFiles(files, exist))
+            acceptFiles(files);
+    });
 }
 
-/// Answers whether there were any, after one message for all of them.
-bool CFileDialog::dropVanishedFiles(const QList<QPersistentModelIndex>& files)
+void CFileDialog::acceptFiles(const QList<QPersistentModelIndex>& files)
+{
+    if (std::ranges::all_of(files, [this](const auto& file) { return acceptItem(file); }))
+        closeAccepted();
+}
+
+bool CFileDialog::dropVanishedFiles(const QList<QPersistentModelIndex>& files,
+                                    const QList<bool>& exist)
 {
     QString firstName;
-    for (const QPersistentModelIndex& file : files) {
-        if (file.data(Item::ExistsRole).toBool())
+    for (qsizetype at = 0; at < files.size(); ++at) {
+        if (exist.value(at) || !files.at(at).isValid())
             continue;
         if (firstName.isEmpty())
-            firstName = m_model.itemName(file);
-        m_model.removeItem(file);
+            firstName = m_model.itemName(files.at(at));
+        m_model.removeItem(files.at(at));
     }
     if (firstName.isEmpty())
         return false;
@@ -87,32 +96,32 @@ bool CFileDialog::acceptItem(const QModelIndex& index)
     return true;
 }
 
-bool CFileDialog::acceptTypedText(const QString& text)
+void CFileDialog::acceptTypedText(const QString& text)
 {
     const TypedText typed = corbane::resolveTypedText(m_model, text, m_rootIndex);
     switch (typed.kind) {
     case TypedText::Nothing:
-        return false;
+        return;
     case TypedText::Up:
     case TypedText::Folder:
         setRootIndex(typed.kind == TypedText::Up ? m_rootIndex.parent() : typed.index);
         m_fileNameEdit->clear();
         m_fileNameTyped = false;
-        return false;
+        return;
     case TypedText::File:
         return acceptSelection({typed.index});
     case TypedText::Wildcard:
-        if (!m_openMode)
-            return acceptNewName(typed.index, typed.name);
-        applyWildcard(typed);
-        return false;
+        if (m_openMode)
+            return applyWildcard(typed);
+        [[fallthrough]];
     case TypedText::NewName:
-        return acceptNewName(typed.index, typed.name);
+        if (acceptNewName(typed.index, typed.name))
+            closeAccepted();
+        return;
     case TypedText::NoSuchPath:
         showError(kNoSuchPath().arg(text));
-        return false;
+        return;
     }
-    return false;
 }
 
 void CFileDialog::applyWildcard(const TypedText& typed)

@@ -17,23 +17,26 @@ using Item = CFileFolderItem;
 bool CFileDialog::downLoad(QByteArray& data)
 {
     m_model.work().resume();
-    return isAccepted() && m_model.readFile(m_selectedFolder, m_selectedFileNames.first(), data);
+    return isAccepted()
+           && m_model.readFileAndWait(m_selectedFolder, m_selectedFileNames.first(), data);
 }
 
 bool CFileDialog::upload(const QByteArray& data)
 {
     m_model.work().resume();
-    return isAccepted() && m_model.writeFile(m_selectedFolder, m_selectedFileNames.first(), data);
+    return isAccepted()
+           && m_model.writeFileAndWait(m_selectedFolder, m_selectedFileNames.first(), data);
 }
 
 void CFileDialog::onNewFolder()
 {
     m_listView->setFocus();
-    const QModelIndex folder = m_model.createFolder(m_rootIndex);
-    if (!folder.isValid())
-        return showError(corbane::filetexts::kNoNewFolder());
-    selectItem(folder);
-    onRename();
+    m_model.createFolder(m_rootIndex, [this](const QModelIndex& folder) {
+        if (!folder.isValid())
+            return showError(corbane::filetexts::kNoNewFolder());
+        selectItem(folder);
+        onRename();
+    });
 }
 
 void CFileDialog::onRename()
@@ -66,20 +69,25 @@ void CFileDialog::onOpen()
         return setRootIndex(items.first());
 
     for (const QString& path : m_model.fileNamesOrPaths(items, true)) {
-        const QString file = corbane::isPhonePath(path)
-                                 ? copyToTempFile(corbane::splitPhonePath(path).last())
-                                 : path;
-        if (!file.isEmpty())
-            platform::outwardActions().open(QUrl::fromLocalFile(file));
+        if (corbane::isPhonePath(path))
+            openCopy(corbane::splitPhonePath(path).last());
+        else
+            platform::outwardActions().open(QUrl::fromLocalFile(path));
     }
 }
 
-QString CFileDialog::copyToTempFile(const QString& phoneFileName)
+void CFileDialog::openCopy(const QString& phoneFileName)
 {
-    QByteArray data;
-    if (!m_model.readFile(m_rootIndex, phoneFileName, data))
-        return {};
+    m_model.readFile(
+        m_rootIndex, phoneFileName, [this, phoneFileName](const std::optional<QByteArray>& data) {
+            const QString file = data ? copyToTempFile(phoneFileName, *data) : QString();
+            if (!file.isEmpty())
+                platform::outwardActions().open(QUrl::fromLocalFile(file));
+        });
+}
 
+QString CFileDialog::copyToTempFile(const QString& phoneFileName, const QByteArray& data)
+{
     const qsizetype dot = phoneFileName.lastIndexOf(u'.');
     const qsizetype stemLength = dot > 0 ? dot : phoneFileName.size();
     const QString path = CCommonFileDialog::GetUniqueTempFileName(phoneFileName.first(stemLength),

@@ -22,6 +22,8 @@ public:
     ~CFileFolderBaseDialog() override;
 
     bool isAccepted() const { return m_accepted; }
+    /// Whether an operation runs that the dialog waits for, taking no input meanwhile.
+    bool isWaiting() const { return m_model.isOperating(); }
     void setPath(const QString& path) { m_path = path; }
     const QString& path() const { return m_path; }
 

@@ -125,25 +125,27 @@ void CFolderDialog::onCollapsed(const QModelIndex& index)
 void CFolderDialog::onRefresh()
 {
     if (m_currentIndex.isValid())
-        setCurrentIndex(m_model.refresh(m_currentIndex, true));
+        m_model.refresh(m_currentIndex, true,
+                        [this](const QModelIndex& folder) { setCurrentIndex(folder); });
     else
         onRefreshRoot();
 }
 
 void CFolderDialog::onRefreshRoot()
 {
-    m_model.refresh({}, true);
+    m_model.refresh({}, true, [](const QModelIndex&) {});
 }
 
 void CFolderDialog::onNewFolder()
 {
     m_treeView->expand(m_currentIndex);
-    const QModelIndex folder = m_model.createFolder(m_currentIndex);
-    if (!folder.isValid())
-        return showError(kNoNewFolder());
-    setCurrentIndex(folder);
-    m_treeView->scrollTo(folder);
-    onRename();
+    m_model.createFolder(m_currentIndex, [this](const QModelIndex& folder) {
+        if (!folder.isValid())
+            return showError(kNoNewFolder());
+        setCurrentIndex(folder);
+        m_treeView->scrollTo(folder);
+        onRename();
+    });
 }
 
 void CFolderDialog::onRename()
@@ -163,7 +165,15 @@ void CFolderDialog::onAccept()
     const QPersistentModelIndex folder = m_currentIndex;
     if (!folder.data(Item::SelectableRole).toBool())
         return;
-    if (!folder.data(Item::ExistsRole).toBool()) {
+    m_model.checkExists({folder}, [this, folder](const QList<bool>& exist) {
+        if (folder.isValid())
+            acceptFolder(folder, exist.value(0));
+    });
+}
+
+void CFolderDialog::acceptFolder(const QPersistentModelIndex& folder, bool exists)
+{
+    if (!exists) {
         showError(kFolderNotFound().arg(m_model.itemName(folder)));
         m_model.removeItem(folder);
         return;

@@ -32,6 +32,7 @@ private:
     void onDelete() override;
     void onRename() override;
     void onAccept() override;
+    void acceptFolder(const QPersistentModelIndex& folder, bool exists);
     void onInitialPathIndex(const QModelIndex& index) override;
     void updateStateAcceptable() override;
     void onExpand();

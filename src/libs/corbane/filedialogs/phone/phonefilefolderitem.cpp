@@ -1,6 +1,5 @@
 #include "corbane/filedialogs/phone/phonefilefolderitem.h"
 
-#include "corbane/filedialogs/tree/backgroundwork.h"
 #include "corbane/filedialogs/tree/filetexts.h"
 #include "corbane/shell/icoreader.h"
 
@@ -70,13 +69,6 @@ auto CPhoneFileFolderItem::conversation(Call call) const
     };
 }
 
-template<typename Call>
-auto CPhoneFileFolderItem::ask(Call call) const
-{
-    using Answer = std::invoke_result_t<Call, const FileSession&>;
-    return work().await(conversation(call)).value_or(Answer(phone::ESARV_CANCELLED));
-}
-
 CPhoneFileFolderItem::CPhoneFileFolderItem(const phone::Device& device)
     : CFileFolderItem(PhoneFlag | FolderFlag)
     , m_memoryType(u"DEV"_qs)
@@ -114,15 +106,17 @@ QVariant CPhoneFileFolderItem::data(int column, int role) const
     return CFileFolderItem::data(column, role);
 }
 
-bool CPhoneFileFolderItem::exists() const
+/// False only when the phone says so or has left, not when it fails to answer.
+CFileFolderItem::Task CPhoneFileFolderItem::existenceCheck() const
 {
-    const auto info = ask([path = phonePath(), isFile = hasAny(FileFlag)](const FileSession& fs) {
-        return isFile ? fs.fileInfo(path) : fs.folderInfo(path);
-    });
-    if (info)
-        return true;
-    const phone::Code code = info.error();
-    return !isMissing(code) && !phone::isPhoneGone(code);
+    const auto ask =
+        conversation([path = phonePath(), isFile = hasAny(FileFlag)](const FileSession& fs) {
+            return isFile ? fs.fileInfo(path) : fs.folderInfo(path);
+        });
+    return [ask](std::stop_token stop) {
+        const auto info = ask(stop);
+        return info || (!isMissing(info.error()) && !phone::isPhoneGone(info.error()));
+    };
 }
 
 bool CPhoneFileFolderItem::hasChildren() const
@@ -157,30 +151,35 @@ void CPhoneFileFolderItem::extractIcon(const QImage& picture)
         m_icon = QPixmap(u":/Resources/device_normal.png"_qs);
 }
 
-CFileFolderItem::Pointer CPhoneFileFolderItem::createNewFolder(const QString& name, bool)
+CFileFolderItem::Maker CPhoneFileFolderItem::createNewFolder(const QString& name, bool) const
 {
-    const auto entry =
-        ask([folder = phonePath() / name](const FileSession& fs) -> phone::Result<FileEntry> {
+    const auto make = conversation(
+        [folder = phonePath() / name](const FileSession& fs) -> phone::Result<FileEntry> {
             if (const phone::Code code = fs.createFolder(folder); phone::failed(code))
                 return code;
             return fs.folderInfo(folder);
         });
-    return entry ? std::make_unique<CPhoneFileFolderItem>(*entry, false) : nullptr;
+    return [make](std::stop_token stop) -> Pointer {
+        const auto entry = make(stop);
+        return entry ? std::make_unique<CPhoneFileFolderItem>(*entry, false) : nullptr;
+    };
 }
 
-CFileFolderItem::RenameResult CPhoneFileFolderItem::rename(const QString& newName)
+CFileFolderItem::Task CPhoneFileFolderItem::rename(const QString& newName) const
 {
     if (newName == (hasAny(PhoneFlag) ? m_displayName : m_name))
-        return RenameResult::Unchanged;
-    const phone::Code code =
-        ask([path = phonePath(), isFile = hasAny(FileFlag), newName](const FileSession& fs) {
+        return {};
+    const auto ask = conversation(
+        [path = phonePath(), isFile = hasAny(FileFlag), newName](const FileSession& fs) {
             return isFile ? fs.renameFile(path, newName) : fs.renameFolder(path, newName);
         });
-    if (phone::failed(code))
-        return RenameResult::Failed;
+    return [ask](std::stop_token stop) { return phone::succeeded(ask(stop)); };
+}
+
+void CPhoneFileFolderItem::takeNewName(const QString& newName)
+{
     m_name = newName;
     m_displayName = newName;
-    return RenameResult::Renamed;
 }
 
 CFileFolderItem::Task CPhoneFileFolderItem::deleteItem(bool) const
@@ -195,19 +194,25 @@ CFileFolderItem::Task CPhoneFileFolderItem::deleteItem(bool) const
     };
 }
 
-bool CPhoneFileFolderItem::downloadChild(const QString& fileName, QByteArray& data)
+CFileFolderItem::Reader CPhoneFileFolderItem::downloadChild(const QString& fileName) const
 {
-    const auto contents =
-        ask([file = phonePath() / fileName](const FileSession& fs) { return fs.readFile(file); });
-    data = contents.valueOr({});
-    return bool(contents);
+    const auto ask = conversation(
+        [file = phonePath() / fileName](const FileSession& fs) { return fs.readFile(file); });
+    return [ask](std::stop_token stop) -> std::optional<QByteArray> {
+        auto contents = ask(stop);
+        if (!contents)
+            return std::nullopt;
+        return std::move(*contents);
+    };
 }
 
-bool CPhoneFileFolderItem::uploadChild(const QString& fileName, const QByteArray& data)
+CFileFolderItem::Task CPhoneFileFolderItem::uploadChild(const QString& fileName,
+                                                        const QByteArray& data) const
 {
-    return phone::succeeded(ask([file = phonePath() / fileName, data](const FileSession& fs) {
+    const auto ask = conversation([file = phonePath() / fileName, data](const FileSession& fs) {
         return fs.writeFile(file, data);
-    }));
+    });
+    return [ask](std::stop_token stop) { return phone::succeeded(ask(stop)); };
 }
 
 const CPhoneFileFolderItem& CPhoneFileFolderItem::phoneParent() const

@@ -5,7 +5,8 @@
 #include "phone/filesession.h"
 
 /// A phone, one of its memories, or a folder or file on it. Each operation opens the phone's file
-/// system on a thread of its own and closes it again.
+/// system on a thread of its own and closes it again. What the item knows without asking the
+/// phone, it says is there.
 class CPhoneFileFolderItem : public CFileFolderItem
 {
 public:
@@ -14,8 +15,7 @@ public:
 
     QVariant data(int column, int role) const override;
     bool isWritable() const override { return true; }
-    /// False only when the phone says so or has left, not when it fails to answer.
-    bool exists() const override;
+    Task existenceCheck() const override;
     bool hasChildren() const override;
     /// Two backslashes, the serial number and the path on the phone.
     QString path() const override;
@@ -24,12 +24,13 @@ public:
     PictureReader pictureReader() const override;
     void extractIcon(const QImage& picture) override;
 
-    Pointer createNewFolder(const QString& name, bool foldersOnly) override;
-    RenameResult rename(const QString& newName) override;
+    Maker createNewFolder(const QString& name, bool foldersOnly) const override;
+    Task rename(const QString& newName) const override;
+    void takeNewName(const QString& newName) override;
     /// Always for good: a phone has no Recycle Bin.
     Task deleteItem(bool toRecycleBin) const override;
-    bool downloadChild(const QString& fileName, QByteArray& data) override;
-    bool uploadChild(const QString& fileName, const QByteArray& data) override;
+    Reader downloadChild(const QString& fileName) const override;
+    Task uploadChild(const QString& fileName, const QByteArray& data) const override;
 
 private:
     const CPhoneFileFolderItem& phoneParent() const;
@@ -40,9 +41,6 @@ private:
     /// all that it uses.
     template<typename Call>
     auto conversation(Call call) const;
-    /// Waits for `conversation(call)`.
-    template<typename Call>
-    auto ask(Call call) const;
 
     QString m_memoryType;
 };

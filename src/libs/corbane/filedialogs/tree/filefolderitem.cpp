@@ -42,11 +42,6 @@ CFileFolderItem::CFileFolderItem(unsigned flags)
     : m_flags(flags)
 {}
 
-CFileFolderItem::CFileFolderItem(corbane::BackgroundWork& work)
-    : m_flags(FolderFlag | RootFlag)
-    , m_work(&work)
-{}
-
 CFileFolderItem::~CFileFolderItem() = default;
 
 QVariant CFileFolderItem::data(int column, int role) const
@@ -93,14 +88,24 @@ CFileFolderItem::Pointer CFileFolderItem::unlistedChild(const QString&, bool) co
 
 void CFileFolderItem::extractIcon(const QImage&) {}
 
-CFileFolderItem::Pointer CFileFolderItem::createNewFolder(const QString&, bool)
+CFileFolderItem::Task CFileFolderItem::existenceCheck() const
 {
-    return nullptr;
+    return [answer = exists()](std::stop_token) { return answer; };
 }
 
-CFileFolderItem::RenameResult CFileFolderItem::rename(const QString&)
+CFileFolderItem::Maker CFileFolderItem::createNewFolder(const QString&, bool) const
 {
-    return RenameResult::Failed;
+    return [](std::stop_token) { return Pointer(); };
+}
+
+CFileFolderItem::Task CFileFolderItem::rename(const QString&) const
+{
+    return [](std::stop_token) { return false; };
+}
+
+void CFileFolderItem::takeNewName(const QString& newName)
+{
+    m_displayName = newName;
 }
 
 CFileFolderItem::Task CFileFolderItem::deleteItem(bool) const
@@ -108,14 +113,14 @@ CFileFolderItem::Task CFileFolderItem::deleteItem(bool) const
     return [](std::stop_token) { return false; };
 }
 
-bool CFileFolderItem::downloadChild(const QString&, QByteArray&)
+CFileFolderItem::Reader CFileFolderItem::downloadChild(const QString&) const
 {
-    return false;
+    return [](std::stop_token) { return std::optional<QByteArray>(); };
 }
 
-bool CFileFolderItem::uploadChild(const QString&, const QByteArray&)
+CFileFolderItem::Task CFileFolderItem::uploadChild(const QString&, const QByteArray&) const
 {
-    return false;
+    return [](std::stop_token) { return false; };
 }
 
 CFileFolderItem* CFileFolderItem::child(int row) const
@@ -181,11 +186,6 @@ QString CFileFolderItem::extension() const
 QIcon CFileFolderItem::genericIcon() const
 {
     return CIconProvider::shared().icon(m_flags, extension());
-}
-
-corbane::BackgroundWork& CFileFolderItem::work() const
-{
-    return m_work ? *m_work : m_parent->work();
 }
 
 QVariant CFileFolderItem::displayValue(int column) const

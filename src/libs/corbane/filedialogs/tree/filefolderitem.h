@@ -12,10 +12,6 @@
 #include <stop_token>
 #include <vector>
 
-namespace corbane {
-class BackgroundWork;
-}
-
 /// A phone's serial number and a path on that phone.
 using StringStringPair = QPair<QString, QString>;
 
@@ -46,7 +42,7 @@ public:
         PathRole,
         DevicePathRole, ///< StringStringPair; only on a phone.
         PathLengthRole,
-        ExistsRole, ///< May wait for a phone.
+        ExistsRole, ///< Without asking a phone; CFileFolderModel::checkExists asks.
         WritableRole,
         CanRenameRole,
         CanDeleteRole,
@@ -62,8 +58,6 @@ public:
         IsPhoneRole,
     };
 
-    enum class RenameResult { Failed = -1, Unchanged = 0, Renamed = 1 };
-
     using Pointer = std::unique_ptr<CFileFolderItem>;
     using List = std::vector<Pointer>;
     /// Empty when the folder could not be read.
@@ -72,16 +66,21 @@ public:
     using PictureReader = std::function<QImage()>;
     /// Something slow that may run on any thread, and answers whether it succeeded.
     using Task = std::function<bool(std::stop_token)>;
+    /// Makes an item, not yet inserted, on any thread; null on failure.
+    using Maker = std::function<Pointer(std::stop_token)>;
+    /// Reads a file on any thread; empty on failure.
+    using Reader = std::function<std::optional<QByteArray>(std::stop_token)>;
 
     explicit CFileFolderItem(unsigned flags);
-    /// The root, through which all items below it reach `work`.
-    explicit CFileFolderItem(corbane::BackgroundWork& work);
     virtual ~CFileFolderItem();
     Q_DISABLE_COPY_MOVE(CFileFolderItem)
 
     virtual QVariant data(int column, int role) const;
     virtual bool isWritable() const { return false; }
+    /// What is known without waiting.
     virtual bool exists() const { return true; }
+    /// Asks whether the object is still there.
+    virtual Task existenceCheck() const;
     /// May be true before the children are listed.
     virtual bool hasChildren() const { return !m_children.empty(); }
     virtual QString path() const { return {}; }
@@ -97,14 +96,17 @@ public:
     /// Makes the item's own icon from what that function gave, which may be null.
     virtual void extractIcon(const QImage& picture);
 
-    /// The new folder's item, not yet inserted; null on failure.
-    virtual Pointer createNewFolder(const QString& name, bool foldersOnly);
-    virtual RenameResult rename(const QString& newName);
+    /// Makes the sub-folder and its item.
+    virtual Maker createNewFolder(const QString& name, bool foldersOnly) const;
+    /// Empty when the name is unchanged. On success, `takeNewName` follows.
+    virtual Task rename(const QString& newName) const;
+    virtual void takeNewName(const QString& newName);
     /// The deletion, which also succeeds when the object is already gone.
     virtual Task deleteItem(bool toRecycleBin) const;
     virtual void updateModifiedTime() {}
-    virtual bool downloadChild(const QString& fileName, QByteArray& data);
-    virtual bool uploadChild(const QString& fileName, const QByteArray& data);
+    /// Of a file in this folder.
+    virtual Reader downloadChild(const QString& fileName) const;
+    virtual Task uploadChild(const QString& fileName, const QByteArray& data) const;
 
     CFileFolderItem* parentItem() const { return m_parent; }
     /// Null when there is no such row.
@@ -141,9 +143,6 @@ public:
     bool claimIconRequest() { return !std::exchange(m_iconRequested, true); }
 
 protected:
-    /// Only for an item in a model's tree.
-    corbane::BackgroundWork& work() const;
-
     unsigned m_flags;
     QString m_displayName;
     /// Empty when it is the display name.
@@ -160,7 +159,6 @@ private:
 
     List m_children;
     CFileFolderItem* m_parent = nullptr;
-    corbane::BackgroundWork* m_work = nullptr;
     int m_row = -1;
     bool m_explored = false;
     bool m_unreadable = false;

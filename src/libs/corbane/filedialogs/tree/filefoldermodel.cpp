@@ -26,7 +26,7 @@ CFileFolderModel::CFileFolderModel(QObject* parent, bool foldersOnly, bool showP
     : QAbstractItemModel(parent)
     , m_foldersOnly(foldersOnly)
     , m_showPC(showPC)
-    , m_pRootItem(std::make_unique<Item>(m_work))
+    , m_pRootItem(std::make_unique<Item>(Item::FolderFlag | Item::RootFlag))
 {}
 
 Item* CFileFolderModel::itemOf(const QModelIndex& index)

@@ -32,7 +32,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    /// Renames. Unless the name is empty or unchanged, `itemRenamed` tells the outcome.
+    /// Starts a rename in the background, unless the name is empty or unchanged; `itemRenamed`
+    /// tells the outcome. Answers whether it has started one.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
@@ -50,9 +51,14 @@ public:
     /// Whether the folder's last listing failed, so that it shows no rows, although it may have
     /// some. Showing it with `exploreIndex` tries again.
     bool isUnreadable(const QModelIndex& folder) const;
-    /// Lists the folder anew or, if it is gone, its nearest ancestor that is not; answers which.
-    /// For the invalid index it only cancels the search for top-level rows.
-    virtual QModelIndex refresh(const QModelIndex& index, bool extractIcons);
+    /// Runs `then` once the folder's rows are there, as part of an operation: at once if they are.
+    /// Dropped when the listing is cancelled.
+    void whenListed(const QModelIndex& folder, std::function<void()> then);
+
+    using IndexDone = std::function<void(const QModelIndex& index)>;
+    /// Lists the folder anew or, if it is gone, its nearest ancestor that is not; `done` gets
+    /// which. For the invalid index it only cancels the search for top-level rows.
+    virtual void refresh(const QModelIndex& index, bool extractIcons, IndexDone done);
 
     static bool isAbsolutePath(const QString& path);
     /// The deepest item on an absolute path; `rest` receives the names that were not found.
@@ -70,8 +76,12 @@ public:
     bool isPCIndex(const QModelIndex& index) const;
     bool isAncestorOrSelf(const QModelIndex& ancestor, const QModelIndex& index) const;
 
-    /// A sub-folder with a free default name; invalid on failure.
-    QModelIndex createFolder(const QModelIndex& parent);
+    /// Makes a sub-folder with a free default name; `done` gets it, or the invalid index.
+    void createFolder(const QModelIndex& parent, IndexDone done);
+    /// Asks the phone or the disk whether the items are still there; `done` gets an answer for
+    /// each.
+    void checkExists(const QList<QPersistentModelIndex>& indexes,
+                     std::function<void(const QList<bool>& exist)> done);
     /// Tells whether all went, and otherwise which item could not be deleted; that index may have
     /// become invalid meanwhile.
     using DeletionDone = std::function<void(bool deleted, const QModelIndex& failed)>;
@@ -83,7 +93,7 @@ public:
 
     /// Whether an operation runs that the user waits for, such as a deletion. Listings do not
     /// count: the user may look elsewhere meanwhile.
-    bool isOperating() const { return !m_operations.isEmpty(); }
+    bool isOperating() const { return !m_operations.isEmpty() || !m_listingWaiters.isEmpty(); }
     /// Drops the operations under way, whose completions are then never called.
     void cancelOperations();
     /// Takes the row out; the file stays.
@@ -91,9 +101,15 @@ public:
     /// Makes the folder, or with the invalid index the whole tree, unexplored.
     void clearChildren(const QModelIndex& index);
 
-    /// For folders on a phone.
-    bool readFile(const QModelIndex& folder, const QString& name, QByteArray& data);
-    bool writeFile(const QModelIndex& folder, const QString& name, const QByteArray& data);
+    /// For folders on a phone. `done` gets the contents, or nothing on failure.
+    void readFile(const QModelIndex& folder, const QString& name,
+                  std::function<void(std::optional<QByteArray>)> done);
+    void writeFile(const QModelIndex& folder, const QString& name, const QByteArray& data,
+                   std::function<void(bool)> done);
+    /// The same for a caller that cannot go on from a completion: the phone is waited for as
+    /// BackgroundWork::waitFor describes.
+    bool readFileAndWait(const QModelIndex& folder, const QString& name, QByteArray& data);
+    bool writeFileAndWait(const QModelIndex& folder, const QString& name, const QByteArray& data);
 
 signals:
     /// These two alternate.
@@ -138,6 +154,8 @@ private:
     template<typename Work, typename Done>
     void runOperation(Work work, Done done);
     void removeDeleted(const QModelIndex& index);
+    void finishRename(const QModelIndex& index, const QString& name, bool renamed);
+    void relist(const QModelIndex& folder, bool extractIcons);
     void afterFailedDeletion(const QModelIndex& index, bool toRecycleBin);
 
     CFileFolderItem* itemOrRoot(const QModelIndex& index) const;
@@ -166,6 +184,7 @@ private:
     QList<Job> m_explorers;
     QList<Job> m_operations;
     QHash<const CFileFolderItem*, Job> m_listings;
+    QHash<const CFileFolderItem*, QList<std::function<void()>>> m_listingWaiters;
     // What the user is waiting for.
     Job m_leadingExplorer = 0;
     Job m_shownListing = 0;

@@ -21,45 +21,74 @@ bool CFileFolderModel::setData(const QModelIndex& index, const QVariant& value, 
     if (role != Qt::EditRole || !item || name.isEmpty() || name == item->matchName())
         return false;
 
-    auto result = Item::RenameResult::Failed;
-    if (isValidFileName(name)) {
-        const Operation operation(*this);
-        // A listing that is under way uses the old name.
-        if (!m_listings.contains(item) || waitForExplore(index))
-            result = item->rename(name);
-    }
-    if (result == Item::RenameResult::Unchanged)
+    const bool isValid = isValidFileName(name);
+    Item::Task rename = isValid ? item->rename(name) : Item::Task();
+    if (isValid && !rename)
         return false;
-
-    const bool renamed = result == Item::RenameResult::Renamed;
-    if (renamed) {
-        const QModelIndex row = indexOf(item);
-        emit dataChanged(row, row.siblingAtColumn(columnCount() - 1));
-        folderChanged(row.parent());
+    const QPersistentModelIndex row = indexOf(item);
+    if (!isValid) {
+        finishRename(row, name, false);
+        return false;
     }
-    emit itemRenamed(renamed, item->hasAny(Item::FileFlag));
-    return renamed;
+    // A listing that is under way uses the old name.
+    const auto start = [this, row, name, rename = std::move(rename)] {
+        runOperation(rename, [this, row, name](bool renamed) { finishRename(row, name, renamed); });
+    };
+    if (m_listings.contains(item))
+        whenListed(row, start);
+    else
+        start();
+    return true;
 }
 
-QModelIndex CFileFolderModel::createFolder(const QModelIndex& parent)
+void CFileFolderModel::finishRename(const QModelIndex& index, const QString& name, bool renamed)
 {
-    Item* const item = itemOf(parent);
+    Item* const item = itemOf(index);
+    if (!item)
+        return;
+    if (renamed) {
+        item->takeNewName(name);
+        emit dataChanged(index, index.siblingAtColumn(columnCount() - 1));
+        folderChanged(index.parent());
+    }
+    emit itemRenamed(renamed, item->hasAny(Item::FileFlag));
+}
+
+void CFileFolderModel::createFolder(const QModelIndex& parent, IndexDone done)
+{
+    const Item* const item = itemOf(parent);
     if (!item || item->path().size() > kMaxParentPathLength)
-        return {};
+        return done({});
 
-    const Operation operation(*this);
-    if (!waitForExplore(parent))
-        return {};
-    int number = 1;
-    while (findChild(parent, newFolderName(number)).isValid())
-        ++number;
+    const QPersistentModelIndex folder = parent;
+    whenListed(folder, [this, folder, done = std::move(done)] {
+        int number = 1;
+        while (findChild(folder, newFolderName(number)).isValid())
+            ++number;
+        const auto made = [this, folder, done](Item::Pointer child) {
+            if (!child || !folder.isValid())
+                return done({});
+            const QModelIndex index = appendItem(folder, std::move(child));
+            folderChanged(folder);
+            done(index);
+        };
+        runOperation(itemOf(folder)->createNewFolder(newFolderName(number), m_foldersOnly), made);
+    });
+}
 
-    Item::Pointer folder = item->createNewFolder(newFolderName(number), m_foldersOnly);
-    if (!folder)
-        return {};
-    const QModelIndex index = appendItem(indexOf(item), std::move(folder));
-    folderChanged(index.parent());
-    return index;
+void CFileFolderModel::checkExists(const QList<QPersistentModelIndex>& indexes,
+                                   std::function<void(const QList<bool>& exist)> done)
+{
+    std::vector<Item::Task> checks;
+    for (const QPersistentModelIndex& index : indexes)
+        checks.push_back(itemOrRoot(index)->existenceCheck());
+    const auto checkAll = [checks = std::move(checks)](std::stop_token stop) {
+        QList<bool> exist;
+        for (const Item::Task& check : checks)
+            exist.append(check(stop));
+        return exist;
+    };
+    runOperation(checkAll, std::move(done));
 }
 
 void CFileFolderModel::deleteItems(const QList<QPersistentModelIndex>& indexes, bool toRecycleBin,
@@ -101,6 +130,7 @@ void CFileFolderModel::cancelOperations()
 {
     for (const Job job : std::exchange(m_operations, {}))
         m_work.cancel(job);
+    m_listingWaiters.clear();
     updateBusyState();
 }
 
@@ -122,17 +152,32 @@ void CFileFolderModel::afterFailedDeletion(const QModelIndex& index, bool toRecy
     startListing(index);
 }
 
-bool CFileFolderModel::readFile(const QModelIndex& folder, const QString& name, QByteArray& data)
+void CFileFolderModel::readFile(const QModelIndex& folder, const QString& name,
+                                std::function<void(std::optional<QByteArray>)> done)
 {
-    const Operation operation(*this);
-    return itemOrRoot(folder)->downloadChild(name, data);
+    runOperation(itemOrRoot(folder)->downloadChild(name), std::move(done));
 }
 
-bool CFileFolderModel::writeFile(const QModelIndex& folder, const QString& name,
-                                 const QByteArray& data)
+void CFileFolderModel::writeFile(const QModelIndex& folder, const QString& name,
+                                 const QByteArray& data, std::function<void(bool)> done)
+{
+    runOperation(itemOrRoot(folder)->uploadChild(name, data), std::move(done));
+}
+
+bool CFileFolderModel::readFileAndWait(const QModelIndex& folder, const QString& name,
+                                       QByteArray& data)
 {
     const Operation operation(*this);
-    return itemOrRoot(folder)->uploadChild(name, data);
+    const auto contents = m_work.await(itemOrRoot(folder)->downloadChild(name));
+    data = contents.value_or(std::nullopt).value_or(QByteArray());
+    return contents && *contents;
+}
+
+bool CFileFolderModel::writeFileAndWait(const QModelIndex& folder, const QString& name,
+                                        const QByteArray& data)
+{
+    const Operation operation(*this);
+    return m_work.await(itemOrRoot(folder)->uploadChild(name, data)).value_or(false);
 }
 
 QString CFileFolderModel::newFolderName(int number) const

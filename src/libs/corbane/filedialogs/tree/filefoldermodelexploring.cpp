@@ -23,6 +23,7 @@ void CFileFolderModel::cancelThreads()
     m_operations.clear();
     m_explorers.clear();
     m_listings.clear();
+    m_listingWaiters.clear();
     m_iconLoader.clear();
     updateBusyState();
 }
@@ -98,6 +99,15 @@ bool CFileFolderModel::waitForExplore(const QModelIndex& index)
     return m_work.waitFor(job);
 }
 
+void CFileFolderModel::whenListed(const QModelIndex& folder, std::function<void()> then)
+{
+    const Job job = startListing(folder);
+    if (!job)
+        return then();
+    m_listingWaiters[itemOf(folder)].append(std::move(then));
+    updateBusyState();
+}
+
 /// 0 when there is nothing to list.
 CFileFolderModel::Job CFileFolderModel::startListing(const QModelIndex& folder)
 {
@@ -131,38 +141,61 @@ void CFileFolderModel::onListed(const QModelIndex& folder, Item::Listing childre
         item->setChildren(std::move(*children));
         endInsertRows();
     }
+    for (const auto& then : m_listingWaiters.take(item))
+        then();
     updateBusyState();
 }
 
 void CFileFolderModel::cancelListings(const Item* item)
 {
     for (const Item* const folder : m_listings.keys()) {
-        if (isAncestorOrSelf(indexOf(item), indexOf(folder)))
+        if (isAncestorOrSelf(indexOf(item), indexOf(folder))) {
             m_work.cancel(m_listings.take(folder));
+            m_listingWaiters.remove(folder);
+        }
     }
 }
 
-QModelIndex CFileFolderModel::refresh(const QModelIndex& index, bool extractIcons)
+void CFileFolderModel::refresh(const QModelIndex& index, bool extractIcons, IndexDone done)
 {
-    const Operation operation(*this);
     if (!index.isValid()) {
         const bool owesInitialIndex = m_work.isPending(m_leadingExplorer);
         cancelExplorers();
         if (owesInitialIndex)
             emit initialPathIndex({});
-        return {};
+        updateBusyState();
+        return done({});
     }
 
-    const Item* item = itemOf(index);
-    for (; !item->exists(); item = item->parentItem())
-        clearChildren(indexOf(item));
+    // The item and its ancestors below the top, nearest first, until one is still there.
+    QList<QPersistentModelIndex> line;
+    std::vector<Item::Task> checks;
+    for (const Item* item = itemOf(index); item->parentItem(); item = item->parentItem()) {
+        line.append(indexOf(item));
+        checks.push_back(item->existenceCheck());
+    }
+    const auto countGone = [checks = std::move(checks)](std::stop_token stop) {
+        qsizetype gone = 0;
+        while (gone < qsizetype(checks.size()) && !checks[gone](stop))
+            ++gone;
+        return gone;
+    };
+    runOperation(countGone, [this, line, extractIcons, done = std::move(done)](qsizetype gone) {
+        for (const QPersistentModelIndex& vanished : line.first(gone))
+            clearChildren(vanished);
+        const QModelIndex folder = line.value(gone);
+        relist(folder, extractIcons);
+        done(folder);
+    });
+}
 
-    const QModelIndex folder = indexOf(item);
-    if (folder.isValid() && (item->isExplored() || m_listings.contains(item))) {
+void CFileFolderModel::relist(const QModelIndex& folder, bool extractIcons)
+{
+    const Item* const item = itemOf(folder);
+    if (item && (item->isExplored() || m_listings.contains(item))) {
         clearChildren(folder);
         exploreIndex(folder, extractIcons);
     }
-    return folder;
 }
 
 bool CFileFolderModel::isAbsolutePath(const QString& path)

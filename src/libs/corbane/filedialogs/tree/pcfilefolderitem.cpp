@@ -169,10 +169,16 @@ CFileFolderItem::Lister CPCFileFolderItem::lister(bool foldersOnly) const
 CFileFolderItem::Pointer CPCFileFolderItem::unlistedChild(const QString& name,
                                                           bool foldersOnly) const
 {
+    return childOf(path(), name, foldersOnly);
+}
+
+CFileFolderItem::Pointer CPCFileFolderItem::childOf(const QString& folder, const QString& name,
+                                                    bool foldersOnly)
+{
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/'))
         return nullptr;
     TypeTexts typeTexts;
-    return make(QFileInfo(joinPath(path(), name)), foldersOnly, typeTexts);
+    return make(QFileInfo(joinPath(folder, name)), foldersOnly, typeTexts);
 }
 
 CFileFolderItem::PictureReader CPCFileFolderItem::pictureReader() const
@@ -188,21 +194,36 @@ void CPCFileFolderItem::extractIcon(const QImage& picture)
         m_icon = fileIcon(path(), picture);
 }
 
-CFileFolderItem::Pointer CPCFileFolderItem::createNewFolder(const QString& name, bool foldersOnly)
+CFileFolderItem::Task CPCFileFolderItem::existenceCheck() const
 {
-    return QDir(path()).mkdir(name) ? unlistedChild(name, foldersOnly) : nullptr;
+    return [file = path()](std::stop_token) { return existsOnDisk(file); };
 }
 
-CFileFolderItem::RenameResult CPCFileFolderItem::rename(const QString& newName)
+CFileFolderItem::Maker CPCFileFolderItem::createNewFolder(const QString& name,
+                                                          bool foldersOnly) const
+{
+    return [folder = path(), name, foldersOnly](std::stop_token) -> Pointer {
+        return QDir(folder).mkdir(name) ? childOf(folder, name, foldersOnly) : nullptr;
+    };
+}
+
+/// A place keeps its name.
+CFileFolderItem::Task CPCFileFolderItem::rename(const QString& newName) const
 {
     if (newName == matchName())
-        return RenameResult::Unchanged;
-    if (!m_placePath.isEmpty() || !QDir(parentItem()->path()).rename(matchName(), newName))
-        return RenameResult::Failed;
+        return {};
+    if (!m_placePath.isEmpty())
+        return [](std::stop_token) { return false; };
+    return [folder = parentItem()->path(), oldName = matchName(), newName](std::stop_token) {
+        return QDir(folder).rename(oldName, newName);
+    };
+}
+
+void CPCFileFolderItem::takeNewName(const QString& newName)
+{
     m_displayName = newName;
     if (!m_typeText.isEmpty())
         m_typeText = typeNameOfPath(path());
-    return RenameResult::Renamed;
 }
 
 CFileFolderItem::Task CPCFileFolderItem::deleteItem(bool toRecycleBin) const

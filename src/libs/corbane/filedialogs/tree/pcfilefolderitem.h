@@ -18,6 +18,7 @@ public:
     QVariant data(int column, int role) const override;
     bool isWritable() const override;
     bool exists() const override;
+    Task existenceCheck() const override;
     bool hasChildren() const override;
     QString path() const override;
     QString linkTarget() const override;
@@ -28,8 +29,9 @@ public:
     PictureReader pictureReader() const override;
     void extractIcon(const QImage& picture) override;
 
-    Pointer createNewFolder(const QString& name, bool foldersOnly) override;
-    RenameResult rename(const QString& newName) override;
+    Maker createNewFolder(const QString& name, bool foldersOnly) const override;
+    Task rename(const QString& newName) const override;
+    void takeNewName(const QString& newName) override;
     /// Never follows a link. A folder that has been shown keeps the entries that were not.
     Task deleteItem(bool toRecycleBin) const override;
     void updateModifiedTime() override;
@@ -39,6 +41,8 @@ private:
     using TypeTexts = QHash<QString, QString>;
 
     CPCFileFolderItem(const QFileInfo& info, bool foldersOnly, TypeTexts& typeTexts);
+    /// The item of what `folder` holds under `name`; null when there is none.
+    static Pointer childOf(const QString& folder, const QString& name, bool foldersOnly);
     /// Null for what is neither file nor folder.
     static std::unique_ptr<CPCFileFolderItem> make(const QFileInfo& info, bool foldersOnly,
                                                    TypeTexts& typeTexts);
