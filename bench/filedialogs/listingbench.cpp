@@ -52,13 +52,21 @@ void fill(const QTemporaryDir& folder, int count)
     }
 }
 
+QModelIndex indexOfPath(CFileFolderModel& model, const QString& path)
+{
+    std::optional<QPersistentModelIndex> found;
+    model.findPath(path, [&](const QModelIndex& index, const QStringList&) { found = index; });
+    return support::waitUntil([&] { return found.has_value(); }) ? QModelIndex(*found)
+                                                                 : QModelIndex();
+}
+
 QModelIndex exploreTo(CFileFolderModel& model, const QString& path)
 {
     QEventLoop loop;
     QObject::connect(&model, &CFileFolderModel::initialPathIndex, &loop, &QEventLoop::quit);
     model.startExplore(path);
     loop.exec();
-    return model.indexForPath(path);
+    return indexOfPath(model, path);
 }
 
 /// A folder of the PC listed again and again, as the dialog shows it: in the background, the rows
@@ -97,7 +105,8 @@ void listFolder(benchmark::State& state)
 BENCHMARK(listFolder)->Arg(2'000)->Arg(20'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 /// A phone whose calls never return, while the dialog shows its folder, lists the PC meanwhile and
-/// asks whether the folder still exists, which the user gives up after a while.
+/// asks whether the folder still exists, which the user gives up after a while: the GUI thread
+/// never waits for the phone.
 void hangingPhone(benchmark::State& state)
 {
     constexpr int kWaitMs = 500;
@@ -109,7 +118,7 @@ void hangingPhone(benchmark::State& state)
 
     auto model = std::make_unique<CPhoneFileFolderModel>(nullptr, false, true, QStringList());
     const QModelIndex pcFolder = exploreTo(*model, files.path());
-    const QPersistentModelIndex phoneFolder = model->indexForPath(phonePath);
+    const QPersistentModelIndex phoneFolder = indexOfPath(*model, phonePath);
     phone.fault({"hang"});
 
     double stall = 0;
@@ -122,10 +131,13 @@ void hangingPhone(benchmark::State& state)
         if (!support::waitUntil([&] { return model->rowCount(pcFolder) == 100; }))
             state.SkipWithError("the PC's folder waited for the phone");
 
-        QTimer::singleShot(kWaitMs, [&] { model->work().interrupt(); });
-        if (!phoneFolder.data(Item::ExistsRole).toBool())
-            state.SkipWithError("a phone that does not answer is taken for gone");
-        model->work().resume();
+        bool answered = false;
+        model->checkExists({phoneFolder}, [&](const QList<bool>&) { answered = true; });
+        QTimer::singleShot(kWaitMs, [&] { model->cancelOperations(); });
+        if (!support::waitUntil([&] { return !model->isOperating(); }))
+            state.SkipWithError("the wait for the phone did not end");
+        if (answered)
+            state.SkipWithError("a phone that does not answer has answered");
         stall = std::max(stall, monitor.longestMs());
     }
     state.counters["stall_ms"] = stall;

@@ -45,6 +45,15 @@ void writeFile(const QString& path, const QByteArray& contents)
     file.write(contents);
 }
 
+/// Waits for the window to show the folder; false when it has none such.
+bool shown(CFileDialogWindow& window, const QString& path)
+{
+    std::optional<bool> found;
+    window.showFolder(path, [&](bool answer) { found = answer; });
+    EXPECT_TRUE(support::waitUntil([&] { return found.has_value(); }));
+    return found.value_or(false);
+}
+
 /// What the listener heard, and whether it lets a name through.
 class RecordingListener : public CQuibFileDialog
 {
@@ -112,10 +121,12 @@ protected:
         });
     }
 
+    /// Waits for what OK does.
     static void typeAndPressOk(CFileDialogWindow& window, const QString& name)
     {
         window.setControlText(kNameEdit, name);
         static_cast<QPushButton*>(window.control(IDOK))->click();
+        EXPECT_TRUE(support::waitUntil([&] { return !window.isWaiting(); }));
     }
 
     QTemporaryDir folder;
@@ -246,7 +257,7 @@ TEST_F(FileDialogWindow, ADataLayerFolderThatForbidsAddingRefusesEveryName)
     refused.lpstrInitialDir = pcFolder;
     QString told;
     whenShown(pcFolder, [&](CFileDialogWindow& window) {
-        ASSERT_TRUE(window.showFolder(root + u"/Inbox"_qs));
+        ASSERT_TRUE(shown(window, root + u"/Inbox"_qs));
         typeAndPressOk(window, u"note.vmg"_qs);
         EXPECT_TRUE(window.isVisible());
         window.reject();
@@ -258,7 +269,7 @@ TEST_F(FileDialogWindow, ADataLayerFolderThatForbidsAddingRefusesEveryName)
     OPENFILENAMEW accepted;
     accepted.lpstrInitialDir = pcFolder;
     whenShown(pcFolder, [&](CFileDialogWindow& window) {
-        ASSERT_TRUE(window.showFolder(root + u"/Sent"_qs));
+        ASSERT_TRUE(shown(window, root + u"/Sent"_qs));
         typeAndPressOk(window, u"note.vmg"_qs);
     });
     EXPECT_TRUE(run(accepted, true));
@@ -269,7 +280,7 @@ TEST_F(FileDialogWindow, ADataLayerFolderThatForbidsAddingRefusesEveryName)
     wildcard.lpstrInitialDir = pcFolder;
     QString refusal;
     whenShown(pcFolder, [&](CFileDialogWindow& window) {
-        ASSERT_TRUE(window.showFolder(root + u"/Sent"_qs));
+        ASSERT_TRUE(shown(window, root + u"/Sent"_qs));
         typeAndPressOk(window, u"*.vmg"_qs);
         EXPECT_TRUE(window.isVisible());
         window.reject();

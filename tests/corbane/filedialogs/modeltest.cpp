@@ -26,7 +26,27 @@ protected:
         return found.value(0).value(0).toModelIndex();
     }
 
-    QModelIndex at(const QString& name) { return model.indexForPath(scratchPath(name)); }
+    /// Waits for the deepest index on the path; `rest` gets the names that were not found.
+    QModelIndex found(const QString& path, QStringList* rest = nullptr)
+    {
+        std::optional<std::pair<QPersistentModelIndex, QStringList>> outcome;
+        model.findPath(path, [&](const QModelIndex& index, const QStringList& missing) {
+            outcome.emplace(index, missing);
+        });
+        EXPECT_TRUE(support::waitUntil([&] { return outcome.has_value(); })) << qPrintable(path);
+        if (rest)
+            *rest = outcome ? outcome->second : QStringList();
+        return outcome ? QModelIndex(outcome->first) : QModelIndex();
+    }
+
+    QModelIndex at(const QString& name) { return found(scratchPath(name)); }
+
+    void waitForRows(const QModelIndex& folder)
+    {
+        bool listed = false;
+        model.whenListed(folder, [&] { listed = true; });
+        EXPECT_TRUE(support::waitUntil([&] { return listed; }));
+    }
 
     /// Starts an operation with `start(done)` and waits for what it hands to `done`.
     template<typename Answer, typename Start>
@@ -70,7 +90,7 @@ TEST_F(FileModel, RoundsSizesUp)
     start({});
     for (const auto& [bytes, text] : cases) {
         const QString file = writeFile(QString::number(bytes), QByteArray(bytes, 'x'));
-        EXPECT_EQ(model.indexForPath(file).siblingAtColumn(Item::SizeColumn).data(), text);
+        EXPECT_EQ(found(file).siblingAtColumn(Item::SizeColumn).data(), text);
     }
 }
 
@@ -93,10 +113,10 @@ TEST_F(FileModel, PrefersTheExactNameAndReachesHiddenFolders)
     EXPECT_EQ(pathOf(initial), files[1]);
     EXPECT_EQ(model.rowCount(initial.parent().parent()), 1);
     for (const QString& file : files)
-        EXPECT_EQ(pathOf(model.indexForPath(file)), file);
+        EXPECT_EQ(pathOf(found(file)), file);
 
     QStringList rest;
-    EXPECT_EQ(model.indexForPath(scratchPath() + "/.HIDDEN/x/y", &rest), initial.parent());
+    EXPECT_EQ(found(scratchPath() + "/.HIDDEN/x/y", &rest), initial.parent());
     EXPECT_EQ(rest, QStringList({"x", "y"}));
 }
 
@@ -106,7 +126,7 @@ TEST_F(FileModel, FollowsAPathWhileThePlacesAreStillExplored)
     const QString file = writeFile("early/a.txt", "1");
     model.startExplore({});
     QStringList rest;
-    EXPECT_EQ(pathOf(model.indexForPath(file, &rest)), file);
+    EXPECT_EQ(pathOf(found(file, &rest)), file);
     EXPECT_TRUE(rest.isEmpty());
 }
 
@@ -150,7 +170,7 @@ TEST_F(FileModel, KeepsWhatAnOpenedFolderDidNotShow)
     const QModelIndex folder = start(writeFile("folder/shown", "2")).parent();
     EXPECT_FALSE(deleted(folder));
     EXPECT_TRUE(QFileInfo::exists(hidden));
-    ASSERT_TRUE(model.waitForExplore(folder));
+    waitForRows(folder);
     EXPECT_EQ(model.rowCount(folder), 0);
 }
 
@@ -164,7 +184,7 @@ TEST_F(FileModel, NumbersNewFoldersAndRefreshesToTheNearestSurvivor)
 
     ASSERT_TRUE(QDir().rmdir(pathOf(created)));
     EXPECT_EQ(outcomeOf<QModelIndex>([&](auto done) { model.refresh(created, false, done); }), top);
-    ASSERT_TRUE(model.waitForExplore(top));
+    waitForRows(top);
     EXPECT_EQ(model.rowCount(top), 1);
 }
 

@@ -205,11 +205,22 @@ TEST_F(PhoneDialog, StaysUsableWhileThePhoneHangs)
         user.type("/");
         EXPECT_EQ(user.shownPath(), "/");
 
-        // A typed path has to wait for the phone, but Cancel ends that, without a message.
-        user.field().setText(dataPath() + R"(\file.bin)");
-        QTimer::singleShot(0, [&] { user.click("Cancel"); });
+        // A typed path has to wait for the phone, and meanwhile the dialog takes no input but
+        // Cancel, which ends the wait without a message.
+        const QString typed = dataPath() + R"(\file.bin)";
+        user.field().setText(typed);
         QTest::keyClick(&user.field(), Qt::Key_Return);
+        EXPECT_TRUE(static_cast<CFileFolderBaseDialog&>(user.dialog()).isWaiting());
+        QTest::keyClicks(&user.field(), "x");
+        EXPECT_EQ(user.field().text(), typed);
+        support::whenModal([](QDialog& box) {
+            ADD_FAILURE() << "a box: " << qPrintable(box.windowTitle());
+            box.reject();
+        });
+        user.click("Cancel");
         EXPECT_FALSE(user.isOpen());
+        support::processPendingEvents();
+        support::dropWaitingAnswers();
     }));
 }
 

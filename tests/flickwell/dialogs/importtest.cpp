@@ -101,10 +101,10 @@ TEST_F(Import, NavigatesFiltersAndReturnsTheSelection)
     click(*dialog, "LevelUplButton");
     EXPECT_EQ(shownPath(), home);
     click(*dialog, "HistoryBackButton");
-    EXPECT_EQ(shownPath(), films);
+    EXPECT_TRUE(waitUntil([this] { return shownPath() == films; }));
 
     type("*.txt");
-    EXPECT_EQ(rows(), QStringList({"Trips", "notes.txt"}));
+    EXPECT_TRUE(waitUntil([this] { return rows() == QStringList({"Trips", "notes.txt"}); }));
     auto* types = child<QComboBox>(*dialog, "FilesOfTypeComboBox");
     emit types->activated(2);
     EXPECT_EQ(rows(), QStringList({"Trips", "b.3gp"}));
@@ -225,7 +225,7 @@ TEST_F(Import, ThumbnailPageSelectsRenamesAndIsRemembered)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
     QTest::keyClick(view, Qt::Key_F2);
     enterName("z.mp4");
-    EXPECT_TRUE(QFileInfo::exists(films + "/z.mp4"));
+    EXPECT_TRUE(waitUntil([this] { return QFileInfo::exists(films + "/z.mp4"); }));
 
     open();
     EXPECT_TRUE(list()->showsThumbnails());

@@ -99,7 +99,6 @@ void CImportDialog::connectModels()
     connect(m_model, &CFileFolderModel::initialPathIndex, this, &CImportDialog::onInitialPathIndex);
     connect(m_model, &CFileFolderModel::itemRenamed, this, &CImportDialog::onItemRenamed,
             Qt::QueuedConnection);
-    connect(&m_model->work(), &corbane::BackgroundWork::interruptedByUser, this, &QDialog::reject);
     connect(m_model, &CFileFolderModel::operatingChanged, this,
             [this](bool operating) { m_inputGate.setClosed(operating); });
 
@@ -231,7 +230,6 @@ void CImportDialog::informAbout(const QString& name, const QString& message)
 
 void CImportDialog::done(int result)
 {
-    m_model->work().interrupt();
     m_model->cancelOperations();
     CDialog::done(result);
 }

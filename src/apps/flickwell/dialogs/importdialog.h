@@ -58,7 +58,8 @@ private:
 
     // importdialog_navigation.cpp
     QModelIndexList selectedModelIndexes() const;
-    std::optional<QModelIndex> resolveShortcut(const QModelIndex& index);
+    void resolveShortcut(const QModelIndex& index, std::function<void(const QModelIndex&)> done);
+    void showFolder(const QModelIndex& folder);
     void onInitialPathIndex(const QModelIndex& index);
     void onBack();
     void onUp();
@@ -68,12 +69,14 @@ private:
     void onFileNameEnterPressed();
     void onAccept();
     void acceptFiles(const QModelIndexList& files);
+    void acceptInOrder(QList<QPersistentModelIndex> files);
     /// False, after a message, for a file that cannot be imported.
-    bool addSelectedItem(const QModelIndex& file);
+    bool addSelectedItem(const QModelIndex& target);
     bool isFileNameLengthValid(const QString& path);
     /// A typed name that names nothing is told of once.
     bool handleNotFoundName(const QString& name);
     void handleTypedName(const QString& text);
+    void handleTypedName(const QString& text, const corbane::TypedText& typed);
 
     // importdialog_operations.cpp
     void onContextMenuRequest(const QPoint& pos, const QModelIndex& index);

@@ -35,29 +35,35 @@ QModelIndexList CImportDialog::selectedModelIndexes() const
 }
 
 // Nothing, after a message, for a shortcut without a target.
-std::optional<QModelIndex> CImportDialog::resolveShortcut(const QModelIndex& index)
+void CImportDialog::resolveShortcut(const QModelIndex& index,
+                                    std::function<void(const QModelIndex&)> done)
 {
     if (!index.isValid())
-        return index;
+        return done(index);
     const QString name = m_model->itemName(index);
-    const QModelIndex target = corbane::followShortcut(*m_model, index);
-    if (target.isValid())
-        return target;
-    informAbout(name, kDeadShortcut());
-    return std::nullopt;
+    corbane::followShortcut(*m_model, index, [this, name, done](const QModelIndex& target) {
+        if (!target.isValid())
+            return informAbout(name, kDeadShortcut());
+        done(target);
+    });
 }
 
 void CImportDialog::setRootIndex(const QModelIndex& index)
 {
-    const std::optional<QModelIndex> folder = resolveShortcut(index.siblingAtColumn(0));
-    if (folder && (!folder->isValid() || isFolder(*folder))) {
-        m_model->exploreIndex(*folder, true);
-        if (*folder != currentRootIndex()) {
-            m_form.list->itemSelectionModel()->clear();
-            m_form.list->setRootIndex(m_listProxy->mapFromSource(*folder));
-        }
-        m_history.visit(*folder);
+    resolveShortcut(index.siblingAtColumn(0), [this](const QModelIndex& folder) {
+        if (!folder.isValid() || isFolder(folder))
+            showFolder(folder);
+    });
+}
+
+void CImportDialog::showFolder(const QModelIndex& folder)
+{
+    m_model->exploreIndex(folder, true);
+    if (folder != currentRootIndex()) {
+        m_form.list->itemSelectionModel()->clear();
+        m_form.list->setRootIndex(m_listProxy->mapFromSource(folder));
     }
+    m_history.visit(folder);
     m_form.lookIn->setCurrentModelIndex(m_treeProxy->mapFromSource(currentRootIndex()));
     updateControls();
 }
@@ -70,7 +76,9 @@ void CImportDialog::onInitialPathIndex(const QModelIndex& index)
 
 void CImportDialog::onBack()
 {
-    setRootIndex(m_history.goBack(*m_model).value_or(currentRootIndex()));
+    m_history.goBack(*m_model, [this](std::optional<QModelIndex> folder) {
+        setRootIndex(folder.value_or(currentRootIndex()));
+    });
 }
 
 void CImportDialog::onUp()
@@ -122,24 +130,26 @@ void CImportDialog::onAccept()
 void CImportDialog::acceptFiles(const QModelIndexList& files)
 {
     m_selectedPaths.clear();
-    for (const QModelIndex& file : files) {
-        if (!addSelectedItem(file)) {
-            // The caller reads the paths whatever the dialog's result.
-            m_selectedPaths.clear();
-            return;
-        }
-    }
-    accept();
+    acceptInOrder({files.begin(), files.end()});
 }
 
-bool CImportDialog::addSelectedItem(const QModelIndex& file)
+void CImportDialog::acceptInOrder(QList<QPersistentModelIndex> files)
 {
-    const std::optional<QModelIndex> target = resolveShortcut(file);
-    if (!target)
-        return false;
+    if (files.isEmpty())
+        return accept();
+    const QPersistentModelIndex file = files.takeFirst();
+    resolveShortcut(file, [this, files](const QModelIndex& target) {
+        if (addSelectedItem(target))
+            acceptInOrder(files);
+        else // The caller reads the paths whatever the dialog's result.
+            m_selectedPaths.clear();
+    });
+}
 
-    const QString name = m_model->itemName(*target);
-    const QString path = target->data(CFileFolderItem::PathRole).toString();
+bool CImportDialog::addSelectedItem(const QModelIndex& target)
+{
+    const QString name = m_model->itemName(target);
+    const QString path = target.data(CFileFolderItem::PathRole).toString();
     if (!corbane::isValidFileName(name)) {
         informAbout(name, kInvalidName());
         return false;
@@ -167,11 +177,14 @@ bool CImportDialog::handleNotFoundName(const QString& name)
 
 void CImportDialog::handleTypedName(const QString& text)
 {
-    using corbane::TypedText;
-    const TypedText typed = corbane::resolveTypedText(*m_model, text, currentRootIndex());
-    if (m_model->work().isInterrupted())
-        return;
+    corbane::resolveTypedText(
+        *m_model, text, currentRootIndex(),
+        [this, text](const corbane::TypedText& typed) { handleTypedName(text, typed); });
+}
 
+void CImportDialog::handleTypedName(const QString& text, const corbane::TypedText& typed)
+{
+    using corbane::TypedText;
     switch (typed.kind) {
     case TypedText::Nothing:
         break;

@@ -255,7 +255,6 @@ void CFileDialogWindow::showEvent(QShowEvent* event)
 
 void CFileDialogWindow::done(int result)
 {
-    m_model.work().interrupt();
     m_model.cancelOperations();
     m_hook.destroy();
     QDialog::done(result);
@@ -339,7 +338,7 @@ QStringList CFileDialogWindow::selectedNames() const
 
 int CFileDialogWindow::queryItem(const QString& name)
 {
-    if (name.isEmpty() || !m_model.waitForExplore(m_folder))
+    if (name.isEmpty())
         return 0;
     const QModelIndex item = m_model.findChild(m_folder, name);
     if (!item.isValid())
@@ -370,25 +369,20 @@ void CFileDialogWindow::folderChangedInView(std::uint32_t, std::uint32_t)
     // The list is this window's own; it needs nothing of the dialog's flags.
 }
 
-bool CFileDialogWindow::showFolder(const QString& path)
-{
-    const QModelIndex folder = indexOfPath(path);
-    if (!folder.isValid() || folder.data(Item::IsFileRole).toBool())
-        return false;
-    setShownFolder(folder);
-    return true;
-}
-
-QModelIndex CFileDialogWindow::indexOfPath(const QString& path)
+void CFileDialogWindow::showFolder(const QString& path, std::function<void(bool)> done)
 {
     QString treePath = path;
     if (IsMirrorPath(path))
         treePath = MirrorPathToShellPath(path);
     if (IsPhoneShellPath(treePath))
         treePath = treePathOfShellPath(treePath);
-    QStringList rest;
-    const QModelIndex index = m_model.indexForPath(treePath, &rest);
-    return rest.isEmpty() ? index : QModelIndex();
+    m_model.findPath(treePath, [this, done](const QModelIndex& folder, const QStringList& rest) {
+        const bool found =
+            rest.isEmpty() && folder.isValid() && !folder.data(Item::IsFileRole).toBool();
+        if (found)
+            setShownFolder(folder);
+        done(found);
+    });
 }
 
 void CFileDialogWindow::setShownFolder(const QModelIndex& folder)
@@ -412,10 +406,8 @@ void CFileDialogWindow::onInitialPath(const QModelIndex& index)
 void CFileDialogWindow::onListActivated(const QModelIndex& proxyIndex)
 {
     const QModelIndex index = m_listProxy.mapToSource(proxyIndex).siblingAtColumn(0);
-    if (index.data(Item::IsFolderRole).toBool()) {
-        setShownFolder(corbane::followShortcut(m_model, index));
-        return;
-    }
+    if (index.data(Item::IsFolderRole).toBool())
+        return showTarget(index);
     m_name->setText(m_model.itemName(index));
     onOk();
 }
@@ -449,8 +441,10 @@ void CFileDialogWindow::onTypeChanged(int index)
 
 void CFileDialogWindow::onBack()
 {
-    if (const auto folder = m_history.goBack(m_model))
-        setShownFolder(*folder);
+    m_history.goBack(m_model, [this](std::optional<QModelIndex> folder) {
+        if (folder)
+            setShownFolder(*folder);
+    });
 }
 
 void CFileDialogWindow::onUp()
@@ -461,34 +455,44 @@ void CFileDialogWindow::onUp()
 
 void CFileDialogWindow::onOk()
 {
-    if (!m_hook.okCommand())
-        return;
-    openTypedFolderOrAccept();
+    // The hook asks about the names in the shown folder, so its rows must be there.
+    m_model.whenListed(m_folder, [this] {
+        if (m_hook.okCommand())
+            openTypedFolderOrAccept();
+    });
 }
 
 void CFileDialogWindow::openTypedFolderOrAccept()
 {
     for (const QModelIndex& index : m_listProxy.mapListToSource(m_list->selectedItems())) {
-        if (index.data(Item::IsFolderRole).toBool()) {
-            setShownFolder(corbane::followShortcut(m_model, index));
-            return;
-        }
+        if (index.data(Item::IsFolderRole).toBool())
+            return showTarget(index);
     }
     const QStringList names = CFileDialogHook::splitSpec(spec());
-    if (names.size() == 1) {
-        const corbane::TypedText typed =
-            corbane::resolveTypedText(m_model, names.first(), m_folder);
-        if (typed.kind == corbane::TypedText::Folder) {
-            m_name->clear();
-            setShownFolder(typed.index);
-            return;
-        }
-        if (typed.kind == corbane::TypedText::Wildcard) {
-            m_listProxy.setFilterRegularExpression(corbane::wildcardFilter(typed.name));
-            return;
-        }
+    if (names.size() != 1)
+        return acceptName();
+    corbane::resolveTypedText(
+        m_model, names.first(), m_folder,
+        [this](const corbane::TypedText& typed) { openTypedFolderOrAccept(typed); });
+}
+
+void CFileDialogWindow::openTypedFolderOrAccept(const corbane::TypedText& typed)
+{
+    if (typed.kind == corbane::TypedText::Folder) {
+        m_name->clear();
+        setShownFolder(typed.index);
+    } else if (typed.kind == corbane::TypedText::Wildcard) {
+        m_listProxy.setFilterRegularExpression(corbane::wildcardFilter(typed.name));
+    } else {
+        acceptName();
     }
-    acceptName();
+}
+
+/// The top level when the shortcut leads nowhere.
+void CFileDialogWindow::showTarget(const QModelIndex& folder)
+{
+    corbane::followShortcut(m_model, folder,
+                            [this](const QModelIndex& target) { setShownFolder(target); });
 }
 
 void CFileDialogWindow::acceptName()

@@ -51,12 +51,14 @@ public:
     QString filePath() const;
     /// Whether the shown folder is a phone's.
     bool showsPhoneFolder() const;
+    /// Whether OK or a move waits for the file tree, such as for the listing of a folder.
+    bool isWaiting() const { return m_model.isOperating(); }
 
     /// The names of the selected items of the list.
     QStringList selectedNames() const;
 
     // The phone view's messages, answered while a folder of a phone is shown.
-    /// 0 no such item in the shown folder, 1 a file, 2 a folder.
+    /// 0 no such item among the rows of the shown folder, 1 a file, 2 a folder.
     int queryItem(const QString& name);
     /// Whether new items may be made in the shown folder.
     bool queryCanAdd() const;
@@ -64,9 +66,9 @@ public:
     void createNewFolder();
     void folderChangedInView(std::uint32_t flags, std::uint32_t setting);
 
-    /// Shows the folder, a folder on the PC or the mirror of one on a phone; false when the tree
-    /// has no such folder.
-    bool showFolder(const QString& path);
+    /// Shows the folder, a folder on the PC or the mirror of one on a phone, once the folders on
+    /// the way are listed; `done` gets false when the tree has no such folder.
+    void showFolder(const QString& path, std::function<void(bool)> done);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,11 +90,12 @@ private:
     void onBack();
     void onUp();
     void openTypedFolderOrAccept();
+    void openTypedFolderOrAccept(const corbane::TypedText& typed);
+    void showTarget(const QModelIndex& folder);
     void acceptName();
     /// What the OK button would read before the language module's texts replace it.
     QString systemOkText(bool folderSelected) const;
     QString mirrorFolderOf(const QModelIndex& folder) const;
-    QModelIndex indexOfPath(const QString& path);
 
     OPENFILENAMEW& m_record;
     const bool m_save;

@@ -127,10 +127,12 @@ void CFileDialog::setRootIndex(const QModelIndex& index)
 {
     if (index.data(Item::IsFileRole).toBool())
         return;
-    const QModelIndex folder = followShortcut(index.siblingAtColumn(Item::NameColumn));
-    if (index.isValid() && !folder.isValid())
-        return;
+    followShortcut(index.siblingAtColumn(Item::NameColumn),
+                   [this](const QModelIndex& folder) { showFolder(folder); });
+}
 
+void CFileDialog::showFolder(const QModelIndex& folder)
+{
     m_rootIndex = folder;
     m_model.exploreIndex(folder, m_listView->showsThumbnails());
     emit currentRootIndexChanged(folder);
@@ -153,15 +155,17 @@ void CFileDialog::selectItem(const QModelIndex& index)
     m_listAdapter.onCurrentIndexChanged(index);
 }
 
-QModelIndex CFileDialog::followShortcut(const QModelIndex& index)
+void CFileDialog::followShortcut(const QModelIndex& index,
+                                 std::function<void(const QModelIndex&)> done)
 {
     if (!index.isValid())
-        return {};
+        return done({});
     const QString name = m_model.itemName(index);
-    const QModelIndex target = corbane::followShortcut(m_model, index);
-    if (!target.isValid())
-        showError(kDeadShortcut().arg(name));
-    return target;
+    corbane::followShortcut(m_model, index, [this, name, done](const QModelIndex& target) {
+        if (!target.isValid())
+            return showError(kDeadShortcut().arg(name));
+        done(target);
+    });
 }
 
 void CFileDialog::updateStateAcceptable()
@@ -179,24 +183,31 @@ void CFileDialog::onInitialPathIndex(const QModelIndex& index)
 {
     enableFileActions(true);
     m_history.clear();
-    if (index.data(Item::IsFileRole).toBool()) {
-        // When the folder is a link, its target is shown, which has its own item for the file.
-        const QPersistentModelIndex file = index;
-        setRootIndex(index.parent());
-        selectItem(file.parent() == m_rootIndex
-                       ? QModelIndex(file)
-                       : m_model.findChild(m_rootIndex, m_model.itemName(file)));
-    } else {
-        setRootIndex(index);
-    }
+    if (!index.data(Item::IsFileRole).toBool())
+        return setRootIndex(index);
+
+    // When the folder is a link, its target is shown, which has its own item for the file.
+    const QPersistentModelIndex file = index;
+    followShortcut(file.parent(), [this, file](const QModelIndex& shown) {
+        showFolder(shown);
+        if (file.parent() == shown)
+            return selectItem(file);
+        const QPersistentModelIndex folder = shown;
+        m_model.whenListed(folder, [this, file, folder] {
+            if (file.isValid())
+                selectItem(m_model.findChild(folder, m_model.itemName(file)));
+        });
+    });
 }
 
 void CFileDialog::onBack()
 {
     m_listView->setFocus();
-    if (const auto folder = m_history.goBack(m_model))
-        setRootIndex(*folder);
-    emit itemsHistoryEmpty(!m_history.canGoBack());
+    m_history.goBack(m_model, [this](std::optional<QModelIndex> folder) {
+        if (folder)
+            setRootIndex(*folder);
+        emit itemsHistoryEmpty(!m_history.canGoBack());
+    });
 }
 
 void CFileDialog::onUp()

@@ -63,8 +63,9 @@ private:
     QString layoutKey() const;
     QModelIndexList selectedItems() const;
     void selectItem(const QModelIndex& index);
-    /// Tells the user when the target is missing.
-    QModelIndex followShortcut(const QModelIndex& index);
+    /// Tells the user when the target is missing, and then `done` gets nothing.
+    void followShortcut(const QModelIndex& index, std::function<void(const QModelIndex&)> done);
+    void showFolder(const QModelIndex& folder);
     void updateStateAcceptable() override;
     void onFileNameTextChanged();
     void onInitialPathIndex(const QModelIndex& index) override;
@@ -82,9 +83,11 @@ private:
     void onListViewActivated(const QModelIndex& index);
     void onAccept() override;
     void acceptSelection(const QModelIndexList& selection);
-    void acceptFiles(const QList<QPersistentModelIndex>& files);
-    bool acceptItem(const QModelIndex& index);
+    /// Takes them in order, in an open dialog each shortcut as its target.
+    void acceptFiles(QList<QPersistentModelIndex> files);
+    bool acceptItem(const QModelIndex& item);
     void acceptTypedText(const QString& text);
+    void acceptTypedText(const QString& text, const corbane::TypedText& typed);
     bool acceptNewName(const QModelIndex& folder, const QString& name);
     bool acceptForSaving(const QPersistentModelIndex& folder, QString name, QString path);
     bool confirmOverwrite(const QPersistentModelIndex& folder, const QString& name);

@@ -57,10 +57,19 @@ void CFileDialog::acceptSelection(const QModelIndexList& selection)
     });
 }
 
-void CFileDialog::acceptFiles(const QList<QPersistentModelIndex>& files)
+void CFileDialog::acceptFiles(QList<QPersistentModelIndex> files)
 {
-    if (std::ranges::all_of(files, [this](const auto& file) { return acceptItem(file); }))
-        closeAccepted();
+    if (files.isEmpty())
+        return closeAccepted();
+    const QPersistentModelIndex file = files.takeFirst();
+    const auto take = [this, files](const QModelIndex& item) {
+        if (item.isValid() && acceptItem(item))
+            acceptFiles(files);
+    };
+    if (m_openMode)
+        followShortcut(file, take);
+    else
+        take(file);
 }
 
 bool CFileDialog::dropVanishedFiles(const QList<QPersistentModelIndex>& files,
@@ -80,12 +89,8 @@ bool CFileDialog::dropVanishedFiles(const QList<QPersistentModelIndex>& files,
     return true;
 }
 
-bool CFileDialog::acceptItem(const QModelIndex& index)
+bool CFileDialog::acceptItem(const QModelIndex& item)
 {
-    const QModelIndex item = m_openMode ? followShortcut(index) : index;
-    if (!item.isValid())
-        return false;
-
     const QString name = m_model.itemName(item);
     const QString path = item.data(Item::PathRole).toString();
     if (!checkFileName(name, true) || !checkPathLength(path, true))
@@ -98,7 +103,13 @@ bool CFileDialog::acceptItem(const QModelIndex& index)
 
 void CFileDialog::acceptTypedText(const QString& text)
 {
-    const TypedText typed = corbane::resolveTypedText(m_model, text, m_rootIndex);
+    corbane::resolveTypedText(m_model, text, m_rootIndex, [this, text](const TypedText& typed) {
+        acceptTypedText(text, typed);
+    });
+}
+
+void CFileDialog::acceptTypedText(const QString& text, const TypedText& typed)
+{
     switch (typed.kind) {
     case TypedText::Nothing:
         return;

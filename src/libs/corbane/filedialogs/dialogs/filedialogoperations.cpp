@@ -16,14 +16,12 @@ using Item = CFileFolderItem;
 
 bool CFileDialog::downLoad(QByteArray& data)
 {
-    m_model.work().resume();
     return isAccepted()
            && m_model.readFileAndWait(m_selectedFolder, m_selectedFileNames.first(), data);
 }
 
 bool CFileDialog::upload(const QByteArray& data)
 {
-    m_model.work().resume();
     return isAccepted()
            && m_model.writeFileAndWait(m_selectedFolder, m_selectedFileNames.first(), data);
 }

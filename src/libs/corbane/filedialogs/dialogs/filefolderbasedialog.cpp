@@ -75,15 +75,10 @@ void CFileFolderBaseDialog::connectToModel()
     connect(&m_model, &CFileFolderModel::initialPathIndex, this,
             &CFileFolderBaseDialog::onInitialPathIndex);
     connect(&m_model, &CFileFolderModel::itemRenamed, this, &CFileFolderBaseDialog::reportRename);
-
-    connect(&m_model.work(), &corbane::BackgroundWork::interruptedByUser, this, &QDialog::reject);
-    m_model.work().setUsableWhileWaiting(
-        [this](const QWidget& widget) { return isUsableWhileWaiting(widget); });
 }
 
 void CFileFolderBaseDialog::done(int result)
 {
-    m_model.work().interrupt();
     m_model.cancelOperations();
     QDialog::done(result);
 }
@@ -169,7 +164,7 @@ void CFileFolderBaseDialog::unsetWaitCursor()
 
 bool CFileFolderBaseDialog::isAbandoned() const
 {
-    return m_model.work().isInterrupted() || !isVisible();
+    return !isVisible();
 }
 
 void CFileFolderBaseDialog::showError(const QString& text)
@@ -185,8 +180,7 @@ void CFileFolderBaseDialog::showErrorLater(const QString& text, bool withParent)
             showCriticalMessageBox(withParent ? dialog.data() : nullptr, {}, text);
     };
     // Queued, so that a name editor has closed and the caller has returned before a box runs.
-    QMetaObject::invokeMethod(
-        this, [this, show] { m_model.work().whenIdle(show); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
 }
 
 void CFileFolderBaseDialog::reportUnreadableFolders(

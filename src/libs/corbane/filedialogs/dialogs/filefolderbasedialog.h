@@ -71,8 +71,7 @@ protected:
     QFrame* makeBottomFrame(QPushButton* leftButton);
     void enableFileActions(bool enable);
 
-    /// Whether the user has closed the dialog while an operation was waiting. What that operation
-    /// answered then means nothing, so the three functions below do nothing.
+    /// Whether the user has closed the dialog. The three functions below then do nothing.
     bool isAbandoned() const;
     void showError(const QString& text);
     /// Once the operation under way, if any, is over. With `withParent` false the box stands

@@ -95,13 +95,12 @@ void CPhoneFileFolderModel::OnDeviceRemoved(const char16_t* serial, std::uint32_
     post(&CPhoneFileFolderModel::onPhoneDisconnected, serial);
 }
 
-/// Runs the handler on the GUI thread, once no operation holds on to an item.
+/// Runs the handler on the GUI thread.
 void CPhoneFileFolderModel::post(void (CPhoneFileFolderModel::*handler)(const QString&),
                                  const char16_t* serial)
 {
-    const auto task = std::bind_front(handler, this, QString::fromUtf16(serial));
-    QMetaObject::invokeMethod(
-        this, [this, task] { work().whenIdle(task); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, std::bind_front(handler, this, QString::fromUtf16(serial)),
+                              Qt::QueuedConnection);
 }
 
 void CPhoneFileFolderModel::onPhoneConnected(const QString& imei)

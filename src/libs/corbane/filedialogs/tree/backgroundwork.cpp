@@ -35,7 +35,7 @@ bool BackgroundWork::waitFor(Job job)
 {
     if (!isPending(job))
         return true;
-    if (m_interrupted || m_waitLoop)
+    if (m_waitLoop)
         return false;
 
     if (!m_jobs.at(job).finished) {
@@ -46,7 +46,7 @@ bool BackgroundWork::waitFor(Job job)
         loop.exec();
         qApp->removeEventFilter(this);
         m_waitLoop = nullptr;
-        QMetaObject::invokeMethod(this, &BackgroundWork::runPostponed, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &BackgroundWork::deliverPostponed, Qt::QueuedConnection);
     }
 
     if (!isPending(job) || !m_jobs.at(job).finished)
@@ -55,14 +55,8 @@ bool BackgroundWork::waitFor(Job job)
     return true;
 }
 
-void BackgroundWork::setUsableWhileWaiting(std::function<bool(const QWidget&)> isUsable)
+void BackgroundWork::giveUp()
 {
-    m_isUsable = std::move(isUsable);
-}
-
-void BackgroundWork::interrupt()
-{
-    m_interrupted = true;
     if (m_waitLoop)
         m_waitLoop->quit();
 }
@@ -84,23 +78,11 @@ void BackgroundWork::cancelAll()
         cancel(m_jobs.begin()->first);
 }
 
-void BackgroundWork::whenIdle(std::function<void()> task)
-{
-    m_postponed.append(std::move(task));
-    runPostponed();
-}
-
 /// Releases pass, so that nothing that was pressed before the wait stays pressed.
 bool BackgroundWork::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto* const widget = qobject_cast<QWidget*>(watched);
-    if (!widget)
+    if (!qobject_cast<QWidget*>(watched))
         return false;
-
-    const auto giveUp = [this] {
-        interrupt();
-        emit interruptedByUser();
-    };
     switch (event->type()) {
     case QEvent::Close:
         if (event->spontaneous())
@@ -118,7 +100,7 @@ bool BackgroundWork::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
-        return !m_isUsable || !m_isUsable(*widget);
+        return true;
     default:
         return false;
     }
@@ -146,10 +128,12 @@ void BackgroundWork::onFinished(Job job)
     if (!isPending(job))
         return;
     m_jobs.at(job).finished = true;
-    if (m_waitLoop && job == m_awaitedJob)
+    if (!m_waitLoop)
+        deliver(job);
+    else if (job == m_awaitedJob)
         m_waitLoop->quit();
     else
-        whenIdle([this, job] { deliver(job); });
+        m_postponed.append(job);
 }
 
 void BackgroundWork::deliver(Job job)
@@ -158,10 +142,10 @@ void BackgroundWork::deliver(Job job)
         entry.mapped().done();
 }
 
-void BackgroundWork::runPostponed()
+void BackgroundWork::deliverPostponed()
 {
     while (!m_waitLoop && !m_postponed.isEmpty())
-        m_postponed.takeFirst()();
+        deliver(m_postponed.takeFirst());
 }
 
 } // namespace corbane

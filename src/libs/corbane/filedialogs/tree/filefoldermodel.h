@@ -12,8 +12,9 @@
 /// This class shows the PC; a subclass can add further top-level rows.
 ///
 /// Folders are listed in the background, and their rows arrive later. An operation that must
-/// answer waits as BackgroundWork::waitFor describes: the tree changes in no other way meanwhile,
-/// and the operation fails when the user gives up.
+/// answer runs in the background too and hands its answer to a completion, on the GUI thread;
+/// `isOperating` is true meanwhile, and a dialog takes no input then, so that the tree changes in
+/// no other way. A completion is never called after `cancelOperations`.
 class KAVREL_EXPORT CFileFolderModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -46,8 +47,6 @@ public:
     /// Starts to list the folder unless that has been done. With `extractIcons`, the files that a
     /// view shows from now on get their own pictures.
     void exploreIndex(const QModelIndex& index, bool extractIcons);
-    /// Returns when the folder's rows are there; false when interrupted.
-    bool waitForExplore(const QModelIndex& index);
     /// Whether the folder's last listing failed, so that it shows no rows, although it may have
     /// some. Showing it with `exploreIndex` tries again.
     bool isUnreadable(const QModelIndex& folder) const;
@@ -61,14 +60,16 @@ public:
     virtual void refresh(const QModelIndex& index, bool extractIcons, IndexDone done);
 
     static bool isAbsolutePath(const QString& path);
-    /// The deepest item on an absolute path; `rest` receives the names that were not found.
-    QModelIndex indexForPath(const QString& path, QStringList* rest = nullptr);
-    QModelIndex indexForRelativePath(const QString& text, const QModelIndex& from,
-                                     QStringList* rest = nullptr);
-    /// Prefers the exact name to one in another case. Finds hidden entries too, which then show.
+    /// Tells the deepest item on a path, and the names that were not found.
+    using PathDone = std::function<void(const QModelIndex& found, const QStringList& rest)>;
+    /// Follows an absolute path, listing the folders on the way.
+    void findPath(const QString& path, PathDone done);
+    void findRelativePath(const QString& text, const QModelIndex& from, PathDone done);
+    /// Among the rows of a listed folder, invalid before the listing: prefers the exact name to one
+    /// in another case. Finds hidden entries too, which then show.
     QModelIndex findChild(const QModelIndex& parent, const QString& name);
-    /// Invalid when `index` is no shortcut or its target is missing.
-    QModelIndex shortcutTarget(const QModelIndex& index);
+    /// Tells the invalid index when `index` is no shortcut or its target is missing.
+    void findShortcutTarget(const QModelIndex& index, IndexDone done);
 
     QString itemName(const QModelIndex& index) const;
     /// Of the files among `indexes`.
@@ -91,9 +92,12 @@ public:
                      DeletionDone done);
     void deleteItem(const QModelIndex& index, bool toRecycleBin, std::function<void(bool)> done);
 
-    /// Whether an operation runs that the user waits for, such as a deletion. Listings do not
-    /// count: the user may look elsewhere meanwhile.
-    bool isOperating() const { return !m_operations.isEmpty() || !m_listingWaiters.isEmpty(); }
+    /// Whether an operation runs that the user waits for, such as a deletion. A listing counts only
+    /// while an operation waits for it; otherwise the user may look elsewhere meanwhile.
+    bool isOperating() const
+    {
+        return !m_operations.isEmpty() || !m_listingWaiters.isEmpty() || !m_placeWaiters.isEmpty();
+    }
     /// Drops the operations under way, whose completions are then never called.
     void cancelOperations();
     /// Takes the row out; the file stays.
@@ -106,8 +110,8 @@ public:
                   std::function<void(std::optional<QByteArray>)> done);
     void writeFile(const QModelIndex& folder, const QString& name, const QByteArray& data,
                    std::function<void(bool)> done);
-    /// The same for a caller that cannot go on from a completion: the phone is waited for as
-    /// BackgroundWork::waitFor describes.
+    /// The same for a caller that needs the answer at once, after the dialog: the phone is waited
+    /// for as BackgroundWork::await describes.
     bool readFileAndWait(const QModelIndex& folder, const QString& name, QByteArray& data);
     bool writeFileAndWait(const QModelIndex& folder, const QString& name, const QByteArray& data);
 
@@ -169,10 +173,11 @@ private:
     void onListed(const QModelIndex& folder, CFileFolderItem::Listing children);
     /// Of the item and of all below it.
     void cancelListings(const CFileFolderItem* item);
-    QModelIndex walkPath(QModelIndex from, QStringList parts, QStringList* rest);
-    /// The top-level row with that name; invalid when none came or the user gave up waiting.
-    QModelIndex findPlace(const QString& name);
-    bool waitForAnExplorer();
+    void walkPath(const QPersistentModelIndex& from, QStringList parts, PathDone done);
+    /// Tells the top-level row with that name, waiting for the explorers that still run; invalid
+    /// when none of them has found it.
+    void findPlace(const QString& name, IndexDone done);
+    bool isExploringPlaces() const;
 
     const bool m_foldersOnly;
     const bool m_showPC;
@@ -185,6 +190,8 @@ private:
     QList<Job> m_operations;
     QHash<const CFileFolderItem*, Job> m_listings;
     QHash<const CFileFolderItem*, QList<std::function<void()>>> m_listingWaiters;
+    /// What looks for a place that has not come yet.
+    QList<std::function<void()>> m_placeWaiters;
     // What the user is waiting for.
     Job m_leadingExplorer = 0;
     Job m_shownListing = 0;

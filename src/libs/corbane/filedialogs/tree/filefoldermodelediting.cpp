@@ -131,6 +131,7 @@ void CFileFolderModel::cancelOperations()
     for (const Job job : std::exchange(m_operations, {}))
         m_work.cancel(job);
     m_listingWaiters.clear();
+    m_placeWaiters.clear();
     updateBusyState();
 }
 

@@ -11,7 +11,6 @@ using Item = CFileFolderItem;
 void CFileFolderModel::startExplore(const QString& initialPath)
 {
     cancelExplorers();
-    m_work.resume();
     startExplorers(initialPath);
     updateBusyState();
 }
@@ -19,11 +18,11 @@ void CFileFolderModel::startExplore(const QString& initialPath)
 void CFileFolderModel::cancelThreads()
 {
     m_work.cancelAll();
-    m_work.resume();
     m_operations.clear();
     m_explorers.clear();
     m_listings.clear();
     m_listingWaiters.clear();
+    m_placeWaiters.clear();
     m_iconLoader.clear();
     updateBusyState();
 }
@@ -71,6 +70,8 @@ void CFileFolderModel::onExplored(Exploration found, bool leads)
     }
     if (leads)
         emit initialPathIndex(indexOf(found.initialItem));
+    for (const auto& lookAgain : std::exchange(m_placeWaiters, {}))
+        lookAgain();
     updateBusyState();
 }
 
@@ -78,6 +79,9 @@ void CFileFolderModel::cancelExplorers()
 {
     for (const Job job : std::exchange(m_explorers, {}))
         m_work.cancel(job);
+    // They find what is there.
+    for (const auto& lookAgain : std::exchange(m_placeWaiters, {}))
+        lookAgain();
 }
 
 void CFileFolderModel::exploreIndex(const QModelIndex& index, bool extractIcons)
@@ -88,15 +92,6 @@ void CFileFolderModel::exploreIndex(const QModelIndex& index, bool extractIcons)
     m_extractIcons = extractIcons;
     m_shownListing = startListing(index);
     updateBusyState();
-}
-
-bool CFileFolderModel::waitForExplore(const QModelIndex& index)
-{
-    const Job job = startListing(index);
-    if (!job)
-        return true;
-    const Operation operation(*this);
-    return m_work.waitFor(job);
 }
 
 void CFileFolderModel::whenListed(const QModelIndex& folder, std::function<void()> then)
@@ -203,63 +198,63 @@ bool CFileFolderModel::isAbsolutePath(const QString& path)
     return path.startsWith(u'/') || isPhonePath(path);
 }
 
-QModelIndex CFileFolderModel::indexForPath(const QString& path, QStringList* rest)
+void CFileFolderModel::findPath(const QString& path, PathDone done)
 {
     QStringList parts = isPhonePath(path) ? splitPhonePath(path) : splitPCPath(path);
-    const QModelIndex place = isAbsolutePath(path) ? findPlace(parts.first()) : QModelIndex();
-    if (place.isValid())
-        parts.removeFirst();
-    return walkPath(place, std::move(parts), rest);
+    if (!isAbsolutePath(path) || parts.isEmpty())
+        return done({}, parts);
+    const QString placeName = parts.takeFirst();
+    findPlace(placeName,
+              [this, placeName, parts, done = std::move(done)](const QModelIndex& place) {
+                  if (!place.isValid())
+                      return done({}, QStringList(placeName) + parts);
+                  walkPath(place, parts, done);
+              });
 }
 
 /// The initial index may come before the other explorers have reported their places, so a place
 /// that is not there yet is waited for while they run.
-QModelIndex CFileFolderModel::findPlace(const QString& name)
+void CFileFolderModel::findPlace(const QString& name, IndexDone done)
 {
-    const Item* place = m_pRootItem->findChild(name);
-    while (!place && waitForAnExplorer())
-        place = m_pRootItem->findChild(name);
-    return indexOf(place);
+    if (const Item* const place = m_pRootItem->findChild(name))
+        return done(indexOf(place));
+    if (!isExploringPlaces())
+        return done({});
+    m_placeWaiters.append([this, name, done = std::move(done)] { findPlace(name, done); });
+    updateBusyState();
 }
 
-/// False when none runs or the user gives up.
-bool CFileFolderModel::waitForAnExplorer()
+bool CFileFolderModel::isExploringPlaces() const
 {
-    const auto running =
-        std::ranges::find_if(m_explorers, [this](Job job) { return m_work.isPending(job); });
-    if (running == m_explorers.end())
-        return false;
-    const Job explorer = *running;
-    const Operation operation(*this);
-    return m_work.waitFor(explorer);
+    return std::ranges::any_of(m_explorers, [this](Job job) { return m_work.isPending(job); });
 }
 
-QModelIndex CFileFolderModel::indexForRelativePath(const QString& text, const QModelIndex& from,
-                                                   QStringList* rest)
+void CFileFolderModel::findRelativePath(const QString& text, const QModelIndex& from, PathDone done)
 {
     const bool onPhone = data(from, Item::DevicePathRole).isValid();
-    return walkPath(from, onPhone ? splitPhonePath(text) : text.split(u'/', Qt::SkipEmptyParts),
-                    rest);
+    walkPath(from, onPhone ? splitPhonePath(text) : text.split(u'/', Qt::SkipEmptyParts),
+             std::move(done));
 }
 
-QModelIndex CFileFolderModel::walkPath(QModelIndex from, QStringList parts, QStringList* rest)
+void CFileFolderModel::walkPath(const QPersistentModelIndex& from, QStringList parts, PathDone done)
 {
-    while (!parts.isEmpty()) {
+    const Item* const folder = itemOf(from);
+    if (parts.isEmpty() || !folder || !folder->hasAny(Item::FolderFlag))
+        return done(from, parts);
+    whenListed(from, [this, from, parts = std::move(parts), done = std::move(done)]() mutable {
         const QModelIndex child = findChild(from, parts.first());
         if (!child.isValid())
-            break;
-        from = child;
+            return done(from, parts);
         parts.removeFirst();
-    }
-    if (rest)
-        *rest = parts;
-    return from;
+        walkPath(child, std::move(parts), std::move(done));
+    });
 }
 
 QModelIndex CFileFolderModel::findChild(const QModelIndex& parent, const QString& name)
 {
+    // Until its listing has come, whatever was added here would be dropped by the listing.
     const Item* const folder = itemOf(parent);
-    if (!folder || !folder->hasAny(Item::FolderFlag) || !waitForExplore(parent))
+    if (!folder || !folder->hasAny(Item::FolderFlag) || !folder->isExplored())
         return {};
 
     const Item* const child = folder->findChild(name);
@@ -270,9 +265,12 @@ QModelIndex CFileFolderModel::findChild(const QModelIndex& parent, const QString
     return indexOf(child);
 }
 
-QModelIndex CFileFolderModel::shortcutTarget(const QModelIndex& index)
+void CFileFolderModel::findShortcutTarget(const QModelIndex& index, IndexDone done)
 {
-    QStringList rest;
-    const QModelIndex target = indexForPath(itemOrRoot(index)->linkTarget(), &rest);
-    return rest.isEmpty() ? target : QModelIndex();
+    const QString target = itemOrRoot(index)->linkTarget();
+    if (target.isEmpty())
+        return done({});
+    findPath(target, [done = std::move(done)](const QModelIndex& found, const QStringList& rest) {
+        done(rest.isEmpty() ? found : QModelIndex());
+    });
 }

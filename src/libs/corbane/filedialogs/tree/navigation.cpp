@@ -16,6 +16,7 @@ bool isFolder(const QModelIndex& index)
     return index.data(Item::IsFolderRole).toBool();
 }
 
+/// Of a shortcut's target, which is on the PC and answers at once.
 bool exists(const QModelIndex& index)
 {
     return index.data(Item::ExistsRole).toBool();
@@ -38,35 +39,32 @@ void FolderHistory::visit(const QModelIndex& folder)
         m_paths.append(path);
 }
 
-std::optional<QModelIndex> FolderHistory::goBack(CFileFolderModel& model)
+void FolderHistory::goBack(CFileFolderModel& model, BackDone done)
 {
-    while (canGoBack()) {
-        m_paths.removeLast();
-        const QString path = m_paths.last();
-        if (path.isEmpty())
-            return QModelIndex();
+    if (!canGoBack())
+        return done(std::nullopt);
+    m_paths.removeLast();
+    const QString path = m_paths.last();
+    if (path.isEmpty())
+        return done(QModelIndex());
 
-        QStringList rest;
-        const QModelIndex folder = model.indexForPath(path, &rest);
-        if (rest.isEmpty() && exists(folder))
-            return folder;
-    }
-    return std::nullopt;
+    model.findPath(path, [this, &model, done](const QModelIndex& found, const QStringList& rest) {
+        if (!rest.isEmpty() || !found.isValid())
+            return goBack(model, done);
+        const QPersistentModelIndex folder = found;
+        model.checkExists({folder}, [this, &model, folder, done](const QList<bool>& exist) {
+            if (exist.value(0) && folder.isValid())
+                done(folder);
+            else
+                goBack(model, done);
+        });
+    });
 }
 
-TypedText resolveTypedText(CFileFolderModel& model, const QString& text,
-                           const QModelIndex& shownFolder)
-{
-    if (text.trimmed().isEmpty() || text == u".")
-        return {};
-    if (text == u"..")
-        return {TypedText::Up};
+namespace {
 
-    const QString path = withHomeFolder(text);
-    QStringList rest;
-    const QModelIndex found = CFileFolderModel::isAbsolutePath(path)
-                                  ? model.indexForPath(path, &rest)
-                                  : model.indexForRelativePath(path, shownFolder, &rest);
+TypedText meaningOf(const QModelIndex& found, const QStringList& rest)
+{
     if (rest.isEmpty() && found.isValid())
         return {isFolder(found) ? TypedText::Folder : TypedText::File, found};
     if (rest.size() != 1 || (found.isValid() && !isFolder(found)))
@@ -79,15 +77,39 @@ TypedText resolveTypedText(CFileFolderModel& model, const QString& text,
     return {isWildcard ? TypedText::Wildcard : TypedText::NewName, found, name};
 }
 
-QModelIndex followShortcut(CFileFolderModel& model, const QModelIndex& index)
+} // namespace
+
+void resolveTypedText(CFileFolderModel& model, const QString& text, const QModelIndex& shownFolder,
+                      std::function<void(const TypedText&)> done)
+{
+    if (text.trimmed().isEmpty() || text == u".")
+        return done({});
+    if (text == u"..")
+        return done({TypedText::Up});
+
+    const QString path = withHomeFolder(text);
+    auto tell = [done = std::move(done)](const QModelIndex& found, const QStringList& rest) {
+        done(meaningOf(found, rest));
+    };
+    if (CFileFolderModel::isAbsolutePath(path))
+        model.findPath(path, std::move(tell));
+    else
+        model.findRelativePath(path, shownFolder, std::move(tell));
+}
+
+void followShortcut(CFileFolderModel& model, const QModelIndex& index,
+                    std::function<void(const QModelIndex&)> done)
 {
     if (!index.data(Item::IsShortcutRole).toBool())
-        return index;
-    const QModelIndex target = model.shortcutTarget(index);
-    if (exists(target))
-        return target;
-    model.removeItem(index);
-    return {};
+        return done(index);
+    const QPersistentModelIndex shortcut = index;
+    model.findShortcutTarget(shortcut, [&model, shortcut, done](const QModelIndex& target) {
+        if (exists(target))
+            return done(target);
+        if (shortcut.isValid())
+            model.removeItem(shortcut);
+        done({});
+    });
 }
 
 bool canCreateFolderIn(const QModelIndex& folder)

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class CFileFolderModel;
@@ -19,8 +20,10 @@ public:
     void visit(const QModelIndex& folder);
     void clear() { m_paths.clear(); }
     bool canGoBack() const { return m_paths.size() > 1; }
-    /// The latest earlier folder that still exists.
-    std::optional<QModelIndex> goBack(CFileFolderModel& model);
+    using BackDone = std::function<void(std::optional<QModelIndex> folder)>;
+    /// Finds the latest earlier folder that still exists; nothing when there is none. The history
+    /// must outlive the model's operations.
+    void goBack(CFileFolderModel& model, BackDone done);
 
 private:
     QStringList m_paths;
@@ -44,13 +47,16 @@ struct TypedText
     QString name = {};
 };
 
-/// A path, absolute or from `shownFolder`, where "~" may stand for the home folder.
-KAVREL_EXPORT TypedText resolveTypedText(CFileFolderModel& model, const QString& text,
-                                         const QModelIndex& shownFolder);
+/// A path, absolute or from `shownFolder`, where "~" may stand for the home folder. `done` gets
+/// what it means once the folders on the way have been listed.
+KAVREL_EXPORT void resolveTypedText(CFileFolderModel& model, const QString& text,
+                                    const QModelIndex& shownFolder,
+                                    std::function<void(const TypedText&)> done);
 
-/// A shortcut's target, and any other item itself. Invalid when the target is missing; the
-/// shortcut's row is then removed, so take its name first.
-KAVREL_EXPORT QModelIndex followShortcut(CFileFolderModel& model, const QModelIndex& index);
+/// Tells a shortcut's target, and any other item itself, at once. Invalid when the target is
+/// missing; the shortcut's row is then removed, so take its name first.
+KAVREL_EXPORT void followShortcut(CFileFolderModel& model, const QModelIndex& index,
+                                  std::function<void(const QModelIndex&)> done);
 
 /// Whether a dialog offers to make a folder in this one.
 KAVREL_EXPORT bool canCreateFolderIn(const QModelIndex& folder);
