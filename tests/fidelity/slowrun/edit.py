@@ -79,11 +79,13 @@ def edit_ics(path, summary, kind, value):
 
 
 def add_with_tool(item, *command):
-    """Gives the store's tool the item, in the form of its dump, as a file after the command."""
+    """Gives the store's tool the item, in the form of its dump, as a file after the command;
+    what the tool prints of the new item."""
     with tempfile.NamedTemporaryFile('w', suffix='.json', encoding='utf-8') as file:
         json.dump(item, file, ensure_ascii=False)
         file.flush()
-        subprocess.run(command + (file.name,), check=True, stdout=subprocess.DEVNULL)
+        return subprocess.run(command + (file.name,), check=True, stdout=subprocess.PIPE,
+                              text=True).stdout.strip()
 
 
 def hour_from(moment):
@@ -276,8 +278,9 @@ def edit_outlook(folder, summary, edits):
 
 
 def notes_item(note, name):
+    """The note's item of that name, in any letter case, as Notes finds it."""
     for item in note['items']:
-        if item['name'] == name:
+        if item['name'].lower() == name.lower():
             return item
     return None
 
@@ -294,45 +297,176 @@ def notes_time(moment):
     return moment.strftime('%Y-%m-%dT%H:%M:%S.00Z')
 
 
-def new_notes(database, summary, moment):
+def notes_moment(text):
+    return datetime.fromisoformat(text.replace('Z', '+00:00')[:19]).replace(tzinfo=timezone.utc)
+
+
+def notes_value(name, kind, value):
+    return {'flags': 4, 'name': name, 'type': kind, 'value': value}
+
+
+def new_notes(summary, moment):
     """An appointment as Notes 8 makes it: its times as its one instance and as its range."""
     start, end = hour_from(moment)
-
-    def item(name, kind, value):
-        return {'flags': 4, 'name': name, 'type': kind, 'value': value}
-
-    items = [item('Form', 'text', 'Appointment'), item('AppointmentType', 'text', '0'),
-             item('Subject', 'text', summary),
-             item('StartDateTime', 'timelist', [notes_time(start)]),
-             item('EndDateTime', 'timelist', [notes_time(end)]),
-             item('CalendarDateTime', 'timelist', [notes_time(start)]),
-             item('StartDate', 'time', notes_time(start)), item('EndDate', 'time', notes_time(end)),
-             item('$CSVersion', 'text', '2')]
-    add_with_tool({'items': items}, 'vnotes', 'add', '--ini',
-                  os.path.join(os.path.dirname(database), 'notes.ini'),
-                  os.path.basename(database))
+    return {'items': [notes_value('Form', 'text', 'Appointment'),
+                      notes_value('AppointmentType', 'text', '0'),
+                      notes_value('Subject', 'text', summary),
+                      notes_value('StartDateTime', 'timelist', [notes_time(start)]),
+                      notes_value('EndDateTime', 'timelist', [notes_time(end)]),
+                      notes_value('CalendarDateTime', 'timelist', [notes_time(start)]),
+                      notes_value('StartDate', 'time', notes_time(start)),
+                      notes_value('EndDate', 'time', notes_time(end)),
+                      notes_value('$CSVersion', 'text', '2')]}
 
 
-def edit_notes(database, summary, minutes):
+def notes_alarm(note, minutes):
+    if minutes is None:
+        # As Notes 8 takes an alarm away: its items go, and the alarm is marked off.
+        gone = ('$Alarm', '$AlarmTime', '$AlarmOffset', '$AlarmDescription')
+        note['items'] = [item for item in note['items'] if item['name'] not in gone]
+        set_notes_item(note, 'Alarms', 'text', '0')
+        set_notes_item(note, '$AlarmDisabled', 'text', '1')
+    else:
+        set_notes_item(note, '$Alarm', 'number', 1)
+        set_notes_item(note, 'Alarms', 'text', '1')
+        set_notes_item(note, '$AlarmUnit', 'text', 'M')
+        set_notes_item(note, '$AlarmOffset', 'number', -minutes)
+
+
+# The instances of a series, kept alike in its instance document and, the first of them, in the
+# parent that holds its rule.
+NOTES_INSTANCE_LISTS = ('RepeatInstanceDates', 'CalendarDateTime', 'StartDateTime',
+                        'EndDateTime')
+
+
+class NotesSeries:
+    """A repeating appointment as Notes 8 keeps it: a parent document with the rule and every
+    date of the repetition, and an instance document that lists the dates that take place."""
+
+    def __init__(self, entry, parent):
+        self.entry, self.parent = entry, parent
+
+    @staticmethod
+    def weekly(entry, count):
+        start = notes_moment(notes_item(entry, 'StartDateTime')['value'][0])
+        length = notes_moment(notes_item(entry, 'EndDateTime')['value'][0]) - start
+        starts = [start + timedelta(weeks=week) for week in range(count)]
+        dates = [notes_time(moment) for moment in starts]
+        ends = [notes_time(moment + length) for moment in starts]
+        weekday = (start.astimezone().weekday() + 1) % 7
+        for name, values in zip(NOTES_INSTANCE_LISTS, (dates, dates, dates, ends)):
+            set_notes_item(entry, name, 'timelist', values)
+        for name, value in (('$CSFlags', 'i'), ('Repeats', '1'), ('OrgRepeat', '1')):
+            set_notes_item(entry, name, 'text', value)
+        kept = ('Form', 'AppointmentType', 'Subject', 'StartDate', 'EndDate', '$CSVersion')
+        parent = {'items': [dict(item) for item in entry['items'] if item['name'] in kept]}
+        for name, value in (('$CSFlags', 'c'), ('Repeats', '1'), ('OrgRepeat', '1'),
+                            ('RepeatUnit', 'W'), ('RepeatForUnit', 'W'), ('RepeatHow', 'F'),
+                            ('RepeatInterval', '1'), ('RepeatWeekends', 'D')):
+            set_notes_item(parent, name, 'text', value)
+        set_notes_item(parent, 'RepeatAdjust', 'textlist', [str(weekday)])
+        set_notes_item(parent, 'RepeatFor', 'number', count)
+        set_notes_item(parent, 'RepeatStartDate', 'time', dates[0])
+        set_notes_item(parent, 'RepeatDates', 'timelist', dates)
+        set_notes_item(parent, 'RepeatInstanceDates', 'timelist', list(dates))
+        return NotesSeries(entry, parent)
+
+    def keep(self, taking_place):
+        """Leaves only the instances for which `taking_place` holds of their start."""
+        starts = notes_item(self.entry, 'StartDateTime')['value']
+        kept = [index for index, start in enumerate(starts) if taking_place(notes_moment(start))]
+        for name in NOTES_INSTANCE_LISTS:
+            item = notes_item(self.entry, name)
+            item['value'] = [item['value'][index] for index in kept]
+        set_notes_item(self.parent, 'RepeatInstanceDates', 'timelist',
+                       list(notes_item(self.entry, 'RepeatInstanceDates')['value']))
+
+    def leave_out(self, days):
+        first = notes_moment(notes_item(self.parent, 'RepeatDates')['value'][0])
+        self.keep(lambda start: start != first + timedelta(days=days))
+
+    def end_after(self, count):
+        dates = notes_item(self.parent, 'RepeatDates')['value'][:count]
+        set_notes_item(self.parent, 'RepeatDates', 'timelist', dates)
+        set_notes_item(self.parent, 'RepeatFor', 'number', count)
+        last = notes_moment(dates[-1])
+        self.keep(lambda start: start <= last)
+
+
+def notes_reference(unid):
+    """The $REF of an instance document: one note reference, its parent's universal id."""
+    words = [int(unid[at:at + 8], 16) for at in range(0, 32, 8)]
+    packed = struct.pack('<H4I', 1, words[1], words[0], words[3], words[2])
+    return {'bytes': base64.b64encode(packed).decode(), 'flags': 4, 'name': '$REF',
+            'type': 'noterefs'}
+
+
+def notes_note_files(database):
     for path in glob.glob(os.path.join(database, 'notes', '*.json')):
-        note = json.load(open(path, encoding='utf-8'))
-        subject = notes_item(note, 'Subject')
-        if not subject or subject['value'] != summary:
-            continue
-        if minutes is None:
-            # As Notes 8 takes an alarm away: its items go, and the alarm is marked off.
-            gone = ('$Alarm', '$AlarmTime', '$AlarmOffset', '$AlarmDescription')
-            note['items'] = [item for item in note['items'] if item['name'] not in gone]
-            set_notes_item(note, 'Alarms', 'text', '0')
-            set_notes_item(note, '$AlarmDisabled', 'text', '1')
+        yield path, json.load(open(path, encoding='utf-8'))
+
+
+def save_notes_note(path, note):
+    note['modified'] = notes_time(now())
+    note['sequence'] += 1
+    json.dump(note, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
+
+
+def add_notes_series(database, series):
+    """The parent first, which names itself and its instance document."""
+    tool = ('vnotes', 'add', '--ini', os.path.join(os.path.dirname(database), 'notes.ini'),
+            os.path.basename(database))
+    unid = add_with_tool(series.parent, *tool)
+    for path, note in notes_note_files(database):
+        if note['unid'] == unid:
+            set_notes_item(note, 'ApptUNID', 'text', unid)
+            save_notes_note(path, note)
+    set_notes_item(series.entry, 'ApptUNID', 'text', unid)
+    series.entry['items'].append(notes_reference(unid))
+    add_with_tool(series.entry, *tool)
+
+
+def change_notes(note, series, kind, value):
+    if kind in ('alarm', 'no-alarm'):
+        notes_alarm(note, value if kind == 'alarm' else None)
+    elif kind == 'weekly':
+        return NotesSeries.weekly(note, value)
+    elif kind == 'exception':
+        series.leave_out(value)
+    elif kind == 'count':
+        series.end_after(value)
+    else:
+        sys.exit('Notes makes no edit %s here' % kind)
+    return series
+
+
+def edit_notes(database, summary, edits):
+    if edits[0][0] == 'new':
+        note, series = new_notes(summary, edits[0][1]), None
+        for kind, value in edits[1:]:
+            series = change_notes(note, series, kind, value)
+        if series:
+            add_notes_series(database, series)
         else:
-            set_notes_item(note, '$Alarm', 'number', 1)
-            set_notes_item(note, 'Alarms', 'text', '1')
-            set_notes_item(note, '$AlarmUnit', 'text', 'M')
-            set_notes_item(note, '$AlarmOffset', 'number', -minutes)
-        note['modified'] = notes_time(now())
-        note['sequence'] += 1
-        json.dump(note, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
+            add_with_tool(note, 'vnotes', 'add', '--ini',
+                          os.path.join(os.path.dirname(database), 'notes.ini'),
+                          os.path.basename(database))
+        return
+    notes = dict(notes_note_files(database))
+    for path, note in notes.items():
+        subject = notes_item(note, 'Subject')
+        flags = notes_item(note, '$CSFlags')
+        if not subject or subject['value'] != summary or (flags and flags['value'] == 'c'):
+            continue
+        parent_unid = notes_item(note, 'ApptUNID')
+        parents = [(other_path, other) for other_path, other in notes.items()
+                   if parent_unid and other['unid'] == parent_unid['value']]
+        series = NotesSeries(note, parents[0][1]) if parents else None
+        for kind, value in edits:
+            series = change_notes(note, series, kind, value)
+        save_notes_note(path, note)
+        if parents:
+            save_notes_note(*parents[0])
         return
     sys.exit('no appointment called %s' % summary)
 
@@ -379,20 +513,19 @@ def edit(store, path, summary, kind, value):
     if store == 'ics':
         edit_ics(path, summary, kind, value)
     elif kind == 'new':
-        {'notes': new_notes, 'organizer': new_organizer}[store](path, summary, value)
+        new_organizer(path, summary, value)
     elif kind not in ('alarm', 'no-alarm'):
         sys.exit('only an entry and its alarm are made in that store')
     else:
-        minutes = value if kind == 'alarm' else None
-        {'notes': edit_notes, 'organizer': edit_organizer}[store](path, summary, minutes)
+        edit_organizer(path, summary, value if kind == 'alarm' else None)
 
 
 def main():
     store, path, summary = sys.argv[1:4]
     edits = [(sys.argv[index], int(sys.argv[index + 1])) for index in range(4, len(sys.argv), 2)]
-    if store == 'outlook':
-        # Outlook saves an appointment whole when its window closes.
-        edit_outlook(path, summary, edits)
+    if store in ('outlook', 'notes'):
+        # Outlook and Notes save an appointment whole when its window closes.
+        {'outlook': edit_outlook, 'notes': edit_notes}[store](path, summary, edits)
         return
     for kind, value in edits:
         edit(store, path, summary, kind, value)

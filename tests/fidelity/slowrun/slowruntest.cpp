@@ -73,8 +73,8 @@ struct Timing
 };
 
 /// An edit of the PC's calendar as edit.py makes it: "new", "alarm" and "no-alarm" in every
-/// store, "weekly", "count" and "exception" in a Windows Calendar file and in Outlook, "todo" in
-/// a Windows Calendar file, and its number.
+/// store, "weekly", "count" and "exception" in a Windows Calendar file, Outlook and Notes,
+/// "todo" in a Windows Calendar file, and its number.
 struct PcEdit
 {
     const char* kind;
@@ -360,7 +360,7 @@ protected:
     }
 
     /// Whether edit.py can make the edit in the run's store: an entry and an alarm in each, a
-    /// series in a Windows Calendar file and in Outlook, a to-do only in a Windows Calendar file,
+    /// series in each but the Organizer, a to-do only in a Windows Calendar file,
     /// and a new alarm, also of an entry that it is `making`, not in the Organizer, whose alarms
     /// are records of their own.
     bool storeTakes(const PcEdit& edit, const Case& entry, bool making = false) const
@@ -371,7 +371,7 @@ protected:
         if (qstrcmp(edit.kind, "todo") == 0)
             return GetParam().store == Store::WindowsCalendar;
         if (!alarm && qstrcmp(edit.kind, "no-alarm") != 0)
-            return GetParam().store == Store::WindowsCalendar || GetParam().store == Store::Outlook;
+            return GetParam().store != Store::Organizer;
         const bool newAlarm = alarm && (making || firstTiming(entry).alarmMinutes < 0);
         return !(newAlarm && GetParam().store == Store::Organizer);
     }
