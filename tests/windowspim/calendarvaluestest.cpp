@@ -93,6 +93,31 @@ TEST_F(CalendarRules, GoToThePhone)
     expectRules(cases, &CICalHelper::RRuleToVCal);
 }
 
+TEST_F(CalendarRules, ATimeOfDayThatIsTheStartsOwnIsReadOnTheStartsClock)
+{
+    // 09:00 in UTC is 10:00 in Berlin: the rule's hour is that of its start's clock.
+    const struct
+    {
+        const char16_t* start;
+        const char16_t* rule;
+        const char16_t* phone;
+    } cases[] = {
+        {u"DTSTART:20240220T090000Z", u"FREQ=DAILY;BYHOUR=9", u"D1 #0"},
+        {u"DTSTART:20240220T090000Z", u"FREQ=DAILY;BYHOUR=10", u"none"},
+        {u"DTSTART;TZID=Europe/Berlin:20240220T090000", u"FREQ=DAILY;BYHOUR=9;BYMINUTE=0",
+         u"D1 #0"},
+        {u"DTSTART:20240220T090000", u"FREQ=DAILY;BYHOUR=9", u"D1 #0"},
+    };
+    for (const auto& [start, rule, phone] : cases) {
+        const auto written =
+            m_calendar->RRuleToVCal(property(u"RRULE:"_qs + QString::fromUtf16(rule)).get(),
+                                    property(QString::fromUtf16(start)).get());
+        EXPECT_EQ(valueOr(written), QString::fromUtf16(phone))
+            << QString::fromUtf16(start).toStdString() << " "
+            << QString::fromUtf16(rule).toStdString();
+    }
+}
+
 TEST_F(CalendarRules, ComeFromThePhone)
 {
     const RuleCase cases[] = {

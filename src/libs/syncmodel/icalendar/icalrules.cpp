@@ -566,7 +566,11 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
     }
 
     const QString frequency = items.value(u"FREQ"_qs).toUpper();
-    if (!vCalendarHoldsParts(items, frequency, repeat.interval, startValue, startRead))
+    // The rule's times of day are those of its start's own clock, UTC for a start in UTC.
+    const CDateTime ownStart = startRead && start->GetValue().endsWith(u'Z')
+                                   ? ReadDateTimeAsIs(start->GetValue())
+                                   : startValue;
+    if (!vCalendarHoldsParts(items, frequency, repeat.interval, ownStart, startRead))
         return nullptr;
     if (frequency == u"YEARLY" && isYearlyByPosition(items, startValue, startRead)) {
         // The phone says "the second Sunday of May every year" as every twelve months.
