@@ -125,6 +125,13 @@ TEST_F(OrganizerStoreFaults, AFullDiskFailsTheRunOnceAsAFullDiskAndTheRunAfterIt
     EXPECT_TRUE(sink->reports.first().contains(u"disk"_qs)
                 && sink->reports.first().contains(u"full"_qs))
         << reports();
+    // The window shows the first failure whole: it names the file by its name, and the log
+    // keeps where it lies.
+    const auto failure = std::ranges::find(sink->log, kLogWrn, &support::LogRecord::type);
+    ASSERT_NE(failure, sink->log.end()) << reports();
+    EXPECT_EQ(failure->text, u"The disk that holds \"%1\" is full: no more entries can be stored "
+                             u"in it."_qs.arg(QFileInfo(file).fileName()));
+    EXPECT_EQ(failure->text2, file);
     EXPECT_EQ(addresses(), 0);
     EXPECT_EQ(journalLines(), 0);
     EXPECT_EQ(phoneDump(), phoneBefore);

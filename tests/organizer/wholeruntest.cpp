@@ -257,7 +257,16 @@ TEST_F(OrganizerWholeRun, AFileThatCannotBeOpenedIsNamedWithWhyAndTheNextRunCarr
         std::function<void()> make;
         std::function<void()> undo;
         QString told;
+        bool advised = false;
     } cases[] = {
+        {"another program holds the file",
+         [&] {
+             run(u"vorganizer"_qs, {u"lock"_qs, file});
+         },
+         [&] {
+             run(u"vorganizer"_qs, {u"clear"_qs, file});
+         },
+         u"\"%1\" cannot be opened: the Organizer file is in use."_qs, true},
         {"the file is gone", [&] { QFile::rename(file, aside); },
          [&] { QFile::rename(aside, file); },
          u"\"%1\" cannot be opened: the Organizer file cannot be found."_qs},
@@ -290,10 +299,18 @@ TEST_F(OrganizerWholeRun, AFileThatCannotBeOpenedIsNamedWithWhyAndTheNextRunCarr
         EXPECT_NE(synchronise(), 0) << reports();
         row.undo();
         EXPECT_EQ(organizerRecords(u"Address"_qs), before);
-        // The window shows the run's first failure: before, only a box during the run said it.
+        // The window shows the run's first failure whole: the entry names the file by its name,
+        // keeps where it lies for the log, and comes before the box, whose own entry would
+        // otherwise come first with the file's whole path.
         const auto failure = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
         ASSERT_NE(failure, sink->log.end()) << reports();
-        EXPECT_EQ(failure->text.toStdString(), row.told.arg(file).toStdString());
+        EXPECT_EQ(failure->text.toStdString(),
+                  row.told.arg(QFileInfo(file).fileName()).toStdString());
+        const QString advice = row.advised ? engineString(8039) + u'\n' : QString();
+        EXPECT_EQ(failure->text2, advice + file);
+        const auto box = std::ranges::find(sink->calls, u"Report"_qs);
+        ASSERT_NE(box, sink->calls.end());
+        EXPECT_GT(std::count(sink->calls.begin(), box, u"LogEx"_qs), failure - sink->log.begin());
 
         ASSERT_EQ(synchronise(), 0) << reports();
         EXPECT_EQ(organizerRecords(u"Address"_qs), before + 1);

@@ -348,9 +348,11 @@ TEST_F(WholeRun, ACalendarThatCouldNotBeSavedIsComparedAgainNextTimeAndLosesNoth
         ASSERT_TRUE(held.made());
         EXPECT_LT(synchronise(), 0);
         EXPECT_TRUE(support::readFile(seven).isEmpty());
+        // Named by its name in the text that the window shows, and by its place in the log.
         const auto told = std::ranges::count_if(m_sink->log, [&](const LogRecord& record) {
-            return record.type == kLogWrn && record.text.contains(seven)
-                   && record.text.contains(u"could not be saved"_qs);
+            return record.type == kLogWrn
+                   && record.text.startsWith(u"The calendar \"seven.ics\" could not be saved"_qs)
+                   && record.text2 == seven;
         });
         EXPECT_EQ(told, 1);
     }
@@ -754,7 +756,7 @@ TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing
              return std::shared_ptr<void>(nullptr, [&](void*) { QFile::rename(aside, seven); });
          },
          E_HANDLE,
-         u"The calendar file %1 is not there, or is a folder, so nothing was synchronised."_qs},
+         u"The calendar file \"%1\" is not there, or is a folder, so nothing was synchronised."_qs},
         {"a folder in its place",
          [&] {
              QFile::rename(seven, aside);
@@ -765,10 +767,10 @@ TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing
              });
          },
          E_HANDLE,
-         u"The calendar file %1 is not there, or is a folder, so nothing was synchronised."_qs},
+         u"The calendar file \"%1\" is not there, or is a folder, so nothing was synchronised."_qs},
         {"the file may not be changed", [&] { return std::make_shared<support::Immutable>(seven); },
          E_ACCESSDENIED,
-         u"The calendar file %1 may not be read or changed, so nothing was synchronised. Check "
+         u"The calendar file \"%1\" may not be read or changed, so nothing was synchronised. Check "
          u"that it belongs to you and may be written, then synchronise again."_qs},
         {"the disk is full",
          [&] {
@@ -778,7 +780,7 @@ TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing
              return disk;
          },
          std::int32_t(0x80070070u),
-         u"The disk that holds the calendar %1 is full, so the calendar could not be saved and "
+         u"The disk that holds the calendar \"%1\" is full, so the calendar could not be saved and "
          u"stays as it was: make room on the disk. The next synchronisation compares both sides "
          u"again and deletes nothing."_qs},
     };
@@ -794,7 +796,10 @@ TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing
         EXPECT_EQ(support::readFile(vista), vistaBytes);
         const auto failure = std::ranges::find(m_sink->log, kLogWrn, &LogRecord::type);
         ASSERT_NE(failure, m_sink->log.end());
-        EXPECT_EQ(failure->text.toStdString(), row.told.arg(seven).toStdString());
+        // The window shows the text whole: it names the file by its name, and the log keeps
+        // where it lies on the last line of the entry's second text.
+        EXPECT_EQ(failure->text.toStdString(), row.told.arg(u"seven.ics"_qs).toStdString());
+        EXPECT_EQ(failure->text2.split(u'\n').last(), seven);
         EXPECT_EQ(failure->numbers[2], row.result);
 
         // The next run carries what waited.

@@ -111,10 +111,13 @@ TEST_F(FaultRun, AFavouritesFolderThatHasGoneFailsTheRunOnceAndIsNotMadeAgain)
     EXPECT_TRUE(failed[0] != 0 && failed[1] != 0) << failed[0] << ", " << failed[1];
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
     EXPECT_FALSE(QFileInfo::exists(folder));
+    // The failure says what failed in words that fit the window; the log keeps the folder.
     const auto namesTheFolder = [&folder](const support::LogRecord& entry) {
-        return entry.text.contains(folder);
+        return entry.text2.split(u'\n').contains(folder);
     };
-    EXPECT_EQ(std::ranges::count_if(m_log, namesTheFolder), 1);
+    ASSERT_EQ(std::ranges::count_if(m_log, namesTheFolder), 1);
+    EXPECT_EQ(std::ranges::find_if(m_log, namesTheFolder)->text,
+              u"The bookmarks of Internet Explorer cannot be found."_qs);
 
     ASSERT_TRUE(QDir().rename(kept, folder));
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));

@@ -318,6 +318,32 @@ TEST_F(SinkTest, ARunThatKeptAnItemItCouldNotCarryEndsWithWarningsNamingIt)
               u"The calendar could not be saved."_qs);
 }
 
+TEST_F(SinkTest, AFailedRunsWindowShowsWhatFailedWithWhatToDoAndLeavesTheFilesPlaceToTheLog)
+{
+    const QString file = u"/home/anna/Documents/Organizer/Diary.or6"_qs;
+    const QString failed = u"\"Diary.or6\" cannot be opened: the Organizer file is in use."_qs;
+    const QString remedy = u"Close the other programs that use it, then synchronise again."_qs;
+    const struct
+    {
+        const char* name;
+        QString detail;
+        QString shown;
+    } cases[] = {
+        {"what to do and where", remedy + u'\n' + file, failed + u'\n' + remedy},
+        {"where only", file, failed},
+        {"what to do only", remedy, failed + u'\n' + remedy},
+        {"nothing more", {}, failed},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        sink->Init(0, {}, 0, {});
+        sink->LogEx(kLogWrn, 0, 0, 0, u"Lotus Organizer"_qs, failed, row.detail);
+        sink->LogEx(kLogWrn, 0, 0, 0, u"Synchronisation error"_qs, u"It did not finish."_qs, {});
+        sink->ShowComplete();
+        EXPECT_EQ(window.firstFailure, row.shown);
+    }
+}
+
 TEST_F(SinkTest, AbortSetsTheRequestAndTheTerminateEventWhenAsked)
 {
     const QString name = u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs;

@@ -9,6 +9,7 @@
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/text/failuredetail.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -105,11 +106,8 @@ QString firstFailureOf(logml::CLogObjectPtrArray& log)
         const QString told = entry->m_strText1.isEmpty() ? entry->m_strTitle : entry->m_strText1;
         if (told.trimmed().isEmpty())
             continue;
-        // A failure's second text is what the user can do about it, or the place of the file
-        // that the first names, which the log keeps.
-        const QString remedy = entry->m_strText2.trimmed();
-        const bool isPlace = QDir::isAbsolutePath(remedy);
-        return remedy.isEmpty() || isPlace ? told : told + u'\n' + remedy;
+        const QString remedy = syncmodel::remedyOfDetail(entry->m_strText2);
+        return remedy.isEmpty() ? told : told + u'\n' + remedy;
     }
     return {};
 }

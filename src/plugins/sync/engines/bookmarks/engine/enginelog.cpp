@@ -5,6 +5,7 @@
 #include "engineshell/enginelibrary.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/failuredetail.h"
 #include "syncmodel/vobject/entrytext.h"
 
 #include "platform/resources/formatmessage.h"
@@ -35,7 +36,7 @@ QString CEngineLog::Text(int id)
 }
 
 void CEngineLog::Failure(std::int32_t code, int messageText, const QString& browserName,
-                         const QString& advice)
+                         const QString& advice, const QString& place)
 {
     const QString caption = Text(kCaptionText);
     const QString message = Text(messageText);
@@ -45,7 +46,8 @@ void CEngineLog::Failure(std::int32_t code, int messageText, const QString& brow
         browserName.isEmpty() ? message : platform::formatMessage(message, browserName);
     if (!advice.isEmpty())
         filled += u"\n\n"_qs + advice;
-    m_progress->LogEx(kFailureEntry, 0, 0, code, caption, filled, QString());
+    m_progress->LogEx(kFailureEntry, 0, 0, code, caption, filled,
+                      syncmodel::failureDetail({}, place));
 }
 
 void CEngineLog::FileMissing(const QString& browserName)

@@ -21,9 +21,9 @@ public:
     explicit CEngineLog(syncmodel::ISynchProgress3* progress);
 
     /// A failure entry: caption text 4004 and the message text, with the browser's name where the
-    /// text takes one.
+    /// text takes one; the full path of the store that failed, when given, goes with it.
     void Failure(std::int32_t code, int messageText, const QString& browserName = {},
-                 const QString& advice = {});
+                 const QString& advice = {}, const QString& place = {});
     /// The bookmark file that cannot be found: the browser's name as the title, and the message
     /// of the failed synchronisation (or of the missing store) with that name.
     void FileMissing(const QString& browserName);

@@ -16,6 +16,7 @@ enum EngineText : int {
     kExtensionMissingText = 1200,
     kFirefox3Name = 1988,
     kFirefox2Name = 1989,
+    kInternetExplorerName = 1990,
     kEngineDescription = 1998,
     kPageCharsetText = 3131,
     kPageDirectionText = 3146,

@@ -61,7 +61,8 @@ syncmodel::HRESULT CInternetExplorerStore::Read(syncmodel::CvStream& stream,
     // A favourites folder that has gone is a store that cannot be read. Made again it would read
     // as empty, and every bookmark of the phone would count as deleted.
     if (!existingFavorites()) {
-        log.Failure(0, kStoreMissingText, platform::knownFolderPath(platform::Folder::Favorites));
+        log.Failure(0, kStoreMissingText, CEngineLog::Text(kInternetExplorerName), {},
+                    platform::knownFolderPath(platform::Folder::Favorites));
         return syncmodel::E_FAIL;
     }
     QString root;

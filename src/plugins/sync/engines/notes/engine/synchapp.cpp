@@ -10,12 +10,14 @@
 
 #include "syncmodel/environment/adminsettings.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/failuredetail.h"
 #include "syncmodel/text/formattext.h"
 
 #include "platform/folders.h"
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace notesengine {
@@ -254,9 +256,16 @@ std::int32_t CSynchApp::openGroup(Group group, std::int16_t dataType, std::uint3
         const std::int32_t check =
             helper().CheckDatabase(server, file, notesSettings().GetPassword(), formFlags);
         if (check != 0 && check != 1) {
-            if (progress())
+            if (progress()) {
+                // As for a database that does not open: the entry that the window shows first
+                // names the database by its name.
+                progress()->LogEx(
+                    kLogWrn, 0, 0, 0, string(kApplicationText),
+                    FormatText(string(kNoFormsText), {server, QFileInfo(file).fileName()}),
+                    failureDetail({}, file));
                 progress()->Report(FormatText(string(kNoFormsText), {server, file}),
                                    string(kApplicationText), kMessageStyle, true);
+            }
             return E_FAIL;
         }
     }
@@ -264,13 +273,14 @@ std::int32_t CSynchApp::openGroup(Group group, std::int16_t dataType, std::uint3
     if (status != NOERROR) {
         m_groups[group].handle = NULLHANDLE;
         const QString where = TranslateToString(path, OS_TRANSLATE_LMBCS_TO_NATIVE);
-        ReportNotesError(status, where);
-        // The window after the run names the database too, which the box alone did not.
+        // The window after the run shows the first failure: this entry, which names the database
+        // by its name and why, and keeps where it lies for the log.
         if (progress())
-            progress()->LogEx(
-                kLogWrn, 0, 0, 0, string(kApplicationText),
-                FormatText(string(kDatabaseNotOpenedText), {where, NotesErrorText(status)}),
-                QString());
+            progress()->LogEx(kLogWrn, 0, 0, 0, string(kApplicationText),
+                              FormatText(string(kDatabaseNotOpenedText),
+                                         {QFileInfo(where).fileName(), NotesErrorText(status)}),
+                              failureDetail({}, where));
+        ReportNotesError(status, where);
         return status;
     }
     m_groups[group].open = true;

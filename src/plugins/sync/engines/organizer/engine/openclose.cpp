@@ -7,6 +7,7 @@
 
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/failuredetail.h"
 
 #include "platform/codepage.h"
 
@@ -127,15 +128,21 @@ void CSynchApp::report(const QString& message)
         progress()->Report(message, m_caption, kWarningStyle, true);
 }
 
-void CSynchApp::fail(const QString& message)
+void CSynchApp::fail(const QString& message, const QString& file)
 {
+    // The entry comes before the box's own, so that the window after the run shows it: it names
+    // the file by its name, which fits there, and keeps where the file lies in its second text.
+    if (progress()) {
+        const qsizetype advice = message.indexOf(u"\n\n"_qs);
+        const QString whole = message.left(advice).trimmed();
+        QString told = whole;
+        if (!file.isEmpty())
+            told.replace(file, QFileInfo(file).fileName());
+        const QString remedy = advice < 0 ? QString() : message.mid(advice + 2).trimmed();
+        progress()->LogEx(kLogWrn, 0, 0, 0, m_caption, told,
+                          failureDetail(remedy, told == whole ? QString() : file));
+    }
     report(message);
-    if (!progress())
-        return;
-    // The window shows the first part; what to do follows after an empty line.
-    const qsizetype advice = message.indexOf(u"\n\n"_qs);
-    progress()->LogEx(kLogWrn, 0, 0, 0, m_caption, message.left(advice).trimmed(),
-                      advice < 0 ? QString() : message.mid(advice + 2).trimmed());
 }
 
 QString CSynchApp::fileProblem() const
@@ -337,7 +344,7 @@ std::int32_t CSynchApp::OpenStore()
     if (message.isEmpty())
         message = openSections();
     if (!message.isEmpty()) {
-        fail(message);
+        fail(message, orgSettings()->GetFilename());
         return kSynchAppNotServed;
     }
     m_library->bindOptional(OrgFunction::FileRefreshAsk);
@@ -366,7 +373,7 @@ std::int32_t CSynchApp::CloseStore()
             m_library->get<OrgFunction::FileRefreshAsk>()(name.constData());
         }
         if (m_library->get<OrgFunction::FileClose>()(m_file) == 0)
-            report(formatted(string(kFileCloseString), filename));
+            fail(formatted(string(kFileCloseString), filename), filename);
         m_file = 0;
     }
     if (m_session) {

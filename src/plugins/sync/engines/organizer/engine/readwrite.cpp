@@ -211,7 +211,8 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
     }
     if (!keep && isDiskFull()) {
         // Every write after it would be refused alike: the run's writes end here, told once.
-        report(FormatText(string(kDiskFullString), {orgSettings()->GetFilename()}));
+        const QString file = orgSettings()->GetFilename();
+        fail(FormatText(string(kDiskFullString), {file}), file);
         return platform::STG_E_MEDIUMFULL;
     }
     if (!keep)

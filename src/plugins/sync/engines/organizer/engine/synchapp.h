@@ -64,8 +64,9 @@ private:
     QString openSections();
     QString sessionFailure(std::int32_t error) const;
     void report(const QString& message);
-    /// Reports a failure that ends the run, and logs it for the window after the run.
-    void fail(const QString& message);
+    /// Reports a failure, logged first for the window after the run. A message that names `file`
+    /// names it by its full path in the box and by its name in the log entry.
+    void fail(const QString& message, const QString& file = {});
     /// What the library's last error code tells of the file, as the end of a sentence; empty
     /// when it tells nothing.
     QString fileProblem() const;

@@ -6,6 +6,7 @@
 
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/failuredetail.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -122,8 +123,9 @@ void CSynchApp::logUnnamedUnreadable(const CEntry& component, std::int16_t dataT
     if (!name)
         name = data.GetAt(0);
     const QString text = FormatText(string(kUnnamedUnreadableString),
-                                    {name ? name->GetValue() : QString(), m_strCalendarFile});
-    progress()->LogEx(kLogWrn, dataType, side(), 0, string(kCaptionString), text, {});
+                                    {name ? name->GetValue() : QString(), calendarName()});
+    progress()->LogEx(kLogWrn, dataType, side(), 0, string(kCaptionString), text,
+                      failureDetail({}, m_strCalendarFile));
 }
 
 /// What the run tells the user of a series that the phone holds as one occurrence; the

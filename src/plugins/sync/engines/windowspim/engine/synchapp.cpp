@@ -7,7 +7,10 @@
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/pimsetup.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/failuredetail.h"
 #include "syncmodel/text/formattext.h"
+
+#include <QFileInfo>
 
 namespace windowspim {
 
@@ -59,6 +62,11 @@ bool CSynchApp::calendarEnabled() const
            || settings.IsAnniversariesEnabled() || settings.IsToDoEnabled();
 }
 
+QString CSynchApp::calendarName() const
+{
+    return QFileInfo(m_strCalendarFile).fileName();
+}
+
 void CSynchApp::TakeEngineSettings()
 {
     if (auto* calendar = dynamic_cast<CPimCalendarSetup*>(&engineSettings()))
@@ -106,9 +114,10 @@ void CSynchApp::reportCalendarFailure(HRESULT result)
     if (missing.isEmpty() || advice.isEmpty())
         return;
     // The log, and the window after the run, say which file and why; the code goes with it.
-    progress()->LogEx(kLogWrn, 0, side(), result, caption,
-                      FormatText(string(openFailureString(result)), {m_strCalendarFile}),
-                      result == E_ACCESSDENIED ? QString() : advice);
+    progress()->LogEx(
+        kLogWrn, 0, side(), result, caption,
+        FormatText(string(openFailureString(result)), {calendarName()}),
+        failureDetail(result == E_ACCESSDENIED ? QString() : advice, m_strCalendarFile));
     progress()->Abort();
     progress()->Report(missing + u"\n\n"_qs + advice, caption, kWarningStyle, true);
 }
@@ -141,7 +150,8 @@ void CSynchApp::logCalendarNotSaved(HRESULT result)
     const int text = result == kDiskFull ? kDiskFullString : kNotSavedString;
     if (progress())
         progress()->LogEx(kLogWrn, 0, side(), result, string(kCaptionString),
-                          FormatText(string(text), {m_strCalendarFile}), {});
+                          FormatText(string(text), {calendarName()}),
+                          failureDetail({}, m_strCalendarFile));
 }
 
 /// Each entry that the file just written does not give back as it was written is named, and the
@@ -166,9 +176,9 @@ void CSynchApp::logNotReadBack(const CEntry& component)
     if (!name)
         name = component.GetUid();
     const QString text = FormatText(string(kNotReadBackString),
-                                    {name ? name->GetValue() : QString(), m_strCalendarFile});
+                                    {name ? name->GetValue() : QString(), calendarName()});
     progress()->LogEx(kLogWrn, m_calendar.ClassifyComponent(&component), side(), 0,
-                      string(kCaptionString), text, {});
+                      string(kCaptionString), text, failureDetail({}, m_strCalendarFile));
 }
 
 std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dataType,

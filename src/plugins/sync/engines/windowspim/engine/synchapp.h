@@ -73,6 +73,8 @@ protected:
 
 private:
     bool calendarEnabled() const;
+    /// The calendar file as a failure names it: by its name, its place going to the log.
+    QString calendarName() const;
     void reportCalendarFailure(HRESULT result);
     void logCalendarNotSaved(HRESULT result);
     std::int32_t checkWrittenCalendar();
