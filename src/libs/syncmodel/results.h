@@ -22,6 +22,9 @@ inline constexpr HRESULT E_PENDING = HRESULT(0x8000000Au);
 inline constexpr HRESULT E_ACCESSDENIED = HRESULT(0x80070005u);
 inline constexpr HRESULT E_HANDLE = HRESULT(0x80070006u);
 inline constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057u);
+/// The user chose to cancel the run (the system's "cancelled by the user" as a result): a task
+/// that ends with it was stopped, where E_ABORT also ends a task that failed part way.
+inline constexpr HRESULT kCancelledByUser = HRESULT(0x800704C7u);
 
 /// The scan stopped at a safe point before the document's end: call again with resume.
 inline constexpr HRESULT kScanIncomplete = 3;

@@ -169,6 +169,8 @@ protected:
         return support::waitUntil([&] { return !(m_dialog.m_nState & Dlg::STATE_SYNCHRONISING); });
     }
 
+    void cancelTheQuestionAboutManyDeletions(const std::function<void(QDialog&)>& answer);
+
     bool m_hidden = false;
     support::VirtualPhone m_phone{{QStringLiteral("--model"), QStringLiteral("KV-500")}};
     Dlg m_dialog{0};
@@ -561,6 +563,56 @@ TEST_F(MainWindow, ARunOfADamagedPartnershipSaysWhichFileAndWhatToDo)
     EXPECT_TRUE(detail.contains(QFileInfo(path).fileName()) && detail.contains(u"damaged"_qs))
         << detail.toStdString();
     support::screenshot(*m_dialog.window(), u"quenlo2-main-damaged-partnership"_qs);
+}
+
+/// More deletions on the PC than a partnership lets go without a question, a question that
+/// `answer` ends: the run was stopped, not failed, and the phone keeps every contact.
+void MainWindow::cancelTheQuestionAboutManyDeletions(const std::function<void(QDialog&)>& answer)
+{
+    constexpr int kContacts = 110;
+    constexpr std::int16_t kFromMainWindow = 0x800;
+    makePartnership();
+    m_phone.seed(kContacts);
+    qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+    auto& store = engine(u"MEMB"_qs).store;
+    ASSERT_TRUE(support::waitUntil([&] { return store.size() == std::size_t(kContacts); }))
+        << textOf(m_dialog, Dlg::kDetailText).toStdString();
+    ASSERT_TRUE(waitForRunEnd());
+    while (store.size() > 1)
+        store.erase(store.begin());
+
+    bool asked = false;
+    support::whenModal([&](QDialog& question) {
+        asked = true;
+        answer(question);
+    });
+    // As a run that the tray or the phone starts: the in-memory engine's partnership would be
+    // made afresh by Synchronise.
+    m_dialog.GetSynchHelper()->StartSync(1, kFromMainWindow);
+    ASSERT_TRUE(support::waitUntil([&] { return asked; }))
+        << textOf(m_dialog, Dlg::kDetailText).toStdString();
+    ASSERT_TRUE(waitForRunEnd());
+    EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation stopped"_qs);
+    EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText),
+              u"The synchronisation was stopped before it was complete."_qs);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), kContacts);
+}
+
+TEST_F(MainWindow, TheChoiceToCancelAtTheQuestionAboutManyDeletionsIsToldAsAStop)
+{
+    constexpr std::uint32_t kCancelOption = 2540;
+    cancelTheQuestionAboutManyDeletions([](QDialog& question) {
+        static_cast<QAbstractButton*>(ostrel::dialogItem(&question, kCancelOption))->click();
+        support::screenshot(question, u"quenlo2-deletion-question"_qs);
+        QTest::keyClick(&question, Qt::Key_Return);
+    });
+    support::screenshot(*m_dialog.window(), u"quenlo2-main-stopped-at-question"_qs);
+}
+
+TEST_F(MainWindow, TheQuestionAboutManyDeletionsClosedWithEscapeIsToldAsAStop)
+{
+    cancelTheQuestionAboutManyDeletions(
+        [](QDialog& question) { QTest::keyClick(&question, Qt::Key_Escape); });
 }
 
 // The Help button asks for the window's own topic, the tray menu for the program's: both open a

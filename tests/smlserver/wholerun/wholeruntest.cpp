@@ -12,6 +12,7 @@
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
 
+#include "syncmodel/results.h"
 #include "syncmodel/setup/synchsetup.h"
 
 #include "phone/api/contacts.h"
@@ -840,7 +841,8 @@ void WholeRun::cancelTheQuestionAboutManyDeletions(std::int32_t answer)
     const TaskRun cancelled = run();
     EXPECT_EQ(m_sink->count(u"Query"_qs), 1);
     ASSERT_EQ(cancelled.results.size(), 2u);
-    EXPECT_LT(cancelled.results[0], 0);
+    // The task ends as cancelled, which the window tells as a stop, not as a failure.
+    EXPECT_EQ(cancelled.results[0], std::int64_t(syncmodel::kCancelledByUser));
     const QStringList warnings = warningsOf(*m_sink.get());
     EXPECT_EQ(warnings,
               QStringList{u"Synchronisation error: The synchronisation was stopped before "

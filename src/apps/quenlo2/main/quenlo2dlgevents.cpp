@@ -17,6 +17,7 @@
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/results.h"
 
 #include <QAccessible>
 #include <QDateTime>
@@ -37,6 +38,8 @@ constexpr std::uint32_t kCloseImage = 35008;
 constexpr std::uint32_t kCloseText = 20794;
 constexpr std::uint32_t kFailedCaption = 2127;
 constexpr std::uint32_t kFailedCode = 2128;
+constexpr std::uint32_t kStoppedCaption = 2121;
+constexpr std::uint32_t kStoppedText = 2126;
 /// Where the program parks a window outside every screen.
 constexpr int kParkedOffset = 10;
 const QString kFinishedEvent = u"%COMPANY%.%PRODUCT%.Synch.Finished.Event"_qs;
@@ -289,8 +292,8 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
     if (m_pSynchHelper) {
         m_iconHandler.Finish(IsPhoneConnected());
         // The progress sink heads every run it ends as complete, since it does not learn the
-        // run's result. A run that failed is headed as failed here; one that the user stopped
-        // keeps the sink's own heading.
+        // run's result. A run that failed or was cancelled is headed so here; one that the user
+        // stopped with Stop keeps the sink's own heading.
         const bool ranAndFailed = (m_nState & STATE_SYNCHRONISING) && result < 0;
         if (ranAndFailed && !m_bStopChosen)
             showFailure(result);
@@ -312,16 +315,24 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
     UpdateCloseButton(result >= 0);
 }
 
-/// A failed run says what failed: the first failure that its log names, or else its code.
+/// A failed run says what failed: the first failure that its log names, or else its code. A run
+/// that the user cancelled, as by the choice to cancel at the question about many deletions, was
+/// stopped, as a run that the user stops with Stop is; so was one that ended as cancelled without
+/// a failure to name.
 void CQuenlo2Dlg::showFailure(std::int64_t result)
 {
-    SetStatusText(syncdialogs::LoadResourceString(kFailedCaption));
-    QString reason = m_firstFailure;
-    if (reason.isEmpty()) {
-        const QString code = u"0x"_qs + QString::number(std::uint32_t(result), 16).toUpper();
-        reason = platform::formatMessage(syncdialogs::LoadResourceString(kFailedCode), code);
+    const auto code = std::int32_t(result);
+    const bool stopped = code == syncmodel::kCancelledByUser
+                         || (code == syncmodel::E_ABORT && m_firstFailure.isEmpty());
+    SetStatusText(syncdialogs::LoadResourceString(stopped ? kStoppedCaption : kFailedCaption));
+    if (!m_firstFailure.isEmpty()) {
+        SetDetailText(m_firstFailure);
+    } else if (stopped) {
+        SetDetailText(syncdialogs::LoadResourceString(kStoppedText));
+    } else {
+        const QString hex = u"0x"_qs + QString::number(std::uint32_t(code), 16).toUpper();
+        SetDetailText(platform::formatMessage(syncdialogs::LoadResourceString(kFailedCode), hex));
     }
-    SetDetailText(reason);
 }
 
 void CQuenlo2Dlg::UpdateCloseButton(bool afterSync)

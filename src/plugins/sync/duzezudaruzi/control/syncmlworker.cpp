@@ -8,6 +8,7 @@
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 #include "sync/duzezudaruzi/phoneapp/synchapp2.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
+#include "sync/duzezudaruzi/server/session/enginesession.h"
 
 #include "syncapi/logtypes.h"
 #include "syncapi/synch2.h"
@@ -17,12 +18,9 @@
 namespace duzezudaruzi {
 namespace {
 
-/// A success of the synchronizer's run that still leaves changes of the phone to take in.
-constexpr std::int32_t kRunLeftChanges = 0x4004;
-
 constexpr int kStringErrorTitle = 4004;
 constexpr int kStringRunIncomplete = 4005;
-constexpr int kStringRunLeftChanges = 4055;
+constexpr int kStringRunCancelled = 4055;
 
 } // namespace
 
@@ -72,9 +70,9 @@ void CEventDispatcher::RunSyncMLWorker(platform::ComponentPtr<IProgress3> sink)
             // The phone was there all along: the run itself failed, and what made it fail was
             // told by the part that failed, such as a store whose disk is full.
             SetEngineError(result, kStringRunIncomplete, sink.get());
-        } else if (result == kRunLeftChanges) {
-            const bool hasText = module().hasString(kStringRunLeftChanges);
-            SetEngineError(result, hasText ? kStringRunLeftChanges : kStringRunIncomplete,
+        } else if (result == kSynchCancelChosen) {
+            const bool hasText = module().hasString(kStringRunCancelled);
+            SetEngineError(result, hasText ? kStringRunCancelled : kStringRunIncomplete,
                            sink.get());
         }
     }

@@ -292,8 +292,11 @@ void CSMLController::reportResult()
     if (m_bSendingPackage0)
         return;
     HRESULT result = 0;
-    if (m_pEngineSession && m_pEngineSession->m_bSynchFailed)
-        result = m_pEngineSession->m_hrSynchResult;
+    if (m_pEngineSession && m_pEngineSession->m_bSynchFailed) {
+        const HRESULT synch = m_pEngineSession->m_hrSynchResult;
+        // The user's cancel is told as such, not as a session that failed or was refused.
+        result = synch == kSynchCancelChosen ? syncmodel::kCancelledByUser : synch;
+    }
     if (result >= 0) {
         if (m_hrResult < 0)
             result = m_hrResult;

@@ -24,6 +24,11 @@ enum SynchState : std::uint16_t {
     kSynchReturned = 2,
 };
 
+/// What the synchronizer's run answers when the user chose to cancel it at the question about
+/// many deletions, with the shadow and the settings saved: a success code, after which the
+/// session ends as one that the user cancelled.
+inline constexpr syncmodel::HRESULT kSynchCancelChosen = 0x4004;
+
 /// What one server session shares with the phone application on the synchronizer's worker
 /// thread: the copies of the profile's settings, the hand-over flags, and one sync session per
 /// data store that the phone alerted. The flags are atomics: the two threads poll them.
