@@ -1,0 +1,185 @@
+// A run whose PC store is in trouble, as the main window tells it when the run has ended: what
+// failed and why, whole in the window's lines, the store's file named by its name; the log keeps
+// where the file lies. The stores are the stand-ins', put in trouble by their own tools.
+
+#include "mainwindowfixture.h"
+
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "support/files.h"
+#include "support/permissions.h"
+#include "support/process.h"
+#include "support/screenshot.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace mainwindowtest;
+
+namespace {
+
+/// A folder a user might keep a store in: deep enough that its path does not fit a line of the
+/// window.
+const QString kDeepFolder = u"/Family and friends/Shared with the phone since 2024"_qs;
+
+/// One run's trouble: what makes it, what ends it, and the first sentence of the window's line.
+struct Trouble
+{
+    const char* name;
+    std::function<std::shared_ptr<void>()> make;
+    QString told;
+};
+
+class FailedStore : public MainWindow
+{
+protected:
+    QString documents() const { return platform::knownFolder(platform::Folder::Documents); }
+
+    /// Runs as the user does with Synchronise, until the run has ended and headed the window;
+    /// false when it never did.
+    [[nodiscard]] bool synchronise()
+    {
+        m_dialog.SetStatusText({});
+        qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+        return support::waitUntil(
+            [&] {
+                return !(m_dialog.m_nState & Dlg::STATE_SYNCHRONISING)
+                       && !textOf(m_dialog, Dlg::kStatusText).isEmpty();
+            },
+            std::chrono::seconds(60));
+    }
+
+    /// The first run of the partnership, then each trouble for one run in which the phone gained
+    /// a contact, and a run after it that ends complete. `place` is the folder that holds the
+    /// store's files, which no line of the window may hold.
+    void expectEachToldInTheWindow(const std::vector<Trouble>& troubles, const QString& place)
+    {
+        makePartnership();
+        m_phone.seed(2);
+        ASSERT_TRUE(synchronise());
+        ASSERT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation complete"_qs)
+            << textOf(m_dialog, Dlg::kDetailText).toStdString();
+        int added = 0;
+        for (const Trouble& trouble : troubles) {
+            SCOPED_TRACE(trouble.name);
+            m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora"
+                                              + QByteArray::number(++added) + "\r\nEND:VCARD\r\n");
+            {
+                const std::shared_ptr<void> made = trouble.make();
+                ASSERT_TRUE(synchronise());
+            }
+            const auto* detail = qobject_cast<QLabel*>(m_dialog.GetDlgItem(Dlg::kDetailText));
+            EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation failed"_qs);
+            EXPECT_TRUE(detail->text().startsWith(trouble.told)) << detail->text().toStdString();
+            EXPECT_FALSE(detail->text().contains(place)) << detail->text().toStdString();
+            // A line cut short to fit keeps its whole text in its tip.
+            EXPECT_TRUE(detail->toolTip().isEmpty()) << detail->toolTip().toStdString();
+            support::screenshot(*m_dialog.window(),
+                                u"quenlo2-main-failed-store-%1"_qs.arg(
+                                    QString::fromUtf8(trouble.name).replace(u' ', u'-')));
+
+            ASSERT_TRUE(synchronise());
+            EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation complete"_qs)
+                << textOf(m_dialog, Dlg::kDetailText).toStdString();
+        }
+    }
+};
+
+/// What ends a trouble that a stand-in's faults tool made.
+std::shared_ptr<void> fault(const QString& tool, const QStringList& arguments)
+{
+    EXPECT_EQ(support::run(tool, arguments).exitCode, 0);
+    QStringList cleared = arguments;
+    cleared[0] = u"clear"_qs;
+    return std::shared_ptr<void>(nullptr, [tool, cleared](void*) { support::run(tool, cleared); });
+}
+
+/// A file moved aside for as long as the answer lives.
+std::shared_ptr<void> movedAside(const QString& file)
+{
+    const QString aside = file + u".aside"_qs;
+    EXPECT_TRUE(QFile::rename(file, aside));
+    return std::shared_ptr<void>(nullptr, [file, aside](void*) { QFile::rename(aside, file); });
+}
+
+} // namespace
+
+TEST_F(FailedStore, AnOrganizerFileInTroubleIsNamedWithWhy)
+{
+    const QString folder = documents() + kDeepFolder;
+    const QString file = folder + u"/Diary.or6"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(support::run(u"vorganizer"_qs, {u"create"_qs, file}).exitCode, 0);
+    // The wizard takes the user's last Organizer file.
+    platform::Registry::user().setString(u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs,
+                                         u"File1"_qs, file);
+    m_pages.organizer = true;
+    expectEachToldInTheWindow(
+        {
+            {"organizer-held",
+             [&] {
+                 return fault(u"vorganizer"_qs, {u"lock"_qs, file});
+             },
+             u"\"Diary.or6\" cannot be opened: the Organizer file is in use.\nCheck the password"_qs},
+            {"organizer-damaged",
+             [&] {
+                 return fault(u"vorganizer"_qs, {u"damage"_qs, file});
+             },
+             u"\"Diary.or6\" cannot be opened: the Organizer file is damaged."_qs},
+            {"organizer-full",
+             [&] {
+                 return fault(u"vorganizer"_qs, {u"full"_qs, file});
+             },
+             u"The disk that holds \"Diary.or6\" is full: no more entries can be stored in it."_qs},
+            {"organizer-gone", [&] { return movedAside(file); },
+             u"\"Diary.or6\" cannot be opened: the Organizer file cannot be found."_qs},
+        },
+        folder);
+}
+
+TEST_F(FailedStore, AWindowsCalendarFileInTroubleIsNamedWithWhy)
+{
+    const QString folder = documents() + kDeepFolder;
+    const QString calendar = folder + u"/Family calendar.ics"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(platform::knownFolder(platform::Folder::Contacts)));
+    support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Microsoft "
+                                 "Corporation//Windows Calendar 1.0//EN\r\nEND:VCALENDAR\r\n");
+    m_pages.calendarFile = calendar;
+    expectEachToldInTheWindow(
+        {
+            {"calendar-gone", [&] { return movedAside(calendar); },
+             u"The calendar file \"Family calendar.ics\" is not there, or is a folder, so nothing "
+             u"was synchronised.\nChoose a calendar"_qs},
+            {"calendar-not-changeable",
+             [&] { return std::make_shared<support::Immutable>(calendar); },
+             u"The calendar file \"Family calendar.ics\" may not be read or changed"_qs},
+        },
+        folder);
+}
+
+TEST_F(FailedStore, ALotusNotesDatabaseInTroubleIsNamedWithWhy)
+{
+    const QString ini =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Notes/Data/notes.ini"_qs;
+    ASSERT_EQ(support::run(u"vnotes"_qs, {u"create"_qs, u"--ini"_qs, ini}).exitCode, 0);
+    platform::Registry::user().setString(GetEnvironmentControl().GetSettingsKey(), u"NotesIni"_qs,
+                                         ini);
+    m_pages.notes = true;
+    const auto notesFault = [ini](const QString& kind) {
+        return fault(u"vnotes"_qs, {kind, u"--ini"_qs, ini, u"names.nsf"_qs});
+    };
+    expectEachToldInTheWindow(
+        {
+            {"notes-held", [&] { return notesFault(u"lock"_qs); },
+             u"The Lotus Notes database names.nsf cannot be opened: "_qs},
+            {"notes-damaged", [&] { return notesFault(u"damage"_qs); },
+             u"The Lotus Notes database names.nsf cannot be opened: "_qs},
+        },
+        QFileInfo(ini).absolutePath());
+}
