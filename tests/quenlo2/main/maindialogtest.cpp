@@ -465,8 +465,8 @@ TEST_F(MainWindow, TheChoiceToCancelAtTheQuestionAboutManyDeletionsIsToldAsAStop
 {
     constexpr std::uint32_t kCancelOption = 2540;
     cancelTheQuestionAboutManyDeletions([](QDialog& question) {
-        static_cast<QAbstractButton*>(ostrel::dialogItem(&question, kCancelOption))->click();
         support::screenshot(question, u"quenlo2-deletion-question"_qs);
+        static_cast<QAbstractButton*>(ostrel::dialogItem(&question, kCancelOption))->click();
         QTest::keyClick(&question, Qt::Key_Return);
     });
     support::screenshot(*m_dialog.window(), u"quenlo2-main-stopped-at-question"_qs);
