@@ -183,3 +183,58 @@ TEST_F(FailedStore, ALotusNotesDatabaseInTroubleIsNamedWithWhy)
         },
         QFileInfo(ini).absolutePath());
 }
+
+TEST_F(FailedStore, WindowsContactsInTroubleAreNamedWithWhy)
+{
+    const QString folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_pages.pcKey = u"WINDOWS7PIM"_qs;
+    const auto contactsFault = [folder](const QString& kind) {
+        return fault(u"vcontacts"_qs, {kind, folder});
+    };
+    expectEachToldInTheWindow(
+        {
+            {"contacts-held", [&] { return contactsFault(u"lock"_qs); },
+             u"Another program is using the contacts of Windows 7 Contacts and Calendar: close "
+             u"it, then synchronise again."_qs},
+            {"contacts-damaged", [&] { return contactsFault(u"damage"_qs); },
+             u"The contacts of Windows 7 Contacts and Calendar cannot be read."_qs},
+        },
+        folder);
+}
+
+TEST_F(FailedStore, AnAddressBookInTroubleIsNamedWithWhy)
+{
+    ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"1"_qs, u"--identity"_qs}).exitCode, 0);
+    m_pages.addressBook = true;
+    const auto bookFault = [](const QString& kind) {
+        return fault(u"vwab"_qs, {kind, u"--identity"_qs});
+    };
+    expectEachToldInTheWindow(
+        {
+            {"address-book-held", [&] { return bookFault(u"lock"_qs); },
+             u"The address book of Windows Address Book cannot be opened: another program is "
+             u"using its data."_qs},
+            {"address-book-damaged", [&] { return bookFault(u"damage"_qs); },
+             u"The address book of Windows Address Book cannot be opened: its data are "
+             u"damaged."_qs},
+        },
+        platform::knownFolder(platform::Folder::LocalAppData));
+}
+
+TEST_F(FailedStore, AnOutlookProfileInTroubleIsNamedWithWhy)
+{
+    ASSERT_EQ(support::run(u"vmapi"_qs, {u"create"_qs, u"Work"_qs, u"--default"_qs}).exitCode, 0);
+    m_pages.outlook = true;
+    const auto profileFault = [](const QString& kind) {
+        return fault(u"vmapi"_qs, {kind, u"Work"_qs});
+    };
+    expectEachToldInTheWindow(
+        {
+            {"outlook-held", [&] { return profileFault(u"lock"_qs); },
+             u"Another program is using the Outlook profile.\nClose the programs"_qs},
+            {"outlook-damaged", [&] { return profileFault(u"damage"_qs); },
+             u"The Outlook profile cannot be read: its data is damaged.\nRepair"_qs},
+        },
+        platform::knownFolder(platform::Folder::LocalAppData));
+}
