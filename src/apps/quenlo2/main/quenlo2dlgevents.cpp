@@ -6,6 +6,7 @@
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/dialogs/minimizedlg.h"
 #include "quenlo2/environment/environment.h"
+#include "quenlo2/main/runend.h"
 #include "quenlo2/main/traymenu.h"
 #include "quenlo2/run/runmessages.h"
 #include "quenlo2/run/synchhelper.h"
@@ -17,7 +18,6 @@
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/environment/environmentcontrol.h"
-#include "syncmodel/results.h"
 
 #include <QAccessible>
 #include <QDateTime>
@@ -317,13 +317,11 @@ void CQuenlo2Dlg::OnSynchFinished(std::int64_t result)
 
 /// A failed run says what failed: the first failure that its log names, or else its code. A run
 /// that the user cancelled, as by the choice to cancel at the question about many deletions, was
-/// stopped, as a run that the user stops with Stop is; so was one that ended as cancelled without
-/// a failure to name.
+/// stopped, as a run that the user stops with Stop is.
 void CQuenlo2Dlg::showFailure(std::int64_t result)
 {
     const auto code = std::int32_t(result);
-    const bool stopped = code == syncmodel::kCancelledByUser
-                         || (code == syncmodel::E_ABORT && m_firstFailure.isEmpty());
+    const bool stopped = StoppedByTheUser(code, !m_firstFailure.isEmpty());
     SetStatusText(syncdialogs::LoadResourceString(stopped ? kStoppedCaption : kFailedCaption));
     if (!m_firstFailure.isEmpty()) {
         SetDetailText(m_firstFailure);
