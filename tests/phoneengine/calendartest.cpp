@@ -287,6 +287,26 @@ TEST_F(CalendarRules, RulesThePhoneCannotKeepRaiseTheirFlagsAndAnEndedSeriesKeep
     item->occurrences(occurrences);
     EXPECT_EQ(occurrences, 4);
 
+    // A rule that the phone cannot keep, given to an entry that repeats, leaves it no repeat on
+    // other dates.
+    item->setRepeat(phone::kItemRepeatWeekly);
+    flags = 0;
+    const auto positioned = entryWith(kVEvent, {{u"RRULE"_qs, u"MP1 1+ MO #0"_qs}});
+    ASSERT_EQ(engine->WriteCalendarItem(1, positioned.get(), item.get(), &flags), S_OK);
+    std::int32_t repeat = -1;
+    item->repeat(repeat);
+    EXPECT_EQ(repeat, phone::kItemRepeatNone);
+    EXPECT_EQ(flags, 2);
+    platform::ComponentPtr<phone::IPhoneCalendarEntry> weekly;
+    calendar->newEntry(weekly);
+    weekly->setType(phone::calendarentry::kMeeting);
+    weekly->setRepeat(phone::kCalendarRepeatWeekly);
+    flags = 0;
+    ASSERT_EQ(engine->WriteCalendarRecord(1, positioned.get(), weekly.get(), false, &flags), S_OK);
+    weekly->repeat(repeat);
+    EXPECT_EQ(repeat, phone::kCalendarRepeatNone);
+    EXPECT_EQ(flags, 2);
+
     std::uint16_t none = 0;
     EXPECT_EQ(engine->WriteCalendarRecord(512, ended.get(), nullptr, true, &none), E_FAIL);
     platform::ComponentPtr<phone::IPhoneCalendarEntry> reminder;

@@ -494,13 +494,17 @@ void writeItemRepeat(CalendarWrite& write, phone::IPhoneCalendarItem& item, std:
     const std::uint16_t forbidden = entryType == kMeetingEntry ? kNoMeetingRepeats
                                     : entryType == kCallEntry  ? kNoCallRepeats
                                                                : kNoMessageRepeats;
-    const std::optional<std::int32_t> repeat =
-        write.options(forbidden) ? std::nullopt : ItemValueOfRule(rule);
+    if (write.options(forbidden)) {
+        *write.flags |= kRepeatLost;
+        return;
+    }
+    const std::optional<std::int32_t> repeat = ItemValueOfRule(rule);
+    // A rule that the phone cannot keep leaves no earlier repeat there, on other dates.
+    write.put(item.setRepeat(repeat.value_or(phone::kItemRepeatNone)));
     if (!repeat) {
         *write.flags |= kRepeatLost;
         return;
     }
-    write.put(item.setRepeat(*repeat));
     if (write.running == S_OK)
         item.setOccurrences(OccurrenceCount(item, *repeat, rule));
 }
