@@ -8,6 +8,7 @@
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "syncapi/logtypes.h"
 
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
@@ -327,6 +328,13 @@ TEST_P(PhoneWholeRun, APhoneThatCannotBeReadFailsTheRunAndDeletesNothingOnThePc)
 
     device.failCall(u"PhoneContactServer::counts"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE);
     EXPECT_NE(synchronise(), 0);
+    // The phone answered: the failure says that it did not do what it was asked, not that it
+    // could not be reached.
+    const auto failure = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+    ASSERT_NE(failure, sink->log.end());
+    EXPECT_TRUE(failure->text.startsWith(
+        u"The phone did not carry out what the synchronisation asked of it."_qs))
+        << failure->text.toStdString();
     EXPECT_EQ(contactFiles(), contacts);
     EXPECT_EQ(support::readFile(calendar), calendarBefore);
 
