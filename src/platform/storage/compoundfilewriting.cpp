@@ -14,7 +14,7 @@ StorageStatus failureOf(QFileDevice::FileError error, const QString& path, qsize
 {
     if (isDiskFull(error, path, needed))
         return STG_E_MEDIUMFULL;
-    if (error == QFileDevice::OpenError || error == QFileDevice::PermissionsError)
+    if (isChangeRefused(error, path))
         return STG_E_ACCESSDENIED;
     return STG_E_WRITEFAULT;
 }

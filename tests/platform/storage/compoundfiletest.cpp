@@ -3,6 +3,7 @@
 #include "platform/storage/streammemory.h"
 
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/surroundings.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +362,24 @@ TEST(CompoundStorage, RefusesBadNamesModesAndMissingElements)
     EXPECT_EQ(root->openStream("Setup", kTransacted).error(), STG_E_INVALIDFLAG);
     EXPECT_EQ(root->openStream("Setup", kReadWrite | STGM_CREATE).error(), STG_E_INVALIDFLAG);
     EXPECT_EQ(root->commit(0x80), STG_E_INVALIDFLAG);
+}
+
+TEST(CompoundStorage, ACommitOverAFileThatMayNotBeChangedIsRefusedAsAccessDenied)
+{
+    const QString path = support::scratchPath("profile");
+    auto root = createFile(path);
+    writeStream(*root.get(), "stream", "content");
+    ASSERT_EQ(root->commit(), 0);
+    writeStream(*root.get(), "other", "more");
+    const QByteArray before = support::readFile(path);
+    {
+        // Another program made the file immutable after it was opened: its folder takes the new
+        // file, the file itself refuses the rename over it.
+        const support::Immutable held(path);
+        ASSERT_TRUE(held.made());
+        EXPECT_EQ(root->commit(), STG_E_ACCESSDENIED);
+    }
+    EXPECT_EQ(support::readFile(path), before);
 }
 
 TEST(CompoundStorage, ReadOnlyObjectsRefuseChanges)
