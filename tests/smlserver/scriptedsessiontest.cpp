@@ -402,6 +402,39 @@ TEST_F(ScriptedSession, APhoneWithoutFreeIdsGetsItsDeletesAndOnlyTheAddsTheyMake
         EXPECT_FALSE(message.contains("<Add>")) << "the other Adds are held back";
 }
 
+TEST_F(ScriptedSession, InASlowSyncAnAddOfAnItemThatTheServerKnowsIsTakenAsItsChange)
+{
+    // The phone sends again as new an item whose addition the server took in a session cut short.
+    m_queueChanges = [](CSMLSyncSession& session) {
+        session.m_pKnownIDs = std::make_unique<CIdentifierList>();
+        session.m_pKnownIDs->Add(u"7"_qs);
+    };
+    const auto add = [](int command, const QByteArray& id) {
+        return "<Add><CmdID>" + QByteArray::number(command)
+               + "</CmdID><Meta><Type xmlns=\"syncml:metinf\">text/x-vcard</Type></Meta><Item>"
+                 "<Source><LocURI>"
+               + id + "</LocURI></Source><Data>BEGIN:VCARD\nN:Phone;P" + id
+               + "\nEND:VCARD</Data></Item></Add>";
+    };
+    Header changes;
+    changes.message = 2;
+    ScriptedTransport transport(
+        {clientMessage(Header{}, kSlowAlert),
+         clientMessage(changes, "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
+                                "<Source><LocURI>./Contacts</LocURI></Source>"
+                                    + add(2, "7") + add(3, "8") + "</Sync>"),
+         "garbage to end the test"});
+    run(transport);
+    ASSERT_GE(transport.sent().size(), 2);
+    const QByteArray& answers = transport.sent()[1];
+    for (const auto& [command, code] : {std::pair{"2", "200"}, std::pair{"3", "201"}}) {
+        const QByteArray status = "<CmdRef>" + QByteArray(command) + "</CmdRef><Cmd>Add</Cmd>";
+        const qsizetype at = answers.indexOf(status);
+        ASSERT_GE(at, 0) << answers.toStdString();
+        EXPECT_EQ(answers.mid(answers.indexOf("<Data>", at) + 6, 3), code) << command;
+    }
+}
+
 /// While it lives, no file of this process grows past `bytes`: a write beyond fails as on a disk
 /// that refuses it, instead of stopping the process.
 class FileSizeLimit

@@ -1,6 +1,9 @@
 #include "smlserver/support/httprelay.h"
 
+#include "syncapi/deviceconnection.h"
 #include "syncmodel/results.h"
+
+#include "platform/messages/windowmessages.h"
 
 #include <QList>
 
@@ -15,6 +18,8 @@ namespace smlservertest {
 namespace {
 
 constexpr int kPollMilliseconds = 100;
+/// The message number of a link that went, for the server's notice.
+constexpr std::int64_t kLinkLost = 4006;
 
 bool writeAll(int connection, const QByteArray& bytes)
 {
@@ -99,7 +104,7 @@ QString HttpRelay::url() const
 std::int32_t HttpRelay::SendData(QByteArray package, std::int16_t final)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_stopping)
+    if (m_stopping || m_answersLeft == 0)
         return syncmodel::E_FAIL;
     m_sent.append(package);
     m_answer = std::move(package);
@@ -144,11 +149,33 @@ void HttpRelay::converse(int connection)
     bool keepOpen = true;
     while (keepOpen) {
         const std::optional<QByteArray> body = readRequest(connection, keepOpen);
-        if (!body)
+        if (!body || isCut())
             return;
         if (!writeAll(connection, response(awaitAnswer(*body))))
             return;
+        const std::lock_guard lock(m_mutex);
+        if (m_answersLeft > 0)
+            --m_answersLeft;
     }
+}
+
+std::int32_t HttpRelay::SetControlWindowHandle(std::int32_t window)
+{
+    const std::lock_guard lock(m_mutex);
+    m_controlWindow = window;
+    return 0;
+}
+
+bool HttpRelay::isCut()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_answersLeft != 0)
+        return false;
+    // The server would otherwise wait out its time-out for the request that never comes.
+    platform::postMessage(platform::WindowHandle(std::uint32_t(m_controlWindow)),
+                          kTransportErrorMessage, kTransportErrorWParam,
+                          kTransportErrorReceiving | kLinkLost);
+    return true;
 }
 
 std::optional<QByteArray> HttpRelay::readRequest(int connection, bool& keepOpen)

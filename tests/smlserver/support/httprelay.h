@@ -30,6 +30,10 @@ public:
     /// Where the client posts its messages.
     QString url() const;
 
+    /// The link goes once the client has had `answers` of the server's messages: its next
+    /// request gets no answer, and the server can send nothing more.
+    void cutAfter(int answers) { m_answersLeft = answers; }
+
     const QByteArrayList& sent() const { return m_sent; }
     const QByteArrayList& received() const { return m_received; }
 
@@ -38,11 +42,14 @@ public:
     std::int16_t GetSMLVersion() override { return m_version; }
     std::int16_t GetUseWBXML() override { return m_wbxml ? 1 : 0; }
     std::int32_t SendData(QByteArray package, std::int16_t final) override;
+    std::int32_t SetControlWindowHandle(std::int32_t window) override;
     std::int32_t ReceiveData(QByteArray& package) override;
 
 private:
     void serve();
     void converse(int connection);
+    /// Whether the link has gone; the server is told so at each request that comes after.
+    bool isCut();
     /// The next request's body; empty when the connection closed or the relay stops.
     std::optional<QByteArray> readRequest(int connection, bool& keepOpen);
     /// The server's answer to the request just read; empty when the session has ended.
@@ -60,6 +67,10 @@ private:
     std::optional<QByteArray> m_answer;
     bool m_sessionEnded = false;
     bool m_stopping = false;
+    /// Answers that the client gets before the link goes; -1 for no end.
+    int m_answersLeft = -1;
+    /// Where the server learns that the link went.
+    std::int32_t m_controlWindow = 0;
 
     QByteArrayList m_sent;
     QByteArrayList m_received;

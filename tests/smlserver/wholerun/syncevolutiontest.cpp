@@ -53,6 +53,8 @@ constexpr int kClientEntries = 110;
 constexpr int kPcEntries = 100;
 /// The two-way sync adds, changes and deletes this many of each kind on each side.
 constexpr int kEdits = 5;
+/// The messages of the server that a client has in a sync cut off after the server's changes.
+constexpr int kCutAfter = 2;
 
 /// Prints, sorted as JSON, each entry of a folder's files as "family;given|phone" for a card
 /// and "summary|start|end in UTC" for an event, read by python3-vobject or, for iCalendar files,
@@ -159,6 +161,16 @@ QByteArray pcEvent(const QString& uid, const QString& summary, int n)
         .toUtf8();
 }
 
+/// The file of `folder` that holds `text`; empty when none does.
+QString fileHolding(const QString& folder, const QByteArray& text)
+{
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+        if (support::readFile(info.filePath()).contains(text))
+            return info.filePath();
+    }
+    return {};
+}
+
 /// Every file of a folder with its content and time of change.
 QStringList snapshotOf(const QString& folder)
 {
@@ -220,18 +232,22 @@ protected:
         setUpPcFolders(1000, u"./contacts"_qs, u"./calendar"_qs);
     }
 
-    /// One task of the server, begun as the phone's, and one sync of the client against it.
-    Sync sync()
+    /// One task of the server, begun as the phone's, and one sync of the client against it;
+    /// with `cutAfter`, the link goes once the client has had that many of the server's messages.
+    Sync sync(int cutAfter = -1)
     {
         smlservertest::HttpRelay relay(QString::fromUtf16(SyncEvolutionClient::kDeviceId),
                                        GetParam().version, GetParam().wbxml);
         EXPECT_TRUE(relay.isListening());
+        relay.cutAfter(cutAfter);
         auto client = std::async(std::launch::async, [&] { return m_client.sync(relay.url()); });
         auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, relay, sink.get(), std::chrono::minutes(10), false);
         Sync done{task.finished, client.get(), relay.sent(), relay.received()};
         done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
+        if (cutAfter >= 0)
+            return done;
         EXPECT_FALSE(done.report.contains(u"failure"))
             << done.report[u"failure"].toString().toStdString() << "\n"
             << m_client.output().right(20000).toStdString();
@@ -259,9 +275,9 @@ protected:
 
     QString clientFolder(const QString& store) const { return m_client.storeFolder(store); }
 
-    void seedBothSides()
+    void seedBothSides(int clientEntries = kClientEntries, int pcEntries = kPcEntries)
     {
-        for (int n = 0; n < kClientEntries; ++n) {
+        for (int n = 0; n < clientEntries; ++n) {
             support::writeFile(clientFolder(u"contacts"_qs) + u"/c%1"_qs.arg(n),
                                clientCard(u"Client%1"_qs.arg(n), n));
             support::writeFile(clientFolder(u"calendar"_qs) + u"/e%1"_qs.arg(n),
@@ -269,7 +285,7 @@ protected:
             m_contacts << cardKey(u"Client%1"_qs.arg(n), n);
             m_events << eventKey(u"Client meeting %1"_qs.arg(n), n);
         }
-        for (int n = 0; n < kPcEntries; ++n) {
+        for (int n = 0; n < pcEntries; ++n) {
             const int number = 500 + n;
             support::writeFile(m_pcContacts + u"/p%1.vcf"_qs.arg(n),
                                pcCard(u"p%1"_qs.arg(n), u"Pc%1"_qs.arg(n), number));
@@ -395,6 +411,34 @@ TEST_P(SyncEvolutionClientRun, SlowThenTwoWayThenQuietSyncsLeaveBothSidesWithThe
     const QByteArray carried = smlservertest::messagesAsXml(quiet.sent + quiet.received);
     for (const char* command : {"<Add>", "<Replace>", "<Delete>"})
         EXPECT_FALSE(carried.contains(command)) << command;
+}
+
+TEST_P(SyncEvolutionClientRun, AnEntryEditedAfterASyncCutOffBeforeItsEndReachesTheOtherSide)
+{
+    seedBothSides(3, 3);
+    ASSERT_EQ(sync().results, kSucceeded);
+    expectBothSidesHoldTheExpectedEntries();
+
+    // Each side adds a contact, and the link goes once the client has the server's changes and
+    // its answers to the client's, before the server has the client's ids for its contacts.
+    const QString client = clientFolder(u"contacts"_qs);
+    support::writeFile(client + u"/new"_qs, clientCard(u"ClientNew"_qs, 900));
+    support::writeFile(m_pcContacts + u"/pnew.vcf"_qs, pcCard(u"pnew"_qs, u"PcNew"_qs, 950));
+    m_contacts << cardKey(u"PcNew"_qs, 950);
+    EXPECT_NE(sync(kCutAfter).results, kSucceeded);
+    ASSERT_FALSE(fileHolding(client, "PcNew").isEmpty()) << "the client took the PC's contact";
+
+    // The client's user then changes the contact that the server took. The client does not
+    // resume the session that the server does not know, and sends the contact again as new in
+    // the slow sync that follows.
+    rewrite(client + u"/new"_qs, clientCard(u"ClientNew"_qs, 901));
+    m_contacts << cardKey(u"ClientNew"_qs, 901);
+    m_contacts.sort();
+    const Sync next = sync();
+    ASSERT_EQ(next.results, kSucceeded);
+    for (const QString& store : {u"contacts"_qs, u"calendar"_qs})
+        EXPECT_EQ(next.report[u"source-%1-mode"_qs.arg(store)].toString(), u"slow"_qs);
+    expectBothSidesHoldTheExpectedEntries();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, SyncEvolutionClientRun, ::testing::ValuesIn(kDialects),

@@ -289,8 +289,9 @@ private:
     void processDataItem(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
                          CSMLSyncSession& session, bool& refuseNext);
     bool knowsBookmarkFolder(const CSMLSyncSession& session, const QString& id) const;
+    /// A piece of a large item; the whole is kept as the change `storedAs` names.
     std::uint16_t takeChunk(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
-                            CSMLSyncSession& session, bool fieldLevel);
+                            CSMLSyncSession& session, bool fieldLevel, const QString& storedAs);
     std::uint16_t storeCompleteItem(const QString& name, syncml::CSMLItemObject& item,
                                     CSMLSyncSession& session, bool fieldLevel);
     void processFolderItem(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,

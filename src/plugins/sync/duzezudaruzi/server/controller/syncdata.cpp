@@ -341,7 +341,14 @@ void CSMLController::processDataItem(syncml::CSMLARDBaseObject& command,
         processFolderItem(command, item, session);
         return;
     }
-    if (name == u"Add" && session.IsKnownID(client)) {
+    // A slow sync compares every item that the phone holds with the PC's, and sends the phone
+    // each PC item that none of them pairs. An Add of an item that the server knows, as a phone
+    // sends one whose addition a session cut short never confirmed to it, is the phone's
+    // version of that item: refused, it would leave the comparison, its change would be lost and
+    // the PC's copy would come to the phone as an item of its own. It is taken as a change.
+    const bool isKnownAdd = name == u"Add" && session.IsKnownID(client);
+    const QString storedAs = isKnownAdd && session.m_nSyncMode == kSlowSync ? u"Replace"_qs : name;
+    if (isKnownAdd && storedAs == u"Add") {
         const std::uint16_t flags =
             m_pTransport ? std::uint16_t(m_pTransport->GetAllowAddAsReplace()) : 0;
         if (!(flags & addAsReplaceBit(session.m_wDataType))) {
@@ -359,14 +366,14 @@ void CSMLController::processDataItem(syncml::CSMLARDBaseObject& command,
     bool fieldLevel = item.GetMeta() && item.GetMeta()->GetFieldLevel();
     if (!fieldLevel && command.GetMeta())
         fieldLevel = command.GetMeta()->GetFieldLevel();
-    if (name == u"Replace" && session.m_wDataType == _BKM_DT_)
+    if (storedAs == u"Replace" && session.m_wDataType == _BKM_DT_)
         fieldLevel = fieldLevel || !knowsBookmarkFolder(session, item.GetSourceParentLocURI());
 
     std::uint16_t code = 0;
     if (m_SessionInfo.m_bSupportLargeObject && (m_bChunkPending || item.GetMoreData()))
-        code = takeChunk(command, item, session, fieldLevel);
+        code = takeChunk(command, item, session, fieldLevel, storedAs);
     else
-        code = storeCompleteItem(name, item, session, fieldLevel);
+        code = storeCompleteItem(storedAs, item, session, fieldLevel);
     if (reply && code)
         queueStatus(command, code, &item);
 }
@@ -388,7 +395,7 @@ bool CSMLController::knowsBookmarkFolder(const CSMLSyncSession& session, const Q
 
 std::uint16_t CSMLController::takeChunk(syncml::CSMLARDBaseObject& command,
                                         syncml::CSMLItemObject& item, CSMLSyncSession& session,
-                                        bool fieldLevel)
+                                        bool fieldLevel, const QString& storedAs)
 {
     const QString& name = command.GetName();
     if (m_bChunkPending && m_pPendingItem) {
@@ -413,7 +420,7 @@ std::uint16_t CSMLController::takeChunk(syncml::CSMLARDBaseObject& command,
         item.SetData(data);
         item.SetMoreData(false);
         m_pPendingItem.reset();
-        return storeCompleteItem(name, item, session, fieldLevel);
+        return storeCompleteItem(storedAs, item, session, fieldLevel);
     }
     QString announced = item.GetMeta() ? item.GetMeta()->GetSize() : QString();
     if (announced.isEmpty() && command.GetMeta())
