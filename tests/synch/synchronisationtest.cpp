@@ -298,6 +298,13 @@ TEST_F(SynchronisationTest, ADeletionQuestionIsAskedAgainAfterANoAndCancelledByT
     EXPECT_EQ(run({kAnswered | 3}), kCancelled);
     EXPECT_EQ(writes(u"MEMB"_qs), written);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 10u);
+    // The log says where the run stopped, as information: no failure is named.
+    const auto told = std::ranges::find_if(m_lastSink->log, [](const LogRecord& record) {
+        return record.text.startsWith(u"The synchronisation was stopped at the question"_qs);
+    });
+    ASSERT_NE(told, m_lastSink->log.end());
+    EXPECT_EQ(told->type, kLogInf);
+    EXPECT_EQ(m_lastSink->logged(kLogWrn), 0);
 
     // A no to the confirmation asks the whole question again.
     ASSERT_EQ(run({kAnswered | 2, kAnswered | 2}, {7, 6}), 0);

@@ -32,6 +32,7 @@ constexpr int kStringConfirmCaption = 1027;
 constexpr int kStringSaved = 1029;
 constexpr int kStringQuestionFailed = 1050;
 constexpr int kStringAnswerUnknown = 1051;
+constexpr int kStringCancelChosen = 1055;
 
 /// The choice of an answer to the deletion question: its low half once the question was
 /// answered; a question closed without a choice is the cancel choice.
@@ -183,6 +184,10 @@ std::int32_t CSynch::confirmDeletions(bool& cancelChosen)
             continue;
         }
         case kCancelChoice:
+            // Told in the log only: the window heads the run as stopped, which a failure named
+            // there would turn into a failed one.
+            m_pProgress->LogEx(kLogInf, 0, 0, 0, module.string(kStringConfirmCaption),
+                               module.string(kStringCancelChosen), {});
             if (!m_pPhoneApp)
                 return kCancelled;
             cancelChosen = true;
