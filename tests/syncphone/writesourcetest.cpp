@@ -4,6 +4,8 @@
 #include "sync/duzezudaruzi/phoneapp/synchapp2.h"
 #include "sync/duzezudaruzi/server/session/enginesession.h"
 
+#include "support/engines/recordingsink.h"
+
 #include "syncml/commands/ardbaseobject.h"
 #include "syncml/commands/mapobject.h"
 #include "syncml/objects/itemobject.h"
@@ -38,7 +40,7 @@ protected:
         m_notes = notes.get();
         m_session.AddSyncSession(std::move(notes));
         m_application->BindEngineSession(&m_session, 1, nullptr);
-        m_application->Init2(nullptr, nullptr, nullptr);
+        m_application->Init2(m_sink.get(), nullptr, nullptr);
     }
 
     /// The UID that the synchronizer is answered with.
@@ -82,6 +84,7 @@ protected:
                          + "\r\nDATE:20261229T100000\r\nEND:VNOTE\r\n");
     }
 
+    platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
     platform::NamedEvent m_answered{u"Kavrel.Quenlo.SyncML.UpdateSource2.Event"_qs};
     CSMLEngineSession m_session;
     CSMLSyncSession* m_notes = nullptr;
@@ -94,9 +97,10 @@ TEST_F(WriteSourceTest, AddsGetLocalNamesAndBecomeCommandsForTheStore)
     EXPECT_EQ(write(1, note("pc-2", "Shop")), u"./c"_qs);
     m_notes->m_nNextGUID = 26;
     EXPECT_EQ(write(1, note("pc-3", "Call")), u"./ab"_qs);
+    // Past the phone's longest name the names begin again, passing over those given already.
     m_notes->m_nMaxGUIDSize = 1;
     m_notes->m_nNextGUID = 26;
-    EXPECT_EQ(write(1, note("pc-4", "Read")), u"./b"_qs);
+    EXPECT_EQ(write(1, note("pc-4", "Read")), u"./d"_qs);
 
     ASSERT_EQ(m_notes->m_OutgoingAddArray.GetSize(), 4);
     auto* add = dynamic_cast<syncml::CSMLAddObject*>(m_notes->m_OutgoingAddArray.GetAt(0));
@@ -111,6 +115,35 @@ TEST_F(WriteSourceTest, AddsGetLocalNamesAndBecomeCommandsForTheStore)
     EXPECT_TRUE(data.contains("SUMMARY:Plan\r\n")) << data.toStdString();
     EXPECT_TRUE(data.contains("LAST-MODIFIED:20261229T100000\r\n")) << data.toStdString();
     EXPECT_EQ(m_notes->m_EntryStatuses.GetSize(), 4);
+}
+
+TEST_F(WriteSourceTest, ANewRecordForWhichNoNameIsLeftIsNotSentAndIsNamedInTheLog)
+{
+    // Names of one letter: "b" to "z". The synchronizer still holds "./c" for a record sent in
+    // a session cut short.
+    m_notes->m_nMaxGUIDSize = 1;
+    m_notes->m_pKnownIDs = std::make_unique<CIdentifierList>();
+    m_notes->m_pKnownIDs->Add(u"./c"_qs);
+    QStringList names;
+    for (int n = 0; n < 24; ++n)
+        names << write(1, note("pc-" + QByteArray::number(n), "Plan"));
+    for (const QString& name : names)
+        EXPECT_LE(name.size(), 3) << name.toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 24);
+    EXPECT_FALSE(names.contains(u"./c"_qs));
+
+    std::int32_t result = 0;
+    EXPECT_FALSE(write(1, note("pc-last", "Last"), &result).startsWith(u"./"_qs));
+    EXPECT_EQ(result, kTaken);
+    EXPECT_EQ(m_notes->m_OutgoingAddArray.GetSize(), 24);
+    ASSERT_EQ(m_sink->log.size(), 1u);
+    EXPECT_EQ(m_sink->log[0].title, u"This record could not be added to the phone."_qs);
+    EXPECT_TRUE(m_sink->log[0].text.contains(u"Last"_qs)) << m_sink->log[0].text.toStdString();
+    EXPECT_FALSE(m_sink->log[0].text2.isEmpty());
+
+    // A change of a record the phone holds needs no name.
+    write(2, note("301", "Changed"), &result);
+    EXPECT_EQ(m_notes->m_OutgoingReplaceArray.GetSize(), 1);
 }
 
 TEST_F(WriteSourceTest, TheSyncModeDecidesWhatIsSent)

@@ -405,7 +405,12 @@ void CSynchApp2::QueueEmailCommand(std::unique_ptr<CEntry> converted, const QStr
     syncml::CSMLItemObject& item = *command->GetItems()->GetAt(0);
 
     if (action == kAdd) {
-        item.SetSourceLocURI(u"./"_qs + NextLocalName());
+        const std::optional<QString> name = NextLocalName();
+        if (!name) {
+            LogNoLocalName(*converted, kEmail);
+            return;
+        }
+        item.SetSourceLocURI(u"./"_qs + *name);
         item.SetNewRecordMark(true);
     } else {
         command->GetMeta()->SetFieldLevel((flags & kFieldLevelChange) != 0);

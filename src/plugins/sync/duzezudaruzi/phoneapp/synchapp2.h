@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace syncml {
@@ -227,8 +228,12 @@ private:
     /// Answers the synchronizer with the identifier under which the phone side keeps the record.
     static void AnswerWithUid(platform::IComponent* stream, const syncmodel::CEntry& converted,
                               std::int16_t dataType);
-    /// Tells the log that the phone gets nothing for a record that could not be converted.
-    void LogNotWritten(const syncmodel::CEntry& record, std::int16_t dataType, std::int16_t action);
+    /// Tells the log that the phone gets nothing for a record that could not be converted or
+    /// named, with the text `reason` as what to do when not 0.
+    void LogNotWritten(const syncmodel::CEntry& record, std::int16_t dataType, std::int16_t action,
+                       int reason = 0);
+    /// Tells the log that a new record was not sent, as no name was left for it.
+    void LogNoLocalName(const syncmodel::CEntry& record, std::int16_t dataType);
     /// A folder added here becomes a folder of its hierarchy under the parent it names.
     void RegisterNewFolder(const BookmarkPlace& place, const QString& localId,
                            syncml::CSMLItemObject& item);
@@ -247,7 +252,10 @@ private:
     syncmodel::CByteStream CalendarDocument(syncmodel::CEntry& converted, std::int16_t dataType,
                                             const QString& tz, const QString& daylight,
                                             bool withTimeZone);
-    QString NextLocalName();
+    /// The name, without "./", that a new record goes to the phone under: never longer than the
+    /// phone's longest identifier, nor one that is taken; none when every such name is.
+    std::optional<QString> NextLocalName();
+    bool IsLocalNameTaken(const QString& name) const;
     bool WaitForPhoneAnswers();
     std::int32_t WriteIdentifierPairs(platform::IComponent* stream, std::int16_t dataType);
     std::int32_t WriteOutcome(platform::IComponent* stream, std::int16_t dataType,

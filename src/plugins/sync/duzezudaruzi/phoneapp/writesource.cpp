@@ -28,6 +28,9 @@
 
 #include <QUuid>
 
+#include <algorithm>
+#include <limits>
+
 namespace duzezudaruzi {
 namespace {
 
@@ -59,6 +62,7 @@ constexpr int kUtf8 = 65001;
 constexpr int kLetters = 26;
 constexpr int kStringNotAdded = 4024;
 constexpr int kStringNotChanged = 4025;
+constexpr int kStringNoLocalName = 4080;
 
 const QString kUpdateEvent = u"%COMPANY%.%PRODUCT%.SyncML.UpdateSource2.Event"_qs;
 const QString kFolderMetaType = u"application/vnd.omads-folder+xml"_qs;
@@ -180,6 +184,25 @@ void ensureUid(CEntry& record)
 syncmodel::CByteStream vBookmarkDocument(const CEntry& bookmark)
 {
     return bareDocument(bookmark, u"VERSION:1.0\r\n"_qs, false);
+}
+
+/// The local name of a number: base 26, least significant digit first, 'a' for 0.
+QString localNameOf(std::int32_t number)
+{
+    QString name;
+    for (; number > 0; number /= kLetters)
+        name += QChar(u'a' + number % kLetters);
+    return name;
+}
+
+/// How many numbers, from 1 on, have names of at most `longest` letters.
+std::int32_t localNamesUpTo(int longest)
+{
+    std::int64_t names = 1;
+    for (int i = 0; i < longest && names <= std::numeric_limits<std::int32_t>::max(); ++i)
+        names *= kLetters;
+    return std::int32_t(
+        std::min<std::int64_t>(names - 1, std::numeric_limits<std::int32_t>::max() - 1));
 }
 
 } // namespace
@@ -368,7 +391,12 @@ void CSynchApp2::QueueBookmark(const CEntry& record, std::unique_ptr<CEntry> con
     syncml::CSMLItemObject& item = itemOf(*command);
     QString localId;
     if (action == kAdd) {
-        localId = u"./"_qs + NextLocalName();
+        const std::optional<QString> name = NextLocalName();
+        if (!name) {
+            LogNoLocalName(record, kBookmarks);
+            return;
+        }
+        localId = u"./"_qs + *name;
         item.SetSourceLocURI(localId);
         item.SetNewRecordMark(true);
     } else {
@@ -421,7 +449,8 @@ void CSynchApp2::QueueBookmark(const CEntry& record, std::unique_ptr<CEntry> con
     }
 }
 
-void CSynchApp2::LogNotWritten(const CEntry& record, std::int16_t dataType, std::int16_t action)
+void CSynchApp2::LogNotWritten(const CEntry& record, std::int16_t dataType, std::int16_t action,
+                               int reason)
 {
     if (!m_pProgress || !m_pProgress->IsAttached())
         return;
@@ -429,7 +458,13 @@ void CSynchApp2::LogNotWritten(const CEntry& record, std::int16_t dataType, std:
     QString text;
     if (title.isEmpty() || syncmodel::failed(syncmodel::EntryToText(text, &record, nullptr, false)))
         return;
-    m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, title, text, QString());
+    m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, title, text,
+                       reason ? module().string(reason) : QString());
+}
+
+void CSynchApp2::LogNoLocalName(const CEntry& record, std::int16_t dataType)
+{
+    LogNotWritten(record, dataType, kAdd, kStringNoLocalName);
 }
 
 std::int32_t CSynchApp2::EndWrites()
@@ -480,31 +515,29 @@ void CSynchApp2::QueueDelete(std::unique_ptr<CEntry> record, std::int16_t dataTy
     m_pSyncSession->m_OutgoingDeleteArray.Add(std::move(command));
 }
 
-QString CSynchApp2::NextLocalName()
+std::optional<QString> CSynchApp2::NextLocalName()
 {
-    auto nameOf = [](std::int32_t number) {
-        QString name;
-        for (; number > 0; number /= kLetters)
-            name += QChar(u'a' + number % kLetters);
-        return name;
-    };
-    // A name that the synchronizer still holds for an item sent in a session cut short, whose
-    // phone id may yet come, names no other item.
-    const int longest = std::max(1, m_pSyncSession->m_nMaxGUIDSize);
-    QString name;
-    for (bool wrapped = false;;) {
-        name = nameOf(m_pSyncSession->m_nNextGUID++);
-        if (name.size() > longest) {
-            if (wrapped)
-                break;
-            wrapped = true;
-            m_pSyncSession->m_nNextGUID = 1;
-            continue;
+    const std::int32_t names = localNamesUpTo(std::max(1, m_pSyncSession->m_nMaxGUIDSize));
+    std::int32_t& next = m_pSyncSession->m_nNextGUID;
+    // At most one name more than are taken is tried, unless every name is.
+    for (std::int32_t tried = 0; tried < names; ++tried) {
+        if (next < 1 || next > names)
+            next = 1;
+        const QString name = localNameOf(next++);
+        if (!IsLocalNameTaken(name)) {
+            m_pSyncSession->m_GivenLocalNames.insert(name);
+            return name;
         }
-        if (!m_pSyncSession->IsKnownID(u"./"_qs + name))
-            break;
     }
-    return name;
+    return std::nullopt;
+}
+
+bool CSynchApp2::IsLocalNameTaken(const QString& name) const
+{
+    // A name that the synchronizer still holds for an item sent in a session cut short, whose
+    // phone id may yet come, names no other item; nor does one given in this session.
+    return m_pSyncSession->m_GivenLocalNames.contains(name)
+           || m_pSyncSession->IsKnownID(u"./"_qs + name);
 }
 
 void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& phoneUid,
@@ -545,7 +578,12 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
     item.SetData(data);
 
     if (action == kAdd) {
-        item.SetSourceLocURI(u"./"_qs + NextLocalName());
+        const std::optional<QString> name = NextLocalName();
+        if (!name) {
+            LogNoLocalName(*converted, dataType);
+            return;
+        }
+        item.SetSourceLocURI(u"./"_qs + *name);
         item.SetNewRecordMark(true);
         converted->GetUid()->SetValue(item.GetSourceLocURI());
     } else {

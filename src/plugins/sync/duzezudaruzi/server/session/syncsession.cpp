@@ -93,6 +93,7 @@ void CSMLSyncSession::Reset()
 
     m_bHierarchyAddPending = 0;
     m_SentFolderMessages.clear();
+    m_GivenLocalNames.clear();
     m_EntryStatuses.DeleteAll();
     m_pKnownIDs.reset();
     m_pReceivedFolderIDs.reset();

@@ -153,6 +153,8 @@ public:
     /// The server id of each folder added to the phone in this session, with the number of the
     /// message that carried it.
     QHash<QString, std::int32_t> m_SentFolderMessages;
+    /// The local names that new records went to the phone under in this session.
+    QSet<QString> m_GivenLocalNames;
     CEntryStatusObjectArray m_EntryStatuses;
     std::unique_ptr<CIdentifierList> m_pKnownIDs;
     std::unique_ptr<CIdentifierList> m_pReceivedFolderIDs;
