@@ -20,6 +20,7 @@
 
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
+#include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 #include "virtualphone/content/editor.h"
@@ -741,6 +742,99 @@ TEST_F(KilledTakingAnswers, WhatThePhoneGotAndItsUserThenChangedStaysOneEntryInA
     loseTheAnchors();
     taskToItsEnd();
     expectEveryEntryOnceOnBothSides();
+    expectAnUnchangedTaskToChangeNothing();
+}
+
+/// Prints, as JSON, the e-mail addresses and notes of the card of a file, as python3-vobject
+/// reads them.
+const QString kReadExtras = uR"(
+import json, sys, vobject
+card = vobject.readOne(open(sys.argv[1], encoding='utf-8').read())
+print(json.dumps(sorted(line.name + ':' + line.value for line in card.getChildren()
+                        if line.name in ('EMAIL', 'NOTE'))))
+)"_qs;
+
+/// The same on a phone that keeps a name, two numbers and the first ten characters of a note,
+/// and no e-mail address: the PC's new contact holds more than the phone keeps of it.
+class KilledTakingAnswersOnASmallPhone : public KilledTakingAnswers
+{
+protected:
+    void SetUp() override
+    {
+        KilledTakingAnswers::SetUp();
+        m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    }
+
+    /// As `addedAndKilledTakingAnswers`, with the PC's new contact given an e-mail address and a
+    /// note that the phone cuts.
+    int addedWithMoreThanThePhoneKeepsAndKilledTakingAnswers()
+    {
+        taskToItsEnd();
+        expectEveryEntryOnceOnBothSides();
+        const int n = m_entryCount;
+        addOnBothSides(n, 1);
+        const QString file = m_pcContacts + u"/p%1.vcf"_qs.arg(n);
+        QString card = QString::fromUtf8(support::readFile(file));
+        card.replace(u"END:VCARD"_qs, u"EMAIL;INTERNET:given.pc@example.org\r\n"
+                                      "NOTE:Ring before noon please\r\nEND:VCARD"_qs);
+        support::writeFile(file, card.toUtf8());
+        taskKilledTakingAnswers();
+        return n;
+    }
+
+    /// The PC's card of contact `n` still holds what the phone does not keep of it, and the
+    /// phone holds the cut note and no address.
+    void expectEachSideToKeepWhatItHolds(int n) const
+    {
+        const std::map<QString, QString> files = pcFilesByName();
+        const auto file = files.find(pcName(n));
+        ASSERT_NE(file, files.end());
+        const support::Finished read = support::runPython(kReadExtras, {file->second});
+        ASSERT_EQ(read.exitCode, 0) << read.errors.toStdString();
+        EXPECT_EQ(QString::fromUtf8(read.output).trimmed(),
+                  uR"(["EMAIL:given.pc@example.org", "NOTE:Ring before noon please"])"_qs);
+        QStringList phoneValues;
+        for (const QJsonValue contact : m_phone.dump(u"contacts"_qs)) {
+            if (contact[u"name"].toString().trimmed() != pcName(n))
+                continue;
+            for (const QJsonValue field : contact[u"fields"].toArray()) {
+                if (!field[u"value"].toString().startsWith(u'+'))
+                    phoneValues << field[u"value"].toString();
+            }
+        }
+        EXPECT_TRUE(phoneValues.contains(u"Ring befor"_qs)) << phoneValues.join(u'|').toStdString();
+        EXPECT_FALSE(phoneValues.contains(u"given.pc@example.org"_qs));
+    }
+};
+
+TEST_F(KilledTakingAnswersOnASmallPhone, ThePcKeepsWhatThePhoneCouldNotHoldInTheTaskAfterTheKill)
+{
+    const int n = addedWithMoreThanThePhoneKeepsAndKilledTakingAnswers();
+    taskToItsEnd();
+    expectEveryEntryOnceOnBothSides();
+    expectEachSideToKeepWhatItHolds(n);
+    expectAnUnchangedTaskToChangeNothing();
+}
+
+TEST_F(KilledTakingAnswersOnASmallPhone, ThePcKeepsWhatThePhoneCouldNotHoldAfterThePhonesEdit)
+{
+    const int n = addedWithMoreThanThePhoneKeepsAndKilledTakingAnswers();
+    taskToItsEnd();
+    editOnPhoneOnly(1, n);
+    taskToItsEnd();
+    expectEveryEntryOnceOnBothSides();
+    expectEachSideToKeepWhatItHolds(n);
+    expectAnUnchangedTaskToChangeNothing();
+}
+
+TEST_F(KilledTakingAnswersOnASmallPhone, ThePcKeepsWhatThePhoneCouldNotHoldInASlowRunAfterTheKill)
+{
+    const int n = addedWithMoreThanThePhoneKeepsAndKilledTakingAnswers();
+    editOnPhoneOnly(1, n);
+    loseTheAnchors();
+    taskToItsEnd();
+    expectEveryEntryOnceOnBothSides();
+    expectEachSideToKeepWhatItHolds(n);
     expectAnUnchangedTaskToChangeNothing();
 }
 

@@ -265,10 +265,12 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
         std::unique_ptr<CEntry> stored = reader->ReadEntry(0, &read);
         if (stored && stored->GetUid()) {
             entry->SetCompanion1(stored->GetUid()->Clone());
+            const bool toldWhatItKeeps = stored->GetData() && stored->GetData()->GetCount() > 0;
             // A folder's or a message's place is told by the ids that the phone gave its
             // folders, which a name sent under would stand for.
             if (action == kIns && type != kBookmarks && type != kEmail)
-                placeSentInsertion(index, receiver, entity, *entry, *stored->GetUid());
+                placeSentInsertion(index, receiver, entity, toldWhatItKeeps ? *stored : *entry,
+                                   *stored->GetUid());
         }
         result = read < 0 ? read : 0;
     } else {
@@ -295,9 +297,11 @@ void CSynch::nameNotRepeated(const CEntity& entity, int side)
 }
 
 /// An insertion handed to the phone side, whose outcome comes only with the phone's answers:
-/// the receiving entry takes the id that the item was sent under and what was sent, so that a
-/// run that ends before the answers still knows the item when the phone gives its own id for
-/// that one in a later session, and knows it by its contents when the phone reports it.
+/// the receiving entry takes the id that the item was sent under and what the phone side said
+/// it will keep of it (what was sent, when it said nothing), so that a run that ends before the
+/// answers still knows the item when the phone gives its own id for that one in a later session,
+/// and knows it by its contents when the phone reports it. What the phone cannot keep is never
+/// claimed for it: a later report without it is no removal.
 void CSynch::placeSentInsertion(int index, int receiver, CEntity& entity, const CEntry& sent,
                                 const CvProperty& sentUnder)
 {

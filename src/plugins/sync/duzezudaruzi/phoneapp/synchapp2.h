@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -228,6 +229,16 @@ private:
     /// Answers the synchronizer with the identifier under which the phone side keeps the record.
     static void AnswerWithUid(platform::IComponent* stream, const syncmodel::CEntry& converted,
                               std::int16_t dataType);
+    /// Answers the synchronizer with a new record as the phone will keep it, under the name it
+    /// goes to the phone under: what the PC side learns of it before the phone has answered.
+    void AnswerWithKept(platform::IComponent* stream, syncmodel::CEntry& converted,
+                        std::int16_t dataType) const;
+    /// The answer's container and version line around what `record` writes.
+    static void Answer(platform::IComponent* stream, std::int16_t dataType,
+                       const std::function<void(syncmodel::CvStream&)>& record);
+    /// The phone's record in the PC side's form; null for a kind this side cannot convert.
+    std::unique_ptr<syncmodel::CEntry> KeptForThePc(syncmodel::CEntry& record,
+                                                    std::int16_t dataType) const;
     /// Tells the log that the phone gets nothing for a record that could not be converted or
     /// named, with the text `reason` as what to do when not 0.
     void LogNotWritten(const syncmodel::CEntry& record, std::int16_t dataType, std::int16_t action,

@@ -55,27 +55,6 @@ QString relative(const QString& uri)
     return uri.startsWith(u"./") ? uri : u"./"_qs + uri;
 }
 
-/// The record as the phone keeps it, for the PC side; null for a kind this side cannot convert.
-std::unique_ptr<CEntry> fromPhone(CEntry& record, std::int16_t dataType,
-                                  const CSynchApp2& application)
-{
-    if (record.GetType() != syncmodel::DataTypeToObjectCode(dataType))
-        return {};
-    if (dataType < kContacts)
-        return NormaliseCalendarFromPhone(&record, dataType, application);
-    switch (dataType) {
-    case kContacts:
-        return NormaliseContactFromPhone(&record, application);
-    case kNotes:
-        return NormaliseNoteFromPhone(&record, application);
-    case kEmail:
-        // The kept record learns the folder that the phone now holds the message in.
-        return CopyMailEntryForUpdate(record, application.MailOptions());
-    default:
-        return {};
-    }
-}
-
 /// The folder of that identifier in either hierarchy, the bookmarks' first.
 syncmodel::CSyncMLFolderInfo* findFolder(CSMLSyncSession& session, const QString& uid)
 {
@@ -223,6 +202,25 @@ std::unique_ptr<CEntry> CSynchApp2::FolderAnswer(const CEntryStatusObject& chang
     return entry;
 }
 
+std::unique_ptr<CEntry> CSynchApp2::KeptForThePc(CEntry& record, std::int16_t dataType) const
+{
+    if (record.GetType() != syncmodel::DataTypeToObjectCode(dataType))
+        return {};
+    if (dataType < kContacts)
+        return NormaliseCalendarFromPhone(&record, dataType, *this);
+    switch (dataType) {
+    case kContacts:
+        return NormaliseContactFromPhone(&record, *this);
+    case kNotes:
+        return NormaliseNoteFromPhone(&record, *this);
+    case kEmail:
+        // The kept record learns the folder that the phone now holds the message in.
+        return CopyMailEntryForUpdate(record, MailOptions());
+    default:
+        return {};
+    }
+}
+
 std::int32_t CSynchApp2::WriteOutcome(platform::IComponent* stream, std::int16_t dataType,
                                       std::int16_t action)
 {
@@ -250,7 +248,7 @@ std::int32_t CSynchApp2::WriteOutcome(platform::IComponent* stream, std::int16_t
         kept.GetUid()->SetValue(change->m_strEntryID);
     std::unique_ptr<CEntry> converted;
     if (dataType != kBookmarks) {
-        converted = fromPhone(kept, dataType, *this);
+        converted = KeptForThePc(kept, dataType);
     } else if (action == kDelete) {
         converted = std::move(change->m_pEntry);
     } else if (change->m_bFolderFlag) {

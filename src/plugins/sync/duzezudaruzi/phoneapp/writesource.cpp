@@ -210,6 +210,27 @@ std::int32_t localNamesUpTo(int longest)
 void CSynchApp2::AnswerWithUid(platform::IComponent* stream, const CEntry& converted,
                                std::int16_t dataType)
 {
+    Answer(stream, dataType, [&](CvStream& out) {
+        out.WriteBegin(converted.GetType());
+        out.WriteProperty(converted.GetUid());
+        out.WriteEnd(converted.GetType());
+    });
+}
+
+void CSynchApp2::AnswerWithKept(platform::IComponent* stream, CEntry& converted,
+                                std::int16_t dataType) const
+{
+    const std::unique_ptr<CEntry> kept = KeptForThePc(converted, dataType);
+    if (!kept) {
+        AnswerWithUid(stream, converted, dataType);
+        return;
+    }
+    Answer(stream, dataType, [&](CvStream& out) { out.WriteEntry(*kept, false); });
+}
+
+void CSynchApp2::Answer(platform::IComponent* stream, std::int16_t dataType,
+                        const std::function<void(CvStream&)>& record)
+{
     CvStream out(stream);
     out.Rewind();
     out.Truncate();
@@ -218,9 +239,7 @@ void CSynchApp2::AnswerWithUid(platform::IComponent* stream, const CEntry& conve
     syncmodel::CvWriteRequest version;
     version.prefix = dataType == kContacts ? u"VERSION:2.1\r\n"_qs : u"VERSION:1.0\r\n"_qs;
     out.WriteValue(version);
-    out.WriteBegin(converted.GetType());
-    out.WriteProperty(converted.GetUid());
-    out.WriteEnd(converted.GetType());
+    record(out);
     out.WriteEnd(container);
     // The synchronizer reads the answer from where the stream stands.
     out.Rewind();
@@ -591,7 +610,10 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
         item.SetTargetLocURI(phoneUid);
     }
 
-    AnswerWithUid(answer, *converted, dataType);
+    if (action == kAdd)
+        AnswerWithKept(answer, *converted, dataType);
+    else
+        AnswerWithUid(answer, *converted, dataType);
     const CvProperty* original = converted->GetData()->Find(u"X-VOSSA-ORIGUID"_qs);
     const QString localId = item.GetSourceLocURI();
     const QString target = item.GetTargetLocURI();
