@@ -18,11 +18,13 @@ void stopCountingMemory()
     Q_UNUSED(stopped);
 }
 
-sqlite3* connectTo(const QString& path)
+sqlite3* connectTo(const QString& path, Database::Opening opening)
 {
     stopCountingMemory();
     sqlite3* connection = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &connection);
+    const int flags = SQLITE_OPEN_READWRITE
+                      | (opening == Database::Opening::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, flags, nullptr);
     sqlite3_busy_timeout(connection, kWaitForOtherWritersMs);
     return connection;
 }
@@ -61,8 +63,8 @@ QVariantList readRow(sqlite3_stmt* statement)
 
 } // namespace
 
-Database::Database(const QString& path)
-    : m_connection(connectTo(path), sqlite3_close)
+Database::Database(const QString& path, Opening opening)
+    : m_connection(connectTo(path, opening), sqlite3_close)
 {}
 
 sqlite3_stmt* Database::prepare(const char* sql, int& status)

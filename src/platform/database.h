@@ -21,7 +21,11 @@ class KAVREL_EXPORT Database
 public:
     using Rows = QList<QVariantList>;
 
-    explicit Database(const QString& path);
+    /// Whether a file that is not there is made.
+    enum class Opening { CreateIfMissing, ExistingOnly };
+
+    /// A file that cannot be opened leaves a connection on which every statement fails.
+    explicit Database(const QString& path, Opening opening = Opening::CreateIfMissing);
 
     /// Runs one statement whose "?" take the texts, byte arrays and numbers given.
     std::optional<Rows> run(const char* sql, const QVariantList& arguments = {});

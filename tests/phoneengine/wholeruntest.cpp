@@ -10,6 +10,9 @@
 #include "support/surroundings.h"
 #include "syncapi/logtypes.h"
 
+#include "virtualphone/core/phonestore.h"
+
+#include "syncapi/logtypes.h"
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
 
@@ -26,6 +29,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -702,6 +706,84 @@ TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePh
     afterChange.replaceInStrings(u"Errand 00|"_qs, u"Errand 00 moved|"_qs);
     afterChange.sort();
     EXPECT_EQ(phoneTodos().join(u"\n"_qs).toStdString(), afterChange.join(u"\n"_qs).toStdString());
+}
+
+/// A fault of the phone's own store, made after a first run and taken away again.
+struct PhoneStoreFault
+{
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> clear;
+};
+
+/// The phone's item file set aside while something else stands in its place, and put back.
+PhoneStoreFault inPlaceOfTheItems(const QString& serial, const char* what,
+                                  std::function<void(const QString& items)> make)
+{
+    const QString items = virtualphone::phoneFolder(serial) + u"/items.db"_qs;
+    const QString kept = items + u".kept"_qs;
+    return {what,
+            [=] {
+                ASSERT_TRUE(QFile::rename(items, kept));
+                make(items);
+            },
+            [=] {
+                QFile::remove(items);
+                QDir(items).removeRecursively();
+                ASSERT_TRUE(QFile::rename(kept, items));
+            }};
+}
+
+TEST_P(PhoneWholeRun, APhonesStoreThatCannotBeReadOrWrittenFailsTheRunAndNeitherSideLosesAnything)
+{
+    ASSERT_EQ(synchronise(), 0);
+    const std::vector<PhoneStoreFault> faults = {
+        inPlaceOfTheItems(device.serial(), "items gone", [](const QString&) {}),
+        inPlaceOfTheItems(
+            device.serial(), "items damaged",
+            [](const QString& items) { support::writeFile(items, QByteArray(8192, 'x')); }),
+        inPlaceOfTheItems(device.serial(), "a folder in place of the items",
+                          [](const QString& items) { QDir().mkpath(items + u"/inside"_qs); }),
+        {"phone memory full", [this] { device.fault({u"full"_qs}); },
+         [this] { device.clearFaults(); }},
+        {"a contact that cannot be stored",
+         [this] {
+             device.failCall(u"PhoneContactServer::store"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE);
+         },
+         [this] { device.clearFaults(); }},
+    };
+    const QString added = support::scratchPath(u"added"_qs);
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, added, QString::number(faults.size())}).exitCode,
+              0);
+    const QStringList newContacts = QDir(added).entryList({u"*.contact"_qs}, QDir::Files);
+    for (std::size_t n = 0; n < faults.size(); ++n) {
+        const PhoneStoreFault& fault = faults[n];
+        SCOPED_TRACE(fault.what);
+        QFile::copy(added + u'/' + newContacts[qsizetype(n)],
+                    contactsFolder() + u"/New "_qs + newContacts[qsizetype(n)]);
+        const auto contacts = contactFiles();
+        const QByteArray calendarBefore = support::readFile(calendar);
+        const QByteArray phoneBefore =
+            device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
+
+        fault.make();
+        EXPECT_LT(synchronise(), 0);
+        const auto warns = [](const LogRecord& entry) {
+            return entry.type == kLogWrn && !entry.text.isEmpty();
+        };
+        EXPECT_TRUE(std::ranges::any_of(sink->log, warns)) << "the log names the failure";
+        EXPECT_EQ(contactFiles(), contacts);
+        EXPECT_EQ(support::readFile(calendar), calendarBefore);
+        fault.clear();
+        EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs})
+                      + device.run(u"dump"_qs, {u"calendar"_qs}),
+                  phoneBefore);
+
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_EQ(contactFiles().size(), contacts.size());
+        EXPECT_EQ(device.dump(u"contacts"_qs).size(), qsizetype(contacts.size()));
+        expectEachRecordOnce();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PhoneWholeRun, testing::Values(std::uint16_t(0), 0x11E0),

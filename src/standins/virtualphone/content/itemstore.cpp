@@ -38,13 +38,29 @@ std::uint32_t statusOf(const Content& content)
     return message ? message->status() : 0;
 }
 
+QString itemsFile(const QString& serial)
+{
+    return phoneFolder(serial) + u"/items.db"_qs;
+}
+
+QString itemsLock(const QString& serial)
+{
+    return phoneFolder(serial) + u"/items.lock"_qs;
+}
+
 } // namespace
 
 ItemStore::ItemStore(const QString& serial)
     : m_uidPrefix(serial.right(kUidPrefixLength).toLatin1())
-    , m_database(phoneFolder(serial) + u"/items.db"_qs)
-    , m_isReady(prepareItemDatabase(m_database, phoneFolder(serial) + u"/items.lock"_qs))
+    , m_database(itemsFile(serial), platform::Database::Opening::ExistingOnly)
+    , m_isReady(prepareItemDatabase(m_database, itemsLock(serial), false))
 {}
+
+bool ItemStore::make(const QString& serial)
+{
+    platform::Database database(itemsFile(serial));
+    return prepareItemDatabase(database, itemsLock(serial), true);
+}
 
 QByteArray ItemStore::uidOf(ItemNumber number) const
 {

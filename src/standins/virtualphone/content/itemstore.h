@@ -63,7 +63,11 @@ struct Call
 class ItemStore
 {
 public:
+    /// The store of a phone that has one; without its file, or with a file that holds no
+    /// store, every call fails.
     explicit ItemStore(const QString& serial);
+    /// Makes the empty store of a new phone.
+    static bool make(const QString& serial);
 
     QByteArray uidOf(ItemNumber number) const;
     /// 0 for a uid that is not of this phone.

@@ -54,9 +54,11 @@ bool createTables(platform::Database& database)
 
 } // namespace
 
-bool prepareItemDatabase(platform::Database& database, const QString& lockPath)
+bool prepareItemDatabase(platform::Database& database, const QString& lockPath, bool isNewPhone)
 {
     if (versionOf(database) != kSchemaVersion) {
+        if (!isNewPhone)
+            return false;
         QLockFile lock(lockPath);
         if (!lock.lock() || (versionOf(database) == 0 && !createTables(database)))
             return false;

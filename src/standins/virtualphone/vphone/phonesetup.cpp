@@ -4,6 +4,7 @@
 #include "platform/filenames.h"
 #include "platform/registry.h"
 #include "platform/volumes.h"
+#include "virtualphone/content/itemstore.h"
 #include "virtualphone/core/phonestore.h"
 #include "virtualphone/vphone/command.h"
 #include "virtualphone/vphone/configurationfiles.h"
@@ -169,7 +170,7 @@ PhoneState createPhone(const PhoneRequest& request)
         throw CommandError(u"the phone %1 exists already"_qs.arg(request.serial));
     const PhoneState phone = describePhone(request);
     furnish(phone);
-    if (!addPhone(phone))
+    if (!addPhone(phone) || !ItemStore::make(phone.serial))
         throw CommandError(u"cannot write to %1"_qs.arg(phoneFolder(phone.serial)));
     return phone;
 }
