@@ -7,11 +7,18 @@
 #include "wholerunfixture.h"
 
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/process.h"
 
 #include "bookmarks/file/profile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace bookmarkstest;
 
@@ -275,4 +282,128 @@ TEST_F(FileWholeRun, RunsKilledAtRandomMomentsLeaveAWholeFileThatTheNextRunEndsE
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     expectNothingWritten();
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneAfter);
+}
+
+namespace {
+
+/// A fault of the bookmark file or of its disk, made after a first run and taken away again.
+struct FileFault
+{
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> clear;
+};
+
+/// Each fault fails the run, named in the log, with the phone's bookmarks and the file as they
+/// were; once it is cleared, the next run carries the phone's new bookmark, and the file ends
+/// equal to the phone.
+class FileFaultRun : public FileWholeRun
+{
+protected:
+    void expectEachFaultToFailTheRunAndLoseNothing(const std::vector<FileFault>& faults)
+    {
+        syncOnce();
+        for (const FileFault& fault : faults) {
+            SCOPED_TRACE(fault.what);
+            const QByteArray whole = support::readFile(bookmarkFile());
+            addOnPhone(QString::fromUtf8(fault.what));
+            const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+            fault.make();
+            const std::vector<std::int64_t> failed = run();
+            ASSERT_EQ(failed.size(), 2u);
+            EXPECT_TRUE(failed[0] != 0 && failed[1] != 0) << failed[0] << ", " << failed[1];
+            EXPECT_TRUE(std::ranges::any_of(m_log, namesTheBrowser)) << describeLog();
+            EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+            fault.clear();
+            EXPECT_EQ(support::readFile(bookmarkFile()), whole);
+
+            ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0})) << describeLog();
+            EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+            EXPECT_TRUE(readByPython().urls.contains(QString::fromUtf8(fault.what)));
+            expectTheFileEqualToThePhone();
+        }
+    }
+
+    /// The phone's user adds a bookmark of that title at the top.
+    void addOnPhone(const QString& title)
+    {
+        onPhone([&](std::map<QString, virtualphone::Item>&, virtualphone::Editor& editor) {
+            return bool(editor.add(virtualphone::Bookmark{
+                title, u"https://"_qs + title.simplified().replace(u' ', u'-') + u".example/"_qs,
+                false, 0}));
+        });
+    }
+
+    static bool namesTheBrowser(const support::LogRecord& entry)
+    {
+        return entry.type == kLogWrn && entry.text.contains(u"Firefox"_qs);
+    }
+
+    std::string describeLog() const
+    {
+        QStringList lines;
+        for (const support::LogRecord& entry : m_log)
+            lines << u"%1 %2 | %3"_qs.arg(entry.type).arg(entry.title, entry.text);
+        return lines.join(u'\n').toStdString();
+    }
+
+    /// Keeps the file aside while a fault takes its place, and puts it back.
+    static FileFault inPlaceOfTheFile(const char* what, std::function<void()> make)
+    {
+        const QString kept = bookmarkFile() + u".kept"_qs;
+        return {what,
+                [make, kept] {
+                    ASSERT_TRUE(QFile::rename(bookmarkFile(), kept));
+                    make();
+                },
+                [kept] {
+                    QFile::remove(bookmarkFile());
+                    QDir(bookmarkFile()).removeRecursively();
+                    ASSERT_TRUE(QFile::rename(kept, bookmarkFile()));
+                }};
+    }
+};
+
+/// The file, or the folder that holds it, may not be changed while the fault lasts.
+FileFault unchangeable(const char* what, const QString& path)
+{
+    auto held = std::make_shared<std::unique_ptr<support::Immutable>>();
+    return {what,
+            [held, path] {
+                *held = std::make_unique<support::Immutable>(path);
+                ASSERT_TRUE((*held)->made());
+            },
+            [held] { held->reset(); }};
+}
+
+} // namespace
+
+TEST_F(FileFaultRun, AFileGoneOrAFolderInItsPlaceFailsTheRunAndNeitherSideLosesAnything)
+{
+    expectEachFaultToFailTheRunAndLoseNothing({
+        inPlaceOfTheFile("file gone", [] {}),
+        inPlaceOfTheFile("folder in its place", [] { QDir().mkpath(bookmarkFile()); }),
+    });
+}
+
+TEST_F(FileFaultRun, AFileThatMayNotBeReadFailsTheRunAndNeitherSideLosesAnything)
+{
+    if (support::ranWherePermissionsHoldBack())
+        return;
+    expectEachFaultToFailTheRunAndLoseNothing({
+        {"file may not be read",
+         [] { ASSERT_TRUE(QFile::setPermissions(bookmarkFile(), QFileDevice::WriteOwner)); },
+         [] {
+             ASSERT_TRUE(QFile::setPermissions(bookmarkFile(),
+                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+         }},
+    });
+}
+
+TEST_F(FileFaultRun, AFileThatCannotBeWrittenFailsTheRunAndNeitherSideLosesAnything)
+{
+    expectEachFaultToFailTheRunAndLoseNothing({
+        unchangeable("file may not be changed", bookmarkFile()),
+        unchangeable("folder may not be changed", QFileInfo(bookmarkFile()).absolutePath()),
+    });
 }
