@@ -1,6 +1,7 @@
 #include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
+#include "support/permissions.h"
 #include "support/printers.h"
 
 #include "syncapi/logtypes.h"
@@ -11,8 +12,10 @@
 #include "platform/storage/compoundfile.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
 
 using namespace platform;
 using namespace support;
@@ -605,4 +608,47 @@ TEST_F(SynchronisationTest,
     engine(u"MEMB"_qs).answers[u"ReadSource"_qs] = 1;
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), QStringList({u"N:Doe;Jane|TEL;CELL:111"_qs}));
+}
+
+TEST_F(SynchronisationTest,
+       AfterARunWhoseWritesWereNotKeptASlowRunNamesOnlyWhatBothSidesHoldOtherwise)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {
+        {u"a1"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs, u"NOTE:Gate code 4711"_qs}},
+        {u"a2"_qs, {u"N:Roe;Rick"_qs, u"TEL;CELL:222"_qs, u"NOTE:Left-handed"_qs}}};
+    // The profile may not be changed from the first write on: the run ends without keeping what
+    // it wrote.
+    std::unique_ptr<Immutable> held;
+    engine(u"MEMB"_qs).onCall = [&](const EngineCall& call) {
+        if (call.member == u"WriteSource" && !held)
+            held = std::make_unique<Immutable>(m_profile);
+    };
+    EXPECT_LT(run(), 0);
+    ASSERT_TRUE(held && held->made());
+    held.reset();
+    engine(u"MEMB"_qs).onCall = nullptr;
+    // Side 1 keeps no note of Jane's, and a note of Rick's cut short.
+    for (auto& [uid, lines] : engine(u"MEMB"_qs).store) {
+        lines.removeAll(u"NOTE:Gate code 4711"_qs);
+        lines.replaceInStrings(u"NOTE:Left-handed"_qs, u"NOTE:Left"_qs);
+    }
+    const QStringList mine = cardsOf(engine(u"MEMA"_qs));
+    const QStringList theirs = cardsOf(engine(u"MEMB"_qs));
+    ASSERT_EQ(theirs.size(), 2);
+
+    // The next run starts slow, pairing the two sides' cards by their contents.
+    engine(u"MEMA"_qs).answers[u"CheckSource"_qs] = -2;
+    ASSERT_EQ(run(), 0);
+    engine(u"MEMA"_qs).answers.erase(u"CheckSource"_qs);
+    QStringList named;
+    for (const LogRecord& record : m_lastSink->log) {
+        if (record.title == u"Different on both sides")
+            named << record.text;
+    }
+    ASSERT_EQ(named.size(), 1) << named.join(u'\n').toStdString();
+    EXPECT_TRUE(named[0].contains(u"Roe"_qs) && named[0].contains(u"NOTE"_qs))
+        << named[0].toStdString();
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), mine);
+    EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), theirs);
 }

@@ -58,6 +58,8 @@ std::int32_t RecordingSink::LogEx(std::int16_t type, std::int32_t number1, std::
 {
     note(u"LogEx"_qs);
     log.push_back({type, title, text1, text2, {number1, number2, number3}});
+    if (onLog)
+        onLog(log.back());
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     /// Ranges of `SetRange` whose end lies before their start, and values of `SetValue` outside
     /// the range set last: "range 0..-1", "value 7 of 0..5".
     QStringList outOfRange;
+
+    /// Runs at each record of `LogEx`, once it is kept, on the thread that logged it.
+    std::function<void(const LogRecord& record)> onLog;
 
     /// What `GetParentWnd` answers: the native id of the window that owns the run's boxes.
     std::int32_t parentWindow = 0;

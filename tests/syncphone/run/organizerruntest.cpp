@@ -9,6 +9,7 @@
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
 #include "syncmodel/setup/orgsetup.h"
@@ -18,6 +19,7 @@
 #include "platform/componentfactory.h"
 
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace platform;
 
@@ -97,10 +100,12 @@ protected:
             }));
     }
 
-    std::vector<std::int64_t> run()
+    /// One task; `onLog` sees each record of its log as it is made.
+    std::vector<std::int64_t> run(std::function<void(const support::LogRecord&)> onLog = {})
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), kSyncML12, false);
         m_sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        m_sink->onLog = std::move(onLog);
         return smlservertest::runTask(m_profile, transport, m_sink.get()).inOrder;
     }
 
@@ -297,6 +302,46 @@ TEST_F(OrganizerSeriesRunTest, AnOccurrenceDeletedOnThePcStaysDeletedInLaterRuns
     const QStringList renamed = renameOnThePhone(u"Daily standup"_qs);
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(appointments(), renamed);
+}
+
+/// Appointments of the phone with a place, which the Organizer does not keep, from tomorrow on.
+QByteArray appointmentsWithPlaces(int count)
+{
+    QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
+    for (int n = 0; n < count; ++n) {
+        const QString start =
+            dayFromToday(1 + n % 20) + u"T%1"_qs.arg(7 + n / 20, 2, 10, QChar(u'0'));
+        calendar += (u"BEGIN:VEVENT\r\nSUMMARY:Meeting %1\r\nLOCATION:Room %1, second floor\r\n"
+                     "DTSTART:%2\r\nDTEND:%3\r\nEND:VEVENT\r\n"_qs)
+                        .arg(n)
+                        .arg(start + u"0000Z"_qs, start + u"3000Z"_qs)
+                        .toUtf8();
+    }
+    return calendar + "END:VCALENDAR\r\n";
+}
+
+TEST_F(OrganizerRunTest, TheRunAfterOneWhoseWritesWereNotKeptNamesNoEntryForAFieldTheOrganizerLacks)
+{
+    m_phone.importData(u"vcs"_qs, appointmentsWithPlaces(40));
+    // The profile may not be changed from the first appointment written on: the run ends
+    // without keeping what it wrote, so the next one is slow.
+    std::unique_ptr<support::Immutable> held;
+    const std::vector<std::int64_t> failed = run([&](const support::LogRecord& record) {
+        if (record.type == kLogAdd && !held)
+            held = std::make_unique<support::Immutable>(m_profile);
+    });
+    ASSERT_TRUE(held && held->made());
+    held.reset();
+    ASSERT_FALSE(failed.empty());
+    EXPECT_NE(failed.front(), 0);
+    ASSERT_EQ(appointments().size(), 40);
+
+    for (int later = 0; later < 2; ++later) {
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(warnings(u"Different on both sides"_qs), 0) << "run " << later + 2;
+        EXPECT_EQ(appointments().size(), 40);
+        EXPECT_EQ(m_phone.dump(u"calendar"_qs).size(), 40);
+    }
 }
 
 } // namespace

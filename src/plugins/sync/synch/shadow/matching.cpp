@@ -330,6 +330,7 @@ int CShadow::ReplaceEntry(int side, std::unique_ptr<CEntry>& entry, CEntity& ent
     // Another entry may hold the same name, sent under it in an earlier session.
     unmap(side, entity.type, *stored);
     m_entityOf.remove(stored);
+    m_handedOver.remove(stored);
     if (other->GetFilterWord() & kOutsideWindow)
         entry->SetFilterWord(std::int16_t(entry->GetFilterWord() | kOutsideWindow));
     CEntry* returned = entry.get();

@@ -641,15 +641,22 @@ void CShadow::logNeitherWins(const CEntity& entity, const std::array<CEntry, 2>&
 /// across, and a field that both hold differently is a conflict, which the conflict setting
 /// decides. In a run without the last run's pairs the two may be one item as each application
 /// holds it, one of them cut to what it can hold: neither is changed, and a warning names the
-/// pair. A pair is never left different silently.
+/// pair. A pair is never left different silently. When one of the two is an insertion that an
+/// earlier run handed over and never learnt the outcome of, the other is, as a rule, the copy
+/// that its side made of it: a field that this side holds none of is one that it does not keep,
+/// and is not named.
 void CShadow::settlePairedContents(CEntity& entity, ISynchProgress* progress)
 {
     std::array<bool, 2> differs{};
     for (int side = 0; side < 2; ++side)
         differs[side] = flagDifferences(*entity.entry[side], *entity.entry[1 - side], entity.type);
     const bool settle = !hasBit(m_pairsUnknown, entity.type);
+    const std::array<const CvData*, 2> heldNow{entity.entry[0]->GetData(),
+                                               entity.entry[1]->GetData()};
+    const bool handedOver = m_handedOver.contains(entity.entry[0].get())
+                            || m_handedOver.contains(entity.entry[1].get());
     if ((differs[0] || differs[1]) && !settle)
-        logKeptDifferent(entity, progress, nullptr);
+        logKeptDifferent(entity, progress, handedOver ? &heldNow : nullptr);
     for (int side = 0; side < 2; ++side)
         entity.entry[side]->SetAction(differs[side] && settle ? kAmd : kSrc);
     if (settle && differs[0] && differs[1])
@@ -851,6 +858,7 @@ void CShadow::PairInsertions(ISynchProgress* progress)
         pairType(type, progress);
         settleInsertions(type, progress);
     }
+    m_handedOver.clear();
 }
 
 /// Each insertion of side 0 is compared only with those of side 1 that share a key with it.
@@ -892,9 +900,11 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                     }
                     m_dirty = true;
                     m_entityOf.remove(a->entry[1].get());
+                    m_handedOver.remove(a->entry[1].get());
                     a->entry[1] = std::move(b->entry[1]);
                     m_entityOf.insert(a->entry[1].get(), a);
                     m_entityOf.remove(b->entry[0].get());
+                    m_handedOver.remove(b->entry[0].get());
                     unmap(0, type, *b->entry[0]);
                     b->entry[0].reset();
                     b = nullptr;

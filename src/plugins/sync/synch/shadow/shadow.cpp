@@ -256,8 +256,10 @@ std::int32_t CShadow::loadStream(int type, int position)
             migrateEntry(type, side, *entry);
             if (m_maps->GetIsMapped(side) & (1u << type))
                 NumberMappedProperties(type, *entry, m_maps->GetMapEntriesIn(side, type));
-            if (entry->GetAction() == kIns)
+            if (entry->GetAction() == kIns) {
                 entity->RebuildSummary(side, *m_setup, *m_maps);
+                m_handedOver.insert(entry);
+            }
         }
         enterIntoMaps(*m_entities.add(std::move(entity)));
     }
@@ -482,6 +484,7 @@ void CShadow::forget(const CEntity& entity)
         if (!entry)
             continue;
         m_entityOf.remove(entry);
+        m_handedOver.remove(entry);
         unmap(side, entity.type, *entry);
     }
 }

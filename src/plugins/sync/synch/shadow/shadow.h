@@ -287,6 +287,10 @@ private:
     /// In a slow run, each entry that a report changed as it was before, by the entry, kept until
     /// the reconciliation has named what the pairs hold differently.
     QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_beforeReport;
+    /// The entries that the saved shadow holds as insertions that the other side has still to
+    /// take in: a run handed them over and ended before it learnt the outcome. Kept until the
+    /// insertions are paired with the other side's copies.
+    QSet<const syncmodel::CEntry*> m_handedOver;
     /// The streams to write again, by type and name, with the list place of their first entity.
     std::map<std::pair<int, QString>, int> m_changedStreams;
     bool m_emailDropBinary = false;
