@@ -5,6 +5,7 @@
 #include "support/engines/engineconformance.h"
 #include "support/engines/recordingsink.h"
 #include "support/files.h"
+#include "support/mountnamespace.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -784,6 +785,52 @@ TEST_P(PhoneWholeRun, APhonesStoreThatCannotBeReadOrWrittenFailsTheRunAndNeither
         EXPECT_EQ(device.dump(u"contacts"_qs).size(), qsizetype(contacts.size()));
         expectEachRecordOnce();
     }
+}
+
+/// Writes a file of its own into the folder until its disk has no room left.
+void fillTheDisk(const QString& folder)
+{
+    QFile filler(folder + u"/filler"_qs);
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'f')) > 0 && filler.flush()) {
+    }
+}
+
+TEST_P(PhoneWholeRun, APhonesStoreOnAFullDiskFailsTheRunAndNeitherSideLosesAnything)
+{
+    if (support::ranInAMountNamespace())
+        return;
+    ASSERT_EQ(synchronise(), 0);
+    // The phone's folder moves onto a small disk of its own, which a file then fills.
+    const QString folder = virtualphone::phoneFolder(device.serial());
+    const QString aside = folder + u".aside"_qs;
+    ASSERT_TRUE(QDir().rename(folder, aside));
+    const support::MemoryDisk disk(folder, u"32m"_qs);
+    ASSERT_TRUE(disk.isMounted());
+    ASSERT_EQ(run(u"cp"_qs, {u"-a"_qs, aside + u"/."_qs, folder}).exitCode, 0);
+    const QString added = support::scratchPath(u"added"_qs);
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, added, u"1"_qs}).exitCode, 0);
+    for (const QString& name : QDir(added).entryList({u"*.contact"_qs}, QDir::Files))
+        QFile::copy(added + u'/' + name, contactsFolder() + u"/New "_qs + name);
+    const auto contacts = contactFiles();
+    const QByteArray calendarBefore = support::readFile(calendar);
+    const QByteArray phoneBefore =
+        device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
+
+    fillTheDisk(folder);
+    EXPECT_LT(synchronise(), 0);
+    EXPECT_TRUE(std::ranges::any_of(sink->log, [](const LogRecord& entry) {
+        return entry.type == kLogWrn && !entry.text.isEmpty();
+    })) << "the log names the failure";
+    EXPECT_EQ(contactFiles(), contacts);
+    EXPECT_EQ(support::readFile(calendar), calendarBefore);
+    ASSERT_TRUE(QFile::remove(folder + u"/filler"_qs));
+    EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs}),
+              phoneBefore);
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), qsizetype(contacts.size()));
+    expectEachRecordOnce();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PhoneWholeRun, testing::Values(std::uint16_t(0), 0x11E0),

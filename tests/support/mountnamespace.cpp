@@ -59,12 +59,14 @@ bool ranInAMountNamespace()
     return true;
 }
 
-MemoryDisk::MemoryDisk(const QString& folder)
+MemoryDisk::MemoryDisk(const QString& folder, const QString& size)
     : m_folder(folder)
 {
     QDir().mkpath(folder);
+    const QByteArray options = size.isEmpty() ? "mode=700" : "mode=700,size=" + size.toLatin1();
     m_mounted =
-        ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "mode=700") == 0;
+        ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData())
+        == 0;
 }
 
 MemoryDisk::~MemoryDisk()

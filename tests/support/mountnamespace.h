@@ -17,11 +17,12 @@ const QList<QStringList>& waysOfUnsharingMounts();
 bool ranInAMountNamespace();
 
 /// A memory file system mounted over a folder while the object lives, in the mount namespace that
-/// ranInAMountNamespace() gave the test, which nothing outside it sees.
+/// ranInAMountNamespace() gave the test, which nothing outside it sees; of `size` ("64k", "4m")
+/// when one is given.
 class MemoryDisk
 {
 public:
-    explicit MemoryDisk(const QString& folder);
+    explicit MemoryDisk(const QString& folder, const QString& size = {});
     ~MemoryDisk();
     MemoryDisk(const MemoryDisk&) = delete;
     MemoryDisk& operator=(const MemoryDisk&) = delete;
