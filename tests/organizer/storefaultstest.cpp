@@ -5,6 +5,7 @@
 #include "orgfixture.h"
 
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/phone/wholerun/wholerun.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -174,6 +175,25 @@ TEST_F(OrganizerStoreFaults, ASlowFileKilledInTheMiddleStaysReadableAndTheNextRu
     const QByteArray fileAfter = readFile(file);
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(readFile(file), fileAfter);
+}
+
+TEST_F(OrganizerStoreFaults, AFileThatCannotBeSavedAtCloseFailsTheRunAndTheNextDoublesNothing)
+{
+    {
+        // The records go to the file's journal; the file itself cannot be replaced at close.
+        Immutable held(file);
+        ASSERT_TRUE(held.made()) << "chattr cannot make the file immutable";
+        EXPECT_LT(synchronise(), 0) << reports();
+        EXPECT_NE(reports().find(file.toStdString()), std::string::npos) << reports();
+    }
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(addresses(), kContactCount);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+    const QByteArray phoneAfter = phoneDump();
+    const QJsonObject fileAfter = dumpFile(file);
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneAfter);
+    EXPECT_EQ(dumpFile(file), fileAfter);
 }
 
 TEST(StoreFaultCommands, SetAndClearTheSettingBesideTheStoreAndRefuseWhatTheyDoNotTake)

@@ -91,6 +91,7 @@ private:
     void rebuildShadow(std::uint16_t slowTypes = 0);
     std::int32_t CloseEngines();
     void resynchroniseNextTime(int application, const EngineDriver* session);
+    std::uint16_t typesReadAgainWithPairs() const;
     void TermEngines();
 
     // Filing what the engines give back.

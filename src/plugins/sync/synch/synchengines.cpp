@@ -208,16 +208,17 @@ std::int32_t CSynch::settleCheck(CheckAnswers& answers)
         }
     } else if (result == 0
                && (answers.protocolAnswer != 0 || answers.sourceFlag || answers.slowMask != 0)) {
+        const std::uint16_t readAgain = typesReadAgainWithPairs();
         flags->SetNewShadow(answers.slowMask);
         slowTypes = answers.slowMask;
         for (int application = 0; application < kApplications; ++application)
-            flags->SetNewSource2(application, answers.sourceMask[application]);
+            flags->SetNewSource2(application, answers.sourceMask[application] | readAgain);
         flags->SetNewSynch(1);
         answers.changed = true;
     }
 
     if (answers.changed) {
-        rebuildShadow(slowTypes);
+        rebuildShadow(slowTypes | typesReadAgainWithPairs());
     } else if (result < 0) {
         m_pProgress->Report(module.string(kStringCheckFailed), caption, kErrorIcon, true);
         if (result == kPlainCancel)
@@ -275,15 +276,37 @@ std::int32_t CSynch::CloseEngines()
     return result;
 }
 
-/// A store that failed to close may not hold what the shadow says was written to it: the next
-/// run of its data types compares both sides without the shadow, so that nothing that went
-/// missing is taken for deleted.
+/// A store that failed to close may not hold all that the shadow says was written to it. The
+/// next run of its data types reads both sides whole and keeps the shadow's pairs: what the store
+/// lacks goes back to it, and nothing is taken for deleted. Without its pairs that run would
+/// match the items afresh, and each item that the store keeps otherwise than the other side (a
+/// name in a script that it cannot hold) would come back doubled on both sides.
+/// A phone data application reports only its changes, so with one the next run starts without
+/// the shadow.
 void CSynch::resynchroniseNextTime(int application, const EngineDriver* session)
 {
+    std::uint16_t types = 0;
     for (int type = 0; type < kDataTypes; ++type) {
         if (m_pEngine[application][type].get() == session)
-            m_Setup.SetResynchNextTime(type, 1);
+            types |= std::uint16_t(1u << type);
     }
+    if (m_pPhoneApp) {
+        for (int type = 0; type < kDataTypes; ++type) {
+            if (types & (1u << type))
+                m_Setup.SetResynchNextTime(type, 1);
+        }
+        return;
+    }
+    for (int side = 0; side < kApplications; ++side)
+        m_Setup.GetResynchFlags()->ModifyNewSource2(side, types, 0);
+    saveSetup();
+}
+
+/// The data types whose sources both sides read again whole with the shadow's pairs: a slow
+/// run that keeps them (see resynchroniseNextTime).
+std::uint16_t CSynch::typesReadAgainWithPairs() const
+{
+    return m_Setup.GetNewSource2(0) & m_Setup.GetNewSource2(1) & ~m_Setup.GetNewShadow();
 }
 
 void CSynch::rebuildShadow(std::uint16_t slowTypes)

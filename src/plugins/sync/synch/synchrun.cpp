@@ -87,7 +87,7 @@ std::int32_t CSynch::runSynchronisation(std::int16_t mode)
         m_MapSetup.Dump(&maps, true);
         snapshot(u"Property Maps (Engine)"_qs, maps);
         if (!m_pShadow) {
-            rebuildShadow();
+            rebuildShadow(typesReadAgainWithPairs());
             snapshot(u"Synch Setup (Shadow Loaded)"_qs, dumpSetup(false));
         }
         saveSetup();

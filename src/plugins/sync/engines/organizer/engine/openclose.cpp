@@ -366,16 +366,9 @@ std::int32_t CSynchApp::CloseStore()
             m_library->get<OrgFunction::SectionClose>()(section);
         section = 0;
     }
-    if (m_file) {
-        const QString filename = orgSettings() ? orgSettings()->GetFilename() : QString();
-        if (m_library->has(OrgFunction::FileRefreshAsk)) {
-            const QByteArray name = platform::toSystemCodePage(filename);
-            m_library->get<OrgFunction::FileRefreshAsk>()(name.constData());
-        }
-        if (m_library->get<OrgFunction::FileClose>()(m_file) == 0)
-            fail(formatted(string(kFileCloseString), filename), filename);
-        m_file = 0;
-    }
+    std::int32_t result = kSynchAppDone;
+    if (m_file)
+        result = closeFile();
     if (m_session) {
         if (m_library->get<OrgFunction::Term>()(m_session) != 1)
             report(string(kTermString));
@@ -383,7 +376,28 @@ std::int32_t CSynchApp::CloseStore()
     }
     m_fields.reset();
     m_library.reset();
-    return kSynchAppDone;
+    return result;
+}
+
+/// A file that could not be saved fails the close, so that the run does not end as complete.
+std::int32_t CSynchApp::closeFile()
+{
+    const QString filename = orgSettings() ? orgSettings()->GetFilename() : QString();
+    if (m_library->has(OrgFunction::FileRefreshAsk)) {
+        const QByteArray name = platform::toSystemCodePage(filename);
+        m_library->get<OrgFunction::FileRefreshAsk>()(name.constData());
+    }
+    const bool saved = m_library->get<OrgFunction::FileClose>()(m_file) != 0;
+    m_file = 0;
+    if (saved)
+        return kSynchAppDone;
+    const bool diskFull = isDiskFull();
+    const QString problem = fileProblem();
+    QString message = formatted(string(kFileCloseString), filename);
+    if (!problem.isEmpty())
+        message = formatted(formatted(string(kNotSavedBecauseString), filename), problem);
+    fail(message + u"\n\n"_qs + string(kNotSavedAdviceString), filename);
+    return diskFull ? platform::STG_E_MEDIUMFULL : E_FAIL;
 }
 
 } // namespace org50

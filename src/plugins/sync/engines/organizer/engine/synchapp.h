@@ -62,6 +62,7 @@ private:
     QString openSession();
     QString openFile();
     QString openSections();
+    std::int32_t closeFile();
     QString sessionFailure(std::int32_t error) const;
     void report(const QString& message);
     /// Reports a failure, logged first for the window after the run. A message that names `file`
