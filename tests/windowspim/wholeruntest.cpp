@@ -383,6 +383,51 @@ TEST_F(WholeRun, AContactThatDoesNotReadFailsTheRunAndDeletesNothing)
     EXPECT_EQ(contactFiles().size(), 21u);
 }
 
+TEST_F(WholeRun, AContactsFolderThatWentSinceTheLastRunFailsTheRunAndDeletesNothing)
+{
+    const QString folder = contactsFolder();
+    const QString away = support::scratchPath(u"away"_qs);
+    // Removed or renamed, or a link to a disk that is not there.
+    const std::vector<std::pair<const char*, std::function<bool()>>> ways = {
+        {"moved away", [&] { return QDir().rename(folder, away); }},
+        {"on a disk that is gone",
+         [&] {
+             return QDir().rename(folder, away)
+                    && QFile::link(support::scratchPath(u"gone/Contacts"_qs), folder);
+         }},
+    };
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, folder, u"20"_qs}).exitCode, 0);
+    ASSERT_EQ(synchronise(), 0);
+    const auto cardsBefore = cards();
+    ASSERT_EQ(cardsBefore.size(), 20u);
+    const auto contactsBefore = contactFiles();
+    for (const auto& [way, takeAway] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(takeAway());
+        EXPECT_LT(synchronise(), 0);
+        EXPECT_EQ(cards(), cardsBefore);
+        const auto named = std::ranges::count_if(m_sink->log, [&](const LogRecord& record) {
+            return record.type == kLogWrn && record.text.contains(folder)
+                   && !record.text2.isEmpty();
+        });
+        EXPECT_EQ(named, 1) << m_sink->reports.join(u'\n').toStdString();
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir().rename(away, folder));
+    }
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(cards(), cardsBefore);
+    EXPECT_EQ(contactFiles(), contactsBefore);
+}
+
+TEST_F(WholeRun, AFirstRunMakesTheContactsFolderThatIsNotThereYet)
+{
+    writeCards(m_cards, 5);
+    ASSERT_TRUE(QDir(contactsFolder()).removeRecursively());
+    ASSERT_EQ(synchronise(), 0) << m_sink->reports.join(u'\n').toStdString();
+    EXPECT_EQ(contactFiles().size(), 5u);
+    EXPECT_EQ(cards().size(), 5u);
+}
+
 TEST_F(WholeRun, AContactDamagedAfterItsIdIsKeptOnBothSidesAndNamedAsAWarning)
 {
     ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), u"20"_qs}).exitCode, 0);

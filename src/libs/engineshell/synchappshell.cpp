@@ -179,4 +179,9 @@ std::int32_t CSynchAppShell::WriteSource(IProgress3*, platform::IComponent* stre
     });
 }
 
+bool CSynchAppShell::hasReadBefore(std::int16_t dataType) const
+{
+    return m_side >= 0 && !m_mainSettings.GetShadowTime(m_side, dataType).isEmpty();
+}
+
 } // namespace engineshell

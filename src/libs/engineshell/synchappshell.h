@@ -46,6 +46,10 @@ public:
 
     /// -1 until `Init` was given main settings; then the node that this engine serves.
     std::int16_t side() const { return m_side; }
+    /// Whether a run of this partnership has read the data type whole from this engine's store.
+    /// A store that has gone since then was removed, renamed or is on a disk that is not there:
+    /// it fails the run, since read as empty it would delete every item on the other side.
+    bool hasReadBefore(std::int16_t dataType) const;
 
 protected:
     /// Takes a lock on the library for the object's life.

@@ -36,10 +36,14 @@ constexpr int kDiskFullString = 20155;
 constexpr int kReadFailedString = 20156;
 constexpr int kNotChangeableString = 20159;
 constexpr int kHeldString = 20158;
+constexpr int kFolderGoneString = 20160;
+constexpr int kFolderGoneAdviceString = 20161;
 /// The system's "The process cannot access the file because it is being used by another process".
 constexpr HRESULT kSharingViolation = HRESULT(0x80070020u);
 /// The contacts store is not there: the engine cannot have been started for contacts.
 constexpr HRESULT kNoContactStore = HRESULT(0x80040154u);
+/// The system's "The system cannot find the path specified".
+constexpr HRESULT kFolderGone = HRESULT(0x80070003u);
 /// The system's "There is not enough space on the disk", as the store answers a full disk.
 constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
 
@@ -76,8 +80,18 @@ std::int32_t CSynchApp::startContacts()
     if (initialised != S_OK)
         return initialised;
     m_bContactsReady = true;
-    m_strContactsFolder = platform::knownFolder(platform::Folder::Contacts);
+    // Not made here: a folder that is not there must be seen to be missing.
+    m_strContactsFolder = platform::knownFolderPath(platform::Folder::Contacts);
     return kSynchAppDone;
+}
+
+/// A folder that was never made holds no contacts yet, and the first contact written makes it.
+/// One that went since a run read it fails the run before anything is compared.
+std::int32_t CSynchApp::openContacts()
+{
+    if (!m_bContactsReady || QFileInfo(m_strContactsFolder).isDir() || !hasReadBefore(kContacts))
+        return kSynchAppDone;
+    return contactsFolderGone();
 }
 
 std::int32_t CSynchApp::readContacts(CvStream& stream)
@@ -326,6 +340,19 @@ void CSynchApp::logContactsWarning(int stringId)
                              &library().environment(), library().resources());
     progress()->LogEx(kLogWrn, 0, kContacts, 0, description,
                       string(stringId).replace(u"%s"_qs, description), QString());
+}
+
+std::int32_t CSynchApp::contactsFolderGone()
+{
+    if (progress()) {
+        const QString description =
+            GetEngineDisplayName(library().descriptor().engineKey, side(), &mainSettings(),
+                                 &library().environment(), library().resources());
+        progress()->LogEx(kLogWrn, 0, kContacts, kFolderGone, description,
+                          string(kFolderGoneString).replace(u"%s"_qs, m_strContactsFolder),
+                          string(kFolderGoneAdviceString));
+    }
+    return kFolderGone;
 }
 
 std::int32_t CSynchApp::contactsDiskFull()

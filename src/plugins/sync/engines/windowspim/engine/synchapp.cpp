@@ -89,6 +89,8 @@ void CSynchApp::EndEngine()
 
 std::int32_t CSynchApp::OpenStore()
 {
+    if (const std::int32_t contacts = openContacts(); contacts != kSynchAppDone)
+        return contacts;
     if (!calendarEnabled())
         return kSynchAppDone;
     const HRESULT result = m_calendar.ReadCalendar(m_strCalendarFile);

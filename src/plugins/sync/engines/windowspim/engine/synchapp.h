@@ -106,6 +106,10 @@ private:
     QStringList cardLines(wincontacts::IContact* contact);
     QString contactFilePath(const QString& name) const;
     void logContactFailure(int string, const CEntry& entry, const QString* reason);
+    std::int32_t openContacts();
+    /// Tells that the contacts folder read by an earlier run is not there; the answer ends the
+    /// run before anything is compared.
+    std::int32_t contactsFolderGone();
     /// Tells once that the disk of the contacts is full; the answer, STG_E_MEDIUMFULL, ends the
     /// run's writes, as every write after it would fail alike.
     std::int32_t contactsDiskFull();
