@@ -59,6 +59,14 @@ protected:
 
 } // namespace
 
+TEST_F(AddressBookStoreFaults, AnAddressBookThatWentSinceTheLastRunFailsTheRunAndDeletesNothing)
+{
+    expectEveryWayAStoreGoesToFailTheRun(addressBook(), [] {
+        return run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()}).output;
+    });
+    EXPECT_EQ(contacts(), kContactCount);
+}
+
 TEST_F(AddressBookStoreFaults, AnAddressBookHeldOrDamagedFailsTheRunSayingWhyAndThePhoneKeepsAll)
 {
     struct Fault

@@ -3,6 +3,7 @@
 #include "support/engines/engineconformance.h"
 #include "support/surroundings.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
 
@@ -12,11 +13,16 @@
 #include "platform/storage/stream.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <signal.h>
 
@@ -104,6 +110,18 @@ std::string PhoneWholeRun::reports() const
     return sink ? sink->reports.join(u'\n').toStdString() : std::string();
 }
 
+std::string PhoneWholeRun::warnings() const
+{
+    QStringList lines;
+    if (!sink)
+        return {};
+    for (const LogRecord& record : sink->log) {
+        if (record.type == kLogWrn)
+            lines << record.title + u" | "_qs + record.text + u" | "_qs + record.text2;
+    }
+    return lines.join(u'\n').toStdString();
+}
+
 bool PhoneWholeRun::killRunWhen(const std::function<bool()>& reached) const
 {
     QProcess killed;
@@ -127,6 +145,40 @@ bool PhoneWholeRun::killRunWhen(const std::function<bool()>& reached) const
 QByteArray PhoneWholeRun::phoneDump() const
 {
     return device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
+}
+
+void PhoneWholeRun::expectEveryWayAStoreGoesToFailTheRun(
+    const QString& place, const std::function<QByteArray()>& storeDump, const QString& shownAs)
+{
+    const QString name = shownAs.isEmpty() ? place : shownAs;
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QByteArray phoneBefore = phoneDump();
+    const QByteArray storeBefore = storeDump();
+    const QString away = place + u".away"_qs;
+    const std::pair<const char*, std::function<bool()>> ways[] = {
+        {"moved away", [&] { return QDir().rename(place, away); }},
+        {"on a disk that is gone",
+         [&] {
+             return QDir().rename(place, away)
+                    && QFile::link(scratchPath(u"gone/"_qs) + QFileInfo(place).fileName(), place);
+         }},
+    };
+    for (const auto& [way, takeAway] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(takeAway());
+        EXPECT_NE(synchronise(), 0) << reports();
+        const bool named = std::ranges::any_of(sink->log, [&](const LogRecord& record) {
+            return record.type == kLogWrn && record.text.contains(name) && !record.text2.isEmpty();
+        });
+        EXPECT_TRUE(named) << warnings();
+        EXPECT_FALSE(QFileInfo::exists(place)) << "the store was made anew";
+        EXPECT_EQ(phoneDump(), phoneBefore);
+        QFile::remove(place);
+        ASSERT_TRUE(QDir().rename(away, place));
+    }
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    EXPECT_EQ(storeDump(), storeBefore);
 }
 
 } // namespace support

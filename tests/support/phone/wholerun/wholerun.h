@@ -47,6 +47,8 @@ public:
     std::int32_t synchronise();
     /// What the last run's sink reported, a line each, for a failure's message.
     std::string reports() const;
+    /// The last run's warnings in its log, a line each.
+    std::string warnings() const;
 
     /// Starts a run in a process of its own and kills it once `reached` holds. False when the
     /// run ended, or five minutes went by, before that.
@@ -54,6 +56,15 @@ public:
 
     /// The phone's contacts and calendar as vphone dumps them.
     QByteArray phoneDump() const;
+
+    /// Runs once, then takes the store's `place` away in each way that a store goes between
+    /// runs (moved away; a link to a disk that is gone) and checks that each run fails with a
+    /// warning that names the place (as `shownAs`, when the settings name it so) and says what
+    /// to do, and that neither the phone nor the store changed, `storeDump` telling the store's
+    /// items once the place is back; the run after that carries nothing.
+    void expectEveryWayAStoreGoesToFailTheRun(const QString& place,
+                                              const std::function<QByteArray()>& storeDump,
+                                              const QString& shownAs = {});
 
     VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
     QString profile;

@@ -14,6 +14,8 @@
 #include "platform/componentfactory.h"
 #include "platform/storage/storageerror.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 
@@ -40,6 +42,10 @@ constexpr int kOpeningString = 11013;
 constexpr int kClosingString = 11014;
 constexpr int kReadingString = 11015;
 constexpr int kWritingString = 11016;
+constexpr int kStoreGoneString = 11029;
+constexpr int kStoreGoneAdviceString = 11030;
+/// The system's "The system cannot find the file specified".
+constexpr std::int32_t kStoreGone = std::int32_t(0x80070002u);
 const QString kMailEngine = u"%COMPANY%.%PRODUCT%.OutlookX.ISynchAppU"_qs;
 constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kUnixEpochSeconds = 11644473600;
@@ -145,6 +151,14 @@ void CSynchApp::logOpenFailure(std::int32_t result)
     progress()->LogEx(kLogWrn, 0, 0, result, m_description, text, QString());
 }
 
+void CSynchApp::logStoreGone(const QString& file)
+{
+    if (!progress())
+        return;
+    progress()->LogEx(kLogWrn, 0, 0, kStoreGone, m_description,
+                      formatted(string(kStoreGoneString), {file}), string(kStoreGoneAdviceString));
+}
+
 void CSynchApp::logFailure(int stringId, const QString& name)
 {
     if (!progress())
@@ -163,8 +177,13 @@ VCardOptions CSynchApp::vcardOptions()
 std::int32_t CSynchApp::StartEngine()
 {
     const auto* settings = dynamic_cast<const CWadrbSetup*>(&engineSettings());
-    m_store = std::make_unique<CWab>(settings ? settings->GetWabfile() : QString(),
-                                     settings ? settings->GetWabIdentity() : 0);
+    const QString file = settings ? settings->GetWabfile() : QString();
+    // Opening an address book file that is not there makes it anew, and empty.
+    if (!file.isEmpty() && !QFileInfo::exists(file) && hasReadBefore(kContacts)) {
+        logStoreGone(file);
+        return kStoreGone;
+    }
+    m_store = std::make_unique<CWab>(file, settings ? settings->GetWabIdentity() : 0);
     if (!m_store->IsOpen()) {
         const std::int32_t result = m_store->openResult();
         m_store.reset();

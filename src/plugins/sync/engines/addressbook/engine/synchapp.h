@@ -44,6 +44,8 @@ private:
     void logMailResult(const QString& title, int activity, std::int32_t result);
     /// Names the address book that could not be opened, and why, with the code of its answer.
     void logOpenFailure(std::int32_t result);
+    /// The address book file that a run read before is not there.
+    void logStoreGone(const QString& file);
     void logFailure(int string, const QString& name = {});
     VCardOptions vcardOptions();
 
