@@ -72,6 +72,18 @@ protected:
 
 } // namespace
 
+TEST_F(NotesStoreFaults, AnAddressBookThatWentSinceTheLastRunFailsTheRunAndDeletesNothing)
+{
+    expectEveryWayAStoreGoesToFailTheRun(
+        dataFolder() + u"/names.nsf"_qs,
+        [&] {
+            return run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + iniPath(), u"names.nsf"_qs})
+                .output;
+        },
+        u"names.nsf"_qs);
+    EXPECT_EQ(persons(), kContactCount);
+}
+
 TEST_F(NotesStoreFaults, ADatabaseThatAnotherProgramHoldsFailsTheRunAndThePhoneKeepsEveryEntry)
 {
     const QByteArray phoneBefore = phoneDump();

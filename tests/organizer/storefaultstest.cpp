@@ -177,6 +177,13 @@ TEST_F(OrganizerStoreFaults, ASlowFileKilledInTheMiddleStaysReadableAndTheNextRu
     EXPECT_EQ(readFile(file), fileAfter);
 }
 
+TEST_F(OrganizerStoreFaults, AFileThatWentSinceTheLastRunFailsTheRunAndDeletesNothing)
+{
+    expectEveryWayAStoreGoesToFailTheRun(file,
+                                         [&] { return QJsonDocument(dumpFile(file)).toJson(); });
+    EXPECT_EQ(addresses(), kContactCount);
+}
+
 TEST_F(OrganizerStoreFaults, AFileThatCannotBeSavedAtCloseFailsTheRunAndTheNextDoublesNothing)
 {
     {

@@ -207,6 +207,13 @@ QStringList warningsOf(const RecordingSink& sink)
     return warnings;
 }
 
+TEST_F(OutlookWholeRun, AProfileThatWentSinceTheLastRunFailsTheRunAndDeletesNothing)
+{
+    expectEveryWayAStoreGoesToFailTheRun(
+        profileFolder(), [] { return QJsonDocument(dump(u"Contacts"_qs)).toJson(); }, kProfile);
+    EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
+}
+
 TEST_F(OutlookWholeRun, AContactWithADamagedValueIsKeptOnBothSidesAndNamedAsAWarning)
 {
     ASSERT_EQ(synchronise(), 0) << reports();

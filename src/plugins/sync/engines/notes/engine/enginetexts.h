@@ -29,6 +29,7 @@ enum EngineText : int {
     kServerMailSentText = 6021,
     kSealedAttachmentText = 6022,
     kDatabaseNotOpenedText = 6023,
+    kDatabaseMissingAdviceText = 6024,
     kTodoCategoryText = 7000,
     kPhoneCategoryText = 7006,
     kLocalServerText = 20031,

@@ -279,7 +279,10 @@ std::int32_t CSynchApp::openGroup(Group group, std::int16_t dataType, std::uint3
             progress()->LogEx(kLogWrn, 0, 0, 0, string(kApplicationText),
                               FormatText(string(kDatabaseNotOpenedText),
                                          {QFileInfo(where).fileName(), NotesErrorText(status)}),
-                              failureDetail({}, where));
+                              failureDetail((status & ERR_MASK) == ERR_NOEXIST
+                                                ? string(kDatabaseMissingAdviceText)
+                                                : QString(),
+                                            where));
         ReportNotesError(status, where);
         return status;
     }

@@ -287,6 +287,8 @@ QString CSynchApp::openFile()
         const std::int32_t error = m_library->get<OrgFunction::GetErrorCode>()() & 0xFFFF;
         if (error == kWrongFilePassword || error == kFileInUse)
             message += u"\n\n"_qs + string(kPasswordAdviceString);
+        else if (error == kFileMissing)
+            message += u"\n\n"_qs + string(kFileMissingAdviceString);
     }
     return message;
 }

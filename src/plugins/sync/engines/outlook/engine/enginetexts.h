@@ -34,5 +34,7 @@ inline constexpr int kProfileHeldText = 13019;
 inline constexpr int kProfileHeldAdviceText = 13020;
 inline constexpr int kProfileDamagedText = 13021;
 inline constexpr int kProfileDamagedAdviceText = 13022;
+inline constexpr int kProfileMissingText = 13023;
+inline constexpr int kProfileMissingAdviceText = 13024;
 
 } // namespace outlookengine

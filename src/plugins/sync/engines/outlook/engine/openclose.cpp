@@ -140,6 +140,12 @@ void CSynchApp::reportOpenFailure(HRESULT result)
         {mapi::MAPI_E_BUSY, kProfileHeldText, kProfileHeldAdviceText},
         {mapi::MAPI_E_CORRUPT_DATA, kProfileDamagedText, kProfileDamagedAdviceText},
     };
+    // A profile that is not there: a password not accepted gives the same answer.
+    if (result == mapi::MAPI_E_LOGON_FAILED) {
+        reportError(FormatText(string(kProfileMissingText), {outlookSettings().GetProfile()}),
+                    string(kProfileMissingAdviceText));
+        return;
+    }
     for (const Words& words : kWords) {
         const QString text = words.result == result ? string(words.text) : QString();
         if (!text.isEmpty()) {
