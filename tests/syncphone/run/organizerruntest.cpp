@@ -198,6 +198,34 @@ QString isoDay(int days)
     return QDate::currentDate().addDays(days).toString(Qt::ISODate);
 }
 
+TEST_F(OrganizerRunTest, AFileThatCannotBeSavedAtCloseFailsTheRunAndTheNextDoublesNothing)
+{
+    // Titles in scripts that the file cannot hold come back from it otherwise than they went.
+    QString events = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"_qs;
+    const QStringList titles = {u"Встреча"_qs, u"会議"_qs, u"Dentist"_qs, u"Συνάντηση"_qs};
+    for (int index = 0; index < titles.size(); ++index) {
+        const QString day = dayFromToday(index + 2);
+        events += u"BEGIN:VEVENT\r\nSUMMARY;CHARSET=UTF-8:"_qs + titles[index] + u"\r\nDTSTART:"_qs
+                  + day + u"T080000Z\r\nDTEND:"_qs + day + u"T083000Z\r\nEND:VEVENT\r\n"_qs;
+    }
+    m_phone.importData(u"vcs"_qs, (events + u"END:VCALENDAR\r\n"_qs).toUtf8());
+    const QJsonArray phoneBefore = m_phone.dump(u"calendar"_qs);
+    ASSERT_EQ(phoneBefore.size(), titles.size());
+    {
+        support::Immutable held(m_file);
+        ASSERT_TRUE(held.made());
+        const std::vector<std::int64_t> failed = run();
+        EXPECT_TRUE(std::ranges::any_of(failed, [](std::int64_t result) { return result != 0; }));
+    }
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(appointments().size(), titles.size()) << appointments().join(u", "_qs).toStdString();
+    EXPECT_EQ(m_phone.dump(u"calendar"_qs).size(), titles.size());
+    const QStringList after = appointments();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(appointments(), after);
+    EXPECT_EQ(m_phone.dump(u"calendar"_qs).size(), titles.size());
+}
+
 class OrganizerSeriesRunTest : public OrganizerRunTest
 {
 protected:

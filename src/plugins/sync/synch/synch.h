@@ -91,7 +91,7 @@ private:
     void rebuildShadow(std::uint16_t slowTypes = 0);
     std::int32_t CloseEngines();
     void resynchroniseNextTime(int application, const EngineDriver* session);
-    std::uint16_t typesReadAgainWithPairs() const;
+    void noteStoresThatMayLackWrites();
     void TermEngines();
 
     // Filing what the engines give back.
@@ -229,6 +229,8 @@ private:
     platform::ComponentPtr<CWatchedSink> m_watchedSink{new CWatchedSink};
     bool m_bShadowRead = false;
     std::unique_ptr<CShadow> m_pShadow;
+    /// By side, the data types whose store may lack what an earlier run wrote to it.
+    std::array<std::uint16_t, kApplications> m_mayLack{};
     std::array<CTimeIndex, 2> m_unchangedAppointments;
     /// The system's zones, read when an entry's DAYLIGHT value first needs them.
     syncmodel::CTimeZoneInfoHelper m_TimeZones;

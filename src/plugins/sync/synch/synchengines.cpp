@@ -208,17 +208,17 @@ std::int32_t CSynch::settleCheck(CheckAnswers& answers)
         }
     } else if (result == 0
                && (answers.protocolAnswer != 0 || answers.sourceFlag || answers.slowMask != 0)) {
-        const std::uint16_t readAgain = typesReadAgainWithPairs();
         flags->SetNewShadow(answers.slowMask);
         slowTypes = answers.slowMask;
         for (int application = 0; application < kApplications; ++application)
-            flags->SetNewSource2(application, answers.sourceMask[application] | readAgain);
+            flags->SetNewSource2(application,
+                                 answers.sourceMask[application] | m_mayLack[application]);
         flags->SetNewSynch(1);
         answers.changed = true;
     }
 
     if (answers.changed) {
-        rebuildShadow(slowTypes | typesReadAgainWithPairs());
+        rebuildShadow(slowTypes);
     } else if (result < 0) {
         m_pProgress->Report(module.string(kStringCheckFailed), caption, kErrorIcon, true);
         if (result == kPlainCancel)
@@ -276,13 +276,11 @@ std::int32_t CSynch::CloseEngines()
     return result;
 }
 
-/// A store that failed to close may not hold all that the shadow says was written to it. The
-/// next run of its data types reads both sides whole and keeps the shadow's pairs: what the store
-/// lacks goes back to it, and nothing is taken for deleted. Without its pairs that run would
-/// match the items afresh, and each item that the store keeps otherwise than the other side (a
-/// name in a script that it cannot hold) would come back doubled on both sides.
-/// A phone data application reports only its changes, so with one the next run starts without
-/// the shadow.
+/// A store that failed to close may lack what the shadow says was written to it. The next run
+/// reads its data types from it whole and keeps the shadow's pairs: what the store lacks goes
+/// back to it from the other side, and nothing is taken for deleted. Compared without the pairs,
+/// each item that the store keeps otherwise than the other side (a name in a script that it
+/// cannot hold) would come back doubled on both sides.
 void CSynch::resynchroniseNextTime(int application, const EngineDriver* session)
 {
     std::uint16_t types = 0;
@@ -290,23 +288,16 @@ void CSynch::resynchroniseNextTime(int application, const EngineDriver* session)
         if (m_pEngine[application][type].get() == session)
             types |= std::uint16_t(1u << type);
     }
-    if (m_pPhoneApp) {
-        for (int type = 0; type < kDataTypes; ++type) {
-            if (types & (1u << type))
-                m_Setup.SetResynchNextTime(type, 1);
-        }
-        return;
-    }
-    for (int side = 0; side < kApplications; ++side)
-        m_Setup.GetResynchFlags()->ModifyNewSource2(side, types, 0);
+    m_Setup.GetResynchFlags()->ModifyNewSource2(application, types, 0);
     saveSetup();
 }
 
-/// The data types whose sources both sides read again whole with the shadow's pairs: a slow
-/// run that keeps them (see resynchroniseNextTime).
-std::uint16_t CSynch::typesReadAgainWithPairs() const
+/// The data types of each side whose source is to be read again with the shadow's pairs, as
+/// after a close that failed; a run that ends well clears them.
+void CSynch::noteStoresThatMayLackWrites()
 {
-    return m_Setup.GetNewSource2(0) & m_Setup.GetNewSource2(1) & ~m_Setup.GetNewShadow();
+    for (int side = 0; side < kApplications; ++side)
+        m_mayLack[side] = m_Setup.GetNewSource2(side) & ~m_Setup.GetNewShadow();
 }
 
 void CSynch::rebuildShadow(std::uint16_t slowTypes)
@@ -317,6 +308,8 @@ void CSynch::rebuildShadow(std::uint16_t slowTypes)
     const SlowRun slow{slowTypes, m_pPhoneApp ? 0 : -1};
     m_pShadow = std::make_unique<CShadow>(path(), root(), &m_Setup, &m_MapSetup, module.resources(),
                                           &module.environment(), slow);
+    for (int side = 0; side < kApplications; ++side)
+        m_pShadow->RestoreWhatSideLacks(side, m_mayLack[side]);
 }
 
 void CSynch::TermEngines()

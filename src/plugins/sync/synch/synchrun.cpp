@@ -86,8 +86,9 @@ std::int32_t CSynch::runSynchronisation(std::int16_t mode)
         QString maps;
         m_MapSetup.Dump(&maps, true);
         snapshot(u"Property Maps (Engine)"_qs, maps);
+        noteStoresThatMayLackWrites();
         if (!m_pShadow) {
-            rebuildShadow(typesReadAgainWithPairs());
+            rebuildShadow();
             snapshot(u"Synch Setup (Shadow Loaded)"_qs, dumpSetup(false));
         }
         saveSetup();

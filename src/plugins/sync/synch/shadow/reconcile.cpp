@@ -419,7 +419,8 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
                 m_dirty = true;
             }
         }
-        bool restore = mode != 0 || restoresInSlowRun(entity);
+        bool restore =
+            mode != 0 || restoresInSlowRun(entity) || restoresSilence(entity, silentSides);
         if (!restore) {
             for (int side = 0; side < 2; ++side) {
                 const CEntry& entry = *entity.entry[side];
@@ -489,6 +490,15 @@ bool CShadow::restoresInSlowRun(const CEntity& entity) const
     return std::ranges::any_of(entity.entry, [](const auto& entry) {
         return entry->GetAction() == kDel && !outsideWindow(*entry);
     });
+}
+
+bool CShadow::restoresSilence(const CEntity& entity, int silentSides) const
+{
+    for (int side = 0; side < 2; ++side) {
+        if ((silentSides & (1 << side)) && (m_restoreSilent[side] & (1u << entity.type)))
+            return true;
+    }
+    return false;
 }
 
 void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)

@@ -118,6 +118,10 @@ public:
     /// Decides, for every entity, what each side's entry carries to the other side. Mode 1 also
     /// restores every deletion whose item the other side still has. Answers 0.
     int Reconcile(syncmodel::ISynchProgress* progress, int mode);
+    /// The store of `side` may lack what an earlier run wrote to it: an entry of these data
+    /// types that the side no longer reports goes back to it from the other side, where it
+    /// would be taken for deleted there.
+    void RestoreWhatSideLacks(int side, std::uint16_t types) { m_restoreSilent[side] = types; }
     /// Pairs the insertions of one item made on both sides.
     void PairInsertions(syncmodel::ISynchProgress* progress);
     /// Completed to-dos outside the window leave the second side. Answers 0.
@@ -220,6 +224,7 @@ private:
     int markUnreported(CEntity& entity);
     void keepSilenceOutsideTheWindow(CEntity& entity, int silentSides);
     bool restoresInSlowRun(const CEntity& entity) const;
+    bool restoresSilence(const CEntity& entity, int silentSides) const;
     bool isSlow(int type) const { return type < kDataTypes && (m_slow.types & (1u << type)); }
     /// Whether the report, which differs from the entry of the shadow, still tells of the same
     /// item by its key properties: a phone that lost its records gives their ids to others.
@@ -284,6 +289,7 @@ private:
     std::uint16_t m_damagedTypes = 0;
     bool m_dirty = false;
     SlowRun m_slow;
+    std::array<std::uint16_t, 2> m_restoreSilent{};
     /// In a slow run, each entry that a report changed as it was before, by the entry, kept until
     /// the reconciliation has named what the pairs hold differently.
     QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_beforeReport;
