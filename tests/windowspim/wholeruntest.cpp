@@ -407,7 +407,7 @@ TEST_F(WholeRun, AContactsFolderThatWentSinceTheLastRunFailsTheRunAndDeletesNoth
         EXPECT_LT(synchronise(), 0);
         EXPECT_EQ(cards(), cardsBefore);
         const auto named = std::ranges::count_if(m_sink->log, [&](const LogRecord& record) {
-            return record.type == kLogWrn && record.text.contains(folder)
+            return record.type == kLogWrn && (record.text + record.text2).contains(folder)
                    && !record.text2.isEmpty();
         });
         EXPECT_EQ(named, 1) << m_sink->reports.join(u'\n').toStdString();

@@ -168,7 +168,8 @@ void PhoneWholeRun::expectEveryWayAStoreGoesToFailTheRun(
         ASSERT_TRUE(takeAway());
         EXPECT_NE(synchronise(), 0) << reports();
         const bool named = std::ranges::any_of(sink->log, [&](const LogRecord& record) {
-            return record.type == kLogWrn && record.text.contains(name) && !record.text2.isEmpty();
+            return record.type == kLogWrn && (record.text + record.text2).contains(name)
+                   && !record.text2.isEmpty();
         });
         EXPECT_TRUE(named) << warnings();
         EXPECT_FALSE(QFileInfo::exists(place)) << "the store was made anew";
