@@ -155,8 +155,10 @@ void CSynchApp::logStoreGone(const QString& file)
 {
     if (!progress())
         return;
+    // The window shows the sentence and the advice; the log keeps the file's place too.
     progress()->LogEx(kLogWrn, 0, 0, kStoreGone, m_description,
-                      formatted(string(kStoreGoneString), {file}), string(kStoreGoneAdviceString));
+                      formatted(string(kStoreGoneString), {QFileInfo(file).fileName()}),
+                      string(kStoreGoneAdviceString) + u'\n' + file);
 }
 
 void CSynchApp::logFailure(int stringId, const QString& name)

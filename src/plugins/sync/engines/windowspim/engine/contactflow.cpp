@@ -348,9 +348,11 @@ std::int32_t CSynchApp::contactsFolderGone()
         const QString description =
             GetEngineDisplayName(library().descriptor().engineKey, side(), &mainSettings(),
                                  &library().environment(), library().resources());
+        // The window shows the sentence and the advice; the log keeps the folder's place too.
+        const QString name = QFileInfo(m_strContactsFolder).fileName();
         progress()->LogEx(kLogWrn, 0, kContacts, kFolderGone, description,
-                          string(kFolderGoneString).replace(u"%s"_qs, m_strContactsFolder),
-                          string(kFolderGoneAdviceString));
+                          string(kFolderGoneString).replace(u"%s"_qs, name),
+                          string(kFolderGoneAdviceString) + u'\n' + m_strContactsFolder);
     }
     return kFolderGone;
 }
