@@ -1458,6 +1458,44 @@ TEST_F(Quenlo2Run, OtherProgramsCreateItsClassesByProgIdAndItStartsForThem)
         << "the program started for the client still runs";
 }
 
+TEST_F(Quenlo2Run, AContactsFolderThatWentSinceTheLastRunIsNamedInTheWindowAndNothingIsDeleted)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
+    const QJsonArray onPhone = phone.dump(u"contacts"_qs);
+    const QJsonArray onDesktop = desktopContacts();
+    ASSERT_EQ(onPhone.size(), 4);
+
+    // The folder is renamed, as when it was moved or its disk is not there.
+    const QString away = run.folder + u".away"_qs;
+    ASSERT_TRUE(QDir().rename(run.folder, away));
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-contacts-folder-gone"_qs);
+    const QString failed = logTextOf(run.log);
+    EXPECT_TRUE(failed.contains(run.folder) && failed.contains(u"Put the folder back"_qs))
+        << failed.toStdString();
+    EXPECT_EQ(phone.dump(u"contacts"_qs), onPhone);
+    EXPECT_FALSE(QFileInfo::exists(run.folder)) << "the folder was made anew";
+
+    // The phone's user asks for the sync from the phone: it ends alike.
+    const QDateTime logged = QFileInfo(run.log).lastModified();
+    phone.run(u"sync"_qs);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(run.log).lastModified() > logged; },
+                          std::chrono::seconds(60)));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-contacts-folder-gone-phone-asked"_qs);
+    EXPECT_TRUE(logTextOf(run.log).contains(run.folder)) << logTextOf(run.log).toStdString();
+    EXPECT_EQ(phone.dump(u"contacts"_qs), onPhone);
+    EXPECT_FALSE(QFileInfo::exists(run.folder)) << "the folder was made anew";
+
+    ASSERT_TRUE(QDir().rename(away, run.folder));
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    EXPECT_EQ(phone.dump(u"contacts"_qs), onPhone);
+    EXPECT_EQ(desktopContacts(), onDesktop);
+}
+
 TEST_F(Quenlo2Run, AContactsFolderThatMayNotBeChangedIsNamedInTheWindowAndTheNextRunCarriesAll)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
