@@ -4,6 +4,7 @@
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/setup/wadrbsetup.h"
+#include "syncmodel/text/failuredetail.h"
 #include "syncmodel/text/failurekind.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -158,7 +159,7 @@ void CSynchApp::logStoreGone(const QString& file)
     // The window shows the sentence and the advice; the log keeps the file's place too.
     progress()->LogEx(kLogWrn, 0, 0, kStoreGone, m_description,
                       formatted(string(kStoreGoneString), {QFileInfo(file).fileName()}),
-                      string(kStoreGoneAdviceString) + u'\n' + file);
+                      failureDetail(string(kStoreGoneAdviceString), file));
 }
 
 void CSynchApp::logFailure(int stringId, const QString& name)

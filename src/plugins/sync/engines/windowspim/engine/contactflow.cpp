@@ -7,6 +7,7 @@
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/failuredetail.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/unreadable.h"
@@ -352,7 +353,7 @@ std::int32_t CSynchApp::contactsFolderGone()
         const QString name = QFileInfo(m_strContactsFolder).fileName();
         progress()->LogEx(kLogWrn, 0, kContacts, kFolderGone, description,
                           string(kFolderGoneString).replace(u"%s"_qs, name),
-                          string(kFolderGoneAdviceString) + u'\n' + m_strContactsFolder);
+                          failureDetail(string(kFolderGoneAdviceString), m_strContactsFolder));
     }
     return kFolderGone;
 }
