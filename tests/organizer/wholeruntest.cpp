@@ -257,7 +257,8 @@ TEST_F(OrganizerWholeRun, AFileThatCannotBeOpenedIsNamedWithWhyAndTheNextRunCarr
         std::function<void()> make;
         std::function<void()> undo;
         QString told;
-        bool advised = false;
+        /// The text of what the user can do, if any.
+        int advice = 0;
     } cases[] = {
         {"another program holds the file",
          [&] {
@@ -266,10 +267,10 @@ TEST_F(OrganizerWholeRun, AFileThatCannotBeOpenedIsNamedWithWhyAndTheNextRunCarr
          [&] {
              run(u"vorganizer"_qs, {u"clear"_qs, file});
          },
-         u"\"%1\" cannot be opened: the Organizer file is in use."_qs, true},
+         u"\"%1\" cannot be opened: the Organizer file is in use."_qs, 8039},
         {"the file is gone", [&] { QFile::rename(file, aside); },
          [&] { QFile::rename(aside, file); },
-         u"\"%1\" cannot be opened: the Organizer file cannot be found."_qs},
+         u"\"%1\" cannot be opened: the Organizer file cannot be found."_qs, 8049},
         {"a folder in its place",
          [&] {
              QFile::rename(file, aside);
@@ -279,7 +280,7 @@ TEST_F(OrganizerWholeRun, AFileThatCannotBeOpenedIsNamedWithWhyAndTheNextRunCarr
              QDir().rmdir(file);
              QFile::rename(aside, file);
          },
-         u"\"%1\" cannot be opened: the Organizer file cannot be found."_qs},
+         u"\"%1\" cannot be opened: the Organizer file cannot be found."_qs, 8049},
         {"the file is damaged",
          [&] {
              run(u"vorganizer"_qs, {u"damage"_qs, file});
@@ -306,7 +307,7 @@ TEST_F(OrganizerWholeRun, AFileThatCannotBeOpenedIsNamedWithWhyAndTheNextRunCarr
         ASSERT_NE(failure, sink->log.end()) << reports();
         EXPECT_EQ(failure->text.toStdString(),
                   row.told.arg(QFileInfo(file).fileName()).toStdString());
-        const QString advice = row.advised ? engineString(8039) + u'\n' : QString();
+        const QString advice = row.advice ? engineString(row.advice) + u'\n' : QString();
         EXPECT_EQ(failure->text2, advice + file);
         const auto box = std::ranges::find(sink->calls, u"Report"_qs);
         ASSERT_NE(box, sink->calls.end());
