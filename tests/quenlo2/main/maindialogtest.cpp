@@ -15,6 +15,7 @@
 #include "logml/mrslist.h"
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/skin/skinmessages.h"
+#include "platform/folders.h"
 #include "platform/registry.h"
 #include "support/actions.h"
 #include "support/files.h"
@@ -425,6 +426,38 @@ TEST_F(MainWindow, ARunOfADamagedPartnershipSaysWhichFileAndWhatToDo)
     EXPECT_TRUE(detail.contains(QFileInfo(path).fileName()) && detail.contains(u"damaged"_qs))
         << detail.toStdString();
     support::screenshot(*m_dialog.window(), u"quenlo2-main-damaged-partnership"_qs);
+}
+
+TEST_F(MainWindow, APhoneThatCannotReadItsItemsIsToldWithTheWholeAdviceInTheWindow)
+{
+    makePartnership();
+    m_phone.seed(2);
+    qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return textOf(m_dialog, Dlg::kStatusText) == u"Synchronisation complete";
+    })) << textOf(m_dialog, Dlg::kDetailText).toStdString();
+    ASSERT_TRUE(waitForRunEnd());
+    const QString items = platform::knownFolder(platform::Folder::CommonAppData)
+                          + u"/VirtualPhones/"_qs + m_phone.serial() + u"/items.db"_qs;
+    for (const QString& part : {items, items + u"-wal"_qs, items + u"-shm"_qs})
+        QFile::remove(part);
+    support::writeFile(items, QByteArray(8192, 'x'));
+
+    constexpr std::int16_t kFromMainWindow = 0x800;
+    m_dialog.GetSynchHelper()->StartSync(1, kFromMainWindow);
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return textOf(m_dialog, Dlg::kStatusText) == u"Synchronisation failed"; }));
+    ASSERT_TRUE(waitForRunEnd());
+    const auto* detail = qobject_cast<QLabel*>(m_dialog.GetDlgItem(Dlg::kDetailText));
+    support::screenshot(*m_dialog.window(), u"quenlo2-main-phone-fault"_qs);
+    const QString shown = detail->text().simplified();
+    for (const QString& told :
+         {u"fault of its own"_qs, u"Restart the phone"_qs, u"If the fault stays"_qs})
+        EXPECT_TRUE(shown.contains(told)) << shown.toStdString();
+    EXPECT_FALSE(shown.endsWith(u'\u2026')) << shown.toStdString();
+    EXPECT_TRUE(detail->toolTip().isEmpty()) << "cut to fit: " << detail->text().toStdString();
+    EXPECT_LE(detail->heightForWidth(detail->width()), detail->height());
+    EXPECT_LT(detail->geometry().bottom(), m_dialog.GetDlgItem(Dlg::kSynchroniseButton)->y());
 }
 
 /// More deletions on the PC than a partnership lets go without a question, a question that

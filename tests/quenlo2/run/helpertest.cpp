@@ -411,8 +411,7 @@ bool namesTheFailedSession(const support::RecordingSink& sink)
                    return entry.type == kLogWrn
                           && entry.text
                                  == u"The phone reported a fault of its own, as when it cannot "
-                                    u"read its contacts or calendar, and did not synchronise. "
-                                    u"Restart the phone and synchronise again."_qs;
+                                    u"read its contacts or calendar, and did not synchronise."_qs;
                })
            == 1;
 }
@@ -482,7 +481,7 @@ TEST_F(Helper, EveryWayARunFailsNamesWhatFailedAndWhereFirst)
          },
          u"Synchronisation error"_qs,
          u"The phone reported a fault of its own, as when it cannot read its contacts or "
-         u"calendar, and did not synchronise. Restart the phone and synchronise again."_qs},
+         u"calendar, and did not synchronise."_qs},
         {"the sync control server is not registered",
          [] {
              // The user's registration goes before the machine's: it names no class.
