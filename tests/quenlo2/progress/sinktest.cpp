@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace quenlo2;
@@ -220,6 +222,47 @@ TEST_F(SinkTest, AttendedWarningsAreLoggedAndShown)
     EXPECT_EQ(boxTypes[1] & 0x1F000, 0x12000);
     EXPECT_EQ(boxOwners, (QList<QWidget*>{&mainWindow, nullptr}));
     window.widget = nullptr;
+}
+
+TEST_F(SinkTest, AFailureThatAnEngineLogsAndShowsInABoxIsOneWarning)
+{
+    const QString failed = u"\"Family.ics\" could not be saved: the disk is full."_qs;
+    const QString shown = u"The calendar could not be saved.\n\nMake room on the disk."_qs;
+    const auto logged = [&] { sink->LogEx(kLogWrn, 0, 0, 0, u"Calendar"_qs, failed, {}); };
+    const auto changed = [&] { sink->LogEx(kLogAdd, 0, 0, 0, u"Ann"_qs, u"x"_qs, {}); };
+    const auto traced = [&] { sink->LogEx(kLogDbg, 0, 0, 0, u"Trace"_qs, u"x"_qs, {}); };
+    const auto boxed = [&] { sink->Report(shown, u"Calendar"_qs, 0x30, false); };
+    const struct
+    {
+        const char* name;
+        std::vector<std::function<void()>> run;
+        int warnings;
+    } cases[] = {
+        {"logged, then shown", {changed, logged, traced, boxed}, 1},
+        {"shown alone", {changed, boxed}, 1},
+        {"shown after a change that followed another failure", {logged, changed, boxed}, 2},
+        {"logged, shown, shown again", {logged, boxed, boxed}, 2},
+    };
+    setLoggingLevel(0x1003);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        sink->Init(0, {}, 0, {});
+        boxes.clear();
+        for (const auto& step : row.run)
+            step();
+        EXPECT_EQ(sink->m_log.GetWarningCount(), row.warnings);
+        const QString counted = row.warnings == 1 ? u"1 warning"_qs : u"2 warnings"_qs;
+        EXPECT_TRUE(CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log)
+                        .second.startsWith(u"The synchronisation ended with "_qs + counted))
+            << CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second.toStdString();
+        EXPECT_FALSE(boxes.isEmpty());
+        // What the box showed stays in the log.
+        bool kept = false;
+        for (int index = 0; index < sink->m_log.GetSize(); ++index)
+            kept = kept || sink->m_log.GetAt(index)->m_strText1.endsWith(shown);
+        EXPECT_TRUE(kept);
+    }
+    setLoggingLevel(3);
 }
 
 TEST_F(SinkTest, LoggingOptionsFilterDebugAndTimingEntries)

@@ -84,6 +84,14 @@ QString countedText(std::uint32_t one, std::uint32_t many, int count)
     return format.isEmpty() ? QString() : platform::formatMessage(format, count);
 }
 
+/// Whether an entry of the type is counted when the run ends: a warning or a change.
+bool countsInTheRunsEnd(std::int16_t type)
+{
+    static constexpr std::int16_t kCounted[] = {kLogWrn, kLogWrnUpd, kLogWrnDev,
+                                                kLogAdd, kLogMod,    kLogDel};
+    return std::find(std::begin(kCounted), std::end(kCounted), type) != std::end(kCounted);
+}
+
 int countOf(logml::CLogObjectPtrArray& log, std::initializer_list<std::int16_t> types)
 {
     int count = 0;
@@ -237,6 +245,7 @@ std::int32_t CQuenlo2DlgAutoProxy2::Init(std::int16_t flags, const QString& logF
     m_log.DeleteAll();
     m_log.RemoveAll();
     m_log.m_bModified = true;
+    m_bWarningToldLast = false;
     if (m_nFlags & kProgressNoMainWindow)
         showSimpleDialog();
     else if (m_mainWindow)
@@ -367,7 +376,7 @@ std::int16_t CQuenlo2DlgAutoProxy2::Report(const QString& shown, const QString& 
     }
     const int icon = style & kIconMask;
     if (icon == kStopIcon || icon == kExclamationIcon)
-        LogEx(kLogWrn, 0, 0, 0, caption, message, {});
+        logShownWarning(caption, message);
     if (beep)
         QApplication::beep();
     const bool ownerless = Aborted() || !m_mainWindow;
@@ -403,11 +412,31 @@ std::int32_t CQuenlo2DlgAutoProxy2::LogEx(std::int16_t type, std::int32_t number
                                           const QString& title, const QString& text1,
                                           const QString& text2)
 {
+    if (type == kLogWrn)
+        m_bWarningToldLast = true;
+    else if (countsInTheRunsEnd(type))
+        m_bWarningToldLast = false;
+    addEntry(type, number1, number2, number3, title, text1, text2);
+    return 0;
+}
+
+void CQuenlo2DlgAutoProxy2::addEntry(std::int16_t type, std::int32_t number1, std::int32_t number2,
+                                     std::int32_t number3, const QString& title,
+                                     const QString& text1, const QString& text2)
+{
     try {
         AddLogEntry(type, number1, number2, number3, title, text1, text2);
     } catch (const std::bad_alloc&) {
     }
-    return 0;
+}
+
+/// An engine that logs a failure of its own and then shows it in a box tells one failure: the
+/// box's text goes into the log beside the engine's entry, as information, so that the run
+/// counts one warning. A box that follows no such entry is a warning of its own.
+void CQuenlo2DlgAutoProxy2::logShownWarning(const QString& caption, const QString& message)
+{
+    addEntry(m_bWarningToldLast ? kLogInf : kLogWrn, 0, 0, 0, caption, message, {});
+    m_bWarningToldLast = false;
 }
 
 std::int32_t CQuenlo2DlgAutoProxy2::Abort()

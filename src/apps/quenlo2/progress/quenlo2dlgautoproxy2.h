@@ -83,12 +83,21 @@ private:
     QString answerName(std::int16_t answer) const;
     void showSimpleDialog();
     void closeSimpleDialog();
+    /// Adds the entry, as LogEx does for the engines, without taking it for theirs.
+    void addEntry(std::int16_t type, std::int32_t number1, std::int32_t number2,
+                  std::int32_t number3, const QString& title, const QString& text1,
+                  const QString& text2);
+    /// Logs what a warning box shows.
+    void logShownWarning(const QString& caption, const QString& message);
 
     IProgressWindow* m_mainWindow = nullptr;
     platform::ComponentPtr<IProgress3> m_clientStream;
     std::unique_ptr<syncmodel::ISynchProgress3> m_clientSink;
     /// Only between Init and Term of a run without the main window.
     std::unique_ptr<CSimpleDlg> m_simpleDialog;
+    /// Whether the last warning or change that the run logged is a failure that an engine
+    /// logged itself, which a box that follows it shows.
+    bool m_bWarningToldLast = false;
 };
 
 } // namespace quenlo2

@@ -87,10 +87,11 @@ QString CSynchApp::EngineErrorText(int stringId) const
     return text;
 }
 
+// The entry comes before the box, which then shows the failure that it names: one warning.
 void CSynchApp::ReportReadFailure(const QString& text)
 {
-    ShowPhoneMessage(text);
     LogPhoneMessage(0, text, kNoType, nullptr);
+    ShowPhoneMessage(text);
 }
 
 } // namespace phoneengine

@@ -178,8 +178,8 @@ std::int32_t CSynchApp::CheckStore()
     const QString stored = phoneLimits().GetPhoneIMEI();
     if (!stored.isEmpty() && stored != serial) {
         const QString text = string(kNotOurPhoneString);
-        ShowPhoneMessage(text);
         LogPhoneMessage(kNotOurPhoneString, text, 8, nullptr);
+        ShowPhoneMessage(text);
         return -1;
     }
     if (stored.isEmpty()) {
