@@ -221,21 +221,25 @@ TEST_F(Wizard, TheRepeatBoxFinishesOnTheFirstPageAndAsksForAnotherPartnership)
     EXPECT_EQ(setup->GetApplicationKey(1, syncmodel::kContacts), u"WADRB"_qs);
 }
 
-TEST_F(Wizard, NextWithoutAChoiceStaysOnTheFirstPageAndTheLastChoiceIsOfferedAgain)
+TEST_F(Wizard, TheFirstPageOffersTheFirstApplicationUntilOneIsChosenAndThenTheLastChoice)
 {
-    // A choice that names no application of the list selects nothing.
+    // A choice that names no application of the list leaves the list's first one chosen.
     constexpr int kUnlistedIndex = 13;
     ASSERT_TRUE(WriteLastPimApplication(kUnlistedIndex));
     ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
     const QString addressBook = syncdialogs::LoadResourceString(kAddressBookName);
-    QString selectedAtFirst = u"unread"_qs;
+    QString selectedAtFirst;
+    QString firstListed = u"unread"_qs;
     QString captionAfterNext;
     int storedAfterRefusal = -1;
     support::whenModal([&](QDialog& wizard) {
         auto* box = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
         ASSERT_NE(box, nullptr);
         selectedAtFirst = box->currentText();
-        // Nothing chosen: Next is refused, the first page stays and the stored choice too.
+        firstListed = box->itemText(0);
+        support::screenshot(wizard, u"quenlo2-wizard-first-page"_qs);
+        // With nothing chosen, Next is refused: the first page stays and the stored choice too.
+        box->setCurrentIndex(-1);
         click(wizard, CKavrelPropertySheet::ID_WIZNEXT);
         support::processPendingEvents();
         captionAfterNext = stepCaption(wizard);
@@ -249,7 +253,8 @@ TEST_F(Wizard, NextWithoutAChoiceStaysOnTheFirstPageAndTheLastChoiceIsOfferedAga
             wizard.reject();
     });
     EXPECT_EQ(config.RunWizard(nullptr), 1) << config.LastError();
-    EXPECT_TRUE(selectedAtFirst.isEmpty()) << selectedAtFirst.toStdString();
+    EXPECT_FALSE(selectedAtFirst.isEmpty());
+    EXPECT_EQ(selectedAtFirst, firstListed);
     EXPECT_TRUE(captionAfterNext.startsWith(u"Step 1 "_qs)) << captionAfterNext.toStdString();
     EXPECT_EQ(storedAfterRefusal, kUnlistedIndex);
     EXPECT_EQ(ReadLastPimApplication(), kAddressBookIndex) << "kept once the page took it";

@@ -88,7 +88,7 @@ bool CPimSelectionPage::OnSetActive()
 {
     const bool shown = CKavrelPropertyPage::OnSetActive();
     discardEnginePages();
-    m_applications.SetCurSel(m_nComboIndex[std::size_t(ReadLastPimApplication())]);
+    selectLastApplication();
     UpdateWizardSteps();
     m_applications.SetFocus();
     if (CKavrelPropertySheet* sheet = GetSheet()) {
@@ -102,6 +102,17 @@ bool CPimSelectionPage::OnSetActive()
     // The buttons that UpdateWizardSteps chose stand: with the repeat box set only Finish goes on.
     NotifySheet(m_bRepeat ? syncdialogs::PSWIZB_FINISH : syncdialogs::PSWIZB_NEXT);
     return shown;
+}
+
+void CPimSelectionPage::selectLastApplication()
+{
+    // An application chosen last that this list does not hold leaves the choice the page made
+    // when it opened, so that the box never stands empty while it lists an application.
+    const int remembered = m_nComboIndex[std::size_t(ReadLastPimApplication())];
+    if (remembered != kNotListed)
+        m_applications.SetCurSel(remembered);
+    else if (m_applications.GetCurSel() < 0 && m_applications.GetCount() > 0)
+        m_applications.SetCurSel(0);
 }
 
 void CPimSelectionPage::discardEnginePages()

@@ -59,6 +59,8 @@ private:
     SelectedApplication selectedApplication();
     /// Makes, prepares and adds the page of the application; negative when it cannot be used.
     std::int32_t takeApplication(int index);
+    /// Selects the application chosen last, when the list holds it.
+    void selectLastApplication();
     /// Deletes the pages made for an earlier choice.
     void discardEnginePages();
     void addPhoneBookmarks();
