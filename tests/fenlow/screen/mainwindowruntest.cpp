@@ -19,6 +19,7 @@
 #include "logml/logobject.h"
 #include "logml/logobjectptrarray.h"
 #include "logml/logreader.h"
+#include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -38,6 +39,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -201,4 +204,51 @@ TEST_F(MainWindowRun, TheRunAfterTheWizardCopiesTheFilesBothWaysAndTheLogHoldsTh
         EXPECT_TRUE(lines.contains(QString::fromUtf16(name)))
             << QString::fromUtf16(name).toStdString();
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u" | "_qs).toStdString();
+}
+
+TEST_F(MainWindowRun, ALargeFolderThatTheUserDeclinesStopsTheRunAndTheWindowSaysSo)
+{
+    constexpr std::uint32_t kNoButton = 20816;
+    writeTestFile(m_documentsBriefcase + u"/big.bin"_qs, QByteArray(10 * 1024 * 1024 + 1, 'x'));
+
+    CQuenlo2Dlg dialog(0);
+    ASSERT_TRUE(dialog.Create());
+    dialog.window()->show();
+    ostrel::postSkinMessage(dialog.window(), CQuenlo2Dlg::WM_CREATE_HELPERS);
+    ASSERT_TRUE(support::waitUntil([&] { return dialog.GetSynchHelper() != nullptr; }));
+    ASSERT_TRUE(support::waitUntil([&] { return dialog.GetSynchHelper()->IsConnected(); }));
+    QWidget* synchronise = dialog.GetDlgItem(CQuenlo2Dlg::kSynchroniseButton);
+    ASSERT_TRUE(support::waitUntil([&] { return synchronise->isEnabled(); }));
+
+    support::whenModal([&](QDialog& wizard) { finishWizardWithFiles(wizard, m_messages); });
+    // The question comes once the wizard has gone: its box is the one with a No button.
+    bool asked = false;
+    support::offerModalWidgets([&](QWidget& question) {
+        auto* no = qobject_cast<QAbstractButton*>(ostrel::dialogItem(&question, kNoButton));
+        if (!no)
+            return false;
+        asked = true;
+        EXPECT_TRUE(support::waitUntil([&] { return question.isActiveWindow(); }));
+        support::processPendingEvents();
+        support::saveScreen(u"fenlow-screen-large-folder"_qs);
+        wizardscreen::click(no);
+        return true;
+    });
+    wizardscreen::click(synchronise);
+    ASSERT_TRUE(support::waitUntil([&] { return asked; }, 120s))
+        << m_messages.join(u" | "_qs).toStdString();
+    ASSERT_TRUE(support::waitUntil([&] { return !dialog.GetSynchHelper()->IsRunning(); }, 60s));
+    const auto textOf = [&](std::uint32_t id) {
+        const auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(id));
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(
+        support::waitUntil([&] { return !(dialog.m_nState & CQuenlo2Dlg::STATE_SYNCHRONISING); }));
+    support::processPendingEvents();
+    support::saveScreen(u"fenlow-screen-declined"_qs);
+    EXPECT_EQ(textOf(CQuenlo2Dlg::kStatusText), u"Synchronisation stopped"_qs)
+        << textOf(CQuenlo2Dlg::kDetailText).toStdString();
+    EXPECT_EQ(textOf(CQuenlo2Dlg::kDetailText),
+              u"The synchronisation was stopped before it was complete."_qs);
+    EXPECT_FALSE(QFileInfo::exists(phoneFile(u"big.bin"_qs)));
 }
