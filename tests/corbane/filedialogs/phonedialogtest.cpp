@@ -73,11 +73,11 @@ TEST_F(PhoneDialog, OpensAFileOnThePhone)
 
     EXPECT_EQ(dialog.selectedFilePaths(), QStringList(dataPath() + R"(\file.bin)"));
     EXPECT_TRUE(Dialog::isPhonePath(dialog.selectedFilePaths().first()));
+    // The dialog read the file before it closed.
+    phone.unplug();
     QByteArray data;
     EXPECT_TRUE(dialog.downLoad(data));
     EXPECT_EQ(data, kBytes);
-    phone.unplug();
-    EXPECT_FALSE(dialog.downLoad(data));
 }
 
 TEST_F(PhoneDialog, ShowsThePhonesPicturesAsThumbnails)
@@ -99,6 +99,15 @@ TEST_F(PhoneDialog, ShowsThePhonesPicturesAsThumbnails)
     });
 }
 
+/// Answers what `upload` told.
+bool upload(CCommonFileDialog& dialog, const QByteArray& contents)
+{
+    std::optional<bool> written;
+    dialog.upload(contents, [&](bool succeeded) { written = succeeded; });
+    EXPECT_TRUE(waitUntil([&] { return written.has_value(); }));
+    return written.value_or(false);
+}
+
 TEST_F(PhoneDialog, UploadsToTheAcceptedFile)
 {
     phone.putFile(R"(C:\Data\sub\x)", "x");
@@ -107,7 +116,7 @@ TEST_F(PhoneDialog, UploadsToTheAcceptedFile)
         dialog.setPath("//" + phone.serial() + "/c:/data");
         dialog.setFileFilter("Text (*.txt)");
         EXPECT_TRUE(DialogDriver::run(dialog, script));
-        EXPECT_TRUE(dialog.upload(contents));
+        EXPECT_TRUE(upload(dialog, contents));
     };
 
     save("first", [](DialogDriver& user) { user.type("report"); });
@@ -139,8 +148,19 @@ TEST_F(PhoneDialog, SaysWhenAFolderCannotBeReadAndSavesNothingThere)
         EXPECT_TRUE(user.rows().contains("file.bin"));
         EXPECT_TRUE(user.messageForTyping("file.bin", "Yes").contains("already exists"));
     }));
-    EXPECT_TRUE(dialog.upload("new"));
+    EXPECT_TRUE(upload(dialog, "new"));
     EXPECT_EQ(phone.fileContents(R"(C:\Data\file.bin)"), "new");
+}
+
+TEST_F(PhoneDialog, UploadsNothingWithoutAChoice)
+{
+    Dialog dialog(nullptr, {}, kBoth | Dialog::ModeSave);
+    dialog.setPath(dataPath());
+    EXPECT_FALSE(DialogDriver::run(dialog, [](DialogDriver& user) { user.click("Cancel"); }));
+    bool written = true;
+    dialog.upload("new", [&](bool succeeded) { written = succeeded; });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(phone.fileContents(R"(C:\Data\file.bin)"), kBytes);
 }
 
 TEST_F(PhoneDialog, FolderDialogMakesRenamesAndDeletes)
@@ -300,6 +320,110 @@ TEST_F(SlowDeletion, EndsWithEscapeOrACloseWithoutAMessage)
         support::dropWaitingAnswers();
         phone.putFile(R"(C:\Data\other.bin)", kBytes);
     }
+}
+
+/// A large picture that the phone sends slowly: the dialog stays open until it has come, and
+/// meanwhile takes no input but Cancel, Escape and a close.
+class LargeRead : public PhoneDialog
+{
+protected:
+    static constexpr qsizetype kSize = 30 * 1024 * 1024;
+
+    LargeRead()
+    {
+        phone.putFile(R"(C:\Data\photo.jpg)", picture());
+        dialog.setPath(dataPath());
+    }
+
+    static const QByteArray& picture()
+    {
+        static const QByteArray bytes = [] {
+            QByteArray made(kSize, Qt::Uninitialized);
+            for (qsizetype at = 0; at < kSize; ++at)
+                made[at] = char((at * 2654435761U) >> 13);
+            return made;
+        }();
+        return bytes;
+    }
+
+    /// Chooses the picture and leaves it coming.
+    void startReading(DialogDriver& user, const QStringList& fault) const
+    {
+        user.select("photo.jpg");
+        ASSERT_EQ(phone.openHandleCount(), 0);
+        phone.fault(fault);
+        user.press(Qt::Key_Return);
+        ASSERT_TRUE(user.isOpen()) << "closed before the picture was read";
+        ASSERT_TRUE(static_cast<CFileFolderBaseDialog&>(user.dialog()).isWaiting());
+        ASSERT_TRUE(waitUntil([&] { return phone.openHandleCount() > 0; }));
+    }
+
+    void expectNothingRead()
+    {
+        QByteArray data;
+        EXPECT_FALSE(dialog.downLoad(data));
+        EXPECT_TRUE(data.isEmpty());
+        EXPECT_TRUE(dialog.selectedFilePaths().isEmpty());
+    }
+
+    Dialog dialog{nullptr, {}, kBoth};
+};
+
+TEST_F(LargeRead, IsReadWhileTheDialogWaitsAndThenClosesIt)
+{
+    EXPECT_TRUE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+        startReading(user, {"slow", "20", "--function", "SARVReadFile"});
+        EXPECT_EQ(user.dialog().cursor().shape(), Qt::WaitCursor);
+        QTest::keyClicks(&user.field(), "x");
+        EXPECT_EQ(user.field().text(), "photo.jpg");
+        support::screenshot(user.dialog(), "filedialog-reading");
+        EXPECT_TRUE(waitUntil([&] { return !user.isOpen(); }));
+    }));
+    QByteArray data;
+    ASSERT_TRUE(dialog.downLoad(data));
+    EXPECT_EQ(data.size(), kSize);
+    EXPECT_TRUE(data == picture());
+}
+
+TEST_F(LargeRead, CancelEndsItOnThePhoneToo)
+{
+    EXPECT_FALSE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+        startReading(user, {"hang", "--function", "SARVReadFile"});
+        user.click("Cancel");
+        EXPECT_FALSE(user.isOpen());
+        // The phone still hangs: only the cancelled call lets go of it.
+        EXPECT_TRUE(waitUntil([&] { return phone.openHandleCount() == 0; }));
+    }));
+    expectNothingRead();
+}
+
+TEST_F(LargeRead, APhoneLostMidwaySaysSoAndKeepsTheDialogOpen)
+{
+    EXPECT_FALSE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+        startReading(user, {"slow", "200", "--function", "SARVReadFile"});
+        EXPECT_EQ(user.message([&] { phone.unplug(); }),
+                  "The file 'photo.jpg' could not be read, because the phone was disconnected. "
+                  "Reconnect the phone and try again.");
+        EXPECT_TRUE(user.isOpen());
+        EXPECT_TRUE(waitUntil([&] { return user.rows() == kPCPlaces; }));
+    }));
+    expectNothingRead();
+}
+
+TEST_F(LargeRead, AFailedReadSaysSoAndKeepsTheDialogOpen)
+{
+    constexpr std::int32_t kDeviceError = 0x80100011;
+    EXPECT_TRUE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+        phone.failCall("SARVReadFile", kDeviceError, 1);
+        EXPECT_EQ(user.message([&] { user.enter("photo.jpg"); }),
+                  "The file 'photo.jpg' could not be read.");
+        ASSERT_TRUE(user.isOpen());
+        user.enter("photo.jpg");
+        EXPECT_TRUE(waitUntil([&] { return !user.isOpen(); }));
+    }));
+    QByteArray data;
+    EXPECT_TRUE(dialog.downLoad(data));
+    EXPECT_EQ(data.size(), kSize);
 }
 
 TEST_F(PhoneDialog, ShowsOnlyThePhonesAskedFor)

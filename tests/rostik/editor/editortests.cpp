@@ -6,17 +6,20 @@
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/model/list/contactlistview.h"
 #include "support/modal.h"
+#include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/qtmessages.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -470,6 +473,71 @@ TEST_F(EditorTest, ShowsThePagesOfAFullContact)
         form().tabWidget->setCurrentIndex(tab);
         support::screenshot(*editor, u"editor-advanced-%1"_qs.arg(tab));
     }
+}
+
+/// A picture on a phone, chosen in the editor's file dialog by typing its path.
+class PhonePicture : public EditorTest
+{
+protected:
+    PhonePicture()
+    {
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        filled(64, 64, Qt::darkBlue).save(&png, "PNG");
+        phone.putFile(uR"(C:\Data\face.png)"_qs, png.data());
+        open(CContactItem());
+        editor->show();
+    }
+
+    /// Clicks the picture button; `inDialog` plays the user of the file dialog.
+    void choosePicture(const std::function<void(QDialog&)>& inDialog)
+    {
+        support::whenModal<QDialog>([&](QDialog& dialog) {
+            auto* const field = dialog.findChild<QLineEdit*>();
+            ASSERT_TRUE(field);
+            field->setText(u"//"_qs + phone.serial() + u"/C:/Data/face.png"_qs);
+            QTest::keyClick(field, Qt::Key_Return);
+            inDialog(dialog);
+        });
+        QTest::mouseClick(form().thumbnailButton, Qt::LeftButton);
+    }
+
+    support::VirtualPhone phone;
+};
+
+TEST_F(PhonePicture, IsReadWhileTheFileDialogWaitsAndThenShows)
+{
+    choosePicture([](QDialog& dialog) {
+        EXPECT_TRUE(support::waitUntil([&] { return !dialog.isVisible(); }));
+    });
+    for (CThumbnailButton* button : {form().thumbnailButton, form().commonThumbnailButton})
+        EXPECT_EQ(button->thumbnail().toImage().pixelColor(40, 40), QColor(Qt::darkBlue));
+    EXPECT_TRUE(editor->isWindowModified());
+    support::screenshot(*editor, "contacteditor-phonepicture");
+}
+
+TEST_F(PhonePicture, CancelWhileItIsReadKeepsTheEditorAsItWas)
+{
+    phone.fault({u"hang"_qs, u"--function"_qs, u"SARVReadFile"_qs});
+    bool boxShown = false;
+    choosePicture([&](QDialog& dialog) {
+        ASSERT_TRUE(support::waitUntil([&] { return phone.openHandleCount() > 0; }));
+        support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+            boxShown = true;
+            box.reject();
+        });
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == u"Cancel"_qs || button->accessibleName() == u"Cancel"_qs)
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(support::waitUntil([&] { return phone.openHandleCount() == 0; }));
+    support::processPendingEvents();
+    support::dropWaitingAnswers();
+    EXPECT_FALSE(boxShown);
+    EXPECT_TRUE(form().thumbnailButton->thumbnail().isNull());
+    EXPECT_FALSE(editor->isWindowModified());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include "tessaly/model/utils/utils.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "support/files.h"
 #include "support/media.h"
 #include "support/modal.h"
+#include "support/phone/virtualphone.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
 #include "tessaly/model/features/featureobjectcontainer_editbusinesscard.h"
@@ -20,10 +22,13 @@
 #include "viewapi/featureobject.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -359,6 +364,48 @@ TEST(Notifications, DropItemChangesWhileIgnoringButNotTheDisconnect)
     EXPECT_EQ(deleted.count(), 1);
     EXPECT_EQ(refresh.count(), 1);
     EXPECT_EQ(disconnected.count(), 1);
+}
+
+/// A file on a phone, chosen in the open dialog by typing its path; `inDialog` plays the user
+/// once it is typed. Answers what GetOpenFileName did.
+QString chooseOnThePhone(const support::VirtualPhone& phone,
+                         const std::function<void(QDialog&)>& inDialog)
+{
+    support::whenModal<QDialog>([&](QDialog& dialog) {
+        auto* const field = dialog.findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        field->setText(u"//"_qs + phone.serial() + u"/C:/Data/clip.3gp"_qs);
+        QTest::keyClick(field, Qt::Key_Return);
+        inDialog(dialog);
+    });
+    return CMessageUtils::GetOpenFileName(nullptr, {}, {});
+}
+
+TEST(AttachmentFromThePhone, IsCopiedToATemporaryFileOnceRead)
+{
+    const support::VirtualPhone phone;
+    const QByteArray clip(300 * 1024, 'c');
+    phone.putFile(uR"(C:\Data\clip.3gp)"_qs, clip);
+    const QString copy = chooseOnThePhone(phone, [](QDialog& dialog) {
+        EXPECT_TRUE(support::waitUntil([&] { return !dialog.isVisible(); }));
+    });
+    EXPECT_EQ(copy, CUtils::GetTempFolder() + QDir::separator() + u"clip.3gp"_qs);
+    EXPECT_EQ(support::readFile(copy), clip);
+}
+
+TEST(AttachmentFromThePhone, CancelWhileItIsReadLeavesNoFile)
+{
+    const support::VirtualPhone phone;
+    phone.putFile(uR"(C:\Data\clip.3gp)"_qs, QByteArray(300 * 1024, 'c'));
+    phone.fault({u"hang"_qs, u"--function"_qs, u"SARVReadFile"_qs});
+    const QString copy = chooseOnThePhone(phone, [&](QDialog& dialog) {
+        ASSERT_TRUE(support::waitUntil([&] { return phone.openHandleCount() > 0; }));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(CUtils::GetTempFolder() + u"/clip.3gp"_qs));
+    EXPECT_TRUE(support::waitUntil([&] { return phone.openHandleCount() == 0; }));
 }
 
 } // namespace

@@ -136,9 +136,9 @@ bool CCommonFileDialog::downLoad(QByteArray& data)
     return m_dialog->downLoad(data);
 }
 
-bool CCommonFileDialog::upload(const QByteArray& data)
+void CCommonFileDialog::upload(const QByteArray& data, std::function<void(bool)> done)
 {
-    return m_dialog->upload(data);
+    m_dialog->upload(data, std::move(done));
 }
 
 bool CCommonFileDialog::isPhonePath(const QString& path)

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CFileFolderBaseDialog;
@@ -58,10 +59,13 @@ public:
     QStringList selectedFileNames() const;
     QStringList selectedFilePaths() const;
 
-    /// Read and write the chosen phone file. Events are processed meanwhile, but user input is
-    /// not, except that Escape gives up on a phone that does not answer.
+    /// The chosen phone file, which the open dialog read before it closed; the dialog stays open
+    /// until it has, and Cancel gives up on it. False for a file on the PC.
     bool downLoad(QByteArray& data);
-    bool upload(const QByteArray& data);
+    /// Writes the chosen phone file in the background; `done` tells whether it worked, from the
+    /// event loop, or at once when nothing was chosen. The write ends with this object, and then
+    /// `done` is never called; the file appears on the phone only whole.
+    void upload(const QByteArray& data, std::function<void(bool)> done);
 
     /// The mode, with the defaults added and the bits that do not apply removed.
     int flags() const { return m_flags; }

@@ -31,8 +31,9 @@ public:
     void restoreSettings() override;
     QStringList selectedFileNames() const override;
     QStringList selectedFilePaths() const override;
+    /// The chosen phone file, which an open dialog has read before it closed.
     bool downLoad(QByteArray& data) override;
-    bool upload(const QByteArray& data) override;
+    void upload(const QByteArray& data, std::function<void(bool)> done) override;
 
 signals:
     /// There is no folder to go back to.
@@ -99,6 +100,10 @@ private:
     bool checkPathLength(const QString& path, bool report);
     void addDefaultSuffix(QString& name, QString& path) const;
     void choose(const QModelIndex& folder, const QString& name, const QString& path);
+    /// Closes the dialog once all is chosen; an open dialog first reads the chosen phone file,
+    /// which the caller gets from downLoad, and stays open if that fails.
+    void finishAccept();
+    void onChosenFileRead(std::optional<QByteArray> contents);
 
     // filedialogoperations.cpp
     void onNewFolder() override;
@@ -126,6 +131,8 @@ private:
     QStringList m_selectedFilePaths;
     /// That of the first chosen file.
     QPersistentModelIndex m_selectedFolder;
+    /// Of the first chosen file, when it is on a phone.
+    std::optional<QByteArray> m_chosenFileContents;
 
     CFileFolderProxyModel m_listProxy;
     CModelIndexAdapter m_listAdapter{&m_listProxy};

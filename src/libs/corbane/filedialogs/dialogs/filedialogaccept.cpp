@@ -60,7 +60,7 @@ void CFileDialog::acceptSelection(const QModelIndexList& selection)
 void CFileDialog::acceptFiles(QList<QPersistentModelIndex> files)
 {
     if (files.isEmpty())
-        return closeAccepted();
+        return finishAccept();
     const QPersistentModelIndex file = files.takeFirst();
     const auto take = [this, files](const QModelIndex& item) {
         if (item.isValid() && acceptItem(item))
@@ -216,6 +216,28 @@ void CFileDialog::addDefaultSuffix(QString& name, QString& path) const
         name += addition;
         path += addition;
     }
+}
+
+void CFileDialog::finishAccept()
+{
+    m_chosenFileContents.reset();
+    if (!m_openMode || !corbane::isPhonePath(m_selectedFilePaths.value(0)))
+        return closeAccepted();
+    m_model.readFile(
+        m_selectedFolder, m_selectedFileNames.first(),
+        [this](std::optional<QByteArray> contents) { onChosenFileRead(std::move(contents)); });
+}
+
+void CFileDialog::onChosenFileRead(std::optional<QByteArray> contents)
+{
+    if (contents) {
+        m_chosenFileContents = std::move(contents);
+        return closeAccepted();
+    }
+    const QString name = m_selectedFileNames.first();
+    showError(
+        (m_model.isReachable(m_selectedFolder) ? kFileUnreadable : kPhoneLeftDuringRead)().arg(
+            name));
 }
 
 void CFileDialog::choose(const QModelIndex& folder, const QString& name, const QString& path)

@@ -16,14 +16,17 @@ using Item = CFileFolderItem;
 
 bool CFileDialog::downLoad(QByteArray& data)
 {
-    return isAccepted()
-           && m_model.readFileAndWait(m_selectedFolder, m_selectedFileNames.first(), data);
+    if (!isAccepted() || !m_chosenFileContents)
+        return false;
+    data = *m_chosenFileContents;
+    return true;
 }
 
-bool CFileDialog::upload(const QByteArray& data)
+void CFileDialog::upload(const QByteArray& data, std::function<void(bool)> done)
 {
-    return isAccepted()
-           && m_model.writeFileAndWait(m_selectedFolder, m_selectedFileNames.first(), data);
+    if (!isAccepted())
+        return done(false);
+    m_model.writeFile(m_selectedFolder, m_selectedFileNames.first(), data, std::move(done));
 }
 
 void CFileDialog::onNewFolder()

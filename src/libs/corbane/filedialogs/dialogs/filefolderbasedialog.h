@@ -35,7 +35,8 @@ public:
     virtual void setFileFilter(const QString&) {}
     virtual void restoreSettings() {}
     virtual bool downLoad(QByteArray&) { return false; }
-    virtual bool upload(const QByteArray&) { return false; }
+    /// `done` is called at once when there is nothing to write to.
+    virtual void upload(const QByteArray&, std::function<void(bool)> done) { done(false); }
     virtual void setDefaultSettings(bool /*detailView*/, int /*sortColumn*/, bool /*ascending*/,
                                     const QList<int>* /*columns*/)
     {}

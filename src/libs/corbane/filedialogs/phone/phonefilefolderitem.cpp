@@ -57,15 +57,21 @@ bool isMissing(phone::Code code)
 } // namespace
 
 template<typename Call>
-auto CPhoneFileFolderItem::conversation(Call call) const
+auto CPhoneFileFolderItem::conversation(Call call, Stopping stopping) const
 {
     using Answer = std::invoke_result_t<Call, const FileSession&>;
-    return [serial = serialNumber(), call](std::stop_token stop) -> Answer {
+    return [serial = serialNumber(), call, stopping](std::stop_token stop) -> Answer {
         const auto session = FileSession::open(serial);
         if (!session)
             return Answer(session.error());
         // Nothing is changed on behalf of a user who has given up.
-        return stop.stop_requested() ? Answer(phone::ESARV_CANCELLED) : call(*session);
+        if (stop.stop_requested())
+            return Answer(phone::ESARV_CANCELLED);
+        if (stopping == Stopping::EndsTheCall) {
+            const std::stop_callback endCall(stop, [&session] { session->cancel(); });
+            return call(*session);
+        }
+        return call(*session);
     };
 }
 
@@ -197,7 +203,8 @@ CFileFolderItem::Task CPhoneFileFolderItem::deleteItem(bool) const
 CFileFolderItem::Reader CPhoneFileFolderItem::downloadChild(const QString& fileName) const
 {
     const auto ask = conversation(
-        [file = phonePath() / fileName](const FileSession& fs) { return fs.readFile(file); });
+        [file = phonePath() / fileName](const FileSession& fs) { return fs.readFile(file); },
+        Stopping::EndsTheCall);
     return [ask](std::stop_token stop) -> std::optional<QByteArray> {
         auto contents = ask(stop);
         if (!contents)
@@ -209,9 +216,9 @@ CFileFolderItem::Reader CPhoneFileFolderItem::downloadChild(const QString& fileN
 CFileFolderItem::Task CPhoneFileFolderItem::uploadChild(const QString& fileName,
                                                         const QByteArray& data) const
 {
-    const auto ask = conversation([file = phonePath() / fileName, data](const FileSession& fs) {
-        return fs.writeFile(file, data);
-    });
+    const auto ask = conversation([file = phonePath() / fileName, data](
+                                      const FileSession& fs) { return fs.writeFile(file, data); },
+                                  Stopping::EndsTheCall);
     return [ask](std::stop_token stop) { return phone::succeeded(ask(stop)); };
 }
 

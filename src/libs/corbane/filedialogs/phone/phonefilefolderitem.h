@@ -37,10 +37,14 @@ private:
     QString serialNumber() const;
     phone::PhonePath phonePath() const;
 
+    /// Whether a stop request also ends the phone's call under way, as it should a file's
+    /// transfer, or only keeps the next one from starting.
+    enum class Stopping { BeforeTheCall, EndsTheCall };
+
     /// `call(session)` as a task for any thread. It answers a code or a phone::Result and must own
     /// all that it uses.
     template<typename Call>
-    auto conversation(Call call) const;
+    auto conversation(Call call, Stopping stopping = Stopping::BeforeTheCall) const;
 
     QString m_memoryType;
 };

@@ -72,7 +72,7 @@ bool CPhoneFileFolderModel::acceptsPlace(const CFileFolderItem& place) const
 
 /// Asks the phone layer, since a listing that failed because of an unplugging usually comes
 /// before the news of the phone's removal.
-bool CPhoneFileFolderModel::isReachable(const QModelIndex& folder) const
+bool CPhoneFileFolderModel::isPlaceThere(const QModelIndex& folder) const
 {
     if (!dynamic_cast<const CPhoneFileFolderItem*>(itemOf(folder)))
         return true;

@@ -16,7 +16,7 @@ public:
 private:
     void startExplorers(const QString& initialPath) override;
     bool acceptsPlace(const CFileFolderItem& place) const override;
-    bool isReachable(const QModelIndex& folder) const override;
+    bool isPlaceThere(const QModelIndex& folder) const override;
 
     // Called on the connectivity layer's thread.
     void OnDeviceAdded(const char16_t* serial, std::uint32_t status) override;

@@ -3,11 +3,6 @@
 #include "corbane/filedialogs/tree/helperthread.h"
 #include "platform/abandonedthread.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QKeyEvent>
-#include <QWidget>
-
 namespace corbane {
 
 namespace {
@@ -31,79 +26,18 @@ BackgroundWork::~BackgroundWork()
     }
 }
 
-bool BackgroundWork::waitFor(Job job)
-{
-    if (!isPending(job))
-        return true;
-    if (m_waitLoop)
-        return false;
-
-    if (!m_jobs.at(job).finished) {
-        QEventLoop loop;
-        m_waitLoop = &loop;
-        m_awaitedJob = job;
-        qApp->installEventFilter(this);
-        loop.exec();
-        qApp->removeEventFilter(this);
-        m_waitLoop = nullptr;
-        QMetaObject::invokeMethod(this, &BackgroundWork::deliverPostponed, Qt::QueuedConnection);
-    }
-
-    if (!isPending(job) || !m_jobs.at(job).finished)
-        return false;
-    deliver(job);
-    return true;
-}
-
-void BackgroundWork::giveUp()
-{
-    if (m_waitLoop)
-        m_waitLoop->quit();
-}
-
 void BackgroundWork::cancel(Job job)
 {
     const auto entry = m_jobs.extract(job);
     if (!entry)
         return;
-    if (!entry.mapped().finished)
-        entry.mapped().thread->stop();
-    if (m_waitLoop && job == m_awaitedJob)
-        m_waitLoop->quit();
+    entry.mapped().thread->stop();
 }
 
 void BackgroundWork::cancelAll()
 {
     while (!m_jobs.empty())
         cancel(m_jobs.begin()->first);
-}
-
-/// Releases pass, so that nothing that was pressed before the wait stays pressed.
-bool BackgroundWork::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!qobject_cast<QWidget*>(watched))
-        return false;
-    switch (event->type()) {
-    case QEvent::Close:
-        if (event->spontaneous())
-            giveUp();
-        return false;
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
-            giveUp();
-        return true;
-    case QEvent::ShortcutOverride:
-        event->accept();
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
-    }
 }
 
 BackgroundWork::Job BackgroundWork::launch(std::function<void(std::stop_token)> work,
@@ -117,35 +51,16 @@ BackgroundWork::Job BackgroundWork::launch(std::function<void(std::stop_token)> 
         m_threads.removeOne(thread);
         thread->wait();
         delete thread;
-        onFinished(job);
+        deliver(job);
     });
     thread->start();
     return job;
-}
-
-void BackgroundWork::onFinished(Job job)
-{
-    if (!isPending(job))
-        return;
-    m_jobs.at(job).finished = true;
-    if (!m_waitLoop)
-        deliver(job);
-    else if (job == m_awaitedJob)
-        m_waitLoop->quit();
-    else
-        m_postponed.append(job);
 }
 
 void BackgroundWork::deliver(Job job)
 {
     if (const auto entry = m_jobs.extract(job))
         entry.mapped().done();
-}
-
-void BackgroundWork::deliverPostponed()
-{
-    while (!m_waitLoop && !m_postponed.isEmpty())
-        deliver(m_postponed.takeFirst());
 }
 
 } // namespace corbane

@@ -11,7 +11,6 @@
 #include <stop_token>
 
 class CHelperThread;
-class QEventLoop;
 
 namespace corbane {
 
@@ -41,19 +40,6 @@ public:
             [done = std::move(done), result] { done(std::move(**result)); });
     }
 
-    /// The result of `work(std::stop_token)`, for a caller whose own caller needs an answer at
-    /// once; nothing when the user gives up. See `waitFor`.
-    template<typename Work, typename Result = std::invoke_result_t<Work, std::stop_token>>
-    std::optional<Result> await(Work work)
-    {
-        std::optional<Result> answer;
-        const Job job =
-            start(std::move(work), [&answer](Result result) { answer = std::move(result); });
-        if (!waitFor(job))
-            cancel(job);
-        return answer;
-    }
-
     bool isPending(Job job) const { return m_jobs.contains(job); }
     /// The job's result is dropped.
     void cancel(Job job);
@@ -64,28 +50,15 @@ private:
     {
         CHelperThread* thread;
         std::function<void()> done;
-        bool finished = false;
     };
 
-    /// Returns when the job's result has been delivered, or with false when the user gives up.
-    /// Windows stay alive meanwhile but take no input, except that Escape or closing one gives up;
-    /// other jobs' results wait until it returns.
-    bool waitFor(Job job);
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void giveUp();
-
     Job launch(std::function<void(std::stop_token)> work, std::function<void()> done);
-    void onFinished(Job job);
     void deliver(Job job);
-    void deliverPostponed();
 
     std::map<Job, Entry> m_jobs;
     /// Also those of cancelled jobs that still run.
     QList<CHelperThread*> m_threads;
-    QList<Job> m_postponed;
     Job m_lastJob = 0;
-    Job m_awaitedJob = 0;
-    QEventLoop* m_waitLoop = nullptr;
 };
 
 } // namespace corbane

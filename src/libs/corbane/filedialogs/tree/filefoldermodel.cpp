@@ -9,19 +9,6 @@
 using namespace corbane;
 using Item = CFileFolderItem;
 
-CFileFolderModel::Operation::Operation(CFileFolderModel& model)
-    : m_model(model)
-{
-    ++m_model.m_operationDepth;
-    m_model.updateBusyState();
-}
-
-CFileFolderModel::Operation::~Operation()
-{
-    --m_model.m_operationDepth;
-    m_model.updateBusyState();
-}
-
 CFileFolderModel::CFileFolderModel(QObject* parent, bool foldersOnly, bool showPC)
     : QAbstractItemModel(parent)
     , m_foldersOnly(foldersOnly)
@@ -180,8 +167,8 @@ void CFileFolderModel::updateBusyState()
     if (std::exchange(m_operating, operating) != operating)
         emit operatingChanged(operating);
 
-    const bool busy = operating || m_operationDepth > 0 || m_work.isPending(m_leadingExplorer)
-                      || m_work.isPending(m_shownListing);
+    const bool busy =
+        operating || m_work.isPending(m_leadingExplorer) || m_work.isPending(m_shownListing);
     if (std::exchange(m_busy, busy) == busy)
         return;
     if (busy)

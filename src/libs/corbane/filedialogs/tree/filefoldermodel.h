@@ -105,15 +105,15 @@ public:
     /// Makes the folder, or with the invalid index the whole tree, unexplored.
     void clearChildren(const QModelIndex& index);
 
-    /// For folders on a phone. `done` gets the contents, or nothing on failure.
+    /// For folders on a phone. `done` gets the contents, or nothing on failure. Cancelling ends
+    /// the transfer on the phone too; a file that is written appears only whole.
     void readFile(const QModelIndex& folder, const QString& name,
                   std::function<void(std::optional<QByteArray>)> done);
     void writeFile(const QModelIndex& folder, const QString& name, const QByteArray& data,
                    std::function<void(bool)> done);
-    /// The same for a caller that needs the answer at once, after the dialog: the phone is waited
-    /// for as BackgroundWork::await describes.
-    bool readFileAndWait(const QModelIndex& folder, const QString& name, QByteArray& data);
-    bool writeFileAndWait(const QModelIndex& folder, const QString& name, const QByteArray& data);
+    /// Whether the place that holds `folder` is still there. A folder whose phone has left cannot
+    /// be read, but it is gone rather than unreadable. The invalid index has gone.
+    bool isReachable(const QModelIndex& folder) const;
 
 signals:
     /// These two alternate.
@@ -137,9 +137,8 @@ protected:
     void runExplorer(Explorer explorer, bool leads);
     /// Whether a top-level row that an explorer has found is to be shown.
     virtual bool acceptsPlace(const CFileFolderItem& place) const;
-    /// Whether the place that holds `folder` is still there. A folder whose phone has left cannot
-    /// be listed, but it is gone rather than unreadable.
-    virtual bool isReachable(const QModelIndex& folder) const;
+    /// What isReachable answers for a valid folder.
+    virtual bool isPlaceThere(const QModelIndex& folder) const;
 
     /// The name to try for a new folder; `number` counts from 1.
     virtual QString newFolderName(int number) const;
@@ -151,7 +150,6 @@ protected:
     QModelIndex appendItem(const QModelIndex& parent, CFileFolderItem::Pointer item);
 
 private:
-    class Operation;
     using Job = corbane::BackgroundWork::Job;
 
     /// Runs `work(std::stop_token)` as an operation; `done` gets its result unless it is cancelled.
@@ -195,7 +193,6 @@ private:
     // What the user is waiting for.
     Job m_leadingExplorer = 0;
     Job m_shownListing = 0;
-    int m_operationDepth = 0;
     bool m_busy = false;
     bool m_operating = false;
 };
@@ -213,15 +210,3 @@ void CFileFolderModel::runOperation(Work work, Done done)
     m_operations.append(*job);
     updateBusyState();
 }
-
-/// Keeps the model busy for as long as it lives.
-class CFileFolderModel::Operation
-{
-public:
-    explicit Operation(CFileFolderModel& model);
-    ~Operation();
-    Q_DISABLE_COPY_MOVE(Operation)
-
-private:
-    CFileFolderModel& m_model;
-};

@@ -165,22 +165,6 @@ void CFileFolderModel::writeFile(const QModelIndex& folder, const QString& name,
     runOperation(itemOrRoot(folder)->uploadChild(name, data), std::move(done));
 }
 
-bool CFileFolderModel::readFileAndWait(const QModelIndex& folder, const QString& name,
-                                       QByteArray& data)
-{
-    const Operation operation(*this);
-    const auto contents = m_work.await(itemOrRoot(folder)->downloadChild(name));
-    data = contents.value_or(std::nullopt).value_or(QByteArray());
-    return contents && *contents;
-}
-
-bool CFileFolderModel::writeFileAndWait(const QModelIndex& folder, const QString& name,
-                                        const QByteArray& data)
-{
-    const Operation operation(*this);
-    return m_work.await(itemOrRoot(folder)->uploadChild(name, data)).value_or(false);
-}
-
 QString CFileFolderModel::newFolderName(int number) const
 {
     return number == 1 ? filetexts::kNewFolderName() : filetexts::kNumberedFolderName().arg(number);

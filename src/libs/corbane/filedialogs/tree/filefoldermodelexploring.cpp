@@ -46,7 +46,12 @@ void CFileFolderModel::runExplorer(Explorer explorer, bool leads)
         m_leadingExplorer = job;
 }
 
-bool CFileFolderModel::isReachable(const QModelIndex&) const
+bool CFileFolderModel::isReachable(const QModelIndex& folder) const
+{
+    return folder.isValid() && isPlaceThere(folder);
+}
+
+bool CFileFolderModel::isPlaceThere(const QModelIndex&) const
 {
     return true;
 }

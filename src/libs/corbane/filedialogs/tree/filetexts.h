@@ -143,5 +143,12 @@ inline constexpr Text kFolderNotFound{"Error message",
                                       "Folder '%1' not found. Select another folder."};
 inline constexpr Text kFolderUnreadable{"Error message", "The folder '%1' could not be read.",
                                         "%1 represents a folder name"};
+inline constexpr Text kFileUnreadable{"Error message", "The file '%1' could not be read.",
+                                      "%1 represents a file name"};
+inline constexpr Text kPhoneLeftDuringRead{
+    "Error message",
+    "The file '%1' could not be read, because the phone was disconnected. Reconnect the phone "
+    "and try again.",
+    "%1 represents a file name"};
 
 } // namespace corbane::filetexts
