@@ -1,5 +1,6 @@
 #include "skinfixture.h"
 
+#include "ostrel/core/reshandler.h"
 #include "ostrel/filedialog/folderxmlreader.h"
 #include "ostrel/filedialog/phonefolders.h"
 #include "ostrel/filedialog/phonetransfer.h"
@@ -94,6 +95,23 @@ TEST_F(FolderTypes, AFolderTakesTheKindOfItsTopmostDescription)
     // Outside the root a description counts for nothing, also beside a folder of a similar name.
     writeFile(root + u" 2/Contacts/folder.xml"_qs, folderXml(u"Contacts"_qs));
     EXPECT_EQ(CFD_GetFolderType(root + u" 2/Contacts"_qs), CFD_FOLDER_OTHER);
+}
+
+TEST_F(FolderTypes, AnotherRootIsReadOnlyOnceTheLibraryHasEnded)
+{
+    writeFile(root + u"/Contacts/folder.xml"_qs, folderXml(u"Contacts"_qs));
+    EXPECT_EQ(CFD_GetFolderType(root + u"/Contacts"_qs), CFD_FOLDER_CONTACTS);
+
+    const QString other = data.path() + u"/Other data"_qs;
+    writeFile(other + u"/Calendar/folder.xml"_qs, folderXml(u"Calendar"_qs));
+    ASSERT_EQ(support::run(u"kavrel-reg"_qs,
+                           {u"set"_qs, u"HKCU\\Software\\Harvane\\DataLayer"_qs, u"Root"_qs, other})
+                  .exitCode,
+              0);
+    EXPECT_EQ(CFD_GetFolderType(other + u"/Calendar"_qs), CFD_FOLDER_OTHER) << "read once";
+    Ostrel_Finalize();
+    EXPECT_EQ(CFD_GetFolderType(other + u"/Calendar"_qs), CFD_FOLDER_CALENDAR);
+    EXPECT_EQ(CFD_GetFolderType(root + u"/Contacts"_qs), CFD_FOLDER_OTHER);
 }
 
 TEST_F(FolderTypes, AForbiddenAKeepsNewFilesOut)

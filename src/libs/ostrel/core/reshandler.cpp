@@ -1,6 +1,7 @@
 #include "ostrel/core/reshandler.h"
 
 #include "ostrel/core/themeresources.h"
+#include "ostrel/filedialog/filedialogstate.h"
 
 #include "phone/info/ketlreaders.h"
 #include "platform/filenames.h"
@@ -236,4 +237,7 @@ void Ostrel_Finalize()
     ostrel::CResHandler::instance().reset();
     ostrel::CStrColorLoader::ResetThemeColorCache();
     ostrel::removePrivateFonts();
+    // The file dialogs' state goes with the resources: the next dialog reads the data layer's
+    // root again.
+    ostrel::fileDialogState() = {};
 }

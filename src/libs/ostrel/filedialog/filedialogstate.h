@@ -33,6 +33,10 @@ struct FileDialogState
     QString initialFolder;
     /// Why the last run showed no dialog; 0 when it showed one.
     std::uint32_t lastError = 0;
+
+    /// Whether the data layer's root has been read; until then every dialog looks again.
+    bool dataLayerRead = false;
+    QString dataLayerRoot;
 };
 
 /// The last run's dialog could not be shown: the library's resources are missing.

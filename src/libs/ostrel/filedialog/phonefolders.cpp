@@ -1,6 +1,7 @@
 #include "ostrel/filedialog/phonefolders.h"
 
 #include "ostrel/core/reshandler.h"
+#include "ostrel/filedialog/filedialogstate.h"
 #include "ostrel/filedialog/folderxmlreader.h"
 
 #include "phone/phonepath.h"
@@ -25,18 +26,6 @@ constexpr char16_t kFolderXml[] = u"folder.xml";
 /// Where the data layer's root is read, the first that has it.
 constexpr std::array kDataLayerKeys{u"Software\\Harvane\\DataLayer",
                                     u"Software\\Kavrel\\DataLayer"};
-
-struct DialogState
-{
-    bool prepared = false;
-    QString dataLayerRoot;
-};
-
-DialogState& state()
-{
-    static DialogState dialog;
-    return dialog;
-}
 
 /// The names below the mirror root, or none outside it.
 std::optional<QStringList> mirrorComponents(const QString& path)
@@ -186,7 +175,7 @@ QString ReadDataLayerRoot()
 
 bool LoadFileDialogResources()
 {
-    DialogState& dialog = state();
+    FileDialogState& dialog = fileDialogState();
     CResHandler& resources = CResHandler::instance();
     if (!resources.GetThemeInstance() || !resources.GetLanguageInstance()) {
         QMessageBox::critical(
@@ -195,10 +184,10 @@ bool LoadFileDialogResources()
         return false;
     }
     // Until a root has been read, every call looks again, so that one set later is seen.
-    if (!dialog.prepared) {
+    if (!dialog.dataLayerRead) {
         if (const std::optional<QString> root = readDataLayerValue()) {
             dialog.dataLayerRoot = *root;
-            dialog.prepared = true;
+            dialog.dataLayerRead = true;
         }
     }
     return true;
@@ -206,7 +195,7 @@ bool LoadFileDialogResources()
 
 QString DataLayerRoot()
 {
-    return state().dataLayerRoot;
+    return fileDialogState().dataLayerRoot;
 }
 
 CFD_FOLDER_TYPE FolderTypeOfName(const QString& name)

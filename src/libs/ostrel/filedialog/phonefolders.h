@@ -55,8 +55,8 @@ KAVREL_EXPORT MirrorParts SplitMirrorPath(const QString& path);
 KAVREL_EXPORT QString ReadDataLayerRoot();
 /// Whether a path is the folder or lies within it, by whole names.
 KAVREL_EXPORT bool IsWithinFolder(const QString& path, const QString& folder);
-/// Loads the resource modules and reads the data layer's root once; false, after telling the
-/// user, when a module is missing.
+/// Loads the resource modules and reads the data layer's root once, until Ostrel_Finalize; false,
+/// after telling the user, when a module is missing.
 KAVREL_EXPORT bool LoadFileDialogResources();
 /// The root read by LoadFileDialogResources.
 KAVREL_EXPORT QString DataLayerRoot();
