@@ -14,7 +14,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -285,6 +288,37 @@ TEST_F(FileDialog, ShowsPicturesAsThumbnailsUnderTheSuitesStyle)
     }
     qApp->setStyleSheet({});
     QApplication::setStyle("Fusion");
+}
+
+/// Where the style shows a button's text rather than an icon, the text fits the button.
+void expectButtonTextsWhole(const QDialog& dialog)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        const QString text = button->text().remove('&');
+        if (text.isEmpty())
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_GE(room.width(), button->fontMetrics().horizontalAdvance(text)) << qPrintable(text);
+        EXPECT_GE(button->width(), 50) << qPrintable(text);
+        EXPECT_EQ(button->height(), 50) << qPrintable(text);
+    }
+}
+
+TEST_F(FileDialog, ButtonsShowTheirTextsWholeUnderAPlainStyle)
+{
+    Dialog folders(nullptr, {}, Dialog::ModeFolder);
+    folders.setPath(path());
+    DialogDriver::run(folders, [](DialogDriver& user) {
+        expectButtonTextsWhole(user.dialog());
+        support::screenshot(user.dialog(), "folderdialog-plain");
+    });
+    Dialog files(nullptr, {}, kOpenMany);
+    files.setPath(path());
+    DialogDriver::run(files, [](DialogDriver& user) { expectButtonTextsWhole(user.dialog()); });
 }
 
 TEST_F(FileDialog, FolderDialogMakesRenamesAndDeletes)

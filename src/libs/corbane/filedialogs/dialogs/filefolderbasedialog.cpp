@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 
 using namespace corbane::filetexts;
 
@@ -19,6 +21,36 @@ namespace {
 
 constexpr QSize kButtonSize(50, 50);
 constexpr int kButtonInset = 9;
+
+/// 50 x 50, or wider for a style that shows a text where another shows an icon, so that the text
+/// shows whole.
+class DialogButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QPushButton::event(event);
+        // The style has polished the button by now, and may have put an icon in place of the text.
+        if (event->type() == QEvent::Polish)
+            fitText();
+        return handled;
+    }
+
+private:
+    void fitText()
+    {
+        static const QRegularExpression mnemonic(u"&(?!&)"_qs);
+        const QString shown = text().remove(mnemonic);
+        const int sides = 2
+                          * (style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this)
+                             + style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this));
+        const int needed = shown.isEmpty() ? 0 : fontMetrics().horizontalAdvance(shown) + sides;
+        setFixedSize(std::max(kButtonSize.width(), needed), kButtonSize.height());
+    }
+};
 
 } // namespace
 
@@ -120,7 +152,7 @@ void CFileFolderBaseDialog::showEvent(QShowEvent* event)
 
 QPushButton* CFileFolderBaseDialog::makeButton(const QString& text, const QString& toolTip)
 {
-    auto* const button = new QPushButton(text, this);
+    auto* const button = new DialogButton(text, this);
     button->setToolTip(toolTip);
     button->setFixedSize(kButtonSize);
     button->setAutoDefault(false);
