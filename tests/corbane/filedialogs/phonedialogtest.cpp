@@ -350,11 +350,17 @@ protected:
     void startReading(DialogDriver& user, const QStringList& fault) const
     {
         user.select("photo.jpg");
-        ASSERT_EQ(phone.openHandleCount(), 0);
         phone.fault(fault);
         user.press(Qt::Key_Return);
         ASSERT_TRUE(user.isOpen()) << "closed before the picture was read";
         ASSERT_TRUE(static_cast<CFileFolderBaseDialog&>(user.dialog()).isWaiting());
+    }
+
+    /// Leaves the read hanging in the phone, which only a cancel or an unplugging ends.
+    void startReadingForGood(DialogDriver& user) const
+    {
+        ASSERT_EQ(phone.openHandleCount(), 0);
+        startReading(user, {"hang", "--function", "SARVReadFile"});
         ASSERT_TRUE(waitUntil([&] { return phone.openHandleCount() > 0; }));
     }
 
@@ -388,7 +394,7 @@ TEST_F(LargeRead, IsReadWhileTheDialogWaitsAndThenClosesIt)
 TEST_F(LargeRead, CancelEndsItOnThePhoneToo)
 {
     EXPECT_FALSE(DialogDriver::run(dialog, [&](DialogDriver& user) {
-        startReading(user, {"hang", "--function", "SARVReadFile"});
+        startReadingForGood(user);
         user.click("Cancel");
         EXPECT_FALSE(user.isOpen());
         // The phone still hangs: only the cancelled call lets go of it.
@@ -400,7 +406,7 @@ TEST_F(LargeRead, CancelEndsItOnThePhoneToo)
 TEST_F(LargeRead, APhoneLostMidwaySaysSoAndKeepsTheDialogOpen)
 {
     EXPECT_FALSE(DialogDriver::run(dialog, [&](DialogDriver& user) {
-        startReading(user, {"slow", "200", "--function", "SARVReadFile"});
+        startReadingForGood(user);
         EXPECT_EQ(user.message([&] { phone.unplug(); }),
                   "The file 'photo.jpg' could not be read, because the phone was disconnected. "
                   "Reconnect the phone and try again.");
