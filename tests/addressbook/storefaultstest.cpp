@@ -11,6 +11,9 @@
 
 #include "syncapi/logtypes.h"
 
+#include "syncmodel/setup/wadrbsetup.h"
+
+#include "platform/folders.h"
 #include "platform/storage/storageerror.h"
 
 #include <QDir>
@@ -65,6 +68,19 @@ TEST_F(AddressBookStoreFaults, AnAddressBookThatWentSinceTheLastRunFailsTheRunAn
         return run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()}).output;
     });
     EXPECT_EQ(contacts(), kContactCount);
+}
+
+TEST_F(AddressBookStoreFaults,
+       TheUsersOwnAddressBookThatWentSinceTheLastRunFailsTheRunAndDeletesNothing)
+{
+    CWadrbSetup usersOwn;
+    writeProfile(u"WADRB"_qs, {kContacts}, setupBytes(usersOwn));
+    const QString own = platform::knownFolder(platform::Folder::LocalAppData) + u"/Address Book"_qs;
+    expectEveryWayAStoreGoesToFailTheRun(own, [] {
+        return run(u"vwab"_qs, {u"dump"_qs, u"--identity"_qs}).output;
+    });
+    const Finished dump = run(u"vwab"_qs, {u"dump"_qs, u"--identity"_qs});
+    EXPECT_EQ(QJsonDocument::fromJson(dump.output).array().size(), kContactCount);
 }
 
 TEST_F(AddressBookStoreFaults, AnAddressBookHeldOrDamagedFailsTheRunSayingWhyAndThePhoneKeepsAll)

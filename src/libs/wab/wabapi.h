@@ -8,6 +8,8 @@
 #include "platform/component.h"
 #include "platform/guid.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace wab {
@@ -17,6 +19,11 @@ using mapi::ULONG;
 
 /// Open the current identity's contacts; without it the contacts shared by all identities.
 inline constexpr ULONG WAB_ENABLE_PROFILES = 0x00400000;
+
+/// The key of the user's own address book: its default value names the address book that
+/// `WABOpen` opens without a file name. The address book library writes it when it makes that
+/// address book, at the user's first open.
+inline const QString kDefaultAddressBookKey = u"Software\\Microsoft\\WAB\\WAB4\\Wab File Name"_qs;
 
 /// The parameters of `WABOpen`.
 struct WAB_PARAM

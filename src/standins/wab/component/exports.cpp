@@ -21,6 +21,9 @@ extern "C" KAVREL_EXPORT mapi::HRESULT WABOpen(mapi::IAddrBook** addressBook,
                              ? platform::fromSystemCodePage(parameters->szFileName)
                              : QString();
     const bool identity = parameters && (parameters->ulFlags & wab::WAB_ENABLE_PROFILES) != 0;
+    // The user's own address book is made at its first open, and made anew when it went.
+    if (file.isEmpty())
+        wabstore::makeDefaultAddressBook();
     auto store = std::make_shared<const WabStore>(wabstore::contactsFolder(file, identity));
     if (const mapi::HRESULT refused =
             mapistandin::faultAnswer(store->folder(), mapistandin::StoreAccess::Open);

@@ -3,6 +3,9 @@
 #include "mapi/store/storefile.h"
 
 #include "platform/folders.h"
+#include "platform/registry.h"
+
+#include "wab/wabapi.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -37,12 +40,26 @@ QByteArray propertyText(const PropertyBag& properties)
 
 } // namespace
 
+QString defaultAddressBook()
+{
+    const QString kept =
+        platform::Registry::user().string(wab::kDefaultAddressBookKey).value_or(QString());
+    return kept.isEmpty()
+               ? platform::knownFolder(platform::Folder::LocalAppData) + u"/Address Book"_qs
+               : kept;
+}
+
+void makeDefaultAddressBook()
+{
+    const QString place = defaultAddressBook();
+    QDir().mkpath(place);
+    if (!platform::Registry::user().string(wab::kDefaultAddressBookKey))
+        platform::Registry::user().setString(wab::kDefaultAddressBookKey, {}, place);
+}
+
 QString contactsFolder(const QString& addressBook, bool identity)
 {
-    const QString root =
-        addressBook.isEmpty()
-            ? platform::knownFolder(platform::Folder::LocalAppData) + u"/Address Book"_qs
-            : addressBook;
+    const QString root = addressBook.isEmpty() ? defaultAddressBook() : addressBook;
     return root + (identity ? u"/Identities/Main Identity"_qs : u"/Shared Contacts"_qs);
 }
 

@@ -17,6 +17,12 @@ namespace wabstore {
 
 using mapistore::PropertyBag;
 
+/// The user's own address book: where the library made it, as the registry keeps it, or where
+/// it makes it when it has not yet.
+QString defaultAddressBook();
+/// Makes the user's own address book where it is kept, and keeps its place when it is new.
+void makeDefaultAddressBook();
+
 /// The folder of the contacts of an address book file (a folder; empty for the user's own),
 /// either the current identity's or the ones that all identities share.
 QString contactsFolder(const QString& addressBook, bool identity);

@@ -13,6 +13,7 @@
 #include "engineshell/reply.h"
 
 #include "platform/componentfactory.h"
+#include "platform/registry.h"
 #include "platform/storage/storageerror.h"
 
 #include <QFileInfo>
@@ -84,6 +85,12 @@ constexpr auto kFailureWords = std::to_array<KindWords>({
 int failureWordsOf(std::int32_t result)
 {
     return std::ranges::find(kFailureWords, failureKindOf(result), &KindWords::kind)->happened;
+}
+
+/// Where the address book that opens without a file name lies; empty before it was made.
+QString usersOwnAddressBook()
+{
+    return platform::Registry::user().string(wab::kDefaultAddressBookKey).value_or(QString());
 }
 
 QByteArray identifierOf(const CEntry& entry)
@@ -181,9 +188,11 @@ std::int32_t CSynchApp::StartEngine()
 {
     const auto* settings = dynamic_cast<const CWadrbSetup*>(&engineSettings());
     const QString file = settings ? settings->GetWabfile() : QString();
-    // Opening an address book file that is not there makes it anew, and empty.
-    if (!file.isEmpty() && !QFileInfo::exists(file) && hasReadBefore(kContacts)) {
-        logStoreGone(file);
+    // Opening an address book that is not there makes it anew, and empty: one named in the
+    // settings, or the user's own, whose place the library keeps once it has made it.
+    const QString place = file.isEmpty() ? usersOwnAddressBook() : file;
+    if (!place.isEmpty() && !QFileInfo::exists(place) && hasReadBefore(kContacts)) {
+        logStoreGone(place);
         return kStoreGone;
     }
     m_store = std::make_unique<CWab>(file, settings ? settings->GetWabIdentity() : 0);
