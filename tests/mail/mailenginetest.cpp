@@ -10,6 +10,7 @@
 #include "support/process.h"
 #include "support/surroundings.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchappu.h"
 
 #include "syncmodel/setup/synchsetup.h"
@@ -18,15 +19,20 @@
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/stream.h"
 
+#include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace syncmodel;
@@ -49,6 +55,12 @@ protected:
     /// The engine with the e-mail window and limits that `adjust` sets, logged on.
     void start(const std::function<void(CSynchSetup&)>& adjust = {})
     {
+        ASSERT_NO_FATAL_FAILURE(initialise(adjust));
+        ASSERT_EQ(m_engine->Open(nullptr), 0);
+    }
+
+    void initialise(const std::function<void(CSynchSetup&)>& adjust)
+    {
         CSynchSetup setup;
         setup.Reset();
         setup.SetDataTypeEnabled(kEmail, 1);
@@ -64,7 +76,6 @@ protected:
         const auto main = support::streamOf(support::setupBytes(setup));
         const auto engine = support::streamOf(support::setupBytes(own));
         ASSERT_EQ(m_engine->Init(m_sink.get(), main.get(), engine.get()), 0);
-        ASSERT_EQ(m_engine->Open(nullptr), 0);
     }
 
     void TearDown() override
@@ -293,6 +304,48 @@ TEST(MailClient, TheSystemVersionChoosesTheClientKeyAndTheProgramFilesFolderIsTh
     // Windows 7 with only the other client's key finds no library.
     EXPECT_LT(initAs(u"6.1.7601"_qs, kOutlookExpress, library, *sink.get()), 0);
     EXPECT_EQ(sink->logged(kLogWrn), 1);
+}
+
+TEST_F(MailEngine, AMailFolderThatWentSinceARunReadItFailsTheLogonNamingItAndTheStoreIsNotMadeAnew)
+{
+    const auto readBefore = [](CSynchSetup& setup) {
+        setup.SetShadowTime(0, kEmail, u"20260101T000000Z"_qs);
+    };
+    deliver(u"Kept"_qs);
+    start(readBefore);
+    ASSERT_EQ(read(0).size(), 1);
+    m_engine->Term(nullptr);
+
+    const QString folder =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity"_qs;
+    const QString away = folder + u".away"_qs;
+    const std::pair<const char*, std::function<bool()>> ways[] = {
+        {"moved away", [&] { return QDir().rename(folder, away); }},
+        {"on a disk that is gone",
+         [&] {
+             return QDir().rename(folder, away)
+                    && QFile::link(support::scratchPath(u"gone/Main Identity"_qs), folder);
+         }},
+    };
+    for (const auto& [way, takeAway] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(takeAway());
+        m_sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        ASSERT_NO_FATAL_FAILURE(initialise(readBefore));
+        EXPECT_LT(m_engine->Open(nullptr), 0);
+        const auto warning = std::ranges::find(m_sink->log, kLogWrn, &support::LogRecord::type);
+        ASSERT_NE(warning, m_sink->log.end());
+        EXPECT_TRUE(warning->text.contains(u"\"Main Identity\""_qs)) << warning->text.toStdString();
+        EXPECT_TRUE(warning->text2.contains(u"Put it back"_qs) && warning->text2.contains(folder))
+            << warning->text2.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "the store was made anew";
+        m_engine->Term(nullptr);
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir().rename(away, folder));
+    }
+
+    start(readBefore);
+    EXPECT_EQ(read(0).size(), 1);
 }
 
 TEST_F(MailEngine, LogsNoSettingsSnapshotWhateverTheLoggingLevel)

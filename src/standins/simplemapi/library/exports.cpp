@@ -205,6 +205,7 @@ KAVREL_EXPORT ULONG MAPILogon(ULONG, const char* profile, const char*, ULONG, UL
     const QString root = mailFolder(name);
     if (const ULONG refused = faultAnswer(root, StoreAccess::Read); refused != SUCCESS_SUCCESS)
         return refused;
+    makeMailFolder(name);
     *session = state.nextSession++;
     state.sessions[*session] = std::make_unique<MailStore>(root);
     return SUCCESS_SUCCESS;

@@ -1,7 +1,10 @@
 #include "mailstore.h"
 
+#include "mapi/helper/mailclient.h"
+
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,10 +84,31 @@ std::optional<MailMessage> MailMessage::fromJson(const QJsonObject& object)
     return message;
 }
 
+namespace {
+
+std::optional<QString> keptMailFolder(const QString& profile)
+{
+    return platform::Registry::user().string(mapi::simple::mailStoreKey(profile),
+                                             mapi::simple::kStoreRootValue);
+}
+
+} // namespace
+
 QString mailFolder(const QString& profile)
 {
+    if (const std::optional<QString> kept = keptMailFolder(profile); kept && !kept->isEmpty())
+        return *kept;
     const QString root = platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail"_qs;
     return profile.isEmpty() ? root + u"/Main Identity"_qs : root + u"/Profiles/"_qs + profile;
+}
+
+void makeMailFolder(const QString& profile)
+{
+    const QString folder = mailFolder(profile);
+    QDir().mkpath(folder);
+    if (!keptMailFolder(profile))
+        platform::Registry::user().setString(mapi::simple::mailStoreKey(profile),
+                                             mapi::simple::kStoreRootValue, folder);
 }
 
 MailFolder::MailFolder(QString root, QString name)

@@ -46,8 +46,12 @@ struct MailMessage
     static std::optional<MailMessage> fromJson(const QJsonObject& object);
 };
 
-/// The mail folder of the user's own client, or of a profile's folder when one is given.
+/// The mail folder of the user's own client, or of a profile's folder when one is given: where
+/// the client made it, as its store key keeps it, or where it makes it when it has not yet.
 QString mailFolder(const QString& profile);
+/// Makes the store where it is kept, as the client does at a logon, and keeps its place when it
+/// is new. A store that went is made anew, and empty.
+void makeMailFolder(const QString& profile);
 
 class MailFolder
 {

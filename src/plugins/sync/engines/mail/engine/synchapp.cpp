@@ -4,6 +4,7 @@
 
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/failuredetail.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/binaryvalue.h"
 #include "syncmodel/vobject/entrytext.h"
@@ -12,12 +13,13 @@
 
 #include "engineshell/reply.h"
 
+#include "mapi/helper/mailclient.h"
+
 #include "platform/codepage.h"
 #include "platform/filenames.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
-#include "platform/resources/systemversion.h"
 #include "platform/storage/storageerror.h"
 
 #include <QDateTime>
@@ -50,7 +52,10 @@ constexpr int kReadFailedString = 10011;
 constexpr int kNotSentString = 10012;
 constexpr int kNotStoredString = 10013;
 constexpr int kDiskFullString = 10014;
-const QString kClientKey = u"SOFTWARE\\Clients\\Mail\\"_qs;
+constexpr int kStoreGoneString = 10015;
+constexpr int kStoreGoneAdviceString = 10016;
+/// The system's "The system cannot find the path specified".
+constexpr std::int32_t kStoreGone = std::int32_t(0x80070003u);
 const QString kProgramFiles = u"%ProgramFiles%\\"_qs;
 
 QString fromUtf16Bytes(const QByteArray& bytes)
@@ -58,16 +63,6 @@ QString fromUtf16Bytes(const QByteArray& bytes)
     QString text(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
     const qsizetype end = text.indexOf(QChar(0));
     return end < 0 ? text : text.left(end);
-}
-
-/// "Windows Mail" on Windows Vista and 7, "Outlook Express" elsewhere.
-QString clientKey()
-{
-    const platform::SystemVersion version = platform::systemVersion();
-    const bool windowsMail = version.platformId == platform::SystemVersion::WindowsNt
-                             && version.majorVersion == 6
-                             && (version.minorVersion == 0 || version.minorVersion == 1);
-    return kClientKey + (windowsMail ? u"Windows Mail"_qs : u"Outlook Express"_qs);
 }
 
 void clearProperties(CEntry& entry)
@@ -104,8 +99,8 @@ void CSynchApp::ClaimDataTypes(CSynchSetup& setup, int)
 {
     setup.RestrictFolderMask(kInboxOnly);
     setup.SetLockFlags(kAllFoldersLocked);
-    const int node = setup.GetApplicationKey(0, kAnyType) == u"WADRB"_qs ? 0 : 1;
-    setup.SetApplicationKeys(node, kEmailMask, u"WADRB"_qs);
+    m_node = setup.GetApplicationKey(0, kAnyType) == u"WADRB"_qs ? 0 : 1;
+    setup.SetApplicationKeys(m_node, kEmailMask, u"WADRB"_qs);
 }
 
 void CSynchApp::TakeEngineSettings()
@@ -182,8 +177,9 @@ std::int32_t CSynchApp::StartEngine()
 {
     bool bound = false;
     if (!m_library) {
-        QString path =
-            platform::Registry::machine().string(clientKey(), u"DLLPath"_qs).value_or(QString());
+        QString path = platform::Registry::machine()
+                           .string(mailClientKey(), u"DLLPath"_qs)
+                           .value_or(QString());
         // The programs' folder is the suite's own, wherever its tree lies.
         if (const qsizetype at = path.indexOf(kProgramFiles); at >= 0) {
             QString folder = platform::suiteFolder();
@@ -212,6 +208,9 @@ std::int32_t CSynchApp::OpenStore()
 {
     if (!m_library)
         return E_FAIL;
+    // The client makes its store anew at a logon, and empty, when it went.
+    if (const std::optional<QString> gone = storeGone())
+        return logStoreGone(*gone);
     const QByteArray profile = platform::toSystemCodePage(m_profile).left(255);
     const QByteArray password = platform::toSystemCodePage(m_password).left(255);
     const bool silent = (mainSettings().GetProgressReporting() & kSilentRun) != 0;
@@ -227,6 +226,30 @@ std::int32_t CSynchApp::OpenStore()
     }
     m_session = session;
     return kSynchAppDone;
+}
+
+std::optional<QString> CSynchApp::storeGone() const
+{
+    if (mainSettings().GetShadowTime(m_node, kEmail).isEmpty())
+        return std::nullopt;
+    const QString place = platform::Registry::user()
+                              .string(mailStoreKey(m_profile), kStoreRootValue)
+                              .value_or(QString());
+    if (place.isEmpty() || QFileInfo(place).isDir())
+        return std::nullopt;
+    return place;
+}
+
+std::int32_t CSynchApp::logStoreGone(const QString& place)
+{
+    if (progress()) {
+        const QString description = string(kDescriptionString);
+        progress()->LogEx(
+            kLogWrn, 0, kEmail, kStoreGone, description,
+            FormatText(string(kStoreGoneString), {QFileInfo(place).fileName(), description}),
+            failureDetail(string(kStoreGoneAdviceString), place));
+    }
+    return kStoreGone;
 }
 
 std::int32_t CSynchApp::CloseStore()

@@ -65,6 +65,11 @@ protected:
 
 private:
     bool bind(const QString& path);
+    /// The folder of the store that a run read the mail from and that is not there now; none
+    /// when it is there, or no run read it yet.
+    std::optional<QString> storeGone() const;
+    /// Names the store that went and says what to do; the answer that fails the run.
+    std::int32_t logStoreGone(const QString& place);
     void log(const QString& title, const QString& text);
     /// The answer for a message that the mail client did not take with `result`: a full disk
     /// ends the run's writes as such, told once; any other refusal names the message and the
@@ -89,6 +94,8 @@ private:
     std::optional<platform::Library> m_library;
     SimpleMapi m_api;
     mapi::simple::LHANDLE m_session = 0;
+    /// The node whose e-mail this engine serves.
+    int m_node = 1;
     bool m_reject = false;
     bool m_outbox = false;
     QStringList m_temporaryFiles;
