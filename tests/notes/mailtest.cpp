@@ -26,6 +26,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 using namespace notestest;
 
 namespace {
@@ -137,6 +139,51 @@ TEST_F(MailTest, AMailFromThePhonesOutboxLeavesThroughTheMailBox)
     EXPECT_EQ(recipients, (QStringList{u"bob@example.org"_qs, u"carol@example.org"_qs,
                                        u"CN=Dan Brown/O=Kavrel"_qs}));
     EXPECT_FALSE(m_sink->log.empty());
+}
+
+TEST_F(MailTest, AMailThatTheMailBoxDoesNotTakeFailsTheCloseNamingTheMailBoxAndStaysInTheDatabase)
+{
+    struct Trouble
+    {
+        const char* fault;
+        QString told;
+    };
+    const Trouble troubles[] = {
+        {"lock", u"The phone's e-mails were not sent: MAIL.BOX cannot be opened: "_qs},
+        {"full", u"The phone's e-mails were not all sent: MAIL.BOX did not take 1 of them: "_qs},
+    };
+    for (const Trouble& trouble : troubles) {
+        SCOPED_TRACE(trouble.fault);
+        const QString subject = u"Unsent %1"_qs.arg(QString::fromLatin1(trouble.fault));
+        ASSERT_EQ(
+            write(1, u"SUBJECT:%1\r\nFOLDER:<Outbox>\r\nTO:bob@example.org\r\n"_qs.arg(subject)),
+            0);
+        ASSERT_EQ(support::run(u"vnotes"_qs, {QString::fromLatin1(trouble.fault),
+                                              u"--ini="_qs + iniPath(), u"mail.box"_qs})
+                      .exitCode,
+                  0);
+        m_sink->log.clear();
+
+        EXPECT_LT(close(), 0);
+        const auto warning = std::ranges::find(m_sink->log, 8, &support::LogRecord::type);
+        ASSERT_NE(warning, m_sink->log.end());
+        EXPECT_TRUE(warning->text.startsWith(trouble.told)) << warning->text.toStdString();
+        EXPECT_TRUE(warning->text2.contains(u"send them from Lotus Notes"_qs))
+            << warning->text2.toStdString();
+        EXPECT_TRUE(notesOf(u"mail.box"_qs).isEmpty());
+        const bool kept = std::ranges::any_of(notesOf(u"mail.nsf"_qs), [&](const QJsonValue& note) {
+            return std::ranges::any_of(note[u"items"_qs].toArray(), [&](const QJsonValue& item) {
+                return item[u"name"_qs] == u"Subject"_qs && item[u"value"_qs] == subject;
+            });
+        });
+        EXPECT_TRUE(kept) << "the mail is not in the mail database";
+
+        ASSERT_EQ(
+            support::run(u"vnotes"_qs, {u"clear"_qs, u"--ini="_qs + iniPath(), u"mail.box"_qs})
+                .exitCode,
+            0);
+        ASSERT_EQ(open(), 0);
+    }
 }
 
 TEST_F(MailTest, AMailMarkedReadOnThePhoneLeavesTheUnreadTable)

@@ -4,6 +4,7 @@
 // database, persons of a contacts database and mail of a mail database, reached through the
 // notes runtime that CNotesHelper binds.
 
+#include "sync/engines/notes/engine/enginetexts.h"
 #include "sync/engines/notes/engine/folderinfo.h"
 #include "sync/engines/notes/records/compositerecords.h"
 
@@ -188,7 +189,17 @@ private:
     // engine/synchapp.cpp
     std::int32_t openGroups();
     std::int32_t openGroup(Group group, std::int16_t dataType, std::uint32_t formFlags);
-    void sendMail();
+    /// Sends the mail that the phone wrote. kSynchAppDone when every mail went; otherwise
+    /// the failure, named in the log: the mail that was not sent stays in the mail database.
+    std::int32_t sendMail();
+    /// Posts each mail to send into the open mail box `box` at `where`, and tells how many went
+    /// in `sentText`.
+    std::int32_t postThrough(DBHANDLE box, const QString& where, EngineText sentText);
+    /// Posts one mail: the mail box's answer to its copy; none when the mail cannot be opened.
+    std::optional<STATUS> post(DBHANDLE box, NOTEID id);
+    /// Logs that mail was not sent (`count` of it, when it is given) and why.
+    std::int32_t mailNotSent(EngineText text, const QString& box, const QString& count,
+                             STATUS status);
     void keepTimeZone();
     void destroyTables();
 
