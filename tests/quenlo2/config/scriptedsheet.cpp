@@ -62,7 +62,8 @@ private:
         if (m_pages.addressBook) {
             setups.SetPimApplication(kPimAddressBook);
             PrepareAddressBookSetup(setups);
-            setups.m_SynchSetup.ModifyDataTypes(0x10, 0xFFEF);
+            const std::uint32_t kept = m_pages.email ? 0x50 : 0x10;
+            setups.m_SynchSetup.ModifyDataTypes(kept, 0xFFFF & ~kept);
             return;
         }
         if (m_pages.outlook) {

@@ -32,6 +32,8 @@ public:
     /// Whether the wizard chooses the address book of the current identity for the contacts, as
     /// its defaults set it up, with that application's contact maps.
     bool addressBook = false;
+    /// Whether the wizard keeps e-mail with the address book, as its defaults set it up.
+    bool email = false;
     /// Whether the wizard chooses Outlook 2007 with the default profile and its default folders,
     /// as its page prepares them.
     bool outlook = false;

@@ -13,7 +13,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -99,12 +99,12 @@ std::shared_ptr<void> fault(const QString& tool, const QStringList& arguments)
     return std::shared_ptr<void>(nullptr, [tool, cleared](void*) { support::run(tool, cleared); });
 }
 
-/// A file moved aside for as long as the answer lives.
+/// A file or folder moved aside for as long as the answer lives.
 std::shared_ptr<void> movedAside(const QString& file)
 {
     const QString aside = file + u".aside"_qs;
-    EXPECT_TRUE(QFile::rename(file, aside));
-    return std::shared_ptr<void>(nullptr, [file, aside](void*) { QFile::rename(aside, file); });
+    EXPECT_TRUE(QDir().rename(file, aside));
+    return std::shared_ptr<void>(nullptr, [file, aside](void*) { QDir().rename(aside, file); });
 }
 
 } // namespace
@@ -218,8 +218,65 @@ TEST_F(FailedStore, AnAddressBookInTroubleIsNamedWithWhy)
             {"address-book-damaged", [&] { return bookFault(u"damage"_qs); },
              u"The address book of Windows Address Book cannot be opened: its data are "
              u"damaged."_qs},
+            {"address-book-gone",
+             [&] {
+                 return movedAside(platform::knownFolder(platform::Folder::LocalAppData)
+                                   + u"/Address Book"_qs);
+             },
+             u"The address book \"Address Book\" is not there, so nothing was synchronised and "
+             u"nothing deleted.\nPut it back"_qs},
         },
         platform::knownFolder(platform::Folder::LocalAppData));
+}
+
+TEST_F(FailedStore, TheMailOfTheAddressBookThatWentIsNamedWithWhatToDo)
+{
+    ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"1"_qs, u"--identity"_qs}).exitCode, 0);
+    m_phone.run(u"seed"_qs, {u"--mails"_qs, u"4"_qs});
+    m_pages.addressBook = true;
+    m_pages.email = true;
+    const QString mail =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity"_qs;
+    QJsonArray onPhone;
+    QByteArray inbox;
+    expectEachToldInTheWindow(
+        {
+            {"mail-gone",
+             [&] {
+                 onPhone = m_phone.dump(u"email"_qs);
+                 inbox = support::run(u"vmail"_qs, {u"dump"_qs, u"inbox"_qs}).output;
+                 return movedAside(mail);
+             },
+             u"The mail folder \"Main Identity\" of Windows Mail is not there, so nothing was "
+             u"synchronised and nothing deleted.\nPut it back"_qs},
+        },
+        platform::knownFolder(platform::Folder::LocalAppData));
+    EXPECT_FALSE(onPhone.isEmpty());
+    EXPECT_EQ(m_phone.dump(u"email"_qs), onPhone);
+    EXPECT_EQ(support::run(u"vmail"_qs, {u"dump"_qs, u"inbox"_qs}).output, inbox);
+}
+
+TEST_F(FailedStore, MailThatTheLotusNotesMailBoxDoesNotTakeIsNamedWithWhatToDo)
+{
+    const QString ini =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Notes/Data/notes.ini"_qs;
+    ASSERT_EQ(support::run(u"vnotes"_qs, {u"create"_qs, u"--ini"_qs, ini}).exitCode, 0);
+    platform::Registry::user().setString(GetEnvironmentControl().GetSettingsKey(), u"NotesIni"_qs,
+                                         ini);
+    m_pages.notes = true;
+    // The phone writes mail in its outbox for each run in trouble.
+    const auto mailBoxFault = [&](const QString& kind) {
+        m_phone.run(u"seed"_qs, {u"--mails"_qs, u"4"_qs});
+        return fault(u"vnotes"_qs, {kind, u"--ini"_qs, ini, u"mail.box"_qs});
+    };
+    expectEachToldInTheWindow(
+        {
+            {"notes-mail-box-held", [&] { return mailBoxFault(u"lock"_qs); },
+             u"The phone's e-mails were not sent: MAIL.BOX cannot be opened: "_qs},
+            {"notes-mail-box-full", [&] { return mailBoxFault(u"full"_qs); },
+             u"The phone's e-mails were not all sent: MAIL.BOX did not take 1 of them: "_qs},
+        },
+        QFileInfo(ini).absolutePath());
 }
 
 TEST_F(FailedStore, AnOutlookProfileInTroubleIsNamedWithWhy)
