@@ -1543,3 +1543,69 @@ TEST_F(Quenlo2Run, AContactsFolderThatMayNotBeChangedIsNamedInTheWindowAndTheNex
     EXPECT_TRUE(waitUntil(
         [&] { return QJsonDocument(desktopContacts()).toJson().contains("+4930999888"); }));
 }
+
+TEST_F(Quenlo2Run, TheUsersOwnAddressBookOrMailThatWentIsNamedInTheWindowAndNothingIsDeleted)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(2);
+    phone.run(u"seed"_qs, {u"--mails"_qs, u"4"_qs});
+    ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"2"_qs, u"--identity"_qs}).exitCode, 0);
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                         u"--subject"_qs, u"Holiday"_qs, u"--body"_qs, u"Soon"_qs})
+                  .exitCode,
+              0);
+    FirstRun run;
+    run.settings = makePartnership(phone, {}, [](ScriptedPages& pages) {
+        pages.addressBook = true;
+        pages.email = true;
+    });
+    ASSERT_FALSE(run.settings.isEmpty());
+    run.log = run.settings + u".lml"_qs;
+    const auto addressBook = [] {
+        return QJsonDocument::fromJson(
+                   support::run(u"vwab"_qs, {u"dump"_qs, u"--identity"_qs}).output)
+            .array();
+    };
+    const auto inbox = [] { return support::run(u"vmail"_qs, {u"dump"_qs, u"inbox"_qs}).output; };
+    launch();
+    run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(run.window.isEmpty());
+    ASSERT_TRUE(pressKeys(run.window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return addressBook().size() == 4 && QFileInfo::exists(run.log); },
+                          std::chrono::seconds(60)));
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    const QJsonArray contactsOnPhone = phone.dump(u"contacts"_qs);
+    const QJsonArray mailOnPhone = phone.dump(u"email"_qs);
+    const QJsonArray book = addressBook();
+    const QByteArray mail = inbox();
+    ASSERT_FALSE(mailOnPhone.isEmpty());
+
+    // Each store in turn is renamed, as when it was moved or its disk is not there.
+    const QString data = platform::knownFolder(platform::Folder::LocalAppData);
+    const std::pair<const char*, QString> stores[] = {
+        {"address-book", data + u"/Address Book"_qs},
+        {"mail", data + u"/Mail/Main Identity"_qs},
+    };
+    for (const auto& [name, place] : stores) {
+        SCOPED_TRACE(name);
+        const QString away = place + u".away"_qs;
+        ASSERT_TRUE(QDir().rename(place, away));
+        ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        support::saveScreen(u"e2e-quenlo2-%1-gone"_qs.arg(QString::fromLatin1(name)));
+        const QString failed = logTextOf(run.log);
+        EXPECT_TRUE(failed.contains(place) && failed.contains(u"Put it back"_qs))
+            << failed.toStdString();
+        EXPECT_EQ(phone.dump(u"contacts"_qs), contactsOnPhone);
+        EXPECT_EQ(phone.dump(u"email"_qs), mailOnPhone);
+        EXPECT_FALSE(QFileInfo::exists(place)) << "the store was made anew";
+        ASSERT_TRUE(QDir().rename(away, place));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    EXPECT_EQ(phone.dump(u"contacts"_qs), contactsOnPhone);
+    EXPECT_EQ(phone.dump(u"email"_qs), mailOnPhone);
+    EXPECT_EQ(addressBook(), book);
+    EXPECT_EQ(inbox(), mail);
+}
