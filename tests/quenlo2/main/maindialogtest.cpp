@@ -511,6 +511,55 @@ TEST_F(MainWindow, TheQuestionAboutManyDeletionsClosedWithEscapeIsToldAsAStop)
         [](QDialog& question) { QTest::keyClick(&question, Qt::Key_Escape); });
 }
 
+// The PC's deletions wait for the user's decision: the runs after a cancel ask again and bring
+// nothing back, until the user lets the phone delete them too; nothing else is lost meanwhile.
+TEST_F(MainWindow, DeletionsLeftAtACancelledQuestionAreAskedAboutAgainAndNeverBroughtBack)
+{
+    constexpr std::uint32_t kDeleteOption = 2539;
+    constexpr std::uint32_t kCancelOption = 2540;
+    constexpr int kAnswerYes = 6;
+    constexpr std::int16_t kFromMainWindow = 0x800;
+    const auto choose = [](std::uint32_t option) {
+        return [option](QDialog& question) {
+            static_cast<QAbstractButton*>(ostrel::dialogItem(&question, option))->click();
+            QTest::keyClick(&question, Qt::Key_Return);
+        };
+    };
+    cancelTheQuestionAboutManyDeletions(choose(kCancelOption));
+    auto& store = engine(u"MEMB"_qs).store;
+    const auto runAnswering = [&](const std::function<void(QDialog&)>& answer) {
+        bool asked = false;
+        support::whenModal([&](QDialog& question) {
+            asked = true;
+            answer(question);
+        });
+        m_dialog.GetSynchHelper()->StartSync(1, kFromMainWindow);
+        EXPECT_TRUE(support::waitUntil([&] { return asked; }))
+            << textOf(m_dialog, Dlg::kDetailText).toStdString();
+        if (!asked)
+            support::dropWaitingAnswers();
+        return waitForRunEnd() && asked;
+    };
+
+    // A contact added on the phone meanwhile waits with them, and goes once they are decided.
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(runAnswering([&](QDialog& question) {
+        support::screenshot(question, u"quenlo2-deletion-question-again"_qs);
+        choose(kCancelOption)(question);
+    })) << "the question was not asked again";
+    EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation stopped"_qs);
+    EXPECT_EQ(store.size(), 1u) << "the PC's deletions came back";
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 111);
+
+    GetEnvironmentControl().SetMessageBoxHook(
+        [](QWidget*, const QString&, const QString&, int) { return kAnswerYes; });
+    ASSERT_TRUE(runAnswering(choose(kDeleteOption)));
+    EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation complete"_qs)
+        << textOf(m_dialog, Dlg::kDetailText).toStdString();
+    EXPECT_EQ(store.size(), 2u);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 2);
+}
+
 // The Help button asks for the window's own topic, the tray menu for the program's: both open a
 // page about synchronising, not the book's start page.
 TEST_F(MainWindowEnvironment, HelpOpensThePageOfSynchronising)

@@ -316,6 +316,8 @@ private:
     void applyMapItems(CSMLSyncSession& session);
     void writeBackSettings();
     void writeBackStore(CSMLSyncSession& session);
+    /// Whether the store keeps its anchors at the session's end, as at a cancel.
+    bool keepsAnchorsAtCancel(const CSMLSyncSession& session) const;
 
     syncml::CSMLParser* m_pParser = nullptr;
     platform::WindowHandle m_hTaskWnd;

@@ -212,6 +212,20 @@ void CSMLController::ReportSettingsNotSaved(HRESULT failure)
                                 path, failure);
 }
 
+/// A cancel keeps the anchors of the last good session, so that the next session is the
+/// two-way one that the phone asks for. At the user's choice to cancel at the synchronizer's
+/// question about many deletions, that session finds the deletions still undecided and asks
+/// again; the phone, which did not end this session, sends again what it sent in it. Emptied
+/// anchors would make the next session a slow one, which deletes nothing and brings the deleted
+/// entries back unasked.
+bool CSMLController::keepsAnchorsAtCancel(const CSMLSyncSession& session) const
+{
+    if (m_pEngineSession && m_pEngineSession->m_bSynchFailed
+        && m_pEngineSession->m_hrSynchResult == kSynchCancelChosen)
+        return !session.m_bFailed;
+    return session.m_bActive && m_pProgress && m_pProgress->Aborted();
+}
+
 void CSMLController::writeBackStore(CSMLSyncSession& session)
 {
     CSMLEngineSession& engine = *m_pEngineSession;
@@ -255,7 +269,7 @@ void CSMLController::writeBackStore(CSMLSyncSession& session)
                 u"Sync successful. Anchors have been updated.\n\nClient: %1\nServer: %2\n\n"
                 "Datatype: %3"_qs.arg(session.m_strClientAnchor, session.m_strServerAnchor,
                                       DataTypeText(session.m_wDataType)));
-    } else if (m_pProgress && m_pProgress->Aborted() && session.m_bActive) {
+    } else if (keepsAnchorsAtCancel(session)) {
         if (session.m_nSyncMode == kRefreshFromClient
             || session.m_nSyncMode == kRefreshFromServer) {
             setText(client.clientAnchor, {});
