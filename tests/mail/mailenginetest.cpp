@@ -348,6 +348,31 @@ TEST_F(MailEngine, AMailFolderThatWentSinceARunReadItFailsTheLogonNamingItAndThe
     EXPECT_EQ(read(0).size(), 1);
 }
 
+TEST_F(MailEngine, ALogonThatAHeldOrDamagedStoreRefusesNamesTheMailAndWhatToDo)
+{
+    start();
+    m_engine->Term(nullptr);
+    const QString folder =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity"_qs;
+    for (const QString& fault : {u"lock"_qs, u"damage"_qs}) {
+        SCOPED_TRACE(fault.toStdString());
+        ASSERT_EQ(support::run(u"vmail"_qs, {fault}).exitCode, 0);
+        m_sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        ASSERT_NO_FATAL_FAILURE(initialise({}));
+        EXPECT_LT(m_engine->Open(nullptr), 0);
+        const auto warning = std::ranges::find(m_sink->log, kLogWrn, &support::LogRecord::type);
+        ASSERT_NE(warning, m_sink->log.end());
+        EXPECT_EQ(warning->text.toStdString(),
+                  "Windows Mail refused to log on to the mail in \"Main Identity\": another "
+                  "program may be using it, or it may be damaged.");
+        EXPECT_TRUE(warning->text2.startsWith(u"Close the programs that use the mail"_qs)
+                    && warning->text2.contains(folder))
+            << warning->text2.toStdString();
+        m_engine->Term(nullptr);
+        ASSERT_EQ(support::run(u"vmail"_qs, {u"clear"_qs}).exitCode, 0);
+    }
+}
+
 TEST_F(MailEngine, LogsNoSettingsSnapshotWhateverTheLoggingLevel)
 {
     platform::Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs,

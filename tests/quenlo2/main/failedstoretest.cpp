@@ -229,7 +229,7 @@ TEST_F(FailedStore, AnAddressBookInTroubleIsNamedWithWhy)
         platform::knownFolder(platform::Folder::LocalAppData));
 }
 
-TEST_F(FailedStore, TheMailOfTheAddressBookThatWentIsNamedWithWhatToDo)
+TEST_F(FailedStore, TheMailOfTheAddressBookInTroubleIsNamedWithWhy)
 {
     ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"1"_qs, u"--identity"_qs}).exitCode, 0);
     m_phone.run(u"seed"_qs, {u"--mails"_qs, u"4"_qs});
@@ -237,10 +237,21 @@ TEST_F(FailedStore, TheMailOfTheAddressBookThatWentIsNamedWithWhatToDo)
     m_pages.email = true;
     const QString mail =
         platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity"_qs;
+    const QString kRefused = u"Windows Mail refused to log on to the mail in \"Main Identity\": "
+                             u"another program may be using it, or it may be damaged.\nClose"_qs;
     QJsonArray onPhone;
     QByteArray inbox;
     expectEachToldInTheWindow(
         {
+            {"mail-held", [&] { return fault(u"vmail"_qs, {u"lock"_qs}); }, kRefused},
+            {"mail-damaged", [&] { return fault(u"vmail"_qs, {u"damage"_qs}); }, kRefused},
+            {"mail-full",
+             [&] {
+                 m_phone.run(u"seed"_qs, {u"--mails"_qs, u"4"_qs});
+                 return fault(u"vmail"_qs, {u"full"_qs});
+             },
+             u"The disk that holds the mail of Windows Mail is full: no more messages can be "
+             u"stored in it.\nMake room"_qs},
             {"mail-gone",
              [&] {
                  onPhone = m_phone.dump(u"email"_qs);

@@ -54,6 +54,12 @@ constexpr int kNotStoredString = 10013;
 constexpr int kDiskFullString = 10014;
 constexpr int kStoreGoneString = 10015;
 constexpr int kStoreGoneAdviceString = 10016;
+constexpr int kLogonToStoreString = 10017;
+constexpr int kLogonAdviceString = 10018;
+constexpr int kDiskFullAdviceString = 10019;
+constexpr int kLogonNotAcceptedString = 10020;
+constexpr int kLogonNoMemoryString = 10021;
+constexpr int kLogonRefusedString = 10022;
 /// The system's "The system cannot find the path specified".
 constexpr std::int32_t kStoreGone = std::int32_t(0x80070003u);
 const QString kProgramFiles = u"%ProgramFiles%\\"_qs;
@@ -129,7 +135,10 @@ std::int32_t CSynchApp::notTaken(const CEntry& entry, ULONG result, bool sending
 {
     const QString description = string(kDescriptionString);
     if (result == MAPI_E_DISK_FULL) {
-        log(description, FormatText(string(kDiskFullString), {description}));
+        if (progress())
+            progress()->LogEx(kLogWrn, 0, 0, 0, description,
+                              FormatText(string(kDiskFullString), {description}),
+                              failureDetail(string(kDiskFullAdviceString), keptStore()));
         return platform::STG_E_MEDIUMFULL;
     }
     QString record;
@@ -219,7 +228,7 @@ std::int32_t CSynchApp::OpenStore()
     const ULONG result = m_api.logon(0, profile.isEmpty() ? nullptr : profile.constData(),
                                      password.constData(), flags, 0, &session);
     if (result != SUCCESS_SUCCESS) {
-        log(string(kDescriptionString), string(kLogonString));
+        logLogonRefused(result);
         if (logsForwarded())
             log(string(kDescriptionString), QString::asprintf("MapiLogon Failed (0x%08X)", result));
         return E_FAIL;
@@ -228,13 +237,35 @@ std::int32_t CSynchApp::OpenStore()
     return kSynchAppDone;
 }
 
+void CSynchApp::logLogonRefused(ULONG result)
+{
+    if (!progress())
+        return;
+    const QString description = string(kDescriptionString);
+    const QString place = keptStore();
+    const int why = result == MAPI_E_LOGIN_FAILURE         ? kLogonNotAcceptedString
+                    : result == MAPI_E_INSUFFICIENT_MEMORY ? kLogonNoMemoryString
+                                                           : kLogonRefusedString;
+    const QString text = place.isEmpty()
+                             ? FormatText(string(kLogonString), {description, string(why)})
+                             : FormatText(string(kLogonToStoreString),
+                                          {description, QFileInfo(place).fileName(), string(why)});
+    progress()->LogEx(kLogWrn, 0, kEmail, 0, description, text,
+                      failureDetail(string(kLogonAdviceString), place));
+}
+
+QString CSynchApp::keptStore() const
+{
+    return platform::Registry::user()
+        .string(mailStoreKey(m_profile), kStoreRootValue)
+        .value_or(QString());
+}
+
 std::optional<QString> CSynchApp::storeGone() const
 {
     if (mainSettings().GetShadowTime(m_node, kEmail).isEmpty())
         return std::nullopt;
-    const QString place = platform::Registry::user()
-                              .string(mailStoreKey(m_profile), kStoreRootValue)
-                              .value_or(QString());
+    const QString place = keptStore();
     if (place.isEmpty() || QFileInfo(place).isDir())
         return std::nullopt;
     return place;

@@ -65,6 +65,10 @@ protected:
 
 private:
     bool bind(const QString& path);
+    /// Names the mail that the client would not log on to, and why, as its answer tells.
+    void logLogonRefused(ULONG result);
+    /// The folder of the profile's store, as the client keeps it; empty before it made it.
+    QString keptStore() const;
     /// The folder of the store that a run read the mail from and that is not there now; none
     /// when it is there, or no run read it yet.
     std::optional<QString> storeGone() const;
