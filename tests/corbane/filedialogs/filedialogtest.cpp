@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -318,7 +319,19 @@ TEST_F(FileDialog, ButtonsShowTheirTextsWholeUnderAPlainStyle)
     });
     Dialog files(nullptr, {}, kOpenMany);
     files.setPath(path());
-    DialogDriver::run(files, [](DialogDriver& user) { expectButtonTextsWhole(user.dialog()); });
+    DialogDriver::run(files, [](DialogDriver& user) {
+        expectButtonTextsWhole(user.dialog());
+        // The tool buttons are too small for a text, so the plain style's pictures stand in.
+        int tools = 0;
+        for (const QToolButton* tool : user.dialog().findChildren<QToolButton*>()) {
+            if (!tool->property("com_kavrel_qstyleRole").toString().startsWith("fileDialog."))
+                continue;
+            ++tools;
+            EXPECT_FALSE(tool->icon().isNull()) << qPrintable(tool->text());
+        }
+        EXPECT_EQ(tools, 5);
+        support::screenshot(user.dialog(), "filedialog-plain");
+    });
 }
 
 TEST_F(FileDialog, FolderDialogMakesRenamesAndDeletes)

@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace corbane::filetexts;
@@ -26,10 +27,34 @@ constexpr QMargins kTopMargins(kIndent, 14, 9, 13);
 constexpr QMargins kFieldMargins(kIndent, 8, 140, 8);
 constexpr int kFieldSpacing = 10;
 
-QToolButton* makeToolButton(QAction* action, const QString& toolTip, const QString& styleRole)
+/// Shows the style's own picture of what it does where the style gives its action none, as a
+/// plain style does, whose text would not fit.
+class ToolButton : public QToolButton
+{
+public:
+    explicit ToolButton(QStyle::StandardPixmap picture)
+        : m_picture(picture)
+    {}
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QToolButton::event(event);
+        // The style has polished the button by now, and may have given the action a picture.
+        if (event->type() == QEvent::Polish && defaultAction() && defaultAction()->icon().isNull())
+            defaultAction()->setIcon(style()->standardIcon(m_picture, nullptr, this));
+        return handled;
+    }
+
+private:
+    const QStyle::StandardPixmap m_picture;
+};
+
+QToolButton* makeToolButton(QAction* action, const QString& toolTip, const QString& styleRole,
+                            QStyle::StandardPixmap picture)
 {
     action->setToolTip(toolTip);
-    auto* const button = new QToolButton;
+    auto* const button = new ToolButton(picture);
     button->setFixedSize(kToolButtonSize);
     button->setIconSize(kToolIconSize);
     button->setAutoRaise(true);
@@ -102,11 +127,14 @@ QFrame* CFileDialog::makeTopFrame()
     row->addWidget(new QLabel(m_openMode ? kLookIn() : kSaveIn()));
     row->addSpacing(kIndent);
     row->addWidget(m_folderCombo, 1);
-    row->addWidget(makeToolButton(m_backAction, kBackTip(), tool));
-    row->addWidget(makeToolButton(m_upAction, kUpTip(), tool));
-    row->addWidget(makeToolButton(m_newFolderAction, kNewFolderButton(), tool));
-    row->addWidget(makeToolButton(m_detailsAction, kDetailsTip(), view));
-    row->addWidget(makeToolButton(m_thumbnailsAction, kThumbnailsTip(), view));
+    row->addWidget(makeToolButton(m_backAction, kBackTip(), tool, QStyle::SP_ArrowBack));
+    row->addWidget(makeToolButton(m_upAction, kUpTip(), tool, QStyle::SP_FileDialogToParent));
+    row->addWidget(makeToolButton(m_newFolderAction, kNewFolderButton(), tool,
+                                  QStyle::SP_FileDialogNewFolder));
+    row->addWidget(
+        makeToolButton(m_detailsAction, kDetailsTip(), view, QStyle::SP_FileDialogDetailedView));
+    row->addWidget(
+        makeToolButton(m_thumbnailsAction, kThumbnailsTip(), view, QStyle::SP_FileDialogListView));
     return frame;
 }
 
