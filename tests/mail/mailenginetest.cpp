@@ -18,6 +18,7 @@
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/stream.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -371,6 +372,48 @@ TEST_F(MailEngine, ALogonThatAHeldOrDamagedStoreRefusesNamesTheMailAndWhatToDo)
         m_engine->Term(nullptr);
         ASSERT_EQ(support::run(u"vmail"_qs, {u"clear"_qs}).exitCode, 0);
     }
+}
+
+TEST_F(MailEngine, AMessageThatCannotBeReadIsNamedAndAnInboxThatCannotBeWalkedFailsTheRead)
+{
+    for (const QString& subject : {u"One"_qs, u"Two"_qs, u"Three"_qs})
+        deliver(subject);
+    const QString inbox =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity/Inbox"_qs;
+    const QStringList files = QDir(inbox).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3);
+    support::writeFile(inbox + u'/' + files[1], "not a message");
+    start();
+
+    // The damaged message is named by its identifier, so that it is kept as it was.
+    const auto read = this->read(0);
+    ASSERT_EQ(read.size(), 3u);
+    QStringList subjects;
+    QStringList unreadable;
+    for (const auto& entry : read) {
+        QString description;
+        if (TakeUnreadableMark(*entry, description))
+            unreadable << entry->GetUid()->GetValue();
+        else
+            subjects << valueOf(*entry, u"SUBJECT"_qs);
+    }
+    EXPECT_EQ(subjects, (QStringList{u"One"_qs, u"Three"_qs}));
+    ASSERT_EQ(unreadable.size(), 1);
+    EXPECT_TRUE(unreadable[0].endsWith(files[1].chopped(QStringView(u".mail").size())))
+        << unreadable[0].toStdString();
+
+    // Held by another program while the engine is logged on, the inbox cannot be walked: the
+    // read fails, named, rather than reading as an inbox without the messages it missed.
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"lock"_qs}).exitCode, 0);
+    std::int32_t result = 0;
+    this->read(0, {}, &result);
+    EXPECT_LT(result, 0);
+    const auto warning = std::ranges::find(m_sink->log, kLogWrn, &support::LogRecord::type);
+    ASSERT_NE(warning, m_sink->log.end());
+    EXPECT_EQ(warning->text.toStdString(),
+              "The inbox of Windows Mail cannot be read to its end: another program may be "
+              "using it, or it may be damaged.");
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"clear"_qs}).exitCode, 0);
 }
 
 TEST_F(MailEngine, LogsNoSettingsSnapshotWhateverTheLoggingLevel)

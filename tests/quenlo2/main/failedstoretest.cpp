@@ -306,3 +306,40 @@ TEST_F(FailedStore, AnOutlookProfileInTroubleIsNamedWithWhy)
         },
         platform::knownFolder(platform::Folder::LocalAppData));
 }
+
+TEST_F(FailedStore, AMessageOfTheInboxThatCannotBeReadIsNamedAndKeptOnThePhone)
+{
+    ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"1"_qs, u"--identity"_qs}).exitCode, 0);
+    for (const QString& subject : {u"One"_qs, u"Two"_qs, u"Three"_qs})
+        ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                             u"--subject"_qs, subject})
+                      .exitCode,
+                  0);
+    m_pages.addressBook = true;
+    m_pages.email = true;
+    makePartnership();
+    m_phone.seed(2);
+    ASSERT_TRUE(synchronise());
+    ASSERT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation complete"_qs);
+    const QJsonArray onPhone = m_phone.dump(u"email"_qs);
+    ASSERT_EQ(onPhone.size(), 3);
+
+    // The file of the second message is overwritten, as a crash of the mail client can leave it.
+    const QString inbox =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity/Inbox"_qs;
+    const QString damaged = inbox + u'/' + QDir(inbox).entryList(QDir::Files, QDir::Name).at(1);
+    const QByteArray whole = support::readFile(damaged);
+    support::writeFile(damaged, "not a message");
+    ASSERT_TRUE(synchronise());
+    const QString detail = textOf(m_dialog, Dlg::kDetailText);
+    EXPECT_TRUE(detail.contains(u"Two\" in Windows Address Book could not be read, so it was "
+                                u"kept as it was on both sides."_qs))
+        << detail.toStdString();
+    support::screenshot(*m_dialog.window(), u"quenlo2-main-failed-store-mail-message-damaged"_qs);
+    EXPECT_EQ(m_phone.dump(u"email"_qs), onPhone);
+
+    support::writeFile(damaged, whole);
+    ASSERT_TRUE(synchronise());
+    EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation complete"_qs);
+    EXPECT_EQ(m_phone.dump(u"email"_qs), onPhone);
+}

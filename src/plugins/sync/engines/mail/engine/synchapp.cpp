@@ -9,6 +9,7 @@
 #include "syncmodel/vobject/binaryvalue.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 #include "syncmodel/vobject/valuetext.h"
 
 #include "engineshell/reply.h"
@@ -60,6 +61,7 @@ constexpr int kDiskFullAdviceString = 10019;
 constexpr int kLogonNotAcceptedString = 10020;
 constexpr int kLogonNoMemoryString = 10021;
 constexpr int kLogonRefusedString = 10022;
+constexpr int kInboxNotReadString = 10023;
 /// The system's "The system cannot find the path specified".
 constexpr std::int32_t kStoreGone = std::int32_t(0x80070003u);
 const QString kProgramFiles = u"%ProgramFiles%\\"_qs;
@@ -368,7 +370,7 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
     const QString start = mainSettings().GetStartTimeText(kEmail);
     const QString end = mainSettings().GetEndTimeText(kEmail);
     TheMessageArray kept;
-    bool readFailed = false;
+    QStringList unreadable;
     QByteArray seed(kMessageIdSize, '\0');
     ULONG walked = SUCCESS_SUCCESS;
     while ((walked = m_api.findNext(m_session, 0, nullptr, seed.constData(),
@@ -377,11 +379,11 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
         const QString id = platform::fromSystemCodePage(seed.constData());
         auto message = std::make_unique<TheMessage>(m_api.freeBuffer);
         if (const ULONG failure = readInto(*message, id, MAPI_PEEK); failure != SUCCESS_SUCCESS) {
-            readFailed = true;
             if (logsForwarded())
                 log(string(kDescriptionString), string(kReadFailedString)
                                                     .replace(u"%d"_qs, QString::number(failure))
                                                     .replace(u"%s"_qs, id));
+            unreadable << id;
             continue;
         }
         const QString date = MapiDateToVObject(textOf(message->read()->lpszDateReceived));
@@ -395,7 +397,7 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
     // A walk that ends on anything but the end of the messages has not seen them all; those it
     // missed must not count as deleted.
     if (walked != MAPI_E_NO_MESSAGES)
-        readFailed = true;
+        return inboxNotRead();
     engineshell::BeginReply(stream, kEmail, u"VERSION:1.0"_qs);
     for (const auto& message : kept) {
         m_size = 0;
@@ -411,8 +413,35 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
         }
         stream.WriteEntry(entry, false);
     }
+    // A message that cannot be read is named, so that it is kept as it was, not taken for
+    // deleted.
+    for (const QString& id : std::as_const(unreadable)) {
+        CEntry entry(0, kVMemo);
+        MakeUnreadableEntry(entry, id, subjectOf(id));
+        stream.WriteEntry(entry, false);
+    }
     engineshell::EndReply(stream, kEmail);
-    return readFailed ? kSynchAppNotServed : kSynchAppDone;
+    return kSynchAppDone;
+}
+
+QString CSynchApp::subjectOf(const QString& id)
+{
+    TheMessage envelope(m_api.freeBuffer);
+    if (readInto(envelope, id, MAPI_PEEK | MAPI_ENVELOPE_ONLY) != SUCCESS_SUCCESS)
+        return {};
+    return textOf(envelope.read()->lpszSubject);
+}
+
+std::int32_t CSynchApp::inboxNotRead()
+{
+    if (progress()) {
+        const QString description = string(kDescriptionString);
+        progress()->LogEx(
+            kLogWrn, 0, kEmail, 0, description,
+            FormatText(string(kInboxNotReadString), {description, string(kLogonRefusedString)}),
+            failureDetail(string(kLogonAdviceString), keptStore()));
+    }
+    return E_FAIL;
 }
 
 int CSynchApp::MessageToEntry(CEntry& entry, TheMessage& record)

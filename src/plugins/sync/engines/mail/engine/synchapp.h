@@ -82,6 +82,10 @@ private:
     bool logsForwarded();
     std::int32_t readRemembered(syncmodel::CvStream& stream);
     std::int32_t readMessages(syncmodel::CvStream& stream);
+    /// The subject of a message whose envelope can be read; empty when it cannot.
+    QString subjectOf(const QString& id);
+    /// Names the inbox that could not be walked to its end; the answer that fails the read.
+    std::int32_t inboxNotRead();
     std::int32_t insert(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
     std::int32_t amend(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
     std::int32_t remove(syncmodel::CEntry& entry);
