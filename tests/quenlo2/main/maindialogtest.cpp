@@ -17,6 +17,7 @@
 #include "ostrel/skin/skinmessages.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/resources/resourcemodule.h"
 #include "support/actions.h"
 #include "support/files.h"
 #include "support/modal.h"
@@ -226,6 +227,39 @@ TEST_F(MainWindowEnvironment,
     dialog.SetDetailText(u"3 entries were changed."_qs);
     EXPECT_EQ(detail->text(), u"3 entries were changed."_qs);
     EXPECT_EQ(detail->toolTip(), QString());
+}
+
+// Each failure of the connection to the phone, as the control server logs it and the window
+// shows it after the run: what failed over what to do, whole above the buttons.
+TEST_F(MainWindowEnvironment, EveryFailureOfTheConnectionToThePhoneIsShownWholeWithWhatToDo)
+{
+    const platform::ResourceModule* server =
+        GetEnvironmentControl().LoadLanguageResources(u"Vossa_DuzezUdaruzi"_qs);
+    ASSERT_NE(server, nullptr);
+    // The failure's text and its advice, by their numbers in the control server's texts.
+    constexpr std::pair<std::uint32_t, std::uint32_t> kFailures[] = {
+        {4000, 4001}, {4002, 4003}, {4015, 4010}, {4027, 4003}, {4026, 4020},
+        {4006, 4007}, {4008, 4007}, {4000, 4011}, {4012, 4013}, {4012, 4019},
+        {4018, 4019}, {4028, 4029}, {4017, 4007},
+    };
+    Dlg dialog(0);
+    ASSERT_TRUE(dialog.Create());
+    dialog.window()->show();
+    dialog.SetDisplayMode(IProgressWindow::kMode4);
+    dialog.HideOverallBar();
+    auto* detail = qobject_cast<QLabel*>(dialog.GetDlgItem(Dlg::kDetailText));
+    ASSERT_NE(detail, nullptr);
+    for (const auto& [failure, advice] : kFailures) {
+        const QString told = server->string(failure).value_or(QString());
+        const QString remedy = server->string(advice).value_or(QString());
+        ASSERT_FALSE(told.isEmpty() || remedy.isEmpty()) << failure << " " << advice;
+        dialog.SetDetailText(told + u'\n' + remedy);
+        support::screenshot(*dialog.window(),
+                            u"quenlo2-main-connection-%1-%2"_qs.arg(failure).arg(advice));
+        EXPECT_TRUE(detail->toolTip().isEmpty()) << failure << ": " << detail->text().toStdString();
+        EXPECT_LE(detail->heightForWidth(detail->width()), detail->height()) << failure;
+        EXPECT_LT(detail->geometry().bottom(), dialog.GetDlgItem(Dlg::kSynchroniseButton)->y());
+    }
 }
 
 TEST_F(MainWindow, TheConnectedPhoneIsNamedInTitleAndTipAndEveryCommandIsOffered)
