@@ -2,6 +2,8 @@
 
 #include "syncmodel/datetime/datetime.h"
 
+#include "platform/export.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,7 +17,7 @@ namespace syncmodel {
 /// BYMONTH, BYWEEKNO, BYYEARDAY, BYMONTHDAY, BYDAY, BYHOUR, BYMINUTE, BYSECOND, BYSETPOS and
 /// WKST are followed; week 1 of a year is the first week that holds four of its days. As the
 /// calendar's readers do, a start that its rule does not give is not one of its occurrences.
-class CICalRuleWalk
+class KAVREL_EXPORT CICalRuleWalk
 {
 public:
     /// The most periods of the rule's frequency that are looked at: a series whose next
