@@ -120,12 +120,12 @@ TEST(RecurrenceConversionTest, EndsAndExceptionDates)
     EXPECT_EQ(counted.DeletedInstanceDates[0], CDateTime(2027, 1, 5));
     EXPECT_EQ(counted.DeletedInstanceDates[1], CDateTime(2027, 1, 11));
 
-    // Five occurrences on two weekdays, without an end date: three weeks.
+    // Five occurrences on two weekdays, without an end date: the rule counts occurrences too.
     counted.OccurrenceCount = 5;
     counted.EndDate = 0;
     CvRepeat rule;
     ASSERT_EQ(counted.LocalToVersitRepeat(rule), syncmodel::S_OK);
-    EXPECT_EQ(rule.count, 3);
+    EXPECT_EQ(rule.count, 5);
     // Each deleted instance at the series' time of day, as the end is.
     EXPECT_EQ(rule.exceptionDates, (QStringList{u"20270105T090000"_qs, u"20270111T090000"_qs}));
 
@@ -145,7 +145,7 @@ TEST(RecurrenceConversionTest, EndsAndExceptionDates)
 
 TEST(RecurrenceConversionTest, RulesWithoutPatternAreRefused)
 {
-    const QString refused[] = {u"YD1 100 #0"_qs, u"D0 #0"_qs, u""_qs};
+    const QString refused[] = {u"D0 #0"_qs, u""_qs};
     for (const QString& text : refused) {
         COutlookRepeatWrapper wrapper;
         EXPECT_EQ(wrapper.VersitToLocalRepeat(*ruleOf(text), kMonday, kMondayEnd, 0),
@@ -153,6 +153,12 @@ TEST(RecurrenceConversionTest, RulesWithoutPatternAreRefused)
             << text.toStdString();
         EXPECT_FALSE(wrapper.IsValid());
     }
+    // The phone repeats a rule by the day of the year on the start's date, as the pattern does.
+    COutlookRepeatWrapper yearDay;
+    ASSERT_EQ(yearDay.VersitToLocalRepeat(*ruleOf(u"YD1 100 #0"_qs), kMonday, kMondayEnd, 0),
+              syncmodel::S_OK);
+    EXPECT_EQ(readBack(yearDay), u"YM1 1 #0"_qs);
+
     COutlookRepeatWrapper noStart;
     EXPECT_EQ(
         noStart.VersitToLocalRepeat(*ruleOf(u"D1 #0"_qs), CDateTime::Invalid(), kMondayEnd, 0),

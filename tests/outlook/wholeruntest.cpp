@@ -500,6 +500,73 @@ TEST_F(OutlookWholeRun, APhoneSeriesThatEndsReachesOutlookWithExactlyItsOccurren
     EXPECT_EQ(phoneRules(), imported);
 }
 
+/// An Outlook series on the first weekday of each month, which the phone's rule cannot say, put
+/// into the profile as Outlook makes it.
+void addFirstWeekdaySeries(const QString& start)
+{
+    const QString script = QString::fromUtf8(readFile(QStringLiteral(OUTLOOK_PATTERNS)));
+    const QString message =
+        readWithPython(script, {u"blob"_qs, start,
+                                u"{\"kind\":\"monthnth\",\"every\":1,\"mask\":62,\"week\":1}"_qs});
+    QJsonObject document = QJsonDocument::fromJson(message.toUtf8()).object();
+    QJsonObject properties = document[u"properties"_qs].toObject();
+    properties.insert(u"0037001F"_qs, u"First weekday"_qs);
+    document.insert(u"properties"_qs, properties);
+    const QString file =
+        writeFile(scratchPath(u"series.json"_qs), QJsonDocument(document).toJson());
+    const Finished added = run(u"vmapi"_qs, {u"add"_qs, kProfile, u"Calendar"_qs, file});
+    ASSERT_EQ(added.exitCode, 0) << added.errors.constData();
+}
+
+TEST_F(OutlookWholeRun, SeriesThatTheOtherSideCannotRepeatGoAsTheirFirstOccurrenceNamedAndStay)
+{
+    const PcZone zone("Europe/Berlin");
+    widenCalendarWindow(4);
+    addFirstWeekdaySeries(u"20270201T090000"_qs);
+    // The 31st of the months that have one: Outlook's pattern on the 31st falls on the last day
+    // of the others.
+    device.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                 "SUMMARY:The 31st\r\nDTSTART:20270131T080000Z\r\n"
+                                 "DTEND:20270131T090000Z\r\nRRULE:MD1 31+ #0\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const auto phoneEntry = [&](const QString& subject) {
+        for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
+            if (entry[u"subject"].toString() == subject)
+                return entry.toObject();
+        }
+        return QJsonObject();
+    };
+    const QJsonObject thirtyFirst = phoneEntry(u"The 31st"_qs);
+    ASSERT_FALSE(thirtyFirst.isEmpty());
+
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const std::string warned = warnings();
+    EXPECT_NE(warned.find("\"First weekday\" repeats on days that the phone cannot repeat on"),
+              std::string::npos)
+        << warned;
+    EXPECT_NE(warned.find("\"The 31st\" repeats on days that Outlook cannot repeat on"),
+              std::string::npos)
+        << warned;
+    // Each side has the other's series as its first occurrence, and keeps its own.
+    const QJsonObject firstWeekday = phoneEntry(u"First weekday"_qs);
+    ASSERT_FALSE(firstWeekday.isEmpty()) << phoneDump().constData();
+    EXPECT_EQ(firstWeekday[u"recurrence"_qs][u"type"_qs].toInt(), 0)
+        << QJsonDocument(firstWeekday).toJson().constData();
+    EXPECT_EQ(firstWeekday[u"start"_qs].toString(), u"2027-02-01T08:00:00Z"_qs);
+    EXPECT_EQ(phoneEntry(u"The 31st"_qs), thirtyFirst);
+    const QString calendar =
+        writeFile(scratchPath(u"calendar.json"_qs), QJsonDocument(dump(u"Calendar"_qs)).toJson());
+    const QJsonObject starts = seriesStartsByReader(calendar);
+    EXPECT_EQ(starts.value(u"The 31st").toArray(), QJsonArray{u"2027-01-31"_qs});
+
+    // A second run changes neither side.
+    const QByteArray phoneBefore = phoneDump();
+    const QByteArray before = profileDigest(profileFolder());
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    EXPECT_EQ(profileDigest(profileFolder()), before);
+}
+
 TEST_F(OutlookWholeRun, AProfileFolderThatMayNotBeChangedFailsTheRunInWordsAndTheNextCarriesAll)
 {
     ASSERT_EQ(synchronise(), 0) << reports();

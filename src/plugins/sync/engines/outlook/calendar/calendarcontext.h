@@ -3,6 +3,8 @@
 // What the calendar conversions take from the engine object: the access layer, the zone table,
 // the Outlook version and the calendar's property set.
 
+#include <QString>
+
 #include <cstdint>
 
 namespace mapi {
@@ -22,6 +24,9 @@ struct CalendarContext
     syncmodel::CTimeZoneInfoHelper* zones = nullptr;
     std::int16_t outlookVersion = -1;
     CCalendarPropertySet* properties = nullptr;
+    /// What the run says of a series that the phone holds as its first occurrence; "%s" is its
+    /// subject.
+    QString seriesNotRepeatedText;
 };
 
 } // namespace outlook

@@ -11,9 +11,12 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/repeat.h"
+#include "syncmodel/vobject/seriesfit.h"
+#include "syncmodel/vobject/unreadable.h"
 #include "syncmodel/vobject/valuetext.h"
 
 namespace outlook {
@@ -72,6 +75,14 @@ void setUid(syncmodel::CEntry& entry, const QString& uid)
         existing->SetValue(uid);
     else
         entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
+}
+
+/// A series whose days the phone's rule cannot say goes as the first of its occurrences that
+/// takes place, `seconds` after the item's start, marked so that the run names it.
+void holdFirstOccurrence(syncmodel::CEntry& entry, std::int64_t seconds, const QString& warning)
+{
+    syncmodel::ShiftEntryTimes(entry, seconds);
+    syncmodel::MarkNotRepeated(entry, warning);
 }
 
 } // namespace
@@ -154,15 +165,20 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
         wrapper.SetDataType(dataType);
         wrapper.SetStartDate(start);
         syncmodel::CvRepeat repeat;
-        if (wrapper.ReadBlob(blob.bytes()) >= 0 && wrapper.LocalToVersitRepeat(repeat) >= 0) {
-            QString rule;
-            QString exceptions;
-            repeat.Format(rule, &exceptions, false);
-            if (!rule.isEmpty()) {
-                appendProperty(*entry, u"RRULE"_qs, rule);
-                if (!exceptions.isEmpty())
-                    appendProperty(*entry, u"EXDATE"_qs, exceptions);
-            }
+        if (wrapper.ReadBlob(blob.bytes()) < 0)
+            return result;
+        if (wrapper.LocalToVersitRepeat(repeat) < 0) {
+            holdFirstOccurrence(*entry, wrapper.FirstOccurrence(start).SecondsSince(start),
+                                syncmodel::FormatText(context.seriesNotRepeatedText, {subject}));
+            return result;
+        }
+        QString rule;
+        QString exceptions;
+        repeat.Format(rule, &exceptions, false);
+        if (!rule.isEmpty()) {
+            appendProperty(*entry, u"RRULE"_qs, rule);
+            if (!exceptions.isEmpty())
+                appendProperty(*entry, u"EXDATE"_qs, exceptions);
         }
     }
     return result;

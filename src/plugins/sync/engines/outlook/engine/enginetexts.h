@@ -36,5 +36,7 @@ inline constexpr int kProfileDamagedText = 13021;
 inline constexpr int kProfileDamagedAdviceText = 13022;
 inline constexpr int kProfileMissingText = 13023;
 inline constexpr int kProfileMissingAdviceText = 13024;
+inline constexpr int kSeriesNotRepeatedText = 13025;
+inline constexpr int kSeriesNotWrittenText = 13026;
 
 } // namespace outlookengine

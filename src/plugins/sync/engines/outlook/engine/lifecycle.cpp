@@ -220,7 +220,8 @@ void CSynchApp::EndEngine()
 
 outlook::CalendarContext CSynchApp::calendarContext()
 {
-    return {m_helper.get(), &m_zones, m_outlookVersion, &m_calendarProperties};
+    return {m_helper.get(), &m_zones, m_outlookVersion, &m_calendarProperties,
+            string(kSeriesNotRepeatedText)};
 }
 
 outlook::ContactContext CSynchApp::contactContext()

@@ -7,6 +7,7 @@
 #include "sync/engines/outlook/calendar/calendartoversit.h"
 #include "sync/engines/outlook/calendar/versittocalendar.h"
 #include "sync/engines/outlook/engine/enginetexts.h"
+#include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
 
 #include "engineshell/occurrencewarnings.h"
 #include "engineshell/reply.h"
@@ -14,8 +15,10 @@
 #include "syncapi/logtypes.h"
 
 #include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/seriesfit.h"
 
 namespace outlookengine {
 
@@ -149,9 +152,16 @@ HRESULT CSynchApp::prepareNames(mapi::IMessage* item, std::int16_t dataType)
 HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t dataType, bool isNew)
 {
     m_completionIgnored = false;
-    if (isCalendar(dataType))
+    if (isCalendar(dataType)) {
+        // Outlook's pattern starts on its first occurrence.
+        const auto holds = [dataType](const CvRepeat& rule, const CDateTime& first) {
+            return outlook::COutlookRepeatWrapper::HoldsRule(rule, first, dataType);
+        };
+        if (FitSeries(entry, holds, true) == SeriesFit::FirstOccurrence)
+            logSeriesNotWritten(entry, dataType);
         return outlook::VersitToLocalCalendar(item, &entry, dataType, isNew, true,
                                               calendarContext());
+    }
     if (dataType == kToDos)
         return m_tasks.VersitToLocalTodo(item, &entry, isNew, m_completionIgnored, m_helper.get(),
                                          m_zones, m_outlookVersion);
@@ -203,6 +213,18 @@ bool CSynchApp::keepsDamagedItem(mapi::IMessage* item, const CEntry& change, std
                           string(kDamagedItemAdviceText));
     }
     return true;
+}
+
+/// A series whose days Outlook cannot repeat on is written as its first occurrence; the phone
+/// keeps the series.
+void CSynchApp::logSeriesNotWritten(const CEntry& entry, std::int16_t dataType)
+{
+    if (!progress())
+        return;
+    const CvProperty* summary = entry.GetData()->Find(u"SUMMARY"_qs);
+    progress()->LogEx(
+        kLogWrn, dataType, 0, 0, string(kApplicationText),
+        FormatText(string(kSeriesNotWrittenText), {summary ? summary->GetValue() : QString()}), {});
 }
 
 void CSynchApp::logCompletionIgnored(const CEntry* answer)

@@ -7,6 +7,7 @@
 #include "mapi/helper/proptags.h"
 
 #include "syncmodel/bytes/bytestream.h"
+#include "syncmodel/vobject/repeat.h"
 
 #include <array>
 
@@ -146,6 +147,14 @@ HRESULT CCalendarPropertySet::ListOccurrenceIDs(IMAPIProp* message, QStringList&
         HRESULT result = wrapper.ReadBlob(blob.bytes());
         if (result < 0)
             return result;
+        // A series that goes as its first occurrence alone has no occurrences of its own.
+        CDateTime patternStart;
+        COutlookRepeatWrapper::MinutesToDate(wrapper.StartDate + wrapper.StartTimeOffset,
+                                             patternStart);
+        wrapper.SetStartDate(patternStart);
+        syncmodel::CvRepeat repeat;
+        if (wrapper.LocalToVersitRepeat(repeat) < 0)
+            return S_FALSE;
         QStringList dates;
         std::vector<std::uint8_t> dateTypes;
         result = wrapper.ListExceptions(dates, dateTypes, defaultType);

@@ -110,10 +110,22 @@ public:
     /// The vCalendar rule of the pattern, into an empty repeat object; 1 when the pattern's end
     /// is of no known kind, E_FAIL when it has no vCalendar form.
     HRESULT LocalToVersitRepeat(syncmodel::CvRepeat& repeat) const;
+    /// Whether a pattern has the days of the rule, for a series whose first occurrence is
+    /// `first`.
+    static bool HoldsRule(const syncmodel::CvRepeat& repeat, const CDateTime& first,
+                          std::int16_t dataType);
     /// A pattern from the rule, for an entry from `start` to `end` (local times; the end may be
     /// invalid) of the data type. E_FAIL, and reset, when the rule has no pattern.
     HRESULT VersitToLocalRepeat(const syncmodel::CvRepeat& repeat, const CDateTime& start,
                                 const CDateTime& end, std::int16_t dataType);
+
+    /// The pattern as an iCalendar RRULE, on the clock of its minute dates; empty when the
+    /// structure holds none.
+    QString ICalendarRule() const;
+    /// The start of the first occurrence that takes place, of a series that starts at `start`:
+    /// its first planned one that is not deleted, or a changed one that comes earlier. `start`
+    /// when the pattern gives none.
+    CDateTime FirstOccurrence(const CDateTime& start) const;
 
     /// The pattern block that the header selects; none for a combination the structure lacks.
     std::optional<PatternKind> SelectedPattern() const;
@@ -150,6 +162,12 @@ public:
     std::uint16_t ExceptionCount = 0;
 
 private:
+    // The steps of LocalToVersitRepeat: false for a pattern that the rule cannot say.
+    bool takeVersitPattern(PatternKind kind, const PatternBlock& block,
+                           syncmodel::CvRepeat& repeat) const;
+    static bool takeVersitMonthDay(std::uint32_t day, syncmodel::CvRepeat& repeat);
+    bool takeVersitYearDay(const PatternBlock& block, syncmodel::CvRepeat& repeat) const;
+
     // The steps of VersitToLocalRepeat. The pattern is false for a rule that has none.
     bool takePattern(const syncmodel::CvRepeat& repeat, const CDateTime& start,
                      std::int16_t dataType);

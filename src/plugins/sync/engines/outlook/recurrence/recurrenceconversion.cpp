@@ -6,6 +6,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/repeat.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace outlook {
@@ -29,12 +30,11 @@ constexpr std::uint32_t kLastWeek = 5;
 /// The position row of "1-" in the repeat object.
 constexpr int kLastWeekRow = 5;
 constexpr std::uint32_t kMinutesPerDay = 1440;
+constexpr std::uint32_t kShortestMonth = 28;
+constexpr std::uint32_t kLongestMonth = 31;
+constexpr int kFebruary = 2;
+constexpr std::uint32_t kLeapDay = 29;
 constexpr std::uint32_t kMinutesPerWeek = 7 * kMinutesPerDay;
-
-bool isDayMask(std::uint32_t mask)
-{
-    return mask == kWeekdaysMask || mask == kWeekendMask || mask == kEveryDayMask;
-}
 
 void setWeekdays(std::array<std::uint8_t, 7>& row, std::uint32_t mask)
 {
@@ -92,6 +92,92 @@ std::uint32_t roundedMinutes(std::int64_t seconds)
 
 } // namespace
 
+bool COutlookRepeatWrapper::takeVersitPattern(PatternKind kind, const PatternBlock& block,
+                                              CvRepeat& repeat) const
+{
+    const std::uint32_t week = block.WeekNumber;
+    const std::uint32_t mask = block.DayMaskOrDay;
+    switch (kind) {
+    case PatternKind::Daily:
+        repeat.frequency = CvRepeat::kDaily;
+        repeat.interval = std::int32_t(block.Period / kMinutesPerDay);
+        return true;
+    case PatternKind::Weekly:
+        repeat.frequency = CvRepeat::kWeekly;
+        repeat.interval = std::int32_t(block.Period);
+        setWeekdays(repeat.weekdays[0], mask);
+        return true;
+    case PatternKind::MonthlyByDay:
+        repeat.frequency = CvRepeat::kMonthlyByDay;
+        repeat.interval = std::int32_t(block.Period);
+        return takeVersitMonthDay(mask, repeat);
+    case PatternKind::YearlyByDay:
+        return takeVersitYearDay(block, repeat);
+    case PatternKind::MonthlyByPosition:
+    case PatternKind::YearlyByPosition:
+        break;
+    }
+    repeat.interval = std::int32_t(block.Period);
+    if (std::popcount(mask) == 1) {
+        repeat.frequency = CvRepeat::kMonthlyByPosition;
+        setWeekdays(repeat.weekdays[std::size_t(rowOfWeek(week))], mask);
+        return true;
+    }
+    // The rule says the nth day of the month, but not the nth weekday or weekend day, nor the
+    // nth of several weekdays.
+    if (mask != kEveryDayMask)
+        return false;
+    if (kind == PatternKind::YearlyByPosition && week != kLastWeek) {
+        repeat.frequency = CvRepeat::kYearlyByMonth;
+        repeat.interval = std::int32_t(block.Period / 12);
+        repeat.months[std::size_t(monthOfMinutes(block.FirstDateTime) - 1)] = 1;
+        return true;
+    }
+    repeat.frequency = CvRepeat::kMonthlyByDay;
+    if (week == kLastWeek)
+        repeat.monthDaysFromEnd[0] = 1;
+    else
+        repeat.monthDays[week - 1] = 1;
+    return true;
+}
+
+bool COutlookRepeatWrapper::takeVersitMonthDay(std::uint32_t day, CvRepeat& repeat)
+{
+    if (day < 1 || day > kLongestMonth)
+        return false;
+    // A day that a month lacks is its last day: the 31st is every month's last, but the rule
+    // has no "29th or last" and no "30th or last".
+    if (day == kLongestMonth) {
+        repeat.monthDaysFromEnd[0] = 1;
+        return true;
+    }
+    if (day > kShortestMonth)
+        return false;
+    repeat.monthDays[day - 1] = 1;
+    return true;
+}
+
+bool COutlookRepeatWrapper::takeVersitYearDay(const PatternBlock& block, CvRepeat& repeat) const
+{
+    const int month = monthOfMinutes(block.FirstDateTime);
+    const std::uint32_t day = block.DayMaskOrDay;
+    // The start gives the rule its day: a pattern on another day has no rule.
+    if (!m_PatternStartDate.IsValid() || m_PatternStartDate.GetMonth() != month
+        || std::uint32_t(m_PatternStartDate.GetDay()) != day)
+        return false;
+    // 29 February falls on the 28th in the other years: the month's last day.
+    if (month == kFebruary && day == kLeapDay) {
+        repeat.frequency = CvRepeat::kMonthlyByDay;
+        repeat.interval = std::int32_t(block.Period);
+        repeat.monthDaysFromEnd[0] = 1;
+        return true;
+    }
+    repeat.frequency = CvRepeat::kYearlyByMonth;
+    repeat.interval = std::int32_t(block.Period / 12);
+    repeat.months[std::size_t(month - 1)] = 1;
+    return true;
+}
+
 HRESULT COutlookRepeatWrapper::LocalToVersitRepeat(CvRepeat& repeat) const
 {
     const std::optional<PatternKind> kind = SelectedPattern();
@@ -107,47 +193,8 @@ HRESULT COutlookRepeatWrapper::LocalToVersitRepeat(CvRepeat& repeat) const
     if (yearly && !m_PatternStartDate.IsValid())
         return syncmodel::E_FAIL;
 
-    switch (*kind) {
-    case PatternKind::Daily:
-        repeat.frequency = CvRepeat::kDaily;
-        repeat.interval = std::int32_t(block.Period / kMinutesPerDay);
-        break;
-    case PatternKind::Weekly:
-        repeat.frequency = CvRepeat::kWeekly;
-        repeat.interval = std::int32_t(block.Period);
-        setWeekdays(repeat.weekdays[0], block.DayMaskOrDay);
-        break;
-    case PatternKind::MonthlyByDay:
-        repeat.frequency = CvRepeat::kMonthlyByDay;
-        repeat.interval = std::int32_t(block.Period);
-        if (block.DayMaskOrDay >= 1 && block.DayMaskOrDay <= 31)
-            repeat.monthDays[block.DayMaskOrDay - 1] = 1;
-        break;
-    case PatternKind::YearlyByDay:
-        repeat.frequency = CvRepeat::kYearlyByMonth;
-        repeat.interval = std::int32_t(block.Period / 12);
-        repeat.months[std::size_t(monthOfMinutes(block.FirstDateTime) - 1)] = 1;
-        break;
-    case PatternKind::MonthlyByPosition:
-    case PatternKind::YearlyByPosition:
-        repeat.interval = std::int32_t(block.Period);
-        if (!isDayMask(block.DayMaskOrDay)) {
-            repeat.frequency = CvRepeat::kMonthlyByPosition;
-            setWeekdays(repeat.weekdays[std::size_t(rowOfWeek(week))], block.DayMaskOrDay);
-        } else if (*kind == PatternKind::MonthlyByPosition || week == kLastWeek) {
-            // A weekday, weekend day or any day of the month: the plain day of that number.
-            repeat.frequency = CvRepeat::kMonthlyByDay;
-            if (week == kLastWeek)
-                repeat.monthDaysFromEnd[0] = 1;
-            else
-                repeat.monthDays[week - 1] = 1;
-        } else {
-            repeat.frequency = CvRepeat::kYearlyByMonth;
-            repeat.interval = std::int32_t(block.Period / 12);
-            repeat.months[std::size_t(monthOfMinutes(block.FirstDateTime) - 1)] = 1;
-        }
-        break;
-    }
+    if (!takeVersitPattern(*kind, block, repeat))
+        return syncmodel::E_FAIL;
 
     HRESULT result = syncmodel::S_OK;
     switch (EndType & 0xFF) {
@@ -157,11 +204,9 @@ HRESULT COutlookRepeatWrapper::LocalToVersitRepeat(CvRepeat& repeat) const
         if (EndDate != 0 && MinutesToDate(EndDate, end) == syncmodel::S_OK) {
             repeat.endDate = atStartTime(end).Format();
         } else {
-            const int weekdays = repeat.frequency == CvRepeat::kWeekly
-                                     ? std::popcount(maskOf(repeat.weekdays[0]))
-                                     : 0;
-            repeat.count = weekdays ? std::int32_t((OccurrenceCount + weekdays - 1) / weekdays)
-                                    : std::int32_t(OccurrenceCount);
+            // The rule's count counts occurrences, as the pattern's does, also on several
+            // weekdays.
+            repeat.count = std::int32_t(OccurrenceCount);
         }
         break;
     }
@@ -262,7 +307,9 @@ bool COutlookRepeatWrapper::takePattern(const CvRepeat& repeat, const CDateTime&
         return true;
     }
     case CvRepeat::kWeekly: {
-        const std::uint32_t mask = maskOf(repeat.weekdays[0]);
+        // Without a marked day the rule keeps the start's.
+        const std::uint32_t marked = maskOf(repeat.weekdays[0]);
+        const std::uint32_t mask = marked ? marked : 1u << start.GetDayOfWeek();
         RecurFrequency =
             mask == kWeekdaysMask && interval == 1 ? kDailyFrequency : kWeeklyFrequency;
         PatternType = 1;
@@ -279,6 +326,7 @@ bool COutlookRepeatWrapper::takePattern(const CvRepeat& repeat, const CDateTime&
         takeMonthlyByDay(repeat, start, interval, dataType);
         return true;
     case CvRepeat::kYearlyByMonth:
+    case CvRepeat::kYearlyByDay:
         RecurFrequency = kYearlyFrequency;
         PatternType = 2;
         Pattern(PatternKind::YearlyByDay) = {minutesOfMonths(start.GetMonth() - 1, 1601),
@@ -332,6 +380,71 @@ void COutlookRepeatWrapper::takeAppointmentTimes(const CvRepeat& repeat, const C
     DeletedInstanceCount = std::uint32_t(DeletedInstanceDates.size());
     ModifiedInstanceCount = 0;
     ExceptionCount = 0;
+}
+
+namespace {
+
+int countMarks(const auto& marks)
+{
+    return int(std::count_if(marks.begin(), marks.end(), [](std::uint8_t mark) { return mark; }));
+}
+
+/// One weekday in one of the places that a pattern numbers: the 1st to 4th and the last.
+bool holdsPlace(const CvRepeat& repeat)
+{
+    int marks = 0;
+    for (int row = 0; row < CvRepeat::kWeekSlots; ++row) {
+        const int inRow = countMarks(repeat.weekdays[std::size_t(row)]);
+        if (inRow && row > 3 && row != kLastWeekRow)
+            return false;
+        marks += inRow;
+    }
+    return marks <= 1;
+}
+
+/// One day that every month has, or the last day; without a mark the start's day.
+bool holdsMonthDay(const CvRepeat& repeat, const CDateTime& first)
+{
+    const int days = countMarks(repeat.monthDays);
+    const int fromEnd = countMarks(repeat.monthDaysFromEnd);
+    if (days + fromEnd == 0)
+        return std::uint32_t(first.GetDay()) <= kShortestMonth;
+    if (days + fromEnd > 1)
+        return false;
+    if (fromEnd)
+        return repeat.monthDaysFromEnd[0] != 0;
+    for (std::uint32_t day = kShortestMonth + 1; day <= kLongestMonth; ++day) {
+        if (repeat.monthDays[day - 1])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool COutlookRepeatWrapper::HoldsRule(const CvRepeat& repeat, const CDateTime& first,
+                                      std::int16_t dataType)
+{
+    switch (repeat.frequency) {
+    case CvRepeat::kDaily:
+    case CvRepeat::kWeekly:
+        return true;
+    case CvRepeat::kMonthlyByPosition:
+        return holdsPlace(repeat);
+    case CvRepeat::kMonthlyByDay:
+        return dataType == 2 || holdsMonthDay(repeat, first);
+    case CvRepeat::kYearlyByMonth:
+    case CvRepeat::kYearlyByDay: {
+        // A yearly pattern on 29 February falls on the 28th in the other years, where the rule
+        // has no occurrence.
+        const bool leapDay =
+            first.GetMonth() == kFebruary && std::uint32_t(first.GetDay()) == kLeapDay;
+        return !leapDay
+               && (repeat.frequency == CvRepeat::kYearlyByDay || countMarks(repeat.months) == 1);
+    }
+    default:
+        return false;
+    }
 }
 
 HRESULT COutlookRepeatWrapper::VersitToLocalRepeat(const CvRepeat& repeat, const CDateTime& start,
