@@ -45,7 +45,8 @@ void EngineTest::TearDown()
     NotesTest::TearDown();
 }
 
-void EngineTest::enable(std::uint32_t types, bool shadowed)
+void EngineTest::enable(std::uint32_t types, bool shadowed, const QString& windowStart,
+                        const QString& windowEnd)
 {
     CSynchSetup setup;
     setup.Reset();
@@ -54,8 +55,8 @@ void EngineTest::enable(std::uint32_t types, bool shadowed)
             continue;
         setup.SetDataTypeEnabled(type, true);
         setup.SetApplicationKey(0, type, u"NOTES50"_qs);
-        setup.SetStartTimeText(type, dayText(-30));
-        setup.SetEndTimeText(type, dayText(60));
+        setup.SetStartTimeText(type, windowStart.isEmpty() ? dayText(-30) : windowStart);
+        setup.SetEndTimeText(type, windowEnd.isEmpty() ? dayText(60) : windowEnd);
         if (shadowed)
             setup.SetShadowTime(0, type, dayText(-1));
     }

@@ -25,8 +25,10 @@ protected:
     void TearDown() override;
 
     /// Main settings with these data types enabled for a window of 30 days back and 60 ahead,
-    /// and, when `shadowed`, a shadow time for each (not a first run).
-    void enable(std::uint32_t types, bool shadowed = true);
+    /// or the one given ("%Y%m%dT%H%M%S"), and, when `shadowed`, a shadow time for each (not a
+    /// first run).
+    void enable(std::uint32_t types, bool shadowed = true, const QString& windowStart = {},
+                const QString& windowEnd = {});
     /// Engine settings naming the databases (mail.nsf for the calendar and mail, names.nsf for
     /// contacts) and the password.
     void useDatabases(const QString& calendar, const QString& contacts, const QString& mail,

@@ -6,12 +6,16 @@
 #include "notes/store/note.h"
 
 #include "support/engines/engineconformance.h"
+#include "support/files.h"
 #include "support/pczone.h"
 #include "support/process.h"
+
+#include "syncmodel/vobject/repeat.h"
 
 #include "platform/storage/memorystream.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -609,9 +613,8 @@ TEST_F(EngineWriteTest, EveryWeekdayAsOftenAsAWholeNumberCountsSharesOutTheMostI
                           u"RRULE:W1 SU MO TU WE TH FR SA #2147483647\r\n"_qs.arg(
                               first.toString(u"yyyyMMdd"_qs)))),
               0);
-    // 250 instances shared out over seven weekdays: 35 each.
-    EXPECT_EQ(items(u"mail.nsf"_qs, replyUid())[u"RepeatInstanceDates"_qs].toArray().size(),
-              7 * 35);
+    // Seven weekdays together have the 250 instances that a series writes at most.
+    EXPECT_EQ(items(u"mail.nsf"_qs, replyUid())[u"RepeatInstanceDates"_qs].toArray().size(), 250);
 }
 
 TEST_F(EngineWriteTest, ARuleThatDoesNotStepForwardIsNotStoredAndIsLogged)
@@ -639,4 +642,377 @@ TEST_F(EngineWriteTest, ARuleThatDoesNotStepForwardIsNotStoredAndIsLogged)
         }
     }
     EXPECT_TRUE(documentsWith(u"$CSFlags"_qs, u"c"_qs).isEmpty());
+}
+
+namespace {
+
+using syncmodel::CvRepeat;
+
+/// The years of each series that are compared.
+constexpr int kYearsCompared = 3;
+
+/// The engine over a window of years, on Berlin's clock, whose daylight changes the series
+/// cross.
+class RepeatTableTest : public EngineWriteTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineWriteTest::SetUp();
+        close();
+        m_engine->Term(m_sink.get());
+        enable(0x1F, false, u"20230101T000000"_qs, u"20300101T000000"_qs);
+        initialise();
+        ASSERT_EQ(open(), 0);
+    }
+
+    const support::PcZone m_zone{"Europe/Berlin"};
+};
+
+QString windowEnd(const QString& start)
+{
+    return QString::number(start.left(4).toInt() + kYearsCompared) + u"0101T000000"_qs;
+}
+
+/// The starts of an iCalendar rule as python3-dateutil counts them, less the cancelled ones
+/// (joined by ",").
+QStringList dateutilStarts(const QString& start, const QString& rule, const QString& cancelled)
+{
+    const QString script = QString::fromUtf8(support::readFile(QStringLiteral(REPEAT_READER)));
+    return support::readWithPython(script,
+                                   {u"rule"_qs, start, rule, cancelled, {}, windowEnd(start)})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+/// The starts of a phone's rule as the phone repeats it.
+QStringList phoneStarts(const QString& start, const QString& rule, const QString& exceptions)
+{
+    CvRepeat repeat;
+    repeat.Parse(rule);
+    repeat.SetExceptionDates(exceptions);
+    return repeat.Occurrences(start, start, windowEnd(start));
+}
+
+/// The local starts of a document's time list, or of its one time.
+QStringList listedStarts(const QJsonObject& note, const QString& item)
+{
+    QStringList starts;
+    const QJsonArray times = note[item].isArray() ? note[item].toArray() : QJsonArray{note[item]};
+    for (const QJsonValue value : times) {
+        QDateTime utc = QDateTime::fromString(value.toString().left(19), Qt::ISODate);
+        utc.setTimeSpec(Qt::UTC);
+        starts << utc.toLocalTime().toString(u"yyyyMMddTHHmmss"_qs);
+    }
+    return starts;
+}
+
+struct PhoneSeries
+{
+    const char* name;
+    const char16_t* start;
+    const char16_t* rule;
+    /// Cancelled starts, joined by ";".
+    const char16_t* exceptions;
+    const char16_t* icalendarRule;
+    bool repeatsInNotes;
+};
+
+const PhoneSeries kPhoneSeries[] = {
+    {"every second day", u"20240220T090000", u"D2 #10", u"", u"FREQ=DAILY;INTERVAL=2;COUNT=10",
+     true},
+    {"three weekdays seven times", u"20240219T090000", u"W1 MO WE FR #7", u"",
+     u"FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=7", true},
+    {"Monday and Wednesday from a Wednesday", u"20240221T090000", u"W1 MO WE #5", u"",
+     u"FREQ=WEEKLY;BYDAY=MO,WE;COUNT=5", true},
+    {"fortnights until the summer", u"20240220T180000", u"W2 TU TH 20240630T000000", u"",
+     u"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20240630T235959", true},
+    {"a Monday across the daylight changes", u"20240311T090000", u"W1 MO #40", u"",
+     u"FREQ=WEEKLY;BYDAY=MO;COUNT=40", true},
+    {"the 1st and the 15th", u"20240201T090000", u"MD1 1+ 15+ #12", u"",
+     u"FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=12", true},
+    {"the last Friday", u"20240126T090000", u"MP1 1- FR #6", u"",
+     u"FREQ=MONTHLY;BYDAY=-1FR;COUNT=6", true},
+    {"the second Tuesday and the fourth Thursday", u"20240213T090000", u"MP1 2+ TU 4+ TH #8", u"",
+     u"FREQ=MONTHLY;BYDAY=2TU,4TH;COUNT=8", true},
+    {"20 February", u"20240220T090000", u"YM1 2 #3", u"",
+     u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=20;COUNT=3", true},
+    {"many cancelled days", u"20240320T090000", u"D1 #30",
+     u"20240321T090000;20240324T090000;20240330T090000;20240331T090000;20240401T090000;"
+     u"20240410T090000",
+     u"FREQ=DAILY;COUNT=30", true},
+    // What no repeat parent says.
+    {"the last day", u"20240131T090000", u"MD1 1- #6", u"", u"FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=6",
+     false},
+    {"the 31st of the long months", u"20240131T090000", u"MD1 31+ #6", u"",
+     u"FREQ=MONTHLY;BYMONTHDAY=31;COUNT=6", false},
+    {"the fifth Monday", u"20240129T090000", u"MP1 5+ MO #4", u"",
+     u"FREQ=MONTHLY;BYDAY=5MO;COUNT=4", false},
+    {"the second last Friday", u"20240119T090000", u"MP1 2- FR #4", u"",
+     u"FREQ=MONTHLY;BYDAY=-2FR;COUNT=4", false},
+    {"January and July", u"20240110T090000", u"YM1 1 7 #4", u"",
+     u"FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=10;COUNT=4", false},
+    {"29 February", u"20240229T090000", u"YM1 2 #2", u"",
+     u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;COUNT=2", false},
+    {"the last day with the first cancelled", u"20240131T090000", u"MD1 1- #6", u"20240131T090000",
+     u"FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=6", false},
+};
+
+QString phoneEvent(const PhoneSeries& series)
+{
+    const QString start = QString::fromUtf16(series.start);
+    const QDateTime end = QDateTime::fromString(start, u"yyyyMMddTHHmmss"_qs).addSecs(1800);
+    QString body = u"SUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%3\r\nRRULE:%4\r\n"_qs.arg(
+        QLatin1StringView(series.name), start, end.toString(u"yyyyMMddTHHmmss"_qs),
+        QString::fromUtf16(series.rule));
+    if (*series.exceptions)
+        body += u"EXDATE:%1\r\n"_qs.arg(QString::fromUtf16(series.exceptions));
+    return event(body);
+}
+
+} // namespace
+
+TEST_F(RepeatTableTest, APhoneSeriesHasItsOccurrencesInNotesOrItsFirstAlone)
+{
+    for (const PhoneSeries& series : kPhoneSeries) {
+        SCOPED_TRACE(series.name);
+        const QString start = QString::fromUtf16(series.start);
+        const QString exceptions = QString::fromUtf16(series.exceptions);
+        const QStringList onPhone = phoneStarts(start, QString::fromUtf16(series.rule), exceptions);
+        ASSERT_EQ(onPhone.join(u' ').toStdString(),
+                  dateutilStarts(start, QString::fromUtf16(series.icalendarRule),
+                                 QString(exceptions).replace(u';', u','))
+                      .join(u' ')
+                      .toStdString())
+            << "the phone repeats as dateutil does";
+
+        m_sink->log.clear();
+        ASSERT_EQ(write(kApt, kAdd, phoneEvent(series)), 0);
+        const QJsonObject instance = items(u"mail.nsf"_qs, replyUid());
+        const bool warned =
+            std::any_of(m_sink->log.begin(), m_sink->log.end(), [&](const auto& record) {
+                return record.text.contains(QLatin1StringView(series.name));
+            });
+        EXPECT_EQ(warned, !series.repeatsInNotes);
+        EXPECT_EQ(instance[u"Repeats"_qs].toString() == u"1", series.repeatsInNotes);
+        if (series.repeatsInNotes) {
+            EXPECT_EQ(listedStarts(instance, u"RepeatInstanceDates"_qs).join(u' ').toStdString(),
+                      onPhone.join(u' ').toStdString());
+        } else {
+            EXPECT_EQ(listedStarts(instance, u"StartDateTime"_qs).join(u' ').toStdString(),
+                      onPhone.front().toStdString());
+        }
+    }
+}
+
+namespace {
+
+/// A series as Lotus Notes holds it: its parent's unit, interval and adjust entries, and the
+/// iCalendar rule of its planned instances, some cancelled or moved ("start>new start").
+struct StoredSeries
+{
+    const char* name;
+    const char16_t* start;
+    const char16_t* unit;
+    int interval;
+    QStringList adjust;
+    const char16_t* plannedRule;
+    const char16_t* cancelled;
+    const char16_t* moved;
+    bool repeatsOnPhone;
+};
+
+const StoredSeries kStoredSeries[] = {
+    {"the last Monday",
+     u"20240129T090000",
+     u"MP",
+     1,
+     {u"5.1"_qs},
+     u"FREQ=MONTHLY;BYDAY=-1MO;COUNT=6",
+     u"",
+     u"",
+     true},
+    {"every second day",
+     u"20240220T090000",
+     u"D",
+     2,
+     {},
+     u"FREQ=DAILY;INTERVAL=2;COUNT=8",
+     u"",
+     u"",
+     true},
+    {"Monday and Wednesday",
+     u"20240219T090000",
+     u"W",
+     1,
+     {u"1"_qs, u"3"_qs},
+     u"FREQ=WEEKLY;BYDAY=MO,WE;COUNT=8",
+     u"",
+     u"",
+     true},
+    {"the 1st and the 15th",
+     u"20240201T090000",
+     u"MD",
+     1,
+     {u"1"_qs, u"15"_qs},
+     u"FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=8",
+     u"",
+     u"",
+     true},
+    {"a cancelled instance",
+     u"20240320T090000",
+     u"D",
+     1,
+     {},
+     u"FREQ=DAILY;COUNT=12",
+     u"20240323T090000,20240331T090000",
+     u"",
+     true},
+    {"every April", u"20240410T090000", u"YD", 1, {}, u"FREQ=YEARLY;COUNT=3", u"", u"", true},
+    // What the phone's rule cannot say.
+    {"dates of its own",
+     u"20240103T090000",
+     u"C",
+     1,
+     {},
+     u"FREQ=YEARLY;BYMONTH=1,2;BYMONTHDAY=3,17;COUNT=3",
+     u"",
+     u"",
+     false},
+    {"a moved instance",
+     u"20240219T090000",
+     u"W",
+     1,
+     {u"1"_qs},
+     u"FREQ=WEEKLY;BYDAY=MO;COUNT=6",
+     u"",
+     u"20240304T090000>20240305T090000",
+     false},
+};
+
+QString gmText(const QString& local)
+{
+    return QDateTime::fromString(local, u"yyyyMMddTHHmmss"_qs)
+        .toUTC()
+        .toString(u"yyyy-MM-ddTHH:mm:ss.00Z"_qs);
+}
+
+QJsonArray timeList(const QStringList& starts, int minutes = 0)
+{
+    QJsonArray list;
+    for (const QString& start : starts)
+        list.append(gmText(QDateTime::fromString(start, u"yyyyMMddTHHmmss"_qs)
+                               .addSecs(minutes * 60)
+                               .toString(u"yyyyMMddTHHmmss"_qs)));
+    return list;
+}
+
+/// Replaces the values of the note file's items by name; a new name is added with its type.
+void setItems(const QString& path, const QList<std::tuple<QString, QString, QJsonValue>>& values)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonObject note = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonArray items = note[u"items"_qs].toArray();
+    for (const auto& [name, type, value] : values) {
+        for (qsizetype index = items.size() - 1; index >= 0; --index) {
+            if (items[index][u"name"_qs].toString().compare(name, Qt::CaseInsensitive) == 0)
+                items.removeAt(index);
+        }
+        items.append(QJsonObject{{u"name"_qs, name}, {u"type"_qs, type}, {u"value"_qs, value}});
+    }
+    note[u"items"_qs] = items;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(note).toJson());
+}
+
+} // namespace
+
+TEST_F(RepeatTableTest, ANotesSeriesHasItsInstancesOnThePhoneOrItsFirstAlone)
+{
+    struct Written
+    {
+        const StoredSeries* series;
+        QStringList instances;
+    };
+    QList<Written> written;
+    QStringList uids;
+    for (const StoredSeries& series : kStoredSeries) {
+        // A series that the engine writes, whose items become the ones that Notes gave it.
+        const QString start = QString::fromUtf16(series.start);
+        const QDateTime end = QDateTime::fromString(start, u"yyyyMMddTHHmmss"_qs).addSecs(1800);
+        ASSERT_EQ(
+            write(kApt, kAdd,
+                  event(u"SUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%3\r\nRRULE:D1 #2\r\n"_qs.arg(
+                      QLatin1StringView(series.name), start, end.toString(u"yyyyMMddTHHmmss"_qs)))),
+            0);
+        uids << replyUid();
+    }
+    // The databases are changed while the engine has them closed, as Notes changes them.
+    close();
+    m_engine->Term(m_sink.get());
+    for (qsizetype row = 0; row < uids.size(); ++row) {
+        const StoredSeries& series = kStoredSeries[row];
+        const QString start = QString::fromUtf16(series.start);
+        const QString uid = uids[row];
+        const QJsonObject instance = items(u"mail.nsf"_qs, uid);
+        QString parentFile;
+        for (const QString& name :
+             QDir(dataFolder() + u"/mail.nsf/notes"_qs).entryList({u"*.json"_qs})) {
+            const QJsonObject note = items(u"mail.nsf"_qs, name.chopped(5));
+            if (note[u"$CSFlags"_qs].toString() == u"c"
+                && note[u"ApptUNID"_qs] == instance[u"ApptUNID"_qs])
+                parentFile = dataFolder() + u"/mail.nsf/notes/"_qs + name;
+        }
+        ASSERT_FALSE(parentFile.isEmpty());
+
+        const QStringList planned =
+            dateutilStarts(start, QString::fromUtf16(series.plannedRule), {});
+        QStringList instances = dateutilStarts(start, QString::fromUtf16(series.plannedRule),
+                                               QString::fromUtf16(series.cancelled));
+        for (const QString& pair :
+             QString::fromUtf16(series.moved).split(u',', Qt::SkipEmptyParts)) {
+            instances.removeAll(pair.section(u'>', 0, 0));
+            instances << pair.section(u'>', 1, 1);
+        }
+        instances.sort();
+        QJsonArray adjust;
+        for (const QString& entry : series.adjust)
+            adjust.append(entry);
+        setItems(parentFile, {{u"RepeatUnit"_qs, u"text"_qs, QString::fromUtf16(series.unit)},
+                              {u"RepeatInterval"_qs, u"text"_qs, QString::number(series.interval)},
+                              {u"RepeatAdjust"_qs, u"textlist"_qs, adjust},
+                              {u"RepeatDates"_qs, u"timelist"_qs, timeList(planned)}});
+        const QString instanceFile =
+            u"%1/mail.nsf/notes/%2.json"_qs.arg(dataFolder(), uid.rightJustified(8, u'0'));
+        setItems(instanceFile, {{u"StartDateTime"_qs, u"timelist"_qs, timeList(instances)},
+                                {u"EndDateTime"_qs, u"timelist"_qs, timeList(instances, 30)},
+                                {u"RepeatInstanceDates"_qs, u"timelist"_qs, timeList(instances)},
+                                {u"CalendarDateTime"_qs, u"timelist"_qs, timeList(instances)}});
+        written.append({&series, instances});
+    }
+    initialise();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    const QString text = QString::fromUtf8(read);
+    for (const Written& each : written) {
+        SCOPED_TRACE(each.series->name);
+        const qsizetype at =
+            text.indexOf(u"SUMMARY:%1\r\n"_qs.arg(QLatin1StringView(each.series->name)));
+        ASSERT_GE(at, 0) << text.toStdString();
+        const qsizetype begin = text.lastIndexOf(u"BEGIN:VEVENT"_qs, at);
+        const QString entry = text.mid(begin, text.indexOf(u"END:VEVENT"_qs, at) - begin);
+        const QString start = propertyValue(entry, u"DTSTART"_qs);
+        const QString rule = propertyValue(entry, u"RRULE"_qs);
+        EXPECT_EQ(!rule.isEmpty(), each.series->repeatsOnPhone) << entry.toStdString();
+        EXPECT_EQ(entry.contains(u"X-VOSSA-NOT-REPEATED"_qs), !each.series->repeatsOnPhone);
+        if (each.series->repeatsOnPhone) {
+            EXPECT_EQ(phoneStarts(start, rule, propertyValue(entry, u"EXDATE"_qs))
+                          .join(u' ')
+                          .toStdString(),
+                      each.instances.join(u' ').toStdString());
+        } else {
+            EXPECT_EQ(start.toStdString(), each.instances.front().toStdString());
+        }
+    }
 }

@@ -33,6 +33,8 @@ enum EngineText : int {
     kMailBoxNotOpenedText = 6025,
     kMailNotTakenText = 6026,
     kMailKeptAdviceText = 6027,
+    kSeriesNotWrittenText = 6028,
+    kSeriesNotRepeatedText = 6029,
     kTodoCategoryText = 7000,
     kPhoneCategoryText = 7006,
     kLocalServerText = 20031,

@@ -311,6 +311,8 @@ int CSynchApp::NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
     case kEvents:
     case kAnniversaries:
         appointmentToEntry(note, entry, dataType, expand);
+        if (reading && !expand && dataType != kEvents)
+            keepRepeatsThatThePhoneHolds(note, entry);
         break;
     case kToDos:
         todoToEntry(note, entry, expand);

@@ -209,7 +209,6 @@ CSynchApp::Instances CSynchApp::stepInstances(NOTEHANDLE parent, const TIMEDATE&
                                               const InstanceLimits& limits, std::int32_t duration,
                                               bool task)
 {
-    Instances instances;
     QString unit;
     GetItemText(parent, "RepeatUnit", unit, 256);
     QString intervalText;
@@ -217,52 +216,74 @@ CSynchApp::Instances CSynchApp::stepInstances(NOTEHANDLE parent, const TIMEDATE&
     const int interval = intervalText.toInt();
     const WORD count = api().NSFItemGetTextListEntries(parent, "RepeatAdjust");
     const int entries = std::max<int>(count, 1);
-    // With several entries the limit is shared out, and together they have at most the most
-    // instances a series writes.
-    const int perEntry = entries > 1
-                             ? std::min((limits.limit - 1) / entries + 1, kMostInstances / entries)
-                             : std::min(limits.limit, kMostListedTimes);
+    // Each entry steps up to the limit on its own; the series is their instances in order, the
+    // first `limit` of them: a count counts the instances of every entry together. Several
+    // entries have at most the most instances a series writes.
+    const int most = std::min(limits.limit, entries > 1 ? kMostInstances : kMostListedTimes);
+    std::vector<Instance> stepped;
     for (int k = 0; k < entries; ++k) {
         char adjust[256] = {};
         if (count > 0)
             api().NSFItemGetTextListEntry(parent, "RepeatAdjust", WORD(k), adjust, 255);
-        const QString entry = LmbcsToString(adjust);
-        TIME working{};
-        working.GM = base;
-        m_firstOccurrence = true;
-        makeLocal(working);
-        const int hour = working.hour, minute = working.minute, second = working.second;
-        working.hour = 1;
-        working.minute = 0;
-        working.second = 0;
-        working.hundredth = 0;
-        makeGm(working);
-        for (int produced = 0;;) {
-            NextRepeatDate(parent, working, entry, unit, interval);
-            if (produced >= perEntry)
-                break;
-            makeLocal(working);
-            if (!limits.unlimited && produced > 0
-                && api().TimeDateCompare(&working.GM, &limits.end) > 0)
-                break;
-            TIME a = working;
-            a.hour = hour;
-            a.minute = minute;
-            a.second = second;
-            a.hundredth = 0;
-            makeGm(a);
-            TIME b = a;
-            api().TimeDateAdjust(&b.GM, duration, 0, 0, 0, 0, 0);
-            ++produced;
-            instances.everyStart.push_back((task ? b : a).GM);
-            if (isExceptionDay(a))
-                continue;
-            (task ? instances.ends : instances.starts).push_back(a.GM);
-            (task ? instances.starts : instances.ends).push_back(b.GM);
-            instances.last = b.GM;
-        }
+        stepEntry(parent, base, LmbcsToString(adjust), unit, interval, most, limits, duration,
+                  stepped);
+    }
+    std::stable_sort(stepped.begin(), stepped.end(), [](const Instance& a, const Instance& b) {
+        return api().TimeDateCompare(&a.start.GM, &b.start.GM) < 0;
+    });
+    // Two entries that step to one day give one instance.
+    stepped.erase(std::unique(stepped.begin(), stepped.end(),
+                              [](const Instance& a, const Instance& b) {
+                                  return api().TimeDateCompare(&a.start.GM, &b.start.GM) == 0;
+                              }),
+                  stepped.end());
+    if (stepped.size() > std::size_t(most))
+        stepped.resize(std::size_t(most));
+    Instances instances;
+    for (const Instance& instance : stepped) {
+        instances.everyStart.push_back((task ? instance.end : instance.start).GM);
+        if (isExceptionDay(instance.start))
+            continue;
+        (task ? instances.ends : instances.starts).push_back(instance.start.GM);
+        (task ? instances.starts : instances.ends).push_back(instance.end.GM);
+        instances.last = instance.end.GM;
     }
     return instances;
+}
+
+void CSynchApp::stepEntry(NOTEHANDLE parent, const TIMEDATE& base, const QString& entry,
+                          const QString& unit, int interval, int perEntry,
+                          const InstanceLimits& limits, std::int32_t duration,
+                          std::vector<Instance>& stepped)
+{
+    TIME working{};
+    working.GM = base;
+    m_firstOccurrence = true;
+    makeLocal(working);
+    const int hour = working.hour, minute = working.minute, second = working.second;
+    working.hour = 1;
+    working.minute = 0;
+    working.second = 0;
+    working.hundredth = 0;
+    makeGm(working);
+    for (int produced = 0;; ++produced) {
+        NextRepeatDate(parent, working, entry, unit, interval);
+        if (produced >= perEntry)
+            break;
+        makeLocal(working);
+        if (!limits.unlimited && produced > 0
+            && api().TimeDateCompare(&working.GM, &limits.end) > 0)
+            break;
+        TIME a = working;
+        a.hour = hour;
+        a.minute = minute;
+        a.second = second;
+        a.hundredth = 0;
+        makeGm(a);
+        TIME b = a;
+        api().TimeDateAdjust(&b.GM, duration, 0, 0, 0, 0, 0);
+        stepped.push_back({a, b});
+    }
 }
 
 NOTEHANDLE CSynchApp::createRepeatParent(NOTEHANDLE note, ORIGINATORID& oid)

@@ -12,6 +12,7 @@
 
 #include "notes/noteshelper.h"
 
+#include "syncmodel/datetime/datetime.h"
 #include "syncmodel/results.h"
 #include "syncmodel/setup/notessetup.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -154,7 +155,16 @@ public:
     /// names no document.
     static std::optional<UNID> UnidFromText(const QByteArray& text);
 
-    // Repeat series (engine/repeats.cpp).
+    // Repeat series (engine/repeats.cpp, engine/repeatfit.cpp).
+    /// Whether a parent repeats on the days of the rule, for a series whose first occurrence is
+    /// `first`.
+    static bool HoldsRule(const syncmodel::CvRepeat& rule, const syncmodel::CDateTime& first,
+                          std::int16_t dataType);
+    /// A repeating appointment whose instances its rule does not give, as the phone repeats it,
+    /// goes as its first instance, marked so that the run names it.
+    void keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry);
+    /// Names a series that goes into the database without its repeats.
+    void logSeriesNotWritten(const CEntry& entry, std::int16_t dataType);
     int WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType);
     /// Moves the time to the next instance; the first instance is never before the start.
     int NextRepeatDate(NOTEHANDLE note, TIME& time, const QString& entry, const QString& unit,
@@ -335,6 +345,13 @@ private:
         bool unlimited = true;
         TIMEDATE end{};
     };
+    /// One instance that an adjust entry steps to: its start and its end (for a to-do its due
+    /// time and its start).
+    struct Instance
+    {
+        TIME start{};
+        TIME end{};
+    };
     /// The instances that the rule steps to. `starts` and `ends` leave out the days of the
     /// exceptions; `everyStart` holds them too, so that a reader can tell them again.
     struct Instances
@@ -360,6 +377,10 @@ private:
     std::int32_t instanceDuration(NOTEHANDLE parent, bool task);
     Instances stepInstances(NOTEHANDLE parent, const TIMEDATE& base, const InstanceLimits& limits,
                             std::int32_t duration, bool task);
+    /// Up to `perEntry` instances of one adjust entry from the base time, appended to `stepped`.
+    void stepEntry(NOTEHANDLE parent, const TIMEDATE& base, const QString& entry,
+                   const QString& unit, int interval, int perEntry, const InstanceLimits& limits,
+                   std::int32_t duration, std::vector<Instance>& stepped);
     void writeInstances(NOTEHANDLE note, NOTEHANDLE parent, const Instances& instances, bool task);
     /// Whether the local day of `time` is one of the exceptions that the entry's EXDATE named.
     bool isExceptionDay(const TIME& time);

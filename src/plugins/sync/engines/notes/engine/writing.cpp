@@ -16,6 +16,7 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/property.h"
+#include "syncmodel/vobject/seriesfit.h"
 
 #include "platform/storage/storageerror.h"
 
@@ -159,6 +160,13 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
         dataType == kEmail && id != 0 && m_currentUnread && !api().IDIsPresent(m_currentUnread, id);
     m_unreadMark = !m_readMark;
     std::uint32_t outFlags = 0;
+    if (!instance && dataType < kToDos) {
+        const auto holds = [dataType](const CvRepeat& rule, const CDateTime& first) {
+            return HoldsRule(rule, first, dataType);
+        };
+        if (FitSeries(entry, holds, false) == SeriesFit::FirstOccurrence)
+            logSeriesNotWritten(entry, dataType);
+    }
     if (!instance)
         EntryToNote(dataType, entry, note, action == kSynchAppAdd, outFlags);
     if (action == kSynchAppAdd && outFlags)
@@ -216,7 +224,7 @@ STATUS CSynchApp::deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& 
     clearEntry(entry);
     bool sizeExceeded = false, expand = false;
     NoteToEntry(note, entry, dataType, true, false, sizeExceeded, expand);
-    if (!instance && dataType <= kToDos) {
+    if (!instance && dataType < kToDos) {
         char scratch[128] = {};
         const WORD length = api().NSFItemGetText(note, "ApptUNID", scratch, 127);
         m_writeScratch = QByteArray(scratch, length);
