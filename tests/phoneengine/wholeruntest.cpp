@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -98,15 +99,31 @@ protected:
         synch->Term();
     }
 
-    std::int32_t synchronise()
+    /// A whole run; `choices` answer the questions that it asks by `Query`.
+    std::int32_t synchronise(std::deque<std::int32_t> choices = {})
     {
         auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynch2"_qs).as<ISynch2>();
         EXPECT_TRUE(synch);
         sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        sink->choices = std::move(choices);
         EXPECT_EQ(synch->Init2(profile, 0, nullptr), 0);
         const std::int32_t result = synch->Synchronise2(0, sink.get());
         synch->Term2();
         return result;
+    }
+
+    /// More deletions of one run than this ask the user first.
+    void setDeleteThreshold(std::int16_t threshold) const
+    {
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(profile, 0), 0);
+        CSynchSetup setup;
+        setup.Load(synch->ReadSetup(-1));
+        setup.SetDeleteThreshold(threshold);
+        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
     }
 
     /// Starts a whole run in a process of its own and kills it once `midway` holds.
@@ -346,6 +363,36 @@ TEST_P(PhoneWholeRun, APhoneThatCannotBeReadFailsTheRunAndDeletesNothingOnThePc)
     device.clearFaults();
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(contactFiles(), contacts);
+}
+
+// The choice to cancel at the question about many deletions ends the run before anything is
+// saved: the next run finds the PC's deletions again and asks again, and the phone keeps every
+// contact until the user lets it delete them.
+TEST_P(PhoneWholeRun, DeletionsLeftAtACancelledQuestionAreAskedAboutAgainAndNeverBroughtBack)
+{
+    constexpr int kDeleted = 40;
+    constexpr std::int32_t kCancelChoice = (1 << 16) | 3;
+    constexpr std::int32_t kDeleteChoice = (1 << 16) | 2;
+    ASSERT_EQ(synchronise(), 0);
+    setDeleteThreshold(kDeleted / 2);
+    const auto contacts = contactFiles();
+    ASSERT_EQ(int(contacts.size()), kContacts);
+    int removed = 0;
+    for (auto file = contacts.begin(); removed < kDeleted; ++file, ++removed)
+        ASSERT_TRUE(QFile::remove(contactsFolder() + u'/' + file->first));
+
+    for (int cancelled = 1; cancelled <= 2; ++cancelled) {
+        SCOPED_TRACE(cancelled);
+        EXPECT_EQ(synchronise({kCancelChoice}), std::int32_t(0x80004004));
+        EXPECT_EQ(sink->count(u"Query"_qs), 1) << "the question was not asked";
+        EXPECT_EQ(int(contactFiles().size()), kContacts - kDeleted) << "deletions came back";
+        EXPECT_EQ(int(device.dump(u"contacts"_qs).size()), kContacts);
+    }
+    // Choice 2 asks to confirm; the sink's answer is yes.
+    ASSERT_EQ(synchronise({kDeleteChoice}), 0);
+    EXPECT_EQ(sink->count(u"Query"_qs), 1);
+    EXPECT_EQ(int(contactFiles().size()), kContacts - kDeleted);
+    EXPECT_EQ(int(device.dump(u"contacts"_qs).size()), kContacts - kDeleted);
 }
 
 TEST_P(PhoneWholeRun, ADamagedCalendarFileOrContactFailsTheRunAndChangesNeitherSide)
