@@ -52,6 +52,23 @@ std::uint32_t maskOf(const std::array<std::uint8_t, 7>& row)
     return mask;
 }
 
+/// Whether the days fall into other weeks when weeks begin on `firstDay` (0 Sunday) than when
+/// they begin on Monday, as the phone's rule counts them: then every few weeks means other days.
+bool weeksDiffer(std::uint32_t mask, std::uint32_t firstDay)
+{
+    // Places in a week from Monday; the days before the first day's place belong to the week
+    // before it when weeks begin on that day.
+    const int start = int((firstDay % 7 + 6) % 7);
+    bool before = false;
+    bool after = false;
+    for (int day = 0; day < 7; ++day) {
+        if (!(mask & (1u << day)))
+            continue;
+        ((day + 6) % 7 < start ? before : after) = true;
+    }
+    return before && after;
+}
+
 /// The row of a week number: 1 to 4 the rows "1+" to "4+", 5 the row "1-".
 int rowOfWeek(std::uint32_t week)
 {
@@ -106,7 +123,7 @@ bool COutlookRepeatWrapper::takeVersitPattern(PatternKind kind, const PatternBlo
         repeat.frequency = CvRepeat::kWeekly;
         repeat.interval = std::int32_t(block.Period);
         setWeekdays(repeat.weekdays[0], mask);
-        return true;
+        return block.Period <= 1 || !weeksDiffer(mask, FirstDOW);
     case PatternKind::MonthlyByDay:
         repeat.frequency = CvRepeat::kMonthlyByDay;
         repeat.interval = std::int32_t(block.Period);
