@@ -728,6 +728,8 @@ const PhoneSeries kPhoneSeries[] = {
      u"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20240630T235959", true},
     {"a Monday across the daylight changes", u"20240311T090000", u"W1 MO #40", u"",
      u"FREQ=WEEKLY;BYDAY=MO;COUNT=40", true},
+    {"fortnights on Sunday and Monday from a Sunday", u"20240204T090000", u"W2 SU MO #6", u"",
+     u"FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,MO;COUNT=6", true},
     {"the 1st and the 15th", u"20240201T090000", u"MD1 1+ 15+ #12", u"",
      u"FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=12", true},
     {"the last Friday", u"20240126T090000", u"MP1 1- FR #6", u"",

@@ -128,8 +128,10 @@ void CSynchApp::stepRepeatDate(NOTEHANDLE, TIME& time, const QString& entry, con
             api().TimeDateAdjust(&time.GM, 0, 0, 0, interval, 0, 0);
     } else if (unit == u"W"_qs) {
         makeLocal(time);
-        const int today = std::max(time.weekday - 1, 0);
-        const int target = entry.isEmpty() ? today : entry.toInt();
+        // Days counted from Monday, where the phone's weeks begin: every few weeks from a Sunday
+        // start goes on from the week that the Sunday ends.
+        const int today = (std::max(time.weekday - 1, 0) + 6) % 7;
+        const int target = entry.isEmpty() ? today : (entry.toInt() + 6) % 7;
         if (first) {
             if (target - today > 0) {
                 api().TimeDateAdjust(&time.GM, 0, 0, 0, target - today, 0, 0);
