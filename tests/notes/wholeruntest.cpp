@@ -14,6 +14,8 @@
 #include "syncmodel/setup/notessetup.h"
 
 #include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -211,4 +213,54 @@ TEST_F(NotesWholeRun, ADatabaseThatCannotBeOpenedOrWrittenIsNamedAndTheNextRunCa
         ASSERT_EQ(synchronise(), 0) << reports();
         EXPECT_EQ(persons(), before + 1);
     }
+}
+
+TEST_F(NotesWholeRun, APhoneSeriesThatNotesCannotRepeatGoesAsItsFirstOccurrenceNamedAndStays)
+{
+    // The next 31st at 09:00 on the PC's clock, monthly on the 31st: a repeat parent steps a
+    // month's day only up to the 28th.
+    QDate day = QDate::currentDate().addMonths(1);
+    while (day.daysInMonth() != 31)
+        day = day.addMonths(1);
+    day.setDate(day.year(), day.month(), 31);
+    const QDateTime start = QDateTime(day, QTime(9, 0)).toUTC();
+    const QString vcs =
+        u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:The 31st\r\nDTSTART:%1\r\n"
+        u"DTEND:%2\r\nRRULE:MD1 31+ #0\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs.arg(
+            start.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs),
+            start.addSecs(3600).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs));
+    device.importData(u"vcs"_qs, vcs.toLatin1());
+    const QByteArray phoneBefore = phoneDump();
+
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const std::string warned = warnings();
+    EXPECT_NE(warned.find("\"The 31st\" repeats on days that Lotus Notes cannot repeat on"),
+              std::string::npos)
+        << warned;
+    // Notes has the first occurrence alone, and the phone keeps its series.
+    const Finished dumped =
+        run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + iniPath(), u"mail.nsf"_qs});
+    ASSERT_EQ(dumped.exitCode, 0);
+    int found = 0;
+    for (const QJsonValue note : QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray()) {
+        QJsonObject items;
+        for (const QJsonValue item : note[u"items"_qs].toArray())
+            items[item[u"name"_qs].toString()] = item[u"value"_qs];
+        if (items[u"Subject"_qs].toString() != u"The 31st")
+            continue;
+        ++found;
+        EXPECT_NE(items[u"Repeats"_qs].toString(), u"1"_qs);
+        const QJsonValue stored = items[u"StartDateTime"_qs];
+        const QString first =
+            stored.isArray() ? stored.toArray().first().toString() : stored.toString();
+        EXPECT_EQ(first.left(19), start.toString(u"yyyy-MM-dd'T'HH:mm:ss"_qs));
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(phoneDump(), phoneBefore);
+
+    // A second run changes neither side.
+    const QByteArray before = folderDigest(dataFolder());
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(folderDigest(dataFolder()), before);
+    EXPECT_EQ(phoneDump(), phoneBefore);
 }

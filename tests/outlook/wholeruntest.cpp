@@ -18,6 +18,8 @@
 #include "mapi/api/codes.h"
 
 #include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
@@ -521,14 +523,27 @@ void addFirstWeekdaySeries(const QString& start)
 TEST_F(OutlookWholeRun, SeriesThatTheOtherSideCannotRepeatGoAsTheirFirstOccurrenceNamedAndStay)
 {
     const PcZone zone("Europe/Berlin");
-    widenCalendarWindow(4);
-    addFirstWeekdaySeries(u"20270201T090000"_qs);
+    // The first weekday of next month, and the next 31st after it, at 09:00 on the PC's clock.
+    QDate firstWeekday = QDate::currentDate().addMonths(1);
+    firstWeekday.setDate(firstWeekday.year(), firstWeekday.month(), 1);
+    while (firstWeekday.dayOfWeek() > Qt::Friday)
+        firstWeekday = firstWeekday.addDays(1);
+    QDate thirtyFirstDay = firstWeekday;
+    while (thirtyFirstDay.daysInMonth() != 31)
+        thirtyFirstDay = thirtyFirstDay.addMonths(1);
+    thirtyFirstDay.setDate(thirtyFirstDay.year(), thirtyFirstDay.month(), 31);
+    const auto at = [](const QDate& day, int hour) {
+        return QDateTime(day, QTime(hour, 0)).toUTC();
+    };
+    addFirstWeekdaySeries(firstWeekday.toString(u"yyyyMMdd'T'090000"_qs));
     // The 31st of the months that have one: Outlook's pattern on the 31st falls on the last day
     // of the others.
-    device.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
-                                 "SUMMARY:The 31st\r\nDTSTART:20270131T080000Z\r\n"
-                                 "DTEND:20270131T090000Z\r\nRRULE:MD1 31+ #0\r\n"
-                                 "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QString vcs =
+        u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:The 31st\r\n"
+        u"DTSTART:%1\r\nDTEND:%2\r\nRRULE:MD1 31+ #0\r\nEND:VEVENT\r\n"
+        u"END:VCALENDAR\r\n"_qs.arg(at(thirtyFirstDay, 9).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs),
+                                    at(thirtyFirstDay, 10).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs));
+    device.importData(u"vcs"_qs, vcs.toLatin1());
     const auto phoneEntry = [&](const QString& subject) {
         for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
             if (entry[u"subject"].toString() == subject)
@@ -548,16 +563,18 @@ TEST_F(OutlookWholeRun, SeriesThatTheOtherSideCannotRepeatGoAsTheirFirstOccurren
               std::string::npos)
         << warned;
     // Each side has the other's series as its first occurrence, and keeps its own.
-    const QJsonObject firstWeekday = phoneEntry(u"First weekday"_qs);
-    ASSERT_FALSE(firstWeekday.isEmpty()) << phoneDump().constData();
-    EXPECT_EQ(firstWeekday[u"recurrence"_qs][u"type"_qs].toInt(), 0)
-        << QJsonDocument(firstWeekday).toJson().constData();
-    EXPECT_EQ(firstWeekday[u"start"_qs].toString(), u"2027-02-01T08:00:00Z"_qs);
+    const QJsonObject onPhone = phoneEntry(u"First weekday"_qs);
+    ASSERT_FALSE(onPhone.isEmpty()) << phoneDump().constData();
+    EXPECT_EQ(onPhone[u"recurrence"_qs][u"type"_qs].toInt(), 0)
+        << QJsonDocument(onPhone).toJson().constData();
+    EXPECT_EQ(onPhone[u"start"_qs].toString(),
+              at(firstWeekday, 9).toString(u"yyyy-MM-dd'T'HH:mm:ss'Z'"_qs));
     EXPECT_EQ(phoneEntry(u"The 31st"_qs), thirtyFirst);
     const QString calendar =
         writeFile(scratchPath(u"calendar.json"_qs), QJsonDocument(dump(u"Calendar"_qs)).toJson());
     const QJsonObject starts = seriesStartsByReader(calendar);
-    EXPECT_EQ(starts.value(u"The 31st").toArray(), QJsonArray{u"2027-01-31"_qs});
+    EXPECT_EQ(starts.value(u"The 31st").toArray(),
+              QJsonArray{thirtyFirstDay.toString(u"yyyy-MM-dd"_qs)});
 
     // A second run changes neither side.
     const QByteArray phoneBefore = phoneDump();
