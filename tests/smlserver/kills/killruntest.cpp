@@ -704,15 +704,15 @@ class KilledTakingAnswers : public KillRun
 protected:
     int entriesEachSide() const override { return 20; }
 
-    /// Both sides gain a contact and an event, and a task that carries them to the other side is
-    /// killed taking in the phone's answers; the number of the new entries.
-    int addedAndKilledTakingAnswers()
+    /// Both sides gain `count` contacts and events, and a task that carries them to the other
+    /// side is killed taking in the phone's answers; the number of the first new entries.
+    int addedAndKilledTakingAnswers(int count = 1)
     {
         taskToItsEnd();
         expectEveryEntryOnceOnBothSides();
-        addOnBothSides(m_entryCount, 1);
+        addOnBothSides(m_entryCount, count);
         taskKilledTakingAnswers();
-        return m_entryCount - 1;
+        return m_entryCount - count;
     }
 
     /// The phone's user gives the contacts and events of number `n` of both sides new numbers
@@ -860,46 +860,159 @@ namespace {
 /// task, to the contact and the event that one side added before the killed task.
 struct EditAfterTheKill
 {
-    /// Both sides change the event, the phone the contact as well.
-    enum Edit { kChangedOnThePhone, kChangedOnBothSides, kDeletedOnThePhone };
+    /// Both sides change the event, the phone the contact as well. A renamed contact and event
+    /// keep their number and time; a retold one changes its name, number, summary and start
+    /// alike, so that nothing of the content tells it for the entry that the PC has.
+    enum Edit {
+        kChangedOnThePhone,
+        kChangedOnBothSides,
+        kDeletedOnThePhone,
+        kRenamedOnThePhone,
+        kRetoldOnThePhone
+    };
+    /// The task killed is one after a whole task, that carries one new entry of each side, or
+    /// so many that the phone's ids of them go out in several messages; or the first task of the
+    /// profile, with no record of an earlier one.
+    enum Killed { kAfterAWholeTask, kAfterAWholeTaskCarryingMany, kTheFirstTask };
 
     const char* name;
     Side origin;
     Edit edit;
+    Killed killed = kAfterAWholeTask;
 };
 
 const EditAfterTheKill kEditsAfterTheKill[] = {
     {"PcsChangedOnThePhone", kPc, EditAfterTheKill::kChangedOnThePhone},
     {"PcsChangedOnBothSides", kPc, EditAfterTheKill::kChangedOnBothSides},
     {"PcsDeletedOnThePhone", kPc, EditAfterTheKill::kDeletedOnThePhone},
+    {"PcsRenamedOnThePhone", kPc, EditAfterTheKill::kRenamedOnThePhone},
+    {"PcsRetoldOnThePhone", kPc, EditAfterTheKill::kRetoldOnThePhone},
+    {"PcsRenamedOnThePhoneAmongMany", kPc, EditAfterTheKill::kRenamedOnThePhone,
+     EditAfterTheKill::kAfterAWholeTaskCarryingMany},
+    {"PcsRenamedOnThePhoneAfterTheFirstTask", kPc, EditAfterTheKill::kRenamedOnThePhone,
+     EditAfterTheKill::kTheFirstTask},
+    {"PcsRetoldOnThePhoneAfterTheFirstTask", kPc, EditAfterTheKill::kRetoldOnThePhone,
+     EditAfterTheKill::kTheFirstTask},
     {"PhonesChangedOnThePhone", kPhone, EditAfterTheKill::kChangedOnThePhone},
     {"PhonesChangedOnBothSides", kPhone, EditAfterTheKill::kChangedOnBothSides},
     {"PhonesDeletedOnThePhone", kPhone, EditAfterTheKill::kDeletedOnThePhone},
+    {"PhonesRenamedOnThePhone", kPhone, EditAfterTheKill::kRenamedOnThePhone},
 };
+
+/// So many new entries, in messages so small, that the phone gives its ids of them in more than
+/// one message.
+constexpr int kManyAdded = 200;
+const QString kSmallMessages = u"4096"_qs;
 
 class KilledThenEdited : public KilledTakingAnswers,
                          public ::testing::WithParamInterface<EditAfterTheKill>
 {
 protected:
+    /// The task of the case killed taking in the phone's answers: the number of the entries that
+    /// the case edits, which the killed task carried to the other side.
+    int killedTask()
+    {
+        switch (GetParam().killed) {
+        case EditAfterTheKill::kAfterAWholeTask:
+            return addedAndKilledTakingAnswers();
+        case EditAfterTheKill::kAfterAWholeTaskCarryingMany:
+            m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kSmallMessages});
+            return addedAndKilledTakingAnswers(kManyAdded);
+        case EditAfterTheKill::kTheFirstTask:
+            break;
+        }
+        taskKilledTakingAnswers();
+        return 0;
+    }
+
     /// The edits of the case to the entries of number `n` that the case's side made; where both
     /// sides change the event, the phone's time wins.
     void editAfterTheKill(int n)
     {
-        const auto [name, origin, edit] = GetParam();
+        const auto [name, origin, edit, killed] = GetParam();
         RoundEdits edits;
         const QString contact = contactName(origin, n);
         const QString event = eventName(origin, n);
-        if (edit == EditAfterTheKill::kDeletedOnThePhone) {
+        switch (edit) {
+        case EditAfterTheKill::kDeletedOnThePhone:
             expectDeletion(edits, kPhone, contact);
             expectDeletion(edits, kPhone, event);
             editOnPhone(1, {}, {n}, {origin});
             return;
+        case EditAfterTheKill::kRenamedOnThePhone:
+        case EditAfterTheKill::kRetoldOnThePhone:
+            renameOnPhone(origin, n, edit == EditAfterTheKill::kRetoldOnThePhone);
+            return;
+        case EditAfterTheKill::kChangedOnThePhone:
+        case EditAfterTheKill::kChangedOnBothSides:
+            break;
         }
         expectChange(edits, kPhone, contact, changedNumber(1, origin, n));
         expectChange(edits, kPhone, event, isoTime(changedStart(1, n)));
         editOnPhone(1, {n}, {}, {origin});
         if (edit == EditAfterTheKill::kChangedOnBothSides)
             moveOnPc(event, changedStart(2, n));
+    }
+
+    /// The phone's user gives the contact and the event of number `n` that `origin` made new
+    /// names, and with `retold` a new number and start as well.
+    void renameOnPhone(Side origin, int n, bool retold)
+    {
+        const QString contact = contactName(origin, n);
+        const QString event = eventName(origin, n);
+        const QString renamed = u"Renamed%1"_qs.arg(n);
+        const QString number = retold ? changedNumber(1, origin, n) : m_expected[contact];
+        const QDateTime start = retold ? changedStart(1, n) : eventStart(n);
+        renameExpected(contact, u"Given "_qs + renamed, number);
+        renameExpected(event, u"Renamed meeting %1"_qs.arg(n), isoTime(start));
+        changeOnPhone(contact, [&](virtualphone::Item& item) {
+            for (virtualphone::Field& field :
+                 std::get<virtualphone::Contact>(item.content).fields) {
+                if (field.subType == phone::field::kLastName)
+                    field.value = renamed;
+                else if (field.text().startsWith(u'+'))
+                    field.value = number;
+            }
+        });
+        changeOnPhone(event, [&](virtualphone::Item& item) {
+            auto& entry = std::get<virtualphone::CalendarEntry>(item.content);
+            for (virtualphone::Field& field : entry.fields) {
+                if (field.subType == phone::field::kSubject)
+                    field.value = u"Renamed meeting %1"_qs.arg(n);
+            }
+            entry.start = phone::toDateRecord(start);
+            entry.end = phone::toDateRecord(start.addSecs(3600));
+        });
+    }
+
+    /// Every side must hold the entry under its new name and value, and not under the old one.
+    void renameExpected(const QString& old, const QString& renamed, const QString& value)
+    {
+        m_expected.erase(old);
+        m_expected[renamed] = value;
+    }
+
+    /// The phone's user changes the one item of that name as `change` says.
+    template<typename Change>
+    void changeOnPhone(const QString& name, Change&& change)
+    {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(state);
+        virtualphone::ItemStore store(m_phone.serial());
+        const phone::Code code = store.transact([&] {
+            virtualphone::Editor editor(store, *state);
+            std::map<QString, virtualphone::Item> items = phoneItemsByName(store);
+            const auto found = items.find(name);
+            if (found == items.end())
+                return phone::ESARV_UNKNOWN_ERROR;
+            change(found->second);
+            return editor.replace(found->second.place.number, found->second.content,
+                                  found->second.place.folderId)
+                       ? phone::SARV_OK
+                       : phone::ESARV_UNKNOWN_ERROR;
+        });
+        ASSERT_EQ(code, phone::SARV_OK) << name.toStdString();
     }
 
     void moveOnPc(const QString& event, const QDateTime& start)
@@ -914,10 +1027,12 @@ protected:
 TEST_P(KilledThenEdited, ThePhonesEditOfAnEntryOfTheKilledTaskReachesBothSidesInTheNextTask)
 {
     writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetAllDataConflictModes(0); });
-    editAfterTheKill(addedAndKilledTakingAnswers());
+    editAfterTheKill(killedTask());
     taskToItsEnd();
     expectEveryEntryOnceOnBothSides();
     expectAnUnchangedTaskToChangeNothing();
+    // The phone's ids that the server kept for the killed task are in the shadow now.
+    EXPECT_FALSE(QFile::exists(m_profile + u".pairs"_qs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, KilledThenEdited, ::testing::ValuesIn(kEditsAfterTheKill),

@@ -269,6 +269,9 @@ private:
     bool IsLocalNameTaken(const QString& name) const;
     bool WaitForPhoneAnswers();
     std::int32_t WriteIdentifierPairs(platform::IComponent* stream, std::int16_t dataType);
+    /// One pair, unless the synchronizer was given it already in this run.
+    void WriteIdentifierPair(syncmodel::CvStream& out, std::int16_t dataType, const QString& server,
+                             const QString& client);
     std::int32_t WriteOutcome(platform::IComponent* stream, std::int16_t dataType,
                               std::int16_t action);
     /// A folder added here is known by the phone's identifier once the phone mapped it.

@@ -142,26 +142,38 @@ std::int32_t CSynchApp2::WriteIdentifierPairs(platform::IComponent* stream, std:
 {
     CvStream out(stream);
     out.SetOption(syncmodel::VSF_BARE_OBJECTS, true);
+    // The pairs that a session cut short kept go first: this session's Maps may tell them again.
+    if (const CKeptIdentifierPairs* kept = m_pEngineSession->m_pKeptPairs.get()) {
+        for (const auto& [server, client] : kept->PairsOf(m_pSyncSession->m_strClientURI))
+            WriteIdentifierPair(out, dataType, server, client);
+    }
     const CBorrowedObjectArray& maps = m_pSyncSession->m_IncomingMapItemArray;
     for (int i = 0; i < maps.GetSize(); ++i) {
         const auto* map = dynamic_cast<const syncml::CSMLMapItemObject*>(maps.GetAt(i));
         if (!map || map->GetTargetLocURI().isEmpty() || map->GetSourceLocURI().isEmpty())
             continue;
-        const QStringList filed{QString::number(dataType), map->GetTargetLocURI(),
-                                map->GetSourceLocURI()};
-        if (m_filedMapItems.contains(filed))
-            continue;
-        m_filedMapItems.insert(filed);
-        CEntry pair(2, syncmodel::DataTypeToObjectCode(dataType));
-        pair.GetUid()->SetValue(relative(map->GetTargetLocURI()));
-        pair.GetData()->AddProperty(std::make_unique<CvProperty>(u"X-VOSSA-CLIENTID"_qs, QString(),
-                                                                 map->GetSourceLocURI()));
-        out.WriteEntry(pair, false);
-        if (dataType == kBookmarks)
-            RenameAddedFolder(pair.GetUid()->GetValue(), map->GetSourceLocURI());
+        WriteIdentifierPair(out, dataType, map->GetTargetLocURI(), map->GetSourceLocURI());
     }
     out.Rewind();
     return 0;
+}
+
+void CSynchApp2::WriteIdentifierPair(CvStream& out, std::int16_t dataType, const QString& server,
+                                     const QString& client)
+{
+    const QString uid = relative(server);
+    const QStringList filed{QString::number(dataType), uid, client};
+    if (m_filedMapItems.contains(filed))
+        return;
+    m_filedMapItems.insert(filed);
+    m_pSyncSession->m_PairsHandedOver.emplace_back(uid, client);
+    CEntry pair(2, syncmodel::DataTypeToObjectCode(dataType));
+    pair.GetUid()->SetValue(uid);
+    pair.GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"X-VOSSA-CLIENTID"_qs, QString(), client));
+    out.WriteEntry(pair, false);
+    if (dataType == kBookmarks)
+        RenameAddedFolder(uid, client);
 }
 
 void CSynchApp2::RenameAddedFolder(const QString& localId, const QString& phoneId)

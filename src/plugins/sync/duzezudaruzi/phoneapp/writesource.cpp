@@ -554,9 +554,13 @@ std::optional<QString> CSynchApp2::NextLocalName()
 bool CSynchApp2::IsLocalNameTaken(const QString& name) const
 {
     // A name that the synchronizer still holds for an item sent in a session cut short, whose
-    // phone id may yet come, names no other item; nor does one given in this session.
-    return m_pSyncSession->m_GivenLocalNames.contains(name)
-           || m_pSyncSession->IsKnownID(u"./"_qs + name);
+    // phone id may yet come, names no other item; nor does one given in this session, nor one
+    // whose phone id a cut session kept.
+    const QString uid = u"./"_qs + name;
+    const CKeptIdentifierPairs* kept =
+        m_pEngineSession ? m_pEngineSession->m_pKeptPairs.get() : nullptr;
+    return m_pSyncSession->m_GivenLocalNames.contains(name) || m_pSyncSession->IsKnownID(uid)
+           || (kept && kept->HoldsServerId(m_pSyncSession->m_strClientURI, uid));
 }
 
 void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& phoneUid,

@@ -132,9 +132,11 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
     CEntry* stored = map->value(uid, nullptr);
     if (stored && isSlow(type) && side == m_slow.deviceSide && entry->GetAction() != kDel
         && entry->GetData()->GetHash() != stored->GetData()->GetHash()
-        && !sameItem(*stored, *entry, type)) {
+        && !m_givenTheirIds.contains(stored) && !sameItem(*stored, *entry, type)) {
         // A device that lost its records gives their ids to new ones: the shadow's entry of the
-        // id goes unreported and comes apart from its pair, and the report is a new item.
+        // id goes unreported and comes apart from its pair, and the report is a new item. An id
+        // that the device gave in answer to an insertion names that insertion, whatever the
+        // item holds since.
         map->remove(uid);
         stored = nullptr;
     }
@@ -298,6 +300,7 @@ int CShadow::ApplyClientId(int side, std::unique_ptr<CEntry> entry, int type)
     map->remove(uid);
     map->insert(identifier->GetValue(), stored);
     stored->SetUid(std::move(identifier));
+    m_givenTheirIds.insert(stored);
     // The id of an insertion whose outcome a run cut short never took: the item is there.
     if (CEntity* entity = entityOf(stored)) {
         CEntry& sender = *entity->entry[1 - side];
@@ -331,6 +334,7 @@ int CShadow::ReplaceEntry(int side, std::unique_ptr<CEntry>& entry, CEntity& ent
     unmap(side, entity.type, *stored);
     m_entityOf.remove(stored);
     m_handedOver.remove(stored);
+    m_givenTheirIds.remove(stored);
     if (other->GetFilterWord() & kOutsideWindow)
         entry->SetFilterWord(std::int16_t(entry->GetFilterWord() | kOutsideWindow));
     CEntry* returned = entry.get();

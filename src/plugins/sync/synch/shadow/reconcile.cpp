@@ -915,6 +915,7 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                     m_entityOf.insert(a->entry[1].get(), a);
                     m_entityOf.remove(b->entry[0].get());
                     m_handedOver.remove(b->entry[0].get());
+                    m_givenTheirIds.remove(b->entry[0].get());
                     unmap(0, type, *b->entry[0]);
                     b->entry[0].reset();
                     b = nullptr;

@@ -485,6 +485,7 @@ void CShadow::forget(const CEntity& entity)
             continue;
         m_entityOf.remove(entry);
         m_handedOver.remove(entry);
+        m_givenTheirIds.remove(entry);
         unmap(side, entity.type, *entry);
     }
 }

@@ -297,6 +297,8 @@ private:
     /// take in: a run handed them over and ended before it learnt the outcome. Kept until the
     /// insertions are paired with the other side's copies.
     QSet<const syncmodel::CEntry*> m_handedOver;
+    /// The entries that took, in this run, the id that their side gave an insertion sent to it.
+    QSet<const syncmodel::CEntry*> m_givenTheirIds;
     /// The streams to write again, by type and name, with the list place of their first entity.
     std::map<std::pair<int, QString>, int> m_changedStreams;
     bool m_emailDropBinary = false;

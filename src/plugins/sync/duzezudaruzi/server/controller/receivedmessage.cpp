@@ -297,6 +297,8 @@ void CSMLController::takeAlertItems(const syncml::CSMLAlertObject& alert)
             if (!m_strSetupPath.isEmpty()) {
                 m_pEngineSession->m_strSetupPath = m_strSetupPath;
                 m_pEngineSession->m_bSetupFileFound = QFileInfo(m_strSetupPath).isFile() ? 1 : 0;
+                m_pEngineSession->m_pKeptPairs =
+                    std::make_unique<CKeptIdentifierPairs>(m_strSetupPath);
             }
             m_pEngineSession->m_SyncMLSetup.SetDevInfVersion(m_ProtocolMode.GetMode());
         }

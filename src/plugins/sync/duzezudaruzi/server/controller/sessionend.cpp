@@ -112,6 +112,7 @@ void CSMLController::completeSession()
     if (m_pEngineSession && m_pEngineSession->m_wSynchState == kSynchRunning)
         return;
     judgeRefusedSend();
+    forgetSavedPairs();
     // The sync sessions' incoming lists point into the received elements: they are forgotten
     // first, so that nothing is left pointing at deleted elements.
     if (m_pEngineSession && m_pEngineSession->GetSyncSessions()) {
@@ -122,6 +123,17 @@ void CSMLController::completeSession()
     if (m_pEngineSession && m_pEngineSession->m_bSetupFileFound)
         writeBackSettings();
     SetState(CONTROLLER_INACTIVE);
+}
+
+void CSMLController::forgetSavedPairs()
+{
+    CSMLEngineSession* engine = m_pEngineSession.get();
+    const bool endedWell = engine && engine->m_wSynchState == kSynchReturned
+                           && !engine->m_bSynchFailed && engine->m_hrSynchResult >= 0;
+    if (!endedWell || !engine->m_pKeptPairs || !engine->GetSyncSessions())
+        return;
+    for (const auto& session : *engine->GetSyncSessions())
+        engine->m_pKeptPairs->Forget(session->m_strClientURI, session->m_PairsHandedOver);
 }
 
 void CSMLController::writeBackSettings()

@@ -601,16 +601,24 @@ void CSMLController::processMap(syncmodel::CXMLObject& element)
                                    ? m_pEngineSession->FindSyncSession(map->GetSourceLocURI())
                                    : nullptr;
     bool taken = false;
+    std::vector<CKeptIdentifierPairs::Pair> pairs;
     if (session && map->GetMapItems()) {
         for (const auto& item : *map->GetMapItems()) {
             session->m_IncomingMapItemArray.Add(item.get());
             taken = true;
+            const auto* pair = dynamic_cast<const syncml::CSMLMapItemObject*>(item.get());
+            if (pair && !pair->GetTargetLocURI().isEmpty() && !pair->GetSourceLocURI().isEmpty())
+                pairs.emplace_back(pair->GetTargetLocURI(), pair->GetSourceLocURI());
         }
     }
+    // The phone forgets the pairs of a Map that the server confirmed: they are kept on disk first,
+    // and a Map whose pairs cannot be kept is refused, so that the phone gives them again.
+    CKeptIdentifierPairs* kept = m_pEngineSession ? m_pEngineSession->m_pKeptPairs.get() : nullptr;
+    const bool keptOnDisk = !kept || pairs.empty() || kept->Keep(session->m_strClientURI, pairs);
     if (m_SessionInfo.m_bNoResp)
         return;
     std::unique_ptr<syncml::CSMLStatusObject> status =
-        MakeStatus(*this, element, taken ? kOk : kCommandFailed);
+        MakeStatus(*this, element, taken && keptOnDisk ? kOk : kCommandFailed);
     if (map) {
         status->SetTargetRef(map->GetTargetLocURI());
         status->SetSourceRef(map->GetSourceLocURI());

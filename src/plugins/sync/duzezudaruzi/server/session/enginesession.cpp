@@ -17,6 +17,7 @@ void CSMLEngineSession::Reset()
 {
     m_strClientDeviceID.clear();
     m_strSetupPath.clear();
+    m_pKeptPairs.reset();
     m_bOutgoingWritten = 0;
     m_bSetupFileFound = 0;
     m_bReadDone = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/duzezudaruzi/server/session/keptpairs.h"
 #include "sync/duzezudaruzi/server/session/syncsession.h"
 
 #include "syncmodel/results.h"
@@ -80,6 +81,8 @@ public:
     syncmodel::HRESULT m_hrSessionResult = 0;
     QString m_strClientDeviceID;
     QString m_strSetupPath;
+    /// The identifier pairs of the phone's Maps kept beside the settings file; null without one.
+    std::unique_ptr<CKeptIdentifierPairs> m_pKeptPairs;
     syncmodel::CSynchSetup m_SynchSetup;
     syncmodel::CSyncMLSetupHandler m_SyncMLSetup;
 

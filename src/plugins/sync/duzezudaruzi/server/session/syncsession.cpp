@@ -94,6 +94,7 @@ void CSMLSyncSession::Reset()
     m_bHierarchyAddPending = 0;
     m_SentFolderMessages.clear();
     m_GivenLocalNames.clear();
+    m_PairsHandedOver.clear();
     m_EntryStatuses.DeleteAll();
     m_pKnownIDs.reset();
     m_pReceivedFolderIDs.reset();

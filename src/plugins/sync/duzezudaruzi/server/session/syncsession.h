@@ -155,6 +155,9 @@ public:
     QHash<QString, std::int32_t> m_SentFolderMessages;
     /// The local names that new records went to the phone under in this session.
     QSet<QString> m_GivenLocalNames;
+    /// The identifier pairs, server's and phone's, that the synchronizer was given in this
+    /// session: once its run has ended well they are in its shadow.
+    std::vector<std::pair<QString, QString>> m_PairsHandedOver;
     CEntryStatusObjectArray m_EntryStatuses;
     std::unique_ptr<CIdentifierList> m_pKnownIDs;
     std::unique_ptr<CIdentifierList> m_pReceivedFolderIDs;
