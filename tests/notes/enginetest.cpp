@@ -4,12 +4,14 @@
 #include "enginefixture.h"
 
 #include "support/engines/engineconformance.h"
+#include "support/process.h"
 
 #include "notes/store/datafolder.h"
 #include "notes/store/seed.h"
 
 #include "platform/registry.h"
 #include "platform/sections/sharedsection.h"
+#include "platform/storage/stream.h"
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
@@ -180,6 +182,35 @@ TEST_F(EngineReadTest, ContactsAreReadAsCards)
     EXPECT_EQ(readPass(kCon, kDel), 0);
     EXPECT_TRUE(readUids().isEmpty());
     EXPECT_EQ(close(), 0);
+}
+
+TEST_F(EngineReadTest, ADatabaseThatCannotBeSearchedFailsTheReadNamingIt)
+{
+    seed({3, 0, 0, 0});
+    enable(1u << kCon);
+    for (const QString& fault : {u"lock"_qs, u"damage"_qs}) {
+        SCOPED_TRACE(fault.toStdString());
+        initialise();
+        ASSERT_EQ(open(), 0);
+        // Held or damaged once the run has it open: the read fails rather than reads as empty.
+        ASSERT_EQ(
+            support::run(u"vnotes"_qs, {fault, u"--ini="_qs + iniPath(), u"names.nsf"_qs}).exitCode,
+            0);
+        m_sink->log.clear();
+        EXPECT_LT(readPass(kCon, kSrc), 0);
+        const auto warning = std::ranges::find(m_sink->log, 8, &support::LogRecord::type);
+        ASSERT_NE(warning, m_sink->log.end());
+        EXPECT_TRUE(
+            warning->text.startsWith(u"The Lotus Notes database names.nsf cannot be read: "_qs))
+            << warning->text.toStdString();
+        ASSERT_EQ(
+            support::run(u"vnotes"_qs, {u"clear"_qs, u"--ini="_qs + iniPath(), u"names.nsf"_qs})
+                .exitCode,
+            0);
+        m_engine->Term(m_sink.get());
+        m_mainSettings->seek(0, platform::SeekOrigin::Start);
+        m_notesSettings->seek(0, platform::SeekOrigin::Start);
+    }
 }
 
 TEST_F(EngineReadTest, ALaterRunReportsExactlyWhatChangedWentOrLeftTheWindow)

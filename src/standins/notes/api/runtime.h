@@ -138,8 +138,8 @@ private:
 /// and ended by a zero byte; the number of bytes copied.
 WORD copyText(const QByteArray& text, char* buffer, WORD size);
 
-/// What opening the database in that folder answers now that a test may have asked for a held
-/// or damaged one: NOERROR when it may go ahead. A slow database waits first.
+/// What opening or searching the database in that folder answers now that a test may have asked
+/// for a held or damaged one: NOERROR when it may go ahead. A slow database waits first.
 STATUS openRefusal(const QString& folder);
 /// The same for a change to the database: held, or no room left.
 STATUS writeRefusal(const Database& database);

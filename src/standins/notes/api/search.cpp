@@ -200,6 +200,8 @@ STATUS NSFSearch(DBHANDLE database, FORMULAHANDLE formula, const char*, WORD sea
         return searchDirectory(open->directory, callback, parameter);
     // The database stays alive even when the callback closes its handle.
     const std::shared_ptr<Database> held = open->database;
+    if (const STATUS refused = openRefusal(held->folder()); refused != NOERROR)
+        return refused;
     return searchDatabase(*held, compiled ? compiled->formula.get() : nullptr, searchFlags,
                           noteClassMask, since, callback, parameter);
 }

@@ -35,6 +35,7 @@ enum EngineText : int {
     kMailKeptAdviceText = 6027,
     kSeriesNotWrittenText = 6028,
     kSeriesNotRepeatedText = 6029,
+    kDatabaseNotReadText = 6030,
     kTodoCategoryText = 7000,
     kPhoneCategoryText = 7006,
     kLocalServerText = 20031,

@@ -9,13 +9,19 @@
 
 #include "engineshell/reply.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/failuredetail.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/timing/functiontimer.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/unreadable.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -294,6 +300,22 @@ void CSynchApp::selectCalendar(std::int16_t dataType, const TIMEDATE& since)
     m_selectionStatus[dataType] = status;
 }
 
+std::int32_t CSynchApp::notSearched(std::int16_t dataType)
+{
+    const STATUS status = m_selectionStatus[dataType];
+    if (progress()) {
+        // The calendar's types share the database of appointments.
+        const std::int16_t databaseType =
+            dataType <= kToDos ? std::int16_t(kAppointments) : dataType;
+        const QString file = notesSettings().GetFile(databaseType);
+        progress()->LogEx(kLogWrn, 0, dataType, 0, string(kApplicationText),
+                          FormatText(string(kDatabaseNotReadText),
+                                     {QFileInfo(file).fileName(), NotesErrorText(status)}),
+                          failureDetail({}, file));
+    }
+    return E_FAIL;
+}
+
 void CSynchApp::selectContacts(const TIMEDATE& since)
 {
     m_selectionStatus[kContacts] =
@@ -306,9 +328,11 @@ std::int32_t CSynchApp::readPass(CvStream& stream, std::int16_t dataType, std::i
     if (pass == kAmd && dataType != kEmail)
         return kSynchAppNotServed;
     const DHANDLE table = pass == kSrc ? m_tables.matching[dataType] : m_tables.other[dataType];
-    if (!mainSettings().IsDataTypeEnabled(dataType) || !table
-        || m_selectionStatus[dataType] != NOERROR)
+    if (!mainSettings().IsDataTypeEnabled(dataType) || !table)
         return kSynchAppNotServed;
+    // A selection that failed has not seen the documents: read as none, they would be deleted.
+    if (m_selectionStatus[dataType] != NOERROR)
+        return notSearched(dataType);
     if (pass == kSrc && progress()) {
         progress()->SetRange(0, std::int16_t(std::min<DWORD>(api().IDEntries(table), 0x7FFF)));
         progress()->SetValue(0);

@@ -202,6 +202,9 @@ private:
     /// Sends the mail that the phone wrote. kSynchAppDone when every mail went; otherwise
     /// the failure, named in the log: the mail that was not sent stays in the mail database.
     std::int32_t sendMail();
+    /// Names the database whose documents of the data type could not be selected; the answer
+    /// that fails the read.
+    std::int32_t notSearched(std::int16_t dataType);
     /// Posts each mail to send into the open mail box `box` at `where`, and tells how many went
     /// in `sentText`.
     std::int32_t postThrough(DBHANDLE box, const QString& where, EngineText sentText);
