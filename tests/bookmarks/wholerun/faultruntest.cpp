@@ -6,6 +6,7 @@
 #include "wholerunfixture.h"
 
 #include "support/files.h"
+#include "support/permissions.h"
 #include "support/process.h"
 #include "support/wait.h"
 
@@ -93,6 +94,32 @@ TEST_F(FaultRun, AFavouritesFolderThatCannotBeReadFailsTheRunAndThePhoneLosesNot
     expectNothingWritten();
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
     EXPECT_EQ(urlsByConfigparser(), urlsBefore);
+}
+
+TEST_F(FaultRun, AFavouriteThatCannotBeOpenedIsKeptOnBothSidesAndNamedAsAWarning)
+{
+    if (support::ranWherePermissionsHoldBack())
+        return;
+    prepare(bookmarks::kInternetExplorer);
+    makeFavorites();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+
+    // Left out of the read, the favourite would be taken for deleted and deleted on the phone.
+    const QString wiki = favorites() + u"/Work/Wiki.url"_qs;
+    const QFileDevice::Permissions readable = QFile::permissions(wiki);
+    ASSERT_TRUE(QFile::setPermissions(wiki, QFileDevice::WriteOwner));
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    const auto namesWiki = [](const support::LogRecord& entry) {
+        return entry.type == kLogWrnUpd && entry.text.contains(u"\"Wiki\""_qs);
+    };
+    EXPECT_EQ(std::ranges::count_if(m_log, namesWiki), 1);
+
+    ASSERT_TRUE(QFile::setPermissions(wiki, readable));
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    expectEveryBookmarkOnceOnBothSides();
 }
 
 TEST_F(FaultRun, AFavouritesFolderThatHasGoneFailsTheRunOnceAndIsNotMadeAgain)

@@ -44,6 +44,14 @@ QStringList listed(const QString& folder, QDir::Filters kind, bool* ok)
                                QDir::Name | QDir::IgnoreCase);
 }
 
+/// A shortcut without an address is no bookmark; one that cannot be opened may well be one, and
+/// left out of a read it would count as deleted.
+bool canBeOpened(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
 /// The bookmark's own title while the file still bears its name; otherwise the name, which the
 /// user may have given the file since.
 QString titleOf(const QString& path)
@@ -58,6 +66,17 @@ QString withoutTrailingSeparators(QString path)
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     return path;
+}
+
+/// The record of a shortcut that cannot be opened: its key, and its name for a title.
+BookmarkRecord unreadableRecord(const QString& path)
+{
+    BookmarkRecord record;
+    record.key = path;
+    record.type = kBookmarkType;
+    record.title = GetFavoriteTitle(path);
+    record.unreadable = true;
+    return record;
 }
 
 } // namespace
@@ -104,10 +123,10 @@ HRESULT CFavoritesStore::readFolder(const QString& folder, int depth, const Deli
             continue;
         const QString path = directory.filePath(name);
         const QString url = ReadShortcutUrl(path);
-        if (url.isEmpty())
+        if (url.isEmpty() && canBeOpened(path))
             continue;
         keys.bookmarks.insert(path);
-        deliver(bookmarkRecord(path, url));
+        deliver(url.isEmpty() ? unreadableRecord(path) : bookmarkRecord(path, url));
     }
     if (depth <= 0)
         return S_OK;

@@ -3,6 +3,7 @@
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/stream.h"
+#include "syncmodel/vobject/unreadable.h"
 
 namespace bookmarks {
 
@@ -40,6 +41,11 @@ void WriteBookmarkRecord(syncmodel::CvStream& stream, const BookmarkRecord& reco
                          FeedAddress feedAddress)
 {
     CEntry entry(0, syncmodel::kVBookmark);
+    if (record.unreadable) {
+        syncmodel::MakeUnreadableEntry(entry, record.key, record.title);
+        stream.WriteEntry(entry, false);
+        return;
+    }
     entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), record.key));
     addProperty(entry, u"X-VOSSA-TYPE"_qs, record.type);
     if (!record.parentKey.isEmpty())

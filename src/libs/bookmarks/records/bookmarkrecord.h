@@ -30,6 +30,8 @@ struct BookmarkRecord
     QString title;
     QString url;
     QString feedUrl;
+    /// The store holds the item but could not read it: the record names it by key and title.
+    bool unreadable = false;
 };
 
 /// Which address a feed record carries as its URL.
@@ -42,6 +44,8 @@ enum class FeedAddress {
 
 /// Writes the record as one vBookmark entry: UID, type, the parent key when there is one, the
 /// parent path (also when empty), VERSION 1.0, the title when not empty, the URL when not empty.
+/// An unreadable record is written as the mark of an item that could not be read, so that the
+/// synchronizer keeps the item as it was instead of taking it for deleted.
 KAVREL_EXPORT void WriteBookmarkRecord(syncmodel::CvStream& stream, const BookmarkRecord& record,
                                        FeedAddress feedAddress);
 
