@@ -140,6 +140,42 @@ protected:
         return items;
     }
 
+    /// A weekly meeting that the PC keeps in New York's zone, with a day left out and an end:
+    /// the phone gets every moment of it in the form it takes, UTC or New York's time beside New
+    /// York's TZ and DAYLIGHT, the left-out day and the end as much as the start, so that it
+    /// leaves out that occurrence and keeps the last; and the next run writes nothing.
+    void expectASeriesInNewYorkWhole(bool utc)
+    {
+        m_phone.set({u"syncml"_qs, u"utc"_qs, utc ? u"on"_qs : u"off"_qs});
+        // 15:00 in Berlin, the PC's time, is 09:00 in New York.
+        engine(u"MEMB"_qs).store[u"m1"_qs] = {
+            u"SUMMARY:New York"_qs,
+            u"TZ:-05"_qs,
+            u"DAYLIGHT:TRUE;-04;20090308T070000Z;20091101T060000Z;;"_qs,
+            u"DTSTART:20090105T150000"_qs,
+            u"DTEND:20090105T160000"_qs,
+            u"RRULE:W1 MO 20090126T000000"_qs,
+            u"EXDATE:20090112T000000"_qs};
+        QByteArrayList sent;
+        EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+        const QByteArray item = calendarItems(sent).value(0);
+        EXPECT_TRUE(
+            item.contains(utc ? "\nEXDATE:20090112T140000Z\r\n" : "\nEXDATE:20090112T090000\r\n"))
+            << item.toStdString();
+        EXPECT_TRUE(item.contains(utc ? " 20090126T140000Z\r\n" : " 20090126T090000\r\n"))
+            << item.toStdString();
+        const QJsonArray phone = phoneCalendar();
+        ASSERT_EQ(phone.size(), 1);
+        EXPECT_EQ(phone[0][u"start"_qs].toString(), u"2009-01-05T14:00:00Z"_qs);
+        EXPECT_EQ(phone[0][u"exceptions"_qs].toArray(), QJsonArray{u"2009-01-12T14:00:00Z"_qs});
+        EXPECT_EQ(phone[0][u"recurrence"_qs][u"end"_qs].toString(), u"2009-01-26T14:00:00Z"_qs);
+
+        const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+        EXPECT_EQ(phoneCalendar(), phone);
+    }
+
     /// The PC side's entry of that summary, its lines sorted.
     QStringList pcEntry(const QString& summary)
     {
@@ -443,6 +479,11 @@ TEST_P(CalendarRunTest, APcSeriesEndingOnADayKeepsItsLastOccurrenceOnThePhone)
         EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
         EXPECT_EQ(phoneCalendar(), phone);
     }
+}
+
+TEST_P(CalendarRunTest, APcSeriesInAnotherZoneKeepsItsExceptionAndEndOnAPhoneInUtc)
+{
+    expectASeriesInNewYorkWhole(true);
 }
 
 TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)

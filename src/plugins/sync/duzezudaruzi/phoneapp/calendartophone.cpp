@@ -464,7 +464,9 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
             endRuleAtItsStartsTime(*property, pcStart);
         if (name == u"EXDATE")
             exceptionsAtTheStartsTime(*property, pcStart);
-        if (!keepTimes && syncmodel::IsDateTimeProperty(name, false))
+        // A series' end and its exceptions are moments as much as its start: written in the
+        // PC's time, they would be read in the zone that the document names.
+        if (!keepTimes && syncmodel::IsDateTimeProperty(name, true))
             ConvertPropertyDates(*property,
                                  [&](const QString& text) { return times.convert(text); });
         application.AddPropertyWithLimits(&data, std::move(property));
