@@ -486,6 +486,11 @@ TEST_P(CalendarRunTest, APcSeriesInAnotherZoneKeepsItsExceptionAndEndOnAPhoneInU
     expectASeriesInNewYorkWhole(true);
 }
 
+TEST_P(CalendarRunTest, APcSeriesInAnotherZoneKeepsItsMomentsOnAPhoneInLocalTime)
+{
+    expectASeriesInNewYorkWhole(false);
+}
+
 TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)
 {
     m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"

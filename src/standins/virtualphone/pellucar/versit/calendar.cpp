@@ -48,14 +48,14 @@ constexpr EntryField kEntryFields[] = {
 constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {{kAlarmSilent, "DALARM"},
                                                              {kAlarmWithTone, "AALARM"}};
 
-QDateTime timeOf(const Property* property, const QString& text)
+QDateTime timeOf(const Property* property, const QString& text, const Clock& clock)
 {
-    return parseTime(text, property->parameters.value("TZID"));
+    return parseTime(text, property->parameters.value("TZID"), clock);
 }
 
-QDateTime timeOf(const Property* property)
+QDateTime timeOf(const Property* property, const Clock& clock)
 {
-    return property ? timeOf(property, property->components().first()) : QDateTime();
+    return property ? timeOf(property, property->components().first(), clock) : QDateTime();
 }
 
 constexpr char kTodo[] = "VTODO";
@@ -85,10 +85,11 @@ const Property* endOf(const Component& event)
 }
 
 /// `start` lies `moved` days after the written one, and the end moves with it.
-void readSpan(const Component& event, const QDateTime& start, qint64 moved, CalendarEntry& entry)
+void readSpan(const Component& event, const QDateTime& start, qint64 moved, const Clock& clock,
+              CalendarEntry& entry)
 {
     // A day entry ends on the day after its last; one that ends where it starts is that day.
-    QDateTime end = timeOf(endOf(event));
+    QDateTime end = timeOf(endOf(event), clock);
     if (end.isValid())
         end = end.addDays(moved);
     if (entry.type == kEntryMemo && (!end.isValid() || end <= start))
@@ -125,23 +126,23 @@ void readTodoStatus(const Component& event, CalendarEntry& entry)
         entry.add(field::kTodoStatus, 1u);
 }
 
-void readAlarm(const Component& event, CalendarEntry& entry)
+void readAlarm(const Component& event, const Clock& clock, CalendarEntry& entry)
 {
     for (const auto& [state, name] : kAlarms) {
-        if (const Date time = toUtcRecord(timeOf(event.property(name))); !time.isEmpty()) {
+        if (const Date time = toUtcRecord(timeOf(event.property(name), clock)); !time.isEmpty()) {
             entry.alarmState = state;
             entry.alarm = time;
         }
     }
 }
 
-void readExceptions(const Component& event, CalendarEntry& entry)
+void readExceptions(const Component& event, const Clock& clock, CalendarEntry& entry)
 {
     for (const Property& property : event.properties) {
         if (property.name != "EXDATE")
             continue;
         for (const QString& text : property.components().join(u',').split(u',')) {
-            if (const Date date = toUtcRecord(timeOf(&property, text)); !date.isEmpty())
+            if (const Date date = toUtcRecord(timeOf(&property, text, clock)); !date.isEmpty())
                 entry.exceptions.push_back(date);
         }
     }
@@ -192,24 +193,26 @@ QByteArray timeLines(const CalendarEntry& entry, bool isTodo)
 
 } // namespace
 
-std::optional<CalendarEntry> readEvent(const Component& event)
+std::optional<CalendarEntry> readEvent(const Component& event, const Clock& clock)
 {
-    const QDateTime written = timeOf(startOf(event));
+    CalendarEntry entry{.type = typeOf(event)};
+    // A day entry's days are those written, whatever zone the calendar names.
+    const Clock days = entry.lastsWholeDays() ? Clock::phone() : clock;
+    const QDateTime written = timeOf(startOf(event), days);
     const QString rule = event.text("RRULE");
     const std::optional<qint64> toFirst = rule.isEmpty() ? 0 : daysToFirstOccurrence(rule, written);
     if (!toFirst)
         return std::nullopt;
     const QDateTime start = written.addDays(*toFirst);
-    CalendarEntry entry{.type = typeOf(event)};
-    readSpan(event, start, *toFirst, entry);
+    readSpan(event, start, *toFirst, days, entry);
     if (entry.start.isEmpty())
         return std::nullopt;
-    if (!rule.isEmpty() && !readRepeatRule(rule, start, entry))
+    if (!rule.isEmpty() && !readRepeatRule(rule, start, entry, days))
         return std::nullopt;
     readFields(event, entry);
     readTodoStatus(event, entry);
-    readAlarm(event, entry);
-    readExceptions(event, entry);
+    readAlarm(event, clock, entry);
+    readExceptions(event, days, entry);
     return entry;
 }
 

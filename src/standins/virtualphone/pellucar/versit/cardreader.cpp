@@ -59,7 +59,7 @@ std::optional<Field::Value> readValue(const Property& property, std::uint32_t su
             return fieldText(text);
         break;
     case ValueKind::Date:
-        if (const QDateTime date = parseTime(property.text(), {}, Qt::UTC); date.isValid())
+        if (const QDateTime date = parseTime(property.text(), {}, Clock::utc()); date.isValid())
             return toDateRecord(date);
         break;
     case ValueKind::Picture:

@@ -4,6 +4,7 @@
 // no sense.
 
 #include "virtualphone/content/items.h"
+#include "virtualphone/pellucar/versit/clock.h"
 #include "virtualphone/pellucar/versit/document.h"
 
 namespace virtualphone::versit {
@@ -13,7 +14,9 @@ enum class CardVersion { V21, V30 };
 
 QByteArray writeCard(const Contact& contact, CardVersion version = CardVersion::V30);
 
-std::optional<CalendarEntry> readEvent(const Component& event);
+/// Times without a zone of their own are on `clock`, except a day entry's days, which are the
+/// phone's.
+std::optional<CalendarEntry> readEvent(const Component& event, const Clock& clock = Clock::phone());
 /// Whether to-dos are written as VTODO, as vCalendar 1.0 has them, or as events of their own type.
 enum class CalendarStyle { EventsOnly, WithTodos };
 

@@ -14,7 +14,7 @@ std::optional<Note> readNote(const Component& note)
     Note result{.text = withLineBreaks(text, u'\n')};
     const Property* modified = note.property("LAST-MODIFIED");
     if (modified)
-        result.modified = toUtcRecord(parseTime(modified->text(), {}, Qt::UTC));
+        result.modified = toUtcRecord(parseTime(modified->text(), {}, Clock::utc()));
     return result;
 }
 

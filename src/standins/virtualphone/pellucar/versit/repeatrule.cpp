@@ -104,6 +104,12 @@ bool readOldFrequency(QStringView word, CA_RECURRENCE_RECORD& rule)
     return rule.interval > 0;
 }
 
+/// The last moment of the day of `day` on the clock; invalid for an invalid day.
+QDateTime endOfDay(const QDateTime& day, const Clock& clock)
+{
+    return day.isValid() ? clock.at(day.date(), QTime(23, 59, 59, 999)) : QDateTime();
+}
+
 /// A day of the month in a vCalendar 1.0 rule: "15", "15+" or "1-".
 bool isMonthDay(QStringView word)
 {
@@ -112,7 +118,7 @@ bool isMonthDay(QStringView word)
            && std::ranges::all_of(digits, [](QChar c) { return c.isDigit(); });
 }
 
-std::optional<ParsedRule> parseOldRule(const QString& text)
+std::optional<ParsedRule> parseOldRule(const QString& text, const Clock& clock)
 {
     QStringList words = text.simplified().split(u' ');
     ParsedRule parsed{.count = -1};
@@ -149,8 +155,8 @@ std::optional<ParsedRule> parseOldRule(const QString& text)
             if (month < 1 || month > 12 || parsed.month != 0)
                 return std::nullopt;
             parsed.month = month;
-        } else if (const QDateTime until = parseTime(word); until.isValid())
-            parsed.until = word.contains(u'T') ? until : until.date().endOfDay();
+        } else if (const QDateTime until = parseTime(word, {}, clock); until.isValid())
+            parsed.until = word.contains(u'T') ? until : endOfDay(until, clock);
         else
             parsed.rule.weekdays |= weekdayBit(word);
     }
@@ -159,7 +165,7 @@ std::optional<ParsedRule> parseOldRule(const QString& text)
     return parsed;
 }
 
-std::optional<ParsedRule> parseModernRule(const QString& text)
+std::optional<ParsedRule> parseModernRule(const QString& text, const Clock& clock)
 {
     QMap<QString, QString> parts;
     for (const QString& part : text.split(u';'))
@@ -170,9 +176,9 @@ std::optional<ParsedRule> parseModernRule(const QString& text)
         return std::nullopt;
 
     ParsedRule parsed{.count = parts[u"COUNT"_qs].toUShort(),
-                      .until = parseTime(parts[u"UNTIL"_qs])};
+                      .until = parseTime(parts[u"UNTIL"_qs], {}, clock)};
     if (!parts[u"UNTIL"_qs].contains(u'T'))
-        parsed.until = parsed.until.date().endOfDay();
+        parsed.until = endOfDay(parsed.until, clock);
     parsed.rule.type = kRepeatDaily + std::uint32_t(frequency - kFrequencies);
     parsed.rule.interval = std::max<std::uint32_t>(parts[u"INTERVAL"_qs].toUShort(), 1);
     if (const QString monthDays = parts[u"BYMONTHDAY"_qs]; !monthDays.isEmpty()) {
@@ -284,10 +290,10 @@ std::uint32_t weekdaysMovedBy(std::uint32_t weekdays, qint64 days)
     return weekdays;
 }
 
-std::optional<ParsedRule> parseRule(const QString& text)
+std::optional<ParsedRule> parseRule(const QString& text, const Clock& clock = Clock::phone())
 {
     const QString upper = text.toUpper();
-    return upper.contains(u"FREQ=") ? parseModernRule(upper) : parseOldRule(upper);
+    return upper.contains(u"FREQ=") ? parseModernRule(upper, clock) : parseOldRule(upper, clock);
 }
 
 /// The days from `start` to the first day of the month `monthDay` on or after it, in the months
@@ -348,9 +354,10 @@ QByteArray writeRepeatRule(const CalendarEntry& entry)
     return frequency + ' ' + (entry.recurrenceEnd.isEmpty() ? "#0" : utcText(entry.recurrenceEnd));
 }
 
-bool readRepeatRule(const QString& text, const QDateTime& start, CalendarEntry& entry)
+bool readRepeatRule(const QString& text, const QDateTime& start, CalendarEntry& entry,
+                    const Clock& clock)
 {
-    const auto parsed = parseRule(text);
+    const auto parsed = parseRule(text, clock);
     if (!parsed)
         return false;
 

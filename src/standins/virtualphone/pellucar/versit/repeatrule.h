@@ -1,6 +1,7 @@
 #pragma once
 
 #include "virtualphone/content/items.h"
+#include "virtualphone/pellucar/versit/clock.h"
 
 #include <QDateTime>
 
@@ -18,7 +19,9 @@ QByteArray writeRepeatRule(const CalendarEntry& entry);
 std::optional<qint64> daysToFirstOccurrence(const QString& text, const QDateTime& start);
 
 /// Sets the entry's rule and its end from an RRULE of vCalendar 1.0 or of iCalendar. A phone knows
-/// no count of occurrences, so a count becomes an end. False for a rule that it cannot follow.
-bool readRepeatRule(const QString& text, const QDateTime& start, CalendarEntry& entry);
+/// no count of occurrences, so a count becomes an end, and an end without a zone of its own is on
+/// `clock`. False for a rule that it cannot follow.
+bool readRepeatRule(const QString& text, const QDateTime& start, CalendarEntry& entry,
+                    const Clock& clock = Clock::phone());
 
 } // namespace virtualphone::versit

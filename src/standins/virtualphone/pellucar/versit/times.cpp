@@ -14,7 +14,7 @@ enum Capture { Year = 1, Month, Day, Hour, Minute, Second, Utc, Sign, OffsetHour
 
 } // namespace
 
-QDateTime parseTime(QStringView text, const QByteArray& zoneId, Qt::TimeSpec unmarked)
+QDateTime parseTime(QStringView text, const QByteArray& zoneId, const Clock& unmarked)
 {
     static const QRegularExpression pattern(
         uR"(^(\d{4})-?(\d\d)-?(\d\d))"
@@ -34,7 +34,7 @@ QDateTime parseTime(QStringView text, const QByteArray& zoneId, Qt::TimeSpec unm
     }
     if (!zoneId.isEmpty() && QTimeZone::isTimeZoneIdAvailable(zoneId))
         return {date, time, QTimeZone(zoneId)};
-    return {date, time, unmarked};
+    return unmarked.at(date, time);
 }
 
 Date toUtcRecord(const QDateTime& moment)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "virtualphone/content/items.h"
+#include "virtualphone/pellucar/versit/clock.h"
 
 #include <QDateTime>
 
@@ -9,7 +10,7 @@ namespace virtualphone::versit {
 /// A date, or date and time, of ISO 8601 with or without separators. Without a zone of its own or
 /// a known `zoneId` it is a time of `unmarked`. Invalid for anything else.
 QDateTime parseTime(QStringView text, const QByteArray& zoneId = {},
-                    Qt::TimeSpec unmarked = Qt::LocalTime);
+                    const Clock& unmarked = Clock::phone());
 
 /// An empty record for a moment that is invalid or that a record cannot hold.
 Date toUtcRecord(const QDateTime& moment);

@@ -1,5 +1,6 @@
 #include "virtualphone/pellucar/versit/versit.h"
 
+#include "virtualphone/pellucar/versit/clock.h"
 #include "virtualphone/pellucar/versit/formats.h"
 #include "virtualphone/pellucar/versit/repeatrule.h"
 
@@ -31,9 +32,12 @@ bool collectKind(Kind kind, const Component& root, std::vector<Content>& items,
         return collect(root, "VNOTE", readNote, items);
     return kind == Kind::CalendarEntry
            && std::ranges::all_of(root.children, [&](const Component& calendar) {
+                  const auto readOne = [&](const Component& entry) {
+                      return readEvent(entry, Clock::ofCalendar(calendar, &entry));
+                  };
                   return calendar.name != "VCALENDAR"
-                         || (collect(calendar, "VEVENT", readEvent, items)
-                             && (!withTodos || collect(calendar, "VTODO", readEvent, items)));
+                         || (collect(calendar, "VEVENT", readOne, items)
+                             && (!withTodos || collect(calendar, "VTODO", readOne, items)));
               });
 }
 

@@ -7,7 +7,8 @@
 namespace virtualphone::versit {
 
 /// Every contact, calendar entry or text message of a text. None when it is junk, is cut short, or
-/// holds an item that makes no sense.
+/// holds an item that makes no sense. A vCalendar's times without a zone of their own are in the
+/// zone that its TZ and DAYLIGHT name, or else on the phone's clock.
 std::vector<Content> read(Kind kind, QByteArrayView text);
 
 /// A vCard 3.0 in UTF-8, or a vCalendar 1.0 or vMessage 1.1 in ASCII. Empty for other items.
