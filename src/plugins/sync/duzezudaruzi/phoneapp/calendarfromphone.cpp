@@ -326,10 +326,13 @@ void normaliseToDo(CvData& data, CalendarFields& fields, const QString& heldStat
                 fields.categories = data.Find(u"CATEGORIES"_qs);
             }
         }
-    } else if (options & kTypesInCategories) {
+    } else {
+        // A phone that keeps only whether a to-do is done says so by its status alone, where the
+        // PC's stores read it from a completion.
         if (!fields.completed && heldStatus == u"COMPLETED" && fields.due)
             addAfter(data, fields.due, u"COMPLETED"_qs, QString(), fields.due->GetValue());
-        addAudioAlarmFromDisplayAlarm(data, fields);
+        if (options & kTypesInCategories)
+            addAudioAlarmFromDisplayAlarm(data, fields);
     }
 }
 

@@ -147,6 +147,12 @@ bool holdsAMoment(const QString& name)
     return name == u"DTEND" || name == u"DUE" || name == u"COMPLETED";
 }
 
+bool isNewCompletion(const CvProperty& property, const QSet<QString>& heldNames)
+{
+    return property.GetName() == u"COMPLETED" && !property.GetValue().isEmpty()
+           && !heldNames.contains(property.GetName());
+}
+
 /// Whether the value holds a time of day beside its day.
 bool holdsATime(const QString& value)
 {
@@ -251,8 +257,11 @@ Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
         return {};
     if (slow.keysKept && IsDateTimeProperty(property.GetName(), true)) {
         // A device gives the times of an entry whose keys it kept in a form of its own, but a
-        // moment that it gives another than either side held is its user's.
+        // moment that it gives another than either side held is its user's, and so is a
+        // completion where neither side held one: its user did the to-do.
         if (holdsAMoment(property.GetName()) && movedSinceTheLastRun(property, kept, slow.lastRun))
+            return {true};
+        if (isNewCompletion(property, heldNames))
             return {true};
         // Nor an alarm or a repeat that neither side held in substance.
         if (IsAlarmOrRepeat(property.GetName()) && !holdsTimingAlike(property, kept, slow))
