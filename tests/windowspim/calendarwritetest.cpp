@@ -398,6 +398,45 @@ END:VCALENDAR
     EXPECT_TRUE(alarm->GetData()->Find(u"X-WR-ALARMUID"_qs));
 }
 
+TEST_F(CalendarTest, AToDoDoneOrOpenedAgainOnThePhoneTellsItByItsStatusAndShareDone)
+{
+    const struct
+    {
+        const char16_t* stored;
+        const char16_t* completed;
+        const char16_t* status;
+        const char16_t* share;
+    } cases[] = {
+        {u"STATUS:COMPLETED\r\nPERCENT-COMPLETE:100\r\nCOMPLETED:20080310T090000Z", u"",
+         u"NEEDS-ACTION", u"0"},
+        {u"STATUS:NEEDS-ACTION\r\nPERCENT-COMPLETE:40", u"20080315T180000", u"COMPLETED", u"100"},
+        {u"STATUS:IN-PROCESS\r\nPERCENT-COMPLETE:40", u"", u"IN-PROCESS", u"40"},
+    };
+    for (const auto& [stored, completed, status, share] : cases) {
+        const auto calendar =
+            calendarOf(u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:task\r\nSUMMARY:Task\r\n"_qs
+                       + QString::fromUtf16(stored) + u"\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs);
+        const CEntry* todo = calendar->Collection(kToDos).GetAt(0);
+        const auto phone = calendar->TodoToVCal(todo);
+        ASSERT_TRUE(phone);
+        if (CvProperty* sent = phone->GetData()->Find(u"COMPLETED"_qs))
+            sent->SetValue(QString::fromUtf16(completed));
+        else
+            phone->GetData()->AddProperty(std::make_unique<CvProperty>(
+                u"COMPLETED"_qs, QString(), QString::fromUtf16(completed)));
+        const auto back = calendar->TodoToICal(phone.get(), todo);
+        ASSERT_TRUE(back);
+        const QString context = QString::fromUtf16(stored);
+        EXPECT_EQ(back->GetData()->Find(u"STATUS"_qs)->GetValue(), QString::fromUtf16(status))
+            << context.toStdString();
+        EXPECT_EQ(back->GetData()->Find(u"PERCENT-COMPLETE"_qs)->GetValue(),
+                  QString::fromUtf16(share))
+            << context.toStdString();
+        EXPECT_EQ(back->GetData()->Find(u"COMPLETED"_qs) != nullptr, *completed != u'\0')
+            << context.toStdString();
+    }
+}
+
 TEST_F(CalendarTest, ToDoPrioritiesTakeThePhonesThreeLevelsAndComeBackAsTheyWere)
 {
     // The calendar's 1 to 4 are high, 5 normal, 6 to 9 low; 0 is no priority.

@@ -67,6 +67,32 @@ bool isPhoneOwnStart(const CvProperty& property, const CEntry* entry, const CEnt
            && due->GetValue() == property.GetValue();
 }
 
+/// A carried property that tells whether the to-do is done, as it must read once the phone did
+/// the to-do or opened it again; null where it may stay as it is.
+std::unique_ptr<CvProperty> doneStateOf(const CvProperty& carried, bool done)
+{
+    const QString& name = carried.GetName();
+    const QString value = carried.GetValue().trimmed();
+    if (name == u"STATUS" && done != (value.compare(u"COMPLETED", Qt::CaseInsensitive) == 0))
+        return NewProperty(name, done ? u"COMPLETED"_qs : u"NEEDS-ACTION"_qs);
+    if (name == u"PERCENT-COMPLETE" && done != (value == u"100"))
+        return NewProperty(name, done ? u"100"_qs : u"0"_qs);
+    return nullptr;
+}
+
+/// The calendar keeps a to-do's state in its status and share done beside its completion: where
+/// the phone's to-do names its completion, the carried ones tell the same.
+void restateDoneState(std::vector<const CvProperty*>& carried,
+                      std::vector<std::unique_ptr<CvProperty>>& restated, bool done)
+{
+    for (const CvProperty*& property : carried) {
+        if (auto changed = doneStateOf(*property, done)) {
+            property = changed.get();
+            restated.push_back(std::move(changed));
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
@@ -112,7 +138,10 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
     component->SetUid(NewProperty(u"UID"_qs, storedUid.isEmpty() ? NewGuidText() : storedUid));
     CvData& data = *component->GetData();
 
-    const std::vector<const CvProperty*> carried = CarriedProperties(stored, kTakenFromStored);
+    std::vector<const CvProperty*> carried = CarriedProperties(stored, kTakenFromStored);
+    std::vector<std::unique_ptr<CvProperty>> restated;
+    if (const CvProperty* completed = first(entry, u"COMPLETED"))
+        restateDoneState(carried, restated, !completed->GetValue().isEmpty());
     data.AddProperty(NewProperty(u"DTSTAMP"_qs, UtcStamp()));
     for (const char16_t* name : {u"DTSTART", u"DUE"}) {
         const CvProperty* phone = first(entry, name);
