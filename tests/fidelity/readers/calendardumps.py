@@ -46,6 +46,7 @@ LOCATION, ALL_DAY, RECURRENCE = (APPOINTMENT, 0x8208), (APPOINTMENT, 0x8215), (A
 ZONE = (APPOINTMENT, 0x8233)
 REMINDER_SET, REMINDER_DELTA = (COMMON, 0x8503), (COMMON, 0x8501)
 TASK_START, TASK_DUE, TASK_COMPLETED = (TASK, 0x8104), (TASK, 0x8105), (TASK, 0x810F)
+TASK_COMPLETE = (TASK, 0x811C)
 # PR_IMPORTANCE as iCalendar priorities: low, normal, high.
 PRIORITIES = {0: 9, 1: 5, 2: 1}
 
@@ -79,6 +80,11 @@ class Outlook:
         if not text:
             return None
         return datetime.datetime.fromisoformat(text[:19]).replace(tzinfo=UTC)
+
+    def day(self, key):
+        """A day that Outlook keeps as its midnight on the PC's clock, unconverted."""
+        moment = self.time(key)
+        return moment.date() if moment else None
 
     def binary(self, key):
         value = self.get(key)
@@ -293,13 +299,18 @@ def outlook_instance(master, changed, moment):
 
 
 def outlook_task(message):
+    """A task, whose start, due and completion Outlook keeps as days."""
     todo = icalendar.Todo()
     todo.add('SUMMARY', message.get(SUBJECT, ''))
     if message.get(BODY):
         todo.add('DESCRIPTION', message.get(BODY))
-    for key, name in ((TASK_START, 'DTSTART'), (TASK_DUE, 'DUE'), (TASK_COMPLETED, 'COMPLETED')):
-        if message.time(key):
-            todo.add(name, message.time(key))
+    for key, name in ((TASK_START, 'DTSTART'), (TASK_DUE, 'DUE')):
+        if message.day(key):
+            todo.add(name, message.day(key))
+    if message.get(TASK_COMPLETE):
+        todo.add('STATUS', 'COMPLETED')
+        if message.day(TASK_COMPLETED):
+            todo.add('COMPLETED', message.day(TASK_COMPLETED))
     if message.get(IMPORTANCE) in PRIORITIES:
         todo.add('PRIORITY', PRIORITIES[message.get(IMPORTANCE)])
     if message.get(REMINDER_SET):

@@ -501,6 +501,9 @@ def notes_task(note):
             todo.add(name, notes_time(notes_times(note, item)[0], True))
     if items.get('Importance') in NOTES_PRIORITIES:
         todo.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
+    if notes_times(note, 'COMPLETEDDATETIME'):
+        todo.add('STATUS', 'COMPLETED')
+        todo.add('COMPLETED', notes_time(notes_times(note, 'COMPLETEDDATETIME')[0], False))
     return todo
 
 

@@ -4,12 +4,16 @@ minutes before its start, `edit.py STORE PATH SUMMARY no-alarm 0` takes its alar
 `new START` makes an entry of an hour from START, seconds since 1970 in UTC, through the store's
 own tool. In a Windows Calendar file and in Outlook `weekly N` makes the entry repeat weekly N
 times, `count N` makes a series end after N occurrences and `exception N` leaves out its
-occurrence N days after the first; in a Windows Calendar file `todo DUE` makes a to-do due then
-that starts an hour before. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's
-Calendar folder), "notes" (a mail database's folder) or "organizer" (an Organizer file). Several
-edits, each a kind and its number, are made one after the other. Uses python3-icalendar for the
-calendar file, the stores' tools vmapi, vnotes and vorganizer, found on the PATH, for a new
-entry, and nothing else of the suite."""
+occurrence N days after the first. `todo DUE` makes a to-do of high priority, not done, due then:
+in a Windows Calendar file at that moment, starting an hour before; in Outlook, Notes and the
+Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
+before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
+2 normal, 3 low) and `done 1` marks it done today, in every store. STORE is "ics" (a Windows
+Calendar file), "outlook" (a profile's Calendar folder, beside its Tasks folder), "notes" (a mail
+database's folder) or "organizer" (an Organizer file). Several edits, each a kind and its number
+or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
+tools vmapi, vnotes and vorganizer, found on the PATH, for a new entry, and nothing else of the
+suite."""
 
 import base64
 import glob
@@ -41,8 +45,31 @@ def new_item(calendar, summary, kind, moment):
     else:
         item.add('DTSTART', given - timedelta(hours=1))
         item.add('DUE', given)
+        item.add('PRIORITY', ICS_PRIORITIES[HIGH])
+        item.add('STATUS', 'NEEDS-ACTION')
     item.add('DTSTAMP', now())
     calendar.add_component(item)
+
+
+# A to-do's priorities, as edit.py numbers them: high, normal, low; and as iCalendar's numbers.
+HIGH, NORMAL, LOW = 1, 2, 3
+ICS_PRIORITIES = {HIGH: 1, NORMAL: 5, LOW: 9}
+
+
+def change_ics_todo(todo, kind, value):
+    """What a calendar program's to-do window changes."""
+    if kind == 'description':
+        todo.pop('DESCRIPTION', None)
+        todo.add('DESCRIPTION', value)
+    elif kind == 'priority':
+        todo.pop('PRIORITY', None)
+        todo.add('PRIORITY', ICS_PRIORITIES[value])
+    elif kind == 'done':
+        for name in ('STATUS', 'COMPLETED', 'PERCENT-COMPLETE'):
+            todo.pop(name, None)
+        todo.add('STATUS', 'COMPLETED')
+        todo.add('COMPLETED', now())
+        todo.add('PERCENT-COMPLETE', 100)
 
 
 def edit_ics(path, summary, kind, value):
@@ -58,7 +85,9 @@ def edit_ics(path, summary, kind, value):
         for component in list(event.subcomponents):
             if component.name == 'VALARM':
                 event.subcomponents.remove(component)
-    if kind == 'exception':
+    if kind in ('description', 'priority', 'done'):
+        change_ics_todo(event, kind, value)
+    elif kind == 'exception':
         event.add('EXDATE', event.decoded('DTSTART') + timedelta(days=value))
     elif kind == 'alarm':
         alarm = Alarm()
@@ -250,23 +279,80 @@ def change_outlook(item, kind, value):
         sys.exit('Outlook makes no edit %s here' % kind)
 
 
+# A task's named properties, and Outlook's numbers of its states and importance.
+TASK = '{00062003-0000-0000-C000-000000000046}'
+TASK_STATUS, TASK_SHARE_DONE = TASK + '#33025', TASK + '#33026'
+TASK_START, TASK_DUE, TASK_DONE_ON = TASK + '#33028', TASK + '#33029', TASK + '#33039'
+TASK_DONE, TASK_RECURRING = TASK + '#33052', TASK + '#33062'
+COMMON_START, COMMON_END = COMMON + '#34070', COMMON + '#34071'
+BODY, IMPORTANCE, TASK_ICON = '1000001F', '00170003', 0x500
+NOT_STARTED, COMPLETE = 0, 2
+OUTLOOK_IMPORTANCE = {HIGH: 2, NORMAL: 1, LOW: 0}
+TASKS_FOLDER = 'Tasks'
+
+
+def outlook_day(day):
+    """A task's day as Outlook keeps it: midnight of the day on the PC's clock, unconverted."""
+    return outlook_time(datetime(day.year, day.month, day.day))
+
+
+def local_midnight(day):
+    return datetime(day.year, day.month, day.day).astimezone(timezone.utc)
+
+
+def new_outlook_task(summary, moment):
+    """A task as Outlook makes it: due on the moment's day on the PC's clock, starting the day
+    before, not started, of high importance, without a reminder."""
+    due = datetime.fromtimestamp(moment, timezone.utc).astimezone().date()
+    start = due - timedelta(days=1)
+    item = OutlookItem({MESSAGE_CLASS: 'IPM.Task', SUBJECT: summary, ICON: TASK_ICON,
+                        IMPORTANCE: OUTLOOK_IMPORTANCE[HIGH]})
+    for name, kind, value in ((TASK_DUE, '0040', outlook_day(due)),
+                              (TASK_START, '0040', outlook_day(start)),
+                              (COMMON_END, '0040', outlook_time(local_midnight(due))),
+                              (COMMON_START, '0040', outlook_time(local_midnight(start))),
+                              (TASK_STATUS, '0003', NOT_STARTED), (TASK_SHARE_DONE, '0005', 0.0),
+                              (TASK_DONE, '000B', False), (TASK_RECURRING, '000B', False),
+                              (REMINDER_SET, '000B', False)):
+        item.set(name, kind, value)
+    return item
+
+
+def change_outlook_task(item, kind, value):
+    """One edit, as Outlook's task window makes it."""
+    if kind == 'description':
+        item.properties[BODY] = value.replace('\n', '\r\n')
+    elif kind == 'priority':
+        item.properties[IMPORTANCE] = OUTLOOK_IMPORTANCE[value]
+    elif kind == 'done':
+        item.set(TASK_DONE, '000B', True)
+        item.set(TASK_STATUS, '0003', COMPLETE)
+        item.set(TASK_SHARE_DONE, '0005', 1.0)
+        item.set(TASK_DONE_ON, '0040', outlook_day(datetime.now().date()))
+    else:
+        sys.exit('Outlook makes no edit %s of a task here' % kind)
+
+
 def edit_outlook(folder, summary, edits):
-    if edits[0][0] == 'new':
-        item = new_outlook(summary, edits[0][1])
+    profile = os.path.basename(os.path.dirname(folder))
+    tasks = os.path.join(os.path.dirname(folder), TASKS_FOLDER)
+    if edits[0][0] in ('new', 'todo'):
+        is_task = edits[0][0] == 'todo'
+        item = (new_outlook_task if is_task else new_outlook)(summary, edits[0][1])
         for kind, value in edits[1:]:
-            change_outlook(item, kind, value)
-        profile = os.path.basename(os.path.dirname(folder))
+            (change_outlook_task if is_task else change_outlook)(item, kind, value)
         add_with_tool({'properties': item.properties}, 'vmapi', 'add', profile,
-                      os.path.basename(folder))
+                      os.path.basename(tasks if is_task else folder))
         return
     names = json.load(open(os.path.join(folder, '..', 'names.json'), encoding='utf-8'))
-    for path in glob.glob(os.path.join(folder, '*.msg')):
+    for path in glob.glob(os.path.join(folder, '*.msg')) + glob.glob(os.path.join(tasks, '*.msg')):
         message = json.load(open(path, encoding='utf-8'))
         if message['properties'].get(SUBJECT) != summary:
             continue
         item = OutlookItem(message['properties'], names)
+        is_task = message['properties'].get(MESSAGE_CLASS) == 'IPM.Task'
         for kind, value in edits:
-            change_outlook(item, kind, value)
+            (change_outlook_task if is_task else change_outlook)(item, kind, value)
         message['properties'][LAST_MODIFIED] = outlook_time(now())
         # The store's own check of a message file: a digest of its compact form.
         message.pop('checksum')
@@ -317,6 +403,61 @@ def new_notes(summary, moment):
                       notes_value('StartDate', 'time', notes_time(start)),
                       notes_value('EndDate', 'time', notes_time(end)),
                       notes_value('$CSVersion', 'text', '2')]}
+
+
+# Notes keeps a to-do's days at 12:01 on the PC's clock, and its importance as "1" to "3".
+NOTES_TASK_TIME = (12, 1)
+# A rich text item's records: a paragraph, and a run of text in the default font.
+SIG_CD_PARAGRAPH, SIG_CD_TEXT, DEFAULT_FONT = 0xFF81, 0xFF85, 0x0A000001
+
+
+def notes_day(day):
+    moment = datetime(day.year, day.month, day.day, *NOTES_TASK_TIME)
+    return notes_time(moment.astimezone(timezone.utc))
+
+
+def notes_rich_text(name, text):
+    """A rich text item as Notes writes it: a paragraph record for each line."""
+    records = b''
+    for line in text.split('\n'):
+        run = line.encode('utf-8')
+        records += struct.pack('<HH', SIG_CD_PARAGRAPH, 4)
+        records += struct.pack('<HHI', SIG_CD_TEXT, 8 + len(run), DEFAULT_FONT) + run
+    return {'bytes': base64.b64encode(records).decode(), 'flags': 4, 'name': name,
+            'type': 'richtext'}
+
+
+def new_notes_task(summary, moment):
+    """A to-do as Notes 8 makes it: due on the moment's day on the PC's clock, starting the day
+    before, of high importance."""
+    due = datetime.fromtimestamp(moment, timezone.utc).astimezone().date()
+    start = due - timedelta(days=1)
+    return {'items': [notes_value('Form', 'text', 'Task'),
+                      notes_value('ORGTABLE', 'text', 'T0'),
+                      notes_value('Subject', 'text', summary),
+                      notes_value('DueDateTime', 'timelist', [notes_day(due)]),
+                      notes_value('StartDateTime', 'timelist', [notes_day(start)]),
+                      notes_value('CalendarDateTime', 'timelist', [notes_day(start)]),
+                      notes_value('DueDate', 'time', notes_day(due)),
+                      notes_value('StartDate', 'time', notes_day(start)),
+                      notes_value('DueState', 'number', 1),
+                      notes_value('Importance', 'text', str(HIGH)),
+                      notes_value('$CSVersion', 'text', '2')]}
+
+
+def change_notes_task(note, kind, value):
+    """One edit, as Notes' to-do window makes it."""
+    if kind == 'description':
+        note['items'] = [item for item in note['items'] if item['name'] != 'Body']
+        note['items'].append(notes_rich_text('Body', value))
+    elif kind == 'priority':
+        set_notes_item(note, 'Importance', 'text', str(value))
+    elif kind == 'done':
+        set_notes_item(note, 'COMPLETEDDATETIME', 'time', notes_time(now()))
+        for name, state in (('DueState', 9), ('AssignState', 9)):
+            set_notes_item(note, name, 'number', state)
+    else:
+        sys.exit('Notes makes no edit %s of a to-do here' % kind)
 
 
 def notes_alarm(note, minutes):
@@ -440,7 +581,20 @@ def change_notes(note, series, kind, value):
     return series
 
 
+def is_notes_task(note):
+    form = notes_item(note, 'Form')
+    return bool(form) and form['value'] == 'Task'
+
+
 def edit_notes(database, summary, edits):
+    if edits[0][0] == 'todo':
+        note = new_notes_task(summary, edits[0][1])
+        for kind, value in edits[1:]:
+            change_notes_task(note, kind, value)
+        add_with_tool(note, 'vnotes', 'add', '--ini',
+                      os.path.join(os.path.dirname(database), 'notes.ini'),
+                      os.path.basename(database))
+        return
     if edits[0][0] == 'new':
         note, series = new_notes(summary, edits[0][1]), None
         for kind, value in edits[1:]:
@@ -463,7 +617,10 @@ def edit_notes(database, summary, edits):
                    if parent_unid and other['unid'] == parent_unid['value']]
         series = NotesSeries(note, parents[0][1]) if parents else None
         for kind, value in edits:
-            series = change_notes(note, series, kind, value)
+            if is_notes_task(note):
+                change_notes_task(note, kind, value)
+            else:
+                series = change_notes(note, series, kind, value)
         save_notes_note(path, note)
         if parents:
             save_notes_note(*parents[0])
@@ -484,6 +641,75 @@ def new_organizer(path, summary, moment):
     fields.update({ORGANIZER_FIRST: {'date': start}, ORGANIZER_LAST: {'date': end},
                    ORGANIZER_TITLE: {'text': summary}})
     add_with_tool({'fields': fields}, 'vorganizer', 'add', path, 'Calendar')
+
+
+# A task's fields beside its days and title: its priority (0 high to 2 low), the day it was done
+# and its state.
+ORGANIZER_PRIORITY, ORGANIZER_DONE_ON, ORGANIZER_STATE = '15', '16', '17'
+ORGANIZER_PRIVATE, ORGANIZER_HAS_ALARM = '1', '3'
+NOT_YET_STARTED, DONE = 2, 4
+
+
+def organizer_day(day):
+    return datetime(day.year, day.month, day.day).strftime(ORGANIZER_TIME)
+
+
+def organizer_title(title, description):
+    """The title field holds the title and, in brackets after it, the description."""
+    return '%s [%s]' % (title, description) if description else title
+
+
+def new_organizer_task(summary, moment):
+    """A task as Organizer makes it: due on the moment's day on the PC's clock, starting the day
+    before, of high priority, not yet started."""
+    due = datetime.fromtimestamp(moment, timezone.utc).astimezone().date()
+    fields = {ORGANIZER_FIRST: {'date': organizer_day(due - timedelta(days=1))},
+              ORGANIZER_LAST: {'date': organizer_day(due)},
+              ORGANIZER_TITLE: {'text': summary},
+              ORGANIZER_PRIORITY: {'number': HIGH - 1},
+              ORGANIZER_STATE: {'number': NOT_YET_STARTED},
+              ORGANIZER_PRIVATE: {'number': 0}, ORGANIZER_HAS_ALARM: {'number': 0}}
+    return {'fields': fields}
+
+
+def change_organizer_task(record, summary, kind, value):
+    """One edit, as Organizer's task window makes it."""
+    fields = record['fields']
+    if kind == 'description':
+        fields[ORGANIZER_TITLE] = {'text': organizer_title(summary, value)}
+    elif kind == 'priority':
+        fields[ORGANIZER_PRIORITY] = {'number': value - 1}
+    elif kind == 'done':
+        fields[ORGANIZER_DONE_ON] = {'date': organizer_day(datetime.now().date())}
+        fields[ORGANIZER_STATE] = {'number': DONE}
+    else:
+        sys.exit('Organizer makes no edit %s of a task here' % kind)
+
+
+def is_organizer_title(record, summary):
+    text = record['fields'].get(ORGANIZER_TITLE, {}).get('text', '')
+    return text == summary or text.startswith(summary + ' [')
+
+
+def edit_organizer_task(path, summary, edits):
+    if edits[0][0] == 'todo':
+        record = new_organizer_task(summary, edits[0][1])
+        for kind, value in edits[1:]:
+            change_organizer_task(record, summary, kind, value)
+        add_with_tool(record, 'vorganizer', 'add', path, 'To Do')
+        return
+    diary = json.load(open(path, encoding='utf-8'))
+    for section in diary['sections']:
+        for record in section['records']:
+            if section.get('name') != 'To Do' or not is_organizer_title(record, summary):
+                continue
+            for kind, value in edits:
+                change_organizer_task(record, summary, kind, value)
+            if os.path.exists(path + '.journal'):
+                os.remove(path + '.journal')
+            json.dump(diary, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
+            return
+    sys.exit('no task called %s' % summary)
 
 
 def edit_organizer(path, summary, minutes):
@@ -520,12 +746,20 @@ def edit(store, path, summary, kind, value):
         edit_organizer(path, summary, value if kind == 'alarm' else None)
 
 
+# The edits of a to-do of every store.
+TODO_EDITS = ('todo', 'description', 'priority', 'done')
+
+
 def main():
     store, path, summary = sys.argv[1:4]
-    edits = [(sys.argv[index], int(sys.argv[index + 1])) for index in range(4, len(sys.argv), 2)]
+    edits = [(sys.argv[index], sys.argv[index + 1] if sys.argv[index] == 'description'
+              else int(sys.argv[index + 1])) for index in range(4, len(sys.argv), 2)]
     if store in ('outlook', 'notes'):
         # Outlook and Notes save an appointment whole when its window closes.
         {'outlook': edit_outlook, 'notes': edit_notes}[store](path, summary, edits)
+        return
+    if store == 'organizer' and edits[0][0] in TODO_EDITS:
+        edit_organizer_task(path, summary, edits)
         return
     for kind, value in edits:
         edit(store, path, summary, kind, value)

@@ -1,7 +1,9 @@
 """Prints each event and to-do of an iCalendar file as `summary|alarm|occurrences`: the moment of
 its alarm and of each occurrence in UTC, for a to-do the moment that each occurrence is due, the
 occurrences of entries that share a summary together, sorted; an occurrence that two of them
-hold, as a doubled entry would, is followed by "*2".
+hold, as a doubled entry would, is followed by "*2". A to-do's line goes on with
+`|start|priority|done|description`: the moment of its start in UTC, its priority as vCalendar's
+1 (high) to 3 (low), "done" when it is, and its description, each line break in it written "\n".
 `items.py FILE`; uses only python3-icalendar and python3-dateutil."""
 
 import sys
@@ -67,6 +69,21 @@ def alarm(event):
     return ''
 
 
+def vcalendar_priority(todo):
+    """iCalendar's 1 to 4 are high, 5 normal and 6 to 9 low; 0 is none."""
+    priority = int(todo.get('PRIORITY', 0))
+    if not priority:
+        return ''
+    return '1' if priority < 5 else '2' if priority == 5 else '3'
+
+
+def todo_fields(todo):
+    start = utc(zoned(todo.decoded('DTSTART'))) if 'DTSTART' in todo else ''
+    done = 'COMPLETED' in todo or str(todo.get('STATUS', '')).upper() == 'COMPLETED'
+    description = str(todo.get('DESCRIPTION', '')).replace('\r\n', '\n').replace('\n', '\\n')
+    return '|%s|%s|%s|%s' % (start, vcalendar_priority(todo), 'done' if done else '', description)
+
+
 def counted(moment, times):
     return moment if times == 1 else '%s*%d' % (moment, times)
 
@@ -76,15 +93,18 @@ def main():
     events = {}
     for event in calendar.walk('VEVENT') + calendar.walk('VTODO'):
         summary = str(event.get('SUMMARY'))
-        found = events.setdefault(summary, [set(), Counter()])
+        found = events.setdefault(summary, [set(), Counter(), set()])
         found[0].add(alarm(event))
         found[1].update(occurrences(event))
+        if event.name == 'VTODO':
+            found[2].add(todo_fields(event))
         if 'RECURRENCE-ID' in event:
             # It stands in place of its series' occurrence.
             found[1].subtract([utc(zoned(event.decoded('RECURRENCE-ID')))])
-    for summary, (alarms, starts) in sorted(events.items()):
+    for summary, (alarms, starts, todos) in sorted(events.items()):
         listed = [counted(moment, times) for moment, times in starts.items() if times > 0]
-        print('%s|%s|%s' % (summary, ','.join(sorted(alarms)), ','.join(sorted(listed))))
+        print('%s|%s|%s%s' % (summary, ','.join(sorted(alarms)), ','.join(sorted(listed)),
+                              ','.join(sorted(todos))))
 
 
 main()

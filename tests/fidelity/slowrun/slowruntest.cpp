@@ -4,8 +4,9 @@
 // application keeps it, or that both changed, ends on both sides as the one who changed it left
 // it, or as the conflict setting says, and nothing that neither changed is named as kept
 // differently or doubled; so too for an entry that the PC's user made, which the first run sent
-// to the phone. The PC's store is read by its own dump tool and python3-icalendar, the phone by
-// its own dump.
+// to the phone, and for a to-do made in each store, with its due, start, priority, whether it is
+// done and a description of escapes and other scripts. The PC's store is read by its own dump
+// tool and python3-icalendar, the phone by its own dump.
 
 #include "roundtrip.h"
 
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -55,6 +57,8 @@ struct PcCalendar
     std::uint16_t conflicts;
     /// The phone takes its times in UTC; without, in the PC's local time.
     bool phoneInUtc = true;
+    /// The run's entries are the to-dos of their own table.
+    bool todos = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const PcCalendar& calendar)
@@ -64,17 +68,25 @@ std::ostream& operator<<(std::ostream& out, const PcCalendar& calendar)
                << (calendar.phoneInUtc ? "" : ", phone in local time");
 }
 
+/// A to-do's priority as vCalendar numbers it: 1 high, 2 normal, 3 low.
+constexpr int kHigh = 1;
+constexpr int kNormal = 2;
+constexpr int kLow = 3;
+
 /// An alarm that many minutes before the start, or none, and the days after the first on which
-/// the entry takes place.
+/// the entry takes place; for a to-do also its priority and whether it is done.
 struct Timing
 {
     int alarmMinutes = -1;
     std::vector<int> days = {0};
+    int priority = kHigh;
+    bool done = false;
 };
 
 /// An edit of the PC's calendar as edit.py makes it: "new", "alarm" and "no-alarm" in every
-/// store, "weekly", "count" and "exception" in a Windows Calendar file, Outlook and Notes,
-/// "todo" in a Windows Calendar file, and its number.
+/// store, "weekly", "count" and "exception" in a Windows Calendar file, Outlook and Notes (of a
+/// to-do only in a Windows Calendar file), "todo", "priority", "done" and "description" (the
+/// store's own text, below) in every store, and its number.
 struct PcEdit
 {
     const char* kind;
@@ -88,7 +100,8 @@ struct Case
     /// the start's day, "%2" its second day after, "%3" its weekday, "%4" and "%5" its days one
     /// and two weeks after, all on the phone's clock, UTC. Empty for an entry made on the PC.
     const char* first;
-    /// The same lines after the phone's user changed them.
+    /// The same lines after the phone's user changed them; of a to-do, the lines that the
+    /// phone's user changed in it.
     std::optional<const char*> onThePhone;
     std::optional<PcEdit> onThePc;
     Timing phoneWins;
@@ -112,6 +125,54 @@ const std::vector<PcEdit> kPcAlarm = {{"new", 0}, {"alarm", 10}};
 const std::vector<PcEdit> kPcWeekly = {{"new", 0}, {"weekly", 4}, {"exception", 7}};
 /// Due at the case's start, four weeks in a row.
 const std::vector<PcEdit> kPcWeeklyTodo = {{"todo", 0}, {"weekly", 4}};
+
+/// A to-do as the store's own program makes it, with its description; and one done at once.
+const std::vector<PcEdit> kPcTodo = {{"todo", 0}, {"description", 0}};
+const std::vector<PcEdit> kPcDoneTodo = {{"todo", 0}, {"description", 0}, {"done", 1}};
+/// The phone keeps whether a to-do is done as a number of its own, beside vCalendar's status.
+const char kDoneOnThePhone[] = "X-KAVREL-STATUS:1\r\nSTATUS:COMPLETED\r\n";
+const char kOpenOnThePhone[] = "X-KAVREL-STATUS:0\r\nSTATUS:NEEDS ACTION\r\n";
+
+const Timing kDone{-1, {0}, kHigh, true};
+
+/// To-dos that the PC's user made, each due on a day of its own.
+const Case kTodoCases[] = {
+    {"To-do made on the PC", "", std::nullopt, {}, {}, std::nullopt, false, kPcTodo},
+    {"To-do made on the PC done on the phone",
+     "",
+     kDoneOnThePhone,
+     {},
+     kDone,
+     std::nullopt,
+     false,
+     kPcTodo},
+    {"To-do made on the PC done on the PC", "", std::nullopt, PcEdit{"done", 1}, kDone,
+     std::nullopt, false, kPcTodo},
+    {"To-do done on the PC opened again on the phone",
+     "",
+     kOpenOnThePhone,
+     {},
+     {},
+     std::nullopt,
+     false,
+     kPcDoneTodo},
+    {"To-do made on the PC made less urgent on the PC",
+     "",
+     std::nullopt,
+     PcEdit{"priority", kLow},
+     {-1, {0}, kLow},
+     std::nullopt,
+     false,
+     kPcTodo},
+    {"To-do made on the PC given other priorities on both sides",
+     "",
+     "PRIORITY:2\r\n",
+     PcEdit{"priority", kLow},
+     {-1, {0}, kNormal},
+     Timing{-1, {0}, kLow},
+     false,
+     kPcTodo},
+};
 
 const Case kCases[] = {
     {"Alarm moved on the phone", "AALARM:%1T205000Z\r\n", "AALARM:%1T203000Z\r\n", {}, {30}},
@@ -273,16 +334,80 @@ QString utcText(const QDateTime& moment)
     return moment.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
 }
 
-/// The line that items.py prints for an entry of that start and timing.
-QString expectedLine(const QString& title, const QDateTime& start, const Timing& timing)
+bool isTodo(const Case& entry)
 {
+    return !entry.madeOnThePc.empty() && qstrcmp(entry.madeOnThePc.front().kind, "todo") == 0;
+}
+
+bool isDescribed(const Case& entry)
+{
+    return std::ranges::any_of(entry.madeOnThePc, [](const PcEdit& edit) {
+        return qstrcmp(edit.kind, "description") == 0;
+    });
+}
+
+/// A to-do's description, with the escapes of vCalendar and iCalendar, a line break and other
+/// scripts; the Organizer keeps its text in Windows-1252, and its own holds the scripts of that.
+QString todoDescription(Store store)
+{
+    if (store == Store::Organizer)
+        return u"Bread; eggs, flour\\sugar\nCafé: crème brûlée — ½ €"_qs;
+    return u"Bread; eggs, flour\\sugar\nСписок: молоко — 牛乳 — حليب"_qs;
+}
+
+/// As items.py writes a description: each line break as "\n".
+QString oneLine(QString text)
+{
+    return text.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\n', u"\\n"_qs);
+}
+
+QDateTime midnightOnThePc(const QDate& day)
+{
+    return QDateTime(day, QTime(0, 0), Qt::LocalTime);
+}
+
+/// When a to-do made due at `moment` is due: Outlook, Notes and the Organizer keep the day, which
+/// begins at midnight on the PC's clock.
+QDateTime dueIn(Store store, const QDateTime& moment)
+{
+    if (store == Store::WindowsCalendar)
+        return moment;
+    return midnightOnThePc(moment.toLocalTime().date());
+}
+
+/// When edit.py makes it start: an hour before it is due in a Windows Calendar file, the day
+/// before elsewhere.
+QDateTime startIn(Store store, const QDateTime& due)
+{
+    if (store == Store::WindowsCalendar)
+        return due.addSecs(-3600);
+    return midnightOnThePc(due.toLocalTime().date().addDays(-1));
+}
+
+/// What the line of a to-do goes on with.
+QString todoFields(const QDateTime& start, const QString& priority, bool done,
+                   const QString& description)
+{
+    return u"|%1|%2|%3|%4"_qs.arg(start.isValid() ? utcText(start) : QString(), priority,
+                                  done ? u"done"_qs : QString(), oneLine(description));
+}
+
+/// The line that items.py prints for an entry of the store of that start and timing.
+QString expectedLine(const Case& entry, Store store, const QDateTime& start, const Timing& timing)
+{
+    const bool todo = isTodo(entry);
     QStringList days;
     for (const int day : timing.days)
-        days << utcText(start.addDays(day));
+        days << utcText(todo ? dueIn(store, start.addDays(day)) : start.addDays(day));
     days.sort();
     const QString alarm =
         timing.alarmMinutes < 0 ? QString() : utcText(start.addSecs(-60 * timing.alarmMinutes));
-    return title + u'|' + alarm + u'|' + days.join(u',');
+    const QString line = QString::fromUtf8(entry.title) + u'|' + alarm + u'|' + days.join(u',');
+    if (!todo)
+        return line;
+    return line
+           + todoFields(startIn(store, dueIn(store, start)), QString::number(timing.priority),
+                        timing.done, isDescribed(entry) ? todoDescription(store) : QString());
 }
 
 /// The alarm and the days of the entry at the first run.
@@ -296,6 +421,8 @@ Timing firstTiming(const Case& entry)
             first.days = std::vector<int>(kFourWeeks.begin(), kFourWeeks.begin() + edit.value);
         else if (qstrcmp(edit.kind, "exception") == 0)
             std::erase(first.days, edit.value);
+        else if (qstrcmp(edit.kind, "done") == 0)
+            first.done = true;
     }
     // Every alarm that the phone has first is ten minutes ahead, every series daily five times
     // or weekly four times.
@@ -315,8 +442,17 @@ QDateTime phoneMoment(const QJsonValue& value)
 /// The repeat type of the phone's dump that steps by weeks; the others of the cases step by days.
 constexpr int kPhoneWeekly = 2;
 
+/// The fields of a to-do of the phone's own dump.
+QString phoneTodoFields(const QJsonObject& entry)
+{
+    const QJsonValue priority = entry[u"priority"_qs];
+    return todoFields(phoneMoment(entry[u"start"_qs]),
+                      priority.isNull() ? QString() : QString::number(priority.toInt()),
+                      entry[u"status"_qs].toInt() != 0, entry[u"description"_qs].toString());
+}
+
 /// The same line for an entry of the phone's own dump, whose series repeat daily or on the
-/// start's weekday; for a to-do, the moments that its occurrences are due.
+/// start's weekday; for a to-do, the moments that its occurrences are due, and its fields.
 QString phoneLine(const QJsonObject& entry)
 {
     const QDateTime start = phoneMoment(entry[u"start"_qs]);
@@ -327,25 +463,62 @@ QString phoneLine(const QJsonObject& entry)
     const QJsonObject repeat = entry[u"recurrence"_qs].toObject();
     const QDateTime last = repeat[u"type"_qs].toInt() == 0 ? start : phoneMoment(repeat[u"end"_qs]);
     const int step = repeat[u"type"_qs].toInt() == kPhoneWeekly ? 7 : 1;
-    const qint64 due = entry[u"type"_qs].toInt() == int(phone::kEntryTodo)
-                           ? start.secsTo(phoneMoment(entry[u"end"_qs]))
-                           : 0;
+    const bool todo = entry[u"type"_qs].toInt() == int(phone::kEntryTodo);
+    const qint64 due = todo ? start.secsTo(phoneMoment(entry[u"end"_qs])) : 0;
     for (QDateTime day = start; day <= last && days.size() < 60; day = day.addDays(step)) {
         if (!exceptions.contains(utcText(day)))
             days << utcText(day.addSecs(due));
     }
     const QString alarm =
         entry[u"alarm"_qs].isNull() ? QString() : utcText(phoneMoment(entry[u"alarm"_qs]));
-    return entry[u"subject"_qs].toString() + u'|' + alarm + u'|' + days.join(u',');
+    const QString line = entry[u"subject"_qs].toString() + u'|' + alarm + u'|' + days.join(u',');
+    return todo ? line + phoneTodoFields(entry) : line;
+}
+
+QByteArray propertyName(const QByteArray& line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && line.at(end) != ':' && line.at(end) != ';')
+        ++end;
+    return line.left(end);
+}
+
+/// The to-do as the phone exported it, its lines of the names that `lines` give in their place.
+QByteArray withLines(const QByteArray& exported, const QByteArray& lines)
+{
+    QByteArrayList changes = lines.trimmed().split('\n');
+    QSet<QByteArray> names;
+    for (QByteArray& change : changes) {
+        change = change.trimmed();
+        names.insert(propertyName(change));
+    }
+    QByteArray changed;
+    for (QByteArray line : exported.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty() || names.contains(propertyName(line)))
+            continue;
+        if (line == "END:VTODO")
+            changed += changes.join("\r\n") + "\r\n";
+        changed += line + "\r\n";
+    }
+    return changed;
 }
 
 class SlowRun : public testing::TestWithParam<PcCalendar>
 {
 protected:
+    static std::span<const Case> table()
+    {
+        if (GetParam().todos)
+            return kTodoCases;
+        return kCases;
+    }
+
     std::vector<const Case*> cases() const
     {
         std::vector<const Case*> chosen;
-        for (const Case& entry : kCases) {
+        for (const Case& entry : table()) {
             const bool onThePc = entry.onThePc.has_value();
             if ((entry.needsRepeats && !GetParam().repeats)
                 || (onThePc && !storeTakes(*entry.onThePc, entry))
@@ -359,21 +532,23 @@ protected:
         return chosen;
     }
 
-    /// Whether edit.py can make the edit in the run's store: an entry and an alarm in each, a
-    /// series in each but the Organizer, a to-do only in a Windows Calendar file,
-    /// and a new alarm, also of an entry that it is `making`, not in the Organizer, whose alarms
-    /// are records of their own.
+    /// Whether edit.py can make the edit in the run's store: an entry, a to-do and an alarm in
+    /// each, a series in each but the Organizer (of a to-do only in a Windows Calendar file), and
+    /// a new alarm, also of an entry that it is `making`, not in the Organizer, whose alarms are
+    /// records of their own.
     bool storeTakes(const PcEdit& edit, const Case& entry, bool making = false) const
     {
-        const bool alarm = qstrcmp(edit.kind, "alarm") == 0;
-        if (qstrcmp(edit.kind, "new") == 0)
+        static const char* const kInEveryStore[] = {"new", "todo", "description", "priority",
+                                                    "done"};
+        const Store store = GetParam().store;
+        if (std::ranges::any_of(kInEveryStore,
+                                [&](const char* kind) { return qstrcmp(edit.kind, kind) == 0; }))
             return true;
-        if (qstrcmp(edit.kind, "todo") == 0)
-            return GetParam().store == Store::WindowsCalendar;
+        const bool alarm = qstrcmp(edit.kind, "alarm") == 0;
         if (!alarm && qstrcmp(edit.kind, "no-alarm") != 0)
-            return GetParam().store != Store::Organizer;
+            return isTodo(entry) ? store == Store::WindowsCalendar : store != Store::Organizer;
         const bool newAlarm = alarm && (making || firstTiming(entry).alarmMinutes < 0);
-        return !(newAlarm && GetParam().store == Store::Organizer);
+        return !(newAlarm && store == Store::Organizer);
     }
 
     /// The event of the case as the phone holds it: `lines` for its alarm and repeat.
@@ -404,26 +579,43 @@ protected:
 
     void importIntoThePhone()
     {
-        QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
+        QByteArray events;
         for (const Case* entry : m_cases) {
             if (entry->madeOnThePc.empty())
-                calendar += "BEGIN:VEVENT\r\n" + phoneEvent(*entry, indexOf(entry), entry->first)
-                            + "END:VEVENT\r\n";
+                events += "BEGIN:VEVENT\r\n" + phoneEvent(*entry, indexOf(entry), entry->first)
+                          + "END:VEVENT\r\n";
         }
-        m_link.m_phone.importData(u"vcs"_qs, calendar + "END:VCALENDAR\r\n");
+        if (!events.isEmpty())
+            m_link.m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n" + events
+                                                     + "END:VCALENDAR\r\n");
     }
 
-    /// The phone's user changes the entry to these alarm and repeat lines.
+    /// The to-do as the phone sends it.
+    QByteArray exportedTodo(const Case& entry) const
+    {
+        const QByteArray all = m_link.m_phone.run(u"export"_qs, {u"Calendar"_qs});
+        const qsizetype at = all.indexOf(QByteArray("\nSUMMARY:") + entry.title + "\r\n");
+        const qsizetype begin = all.lastIndexOf("BEGIN:VCALENDAR", at);
+        const qsizetype end = all.indexOf("END:VCALENDAR", at);
+        if (at < 0 || begin < 0 || end < 0)
+            return {};
+        return all.mid(begin, end - begin) + "END:VCALENDAR\r\n";
+    }
+
+    /// The phone's user changes the entry to these alarm and repeat lines; a to-do, those of its
+    /// lines that `lines` name.
     void editOnThePhone(const Case& entry, const char* lines)
     {
         for (const QJsonValue value : m_link.m_phone.dump(u"calendar"_qs)) {
             if (value[u"subject"_qs].toString() != QString::fromUtf8(entry.title))
                 continue;
+            const QByteArray item = isTodo(entry)
+                                        ? withLines(exportedTodo(entry), lines)
+                                        : "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                              + phoneEvent(entry, indexOf(&entry), lines)
+                                              + "END:VEVENT\r\nEND:VCALENDAR\r\n";
             const QString path =
-                support::writeFile(support::scratchPath(u"phone-edit.vcs"_qs),
-                                   "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
-                                       + phoneEvent(entry, indexOf(&entry), lines)
-                                       + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+                support::writeFile(support::scratchPath(u"phone-edit.vcs"_qs), item);
             m_link.m_phone.run(u"edit"_qs, {value[u"uid"_qs].toString(), path});
             return;
         }
@@ -438,9 +630,12 @@ protected:
                                  QString::fromUtf8(entry.title)};
         for (const PcEdit& edit : edits) {
             const bool made = qstrcmp(edit.kind, "new") == 0 || qstrcmp(edit.kind, "todo") == 0;
-            arguments << QString::fromUtf8(edit.kind)
-                      << QString::number(made ? startOf(indexOf(&entry)).toSecsSinceEpoch()
-                                              : edit.value);
+            arguments << QString::fromUtf8(edit.kind);
+            if (qstrcmp(edit.kind, "description") == 0)
+                arguments << todoDescription(GetParam().store);
+            else
+                arguments << QString::number(made ? startOf(indexOf(&entry)).toSecsSinceEpoch()
+                                                  : edit.value);
         }
         const support::Finished edited = support::runPython(
             QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)), arguments);
@@ -501,7 +696,7 @@ protected:
             const Timing timing = onThePhone && entry->onThePhoneAs ? *entry->onThePhoneAs
                                   : afterTheSlowRun                 ? wins
                                                                     : firstTiming(*entry);
-            lines << expectedLine(QString::fromUtf8(entry->title), startOf(indexOf(entry)), timing);
+            lines << expectedLine(*entry, GetParam().store, startOf(indexOf(entry)), timing);
         }
         lines.sort();
         return lines;
@@ -541,7 +736,7 @@ protected:
     QString m_settings;
 };
 
-TEST_P(SlowRun, CarriesTheAlarmsAndSeriesChangedOnEitherSideOrBoth)
+TEST_P(SlowRun, CarriesWhatEitherSideOrBothChanged)
 {
     ASSERT_EQ(pcLines(), expectedLines(false, false)) << "the first run";
     ASSERT_EQ(phoneLines(), expectedLines(true, false)) << "the first run";
@@ -571,6 +766,13 @@ TEST_P(SlowRun, CarriesTheAlarmsAndSeriesChangedOnEitherSideOrBoth)
         << "a run with nothing changed changed the phone";
 }
 
+std::string nameOf(const testing::TestParamInfo<PcCalendar>& info)
+{
+    return std::string(info.param.name)
+           + (info.param.conflicts == kThePhoneWins ? "ThePhoneWins" : "ThePcWins")
+           + (info.param.phoneInUtc ? "" : "OnAPhoneInLocalTime");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, SlowRun,
     testing::Values(
@@ -584,10 +786,29 @@ INSTANTIATE_TEST_SUITE_P(
         PcCalendar{Store::Organizer, "Organizer", "organizer", false, kThePcWins},
         PcCalendar{Store::WindowsCalendar, "WindowsCalendar", "ics", true, kThePhoneWins, false},
         PcCalendar{Store::WindowsCalendar, "WindowsCalendar", "ics", true, kThePcWins, false}),
-    [](const auto& info) {
-        return std::string(info.param.name)
-               + (info.param.conflicts == kThePhoneWins ? "ThePhoneWins" : "ThePcWins")
-               + (info.param.phoneInUtc ? "" : "OnAPhoneInLocalTime");
-    });
+    nameOf);
+
+/// The to-dos of each store, with either conflict setting, on a phone in UTC and in local time.
+std::vector<PcCalendar> todoRuns()
+{
+    const PcCalendar stores[] = {{Store::WindowsCalendar, "WindowsCalendar", "ics", true},
+                                 {Store::Outlook, "Outlook", "outlook", true},
+                                 {Store::Notes, "Notes", "notes", true},
+                                 {Store::Organizer, "Organizer", "organizer", false}};
+    std::vector<PcCalendar> runs;
+    for (const bool phoneInUtc : {true, false}) {
+        for (const std::uint16_t conflicts : {kThePhoneWins, kThePcWins}) {
+            for (PcCalendar run : stores) {
+                run.conflicts = conflicts;
+                run.phoneInUtc = phoneInUtc;
+                run.todos = true;
+                runs.push_back(run);
+            }
+        }
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(ToDos, SlowRun, testing::ValuesIn(todoRuns()), nameOf);
 
 } // namespace

@@ -79,6 +79,8 @@ QJsonObject describe(const CalendarEntry& entry, const ItemPlace& place)
             {"subject", valueOf(field::kSubject)},
             {"location", valueOf(field::kLocation)},
             {"description", valueOf(field::kDescription)},
+            {"priority", valueOf(field::kPriority)},
+            {"status", valueOf(field::kTodoStatus)},
             {"start", timeJson(entry.start, !entry.lastsWholeDays())},
             {"end", timeJson(entry.end, !entry.lastsWholeDays())},
             {"alarmState", qint64(entry.alarmState)},
