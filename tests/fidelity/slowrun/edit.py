@@ -8,7 +8,8 @@ occurrence N days after the first. `todo DUE` makes a to-do of high priority, no
 in a Windows Calendar file at that moment, starting an hour before; in Outlook, Notes and the
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
-2 normal, 3 low) and `done 1` marks it done today, in every store. STORE is "ics" (a Windows
+2 normal, 3 low) and `done 1` marks it done today, in every store; in a Windows Calendar file
+`zone NAME` gives the entry the zone of that tz name, keeping its moments. STORE is "ics" (a Windows
 Calendar file), "outlook" (a profile's Calendar folder, beside its Tasks folder), "notes" (a mail
 database's folder) or "organizer" (an Organizer file). Several edits, each a kind and its number
 or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
@@ -26,6 +27,7 @@ import sys
 import tempfile
 from datetime import datetime, timedelta, timezone
 
+import pytz
 from icalendar import Alarm, Calendar, Event, Todo, vRecur
 
 
@@ -72,6 +74,17 @@ def change_ics_todo(todo, kind, value):
         todo.add('PERCENT-COMPLETE', 100)
 
 
+def put_in_zone(item, name):
+    """Its times on the clock of that zone, as python3-icalendar writes them: beside the zone's
+    name."""
+    zone = pytz.timezone(name)
+    for key in ('DTSTART', 'DTEND', 'DUE'):
+        if key in item:
+            moment = item.decoded(key).astimezone(zone)
+            del item[key]
+            item.add(key, moment)
+
+
 def edit_ics(path, summary, kind, value):
     calendar = Calendar.from_ical(open(path, 'rb').read())
     if kind in ('new', 'todo'):
@@ -89,6 +102,8 @@ def edit_ics(path, summary, kind, value):
         change_ics_todo(event, kind, value)
     elif kind == 'exception':
         event.add('EXDATE', event.decoded('DTSTART') + timedelta(days=value))
+    elif kind == 'zone':
+        put_in_zone(event, value)
     elif kind == 'alarm':
         alarm = Alarm()
         alarm.add('ACTION', 'DISPLAY')
@@ -752,7 +767,8 @@ TODO_EDITS = ('todo', 'description', 'priority', 'done')
 
 def main():
     store, path, summary = sys.argv[1:4]
-    edits = [(sys.argv[index], sys.argv[index + 1] if sys.argv[index] == 'description'
+    # A description and a zone are texts, every other edit has a number.
+    edits = [(sys.argv[index], sys.argv[index + 1] if sys.argv[index] in ('description', 'zone')
               else int(sys.argv[index + 1])) for index in range(4, len(sys.argv), 2)]
     if store in ('outlook', 'notes'):
         # Outlook and Notes save an appointment whole when its window closes.

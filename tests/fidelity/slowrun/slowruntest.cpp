@@ -4,9 +4,10 @@
 // application keeps it, or that both changed, ends on both sides as the one who changed it left
 // it, or as the conflict setting says, and nothing that neither changed is named as kept
 // differently or doubled; so too for an entry that the PC's user made, which the first run sent
-// to the phone, and for a to-do made in each store, with its due, start, priority, whether it is
-// done and a description of escapes and other scripts. The PC's store is read by its own dump
-// tool and python3-icalendar, the phone by its own dump.
+// to the phone, also on the clock of a zone other than the PC's, east or west of UTC, and for a
+// to-do made in each store, with its due, start, priority, whether it is done and a description
+// of escapes and other scripts. The PC's store is read by its own dump tool and
+// python3-icalendar, the phone by its own dump.
 
 #include "roundtrip.h"
 
@@ -46,6 +47,10 @@ const QString kScripts = QStringLiteral(SLOWRUN_SOURCE);
 constexpr std::uint16_t kThePhoneWins = 0;
 constexpr std::uint16_t kThePcWins = 1;
 
+/// Zones other than the PC's, east and west of UTC.
+constexpr char kBerlin[] = "Europe/Berlin";
+constexpr char kNewYork[] = "America/New_York";
+
 struct PcCalendar
 {
     Store store;
@@ -53,19 +58,26 @@ struct PcCalendar
     /// How edit.py names the store.
     const char* editor;
     /// The store keeps a series as one entry with its rule; the Organizer keeps its occurrences.
+    /// Also false where the entries are made in another zone than the PC's: the phone repeats a
+    /// series at one time of its own day, so one of another zone falls an hour off on it between
+    /// the two zones' changes of clock, on days that follow the date of the run.
     bool repeats;
     std::uint16_t conflicts;
     /// The phone takes its times in UTC; without, in the PC's local time.
     bool phoneInUtc = true;
     /// The run's entries are the to-dos of their own table.
     bool todos = false;
+    /// The zone, by its tz name, whose clock the PC's user makes entries on; none for the PC's
+    /// own. Only a Windows Calendar file keeps an entry's own zone.
+    const char* zone = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const PcCalendar& calendar)
 {
     return out << calendar.name
                << (calendar.conflicts == kThePhoneWins ? " phone wins" : " PC wins")
-               << (calendar.phoneInUtc ? "" : ", phone in local time");
+               << (calendar.phoneInUtc ? "" : ", phone in local time")
+               << (calendar.zone ? ", made in " + std::string(calendar.zone) : std::string());
 }
 
 /// A to-do's priority as vCalendar numbers it: 1 high, 2 normal, 3 low.
@@ -636,6 +648,8 @@ protected:
             else
                 arguments << QString::number(made ? startOf(indexOf(&entry)).toSecsSinceEpoch()
                                                   : edit.value);
+            if (made && GetParam().zone)
+                arguments << u"zone"_qs << QString::fromUtf8(GetParam().zone);
         }
         const support::Finished edited = support::runPython(
             QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)), arguments);
@@ -770,7 +784,10 @@ std::string nameOf(const testing::TestParamInfo<PcCalendar>& info)
 {
     return std::string(info.param.name)
            + (info.param.conflicts == kThePhoneWins ? "ThePhoneWins" : "ThePcWins")
-           + (info.param.phoneInUtc ? "" : "OnAPhoneInLocalTime");
+           + (info.param.phoneInUtc ? "" : "OnAPhoneInLocalTime")
+           + (info.param.zone == kBerlin    ? "MadeInBerlin"
+              : info.param.zone == kNewYork ? "MadeInNewYork"
+                                            : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -810,5 +827,23 @@ std::vector<PcCalendar> todoRuns()
 }
 
 INSTANTIATE_TEST_SUITE_P(ToDos, SlowRun, testing::ValuesIn(todoRuns()), nameOf);
+
+/// The entries that the PC's user makes in a Windows Calendar file on the clock of Berlin and of
+/// New York, with either conflict setting, on a phone in UTC and in local time.
+std::vector<PcCalendar> zoneRuns()
+{
+    std::vector<PcCalendar> runs;
+    for (const char* zone : {kBerlin, kNewYork}) {
+        for (const bool phoneInUtc : {true, false}) {
+            for (const std::uint16_t conflicts : {kThePhoneWins, kThePcWins}) {
+                runs.push_back({Store::WindowsCalendar, "WindowsCalendar", "ics", false, conflicts,
+                                phoneInUtc, false, zone});
+            }
+        }
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, SlowRun, testing::ValuesIn(zoneRuns()), nameOf);
 
 } // namespace
