@@ -582,6 +582,31 @@ TEST_F(OutlookWholeRun, SeriesThatTheOtherSideCannotRepeatGoAsTheirFirstOccurren
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(phoneDump(), phoneBefore);
     EXPECT_EQ(profileDigest(profileFolder()), before);
+
+    // A place given to the first occurrence on the phone reaches the series in Outlook, which
+    // keeps its pattern; the run after that changes neither side.
+    const QString edited =
+        writeFile(scratchPath(u"edited.vcs"_qs),
+                  u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:First weekday\r\n"
+                  u"DTSTART:%1\r\nDTEND:%2\r\nLOCATION:Room 2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs
+                      .arg(at(firstWeekday, 9).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs),
+                           at(firstWeekday, 10).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs))
+                      .toLatin1());
+    device.run(u"edit"_qs, {onPhone[u"uid"_qs].toString(), edited});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QJsonArray stored = dump(u"Calendar"_qs)[u"messages"_qs].toArray();
+    const auto series = std::find_if(stored.begin(), stored.end(), [](const QJsonValue& message) {
+        return message[u"properties"_qs][u"0037001F"_qs].toString() == u"First weekday";
+    });
+    ASSERT_NE(series, stored.end());
+    EXPECT_NE(QJsonDocument((*series).toObject()).toJson().indexOf("Room 2"), -1);
+    const QByteArray phoneEdited = phoneDump();
+    const QByteArray edits = profileDigest(profileFolder());
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneEdited);
+    EXPECT_EQ(profileDigest(profileFolder()), edits);
+    const std::string named = warnings();
+    EXPECT_EQ(named.find("\"First weekday\" repeats"), std::string::npos) << named;
 }
 
 TEST_F(OutlookWholeRun, AProfileFolderThatMayNotBeChangedFailsTheRunInWordsAndTheNextCarriesAll)

@@ -311,8 +311,9 @@ int CSynchApp::NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
     case kEvents:
     case kAnniversaries:
         appointmentToEntry(note, entry, dataType, expand);
-        if (reading && !expand && dataType != kEvents)
-            keepRepeatsThatThePhoneHolds(note, entry);
+        // What a write leaves is read back as the read pass reads it, without naming it again.
+        if (!expand && dataType != kEvents)
+            keepRepeatsThatThePhoneHolds(note, entry, reading);
         break;
     case kToDos:
         todoToEntry(note, entry, expand);

@@ -122,7 +122,7 @@ QStringList daysOf(const QStringList& times)
 
 } // namespace
 
-void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry)
+void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, bool named)
 {
     QString repeats;
     GetItemText(note, "Repeats", repeats, 16);
@@ -152,8 +152,9 @@ void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry)
     ParseIsoDate(&firstDay, to);
     ShiftEntryTimes(entry,
                     (to.GetDate().SecondsSince(from.GetDate()) / kSecondsPerDay) * kSecondsPerDay);
-    MarkNotRepeated(entry,
-                    FormatText(string(kSeriesNotRepeatedText), {valueOf(entry, u"SUMMARY"_qs)}));
+    if (named)
+        MarkNotRepeated(
+            entry, FormatText(string(kSeriesNotRepeatedText), {valueOf(entry, u"SUMMARY"_qs)}));
     entry.GetData()->UpdateHash();
 }
 

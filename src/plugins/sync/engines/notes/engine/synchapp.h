@@ -161,8 +161,8 @@ public:
     static bool HoldsRule(const syncmodel::CvRepeat& rule, const syncmodel::CDateTime& first,
                           std::int16_t dataType);
     /// A repeating appointment whose instances its rule does not give, as the phone repeats it,
-    /// goes as its first instance, marked so that the run names it.
-    void keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry);
+    /// goes as its first instance, with `named` marked so that the run names it.
+    void keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, bool named);
     /// Names a series that goes into the database without its repeats.
     void logSeriesNotWritten(const CEntry& entry, std::int16_t dataType);
     int WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType);

@@ -25,7 +25,7 @@ struct CalendarContext
     std::int16_t outlookVersion = -1;
     CCalendarPropertySet* properties = nullptr;
     /// What the run says of a series that the phone holds as its first occurrence; "%s" is its
-    /// subject.
+    /// subject. Empty for the answer to a write, which the run does not name again.
     QString seriesNotRepeatedText;
 };
 

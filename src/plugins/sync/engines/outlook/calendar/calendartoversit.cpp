@@ -78,11 +78,13 @@ void setUid(syncmodel::CEntry& entry, const QString& uid)
 }
 
 /// A series whose days the phone's rule cannot say goes as the first of its occurrences that
-/// takes place, `seconds` after the item's start, marked so that the run names it.
+/// takes place, `seconds` after the item's start, marked with the warning, when there is one, so
+/// that the run names it.
 void holdFirstOccurrence(syncmodel::CEntry& entry, std::int64_t seconds, const QString& warning)
 {
     syncmodel::ShiftEntryTimes(entry, seconds);
-    syncmodel::MarkNotRepeated(entry, warning);
+    if (!warning.isEmpty())
+        syncmodel::MarkNotRepeated(entry, warning);
 }
 
 } // namespace
@@ -168,8 +170,11 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
         if (wrapper.ReadBlob(blob.bytes()) < 0)
             return result;
         if (wrapper.LocalToVersitRepeat(repeat) < 0) {
-            holdFirstOccurrence(*entry, wrapper.FirstOccurrence(start).SecondsSince(start),
-                                syncmodel::FormatText(context.seriesNotRepeatedText, {subject}));
+            holdFirstOccurrence(
+                *entry, wrapper.FirstOccurrence(start).SecondsSince(start),
+                context.seriesNotRepeatedText.isEmpty()
+                    ? QString()
+                    : syncmodel::FormatText(context.seriesNotRepeatedText, {subject}));
             return result;
         }
         QString rule;

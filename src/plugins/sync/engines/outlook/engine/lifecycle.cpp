@@ -224,6 +224,13 @@ outlook::CalendarContext CSynchApp::calendarContext()
             string(kSeriesNotRepeatedText)};
 }
 
+outlook::CalendarContext CSynchApp::answerContext()
+{
+    outlook::CalendarContext context = calendarContext();
+    context.seriesNotRepeatedText.clear();
+    return context;
+}
+
 outlook::ContactContext CSynchApp::contactContext()
 {
     const bool shortQp = (mainSettings().GetShortQP(node()) & (1u << kContacts)) != 0;

@@ -93,6 +93,9 @@ private:
     int node() const { return side() < 0 ? 0 : side(); }
     bool loggedOn() const { return m_helper && m_helper->IsLoggedOn(); }
     outlook::CalendarContext calendarContext();
+    /// The context for reading back what a write left: a series that the phone cannot repeat is
+    /// not named again.
+    outlook::CalendarContext answerContext();
     outlook::EmailContext emailContext();
     outlook::ContactContext contactContext();
     void reportError(const QString& text, const QString& detail);

@@ -174,7 +174,7 @@ HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t d
 HRESULT CSynchApp::readAnswer(mapi::IMessage* item, CEntry& answer, std::int16_t dataType)
 {
     if (isCalendar(dataType))
-        return outlook::LocalToVersitCalendar(item, &answer, dataType, calendarContext());
+        return outlook::LocalToVersitCalendar(item, &answer, dataType, answerContext());
     if (dataType == kToDos)
         return m_tasks.LocalToVersitTodo(item, &answer, m_helper.get(), m_zones, m_outlookVersion,
                                          diagnosticLog());
@@ -291,7 +291,7 @@ HRESULT CSynchApp::replaceItem(CvStream& stream, CEntry& entry, std::int16_t dat
 HRESULT CSynchApp::replaceOccurrence(CvStream& stream, CEntry& entry, std::int16_t dataType,
                                      mapi::IMessage* item, const mapi::CMapiUID& uid)
 {
-    const outlook::CalendarContext context = calendarContext();
+    const outlook::CalendarContext context = answerContext();
     std::uint32_t warnings = 0;
     const HRESULT result = outlook::VersitToLocalException(item, &entry, uid.m_OccurrenceKey,
                                                            dataType, warnings, context);
