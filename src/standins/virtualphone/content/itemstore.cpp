@@ -172,18 +172,45 @@ std::vector<LoggedChange> ItemStore::changesAfter(qint64 position)
 
 Code ItemStore::transact(const std::function<Code()>& writes)
 {
-    endReading();
-    m_failed = false;
     Code code = SARV_OK;
-    const bool isKept = m_isReady && m_database.transact([&] {
-        code = writes();
-        run("DELETE FROM changes WHERE position <= ?", {lastChangePosition() - kLoggedChanges});
-        return succeeded(code) && !m_failed;
-    });
-    if (!isKept)
+    if (!keep(writes, code))
         return failed(code) && !m_failed ? code : kStoreFailure;
     announceChange();
     return code;
+}
+
+Code ItemStore::transactBeside(const std::function<Code()>& writes)
+{
+    Code code = SARV_OK;
+    if (!keep(writes, code))
+        return failed(code) && !m_failed ? code : kStoreFailure;
+    return code;
+}
+
+bool ItemStore::keep(const std::function<Code()>& writes, Code& code)
+{
+    endReading();
+    m_failed = false;
+    return m_isReady && m_database.transact([&] {
+        m_isWriting = true;
+        code = writes();
+        m_isWriting = false;
+        run("DELETE FROM changes WHERE position <= ?", {lastChangePosition() - kLoggedChanges});
+        return succeeded(code) && !m_failed;
+    });
+}
+
+std::optional<ItemStore::Rows> ItemStore::runBeside(const char* sql, const QVariantList& arguments)
+{
+    if (!m_isReady)
+        return std::nullopt;
+    // Outside a transaction a statement stands alone: an earlier failure tells nothing of it.
+    if (!m_isWriting)
+        m_failed = false;
+    Rows rows = run(sql, arguments);
+    if (m_failed)
+        return std::nullopt;
+    return rows;
 }
 
 ItemPlace ItemStore::add(const Content& content, std::uint32_t folderId, bool isArrival)

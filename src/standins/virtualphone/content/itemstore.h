@@ -110,6 +110,15 @@ public:
 
     /// Keeps and announces all that `writes` does, if it answers success; otherwise none of it.
     phone::Code transact(const std::function<phone::Code()>& writes);
+    /// The same for writes of the tables beside the items alone, which change no item and are
+    /// announced to no one.
+    phone::Code transactBeside(const std::function<phone::Code()>& writes);
+
+    /// A statement on a table that another part of the phone keeps beside the items, in their
+    /// file, so that what it keeps of them is kept with them or not at all: inside transact() it
+    /// is a part of that transaction. Nothing when it failed.
+    std::optional<platform::Database::Rows> runBeside(const char* sql,
+                                                      const QVariantList& arguments = {});
 
     // Only inside transact(). Each one logs what it changes.
     ItemPlace add(const Content& content, std::uint32_t folderId, bool isArrival = false);
@@ -133,11 +142,14 @@ private:
     std::vector<Item> toItems(const Rows& rows);
     void index(ItemNumber number, const Content& content);
     void log(std::uint32_t reason, const ItemPlace& place, bool isArrival = false);
+    /// Keeps all that `writes` does, if it answers success; whether it was kept.
+    bool keep(const std::function<phone::Code()>& writes, phone::Code& code);
 
     const QByteArray m_uidPrefix;
     platform::Database m_database;
     const bool m_isReady;
     bool m_failed = false;
+    bool m_isWriting = false;
     /// When the shared read began; none while there is none.
     std::optional<std::chrono::steady_clock::time_point> m_sharedReadSince;
     int m_sharedReads = 0;

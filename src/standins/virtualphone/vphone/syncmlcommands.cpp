@@ -147,7 +147,7 @@ void requireReadableStore(const PhoneState& phone)
 {
     ItemStore items(phone.serial);
     const auto position = items.reading([&items] { return items.lastChangePosition(); });
-    if (!position || !syncml::SyncState(phone.serial).isReadable())
+    if (!position || !syncml::SyncState(phone.serial, items).isReadable())
         throw CommandError(u"the phone's items cannot be read, so it starts no sync"_qs);
 }
 
@@ -229,10 +229,10 @@ void runDock(Arguments& arguments)
 
 QJsonArray dumpSyncML(const PhoneState& phone)
 {
-    syncml::SyncState state(phone.serial);
+    ItemStore items(phone.serial);
+    syncml::SyncState state(phone.serial, items);
     if (!state.isReadable())
         throw CommandError(u"the phone's SyncML state cannot be read"_qs);
-    ItemStore items(phone.serial);
     const std::vector<syncml::Span> echoes = state.echoes();
     QJsonArray stores;
     for (const syncml::Store& store : syncml::stores()) {

@@ -16,6 +16,12 @@ namespace {
 
 using namespace phone;
 
+bool isNothing(const Learnt& learnt)
+{
+    return learnt.addedMappings.empty() && learnt.droppedMappings.empty() && learnt.known.empty()
+           && !learnt.mappingsCleared;
+}
+
 constexpr char kServerName[] = "Harvane";
 constexpr char kMd5[] = "syncml:auth-md5";
 constexpr char kBasic[] = "syncml:auth-basic";
@@ -193,7 +199,7 @@ ClientSession::ClientSession(PhoneState phone, ClientSettings settings)
     : m_phone(std::move(phone))
     , m_settings(settings)
     , m_items(m_phone.serial)
-    , m_state(m_phone.serial)
+    , m_state(m_phone.serial, m_items)
     , m_version(settings.version)
     , m_encoding(settings.encoding)
 {}
@@ -582,7 +588,9 @@ Code ClientSession::readSync(const Element& sync)
         }
         if (const qint64 after = m_items.lastChangePosition(); after > before)
             m_echoes.push_back({before + 1, after});
-        return SARV_OK;
+        // What the items taught is kept with them: a phone that stops after their writes knows
+        // the server's ids of them.
+        return keepLearnt(*session) ? SARV_OK : kStoreFailure;
     });
     // Statuses that told of items taken would be untrue.
     if (failed(written)) {
@@ -590,6 +598,7 @@ Code ClientSession::readSync(const Element& sync)
             learntBefore;
         return written;
     }
+    markKept(*session);
     session->isCleared = session->isCleared || clears;
     std::ranges::move(answers, std::back_inserter(m_statuses));
     return SARV_OK;
@@ -1186,28 +1195,47 @@ void ClientSession::confirmMappings(StoreSession& session, const std::vector<QBy
     }
 }
 
+Learnt ClientSession::learntOf(const StoreSession& session)
+{
+    Learnt learnt;
+    learnt.mappingsCleared = session.mappingsCleared;
+    for (const Mapping& mapping : session.mappings) {
+        if (mapping.isKept != !mapping.isConfirmed)
+            (mapping.isKept ? learnt.droppedMappings : learnt.addedMappings)
+                .push_back({mapping.server, mapping.local, mapping.isFolder});
+    }
+    learnt.known.assign(session.newlyKnown.begin(), session.newlyKnown.end());
+    return learnt;
+}
+
+bool ClientSession::keepLearnt(const StoreSession& session)
+{
+    const Learnt learnt = learntOf(session);
+    return isNothing(learnt) || m_state.keep(session.store->name.toByteArray(), learnt);
+}
+
+void ClientSession::markKept(StoreSession& session)
+{
+    for (Mapping& mapping : session.mappings)
+        mapping.isKept = !mapping.isConfirmed;
+    session.mappingsCleared = false;
+    session.newlyKnown.clear();
+}
+
 bool ClientSession::keepWhatWasLearnt()
 {
-    for (StoreSession& session : m_stores) {
-        Learnt learnt;
-        learnt.mappingsCleared = session.mappingsCleared;
-        for (const Mapping& mapping : session.mappings) {
-            if (mapping.isKept != !mapping.isConfirmed)
-                (mapping.isKept ? learnt.droppedMappings : learnt.addedMappings)
-                    .push_back({mapping.server, mapping.local, mapping.isFolder});
-        }
-        learnt.known.assign(session.newlyKnown.begin(), session.newlyKnown.end());
-        const bool isNothingNew = learnt.addedMappings.empty() && learnt.droppedMappings.empty()
-                                  && learnt.known.empty() && !learnt.mappingsCleared;
-        if (isNothingNew)
-            continue;
-        if (!m_state.keep(session.store->name.toByteArray(), learnt))
-            return false;
-        for (Mapping& mapping : session.mappings)
-            mapping.isKept = !mapping.isConfirmed;
-        session.mappingsCleared = false;
-        session.newlyKnown.clear();
-    }
+    if (std::ranges::all_of(
+            m_stores, [](const StoreSession& session) { return isNothing(learntOf(session)); }))
+        return true;
+    const Code kept = m_items.transactBeside([&] {
+        const bool isKept = std::ranges::all_of(
+            m_stores, [&](const StoreSession& session) { return keepLearnt(session); });
+        return isKept ? SARV_OK : kStoreFailure;
+    });
+    if (failed(kept))
+        return false;
+    for (StoreSession& session : m_stores)
+        markKept(session);
     return true;
 }
 

@@ -230,7 +230,14 @@ private:
     /// otherwise take the items it added for new ones of the phone. Keeps as well the items that
     /// the server came to hold, so that a change of one, in a session that follows one cut short,
     /// goes as the change of an item that the server has. False when they could not be kept.
+    /// Keeps what every store's session learnt since it last kept it, in one transaction.
     bool keepWhatWasLearnt();
+    /// What the session learnt since it last kept it.
+    static Learnt learntOf(const StoreSession& session);
+    /// Only inside the items' transaction: keeps what the session learnt with the items.
+    bool keepLearnt(const StoreSession& session);
+    /// After the transaction that kept what the session learnt.
+    static void markKept(StoreSession& session);
     QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
 
     void prepareOutgoing(StoreSession& session);

@@ -19,13 +19,61 @@ constexpr const char* kSchema[] = {
     " PRIMARY KEY (store, number))",
 };
 
+/// The tables that the item store's file holds for the client.
+constexpr const char* kLearntSchema[] = {
+    "CREATE TABLE IF NOT EXISTS syncml_mappings (store TEXT NOT NULL, server BLOB NOT NULL,"
+    " local BLOB NOT NULL, folder INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS syncml_known (store TEXT NOT NULL, number INTEGER NOT NULL,"
+    " PRIMARY KEY (store, number))",
+};
+
 } // namespace
 
-SyncState::SyncState(const QString& serial)
+SyncState::SyncState(const QString& serial, ItemStore& items)
     : m_database(phoneFolder(serial) + u"/syncml.db"_qs)
+    , m_items(items)
 {
     m_isReady = std::ranges::all_of(
-        kSchema, [&](const char* sql) { return m_database.run(sql).has_value(); });
+                    kSchema, [&](const char* sql) { return m_database.run(sql).has_value(); })
+                && prepareLearntTables() && moveLearntIntoItems();
+}
+
+bool SyncState::prepareLearntTables()
+{
+    return std::ranges::all_of(kLearntSchema,
+                               [&](const char* sql) { return m_items.runBeside(sql).has_value(); });
+}
+
+bool SyncState::moveLearntIntoItems()
+{
+    const auto mappings = m_database.run("SELECT store, server, local, folder FROM mappings");
+    const auto known = m_database.run("SELECT store, number FROM known");
+    if (!mappings || !known)
+        return false;
+    if (mappings->isEmpty() && known->isEmpty())
+        return true;
+    // Copied first and dropped after: a phone that stops in between copies them again, and a
+    // mapping or item already there is not doubled.
+    const phone::Code copied = m_items.transactBeside([&] {
+        for (const QVariantList& row : *mappings) {
+            if (!m_items.runBeside("DELETE FROM syncml_mappings WHERE store = ? AND server = ?"
+                                   " AND local = ?",
+                                   {row[0], row[1], row[2]})
+                || !m_items.runBeside("INSERT INTO syncml_mappings (store, server, local, folder)"
+                                      " VALUES (?, ?, ?, ?)",
+                                      row))
+                return phone::ESARV_UNKNOWN_ERROR;
+        }
+        for (const QVariantList& row : *known) {
+            if (!m_items.runBeside(
+                    "INSERT OR IGNORE INTO syncml_known (store, number) VALUES (?, ?)", row))
+                return phone::ESARV_UNKNOWN_ERROR;
+        }
+        return phone::SARV_OK;
+    });
+    return phone::succeeded(copied) && m_database.transact([&] {
+        return m_database.run("DELETE FROM mappings") && m_database.run("DELETE FROM known");
+    });
 }
 
 std::optional<SyncState::Anchor> SyncState::anchor(const QByteArray& store)
@@ -68,7 +116,7 @@ std::vector<Span> SyncState::echoes()
 bool SyncState::commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors,
                        const std::vector<Span>& echoes)
 {
-    return m_isReady && m_database.transact([&] {
+    const bool committed = m_isReady && m_database.transact([&] {
         qint64 oldest = std::numeric_limits<qint64>::max();
         for (const auto& [store, anchor] : anchors) {
             oldest = std::min(oldest, anchor.position);
@@ -78,8 +126,7 @@ bool SyncState::commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors
             if (!m_database.run("INSERT OR REPLACE INTO anchors (store, last, position)"
                                 " VALUES (?, ?, ?)",
                                 {name, anchor.last, anchor.position})
-                || !m_database.run("DELETE FROM held WHERE store = ?", {name})
-                || !m_database.run("DELETE FROM known WHERE store = ?", {name}))
+                || !m_database.run("DELETE FROM held WHERE store = ?", {name}))
                 return false;
             for (const HeldChange& change : anchor.held) {
                 if (!m_database.run("INSERT INTO held (store, number, reason) VALUES (?, ?, ?)",
@@ -97,6 +144,21 @@ bool SyncState::commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors
         const qint64 needed = least && !least->isEmpty() ? least->front()[0].toLongLong() : oldest;
         return m_database.run("DELETE FROM echoes WHERE last <= ?", {needed}).has_value();
     });
+    if (!committed)
+        return false;
+    // Known items that outlive the anchor are harmless: the log before its position is read no
+    // more.
+    return std::ranges::all_of(
+        anchors, [&](const auto& kept) { return forgetKnown(QString::fromLatin1(kept.first)); });
+}
+
+bool SyncState::forgetKnown(const QString& store)
+{
+    return phone::succeeded(m_items.transactBeside([&] {
+        return m_items.runBeside("DELETE FROM syncml_known WHERE store = ?", {store})
+                   ? phone::SARV_OK
+                   : phone::ESARV_UNKNOWN_ERROR;
+    }));
 }
 
 bool SyncState::forget(const QByteArray& store)
@@ -105,9 +167,8 @@ bool SyncState::forget(const QByteArray& store)
     const QString name = QString::fromLatin1(store);
     return m_database.transact([&] {
         return m_database.run("DELETE FROM anchors WHERE store = ?", {name})
-               && m_database.run("DELETE FROM held WHERE store = ?", {name})
-               && m_database.run("DELETE FROM known WHERE store = ?", {name});
-    });
+               && m_database.run("DELETE FROM held WHERE store = ?", {name});
+    }) && forgetKnown(name);
 }
 
 std::vector<std::pair<QByteArray, SyncState::Anchor>> SyncState::anchors()
@@ -127,9 +188,9 @@ std::vector<std::pair<QByteArray, SyncState::Anchor>> SyncState::anchors()
 
 std::optional<std::vector<KeptMapping>> SyncState::mappings(const QByteArray& store)
 {
-    const auto rows =
-        m_database.run("SELECT server, local, folder FROM mappings WHERE store = ? ORDER BY rowid",
-                       {QString::fromLatin1(store)});
+    const auto rows = m_items.runBeside(
+        "SELECT server, local, folder FROM syncml_mappings WHERE store = ? ORDER BY rowid",
+        {QString::fromLatin1(store)});
     if (!rows)
         return std::nullopt;
     std::vector<KeptMapping> kept;
@@ -140,8 +201,8 @@ std::optional<std::vector<KeptMapping>> SyncState::mappings(const QByteArray& st
 
 std::optional<std::set<qint64>> SyncState::known(const QByteArray& store)
 {
-    const auto rows =
-        m_database.run("SELECT number FROM known WHERE store = ?", {QString::fromLatin1(store)});
+    const auto rows = m_items.runBeside("SELECT number FROM syncml_known WHERE store = ?",
+                                        {QString::fromLatin1(store)});
     if (!rows)
         return std::nullopt;
     std::set<qint64> numbers;
@@ -153,28 +214,28 @@ std::optional<std::set<qint64>> SyncState::known(const QByteArray& store)
 bool SyncState::keep(const QByteArray& store, const Learnt& learnt)
 {
     const QString name = QString::fromLatin1(store);
-    return m_isReady && m_database.transact([&] {
-        if (learnt.mappingsCleared
-            && !m_database.run("DELETE FROM mappings WHERE store = ?", {name}))
+    const auto run = [&](const char* sql, const QVariantList& arguments) {
+        return m_items.runBeside(sql, arguments).has_value();
+    };
+    if (!m_isReady
+        || (learnt.mappingsCleared && !run("DELETE FROM syncml_mappings WHERE store = ?", {name})))
+        return false;
+    for (const KeptMapping& mapping : learnt.droppedMappings) {
+        if (!run("DELETE FROM syncml_mappings WHERE store = ? AND server = ? AND local = ?",
+                 {name, mapping.server, mapping.local}))
             return false;
-        for (const KeptMapping& mapping : learnt.droppedMappings) {
-            if (!m_database.run("DELETE FROM mappings WHERE store = ? AND server = ? AND local = ?",
-                                {name, mapping.server, mapping.local}))
-                return false;
-        }
-        for (const KeptMapping& mapping : learnt.addedMappings) {
-            if (!m_database.run(
-                    "INSERT INTO mappings (store, server, local, folder) VALUES (?, ?, ?, ?)",
-                    {name, mapping.server, mapping.local, mapping.isFolder ? 1 : 0}))
-                return false;
-        }
-        for (const qint64 number : learnt.known) {
-            if (!m_database.run("INSERT OR IGNORE INTO known (store, number) VALUES (?, ?)",
-                                {name, number}))
-                return false;
-        }
-        return true;
-    });
+    }
+    for (const KeptMapping& mapping : learnt.addedMappings) {
+        if (!run("INSERT INTO syncml_mappings (store, server, local, folder) VALUES (?, ?, ?, ?)",
+                 {name, mapping.server, mapping.local, mapping.isFolder ? 1 : 0}))
+            return false;
+    }
+    for (const qint64 number : learnt.known) {
+        if (!run("INSERT OR IGNORE INTO syncml_known (store, number) VALUES (?, ?)",
+                 {name, number}))
+            return false;
+    }
+    return true;
 }
 
 } // namespace virtualphone::syncml

@@ -2,6 +2,8 @@
 
 #include "platform/database.h"
 
+#include "virtualphone/content/itemstore.h"
+
 #include <QString>
 
 #include <optional>
@@ -45,11 +47,13 @@ struct Learnt
     std::vector<qint64> known;
 };
 
-/// What the client keeps between sessions, in a file beside the phone's items: for each store the
-/// anchor of the last session that ended well, the change log's position at its start, the
-/// changes that it held back, the mappings that no server confirmed and the items that the server
-/// came to hold since that session, and the spans of the log that the client's own writes fill,
-/// which are no changes to send.
+/// What the client keeps between sessions: in a file beside the phone's items, for each store the
+/// anchor of the last session that ended well, the change log's position at its start and the
+/// changes that it held back, and the spans of the log that the client's own writes fill, which
+/// are no changes to send; in the items' own file, the mappings that no server confirmed and the
+/// items that the server came to hold since that session, written in the transaction that writes
+/// the items, so that a phone that stops between the two never holds an item of the server's
+/// without its mapping.
 class SyncState
 {
 public:
@@ -61,7 +65,9 @@ public:
         std::vector<HeldChange> held;
     };
 
-    explicit SyncState(const QString& serial);
+    /// `items` is the phone's item store, which holds the mappings and known items; it outlives
+    /// this object. What an earlier version kept of them in the state's own file moves there.
+    SyncState(const QString& serial, ItemStore& items);
 
     bool isReadable() const { return m_isReady; }
 
@@ -83,14 +89,21 @@ public:
     /// The items that the server came to hold since the store's last session that ended well,
     /// whose changes its log still shows as additions; nothing when they cannot be read.
     std::optional<std::set<qint64>> known(const QByteArray& store);
-    /// Keeps what a message taught, all of it or none.
+    /// Keeps what a message taught; only inside the item store's transact(), which keeps all of
+    /// it or none, with the items that taught it.
     bool keep(const QByteArray& store, const Learnt& learnt);
 
 private:
     /// The changes held back for `store`; nothing when they cannot be read.
     std::optional<std::vector<HeldChange>> held(const QString& store);
+    /// The known items of the store are forgotten; false when they could not be.
+    bool forgetKnown(const QString& store);
+    bool prepareLearntTables();
+    /// Moves the mappings and known items that the state's own file holds into the item store.
+    bool moveLearntIntoItems();
 
     platform::Database m_database;
+    ItemStore& m_items;
     bool m_isReady = false;
 };
 
