@@ -3,8 +3,10 @@
 // and 2,000 events: while the server negotiates, while the synchronizer reads and matches, while
 // the engines write and while the changes go to the phone. Each kill is followed by a task that
 // resumes the work and runs to its end. Before each round after the first, each side adds
-// entries, changes the numbers and the times of some of both sides' entries and deletes others,
-// and the later rounds begin afresh, as after a lost anchor, so that a kill falls into the matching
+// entries, changes the numbers and the times of some of both sides' entries and deletes others;
+// after a killed task of such a round, the phone's user changes a few of the newest entries that
+// the phone holds, and renames some, before the task that resumes, which must carry the change.
+// The later rounds begin afresh, as after a lost anchor, so that a kill falls into the matching
 // of every entry with its copy; those rounds delete nothing, since a run afresh deletes nothing.
 // After every task both sides are read by their own tools, the phone by its dump and the PC's
 // files by python3-vobject: no entry lost, none doubled, no edit reverted and no value that no user
@@ -68,6 +70,10 @@ constexpr int kDeletedEachRound = 3;
 /// The kills after the first that fall into rounds of edits; the later rounds begin afresh, with
 /// both anchors lost, and compare every entry of both sides.
 constexpr int kKillsOfEdits = 7;
+/// After a killed task of a round of edits, the phone's user changes the contacts and events of
+/// this many numbers before the next task; their values are those of a round this much later.
+constexpr int kEditedAfterTheKill = 2;
+constexpr int kAfterTheKillRounds = 50;
 constexpr int kEarliestKillMilliseconds = 50;
 /// The latest moment of a kill in a kind of round, until a task of that kind showed its length.
 constexpr int kFirstLatestKillMilliseconds = 8000;
@@ -240,7 +246,7 @@ protected:
             std::vector<int> numbers;
             while (int(numbers.size()) < count) {
                 const int n = int(random.bounded(m_entryCount));
-                if (!m_gone.contains(n) && taken.insert(n).second)
+                if (!m_gone.contains(n) && !m_renamed.contains(n) && taken.insert(n).second)
                     numbers.push_back(n);
             }
             return numbers;
@@ -270,6 +276,109 @@ protected:
         editOnPhone(round, changed[kPhone], deleted[kPhone]);
         editOnPc(round, changed[kPc], deleted[kPc]);
         return edits;
+    }
+
+    /// After a killed task of a round of edits, the phone's user changes the contacts and events
+    /// of a few numbers that the phone holds on both sides' behalf, the newest first, as those
+    /// are what the killed task may have carried, and gives those of the first new names as well,
+    /// so that nothing of their content tells them: the next task must carry the change.
+    void editOnPhoneAfterTheKill(int round, QRandomGenerator& random)
+    {
+        virtualphone::ItemStore store(m_phone.serial());
+        const std::map<QString, virtualphone::Item> items = phoneItemsByName(store);
+        std::vector<int> held;
+        for (int n = m_entryCount - 1; n >= 0; --n) {
+            const bool holdsAll = std::ranges::all_of(std::array{kPhone, kPc}, [&](Side origin) {
+                return items.contains(contactName(origin, n))
+                       && items.contains(eventName(origin, n));
+            });
+            if (holdsAll)
+                held.push_back(n);
+        }
+        const int newest = std::min<int>(int(held.size()), kEditedAfterTheKill * 4);
+        std::vector<int> changed;
+        while (int(changed.size()) < std::min(newest, kEditedAfterTheKill)) {
+            const int n = held[random.bounded(newest)];
+            if (std::ranges::find(changed, n) == changed.end())
+                changed.push_back(n);
+        }
+        // A round code of its own, so that the values differ from those of the round's edits.
+        const int code = round + kAfterTheKillRounds;
+        RoundEdits edits;
+        for (const int n : changed) {
+            for (const Side origin : {kPhone, kPc}) {
+                expectChange(edits, kPhone, contactName(origin, n), changedNumber(code, origin, n));
+                expectChange(edits, kPhone, eventName(origin, n), isoTime(changedStart(code, n)));
+            }
+        }
+        editOnPhone(code, changed, {});
+        if (changed.empty())
+            return;
+        for (const Side origin : {kPhone, kPc})
+            renameOnPhone(origin, changed.front());
+    }
+
+    /// The phone's user gives the contact and the event of number `n` that `origin` made new
+    /// names; they keep their numbers and times. No later round edits that number.
+    void renameOnPhone(Side origin, int n)
+    {
+        const QString family =
+            u"Renamed%1%2"_qs.arg(origin == kPhone ? u"Phone"_qs : u"Pc"_qs).arg(n);
+        const QString subject =
+            u"Renamed %1 meeting %2"_qs.arg(origin == kPhone ? u"phone"_qs : u"PC"_qs).arg(n);
+        const QString contact = contactName(origin, n);
+        const QString event = eventName(origin, n);
+        renameExpected(contact, u"Given "_qs + family);
+        renameExpected(event, subject);
+        m_renamed.insert(n);
+        changeOnPhone(contact, [&](virtualphone::Item& item) {
+            for (virtualphone::Field& field :
+                 std::get<virtualphone::Contact>(item.content).fields) {
+                if (field.subType == phone::field::kLastName)
+                    field.value = family;
+            }
+        });
+        changeOnPhone(event, [&](virtualphone::Item& item) {
+            for (virtualphone::Field& field :
+                 std::get<virtualphone::CalendarEntry>(item.content).fields) {
+                if (field.subType == phone::field::kSubject)
+                    field.value = subject;
+            }
+        });
+    }
+
+    /// Both sides must hold the entry under its new name, with its value, and not the old one.
+    void renameExpected(const QString& old, const QString& renamed)
+    {
+        m_expected[renamed] = m_expected[old];
+        m_expected.erase(old);
+        for (std::set<QString>* own : {&m_phoneOwn, &m_pcOwn}) {
+            if (own->erase(old))
+                own->insert(renamed);
+        }
+    }
+
+    /// The phone's user changes the one item of that name as `change` says.
+    template<typename Change>
+    void changeOnPhone(const QString& name, Change&& change)
+    {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(state);
+        virtualphone::ItemStore store(m_phone.serial());
+        const phone::Code code = store.transact([&] {
+            virtualphone::Editor editor(store, *state);
+            std::map<QString, virtualphone::Item> items = phoneItemsByName(store);
+            const auto found = items.find(name);
+            if (found == items.end())
+                return phone::ESARV_UNKNOWN_ERROR;
+            change(found->second);
+            return editor.replace(found->second.place.number, found->second.content,
+                                  found->second.place.folderId)
+                       ? phone::SARV_OK
+                       : phone::ESARV_UNKNOWN_ERROR;
+        });
+        ASSERT_EQ(code, phone::SARV_OK) << name.toStdString();
     }
 
     void expectChange(RoundEdits& edits, Side side, const QString& name, const QString& value)
@@ -645,6 +754,8 @@ protected:
     int m_entryCount = 0;
     /// The numbers whose entries a user deleted.
     std::set<int> m_gone;
+    /// The numbers whose entries the phone's user renamed: no round edits them again.
+    std::set<int> m_renamed;
 };
 
 } // namespace
@@ -680,6 +791,8 @@ TEST_F(KillRun, TwentyTasksKilledAtRandomMomentsLoseDoubleRevertAndInventNothing
         if (!killed)
             latest[kind] = std::max<qint64>(ended, kEarliestKillMilliseconds + 1);
         expectNothingLostDoubledOrReverted(phoneRound, pcRound, edits);
+        if (killed && kind == 1)
+            editOnPhoneAfterTheKill(round, random);
         const qint64 resumed = taskToItsEnd();
         // The task after a kill afresh compares every entry again: as long as a whole one.
         if (kind == 2)
@@ -940,11 +1053,11 @@ protected:
             editOnPhone(1, {}, {n}, {origin});
             return;
         case EditAfterTheKill::kRenamedOnThePhone:
-        case EditAfterTheKill::kRetoldOnThePhone:
-            renameOnPhone(origin, n, edit == EditAfterTheKill::kRetoldOnThePhone);
+            renameOnPhone(origin, n);
             return;
         case EditAfterTheKill::kChangedOnThePhone:
         case EditAfterTheKill::kChangedOnBothSides:
+        case EditAfterTheKill::kRetoldOnThePhone:
             break;
         }
         expectChange(edits, kPhone, contact, changedNumber(1, origin, n));
@@ -952,67 +1065,8 @@ protected:
         editOnPhone(1, {n}, {}, {origin});
         if (edit == EditAfterTheKill::kChangedOnBothSides)
             moveOnPc(event, changedStart(2, n));
-    }
-
-    /// The phone's user gives the contact and the event of number `n` that `origin` made new
-    /// names, and with `retold` a new number and start as well.
-    void renameOnPhone(Side origin, int n, bool retold)
-    {
-        const QString contact = contactName(origin, n);
-        const QString event = eventName(origin, n);
-        const QString renamed = u"Renamed%1"_qs.arg(n);
-        const QString number = retold ? changedNumber(1, origin, n) : m_expected[contact];
-        const QDateTime start = retold ? changedStart(1, n) : eventStart(n);
-        renameExpected(contact, u"Given "_qs + renamed, number);
-        renameExpected(event, u"Renamed meeting %1"_qs.arg(n), isoTime(start));
-        changeOnPhone(contact, [&](virtualphone::Item& item) {
-            for (virtualphone::Field& field :
-                 std::get<virtualphone::Contact>(item.content).fields) {
-                if (field.subType == phone::field::kLastName)
-                    field.value = renamed;
-                else if (field.text().startsWith(u'+'))
-                    field.value = number;
-            }
-        });
-        changeOnPhone(event, [&](virtualphone::Item& item) {
-            auto& entry = std::get<virtualphone::CalendarEntry>(item.content);
-            for (virtualphone::Field& field : entry.fields) {
-                if (field.subType == phone::field::kSubject)
-                    field.value = u"Renamed meeting %1"_qs.arg(n);
-            }
-            entry.start = phone::toDateRecord(start);
-            entry.end = phone::toDateRecord(start.addSecs(3600));
-        });
-    }
-
-    /// Every side must hold the entry under its new name and value, and not under the old one.
-    void renameExpected(const QString& old, const QString& renamed, const QString& value)
-    {
-        m_expected.erase(old);
-        m_expected[renamed] = value;
-    }
-
-    /// The phone's user changes the one item of that name as `change` says.
-    template<typename Change>
-    void changeOnPhone(const QString& name, Change&& change)
-    {
-        const std::optional<virtualphone::PhoneState> state =
-            virtualphone::loadPhone(m_phone.serial());
-        ASSERT_TRUE(state);
-        virtualphone::ItemStore store(m_phone.serial());
-        const phone::Code code = store.transact([&] {
-            virtualphone::Editor editor(store, *state);
-            std::map<QString, virtualphone::Item> items = phoneItemsByName(store);
-            const auto found = items.find(name);
-            if (found == items.end())
-                return phone::ESARV_UNKNOWN_ERROR;
-            change(found->second);
-            return editor.replace(found->second.place.number, found->second.content,
-                                  found->second.place.folderId)
-                       ? phone::SARV_OK
-                       : phone::ESARV_UNKNOWN_ERROR;
-        });
-        ASSERT_EQ(code, phone::SARV_OK) << name.toStdString();
+        if (edit == EditAfterTheKill::kRetoldOnThePhone)
+            renameOnPhone(origin, n);
     }
 
     void moveOnPc(const QString& event, const QDateTime& start)
