@@ -8,11 +8,11 @@ occurrence N days after the first. `todo DUE` makes a to-do of high priority, no
 in a Windows Calendar file at that moment, starting an hour before; in Outlook, Notes and the
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
-2 normal, 3 low) and `done 1` marks it done today, in every store; in a Windows Calendar file
-`zone NAME` gives the entry the zone of that tz name, keeping its moments. STORE is "ics" (a Windows
-Calendar file), "outlook" (a profile's Calendar folder, beside its Tasks folder), "notes" (a mail
-database's folder) or "organizer" (an Organizer file). Several edits, each a kind and its number
-or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
+2 normal, 3 low), `due N` makes it due N days later and `done 1` marks it done today, in every
+store; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name, keeping
+its moments. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's Calendar folder,
+beside its Tasks folder), "notes" (a mail database's folder) or "organizer" (an Organizer file).
+Several edits, each a kind and its number or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
 tools vmapi, vnotes and vorganizer, found on the PATH, for a new entry, and nothing else of the
 suite."""
 
@@ -66,6 +66,10 @@ def change_ics_todo(todo, kind, value):
     elif kind == 'priority':
         todo.pop('PRIORITY', None)
         todo.add('PRIORITY', ICS_PRIORITIES[value])
+    elif kind == 'due':
+        due = todo.decoded('DUE') + timedelta(days=value)
+        todo.pop('DUE')
+        todo.add('DUE', due)
     elif kind == 'done':
         for name in ('STATUS', 'COMPLETED', 'PERCENT-COMPLETE'):
             todo.pop(name, None)
@@ -98,7 +102,7 @@ def edit_ics(path, summary, kind, value):
         for component in list(event.subcomponents):
             if component.name == 'VALARM':
                 event.subcomponents.remove(component)
-    if kind in ('description', 'priority', 'done'):
+    if kind in ('description', 'priority', 'due', 'done'):
         change_ics_todo(event, kind, value)
     elif kind == 'exception':
         event.add('EXDATE', event.decoded('DTSTART') + timedelta(days=value))
@@ -339,6 +343,11 @@ def change_outlook_task(item, kind, value):
         item.properties[BODY] = value.replace('\n', '\r\n')
     elif kind == 'priority':
         item.properties[IMPORTANCE] = OUTLOOK_IMPORTANCE[value]
+    elif kind == 'due':
+        due = datetime.fromisoformat(item.get(TASK_DUE, '0040')[:10]).date()
+        due += timedelta(days=value)
+        item.set(TASK_DUE, '0040', outlook_day(due))
+        item.set(COMMON_END, '0040', outlook_time(local_midnight(due)))
     elif kind == 'done':
         item.set(TASK_DONE, '000B', True)
         item.set(TASK_STATUS, '0003', COMPLETE)
@@ -467,6 +476,11 @@ def change_notes_task(note, kind, value):
         note['items'].append(notes_rich_text('Body', value))
     elif kind == 'priority':
         set_notes_item(note, 'Importance', 'text', str(value))
+    elif kind == 'due':
+        due = notes_moment(notes_item(note, 'DueDateTime')['value'][0]).astimezone().date()
+        due += timedelta(days=value)
+        set_notes_item(note, 'DueDateTime', 'timelist', [notes_day(due)])
+        set_notes_item(note, 'DueDate', 'time', notes_day(due))
     elif kind == 'done':
         set_notes_item(note, 'COMPLETEDDATETIME', 'time', notes_time(now()))
         for name, state in (('DueState', 9), ('AssignState', 9)):
@@ -694,6 +708,9 @@ def change_organizer_task(record, summary, kind, value):
         fields[ORGANIZER_TITLE] = {'text': organizer_title(summary, value)}
     elif kind == 'priority':
         fields[ORGANIZER_PRIORITY] = {'number': value - 1}
+    elif kind == 'due':
+        due = datetime.strptime(fields[ORGANIZER_LAST]['date'], ORGANIZER_TIME)
+        fields[ORGANIZER_LAST] = {'date': organizer_day(due + timedelta(days=value))}
     elif kind == 'done':
         fields[ORGANIZER_DONE_ON] = {'date': organizer_day(datetime.now().date())}
         fields[ORGANIZER_STATE] = {'number': DONE}
@@ -762,7 +779,7 @@ def edit(store, path, summary, kind, value):
 
 
 # The edits of a to-do of every store.
-TODO_EDITS = ('todo', 'description', 'priority', 'done')
+TODO_EDITS = ('todo', 'description', 'priority', 'due', 'done')
 
 
 def main():

@@ -97,8 +97,8 @@ struct Timing
 
 /// An edit of the PC's calendar as edit.py makes it: "new", "alarm" and "no-alarm" in every
 /// store, "weekly", "count" and "exception" in a Windows Calendar file, Outlook and Notes (of a
-/// to-do only in a Windows Calendar file), "todo", "priority", "done" and "description" (the
-/// store's own text, below) in every store, and its number.
+/// to-do only in a Windows Calendar file), "todo", "priority", "due", "done" and "description"
+/// (the store's own text, below) in every store, and its number.
 struct PcEdit
 {
     const char* kind;
@@ -113,7 +113,7 @@ struct Case
     /// and two weeks after, all on the phone's clock, UTC. Empty for an entry made on the PC.
     const char* first;
     /// The same lines after the phone's user changed them; of a to-do, the lines that the
-    /// phone's user changed in it.
+    /// phone's user changed in it, "%6" the moment a day after it was due, UTC.
     std::optional<const char*> onThePhone;
     std::optional<PcEdit> onThePc;
     Timing phoneWins;
@@ -168,6 +168,30 @@ const Case kTodoCases[] = {
      std::nullopt,
      false,
      kPcDoneTodo},
+    {"To-do made on the PC due a day later on the phone",
+     "",
+     "DUE:%6\r\n",
+     {},
+     {-1, {1}},
+     std::nullopt,
+     false,
+     kPcTodo},
+    {"To-do made on the PC due a day later on the PC",
+     "",
+     std::nullopt,
+     PcEdit{"due", 1},
+     {-1, {1}},
+     std::nullopt,
+     false,
+     kPcTodo},
+    {"To-do made on the PC due later on both sides",
+     "",
+     "DUE:%6\r\n",
+     PcEdit{"due", 2},
+     {-1, {1}},
+     Timing{-1, {2}},
+     false,
+     kPcTodo},
     {"To-do made on the PC made less urgent on the PC",
      "",
      std::nullopt,
@@ -550,8 +574,8 @@ protected:
     /// records of their own.
     bool storeTakes(const PcEdit& edit, const Case& entry, bool making = false) const
     {
-        static const char* const kInEveryStore[] = {"new", "todo", "description", "priority",
-                                                    "done"};
+        static const char* const kInEveryStore[] = {"new",      "todo", "description",
+                                                    "priority", "due",  "done"};
         const Store store = GetParam().store;
         if (std::ranges::any_of(kInEveryStore,
                                 [&](const char* kind) { return qstrcmp(edit.kind, kind) == 0; }))
@@ -602,6 +626,13 @@ protected:
                                                      + "END:VCALENDAR\r\n");
     }
 
+    /// A to-do's lines of the phone, the day after it was due in place of "%6".
+    QByteArray todoLines(const Case& entry, const char* lines) const
+    {
+        const QDateTime later = dueIn(GetParam().store, startOf(indexOf(&entry)).addDays(1));
+        return QByteArray(lines).replace("%6", utcText(later).toLatin1());
+    }
+
     /// The to-do as the phone sends it.
     QByteArray exportedTodo(const Case& entry) const
     {
@@ -622,7 +653,7 @@ protected:
             if (value[u"subject"_qs].toString() != QString::fromUtf8(entry.title))
                 continue;
             const QByteArray item = isTodo(entry)
-                                        ? withLines(exportedTodo(entry), lines)
+                                        ? withLines(exportedTodo(entry), todoLines(entry, lines))
                                         : "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
                                               + phoneEvent(entry, indexOf(&entry), lines)
                                               + "END:VEVENT\r\nEND:VCALENDAR\r\n";
