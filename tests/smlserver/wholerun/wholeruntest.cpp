@@ -735,7 +735,18 @@ TEST_P(WholeRun, AStoreThatCannotBeReadFailsTheRunAndNeverReadsAsEmpty)
     EXPECT_EQ(pcNames(), both);
 }
 
-TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithNoWarningAboutThePhone)
+/// The warnings of the run's log, each as "title: text".
+QStringList warningsOf(const support::RecordingSink& sink)
+{
+    QStringList warnings;
+    for (const support::LogRecord& record : sink.log) {
+        if (record.type == kLogWrn)
+            warnings << record.title + u": "_qs + record.text;
+    }
+    return warnings;
+}
+
+TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithOneWarningThatNamesIt)
 {
     // The phone takes the package that ends the session, or will not take it, as a phone may
     // once it hears that the run failed. The PC's store is written before the session's end goes
@@ -755,31 +766,29 @@ TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithNoWarningAboutThePhone)
         ASSERT_EQ(full.results.size(), 2u);
         EXPECT_LT(full.results[0], 0);
 
-        // The store reports its full disk itself, this one through the synchronizer, which names
-        // it; the run adds only that it did not finish, and nothing about the phone, which was
-        // there all along.
-        QStringList warnings;
-        for (const support::LogRecord& record : m_sink->log) {
-            if (record.type == kLogWrn)
-                warnings << record.title + u": "_qs + record.text;
-        }
+        // The store's full disk is named, this time by the synchronizer; one fault is one
+        // warning, with nothing about the phone, which was there all along.
         EXPECT_EQ(
-            warnings,
-            (QStringList{u"Synchronisation error: MEMB failed while writing: the disk is full."_qs,
-                         u"Synchronisation error: The synchronisation did not finish."_qs}))
-            << warnings.join(u" / "_qs).toStdString();
+            warningsOf(*m_sink.get()),
+            QStringList{u"Synchronisation error: MEMB failed while writing: the disk is full."_qs});
     }
 }
 
-/// The warnings of the run's log, each as "title: text".
-QStringList warningsOf(const support::RecordingSink& sink)
+TEST_P(WholeRun, ARunThatFailsWithoutANameIsToldAsNotFinished)
 {
-    QStringList warnings;
-    for (const support::LogRecord& record : sink.log) {
-        if (record.type == kLogWrn)
-            warnings << record.title + u": "_qs + record.text;
-    }
-    return warnings;
+    // A synchronizer that cannot be made says nothing of itself.
+    m_phone.seed(1);
+    const platform::Registry user = platform::Registry::user();
+    const QString progId = u"Software\\Classes\\Kavrel.Quenlo.Synch.ISynch2"_qs;
+    user.setValue(progId + u"\\CLSID"_qs, {}, u"{5D1E0B7A-0000-4000-8000-00000000DEAD}"_qs);
+    m_sink->log.clear();
+    const TaskRun failed = run();
+    user.removeKey(progId);
+
+    ASSERT_EQ(failed.results.size(), 2u);
+    EXPECT_LT(failed.results[0], 0);
+    EXPECT_EQ(warningsOf(*m_sink.get()),
+              QStringList{u"Synchronisation error: The synchronisation did not finish."_qs});
 }
 
 TEST_P(WholeRun, ARefreshFromThePhoneIsRefusedNamingTheStoreAndWhatToDoAndChangesNeitherSide)

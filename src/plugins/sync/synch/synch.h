@@ -6,7 +6,6 @@
 #include "sync/synch/shadow/shadow.h"
 #include "sync/synch/shadow/timeindex.h"
 #include "synchapp.h"
-#include "watchedsink.h"
 
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
@@ -14,6 +13,7 @@
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/progress/watchedsink.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/timing/functiontimer.h"
 #include "syncmodel/vobject/stream.h"
@@ -226,7 +226,7 @@ private:
     std::int32_t m_saveFailure = 0;
     /// Whether the log names the engine call that failed first in this run.
     bool m_failureNamed = false;
-    platform::ComponentPtr<CWatchedSink> m_watchedSink{new CWatchedSink};
+    platform::ComponentPtr<syncmodel::CWatchedSink> m_watchedSink{new syncmodel::CWatchedSink};
     bool m_bShadowRead = false;
     std::unique_ptr<CShadow> m_pShadow;
     /// By side, the data types whose store may lack what an earlier run wrote to it.

@@ -14,6 +14,7 @@
 #include "syncapi/synch2.h"
 
 #include "syncmodel/progress/progressonthread.h"
+#include "syncmodel/progress/watchedsink.h"
 
 namespace duzezudaruzi {
 namespace {
@@ -40,8 +41,12 @@ void CEventDispatcher::SetEngineError(std::int32_t result, int textString, IProg
     CSMLEngineSession* session = m_engine->GetEngineSession();
     session->m_hrSynchResult = result;
     session->m_bSynchFailed = 1;
-    if (CSMLControllerHelper* reporter = m_engine->GetHelper())
-        reporter->HelperReportIds(sink, kStringErrorTitle, textString, kLogWrn, true, 0, result);
+    CSMLControllerHelper* reporter = m_engine->GetHelper();
+    // A failure that the part that failed has named, such as a store whose disk is full, is told
+    // once: that it did not finish adds nothing. A cancel is told whatever came before it.
+    if (!reporter || (result < 0 && reporter->HasReported()))
+        return;
+    reporter->HelperReportIds(sink, kStringErrorTitle, textString, kLogWrn, true, 0, result);
 }
 
 void CEventDispatcher::RunSyncMLWorker(platform::ComponentPtr<IProgress3> sink)
@@ -57,18 +62,24 @@ void CEventDispatcher::RunSyncMLWorker(platform::ComponentPtr<IProgress3> sink)
     session->m_wSynchState = kSynchRunning;
 
     if (session->m_bSetupFileFound) {
+        // Outlives the synchronizer, which hands it to the engines.
+        platform::ComponentPtr<syncmodel::CWatchedSink> watched(new syncmodel::CWatchedSink);
+        watched->setTarget(sink.get());
         std::int32_t result = syncmodel::E_FAIL;
         auto synchronizer = createSynchronizer2(result);
         if (synchronizer) {
             result = synchronizer->Init2(session->m_strSetupPath,
                                          std::int32_t(WindowHandle().value()), application.get());
             if (result >= 0)
-                result = synchronizer->Synchronise2(0, sink.get());
+                result = synchronizer->Synchronise2(0, watched.get());
             synchronizer->Term2();
         }
+        if (CSMLControllerHelper* reporter = m_engine->GetHelper();
+            reporter && watched->failureLogged())
+            reporter->SetReported();
         if (result < 0) {
-            // The phone was there all along: the run itself failed, and what made it fail was
-            // told by the part that failed, such as a store whose disk is full.
+            // The phone was there all along: the run itself failed, and the part that failed
+            // may have said why.
             SetEngineError(result, kStringRunIncomplete, sink.get());
         } else if (result == kSynchCancelChosen) {
             const bool hasText = module().hasString(kStringRunCancelled);

@@ -51,8 +51,11 @@ void CSMLControllerHelper::HelperReport(IProgress3* sink, const QString& title, 
 {
     syncmodel::ISynchProgress3 progress(module().abortClock());
     progress.AttachDispatch(sink, false);
-    if (sink && writesType(type))
+    if (sink && writesType(type)) {
         progress.LogEx(type, flag ? 1 : 0, 0, code, title, text, detail);
+        if (type == kLogWrn)
+            SetReported();
+    }
     CSynchTransportDriver* transport = m_pController ? m_pController->GetTransport() : nullptr;
     if (sink && transport) {
         const QString diagnostic = transport->GetLastErrorText();

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 namespace duzezudaruzi {
@@ -18,6 +19,7 @@ class CSMLController;
 /// Writes what the server engine reports into the task's log through the progress sink:
 /// warnings and errors with their problem codes, information texts and a copy of each package.
 /// After each warning or error it copies the transport's pending diagnostic text into the log.
+/// It remembers whether the task has told a warning yet, so that a failure is told once.
 class KAVREL_EXPORT CSMLControllerHelper
 {
 public:
@@ -25,6 +27,12 @@ public:
     virtual ~CSMLControllerHelper();
 
     void SetController(CSMLController* controller) { m_pController = controller; }
+
+    /// Whether a warning or error of the task was written: one of the engine's own, or one that
+    /// another part of the task logged and told of with `SetReported`. Read and set from the
+    /// task's thread and from the synchronizer's worker.
+    bool HasReported() const { return m_bReported; }
+    void SetReported() { m_bReported = true; }
 
     /// One record through the given sink (types 0 to 8, 11, 12 and 14), then the transport's
     /// diagnostic text.
@@ -47,6 +55,7 @@ public:
 
 private:
     CSMLController* m_pController = nullptr;
+    std::atomic<bool> m_bReported = false;
 };
 
 /// "Incoming - Package One" and its kin; empty for a number above 7.

@@ -2,13 +2,16 @@
 
 #include "syncmodel/progress/progressrelay.h"
 
-namespace synch {
+#include "platform/export.h"
 
-/// The run's progress sink as the engines get it: every call goes on to the sink, and it
-/// remembers whether anybody logged a failure, so that the synchronizer names a failed call only
-/// where its engine said nothing of it. Like the sink handed to the synchronizer, the target is
-/// not held; without one, calls do nothing and answer 0.
-class CWatchedSink final : public syncmodel::CProgressRelay
+namespace syncmodel {
+
+/// A run's progress sink as those who report to it get it: every call goes on to the sink, and it
+/// remembers whether anybody logged a failure, so that a failure is named once, by whoever knew
+/// it first: the synchronizer names a failed call only where its engine said nothing of it, and
+/// the sync control server tells that the run did not finish only where nobody named why. The
+/// target is not held; without one, calls do nothing and answer 0.
+class KAVREL_EXPORT CWatchedSink final : public CProgressRelay
 {
 public:
     void setTarget(IProgress3* sink);
@@ -28,4 +31,4 @@ private:
     bool m_failureLogged = false;
 };
 
-} // namespace synch
+} // namespace syncmodel

@@ -1,8 +1,8 @@
-#include "watchedsink.h"
+#include "syncmodel/progress/watchedsink.h"
 
 #include "syncapi/logtypes.h"
 
-namespace synch {
+namespace syncmodel {
 
 void CWatchedSink::setTarget(IProgress3* sink)
 {
@@ -24,4 +24,4 @@ platform::Variant CWatchedSink::Relay(ProgressMember member,
     return RelayTo(m_sink, member, arguments);
 }
 
-} // namespace synch
+} // namespace syncmodel
