@@ -40,4 +40,9 @@ bool pressKeysIn(const QString& window, const QString& keys)
     return ready && !gone && run("xdotool", {"key", keys}).exitCode == 0;
 }
 
+bool pressKeysIfFocused(const QString& window, const QString& keys)
+{
+    return isFocusedAndActive(window) && run("xdotool", {"key", keys}).exitCode == 0;
+}
+
 } // namespace support

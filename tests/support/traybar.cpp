@@ -13,9 +13,7 @@ constexpr int kLargestIcon = 48;
 
 QStringList windowsOfClass(const QString& windowClass)
 {
-    return QString::fromUtf8(
-               run("xdotool", {"search", "--onlyvisible", "--class", windowClass}).output)
-        .split(u'\n', Qt::SkipEmptyParts);
+    return searchWindows({u"--class"_qs, windowClass});
 }
 
 } // namespace

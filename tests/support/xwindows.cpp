@@ -31,11 +31,25 @@ QStringList lines(const QByteArray& output)
     return QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
 }
 
+/// Windows come and go only so fast: a few searches in a row are not all cut short.
+constexpr int kSearchAttempts = 20;
+
 } // namespace
+
+QStringList searchWindows(const QStringList& criteria)
+{
+    Finished search;
+    for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
+        search = run("xdotool", QStringList{"search", "--onlyvisible"} + criteria);
+        if (!search.errors.contains("X Error"))
+            break;
+    }
+    return lines(search.output);
+}
 
 QStringList windowsNamed(const QString& title)
 {
-    return lines(run("xdotool", {"search", "--onlyvisible", "--name", exactly(title)}).output);
+    return searchWindows({"--name", exactly(title)});
 }
 
 QString windowName(const QString& window)
@@ -125,8 +139,7 @@ QString waitForMenuOf(const QString& window, std::chrono::milliseconds deadline)
     QString found;
     const bool shown = waitUntil(
         [&] {
-            const QStringList windows = lines(
-                run("xdotool", {"search", "--onlyvisible", "--pid", program.trimmed()}).output);
+            const QStringList windows = searchWindows({"--pid", program.trimmed()});
             const auto menu = std::ranges::find_if(windows, isMenu);
             if (menu == windows.end())
                 return false;
@@ -144,8 +157,7 @@ QString activeWindow()
 
 bool isShown(const QString& window)
 {
-    return lines(run("xdotool", {"search", "--onlyvisible", "--name", "."}).output)
-        .contains(window);
+    return searchWindows({"--name", "."}).contains(window);
 }
 
 bool waitUntilGone(const QString& window)

@@ -12,6 +12,11 @@ namespace support {
 /// What a user sees of the programs on the test's X screen, and the keys that a user presses
 /// there, through xdotool. Windows are X window ids, as xdotool prints them.
 
+/// The visible windows that xdotool's search finds with the criteria ("--name", "^Title$"), in the
+/// window manager's order. A window destroyed while the search looks at it ends that search with
+/// an X error and a part of the list; such a search is made again.
+QStringList searchWindows(const QStringList& criteria);
+
 /// The visible windows whose title is exactly `title`, in the window manager's order.
 QStringList windowsNamed(const QString& title);
 

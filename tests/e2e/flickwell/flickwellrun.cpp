@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/resolver.h"
 #include "support/files.h"
+#include "support/keys.h"
 #include "support/media.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
@@ -15,6 +16,8 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,33 +87,44 @@ protected:
     [[nodiscard]] static bool acceptMessage(const QString& mainWindow)
     {
         const QString message = support::waitForAnotherWindow(kTitle, {mainWindow});
-        return !message.isEmpty() && acceptNotice(message);
+        return !message.isEmpty() && pressKeys(message, {"Return"})
+               && support::waitUntilGone(message);
     }
 
     /// Runs until `done`, answering with the default button the notices that the program shows on
     /// the way, such as the one about converting before the first transfer. Where notices lie one
     /// over another, the one in front takes the key, as it does for a user: a box behind it waits
-    /// until it has gone.
+    /// until it has gone. A second box may open over the first at any moment, even as its key is
+    /// pressed, so each look at the screen presses Return at most once, in the box that holds the
+    /// focus then, and no box is pressed twice until one has gone.
     [[nodiscard]] bool waitAcceptingNotices(const QString& mainWindow,
                                             const std::function<bool()>& done) const
     {
+        QStringList shown;
+        QStringList pressed;
         return waitUntil([&] {
             QStringList notices = support::windowsNamed(kTitle);
             notices.removeAll(mainWindow);
+            const qsizetype gone = goneSince(shown, notices);
+            answered += int(gone);
+            if (gone > 0)
+                pressed.clear();
+            shown = notices;
             if (notices.isEmpty())
                 return done();
             const QString front = support::activeWindow();
-            if (notices.contains(front) && acceptNotice(front))
-                ++answered;
+            if (notices.contains(front) && !pressed.contains(front)
+                && support::pressKeysIfFocused(front, "Return"))
+                pressed << front;
             return false;
         });
     }
 
-    /// Each notice once: a box whose key was taken is given the time to go before the windows
-    /// are looked at again.
-    [[nodiscard]] static bool acceptNotice(const QString& notice)
+    /// How many of the windows shown before are no longer.
+    static qsizetype goneSince(const QStringList& before, const QStringList& now)
     {
-        return pressKeys(notice, {"Return"}) && support::waitUntilGone(notice);
+        return std::ranges::count_if(before,
+                                     [&](const QString& window) { return !now.contains(window); });
     }
 
     /// Through the first-run wizard with its defaults, a collection in the videos folder and the
