@@ -671,6 +671,80 @@ TEST_P(PhoneWholeRun, RepeatsOfThePcThatEndReachThePhoneWithTheirEndAndStayInLat
     EXPECT_EQ(support::readFile(calendar), calendarBefore);
 }
 
+/// The start and end of the calendar file's events of `summaries`, as python3-icalendar reads them.
+std::map<std::string, std::string> icsTimes(const QString& calendar, const QStringList& summaries)
+{
+    const Finished finished =
+        runPython(u"import sys, icalendar\n"
+                  "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                  "for e in cal.walk('VEVENT'):\n"
+                  "    end = e.get('DTEND').dt if e.get('DTEND') else e.get('DTSTART').dt + "
+                  "e.get('DURATION').dt\n"
+                  "    print(str(e.get('SUMMARY')) + '|' + e.get('DTSTART').dt.isoformat() + '/' + "
+                  "end.isoformat())\n"_qs,
+                  {calendar});
+    EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
+    std::map<std::string, std::string> times;
+    for (const QString& line :
+         QString::fromUtf8(finished.output).split(u'\n', Qt::SkipEmptyParts)) {
+        if (summaries.contains(line.section(u'|', 0, 0)))
+            times[line.section(u'|', 0, 0).toStdString()] = line.section(u'|', 1).toStdString();
+    }
+    return times;
+}
+
+TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnEndThere)
+{
+    const struct
+    {
+        const char* summary;
+        const char* start;
+        const char* end;
+        /// The end that the phone holds through each server: the calendar server keeps none of
+        /// its own and gives a meeting half an hour; the item server ends one on its start's day.
+        /// A day-long event is a memo there, whose day the phone shows as its own.
+        const char* phoneEnd;
+        const char* itemPhoneEnd;
+    } events[] = {
+        {"One hour", ":20270111T100000Z", ":20270111T110000Z", "2027-01-11T10:30:00Z",
+         "2027-01-11T11:00:00Z"},
+        {"Two hours and a quarter", ":20270112T091500Z", ":20270112T113000Z",
+         "2027-01-12T09:45:00Z", "2027-01-12T11:30:00Z"},
+        {"All day", ";VALUE=DATE:20270113", ";VALUE=DATE:20270114", "2027-01-14T00:00:00",
+         "2027-01-13T12:00:00"},
+        {"No time at all", ":20270114T120000Z", ":20270114T120000Z", "2027-01-14T12:30:00Z",
+         "2027-01-14T12:00:00Z"},
+        {"Past midnight", ":20270115T230000Z", ":20270116T010000Z", "2027-01-15T23:30:00Z",
+         "2027-01-15T23:59:00Z"},
+    };
+    QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n";
+    QStringList summaries;
+    for (const auto& each : events) {
+        summaries << QString::fromLatin1(each.summary);
+        file += QByteArray("BEGIN:VEVENT\r\nUID:") + each.summary + "\r\nDTSTAMP:20270101T000000Z"
+                + "\r\nSUMMARY:" + each.summary + "\r\nDTSTART" + each.start + "\r\nDTEND"
+                + each.end + "\r\nEND:VEVENT\r\n";
+    }
+    support::writeFile(calendar, file + "END:VCALENDAR\r\n");
+    const std::map<std::string, std::string> before = icsTimes(calendar, summaries);
+    ASSERT_EQ(before.size(), std::size(events));
+    ASSERT_EQ(synchronise(), 0);
+
+    std::map<QString, QString> phoneEnds;
+    for (const QJsonValue entry : device.dump(u"calendar"_qs))
+        phoneEnds[entry[u"subject"].toString()] = entry[u"end"].toString();
+    for (const auto& each : events) {
+        SCOPED_TRACE(each.summary);
+        const QString summary = QString::fromLatin1(each.summary);
+        ASSERT_TRUE(phoneEnds.contains(summary));
+        EXPECT_EQ(phoneEnds.at(summary).toStdString(),
+                  GetParam() == 0 ? each.phoneEnd : each.itemPhoneEnd);
+    }
+    EXPECT_EQ(icsTimes(calendar, summaries), before);
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(icsTimes(calendar, summaries), before);
+}
+
 /// The to-dos of the phone, each as its text, due time and done status, sorted.
 QStringList phoneTodos()
 {
