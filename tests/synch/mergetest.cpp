@@ -21,6 +21,7 @@ constexpr int kPhoneSide = 0;
 
 struct Line
 {
+    /// The name with its parameters, as in "TEL;CELL".
     QString name;
     QString value;
     /// Common-list index (first instance), or -1 for a property without map data.
@@ -32,7 +33,8 @@ std::unique_ptr<CvData> dataOf(std::initializer_list<Line> lines)
 {
     auto data = std::make_unique<CvData>(kVCard);
     for (const Line& line : lines) {
-        auto property = std::make_unique<CvProperty>(line.name, QString(), line.value);
+        auto property = std::make_unique<CvProperty>(line.name.section(u';', 0, 0),
+                                                     line.name.section(u';', 1), line.value);
         if (line.mapIndex >= 0)
             property->SetLink(std::make_unique<CMapData>(std::uint16_t(line.mapIndex), 1));
         property->SetNumber(line.valued ? 1 : 0);
@@ -141,4 +143,18 @@ TEST_F(MergeTest, AFieldLevelWriteListsOnlyUnmappedPropertiesThatCarryAValue)
 
     EXPECT_EQ(write(request), "N:Doe;Jane\r\n");
     EXPECT_EQ(namesOf(unmapped), QStringList{u"X-SPOUSE:Jim"_qs});
+}
+
+TEST_F(MergeTest, AnUpdateGivesTheNewValueToTheLineThatTheReceiverHoldsRatherThanToItsRemoval)
+{
+    // The receiver last gave its number as TEL;TYPE=CELL, where the run before knew TEL;CELL: its
+    // copy holds the old form emptied beside the line that it holds now.
+    auto copy = dataOf({{u"N"_qs, u"Doe;Jane"_qs},
+                        {u"TEL;CELL"_qs, QString()},
+                        {u"TEL;TYPE=CELL"_qs, u"+358401"_qs}});
+    auto data = dataOf({{u"N"_qs, u"Doe;Jane"_qs}, {u"TEL;CELL"_qs, u"+358402"_qs, -1, true}});
+    MergeRequest request;
+    request.data = data.get();
+    request.targetCopy = copy.get();
+    EXPECT_EQ(write(request), "N:Doe;Jane\r\nTEL;CELL:\r\nTEL;TYPE=CELL:+358402\r\n");
 }

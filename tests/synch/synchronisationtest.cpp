@@ -273,6 +273,62 @@ TEST_F(SynchronisationTest, ANumberChangedAlikeOnBothSidesInOtherFormsIsNoConfli
     EXPECT_EQ(cards(u"MEMA"_qs), "N:Doe;Jane|TEL;TYPE=CELL:222");
 }
 
+TEST_F(SynchronisationTest,
+       APropertyChangedOnBothSidesInItsTwoTypeFormsIsAConflictThatTheModeDecides)
+{
+    // One side writes a property's types as a "TYPE=" list, the other as bare tokens: the two are
+    // one property, so the side that the mode names wins, and the other side's value is replaced
+    // rather than kept beside it.
+    struct Case
+    {
+        QString head0;
+        QString head1;
+        QString value;
+    };
+    const auto holding = [](const QStringList& lines, const QString& name) {
+        QStringList found;
+        for (const QString& line : lines) {
+            if (line.startsWith(name + u';') || line.startsWith(name + u':'))
+                found << line.section(u':', 1);
+        }
+        return found.join(u',').toStdString();
+    };
+    for (const Case& test : {Case{u"TEL;TYPE=CELL"_qs, u"TEL;CELL"_qs, u"+358401"_qs},
+                             Case{u"TEL;CELL"_qs, u"TEL;TYPE=CELL"_qs, u"+358401"_qs},
+                             Case{u"TEL;TYPE=CELL,VOICE"_qs, u"TEL;voice;cell"_qs, u"+358401"_qs},
+                             Case{u"EMAIL;TYPE=INTERNET"_qs, u"EMAIL;INTERNET"_qs, u"a@b.fi"_qs},
+                             Case{u"EMAIL;INTERNET"_qs, u"EMAIL;TYPE=INTERNET"_qs, u"a@b.fi"_qs},
+                             Case{u"ADR;TYPE=HOME"_qs, u"ADR;HOME"_qs, u";;Katu 1;Oulu"_qs},
+                             Case{u"ADR;HOME"_qs, u"ADR;TYPE=HOME"_qs, u";;Katu 1;Oulu"_qs}}) {
+        for (const std::uint16_t mode : {0, 1}) {
+            SetUp();
+            const std::string trace = (test.head0 + u" / "_qs + test.head1).toStdString() + " mode "
+                                      + std::to_string(mode);
+            SCOPED_TRACE(trace);
+            const QString name = test.head0.section(u';', 0, 0);
+            writeProfile([&](CSynchSetup& setup) {
+                contactsOnly(setup);
+                setup.SetDataConflictMode(syncmodel::kContacts, mode);
+            });
+            engine(u"MEMA"_qs).store = {
+                {u"a1"_qs, {u"N:Doe;Jane"_qs, test.head0 + u':' + test.value + u'0'}}};
+            ASSERT_EQ(run(), 0);
+            engine(u"MEMA"_qs).store.begin()->second = {u"N:Doe;Jane"_qs,
+                                                        test.head0 + u':' + test.value + u'1'};
+            engine(u"MEMB"_qs).store.begin()->second = {u"N:Doe;Jane"_qs,
+                                                        test.head1 + u':' + test.value + u'2'};
+            ASSERT_EQ(run(), 0);
+            const std::string winner = (test.value + QString::number(mode + 1)).toStdString();
+            EXPECT_EQ(holding(engine(u"MEMA"_qs).store.begin()->second, name), winner);
+            EXPECT_EQ(holding(engine(u"MEMB"_qs).store.begin()->second, name), winner);
+            EXPECT_EQ(m_lastSink->logged(kLogCon), 1);
+            ASSERT_EQ(run(), 0);
+            EXPECT_EQ(m_lastSink->logged(kLogCon), 0);
+            EXPECT_EQ(holding(engine(u"MEMA"_qs).store.begin()->second, name), winner);
+        }
+    }
+}
+
 TEST_F(SynchronisationTest, DeletingMostOfOneSideIsAskedAbout)
 {
     ASSERT_NO_FATAL_FAILURE(syncTenContacts());

@@ -6,7 +6,9 @@
 
 #include "platform/componentfactory.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace smlservertest {
 
@@ -42,6 +44,16 @@ bool editSyncMLSettings(const QString& path,
                        && synch->WriteSetup() == 0;
     synch->Term();
     return saved;
+}
+
+bool forgetClientAnchors(const QString& path, std::initializer_list<int> stores)
+{
+    return editSyncMLSettings(path, [stores](syncmodel::CSyncMLSetup& syncml) {
+        for (const int store : stores) {
+            auto& anchor = syncml.editBlock().clientDataStore[store].clientAnchor;
+            std::fill(std::begin(anchor), std::end(anchor), u'\0');
+        }
+    });
 }
 
 bool editSynchSettings(const QString& path,

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace smlservertest {
 
@@ -20,5 +21,9 @@ bool editSynchSettings(const QString& path,
 /// The profile's SyncML settings, changed by `edit` and committed.
 bool editSyncMLSettings(const QString& path,
                         const std::function<void(syncmodel::CSyncMLSetup&)>& edit);
+/// The client anchors of the SyncML stores of those places forgotten, as by a PC that lost them:
+/// the next task of each store compares every item of both sides. False when the profile could
+/// not be written.
+bool forgetClientAnchors(const QString& path, std::initializer_list<int> stores);
 
 } // namespace smlservertest

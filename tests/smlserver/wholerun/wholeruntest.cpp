@@ -16,6 +16,7 @@
 #include "syncmodel/setup/synchsetup.h"
 
 #include "phone/api/contacts.h"
+#include "support/phone/phoneedits.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -205,14 +206,7 @@ protected:
     }
 
     /// The PC forgets the anchor of the contacts that the phone will name.
-    void loseTheAnchor() const
-    {
-        ASSERT_TRUE(
-            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
-                auto& anchor = syncml.editBlock().clientDataStore[0].clientAnchor;
-                std::fill(std::begin(anchor), std::end(anchor), u'\0');
-            }));
-    }
+    void loseTheAnchor() const { ASSERT_TRUE(smlservertest::forgetClientAnchors(m_profile, {0})); }
 
     void syncTwiceLosingTheAnchor();
     void syncACardWithANote();
@@ -296,15 +290,7 @@ protected:
     /// Changes the phone's contacts as its own programs would.
     void onPhone(const std::function<bool(virtualphone::ItemStore&, virtualphone::Editor&)>& change)
     {
-        const std::optional<virtualphone::PhoneState> state =
-            virtualphone::loadPhone(m_phone.serial());
-        ASSERT_TRUE(state);
-        virtualphone::ItemStore store(m_phone.serial());
-        const phone::Code code = store.transact([&] {
-            virtualphone::Editor editor(store, *state);
-            return change(store, editor) ? phone::SARV_OK : phone::ESARV_UNKNOWN_ERROR;
-        });
-        ASSERT_EQ(code, phone::SARV_OK);
+        support::editAsThePhone(m_phone.serial(), change);
     }
 
     /// The codes of the phone's Alerts for its stores.

@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QTime>
 
+#include <utility>
+
 using namespace syncmodel;
 
 namespace synch {
@@ -240,17 +242,35 @@ std::unique_ptr<CvProperty> renamedAs(const CvProperty& target, const CvProperty
     return renamed;
 }
 
-/// Whether the list holds a property of that name with the same parameters, transfer tokens
-/// aside, where PropertyEquals also takes a "TYPE=" list for its bare tokens.
+/// Whether the list holds a value of that name with the same parameters, transfer tokens aside,
+/// where PropertyEquals also takes a "TYPE=" list for its bare tokens. An emptied line is the
+/// removal of one that the side no longer holds.
 bool holdsInTheSameForm(const CvPropertyArray& list, const CvProperty& property)
 {
     const QString parameters = StripTransferParameters(property);
     for (const auto& candidate : list) {
-        if (candidate->GetName() == property.GetName()
+        if (candidate->GetName() == property.GetName() && !candidate->GetValue().isEmpty()
             && StripTransferParameters(*candidate) == parameters)
             return true;
     }
     return false;
+}
+
+/// The line of the list that is `property`, in whichever form the list gives it, one that holds a
+/// value first: an emptied line is the removal of one that the side no longer holds, and a value
+/// given to it would stand beside the line that the side holds now.
+const CvProperty* heldLine(const CvPropertyArray& list, const CvProperty& property)
+{
+    for (const auto& candidate : list) {
+        if (!candidate->GetValue().isEmpty() && PropertyEquals(*candidate, property))
+            return candidate.get();
+    }
+    return firstEqual(list, property, false);
+}
+
+CvProperty* heldLine(CvPropertyArray& list, const CvProperty& property)
+{
+    return const_cast<CvProperty*>(heldLine(std::as_const(list), property));
 }
 
 /// The request's properties, each that the receiving side holds in another form under the name
@@ -263,7 +283,7 @@ std::unique_ptr<CvData> inTheReceiversForms(const CvData& data, const CvData& ta
         const CvProperty& property = *data.GetAt(index);
         const CvProperty* held = holdsInTheSameForm(target.Properties(), property)
                                      ? nullptr
-                                     : firstEqual(target.Properties(), property, false);
+                                     : heldLine(target.Properties(), property);
         named->AddProperty(held ? renamedAs(*held, property) : property.Clone());
     }
     named->UpdateHash();
@@ -318,7 +338,7 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
     }
     for (int index = 0; index < request.data->GetCount(); ++index) {
         const CvProperty& property = *request.data->GetAt(index);
-        CvProperty* present = firstEqual(list.Properties(), property);
+        CvProperty* present = heldLine(list.Properties(), property);
         if (property.GetName() == u"X-VOSSA-PARENT-UID") {
             if (!present)
                 list.AddProperty(std::make_unique<CvProperty>(

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <vector>
 
 using namespace syncmodel;
 
@@ -102,6 +103,14 @@ void markAllUnchanged(CEntry& entry)
     data->UpdateHash();
 }
 
+/// The parameters that tell a property's values apart, in one form whichever a side writes, so
+/// that TEL;TYPE=CELL,VOICE and TEL;cell name one number.
+QString conflictKey(const CvProperty& property)
+{
+    const QString split = ParametersInOneForm(GetComparableParameters(property));
+    return GetComparableParameters(CvProperty(property.GetName(), split));
+}
+
 bool sameForConflict(const CvProperty& a, const CvProperty& b)
 {
     const CMapData* first = mapDataOf(a);
@@ -110,7 +119,7 @@ bool sameForConflict(const CvProperty& a, const CvProperty& b)
         return first->GetMapId() == second->GetMapId();
     if (first || second)
         return false;
-    return a.GetName() == b.GetName() && GetComparableParameters(a) == GetComparableParameters(b);
+    return a.GetName() == b.GetName() && conflictKey(a) == conflictKey(b);
 }
 
 QString vObjectText(const CEntry& entry)
@@ -253,6 +262,48 @@ void settleRemovalsOf(CvData& data, const CvProperty& property, const CvData& ot
         const CvProperty& removal = *properties.GetAt(index);
         if (removal.GetNumber() && removal.GetValue().isEmpty() && sameProperty(property, removal))
             properties.RemoveAt(index);
+    }
+}
+
+/// The property of `data` that `property` meets in a conflict: the first changed one with a value
+/// of the same field, else the first of the same field. A side that gives a field in another form
+/// than the last run knew reports the old form's removal beside the new value.
+CvProperty* conflictingWith(CvData& data, const CvProperty& property)
+{
+    CvProperty* first = nullptr;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        CvProperty& other = *data.GetAt(index);
+        if (!sameForConflict(property, other))
+            continue;
+        if (other.GetNumber() && !other.GetValue().isEmpty())
+            return &other;
+        if (!first)
+            first = &other;
+    }
+    return first;
+}
+
+/// The properties of `data`, those that hold a value first: a side that gives a field in another
+/// form than the last run knew reports the old form's removal beside the new value, and it is the
+/// value that meets the other side's in a conflict.
+std::vector<CvProperty*> valuesFirst(CvData& data)
+{
+    std::vector<CvProperty*> properties;
+    for (int index = 0; index < data.GetCount(); ++index)
+        properties.push_back(data.GetAt(index));
+    std::ranges::stable_partition(
+        properties, [](const CvProperty* property) { return !property->GetValue().isEmpty(); });
+    return properties;
+}
+
+/// A losing side's removals of the field that `other` holds stay on that side: carried, they
+/// would remove the value that the other side keeps.
+void keepRemovalsFrom(CvData& loser, const CvProperty& other)
+{
+    for (int index = 0; index < loser.GetCount(); ++index) {
+        CvProperty& removal = *loser.GetAt(index);
+        if (removal.GetNumber() && removal.GetValue().isEmpty() && sameForConflict(other, removal))
+            removal.SetNumber(0);
     }
 }
 
@@ -576,13 +627,9 @@ void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
     CvData& first = *zero.GetData();
     CvData& second = *one.GetData();
     resolved = settleAgreeingChanges(first, second);
-    for (int index = 0; index < first.GetCount(); ++index) {
-        CvProperty& p = *first.GetAt(index);
-        CvProperty* q = nullptr;
-        for (int other = 0; other < second.GetCount() && !q; ++other) {
-            if (sameForConflict(p, *second.GetAt(other)))
-                q = second.GetAt(other);
-        }
+    for (CvProperty* property : valuesFirst(first)) {
+        CvProperty& p = *property;
+        CvProperty* q = conflictingWith(second, p);
         if (!q)
             continue;
         if (bringAttachments && (p.GetName() == u"ATTACH" || q->GetName() == u"ATTACH")) {
@@ -601,6 +648,10 @@ void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
             continue;
         p.SetNumber(mode == kSideZeroWins ? 1 : 0);
         q->SetNumber(mode == kSideOneWins ? 1 : 0);
+        if (mode != kSideZeroWins)
+            keepRemovalsFrom(first, *q);
+        if (mode != kSideOneWins)
+            keepRemovalsFrom(second, p);
         if (IsHousekeepingProperty(p.GetName(), entity.type, loggingLevel())) {
             resolved = true;
             continue;

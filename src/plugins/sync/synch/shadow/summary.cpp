@@ -408,6 +408,14 @@ QString InstantInUtc(const QString& value)
     return text;
 }
 
+QString ParametersInOneForm(const QString& parameters)
+{
+    QStringList tokens = SplitTypeParameters(parameters).toUpper().split(u';', Qt::SkipEmptyParts);
+    tokens.sort();
+    tokens.removeDuplicates();
+    return tokens.join(u';');
+}
+
 int PropertyEquals(const CvProperty& a, const CvProperty& b)
 {
     if (a.GetName() != b.GetName())
@@ -415,7 +423,7 @@ int PropertyEquals(const CvProperty& a, const CvProperty& b)
     const QString first = StripTransferParameters(a);
     const QString second = StripTransferParameters(b);
     // A phone may write TEL;TYPE=CELL for the PC's TEL;CELL: the same property.
-    return first == second || SplitTypeParameters(first) == SplitTypeParameters(second) ? 1 : 0;
+    return first == second || ParametersInOneForm(first) == ParametersInOneForm(second) ? 1 : 0;
 }
 
 QString ValueInSubstance(const CvProperty& property)

@@ -80,8 +80,11 @@ private:
 /// A time as the instant in UTC, so that the same moment reads alike whether a side gives it in UTC
 /// or in local time; a day, or a text that is no time, stays as it is.
 QString InstantInUtc(const QString& value);
+/// The parameters with each "TYPE=" list as its bare tokens, in capitals and in order: the one
+/// form of TEL;TYPE=CELL,VOICE and TEL;voice;cell.
+QString ParametersInOneForm(const QString& parameters);
 /// 1 when the names are equal and so are the parameters without their transfer tokens, a
-/// "TYPE=" list and its bare tokens alike.
+/// "TYPE=" list and its bare tokens, in any case and order, alike.
 int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
 /// The value as it tells its content: a structured N, ADR or ORG value without the empty
 /// components that it may end with, as one side writes "Doe;Jane;;;" for the other's "Doe;Jane",
