@@ -166,7 +166,7 @@ void pcFirst(const RoundTripPath& path, const QString& input, const QString& out
 
 } // namespace
 
-RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings)
+QString partnershipWith(PhoneLink& link, const PcStore& store)
 {
     std::int32_t error = 0;
     const QString folder = quenlo2::CKavrelConfig::DataFolderFor(link.m_phone.serial(), error);
@@ -174,7 +174,12 @@ RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settin
         QDir(folder).removeRecursively();
     ScriptedPages pages;
     store.choose(pages);
-    settings = MakePartnership(link.m_phone.serial(), kModel, pages);
+    return MakePartnership(link.m_phone.serial(), kModel, pages);
+}
+
+RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings)
+{
+    settings = partnershipWith(link, store);
     if (settings.isEmpty())
         return {false, u"the wizard made no partnership\n"_qs};
     return synchronise(link, settings);

@@ -28,9 +28,13 @@ std::span<const RoundTripPath> paths();
 /// Null for a name that is none of them.
 const RoundTripPath* findPath(const QString& name);
 
-/// A partnership of the phone with the store, made by the wizard, and its first run; `settings`
-/// gets the partnership's settings file. A partnership that the phone had before is forgotten
-/// first, as setting it up anew does.
+/// A partnership of the phone with the store, made by the wizard: its settings file, empty when
+/// the wizard made none. A partnership that the phone had before is forgotten first, as setting
+/// it up anew does.
+QString partnershipWith(PhoneLink& link, const PcStore& store);
+
+/// The partnership of `partnershipWith` and its first run; `settings` gets the partnership's
+/// settings file.
 RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings);
 
 /// Fails the running test with what went wrong; the output files are written as far as the

@@ -17,6 +17,8 @@
 
 #include "smlserver/support/profile.h"
 
+#include "syncmodel/text/datewindow.h"
+
 #include "support/files.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -771,8 +773,20 @@ protected:
             if (!entry->madeOnThePc.empty())
                 editOnThePc(*entry, entry->madeOnThePc);
         }
-        const roundtrip::RunReport first = roundtrip::synchroniseWith(m_link, m_pc, m_settings);
+        m_settings = roundtrip::partnershipWith(m_link, m_pc);
+        ASSERT_FALSE(m_settings.isEmpty()) << "the wizard made no partnership";
+        widenTheCalendarWindow();
+        const roundtrip::RunReport first = roundtrip::synchronise(m_link, m_settings);
         ASSERT_TRUE(first.succeeded) << first.text.toStdString();
+    }
+
+    /// A new partnership's calendar window ends a month from today, which a short month makes
+    /// 28 days: a year takes in every row's start days from today on, and each series whole.
+    void widenTheCalendarWindow()
+    {
+        ASSERT_TRUE(smlservertest::editSynchSettings(m_settings, [](auto& setup) {
+            setup.SetEndTime(syncmodel::kAppointments, 1, syncmodel::kWindowYears);
+        }));
     }
 
     std::vector<const Case*> m_cases;
