@@ -52,10 +52,11 @@ configure() {
     fi
 }
 
-# build PRESET TARGET...
+# build PRESET TARGET...: with $build_jobs set, at most that many jobs at once; else as many as
+# ninja chooses.
 build() {
     configure "$1"
-    cmake --build "$top/build/$1" --target "${@:2}"
+    cmake --build "$top/build/$1" --target "${@:2}" ${build_jobs:+-j "$build_jobs"}
 }
 
 # targets_named PRESET PREFIX: the names, without the prefix, of the programs that start with it.
