@@ -3,6 +3,7 @@
 
 #include "support/permissions.h"
 #include "support/printers.h"
+#include "support/surroundings.h"
 
 #include "syncapi/logtypes.h"
 
@@ -707,4 +708,78 @@ TEST_F(SynchronisationTest,
         << named[0].toStdString();
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), mine);
     EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), theirs);
+}
+
+/// A read that answers that it gave nothing has not read the store: what the side held stays on
+/// both sides, named where the side's silence would have deleted it, and its shadow time stays so
+/// that the next run asks for the same changes. A read that gave an empty store deletes, and a
+/// failed one fails the run.
+TEST_F(SynchronisationTest, AReadThatGaveNothingDeletesNothingAndSaysSo)
+{
+    constexpr std::int32_t kFailed = std::int32_t(0x80004005u);
+    constexpr std::uint16_t kContactsBit = 1u << syncmodel::kContacts;
+    struct Case
+    {
+        std::int32_t answer;
+        bool changesOnly;
+        bool slow;
+        bool deleted;
+        bool named;
+    };
+    int index = 0;
+    for (const Case test :
+         {Case{0, false, false, true, false}, Case{0, true, false, false, false},
+          Case{1, false, false, false, true}, Case{1, true, false, false, false},
+          Case{1, true, true, false, true}, Case{2, false, false, false, true},
+          Case{3, true, false, false, false}, Case{kFailed, false, false, false, false},
+          Case{kFailed, true, false, false, false}}) {
+        const std::string label = std::to_string(test.answer) + (test.changesOnly ? " changes" : "")
+                                  + (test.slow ? " slow" : "");
+        m_profile = support::scratchPath(u"unreported%1.qsf"_qs.arg(++index));
+        engine(u"MEMA"_qs) = {};
+        engine(u"MEMB"_qs) = {};
+        writeProfile([&](CSynchSetup& setup) {
+            contactsOnly(setup);
+            if (test.changesOnly)
+                setup.SetUseShadowTimes(0, kContactsBit);
+        });
+        engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs}}, {u"a2"_qs, {u"N:Roe;Rick"_qs}}};
+        ASSERT_EQ(run(), 0) << label;
+        ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 2u) << label;
+        CSynchSetup before;
+        readProfile(before);
+
+        auto& mine = engine(u"MEMA"_qs);
+        const auto held = mine.store;
+        if (test.answer == 0)
+            mine.store.clear();
+        mine.answers[u"ReadSource"_qs] = test.answer;
+        if (test.slow)
+            mine.answers[u"CheckSource"_qs] = -2;
+        EXPECT_EQ(run(), test.answer < 0 ? test.answer : 0) << label;
+        EXPECT_EQ(engine(u"MEMB"_qs).store.size(), test.deleted ? 0u : 2u) << label;
+        const int named = int(std::ranges::count_if(m_lastSink->log, [](const LogRecord& record) {
+            return record.type == kLogWrn && record.text.contains(u"did not give"_qs);
+        }));
+        EXPECT_EQ(named, test.named ? 1 : 0) << label;
+        // A slow run starts every shadow time afresh.
+        if (test.answer > 0 && !test.slow) {
+            CSynchSetup after;
+            readProfile(after);
+            EXPECT_EQ(after.GetShadowTime(0, syncmodel::kContacts),
+                      before.GetShadowTime(0, syncmodel::kContacts))
+                << label;
+        }
+
+        // Read again in full, the store finds both sides as they were.
+        mine.answers.clear();
+        mine.store = held;
+        const int written[] = {writes(u"MEMA"_qs), writes(u"MEMB"_qs)};
+        ASSERT_EQ(run(), 0) << label;
+        if (!test.deleted) {
+            EXPECT_EQ(writes(u"MEMA"_qs), written[0]) << label;
+            EXPECT_EQ(writes(u"MEMB"_qs), written[1]) << label;
+            EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), cardsOf(mine)) << label;
+        }
+    }
 }

@@ -122,6 +122,8 @@ private:
     void writeShadowUids(platform::IStream* stream, int side, int type, bool wholeBookmarks);
     std::int32_t handOverShadow();
     std::int32_t readType(int side, int type);
+    void keepWhatWasNotGiven(int side, int type);
+    bool holdsEntriesOf(int side, int type);
 
     // Verification.
     QString sideNames(int side);
@@ -228,6 +230,8 @@ private:
     bool m_failureNamed = false;
     platform::ComponentPtr<syncmodel::CWatchedSink> m_watchedSink{new syncmodel::CWatchedSink};
     bool m_bShadowRead = false;
+    /// By side, the data types whose read in this run did not give the side's entries.
+    std::array<std::uint16_t, kApplications> m_notGiven{};
     std::unique_ptr<CShadow> m_pShadow;
     /// By side, the data types whose store may lack what an earlier run wrote to it.
     std::array<std::uint16_t, kApplications> m_mayLack{};

@@ -23,6 +23,7 @@ constexpr std::int16_t kDeletedPass = 3;
 constexpr std::int16_t kUndeletedPass = 7;
 constexpr int kFilesMarker = 16;
 constexpr int kFirstReadWriteInterval = 10000;
+constexpr int kStringNotGiven = 1039;
 
 QString nowInUtc()
 {
@@ -63,6 +64,9 @@ std::int32_t CSynch::Read()
         m_writeInterval = kFirstReadWriteInterval;
     if (m_pProgress->Aborted(true))
         return kCancelled;
+    m_notGiven = {};
+    for (int side = 0; side < kApplications; ++side)
+        m_pShadow->KeepUnreported(side, 0);
 
     const bool phone = m_pPhoneApp != nullptr;
     for (int side = phone ? 1 : 0; side >= 0 && side <= 1; side += phone ? -1 : 1) {
@@ -130,6 +134,7 @@ std::int32_t CSynch::readType(int side, int type)
     EngineDriver* engine = phone ? m_pPhoneApp.get() : m_pEngine[side][type].get();
     if (!engine)
         return 0;
+    bool gaveAll = true;
     for (std::int16_t pass : {0, 1, 2, 3}) {
         if (pass == kDeletedPass && (m_Setup.GetUseUndeletes(side) & bit))
             pass = kUndeletedPass;
@@ -149,6 +154,10 @@ std::int32_t CSynch::readType(int side, int type)
             TraceFailure(side, member, type, pass, result);
             return result;
         }
+        // A pass that gives every entry, or the unchanged ones, and answers that it gave
+        // nothing has not read the store.
+        if (result > 0 && (pass == 0 || pass == kUndeletedPass))
+            gaveAll = false;
         if (result == 0) {
             stream->seek(0, platform::SeekOrigin::Start);
             TraceStream(stream.get(), side, member, type, pass, u"In"_qs);
@@ -159,10 +168,43 @@ std::int32_t CSynch::readType(int side, int type)
         if (m_pProgress->Aborted())
             return kCancelled;
     }
+    if (!gaveAll) {
+        keepWhatWasNotGiven(side, type);
+        return 0;
+    }
     m_Setup.SetLastSynchronisedDate(started);
     m_Setup.SetShadowTime(side, type, started);
     m_pShadow->setShadowTime(side, type, m_Setup.GetShadowTime(side, type));
     return 0;
+}
+
+/// A read that did not give the side's entries of the type leaves them as they were on both
+/// sides, and its shadow time where it was, so that the next run asks for the same changes again.
+/// Where its silence would have deleted them, the log says so.
+void CSynch::keepWhatWasNotGiven(int side, int type)
+{
+    const auto bit = std::uint16_t(1u << type);
+    m_notGiven[side] |= bit;
+    m_pShadow->KeepUnreported(side, m_notGiven[side]);
+    const bool changesOnly = (m_Setup.GetUseShadowTimes(side) & bit)
+                             && !(m_Setup.GetUseUndeletes(side) & bit)
+                             && !(m_pShadow->slowTypes() & bit);
+    if (changesOnly || !holdsEntriesOf(side, type))
+        return;
+    CSynchApp& module = CSynchApp::instance();
+    const QString text = FormatText(module.string(kStringNotGiven),
+                                    {displayName(side, type), DataTypeName(type).toLower()});
+    m_pProgress->LogEx(kLogWrn, type, side, 0, module.string(kStringErrorTitle), text, {});
+}
+
+bool CSynch::holdsEntriesOf(int side, int type)
+{
+    for (const auto& entity : m_pShadow->entities()) {
+        const CEntry* entry = entity->type == type ? entity->entry[side].get() : nullptr;
+        if (entry && entry->GetUid() && !entry->GetUid()->GetValue().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 } // namespace synch

@@ -490,8 +490,9 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
     return 0;
 }
 
-/// An entry that its engine did not report is gone, unless the engine reports only changes: its
-/// silence leaves the entry as it was, also one that an earlier run held back.
+/// An entry that its engine did not report is gone, unless the engine reports only changes or
+/// did not give all it holds: its silence leaves the entry as it was, also one that an earlier run
+/// held back.
 int CShadow::markUnreported(CEntity& entity)
 {
     int silentSides = 0;
@@ -504,7 +505,7 @@ int CShadow::markUnreported(CEntity& entity)
             const bool changesOnly = !isSlow(entity.type)
                                      && hasBit(m_setup->GetUseShadowTimes(side), entity.type)
                                      && !hasBit(m_setup->GetUseUndeletes(side), entity.type);
-            if (changesOnly) {
+            if (changesOnly || hasBit(m_keptUnreported[side], entity.type)) {
                 if (entry.GetAction() == kShd)
                     entry.SetAction(kSrc);
             } else if (entry.IsNew() == 0) {

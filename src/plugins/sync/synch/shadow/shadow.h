@@ -122,6 +122,12 @@ public:
     /// types that the side no longer reports goes back to it from the other side, where it
     /// would be taken for deleted there.
     void RestoreWhatSideLacks(int side, std::uint16_t types) { m_restoreSilent[side] = types; }
+    /// The read of these data types on `side` did not give all that the side holds, as when its
+    /// engine answered that it did not serve it: an entry that it did not give is no deletion and
+    /// stays as it was.
+    void KeepUnreported(int side, std::uint16_t types) { m_keptUnreported[side] = types; }
+    /// The data types whose both sides report every entry whole in this run.
+    std::uint16_t slowTypes() const { return m_slow.types; }
     /// Pairs the insertions of one item made on both sides.
     void PairInsertions(syncmodel::ISynchProgress* progress);
     /// Completed to-dos outside the window leave the second side. Answers 0.
@@ -290,6 +296,7 @@ private:
     bool m_dirty = false;
     SlowRun m_slow;
     std::array<std::uint16_t, 2> m_restoreSilent{};
+    std::array<std::uint16_t, 2> m_keptUnreported{};
     /// In a slow run, each entry that a report changed as it was before, by the entry, kept until
     /// the reconciliation has named what the pairs hold differently.
     QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_beforeReport;
