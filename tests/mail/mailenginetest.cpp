@@ -221,6 +221,22 @@ TEST_F(MailEngine, WithoutABodyLimitNoBodyIsWrittenAndNothingIsLeftOut)
     EXPECT_TRUE(valueOf(*messages[0], u"BODY"_qs).isNull());
 }
 
+TEST_F(MailEngine, AMessageOverTheSizeLimitIsNamedSoThatItIsKeptAsItWas)
+{
+    deliver(u"Greeting"_qs);
+    start();
+    ASSERT_EQ(read(0).size(), 1);
+    m_engine->Term(nullptr);
+
+    // Under a smaller limit the message is not sent, and not taken for deleted either.
+    start([](CSynchSetup& setup) { setup.SetSizeLimits(100000, 1000000, 1); });
+    const auto read = this->read(0);
+    ASSERT_EQ(read.size(), 1);
+    QString description;
+    EXPECT_TRUE(TakeUnreadableMark(*read[0], description));
+    EXPECT_EQ(description, u"Greeting"_qs);
+}
+
 TEST_F(MailEngine, AnAmendKeepsWhatTheEntryLacksAndADeleteRemovesTheMessage)
 {
     start();

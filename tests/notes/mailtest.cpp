@@ -10,6 +10,7 @@
 #include "support/engines/engineconformance.h"
 #include "support/process.h"
 
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/binaryvalue.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
@@ -114,6 +115,28 @@ TEST_F(MailTest, InboxMailIsReadWithItsMarkAndItsFile)
     EXPECT_EQ(text.count(u"ATTACH;"_qs), 1);
     EXPECT_TRUE(text.contains(u"NAME="));
     EXPECT_EQ(readPass(kEml, kAmd), 0);
+}
+
+TEST_F(MailTest, AMailOverTheSizeLimitIsNamedSoThatItIsKeptAsItWas)
+{
+    close();
+    syncmodel::CSynchSetup setup;
+    m_mainSettings->seek(0, platform::SeekOrigin::Start);
+    setup.Load(m_mainSettings.get());
+    setup.SetSizeLimits(100000, 100000, 1);
+    setup.SetModified();
+    m_mainSettings = platform::createMemoryStream();
+    setup.Save(m_mainSettings.get());
+    m_mainSettings->seek(0, platform::SeekOrigin::Start);
+    initialise();
+    ASSERT_EQ(open(), 0);
+
+    // Each of the three mails is larger than the limit: none is sent, and none reads as deleted.
+    ASSERT_EQ(readPass(kEml, kSrc), 0);
+    const QString text = QString::fromUtf8(read);
+    EXPECT_EQ(readUids().size(), 3) << text.toStdString();
+    EXPECT_EQ(text.count(u"X-VOSSA-UNREADABLE"_qs), 3) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"SUBJECT:"_qs));
 }
 
 TEST_F(MailTest, AMailFromThePhonesOutboxLeavesThroughTheMailBox)

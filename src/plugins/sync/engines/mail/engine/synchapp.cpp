@@ -405,10 +405,17 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
         MessageToEntry(entry, *message);
         const std::int32_t bodyLimit = mainSettings().GetBodyLimit();
         if (bodyLimit != 0 && m_size > mainSettings().GetMemoLimit()) {
+            const QString subject = textOf(message->read()->lpszSubject);
             if (logsForwarded())
                 log(u"Message Not Processed."_qs,
-                    string(kTooLargeString)
-                        .replace(u"%s"_qs, textOf(message->read()->lpszSubject)));
+                    string(kTooLargeString).replace(u"%s"_qs, subject));
+            // Left out, a message that went to the phone before would read as deleted: named,
+            // it stays as it was on both sides.
+            if (entry.GetUid() && !entry.GetUid()->GetValue().isEmpty()) {
+                CEntry named(0, kVMemo);
+                MakeUnreadableEntry(named, entry.GetUid()->GetValue(), subject);
+                stream.WriteEntry(named, false);
+            }
             continue;
         }
         stream.WriteEntry(entry, false);

@@ -388,9 +388,9 @@ void CSynchApp::writeDocument(CvStream& stream, std::int16_t dataType, NOTEID id
     bool sizeExceeded = false;
     bool expand = false;
     if (NoteToEntry(note, entry, dataType, false, true, sizeExceeded, expand) != 0) {
-        // A message over the size limit is left out on purpose; anything else was not read.
-        if (!sizeExceeded)
-            writeUnreadable(stream, dataType, id);
+        // A message over the size limit is not sent, and one that went before is not taken for
+        // deleted: named, either stays as it was on both sides.
+        writeUnreadable(stream, dataType, id);
     } else {
         QStringList instances;
         if (dataType <= kToDos && expand)
