@@ -11,6 +11,7 @@
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/main/quenlo2dlg.h"
 #include "quenlo2/run/synchhelper.h"
+#include "quenlo2/transport/sarvelconnectionhandler.h"
 
 #include "logml/mrslist.h"
 #include "ostrel/dialogs/dialogbuilder.h"
@@ -657,10 +658,16 @@ TEST_F(MainWindow, APhoneUnpluggedDuringARunEndsItAndTheNextRunAfterReplugSuccee
     makePartnership();
     m_phone.seed(2);
     m_phone.fault({u"hang"_qs, u"--function"_qs, u"SARVSAGetPackage"_qs});
+    // The phone goes while the run waits in the get that hangs. Any sooner, as when the run has
+    // only just begun, it may not have reached the phone yet, and rightly says so.
+    const auto isWaitingForTheReply = [] {
+        const CSarvelConnectionHandler* transport = CSarvelConnectionHandler::GetCurrentHandler();
+        return transport && transport->CallUnderWay() == CSarvelConnectionHandler::kCallGet;
+    };
     bool unplugged = false;
     QTimer unplug;
     QObject::connect(&unplug, &QTimer::timeout, [&] {
-        if (!unplugged && (m_dialog.m_nState & Dlg::STATE_SYNCHRONISING)) {
+        if (!unplugged && isWaitingForTheReply()) {
             unplugged = true;
             m_phone.unplug();
         }

@@ -64,6 +64,8 @@ public:
     static constexpr int kCallGet = 2;
     static constexpr int kCallClose = 3;
     static constexpr int kCallEnd = 4;
+    /// The call that the worker has been handed and not yet answered; kNoCall between calls.
+    int CallUnderWay() const { return m_callCode; }
 
 private:
     HRESULT putToAgent(const syncmodel::CByteStream& package);
