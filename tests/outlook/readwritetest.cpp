@@ -16,11 +16,14 @@
 
 #include "support/engines/engineconformance.h"
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/process.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
+
+#include <optional>
 
 namespace outlooktest {
 namespace {
@@ -427,20 +430,13 @@ class NewYorkTest : public EngineTest
 protected:
     void SetUp() override
     {
-        m_zone = qgetenv("TZ");
-        m_hadZone = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "America/New_York");
-        tzset();
+        m_zone.emplace("America/New_York");
         EngineTest::SetUp();
     }
     void TearDown() override
     {
         EngineTest::TearDown();
-        if (m_hadZone)
-            qputenv("TZ", m_zone);
-        else
-            qunsetenv("TZ");
-        tzset();
+        m_zone.reset();
     }
 
     /// The binary properties of the only calendar item, the recurrence blob among them.
@@ -459,8 +455,7 @@ protected:
     }
 
 private:
-    QByteArray m_zone;
-    bool m_hadZone = false;
+    std::optional<support::PcZone> m_zone;
 };
 
 TEST_F(NewYorkTest, AWeeklyMeetingAcrossTheDaylightChangeKeepsItsTimesAndItsRecurrence)

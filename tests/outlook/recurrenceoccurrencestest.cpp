@@ -8,6 +8,7 @@
 #include "syncmodel/vobject/repeat.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/process.h"
 
 #include <QDateTime>
@@ -36,25 +37,17 @@ class OccurrencesTest : public EngineTest
 protected:
     void SetUp() override
     {
-        m_hadZone = qEnvironmentVariableIsSet("TZ");
-        m_zone = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
+        m_zone.emplace("Europe/Berlin");
         EngineTest::SetUp();
     }
     void TearDown() override
     {
         EngineTest::TearDown();
-        if (m_hadZone)
-            qputenv("TZ", m_zone);
-        else
-            qunsetenv("TZ");
-        tzset();
+        m_zone.reset();
     }
 
 private:
-    QByteArray m_zone;
-    bool m_hadZone = false;
+    std::optional<support::PcZone> m_zone;
 };
 
 QStringList patterns(const QStringList& arguments)
