@@ -755,6 +755,8 @@ const PhoneSeries kPhoneSeries[] = {
      u"FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=10;COUNT=4", false},
     {"29 February", u"20240229T090000", u"YM1 2 #2", u"",
      u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;COUNT=2", false},
+    {"June from a start in March", u"20240310T090000", u"YM1 6 #3", u"",
+     u"FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=10;COUNT=3", false},
     {"the last day with the first cancelled", u"20240131T090000", u"MD1 1- #6", u"20240131T090000",
      u"FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=6", false},
 };

@@ -56,10 +56,13 @@ bool holdsPlaces(const CvRepeat& rule)
     return true;
 }
 
-/// A year from the start's date, which has no 29 February in most years.
-bool holdsYears(const CvRepeat& rule, const CDateTime& first)
+/// A year from the start's date, which has no 29 February in most years, and is the rule's
+/// only where the start is its first occurrence.
+bool holdsYears(const CvRepeat& rule, const CDateTime& start, const CDateTime& first)
 {
     if (first.GetMonth() == kFebruary && first.GetDay() == kLeapDay)
+        return false;
+    if (first.GetMonth() != start.GetMonth() || first.GetDay() != start.GetDay())
         return false;
     if (rule.frequency == CvRepeat::kYearlyByDay)
         return true;
@@ -70,7 +73,8 @@ bool holdsYears(const CvRepeat& rule, const CDateTime& first)
 
 } // namespace
 
-bool CSynchApp::HoldsRule(const CvRepeat& rule, const CDateTime& first, std::int16_t dataType)
+bool CSynchApp::HoldsRule(const CvRepeat& rule, const CDateTime& start, const CDateTime& first,
+                          std::int16_t dataType)
 {
     switch (rule.frequency) {
     case CvRepeat::kDaily:
@@ -84,7 +88,7 @@ bool CSynchApp::HoldsRule(const CvRepeat& rule, const CDateTime& first, std::int
         return holdsPlaces(rule);
     case CvRepeat::kYearlyByMonth:
     case CvRepeat::kYearlyByDay:
-        return holdsYears(rule, first);
+        return holdsYears(rule, start, first);
     default:
         return false;
     }

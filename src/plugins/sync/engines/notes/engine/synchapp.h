@@ -156,10 +156,10 @@ public:
     static std::optional<UNID> UnidFromText(const QByteArray& text);
 
     // Repeat series (engine/repeats.cpp, engine/repeatfit.cpp).
-    /// Whether a parent repeats on the days of the rule, for a series whose first occurrence is
-    /// `first`.
-    static bool HoldsRule(const syncmodel::CvRepeat& rule, const syncmodel::CDateTime& first,
-                          std::int16_t dataType);
+    /// Whether a parent repeats on the days of the rule, for a series that starts at `start` and
+    /// whose first occurrence is `first`.
+    static bool HoldsRule(const syncmodel::CvRepeat& rule, const syncmodel::CDateTime& start,
+                          const syncmodel::CDateTime& first, std::int16_t dataType);
     /// A repeating appointment whose instances its rule does not give, as the phone repeats it,
     /// goes as its first instance, with `named` marked so that the run names it.
     void keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, bool named);

@@ -12,6 +12,7 @@
 
 #include "syncmodel/vobject/entrytext.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -35,6 +36,17 @@ void clearEntry(CEntry& entry)
 {
     entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs));
     entry.SetData(std::make_unique<CvData>(entry.GetData()->GetType()));
+}
+
+/// The entry's start on the local clock, where its rule's days count; invalid without one.
+CDateTime startOf(const CEntry& entry)
+{
+    CDateTime start;
+    if (const CvProperty* property = entry.GetData()->Find(u"DTSTART"_qs)) {
+        const QString text = property->GetValue();
+        ParseIsoDateTime(&text, start);
+    }
+    return start;
 }
 
 } // namespace
@@ -161,8 +173,9 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
     m_unreadMark = !m_readMark;
     std::uint32_t outFlags = 0;
     if (!instance && dataType < kToDos) {
-        const auto holds = [dataType](const CvRepeat& rule, const CDateTime& first) {
-            return HoldsRule(rule, first, dataType);
+        const CDateTime start = startOf(entry);
+        const auto holds = [dataType, start](const CvRepeat& rule, const CDateTime& first) {
+            return HoldsRule(rule, start, first, dataType);
         };
         if (FitSeries(entry, holds, false) == SeriesFit::FirstOccurrence)
             logSeriesNotWritten(entry, dataType);
