@@ -6,6 +6,7 @@
 #include "notes/store/note.h"
 
 #include "support/engines/engineconformance.h"
+#include "support/engines/phoneseries.h"
 #include "support/files.h"
 #include "support/pczone.h"
 #include "support/process.h"
@@ -21,6 +22,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 using namespace notestest;
 
@@ -684,13 +687,26 @@ QStringList dateutilStarts(const QString& start, const QString& rule, const QStr
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
-/// The starts of a phone's rule as the phone repeats it.
-QStringList phoneStarts(const QString& start, const QString& rule, const QString& exceptions)
+/// The starts of a phone's rule as the phone repeats it, before `end`.
+QStringList phoneStarts(const QString& start, const QString& rule, const QString& exceptions,
+                        const QString& end)
 {
     CvRepeat repeat;
     repeat.Parse(rule);
     repeat.SetExceptionDates(exceptions);
-    return repeat.Occurrences(start, start, windowEnd(start));
+    return repeat.Occurrences(start, start, end);
+}
+
+/// Where the phone's starts are compared with a document's instances: the compared years, or
+/// past the last instance when Notes lists more, as it does for a series without an end.
+QString comparedEnd(const QString& start, const QStringList& instances)
+{
+    const QString afterLast = instances.isEmpty()
+                                  ? QString()
+                                  : QDateTime::fromString(instances.back(), u"yyyyMMddTHHmmss"_qs)
+                                        .addSecs(1)
+                                        .toString(u"yyyyMMddTHHmmss"_qs);
+    return std::max(windowEnd(start), afterLast);
 }
 
 /// The local starts of a document's time list, or of its one time.
@@ -706,62 +722,7 @@ QStringList listedStarts(const QJsonObject& note, const QString& item)
     return starts;
 }
 
-struct PhoneSeries
-{
-    const char* name;
-    const char16_t* start;
-    const char16_t* rule;
-    /// Cancelled starts, joined by ";".
-    const char16_t* exceptions;
-    const char16_t* icalendarRule;
-    bool repeatsInNotes;
-};
-
-const PhoneSeries kPhoneSeries[] = {
-    {"every second day", u"20240220T090000", u"D2 #10", u"", u"FREQ=DAILY;INTERVAL=2;COUNT=10",
-     true},
-    {"three weekdays seven times", u"20240219T090000", u"W1 MO WE FR #7", u"",
-     u"FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=7", true},
-    {"Monday and Wednesday from a Wednesday", u"20240221T090000", u"W1 MO WE #5", u"",
-     u"FREQ=WEEKLY;BYDAY=MO,WE;COUNT=5", true},
-    {"fortnights until the summer", u"20240220T180000", u"W2 TU TH 20240630T000000", u"",
-     u"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20240630T235959", true},
-    {"a Monday across the daylight changes", u"20240311T090000", u"W1 MO #40", u"",
-     u"FREQ=WEEKLY;BYDAY=MO;COUNT=40", true},
-    {"fortnights on Sunday and Monday from a Sunday", u"20240204T090000", u"W2 SU MO #6", u"",
-     u"FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,MO;COUNT=6", true},
-    {"the 1st and the 15th", u"20240201T090000", u"MD1 1+ 15+ #12", u"",
-     u"FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=12", true},
-    {"the last Friday", u"20240126T090000", u"MP1 1- FR #6", u"",
-     u"FREQ=MONTHLY;BYDAY=-1FR;COUNT=6", true},
-    {"the second Tuesday and the fourth Thursday", u"20240213T090000", u"MP1 2+ TU 4+ TH #8", u"",
-     u"FREQ=MONTHLY;BYDAY=2TU,4TH;COUNT=8", true},
-    {"20 February", u"20240220T090000", u"YM1 2 #3", u"",
-     u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=20;COUNT=3", true},
-    {"many cancelled days", u"20240320T090000", u"D1 #30",
-     u"20240321T090000;20240324T090000;20240330T090000;20240331T090000;20240401T090000;"
-     u"20240410T090000",
-     u"FREQ=DAILY;COUNT=30", true},
-    // What no repeat parent says.
-    {"the last day", u"20240131T090000", u"MD1 1- #6", u"", u"FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=6",
-     false},
-    {"the 31st of the long months", u"20240131T090000", u"MD1 31+ #6", u"",
-     u"FREQ=MONTHLY;BYMONTHDAY=31;COUNT=6", false},
-    {"the fifth Monday", u"20240129T090000", u"MP1 5+ MO #4", u"",
-     u"FREQ=MONTHLY;BYDAY=5MO;COUNT=4", false},
-    {"the second last Friday", u"20240119T090000", u"MP1 2- FR #4", u"",
-     u"FREQ=MONTHLY;BYDAY=-2FR;COUNT=4", false},
-    {"January and July", u"20240110T090000", u"YM1 1 7 #4", u"",
-     u"FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=10;COUNT=4", false},
-    {"29 February", u"20240229T090000", u"YM1 2 #2", u"",
-     u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;COUNT=2", false},
-    {"June from a start in March", u"20240310T090000", u"YM1 6 #3", u"",
-     u"FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=10;COUNT=3", false},
-    {"the last day with the first cancelled", u"20240131T090000", u"MD1 1- #6", u"20240131T090000",
-     u"FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=6", false},
-};
-
-QString phoneEvent(const PhoneSeries& series)
+QString phoneEvent(const support::PhoneSeries& series)
 {
     const QString start = QString::fromUtf16(series.start);
     const QDateTime end = QDateTime::fromString(start, u"yyyyMMddTHHmmss"_qs).addSecs(1800);
@@ -777,11 +738,12 @@ QString phoneEvent(const PhoneSeries& series)
 
 TEST_F(RepeatTableTest, APhoneSeriesHasItsOccurrencesInNotesOrItsFirstAlone)
 {
-    for (const PhoneSeries& series : kPhoneSeries) {
+    for (const support::PhoneSeries& series : support::kPhoneSeries) {
         SCOPED_TRACE(series.name);
         const QString start = QString::fromUtf16(series.start);
         const QString exceptions = QString::fromUtf16(series.exceptions);
-        const QStringList onPhone = phoneStarts(start, QString::fromUtf16(series.rule), exceptions);
+        const QString rule = QString::fromUtf16(series.rule);
+        const QStringList onPhone = phoneStarts(start, rule, exceptions, windowEnd(start));
         ASSERT_EQ(onPhone.join(u' ').toStdString(),
                   dateutilStarts(start, QString::fromUtf16(series.icalendarRule),
                                  QString(exceptions).replace(u';', u','))
@@ -799,8 +761,11 @@ TEST_F(RepeatTableTest, APhoneSeriesHasItsOccurrencesInNotesOrItsFirstAlone)
         EXPECT_EQ(warned, !series.repeatsInNotes);
         EXPECT_EQ(instance[u"Repeats"_qs].toString() == u"1", series.repeatsInNotes);
         if (series.repeatsInNotes) {
-            EXPECT_EQ(listedStarts(instance, u"RepeatInstanceDates"_qs).join(u' ').toStdString(),
-                      onPhone.join(u' ').toStdString());
+            const QStringList inNotes = listedStarts(instance, u"RepeatInstanceDates"_qs);
+            EXPECT_EQ(inNotes.join(u' ').toStdString(),
+                      phoneStarts(start, rule, exceptions, comparedEnd(start, inNotes))
+                          .join(u' ')
+                          .toStdString());
         } else {
             EXPECT_EQ(listedStarts(instance, u"StartDateTime"_qs).join(u' ').toStdString(),
                       onPhone.front().toStdString());
@@ -1011,7 +976,7 @@ TEST_F(RepeatTableTest, ANotesSeriesHasItsInstancesOnThePhoneOrItsFirstAlone)
         EXPECT_EQ(!rule.isEmpty(), each.series->repeatsOnPhone) << entry.toStdString();
         EXPECT_EQ(entry.contains(u"X-VOSSA-NOT-REPEATED"_qs), !each.series->repeatsOnPhone);
         if (each.series->repeatsOnPhone) {
-            EXPECT_EQ(phoneStarts(start, rule, propertyValue(entry, u"EXDATE"_qs))
+            EXPECT_EQ(phoneStarts(start, rule, propertyValue(entry, u"EXDATE"_qs), windowEnd(start))
                           .join(u' ')
                           .toStdString(),
                       each.instances.join(u' ').toStdString());

@@ -7,6 +7,7 @@
 
 #include "syncmodel/vobject/repeat.h"
 
+#include "support/engines/phoneseries.h"
 #include "support/files.h"
 #include "support/pczone.h"
 #include "support/process.h"
@@ -265,66 +266,7 @@ TEST_F(OccurrencesTest, AnOutlookSeriesHasItsOccurrencesOnThePhoneOrItsFirstAlon
     }
 }
 
-/// A series as the phone holds it: its rule and exception dates, and the iCalendar rule of the
-/// same days.
-struct PhoneSeries
-{
-    const char* name;
-    const char16_t* start;
-    const char16_t* rule;
-    const char16_t* exceptions;
-    const char16_t* icalendarRule;
-    bool repeatsInOutlook;
-};
-
-const PhoneSeries kPhoneSeries[] = {
-    {"every second day", u"20240220T090000", u"D2 #10", u"", u"FREQ=DAILY;INTERVAL=2;COUNT=10",
-     true},
-    {"three weekdays seven times", u"20240219T090000", u"W1 MO WE FR #7", u"",
-     u"FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=7", true},
-    {"fortnights until the summer", u"20240220T180000", u"W2 TU TH 20240630T000000", u"",
-     u"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20240630T235959", true},
-    {"a Monday across the daylight changes", u"20240311T090000", u"W1 MO #40", u"",
-     u"FREQ=WEEKLY;BYDAY=MO;COUNT=40", true},
-    {"the 15th", u"20240215T090000", u"MD1 15+ #12", u"", u"FREQ=MONTHLY;BYMONTHDAY=15;COUNT=12",
-     true},
-    {"the last day", u"20240131T090000", u"MD1 1- #8", u"", u"FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=8",
-     true},
-    {"the last Friday", u"20240126T090000", u"MP1 1- FR #0", u"", u"FREQ=MONTHLY;BYDAY=-1FR", true},
-    {"the second Sunday of May", u"20240512T100000", u"MP12 2+ SU #0", u"",
-     u"FREQ=MONTHLY;INTERVAL=12;BYDAY=2SU", true},
-    {"20 February", u"20240220T090000", u"YM1 2 #0", u"", u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=20",
-     true},
-    {"June from a start in March", u"20240310T090000", u"YM1 6 #3", u"",
-     u"FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=10;COUNT=3", true},
-    {"the day of the year", u"20240410T090000", u"YD1 #0", u"",
-     u"FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=10", true},
-    {"many cancelled days", u"20240320T090000", u"D1 #30",
-     u"20240321T090000;20240324T090000;20240330T090000;20240331T090000;20240401T090000;"
-     u"20240410T090000",
-     u"FREQ=DAILY;COUNT=30", true},
-    // What no pattern holds.
-    {"the 1st and the 15th", u"20240201T090000", u"MD1 1+ 15+ #0", u"",
-     u"FREQ=MONTHLY;BYMONTHDAY=1,15", false},
-    {"the second last day", u"20240130T090000", u"MD1 2- #0", u"", u"FREQ=MONTHLY;BYMONTHDAY=-2",
-     false},
-    {"the 31st of the long months", u"20240131T090000", u"MD1 31+ #0", u"",
-     u"FREQ=MONTHLY;BYMONTHDAY=31", false},
-    {"the first Monday and the third Wednesday", u"20240205T090000", u"MP1 1+ MO 3+ WE #0", u"",
-     u"FREQ=MONTHLY;BYDAY=1MO,3WE", false},
-    {"the fifth Monday", u"20240129T090000", u"MP1 5+ MO #0", u"", u"FREQ=MONTHLY;BYDAY=5MO",
-     false},
-    {"the second last Friday", u"20240119T090000", u"MP1 2- FR #0", u"", u"FREQ=MONTHLY;BYDAY=-2FR",
-     false},
-    {"January and July", u"20240110T090000", u"YM1 1 7 #0", u"",
-     u"FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=10", false},
-    {"29 February", u"20240229T090000", u"YM1 2 #0", u"", u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29",
-     false},
-    {"the 1st and the 15th with the first cancelled", u"20240201T090000", u"MD1 1+ 15+ #0",
-     u"20240201T090000", u"FREQ=MONTHLY;BYMONTHDAY=1,15", false},
-};
-
-QByteArray phoneEntry(const PhoneSeries& series)
+QByteArray phoneEntry(const support::PhoneSeries& series)
 {
     const QString start = QString::fromUtf16(series.start);
     const QDateTime end = QDateTime::fromString(start, u"yyyyMMddTHHmmss"_qs).addSecs(3600);
@@ -376,7 +318,7 @@ std::optional<StoredItem> storedItem(const QJsonObject& dump, const QString& sub
 TEST_F(OccurrencesTest, APhoneSeriesHasItsOccurrencesInOutlookOrItsFirstAlone)
 {
     start();
-    for (const PhoneSeries& series : kPhoneSeries) {
+    for (const support::PhoneSeries& series : support::kPhoneSeries) {
         SCOPED_TRACE(series.name);
         const QString start = QString::fromUtf16(series.start);
         QMap<QString, QString> entry;
@@ -392,6 +334,7 @@ TEST_F(OccurrencesTest, APhoneSeriesHasItsOccurrencesInOutlookOrItsFirstAlone)
                       .toStdString())
             << "the phone repeats as dateutil does";
 
+        m_sink->log.clear();
         ASSERT_EQ(write(kApt, kAdd, phoneEntry(series)), 0);
         const auto item = storedItem(dump(u"Calendar"_qs), QString::fromLatin1(series.name));
         ASSERT_TRUE(item);
