@@ -1135,3 +1135,119 @@ TEST(WizardPages, RecurringTeasersTakeTurnsOnTheProgressPage)
     for (const int next : {1, 2, 0})
         EXPECT_TRUE(support::waitUntil([&] { return teaser->GetCurrent() == next; })) << next;
 }
+
+namespace {
+
+/// The shipped look with the page background as the skin's only picture, as a kept copy is
+/// whose other pictures were lost.
+QMap<QString, QByteArray> onlyThePageBackground()
+{
+    QMap<QString, QByteArray> look = shippedLook();
+    look.removeIf([](const auto& file) {
+        return file.key().endsWith(".png") && !file.key().endsWith("/page.png");
+    });
+    return look;
+}
+
+/// Whether the control draws anything of its own where nothing is beneath it.
+bool drawsItself(QWidget& control)
+{
+    QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    control.render(&image, {}, {}, QWidget::DrawChildren);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// Every button that the window shows is drawn, large enough to aim at, and its own buttons lie
+/// inside it and apart from each other.
+void expectButtonsToPress(QWidget& window)
+{
+    constexpr QSize kSmallestToAimAt{13, 13};
+    std::vector<QRect> taken;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        auto* button = dynamic_cast<CImageButton*>(child);
+        if (!button || !button->isVisibleTo(&window)
+            || QAccessible::queryAccessibleInterface(button)->state().invisible)
+            continue;
+        SCOPED_TRACE(button->Text().toStdString());
+        EXPECT_TRUE(drawsItself(*button));
+        EXPECT_GE(button->width(), kSmallestToAimAt.width());
+        EXPECT_GE(button->height(), kSmallestToAimAt.height());
+        if (button->parentWidget() != &window)
+            continue;
+        EXPECT_TRUE(window.rect().contains(button->geometry()))
+            << button->x() << "," << button->y() << " " << button->width() << "x"
+            << button->height();
+        for (const QRect& other : taken)
+            EXPECT_FALSE(other.intersects(button->geometry()));
+        taken.push_back(button->geometry());
+    }
+}
+
+/// The page of that kind once it shows, with its buttons looked at; null when it did not come.
+CInstallerPage* pageWithButtonsToPress(Wizard& wizard, PageKind kind)
+{
+    if (!wizard.waitForPage(kind))
+        return nullptr;
+    auto* page = dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage());
+    SCOPED_TRACE(page->Name().toStdString());
+    support::screenshot(*page, "installer-without-skin-" + page->Name());
+    expectButtonsToPress(*page);
+    return page;
+}
+
+} // namespace
+
+TEST(WizardPages, ASkinWithOnlyItsPageBackgroundStillShowsEveryButtonToPress)
+{
+    const SetupProgram setup({package(1, "Main"), package(2, "Maps")}, {},
+                             "ADDONPACKAGES=PKG2\nHELPLINKFAQ=https://www.kavrel.example/faq\n",
+                             onlyThePageBackground());
+    {
+        Wizard wizard(setup, {"/TARGET=" + support::root() + "/Apps"});
+        for (const PageKind kind :
+             {PageKind::Welcome, PageKind::Licence, PageKind::Start, PageKind::Selection}) {
+            CInstallerPage* page = pageWithButtonsToPress(wizard, kind);
+            ASSERT_TRUE(page);
+            if (kind == PageKind::Licence)
+                static_cast<CLicencePage*>(page)->Accept();
+            page->Command(kCommandNext);
+        }
+        CInstallerPage* complete = pageWithButtonsToPress(wizard, PageKind::Complete);
+        ASSERT_TRUE(complete);
+        complete->Command(kCommandCancel);
+        ASSERT_TRUE(wizard.waitUntilClosed());
+        EXPECT_EQ(wizard.window().GetExitCode(), 0);
+    }
+
+    // The kept copy's start offers the repair and the removal, and its Close cross asks first.
+    Wizard wizard(setup, {});
+    CInstallerPage* maintenance = pageWithButtonsToPress(wizard, PageKind::Maintenance);
+    ASSERT_TRUE(maintenance);
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* alert = dynamic_cast<CAlertDlg*>(window);
+            if (!alert || !alert->isVisible() || std::exchange(asked, true))
+                continue;
+            support::screenshot(*alert, "installer-without-skin-question");
+            expectButtonsToPress(*alert);
+            const QImage drawn = alert->grab().toImage();
+            EXPECT_NE(drawn.pixel(drawn.width() / 2, 5),
+                      drawn.pixel(drawn.width() / 2, drawn.height() / 2))
+                << "the caption stands apart from the message";
+            alert->Command(kAnswerYes);
+        }
+    });
+    watch.start(20);
+    maintenance->Command(kCommandClose);
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(wizard.waitUntilClosed());
+}

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 
 namespace installer {
 namespace {
@@ -197,27 +198,45 @@ void CInstallerComboBox::mouseReleaseEvent(QMouseEvent* event)
     m_listOpened = true;
 }
 
-void CInstallerComboBox::PaintCompact(QPainter& painter)
+bool CInstallerComboBox::PaintCompact(QPainter& painter)
 {
     const int h = height();
     const bool mirrored = IsRightToLeft();
     const QImage left = SkinImage((mirrored ? kMirroredLeftCaps : kLeftCaps)[m_state]);
     const QImage middle = SkinImage(kMiddles[m_state]);
     const QImage right = SkinImage((mirrored ? kMirroredRightCaps : kRightCaps)[m_state]);
+    if (left.isNull() || middle.isNull() || right.isNull())
+        return false;
     const int rightWidth = 17;
     DrawSkinStretched(painter, QRect(0, 0, 9, h), left);
     DrawSkinStretched(painter, QRect(9, 0, width() - 9 - rightWidth, h), middle);
     DrawSkinStretched(painter, QRect(width() - rightWidth, 0, rightWidth, h), right);
+    return true;
+}
+
+bool CInstallerComboBox::PaintFace(QPainter& painter)
+{
+    const QImage face = SkinImage((IsRightToLeft() ? kMirroredFaces : kFaces)[m_state]);
+    if (face.isNull())
+        return false;
+    DrawSkinStretched(painter, rect(), face);
+    return true;
+}
+
+void CInstallerComboBox::PaintBuiltIn(QPainter& painter)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    if (m_state == kFacePressed)
+        option.state |= QStyle::State_Sunken | QStyle::State_On;
+    style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
 }
 
 void CInstallerComboBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_compact)
-        PaintCompact(painter);
-    else
-        DrawSkinStretched(painter, rect(),
-                          SkinImage((IsRightToLeft() ? kMirroredFaces : kFaces)[m_state]));
+    if (!(m_compact ? PaintCompact(painter) : PaintFace(painter)))
+        PaintBuiltIn(painter);
     if (m_text.isEmpty())
         return;
     painter.setPen(ListTextColour());

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace installer {
 namespace {
 
@@ -53,9 +55,13 @@ void CDialogFrame::LayOutButtons(const std::vector<DialogButton>& buttons)
     m_close->move(VisualX(this, 351 - m_close->width(), m_close->width()), 0);
     if (m_buttons.empty())
         return;
-    // Every button takes the first one's size.
-    const int w = m_buttons.front()->width();
-    const int h = m_buttons.front()->height();
+    // Every button takes the size of the widest, which is every button's with the skin's faces.
+    int w = 0;
+    int h = 0;
+    for (const auto& button : m_buttons) {
+        w = std::max(w, button->width());
+        h = std::max(h, button->height());
+    }
     const int top = height() - h - kButtonsBottom;
     std::vector<int> lefts;
     if (m_buttons.size() == 1)
@@ -156,8 +162,28 @@ void CDialogFrame::Quit()
         m_loop->quit();
 }
 
+bool CDialogFrame::HasSkinnedFrame() const
+{
+    return !SkinImage(kTop).isNull() && !SkinImage(kMiddle).isNull()
+           && !SkinImage(kBottom).isNull();
+}
+
+void CDialogFrame::PaintBuiltInFrame(QPainter& painter) const
+{
+    painter.fillRect(rect(), palette().window());
+    painter.fillRect(QRect(0, 0, width(), kCaptionBand), palette().highlight());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void CDialogFrame::PaintFrame(QPainter& painter) const
 {
+    const QImage logo = SkinImage(kLogo);
+    if (!HasSkinnedFrame()) {
+        PaintBuiltInFrame(painter);
+        DrawSkin(painter, IsRightToLeft() ? 363 - logo.width() : 5, 5, logo);
+        return;
+    }
     const QImage top = SkinImage(kTop);
     const QImage middle = SkinImage(kMiddle);
     const QImage bottom = SkinImage(kBottom);
@@ -175,7 +201,6 @@ void CDialogFrame::PaintFrame(QPainter& painter) const
     if (!bottom.isNull())
         painter.drawImage(QRect(0, h - bottom.height() + 9, w, bottom.height()), bottom,
                           QRect(kPieceMargin, 0, bottom.width() - kPieceMargin, bottom.height()));
-    const QImage logo = SkinImage(kLogo);
     DrawSkin(painter, IsRightToLeft() ? 363 - logo.width() : 5, 5, logo);
 }
 
@@ -189,7 +214,9 @@ void CDialogFrame::PaintMessage(QPainter& painter) const
 void CDialogFrame::PaintCaption(QPainter& painter) const
 {
     const QImage logo = SkinImage(kLogo);
-    painter.setPen(CaptionTextColour());
+    // The configured colour is for the skin's band; the style's band has a text colour of its own.
+    painter.setPen(HasSkinnedFrame() ? CaptionTextColour()
+                                     : palette().color(QPalette::HighlightedText));
     const int left = logo.width() + 5;
     DrawLine(painter, this, QRect(left, 0, 311 - left, kCaptionBand), m_caption, GetCaptionFont());
 }

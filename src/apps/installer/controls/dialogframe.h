@@ -56,6 +56,8 @@ protected:
     CImageButton* CloseButton() const { return m_close.get(); }
     CImageButton* FocusedButton() const;
 
+    /// The skin's three pieces, or the style's plain window with a caption band where the skin
+    /// cannot give them all.
     void PaintFrame(QPainter& painter) const;
     void PaintMessage(QPainter& painter) const;
     void PaintCaption(QPainter& painter) const;
@@ -69,6 +71,8 @@ protected:
     QString m_message;
 
 private:
+    bool HasSkinnedFrame() const;
+    void PaintBuiltInFrame(QPainter& painter) const;
     void CreateButtons(const std::vector<DialogButton>& buttons);
     void CreateCloseButton();
 

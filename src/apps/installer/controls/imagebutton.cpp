@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 #include <array>
 
@@ -23,6 +24,15 @@ constexpr FaceSet kUncheckedFaces = {813, 816, 814, 814, 814};
 constexpr int kHoverFace = 815;
 constexpr FaceSet kRadioFaces = {732, 733, 0, 734, 0};
 constexpr FaceSet kChosenRadioFaces = {732, 735, 0, 736, 0};
+
+/// The style's push button in place of a missing face is no smaller than this, so that a row of
+/// them lines up and a short text still makes a button to aim at.
+constexpr QSize kBuiltInPushMinimum{88, 30};
+/// The style's button with a cross in place of the Close face.
+constexpr int kBuiltInCloseSide = 22;
+constexpr int kBuiltInCloseInset = 4;
+/// Room between the text and the edges of a button that shows its text.
+constexpr int kLabelMargin = 4;
 
 void setFaces(std::map<int, int>& faces, const FaceSet& set)
 {
@@ -114,6 +124,13 @@ void CImageButton::SetText(const QString& text)
 {
     CWindowBase::SetText(text);
     SetTooltipText(text);
+    // The style's look in place of a face is as wide as the text needs; it grows about its
+    // centre, where the parent placed it.
+    if (m_face.isNull()) {
+        const QRect old = geometry();
+        resize(FaceSize());
+        move(old.x() + (old.width() - width()) / 2, old.y() + (old.height() - height()) / 2);
+    }
 }
 
 void CImageButton::SetTooltipText(const QString& text)
@@ -123,7 +140,26 @@ void CImageButton::SetTooltipText(const QString& text)
 
 QSize CImageButton::FaceSize() const
 {
-    return m_face.isNull() ? size() : m_face.size();
+    return m_face.isNull() ? BuiltInFaceSize() : m_face.size();
+}
+
+QSize CImageButton::BuiltInFaceSize() const
+{
+    switch (m_buttonType) {
+    case kFacesOwn:
+        return size();
+    case kFacesClose:
+        return {kBuiltInCloseSide, kBuiltInCloseSide};
+    default:
+        break;
+    }
+    QStyleOptionButton option;
+    option.initFrom(this);
+    const QSize content =
+        m_icon.isNull() ? option.fontMetrics.size(Qt::TextSingleLine, Text()) : m_icon.size();
+    return style()
+        ->sizeFromContents(QStyle::CT_PushButton, &option, content, this)
+        .expandedTo(kBuiltInPushMinimum);
 }
 
 void CImageButton::MoveCentreTo(int x, int y)
@@ -135,8 +171,7 @@ void CImageButton::MoveCentreTo(int x, int y)
 
 void CImageButton::ResizeToFace()
 {
-    if (!m_face.isNull())
-        resize(m_face.size());
+    resize(FaceSize());
 }
 
 void CImageButton::SetState(int state)
@@ -187,13 +222,91 @@ void CImageButton::Press()
         m_parent->Command(ControlId());
 }
 
+bool CImageButton::IsIconMissing() const
+{
+    return idFor(m_iconIds, m_state) != 0 && m_icon.isNull();
+}
+
+QStyle::State CImageButton::StyleState() const
+{
+    QStyle::State state = QStyle::State_None;
+    if (m_state != kButtonDisabled)
+        state |= QStyle::State_Enabled;
+    state |= m_state == kButtonPressed ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (hasFocus())
+        state |= QStyle::State_HasFocus;
+    if (underMouse())
+        state |= QStyle::State_MouseOver;
+    return state;
+}
+
+void CImageButton::PaintBuiltInFace(QPainter& painter)
+{
+    switch (m_buttonType) {
+    case kFacesOwn:
+        return;
+    case kFacesClose:
+        PaintBuiltInClose(painter);
+        return;
+    default:
+        PaintBuiltInPush(painter);
+        return;
+    }
+}
+
+void CImageButton::PaintBuiltInPush(QPainter& painter)
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state = StyleState();
+    if (m_state == kButtonHighlighted)
+        option.features |= QStyleOptionButton::DefaultButton;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void CImageButton::PaintBuiltInClose(QPainter& painter)
+{
+    PaintBuiltInPush(painter);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    const QIcon cross = style()->standardIcon(QStyle::SP_TitleBarCloseButton, &option, this);
+    const QRect area = rect().adjusted(kBuiltInCloseInset, kBuiltInCloseInset, -kBuiltInCloseInset,
+                                       -kBuiltInCloseInset);
+    cross.paint(&painter, area, Qt::AlignCenter,
+                m_state == kButtonDisabled ? QIcon::Disabled : QIcon::Normal);
+}
+
+void CImageButton::PaintLabel(QPainter& painter)
+{
+    const QRect area = rect().adjusted(kLabelMargin, 0, -kLabelMargin, 0);
+    const QString text = fontMetrics().elidedText(Text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, Qt::AlignCenter, palette(), m_state != kButtonDisabled,
+                          text, QPalette::ButtonText);
+}
+
 void CImageButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QImage face = SkinImage(idFor(m_faceIds, m_state));
-    DrawSkinStretched(painter, rect(), face);
-    if (!m_icon.isNull())
+    const int faceId = idFor(m_faceIds, m_state);
+    const QImage face = SkinImage(faceId);
+    const bool faceMissing = faceId != 0 && face.isNull();
+    if (faceMissing)
+        PaintBuiltInFace(painter);
+    else
+        DrawSkinStretched(painter, rect(), face);
+    if (!m_icon.isNull()) {
         DrawSkin(painter, (width() - m_icon.width()) / 2, (height() - m_icon.height()) / 2, m_icon);
+        return;
+    }
+    const bool isPush = m_buttonType == kFacesPush || m_buttonType == kFacesSmall;
+    if (isPush && (IsIconMissing() || faceMissing))
+        PaintLabel(painter);
 }
 
 void CImageButton::mousePressEvent(QMouseEvent* event)
@@ -297,6 +410,20 @@ void CCheckBox::SetLook(int look)
     update();
 }
 
+QSize CCheckBox::BuiltInFaceSize() const
+{
+    return {style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this),
+            style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this)};
+}
+
+void CCheckBox::PaintBuiltInFace(QPainter& painter)
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state = StyleState() | (m_checked ? QStyle::State_On : QStyle::State_Off);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+}
+
 CInstallerRadioButton::CInstallerRadioButton(CWindowBase* parent, int controlId)
     : CImageButton(parent, controlId)
 {
@@ -309,6 +436,20 @@ CInstallerRadioButton::CInstallerRadioButton(CWindowBase* parent, int controlId)
 }
 
 void CInstallerRadioButton::SetState(int) {}
+
+QSize CInstallerRadioButton::BuiltInFaceSize() const
+{
+    return {style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this),
+            style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this)};
+}
+
+void CInstallerRadioButton::PaintBuiltInFace(QPainter& painter)
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state = StyleState() | (m_chosen ? QStyle::State_On : QStyle::State_Off);
+    style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter, this);
+}
 
 void CInstallerRadioButton::Check()
 {

@@ -3,8 +3,11 @@
 #include "installer/controls/windowbase.h"
 
 #include <QImage>
+#include <QStyle>
 
 #include <map>
+
+class QPainter;
 
 namespace installer {
 
@@ -24,6 +27,11 @@ enum ButtonType : int { kFacesSmall = 0, kFacesPush = 1, kFacesClose = 2, kFaces
 
 /// A push button that shows no text: a face per state with an icon on it. Its text is its
 /// tooltip and what screen readers call it. A press goes to the parent as its command.
+///
+/// A picture that the skin names but cannot give is replaced by the style's own look: a face by
+/// the style's button, an icon by the button's text, so that a damaged skin still leaves every
+/// button there to be seen and pressed. A face that the skin leaves out on purpose (id 0) stays
+/// undrawn.
 class CImageButton : public CWindowBase
 {
     Q_OBJECT
@@ -51,6 +59,7 @@ public:
     /// The offset that screen readers add to the button's top while it is highlighted.
     bool EnableAccessibleProxy(bool on, int topOffset);
 
+    /// The face's size, or the size that the style's look takes in its place.
     QSize FaceSize() const;
     void SetText(const QString& text) override;
 
@@ -64,6 +73,9 @@ protected:
 
     /// The face of the current state from faceIds, loaded anew.
     void ReloadImages();
+    /// What stands in for a missing face, and its size.
+    virtual void PaintBuiltInFace(QPainter& painter);
+    virtual QSize BuiltInFaceSize() const;
     /// What a press does: the command to the parent.
     virtual void Press();
     void ResizeToFace();
@@ -77,7 +89,16 @@ protected:
     int m_buttonType = kFacesPush;
     CWindowBase* m_parent;
 
+    /// The style's state for the button's own.
+    QStyle::State StyleState() const;
+
 private:
+    void PaintBuiltInPush(QPainter& painter);
+    void PaintBuiltInClose(QPainter& painter);
+    /// The button's text where the skin's icon cannot be had.
+    void PaintLabel(QPainter& painter);
+    bool IsIconMissing() const;
+
     int m_savedState = kButtonNormal;
     bool m_wasActive = false;
     bool m_ownPosition = false;
@@ -99,6 +120,10 @@ public:
     bool IsChecked() const { return m_checked; }
     /// 0 shows the hover faces, 1 the unchecked ones.
     void SetLook(int look);
+
+protected:
+    void PaintBuiltInFace(QPainter& painter) override;
+    QSize BuiltInFaceSize() const override;
 
 private:
     void SetCheckedFaces();
@@ -127,6 +152,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void PaintBuiltInFace(QPainter& painter) override;
+    QSize BuiltInFaceSize() const override;
 
 private:
     bool m_chosen = true;

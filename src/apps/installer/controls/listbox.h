@@ -113,7 +113,11 @@ protected:
 
 private:
     void SetFaceState(int state);
-    void PaintCompact(QPainter& painter);
+    /// The skin's pictures of the box; false, drawing nothing, where the skin cannot give them.
+    bool PaintCompact(QPainter& painter);
+    bool PaintFace(QPainter& painter);
+    /// The style's combo box in their place.
+    void PaintBuiltIn(QPainter& painter);
 
     CWindowBase* m_parent;
     int m_state = 0;

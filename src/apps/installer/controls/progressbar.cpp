@@ -4,6 +4,7 @@
 #include "installer/controls/skinimage.h"
 
 #include <QPainter>
+#include <QStyleOptionProgressBar>
 #include <QTimerEvent>
 
 namespace installer {
@@ -16,6 +17,8 @@ constexpr int kFramePeriod = 100;
 constexpr int kVisibleStep = 5;
 /// The list's bars end here, whatever their own width.
 constexpr int kListBarRight = 400;
+/// The style's bar, drawn where the skin cannot give the pictures, counts this many steps.
+constexpr int kBuiltInSteps = 1000;
 
 bool webDownloadActive = false;
 bool progressListExists = false;
@@ -143,6 +146,19 @@ void CProgressbar::timerEvent(QTimerEvent* event)
     update();
 }
 
+void CProgressbar::PaintBuiltIn(QPainter& painter, const QRect& area) const
+{
+    QStyleOptionProgressBar option;
+    option.initFrom(this);
+    option.rect = area;
+    option.minimum = 0;
+    // A busy bar has no end; the style shows it as such.
+    option.maximum = m_busy ? 0 : kBuiltInSteps;
+    option.progress =
+        m_busy || m_total == 0 ? 0 : int(std::uint64_t(m_position) * kBuiltInSteps / m_total);
+    style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+}
+
 void CProgressbar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -150,15 +166,21 @@ void CProgressbar::paintEvent(QPaintEvent*)
     if (progressListExists && !webDownloadActive)
         area.setRight(std::min(area.right(), kListBarRight - 1));
     if (m_busy) {
-        DrawSkinStretched(painter, area, SkinImage(kBusyFrames[m_frame - 1]));
+        const QImage frame = SkinImage(kBusyFrames[m_frame - 1]);
+        if (frame.isNull())
+            PaintBuiltIn(painter, area);
+        else
+            DrawSkinStretched(painter, area, frame);
         return;
     }
     const QImage track = SkinImage(kTrack);
     const QImage fill = SkinImage(kFill);
     const QImage leftCap = SkinImage(kLeftCap);
     const QImage endPiece = SkinImage(kEndPiece);
-    if (track.isNull() || fill.isNull() || leftCap.isNull())
+    if (track.isNull() || fill.isNull() || leftCap.isNull()) {
+        PaintBuiltIn(painter, area);
         return;
+    }
     const int span = area.width();
     const int fillWidth =
         m_total == 0 ? 0 : int(std::int64_t(span - leftCap.width()) * m_position / m_total);

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+class QPainter;
+class QRect;
+
 namespace installer {
 
 /// The skinned progress bar: a track with a fill that grows from a left cap to an end piece, or
@@ -41,6 +44,8 @@ protected:
 
 private:
     void Rescale(std::uint32_t newTotal);
+    /// The style's progress bar where the skin cannot give the pictures.
+    void PaintBuiltIn(QPainter& painter, const QRect& area) const;
 
     bool m_busy;
     bool m_started = false;

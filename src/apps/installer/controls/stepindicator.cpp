@@ -21,7 +21,11 @@ CStepIndicator::CStepIndicator(CInstallerResources* resources)
 
 int CStepIndicator::GetWidth() const
 {
-    return m_resources ? SkinImage(kTrack).width() : 0;
+    if (!m_resources)
+        return 0;
+    // Without the skin's track the indicator is its label alone.
+    const int track = SkinImage(kTrack).width();
+    return track > 0 ? track : QFontMetrics(GetTextFont()).horizontalAdvance(GetLabel());
 }
 
 QString CStepIndicator::GetText() const

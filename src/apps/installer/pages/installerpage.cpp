@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace installer {
 namespace {
 
@@ -152,9 +154,14 @@ void CInstallerPage::Layout()
         const int half = m_cancel->width() / 2;
         const int centreY = bottom - m_cancel->height() / 2 - 10;
         const int cancelX = right - half - 20;
+        // The skin's faces are all as wide as Cancel; the style's buttons are as wide as their
+        // texts, and stand apart by the widest.
+        const int widest = std::max(
+            {m_back->FaceSize().width(), m_next->FaceSize().width(), m_cancel->FaceSize().width()});
+        const int step = std::max(2 * half, widest) + 15;
         m_cancel->MoveCentreTo(cancelX, centreY);
-        m_next->MoveCentreTo(cancelX - (2 * half + 15), centreY);
-        m_back->MoveCentreTo(cancelX - 2 * (2 * half + 15), centreY);
+        m_next->MoveCentreTo(cancelX - step, centreY);
+        m_back->MoveCentreTo(cancelX - 2 * step, centreY);
     }
     if (m_close)
         m_close->MoveCentreTo(right - m_close->width() / 2 - 17, m_close->height() / 2);
@@ -209,6 +216,9 @@ void CInstallerPage::ShowPage(QPoint position)
         return;
     }
     UpdateStepIndicator();
+    // A page may have given its buttons other texts since it was made, and where the style draws
+    // them in place of the skin's faces, they are as wide as their texts.
+    Layout();
     if (position.x() != 0 && position.y() != 0)
         move(position);
     show();
