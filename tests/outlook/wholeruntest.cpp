@@ -300,6 +300,81 @@ TEST_F(OutlookWholeRun, APhoneChangeToAContactDamagedInOutlookWaitsNamedAndTheRe
         << warningsOf(*sink.get()).join(u'\n').toStdString();
 }
 
+/// The appointment set's named properties that tell an item's class, and their type.
+constexpr int kAppointmentSubType = 0x8215;
+constexpr int kRecurring = 0x8223;
+constexpr char16_t kBooleanType[] = u"000B";
+
+/// The tag under which the profile's message files hold a named property of the appointment
+/// set, as the dump names it; empty when the store has no such name.
+QString appointmentTag(const QJsonObject& dumped, int number)
+{
+    const QString key = u"{00062002-0000-0000-C000-000000000046}#%1"_qs.arg(number);
+    const QJsonObject names = dumped[u"names"_qs].toObject();
+    for (auto name = names.begin(); name != names.end(); ++name) {
+        if (name.value().toString().compare(key, Qt::CaseInsensitive) == 0)
+            return name.key() + QString::fromUtf16(kBooleanType);
+    }
+    return {};
+}
+
+/// The message's file with the flag that makes an appointment all-day holding a text, as a
+/// damaged item does: its class cannot be read.
+void damageClass(const QString& file, const QString& subTypeTag)
+{
+    QJsonObject message = QJsonDocument::fromJson(readFile(file)).object();
+    QJsonObject properties = message[u"properties"_qs].toObject();
+    properties[subTypeTag] = u"damaged"_qs;
+    message[u"properties"_qs] = properties;
+    writeFile(file, QJsonDocument(message).toJson());
+}
+
+TEST_F(OutlookWholeRun, CalendarItemsWhoseClassCannotBeReadAreKeptOnBothSidesAndNamedAsWarnings)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QByteArray phoneBefore = phoneDump();
+    const QJsonObject calendar = dump(u"Calendar"_qs);
+    const QString subType = appointmentTag(calendar, kAppointmentSubType);
+    const QString recurring = appointmentTag(calendar, kRecurring);
+    ASSERT_FALSE(subType.isEmpty());
+
+    // One that the phone holds as one entry, and one new to both sides.
+    QString carried;
+    QString carriedFile;
+    for (const QJsonValue message : calendar[u"messages"_qs].toArray()) {
+        const QJsonObject properties = message[u"properties"_qs].toObject();
+        if (!properties[recurring].toBool()) {
+            carried = properties[u"0037001F"_qs].toString();
+            carriedFile = profileFolder() + u"/Calendar/"_qs
+                          + message[u"entryid"_qs].toString().right(16) + u".msg"_qs;
+            break;
+        }
+    }
+    ASSERT_FALSE(carried.isEmpty());
+    damageClass(carriedFile, subType);
+    const QJsonObject added{
+        {u"properties"_qs,
+         QJsonObject{{u"001A001F"_qs, u"IPM.Appointment"_qs},
+                     {u"0037001F"_qs, u"Dentist"_qs},
+                     {u"{00062002-0000-0000-C000-000000000046}#33301/000B"_qs, u"damaged"_qs}}}};
+    ASSERT_TRUE(vmapi({u"add"_qs, kProfile, u"Calendar"_qs,
+                       writeFile(scratchPath(u"dentist.json"_qs), QJsonDocument(added).toJson())}));
+    const QByteArray damaged = readFile(carriedFile);
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the run after the damage" : "the run after that");
+        ASSERT_EQ(synchronise(), 0) << reports();
+        EXPECT_EQ(phoneDump(), phoneBefore);
+        EXPECT_EQ(readFile(carriedFile), damaged);
+        const QStringList warnings = warningsOf(*sink.get());
+        ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.filter(carried).filter(u"kept"_qs).size(), 1)
+            << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.filter(u"Dentist"_qs).filter(u"not synchronised"_qs).size(), 1)
+            << warnings.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(OutlookWholeRun, ARunKilledWhileWritingLeavesAReadableProfileAndTheNextRunEndsIt)
 {
     const QString contacts = profileFolder() + u"/Contacts"_qs;

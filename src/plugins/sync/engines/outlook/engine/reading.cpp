@@ -3,11 +3,14 @@
 // lists: changed items in full, unchanged ones as bare identifiers, mail's read state.
 //
 // A folder that cannot be selected or listed fails the call and leaves the stream as it was:
-// an empty answer would tell the synchronizer that every item of the folder was deleted.
+// an empty answer would tell the synchronizer that every item of the folder was deleted. For the
+// same reason an item that cannot be converted, or a calendar item whose class cannot be read, is
+// named as one that could not be read.
 
 #include "sync/engines/outlook/engine/synchapp.h"
 
 #include "sync/engines/outlook/calendar/calendartoversit.h"
+#include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/engine/enginetexts.h"
 
 #include "engineshell/reply.h"
@@ -80,22 +83,33 @@ const CByteStream& idOf(const mapi::CMapiUID& element)
     return element.m_EntryID;
 }
 
-/// How often each remembered identifier occurs among the stream's entries; an entry without a
-/// UID, or with one that names no identifier, is passed over.
-QHash<QByteArray, int> rememberedIds(CvStream& stream)
+/// The UID texts of the stream's entries by the identifier that each names: an occurrence's
+/// with its series. An entry without a UID, or with one that names no identifier, is passed over.
+QHash<QByteArray, QStringList> rememberedUids(CvStream& stream)
 {
-    QHash<QByteArray, int> remembered;
+    QHash<QByteArray, QStringList> remembered;
     stream.Rewind();
     int result = 0;
     while (auto entry = stream.ReadEntry(0, &result)) {
         if (!entry->GetUid())
             continue;
+        const QString text = entry->GetUid()->GetValue();
         mapi::CMapiUID uid;
-        if (uid.Parse(entry->GetUid()->GetValue()) >= 0 && !uid.m_EntryID.IsEmpty())
-            ++remembered[uid.m_EntryID.bytes()];
+        if (uid.Parse(text) >= 0 && !uid.m_EntryID.IsEmpty())
+            remembered[uid.m_EntryID.bytes()].append(text);
     }
     stream.Rewind();
     return remembered;
+}
+
+/// How often each remembered identifier occurs among the stream's entries.
+QHash<QByteArray, int> rememberedIds(CvStream& stream)
+{
+    QHash<QByteArray, int> counts;
+    const QHash<QByteArray, QStringList> remembered = rememberedUids(stream);
+    for (auto it = remembered.begin(); it != remembered.end(); ++it)
+        counts.insert(it.key(), int(it->size()));
+    return counts;
 }
 
 /// Moves each unchanged element that the synchronizer does not remember to the end of the
@@ -253,6 +267,7 @@ HRESULT CSynchApp::buildCalendarLists(std::int16_t dataType, const CDateTime& si
         QStringLiteral("CheckIDs(%1)").arg(QLatin1String(kTypeFolders[dataType].shortName)));
     CalendarLists& lists = m_calendarLists[dataType];
     checkIds(stream, lists.changed, lists.unchanged);
+    claimUnclassified(dataType, stream);
     return kSynchAppDone;
 }
 
@@ -268,7 +283,9 @@ HRESULT CSynchApp::listCalendar(const CDateTime& since)
     for (CalendarLists& lists : m_calendarLists) {
         lists.changed = std::make_unique<CMapiUIDPtrArray>();
         lists.unchanged = std::make_unique<CMapiUIDPtrArray>();
+        lists.unreadable.clear();
     }
+    m_unclassified.clear();
     status = classifyCalendarItems(changed.get(), true);
     if (status >= 0)
         status = classifyCalendarItems(unchanged.get(), false);
@@ -293,8 +310,10 @@ HRESULT CSynchApp::classifyCalendarItems(const CByteStreamPtrArray* ids, bool ch
         updateCalendarNames(item.get());
         const std::uint16_t kind =
             m_calendarProperties.GetAppointmentClass(item.get(), m_helper.get());
-        if (kind > outlook::kClassAnniversary)
+        if (kind > outlook::kClassAnniversary) {
+            setAsideUnclassified(item.get(), *id);
             continue;
+        }
         auto uid = std::make_unique<mapi::CMapiUID>();
         uid->m_EntryID = *id;
         listOf(std::uint8_t(kind)).Add(std::move(uid));
@@ -313,6 +332,55 @@ HRESULT CSynchApp::classifyCalendarItems(const CByteStreamPtrArray* ids, bool ch
         }
     }
     return kSynchAppDone;
+}
+
+/// Left out, an item whose class cannot be read would be taken for deleted; it waits for the
+/// calendar type that the synchronizer remembers it of, which names it.
+void CSynchApp::setAsideUnclassified(mapi::IMessage* item, const CByteStream& id)
+{
+    mapi::CMapiUID uid;
+    uid.m_EntryID = id;
+    UnclassifiedItem unclassified{id.bytes(), {}};
+    if (uid.Format(unclassified.named.uid) < 0)
+        return;
+    const bool unicode = m_helper->IsUnicode();
+    const outlook::ItemValues subject(*m_helper, item,
+                                      {m_calendarProperties.Tag(outlook::kCalSubject, unicode)});
+    if (subject.isRead())
+        m_helper->GetStringValue(subject.at(0), unclassified.named.description);
+    m_unclassified.push_back(std::move(unclassified));
+}
+
+void CSynchApp::claimUnclassified(std::int16_t dataType, CvStream& stream)
+{
+    if (m_unclassified.empty())
+        return;
+    const QHash<QByteArray, QStringList> remembered = rememberedUids(stream);
+    const bool takesTheRest = dataType == lastCalendarTypeRead();
+    std::vector<UnreadableItem>& named = m_calendarLists[dataType].unreadable;
+    std::vector<UnclassifiedItem> left;
+    for (UnclassifiedItem& item : m_unclassified) {
+        if (const auto found = remembered.find(item.id); found != remembered.end()) {
+            for (const QString& uid : *found)
+                named.push_back({uid, item.named.description});
+        } else if (takesTheRest) {
+            named.push_back(std::move(item.named));
+        } else {
+            left.push_back(std::move(item));
+        }
+    }
+    m_unclassified = std::move(left);
+}
+
+std::int16_t CSynchApp::lastCalendarTypeRead() const
+{
+    const CSynchSetup& settings = mainSettings();
+    std::int16_t last = kAppointments;
+    for (const std::int16_t type : {kAppointments, kEvents, kAnniversaries}) {
+        if (settings.IsDataTypeEnabled(type) && settings.GetDataRequired(type) == 0)
+            last = type;
+    }
+    return last;
 }
 
 HRESULT CSynchApp::buildFolderLists(std::int16_t dataType, const CDateTime& since, CvStream& stream)
@@ -402,6 +470,10 @@ HRESULT CSynchApp::writeCalendarPass(CvStream& stream, std::int16_t dataType, st
                              .arg(pass == kSrc ? u"SRC"_qs : u"UND"_qs,
                                   QLatin1String(kTypeFolders[dataType].shortName)));
     CalendarLists& lists = m_calendarLists[dataType];
+    if (pass == kSrc) {
+        for (const UnreadableItem& item : lists.unreadable)
+            writeUnreadable(stream, dataType, item.uid, item.description);
+    }
     const CMapiUIDPtrArray* elements = pass == kSrc ? lists.changed.get() : lists.unchanged.get();
     if (!elements)
         return kSynchAppDone;
@@ -581,10 +653,11 @@ HRESULT CSynchApp::writeMailPass(CvStream& stream, std::int16_t pass)
 
 /// An item that could not be converted is named, so that the synchronizer keeps it instead of
 /// taking it for deleted.
-void CSynchApp::writeUnreadable(CvStream& stream, std::int16_t dataType, const QString& uid)
+void CSynchApp::writeUnreadable(CvStream& stream, std::int16_t dataType, const QString& uid,
+                                const QString& description)
 {
     CEntry entry(0, dataType == kEmail ? kVMemo : DataTypeToObjectCode(dataType));
-    MakeUnreadableEntry(entry, uid, {});
+    MakeUnreadableEntry(entry, uid, description);
     stream.WriteEntry(entry, false);
 }
 

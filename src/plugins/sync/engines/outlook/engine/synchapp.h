@@ -21,11 +21,13 @@
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/stream.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace outlookengine {
 
@@ -45,11 +47,28 @@ enum Pass : std::int16_t {
 /// The four mail folders, in the order they are read.
 enum MailFolder : int { kInbox = 0, kOutbox, kDrafts, kSentItems, kMailFolderCount };
 
-/// The changed and unchanged items of one calendar type.
+/// An item that the synchronizer is told of as one that could not be read: its UID text and,
+/// where the engine can tell, what it is.
+struct UnreadableItem
+{
+    QString uid;
+    QString description;
+};
+
+/// The changed and unchanged items of one calendar type, and those of its items whose class
+/// could not be read, which its changes name.
 struct CalendarLists
 {
     std::unique_ptr<CMapiUIDPtrArray> changed;
     std::unique_ptr<CMapiUIDPtrArray> unchanged;
+    std::vector<UnreadableItem> unreadable;
+};
+
+/// A calendar item whose class could not be read, so that it belongs to no calendar type yet.
+struct UnclassifiedItem
+{
+    QByteArray id;
+    UnreadableItem named;
 };
 
 /// The changed and unchanged items of a task, contact or note folder, or of one mail folder
@@ -126,6 +145,12 @@ private:
                                syncmodel::CvStream& stream);
     HRESULT listCalendar(const syncmodel::CDateTime& since);
     HRESULT classifyCalendarItems(const CByteStreamPtrArray* ids, bool changed);
+    void setAsideUnclassified(mapi::IMessage* item, const syncmodel::CByteStream& id);
+    /// Gives the type the items of an unreadable class that the synchronizer remembers of it;
+    /// the last calendar type that is read also takes those that no type remembers.
+    void claimUnclassified(std::int16_t dataType, syncmodel::CvStream& stream);
+    /// The last of the calendar types that the synchronisation reads.
+    std::int16_t lastCalendarTypeRead() const;
     HRESULT buildFolderLists(std::int16_t dataType, const syncmodel::CDateTime& since,
                              syncmodel::CvStream& stream);
     HRESULT buildMailLists(const syncmodel::CDateTime& since, syncmodel::CvStream& stream);
@@ -139,7 +164,8 @@ private:
     /// Converts the item into the entry as the data type reads: negative drops it.
     HRESULT readItem(mapi::IMessage* message, syncmodel::CEntry& entry, std::int16_t dataType);
     HRESULT readMail(mapi::IMessage* message, syncmodel::CEntry& entry);
-    void writeUnreadable(syncmodel::CvStream& stream, std::int16_t dataType, const QString& uid);
+    void writeUnreadable(syncmodel::CvStream& stream, std::int16_t dataType, const QString& uid,
+                         const QString& description = {});
     void writeIdentifiers(syncmodel::CvStream& stream, std::int16_t dataType,
                           const CByteStreamPtrArray* ids, const QString& status = {});
     bool aborted();
@@ -190,6 +216,8 @@ private:
     outlook::CTaskMapping m_tasks;
     outlook::CContactMapping m_contacts;
     std::array<CalendarLists, 3> m_calendarLists;
+    /// The listed calendar items of an unreadable class that no calendar type has claimed yet.
+    std::vector<UnclassifiedItem> m_unclassified;
     /// The task, contact and note lists, by data type (the other places stay empty).
     std::array<EntryLists, syncmodel::kPimDataTypeCount> m_lists;
     std::array<EntryLists, kMailFolderCount> m_mailLists;
