@@ -437,6 +437,56 @@ TEST_P(PhoneWholeRun, ThePcsContactsReachThePhoneAndTheNextRunWritesNothing)
     EXPECT_EQ(contactFiles(), contacts);
 }
 
+/// The family name of a contact of the phone's dump.
+QString familyNameOf(const QJsonValue& contact)
+{
+    constexpr int kNameField = 1;
+    constexpr int kFamilyName = 4;
+    for (const QJsonValue field : contact[u"fields"_qs].toArray()) {
+        if (field[u"category"_qs].toInt() == kNameField
+            && field[u"subType"_qs].toInt() == kFamilyName)
+            return field[u"value"_qs].toString();
+    }
+    return {};
+}
+
+TEST_P(PhoneWholeRun, PhoneContactsThatHoldNothingTheRunCarriesAreKeptOnBothSidesAndNamed)
+{
+    ASSERT_EQ(synchronise(), 0);
+    const auto pcBefore = contactFiles();
+    // The phone's user leaves a contact only its company, which no run carries, and makes a new
+    // one of a company alone.
+    const QJsonValue emptied = device.dump(u"contacts"_qs).at(7);
+    const QString family = familyNameOf(emptied);
+    ASSERT_FALSE(family.isEmpty());
+    const auto companyCard = [](const QByteArray& company) {
+        return "BEGIN:VCARD\r\nVERSION:2.1\r\nORG:" + company + "\r\nEND:VCARD\r\n";
+    };
+    device.run(u"edit"_qs,
+               {emptied[u"uid"_qs].toString(),
+                support::writeFile(support::scratchPath(u"acme.vcf"_qs), companyCard("Acme"))});
+    device.importData(u".vcf"_qs, companyCard("Globex"));
+    const QByteArray phoneBefore = device.run(u"dump"_qs, {u"contacts"_qs});
+    ASSERT_TRUE(phoneBefore.contains("Acme") && phoneBefore.contains("Globex"));
+
+    for (int later = 0; later < 2; ++later) {
+        SCOPED_TRACE(later == 0 ? "the run after the change" : "the run after that");
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_EQ(contactFiles(), pcBefore);
+        EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
+        QStringList warnings;
+        for (const LogRecord& record : sink->log) {
+            if (record.type == kLogWrn || record.type == kLogWrnUpd)
+                warnings << record.text;
+        }
+        ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.filter(family).filter(u"kept as it was"_qs).size(), 1)
+            << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.filter(u"not synchronised"_qs).size(), 1)
+            << warnings.join(u'\n').toStdString();
+    }
+}
+
 TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePcLeavesBothSidesWholeAndTheNextRunEndsIt)
 {
     const QByteArray phoneBefore =

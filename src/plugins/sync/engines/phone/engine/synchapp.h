@@ -219,6 +219,13 @@ private:
     void RaiseNextContactId(std::uint32_t id);
     /// The next engine id, never 0.
     std::uint32_t NewContactId();
+    /// The first stored id, from `start` on, of a contact with the checksum; it is then taken
+    /// and `start` passes it where it stood there. 0 when there is none.
+    std::uint32_t TakeStoredIdByChecksum(std::uint32_t checksum, std::size_t& start);
+    /// The stored id itself, when no contact has taken it yet; else 0.
+    std::uint32_t TakeStoredId(std::uint32_t id);
+    /// Gives each listed contact its engine id from the stored identities or a new one.
+    void GiveContactIds();
     void SaveIdentityMap();
     /// The contact list as the stored identity map gives it, without records.
     void RefillContactsFromMap();

@@ -5,6 +5,8 @@
 
 #include "syncmodel/vobject/objectcodes.h"
 
+#include <utility>
+
 namespace phoneengine {
 
 using namespace syncmodel;
@@ -67,6 +69,58 @@ void CSynchApp::RefillContactsFromMap()
     }
 }
 
+std::uint32_t CSynchApp::TakeStoredIdByChecksum(std::uint32_t checksum, std::size_t& start)
+{
+    for (std::size_t at = start; at < m_pStoredIdentities->size(); ++at) {
+        ConEntryInfo& stored = *(*m_pStoredIdentities)[at];
+        if (stored.m_dwID != 0 && stored.m_dwChecksum == checksum) {
+            if (at == start)
+                ++start;
+            return std::exchange(stored.m_dwID, 0);
+        }
+    }
+    return 0;
+}
+
+std::uint32_t CSynchApp::TakeStoredId(std::uint32_t id)
+{
+    if (id == 0)
+        return 0;
+    for (const auto& stored : *m_pStoredIdentities) {
+        if (stored->m_dwID == id)
+            return std::exchange(stored->m_dwID, 0);
+    }
+    return 0;
+}
+
+/// Stored ids go to the contacts of the same checksum in location order; a contact without a
+/// name has checksum 0 and is matched and numbered as any other. One that holds nothing readable
+/// has no checksum of its own: it keeps the id of its location, unless a contact that moved took
+/// it. The others get new ids; an empty location gets none.
+void CSynchApp::GiveContactIds()
+{
+    const auto holdsNothing = [](const ConEntryInfo& info) {
+        return info.m_pEntry->GetData()->GetCount() == 0;
+    };
+    ConEntryInfoArray& entries = *m_pContactEntries;
+    std::size_t start = 0;
+    for (const auto& info : entries) {
+        if (info->m_pEntry && !holdsNothing(*info))
+            info->m_dwID = TakeStoredIdByChecksum(info->m_dwChecksum, start);
+    }
+    const CKavrelSetup& limits = phoneLimits();
+    const int stored = std::min<int>(limits.GetNumConItems(), int(entries.size()));
+    for (int position = 0; position < stored; ++position) {
+        ConEntryInfo& info = *entries[std::size_t(position)];
+        if (info.m_pEntry && holdsNothing(info))
+            info.m_dwID = TakeStoredId(limits.GetConItem(position, kConItemId));
+    }
+    for (const auto& info : entries) {
+        if (info->m_pEntry && info->m_dwID == 0)
+            info->m_dwID = NewContactId();
+    }
+}
+
 HRESULT CSynchApp::ReadContactList(bool withProgress)
 {
     m_contactList.loaded = false;
@@ -117,13 +171,13 @@ HRESULT CSynchApp::ReadContactList(bool withProgress)
         const HRESULT converted =
             ReadContactRecord(contact.get(), entry.get(), &checksum, &incomplete);
         // A contact that the phone failed to give would read as deleted: the read fails instead.
+        // One that holds nothing that the engine reads is named, as one with a field that could
+        // not be read is, for the same reason.
         if (converted < 0)
             return failed(converted);
-        if (converted == S_OK || incomplete) {
-            auto info = std::make_unique<ConEntryInfo>(0, checksum, std::move(entry));
-            info->m_bIncomplete = incomplete;
-            (*m_pContactEntries)[location - 1] = std::move(info);
-        }
+        auto info = std::make_unique<ConEntryInfo>(0, checksum, std::move(entry));
+        info->m_bIncomplete = incomplete || converted != S_OK;
+        (*m_pContactEntries)[location - 1] = std::move(info);
         if (progress())
             progress()->SetValue(++done);
     }
@@ -132,25 +186,7 @@ HRESULT CSynchApp::ReadContactList(bool withProgress)
         return E_ABORT;
     }
 
-    // Stored ids go to the contacts of the same checksum in location order; a contact without
-    // a name has checksum 0 and is matched and numbered as any other. An empty location gets none.
-    std::size_t start = 0;
-    for (const auto& info : *m_pContactEntries) {
-        if (!info->m_pEntry)
-            continue;
-        for (std::size_t at = start; at < m_pStoredIdentities->size(); ++at) {
-            ConEntryInfo& stored = *(*m_pStoredIdentities)[at];
-            if (stored.m_dwID != 0 && stored.m_dwChecksum == info->m_dwChecksum) {
-                info->m_dwID = stored.m_dwID;
-                stored.m_dwID = 0;
-                if (at == start)
-                    ++start;
-                break;
-            }
-        }
-        if (info->m_dwID == 0)
-            info->m_dwID = NewContactId();
-    }
+    GiveContactIds();
     m_pStoredIdentities.reset();
     SaveIdentityMap();
     if (progress())

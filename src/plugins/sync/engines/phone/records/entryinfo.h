@@ -49,8 +49,9 @@ struct ConEntryInfo
     std::uint32_t m_dwID;
     std::uint32_t m_dwChecksum;
     std::unique_ptr<CEntry> m_pEntry;
-    /// A field of the contact could not be read: the entry holds what could, for matching its
-    /// id, and the synchronizer hears only that the contact is unreadable.
+    /// A field of the contact could not be read, or it holds no field that the engine reads: the
+    /// entry holds what could be read, for matching its id, and the synchronizer hears only that
+    /// the contact is unreadable.
     bool m_bIncomplete = false;
 };
 
