@@ -755,17 +755,22 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
         /// A day-long event is a memo there, whose day the phone shows as its own.
         const char* phoneEnd;
         const char* itemPhoneEnd;
+        /// Whether the run names the end that the phone did not keep, through each server.
+        bool endNamed;
+        bool itemEndNamed;
     } events[] = {
         {"One hour", ":20270111T100000Z", ":20270111T110000Z", "2027-01-11T10:30:00Z",
-         "2027-01-11T11:00:00Z"},
+         "2027-01-11T11:00:00Z", true, false},
         {"Two hours and a quarter", ":20270112T091500Z", ":20270112T113000Z",
-         "2027-01-12T09:45:00Z", "2027-01-12T11:30:00Z"},
+         "2027-01-12T09:45:00Z", "2027-01-12T11:30:00Z", true, false},
+        {"Half an hour", ":20270112T140000Z", ":20270112T143000Z", "2027-01-12T14:30:00Z",
+         "2027-01-12T14:30:00Z", false, false},
         {"All day", ";VALUE=DATE:20270113", ";VALUE=DATE:20270114", "2027-01-14T00:00:00",
-         "2027-01-13T12:00:00"},
+         "2027-01-13T12:00:00", false, false},
         {"No time at all", ":20270114T120000Z", ":20270114T120000Z", "2027-01-14T12:30:00Z",
-         "2027-01-14T12:00:00Z"},
+         "2027-01-14T12:00:00Z", true, false},
         {"Past midnight", ":20270115T230000Z", ":20270116T010000Z", "2027-01-15T23:30:00Z",
-         "2027-01-15T23:59:00Z"},
+         "2027-01-15T23:59:00Z", true, true},
     };
     QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n";
     QStringList summaries;
@@ -783,16 +788,26 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
     std::map<QString, QString> phoneEnds;
     for (const QJsonValue entry : device.dump(u"calendar"_qs))
         phoneEnds[entry[u"subject"].toString()] = entry[u"end"].toString();
+    const QString endMoved = u"The end time was moved to fit the phone."_qs;
+    const auto namedEnds = [&](const QString& summary) {
+        return std::ranges::count_if(sink->log, [&](const LogRecord& record) {
+            return record.type == kLogWrn && record.text == endMoved
+                   && record.title.endsWith(u'\n' + summary);
+        });
+    };
     for (const auto& each : events) {
         SCOPED_TRACE(each.summary);
         const QString summary = QString::fromLatin1(each.summary);
         ASSERT_TRUE(phoneEnds.contains(summary));
         EXPECT_EQ(phoneEnds.at(summary).toStdString(),
                   GetParam() == 0 ? each.phoneEnd : each.itemPhoneEnd);
+        EXPECT_EQ(namedEnds(summary),
+                  (GetParam() == 0 ? each.endNamed : each.itemEndNamed) ? 1 : 0);
     }
     EXPECT_EQ(icsTimes(calendar, summaries), before);
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(icsTimes(calendar, summaries), before);
+    EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
 }
 
 /// The to-dos of the phone, each as its text, due time and done status, sorted.

@@ -109,7 +109,9 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
         } else {
             add(*entry, u"DTSTART"_qs, DateText(start));
             add(*entry, u"DTEND"_qs,
-                DateText(entryType == kMeetingEntry ? start.AddMinutes(30) : start));
+                DateText(entryType == kMeetingEntry
+                             ? start.AddMinutes(kCalendarServerMeetingMinutes)
+                             : start));
             std::int32_t code = 0;
             const bool read = phone::succeeded(phoneEntry->repeat(code));
             const std::optional<QString> rule =

@@ -26,6 +26,7 @@ namespace {
 constexpr std::uint16_t kAlarmMoved = 1;
 constexpr std::uint16_t kRepeatLost = 2;
 constexpr std::uint16_t kExceptionsLost = 4;
+constexpr std::uint16_t kEndMoved = 8;
 
 constexpr std::uint16_t kNoMeetingRepeats = 0x2;
 constexpr std::uint16_t kNoCallRepeats = 0x4;
@@ -54,6 +55,16 @@ CDateTime withDateOf(const CDateTime& day, const CDateTime& time)
 bool isMidnight(const CDateTime& date)
 {
     return IsTimeOfDay(date, 0, 0, 0);
+}
+
+/// Whether the meeting's end is the one that the calendar server gives it; an entry that does
+/// not say when it starts keeps the phone's start, which the end is then not compared with.
+bool endsAsServerMeeting(const CEntry& entry, const QString& end)
+{
+    const CvProperty* start = FindProperty(entry, u"DTSTART"_qs);
+    if (!start || end.isEmpty())
+        return true;
+    return ParseDate(end) == ParseDate(start->GetValue()).AddMinutes(kCalendarServerMeetingMinutes);
 }
 
 /// The occurrences of a rule on the calendar item server: its count, or those up to its end
@@ -229,6 +240,9 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
         const QString value = ReplaceLineBreaks(data->GetAt(at)->GetValue(), u' ');
         if (name == u"EXDATE") {
             *flags |= kExceptionsLost;
+        } else if (name == u"DTEND" && entryType == kMeetingEntry) {
+            if (!endsAsServerMeeting(*entry, value))
+                *flags |= kEndMoved;
         } else if (name == u"SUMMARY" || (name == u"LOCATION" && entryType == kMeetingEntry)) {
             if (entryType != kMeetingEntry) {
                 write.put(phone->setText(write.cut(value, calSize)));
@@ -374,7 +388,8 @@ void writeItemStart(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::
         write.put(item.setYearOfBirth(year));
 }
 
-/// DTEND of a meeting or memo: not before the start, and a meeting ends on its start's day.
+/// DTEND of a meeting or memo: not before the start, and a meeting ends on its start's day; an
+/// end moved to that day's last minute is named.
 void writeItemEnd(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
                   const QString& value)
 {
@@ -390,6 +405,7 @@ void writeItemEnd(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::ui
             ends = begins;
     } else if (entryType == kMeetingEntry && ends > AtTime(begins, 23, 59, 0)) {
         ends = AtTime(begins, 23, 59, 0);
+        *write.flags |= kEndMoved;
     }
     write.put(item.setEnd(PhoneDateOf(ends)));
 }

@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kRefusedString = 12022;
 constexpr int kRepeatUnreadString = 12023;
-constexpr std::pair<std::uint16_t, int> kLossTexts[] = {{1, 12014}, {2, 12011}, {4, 12012}};
+constexpr std::pair<std::uint16_t, int> kLossTexts[] = {
+    {1, 12014}, {2, 12011}, {4, 12012}, {8, 12016}};
 
 bool inWindow(const CalEntryInfo& info, const QString& start, const QString& end)
 {

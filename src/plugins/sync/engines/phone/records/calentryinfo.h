@@ -17,6 +17,9 @@ inline constexpr std::uint32_t kBirthdayEntry = 4;
 inline constexpr std::uint32_t kMemoEntry = 8;
 inline constexpr std::uint32_t kReminderEntry = 512;
 
+/// The length of every meeting on the calendar server, which keeps no end of its own.
+inline constexpr std::int32_t kCalendarServerMeetingMinutes = 30;
+
 /// What an entry type is towards the synchronizer and the phone's servers.
 struct EntryTypeInfo
 {
