@@ -1,0 +1,736 @@
+// Tasks of Synch.Control in a process of their own, between the virtual phone's SyncML client
+// and a PC's mail, killed while they write mail: the mail client's folders through the address
+// book engine and the mail engine it makes, and the mail database of Lotus Notes. Each store is
+// made slow by the stand-ins' faults, so that its writes take long enough to be cut at many
+// moments. Both sides are read by their own tools after each kill and after the task that resumes.
+
+#include "smlserver/support/profile.h"
+
+#include "synch/synchfixture.h"
+
+#include "support/engines/engineconformance.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "virtualphone/content/editor.h"
+#include "virtualphone/content/itemstore.h"
+#include "virtualphone/core/phonestore.h"
+
+#include "notes/store/database.h"
+#include "notes/store/datafolder.h"
+#include "notes/store/note.h"
+#include "notes/store/seed.h"
+
+#include "syncapi/synchu.h"
+
+#include "syncmodel/setup/notessetup.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/syncmlsetup.h"
+#include "syncmodel/setup/wadrbsetup.h"
+
+#include "phone/api/conversions.h"
+
+#include "platform/componentfactory.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kTaskMilliseconds = 300'000;
+
+/// One message as a side's own tool shows it.
+struct Mail
+{
+    QString subject;
+    QString folder;
+    bool read = false;
+
+    bool operator<(const Mail& other) const
+    {
+        return std::tie(subject, folder, read) < std::tie(other.subject, other.folder, other.read);
+    }
+    bool operator==(const Mail&) const = default;
+};
+
+using Mails = std::multiset<Mail>;
+
+std::string textOf(const Mails& mails)
+{
+    QStringList lines;
+    for (const Mail& mail : mails)
+        lines << u"%1 [%2%3]"_qs.arg(mail.subject, mail.folder, mail.read ? u" read"_qs : u""_qs);
+    return lines.join(u", "_qs).toStdString();
+}
+
+/// A PC's store of mail, as the test fills it, slows it and reads it.
+class PcMailStore
+{
+public:
+    virtual ~PcMailStore() = default;
+    virtual QString engineKey() const = 0;
+    /// Makes the store; the engine's own settings for it.
+    virtual std::unique_ptr<syncmodel::CBaseSetup> prepare() = 0;
+    /// New unread messages in the inbox, as if they had come from the network.
+    virtual void deliver(const QStringList& subjects) = 0;
+    /// The messages of the store, by its own tool.
+    virtual Mails mails() const = 0;
+    /// The place that its tool names for its inbox.
+    virtual QString inbox() const = 0;
+    /// The messages that a message of the phone's outbox leaves in the store once sent.
+    virtual Mails sentAs(const QString& subject) const = 0;
+    /// How many messages its files hold, read without its tool, so that a test can wait for a
+    /// write cheaply.
+    virtual int stored() const = 0;
+    /// Every call into the store waits this long first; 0 clears the faults.
+    virtual void slow(int milliseconds) const = 0;
+};
+
+/// The mail client's folders, through Simple MAPI.
+class MailClient : public PcMailStore
+{
+public:
+    QString engineKey() const override { return u"WADRB"_qs; }
+    QString inbox() const override { return u"inbox"_qs; }
+    Mails sentAs(const QString& subject) const override { return {{subject, u"outbox"_qs, true}}; }
+
+    std::unique_ptr<syncmodel::CBaseSetup> prepare() override
+    {
+        auto setup = std::make_unique<syncmodel::CWadrbSetup>();
+        setup->SetWabfile(support::scratchPath(u"Address Book"_qs));
+        setup->SetWabIdentity(1);
+        return setup;
+    }
+
+    void deliver(const QStringList& subjects) override
+    {
+        for (const QString& subject : subjects) {
+            const support::Finished delivered =
+                support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                           u"--to"_qs, u"me@example.org"_qs, u"--subject"_qs,
+                                           subject, u"--body"_qs, u"Body of "_qs + subject});
+            ASSERT_EQ(delivered.exitCode, 0) << delivered.errors.constData();
+        }
+    }
+
+    Mails mails() const override
+    {
+        Mails mails;
+        for (const QString& folder : {u"inbox"_qs, u"outbox"_qs}) {
+            const support::Finished dumped = support::run(u"vmail"_qs, {u"dump"_qs, folder});
+            EXPECT_EQ(dumped.exitCode, 0) << dumped.errors.constData();
+            for (const QJsonValue message : QJsonDocument::fromJson(dumped.output).array()) {
+                EXPECT_FALSE(message[u"error"_qs].isString()) << dumped.output.constData();
+                mails.insert({message[u"subject"_qs].toString(), folder,
+                              (message[u"flags"_qs].toInt() & kUnread) == 0});
+            }
+        }
+        return mails;
+    }
+
+    int stored() const override
+    {
+        int count = 0;
+        for (const QString& folder : {u"Inbox"_qs, u"Outbox"_qs})
+            count +=
+                int(QDir(root() + u'/' + folder).entryList({u"*.mail"_qs}, QDir::Files).size());
+        return count;
+    }
+
+    void slow(int milliseconds) const override
+    {
+        QStringList arguments{u"clear"_qs};
+        if (milliseconds > 0)
+            arguments = {u"slow"_qs, QString::number(milliseconds)};
+        ASSERT_EQ(support::run(u"vmail"_qs, arguments).exitCode, 0);
+    }
+
+private:
+    static constexpr int kUnread = 1;
+
+    static QString root()
+    {
+        return platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity"_qs;
+    }
+};
+
+/// The mail database of Lotus Notes, and its outgoing mail box.
+class NotesMail : public PcMailStore
+{
+public:
+    QString engineKey() const override { return u"NOTES50"_qs; }
+    QString inbox() const override { return notesstore::kMailFile; }
+    /// Kept in the mail database, and a copy in the outgoing mail box.
+    Mails sentAs(const QString& subject) const override
+    {
+        return {{subject, notesstore::kMailFile, true}, {subject, notesstore::kMailBoxFile, true}};
+    }
+
+    std::unique_ptr<syncmodel::CBaseSetup> prepare() override
+    {
+        m_ini = platform::knownFolder(platform::Folder::LocalAppData) + u"/Notes/Data/notes.ini"_qs;
+        EXPECT_TRUE(notesstore::createDataFolder(m_ini, kUser));
+        EXPECT_TRUE(platform::Registry::user().setString(u"Software\\Kavrel\\Quenlo\\Settings"_qs,
+                                                         u"NotesIni"_qs, m_ini));
+        auto setup = std::make_unique<syncmodel::CNotesSetup>();
+        setup->SetFile(syncmodel::kEmail, notesstore::kMailFile);
+        return setup;
+    }
+
+    void deliver(const QStringList& subjects) override
+    {
+        auto opened = notesstore::Database::open(dataFolder() + u'/' + notesstore::kMailFile);
+        auto* held = std::get_if<std::shared_ptr<notesstore::Database>>(&opened);
+        ASSERT_TRUE(held);
+        notesstore::Database& mail = **held;
+        const notesstore::Note* inbox = mail.findDesign("($Inbox)", notes::NOTE_CLASS_VIEW);
+        ASSERT_TRUE(inbox);
+        std::set<notes::NOTEID> entries = inbox->entries;
+        std::set<notes::NOTEID> unread = mail.unread(kUser);
+        for (const QString& subject : subjects) {
+            std::optional<notesstore::Note> note = memo(subject);
+            ASSERT_TRUE(note);
+            // A new note of the database, which gives it its identity.
+            note->id = 0;
+            note->oid = mail.newOid();
+            ASSERT_TRUE(mail.save(*note));
+            entries.insert(note->id);
+            unread.insert(note->id);
+        }
+        ASSERT_TRUE(mail.setEntries(inbox->id, entries));
+        ASSERT_TRUE(mail.setUnread(kUser, unread));
+    }
+
+    Mails mails() const override
+    {
+        Mails mails;
+        for (const QString& database : {notesstore::kMailFile, notesstore::kMailBoxFile}) {
+            const support::Finished dumped =
+                support::run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + m_ini, database});
+            EXPECT_EQ(dumped.exitCode, 0) << dumped.errors.constData();
+            const std::set<QString> unread = unreadOf(database);
+            const QJsonArray notes = QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray();
+            for (const QJsonValue note : notes) {
+                if (const std::optional<QString> subject = memoSubject(note.toObject()))
+                    mails.insert(
+                        {*subject, database, !unread.contains(note[u"noteId"_qs].toString())});
+            }
+        }
+        return mails;
+    }
+
+    int stored() const override
+    {
+        int count = 0;
+        for (const QString& database : {notesstore::kMailFile, notesstore::kMailBoxFile}) {
+            const QString folder = dataFolder() + u'/' + database + u"/notes"_qs;
+            for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+                QFile file(folder + u'/' + name);
+                if (file.open(QIODevice::ReadOnly)
+                    && memoSubject(QJsonDocument::fromJson(file.readAll()).object()))
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    void slow(int milliseconds) const override
+    {
+        for (const QString& database : {notesstore::kMailFile, notesstore::kMailBoxFile}) {
+            QStringList arguments{u"clear"_qs, u"--ini="_qs + m_ini, database};
+            if (milliseconds > 0)
+                arguments = {u"slow"_qs, u"--ini="_qs + m_ini, database,
+                             QString::number(milliseconds)};
+            ASSERT_EQ(support::run(u"vnotes"_qs, arguments).exitCode, 0);
+        }
+    }
+
+private:
+    /// The subject of a mail document that is not a deletion record.
+    static std::optional<QString> memoSubject(const QJsonObject& note)
+    {
+        if (note[u"deleted"_qs].toBool())
+            return std::nullopt;
+        QString form;
+        QString subject;
+        for (const QJsonValue item : note[u"items"_qs].toArray()) {
+            if (item[u"name"_qs].toString() == u"Form")
+                form = item[u"value"_qs].toString();
+            else if (item[u"name"_qs].toString() == u"Subject")
+                subject = item[u"value"_qs].toString();
+        }
+        return form == u"Memo" ? std::optional(subject) : std::nullopt;
+    }
+
+    QString dataFolder() const { return QFileInfo(m_ini).absolutePath(); }
+
+    /// A memo delivered into the Inbox now, as the mail router leaves it.
+    static std::optional<notesstore::Note> memo(const QString& subject)
+    {
+        const QString now =
+            QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH:mm:ss'.00Z'"_qs);
+        const auto text = [](const char* name, const QString& value) {
+            return QJsonObject{{u"name"_qs, QString::fromLatin1(name)},
+                               {u"flags"_qs, 4},
+                               {u"type"_qs, u"text"_qs},
+                               {u"value"_qs, value}};
+        };
+        const auto time = [&](const char* name) {
+            return QJsonObject{{u"name"_qs, QString::fromLatin1(name)},
+                               {u"flags"_qs, 4},
+                               {u"type"_qs, u"time"_qs},
+                               {u"value"_qs, now}};
+        };
+        const QJsonObject note{
+            {u"noteId"_qs, u"1"_qs},
+            {u"unid"_qs, u"00000000000000000000000000000000"_qs},
+            {u"sequence"_qs, 1},
+            {u"class"_qs, 1},
+            {u"modified"_qs, now},
+            {u"items"_qs,
+             QJsonArray{text("Form", u"Memo"_qs), text("Subject", subject),
+                        text("From", u"CN=Ann Sender/O=Example"_qs),
+                        QJsonObject{{u"name"_qs, u"SendTo"_qs},
+                                    {u"flags"_qs, 4},
+                                    {u"type"_qs, u"textlist"_qs},
+                                    {u"value"_qs, QJsonArray{kUser}}},
+                        time("PostedDate"), time("DeliveredDate"), text("Importance", u"2"_qs)}}};
+        return notesstore::readNote(QJsonDocument(note).toJson());
+    }
+
+    /// The note ids, as the dump writes them, of the documents that the user has not read.
+    std::set<QString> unreadOf(const QString& database) const
+    {
+        std::set<QString> ids;
+        auto opened = notesstore::Database::open(dataFolder() + u'/' + database);
+        const auto* held = std::get_if<std::shared_ptr<notesstore::Database>>(&opened);
+        EXPECT_TRUE(held) << database.toStdString();
+        if (!held)
+            return ids;
+        for (const notes::NOTEID id : (*held)->unread(kUser))
+            ids.insert(QString::number(id, 16).toUpper());
+        return ids;
+    }
+
+    static inline const QString kUser = u"CN=Ada Lovelace/O=Kavrel"_qs;
+    QString m_ini;
+};
+
+/// What the users do before a round, and whose writes the round's tasks are killed in.
+enum class Round {
+    /// The phone received new messages, some of them read: the PC stores them in its inbox.
+    kPhonesNew,
+    /// The PC received new messages: the phone takes them into its inbox.
+    kPcsNew,
+    /// The phone's user wrote messages into its outbox: the PC sends them, and the phone keeps
+    /// them among its sent ones.
+    kPhonesOutbox,
+    /// The phone's user deleted messages that both sides held: the PC deletes them.
+    kPhonesDeletions,
+};
+
+struct MailCase
+{
+    const char* name;
+    std::function<std::unique_ptr<PcMailStore>()> store;
+    Round round;
+};
+
+constexpr int kMessagesEachRound = 6;
+constexpr int kSlowMilliseconds = 60;
+/// The kills of a case, each in a round of its own, after this many of the round's writes of
+/// mail were made, and a moment later that falls into the next call of the store.
+constexpr int kKillsAfterWrites[] = {1, 3, 5};
+/// Messages to the phone so small that each package of the PC carries one or two of them, so
+/// that the phone's writes, slowed as the PC store's, spread over the task.
+const QString kSmallMessages = u"2048"_qs;
+
+/// The messages of each subject, as a side's tool shows them.
+using MailsBySubject = std::map<QString, Mails>;
+
+MailsBySubject bySubject(const Mails& mails)
+{
+    MailsBySubject subjects;
+    for (const Mail& mail : mails)
+        subjects[mail.subject].insert(mail);
+    return subjects;
+}
+
+/// What is wrong with a side after a task that may have been killed, against what it held before
+/// the round and what it must hold after it: a message lost, doubled, one that no user made, or
+/// one in a place or of a read state that it had neither before nor after.
+std::string faultsOf(const Mails& actual, const Mails& before, const Mails& after)
+{
+    const MailsBySubject now = bySubject(actual);
+    const MailsBySubject was = bySubject(before);
+    const MailsBySubject will = bySubject(after);
+    QStringList faults;
+    for (const auto& [subject, mails] : was) {
+        if (will.contains(subject) && !now.contains(subject))
+            faults << u"lost "_qs + subject;
+    }
+    for (const auto& [subject, mails] : now) {
+        const auto earlier = was.find(subject);
+        const auto later = will.find(subject);
+        if (earlier == was.end() && later == will.end()) {
+            faults << u"unknown "_qs + subject;
+            continue;
+        }
+        if (earlier != was.end() && mails == earlier->second)
+            continue;
+        if (later == will.end()) {
+            faults << u"deleted "_qs + subject + u" holds "_qs
+                          + QString::fromStdString(textOf(mails));
+            continue;
+        }
+        // A new message may be carried in parts: its copy in the inbox before its copy sent.
+        const bool isPartOfAfter =
+            std::includes(later->second.begin(), later->second.end(), mails.begin(), mails.end());
+        if (earlier == was.end() ? !isPartOfAfter : mails != later->second)
+            faults << subject + u" holds "_qs + QString::fromStdString(textOf(mails));
+    }
+    return faults.join(u"; "_qs).toStdString();
+}
+
+quint32 runSeed()
+{
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("SYNC_KILL_SEED").toUInt(&given);
+    return given ? seed : quint32(QDateTime::currentMSecsSinceEpoch());
+}
+
+class MailKill : public synchtest::SynchTest, public ::testing::WithParamInterface<MailCase>
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        m_store = GetParam().store();
+        m_phone.set({u"syncml"_qs, u"version"_qs, u"1.2"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, u"wbxml"_qs});
+        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kSmallMessages});
+        m_phone.select();
+        writeMailProfile(m_store->prepare());
+    }
+
+    void writeMailProfile(std::unique_ptr<syncmodel::CBaseSetup> engineSettings)
+    {
+        const QString key = m_store->engineKey();
+        writeProfile([&](syncmodel::CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kEmail, 1);
+            setup.SetApplicationKey(0, syncmodel::kEmail, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kEmail, key);
+            setup.SetFolderMask(0xF);
+            setup.SetStartTimeText(syncmodel::kEmail, u"19000101T000000"_qs);
+            setup.SetEndTimeText(syncmodel::kEmail, u"45001231T235959"_qs);
+            setup.SetSizeLimits(100000, 1000000, 10000000);
+            // A run after a kill may delete what the killed one added: never ask.
+            setup.SetDeleteThreshold(30000);
+        });
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(m_profile, 0), 0);
+        engineSettings->SetModified();
+        ASSERT_GE(engineSettings->Save(synch->ReadSetup(std::int16_t(SetupStream::Application1))),
+                  0);
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+                syncml.SetServerLocURI(u"Harvane"_qs);
+                syncml.GetServerStores()->SetServerDataStore(syncmodel::kEmailStore, u"Email"_qs,
+                                                             kEmailObjects);
+                auto& client = syncml.editBlock().clientDataStore[syncmodel::kEmailStore];
+                const QString database = u"./Email"_qs;
+                std::fill(std::begin(client.clientDatabase), std::end(client.clientDatabase),
+                          u'\0');
+                std::copy(database.utf16(), database.utf16() + database.size(),
+                          client.clientDatabase);
+                client.dataType = kEmailObjects;
+            }));
+    }
+
+    template<typename Writes>
+    void changePhone(Writes&& writes)
+    {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(state);
+        virtualphone::ItemStore store(m_phone.serial());
+        const phone::Code code = store.transact([&] {
+            virtualphone::Editor editor(store, *state);
+            return writes(store, editor) ? phone::SARV_OK : phone::ESARV_UNKNOWN_ERROR;
+        });
+        ASSERT_EQ(code, phone::SARV_OK);
+    }
+
+    /// New messages on the phone, in its folder of that id; each second one read.
+    void addOnThePhone(const QStringList& subjects, std::uint32_t folder)
+    {
+        changePhone([&](virtualphone::ItemStore&, virtualphone::Editor& editor) {
+            for (qsizetype index = 0; index < subjects.size(); ++index) {
+                virtualphone::Email mail;
+                mail.isRead = folder != virtualphone::kEmailInbox || index % 2 == 1;
+                mail.from = u"bob@example.org"_qs;
+                mail.to = {u"me@example.org"_qs};
+                mail.subject = subjects[index];
+                mail.body = u"Body of "_qs + subjects[index];
+                mail.date = phone::toDateRecord(
+                    QDateTime(QDate(2026, 12, 1), QTime(9, int(index)), Qt::UTC));
+                if (!editor.add(mail, folder))
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    void deleteOnThePhone(const QStringList& subjects)
+    {
+        changePhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+            for (const virtualphone::Item& item : store.all(virtualphone::Kind::Email)) {
+                const auto& mail = std::get<virtualphone::Email>(item.content);
+                if (subjects.contains(mail.subject)
+                    && !editor.remove(item.place.number, item.place.kind))
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    Mails phoneMails() const
+    {
+        Mails mails;
+        for (const QJsonValue mail : m_phone.dump(u"email"_qs))
+            mails.insert({mail[u"subject"_qs].toString(), mail[u"folder"_qs].toString(),
+                          mail[u"status"_qs].toString() == u"READ"});
+        return mails;
+    }
+
+    int phoneMailCount() const
+    {
+        virtualphone::ItemStore store(m_phone.serial());
+        return store.count(virtualphone::Kind::Email);
+    }
+
+    QProcess* startTask() const
+    {
+        auto* task = new QProcess;
+        task->setProgram(QCoreApplication::applicationDirPath() + u"/sml_task_run"_qs);
+        task->setArguments({m_profile, m_phone.serial()});
+        task->setProcessChannelMode(QProcess::MergedChannels);
+        task->start();
+        EXPECT_TRUE(task->waitForStarted());
+        return task;
+    }
+
+    void taskToItsEnd() const
+    {
+        std::unique_ptr<QProcess> task(startTask());
+        EXPECT_TRUE(task->waitForFinished(kTaskMilliseconds));
+        EXPECT_EQ(task->exitCode(), 0) << task->readAll().constData();
+    }
+
+    /// A task killed `moment` ms after `reached` held; false when it ended before.
+    bool killTaskWhen(const std::function<bool()>& reached, int moment) const
+    {
+        std::unique_ptr<QProcess> task(startTask());
+        while (!reached()) {
+            if (task->waitForFinished(1)) {
+                ADD_FAILURE() << "the task ended before it could be killed: "
+                              << task->readAll().constData();
+                return false;
+            }
+        }
+        if (task->waitForFinished(moment)) {
+            ADD_FAILURE() << "the task ended before its moment: " << task->readAll().constData();
+            return false;
+        }
+        ::kill(pid_t(task->processId()), SIGKILL);
+        task->waitForFinished();
+        return true;
+    }
+
+    /// The users' changes before round `round`, and what each side must hold after it.
+    void changeForRound(int round)
+    {
+        const QStringList subjects = subjectsOf(round);
+        switch (GetParam().round) {
+        case Round::kPhonesNew:
+            addOnThePhone(subjects, virtualphone::kEmailInbox);
+            break;
+        case Round::kPcsNew:
+            m_store->deliver(subjects);
+            break;
+        case Round::kPhonesOutbox:
+            addOnThePhone(subjects, virtualphone::kEmailOutbox);
+            break;
+        case Round::kPhonesDeletions:
+            deleteOnThePhone(m_toDelete);
+            break;
+        }
+    }
+
+    /// The writes of mail that the task under way has made, as its store shows them.
+    int writesMade(int phoneBefore, int pcBefore) const
+    {
+        switch (GetParam().round) {
+        case Round::kPcsNew:
+            return phoneMailCount() - phoneBefore;
+        case Round::kPhonesDeletions:
+            return pcBefore - m_store->stored();
+        case Round::kPhonesNew:
+        case Round::kPhonesOutbox:
+            break;
+        }
+        return m_store->stored() - pcBefore;
+    }
+
+    /// The PC's store slowed by its faults, and the phone's taking of packages by its own.
+    void slowBothSides(bool slow) const
+    {
+        m_store->slow(slow ? kSlowMilliseconds : 0);
+        if (!slow)
+            m_phone.clearFaults();
+        else
+            m_phone.fault({u"slow"_qs, QString::number(kSlowMilliseconds), u"--function"_qs,
+                           u"SARVSAPutPackage"_qs});
+    }
+
+    /// Both sides get the messages that the phone's user then deletes.
+    void carryMessagesToDelete(int round)
+    {
+        m_toDelete = subjectsOf(round);
+        addOnThePhone(m_toDelete, virtualphone::kEmailInbox);
+        taskToItsEnd();
+    }
+
+    struct Expected
+    {
+        Mails phone;
+        Mails pc;
+    };
+
+    /// What each side holds after a round that no kill cut.
+    Expected expectedAfter(int round, const Mails& phone, const Mails& pc) const
+    {
+        Expected after{phone, pc};
+        const QStringList subjects = subjectsOf(round);
+        for (qsizetype index = 0; index < subjects.size(); ++index) {
+            const QString& subject = subjects[index];
+            switch (GetParam().round) {
+            case Round::kPhonesNew:
+                after.pc.insert({subject, m_store->inbox(), index % 2 == 1});
+                break;
+            case Round::kPcsNew:
+                after.phone.insert({subject, u"Inbox"_qs, false});
+                break;
+            case Round::kPhonesOutbox:
+                std::erase_if(after.phone,
+                              [&](const Mail& mail) { return mail.subject == subject; });
+                after.phone.insert({subject, u"Sent"_qs, true});
+                for (const Mail& sent : m_store->sentAs(subject))
+                    after.pc.insert(sent);
+                break;
+            case Round::kPhonesDeletions:
+                std::erase_if(after.phone,
+                              [&](const Mail& mail) { return mail.subject == subject; });
+                std::erase_if(after.pc, [&](const Mail& mail) { return mail.subject == subject; });
+                break;
+            }
+        }
+        return after;
+    }
+
+    static QStringList subjectsOf(int round)
+    {
+        QStringList subjects;
+        for (int n = 0; n < kMessagesEachRound; ++n)
+            subjects << u"Round %1 message %2"_qs.arg(round).arg(n);
+        return subjects;
+    }
+
+    support::VirtualPhone m_phone;
+    std::unique_ptr<PcMailStore> m_store;
+    /// The messages that the phone's user deletes in a round of deletions.
+    QStringList m_toDelete;
+
+private:
+    static constexpr std::uint16_t kEmailObjects = 0x400;
+};
+
+} // namespace
+
+TEST_P(MailKill, ATaskKilledWhileItWritesMailLosesAndDoublesNothingAndTheNextCarriesAll)
+{
+    const quint32 seed = runSeed();
+    std::printf("seed %u (SYNC_KILL_SEED=%u repeats these moments)\n", seed, seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    int round = 0;
+    for (const int writes : kKillsAfterWrites) {
+        SCOPED_TRACE("killed after " + std::to_string(writes) + " writes");
+        ++round;
+        if (GetParam().round == Round::kPhonesDeletions)
+            carryMessagesToDelete(round);
+        changeForRound(round);
+        const Mails phoneBefore = phoneMails();
+        const Mails pcBefore = m_store->mails();
+        const Expected after = expectedAfter(round, phoneBefore, pcBefore);
+
+        slowBothSides(true);
+        const int phoneCount = phoneMailCount();
+        const int pcCount = m_store->stored();
+        const int moment = int(random.bounded(kSlowMilliseconds));
+        ASSERT_TRUE(
+            killTaskWhen([&] { return writesMade(phoneCount, pcCount) >= writes; }, moment));
+        slowBothSides(false);
+        EXPECT_EQ(faultsOf(phoneMails(), phoneBefore, after.phone), "") << "the phone";
+        EXPECT_EQ(faultsOf(m_store->mails(), pcBefore, after.pc), "") << "the PC";
+
+        taskToItsEnd();
+        EXPECT_EQ(textOf(phoneMails()), textOf(after.phone)) << "the phone";
+        EXPECT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC";
+        std::printf("round %d: killed %d ms after %d writes\n", round, moment, writes);
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, MailKill,
+    ::testing::Values(
+        MailCase{"MailClientPhonesNew", [] { return std::make_unique<MailClient>(); },
+                 Round::kPhonesNew},
+        MailCase{"MailClientPcsNew", [] { return std::make_unique<MailClient>(); }, Round::kPcsNew},
+        MailCase{"MailClientPhonesDeletions", [] { return std::make_unique<MailClient>(); },
+                 Round::kPhonesDeletions},
+        MailCase{"NotesPcsNew", [] { return std::make_unique<NotesMail>(); }, Round::kPcsNew},
+        MailCase{"NotesPhonesDeletions", [] { return std::make_unique<NotesMail>(); },
+                 Round::kPhonesDeletions}),
+    [](const auto& info) { return std::string(info.param.name); });
