@@ -332,7 +332,7 @@ TEST_F(FailedStore, AMessageOfTheInboxThatCannotBeReadIsNamedAndKeptOnThePhone)
     support::writeFile(damaged, "not a message");
     ASSERT_TRUE(synchronise());
     const QString detail = textOf(m_dialog, Dlg::kDetailText);
-    EXPECT_TRUE(detail.contains(u"Two\" in Windows Address Book could not be read, so it was "
+    EXPECT_TRUE(detail.contains(u"Two\" in Windows Mail could not be read, so it was "
                                 u"kept as it was on both sides."_qs))
         << detail.toStdString();
     support::screenshot(*m_dialog.window(), u"quenlo2-main-failed-store-mail-message-damaged"_qs);

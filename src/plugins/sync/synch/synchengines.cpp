@@ -18,6 +18,8 @@ constexpr int kStringCheckFailed = 1019;
 constexpr int kStringCleanUpQuestion = 1036;
 constexpr int kCloseTraceType = 8;
 constexpr std::int32_t kPlainCancel = -1;
+constexpr char16_t kAddressBookKey[] = u"WADRB";
+constexpr char16_t kMailKey[] = u"OUTLOOKX";
 const QString kSyncMlKey = u"SYNCML"_qs;
 
 bool isProtocolAnswer(std::int32_t value)
@@ -338,9 +340,14 @@ void CSynch::TermEngines()
 
 QString CSynch::displayName(int application, int type)
 {
+    QString key = engineKey(application, type);
+    // The address book engine hands its e-mail on to the mail engine: the messages lie in the
+    // mail client's folders, which is where the user looks for them.
+    if (type == syncmodel::kEmail && key == kAddressBookKey)
+        key = QString::fromUtf16(kMailKey);
     CSynchApp& module = CSynchApp::instance();
-    return syncmodel::GetEngineDisplayName(engineKey(application, type), application, &m_Setup,
-                                           &module.environment(), module.resources());
+    return syncmodel::GetEngineDisplayName(key, application, &m_Setup, &module.environment(),
+                                           module.resources());
 }
 
 } // namespace synch
