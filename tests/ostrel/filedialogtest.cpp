@@ -1,4 +1,5 @@
 #include "skinfixture.h"
+#include "transfers.h"
 
 #include "ostrel/core/reshandler.h"
 #include "ostrel/filedialog/folderxmlreader.h"
@@ -8,20 +9,24 @@
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
+#include "support/screenshot.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace ostrel;
+using ostreltest::transferred;
 
 void writeFile(const QString& path, const QByteArray& contents)
 {
@@ -200,19 +205,19 @@ protected:
 
 TEST_F(Transfer, CopiesBetweenThePhoneAndItsMirror)
 {
-    ASSERT_EQ(CFD_DownloadFile(mirrorFile, nullptr), 0);
+    ASSERT_EQ(transferred(CFD_DownloadFile, mirrorFile), 0);
     EXPECT_EQ(readFile(mirrorFile), readFile(card.path() + u"/Notes/list.txt"_qs));
 
     writeFile(mirrorFile, "eggs\n");
-    ASSERT_EQ(CFD_UploadFile(mirrorFile, nullptr), 0);
+    ASSERT_EQ(transferred(CFD_UploadFile, mirrorFile), 0);
     EXPECT_EQ(phone->fileContents(u"E:\\Notes\\list.txt"_qs), QByteArray("eggs\n"));
     QFile::remove(mirrorFile);
-    ASSERT_EQ(CFD_DownloadFile(mirrorFile, nullptr), 0);
+    ASSERT_EQ(transferred(CFD_DownloadFile, mirrorFile), 0);
     EXPECT_EQ(readFile(mirrorFile), QByteArray("eggs\n"));
 
-    EXPECT_EQ(CFD_UploadFile(card.path() + u"/Notes/list.txt"_qs, nullptr), 0);
+    EXPECT_EQ(transferred(CFD_UploadFile, card.path() + u"/Notes/list.txt"_qs), 0);
     const QString missing = GetMirrorRoot() + u"/"_qs + phone->serial() + u"/E/Notes/none.txt"_qs;
-    EXPECT_NE(CFD_DownloadFile(missing, nullptr), 0);
+    EXPECT_NE(transferred(CFD_DownloadFile, missing), 0);
 }
 
 TEST_F(Transfer, AFailedPreparationIsAFailure)
@@ -223,28 +228,89 @@ TEST_F(Transfer, AFailedPreparationIsAFailure)
         told = box.text();
         box.accept();
     });
-    EXPECT_EQ(CFD_UploadFile(mirrorFile, nullptr), kTransferFailed);
+    EXPECT_EQ(transferred(CFD_UploadFile, mirrorFile), kTransferFailed);
     EXPECT_TRUE(told.startsWith(u"Ostrel is unable to load the resources."_qs));
     EXPECT_TRUE(phone->fileContents(u"E:\\Notes\\list.txt"_qs).startsWith("milk"));
 }
 
-TEST_F(Transfer, CancelAndUnplugEndTheCopy)
+/// The progress window of the copy that runs, once it shows.
+QDialog* progressWindow()
+{
+    QDialog* shown = nullptr;
+    const bool came = support::waitUntil([&] {
+        shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return shown && shown->isVisible();
+    });
+    return came ? shown : nullptr;
+}
+
+/// Starts a download whose copy hangs on the phone until it is cancelled; what it answers goes to
+/// `answer`.
+std::shared_ptr<std::optional<HRESULT>> startHangingDownload(const support::VirtualPhone& phone,
+                                                             const QString& file, QWidget* parent)
+{
+    phone.fault({u"hang"_qs, u"--function"_qs, u"SARVCopyFile"_qs});
+    const auto answer = std::make_shared<std::optional<HRESULT>>();
+    CFD_DownloadFile(file, parent, [answer](HRESULT result) { *answer = result; });
+    return answer;
+}
+
+TEST_F(Transfer, TheCallerGoesOnWhileTheCopyRunsAndEachWayOfCancellingEndsItOnThePhone)
+{
+    using Cancel = std::function<void(QDialog&)>;
+    const std::pair<const char*, Cancel> ways[] = {
+        {"Cancel", [](QDialog& window) { window.findChild<QPushButton*>()->click(); }},
+        {"Escape", [](QDialog& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+        {"close", [](QDialog& window) { window.close(); }},
+    };
+    for (const auto& [way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        const auto answer = startHangingDownload(*phone, mirrorFile, nullptr);
+        QDialog* const window = progressWindow();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+        ASSERT_TRUE(support::waitUntil([&] { return phone->openHandleCount() > 0; }));
+        EXPECT_FALSE(answer->has_value());
+        support::screenshot(*window, u"ostrel-copy-progress"_qs);
+
+        cancel(*window);
+        ASSERT_TRUE(support::waitUntil([&] { return answer->has_value(); }));
+        EXPECT_EQ(**answer, kTransferCancelled);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window went with the copy";
+        EXPECT_TRUE(support::waitUntil([&] { return phone->openHandleCount() == 0; }));
+    }
+}
+
+TEST_F(Transfer, AWindowClosedUnderTheCopyEndsItWithoutAnAnswer)
+{
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+    const auto answer = startHangingDownload(*phone, mirrorFile, owner.get());
+    QDialog* const window = progressWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+    ASSERT_TRUE(support::waitUntil([&] { return phone->openHandleCount() > 0; }));
+
+    owner.reset();
+    EXPECT_TRUE(support::waitUntil([&] { return phone->openHandleCount() == 0; }));
+    support::processPendingEvents();
+    EXPECT_FALSE(answer->has_value());
+}
+
+TEST_F(Transfer, TheWindowFollowsTheCopyUntilTheUnpluggedPhoneEndsIt)
 {
     phone->putFile(u"E:\\Notes\\list.txt"_qs, QByteArray(4 << 20, 'x'));
     phone->fault({u"slow"_qs, u"100"_qs});
-    support::whenModal<QProgressDialog>([](QProgressDialog& progress) {
-        ASSERT_TRUE(support::waitUntil([&] { return progress.isVisible(); }));
-        auto* cancel = progress.findChild<QPushButton*>();
-        ASSERT_NE(cancel, nullptr);
-        cancel->click();
-    });
-    EXPECT_EQ(CFD_DownloadFile(mirrorFile, nullptr), kTransferCancelled);
-
-    support::whenModal<QProgressDialog>([&](QProgressDialog& progress) {
-        ASSERT_TRUE(support::waitUntil([&] { return progress.isVisible(); }));
-        phone->unplug();
-    });
-    EXPECT_EQ(CFD_DownloadFile(mirrorFile, nullptr), kTransferPhoneGone);
+    const auto answer = std::make_shared<std::optional<HRESULT>>();
+    CFD_DownloadFile(mirrorFile, nullptr, [answer](HRESULT result) { *answer = result; });
+    QDialog* const window = progressWindow();
+    ASSERT_TRUE(window);
+    auto* const bar = window->findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(support::waitUntil([&] { return bar->value() > 0; }));
+    phone->unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return answer->has_value(); }));
+    EXPECT_EQ(**answer, kTransferPhoneGone);
 }
 
 } // namespace

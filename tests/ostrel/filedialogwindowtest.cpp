@@ -1,4 +1,5 @@
 #include "skinfixture.h"
+#include "transfers.h"
 
 #include "ostrel/core/reshandler.h"
 #include "ostrel/filedialog/filedialoghook.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using namespace ostrel;
+using ostreltest::transferred;
 
 QByteArray readFile(const QString& path)
 {
@@ -169,9 +171,9 @@ TEST_F(FileDialogWindow, ASaveIntoAPhoneFolderGivesItsMirrorPathForTheCopy)
 
     const QByteArray contents = QByteArray("a line of the new file\n").repeated(300);
     writeFile(record.lpstrFile, contents);
-    ASSERT_EQ(CFD_UploadFile(record.lpstrFile, nullptr), 0);
+    ASSERT_EQ(transferred(CFD_UploadFile, record.lpstrFile), 0);
     ASSERT_TRUE(QFile::remove(record.lpstrFile));
-    ASSERT_EQ(CFD_DownloadFile(record.lpstrFile, nullptr), 0);
+    ASSERT_EQ(transferred(CFD_DownloadFile, record.lpstrFile), 0);
     EXPECT_EQ(readFile(record.lpstrFile), readFile(card.path() + u"/Notes/new.txt"_qs));
     EXPECT_EQ(phone.fileContents(u"E:\\Notes\\new.txt"_qs), contents);
 }
@@ -197,8 +199,8 @@ TEST_F(FileDialogWindow, ANameThatWouldLeaveTheMirrorIsNotCopied)
     ASSERT_EQ(record.lpstrFile, mirrorFolder + u"/..\\..\\x"_qs);
 
     writeFile(record.lpstrFile, "from the PC\n");
-    EXPECT_EQ(CFD_UploadFile(record.lpstrFile, nullptr), kTransferFailed);
-    EXPECT_EQ(CFD_DownloadFile(record.lpstrFile, nullptr), kTransferFailed);
+    EXPECT_EQ(transferred(CFD_UploadFile, record.lpstrFile), kTransferFailed);
+    EXPECT_EQ(transferred(CFD_DownloadFile, record.lpstrFile), kTransferFailed);
     EXPECT_EQ(readFile(card.path() + u"/Notes/..\\..\\x"_qs), QByteArray("escape\n"));
     EXPECT_EQ(readFile(record.lpstrFile), QByteArray("from the PC\n"));
     EXPECT_FALSE(QFileInfo::exists(card.path() + u"/x"_qs));

@@ -51,13 +51,13 @@ public:
     bool SetApplicationImage() { return true; }
 
     static CFD_FOLDER_TYPE GetFolderType(const QString& path) { return CFD_GetFolderType(path); }
-    static HRESULT UploadFile(const QString& path, QWidget* parent)
+    static void UploadFile(const QString& path, QWidget* parent, TransferDone done)
     {
-        return CFD_UploadFile(path, parent);
+        CFD_UploadFile(path, parent, std::move(done));
     }
-    static HRESULT DownloadFile(const QString& path, QWidget* parent)
+    static void DownloadFile(const QString& path, QWidget* parent, TransferDone done)
     {
-        return CFD_DownloadFile(path, parent);
+        CFD_DownloadFile(path, parent, std::move(done));
     }
 
     /// The record that DoModal hands to the dialog; callers may change it before.
