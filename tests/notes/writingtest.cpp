@@ -24,6 +24,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <functional>
 
 using namespace notestest;
 
@@ -79,6 +80,48 @@ protected:
         return byName;
     }
 
+    /// Ends the engine's run, as the synchronizer ends it.
+    void endRun()
+    {
+        close();
+        m_engine->Term(m_sink.get());
+    }
+
+    /// A new engine over the same settings, opened, as the next run starts.
+    void startNextRun()
+    {
+        m_mainSettings->seek(0, platform::SeekOrigin::Start);
+        initialise();
+        ASSERT_EQ(open(), 0);
+    }
+
+    /// Changes the mail database through the runtime between runs, as another program may.
+    void changeMailDatabase(const std::function<void(notes::DBHANDLE)>& change)
+    {
+        ASSERT_TRUE(start());
+        const notes::DBHANDLE database = openDatabase("mail.nsf");
+        change(database);
+        api().NSFDbClose(database);
+        helper().Terminate();
+    }
+
+    /// Changes each repeat parent of the mail database and saves it.
+    void changeEachParent(notes::DBHANDLE database,
+                          const std::function<void(notes::NOTEHANDLE)>& change)
+    {
+        for (const QString& name :
+             QDir(dataFolder() + u"/mail.nsf/notes"_qs).entryList({u"*.json"_qs})) {
+            if (items(u"mail.nsf"_qs, name.chopped(5))[u"$CSFlags"_qs].toString() != u"c"_qs)
+                continue;
+            notes::NOTEHANDLE parent = notes::NULLHANDLE;
+            ASSERT_EQ(api().NSFNoteOpen(database, name.chopped(5).toUInt(nullptr, 16), 0, &parent),
+                      notes::NOERROR);
+            change(parent);
+            ASSERT_EQ(api().NSFNoteUpdate(parent, 0), notes::NOERROR);
+            api().NSFNoteClose(parent);
+        }
+    }
+
     /// The documents of the mail database whose item has that value.
     QList<QJsonObject> documentsWith(const QString& item, const QString& value) const
     {
@@ -100,6 +143,14 @@ QString event(const QString& body, const QString& uid = {})
     return u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"_qs
            + (uid.isEmpty() ? QString() : u"UID:"_qs + uid + u"\r\n"_qs) + body
            + u"END:VEVENT\r\nEND:VCALENDAR\r\n"_qs;
+}
+
+/// Three weeks from that day at nine.
+QString weeklySeries(const QDate& first)
+{
+    return event(
+        u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\nRRULE:W1 #3\r\n"_qs.arg(
+            first.toString(u"yyyyMMdd"_qs)));
 }
 
 QString card(const QString& body, const QString& uid = {})
@@ -398,21 +449,15 @@ TEST_F(EngineWriteTest, AnAllDaySeriesIsASeriesAndIsReadOnce)
 TEST_F(EngineWriteTest, ARepeatDeliveredAsInstancesAndBackAsOneEntry)
 {
     const QDate first = QDate::currentDate().addDays(1);
-    ASSERT_EQ(write(kApt, kAdd,
-                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
-                          u"RRULE:W1 #3\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)))),
-              0);
+    ASSERT_EQ(write(kApt, kAdd, weeklySeries(first)), 0);
     const QString uid = replyUid();
-    close();
-    m_engine->Term(m_sink.get());
+    endRun();
 
     // With every repeat class to be expanded, the document goes out as its three instances.
     ASSERT_TRUE(
         platform::Registry::machine().setString(u"SOFTWARE\\Kavrel\\Quenlo\\Settings\\Admin"_qs,
                                                 u"Harvane_ExpandComplexRepeats"_qs, u"3"_qs));
-    m_mainSettings->seek(0, platform::SeekOrigin::Start);
-    initialise();
-    ASSERT_EQ(open(), 0);
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
     ASSERT_EQ(readPass(kApt, 0), 0);
     QStringList instances;
     for (int week = 0; week < 3; ++week)
@@ -429,9 +474,7 @@ TEST_F(EngineWriteTest, ARepeatDeliveredAsInstancesAndBackAsOneEntry)
     ASSERT_TRUE(
         platform::Registry::machine().setString(u"SOFTWARE\\Kavrel\\Quenlo\\Settings\\Admin"_qs,
                                                 u"Harvane_ExpandComplexRepeats"_qs, u"0"_qs));
-    m_mainSettings->seek(0, platform::SeekOrigin::Start);
-    initialise();
-    ASSERT_EQ(open(), 0);
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
     QByteArray known = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
     for (const QString& instance : instances + QStringList{uid + u"0 20260105"_qs})
         known += "BEGIN:VEVENT\r\nUID:" + instance.toUtf8() + "\r\nEND:VEVENT\r\n";
@@ -450,41 +493,25 @@ TEST_F(EngineWriteTest, ARepeatDeliveredAsInstancesAndBackAsOneEntry)
 TEST_F(EngineWriteTest, AParentWithoutAnIntervalLeavesTheInstanceDatesAlone)
 {
     const QDate first = QDate::currentDate().addDays(2);
-    ASSERT_EQ(write(kApt, kAdd,
-                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
-                          u"RRULE:W1 #3\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)))),
-              0);
+    ASSERT_EQ(write(kApt, kAdd, weeklySeries(first)), 0);
     const QString uid = replyUid();
     const QJsonArray before = items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray();
     ASSERT_EQ(before.size(), 3);
-    close();
-    m_engine->Term(m_sink.get());
+    endRun();
 
     // The parent loses its interval, as a hand-made repeat might have it.
-    ASSERT_TRUE(start());
-    const notes::DBHANDLE database = openDatabase("mail.nsf");
-    notes::DHANDLE parents = notes::NULLHANDLE;
-    for (const QString& name :
-         QDir(dataFolder() + u"/mail.nsf/notes"_qs).entryList({u"*.json"_qs})) {
-        if (items(u"mail.nsf"_qs, name.chopped(5))[u"$CSFlags"_qs].toString() != u"c"_qs)
-            continue;
-        notes::NOTEHANDLE parent = notes::NULLHANDLE;
-        ASSERT_EQ(api().NSFNoteOpen(database, name.chopped(5).toUInt(nullptr, 16), 0, &parent),
-                  notes::NOERROR);
-        api().NSFItemDelete(parent, "RepeatInterval", 14);
-        api().NSFItemAppend(parent, notes::ITEM_SUMMARY, "RepeatInterval", 14, notes::TYPE_TEXT,
-                            "0", 1);
-        ASSERT_EQ(api().NSFNoteUpdate(parent, 0), notes::NOERROR);
-        api().NSFNoteClose(parent);
-        ++parents;
-    }
-    ASSERT_EQ(parents, 1u);
-    api().NSFDbClose(database);
-    helper().Terminate();
+    int parents = 0;
+    ASSERT_NO_FATAL_FAILURE(changeMailDatabase([&](notes::DBHANDLE database) {
+        changeEachParent(database, [&](notes::NOTEHANDLE parent) {
+            api().NSFItemDelete(parent, "RepeatInterval", 14);
+            api().NSFItemAppend(parent, notes::ITEM_SUMMARY, "RepeatInterval", 14, notes::TYPE_TEXT,
+                                "0", 1);
+            ++parents;
+        });
+    }));
+    ASSERT_EQ(parents, 1);
 
-    m_mainSettings->seek(0, platform::SeekOrigin::Start);
-    initialise();
-    ASSERT_EQ(open(), 0);
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
     ASSERT_EQ(write(kApt, kReplace,
                     event(u"DTSTART:%1T100000\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)), uid)),
               0);
@@ -495,10 +522,7 @@ TEST_F(EngineWriteTest, NewDatesWithoutARuleRebuildEveryInstanceFromTheParent)
 {
     const QDate first = QDate::currentDate().addDays(2);
     const QString day = first.toString(u"yyyyMMdd"_qs);
-    ASSERT_EQ(write(kApt, kAdd,
-                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
-                          u"RRULE:W1 #3\r\n"_qs.arg(day))),
-              0);
+    ASSERT_EQ(write(kApt, kAdd, weeklySeries(first)), 0);
     const QString uid = replyUid();
     ASSERT_EQ(
         write(kApt, kReplace, event(u"DTSTART:%1T140000\r\nDTEND:%1T150000\r\n"_qs.arg(day), uid)),
@@ -515,15 +539,11 @@ TEST_F(EngineWriteTest, NewDatesWithoutARuleRebuildEveryInstanceFromTheParent)
 TEST_F(EngineWriteTest, ADocumentWithAMalformedParentReferenceLeavesTheParentAlone)
 {
     const QDate first = QDate::currentDate().addDays(2);
-    ASSERT_EQ(write(kApt, kAdd,
-                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
-                          u"RRULE:W1 #3\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)))),
-              0);
+    ASSERT_EQ(write(kApt, kAdd, weeklySeries(first)), 0);
     const QString uid = replyUid();
     const QByteArray parentUnid = items(u"mail.nsf"_qs, uid)[u"ApptUNID"_qs].toString().toLatin1();
     ASSERT_EQ(parentUnid.size(), 32);
-    close();
-    m_engine->Term(m_sink.get());
+    endRun();
 
     // Documents that name the parent with more than its universal id, or with a formula's
     // quote in it, as another program may have written them.
@@ -532,21 +552,17 @@ TEST_F(EngineWriteTest, ADocumentWithAMalformedParentReferenceLeavesTheParentAlo
         parentUnid + "\") | (ApptUNID = \"",
     };
     QStringList strays;
-    ASSERT_TRUE(start());
-    const notes::DBHANDLE database = openDatabase("mail.nsf");
-    for (const QByteArray& reference : references) {
-        const notes::NOTEID id = addDocument(database, {{"Form", "Appointment"},
-                                                        {"ApptUNID", reference.constData()},
-                                                        {"$REF", parentUnid.constData()},
-                                                        {"$CSFlags", "i"}});
-        strays << QString::number(id, 16).toUpper();
-    }
-    api().NSFDbClose(database);
-    helper().Terminate();
+    ASSERT_NO_FATAL_FAILURE(changeMailDatabase([&](notes::DBHANDLE database) {
+        for (const QByteArray& reference : references) {
+            const notes::NOTEID id = addDocument(database, {{"Form", "Appointment"},
+                                                            {"ApptUNID", reference.constData()},
+                                                            {"$REF", parentUnid.constData()},
+                                                            {"$CSFlags", "i"}});
+            strays << QString::number(id, 16).toUpper();
+        }
+    }));
 
-    m_mainSettings->seek(0, platform::SeekOrigin::Start);
-    initialise();
-    ASSERT_EQ(open(), 0);
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
     for (const QString& stray : strays) {
         ASSERT_EQ(write(kApt, kDelete, event(QString(), stray)), 0) << stray.toStdString();
         // The instance document still names the parent: it stays.
@@ -558,35 +574,19 @@ TEST_F(EngineWriteTest, ADocumentWithAMalformedParentReferenceLeavesTheParentAlo
 TEST_F(EngineWriteTest, AParentRepeatingForEverGivesAsManyInstancesAsATimeListHolds)
 {
     const QDate first = QDate::currentDate().addDays(2);
-    ASSERT_EQ(write(kApt, kAdd,
-                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
-                          u"RRULE:W1 #3\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)))),
-              0);
+    ASSERT_EQ(write(kApt, kAdd, weeklySeries(first)), 0);
     const QString uid = replyUid();
-    close();
-    m_engine->Term(m_sink.get());
+    endRun();
 
     // The parent's count of weeks is beyond any whole number, as a hand-made repeat might have it.
-    ASSERT_TRUE(start());
-    const notes::DBHANDLE database = openDatabase("mail.nsf");
-    for (const QString& name :
-         QDir(dataFolder() + u"/mail.nsf/notes"_qs).entryList({u"*.json"_qs})) {
-        if (items(u"mail.nsf"_qs, name.chopped(5))[u"$CSFlags"_qs].toString() != u"c"_qs)
-            continue;
-        notes::NOTEHANDLE parent = notes::NULLHANDLE;
-        ASSERT_EQ(api().NSFNoteOpen(database, name.chopped(5).toUInt(nullptr, 16), 0, &parent),
-                  notes::NOERROR);
-        const notes::NUMBER weeks = 1e30;
-        api().NSFItemSetNumber(parent, "RepeatFor", &weeks);
-        ASSERT_EQ(api().NSFNoteUpdate(parent, 0), notes::NOERROR);
-        api().NSFNoteClose(parent);
-    }
-    api().NSFDbClose(database);
-    helper().Terminate();
+    ASSERT_NO_FATAL_FAILURE(changeMailDatabase([&](notes::DBHANDLE database) {
+        changeEachParent(database, [&](notes::NOTEHANDLE parent) {
+            const notes::NUMBER weeks = 1e30;
+            api().NSFItemSetNumber(parent, "RepeatFor", &weeks);
+        });
+    }));
 
-    m_mainSettings->seek(0, platform::SeekOrigin::Start);
-    initialise();
-    ASSERT_EQ(open(), 0);
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
     ASSERT_EQ(write(kApt, kReplace,
                     event(u"DTSTART:%1T100000\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)), uid)),
               0);
@@ -662,8 +662,7 @@ protected:
     void SetUp() override
     {
         EngineWriteTest::SetUp();
-        close();
-        m_engine->Term(m_sink.get());
+        endRun();
         enable(0x1F, false, u"20230101T000000"_qs, u"20300101T000000"_qs);
         initialise();
         ASSERT_EQ(open(), 0);
@@ -918,8 +917,7 @@ TEST_F(RepeatTableTest, ANotesSeriesHasItsInstancesOnThePhoneOrItsFirstAlone)
         uids << replyUid();
     }
     // The databases are changed while the engine has them closed, as Notes changes them.
-    close();
-    m_engine->Term(m_sink.get());
+    endRun();
     for (qsizetype row = 0; row < uids.size(); ++row) {
         const StoredSeries& series = kStoredSeries[row];
         const QString start = QString::fromUtf16(series.start);
