@@ -3,6 +3,7 @@
 // the user goes on and back, the step caption following, and the partnership written at Finish.
 
 #include "datatypestandin.h"
+#include "wizardsurroundings.h"
 
 #include "quenlo2/config/datatypepagekind.h"
 #include "quenlo2/config/kavrelconfig.h"
@@ -96,36 +97,15 @@ bool chooseApplication(const QDialog& wizard, const QString& name)
     return true;
 }
 
-class Wizard : public testing::Test
+class Wizard : public testing::Test, protected WizardWithPhone
 {
 protected:
-    void SetUp() override
-    {
-        syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
-        const auto* language = environment.LoadLanguageResources(u"Quenlo2"_qs);
-        const auto* theme = environment.LoadThemeLibrary(u"Quenlo2"_qs);
-        ASSERT_TRUE(language && theme);
-        environment.SetResourceLibraries(language, theme);
-        syncdialogs::SetEnvironmentControl(&environment);
-        environment.SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, int) {
-            shown.append(text);
-            return 1;
-        });
-        ASSERT_GT(LoadSupportedDevices(support, SupportedDevicesPath()), 0);
-        device.kind = kKindOmaDs;
-        device.serialNumber = u"350123451234560"_qs;
-        device.typeDesignator = u"KV-500"_qs;
-        device.modelName = u"KV-500"_qs;
-        SetPartnershipPages(&pages);
-    }
+    Wizard()
+        : WizardWithPhone(DataTypeStandIn::Kind())
+    {}
 
-    void TearDown() override
-    {
-        support::dropWaitingAnswers();
-        SetPartnershipPages(nullptr);
-        GetEnvironmentControl().SetMessageBoxHook({});
-        syncdialogs::SetEnvironmentControl(nullptr);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(enter()); }
+    void TearDown() override { leave(); }
 
     static void setAdminValue(const QString& name, const QString& text)
     {
@@ -142,12 +122,6 @@ protected:
             return nullptr;
         return &config.GetSetupCollection()->m_SynchSetup;
     }
-
-    CPartnershipPages pages{DataTypeStandIn::Kind()};
-    CDeviceSupport support;
-    CConnectedDeviceObject device;
-    CKavrelConfig config;
-    QStringList shown;
 };
 
 } // namespace
@@ -189,7 +163,7 @@ TEST_F(Wizard, GoesFromTheFirstPageToFinishCountingItsStepsUpAndDown)
     EXPECT_TRUE(finished);
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 1, 3, 4}));
     EXPECT_EQ(ReadLastPimApplication(), kAddressBookIndex);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 
     const syncmodel::CSynchSetup* setup = reopened();
     ASSERT_NE(setup, nullptr) << config.LastError();
@@ -308,7 +282,7 @@ TEST_F(Wizard, ALockedApplicationThatThisSystemLacksShowsNoWizard)
     });
     EXPECT_EQ(config.RunWizard(nullptr), syncmodel::E_FAIL);
     EXPECT_FALSE(wizardShown);
-    EXPECT_EQ(shown, QStringList{syncdialogs::LoadResourceString(20093)});
+    EXPECT_EQ(messages, QStringList{syncdialogs::LoadResourceString(20093)});
     EXPECT_FALSE(QFileInfo::exists(config.SettingsFilePath()));
 }
 
@@ -379,7 +353,7 @@ TEST_F(WizardWithDataTypes, TheChosenKindsOfDataMakeTheFollowingStepsAndAreStore
     EXPECT_TRUE(finished);
     EXPECT_EQ(steps, (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(captions.value(1), u"Step 2 of 4"_qs);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 
     const syncmodel::CSynchSetup* setup = reopened();
     ASSERT_NE(setup, nullptr) << config.LastError();
@@ -487,5 +461,5 @@ TEST_F(Wizard, TheSettingsSheetShowsTheDataTypesFirstAndTheApplicationsPageLast)
     ASSERT_GE(tabs.size(), 2) << tabs.join(u", "_qs).toStdString();
     EXPECT_EQ(tabs.first(), syncdialogs::LoadResourceString(20503));
     EXPECT_EQ(tabs.last(), addressBook);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }

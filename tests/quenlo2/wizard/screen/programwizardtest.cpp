@@ -8,6 +8,8 @@
 #include "keptsheetpages.h"
 #include "wizardclicks.h"
 
+#include "../wizardsurroundings.h"
+
 #include "quenlo2/config/datatypepagekind.h"
 #include "quenlo2/config/partnershippages.h"
 #include "quenlo2/environment/environment.h"
@@ -202,36 +204,22 @@ QString settingsFile()
     return found.hasNext() ? found.next() : QString();
 }
 
-class ProgramWizard : public testing::TestWithParam<PcStore>
+class ProgramWizard : public testing::TestWithParam<PcStore>, protected WizardSurroundings
 {
 protected:
+    ProgramWizard()
+        : WizardSurroundings(DataTypePageOfProgram())
+    {}
+
     void SetUp() override
     {
         ASSERT_TRUE(m_tray.isRunning());
-        syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
-        const auto* language = environment.LoadLanguageResources(u"Quenlo2"_qs);
-        const auto* theme = environment.LoadThemeLibrary(u"Quenlo2"_qs);
-        ASSERT_TRUE(language && theme);
-        environment.SetResourceLibraries(language, theme);
-        syncdialogs::SetEnvironmentControl(&environment);
-        SetPartnershipPages(&m_pages);
-        environment.SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, int) {
-            m_messages.append(text);
-            return 1;
-        });
+        ASSERT_NO_FATAL_FAILURE(enter());
     }
 
-    void TearDown() override
-    {
-        support::dropWaitingAnswers();
-        SetPartnershipPages(nullptr);
-        GetEnvironmentControl().SetMessageBoxHook({});
-        syncdialogs::SetEnvironmentControl(nullptr);
-    }
+    void TearDown() override { leave(); }
 
     support::TrayBar m_tray;
-    CPartnershipPages m_pages{DataTypePageOfProgram()};
-    QStringList m_messages;
 };
 
 } // namespace
@@ -261,14 +249,13 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     const QString name = QString::fromLatin1(store.name);
     std::vector<int> steps;
     support::whenModal([&](QDialog& wizard) {
-        steps =
-            wizardscreen::finishWizard(wizard, u"program-"_qs + name, store.listText, m_messages);
+        steps = wizardscreen::finishWizard(wizard, u"program-"_qs + name, store.listText, messages);
     });
     wizardscreen::click(synchronise);
     const bool arrived = support::waitUntil([&] { return store.contacts() == 4; }, 120s);
     support::saveScreen(u"quenlo2-screen-program-after-run-"_qs + name);
     ASSERT_TRUE(arrived) << "the phone's contacts did not arrive: "
-                         << m_messages.join(u" | "_qs).toStdString();
+                         << messages.join(u" | "_qs).toStdString();
     EXPECT_GE(steps.size(), 5u);
     ASSERT_TRUE(support::waitUntil([&] { return phone.dump(u"contacts"_qs).size() == 4; }));
     const QJsonArray onThePhone = phone.dump(u"contacts"_qs);
@@ -285,7 +272,7 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
         << listing.output.toStdString();
 
     // Configure then opens the partnership's settings: each of its pages on the screen.
-    wizardscreen::KeptSheetPages kept(m_pages);
+    wizardscreen::KeptSheetPages kept(pages);
     SetPartnershipPages(&kept);
     std::vector<std::uint32_t> shown;
     support::whenModal([&](QDialog& window) {
@@ -299,7 +286,7 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     wizardscreen::click(configure);
     ASSERT_TRUE(support::waitUntil([&] { return !shown.empty(); }, 60s));
     EXPECT_EQ(shown.front(), 20503u) << "the data type page first";
-    SetPartnershipPages(&m_pages);
+    SetPartnershipPages(&pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ProgramWizard, testing::ValuesIn(kStores),

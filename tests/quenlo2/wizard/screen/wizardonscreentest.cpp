@@ -7,6 +7,8 @@
 #include "keptsheetpages.h"
 #include "wizardclicks.h"
 
+#include "../wizardsurroundings.h"
+
 #include "quenlo2/config/datatypepagekind.h"
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/config/partnershippages.h"
@@ -107,45 +109,18 @@ const Application kApplications[] = {
     {"Windows7", 20162, [] {}, "WINDOWS7PIM", 0x10, false, 20536},
 };
 
-class WizardOnScreen : public testing::TestWithParam<Application>
+class WizardOnScreen : public testing::TestWithParam<Application>, protected WizardWithPhone
 {
 protected:
-    void SetUp() override
-    {
-        syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
-        const auto* language = environment.LoadLanguageResources(u"Quenlo2"_qs);
-        const auto* theme = environment.LoadThemeLibrary(u"Quenlo2"_qs);
-        ASSERT_TRUE(language && theme);
-        environment.SetResourceLibraries(language, theme);
-        syncdialogs::SetEnvironmentControl(&environment);
-        environment.SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, int) {
-            messages.append(text);
-            return 1;
-        });
-        ASSERT_GT(LoadSupportedDevices(support, SupportedDevicesPath()), 0);
-        device.kind = kKindOmaDs;
-        device.serialNumber = u"350123451234560"_qs;
-        device.typeDesignator = u"KV-500"_qs;
-        device.modelName = u"KV-500"_qs;
-        SetPartnershipPages(&pages);
-    }
+    WizardOnScreen()
+        : WizardWithPhone(DataTypePageOfProgram())
+    {}
 
-    void TearDown() override
-    {
-        support::dropWaitingAnswers();
-        SetPartnershipPages(nullptr);
-        GetEnvironmentControl().SetMessageBoxHook({});
-        syncdialogs::SetEnvironmentControl(nullptr);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(enter()); }
+    void TearDown() override { leave(); }
 
     /// The pages' messages seen so far, as a text for a failure.
     std::string shownMessages() const { return messages.join(u" | "_qs).toStdString(); }
-
-    CPartnershipPages pages{DataTypePageOfProgram()};
-    CDeviceSupport support;
-    CConnectedDeviceObject device;
-    CKavrelConfig config;
-    QStringList messages;
 };
 
 /// The wizard for a Notes partnership alone.
