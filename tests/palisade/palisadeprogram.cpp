@@ -3,6 +3,7 @@
 #include "platform/resolver.h"
 #include "support/wait.h"
 #include "support/workspace/workspace.h"
+#include "support/xwindows.h"
 
 #include <QFile>
 
@@ -49,11 +50,5 @@ int PalisadeProgram::run(const QStringList& arguments) const
 
 QString PalisadeProgram::waitForWindow(const QString& title)
 {
-    QString id;
-    const bool found = support::waitUntil([&] {
-        const QStringList search{"search", "--onlyvisible", "--name", '^' + title + '$'};
-        id = support::run("xdotool", search).output.trimmed();
-        return !id.isEmpty();
-    });
-    return found ? id : QString();
+    return support::waitForWindow(title);
 }

@@ -62,22 +62,13 @@ const QString kSettingsKey = u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs;
 /// The visible windows whose title matches the pattern.
 QStringList windowsMatching(const QString& pattern)
 {
-    return QString::fromUtf8(
-               support::run("xdotool", {"search", "--onlyvisible", "--name", pattern}).output)
-        .split(u'\n', Qt::SkipEmptyParts);
+    return support::searchWindows({"--name", pattern});
 }
 
 /// The visible windows of the program: the tray icon, the main window, menus and dialogs.
 QStringList windowsOfClass(const QString& windowClass)
 {
-    return QString::fromUtf8(
-               support::run("xdotool", {"search", "--onlyvisible", "--class", windowClass}).output)
-        .split(u'\n', Qt::SkipEmptyParts);
-}
-
-QString titleOf(const QString& window)
-{
-    return QString::fromUtf8(support::run("xdotool", {"getwindowname", window}).output.trimmed());
+    return support::searchWindows({"--class", windowClass});
 }
 
 class Quenlo2Run : public testing::Test
@@ -1348,7 +1339,7 @@ TEST_F(Quenlo2Run, FirstStartShowsTheConnectedPhoneAndClosingLeavesItInTheTray)
     QProcess& quenlo2 = launch();
     const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
     ASSERT_FALSE(window.isEmpty()) << "no main window with the phone's name";
-    EXPECT_NE(titleOf(window), kNoPhoneTitle);
+    EXPECT_NE(support::windowName(window), kNoPhoneTitle);
     const QString icon = support::TrayBar::waitForIcon(kClass);
     ASSERT_FALSE(icon.isEmpty()) << "no tray icon";
     support::saveScreen(u"e2e-quenlo2-first-start"_qs);
@@ -1386,7 +1377,7 @@ TEST_F(Quenlo2Run, WithoutAPhoneATrayDoubleClickStartsNothing)
     QProcess& quenlo2 = launch();
     const QString window = waitForMainWindow();
     ASSERT_FALSE(window.isEmpty());
-    EXPECT_EQ(titleOf(window), kNoPhoneTitle);
+    EXPECT_EQ(support::windowName(window), kNoPhoneTitle);
     const QString icon = support::TrayBar::waitForIcon(kClass);
     ASSERT_FALSE(icon.isEmpty());
     ASSERT_TRUE(support::TrayBar::click(icon, 1, 2));

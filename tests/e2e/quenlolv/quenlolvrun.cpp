@@ -26,10 +26,7 @@ using support::waitUntil;
 /// The visible windows of the program: its main window, menus and dialogs.
 QStringList programWindows()
 {
-    return QString::fromUtf8(support::run(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs,
-                                                          u"--class"_qs, u"QuenloLV"_qs})
-                                 .output)
-        .split(u'\n', Qt::SkipEmptyParts);
+    return support::searchWindows({u"--class"_qs, u"QuenloLV"_qs});
 }
 
 /// The log as LogML text, as its own tool prints it; empty when the tool refused it.
@@ -134,8 +131,7 @@ TEST_F(QuenloLVRun, ShowsBothFormsFindsInThePagesSavesACopyAndLeavesNothingBehin
     ASSERT_TRUE(viewer.waitForStarted());
     const QString mainWindow = waitForMainWindow();
     ASSERT_FALSE(mainWindow.isEmpty()) << "no window for the logs";
-    const QString title = QString::fromUtf8(
-        support::run(u"xdotool"_qs, {u"getwindowname"_qs, mainWindow}).output.trimmed());
+    const QString title = support::windowName(mainWindow);
     EXPECT_TRUE(title.startsWith(u"Written by hand"_qs)) << title.toStdString();
     EXPECT_TRUE(title.endsWith(u"Phone with Contacts, 5 January"_qs)) << title.toStdString();
 

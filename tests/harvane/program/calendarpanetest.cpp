@@ -76,9 +76,7 @@ QList<QJsonObject> entriesWithSubject(const support::VirtualPhone& phone, const 
 
 QSet<QString> visibleLauncherWindows()
 {
-    const auto listed = support::run(
-        u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs, u"--class"_qs, u"Harvane"_qs});
-    const QStringList ids = QString::fromLatin1(listed.output).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList ids = support::searchWindows({u"--class"_qs, u"Harvane"_qs});
     return QSet<QString>(ids.begin(), ids.end());
 }
 

@@ -132,14 +132,9 @@ bool clickAnswer(const QString& balloon)
 
 QStringList otherWindowsOf(qint64 launcher, const QStringList& known)
 {
-    const QByteArray listed = support::run(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs,
-                                                           u"--pid"_qs, QString::number(launcher)})
-                                  .output;
     QStringList windows;
-    for (const QByteArray& line : listed.split('\n')) {
-        const QString window = QString::fromLatin1(line.trimmed());
-        if (!window.isEmpty() && !known.contains(window)
-            && support::windowGeometry(window).width() > 100)
+    for (const QString& window : support::searchWindows({u"--pid"_qs, QString::number(launcher)})) {
+        if (!known.contains(window) && support::windowGeometry(window).width() > 100)
             windows.append(window);
     }
     return windows;

@@ -222,12 +222,7 @@ protected:
     /// a balloon, at least `leastWidth` wide; empty while there is none.
     static QString otherWindow(const QString& window, int leastWidth = 200)
     {
-        const QStringList shown =
-            QString::fromUtf8(support::run(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs,
-                                                           u"--class"_qs, u"Harvane"_qs})
-                                  .output)
-                .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString& found : shown) {
+        for (const QString& found : support::searchWindows({u"--class"_qs, u"Harvane"_qs})) {
             if (found != window && support::windowGeometry(found).width() > leastWidth)
                 return found;
         }
