@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cstdint>
+
 namespace smlservertest {
 
 QByteArray messageAsXml(const QByteArray& message)
@@ -24,6 +26,48 @@ QByteArray messageAsXml(const QByteArray& message)
     if (decoded.exitCode != 0 || !output.open(QIODevice::ReadOnly))
         return {};
     return output.readAll();
+}
+
+namespace {
+
+/// The messages that travel as opaque data of WBXML: the OPAQUE token, the length as a
+/// multi-byte integer, then the bytes, which begin with the From header.
+QByteArrayList opaqueMailItems(const QByteArray& message)
+{
+    constexpr char kOpaque = '\xC3';
+    QByteArrayList items;
+    for (qsizetype at = message.indexOf(kOpaque); at >= 0; at = message.indexOf(kOpaque, at + 1)) {
+        qsizetype position = at + 1;
+        qsizetype length = 0;
+        while (position < message.size()) {
+            const auto byte = std::uint8_t(message[position++]);
+            length = (length << 7) | (byte & 0x7F);
+            if (!(byte & 0x80))
+                break;
+        }
+        const QByteArray data = message.mid(position, length);
+        if (data.startsWith("From:"))
+            items << data;
+    }
+    return items;
+}
+
+} // namespace
+
+QByteArrayList mailItems(const QByteArrayList& messages)
+{
+    QByteArrayList items;
+    for (const QByteArray& message : messages) {
+        items += opaqueMailItems(message);
+        for (qsizetype from = message.indexOf("<![CDATA[From:"); from >= 0;
+             from = message.indexOf("<![CDATA[From:", from + 1)) {
+            const qsizetype start = from + qsizetype(sizeof("<![CDATA[") - 1);
+            const qsizetype to = message.indexOf("]]", start);
+            if (to > start)
+                items << message.mid(start, to - start);
+        }
+    }
+    return items;
 }
 
 QByteArray messagesAsXml(const QByteArrayList& messages)

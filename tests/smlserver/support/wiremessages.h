@@ -15,4 +15,8 @@ QByteArray messageAsXml(const QByteArray& message);
 /// for an element as it stands ("<Data>508</Data>").
 QByteArray messagesAsXml(const QByteArrayList& messages);
 
+/// The e-mail messages that the items of the SyncML messages carry, as RFC 822 text: each begins
+/// with its From header and ends where its CDATA section, or its opaque data of WBXML, does.
+QByteArrayList mailItems(const QByteArrayList& messages);
+
 } // namespace smlservertest

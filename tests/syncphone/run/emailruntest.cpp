@@ -7,6 +7,7 @@
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
 #include "smlserver/support/taskrun.h"
+#include "smlserver/support/wiremessages.h"
 
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
@@ -95,47 +96,6 @@ protected:
         return results.inOrder;
     }
 
-    /// The messages that travel as opaque data of WBXML: the OPAQUE token, the length as a
-    /// multi-byte integer, then the bytes, which begin with the From header.
-    static QByteArrayList opaqueMessages(const QByteArray& message)
-    {
-        constexpr char kOpaque = '\xC3';
-        QByteArrayList items;
-        for (qsizetype at = message.indexOf(kOpaque); at >= 0;
-             at = message.indexOf(kOpaque, at + 1)) {
-            qsizetype position = at + 1;
-            qsizetype length = 0;
-            while (position < message.size()) {
-                const auto byte = std::uint8_t(message[position++]);
-                length = (length << 7) | (byte & 0x7F);
-                if (!(byte & 0x80))
-                    break;
-            }
-            const QByteArray data = message.mid(position, length);
-            if (data.startsWith("From:"))
-                items << data;
-        }
-        return items;
-    }
-
-    /// The message texts of the Items in SyncML messages: each begins with its From header and
-    /// ends where its CDATA section or its opaque data does.
-    static QByteArrayList messageItems(const QByteArrayList& messages)
-    {
-        QByteArrayList items;
-        for (const QByteArray& message : messages) {
-            items += opaqueMessages(message);
-            for (qsizetype from = message.indexOf("<![CDATA[From:"); from >= 0;
-                 from = message.indexOf("<![CDATA[From:", from + 1)) {
-                const qsizetype start = from + qsizetype(sizeof("<![CDATA[") - 1);
-                const qsizetype to = message.indexOf("]]", start);
-                if (to > start)
-                    items << message.mid(start, to - start);
-            }
-        }
-        return items;
-    }
-
     /// "From | Subject | text" of each message, as Python's own reader of mail takes it.
     QStringList readByPython(const QByteArrayList& messages) const
     {
@@ -211,7 +171,7 @@ TEST_P(EmailRunTest, ThePcsMessageReachesThePhoneInItsFolderAndTheNextRunWritesN
     EXPECT_EQ(lunch.value(u"status"_qs).toString(), u"READ"_qs);
 
     // An independent reader takes the message as the phone got it.
-    EXPECT_EQ(readByPython(messageItems(exchange.sent)),
+    EXPECT_EQ(readByPython(smlservertest::mailItems(exchange.sent)),
               QStringList{u"ana@example.org | Lunch | At one?"_qs});
 
     const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
@@ -252,7 +212,7 @@ TEST_P(EmailRunTest, ThePhonesMessagesReachThePcInTheirFoldersWithTheirReadState
                                                mail.value(u"subject"_qs).toString());
     }
     expected.sort();
-    EXPECT_EQ(readByPython(messageItems(exchange.received)), expected);
+    EXPECT_EQ(readByPython(smlservertest::mailItems(exchange.received)), expected);
 
     // Read on the PC: the phone's message is read too, and the run after writes nothing.
     const auto unread = std::ranges::find_if(engine(u"MEMB"_qs).store, [](const auto& record) {

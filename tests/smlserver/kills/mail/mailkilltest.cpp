@@ -4,11 +4,15 @@
 // made slow by the stand-ins' faults, so that its writes take long enough to be cut at many
 // moments. Both sides are read by their own tools after each kill and after the task that resumes.
 
+#include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
+#include "smlserver/support/wiremessages.h"
 
 #include "synch/synchfixture.h"
 
 #include "support/engines/engineconformance.h"
+#include "support/engines/recordingsink.h"
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
@@ -64,6 +68,17 @@ using namespace platform;
 namespace {
 
 constexpr int kTaskMilliseconds = 300'000;
+
+/// "Subject | sender" of each message, as Python's own reader of mail takes it: the sender's
+/// address, unquoted where it has no domain.
+const QString kMailReader = uR"(
+import sys, email
+from email import policy
+for path in sys.argv[1:]:
+    message = email.message_from_bytes(open(path, 'rb').read(), policy=policy.default)
+    sender = message['From'].addresses[0]
+    print(message['Subject'], '|', sender.username + ('@' + sender.domain if sender.domain else ''))
+)"_qs;
 
 /// One message as a side's own tool shows it.
 struct Mail
@@ -675,6 +690,43 @@ protected:
         return subjects;
     }
 
+    /// A slow run, as after a lost anchor, in which the phone gives every message it holds: as
+    /// Python's reader of mail takes their bytes, they are the phone's messages, each once, and
+    /// the run pairs each with its copy on the PC, so that neither side changes.
+    void expectASlowRunToPairEveryMessage()
+    {
+        const Mails phone = phoneMails();
+        const Mails pc = m_store->mails();
+        ASSERT_TRUE(smlservertest::forgetClientAnchors(m_profile, {syncmodel::kEmailStore}));
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), kSyncML12, true);
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        const smlservertest::TaskResults results =
+            smlservertest::runTask(m_profile, transport, sink.get());
+        EXPECT_TRUE(std::ranges::all_of(results.inOrder, [](std::int64_t result) {
+            return result == 0;
+        })) << sink->reports.join(u'\n').toStdString();
+
+        QStringList given;
+        for (const QJsonValue mail : m_phone.dump(u"email"_qs))
+            given << mail[u"subject"_qs].toString() + u" | "_qs + mail[u"from"_qs].toString();
+        given.sort();
+        EXPECT_EQ(readByPython(smlservertest::mailItems(transport.received())), given);
+        EXPECT_EQ(textOf(phoneMails()), textOf(phone)) << "the phone";
+        EXPECT_EQ(textOf(m_store->mails()), textOf(pc)) << "the PC";
+    }
+
+    static QStringList readByPython(const QByteArrayList& messages)
+    {
+        QStringList paths;
+        for (qsizetype index = 0; index < messages.size(); ++index)
+            paths << support::writeFile(support::scratchPath(u"message-%1.eml"_qs.arg(index)),
+                                        messages[index]);
+        QStringList read =
+            support::readWithPython(kMailReader, paths).split(u'\n', Qt::SkipEmptyParts);
+        read.sort();
+        return read;
+    }
+
     support::VirtualPhone m_phone;
     std::unique_ptr<PcMailStore> m_store;
     /// The messages that the phone's user deletes in a round of deletions.
@@ -682,6 +734,7 @@ protected:
 
 private:
     static constexpr std::uint16_t kEmailObjects = 0x400;
+    static constexpr std::int16_t kSyncML12 = 0x12;
 };
 
 } // namespace
@@ -718,8 +771,9 @@ TEST_P(MailKill, ATaskKilledWhileItWritesMailLosesAndDoublesNothingAndTheNextCar
         EXPECT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC";
         std::printf("round %d: killed %d ms after %d writes\n", round, moment, writes);
         if (HasFailure())
-            break;
+            return;
     }
+    expectASlowRunToPairEveryMessage();
 }
 
 INSTANTIATE_TEST_SUITE_P(
