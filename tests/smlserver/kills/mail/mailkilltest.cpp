@@ -120,9 +120,10 @@ public:
     virtual QString inbox() const = 0;
     /// The messages that a message of the phone's outbox leaves in the store once sent.
     virtual Mails sentAs(const QString& subject) const = 0;
-    /// How many messages its files hold, read without its tool, so that a test can wait for a
-    /// write cheaply.
+    /// How many messages its files hold, and how many of them are read, read without its tool,
+    /// so that a test can wait for a write cheaply.
     virtual int stored() const = 0;
+    virtual int storedRead() const = 0;
     /// Every call into the store waits this long first; 0 clears the faults.
     virtual void slow(int milliseconds) const = 0;
 };
@@ -175,6 +176,19 @@ public:
         for (const QString& folder : {u"Inbox"_qs, u"Outbox"_qs})
             count +=
                 int(QDir(root() + u'/' + folder).entryList({u"*.mail"_qs}, QDir::Files).size());
+        return count;
+    }
+
+    int storedRead() const override
+    {
+        const QString inbox = root() + u"/Inbox"_qs;
+        int count = 0;
+        for (const QString& name : QDir(inbox).entryList({u"*.mail"_qs}, QDir::Files)) {
+            QFile file(inbox + u'/' + name);
+            if (file.open(QIODevice::ReadOnly)
+                && (QJsonDocument::fromJson(file.readAll())[u"flags"_qs].toInt() & kUnread) == 0)
+                ++count;
+        }
         return count;
     }
 
@@ -275,6 +289,11 @@ public:
         return count;
     }
 
+    int storedRead() const override
+    {
+        return stored() - int(unreadOf(notesstore::kMailFile).size());
+    }
+
     void slow(int milliseconds) const override
     {
         for (const QString& database : {notesstore::kMailFile, notesstore::kMailBoxFile}) {
@@ -368,6 +387,8 @@ enum class Round {
     kPhonesOutbox,
     /// The phone's user deleted messages that both sides held: the PC deletes them.
     kPhonesDeletions,
+    /// The phone's user read messages that both sides held unread: the PC marks them read.
+    kPhonesReadMarks,
 };
 
 struct MailCase
@@ -505,13 +526,14 @@ protected:
         ASSERT_EQ(code, phone::SARV_OK);
     }
 
-    /// New messages on the phone, in its folder of that id; each second one read.
-    void addOnThePhone(const QStringList& subjects, std::uint32_t folder)
+    /// New messages on the phone, in its folder of that id; each second one of the inbox read,
+    /// unless all are to be `unread`.
+    void addOnThePhone(const QStringList& subjects, std::uint32_t folder, bool unread = false)
     {
         changePhone([&](virtualphone::ItemStore&, virtualphone::Editor& editor) {
             for (qsizetype index = 0; index < subjects.size(); ++index) {
                 virtualphone::Email mail;
-                mail.isRead = folder != virtualphone::kEmailInbox || index % 2 == 1;
+                mail.isRead = folder != virtualphone::kEmailInbox || (!unread && index % 2 == 1);
                 mail.from = u"bob@example.org"_qs;
                 mail.to = {u"me@example.org"_qs};
                 mail.subject = subjects[index];
@@ -532,6 +554,21 @@ protected:
                 const auto& mail = std::get<virtualphone::Email>(item.content);
                 if (subjects.contains(mail.subject)
                     && !editor.remove(item.place.number, item.place.kind))
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    void readOnThePhone(const QStringList& subjects)
+    {
+        changePhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+            for (virtualphone::Item& item : store.all(virtualphone::Kind::Email)) {
+                auto& mail = std::get<virtualphone::Email>(item.content);
+                if (!subjects.contains(mail.subject) || mail.isRead)
+                    continue;
+                mail.isRead = true;
+                if (!editor.replace(item.place.number, item.content, item.place.folderId))
                     return false;
             }
             return true;
@@ -606,24 +643,30 @@ protected:
             addOnThePhone(subjects, virtualphone::kEmailOutbox);
             break;
         case Round::kPhonesDeletions:
-            deleteOnThePhone(m_toDelete);
+            deleteOnThePhone(m_toChange);
+            break;
+        case Round::kPhonesReadMarks:
+            readOnThePhone(m_toChange);
             break;
         }
     }
 
-    /// The writes of mail that the task under way has made, as its store shows them.
-    int writesMade(int phoneBefore, int pcBefore) const
+    /// A count that each write of mail of the round's tasks moves on by one, as the files of
+    /// the side written show it.
+    int writeCount() const
     {
         switch (GetParam().round) {
         case Round::kPcsNew:
-            return phoneMailCount() - phoneBefore;
+            return phoneMailCount();
         case Round::kPhonesDeletions:
-            return pcBefore - m_store->stored();
+            return -m_store->stored();
+        case Round::kPhonesReadMarks:
+            return m_store->storedRead();
         case Round::kPhonesNew:
         case Round::kPhonesOutbox:
             break;
         }
-        return m_store->stored() - pcBefore;
+        return m_store->stored();
     }
 
     /// The PC's store slowed by its faults, and the phone's taking of packages by its own.
@@ -637,11 +680,11 @@ protected:
                            u"SARVSAPutPackage"_qs});
     }
 
-    /// Both sides get the messages that the phone's user then deletes.
-    void carryMessagesToDelete(int round)
+    /// Both sides get the messages that the phone's user then changes.
+    void carryMessagesToChange(int round)
     {
-        m_toDelete = subjectsOf(round);
-        addOnThePhone(m_toDelete, virtualphone::kEmailInbox);
+        m_toChange = subjectsOf(round);
+        addOnThePhone(m_toChange, virtualphone::kEmailInbox, true);
         taskToItsEnd();
     }
 
@@ -677,9 +720,23 @@ protected:
                               [&](const Mail& mail) { return mail.subject == subject; });
                 std::erase_if(after.pc, [&](const Mail& mail) { return mail.subject == subject; });
                 break;
+            case Round::kPhonesReadMarks:
+                markRead(after.phone, subject);
+                markRead(after.pc, subject);
+                break;
             }
         }
         return after;
+    }
+
+    static void markRead(Mails& mails, const QString& subject)
+    {
+        Mails marked;
+        for (Mail mail : mails) {
+            mail.read = mail.read || mail.subject == subject;
+            marked.insert(mail);
+        }
+        mails = marked;
     }
 
     static QStringList subjectsOf(int round)
@@ -729,8 +786,8 @@ protected:
 
     support::VirtualPhone m_phone;
     std::unique_ptr<PcMailStore> m_store;
-    /// The messages that the phone's user deletes in a round of deletions.
-    QStringList m_toDelete;
+    /// The messages that the phone's user deletes, or reads, in a round that changes them.
+    QStringList m_toChange;
 
 private:
     static constexpr std::uint16_t kEmailObjects = 0x400;
@@ -749,19 +806,18 @@ TEST_P(MailKill, ATaskKilledWhileItWritesMailLosesAndDoublesNothingAndTheNextCar
     for (const int writes : kKillsAfterWrites) {
         SCOPED_TRACE("killed after " + std::to_string(writes) + " writes");
         ++round;
-        if (GetParam().round == Round::kPhonesDeletions)
-            carryMessagesToDelete(round);
+        if (GetParam().round == Round::kPhonesDeletions
+            || GetParam().round == Round::kPhonesReadMarks)
+            carryMessagesToChange(round);
         changeForRound(round);
         const Mails phoneBefore = phoneMails();
         const Mails pcBefore = m_store->mails();
         const Expected after = expectedAfter(round, phoneBefore, pcBefore);
 
         slowBothSides(true);
-        const int phoneCount = phoneMailCount();
-        const int pcCount = m_store->stored();
+        const int written = writeCount();
         const int moment = int(random.bounded(kSlowMilliseconds));
-        ASSERT_TRUE(
-            killTaskWhen([&] { return writesMade(phoneCount, pcCount) >= writes; }, moment));
+        ASSERT_TRUE(killTaskWhen([&] { return writeCount() - written >= writes; }, moment));
         slowBothSides(false);
         EXPECT_EQ(faultsOf(phoneMails(), phoneBefore, after.phone), "") << "the phone";
         EXPECT_EQ(faultsOf(m_store->mails(), pcBefore, after.pc), "") << "the PC";
@@ -786,5 +842,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Round::kPhonesDeletions},
         MailCase{"NotesPcsNew", [] { return std::make_unique<NotesMail>(); }, Round::kPcsNew},
         MailCase{"NotesPhonesDeletions", [] { return std::make_unique<NotesMail>(); },
-                 Round::kPhonesDeletions}),
+                 Round::kPhonesDeletions},
+        MailCase{"MailClientPhonesReadMarks", [] { return std::make_unique<MailClient>(); },
+                 Round::kPhonesReadMarks},
+        MailCase{"NotesPhonesReadMarks", [] { return std::make_unique<NotesMail>(); },
+                 Round::kPhonesReadMarks}),
     [](const auto& info) { return std::string(info.param.name); });
