@@ -2,9 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
 #include <chrono>
 #include <csignal>
@@ -19,13 +16,11 @@ constexpr QStringView kStores[][2] = {
     {u"contacts", u"text/vcard"}, {u"calendar", u"text/x-vcalendar"}, {u"notes", u"text/plain"}};
 
 constexpr seconds kStartPatience{60};
-
-quint16 freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
+constexpr milliseconds kListeningCheck{200};
+constexpr milliseconds kStopPatience{10'000};
+/// A server that ends before it listens may have found its port taken by a program that is no
+/// test's, which claims no port: it starts again on another.
+constexpr int kStartAttempts = 3;
 
 } // namespace
 
@@ -37,7 +32,6 @@ bool SyncEvolutionServer::isInstalled()
 }
 
 SyncEvolutionServer::SyncEvolutionServer(const Options& options)
-    : m_port(freePort())
 {
     for (const auto& store : kStores)
         QDir().mkpath(storeFolder(store[0].toString()));
@@ -54,23 +48,46 @@ SyncEvolutionServer::SyncEvolutionServer(const Options& options)
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     });
-    m_process.start(u"dbus-run-session"_qs, {u"--"_qs, u"bash"_qs, u"-c"_qs, script(options)});
-    m_isReady = m_process.waitForStarted() && waitUntilListening();
+    for (int attempt = 0; attempt < kStartAttempts && !m_isReady; ++attempt)
+        m_isReady = start(options);
 }
 
 SyncEvolutionServer::~SyncEvolutionServer()
 {
+    stop();
+}
+
+bool SyncEvolutionServer::start(const Options& options)
+{
+    m_port.reset();
+    m_port.emplace();
+    if (m_port->port() == 0) {
+        m_output += "No port could be claimed for the server.\n";
+        return false;
+    }
+    m_process.start(u"dbus-run-session"_qs, {u"--"_qs, u"bash"_qs, u"-c"_qs, script(options)});
+    if (m_process.waitForStarted() && waitUntilListening())
+        return true;
+    stop();
+    m_output += m_process.readAll();
+    m_output += "The server did not listen on port " + QByteArray::number(m_port->port()) + ".\n";
+    return false;
+}
+
+/// Ends the server with its D-Bus daemon, which share its process group.
+void SyncEvolutionServer::stop()
+{
     if (m_process.state() == QProcess::NotRunning)
         return;
     ::kill(-pid_t(m_process.processId()), SIGTERM);
-    if (!m_process.waitForFinished(10'000))
+    if (!m_process.waitForFinished(int(kStopPatience.count())))
         ::kill(-pid_t(m_process.processId()), SIGKILL);
     m_process.waitForFinished();
 }
 
 QString SyncEvolutionServer::url() const
 {
-    return u"http://127.0.0.1:%1/syncevolution"_qs.arg(m_port);
+    return u"http://127.0.0.1:%1/syncevolution"_qs.arg(m_port ? m_port->port() : 0);
 }
 
 QString SyncEvolutionServer::storeFolder(const QString& store) const
@@ -116,15 +133,15 @@ QString SyncEvolutionServer::storeFormat(const QString& store, const Options& op
     return {};
 }
 
+/// Another test's server that answers on the port, as it may while this one starts, is not this
+/// test's: the socket must be held by this server's process group.
 bool SyncEvolutionServer::waitUntilListening()
 {
     const auto deadline = steady_clock::now() + kStartPatience;
     while (steady_clock::now() < deadline && m_process.state() == QProcess::Running) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
-        if (socket.waitForConnected(500))
+        if (groupListensOn(m_process.processId(), m_port->port()))
             return true;
-        m_process.waitForReadyRead(200);
+        m_process.waitForReadyRead(int(kListeningCheck.count()));
         m_output += m_process.readAll();
     }
     return false;

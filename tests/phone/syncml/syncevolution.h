@@ -1,11 +1,15 @@
 #pragma once
 
+#include "listeningport.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
+
 /// Debian's SyncML server over HTTP on 127.0.0.1, with a file store of its own for contacts,
 /// calendar and notes, that takes one phone as its client. It runs under a D-Bus session of its
-/// own, with a home of its own.
+/// own, with a home of its own, on a port that it keeps from the servers of other tests.
 class SyncEvolutionServer
 {
 public:
@@ -27,7 +31,7 @@ public:
     ~SyncEvolutionServer();
     Q_DISABLE_COPY_MOVE(SyncEvolutionServer)
 
-    /// Whether it answers on its port.
+    /// Whether it listens on its port.
     bool isReady() const { return m_isReady; }
     QString url() const;
     /// "contacts", "calendar" or "notes": the folder of one file for each item.
@@ -36,12 +40,14 @@ public:
     QByteArray output();
 
 private:
+    bool start(const Options& options);
+    void stop();
     QString script(const Options& options) const;
     QString storeFormat(const QString& store, const Options& options) const;
     bool waitUntilListening();
 
     QTemporaryDir m_folder;
-    quint16 m_port = 0;
+    std::optional<PortClaim> m_port;
     QProcess m_process;
     QByteArray m_output;
     bool m_isReady = false;
