@@ -55,6 +55,11 @@ public:
         if (onCommand)
             onCommand(id);
     }
+    HRESULT ResetPartnership() override
+    {
+        ++resets;
+        return resetAnswer;
+    }
     void StartOrCancel() override
     {
         ++startOrCancel;
@@ -71,6 +76,8 @@ public:
     bool hidden = false;
     bool closing = false;
     int startOrCancel = 0;
+    HRESULT resetAnswer = 0;
+    int resets = 0;
     std::vector<int> selected;
     std::vector<std::uint32_t> commands;
     std::function<void(std::uint32_t)> onCommand;
@@ -165,6 +172,7 @@ TEST_F(Automation, TheTaskAccessAnswersItsTasksOnlyInASession)
     for (const auto& [member, arguments] : tasks)
         EXPECT_EQ(call(access.get(), member, arguments), CTaskAccess::kNoSession) << member;
     EXPECT_TRUE(m_mainWindow.commands.empty());
+    EXPECT_EQ(m_mainWindow.resets, 0);
 
     EXPECT_EQ(call(access.get(), CTaskAccess::kTerm, {}), 0) << "nothing to give back";
     EXPECT_EQ(call(access.get(), CTaskAccess::kInit, {std::int32_t(42)}), 0);
@@ -195,6 +203,13 @@ TEST_F(Automation, TheTaskAccessAnswersItsTasksOnlyInASession)
                    {QString(), platform::Variant::reference(&answer)}),
               0);
     EXPECT_EQ(answer, 0) << "the request of the configuration before is not answered again";
+
+    const QList<platform::Variant> resetArguments = {QString(), std::int16_t(0)};
+    EXPECT_EQ(call(access.get(), CTaskAccess::kResetTask, resetArguments), 0);
+    m_mainWindow.resetAnswer = E_FAIL;
+    EXPECT_EQ(call(access.get(), CTaskAccess::kResetTask, resetArguments), E_FAIL)
+        << "a reset that was not saved is not answered as done";
+    EXPECT_EQ(m_mainWindow.resets, 2);
 
     EXPECT_EQ(call(access.get(), CTaskAccess::kTerm, {}), 0);
     EXPECT_EQ(m_mainWindow.startFlags & IMainDialog::kStartedByAutomation, 0);

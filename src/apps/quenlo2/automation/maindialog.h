@@ -43,6 +43,9 @@ public:
     virtual void PostCommand(std::uint32_t id) = 0;
     /// Runs a command before it returns.
     virtual void RunCommand(std::uint32_t id) = 0;
+    /// The reset command: makes the next run of the partnership a full one. 0 once that is saved;
+    /// else why not, which the user has been told, or that a run or a configuration goes on.
+    virtual HRESULT ResetPartnership() = 0;
     /// Starts a run when none goes on, else asks the running one to stop; before it returns.
     virtual void StartOrCancel() = 0;
     /// True once the program has begun to close.

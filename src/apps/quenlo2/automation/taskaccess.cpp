@@ -245,11 +245,10 @@ void CTaskAccess::showResult(HRESULT result)
         DisplayLog();
 }
 
+/// A reset that could not be saved is no success: the client hears why.
 HRESULT CTaskAccess::ResetTask()
 {
-    if (m_pMainWindow)
-        m_pMainWindow->RunCommand(kCommandResetPartnership);
-    return 0;
+    return m_pMainWindow ? m_pMainWindow->ResetPartnership() : E_POINTER;
 }
 
 HRESULT CTaskAccess::DisplayLog()

@@ -154,6 +154,7 @@ public:
     CSynchHelper* GetSynchHelper() override { return m_pSynchHelper.get(); }
     void PostCommand(std::uint32_t id) override;
     void RunCommand(std::uint32_t id) override;
+    HRESULT ResetPartnership() override;
     void StartOrCancel() override { OnStartOrStop(); }
     bool IsClosing() const override { return m_bClosing; }
 
@@ -230,7 +231,6 @@ private:
     void OnExit();
     void OnSelectPhone();
     void OnAutomaticSync();
-    void OnResetPartnership();
     void OnStartOrStop();
     /// Cancels the running run through its progress sink.
     void AbortRun();

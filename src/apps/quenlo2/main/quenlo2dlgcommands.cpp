@@ -6,6 +6,7 @@
 #include "quenlo2/app/applicationlock.h"
 #include "quenlo2/app/commandline.h"
 #include "quenlo2/automation/accesssession.h"
+#include "quenlo2/automation/automationcodes.h"
 #include "quenlo2/automation/taskaccess.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/run/runmessages.h"
@@ -93,7 +94,7 @@ bool CQuenlo2Dlg::OnCommand(std::uint32_t id, std::uint16_t code)
         OnAutomaticSync();
         return true;
     case kCommandResetPartnership:
-        OnResetPartnership();
+        ResetPartnership();
         return true;
     default:
         return CKavrelDialog::OnCommand(id, code);
@@ -239,14 +240,18 @@ void CQuenlo2Dlg::OnAutomaticSync()
     m_pSynchHelper->StartSync(1, kRunAutomatic);
 }
 
-void CQuenlo2Dlg::OnResetPartnership()
+HRESULT CQuenlo2Dlg::ResetPartnership()
 {
-    if (!m_pSynchHelper || !m_pSynchHelper->GetSupport()
-        || (m_nState & (STATE_CONFIGURING | STATE_SYNCHRONISING)))
-        return;
+    if (!m_pSynchHelper || !m_pSynchHelper->GetSupport())
+        return E_FAIL;
+    if (m_nState & STATE_SYNCHRONISING)
+        return kRunning;
+    if (m_nState & STATE_CONFIGURING)
+        return kConfiguring;
     m_nState |= STATE_CONFIGURING;
-    m_pSynchHelper->GetSupport()->ResetSynchronisation();
+    const HRESULT result = m_pSynchHelper->ResetPartnership();
     m_nState &= ~STATE_CONFIGURING;
+    return result;
 }
 
 void CQuenlo2Dlg::OnAbout()

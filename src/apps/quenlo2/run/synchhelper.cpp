@@ -5,6 +5,7 @@
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/run/runmessages.h"
 #include "quenlo2/run/unreadablesettings.h"
+#include "quenlo2/run/unsavedreset.h"
 #include "quenlo2/transport/messages.h"
 
 #include "platform/resources/formatmessage.h"
@@ -193,6 +194,19 @@ HRESULT CSynchHelper::NotifyConnected(bool onConnection)
     if (!m_bAutomaticSyncAllowed || !m_configuration.SettingsFileExists())
         return E_FAIL;
     return m_configuration.ScheduleAutomaticSync(onConnection);
+}
+
+HRESULT CSynchHelper::ResetPartnership()
+{
+    if (!m_pSupport)
+        return E_FAIL;
+    const HRESULT result = m_pSupport->ResetSynchronisation();
+    if (failed(result)) {
+        const QString text = UnsavedResetText(m_configuration.SettingsFilePath(), result);
+        if (!text.isEmpty())
+            GetEnvironmentControl().DoMessageBox(text, kIconWarning, 0);
+    }
+    return result;
 }
 
 void CSynchHelper::SetRunName(const QString& name)

@@ -42,6 +42,9 @@ public:
     /// 0 when the partnership is ready to run, configuring it when it is not; else E_FAIL.
     HRESULT EnsureConfigured(QWidget* owner, int* synchroniseNow);
     HRESULT NotifyConnected(bool onConnection);
+    /// Makes the next run of the partnership a full one: 0 once saved, else why not, which the
+    /// user has been told.
+    HRESULT ResetPartnership();
     void SetRunName(const QString& name);
     void SuspendAutomaticSync(bool suspend);
     bool IsAutomaticSyncAllowed() const { return m_bAutomaticSyncAllowed; }

@@ -85,6 +85,26 @@ std::unique_ptr<CSynchSetup> readMainSetup(const QString& settingsFile,
     return setup;
 }
 
+/// Empties the date of the last run and asks every enabled data type for a run that does not use
+/// the shadow: 0 once the settings are saved.
+HRESULT markForFullRun(ISynchU& synch)
+{
+    CSynchSetup setup;
+    if (const HRESULT loaded = setup.Load(synch.ReadSetup(kMainSetup)); failed(loaded))
+        return loaded;
+    setup.SetLastSynchronisedDate({});
+    std::uint16_t fresh = 0;
+    for (int type = 0; type < kDataTypeCount; ++type) {
+        if (setup.IsDataTypeEnabled(type))
+            fresh |= std::uint16_t(1u << type);
+    }
+    setup.GetResynchFlags()->ModifyNewShadow(fresh, 0);
+    if (const HRESULT saved = setup.Save(synch.ReadSetup(kMainSetup)); failed(saved))
+        return saved;
+    const HRESULT written = synch.WriteSetup();
+    return failed(written) ? written : S_OK;
+}
+
 void logDeviceItems(ISynchProgress3& progress, IDeviceConnection& transport)
 {
     const std::int16_t count = transport.GetLogItemCount();
@@ -330,34 +350,21 @@ HRESULT CSynchSupport::RunSync(std::int32_t pcInitiated, std::int16_t runFlags,
     return m_run.lastResult;
 }
 
-int CSynchSupport::ResetSynchronisation()
+HRESULT CSynchSupport::ResetSynchronisation()
 {
     CConfiguration* configuration = m_config ? m_config->GetConfiguration() : nullptr;
     if (!configuration)
-        return 0;
+        return E_FAIL;
     const QString settingsFile = configuration->SettingsFilePath();
     configuration->ReleaseSynchroniser();
     auto synch = createSynchronizer();
     if (!synch)
-        return 0;
-    if (succeeded(synch->Init(settingsFile, std::int32_t(handle().value())))) {
-        platform::IComponent* stream = synch->ReadSetup(kMainSetup);
-        CSynchSetup setup;
-        if (succeeded(setup.Load(stream))) {
-            setup.SetLastSynchronisedDate({});
-            std::uint16_t fresh = 0;
-            for (int type = 0; type < kDataTypeCount; ++type) {
-                if (setup.IsDataTypeEnabled(type))
-                    fresh |= std::uint16_t(1u << type);
-            }
-            setup.GetResynchFlags()->ModifyNewShadow(fresh, 0);
-            platform::IComponent* again = synch->ReadSetup(kMainSetup);
-            if (succeeded(setup.Save(again)))
-                synch->WriteSetup();
-        }
-    }
+        return E_FAIL;
+    HRESULT result = synch->Init(settingsFile, std::int32_t(handle().value()));
+    if (succeeded(result))
+        result = markForFullRun(*synch.get());
     synch->Term();
-    return 0;
+    return result;
 }
 
 QString CSynchSupport::BuildTaskSummary()

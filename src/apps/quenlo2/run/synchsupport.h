@@ -35,8 +35,9 @@ public:
     /// the engine tells. The parent hears WM_SYNCH_FINISHED either way. The result of the last
     /// engine started, E_FAIL when none was; the outcome of the run is `GetResult`.
     HRESULT RunSync(std::int32_t pcInitiated, std::int16_t runFlags, IProgress3* progressSink);
-    /// Makes the next run of every enabled data type a full one. Answers 0.
-    int ResetSynchronisation();
+    /// Makes the next run of every enabled data type a full one. Answers 0 once that is saved in
+    /// the partnership's settings, else why it is not, and the next run goes on as before.
+    HRESULT ResetSynchronisation();
     /// The first failure of the last run, 0 when it succeeded.
     HRESULT GetResult() const { return m_result; }
     bool IsRunning() const { return m_running; }
