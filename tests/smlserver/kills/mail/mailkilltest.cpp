@@ -1,8 +1,14 @@
 // Tasks of Synch.Control in a process of their own, between the virtual phone's SyncML client
 // and a PC's mail, killed while they write mail: the mail client's folders through the address
-// book engine and the mail engine it makes, and the mail database of Lotus Notes. Each store is
-// made slow by the stand-ins' faults, so that its writes take long enough to be cut at many
-// moments. Both sides are read by their own tools after each kill and after the task that resumes.
+// book engine and the mail engine it makes, and the mail database of Lotus Notes. In each round a
+// user adds, reads or deletes messages on one side, and a task is killed after one, three or five
+// of the writes that carry them to the other, a random moment into the next: the PC's store is
+// made slow by the stand-ins' faults, and the phone's taking of each small package by its own, so
+// that the kill falls inside the writes. Both sides are read by their own tools after each kill
+// (nothing lost, doubled or marked as no user left it) and after the task that resumes (every
+// message once on both sides, as its user left it). At the end a slow run pairs every message,
+// and Python's reader of mail reads the bytes of those the phone gives. The moments come from a
+// seed that is printed; SYNC_KILL_SEED repeats a run's choices.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
@@ -120,6 +126,8 @@ public:
     virtual QString inbox() const = 0;
     /// The messages that a message of the phone's outbox leaves in the store once sent.
     virtual Mails sentAs(const QString& subject) const = 0;
+    /// The user deletes the messages of these subjects.
+    virtual void remove(const QStringList& subjects) = 0;
     /// How many messages its files hold, and how many of them are read, read without its tool,
     /// so that a test can wait for a write cheaply.
     virtual int stored() const = 0;
@@ -190,6 +198,22 @@ public:
                 ++count;
         }
         return count;
+    }
+
+    /// As the client deletes a message: its file goes.
+    void remove(const QStringList& subjects) override
+    {
+        const QString inbox = root() + u"/Inbox"_qs;
+        for (const QString& name : QDir(inbox).entryList({u"*.mail"_qs}, QDir::Files)) {
+            QFile file(inbox + u'/' + name);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString subject =
+                QJsonDocument::fromJson(file.readAll())[u"subject"_qs].toString();
+            file.close();
+            if (subjects.contains(subject)) {
+                ASSERT_TRUE(file.remove());
+            }
+        }
     }
 
     void slow(int milliseconds) const override
@@ -294,6 +318,22 @@ public:
         return stored() - int(unreadOf(notesstore::kMailFile).size());
     }
 
+    void remove(const QStringList& subjects) override
+    {
+        auto opened = notesstore::Database::open(dataFolder() + u'/' + notesstore::kMailFile);
+        auto* held = std::get_if<std::shared_ptr<notesstore::Database>>(&opened);
+        ASSERT_TRUE(held);
+        std::vector<notes::NOTEID> gone;
+        for (const auto& [id, note] : (*held)->notes()) {
+            const QJsonObject json = QJsonDocument::fromJson(notesstore::writeNote(note)).object();
+            if (const std::optional<QString> subject = memoSubject(json);
+                subject && subjects.contains(*subject))
+                gone.push_back(id);
+        }
+        for (const notes::NOTEID id : gone)
+            ASSERT_EQ((*held)->remove(id), notes::NOERROR);
+    }
+
     void slow(int milliseconds) const override
     {
         for (const QString& database : {notesstore::kMailFile, notesstore::kMailBoxFile}) {
@@ -389,6 +429,8 @@ enum class Round {
     kPhonesDeletions,
     /// The phone's user read messages that both sides held unread: the PC marks them read.
     kPhonesReadMarks,
+    /// The PC's user deleted messages that both sides held: the phone deletes them.
+    kPcsDeletions,
 };
 
 struct MailCase
@@ -648,6 +690,9 @@ protected:
         case Round::kPhonesReadMarks:
             readOnThePhone(m_toChange);
             break;
+        case Round::kPcsDeletions:
+            m_store->remove(m_toChange);
+            break;
         }
     }
 
@@ -662,6 +707,8 @@ protected:
             return -m_store->stored();
         case Round::kPhonesReadMarks:
             return m_store->storedRead();
+        case Round::kPcsDeletions:
+            return -phoneMailCount();
         case Round::kPhonesNew:
         case Round::kPhonesOutbox:
             break;
@@ -716,6 +763,7 @@ protected:
                     after.pc.insert(sent);
                 break;
             case Round::kPhonesDeletions:
+            case Round::kPcsDeletions:
                 std::erase_if(after.phone,
                               [&](const Mail& mail) { return mail.subject == subject; });
                 std::erase_if(after.pc, [&](const Mail& mail) { return mail.subject == subject; });
@@ -807,7 +855,8 @@ TEST_P(MailKill, ATaskKilledWhileItWritesMailLosesAndDoublesNothingAndTheNextCar
         SCOPED_TRACE("killed after " + std::to_string(writes) + " writes");
         ++round;
         if (GetParam().round == Round::kPhonesDeletions
-            || GetParam().round == Round::kPhonesReadMarks)
+            || GetParam().round == Round::kPhonesReadMarks
+            || GetParam().round == Round::kPcsDeletions)
             carryMessagesToChange(round);
         changeForRound(round);
         const Mails phoneBefore = phoneMails();
@@ -846,5 +895,9 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase{"MailClientPhonesReadMarks", [] { return std::make_unique<MailClient>(); },
                  Round::kPhonesReadMarks},
         MailCase{"NotesPhonesReadMarks", [] { return std::make_unique<NotesMail>(); },
-                 Round::kPhonesReadMarks}),
+                 Round::kPhonesReadMarks},
+        MailCase{"MailClientPcsDeletions", [] { return std::make_unique<MailClient>(); },
+                 Round::kPcsDeletions},
+        MailCase{"NotesPcsDeletions", [] { return std::make_unique<NotesMail>(); },
+                 Round::kPcsDeletions}),
     [](const auto& info) { return std::string(info.param.name); });
