@@ -10,9 +10,11 @@
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
 
+#include "support/pczone.h"
+
 #include <QMap>
 
-#include <ctime>
+#include <optional>
 
 namespace outlooktest {
 namespace {
@@ -28,11 +30,16 @@ protected:
     void SetUp() override
     {
         // West of UTC a day kept at 00:00 local time is the day before in UTC.
-        qputenv("TZ", "America/New_York");
-        tzset();
+        m_zone.emplace("America/New_York");
         MapiFixture::SetUp();
         openFolder(FolderKind::Todos);
         m_zones.Load();
+    }
+
+    void TearDown() override
+    {
+        MapiFixture::TearDown();
+        m_zone.reset();
     }
 
     static std::unique_ptr<syncmodel::CEntry> todo(const Properties& properties)
@@ -109,6 +116,7 @@ protected:
         return value;
     }
 
+    std::optional<support::PcZone> m_zone;
     CTaskMapping m_tasks;
     syncmodel::CTimeZoneInfoHelper m_zones;
 };

@@ -11,6 +11,7 @@
 #include "syncmodel/vobject/stream.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/process.h"
 
 #include "platform/storage/memorystream.h"
@@ -19,36 +20,10 @@
 
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 
 using namespace syncmodel;
 
 namespace {
-
-/// The process's zone for the scope.
-class ZoneScope
-{
-public:
-    explicit ZoneScope(const char* zone)
-        : m_old(qgetenv("TZ"))
-        , m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
 
 QString parsedLocal(const QString& text)
 {
@@ -100,7 +75,7 @@ TEST_P(Zones, UtcTimesAroundTheChangesAgreeWithZoneinfo)
     ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
     const QList<QByteArray> lines = python.output.trimmed().split('\n');
     ASSERT_GE(lines.size(), 17);
-    const ZoneScope zone(GetParam());
+    const support::PcZone zone(GetParam());
     for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split(' ');
         ASSERT_EQ(fields.size(), 3);
@@ -171,7 +146,7 @@ void rruleAnswers(const char* printLine, QList<QByteArray>& answers)
 
 TEST(Dates, LastOccurrencesAgreeWithRrule)
 {
-    const ZoneScope zone("UTC");
+    const support::PcZone zone("UTC");
     QList<QByteArray> expected;
     ASSERT_NO_FATAL_FAILURE(
         rruleAnswers("print(list(rule)[-1].strftime('%Y%m%dT000000'))\n", expected));
@@ -190,7 +165,7 @@ TEST(Dates, LastOccurrencesAgreeWithRrule)
 
 TEST(Dates, OccurrencesAgreeWithRrule)
 {
-    const ZoneScope zone("UTC");
+    const support::PcZone zone("UTC");
     QList<QByteArray> expected;
     ASSERT_NO_FATAL_FAILURE(
         rruleAnswers("print(','.join(d.strftime('%Y%m%dT%H%M%S') for d in rule))\n", expected));
@@ -209,7 +184,7 @@ TEST(Dates, OccurrencesAgreeWithRrule)
 
 TEST(Dates, OccurrencesKeepToTheWindowTheEndAndTheExceptions)
 {
-    const ZoneScope zone("UTC");
+    const support::PcZone zone("UTC");
     struct Case
     {
         const char* rule;
@@ -278,7 +253,7 @@ TEST(Dates, ShiftedStartsMoveTheMarks)
     weekly.Format(text, nullptr, false);
     EXPECT_EQ(text, u"W1 SU #0"_qs);
 
-    const ZoneScope zone("Europe/Berlin");
+    const support::PcZone zone("Europe/Berlin");
     CvRepeat ending;
     ending.Parse(u"D1 20091231T230000Z"_qs);
     ending.ShiftForwardOneDay(u"20090101T000000"_qs, true);
@@ -354,7 +329,7 @@ TEST(Dates, UtcOffsetsOfEveryBias)
 
 TEST(Dates, TextsOffsetsAndDays)
 {
-    const ZoneScope zone("Europe/Berlin");
+    const support::PcZone zone("Europe/Berlin");
     EXPECT_EQ(parsedLocal(u"20090701"_qs), u"20090701T000000"_qs);
     EXPECT_EQ(parsedLocal(u"2009"_qs), u"19991231T000000"_qs);
     EXPECT_EQ(parsedLocal(u"20091332T250000"_qs), QString());
@@ -410,7 +385,7 @@ TEST(Dates, ExtendedDatesAreWrittenInTheBasicForm)
 
 TEST(Dates, PhoneZonesMatchTheTable)
 {
-    const ZoneScope zone("Europe/Berlin");
+    const support::PcZone zone("Europe/Berlin");
     CTimeZoneInfoHelper helper;
     ASSERT_EQ(helper.Load(), CTimeZoneInfoHelper::kAllZonesRead);
     ASSERT_NE(helper.GetCurrentZone(), nullptr);
@@ -444,7 +419,7 @@ TEST(Dates, PhoneZonesMatchTheTable)
 
 TEST(Dates, ADaylightValueIsMovedToAnotherYearByItsZone)
 {
-    const ZoneScope zone("Europe/Berlin");
+    const support::PcZone zone("Europe/Berlin");
     CTimeZoneInfoHelper helper;
     ASSERT_EQ(helper.Load(), CTimeZoneInfoHelper::kAllZonesRead);
     const QString daylight = u"TRUE;+02;20060326T010000Z;20061029T010000Z;CET;CEST"_qs;

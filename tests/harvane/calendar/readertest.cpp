@@ -2,7 +2,8 @@
 #include "harvane/calendar/dayaction.h"
 #include "phone/api/calendar.h"
 #include "phone/api/conversions.h"
-#include "timezone.h"
+
+#include "support/pczone.h"
 
 #include <QSignalSpy>
 
@@ -57,7 +58,7 @@ struct Record
 TEST(CalendarReader, ExceptionsOfAnEntryThatLastsForCenturiesAreReadAtOnce)
 {
     // Each exception's days used to be listed one by one, each checked against the whole list.
-    const TimeZoneScope scope("UTC");
+    const support::PcZone scope("UTC");
     Record meeting;
     meeting.entry.type = phone::kEntryMeeting;
     meeting.entry.start = utc(1700, 1, 4, 9);
@@ -75,7 +76,7 @@ TEST(CalendarReader, ExceptionsOfAnEntryThatLastsForCenturiesAreReadAtOnce)
 TEST(CalendarReader, BirthdaysAndMemosKeepTheirLocalDaysWhereverThePcIs)
 {
     for (const char* zone : {"UTC", "America/Los_Angeles", "Asia/Tokyo"}) {
-        const TimeZoneScope scope(zone);
+        const support::PcZone scope(zone);
         Record birthday;
         birthday.entry.type = phone::kEntryBirthday;
         birthday.entry.start = phone::toDateRecord(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
@@ -98,7 +99,7 @@ TEST(CalendarReader, BirthdaysAndMemosKeepTheirLocalDaysWhereverThePcIs)
 
 TEST(CalendarReader, AMeetingOverSeveralDaysBecomesDailyWithoutRecurring)
 {
-    const TimeZoneScope scope("UTC");
+    const support::PcZone scope("UTC");
     Record meeting;
     meeting.entry.type = phone::kEntryMeeting;
     meeting.entry.start = utc(2026, 12, 7, 22);
@@ -115,7 +116,7 @@ TEST(CalendarReader, AMeetingOverSeveralDaysBecomesDailyWithoutRecurring)
 
 TEST(CalendarReader, ExceptionsCoverEveryDayOfAnEntrysSpan)
 {
-    const TimeZoneScope scope("UTC");
+    const support::PcZone scope("UTC");
     Record meeting;
     meeting.entry.type = phone::kEntryMeeting;
     meeting.entry.start = utc(2026, 1, 5, 20);

@@ -5,10 +5,10 @@
 #include "harvane/calendar/calendarhandler.h"
 #include "harvane/calendar/calendarhandlerthread.h"
 #include "harvane/calendar/dayaction.h"
+#include "support/pczone.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/wait.h"
-#include "timezone.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,7 +132,7 @@ TEST(PaneRecurrence, EveryEntryShowsOnTheDaysOfItsRuleInEachTimeZone)
     support::VirtualPhone phone;
     phone.importData(QStringLiteral("vcs"), kEntries);
     for (const char* zone : {"UTC", "America/Los_Angeles"}) {
-        const TimeZoneScope scope(zone);
+        const support::PcZone scope(zone);
         ReadCalendar read(phone.serial());
         ASSERT_EQ(read.handler.results().size(), 6) << zone;
         QellCalendarContainer& pane = read.pane;
@@ -160,7 +160,7 @@ TEST(PaneRecurrence, ADaysTipListsItsEntriesAsThePhonesDumpHoldsThem)
     for (const auto& entry : phone.dump(QStringLiteral("calendar")))
         dumped.insert(entry[QStringLiteral("subject")].toString(), entry.toObject());
     for (const char* zone : {"UTC", "America/Los_Angeles"}) {
-        const TimeZoneScope scope(zone);
+        const support::PcZone scope(zone);
         ReadCalendar read(phone.serial());
         // On its own day the single meeting stands beside the day of the every-other-day one,
         // both at 17:00 UTC: the same time, so in the order of their subjects.
