@@ -38,15 +38,7 @@ protected:
                                                nullptr),
                   S_OK);
         EXPECT_EQ(m_helper->SaveChanges(message.get(), false), S_OK);
-        ULONG tags[] = {1, PR_ENTRYID};
-        ULONG count = 0;
-        SPropValue* read = nullptr;
-        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
-                                     read);
-        syncmodel::CByteStream id;
-        m_helper->GetBinaryValue(read, id);
-        m_helper->FreeBuffer(read);
-        return id;
+        return entryIdOf(message.get());
     }
 
     platform::ComponentPtr<IMessage> open(const syncmodel::CByteStream& id)

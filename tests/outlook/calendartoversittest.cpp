@@ -109,15 +109,7 @@ protected:
         EXPECT_EQ(m_helper->SetEntryProperties(message.get(), values.data(), ULONG(count), nullptr),
                   S_OK);
         EXPECT_EQ(m_helper->SaveChanges(message.get(), true), S_OK);
-        ULONG tags[] = {1, PR_ENTRYID};
-        ULONG got = 0;
-        SPropValue* read = nullptr;
-        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), got,
-                                     read);
-        syncmodel::CByteStream id;
-        m_helper->GetBinaryValue(read, id);
-        m_helper->FreeBuffer(read);
-        return id;
+        return entryIdOf(message.get());
     }
 
     Properties convert(const syncmodel::CByteStream& id, std::int16_t dataType,

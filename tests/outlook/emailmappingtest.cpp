@@ -60,15 +60,7 @@ protected:
             entry.GetData()->AddProperty(
                 std::make_unique<syncmodel::CvProperty>(name, QString(), value));
         EXPECT_GE(VersitToLocalEmail(message.get(), &entry, m_context, true, true), 0);
-        ULONG tags[] = {1, PR_ENTRYID};
-        ULONG count = 0;
-        SPropValue* values = nullptr;
-        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
-                                     values);
-        syncmodel::CByteStream stored;
-        m_helper->GetBinaryValue(values, stored);
-        m_helper->FreeBuffer(values);
-        return stored;
+        return entryIdOf(message.get());
     }
 
     syncmodel::CTimeZoneInfoHelper m_zones;

@@ -3,6 +3,9 @@
 #include "mapi/helper/guarded.h"
 #include "mapi/helper/proptags.h"
 
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/property.h"
+
 #include "support/process.h"
 
 #include "platform/folders.h"
@@ -16,6 +19,16 @@ using namespace mapi;
 QString hexOf(const syncmodel::CByteStream& bytes)
 {
     return bytes.GetHexString();
+}
+
+std::unique_ptr<syncmodel::CEntry> entryWith(std::int32_t type,
+                                             const QMap<QString, QString>& properties)
+{
+    auto entry = std::make_unique<syncmodel::CEntry>(0, type);
+    for (auto property = properties.begin(); property != properties.end(); ++property)
+        entry->GetData()->AddProperty(
+            std::make_unique<syncmodel::CvProperty>(property.key(), QString(), property.value()));
+    return entry;
 }
 
 void MapiFixture::SetUp()
@@ -135,11 +148,15 @@ syncmodel::CByteStream MapiFixture::addMessage(const QString& messageClass, cons
     m_helper->SetStringValue(&value, StringPropTag(m_helper->IsUnicode(), PR_SUBJECT), subject);
     EXPECT_EQ(m_helper->SetEntryProperties(message.get(), &value, 1, nullptr), S_OK);
     EXPECT_EQ(m_helper->SaveChanges(message.get(), true), S_OK);
+    return entryIdOf(message.get());
+}
+
+syncmodel::CByteStream MapiFixture::entryIdOf(mapi::IMessage* message) const
+{
     ULONG tags[] = {1, PR_ENTRYID};
     ULONG count = 0;
     SPropValue* values = nullptr;
-    m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
-                                 values);
+    m_helper->GetEntryProperties(message, reinterpret_cast<SPropTagArray*>(tags), count, values);
     syncmodel::CByteStream id;
     m_helper->GetBinaryValue(values, id);
     m_helper->FreeBuffer(values);

@@ -5,10 +5,15 @@
 
 #include "mapi/helper/mapihelper.h"
 
+#include "syncmodel/vobject/entry.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace outlooktest {
 
@@ -38,6 +43,8 @@ protected:
     void openFolder(std::uint16_t kind);
     /// A new message of the class in the current folder, with a subject, saved.
     syncmodel::CByteStream addMessage(const QString& messageClass, const QString& subject);
+    /// The message's entry identifier; empty when it has none.
+    syncmodel::CByteStream entryIdOf(mapi::IMessage* message) const;
     /// Every entry of the current folder, changed or not.
     std::vector<syncmodel::CByteStream> listFolder(HRESULT* result = nullptr);
 
@@ -45,6 +52,10 @@ protected:
 };
 
 QString hexOf(const syncmodel::CByteStream& bytes);
+
+/// An entry of that object type holding each property, by its name, without parameters.
+std::unique_ptr<syncmodel::CEntry> entryWith(std::int32_t type,
+                                             const QMap<QString, QString>& properties);
 
 /// A message that another program deleted while it was open: every call answers
 /// MAPI_E_OBJECT_DELETED.

@@ -33,11 +33,7 @@ protected:
 
     static std::unique_ptr<syncmodel::CEntry> vnote(const Properties& properties)
     {
-        auto entry = std::make_unique<syncmodel::CEntry>(0, syncmodel::kVNote);
-        for (auto property = properties.begin(); property != properties.end(); ++property)
-            entry->GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
-                property.key(), QString(), property.value()));
-        return entry;
+        return entryWith(syncmodel::kVNote, properties);
     }
 
     /// Writes the vNote into a new note, or into the note of `id`, and answers the note's id.
@@ -53,7 +49,7 @@ protected:
         EXPECT_GE(m_notes.VersitToLocalNote(message.get(), vnote(properties).get(), id.IsEmpty(),
                                             m_helper.get(), m_zones, 5),
                   0);
-        return storedId(message.get());
+        return entryIdOf(message.get());
     }
 
     /// The vNote properties of a stored note, and its UID.
@@ -87,19 +83,6 @@ protected:
         m_helper->GetLongValue(values, number);
         m_helper->FreeBuffer(values);
         return number;
-    }
-
-    syncmodel::CByteStream storedId(IMessage* message)
-    {
-        ULONG tags[] = {1, PR_ENTRYID};
-        ULONG count = 0;
-        SPropValue* values = nullptr;
-        m_helper->GetEntryProperties(message, reinterpret_cast<SPropTagArray*>(tags), count,
-                                     values);
-        syncmodel::CByteStream id;
-        m_helper->GetBinaryValue(values, id);
-        m_helper->FreeBuffer(values);
-        return id;
     }
 
     QString storedBody(const syncmodel::CByteStream& id)

@@ -44,11 +44,7 @@ protected:
 
     static std::unique_ptr<syncmodel::CEntry> todo(const Properties& properties)
     {
-        auto entry = std::make_unique<syncmodel::CEntry>(0, syncmodel::kVTodo);
-        for (auto property = properties.begin(); property != properties.end(); ++property)
-            entry->GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
-                property.key(), QString(), property.value()));
-        return entry;
+        return entryWith(syncmodel::kVTodo, properties);
     }
 
     platform::ComponentPtr<IMessage> open(const syncmodel::CByteStream& id)
@@ -75,15 +71,7 @@ protected:
                   0);
         if (ignored)
             *ignored = completionIgnored;
-        ULONG tags[] = {1, PR_ENTRYID};
-        ULONG count = 0;
-        SPropValue* values = nullptr;
-        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
-                                     values);
-        syncmodel::CByteStream stored;
-        m_helper->GetBinaryValue(values, stored);
-        m_helper->FreeBuffer(values);
-        return stored;
+        return entryIdOf(message.get());
     }
 
     Properties read(const syncmodel::CByteStream& id)

@@ -35,11 +35,7 @@ protected:
 
     static std::unique_ptr<syncmodel::CEntry> event(const Properties& properties)
     {
-        auto entry = std::make_unique<syncmodel::CEntry>(0, syncmodel::kVEvent);
-        for (auto property = properties.begin(); property != properties.end(); ++property)
-            entry->GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
-                property.key(), QString(), property.value()));
-        return entry;
+        return entryWith(syncmodel::kVEvent, properties);
     }
 
     platform::ComponentPtr<IMessage> open(const syncmodel::CByteStream& id)
@@ -68,15 +64,7 @@ protected:
             *result = written;
         else
             EXPECT_GE(written, 0);
-        ULONG tags[] = {1, PR_ENTRYID};
-        ULONG count = 0;
-        SPropValue* values = nullptr;
-        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
-                                     values);
-        syncmodel::CByteStream stored;
-        m_helper->GetBinaryValue(values, stored);
-        m_helper->FreeBuffer(values);
-        return stored;
+        return entryIdOf(message.get());
     }
 
     Properties read(const syncmodel::CByteStream& id, std::int16_t dataType,
