@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -36,6 +37,14 @@ namespace {
 constexpr std::int16_t kEml = 6;
 constexpr std::int16_t kSrc = 0;
 constexpr std::int16_t kAmd = 2;
+
+/// Whether a note of a dump has an item of that name, with that value when one is given.
+bool hasItem(const QJsonValue& note, const QString& name, const QString& value = {})
+{
+    return std::ranges::any_of(note[u"items"_qs].toArray(), [&](const QJsonValue& item) {
+        return item[u"name"_qs] == name && (value.isEmpty() || item[u"value"_qs] == value);
+    });
+}
 
 class MailTest : public EngineTest
 {
@@ -59,13 +68,6 @@ protected:
             m_engine->WriteSource(m_sink.get(), stream.get(), kEml, action, {});
         reply = QString::fromUtf8(support::bytesOf(stream.get()));
         return result;
-    }
-
-    QJsonArray notesOf(const QString& database) const
-    {
-        const auto dumped =
-            support::run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + iniPath(), database});
-        return QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray();
     }
 
     QString reply;
@@ -207,6 +209,33 @@ TEST_F(MailTest, AMailThatTheMailBoxDoesNotTakeFailsTheCloseNamingTheMailBoxAndS
             0);
         ASSERT_EQ(open(), 0);
     }
+    // The mail waits for the user to send it, as the log says: no later run sends it.
+    ASSERT_EQ(close(), 0);
+    EXPECT_TRUE(notesOf(u"mail.box"_qs).isEmpty());
+}
+
+TEST_F(MailTest, AMailThatWentAndComesFromThePhonesOutboxAgainDoesNotGoTwice)
+{
+    const QString mail = u"SUBJECT:Once\r\nFOLDER:<Outbox>\r\nTO:bob@example.org\r\n"_qs;
+    ASSERT_EQ(write(1, mail), 0);
+    const QRegularExpressionMatch uid = QRegularExpression(u"UID:([0-9A-F]+)"_qs).match(reply);
+    ASSERT_TRUE(uid.hasMatch()) << reply.toStdString();
+    ASSERT_EQ(close(), 0);
+
+    // A run cut short before the phone heard that its mail went gives it again, still in the
+    // phone's outbox.
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(write(2, u"UID:%1\r\n"_qs.arg(uid.captured(1)) + mail), 0);
+    ASSERT_EQ(close(), 0);
+    EXPECT_EQ(notesOf(u"mail.box"_qs).size(), 1);
+    // And it reads as sent again.
+    const QJsonArray memos = notesOf(u"mail.nsf"_qs);
+    EXPECT_EQ(std::ranges::count_if(memos,
+                                    [](const QJsonValue& note) {
+                                        return hasItem(note, u"Subject"_qs, u"Once"_qs)
+                                               && hasItem(note, u"PostedDate"_qs);
+                                    }),
+              1);
 }
 
 TEST_F(MailTest, AMailMarkedReadOnThePhoneLeavesTheUnreadTable)

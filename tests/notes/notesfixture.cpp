@@ -2,10 +2,13 @@
 
 #include "notes/store/seed.h"
 
+#include "support/process.h"
+
 #include "platform/folders.h"
 #include "platform/registry.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 
 namespace notestest {
 
@@ -31,6 +34,14 @@ bool NotesTest::start()
 QString NotesTest::dataFolder() const
 {
     return QFileInfo(m_iniPath).absolutePath();
+}
+
+QJsonArray NotesTest::notesOf(const QString& database) const
+{
+    const auto dumped =
+        support::run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + m_iniPath, database});
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.errors.constData();
+    return QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray();
 }
 
 notes::DBHANDLE NotesTest::openDatabase(const char* file)

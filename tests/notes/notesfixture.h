@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QString>
 
 namespace notestest {
@@ -27,6 +28,9 @@ protected:
     QString iniPath() const { return m_iniPath; }
     QString dataFolder() const;
 
+    /// The notes of a database of the data folder, deletion records included, as vnotes dumps
+    /// them.
+    QJsonArray notesOf(const QString& database) const;
     /// Opens a database of the data folder; fails the test when it does not open.
     notes::DBHANDLE openDatabase(const char* file);
     /// A new saved document with these text items.

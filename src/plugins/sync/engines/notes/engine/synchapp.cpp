@@ -1,5 +1,6 @@
 // The engine's lifecycle: Init's changes to the settings, opening the three databases with the
-// password exchange, sending the phone's mail and keeping the read marks at Close, and Term.
+// password exchange, sending the phone's mail (engine/mailsending.cpp) and keeping the read marks
+// at Close, and Term.
 
 #include "sync/engines/notes/engine/synchapp.h"
 
@@ -15,7 +16,6 @@
 
 #include "platform/folders.h"
 #include "platform/registry.h"
-#include "platform/storage/storageerror.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,7 +39,6 @@ constexpr std::int32_t kNoDatabaseFile = 259;
 constexpr std::int32_t kChangedSettings = -3;
 /// The zone kept after a cancelled run, so that the next Open sees a changed zone again.
 constexpr std::int32_t kUnknownZone = 99;
-constexpr WORD kNameSize = 769;
 
 struct GroupOfType
 {
@@ -185,6 +184,8 @@ std::int32_t CSynchApp::OpenStore()
         result = openGroups();
         if (result == E_FAIL)
             return result;
+        if (result == kSynchAppDone && m_groups[kMailGroup].open)
+            takeLeftMarked();
     }
     for (const std::int16_t type : kShadowFlagTypes)
         g_firstShadow[type] = mainSettings().GetShadowTime(0, type).isEmpty();
@@ -298,6 +299,7 @@ std::int32_t CSynchApp::CloseStore()
         m_groups = {};
         return kSynchAppDone;
     }
+    joinLeftMarked();
     const std::int32_t sent = m_mailToSend ? sendMail() : kSynchAppDone;
     ReleasePasswordHook();
     keepTimeZone();
@@ -359,112 +361,6 @@ void CSynchApp::destroyTables()
         m_delivered[type].clear();
         m_knownInstances[type].clear();
     }
-}
-
-std::int32_t CSynchApp::sendMail()
-{
-    // Mail from the phone leaves through the mail box once its documents carry their recipients.
-    const QString server = notesSettings().GetServer(kEmail);
-    char serverText[kNameSize] = {};
-    char path[MAXPATH + 1] = {};
-    StringToLmbcsBuffer(server, server.size(), serverText, sizeof serverText);
-    api().OSPathNetConstruct(nullptr, serverText, "MAIL.BOX", path);
-    const QString where = TranslateToString(path, OS_TRANSLATE_LMBCS_TO_NATIVE);
-    DBHANDLE box = NULLHANDLE;
-    std::int32_t result = kSynchAppDone;
-    if (const STATUS opened = api().NSFDbOpen(path, &box); opened != NOERROR) {
-        // The window after the run shows the first failure: this entry, then the box.
-        result = mailNotSent(kMailBoxNotOpenedText, where, {}, opened);
-        ReportNotesError(opened, where);
-    } else {
-        result =
-            postThrough(box, where, server.isEmpty() ? kLocalMailSentText : kServerMailSentText);
-        api().NSFDbClose(box);
-    }
-    api().IDDestroyTable(m_mailToSend);
-    m_mailToSend = NULLHANDLE;
-    return result;
-}
-
-std::int32_t CSynchApp::postThrough(DBHANDLE box, const QString& where, EngineText sentText)
-{
-    int sent = 0;
-    int unsent = 0;
-    STATUS refused = NOERROR;
-    NOTEID id = 0;
-    for (BOOL first = 1; api().IDScan(m_mailToSend, first, &id); first = 0) {
-        const std::optional<STATUS> copied = post(box, id);
-        if (!copied)
-            continue;
-        if (*copied == NOERROR) {
-            ++sent;
-        } else {
-            ++unsent;
-            refused = *copied;
-        }
-    }
-    if (progress() && sent > 0)
-        progress()->LogEx(kLogSum, 0, 0, 0, string(kApplicationText),
-                          FormatText(string(sentText), {QString::number(sent)}), QString());
-    if (unsent > 0)
-        return mailNotSent(kMailNotTakenText, where, QString::number(unsent), refused);
-    return kSynchAppDone;
-}
-
-std::optional<STATUS> CSynchApp::post(DBHANDLE box, NOTEID id)
-{
-    const DBHANDLE mail = m_groups[kMailGroup].handle;
-    NOTEHANDLE note = NULLHANDLE;
-    if (api().NSFNoteOpen(mail, id, OPEN_NOVERIFYDEFAULT, &note) != NOERROR)
-        return std::nullopt;
-    const bool read = m_currentUnread && !api().IDIsPresent(m_currentUnread, id);
-    TIMEDATE now{};
-    api().OSCurrentTIMEDATE(&now);
-    api().NSFItemSetTime(note, "PostedDate", &now);
-    bool firstRecipient = true;
-    for (const char* source : {"SendTo", "CopyTo", "BlindCopyTo"}) {
-        const WORD count = api().NSFItemGetTextListEntries(note, source);
-        for (WORD index = 0; index < count; ++index) {
-            char entry[1024] = {};
-            const WORD length =
-                api().NSFItemGetTextListEntry(note, source, index, entry, sizeof entry - 1);
-            if (length == 0)
-                continue;
-            if (firstRecipient)
-                api().NSFItemCreateTextList(note, "Recipients", entry, length);
-            else
-                api().NSFItemAppendTextList(note, "Recipients", entry, length, 0);
-            firstRecipient = false;
-        }
-    }
-    api().NSFNoteUpdate(note, 0);
-    NOTEID copy = 0;
-    const STATUS copied =
-        api().NSFDbCopyNote(mail, nullptr, nullptr, id, box, nullptr, nullptr, &copy, nullptr);
-    // A mail that did not go keeps no posted date: it is still to be sent.
-    api().NSFItemDelete(note, copied == NOERROR ? "Recipients" : "PostedDate", 10);
-    api().NSFNoteUpdate(note, 0);
-    api().NSFNoteClose(note);
-    if (read) {
-        api().NSFDbUpdateUnread(mail, m_currentUnread);
-        api().IDDelete(m_currentUnread, id, nullptr);
-        m_unreadChanged = true;
-    }
-    return copied;
-}
-
-std::int32_t CSynchApp::mailNotSent(EngineText text, const QString& box, const QString& count,
-                                    STATUS status)
-{
-    if (progress()) {
-        const QStringList values = count.isEmpty()
-                                       ? QStringList{box, NotesErrorText(status)}
-                                       : QStringList{box, count, NotesErrorText(status)};
-        progress()->LogEx(kLogWrn, 0, kEmail, 0, string(kApplicationText),
-                          FormatText(string(text), values),
-                          failureDetail(string(kMailKeptAdviceText), box));
-    }
-    return (status & ERR_MASK) == ERR_DISK_FULL ? platform::STG_E_MEDIUMFULL : E_FAIL;
 }
 
 } // namespace notesengine

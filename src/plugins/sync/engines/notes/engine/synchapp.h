@@ -72,6 +72,9 @@ struct PersonSlots
     QString texts[kCount];
 };
 
+/// The bytes of a buffer for a server's or a database file's name in Notes text.
+inline constexpr WORD kNameSize = 769;
+
 /// The three databases and the data types they serve.
 enum Group { kCalendarGroup = 0, kContactsGroup = 1, kMailGroup = 2, kGroupCount = 3 };
 
@@ -199,20 +202,9 @@ private:
     // engine/synchapp.cpp
     std::int32_t openGroups();
     std::int32_t openGroup(Group group, std::int16_t dataType, std::uint32_t formFlags);
-    /// Sends the mail that the phone wrote. kSynchAppDone when every mail went; otherwise
-    /// the failure, named in the log: the mail that was not sent stays in the mail database.
-    std::int32_t sendMail();
     /// Names the database whose documents of the data type could not be selected; the answer
     /// that fails the read.
     std::int32_t notSearched(std::int16_t dataType);
-    /// Posts each mail to send into the open mail box `box` at `where`, and tells how many went
-    /// in `sentText`.
-    std::int32_t postThrough(DBHANDLE box, const QString& where, EngineText sentText);
-    /// Posts one mail: the mail box's answer to its copy; none when the mail cannot be opened.
-    std::optional<STATUS> post(DBHANDLE box, NOTEID id);
-    /// Logs that mail was not sent (`count` of it, when it is given) and why.
-    std::int32_t mailNotSent(EngineText text, const QString& box, const QString& count,
-                             STATUS status);
     void keepTimeZone();
     void destroyTables();
 
@@ -330,6 +322,40 @@ private:
     /// Files a saved mail into its folder and keeps its read mark.
     void fileMail(NOTEHANDLE note);
 
+    // engine/mailsending.cpp
+    /// Marks a mail to send, before it is saved: the mark stays until the mail has gone.
+    void markToSend(NOTEHANDLE note);
+    /// Finds the mail that a run cut short left marked to send.
+    void takeLeftMarked();
+    /// Adds the mail that a cut run left to the mail to send, except the mail that this run
+    /// wrote again, whose mark it takes off.
+    void joinLeftMarked();
+    /// What tells one mail to send from another: its subject, recipients and text.
+    QString sendingKey(NOTEID id);
+    void unmark(NOTEID id);
+    /// Sends the mail that the phone wrote. kSynchAppDone when every mail went; otherwise
+    /// the failure, named in the log: the mail that was not sent stays in the mail database.
+    std::int32_t sendMail();
+    /// Posts each mail to send into the open mail box `box` at `where`, and tells how many went
+    /// in `sentText`.
+    std::int32_t postThrough(DBHANDLE box, const QString& where, EngineText sentText);
+    /// Posts one mail: NOERROR when it is in the mail box, the mail box's refusal otherwise;
+    /// none when the mail cannot be opened.
+    std::optional<STATUS> post(DBHANDLE box, NOTEID id);
+    /// Whether the mail went before: it has a posted date, or the mail box holds its copy.
+    bool hasGone(DBHANDLE box, NOTEHANDLE note);
+    /// A copy of the mail with its recipients, posted `now`, saved into the mail box.
+    STATUS copyIntoMailBox(DBHANDLE box, NOTEHANDLE note, const TIMEDATE& now);
+    /// The text list "Recipients" of every address the mail goes to.
+    void addRecipients(NOTEHANDLE note);
+    /// Saves the mail without its mark, posted at `posted` when it is given and has no date.
+    STATUS unmark(NOTEHANDLE note, const TIMEDATE* posted);
+    /// Takes the mark off every mail to send, which waits in the mail database unsent.
+    void unmarkAll();
+    /// Logs that mail was not sent (`count` of it, when it is given) and why.
+    std::int32_t mailNotSent(EngineText text, const QString& box, const QString& count,
+                             STATUS status);
+
     // engine/writing.cpp
     WORD openFlags(std::int16_t dataType) const;
     /// kSynchAppDone when written; STG_E_MEDIUMFULL when the disk is full, which ends the
@@ -429,6 +455,8 @@ private:
     bool m_notesAvailable = false;
     std::array<DatabaseGroup, kGroupCount> m_groups{};
     DHANDLE m_mailToSend = NULLHANDLE;
+    /// The mail that a cut run left marked to send, found at Open.
+    DHANDLE m_leftMarked = NULLHANDLE;
     DHANDLE m_firstUnread = NULLHANDLE;
     DHANDLE m_currentUnread = NULLHANDLE;
     bool m_unreadChanged = false;

@@ -200,6 +200,8 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
                     WriteRepeatSeries(note, dataType);
             }
         }
+        if (dataType == kEmail && m_send)
+            markToSend(note);
         status = api().NSFNoteUpdate(note, 0);
         saved = status == NOERROR;
         if (saved) {

@@ -1,0 +1,223 @@
+// A run of the engine killed at each step of sending the phone's mail, in a process of its own
+// whose store is made slow at the send so that the kill lands between two of its writes; then the
+// next run, with or without the phone's mails again. Each mail reaches the mail box once, as the
+// stand-in's dump shows, and reads as sent exactly when its copy is there.
+
+#include "enginefixture.h"
+
+#include "notes/store/datafolder.h"
+#include "notes/store/seed.h"
+
+#include "support/engines/engineconformance.h"
+#include "support/files.h"
+#include "support/process.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <map>
+
+using namespace notestest;
+
+namespace {
+
+constexpr std::int16_t kEml = 6;
+constexpr int kMails = 3;
+/// How long each call into a slow database waits: the time a kill has to land between two
+/// writes of the send.
+const QString kSlowMilliseconds = u"1000"_qs;
+constexpr int kLongestWaitMilliseconds = 120000;
+
+/// One mail of the phone as the notes databases hold it.
+struct MailState
+{
+    int memos = 0;
+    int copies = 0;
+    int posted = 0;
+    int marked = 0;
+    bool copyHasRecipients = false;
+};
+
+bool hasItem(const QJsonValue& note, const QString& name)
+{
+    return std::ranges::any_of(note[u"items"_qs].toArray(),
+                               [&](const QJsonValue& item) { return item[u"name"_qs] == name; });
+}
+
+QString subjectOf(const QJsonValue& note)
+{
+    for (const QJsonValue& item : note[u"items"_qs].toArray()) {
+        if (item[u"name"_qs] == u"Subject"_qs)
+            return item[u"value"_qs].toString();
+    }
+    return {};
+}
+
+class MailSendKill : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        const auto ini = notesstore::NotesIni::read(iniPath());
+        ASSERT_TRUE(notesstore::seedDataFolder(*ini, {0, 0, 0, 3}, QDate::currentDate()));
+        enable(1u << kEml);
+        m_mainFile =
+            support::writeFile(u"main.settings"_qs, support::bytesOf(m_mainSettings.get()));
+        m_notesFile =
+            support::writeFile(u"notes.settings"_qs, support::bytesOf(m_notesSettings.get()));
+    }
+
+    /// The phone's mails to send of one run, a file each.
+    QStringList writeMails(const QString& run) const
+    {
+        QStringList files;
+        for (int mail = 1; mail <= kMails; ++mail) {
+            files << support::writeFile(u"%1-%2.vmg"_qs.arg(run).arg(mail),
+                                        u"BEGIN:VMAIL\r\nVERSION:1.0\r\nBEGIN:VMEMO\r\n"
+                                        "SUBJECT:%1\r\nFOLDER:<Outbox>\r\nTO:bob@example.org\r\n"
+                                        "CC:Dan Brown/Kavrel\r\nBODY:Mail %2\r\n"
+                                        "END:VMEMO\r\nEND:VMAIL\r\n"_qs.arg(subject(run, mail))
+                                            .arg(mail)
+                                            .toUtf8());
+        }
+        return files;
+    }
+
+    static QString subject(const QString& run, int mail) { return u"%1 %2"_qs.arg(run).arg(mail); }
+
+    /// Each mail of the run by its subject, as the dumps of both databases show it.
+    std::map<QString, MailState> statesOf(const QString& run) const
+    {
+        std::map<QString, MailState> states;
+        for (int mail = 1; mail <= kMails; ++mail)
+            states[subject(run, mail)];
+        for (const QJsonValue& note : notesOf(u"mail.nsf"_qs)) {
+            const auto state = states.find(subjectOf(note));
+            if (state == states.end())
+                continue;
+            ++state->second.memos;
+            state->second.posted += hasItem(note, u"PostedDate"_qs) ? 1 : 0;
+            state->second.marked += hasItem(note, u"$ToSend"_qs) ? 1 : 0;
+        }
+        for (const QJsonValue& note : notesOf(u"mail.box"_qs)) {
+            const auto state = states.find(subjectOf(note));
+            if (state == states.end())
+                continue;
+            ++state->second.copies;
+            state->second.copyHasRecipients = hasItem(note, u"Recipients"_qs);
+            EXPECT_FALSE(hasItem(note, u"$ToSend"_qs)) << state->first.toStdString();
+        }
+        return states;
+    }
+
+    /// The writes of the send that the databases show: a copy in the mail box, a posted date.
+    int stepsShown(const QString& run) const
+    {
+        int steps = 0;
+        for (const auto& [subject, state] : statesOf(run))
+            steps += state.copies + state.posted;
+        return steps;
+    }
+
+    void setSlow(bool slow) const
+    {
+        for (const QString& database : {u"mail.nsf"_qs, u"mail.box"_qs}) {
+            const QStringList arguments =
+                slow
+                    ? QStringList{u"slow"_qs, u"--ini="_qs + iniPath(), database, kSlowMilliseconds}
+                    : QStringList{u"clear"_qs, u"--ini="_qs + iniPath(), database};
+            ASSERT_EQ(support::run(u"vnotes"_qs, arguments).exitCode, 0);
+        }
+    }
+
+    QString runner() const
+    {
+        return QCoreApplication::applicationDirPath() + u"/notes_engine_run"_qs;
+    }
+
+    /// A run that writes the mails and is killed once `step` writes of its send show, the
+    /// step 0 once the mails are written and before the send begins.
+    void killRunAtStep(const QString& run, int step) const
+    {
+        QProcess killed;
+        killed.start(runner(), QStringList{m_mainFile, m_notesFile} + writeMails(run));
+        ASSERT_TRUE(killed.waitForStarted());
+        while (!killed.canReadLine() && killed.state() == QProcess::Running)
+            killed.waitForReadyRead(kLongestWaitMilliseconds);
+        ASSERT_EQ(killed.readLine().trimmed(), "written") << killed.readAllStandardError().data();
+        if (step > 0) {
+            setSlow(true);
+            killed.write("go\n");
+            ASSERT_TRUE(killed.waitForBytesWritten());
+            QElapsedTimer waited;
+            waited.start();
+            while (stepsShown(run) < step && waited.elapsed() < kLongestWaitMilliseconds
+                   && killed.state() == QProcess::Running)
+                QThread::msleep(10);
+        }
+        ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        killed.waitForFinished();
+        setSlow(false);
+    }
+
+    /// The next run; it writes `mails` again, as the phone gives them when the killed run never
+    /// told the synchronizer what became of them.
+    void runAgain(const QStringList& mails = {}) const
+    {
+        QProcess next;
+        next.start(runner(), QStringList{m_mainFile, m_notesFile} + mails);
+        ASSERT_TRUE(next.waitForStarted());
+        next.closeWriteChannel();
+        ASSERT_TRUE(next.waitForFinished(kLongestWaitMilliseconds));
+        EXPECT_EQ(next.exitCode(), 0)
+            << next.readAllStandardOutput().data() << next.readAllStandardError().data();
+    }
+
+    QString m_mainFile;
+    QString m_notesFile;
+};
+
+} // namespace
+
+TEST_F(MailSendKill, AMailGoesOnceAndReadsAsSentOnlyOnceItWentWhereverTheRunIsKilled)
+{
+    for (int step = 0; step <= 2 * kMails; ++step) {
+        const QString run = u"Kill %1"_qs.arg(step);
+        SCOPED_TRACE(run.toStdString());
+        killRunAtStep(run, step);
+        for (const auto& [subject, state] : statesOf(run)) {
+            EXPECT_EQ(state.memos, 1) << subject.toStdString();
+            EXPECT_LE(state.copies, 1) << subject.toStdString();
+            EXPECT_TRUE(state.posted == 0 || state.copies == 1)
+                << subject.toStdString() << " reads as sent and did not go";
+        }
+
+        runAgain();
+        for (const auto& [subject, state] : statesOf(run)) {
+            EXPECT_EQ(state.memos, 1) << subject.toStdString();
+            EXPECT_EQ(state.copies, 1) << subject.toStdString();
+            EXPECT_TRUE(state.copyHasRecipients) << subject.toStdString();
+            EXPECT_EQ(state.posted, 1) << subject.toStdString();
+            EXPECT_EQ(state.marked, 0) << subject.toStdString();
+        }
+    }
+}
+
+TEST_F(MailSendKill, AMailThatAKilledRunLeftAndThePhoneGivesAgainGoesOnce)
+{
+    const QString run = u"Again"_qs;
+    killRunAtStep(run, 0);
+    runAgain(writeMails(run));
+    for (const auto& [subject, state] : statesOf(run)) {
+        EXPECT_EQ(state.copies, 1) << subject.toStdString();
+        EXPECT_EQ(state.posted, 1) << subject.toStdString();
+        EXPECT_EQ(state.marked, 0) << subject.toStdString();
+    }
+}

@@ -1,0 +1,78 @@
+// notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [MAIL...]: one run of the notes engine as the
+// synchronizer makes it, over the settings streams kept in the two files: the engine opens, reads
+// its e-mail, takes each MAIL file (a mail record from the phone) as a new entry and closes.
+// Once the mails are written it prints "written" and waits for a line on its input before it
+// closes, so that a test can hold the store at that moment. Prints Close's result and exits 0
+// when no call failed.
+
+#include "support/engines/recordingsink.h"
+
+#include "syncapi/synchappu.h"
+
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include "platform/componentfactory.h"
+#include "platform/storage/memorystream.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr std::int16_t kEmail = 6;
+constexpr std::int16_t kChangedPass = 0;
+constexpr std::int16_t kAdd = 1;
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() < 3) {
+        std::fprintf(stderr, "usage: notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [MAIL...]\n");
+        return 2;
+    }
+    const QString progId =
+        syncmodel::CEnvironmentControl().ExpandProgID(u"%COMPANY%.%PRODUCT%.Notes50.ISynchAppU"_qs);
+    auto engine = platform::createComponent(progId).as<ISynchAppU>();
+    if (!engine) {
+        std::fprintf(stderr, "the notes engine is not registered\n");
+        return 2;
+    }
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    auto mainSettings = platform::createMemoryStream(contentOf(arguments[1]));
+    auto notesSettings = platform::createMemoryStream(contentOf(arguments[2]));
+    bool failed = engine->Init(sink.get(), mainSettings.get(), notesSettings.get()) != 0
+                  || engine->Open(sink.get()) != 0;
+    if (!failed) {
+        auto read = platform::createMemoryStream();
+        failed = engine->ReadSource(sink.get(), read.get(), kEmail, kChangedPass, {}) < 0;
+    }
+    for (qsizetype mail = 3; !failed && mail < arguments.size(); ++mail) {
+        auto record = platform::createMemoryStream(contentOf(arguments[mail]));
+        failed = engine->WriteSource(sink.get(), record.get(), kEmail, kAdd, {}) != 0;
+    }
+    if (arguments.size() > 3 && !failed) {
+        std::printf("written\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    const std::int32_t closed = engine->Close(sink.get());
+    engine->Term(sink.get());
+    std::printf("%08X\n", unsigned(closed));
+    for (const QString& report : sink->reports)
+        std::printf("report: %s\n", qPrintable(report));
+    return failed || closed < 0 ? 1 : 0;
+}
