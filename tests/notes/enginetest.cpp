@@ -377,9 +377,16 @@ TEST_F(EngineReadTest, WithoutNotesIniOpenSaysSoAndFails)
 {
     ASSERT_TRUE(QFile::remove(iniPath()));
     initialise();
+    m_sink->calls.clear();
+    m_sink->log.clear();
     EXPECT_EQ(open(), 1);
     ASSERT_EQ(m_sink->reports.size(), 1);
     EXPECT_TRUE(m_sink->reports.first().contains(u"notes.ini"_qs));
+    // The log has it before the box, which a run that nobody watches waits on.
+    ASSERT_EQ(m_sink->log.size(), 1u);
+    EXPECT_EQ(m_sink->log.front().type, 8);
+    EXPECT_EQ(m_sink->log.front().text, m_sink->reports.first());
+    EXPECT_LT(m_sink->calls.indexOf(u"LogEx"_qs), m_sink->calls.indexOf(u"Report"_qs));
 }
 
 TEST_F(EngineReadTest, ThePasswordReachesTheRuntimeThroughTheHookAndLeavesNoTrace)

@@ -166,18 +166,10 @@ std::int32_t CSynchApp::OpenStore()
 {
     if (!m_notesAvailable) {
         const STATUS status = helper().startStatus();
-        if (status != NOERROR || !helper().IsReady()) {
-            if (progress()) {
-                progress()->Report(
-                    string(status == ERR_NO_NOTES_INI ? kNoNotesIniText : kNotStartedText),
-                    string(kApplicationText), kMessageStyle, true);
-                if (!helper().errorDetail().isEmpty())
-                    progress()->LogEx(kLogWrn, 0, 0, 0, string(kApplicationText),
-                                      helper().errorDetail(), QString());
-            }
-        } else {
+        if (status != NOERROR || !helper().IsReady())
+            reportNotStarted(status);
+        else
             m_notesAvailable = true;
-        }
     }
     std::int32_t result = kSynchAppNotServed;
     if (m_notesAvailable) {
@@ -190,6 +182,17 @@ std::int32_t CSynchApp::OpenStore()
     for (const std::int16_t type : kShadowFlagTypes)
         g_firstShadow[type] = mainSettings().GetShadowTime(0, type).isEmpty();
     return result;
+}
+
+void CSynchApp::reportNotStarted(STATUS status)
+{
+    if (!progress())
+        return;
+    // The log has the failure before the box is shown, which a run without a user waits on.
+    const QString sentence = string(status == ERR_NO_NOTES_INI ? kNoNotesIniText : kNotStartedText);
+    progress()->LogEx(kLogWrn, 0, 0, 0, string(kApplicationText), sentence,
+                      failureDetail(helper().errorDetail(), {}));
+    progress()->Report(sentence, string(kApplicationText), kMessageStyle, true);
 }
 
 std::int32_t CSynchApp::openGroups()

@@ -200,6 +200,8 @@ private:
     DBHANDLE databaseOf(std::int16_t dataType) const;
 
     // engine/synchapp.cpp
+    /// Logs, then shows, that the runtime did not start, with what its loader said.
+    void reportNotStarted(STATUS status);
     std::int32_t openGroups();
     std::int32_t openGroup(Group group, std::int16_t dataType, std::uint32_t formFlags);
     /// Names the database whose documents of the data type could not be selected; the answer
