@@ -4,9 +4,9 @@
 #include "platform/automation/connection.h"
 #include "platform/automation/hub.h"
 #include "platform/deadline.h"
+#include "platform/processes.h"
 #include "platform/resolver.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QThread>
 
@@ -49,17 +49,6 @@ std::shared_ptr<Connection> connectToClass(const Guid& classId)
     return connection;
 }
 
-/// Neither ended nor waiting to be reaped.
-bool isRunning(qint64 processId)
-{
-    QFile status(QStringLiteral("/proc/%1/stat").arg(processId));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = status.readAll();
-    const qsizetype afterName = line.lastIndexOf(')');
-    return afterName >= 0 && line.mid(afterName + 2, 1) != "Z";
-}
-
 std::shared_ptr<Connection> startServer(const Guid& classId, const QStringList& command)
 {
     const QString program = findProgram(command.value(0));
@@ -71,7 +60,7 @@ std::shared_ptr<Connection> startServer(const Guid& classId, const QStringList& 
 
     const QDeadlineTimer deadline = deadlineAfter(kStartPatience);
     while (!deadline.hasExpired()) {
-        const bool running = isRunning(processId);
+        const bool running = isProcessRunning(processId);
         // Another client may have started the class's program first, which this one then yields to.
         if (auto connection = connectToClass(classId))
             return connection;

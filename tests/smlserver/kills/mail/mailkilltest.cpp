@@ -47,8 +47,10 @@
 #include "platform/registry.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -92,21 +94,38 @@ struct Mail
     QString subject;
     QString folder;
     bool read = false;
+    /// A digest of the bytes of its attachments, in their order; empty without any.
+    QByteArray attached;
 
     bool operator<(const Mail& other) const
     {
-        return std::tie(subject, folder, read) < std::tie(other.subject, other.folder, other.read);
+        return std::tie(subject, folder, read, attached)
+               < std::tie(other.subject, other.folder, other.read, other.attached);
     }
     bool operator==(const Mail&) const = default;
 };
 
 using Mails = std::multiset<Mail>;
 
+/// The digest of attachments as the stores' dumps give them: each one's bytes in Base64.
+QByteArray digestOf(const QStringList& attachmentsInBase64)
+{
+    if (attachmentsInBase64.isEmpty())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& bytes : attachmentsInBase64)
+        hash.addData(QByteArray::fromBase64(bytes.toLatin1()));
+    return hash.result().toHex().left(12);
+}
+
 std::string textOf(const Mails& mails)
 {
     QStringList lines;
     for (const Mail& mail : mails)
-        lines << u"%1 [%2%3]"_qs.arg(mail.subject, mail.folder, mail.read ? u" read"_qs : u""_qs);
+        lines << u"%1 [%2%3%4]"_qs.arg(mail.subject, mail.folder, mail.read ? u" read"_qs : u""_qs,
+                                       mail.attached.isEmpty()
+                                           ? QString()
+                                           : u" attached "_qs + QString::fromLatin1(mail.attached));
     return lines.join(u", "_qs).toStdString();
 }
 
@@ -171,8 +190,12 @@ public:
             EXPECT_EQ(dumped.exitCode, 0) << dumped.errors.constData();
             for (const QJsonValue message : QJsonDocument::fromJson(dumped.output).array()) {
                 EXPECT_FALSE(message[u"error"_qs].isString()) << dumped.output.constData();
+                QStringList attachments;
+                for (const QJsonValue attachment : message[u"attachments"_qs].toArray())
+                    attachments << attachment[u"bytes"_qs].toString();
                 mails.insert({message[u"subject"_qs].toString(), folder,
-                              (message[u"flags"_qs].toInt() & kUnread) == 0});
+                              (message[u"flags"_qs].toInt() & kUnread) == 0,
+                              digestOf(attachments)});
             }
         }
         return mails;
@@ -290,9 +313,19 @@ public:
             const std::set<QString> unread = unreadOf(database);
             const QJsonArray notes = QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray();
             for (const QJsonValue note : notes) {
-                if (const std::optional<QString> subject = memoSubject(note.toObject()))
-                    mails.insert(
-                        {*subject, database, !unread.contains(note[u"noteId"_qs].toString())});
+                const std::optional<QString> subject = memoSubject(note.toObject());
+                if (!subject)
+                    continue;
+                // The files' bytes, in the order of their objects.
+                QStringList attachments;
+                const QJsonObject objects = note[u"objects"_qs].toObject();
+                std::map<int, QString> byNumber;
+                for (auto object = objects.begin(); object != objects.end(); ++object)
+                    byNumber[object.key().toInt()] = object.value().toString();
+                for (const auto& [number, bytes] : byNumber)
+                    attachments << bytes;
+                mails.insert({*subject, database, !unread.contains(note[u"noteId"_qs].toString()),
+                              digestOf(attachments)});
             }
         }
         return mails;
@@ -448,6 +481,8 @@ constexpr int kKillsAfterWrites[] = {1, 3, 5};
 /// Messages to the phone so small that each package of the PC carries one or two of them, so
 /// that the phone's writes, slowed as the PC store's, spread over the task.
 const QString kSmallMessages = u"2048"_qs;
+constexpr qsizetype kPhotoBytes = 30000;
+const QString kWholeMessages = u"1000000"_qs;
 
 /// The messages of each subject, as a side's tool shows them.
 using MailsBySubject = std::map<QString, Mails>;
@@ -582,6 +617,9 @@ protected:
                 mail.body = u"Body of "_qs + subjects[index];
                 mail.date = phone::toDateRecord(
                     QDateTime(QDate(2026, 12, 1), QTime(9, int(index)), Qt::UTC));
+                // The first of a round carries a photo that goes in many pieces.
+                if (index == 0)
+                    mail.attachments.push_back({u"photo.jpg"_qs, u"image/jpeg"_qs, photo()});
                 if (!editor.add(mail, folder))
                     return false;
             }
@@ -620,9 +658,13 @@ protected:
     Mails phoneMails() const
     {
         Mails mails;
-        for (const QJsonValue mail : m_phone.dump(u"email"_qs))
+        for (const QJsonValue mail : m_phone.dump(u"email"_qs)) {
+            QStringList attachments;
+            for (const QJsonValue attachment : mail[u"attachments"_qs].toArray())
+                attachments << attachment[u"data"_qs].toString();
             mails.insert({mail[u"subject"_qs].toString(), mail[u"folder"_qs].toString(),
-                          mail[u"status"_qs].toString() == u"READ"});
+                          mail[u"status"_qs].toString() == u"READ", digestOf(attachments)});
+        }
         return mails;
     }
 
@@ -727,6 +769,26 @@ protected:
                            u"SARVSAPutPackage"_qs});
     }
 
+    /// The files below the user's temporary folder.
+    static QStringList temporaryFiles()
+    {
+        QStringList files;
+        QDirIterator walk(platform::knownFolder(platform::Folder::Temporary), QDir::Files,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            files << walk.next();
+        return files;
+    }
+
+    /// A photo of a size that the PC takes, in pieces of the phone's small messages.
+    static QByteArray photo()
+    {
+        QByteArray bytes(kPhotoBytes, '\0');
+        for (qsizetype at = 0; at < bytes.size(); ++at)
+            bytes[at] = char(at * 7919 % 251);
+        return bytes;
+    }
+
     /// Both sides get the messages that the phone's user then changes.
     void carryMessagesToChange(int round)
     {
@@ -750,7 +812,9 @@ protected:
             const QString& subject = subjects[index];
             switch (GetParam().round) {
             case Round::kPhonesNew:
-                after.pc.insert({subject, m_store->inbox(), index % 2 == 1});
+                after.pc.insert({subject, m_store->inbox(), index % 2 == 1,
+                                 index == 0 ? digestOf({QString::fromLatin1(photo().toBase64())})
+                                            : QByteArray()});
                 break;
             case Round::kPcsNew:
                 after.phone.insert({subject, u"Inbox"_qs, false});
@@ -803,6 +867,8 @@ protected:
         const Mails phone = phoneMails();
         const Mails pc = m_store->mails();
         ASSERT_TRUE(smlservertest::forgetClientAnchors(m_profile, {syncmodel::kEmailStore}));
+        // Each message whole in one item, for the reader.
+        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kWholeMessages});
         smlservertest::AgentTransport transport(m_phone.wideSerial(), kSyncML12, true);
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
         const smlservertest::TaskResults results =
@@ -901,3 +967,32 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase{"NotesPcsDeletions", [] { return std::make_unique<NotesMail>(); },
                  Round::kPcsDeletions}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// The mail client's engine writes each attachment from the phone into a file of its own for the
+/// client to read, and removes it once saved.
+using MailKillInTheFirstSave = MailKill;
+
+TEST_P(MailKillInTheFirstSave, LeavesThePhotoOfTheMessageOnlyUntilTheNextTaskWhichCarriesItOnce)
+{
+    addOnThePhone(subjectsOf(1), virtualphone::kEmailInbox);
+    const Mails phoneBefore = phoneMails();
+    const Mails pcBefore = m_store->mails();
+    const Expected after = expectedAfter(1, phoneBefore, pcBefore);
+    slowBothSides(true);
+    ASSERT_TRUE(killTaskWhen([] { return !temporaryFiles().isEmpty(); }, 0));
+    slowBothSides(false);
+    EXPECT_EQ(faultsOf(phoneMails(), phoneBefore, after.phone), "") << "the phone";
+    EXPECT_EQ(faultsOf(m_store->mails(), pcBefore, after.pc), "") << "the PC";
+    ASSERT_FALSE(temporaryFiles().isEmpty()) << "the kill came after the save";
+
+    taskToItsEnd();
+    EXPECT_EQ(textOf(phoneMails()), textOf(after.phone)) << "the phone";
+    EXPECT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC";
+    EXPECT_EQ(temporaryFiles().join(u' ').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, MailKillInTheFirstSave,
+                         ::testing::Values(MailCase{"MailClientPhonesNew",
+                                                    [] { return std::make_unique<MailClient>(); },
+                                                    Round::kPhonesNew}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -18,16 +18,15 @@
 
 #include "platform/codepage.h"
 #include "platform/filenames.h"
-#include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 #include "platform/storage/storageerror.h"
+#include "platform/temporaryfolders.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 namespace outlookx {
 
@@ -65,6 +64,8 @@ constexpr int kInboxNotReadString = 10023;
 /// The system's "The system cannot find the path specified".
 constexpr std::int32_t kStoreGone = std::int32_t(0x80070003u);
 const QString kProgramFiles = u"%ProgramFiles%\\"_qs;
+/// The folders of the attachment files that the engine writes for the client to read.
+const QString kAttachmentFolders = u"outlookx"_qs;
 
 QString fromUtf16Bytes(const QByteArray& bytes)
 {
@@ -186,6 +187,8 @@ bool CSynchApp::bind(const QString& path)
 
 std::int32_t CSynchApp::StartEngine()
 {
+    // The attachments of mail from the phone that a run killed while it saved them left behind.
+    platform::removeAbandonedTemporaryFolders(kAttachmentFolders);
     bool bound = false;
     if (!m_library) {
         QString path = platform::Registry::machine()
@@ -501,8 +504,7 @@ int CSynchApp::MessageToEntry(CEntry& entry, TheMessage& record)
 
 std::optional<QString> CSynchApp::writeAttachmentFile(const QString& name, const QByteArray& bytes)
 {
-    const QString folder = platform::knownFolder(platform::Folder::Temporary) + u"/outlookx-"_qs
-                           + QUuid::createUuid().toString(QUuid::Id128);
+    const QString folder = platform::newTemporaryFolderPath(kAttachmentFolders);
     const QString path = folder + u'/' + name;
     QFile file(path);
     if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)
