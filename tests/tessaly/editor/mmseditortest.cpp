@@ -1,4 +1,7 @@
 #include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/filedialogs/commonfiledialog.h"
+#include "corbane/filedialogs/tree/filefolderitem.h"
+#include "corbane/filedialogs/tree/filefolderlistview.h"
 #include "editorfixture.h"
 #include "styleapi/corvix.h"
 #include "support/files.h"
@@ -40,6 +43,7 @@
 #include <QItemSelectionModel>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -686,3 +690,53 @@ TEST_F(MultimediaEditor, MovesMusicOnlyToASlideThatCanTakeIt)
 }
 
 } // namespace
+
+namespace {
+
+/// The folder that an open file dialog shows, once it shows one.
+QString shownFolder(QDialog& dialog)
+{
+    QString shown;
+    const bool came = support::waitUntil([&] {
+        const auto* list = dialog.findChild<CFileFolderListView*>();
+        const QAbstractItemView* view = list ? list->currentView() : nullptr;
+        shown = view ? view->rootIndex().data(CFileFolderItem::PathRole).toString() : QString();
+        return !shown.isEmpty() && support::isFileDialogIdle(dialog);
+    });
+    return came ? shown : QString();
+}
+
+} // namespace
+
+TEST_F(MultimediaEditor, APictureChosenOnThePhoneHasTheNextChoiceStartOnThePhone)
+{
+    const QString picture = support::makeMedia(
+        "small.jpg", {"-f", "lavfi", "-i", "testsrc=size=160x120", "-frames:v", "1"});
+    phone.device.putFile(uR"(C:\Data\Images\small.jpg)"_qs, support::readFile(picture));
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    if (message()->GetSlideCount() == 0)
+        form().mp_buttonAddSlide->click();
+
+    support::whenModal<QDialog>([&](QDialog& dialog) {
+        ASSERT_TRUE(support::waitUntil([&] { return support::isFileDialogIdle(dialog); }));
+        auto* const field = dialog.findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        field->setText(u"//"_qs + phone.device.serial() + u"/C:/Data/Images/small.jpg"_qs);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(support::waitUntil([&] { return !dialog.isVisible(); }));
+    });
+    convertWhenAsked();
+    view()->ActivateAction_AddImage();
+    const QString remembered =
+        phone.settings.value(phone.phone.GetSerialNumber() + "/Editor/ImagesPath").toString();
+    EXPECT_TRUE(CCommonFileDialog::isPhonePath(remembered)) << remembered.toStdString();
+
+    QString shown;
+    support::whenModal<QDialog>([&](QDialog& dialog) {
+        shown = shownFolder(dialog);
+        dialog.reject();
+    });
+    view()->ActivateAction_AddImage();
+    EXPECT_TRUE(CCommonFileDialog::isPhonePath(shown)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("Images", Qt::CaseInsensitive)) << shown.toStdString();
+}

@@ -250,20 +250,20 @@ void AMEE_ContentView::QueueDroppedFiles(int slideDuration)
     ClearDroppedFiles();
 }
 
-QString AMEE_ContentView::chooseFile(const QString& settingsName, const QString& filter)
+QString AMEE_ContentView::chooseFile(const QString& settingsName, const QString& filter,
+                                     QString& folder)
 {
     platform::Settings* settings = mp_context ? mp_context->GetSettings() : nullptr;
     if (!mp_phone || !settings)
         return {};
     const QString start = settings->value(mp_phone->GetSerialNumber() + settingsName).toString();
-    return CMessageUtils::GetOpenFileName(this, start, filter);
+    return CMessageUtils::GetOpenFileName(this, start, filter, &folder);
 }
 
-void AMEE_ContentView::rememberFolder(const QString& settingsName, const QString& path)
+void AMEE_ContentView::rememberFolder(const QString& settingsName, const QString& folder)
 {
     if (platform::Settings* settings = mp_context->GetSettings())
-        settings->setValue(mp_phone->GetSerialNumber() + settingsName,
-                           QFileInfo(path).absolutePath());
+        settings->setValue(mp_phone->GetSerialNumber() + settingsName, folder);
 }
 
 void AMEE_ContentView::SelectImageOrVideoFile(bool image, bool video, int slideDuration)
@@ -281,7 +281,8 @@ void AMEE_ContentView::SelectImageOrVideoFile(bool image, bool video, int slideD
     if (video)
         filters << videoFilter;
 
-    const QString path = chooseFile(settingsName, filters.join(";;"));
+    QString folder;
+    const QString path = chooseFile(settingsName, filters.join(";;"), folder);
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).completeSuffix();
@@ -289,7 +290,7 @@ void AMEE_ContentView::SelectImageOrVideoFile(bool image, bool video, int slideD
         && !ConfirmSlideTarget(2, false))
         return;
 
-    rememberFolder(settingsName, path);
+    rememberFolder(settingsName, folder);
     QueueFile(path, slideDuration, kImageOrVideo);
     mp_queue->placementMode = CMEE_ConversionQueue::PlaceOnCurrentSlide;
     ProcessConversionQueue();
@@ -299,10 +300,11 @@ void AMEE_ContentView::SelectMusicFile(int slideDuration)
 {
     if (!mp_queue)
         return;
-    const QString path = chooseFile(kMusicPath, CMessageUtils::GetMusicFileFilter());
+    QString folder;
+    const QString path = chooseFile(kMusicPath, CMessageUtils::GetMusicFileFilter(), folder);
     if (path.isEmpty())
         return;
-    rememberFolder(kMusicPath, path);
+    rememberFolder(kMusicPath, folder);
     QueueFile(path, slideDuration, 1);
     mp_queue->placementMode = CMEE_ConversionQueue::PlaceOnCurrentSlide;
     ProcessConversionQueue();

@@ -174,9 +174,10 @@ private:
     /// Runs the file's conversion under the progress dialog and adds what it wrote.
     int convertAndAddItem(const QString& path, const std::shared_ptr<AMEE_ConversionData>& record);
     void showCritical(const QString& text);
-    /// The settings folder last used by a file dialog, and the dialog's answer.
-    QString chooseFile(const QString& settingsName, const QString& filter);
-    void rememberFolder(const QString& settingsName, const QString& path);
+    /// The file that the user chose in a dialog that starts in the folder last remembered under
+    /// `settingsName`, and the folder it was chosen in.
+    QString chooseFile(const QString& settingsName, const QString& filter, QString& folder);
+    void rememberFolder(const QString& settingsName, const QString& folder);
 
     int m_creationMode;
     CPhoneDevice* mp_phone = nullptr;

@@ -506,10 +506,11 @@ void CMEE_ContentViewMMS::AddAttachmentFile()
     if (!phone() || !settings)
         return;
     const QString key = phone()->GetSerialNumber() + kAnyFilePath;
-    const QString path = CMessageUtils::GetOpenFileName(this, settings->value(key).toString(),
-                                                        CMessageUtils::GetBusinessCardFileFilter());
+    QString folder;
+    const QString path = CMessageUtils::GetOpenFileName(
+        this, settings->value(key).toString(), CMessageUtils::GetBusinessCardFileFilter(), &folder);
     if (!path.isEmpty()) {
-        settings->setValue(key, QFileInfo(path).absolutePath());
+        settings->setValue(key, folder);
         if (CMessageUtils::GetMediaFileType(path) == kBusinessCard)
             QueueFile(path, kNoSlideDuration, kBusinessCard);
     }

@@ -73,8 +73,11 @@ public:
     // File dialogs; each gives an empty result when cancelled.
     static QStringList GetOpenFileNames(QWidget* parent, const QString& startPath,
                                         const QString& filter);
-    static QString GetOpenFileName(QWidget* parent, const QString& startPath,
-                                   const QString& filter);
+    /// A file on the phone is given as its copy in the temporary folder. `chosenFolder`, when
+    /// given, receives the folder that the user chose the file in, on the PC or on the phone,
+    /// which the next dialog can start in.
+    static QString GetOpenFileName(QWidget* parent, const QString& startPath, const QString& filter,
+                                   QString* chosenFolder = nullptr);
     static QString GetSaveFileName(QWidget* parent, const QString& startPath,
                                    const QString& proposedName, const QString& filter);
     static QString GetExistingDirectory(QWidget* parent, const QString& startPath);

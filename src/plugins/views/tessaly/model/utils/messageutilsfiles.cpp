@@ -4,6 +4,7 @@
 
 #include "corbane/contacts/contact.h"
 #include "corbane/filedialogs/commonfiledialog.h"
+#include "corbane/filedialogs/tree/pathrules.h"
 #include "corbane/media/mmediabase.h"
 #include "tamlin/immcu.h"
 #include "tamlin/parameterelement.h"
@@ -85,6 +86,17 @@ std::unique_ptr<CCommonFileDialog> makeDialog(QWidget* parent, int mode)
     auto dialog = std::make_unique<CCommonFileDialog>(parent, kPluginId, mode);
     QApplication::restoreOverrideCursor();
     return dialog;
+}
+
+/// The folder of a path that the file dialog gave, in the dialog's own form: on a phone, the
+/// serial number and the folders below it.
+QString folderOf(const QString& chosen)
+{
+    if (!CCommonFileDialog::isPhonePath(chosen))
+        return QFileInfo(chosen).absolutePath();
+    QStringList parts = corbane::splitPhonePath(chosen);
+    parts.removeLast();
+    return u"\\\\"_qs + parts.join(u'\\');
 }
 
 } // namespace
@@ -200,7 +212,7 @@ QStringList CMessageUtils::GetOpenFileNames(QWidget* parent, const QString& star
 }
 
 QString CMessageUtils::GetOpenFileName(QWidget* parent, const QString& startPath,
-                                       const QString& filter)
+                                       const QString& filter, QString* chosenFolder)
 {
     using Dialog = CCommonFileDialog;
     const auto dialog = makeDialog(parent, Dialog::ModeFile | Dialog::ModeOpen | Dialog::ModePC
@@ -210,6 +222,8 @@ QString CMessageUtils::GetOpenFileName(QWidget* parent, const QString& startPath
     if (!dialog->show() || dialog->selectedFilePaths().isEmpty())
         return {};
     const QString chosen = dialog->selectedFilePaths().first();
+    if (chosenFolder)
+        *chosenFolder = folderOf(chosen);
     if (!CCommonFileDialog::isPhonePath(chosen))
         return chosen;
 
