@@ -28,6 +28,8 @@ inline constexpr auto PM_ThumbnailShadow = QStyle::PixelMetric(QStyle::PM_Custom
 inline constexpr auto PM_NavigationIconSize = QStyle::PixelMetric(QStyle::PM_CustomBase + 3);
 inline constexpr auto PM_CaptionEndSpacing = QStyle::PixelMetric(QStyle::PM_CustomBase + 4);
 inline constexpr auto PM_NavigationButtonHeight = QStyle::PixelMetric(QStyle::PM_CustomBase + 5);
+/// The point size of a caption's title; 0 from a style that draws it in the caption's own font.
+inline constexpr auto PM_CaptionTitlePointSize = QStyle::PixelMetric(QStyle::PM_CustomBase + 6);
 
 inline constexpr auto PE_DropShadow = QStyle::PrimitiveElement(QStyle::PE_CustomBase + 0);
 inline constexpr auto PE_GroupRow = QStyle::PrimitiveElement(QStyle::PE_CustomBase + 1);

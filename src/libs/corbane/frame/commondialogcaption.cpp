@@ -359,6 +359,23 @@ void CCommonDialogCaption::paintEvent(QPaintEvent* /*event*/)
     QStylePainter(this).drawComplexControl(QStyle::CC_TitleBar, titleBarOption());
 }
 
+int CCommonDialogCaption::wholeTitleWidth() const
+{
+    const QStyleOptionTitleBar option = titleBarOption();
+    const QRect label =
+        style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, this);
+    QFont titleFont = font();
+    if (const int points = style()->pixelMetric(corvix::PM_CaptionTitlePointSize, nullptr, this);
+        points > 0)
+        titleFont.setPointSize(points);
+    // What lies beside the label does not change with the width; the title keeps the caption's
+    // end spacing from what follows it.
+    const int beside = width() - label.width();
+    const int title =
+        QFontMetrics(titleFont).horizontalAdvance(m_showTitle ? m_titleText : QString());
+    return beside + title + style()->pixelMetric(corvix::PM_CaptionEndSpacing);
+}
+
 QStyleOptionTitleBar CCommonDialogCaption::titleBarOption() const
 {
     QStyleOptionTitleBar option;

@@ -26,6 +26,8 @@ public:
     void setClosingEnabled(bool enable);
     /// Whether the framed window is maximised.
     bool isMaximized() const { return m_maximized; }
+    /// The width at which the title shows whole beside the icon and the buttons that show now.
+    int wholeTitleWidth() const;
 
 public slots:
     void setTitleIcon(const QIcon& icon);

@@ -108,6 +108,8 @@ bool CCommonDialogFrame::eventFilter(QObject* watched, QEvent* event)
         resizeEvent();
         break;
     case QEvent::Show:
+        if (m_keepsTitleWhole)
+            widenForTitle();
         adjustResizeRegion();
         break;
     case QEvent::WindowActivate:
@@ -199,6 +201,14 @@ void CCommonDialogFrame::placeCaption()
 {
     m_caption->setGeometry(m_borderWidth, m_borderWidth, m_widget->width() - 2 * m_borderWidth,
                            m_captionHeight);
+}
+
+void CCommonDialogFrame::widenForTitle()
+{
+    // The caption's buttons show with the widget, so that they count only now.
+    const int wanted = m_caption->wholeTitleWidth() + 2 * m_borderWidth;
+    if (m_widget->width() < wanted)
+        m_widget->resize(wanted, m_widget->height());
 }
 
 void CCommonDialogFrame::adjustResizeRegion()

@@ -43,6 +43,8 @@ public:
     bool addFrameButton(QAction* action, const QString& themeRole);
     /// Shows the close button, and those buttons and the system menu that the flags ask for.
     void showStandardButtons(Qt::WindowFlags flags);
+    /// Has the widget open at least as wide as its caption needs to show the whole title.
+    void keepTitleWhole() { m_keepsTitleWhole = true; }
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +57,7 @@ private:
     void mouseMoveEvent(const QMouseEvent& event);
 
     void placeCaption();
+    void widenForTitle();
     void adjustResizeRegion();
     void adjustResizeBand();
     bool isCaptionArea(QPoint point) const;
@@ -63,6 +66,7 @@ private:
     QPointer<QWidget> m_widget;
     QPoint m_pressPosition;
     bool m_wantsSizeGrip = false;
+    bool m_keepsTitleWhole = false;
     platform::CaptionDrag m_moving;
     int m_borderWidth = 0;
     int m_captionHeight = 0;

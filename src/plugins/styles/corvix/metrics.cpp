@@ -124,6 +124,8 @@ int CCorvixStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
         return 10;
     case PM_NavigationButtonHeight:
         return m_pixmaps.navButtonMiddle[Normal].height() - 1;
+    case PM_CaptionTitlePointSize:
+        return 11;
     default:
         return FlatStyle::pixelMetric(metric, option, widget);
     }

@@ -5,7 +5,6 @@
 namespace corvix {
 namespace {
 
-constexpr int kTitlePointSize = 11;
 constexpr int kInactiveTitleAlpha = 60;
 
 void drawPanel(const Drawing& drawing, const QRect& rect, int inset, const QColor& fill,
@@ -45,7 +44,7 @@ void drawTitle(const Drawing& drawing, const QStyleOptionTitleBar& option)
     QPainter& painter = drawing.painter;
     const SavedPainter saved(painter);
     QFont font = painter.font();
-    font.setPointSize(kTitlePointSize);
+    font.setPointSize(drawing.style.pixelMetric(PM_CaptionTitlePointSize));
     font.setStyleStrategy(QFont::PreferAntialias);
     painter.setFont(font);
 

@@ -54,6 +54,7 @@ AMEE_ConversionDialog::AMEE_ConversionDialog(QWidget* parent, int creationMode)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     mp_frame = new CCommonDialogFrame(this);
     mp_frame->frameWidget(this);
+    mp_frame->keepTitleWhole();
     mp_helpShortcut = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(mp_helpShortcut, &QShortcut::activated, this,
             &AMEE_ConversionDialog::ActivateAction_Help);

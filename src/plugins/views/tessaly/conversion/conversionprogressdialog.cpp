@@ -27,6 +27,7 @@ CMEE_ConversionProgressDialog::CMEE_ConversionProgressDialog(QWidget* parent)
     mp_frame->frameWidget(this);
     mp_frame->showStandardButtons(Qt::WindowSystemMenuHint);
     mp_frame->enableClosing(false);
+    mp_frame->keepTitleWhole();
     buildForm();
     setWindowModality(Qt::WindowModal);
 
