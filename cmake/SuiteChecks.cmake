@@ -46,8 +46,18 @@ function(suite_add_test name)
     endif()
 
     _suite_add_check_program(${name})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         TEST_PREFIX ${name}: PROPERTIES ${properties})
+    suite_discover_tests(${name} TEST_PREFIX ${name}: PROPERTIES ${properties})
+endfunction()
+
+# suite_discover_tests(name arguments...)
+#
+# Gives CTest the tests of a GoogleTest program, with gtest_discover_tests' arguments: once more
+# under another prefix, for the same tests in other surroundings. They are listed when the program
+# is built, and CTest only reads the list: listed when CTest ran, the list was written again by one
+# CTest while another in the same build folder read it, which then missed tests without a word.
+function(suite_discover_tests name)
+    gtest_discover_tests(${name} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         ${ARGN})
 endfunction()
 
 # suite_add_test_plugin(name ...)
