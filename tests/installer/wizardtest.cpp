@@ -1202,6 +1202,22 @@ CInstallerPage* pageWithButtonsToPress(Wizard& wizard, PageKind kind)
     return page;
 }
 
+/// The page's help panel opens to be seen, and its Close cross gives the page back.
+void expectHelpToCloseAgain(CInstallerPage& page)
+{
+    page.Command(kCommandHelp);
+    auto* const help = page.findChild<CHelpWnd*>();
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(help->isVisible());
+    support::screenshot(page, "installer-without-skin-help");
+    EXPECT_TRUE(page.rect().contains(help->geometry()));
+    EXPECT_TRUE(drawsItself(*help));
+    expectButtonsToPress(*help);
+    help->Command(kCommandClose);
+    EXPECT_TRUE(support::waitUntil([] { return !CInstallerPage::IsHelpShown(); }));
+    EXPECT_NE(page.NextButton()->GetState(), kButtonDisabled);
+}
+
 } // namespace
 
 TEST(WizardPages, ASkinWithOnlyItsPageBackgroundStillShowsEveryButtonToPress)
@@ -1215,6 +1231,8 @@ TEST(WizardPages, ASkinWithOnlyItsPageBackgroundStillShowsEveryButtonToPress)
              {PageKind::Welcome, PageKind::Licence, PageKind::Start, PageKind::Selection}) {
             CInstallerPage* page = pageWithButtonsToPress(wizard, kind);
             ASSERT_TRUE(page);
+            if (kind == PageKind::Welcome)
+                expectHelpToCloseAgain(*page);
             if (kind == PageKind::Licence)
                 static_cast<CLicencePage*>(page)->Accept();
             page->Command(kCommandNext);

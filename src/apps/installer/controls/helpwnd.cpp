@@ -16,6 +16,8 @@ namespace installer {
 namespace {
 
 constexpr int kPanel = 798;
+/// The panel's size where the skin cannot give its picture, which is as large.
+constexpr QSize kBuiltInPanelSize{450, 150};
 constexpr int kTitleText = 20265;
 constexpr int kUserGuideText = 20266;
 constexpr int kFaqText = 20267;
@@ -30,7 +32,7 @@ CHelpWnd::CHelpWnd(CWindowBase* page)
 {
     setObjectName(QStringLiteral("Help"));
     const QImage panel = SkinImage(kPanel);
-    resize(panel.size());
+    resize(panel.isNull() ? kBuiltInPanelSize : panel.size());
     move(56, 274);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -108,10 +110,21 @@ void CHelpWnd::OpenLink(int link)
     update();
 }
 
+void CHelpWnd::PaintBuiltInPanel(QPainter& painter) const
+{
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void CHelpWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    DrawSkin(painter, 0, 0, SkinImage(kPanel));
+    const QImage panel = SkinImage(kPanel);
+    if (panel.isNull())
+        PaintBuiltInPanel(painter);
+    else
+        DrawSkin(painter, 0, 0, panel);
     painter.setPen(TextColour());
     DrawParagraph(painter, this, 40, 25, width() - 40, LanguageText(kTitleText), GetTextFont(), 65);
     for (int link = 0; link < 2; ++link) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QPainter;
+
 namespace installer {
 
 class CImageButton;
@@ -34,6 +36,8 @@ private:
     QRect LinkArea(int link) const;
     void OpenLink(int link);
     void Close();
+    /// The style's plain panel where the skin cannot give its picture.
+    void PaintBuiltInPanel(QPainter& painter) const;
 
     CWindowBase* m_page;
     std::unique_ptr<CImageButton> m_close;
