@@ -13,8 +13,10 @@
 #include "support/process.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
@@ -91,13 +93,32 @@ protected:
 
     static QString subject(const QString& run, int mail) { return u"%1 %2"_qs.arg(run).arg(mail); }
 
+    /// The notes of a database as its note files hold them: quicker than a dump, for a test that
+    /// watches the database while a run writes it.
+    QJsonArray noteFilesOf(const QString& database) const
+    {
+        QJsonArray notes;
+        const QDir folder(dataFolder() + u'/' + database + u"/notes"_qs);
+        for (const QString& name : folder.entryList({u"*.json"_qs}, QDir::Files))
+            notes.append(
+                QJsonDocument::fromJson(support::readFile(folder.filePath(name))).object());
+        return notes;
+    }
+
+    enum class Reader { Dump, NoteFiles };
+
+    QJsonArray notesBy(Reader reader, const QString& database) const
+    {
+        return reader == Reader::Dump ? notesOf(database) : noteFilesOf(database);
+    }
+
     /// Each mail of the run by its subject, as the dumps of both databases show it.
-    std::map<QString, MailState> statesOf(const QString& run) const
+    std::map<QString, MailState> statesOf(const QString& run, Reader reader = Reader::Dump) const
     {
         std::map<QString, MailState> states;
         for (int mail = 1; mail <= kMails; ++mail)
             states[subject(run, mail)];
-        for (const QJsonValue& note : notesOf(u"mail.nsf"_qs)) {
+        for (const QJsonValue& note : notesBy(reader, u"mail.nsf"_qs)) {
             const auto state = states.find(subjectOf(note));
             if (state == states.end())
                 continue;
@@ -105,7 +126,7 @@ protected:
             state->second.posted += hasItem(note, u"PostedDate"_qs) ? 1 : 0;
             state->second.marked += hasItem(note, u"$ToSend"_qs) ? 1 : 0;
         }
-        for (const QJsonValue& note : notesOf(u"mail.box"_qs)) {
+        for (const QJsonValue& note : notesBy(reader, u"mail.box"_qs)) {
             const auto state = states.find(subjectOf(note));
             if (state == states.end())
                 continue;
@@ -120,7 +141,7 @@ protected:
     int stepsShown(const QString& run) const
     {
         int steps = 0;
-        for (const auto& [subject, state] : statesOf(run))
+        for (const auto& [subject, state] : statesOf(run, Reader::NoteFiles))
             steps += state.copies + state.posted;
         return steps;
     }
