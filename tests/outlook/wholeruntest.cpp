@@ -338,12 +338,12 @@ TEST_F(OutlookWholeRun, CalendarItemsWhoseClassCannotBeReadAreKeptOnBothSidesAnd
     const QString recurring = appointmentTag(calendar, kRecurring);
     ASSERT_FALSE(subType.isEmpty());
 
-    // One that the phone holds as one entry, and one new to both sides.
+    // An appointment that the phone holds as one entry, and one new to both sides.
     QString carried;
     QString carriedFile;
     for (const QJsonValue message : calendar[u"messages"_qs].toArray()) {
         const QJsonObject properties = message[u"properties"_qs].toObject();
-        if (!properties[recurring].toBool()) {
+        if (!properties[recurring].toBool() && !properties[subType].toBool()) {
             carried = properties[u"0037001F"_qs].toString();
             carriedFile = profileFolder() + u"/Calendar/"_qs
                           + message[u"entryid"_qs].toString().right(16) + u".msg"_qs;
@@ -372,6 +372,11 @@ TEST_F(OutlookWholeRun, CalendarItemsWhoseClassCannotBeReadAreKeptOnBothSidesAnd
             << warnings.join(u'\n').toStdString();
         EXPECT_EQ(warnings.filter(u"Dentist"_qs).filter(u"not synchronised"_qs).size(), 1)
             << warnings.join(u'\n').toStdString();
+        const auto kept = std::ranges::find_if(sink->log, [&](const LogRecord& record) {
+            return record.type == kLogWrnUpd && record.text.contains(carried);
+        });
+        ASSERT_NE(kept, sink->log.end());
+        EXPECT_EQ(kept->numbers[1], kAppointments) << "the data type it is filed by";
     }
 }
 

@@ -478,6 +478,10 @@ TEST_P(PhoneWholeRun, PhoneContactsThatHoldNothingTheRunCarriesAreKeptOnBothSide
         for (const LogRecord& record : sink->log) {
             if (record.type == kLogWrn || record.type == kLogWrnUpd)
                 warnings << record.text;
+            if (record.type == kLogWrnUpd) {
+                EXPECT_EQ(record.numbers[1], syncmodel::kContacts)
+                    << "the data type it is filed by";
+            }
         }
         ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
         EXPECT_EQ(warnings.filter(family).filter(u"kept as it was"_qs).size(), 1)

@@ -169,7 +169,8 @@ std::int32_t CSynch::keepUnreadable(int side, std::unique_ptr<CEntry>& entry, in
     const QString text = FormatText(
         module.string(kept ? kStringUnreadableKept : kStringUnreadableNew),
         {description.isEmpty() ? engineDescription : description, displayName(side, type)});
-    m_pProgress->LogEx(kLogWrnUpd, type, side, 0, module.string(kStringErrorTitle), text, {});
+    // A record warning carries its data type second, by which the log files and shows it.
+    m_pProgress->LogEx(kLogWrnUpd, 0, type, 0, module.string(kStringErrorTitle), text, {});
     return result;
 }
 
