@@ -139,6 +139,16 @@ TEST_F(EntryTest, LogObjectsKeepOnlyTheViewersOwnMarkup)
     const auto notice = element(kLogSum, {}, u"Sections:<BR/>Debug"_qs);
     EXPECT_EQ(withCodes.FormatLogObject(*notice, true), u"Sections:<BR/>Debug"_qs);
     EXPECT_EQ(withCodes.FormatLogObject(*notice), u"Sections:&lt;BR/&gt;Debug"_qs);
+    // A record warning shows its record, or the words that name it.
+    const QString named =
+        withCodes.FormatLogObject(*element(kLogWrnUpd, u"Synchronisation error"_qs,
+                                           u"\"Ann <A>\" could not be read, so it was kept."_qs));
+    EXPECT_TRUE(named.contains(u"&quot;Ann &lt;A&gt;&quot; could not be read, so it was kept."_qs))
+        << named.toStdString();
+    const QString record = withCodes.FormatLogObject(
+        *element(kLogWrnUpd, u"Not written"_qs, u"BEGIN:VCARD\r\nN:Ann\r\nEND:VCARD\r\n"_qs));
+    EXPECT_TRUE(record.contains(u">Ann</FONT>"_qs)) << record.toStdString();
+    EXPECT_FALSE(record.contains(u"BEGIN"_qs)) << record.toStdString();
     EXPECT_TRUE(withCodes.FormatLogObject(*element(kLogCompVer, u"x"_qs, {})).isEmpty());
     EXPECT_TRUE(withCodes.FormatLogObject(*element(logml::kLogHeader, u"x"_qs, u"y"_qs)).isEmpty());
 }

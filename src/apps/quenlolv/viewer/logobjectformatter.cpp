@@ -215,6 +215,10 @@ QString CLogObjectFormatter::updateWarning(const CLogObject& element) const
                 + HtmlBreaks(1);
     else
         text += HtmlBreaks(2);
+    // The record that the warning is about, or, where the warning names it in words, such as an
+    // item that could not be read, those words.
+    if (!element.m_strText1.trimmed().startsWith(u"BEGIN:"_qs))
+        return text + withBreaks(plain(element.m_strText1));
     return text + table()
            + m_entries.FormatEntry(element.m_strText1, element.m_nValue2, {}, nullptr, {}, false)
            + HtmlTableEnd();
