@@ -268,43 +268,53 @@ TEST_F(MailTest, AMailMarkedReadOnThePhoneLeavesTheUnreadTable)
     EXPECT_EQ(statuses.count(u"STATUS:UNREAD"_qs), 2);
 }
 
-TEST_F(MailTest, AFileFromThePhoneIsAttachedAndReadBackWhole)
+TEST_F(MailTest, AFileFromThePhoneIsAttachedAndReadBackWholeAndGoesWithASentMail)
 {
     QByteArray bytes;
     for (int index = 0; index < 700; ++index)
         bytes.append(char(index * 13));
-    syncmodel::CEntry entry(1, syncmodel::DataTypeToObjectCode(kEml));
     QString parameters;
     syncmodel::BuildAttachmentNameParameter(parameters, u"Bericht ü.bin"_qs, u"VALUE=BINARY2"_qs);
-    entry.GetData()->AddProperty(
-        std::make_unique<syncmodel::CvProperty>(u"SUBJECT"_qs, QString(), u"With a file"_qs));
-    entry.GetData()->AddProperty(
-        std::make_unique<syncmodel::CvProperty>(u"FOLDER"_qs, QString(), u"<Inbox>"_qs));
-    entry.GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
-        u"ATTACH"_qs, parameters, syncmodel::MakeBinaryValue(u"Bericht ü.bin"_qs, bytes)));
-    const auto stream = platform::createMemoryStream();
-    syncmodel::CvStream writer(stream.get());
-    writer.WriteBegin(syncmodel::GetContainerKind(kEml));
-    writer.WriteEntry(entry, false);
-    writer.WriteEnd(syncmodel::GetContainerKind(kEml));
-    stream->seek(0, platform::SeekOrigin::Start);
-    ASSERT_EQ(m_engine->WriteSource(m_sink.get(), stream.get(), kEml, 1, {}), 0);
-    const QByteArray answer = support::bytesOf(stream.get());
-    EXPECT_TRUE(answer.contains(bytes)) << answer.left(400).constData();
-    // The name comes back as the phone sent it.
-    EXPECT_TRUE(answer.contains(parameters.left(parameters.indexOf(u';')).toLatin1()))
-        << answer.left(400).constData();
-    ASSERT_EQ(close(), 0);
-
-    QByteArray stored;
-    for (const QJsonValue& note : notesOf(u"mail.nsf"_qs)) {
-        for (const QJsonValue& item : note[u"items"_qs].toArray()) {
-            if (item[u"name"_qs] == u"Subject"_qs && item[u"value"_qs] == u"With a file"_qs)
-                stored = QByteArray::fromBase64(
+    const auto fileOf = [this](const QString& database, const QString& subject) {
+        for (const QJsonValue& note : notesOf(database)) {
+            if (hasItem(note, u"Subject"_qs, subject))
+                return QByteArray::fromBase64(
                     note[u"objects"_qs].toObject().begin()->toString().toLatin1());
         }
+        return QByteArray();
+    };
+    for (const QString& folder : {u"<Inbox>"_qs, u"<Outbox>"_qs}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString subject = u"With a file in "_qs + folder;
+        syncmodel::CEntry entry(1, syncmodel::DataTypeToObjectCode(kEml));
+        entry.GetData()->AddProperty(
+            std::make_unique<syncmodel::CvProperty>(u"SUBJECT"_qs, QString(), subject));
+        entry.GetData()->AddProperty(
+            std::make_unique<syncmodel::CvProperty>(u"FOLDER"_qs, QString(), folder));
+        entry.GetData()->AddProperty(
+            std::make_unique<syncmodel::CvProperty>(u"TO"_qs, QString(), u"bob@example.org"_qs));
+        entry.GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
+            u"ATTACH"_qs, parameters, syncmodel::MakeBinaryValue(u"Bericht ü.bin"_qs, bytes)));
+        const auto stream = platform::createMemoryStream();
+        syncmodel::CvStream writer(stream.get());
+        writer.WriteBegin(syncmodel::GetContainerKind(kEml));
+        writer.WriteEntry(entry, false);
+        writer.WriteEnd(syncmodel::GetContainerKind(kEml));
+        stream->seek(0, platform::SeekOrigin::Start);
+        ASSERT_EQ(m_engine->WriteSource(m_sink.get(), stream.get(), kEml, 1, {}), 0);
+        const QByteArray answer = support::bytesOf(stream.get());
+        EXPECT_TRUE(answer.contains(bytes)) << answer.left(400).constData();
+        // The name comes back as the phone sent it.
+        EXPECT_TRUE(answer.contains(parameters.left(parameters.indexOf(u';')).toLatin1()))
+            << answer.left(400).constData();
+        ASSERT_EQ(close(), 0);
+
+        EXPECT_EQ(fileOf(u"mail.nsf"_qs, subject), bytes);
+        if (folder == u"<Outbox>"_qs) {
+            EXPECT_EQ(fileOf(u"mail.box"_qs, subject), bytes);
+        }
+        ASSERT_EQ(open(), 0);
     }
-    EXPECT_EQ(stored, bytes);
 }
 
 TEST_F(SealedMailTest, TheFileOfASealedMailIsOnlyLinkedAndItsNameIsLogged)
