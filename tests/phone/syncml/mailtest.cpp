@@ -27,6 +27,12 @@ print(json.dumps({"from": message["From"], "to": message["To"], "subject": messa
                   "body": body, "attachments": attachments}))
 )";
 
+constexpr char kSubjectReader[] = R"(
+import email, sys
+from email import policy
+print(email.message_from_bytes(sys.stdin.buffer.read(), policy=policy.default)["Subject"])
+)";
+
 FiledEmail sampleMail()
 {
     FiledEmail mail;
@@ -71,6 +77,24 @@ TEST(Mail, AnEmailObjectReadsBackAsWritten)
     ASSERT_EQ(read->email.attachments.size(), 1u);
     EXPECT_EQ(read->email.attachments[0], written.email.attachments[0]);
     EXPECT_EQ(read->email.date, written.email.date);
+}
+
+TEST(Mail, ASubjectFoldedIntoSeveralEncodedWordsReadsAsOneText)
+{
+    // As a server folds a long subject: the blank that each fold leaves between two encoded
+    // words is no part of the text.
+    const QString subject = u"Round 3 message 3 Grüße, Œuvre — «déjà» €"_qs;
+    const QByteArray text = "From: ann@example.org\r\nSubject: =?UTF-8?B?"
+                            + subject.left(25).toUtf8().toBase64() + "?=\r\n =?UTF-8?B?"
+                            + subject.mid(25).toUtf8().toBase64()
+                            + "?=\r\nContent-Type: text/plain\r\n\r\nHello\r\n";
+    const std::optional<FiledEmail> read = readMessage(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->email.subject, subject);
+    const support::Finished python =
+        support::run(u"/usr/bin/python3"_qs, {u"-c"_qs, QString::fromLatin1(kSubjectReader)}, text);
+    ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.output).trimmed(), subject);
 }
 
 TEST(Mail, TextWithoutHeadersIsNoMessage)

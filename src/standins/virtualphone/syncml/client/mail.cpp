@@ -24,7 +24,9 @@ QByteArray headerText(const QString& text)
 QString decodeHeader(const QByteArray& value)
 {
     static const QRegularExpression encoded(u"=\\?([^?]+)\\?([BbQq])\\?([^?]*)\\?="_qs);
-    QString text = QString::fromUtf8(value);
+    // The blanks between two encoded words, as a fold leaves them, are no part of the text.
+    static const QRegularExpression betweenWords(u"(\\?=)\\s+(=\\?)"_qs);
+    QString text = QString::fromUtf8(value).replace(betweenWords, u"\\1\\2"_qs);
     QRegularExpressionMatch match;
     while ((match = encoded.match(text)).hasMatch()) {
         const QByteArray payload = match.captured(3).toLatin1();
