@@ -851,11 +851,20 @@ protected:
         mails = marked;
     }
 
+    /// Subjects that are hard to carry: with each character that the records and the messages'
+    /// headers escape, long enough to be folded, and with letters of the client's code page
+    /// beyond ASCII.
     static QStringList subjectsOf(int round)
     {
+        const QString hard[] = {
+            QString(),
+            u"; a,b\\c:d \"e\" =?x?= <f@g>"_qs,
+            u" "_qs + QString(90, u'w').replace(13, 1, u' ').replace(61, 1, u' '),
+            u" Grüße, Œuvre — «déjà» €"_qs,
+        };
         QStringList subjects;
         for (int n = 0; n < kMessagesEachRound; ++n)
-            subjects << u"Round %1 message %2"_qs.arg(round).arg(n);
+            subjects << u"Round %1 message %2"_qs.arg(round).arg(n) + hard[n % std::size(hard)];
         return subjects;
     }
 
