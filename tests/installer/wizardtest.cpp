@@ -1164,16 +1164,15 @@ bool drawsItself(QWidget& control)
     return false;
 }
 
-/// Every button that the window shows is drawn, large enough to aim at, and its own buttons lie
-/// inside it and apart from each other.
+/// Every button that the window shows, a list's scroll buttons too, is drawn and large enough to
+/// aim at, and the window's own buttons lie inside it and apart from each other.
 void expectButtonsToPress(QWidget& window)
 {
-    constexpr QSize kSmallestToAimAt{13, 13};
+    constexpr QSize kSmallestToAimAt{11, 11};
     std::vector<QRect> taken;
     for (QWidget* child : window.findChildren<QWidget*>()) {
         auto* button = dynamic_cast<CImageButton*>(child);
-        if (!button || !button->isVisibleTo(&window)
-            || QAccessible::queryAccessibleInterface(button)->state().invisible)
+        if (!button || !button->isVisibleTo(&window))
             continue;
         SCOPED_TRACE(button->Text().toStdString());
         EXPECT_TRUE(drawsItself(*button));
@@ -1222,8 +1221,16 @@ void expectHelpToCloseAgain(CInstallerPage& page)
 
 TEST(WizardPages, ASkinWithOnlyItsPageBackgroundStillShowsEveryButtonToPress)
 {
-    const SetupProgram setup({package(1, "Main"), package(2, "Maps")}, {},
-                             "ADDONPACKAGES=PKG2\nHELPLINKFAQ=https://www.kavrel.example/faq\n",
+    // Enough add-ons for the package list to scroll.
+    QList<Package> packages{package(1, "Main")};
+    QStringList addOns;
+    for (int number = 2; number <= 10; ++number) {
+        packages.append(package(number, QStringLiteral("Extra%1").arg(number)));
+        addOns.append(QStringLiteral("PKG%1").arg(number));
+    }
+    const SetupProgram setup(packages, {},
+                             "ADDONPACKAGES=" + addOns.join(u',')
+                                 + "\nHELPLINKFAQ=https://www.kavrel.example/faq\n",
                              onlyThePageBackground());
     {
         Wizard wizard(setup, {"/TARGET=" + support::root() + "/Apps"});

@@ -244,6 +244,7 @@ void CImageButton::PaintBuiltInFace(QPainter& painter)
 {
     switch (m_buttonType) {
     case kFacesOwn:
+        PaintBuiltInArrow(painter);
         return;
     case kFacesClose:
         PaintBuiltInClose(painter);
@@ -280,6 +281,19 @@ void CImageButton::PaintBuiltInClose(QPainter& painter)
                                        -kBuiltInCloseInset);
     cross.paint(&painter, area, Qt::AlignCenter,
                 m_state == kButtonDisabled ? QIcon::Disabled : QIcon::Normal);
+}
+
+void CImageButton::PaintBuiltInArrow(QPainter& painter)
+{
+    if (m_builtInArrow == Qt::NoArrow)
+        return;
+    QStyleOption option;
+    option.initFrom(this);
+    option.state = StyleState();
+    style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+    style()->drawPrimitive(m_builtInArrow == Qt::UpArrow ? QStyle::PE_IndicatorArrowUp
+                                                         : QStyle::PE_IndicatorArrowDown,
+                           &option, &painter, this);
 }
 
 void CImageButton::PaintLabel(QPainter& painter)

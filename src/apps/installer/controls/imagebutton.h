@@ -48,6 +48,8 @@ public:
     bool SetParentBackgroundById(int imageId, bool ownPosition);
     void SetTextById(int textId);
     void SetTooltipText(const QString& text);
+    /// The arrow that a button of its own faces shows where the skin cannot give them.
+    void SetBuiltInArrow(Qt::ArrowType arrow) { m_builtInArrow = arrow; }
     void MoveCentreTo(int x, int y);
 
     virtual void SetState(int state);
@@ -95,6 +97,7 @@ protected:
 private:
     void PaintBuiltInPush(QPainter& painter);
     void PaintBuiltInClose(QPainter& painter);
+    void PaintBuiltInArrow(QPainter& painter);
     /// The button's text where the skin's icon cannot be had.
     void PaintLabel(QPainter& painter);
     bool IsIconMissing() const;
@@ -104,6 +107,7 @@ private:
     bool m_ownPosition = false;
     bool m_proxy = false;
     bool m_pressing = false;
+    Qt::ArrowType m_builtInArrow = Qt::NoArrow;
 };
 
 /// A check box of the package list: the parent ticks it when it reports a press.

@@ -78,11 +78,13 @@ void CInstallerScrollBar::ComputeGeometry()
     const int top = SkinImage(piece(0, 0)).height();
     const int bottom = SkinImage(piece(0, 2)).height();
     const int grip = SkinImage(piece(0, 3)).height();
-    if (SkinImage(kTrack).isNull() || m_page + int(m_range) <= 0)
+    if (m_page + int(m_range) <= 0)
         return;
     const double ratio = double(m_page) / double(m_page + int(m_range));
     m_thumbHeight = int(ratio * height());
-    const int smallest = top + bottom + grip;
+    // Without the skin's pieces the thumb is no shorter than it is wide.
+    const int pieces = top + bottom + grip;
+    const int smallest = pieces > 0 ? pieces : width();
     if (m_thumbHeight < smallest || m_thumbHeight > height())
         m_thumbHeight = smallest;
     PlaceThumb();
@@ -127,14 +129,17 @@ void CInstallerScrollBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QImage track = SkinImage(kTrack);
     if (track.isNull())
-        painter.fillRect(rect(), Qt::black);
+        painter.fillRect(rect(), palette().mid());
     else
         painter.drawImage(rect(), track);
     const QImage thumb = ComposeThumb(m_thumbState);
-    if (thumb.isNull())
-        painter.fillRect(ThumbRect(), Qt::white);
-    else
+    if (thumb.isNull()) {
+        painter.fillRect(ThumbRect(), palette().button());
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(ThumbRect().adjusted(0, 0, -1, -1));
+    } else {
         painter.drawImage(0, m_thumbY, thumb);
+    }
 }
 
 void CInstallerScrollBar::mousePressEvent(QMouseEvent* event)

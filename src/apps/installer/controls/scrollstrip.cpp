@@ -22,7 +22,9 @@ std::unique_ptr<CImageButton> MakeButton(CWindowBase* list, int id, int face)
     for (int state = kButtonDisabled; state <= kButtonFocused; ++state)
         button->SetStateFace(state, face);
     button->SetButtonType(kFacesOwn);
-    button->resize(SkinImage(face).size());
+    button->SetBuiltInArrow(face == kUpFace ? Qt::UpArrow : Qt::DownArrow);
+    const QImage picture = SkinImage(face);
+    button->resize(picture.isNull() ? QSize(CScrollStrip::kWidth, kBarTop) : picture.size());
     button->setFocusPolicy(Qt::NoFocus);
     button->SetAccState(kStateInvisible);
     return button;
