@@ -42,8 +42,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeView>
 
@@ -1275,4 +1277,20 @@ TEST(WizardPages, ASkinWithOnlyItsPageBackgroundStillShowsEveryButtonToPress)
     maintenance->Command(kCommandClose);
     EXPECT_TRUE(asked);
     ASSERT_TRUE(wizard.waitUntilClosed());
+}
+
+TEST(WizardPages, ALongLicenceOpensAtItsBeginning)
+{
+    QMap<QString, QByteArray> look = shippedLook();
+    look.insert("Installer/Eula/Licence_eng-us.rtf",
+                "{\\rtf1 " + QByteArray("A paragraph of the licence.\\par ").repeated(60) + "}");
+    const SetupProgram setup({package(1, "Main")}, {},
+                             "EULAFILEPREFIX=Licence_\nEULAFILEFORMAT=rtf\n", look);
+    Wizard wizard(setup, {"/SILENT=L", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Licence));
+    auto* const text = wizard.page<CLicencePage>(PageKind::Licence)->findChild<QTextBrowser*>();
+    ASSERT_TRUE(text);
+    support::processPendingEvents();
+    EXPECT_GT(text->verticalScrollBar()->maximum(), 0) << "the licence is long enough to scroll";
+    EXPECT_EQ(text->verticalScrollBar()->value(), 0);
 }

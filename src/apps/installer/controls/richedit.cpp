@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 namespace installer {
 
@@ -41,6 +42,8 @@ bool CInstallerRichEdit::LoadFile(const QString& path, bool isRtf)
         ReadRtf(bytes, *document);
     else
         ReadPlainText(bytes, *document);
+    // The reading leaves the cursor, and with it the view, at the text's end.
+    m_browser->moveCursor(QTextCursor::Start);
     GetAccessibleObject()->SetValue(QString());
     GetAccessibleObject()->SetName(document->toPlainText());
     return true;
