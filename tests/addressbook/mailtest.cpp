@@ -87,17 +87,7 @@ protected:
             *result = answer;
         else
             EXPECT_EQ(answer, 0);
-        stream->seek(0, platform::SeekOrigin::Start);
-        CvStream reader(stream.get());
-        std::vector<std::unique_ptr<CEntry>> entries;
-        for (;;) {
-            int read = 0;
-            std::unique_ptr<CEntry> entry = reader.ReadEntry(0, &read);
-            if (read != 0 || !entry)
-                break;
-            entries.push_back(std::move(entry));
-        }
-        return entries;
+        return support::entriesOf(stream.get());
     }
 
     std::int32_t writeMail(std::int16_t action, const QString& properties, QByteArray* reply)

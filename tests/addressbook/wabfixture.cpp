@@ -5,7 +5,6 @@
 
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/setup/wadrbsetup.h"
-#include "syncmodel/vobject/stream.h"
 
 #include "platform/resolver.h"
 #include "platform/resources/resourcemodule.h"
@@ -83,17 +82,7 @@ std::vector<std::unique_ptr<CEntry>> WabEngine::read(std::int16_t mode, const QS
         *result = answer;
     else
         EXPECT_EQ(answer, 0);
-    stream->seek(0, platform::SeekOrigin::Start);
-    CvStream reader(stream.get());
-    std::vector<std::unique_ptr<CEntry>> entries;
-    for (;;) {
-        int read = 0;
-        std::unique_ptr<CEntry> entry = reader.ReadEntry(0, &read);
-        if (read != 0 || !entry)
-            break;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+    return support::entriesOf(stream.get());
 }
 
 std::int32_t WabEngine::write(std::int16_t action, const QString& card, QByteArray* reply)

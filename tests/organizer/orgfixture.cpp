@@ -7,7 +7,6 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
-#include "syncmodel/vobject/stream.h"
 
 #include "platform/componentfactory.h"
 #include "platform/resolver.h"
@@ -161,17 +160,7 @@ std::vector<std::unique_ptr<CEntry>> OrgEngine::read(std::int16_t type, std::int
         *result = answer;
     else
         EXPECT_EQ(answer, 0);
-    stream->seek(0, platform::SeekOrigin::Start);
-    CvStream reader(stream.get());
-    std::vector<std::unique_ptr<CEntry>> entries;
-    for (;;) {
-        int read = 0;
-        std::unique_ptr<CEntry> entry = reader.ReadEntry(0, &read);
-        if (read != 0 || !entry)
-            break;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+    return support::entriesOf(stream.get());
 }
 
 std::int32_t OrgEngine::write(std::int16_t type, std::int16_t action, const QString& entry,

@@ -2,7 +2,6 @@
 
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
-#include "syncmodel/vobject/stream.h"
 
 #include "platform/storage/memorystream.h"
 
@@ -15,30 +14,10 @@ platform::ComponentPtr<phoneengine::CSynchApp> makeEngine()
     return platform::ComponentPtr<phoneengine::CSynchApp>(new phoneengine::CSynchApp);
 }
 
-std::vector<std::unique_ptr<CEntry>> entriesOf(platform::IStream* stream)
-{
-    stream->seek(0, platform::SeekOrigin::Start);
-    CvStream records(stream);
-    std::vector<std::unique_ptr<CEntry>> entries;
-    for (;;) {
-        int result = 0;
-        auto entry = records.ReadEntry(0, &result);
-        if (result != 0 || !entry)
-            break;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
-}
-
 QString valueOf(const CEntry& entry, const QString& name)
 {
     const CvProperty* property = phoneengine::FindProperty(entry, name);
     return property ? property->GetValue() : QString();
-}
-
-QString uidOf(const CEntry& entry)
-{
-    return entry.GetUid() ? entry.GetUid()->GetValue() : QString();
 }
 
 std::unique_ptr<CEntry> entryWith(std::int32_t kind,

@@ -29,11 +29,11 @@ using LimitsFill = std::function<void(syncmodel::CKavrelSetup& limits)>;
 
 /// A new engine object of this library, not through its ProgID.
 platform::ComponentPtr<phoneengine::CSynchApp> makeEngine();
-/// The entries of a stream, in order.
-std::vector<std::unique_ptr<syncmodel::CEntry>> entriesOf(platform::IStream* stream);
+using support::entriesOf;
+using support::uidOf;
+
 /// The value of the entry's property, empty when it has none.
 QString valueOf(const syncmodel::CEntry& entry, const QString& name);
-QString uidOf(const syncmodel::CEntry& entry);
 /// An entry of the kind with the properties, in order; a name may carry its parameters after a
 /// ";", as in "TEL;WORK".
 std::unique_ptr<syncmodel::CEntry>

@@ -39,27 +39,6 @@ std::int32_t callExport(const QString& library, const char* name)
     return function ? function() : -1;
 }
 
-/// The entries of a record stream, read from its start.
-std::vector<Entry> entriesOf(IStream* stream)
-{
-    stream->seek(0, SeekOrigin::Start);
-    CvStream reader(stream);
-    std::vector<Entry> entries;
-    for (;;) {
-        int result = 0;
-        Entry entry = reader.ReadEntry(0, &result);
-        if (result != 0 || !entry)
-            break;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
-}
-
-QString uidOf(const CEntry& entry)
-{
-    return entry.GetUid() ? entry.GetUid()->GetValue() : QString();
-}
-
 bool holdsUid(IStream* stream, const QString& uid)
 {
     for (const Entry& entry : entriesOf(stream)) {
@@ -78,6 +57,26 @@ QString keyIn(IStream* stream, int node, int type)
 }
 
 } // namespace
+
+std::vector<std::unique_ptr<CEntry>> entriesOf(IStream* stream)
+{
+    stream->seek(0, SeekOrigin::Start);
+    CvStream reader(stream);
+    std::vector<std::unique_ptr<CEntry>> entries;
+    for (;;) {
+        int result = 0;
+        std::unique_ptr<CEntry> entry = reader.ReadEntry(0, &result);
+        if (result != 0 || !entry)
+            break;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+QString uidOf(const CEntry& entry)
+{
+    return entry.GetUid() ? entry.GetUid()->GetValue() : QString();
+}
 
 QString engineProgId(const EngineUnderTest& engine)
 {

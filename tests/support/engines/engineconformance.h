@@ -4,6 +4,7 @@
 // ProgID as the synchronizer drives it, with a recording progress sink.
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/entry.h"
 
 #include "platform/component.h"
 #include "platform/storage/stream.h"
@@ -13,6 +14,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ISynchAppU;
 
@@ -55,6 +58,10 @@ platform::ComponentPtr<platform::IStream> mainSettingsStream(const EngineUnderTe
                                                              const QString& nodeZeroKey);
 platform::ComponentPtr<platform::IStream> streamOf(const QByteArray& bytes);
 QByteArray bytesOf(platform::IStream* stream);
+/// The entries of a record stream, read from its start, in order.
+std::vector<std::unique_ptr<syncmodel::CEntry>> entriesOf(platform::IStream* stream);
+/// The entry's UID; empty when it has none.
+QString uidOf(const syncmodel::CEntry& entry);
 /// The bytes of one engine's settings as the synchronizer keeps them for its node.
 QByteArray setupBytes(syncmodel::CBaseSetup& setup);
 
