@@ -128,6 +128,26 @@ void allowStatistics()
                                          u"PermanentSelection"_qs, u"Yes"_qs);
 }
 
+/// Web update on, with its list, applications.xml, at the server's "lists/" and, with
+/// `packages`, its packages at the server's "packages/".
+void useUpdateServer(const support::HttpsServer& server, bool packages = false)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    const QString updateKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
+    machine.setString(updateKey, u"WebUpdateEnabled"_qs, u"1"_qs);
+    machine.setString(updateKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
+    machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
+    if (packages)
+        machine.setString(updateKey, u"WebDownload_eng"_qs, server.url(u"packages/"_qs).toString());
+}
+
+/// The user has answered the statistics question, which a check for updates asks otherwise.
+void declineStatistics()
+{
+    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
+                                         u"PermanentSelection"_qs, u"No"_qs);
+}
+
 QString eventsFile()
 {
     return platform::knownFolder(platform::Folder::AppData) + u"/Pormica/events.json"_qs;
@@ -472,11 +492,7 @@ TEST_F(HarvaneProgram, TheUpdaterOpensItsDownloadPageUntilInstalledThenStartsWit
     server.serve(u"lists/applications.xml"_qs,
                  "<L><Component ComponentName=\"Kavrel Wexholt\" eng=\"" + page.toUtf8()
                      + "\" others=\"https://127.0.0.1:1/others\"/></L>");
-    const platform::Registry machine = platform::Registry::machine();
-    const QString updateKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
-    machine.setString(updateKey, u"WebUpdateEnabled"_qs, u"1"_qs);
-    machine.setString(updateKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
-    machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
+    useUpdateServer(server);
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
 
@@ -489,6 +505,7 @@ TEST_F(HarvaneProgram, TheUpdaterOpensItsDownloadPageUntilInstalledThenStartsWit
         platform::knownFolder(platform::Folder::ProgramFiles) + u"/Wexholt/Wexholt.exe"_qs,
         "#!/bin/sh\necho \"$@\" >> '" + marker.toUtf8() + "'\n");
     QFile::setPermissions(updater, QFile::permissions(updater) | QFile::ExeOwner);
+    const platform::Registry machine = platform::Registry::machine();
     const QString updaterKey = u"Software\\Kavrel\\Kavrel Wexholt"_qs;
     machine.setString(updaterKey, u"AppPath"_qs, updater);
     machine.setString(updaterKey, u"CmdLine"_qs, u"-check"_qs);
@@ -606,16 +623,10 @@ TEST_F(HarvaneProgram, CheckForUpdatesFetchesTheServersListAndSaysWhenItCannot)
 {
     support::HttpsServer server;
     server.trust();
-    const platform::Registry machine = platform::Registry::machine();
-    const QString updateKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
-    machine.setString(updateKey, u"WebUpdateEnabled"_qs, u"1"_qs);
-    machine.setString(updateKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
-    machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
+    useUpdateServer(server);
     const QString copy =
         platform::knownFolder(platform::Folder::Temporary) + u"/applications.xml"_qs;
-    // The user has answered the statistics question, which a manual check would ask otherwise.
-    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
-                                         u"PermanentSelection"_qs, u"No"_qs);
+    declineStatistics();
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
 
@@ -661,14 +672,8 @@ TEST_F(HarvaneProgram, ANewerSuiteOnTheServerIsOfferedAndItsPackageRunsOnce)
                  "FileName=\"Setup\" FileExtension=\"sh\" PackageSize=\"1 MB\" "
                  "Description=\"Faster.\" SHA256_eng=\""
                      + sha + "\"/></L>");
-    const platform::Registry machine = platform::Registry::machine();
-    const QString updateKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
-    machine.setString(updateKey, u"WebUpdateEnabled"_qs, u"1"_qs);
-    machine.setString(updateKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
-    machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
-    machine.setString(updateKey, u"WebDownload_eng"_qs, server.url(u"packages/"_qs).toString());
-    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
-                                         u"PermanentSelection"_qs, u"No"_qs);
+    useUpdateServer(server, true);
+    declineStatistics();
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
 
@@ -702,15 +707,10 @@ TEST_F(HarvaneProgram, APatchIsToldInTheStatusPaneAndByABalloonWhoseClickOffersI
                  "XP\" ComponentVersion=\"9.0\" FileName=\"patch\" FileExtension=\"sh\" "
                  "SHA256=\""
                      + sha + "\"/></L>");
-    const platform::Registry machine = platform::Registry::machine();
-    machine.setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs, u"5.1.2600 Service Pack 3"_qs);
-    const QString updateKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
-    machine.setString(updateKey, u"WebUpdateEnabled"_qs, u"1"_qs);
-    machine.setString(updateKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
-    machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
-    machine.setString(updateKey, u"WebDownload_eng"_qs, server.url(u"packages/"_qs).toString());
-    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
-                                         u"PermanentSelection"_qs, u"No"_qs);
+    platform::Registry::machine().setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs,
+                                            u"5.1.2600 Service Pack 3"_qs);
+    useUpdateServer(server, true);
+    declineStatistics();
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
 
@@ -737,7 +737,8 @@ TEST_F(HarvaneProgram, APatchIsToldInTheStatusPaneAndByABalloonWhoseClickOffersI
     support::saveScreen(u"harvane-update-patch-offered"_qs);
     ASSERT_TRUE(clickUpdate(dialog));
     EXPECT_TRUE(waitUntil([&] { return support::readFile(marker) == "patched\n"; }));
-    machine.setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs, u"6.1.7601 Service Pack 1"_qs);
+    platform::Registry::machine().setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs,
+                                            u"6.1.7601 Service Pack 1"_qs);
 }
 
 TEST_F(HarvaneProgram, ExitTellsHowToStartAgainUntilTheUserDeclinesIt)
