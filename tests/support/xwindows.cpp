@@ -189,6 +189,14 @@ bool typeText(const QString& window, const QString& text)
            && run("xdotool", {"type", "--delay", "20", text}).exitCode == 0;
 }
 
+bool clickInWindow(const QString& window, QPoint at)
+{
+    return run("xdotool", {"mousemove", "--window", window, QString::number(at.x()),
+                           QString::number(at.y()), "click", "1"})
+               .exitCode
+           == 0;
+}
+
 QImage grabScreen()
 {
     // Tests run side by side, each on its own display: each grabs into a file of its own.

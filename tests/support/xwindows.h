@@ -2,6 +2,7 @@
 
 #include "support/wait.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QStringList>
 
@@ -64,6 +65,10 @@ QRect windowGeometry(const QString& window);
 
 /// Types the text where that window has its focus.
 [[nodiscard]] bool typeText(const QString& window, const QString& text);
+
+/// Clicks the left button at `at`, counted from the window's top left, where a user's pointer
+/// would. Whether xdotool could.
+[[nodiscard]] bool clickInWindow(const QString& window, QPoint at);
 
 /// What the test's screen shows now; a null image when it could not be grabbed.
 QImage grabScreen();

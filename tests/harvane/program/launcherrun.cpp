@@ -77,18 +77,17 @@ constexpr int kPhoneColumn = 156;
 
 } // namespace
 
-QStringList gridCell(int index, int windowWidth)
+QPoint gridCell(int index, int windowWidth)
 {
     const int columns = (windowWidth - 2 - kPhoneColumn) / kCell;
-    return {QString::number(1 + kPhoneColumn + (index % columns) * kCell + kCell / 2),
-            QString::number(kGridTop + (index / columns) * kCell + kCell / 2)};
+    return {1 + kPhoneColumn + (index % columns) * kCell + kCell / 2,
+            kGridTop + (index / columns) * kCell + kCell / 2};
 }
 
 bool gridCellShowsPicture(const QString& window, int index)
 {
     const QRect place = support::windowGeometry(window);
-    const QStringList cell = gridCell(index, place.width());
-    const QPoint middle = place.topLeft() + QPoint(cell.at(0).toInt(), cell.at(1).toInt());
+    const QPoint middle = place.topLeft() + gridCell(index, place.width());
     const QImage screen = support::grabScreen();
     if (!screen.rect().contains(middle))
         return false;
@@ -110,11 +109,7 @@ bool clickGridItem(const QString& window, int index)
 {
     if (!support::waitUntil([&] { return gridCellShowsPicture(window, index); }))
         return false;
-    const QStringList cell = gridCell(index, support::windowGeometry(window).width());
-    return support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, cell.at(0),
-                                        cell.at(1), u"click"_qs, u"1"_qs})
-               .exitCode
-           == 0;
+    return support::clickInWindow(window, gridCell(index, support::windowGeometry(window).width()));
 }
 
 bool clickAnswer(const QString& balloon)
@@ -122,12 +117,8 @@ bool clickAnswer(const QString& balloon)
     // From the balloon's left and from its bottom.
     const QPoint answerButton(170, 60);
     const QRect place = support::windowGeometry(balloon);
-    return support::run(u"xdotool"_qs,
-                        {u"mousemove"_qs, u"--window"_qs, balloon,
-                         QString::number(answerButton.x()),
-                         QString::number(place.height() - answerButton.y()), u"click"_qs, u"1"_qs})
-               .exitCode
-           == 0;
+    return support::clickInWindow(balloon,
+                                  QPoint(answerButton.x(), place.height() - answerButton.y()));
 }
 
 QStringList otherWindowsOf(qint64 launcher, const QStringList& known)

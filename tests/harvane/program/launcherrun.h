@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -45,9 +46,9 @@ QString selectedPhone();
 /// The process that shows the window.
 qint64 launcherId(const QString& window);
 
-/// The middle of the grid's cell at `index`, in the main window, with the cells of its width:
-/// x and y as xdotool takes them.
-QStringList gridCell(int index, int windowWidth);
+/// The middle of the grid's cell at `index`, from the main window's top left, with the cells
+/// of its width.
+QPoint gridCell(int index, int windowWidth);
 
 /// Whether the main window's grid shows an item's picture in the cell at `index`. The window
 /// shows before the grid has found its programs, with empty cells that a click passes through.

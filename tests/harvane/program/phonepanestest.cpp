@@ -142,14 +142,7 @@ protected:
         : LauncherRun(u"harvane-phone-panes"_qs)
     {}
 
-    [[nodiscard]] bool click(QPoint at) const
-    {
-        return support::run(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, m_window, QString::number(at.x()),
-                             QString::number(at.y()), u"click"_qs, u"1"_qs})
-                   .exitCode
-               == 0;
-    }
+    [[nodiscard]] bool click(QPoint at) const { return support::clickInWindow(m_window, at); }
 
     /// Starts the launcher and waits until it has selected `phone` and written its folders, where
     /// dropped files go.
@@ -314,12 +307,8 @@ TEST_F(PhonePanes, TheTrayIconIsIgnoredWhileSupportIsInstalledBehindTheBusyBox)
     const QString question = support::waitForAnotherWindow(kTitle, {m_window});
     ASSERT_FALSE(question.isEmpty()) << "the outdated support was not told";
     const QRect place = support::windowGeometry(question);
-    ASSERT_EQ(support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, question,
-                                           QString::number(place.width() - kFirstButtonFromRight),
-                                           QString::number(place.height() - kButtonFromBottom),
-                                           u"click"_qs, u"1"_qs})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(support::clickInWindow(question, QPoint(place.width() - kFirstButtonFromRight,
+                                                        place.height() - kButtonFromBottom)));
     ASSERT_TRUE(support::waitUntilGone(question));
     const QString busy = support::waitForAnotherWindow(kTitle, {m_window, question});
     ASSERT_FALSE(busy.isEmpty()) << "no busy box";
@@ -369,12 +358,7 @@ TEST_F(PhonePanes, TheSettingsHaveAPageForAPhoneThatWasThereAtStart)
 
     // OK stores the display choices of each phone from its page.
     const QRect place = support::windowGeometry(dialog);
-    ASSERT_EQ(
-        support::run(u"xdotool"_qs,
-                     {u"mousemove"_qs, u"--window"_qs, dialog, QString::number(place.width() - 99),
-                      QString::number(place.height() - 26), u"click"_qs, u"1"_qs})
-            .exitCode,
-        0);
+    ASSERT_TRUE(support::clickInWindow(dialog, QPoint(place.width() - 99, place.height() - 26)));
     ASSERT_TRUE(support::waitUntilGone(dialog));
     const QString settings =
         platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
@@ -444,12 +428,7 @@ TEST_F(PhonePanes, NewPhoneSoftwareIsAnnouncedOnceAndItsBalloonStartsTheUpdater)
     support::saveScreen(u"harvane-phone-software-balloon"_qs);
 
     const QRect place = support::windowGeometry(balloon);
-    ASSERT_EQ(
-        support::run(u"xdotool"_qs,
-                     {u"mousemove"_qs, u"--window"_qs, balloon, QString::number(place.width() / 2),
-                      QString::number(place.height() / 2), u"click"_qs, u"1"_qs})
-            .exitCode,
-        0);
+    ASSERT_TRUE(support::clickInWindow(balloon, QPoint(place.width() / 2, place.height() / 2)));
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(started); }));
     QFile::remove(started);
     QFile::remove(updater);
@@ -543,12 +522,7 @@ TEST_F(PhonePanes, ANewMessagesBalloonOpensTheMessageInPalisade)
     QThread::msleep(500);
     support::saveScreen(u"harvane-new-message-balloon"_qs);
     const QRect place = support::windowGeometry(balloon);
-    ASSERT_EQ(
-        support::run(u"xdotool"_qs,
-                     {u"mousemove"_qs, u"--window"_qs, balloon, QString::number(place.width() / 2),
-                      QString::number(place.height() / 2), u"click"_qs, u"1"_qs})
-            .exitCode,
-        0);
+    ASSERT_TRUE(support::clickInWindow(balloon, QPoint(place.width() / 2, place.height() / 2)));
 
     // The message's identifier travels as the hexadecimal of its bytes.
     const QByteArray uid = phone.dump("messages").at(0)["uid"].toString().toLatin1();

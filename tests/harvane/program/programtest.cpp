@@ -255,12 +255,8 @@ protected:
         constexpr int kFromRight = 97;
         constexpr int kFromBottom = 27;
         const QRect place = support::windowGeometry(dialog);
-        return support::run(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, dialog,
-                             QString::number(place.width() - kFromRight),
-                             QString::number(place.height() - kFromBottom), u"click"_qs, u"1"_qs})
-                   .exitCode
-               == 0;
+        return support::clickInWindow(
+            dialog, QPoint(place.width() - kFromRight, place.height() - kFromBottom));
     }
 
     [[nodiscard]] static bool ends(QProcess& program)
@@ -317,11 +313,7 @@ TEST_F(HarvaneProgram, ASecondStartBringsBackTheWindowFromTheTrayOrTheTaskbar)
 
     // The close button is the caption's rightmost one; it leaves the window in the tray.
     const QRect place = support::windowGeometry(window);
-    ASSERT_EQ(support::run(u"xdotool"_qs,
-                           {u"mousemove"_qs, u"--window"_qs, window,
-                            QString::number(place.width() - 30), u"10"_qs, u"click"_qs, u"1"_qs})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(support::clickInWindow(window, QPoint(place.width() - 30, 10)));
     ASSERT_TRUE(waitUntil([&] { return !support::isShown(window); }));
     EXPECT_TRUE(startAgain()) << "the window stayed in the tray";
 
@@ -591,11 +583,7 @@ TEST_F(HarvaneProgram, TheCloseButtonHidesTheWindowInTheTrayWhoseClickShowsItAga
     ASSERT_FALSE(icon.isEmpty());
     const QRect place = support::windowGeometry(window);
     // The close button is the caption's rightmost one.
-    ASSERT_EQ(support::run(u"xdotool"_qs,
-                           {u"mousemove"_qs, u"--window"_qs, window,
-                            QString::number(place.width() - 30), u"10"_qs, u"click"_qs, u"1"_qs})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(support::clickInWindow(window, QPoint(place.width() - 30, 10)));
     ASSERT_TRUE(waitUntil([&] { return !support::isShown(window); }));
     ASSERT_TRUE(support::TrayBar::click(icon));
     EXPECT_TRUE(waitUntil([&] { return support::isShown(window); }));
@@ -723,12 +711,7 @@ TEST_F(HarvaneProgram, APatchIsToldInTheStatusPaneAndByABalloonWhoseClickOffersI
     EXPECT_TRUE(support::readFile(marker).isEmpty()) << "a patch alone opens no dialog";
 
     const QRect place = support::windowGeometry(balloon);
-    ASSERT_EQ(
-        support::run(u"xdotool"_qs,
-                     {u"mousemove"_qs, u"--window"_qs, balloon, QString::number(place.width() / 2),
-                      QString::number(place.height() / 2), u"click"_qs, u"1"_qs})
-            .exitCode,
-        0);
+    ASSERT_TRUE(support::clickInWindow(balloon, QPoint(place.width() / 2, place.height() / 2)));
     QString dialog;
     ASSERT_TRUE(waitUntil([&] {
         dialog = otherWindow(window);
@@ -760,12 +743,8 @@ TEST_F(HarvaneProgram, ExitTellsHowToStartAgainUntilTheUserDeclinesIt)
     constexpr int kCheckBoxLeft = 25;
     constexpr int kCheckBoxFromBottom = 79;
     const QRect place = support::windowGeometry(hint);
-    ASSERT_EQ(
-        support::run(u"xdotool"_qs,
-                     {u"mousemove"_qs, u"--window"_qs, hint, QString::number(kCheckBoxLeft),
-                      QString::number(place.height() - kCheckBoxFromBottom), u"click"_qs, u"1"_qs})
-            .exitCode,
-        0);
+    ASSERT_TRUE(
+        support::clickInWindow(hint, QPoint(kCheckBoxLeft, place.height() - kCheckBoxFromBottom)));
     // The click took the focus; the next is OK.
     ASSERT_TRUE(support::pressKeys(hint, {u"Tab"_qs, u"space"_qs}));
     ASSERT_TRUE(ends(first));
