@@ -102,11 +102,7 @@ protected:
         const QRect area = support::windowGeometry(window);
         const int x = 33 + 39 * int(button);
         const int y = area.height() - 23;
-        return support::run(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, window, QString::number(x),
-                             QString::number(y), u"click"_qs, u"1"_qs})
-                   .exitCode
-               == 0;
+        return support::clickInWindow(window, QPoint(x, y));
     }
 
     /// A message box of the program, once it shows, answered with Return: Yes, or OK.

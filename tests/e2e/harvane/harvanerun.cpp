@@ -157,12 +157,8 @@ TEST_F(HarvaneRun, APhonePluggedInStartsItsContactsFromTheGridRingsAndGetsAMessa
 
     // The balloon's click opens that message, named by the hexadecimal of its identifier.
     const QRect place = support::windowGeometry(messageBalloon);
-    ASSERT_EQ(
-        support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, messageBalloon,
-                                     QString::number(place.width() / 2),
-                                     QString::number(place.height() / 2), u"click"_qs, u"1"_qs})
-            .exitCode,
-        0);
+    ASSERT_TRUE(
+        support::clickInWindow(messageBalloon, QPoint(place.width() / 2, place.height() / 2)));
     const QByteArray uid = received.at(0)["uid"].toString().toLatin1();
     const QString opened = palisadeStarted();
     EXPECT_TRUE(opened.endsWith(kMessagesView + u' ' + QString::fromLatin1(uid.toHex()) + u' '
