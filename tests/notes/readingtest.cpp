@@ -99,14 +99,6 @@ protected:
         api().NSFDbClose(mail);
     }
 
-    QJsonArray dump(const QString& database) const
-    {
-        const auto dumped =
-            support::run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + iniPath(), database});
-        EXPECT_EQ(dumped.exitCode, 0);
-        return QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray();
-    }
-
     QByteArray photo;
     notes::NOTEID photoPerson = 0;
 };
@@ -149,7 +141,7 @@ TEST_F(SeededReadTest, CardsReadByAnIndependentReaderMatchTheDump)
     ASSERT_EQ(parsed.exitCode, 0) << parsed.errors.constData() << text.constData();
     const QJsonArray found = QJsonDocument::fromJson(parsed.output).array();
     int persons = 0;
-    for (const QJsonValue& note : dump(u"names.nsf"_qs)) {
+    for (const QJsonValue& note : notesOf(u"names.nsf"_qs)) {
         if (itemValue(note, u"Form"_qs) != u"Person"_qs)
             continue;
         ++persons;
@@ -187,7 +179,7 @@ TEST_F(SeededReadTest, EveryCalendarTypeAndTheMailFileAreRead)
 
     ASSERT_EQ(readPass(kEml, 0), 0);
     QByteArray attached;
-    for (const QJsonValue& note : dump(u"mail.nsf"_qs)) {
+    for (const QJsonValue& note : notesOf(u"mail.nsf"_qs)) {
         const QJsonObject objects = note[u"objects"_qs].toObject();
         if (!objects.isEmpty())
             attached = QByteArray::fromBase64(objects.begin()->toString().toLatin1());

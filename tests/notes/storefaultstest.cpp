@@ -50,12 +50,8 @@ protected:
     /// The persons that `vnotes dump` finds in the address book.
     int persons() const
     {
-        const Finished dumped =
-            run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + iniPath(), u"names.nsf"_qs});
-        EXPECT_EQ(dumped.exitCode, 0) << dumped.errors.constData();
         int count = 0;
-        for (const QJsonValue note :
-             QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray()) {
+        for (const QJsonValue note : notesOf(u"names.nsf"_qs)) {
             for (const QJsonValue item : note[u"items"_qs].toArray())
                 count += item[u"name"_qs].toString().compare(u"Form"_qs, Qt::CaseInsensitive) == 0
                          && item[u"value"_qs].toString() == u"Person"_qs;

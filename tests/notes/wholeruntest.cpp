@@ -20,7 +20,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace notestest;
@@ -97,10 +96,7 @@ TEST_F(NotesWholeRun, ThePhonesEntriesReachTheDatabasesAndASecondRunWritesNothin
     const int appointments = formCountByPython(database(u"mail.nsf"_qs), u"Appointment"_qs)
                              + formCountByPython(database(u"mail.nsf"_qs), u"Task"_qs);
     EXPECT_GT(appointments, kEventCount / 4);
-    const Finished dumped =
-        run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + iniPath(), u"names.nsf"_qs});
-    ASSERT_EQ(dumped.exitCode, 0);
-    EXPECT_GE(QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray().size(), kContactCount);
+    ASSERT_GE(notesOf(u"names.nsf"_qs).size(), kContactCount);
 
     const QByteArray before = folderDigest(dataFolder());
     const QByteArray phoneBefore = phoneDump();
@@ -238,11 +234,8 @@ TEST_F(NotesWholeRun, APhoneSeriesThatNotesCannotRepeatGoesAsItsFirstOccurrenceN
               std::string::npos)
         << warned;
     // Notes has the first occurrence alone, and the phone keeps its series.
-    const Finished dumped =
-        run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + iniPath(), u"mail.nsf"_qs});
-    ASSERT_EQ(dumped.exitCode, 0);
     int found = 0;
-    for (const QJsonValue note : QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray()) {
+    for (const QJsonValue note : notesOf(u"mail.nsf"_qs)) {
         QJsonObject items;
         for (const QJsonValue item : note[u"items"_qs].toArray())
             items[item[u"name"_qs].toString()] = item[u"value"_qs];
