@@ -9,9 +9,9 @@
 // The later rounds begin afresh, as after a lost anchor, so that a kill falls into the matching
 // of every entry with its copy; those rounds delete nothing, since a run afresh deletes nothing.
 // After every task both sides are read by their own tools, the phone by its dump and the PC's
-// files by python3-vobject: no entry lost, none doubled, no edit reverted and no value that no user
-// gave; after a task that ran to its end, both hold every entry once, as its user last left it;
-// at the end, a task without changes changes nothing. The moments and the entries edited come
+// cards by python3-vobject: no entry lost, none doubled, no edit reverted and no value that no
+// user gave; after a task that ran to its end, both hold every entry once, as its user last left
+// it; at the end, a task without changes changes nothing. The moments and the entries edited come
 // from a seed that is printed; SYNC_KILL_SEED repeats a run's choices. Without kills, a run and a
 // slow run after the users' edits carry every edit.
 
@@ -38,6 +38,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,11 +81,15 @@ constexpr int kFirstLatestKillMilliseconds = 8000;
 constexpr int kTaskMilliseconds = 300'000;
 
 /// Prints, as JSON, [name, value] for each card ("given family" and its numbers) and each event
-/// (its summary and start in UTC) of a folder's files, as python3-vobject reads them.
+/// (its summary and start in UTC) of a folder's cards, as python3-vobject reads them. The store's
+/// cards are its ".vcf" files: a task killed while it saved a card may leave the new card beside
+/// the card's file, under a name of its own, and that is no card of the store.
 const QString kReadFiles = uR"(
 import datetime, json, os, sys, vobject
 entries = []
 for name in os.listdir(sys.argv[1]):
+    if not name.endswith('.vcf'):
+        continue
     entry = vobject.readOne(open(os.path.join(sys.argv[1], name), encoding='utf-8').read())
     if entry.name == 'VCARD':
         entries.append([(entry.n.value.given + ' ' + entry.n.value.family).strip(),
@@ -536,9 +541,12 @@ protected:
             }));
     }
 
-    QProcess* startTask(const QStringList& options = {}) const
+    QProcess* startTask(
+        const QStringList& options = {},
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
     {
         auto* task = new QProcess;
+        task->setProcessEnvironment(environment);
         task->setProgram(QCoreApplication::applicationDirPath() + u"/sml_task_run"_qs);
         task->setArguments(QStringList{m_profile, m_phone.serial()} + options);
         task->setProcessChannelMode(QProcess::MergedChannels);
@@ -568,7 +576,23 @@ protected:
     /// before the PC has taken them in.
     void taskKilledTakingAnswers() const
     {
-        std::unique_ptr<QProcess> task(startTask({u"--killed-taking-answers"_qs}));
+        expectKilled(startTask({u"--killed-taking-answers"_qs}));
+    }
+
+    /// A task killed while the PC's store saves the card of that name, once the new card is
+    /// written beside the card's file and before it takes the file's place.
+    void taskKilledSavingTheCardOf(const QString& name) const
+    {
+        const QString file = pcFilesByName()[name];
+        ASSERT_FALSE(file.isEmpty()) << name.toStdString();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"SYNCH_TEST_KILLED_SAVING"_qs, QFileInfo(file).completeBaseName());
+        expectKilled(startTask({}, environment));
+    }
+
+    static void expectKilled(QProcess* started)
+    {
+        std::unique_ptr<QProcess> task(started);
         EXPECT_TRUE(task->waitForFinished(kTaskMilliseconds));
         EXPECT_EQ(task->exitStatus(), QProcess::CrashExit)
             << "not killed: " << task->readAll().constData();
@@ -735,12 +759,12 @@ protected:
         }
     }
 
-    /// Every file of the PC's folders with its bytes.
+    /// Every card of the PC's folders with its bytes.
     std::map<QString, QByteArray> pcFiles() const
     {
         std::map<QString, QByteArray> files;
         for (const QString& folder : {m_pcContacts, m_pcEvents}) {
-            for (const QString& name : QDir(folder).entryList(QDir::Files))
+            for (const QString& name : QDir(folder).entryList({u"*.vcf"_qs}, QDir::Files))
                 files[folder + u'/' + name] = support::readFile(folder + u'/' + name);
         }
         return files;
@@ -830,7 +854,7 @@ protected:
 
     /// The phone's user gives the contacts and events of number `n` of both sides new numbers
     /// and times.
-    void editOnPhoneOnly(int round, int n)
+    RoundEdits editOnPhoneOnly(int round, int n)
     {
         RoundEdits edits;
         for (const Side origin : {kPhone, kPc}) {
@@ -838,6 +862,7 @@ protected:
             expectChange(edits, kPhone, eventName(origin, n), isoTime(changedStart(round, n)));
         }
         editOnPhone(round, {n}, {});
+        return edits;
     }
 };
 
@@ -853,6 +878,21 @@ TEST_F(KilledTakingAnswers, WhatThePhoneGotAndItsUserThenChangedStaysOneEntryInA
 {
     editOnPhoneOnly(1, addedAndKilledTakingAnswers());
     loseTheAnchors();
+    taskToItsEnd();
+    expectEveryEntryOnceOnBothSides();
+    expectAnUnchangedTaskToChangeNothing();
+}
+
+TEST_F(KilledTakingAnswers, APhonesChangeThatThePcWasSavingInARunAfreshIsOneEntryOnBothSides)
+{
+    taskToItsEnd();
+    // Numbers of the first round are those that the entries began with.
+    const RoundEdits edits = editOnPhoneOnly(2, 3);
+    loseTheAnchors();
+    const RoundOfSide phoneRound = roundOf(kPhone, phoneEntries(), edits);
+    const RoundOfSide pcRound = roundOf(kPc, pcEntries(), edits);
+    taskKilledSavingTheCardOf(phoneName(3));
+    expectNothingLostDoubledOrReverted(phoneRound, pcRound, edits);
     taskToItsEnd();
     expectEveryEntryOnceOnBothSides();
     expectAnUnchangedTaskToChangeNothing();

@@ -10,13 +10,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUuid>
 
 #include <algorithm>
+#include <csignal>
 
 using namespace synchtest;
 
 namespace {
+
+/// Set to a card's UID, the process is killed while it saves that card.
+constexpr char kKilledSaving[] = "SYNCH_TEST_KILLED_SAVING";
 
 std::map<QString, EngineScript>& scripts()
 {
@@ -169,11 +174,32 @@ private:
 
     void saveCard(const QString& uid, const QStringList& lines, int type) const
     {
-        QSaveFile file(QDir(m_folder).filePath(uid + u".vcf"_qs));
+        const QString path = QDir(m_folder).filePath(uid + u".vcf"_qs);
+        const QByteArray text = card(uid, lines, type, false);
+        if (const QString killed = qEnvironmentVariable(kKilledSaving);
+            !killed.isEmpty() && killed == uid)
+            killedSaving(path, text);
+        QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(card(uid, lines, type, false));
+            file.write(text);
             file.commit();
         }
+    }
+
+    /// The process ends as one killed inside QSaveFile's commit does: the new card is whole in a
+    /// file of its own beside the card's file, named after it with six characters more, and has
+    /// not taken its place.
+    [[noreturn]] static void killedSaving(const QString& path, const QByteArray& text)
+    {
+        QTemporaryFile twin(path + u".XXXXXX"_qs);
+        twin.setAutoRemove(false);
+        // Its name makes the file, which until then may have none.
+        if (twin.open() && !twin.fileName().isEmpty()) {
+            twin.write(text);
+            twin.flush();
+        }
+        std::raise(SIGKILL);
+        std::abort();
     }
 
     static bool isContact(int type) { return type == 4; }
