@@ -196,6 +196,35 @@ TEST_F(Partnership, AFinishThatCannotSavePutsTheOldSettingsBack)
     EXPECT_EQ(contentsOf(m_config.SettingsFilePath()), before);
 }
 
+TEST_F(Partnership, ThePhonesIdsKeptBesideAPartnershipGoWithItAndStayWithOneThatIsPutBack)
+{
+    makePartnership();
+    const QString kept = m_config.SettingsFilePath() + u".pairs"_qs;
+    const auto keepPairs = [&] {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"Contacts":{"anchors":[""],"pairs":{"./1":"4711"}}})");
+    };
+
+    keepPairs();
+    EXPECT_EQ(open(true), 1);
+    m_pages.answer = 2;
+    EXPECT_EQ(m_config.RunWizard(nullptr), 1);
+    EXPECT_TRUE(QFileInfo::exists(kept)) << "the partnership that was put back keeps its ids";
+
+    m_config.Close();
+    EXPECT_EQ(open(true), 1);
+    m_pages.answer = kWizardFinish;
+    EXPECT_EQ(m_config.RunWizard(nullptr), 0) << m_config.LastError();
+    EXPECT_FALSE(QFileInfo::exists(kept)) << "a partnership made afresh takes no ids of the old";
+
+    m_config.Close();
+    keepPairs();
+    ASSERT_TRUE(QFile::remove(m_config.SettingsFilePath()));
+    EXPECT_EQ(open(), 1);
+    EXPECT_FALSE(QFileInfo::exists(kept)) << "the ids of a settings file that is gone go too";
+}
+
 TEST_F(Partnership, ASerialNumberNamesOneFolderInsideTheDataFolder)
 {
     m_device.serialNumber = u"../x"_qs;

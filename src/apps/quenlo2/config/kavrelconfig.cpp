@@ -13,6 +13,7 @@
 #include "platform/messages/windowmessages.h"
 #include "platform/resolver.h"
 #include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/text/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -174,8 +175,11 @@ HRESULT CKavrelConfig::openDefault(bool reset)
         if (QFile::copy(backupPath(), m_settingsFilePath))
             QFile::remove(backupPath());
     }
-    if (!QFileInfo(m_settingsFilePath).isFile())
+    if (!QFileInfo(m_settingsFilePath).isFile()) {
+        // What is kept beside a settings file that is gone belonged to that partnership.
+        removeKeptPairs();
         return 1;
+    }
     if (reset) {
         ReleaseSynchroniser();
         const HRESULT result = BackUpSettings();
@@ -222,15 +226,25 @@ HRESULT CKavrelConfig::BackUpSettings()
 }
 
 /// Puts the backup of a reset partnership back over whatever the wizard left; without a backup
-/// the wizard's file is removed. The backup stays when it could not be put back.
+/// the wizard's file is removed, and with it what was kept beside it. The backup stays when it
+/// could not be put back.
 void CKavrelConfig::restoreBackup()
 {
     ReleaseSynchroniser();
     const QString backup = backupPath();
     if (QFileInfo::exists(m_settingsFilePath) && !QFile::remove(m_settingsFilePath))
         m_lastError = kSetupNotSaved;
-    if (QFileInfo::exists(backup) && QFile::copy(backup, m_settingsFilePath))
+    if (!QFileInfo::exists(backup))
+        removeKeptPairs();
+    else if (QFile::copy(backup, m_settingsFilePath))
         QFile::remove(backup);
+}
+
+/// The phone's ids that the SyncML server keeps beside the settings file name records of the
+/// partnership that wrote them; a partnership made afresh at the same path must not take them.
+void CKavrelConfig::removeKeptPairs()
+{
+    QFile::remove(syncmodel::KeptPairsPathOf(m_settingsFilePath));
 }
 
 HRESULT CKavrelConfig::Close()

@@ -28,7 +28,8 @@ std::uint32_t ProgramConfigVersion();
 ///
 /// A partnership reset for a new wizard keeps a copy of its settings file with the extension
 /// ".BAK" until the wizard ends: a cancelled or failed wizard puts it back, so that no
-/// partnership is lost. User-interface thread only.
+/// partnership is lost; a finished one, or a settings file found gone, removes the files that
+/// the old partnership kept beside it. User-interface thread only.
 class CKavrelConfig : public QObject, public CConfiguration
 {
 public:
@@ -106,6 +107,7 @@ private:
 
     HRESULT openDefault(bool reset);
     void restoreBackup();
+    void removeKeptPairs();
     HRESULT finishWizard(IPartnershipSheet& sheet);
     HRESULT loadRecord(syncmodel::CBaseSetup* record, std::int16_t stream);
     HRESULT saveRecord(syncmodel::CBaseSetup* record, std::int16_t stream);

@@ -111,10 +111,12 @@ HRESULT CKavrelConfig::RunWizard(QWidget* owner)
             result = 1;
         } else if (answer == kWizardFinish) {
             result = finishWizard(*sheet);
-            if (failed(result))
+            if (failed(result)) {
                 restoreBackup();
-            else
+            } else {
                 QFile::remove(backupPath());
+                removeKeptPairs();
+            }
         } else {
             m_lastError = kWizardNotFinished;
             restoreBackup();

@@ -43,4 +43,9 @@ int CreateDirectoryPath(const QString& base, const QString& relative)
     return 0;
 }
 
+QString KeptPairsPathOf(const QString& settingsPath)
+{
+    return settingsPath + u".pairs"_qs;
+}
+
 } // namespace syncmodel
