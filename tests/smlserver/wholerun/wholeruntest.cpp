@@ -16,6 +16,7 @@
 #include "syncmodel/setup/synchsetup.h"
 
 #include "phone/api/contacts.h"
+#include "support/files.h"
 #include "support/phone/phoneedits.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
@@ -27,6 +28,7 @@
 #include "platform/storage/storageerror.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -945,6 +947,56 @@ TEST_P(WholeRun, AnEntryThatThePhoneRefusesIsNamedAndGoesInTheNextRunThatItTakes
         EXPECT_EQ(phoneNumbers(), both);
         EXPECT_EQ(pcNames(), phoneNames());
     }
+}
+
+TEST_P(WholeRun, AFileOfKeptIdsThatCannotBeReadIsAWarningThatNamesItAndGoesAfterAGoodRun)
+{
+    m_phone.seed(2);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    const QString kept = m_profile + u".pairs"_qs;
+    support::writeFile(kept, "\x01\x02 not what the server writes");
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+
+    const QString named = u"Phone's ids of a synchronisation cut short: "_qs
+                          + QFileInfo(kept).fileName()
+                          + u" could not be read: the file is damaged. It holds the phone's ids"_qs;
+    const QStringList warnings = warningsOf(*m_sink.get());
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(named)) << warnings[0].toStdString();
+    EXPECT_EQ(pcNames(), phoneNames());
+    EXPECT_EQ(phoneNames().size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(kept)) << "the run ended well: what the file held can no "
+                                             "longer help";
+
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_TRUE(warningsOf(*m_sink.get()).isEmpty());
+}
+
+TEST_P(WholeRun, IdsKeptForAnEarlierPartnershipAtTheSamePlaceAreDroppedWithALogLine)
+{
+    // The phone's ids of a session of another profile, cut short after its Map: its anchor
+    // was one that this profile never held.
+    m_phone.seed(1);
+    ASSERT_EQ(run().results, kSucceeded);
+    const QString kept = m_profile + u".pairs"_qs;
+    support::writeFile(kept, R"({"./Contacts":{"anchors":["19990101T000000Z"],)"
+                             R"("pairs":{"./1":"9000","./2":"9001"}}})");
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+
+    const bool named = std::ranges::any_of(m_sink->log, [&](const support::LogRecord& record) {
+        return record.type == kLogInf
+               && record.text
+                      == QFileInfo(kept).fileName()
+                             + u" held the phone's ids of 2 records of the phone's ./Contacts "
+                               u"for an earlier partnership with this phone; they were "
+                               u"dropped."_qs;
+    });
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(warningsOf(*m_sink.get()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,

@@ -297,6 +297,18 @@ private:
     void processFolderItem(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
                            CSMLSyncSession& session);
     void processMap(syncmodel::CXMLObject& map);
+
+    // The phone's identifiers kept beside the profile.
+    /// The server anchor that the profile holds for the phone's database; empty without one.
+    QString storedServerAnchorOf(const QString& clientURI) const;
+    /// Names a file that could not be read and drops the pairs of another partnership.
+    void checkKeptPairs();
+    void reportUnreadPairs(const CKeptIdentifierPairs& kept);
+    /// False when the pairs could not be kept, and the Map is then refused.
+    bool keepMapPairs(const CSMLSyncSession& session,
+                      const std::vector<CKeptIdentifierPairs::Pair>& pairs);
+    void carryKeptPairs();
+    void forgetSavedPairs();
     void processMove(syncml::CSMLMoveObject& move, CSMLSyncSession* session);
     bool startSync(syncml::CSMLSyncObject& sync, CSMLSyncSession*& current);
     void checkAbandonedChunk(syncmodel::CXMLObject& element, bool& refuseNext);
@@ -316,7 +328,6 @@ private:
     void applyMapItems(CSMLSyncSession& session);
     /// Once the synchronizer's run has ended well, its shadow holds every identifier pair that
     /// it was given: they are no longer kept beside the settings file.
-    void forgetSavedPairs();
     void writeBackSettings();
     void writeBackStore(CSMLSyncSession& session);
     /// Whether the store keeps its anchors at the session's end, as at a cancel.

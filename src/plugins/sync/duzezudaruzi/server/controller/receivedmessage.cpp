@@ -334,6 +334,7 @@ void CSMLController::readProfile()
     m_pEngineSession->m_SynchSetup.Load(mainStream);
     m_pEngineSession->m_SyncMLSetup.Load(syncmlStream);
 
+    checkKeptPairs();
     configureStores();
     bindClientDataStores();
     takeProfileCredentials();

@@ -125,17 +125,6 @@ void CSMLController::completeSession()
     SetState(CONTROLLER_INACTIVE);
 }
 
-void CSMLController::forgetSavedPairs()
-{
-    CSMLEngineSession* engine = m_pEngineSession.get();
-    const bool endedWell = engine && engine->m_wSynchState == kSynchReturned
-                           && !engine->m_bSynchFailed && engine->m_hrSynchResult >= 0;
-    if (!endedWell || !engine->m_pKeptPairs || !engine->GetSyncSessions())
-        return;
-    for (const auto& session : *engine->GetSyncSessions())
-        engine->m_pKeptPairs->Forget(session->m_strClientURI, session->m_PairsHandedOver);
-}
-
 void CSMLController::writeBackSettings()
 {
     platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
@@ -172,6 +161,7 @@ void CSMLController::writeBackSettings()
 
     for (const auto& session : *engine.GetSyncSessions())
         writeBackStore(*session);
+    carryKeptPairs();
 
     HRESULT saved = engine.m_SyncMLSetup.Save(syncml);
 

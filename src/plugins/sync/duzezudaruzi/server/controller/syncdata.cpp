@@ -613,8 +613,7 @@ void CSMLController::processMap(syncmodel::CXMLObject& element)
     }
     // The phone forgets the pairs of a Map that the server confirmed: they are kept on disk first,
     // and a Map whose pairs cannot be kept is refused, so that the phone gives them again.
-    CKeptIdentifierPairs* kept = m_pEngineSession ? m_pEngineSession->m_pKeptPairs.get() : nullptr;
-    const bool keptOnDisk = !kept || pairs.empty() || kept->Keep(session->m_strClientURI, pairs);
+    const bool keptOnDisk = !session || keepMapPairs(*session, pairs);
     if (m_SessionInfo.m_bNoResp)
         return;
     std::unique_ptr<syncml::CSMLStatusObject> status =
