@@ -960,10 +960,12 @@ TEST_P(WholeRun, AFileOfKeptIdsThatCannotBeReadIsAWarningThatNamesItAndGoesAfter
 
     const QString named = u"Phone's ids of a synchronisation cut short: "_qs
                           + QFileInfo(kept).fileName()
-                          + u" could not be read: the file is damaged. It holds the phone's ids"_qs;
+                          + u" could not be read: the file is damaged. Records that went to the "
+                            u"phone in a synchronisation cut short may now be held twice on both "
+                            u"sides; delete the second copies."_qs;
     const QStringList warnings = warningsOf(*m_sink.get());
     ASSERT_EQ(warnings.size(), 1) << warnings.join(u" / "_qs).toStdString();
-    EXPECT_TRUE(warnings[0].startsWith(named)) << warnings[0].toStdString();
+    EXPECT_EQ(warnings[0], named);
     EXPECT_EQ(pcNames(), phoneNames());
     EXPECT_EQ(phoneNames().size(), 3);
     EXPECT_FALSE(QFileInfo::exists(kept)) << "the run ended well: what the file held can no "

@@ -308,6 +308,8 @@ private:
     bool keepMapPairs(const CSMLSyncSession& session,
                       const std::vector<CKeptIdentifierPairs::Pair>& pairs);
     void carryKeptPairs();
+    /// Once the synchronizer's run has ended well, its shadow holds every identifier pair that
+    /// it was given: they are no longer kept beside the settings file.
     void forgetSavedPairs();
     void processMove(syncml::CSMLMoveObject& move, CSMLSyncSession* session);
     bool startSync(syncml::CSMLSyncObject& sync, CSMLSyncSession*& current);
@@ -326,8 +328,6 @@ private:
     void countSent(CSMLSyncSession& session, int kind, syncmodel::CXMLObject* command);
     bool sendChunk(syncmodel::CXMLObject& command, CSMLSyncSession& session);
     void applyMapItems(CSMLSyncSession& session);
-    /// Once the synchronizer's run has ended well, its shadow holds every identifier pair that
-    /// it was given: they are no longer kept beside the settings file.
     void writeBackSettings();
     void writeBackStore(CSMLSyncSession& session);
     /// Whether the store keeps its anchors at the session's end, as at a cancel.
