@@ -268,6 +268,73 @@ TEST_F(MailTest, AMailMarkedReadOnThePhoneLeavesTheUnreadTable)
     EXPECT_EQ(statuses.count(u"STATUS:UNREAD"_qs), 2);
 }
 
+/// The note ids in the unread table of the mail database's file, as a cut run would leave it.
+QStringList storedUnread(const QString& dataFolder)
+{
+    QFile header(dataFolder + u"/mail.nsf/database.json"_qs);
+    if (!header.open(QIODevice::ReadOnly))
+        return {};
+    QStringList ids;
+    const QJsonArray unread =
+        QJsonDocument::fromJson(header.readAll())[u"unread"_qs][u"CN=Ada Lovelace/O=Kavrel"_qs]
+            .toArray();
+    for (const QJsonValue id : unread)
+        ids << id.toString();
+    return ids;
+}
+
+TEST_F(MailTest, ANewMailUnreadOnThePhoneIsInTheStoredUnreadTableAsSoonAsItIsSaved)
+{
+    ASSERT_EQ(readPass(kEml, kSrc), 0);
+    ASSERT_EQ(write(1, u"SUBJECT:Fresh\r\nFOLDER:<Inbox>\r\nSTATUS:UNREAD\r\n"_qs), 0);
+    const QRegularExpressionMatch uid = QRegularExpression(u"UID:([0-9A-F]+)"_qs).match(reply);
+    ASSERT_TRUE(uid.hasMatch()) << reply.toStdString();
+    EXPECT_TRUE(storedUnread(dataFolder()).contains(uid.captured(1)));
+    for (const QJsonValue note : notesOf(u"mail.nsf"_qs)) {
+        if (hasItem(note, u"Subject"_qs, u"Fresh"_qs)) {
+            EXPECT_FALSE(hasItem(note, u"$MarkUnread"_qs));
+        }
+    }
+    ASSERT_EQ(close(), 0);
+    EXPECT_TRUE(storedUnread(dataFolder()).contains(uid.captured(1)));
+}
+
+TEST_F(MailTest, AMailThatACutRunLeftUnfiledEntersItsFolderAndTheUnreadTableAtTheNextOpen)
+{
+    ASSERT_EQ(close(), 0);
+    auto opened = notesstore::Database::open(dataFolder() + u"/mail.nsf"_qs);
+    auto* database = std::get_if<std::shared_ptr<notesstore::Database>>(&opened);
+    ASSERT_TRUE(database);
+    const auto isMemo = [](const auto& held) { return held.second.text("Form") == "Memo"; };
+    const auto found = std::ranges::find_if((*database)->notes(), isMemo);
+    ASSERT_NE(found, (*database)->notes().end());
+    notesstore::Note memo = found->second;
+    memo.id = 0;
+    memo.oid = (*database)->newOid();
+    memo.remove("Subject");
+    memo.items.push_back(notesstore::textItem("Subject", u"Left"_qs));
+    memo.items.push_back(notesstore::textItem("$FileInto", u"<Inbox>"_qs));
+    memo.items.push_back(notesstore::textItem("$MarkUnread", u"1"_qs));
+    ASSERT_TRUE((*database)->save(memo));
+    const QString id = QString::number(memo.id, 16).toUpper();
+    ASSERT_FALSE(storedUnread(dataFolder()).contains(id));
+    database->reset();
+
+    ASSERT_EQ(open(), 0);
+    EXPECT_TRUE(storedUnread(dataFolder()).contains(id));
+    const QJsonArray notes = notesOf(u"mail.nsf"_qs);
+    const auto inbox = std::ranges::find_if(
+        notes, [](const QJsonValue& note) { return hasItem(note, u"$TITLE"_qs, u"($Inbox)"_qs); });
+    ASSERT_NE(inbox, notes.end());
+    EXPECT_TRUE((*inbox)[u"entries"_qs].toArray().contains(id));
+    for (const QJsonValue note : notes) {
+        if (hasItem(note, u"Subject"_qs, u"Left"_qs)) {
+            EXPECT_FALSE(hasItem(note, u"$MarkUnread"_qs));
+            EXPECT_FALSE(hasItem(note, u"$FileInto"_qs));
+        }
+    }
+}
+
 TEST_F(MailTest, AFileFromThePhoneIsAttachedAndReadBackWholeAndGoesWithASentMail)
 {
     QByteArray bytes;

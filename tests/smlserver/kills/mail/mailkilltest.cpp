@@ -324,8 +324,9 @@ public:
                     byNumber[object.key().toInt()] = object.value().toString();
                 for (const auto& [number, bytes] : byNumber)
                     attachments << bytes;
-                mails.insert({*subject, database, !unread.contains(note[u"noteId"_qs].toString()),
-                              digestOf(attachments)});
+                const bool read = !unread.contains(note[u"noteId"_qs].toString())
+                                  && !marksItselfUnread(note.toObject());
+                mails.insert({*subject, database, read, digestOf(attachments)});
             }
         }
         return mails;
@@ -379,6 +380,17 @@ public:
     }
 
 private:
+    /// A mail that the engine saved unread before the unread table held it carries its own mark,
+    /// which the engine's next Open turns into the table's entry.
+    static bool marksItselfUnread(const QJsonObject& note)
+    {
+        for (const QJsonValue item : note[u"items"_qs].toArray()) {
+            if (item[u"name"_qs].toString() == u"$MarkUnread")
+                return true;
+        }
+        return false;
+    }
+
     /// The subject of a mail document that is not a deletion record.
     static std::optional<QString> memoSubject(const QJsonObject& note)
     {
@@ -964,6 +976,7 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase{"MailClientPcsNew", [] { return std::make_unique<MailClient>(); }, Round::kPcsNew},
         MailCase{"MailClientPhonesDeletions", [] { return std::make_unique<MailClient>(); },
                  Round::kPhonesDeletions},
+        MailCase{"NotesPhonesNew", [] { return std::make_unique<NotesMail>(); }, Round::kPhonesNew},
         MailCase{"NotesPcsNew", [] { return std::make_unique<NotesMail>(); }, Round::kPcsNew},
         MailCase{"NotesPhonesDeletions", [] { return std::make_unique<NotesMail>(); },
                  Round::kPhonesDeletions},

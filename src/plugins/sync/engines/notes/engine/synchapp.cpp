@@ -176,8 +176,10 @@ std::int32_t CSynchApp::OpenStore()
         result = openGroups();
         if (result == E_FAIL)
             return result;
-        if (result == kSynchAppDone && m_groups[kMailGroup].open)
+        if (result == kSynchAppDone && m_groups[kMailGroup].open) {
+            fileLeftPending();
             takeLeftMarked();
+        }
     }
     for (const std::int16_t type : kShadowFlagTypes)
         g_firstShadow[type] = mainSettings().GetShadowTime(0, type).isEmpty();
@@ -309,11 +311,8 @@ std::int32_t CSynchApp::CloseStore()
     destroyTables();
     DatabaseGroup& mail = m_groups[kMailGroup];
     if (mail.open) {
-        if (m_firstUnread && m_currentUnread && m_unreadChanged) {
-            const QByteArray user = StringToLmbcs(m_userName);
-            api().NSFDbSetUnreadNoteTable(mail.handle, user.constData(), WORD(user.size()), 1,
-                                          m_firstUnread, m_currentUnread);
-        }
+        if (m_firstUnread && m_currentUnread && m_unreadChanged)
+            writeUnreadTable(mail.handle, m_firstUnread, m_currentUnread);
         api().NSFDbClose(mail.handle);
         mail = {};
     }

@@ -324,6 +324,19 @@ private:
     /// Files a saved mail into its folder and keeps its read mark.
     void fileMail(NOTEHANDLE note);
 
+    // engine/pendingfiling.cpp
+    /// Marks a mail from the phone, before it is saved, with the folder and the unread mark that
+    /// it is to have; whether it has any to have.
+    bool marksPendingFiling(std::int16_t dataType, std::int16_t action, NOTEID id, NOTEHANDLE note);
+    /// Takes the marks off a filed mail once the unread table that holds it is written.
+    void endPendingFiling(NOTEHANDLE note);
+    bool writeUnreadTable(DBHANDLE mail, DHANDLE first, DHANDLE current);
+    /// Files the mail that a cut run left marked, at Open.
+    void fileLeftPending();
+    void fileLeftPending(DBHANDLE mail, NOTEID id);
+    bool takeFoldersAndUnreadTable(DBHANDLE mail);
+    void dropFoldersAndUnreadTable();
+
     // engine/mailsending.cpp
     /// Marks a mail to send, before it is saved: the mark stays until the mail has gone.
     void markToSend(NOTEHANDLE note);

@@ -202,6 +202,7 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
         }
         if (dataType == kEmail && m_send)
             markToSend(note);
+        const bool pending = marksPendingFiling(dataType, action, id, note);
         status = api().NSFNoteUpdate(note, 0);
         saved = status == NOERROR;
         if (saved) {
@@ -209,6 +210,8 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
                 DeleteUnusedRepeatParent(dataType);
             if (dataType == kEmail)
                 fileMail(note);
+            if (pending)
+                endPendingFiling(note);
             if (dataType <= kToDos && m_alarmWritten)
                 fileAlarm(note);
             clearEntry(entry);
