@@ -2,10 +2,8 @@
 
 #include "almery/model/calendaritem.h"
 #include "phone/apiscope.h"
+#include "support/pczone.h"
 
-#include <QByteArray>
-
-#include <ctime>
 #include <ostream>
 
 inline void PrintTo(const QDateTime& moment, std::ostream* out)
@@ -56,30 +54,6 @@ inline CCalendarItem series(const QDateTime& start, std::uint32_t word, int inte
     item.setInterval(interval);
     return item;
 }
-
-/// Local time is that of `zone` while it lives.
-class ZoneScope
-{
-public:
-    explicit ZoneScope(const char* zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_previous.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_previous);
-        tzset();
-    }
-    Q_DISABLE_COPY_MOVE(ZoneScope)
-
-private:
-    QByteArray m_previous;
-};
 
 /// The string functions and the converter of the connectivity layer, for the records.
 struct PhoneLibraries

@@ -4,14 +4,13 @@
 #include "glimmet/transfer/transferworker.h"
 #include "glimmet/viewers/viewer.h"
 #include "support/files.h"
+#include "support/pczone.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <ctime>
 
 using namespace glimmet;
 
@@ -63,8 +62,7 @@ TEST(FileRules, ASerialNamesAFolderOnlyWhenItCannotLeaveItsParent)
 
 TEST(FileRules, DatedFoldersFollowTheSchemeInLocalTime)
 {
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    const support::PcZone berlin("Europe/Berlin");
     const QDateTime shot(QDate(2009, 6, 30), QTime(23, 30), Qt::UTC);
     const QDate today(2026, 12, 29);
     EXPECT_EQ(datedFolder(1, shot, today), u"/20261229");

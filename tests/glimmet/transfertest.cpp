@@ -4,6 +4,7 @@
 #include "support/disk/flushes.h"
 #include "support/disk/pagecache.h"
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <random>
@@ -65,8 +65,6 @@ class Transfer : public testing::Test
 protected:
     Transfer()
     {
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
         QDir().mkpath(scratch.filePath(u"log"_qs));
         QObject::connect(&wrapper, &CMireldaWrapper::posted,
                          [this](const TransferNotice& notice) { notices.push_back(notice); });
@@ -107,6 +105,7 @@ protected:
                                    [&](const auto& notice) { return notice.message == message; });
     }
 
+    const support::PcZone zone{"Europe/Berlin"};
     /// The card, the copies and the log, where a flush has a disk to reach.
     QTemporaryDir scratch = support::temporaryFolderOnADisk();
     const bool cardMade = QDir().mkpath(scratch.filePath(u"card"_qs));

@@ -3,6 +3,8 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
 
+#include "support/pczone.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -121,7 +123,7 @@ TEST(Summary, EntriesThatDifferOnlyInWhatIsNotKeptCompareAlike)
 
 TEST(Summary, AnEventStartGivenInUtcOrInLocalTimeComparesByItsMoment)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const support::PcZone berlin("Europe/Berlin");
     CSynchSetup setup;
     const auto eventAt = [&](const QString& start) {
         return summaryOf(kVEvent, {{u"SUMMARY"_qs, {}, u"Review"_qs}, {u"DTSTART"_qs, {}, start}},
@@ -135,7 +137,6 @@ TEST(Summary, AnEventStartGivenInUtcOrInLocalTimeComparesByItsMoment)
     EXPECT_EQ(eventAt(u"20260310T100000Z"_qs)->Compare(*eventAt(u"20260310T100000"_qs)),
               CvSummary::kDifferent);
     EXPECT_EQ(eventAt(u"20260310"_qs)->Compare(*eventAt(u"20260310"_qs)), CvSummary::kSame);
-    qunsetenv("TZ");
 }
 
 TEST(Summary, APhoneNumberKeepsOnlyItsDialCharacters)

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace duzezudaruzi;
 using synccontroltest::FakeConnection;
 using syncmodel::CEntry;
@@ -59,7 +61,7 @@ class CalendarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qputenv("TZ", "Europe/Berlin");
+        m_zone.emplace("Europe/Berlin");
         m_transport.AttachDispatch(m_connection.get());
         for (CSMLSyncSession** session : {&m_calendar, &m_todos}) {
             auto created = std::make_unique<CSMLSyncSession>();
@@ -76,7 +78,7 @@ protected:
     {
         m_application->SetSyncSession(nullptr);
         m_transport.DetachDispatch();
-        qunsetenv("TZ");
+        m_zone.reset();
     }
 
     /// The phone declares these properties of its calendar and to-do stores, and no others.
@@ -183,6 +185,7 @@ protected:
     CSMLSyncSession* m_calendar = nullptr;
     CSMLSyncSession* m_todos = nullptr;
     platform::ComponentPtr<CSynchApp2> m_application{new CSynchApp2};
+    std::optional<support::PcZone> m_zone;
 };
 
 TEST_F(CalendarTest, ThePhonesMarkerOrCategoryOrShapeDecidesTheDataType)
@@ -507,7 +510,7 @@ TEST_F(CalendarTest, ThePhoneReadsTheRecordInThePcsZoneForEveryYearItSpans)
          {"TZ:+10", "DAYLIGHT:TRUE;+11;20091004T020000;20090405T030000;+10;+11"}},
     };
     for (const Case& each : cases) {
-        qputenv("TZ", each.zone);
+        const support::PcZone zone(each.zone);
         EXPECT_EQ(zoneLines(written(kAppointments, each.body)), each.lines) << each.zone;
     }
 

@@ -66,7 +66,7 @@ TEST_F(CalendarItemTest, EachTypeKeepsItsTimesThroughTheRecordAcrossADaylightCha
                           {CCalendarItem::Memo, true},
                           {CCalendarItem::Reminder, false}};
     for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
-        const ZoneScope scope(zone);
+        const support::PcZone scope(zone);
         for (const Case& c : cases) {
             // Berlin changes on 28 March 2010, New York on 14 March: the entry lies across both.
             CCalendarItem item = entry(c.type, at(2010, 3, 10, 10, 0, 30), at(2010, 3, 30, 11));
@@ -96,14 +96,14 @@ TEST_F(CalendarItemTest, AMeetingKeepsItsInstantAndAMemoItsDateInAnotherZone)
     Record meeting;
     Record memo;
     {
-        const ZoneScope berlin("Europe/Berlin");
+        const support::PcZone berlin("Europe/Berlin");
         CCalendarItem item =
             entry(CCalendarItem::Meeting, at(2010, 10, 31, 1, 30), at(2010, 10, 31, 4));
         ASSERT_TRUE(item.toStruct(&meeting.record));
         CCalendarItem day = entry(CCalendarItem::Memo, at(2010, 10, 31, 0), at(2010, 11, 1, 0));
         ASSERT_TRUE(day.toStruct(&memo.record));
     }
-    const ZoneScope tokyo("Asia/Tokyo");
+    const support::PcZone tokyo("Asia/Tokyo");
     CCalendarItem readMeeting;
     ASSERT_TRUE(readMeeting.fromStruct(1, &meeting.record));
     EXPECT_EQ(readMeeting.startDateTime().toUTC(),

@@ -114,7 +114,7 @@ namespace {
 
 TEST(DateQuery, TheModelsIndexFindsWhatTheListQueryFinds)
 {
-    const ZoneScope berlin("Europe/Berlin");
+    const support::PcZone berlin("Europe/Berlin");
     QList<CCalendarItem> entries{
         entry(CCalendarItem::Meeting, at(2010, 3, 27, 23), at(2010, 3, 28, 3)),
         entry(CCalendarItem::Memo, at(2010, 3, 1, 0), at(2010, 4, 1, 0)),

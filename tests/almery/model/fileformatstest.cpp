@@ -185,7 +185,7 @@ TEST_F(FileFormats, AMeetingKeepsItsInstantAndAMemoItsDateInAnotherZone)
     const QString path = support::scratchPath(u"zones.vcs"_qs);
     QDateTime meetingStart;
     {
-        const ZoneScope berlin("Europe/Berlin");
+        const support::PcZone berlin("Europe/Berlin");
         const CCalendarItem meeting = entry(CCalendarItem::Meeting, at(2010, 3, 28, 3, 30),
                                             at(2010, 3, 28, 4, 30), u"meeting"_qs);
         const CCalendarItem memo =
@@ -193,7 +193,7 @@ TEST_F(FileFormats, AMeetingKeepsItsInstantAndAMemoItsDateInAnotherZone)
         meetingStart = meeting.startDateTime().toUTC();
         ASSERT_TRUE(exportTo(path, {meeting, memo}));
     }
-    const ZoneScope newYork("America/New_York");
+    const support::PcZone newYork("America/New_York");
     const Imported imported = importFrom({path});
     ASSERT_EQ(imported.entries.size(), 2);
     EXPECT_EQ(imported.entries[0].startDateTime().toUTC(), meetingStart);

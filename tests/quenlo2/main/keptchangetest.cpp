@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace mainwindowtest;
 
 namespace {
@@ -31,14 +34,14 @@ class KeptChange : public MainWindow
 protected:
     void SetUp() override
     {
-        qputenv("TZ", "Europe/Berlin");
+        m_zone.emplace("Europe/Berlin");
         MainWindow::SetUp();
     }
 
     void TearDown() override
     {
         MainWindow::TearDown();
-        qunsetenv("TZ");
+        m_zone.reset();
     }
 
     /// Runs as the user does with Synchronise, until the run has ended and headed the window.
@@ -84,6 +87,8 @@ protected:
         QFile::remove(file + u".journal"_qs);
         support::writeFile(file, QJsonDocument(dump).toJson());
     }
+
+    std::optional<support::PcZone> m_zone;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "syncmodel/setup/synchsetup.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -25,6 +26,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace platform;
 
@@ -42,7 +45,7 @@ class CalendarRunTest : public synchtest::SynchTest, public ::testing::WithParam
 protected:
     void SetUp() override
     {
-        qputenv("TZ", "Europe/Berlin");
+        m_zone.emplace("Europe/Berlin");
         SynchTest::SetUp();
         m_phone.set(
             {u"syncml"_qs, u"version"_qs, GetParam().version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
@@ -50,7 +53,7 @@ protected:
         writeCalendarProfile();
     }
 
-    void TearDown() override { qunsetenv("TZ"); }
+    void TearDown() override { m_zone.reset(); }
 
     void writeCalendarProfile()
     {
@@ -337,6 +340,7 @@ for calendar in vobject.readComponents(open(sys.argv[1], 'rb').read().decode('ut
 )";
 
     support::VirtualPhone m_phone;
+    std::optional<support::PcZone> m_zone;
 };
 
 constexpr auto kItemCheck = R"(
@@ -398,7 +402,7 @@ TEST_P(CalendarRunTest, ThePcsAppointmentsReachThePhoneInItsTimeAndTheNextRunWri
 
 TEST_P(CalendarRunTest, AMeetingInTheSouthGetsTheZoneOfEveryYearItSpans)
 {
-    qputenv("TZ", "Australia/Sydney");
+    const support::PcZone sydney("Australia/Sydney");
     // Weekly until 2011, across the clock changes of April and October.
     engine(u"MEMB"_qs).store = {{u"s1"_qs,
                                  {u"SUMMARY:Stand-up"_qs, u"DTSTART:20090105T090000"_qs,
@@ -437,7 +441,7 @@ TEST_P(CalendarRunTest, APhoneWithoutUtcKeepsTheLocalTimeOfAMeetingInBerlin)
 
 TEST_P(CalendarRunTest, APhoneWithoutUtcKeepsTheLocalTimeOfAMeetingInSydney)
 {
-    qputenv("TZ", "Australia/Sydney");
+    const support::PcZone sydney("Australia/Sydney");
     const QByteArrayList daylight =
         GetParam().version == 0x12
             ? QByteArrayList{"DAYLIGHT:TRUE;+11;20081005T020000;20090405T030000;+10;+11",
@@ -514,7 +518,7 @@ TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)
 
 TEST_P(CalendarRunTest, AWeeklySeriesKeepsItsDaysWhereUtcHasAnotherDay)
 {
-    qputenv("TZ", "Australia/Sydney");
+    const support::PcZone sydney("Australia/Sydney");
     // Sunday at 14:00 UTC is Monday at 01:00 in Sydney: a phone's document counts the days of the
     // start it writes, in UTC, the PC's record and the phone's own calendar those of Sydney.
     m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"

@@ -19,6 +19,7 @@
 #include "platform/componentfactory.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/permissions.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace platform;
 
@@ -51,7 +53,7 @@ class OrganizerRunTest : public synchtest::SynchTest
 protected:
     void SetUp() override
     {
-        qputenv("TZ", "Europe/Berlin");
+        m_zone.emplace("Europe/Berlin");
         SynchTest::SetUp();
         m_phone.set({u"syncml"_qs, u"version"_qs, u"1.2"_qs});
         m_file = support::scratchPath(u"Diary.or6"_qs);
@@ -59,7 +61,7 @@ protected:
         writeOrganizerProfile();
     }
 
-    void TearDown() override { qunsetenv("TZ"); }
+    void TearDown() override { m_zone.reset(); }
 
     /// The phone's calendar with the Organizer's appointments, a month ahead as a new
     /// partnership has it.
@@ -184,6 +186,7 @@ protected:
     support::VirtualPhone m_phone;
     QString m_file;
     platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
+    std::optional<support::PcZone> m_zone;
 };
 
 /// A day from today as a vCalendar date.

@@ -14,6 +14,7 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/setup/syncmlsetup.h"
 
+#include "support/pczone.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -24,6 +25,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -119,7 +122,7 @@ class RecordRunTest : public synchtest::SynchTest, public ::testing::WithParamIn
 protected:
     void SetUp() override
     {
-        qputenv("TZ", "Europe/Berlin");
+        m_zone.emplace("Europe/Berlin");
         SynchTest::SetUp();
         const Dialect& dialect = GetParam().dialect;
         m_phone.set({u"syncml"_qs, u"version"_qs, dialect.version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
@@ -127,7 +130,7 @@ protected:
         writeRecordProfile(GetParam().record.dataType);
     }
 
-    void TearDown() override { qunsetenv("TZ"); }
+    void TearDown() override { m_zone.reset(); }
 
     void writeRecordProfile(std::int16_t dataType)
     {
@@ -228,6 +231,7 @@ for path in sys.argv[1:]:
     static constexpr std::int16_t kNotWrittenLog = 9;
     support::VirtualPhone m_phone;
     int m_notWritten = 0;
+    std::optional<support::PcZone> m_zone;
 };
 
 TEST_P(RecordRunTest, ThePcsRecordReachesThePhoneStaysAsItWasAndTheNextRunWritesNothing)
