@@ -117,10 +117,11 @@ QString isoTime(const QDateTime& time)
     return time.toString(u"yyyy-MM-dd'T'HH:mm:ss'Z'"_qs);
 }
 
-/// A contact's number: the side (1 the phone, 2 the PC) and the contact.
+/// A contact's first number: the code 00, which no round has, the side (1 the phone, 2 the PC)
+/// and the contact.
 QString number(int side, int n)
 {
-    return u"+358401%1%2"_qs.arg(side).arg(n, 4, 10, QChar(u'0'));
+    return u"+358400%1%2"_qs.arg(side).arg(n, 4, 10, QChar(u'0'));
 }
 
 /// The number that a user gave a contact in a round: the round, the side that made the contact
@@ -886,8 +887,7 @@ TEST_F(KilledTakingAnswers, WhatThePhoneGotAndItsUserThenChangedStaysOneEntryInA
 TEST_F(KilledTakingAnswers, APhonesChangeThatThePcWasSavingInARunAfreshIsOneEntryOnBothSides)
 {
     taskToItsEnd();
-    // Numbers of the first round are those that the entries began with.
-    const RoundEdits edits = editOnPhoneOnly(2, 3);
+    const RoundEdits edits = editOnPhoneOnly(1, 3);
     loseTheAnchors();
     const RoundOfSide phoneRound = roundOf(kPhone, phoneEntries(), edits);
     const RoundOfSide pcRound = roundOf(kPc, pcEntries(), edits);
@@ -1050,6 +1050,9 @@ const EditAfterTheKill kEditsAfterTheKill[] = {
     {"PhonesChangedOnBothSides", kPhone, EditAfterTheKill::kChangedOnBothSides},
     {"PhonesDeletedOnThePhone", kPhone, EditAfterTheKill::kDeletedOnThePhone},
     {"PhonesRenamedOnThePhone", kPhone, EditAfterTheKill::kRenamedOnThePhone},
+    {"PhonesRetoldOnThePhone", kPhone, EditAfterTheKill::kRetoldOnThePhone},
+    {"PhonesRetoldOnThePhoneAmongMany", kPhone, EditAfterTheKill::kRetoldOnThePhone,
+     EditAfterTheKill::kAfterAWholeTaskCarryingMany},
 };
 
 /// So many new entries, in messages so small, that the phone gives its ids of them in more than
