@@ -252,6 +252,16 @@ QByteArray toSystemCodePage(QStringView text)
     return encodeText(text, charset).value_or(QByteArray());
 }
 
+bool fitsSystemCodePage(QStringView text)
+{
+    static_assert(kSystemCodePage == 1252, "checked against the code page's own table here");
+    for (const QChar unit : text) {
+        if (encodeWindows1252(unit.unicode()) == kReplacementByte && unit != u'?')
+            return false;
+    }
+    return true;
+}
+
 char* toSystemCodePage(QStringView text, char* out)
 {
     static_assert(kSystemCodePage == 1252, "converted here, a byte for each unit at most");

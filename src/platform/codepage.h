@@ -28,6 +28,9 @@ KAVREL_EXPORT QByteArray toSystemCodePage(QStringView text);
 /// The same written to `out`, which has room for a byte for each unit of the text: answers the
 /// end of what it wrote.
 KAVREL_EXPORT char* toSystemCodePage(QStringView text, char* out);
+/// Whether every character of the text has a byte of its own in the code page, so that none
+/// becomes "?".
+KAVREL_EXPORT bool fitsSystemCodePage(QStringView text);
 
 /// The content of a text file: by its byte-order mark, else as UTF-8.
 KAVREL_EXPORT QString decodeTextFile(QByteArrayView bytes);

@@ -271,6 +271,42 @@ TEST_F(MailEngine, ASeparatorsOnlyRecipientListGivesNoRecipient)
     EXPECT_FALSE(reply.contains("TO:")) << reply.constData();
 }
 
+TEST_F(MailEngine, AMessageWhoseLettersTheStoreLacksIsStoredWithAWarningNamingIt)
+{
+    struct Case
+    {
+        QString subject;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {u"Caf\u00e9 cr\u00e8me \u00e0 la fa\u00e7on \u20ac5 \u201cok\u201d?"_qs, false},
+        {u"\u041f\u0440\u0438\u0432\u0435\u0442"_qs, true},
+        {u"\u4f1a\u8bae\u7eaa\u8981"_qs, true},
+        {u"Party \U0001F389"_qs, true},
+    };
+    start();
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.subject.toStdString());
+        m_sink->log.clear();
+        ASSERT_EQ(write(kSynchAppAdd, u"SUBJECT;CHARSET=UTF-8:%1\r\nFROM:me@example.org\r\n"_qs.arg(
+                                          given.subject)),
+                  0);
+        const int warned = m_sink->logged(kLogWrnUpd);
+        EXPECT_EQ(warned, given.replaced ? 1 : 0);
+        if (warned == 1) {
+            const auto warning =
+                std::ranges::find(m_sink->log, kLogWrnUpd, &support::LogRecord::type);
+            EXPECT_TRUE(warning->title.contains(u"\"%1\""_qs.arg(given.subject))
+                        && warning->title.contains(u"\"?\" in place of letters"_qs))
+                << warning->title.toStdString();
+        }
+    }
+    // The stored message is what the store could hold, as before.
+    const QJsonArray stored = inbox();
+    ASSERT_EQ(stored.size(), std::ssize(cases));
+    EXPECT_EQ(stored.at(1)[u"subject"_qs].toString(), u"??????"_qs);
+}
+
 TEST(MailEngineLibrary, RegistersItselfWithoutAMailClientValue)
 {
     support::EngineUnderTest engine = outlookX();

@@ -213,6 +213,56 @@ TEST_F(Conversion, AnAppointmentWithARepeatRuleIsStoredOnceAndLogged)
     EXPECT_TRUE(logged.text2.contains(engineString(1074))) << logged.text2.toStdString();
 }
 
+TEST_F(Conversion, AnEntryWhoseLettersTheFileLacksIsStoredWithAWarningNamingIt)
+{
+    struct Case
+    {
+        std::int16_t type;
+        QString properties;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {kContacts, u"N;CHARSET=UTF-8:M\u00fcller;J\u00f6rg\r\n"_qs, false},
+        {kAppointments,
+         u"SUMMARY;CHARSET=UTF-8:Caf\u00e9 \u20ac5\r\nDTSTART:20270301T090000\r\n"_qs, false},
+        {kContacts,
+         u"N;CHARSET=UTF-8:\u0418\u0432\u0430\u043d\u043e\u0432;\u0418\u0432\u0430\u043d\r\n"_qs,
+         true},
+        {kAppointments, u"SUMMARY;CHARSET=UTF-8:\u4f1a\u8bae\r\nDTSTART:20270301T090000\r\n"_qs,
+         true},
+        {kToDos, u"SUMMARY;CHARSET=UTF-8:Party \U0001F389\r\n"_qs, true},
+    };
+    OrgEngine& engine = fresh();
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.properties.toStdString());
+        engine.sink().log.clear();
+        const QString reply = added(engine, given.type, given.properties);
+        ASSERT_EQ(engine.sink().logged(kLogWrnUpd), given.replaced ? 1 : 0);
+        if (!given.replaced)
+            continue;
+        const support::LogRecord& logged = engine.sink().log.back();
+        EXPECT_TRUE(logged.title.contains(u"\"?\" in place of letters"_qs))
+            << logged.title.toStdString();
+        QString name = given.properties.section(u':', 1).section(u'\r', 0, 0);
+        EXPECT_TRUE(logged.title.startsWith(u'"' + name.replace(u';', u' ') + u'"'))
+            << logged.title.toStdString();
+        EXPECT_EQ(logged.numbers[1], given.type);
+        // The record is named as it came, and the reply is what the file now holds.
+        EXPECT_TRUE(logged.text.contains(u"CHARSET=UTF-8"_qs)) << logged.text.toStdString();
+        EXPECT_TRUE(reply.contains(u'?')) << reply.toStdString();
+    }
+    // A change brings the same warning.
+    const QString uid = uidOf(*engine.read(kContacts).back());
+    engine.sink().log.clear();
+    ASSERT_EQ(
+        engine.write(
+            kContacts, kSynchAppReplace,
+            u"BEGIN:VCARD\r\nUID:%1\r\nN;CHARSET=UTF-8:\u041f\u0435\u0442\u0440\u043e\u0432\r\nEND:VCARD\r\n"_qs
+                .arg(uid)),
+        0);
+    EXPECT_EQ(engine.sink().logged(kLogWrnUpd), 1);
+}
+
 TEST_F(Conversion, CardPropertiesFindTheirFieldsByKindLocationAndInstance)
 {
     OrgEngine& engine = fresh();

@@ -61,6 +61,8 @@ constexpr int kLogonNotAcceptedString = 10020;
 constexpr int kLogonNoMemoryString = 10021;
 constexpr int kLogonRefusedString = 10022;
 constexpr int kInboxNotReadString = 10023;
+constexpr int kLettersReplacedStoredString = 10024;
+constexpr int kLettersReplacedSentString = 10025;
 /// The system's "The system cannot find the path specified".
 constexpr std::int32_t kStoreGone = std::int32_t(0x80070003u);
 const QString kProgramFiles = u"%ProgramFiles%\\"_qs;
@@ -151,6 +153,20 @@ std::int32_t CSynchApp::notTaken(const CEntry& entry, ULONG result, bool sending
             FormatText(string(sending ? kNotSentString : kNotStoredString), {description}), record,
             QString());
     return kSynchAppNotServed;
+}
+
+/// A message that went into the store's code page with "?" for letters that it lacks is named, so
+/// that a run that carried it is not taken for one that carried it whole.
+void CSynchApp::nameReplacedLetters(const CEntry& entry, const MessageView& view,
+                                    const QString& subject, bool sending)
+{
+    QString record;
+    if (!view.replacedLetters() || !progress() || EntryToText(record, &entry, nullptr, false) != 0)
+        return;
+    const int text = sending ? kLettersReplacedSentString : kLettersReplacedStoredString;
+    progress()->LogEx(kLogWrnUpd, 0, kEmail, 0,
+                      FormatText(string(text), {subject, string(kDescriptionString)}), record,
+                      QString());
 }
 
 bool CSynchApp::logsForwarded()
@@ -659,6 +675,7 @@ std::int32_t CSynchApp::insert(CvStream& stream, CEntry& entry)
         if (const ULONG sent = m_api.sendMail(m_session, 0, view.get(), MAPI_NEW_SESSION, 0);
             sent != SUCCESS_SUCCESS)
             return notTaken(entry, sent, true);
+        nameReplacedLetters(entry, view, message.write().subject, true);
         deleteTemporaryFiles();
         entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), sentUid()));
         engineshell::WriteEntryReply(stream, kEmail, entry);
@@ -669,6 +686,7 @@ std::int32_t CSynchApp::insert(CvStream& stream, CEntry& entry)
             m_api.saveMail(m_session, 0, view.get(), MAPI_LONG_MSGID, 0, identifier.data());
         saved != SUCCESS_SUCCESS)
         return notTaken(entry, saved, false);
+    nameReplacedLetters(entry, view, message.write().subject, false);
     deleteTemporaryFiles();
     const QString id = platform::fromSystemCodePage(identifier.constData());
     if (readInto(message, id, MAPI_PEEK) != SUCCESS_SUCCESS)
@@ -706,6 +724,7 @@ std::int32_t CSynchApp::amend(CvStream& stream, CEntry& entry)
         if (const ULONG sent = m_api.sendMail(m_session, 0, view.get(), 0, 0);
             sent != SUCCESS_SUCCESS)
             return notTaken(entry, sent, true);
+        nameReplacedLetters(entry, view, message.write().subject, true);
         entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), sentUid()));
         engineshell::WriteEntryReply(stream, kEmail, entry);
         return kSynchAppDone;
@@ -716,6 +735,7 @@ std::int32_t CSynchApp::amend(CvStream& stream, CEntry& entry)
             m_api.saveMail(m_session, 0, view.get(), MAPI_LONG_MSGID, 0, identifier.data());
         saved != SUCCESS_SUCCESS)
         return notTaken(entry, saved, false);
+    nameReplacedLetters(entry, view, message.write().subject, false);
     deleteTemporaryFiles();
     if (readInto(message, uid, MAPI_PEEK) != SUCCESS_SUCCESS)
         return kSynchAppNotServed;

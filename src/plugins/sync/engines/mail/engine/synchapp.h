@@ -79,6 +79,8 @@ private:
     /// ends the run's writes as such, told once; any other refusal names the message and the
     /// writes go on.
     std::int32_t notTaken(const syncmodel::CEntry& entry, ULONG result, bool sending);
+    void nameReplacedLetters(const syncmodel::CEntry& entry, const MessageView& view,
+                             const QString& subject, bool sending);
     bool logsForwarded();
     std::int32_t readRemembered(syncmodel::CvStream& stream);
     std::int32_t readMessages(syncmodel::CvStream& stream);

@@ -62,6 +62,8 @@ char* MessageView::text(const QString& value)
 {
     if (value.isEmpty())
         return nullptr;
+    if (!platform::fitsSystemCodePage(value))
+        m_replacedLetters = true;
     m_texts.push_back(platform::toSystemCodePage(value));
     return m_texts.back().data();
 }

@@ -51,12 +51,15 @@ class MessageView
 public:
     explicit MessageView(const WriteMessage& message);
     const MapiMessage* get() const { return &m_message; }
+    /// Whether a text held letters that the store's code page lacks, written as "?".
+    bool replacedLetters() const { return m_replacedLetters; }
 
 private:
     char* text(const QString& value);
 
     MapiMessage m_message{};
     std::deque<QByteArray> m_texts;
+    bool m_replacedLetters = false;
     mapi::simple::MapiRecipDesc m_originator{};
     std::vector<mapi::simple::MapiRecipDesc> m_recipients;
     std::vector<mapi::simple::MapiFileDesc> m_files;

@@ -11,6 +11,7 @@
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/unreadable.h"
 
@@ -28,6 +29,19 @@ constexpr std::int32_t kDateField = 6;
 constexpr std::int32_t kEndField = 7;
 constexpr std::int32_t kNoteDateField = 12;
 constexpr std::int32_t kRepeatsField = 16;
+
+/// What names an entry to its user: its title, a card's name or a note's subject.
+QString nameOf(const CEntry& entry)
+{
+    for (const QString& property : {u"SUMMARY"_qs, u"FN"_qs, u"N"_qs, u"SUBJECT"_qs}) {
+        const CvProperty* found = entry.GetData()->Find(property);
+        const QString name =
+            found ? found->GetValue().split(u';', Qt::SkipEmptyParts).join(u' ') : QString();
+        if (!name.trimmed().isEmpty())
+            return name.trimmed();
+    }
+    return {};
+}
 
 std::int32_t entryKind(std::int16_t dataType)
 {
@@ -222,14 +236,14 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
 }
 
 OrgHandle CSynchApp::insertRecord(CEntry& entry, std::int16_t dataType, CalendarExtras& extras,
-                                  COrgInsertRecord& buffer)
+                                  const CRecordTarget& target)
 {
     OrgAPIInsertFunction* insert = insertFunction(*m_library, dataType);
     if (!insert)
         return 0;
-    WriteRecord(dataType, entry, CRecordTarget(buffer), extras);
+    WriteRecord(dataType, entry, target, extras);
     try {
-        return insert(m_file, m_sections[std::size_t(dataType)], buffer.values());
+        return insert(m_file, m_sections[std::size_t(dataType)], target.buffer()->values());
     } catch (...) {
         return 0;
     }
@@ -250,7 +264,8 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
     CalendarExtras extras;
     if (action == kSynchAppAdd) {
         COrgInsertRecord buffer(sectionTypeOf(dataType));
-        record = insertRecord(entry, dataType, extras, buffer);
+        const CRecordTarget target(buffer);
+        record = insertRecord(entry, dataType, extras, target);
         if (!record)
             return kSynchAppNotServed;
         WriteExtras(record, buffer);
@@ -259,13 +274,16 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
         if (extras.warnings)
             engineshell::LogOccurrenceWarnings(progress(), extras.warnings, entry, dataType,
                                                library().resources());
+        if (target.replacedLetters())
+            nameReplacedLetters(entry, dataType);
         clearProperties(entry);
         ReadRecord(dataType, record, entry);
     } else if (action == kSynchAppReplace) {
         if (!record)
             return kSynchAppNotServed;
         const std::size_t refusedBefore = fields().refusedWrites();
-        WriteRecord(dataType, entry, CRecordTarget(fields(), record), extras);
+        const CRecordTarget target(fields(), record);
+        WriteRecord(dataType, entry, target, extras);
         // A change that the file did not take is no change: the synchronizer keeps it for the
         // next run instead of taking the unchanged record as stored.
         if (fields().refusedWrites() != refusedBefore) {
@@ -274,6 +292,8 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
         }
         if (extras.hasAlarm && dataType <= kToDos)
             WriteAlarm(record, extras.alarm, extras.warnings);
+        if (target.replacedLetters())
+            nameReplacedLetters(entry, dataType);
         clearProperties(entry);
         ReadRecord(dataType, record, entry);
         if (extras.warnings)
@@ -291,6 +311,19 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
     if (record)
         m_library->get<OrgFunction::RecordClose>()(record);
     return kSynchAppDone;
+}
+
+/// An entry that went into the file's code page with "?" for letters that it lacks is named as
+/// it came, so that a run that carried it is not taken for one that carried it whole.
+void CSynchApp::nameReplacedLetters(const CEntry& entry, std::int16_t dataType)
+{
+    QString record;
+    if (!progress() || EntryToText(record, &entry, nullptr, false) != 0)
+        return;
+    progress()->LogEx(
+        kLogWrnUpd, 0, dataType, 0,
+        FormatText(string(kLettersReplacedString), {nameOf(entry), orgSettings()->GetFilename()}),
+        record, QString());
 }
 
 bool CSynchApp::isDiskFull() const

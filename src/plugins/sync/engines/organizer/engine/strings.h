@@ -29,6 +29,7 @@ inline constexpr int kDiskFullReasonString = 8046;
 inline constexpr int kNotSavedBecauseString = 8047;
 inline constexpr int kNotSavedAdviceString = 8048;
 inline constexpr int kFileMissingAdviceString = 8049;
+inline constexpr int kLettersReplacedString = 8050;
 /// The reasons of the session errors that a file's opening or saving also meets.
 inline constexpr int kFileNotFoundReasonString = 8011;
 inline constexpr int kFileInUseReasonString = 8020;

@@ -82,7 +82,8 @@ private:
     /// Whether the section still holds the record of that unique id, after its deletion.
     bool isStillStored(organizer::OrgHandle section, const organizer::OrgUniqueId& id) const;
     organizer::OrgHandle insertRecord(syncmodel::CEntry& entry, std::int16_t dataType,
-                                      CalendarExtras& extras, COrgInsertRecord& buffer);
+                                      CalendarExtras& extras, const CRecordTarget& target);
+    void nameReplacedLetters(const syncmodel::CEntry& entry, std::int16_t dataType);
 
 public:
     // The conversions (records/calendar*.cpp, records/address.cpp, records/notepad.cpp).

@@ -181,8 +181,15 @@ std::optional<std::int16_t> COrgInsertRecord::shortNumber(std::int32_t field) co
     return numberOf<std::int16_t>(slot(field));
 }
 
+void CRecordTarget::noteLetters(const QString& text) const
+{
+    if (!m_replacedLetters && !platform::fitsSystemCodePage(text))
+        m_replacedLetters = true;
+}
+
 void CRecordTarget::setText(std::int32_t field, const QString& text) const
 {
+    noteLetters(text);
     if (m_buffer)
         m_buffer->setText(field, text);
     else
@@ -191,6 +198,8 @@ void CRecordTarget::setText(std::int32_t field, const QString& text) const
 
 void CRecordTarget::setList(std::int32_t field, const QStringList& texts) const
 {
+    for (const QString& text : texts)
+        noteLetters(text);
     if (m_buffer)
         m_buffer->setList(field, texts);
     else

@@ -86,11 +86,17 @@ public:
     std::optional<QString> text(std::int32_t field) const;
     std::optional<organizer::OrgDate> date(std::int32_t field) const;
     std::optional<std::int32_t> number(std::int32_t field) const;
+    /// Whether a text held letters that the file's code page lacks, written as "?".
+    bool replacedLetters() const { return m_replacedLetters; }
 
 private:
+    void noteLetters(const QString& text) const;
+
     const COrgFields* m_fields = nullptr;
     organizer::OrgHandle m_record = 0;
     COrgInsertRecord* m_buffer = nullptr;
+    // Noted by the setters, which change the record and not the target.
+    mutable bool m_replacedLetters = false;
 };
 
 } // namespace org50
