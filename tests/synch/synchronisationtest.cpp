@@ -245,6 +245,9 @@ TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)
             EXPECT_EQ(warning->text.toStdString(),
                       "\"Jane Doe 100\" holds TEL differently in MEMA and in MEMB. The "
                       "conflict setting lets neither side win, so each keeps its own.");
+            EXPECT_EQ(warning->numbers[0], 0);
+            EXPECT_EQ(warning->numbers[1], syncmodel::kContacts)
+                << "the data type, by which it is filed";
         }
         // Neither side changes again, so the next run carries nothing.
         ASSERT_EQ(run(), 0);
@@ -700,8 +703,11 @@ TEST_F(SynchronisationTest,
     engine(u"MEMA"_qs).answers.erase(u"CheckSource"_qs);
     QStringList named;
     for (const LogRecord& record : m_lastSink->log) {
-        if (record.title == u"Different on both sides")
+        if (record.title == u"Different on both sides") {
             named << record.text;
+            EXPECT_EQ(record.numbers[1], syncmodel::kContacts)
+                << "the data type, by which it is filed";
+        }
     }
     ASSERT_EQ(named.size(), 1) << named.join(u'\n').toStdString();
     EXPECT_TRUE(named[0].contains(u"Roe"_qs) && named[0].contains(u"NOTE"_qs))

@@ -694,7 +694,8 @@ void CShadow::logNeitherWins(const CEntity& entity, const std::array<CEntry, 2>&
                    {describe(*entity.entry[0], type, 0), namesOf(*conflicting[0].GetData()),
                     GetSideAppName(0, type, m_setup, nullptr, nullptr),
                     GetSideAppName(1, type, m_setup, nullptr, nullptr)});
-    progress.LogEx(kLogWrnUpd, type, 0, 0, string(kStringChangedOnBothSides), text,
+    // A record warning carries its data type second, by which the log files and shows it.
+    progress.LogEx(kLogWrnUpd, 0, type, 0, string(kStringChangedOnBothSides), text,
                    vObjectText(conflicting[0]) + vObjectText(conflicting[1]));
 }
 
@@ -747,7 +748,7 @@ void CShadow::logKeptDifferent(const CEntity& entity, ISynchProgress* progress,
                                      GetSideAppName(0, type, m_setup, nullptr, nullptr),
                                      GetSideAppName(1, type, m_setup, nullptr, nullptr)});
     try {
-        progress->LogEx(kLogWrnUpd, type, 0, 0, string(kStringChangedOnBothSides), text,
+        progress->LogEx(kLogWrnUpd, 0, type, 0, string(kStringChangedOnBothSides), text,
                         vObjectText(bySide[0]) + vObjectText(bySide[1]));
     } catch (const std::exception&) {
     }
