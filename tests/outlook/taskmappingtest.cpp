@@ -9,6 +9,7 @@
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include "support/pczone.h"
 
@@ -74,10 +75,12 @@ protected:
         return entryIdOf(message.get());
     }
 
-    Properties read(const syncmodel::CByteStream& id)
+    Properties read(const syncmodel::CByteStream& id, const QString& seriesNotRepeatedText = {})
     {
         syncmodel::CEntry entry(0, syncmodel::kVTodo);
-        EXPECT_GE(m_tasks.LocalToVersitTodo(open(id).get(), &entry, m_helper.get(), m_zones, 5), 0);
+        EXPECT_GE(m_tasks.LocalToVersitTodo(open(id).get(), &entry, m_helper.get(), m_zones, 5, {},
+                                            seriesNotRepeatedText),
+                  0);
         Properties properties;
         for (int index = 0; index < entry.GetData()->GetCount(); ++index)
             properties.insert(entry.GetData()->GetAt(index)->GetName(),
@@ -161,6 +164,26 @@ TEST_F(TaskMappingTest, ARecurringTaskKeepsItsStartDayAndIgnoresCompletion)
     write({{u"RRULE"_qs, u""_qs}}, nullptr, id);
     EXPECT_EQ(stored<std::int32_t>(id, kTaskIconIndex), 0x500);
     EXPECT_FALSE(read(id).contains(u"RRULE"_qs));
+}
+
+TEST_F(TaskMappingTest, APatternThatNoRuleSaysIsNamedAndTheTaskGoesAsItIs)
+{
+    // The 30th is no rule's day: a month that lacks it keeps the task on its last day.
+    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Pay rent"_qs},
+                                             {u"DTSTART"_qs, u"20300130T000000"_qs},
+                                             {u"DUE"_qs, u"20300130T000000"_qs},
+                                             {u"RRULE"_qs, u"MD1 30 #0"_qs}});
+    ASSERT_TRUE(stored<bool>(id, kTaskRecurring));
+
+    const Properties back = read(id, u"\"%s\" repeats on days that the phone cannot repeat on"_qs);
+    EXPECT_FALSE(back.contains(u"RRULE"_qs));
+    EXPECT_EQ(back.value(u"DUE"_qs), u"20300130T000000"_qs);
+    EXPECT_EQ(back.value(QString::fromUtf16(syncmodel::kNotRepeatedProperty)),
+              u"\"Pay rent\" repeats on days that the phone cannot repeat on"_qs);
+
+    // The pattern stays in Outlook when the task comes back without a rule.
+    write({{u"SUMMARY"_qs, u"Pay the rent"_qs}}, nullptr, id);
+    EXPECT_TRUE(stored<bool>(id, kTaskRecurring));
 }
 
 TEST_F(TaskMappingTest, PriorityWithoutImportanceAndBodiesOfBlanks)

@@ -570,7 +570,7 @@ HRESULT CSynchApp::readItem(mapi::IMessage* message, CEntry& entry, std::int16_t
     case kToDos:
         m_tasks.UpdateTaskPropertyNames(message, m_helper.get(), m_outlookVersion);
         return m_tasks.LocalToVersitTodo(message, &entry, m_helper.get(), m_zones, m_outlookVersion,
-                                         diagnosticLog());
+                                         diagnosticLog(), string(kSeriesNotRepeatedText));
     case kContacts:
         m_contacts.UpdateContactPropertyNames(message, m_helper.get());
         return m_contacts.LocalToVersitContact(message, &entry, contactContext());

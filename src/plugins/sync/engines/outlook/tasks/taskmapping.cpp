@@ -9,10 +9,12 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/repeat.h"
+#include "syncmodel/vobject/unreadable.h"
 #include "syncmodel/vobject/valuetext.h"
 
 #include <array>
@@ -382,10 +384,39 @@ HRESULT CTaskMapping::VersitToLocalTodo(IMessage* message, syncmodel::CEntry* en
     return result;
 }
 
+namespace {
+
+/// The task's pattern as the entry's RRULE; false when the pattern does not read or says what
+/// a rule cannot, so that the other side has the task's present occurrence alone.
+bool appendRule(syncmodel::CEntry& entry, const syncmodel::CByteStream& blob,
+                const CDateTime& start, std::int16_t outlookVersion)
+{
+    COutlookRepeatWrapper wrapper(outlookVersion);
+    wrapper.SetDataType(kTodo);
+    wrapper.SetStartDate(start);
+    syncmodel::CvRepeat repeat;
+    if (wrapper.ReadBlob(blob.bytes()) < 0 || wrapper.LocalToVersitRepeat(repeat) < 0)
+        return false;
+    QString ruleText;
+    repeat.Format(ruleText, nullptr, false);
+    if (!ruleText.isEmpty())
+        appendProperty(entry, u"RRULE"_qs, ruleText);
+    return true;
+}
+
+QString summaryOf(syncmodel::CEntry& entry)
+{
+    const CvProperty* summary = entry.GetData()->Find(u"SUMMARY"_qs);
+    return summary ? summary->GetValue() : QString();
+}
+
+} // namespace
+
 HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* entry,
                                         CMapiHelper* helper,
                                         const syncmodel::CTimeZoneInfoHelper& zones,
-                                        std::int16_t outlookVersion, const DiagnosticLog& log)
+                                        std::int16_t outlookVersion, const DiagnosticLog& log,
+                                        const QString& seriesNotRepeatedText)
 {
     if (!message || !entry || !helper)
         return E_FAIL;
@@ -470,18 +501,10 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
         if (recurring
             && helper->GetBinaryProperty(at(kTaskRecurrence), message,
                                          Tag(kTaskRecurrence, unicode), blob)
-                   == S_OK) {
-            COutlookRepeatWrapper wrapper(outlookVersion);
-            wrapper.SetDataType(kTodo);
-            wrapper.SetStartDate(start);
-            syncmodel::CvRepeat repeat;
-            QString ruleText;
-            if (wrapper.ReadBlob(blob.bytes()) >= 0 && wrapper.LocalToVersitRepeat(repeat) >= 0) {
-                repeat.Format(ruleText, nullptr, false);
-                if (!ruleText.isEmpty())
-                    appendProperty(*entry, u"RRULE"_qs, ruleText);
-            }
-        }
+                   == S_OK
+            && !appendRule(*entry, blob, start, outlookVersion) && !seriesNotRepeatedText.isEmpty())
+            syncmodel::MarkNotRepeated(
+                *entry, syncmodel::FormatText(seriesNotRepeatedText, {summaryOf(*entry)}));
     }
     helper->FreeBuffer(values);
     return result;

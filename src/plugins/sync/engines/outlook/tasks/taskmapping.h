@@ -7,6 +7,8 @@
 #include "sync/engines/outlook/common/diagnosticlog.h"
 #include "sync/engines/outlook/properties/namedpropertytable.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -61,11 +63,14 @@ public:
     HRESULT VersitToLocalTodo(mapi::IMessage* message, syncmodel::CEntry* entry, bool isNew,
                               bool& completionIgnored, mapi::CMapiHelper* helper,
                               syncmodel::CTimeZoneInfoHelper& zones, std::int16_t outlookVersion);
-    /// A refused read of the task's properties is logged to `log`, when given.
+    /// A refused read of the task's properties is logged to `log`, when given. A recurring task
+    /// whose pattern no rule can say goes without its RRULE, marked as not repeated with
+    /// `seriesNotRepeatedText` (its "%s" the subject), when given.
     HRESULT LocalToVersitTodo(mapi::IMessage* message, syncmodel::CEntry* entry,
                               mapi::CMapiHelper* helper,
                               const syncmodel::CTimeZoneInfoHelper& zones,
-                              std::int16_t outlookVersion, const DiagnosticLog& log = {});
+                              std::int16_t outlookVersion, const DiagnosticLog& log = {},
+                              const QString& seriesNotRepeatedText = {});
 
     ULONG Tag(TaskProperty property, bool unicode) const;
     std::vector<ULONG> Tags(bool unicode) const;
