@@ -620,6 +620,31 @@ TEST_F(EngineWriteTest, EveryWeekdayAsOftenAsAWholeNumberCountsSharesOutTheMostI
     EXPECT_EQ(items(u"mail.nsf"_qs, replyUid())[u"RepeatInstanceDates"_qs].toArray().size(), 250);
 }
 
+TEST_F(EngineWriteTest, ARepeatingToDoThatNoRuleSaysIsNamedAsNotRepeated)
+{
+    const QString due = QDate::currentDate().addDays(2).toString(u"yyyyMMdd"_qs);
+    ASSERT_EQ(write(kTod, kAdd,
+                    u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Pay rent\r\n"
+                    u"DUE:%1T000000\r\nRRULE:W1 #3\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(due)),
+              0);
+    endRun();
+
+    // The user gives the to-do dates of their own, which no rule says.
+    ASSERT_NO_FATAL_FAILURE(changeMailDatabase([&](notes::DBHANDLE database) {
+        changeEachParent(database, [&](notes::NOTEHANDLE parent) {
+            api().NSFItemSetText(parent, "RepeatUnit", "C", 1);
+        });
+    }));
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
+    ASSERT_EQ(readPass(kTod, 0), 0);
+    const QString text = QString::fromUtf8(read);
+    EXPECT_FALSE(text.contains(u"RRULE"_qs)) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(u"X-VOSSA-NOT-REPEATED:\"Pay rent\" repeats on days that the phone "_qs))
+        << text.toStdString();
+    EXPECT_EQ(propertyValue(text, u"DUE"_qs).left(8), due);
+}
+
 TEST_F(EngineWriteTest, ARuleThatDoesNotStepForwardIsNotStoredAndIsLogged)
 {
     // A zero or negative interval, or an unknown frequency, would put every instance on the

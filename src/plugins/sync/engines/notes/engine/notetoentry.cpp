@@ -317,6 +317,8 @@ int CSynchApp::NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
         break;
     case kToDos:
         todoToEntry(note, entry, expand);
+        if (!expand && reading)
+            nameRepeatThatNoRuleSays(note, entry);
         break;
     case kContacts:
         personToEntry(note, entry);

@@ -162,6 +162,18 @@ void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, boo
     entry.GetData()->UpdateHash();
 }
 
+void CSynchApp::nameRepeatThatNoRuleSays(NOTEHANDLE note, CEntry& entry)
+{
+    QString repeats;
+    GetItemText(note, "Repeats", repeats, 16);
+    QStringList listed;
+    ReadTimeList(note, "DueDateTime", listed);
+    if (repeats != u"1"_qs || daysOf(listed).size() < 2 || !valueOf(entry, u"RRULE"_qs).isEmpty())
+        return;
+    MarkNotRepeated(entry,
+                    FormatText(string(kSeriesNotRepeatedText), {valueOf(entry, u"SUMMARY"_qs)}));
+}
+
 void CSynchApp::logSeriesNotWritten(const CEntry& entry, std::int16_t dataType)
 {
     if (!progress())
