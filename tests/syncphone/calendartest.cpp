@@ -51,6 +51,7 @@ constexpr std::int32_t kTaken = 3;
 constexpr std::uint32_t kTypesInCategories = 0x10;
 constexpr std::uint32_t kCategoryIcons = 0x20;
 constexpr std::uint32_t kPhoneKeepsTimes = 0x1000;
+constexpr std::uint32_t kToDosWithoutRepeats = 0x400000;
 constexpr std::uint32_t kPrioritiesOfThree = 0x800000;
 constexpr std::uint32_t kPrioritiesOfFive = 0x2000000;
 
@@ -607,6 +608,65 @@ TEST_F(CalendarTest, ARecordThatCannotBeConvertedIsLoggedAndNotSent)
     EXPECT_FALSE(logged->title.isEmpty());
     EXPECT_TRUE(logged->text.contains(u"SUMMARY:Buy"_qs)) << logged->text.toStdString();
     application->Term2(nullptr);
+}
+
+TEST_F(CalendarTest, ASeriesThatGoesWithoutItsRepeatIsNamed)
+{
+    const QStringList withRepeats = {u"SUMMARY"_qs, u"DTSTART"_qs, u"DUE"_qs,
+                                     u"RRULE"_qs,   u"EXDATE"_qs,  u"STATUS"_qs};
+    const QStringList withoutRepeats = {u"SUMMARY"_qs, u"DTSTART"_qs, u"DUE"_qs, u"STATUS"_qs};
+    const QByteArray weekly = "SUMMARY:Water the plants\r\nDUE:20080610T090000\r\n"
+                              "RRULE:W1 TU #4\r\nEXDATE:20080617T090000\r\n";
+    struct Case
+    {
+        const char* title;
+        std::uint32_t options;
+        QStringList declared;
+        QByteArray body;
+        int warnings;
+    } cases[] = {
+        {"a phone without to-do repeats", kPhoneKeepsTimes | kToDosWithoutRepeats, withRepeats,
+         weekly, 1},
+        {"a phone that declares no repeat", kPhoneKeepsTimes, withoutRepeats, weekly, 1},
+        {"a phone that repeats to-dos", kPhoneKeepsTimes, withRepeats, weekly, 0},
+        {"a to-do that does not repeat", kPhoneKeepsTimes | kToDosWithoutRepeats, withRepeats,
+         "SUMMARY:Water the plants\r\nDUE:20080610T090000\r\n", 0},
+        {"a repeat taken away", kPhoneKeepsTimes | kToDosWithoutRepeats, withRepeats,
+         "SUMMARY:Water the plants\r\nRRULE:\r\n", 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.title);
+        declare(each.declared);
+        m_connection->clientOptions = each.options;
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+        application->BindEngineSession(&m_session, 1, &m_transport);
+        application->Init2(sink.get(), nullptr, nullptr);
+        auto stream = platform::createMemoryStream(
+            "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nUID:pc-4\r\n" + each.body
+            + "END:VTODO\r\nEND:VCALENDAR\r\n");
+        EXPECT_EQ(application->WriteSource2(nullptr, stream.get(), kToDos, 1, {}), kTaken);
+
+        ASSERT_EQ(m_todos->m_OutgoingAddArray.GetSize(), 1);
+        auto* add = dynamic_cast<syncml::CSMLAddObject*>(m_todos->m_OutgoingAddArray.GetAt(0));
+        const syncmodel::CByteStream& data = add->GetItems()->GetAt(0)->GetData();
+        const QByteArray sent(reinterpret_cast<const char*>(data.GetData()), data.GetLength());
+        EXPECT_EQ(sent.contains("RRULE:W1"), each.warnings == 0 && each.body.contains("W1"))
+            << sent.constData();
+        ASSERT_EQ(sink->logged(9), each.warnings);
+        for (const auto& record : sink->log) {
+            if (record.type != 9)
+                continue;
+            EXPECT_EQ(record.numbers[1], kToDos);
+            EXPECT_FALSE(record.title.isEmpty());
+            EXPECT_FALSE(record.text2.isEmpty());
+            EXPECT_TRUE(record.text.contains(u"SUMMARY:Water the plants"_qs))
+                << record.text.toStdString();
+        }
+        application->Term2(nullptr);
+        m_todos->m_OutgoingAddArray.DeleteAll();
+        m_todos->m_EntryStatuses.DeleteAll();
+    }
 }
 
 } // namespace

@@ -243,6 +243,13 @@ private:
     /// named, with the text `reason` as what to do when not 0.
     void LogNotWritten(const syncmodel::CEntry& record, std::int16_t dataType, std::int16_t action,
                        int reason = 0);
+    /// Tells the log that a series goes to the phone without its repeat, which the phone does
+    /// not keep for its kind of entry: the phone holds it once, the PC the whole series.
+    void LogRepeatNotKept(const syncmodel::CEntry& record, std::int16_t dataType);
+    /// A record warning of the log under `title` for the record, `reason` saying what it means
+    /// or what to do when not 0.
+    void LogRecordWarning(const syncmodel::CEntry& record, std::int16_t dataType, int title,
+                          int reason);
     /// Tells the log that a new record was not sent, as no name was left for it.
     void LogNoLocalName(const syncmodel::CEntry& record, std::int16_t dataType);
     /// A folder added here becomes a folder of its hierarchy under the parent it names.

@@ -63,6 +63,8 @@ constexpr int kLetters = 26;
 constexpr int kStringNotAdded = 4024;
 constexpr int kStringNotChanged = 4025;
 constexpr int kStringNoLocalName = 4080;
+constexpr int kStringRepeatNotKept = 4085;
+constexpr int kStringRepeatNotKeptReason = 4086;
 
 const QString kUpdateEvent = u"%COMPANY%.%PRODUCT%.SyncML.UpdateSource2.Event"_qs;
 const QString kFolderMetaType = u"application/vnd.omads-folder+xml"_qs;
@@ -164,6 +166,13 @@ syncmodel::CByteStream bareDocument(const CEntry& record, const QString& version
 syncmodel::CByteStream vCardDocument(const CEntry& card, std::uint32_t options)
 {
     return bareDocument(card, u"VERSION:2.1\r\n"_qs, (options & kDoubleBackslashes) != 0);
+}
+
+/// Whether the record's rule repeats it; an empty rule takes a repeat away.
+bool repeats(const CEntry& record)
+{
+    const CvProperty* rule = record.GetData()->Find(u"RRULE"_qs);
+    return rule && !rule->GetValue().isEmpty();
 }
 
 bool isICalendarStore(std::uint16_t storeType)
@@ -328,6 +337,8 @@ void CSynchApp2::QueueCalendarRecord(const CEntry& record, const QString& phoneU
         LogNotWritten(record, dataType, action);
         return;
     }
+    if (repeats(record) && !repeats(*converted))
+        LogRepeatNotKept(record, dataType);
     syncmodel::CByteStream document =
         CalendarDocument(*converted, dataType, tz, daylight, withTimeZone);
     QueueRecord(std::move(converted), phoneUid, dataType, action, flags, answer, &document);
@@ -471,13 +482,26 @@ void CSynchApp2::QueueBookmark(const CEntry& record, std::unique_ptr<CEntry> con
 void CSynchApp2::LogNotWritten(const CEntry& record, std::int16_t dataType, std::int16_t action,
                                int reason)
 {
+    LogRecordWarning(record, dataType, action == kAdd ? kStringNotAdded : kStringNotChanged,
+                     reason);
+}
+
+void CSynchApp2::LogRepeatNotKept(const CEntry& record, std::int16_t dataType)
+{
+    LogRecordWarning(record, dataType, kStringRepeatNotKept, kStringRepeatNotKeptReason);
+}
+
+void CSynchApp2::LogRecordWarning(const CEntry& record, std::int16_t dataType, int title,
+                                  int reason)
+{
     if (!m_pProgress || !m_pProgress->IsAttached())
         return;
-    const QString title = module().string(action == kAdd ? kStringNotAdded : kStringNotChanged);
+    const QString titleText = module().string(title);
     QString text;
-    if (title.isEmpty() || syncmodel::failed(syncmodel::EntryToText(text, &record, nullptr, false)))
+    if (titleText.isEmpty()
+        || syncmodel::failed(syncmodel::EntryToText(text, &record, nullptr, false)))
         return;
-    m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, title, text,
+    m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, titleText, text,
                        reason ? module().string(reason) : QString());
 }
 
