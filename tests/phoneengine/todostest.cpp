@@ -6,6 +6,8 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
 
+#include <algorithm>
+
 using namespace syncmodel;
 using namespace phoneenginetest;
 
@@ -278,6 +280,32 @@ TEST_F(ToDos, TravelThroughTheEngineAndAFailedAddIsSkippedWhileNotesFollow)
     device.failCall(u"PhoneToDoServer::add"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE, 1);
     EXPECT_EQ(write(kToDos, 1, vTodo), kSynchAppNotServed);
     EXPECT_EQ(read(kToDos).size(), 1u);
+}
+
+TEST_F(ToDos, ARepeatingToDoGoesAsTheOneDueFirstNamedWithAWarning)
+{
+    start(kToDosAndNotes);
+    const auto vTodo = [](const QByteArray& rule) {
+        return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Water the plants\r\n"
+               "DUE:20270112T000000\r\n"
+               + rule + "END:VTODO\r\nEND:VCALENDAR\r\n";
+    };
+    const auto warnings = [&] {
+        return int(std::ranges::count_if(sink->log, [](const support::LogRecord& record) {
+            return record.type == 8 && record.title.contains(u"Water the plants"_qs);
+        }));
+    };
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kToDos, 1, vTodo("RRULE:W1 TU #4\r\nEXDATE:20270119T000000\r\n"), &reply), 0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(valueOf(*reply.front(), u"DUE"_qs), u"20270112T090000");
+    EXPECT_EQ(phoneengine::FindProperty(*reply.front(), u"RRULE"_qs), nullptr);
+    EXPECT_EQ(warnings(), 1);
+
+    // Without a repeat, or with its repeat taken away, nothing is lost.
+    ASSERT_EQ(write(kToDos, 1, vTodo({})), 0);
+    ASSERT_EQ(write(kToDos, 1, vTodo("RRULE:\r\n")), 0);
+    EXPECT_EQ(warnings(), 1);
 }
 
 TEST_F(ToDos, TheWindowShiftFollowsTheRepeatRule)

@@ -7,6 +7,8 @@
 #include "syncapi/logtypes.h"
 #include "syncapi/synchappu.h"
 
+#include <QStringList>
+
 #include <span>
 
 namespace phoneengine {
@@ -67,6 +69,18 @@ void CSynchApp::LogPhoneMessage(int stringId, const QString& text, std::int16_t 
             title, engineshell::GetEntryTypeName(dataType, library().resources()), third);
     }
     progress()->LogEx(kLogWrn, 0, 0, 0, title, body, QString());
+}
+
+void CSynchApp::LogWriteLosses(std::uint16_t losses, std::span<const LossText> texts,
+                               std::int16_t dataType, const CEntry& record)
+{
+    QStringList lines;
+    for (const LossText& text : texts) {
+        if ((losses & text.flag) && !string(text.stringId).isEmpty())
+            lines << string(text.stringId);
+    }
+    if (!lines.isEmpty())
+        LogPhoneMessage(0, lines.join(u'\n'), dataType, &record);
 }
 
 QString CSynchApp::PhoneStatusText(int stringId) const

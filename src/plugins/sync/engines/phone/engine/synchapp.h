@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace phoneengine {
@@ -50,6 +51,13 @@ struct DateSpan
 using DateSpanFunction =
     std::function<DateSpan(const QString& start, const QString& bound, const QString& rule)>;
 
+/// A write-loss flag of a conversion for the phone and the text that names its loss.
+struct LossText
+{
+    std::uint16_t flag;
+    int stringId;
+};
+
 class CSynchApp : public engineshell::CSynchAppShell
 {
 public:
@@ -76,7 +84,8 @@ public:
                            std::int32_t* id);
     /// Writes the entry into the phone to-do, through its full interface or else its basic one:
     /// the first failure of the calls that count, else 0; E_FAIL without a to-do or either
-    /// interface. Bit 0x1 of `*adjustment` when the alarm had to be changed.
+    /// interface. Bit 0x1 of `*adjustment` when the alarm had to be changed, 0x2 when the entry
+    /// repeats, which a phone to-do cannot.
     HRESULT WriteTodoRecord(std::int32_t attribute, CEntry* entry, platform::IComponent* todo,
                             std::uint16_t* adjustment);
 
@@ -176,6 +185,9 @@ private:
     std::int16_t ShowPhoneMessage(const QString& text);
     void LogPhoneMessage(int stringId, const QString& text, std::int16_t dataType,
                          const CEntry* record, const QString& extra = {});
+    /// Logs for the record the texts of the flags of `losses` that a write raised, a line each.
+    void LogWriteLosses(std::uint16_t losses, std::span<const LossText> texts,
+                        std::int16_t dataType, const CEntry& record);
     /// The user's text for the last phone status (calendar and contacts).
     QString PhoneStatusText(int stringId) const;
     /// The user's text for the last engine error (to-dos and notes).

@@ -26,8 +26,7 @@ namespace {
 
 constexpr int kRefusedString = 12022;
 constexpr int kRepeatUnreadString = 12023;
-constexpr std::pair<std::uint16_t, int> kLossTexts[] = {
-    {1, 12014}, {2, 12011}, {4, 12012}, {8, 12016}};
+constexpr LossText kLossTexts[] = {{1, 12014}, {2, 12011}, {4, 12012}, {8, 12016}};
 
 bool inWindow(const CalEntryInfo& info, const QString& start, const QString& end)
 {
@@ -279,13 +278,7 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
     if (failure.code != S_OK)
         return failedCall(failure.code, failure.adding);
 
-    QStringList losses;
-    for (const auto& [bit, stringId] : kLossTexts) {
-        if ((kept.flags & bit) && !string(stringId).isEmpty())
-            losses << string(stringId);
-    }
-    if (!losses.isEmpty())
-        LogPhoneMessage(0, losses.join(u'\n'), dataType, kept.entry.get());
+    LogWriteLosses(kept.flags, kLossTexts, dataType, *kept.entry);
     ReplyWith(stream, dataType, *kept.entry);
     RemoveById(*m_pCalEntries, kept.id);
     m_pCalEntries->push_back(std::make_unique<CalEntryInfo>(

@@ -17,7 +17,8 @@ using namespace syncmodel;
 namespace {
 
 constexpr int kRefusedString = 12022;
-constexpr int kAlarmMovedString = 12014;
+/// The texts of the write-loss flags of a to-do: its alarm moved, its repeat not kept.
+constexpr LossText kLossTexts[] = {{0x1, 12014}, {0x2, 12024}};
 
 std::optional<std::uint32_t> keyOf(const CEntry& record)
 {
@@ -111,8 +112,7 @@ std::int32_t CSynchApp::WriteToDo(CvStream& stream, CEntry& record, std::int16_t
 
     auto kept = std::make_unique<CEntry>(0, kVTodo);
     ReadTodoRecord(std::int32_t(attribute), todo.get(), kept.get(), &id);
-    if (adjustment & 0x1)
-        LogPhoneMessage(kAlarmMovedString, QString(), kToDos, kept.get());
+    LogWriteLosses(adjustment, kLossTexts, kToDos, *kept);
     ReplyWith(stream, kToDos, *kept);
     auto info = std::make_unique<TodoEntryInfo>(std::uint32_t(id), attribute, std::move(kept));
     RemoveById(*m_pTodoEntries, std::uint32_t(id));

@@ -15,6 +15,9 @@ using namespace syncmodel;
 namespace {
 
 constexpr std::int32_t kDone = 1;
+/// The write-loss flags of a to-do: the alarm moved, and a repeat that the phone cannot keep.
+constexpr std::uint16_t kAlarmMoved = 0x1;
+constexpr std::uint16_t kRepeatLost = 0x2;
 constexpr int kDueHourOfDate = 9;
 constexpr std::int32_t kDefaultPriority = 2;
 
@@ -108,7 +111,7 @@ void writeAlarm(phone::IPhoneTodo& todo, const QString& value, const QString& mi
                              ring.GetMinute(), ring.GetSecond());
         if (ring > due && !IsTimeOfDay(due, kDueHourOfDate, 0, 0)) {
             ring = due;
-            *adjustment |= 0x1;
+            *adjustment |= kAlarmMoved;
         } else if (ring > due) {
             // A due date without a time of its own moves to the alarm.
             due = ring;
@@ -125,7 +128,7 @@ void writeAlarm(phone::IPhoneTodo& todo, const QString& value, const QString& mi
         return;
     phone::Code set = todo.setAlarmLead(lead);
     while (phone::failed(set) && lead > 0) {
-        *adjustment |= 0x1;
+        *adjustment |= kAlarmMoved;
         set = todo.setAlarmLead(--lead);
     }
     results.record(set);
@@ -270,6 +273,10 @@ HRESULT CSynchApp::WriteTodoRecord(std::int32_t attribute, CEntry* entry,
     auto* basic = full ? nullptr : asInterface<phone::IPhoneTodoBasic>(todo);
     if (!full && !basic)
         return E_FAIL;
+    // The phone's to-dos never repeat: it keeps the one that is due next.
+    if (const CvProperty* rule = FindProperty(*entry, u"RRULE"_qs);
+        rule && !rule->GetValue().isEmpty())
+        *adjustment |= kRepeatLost;
     const int textSize = phoneLimits().GetTodoTextSize();
     if (basic)
         return writeBasicTodo(*basic, *entry, textSize);
