@@ -645,6 +645,55 @@ TEST_F(EngineWriteTest, ARepeatingToDoThatNoRuleSaysIsNamedAsNotRepeated)
     EXPECT_EQ(propertyValue(text, u"DUE"_qs).left(8), due);
 }
 
+TEST_F(EngineWriteTest, AToDoWhoseDueDaysItsRuleDoesNotGiveGoesAsItsFirstNamed)
+{
+    const QString due = QDate::currentDate().addDays(2).toString(u"yyyyMMdd"_qs);
+    ASSERT_EQ(write(kTod, kAdd,
+                    u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Water the plants\r\n"
+                    u"DUE:%1T000000\r\nRRULE:W1 #3\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(due)),
+              0);
+    const QString uid = replyUid();
+    endRun();
+    const auto readToDo = [&] {
+        EXPECT_EQ(readPass(kTod, 0), 0);
+        return QString::fromUtf8(read);
+    };
+
+    // As written, the to-do's due days are those of its rule.
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
+    const QString written = readToDo();
+    EXPECT_TRUE(written.contains(u"RRULE:W1"_qs)) << written.toStdString();
+    EXPECT_FALSE(written.contains(u"X-VOSSA-NOT-REPEATED"_qs)) << written.toStdString();
+    endRun();
+
+    // The user moves the second one a day later, which the rule does not say.
+    const QString path =
+        u"%1/mail.nsf/notes/%2.json"_qs.arg(dataFolder(), uid.rightJustified(8, u'0'));
+    QJsonObject note = QJsonDocument::fromJson(support::readFile(path)).object();
+    QJsonArray items = note[u"items"_qs].toArray();
+    for (QJsonValueRef item : items) {
+        QJsonObject changed = item.toObject();
+        if (changed[u"name"_qs].toString() != u"DueDateTime"_qs)
+            continue;
+        QJsonArray days = changed[u"value"_qs].toArray();
+        ASSERT_EQ(days.size(), 3);
+        const QDateTime second = QDateTime::fromString(days[1].toString(), Qt::ISODateWithMs);
+        days[1] = second.addDays(1).toString(u"yyyy-MM-dd'T'HH:mm:ss'.00Z'"_qs);
+        changed[u"value"_qs] = days;
+        item = changed;
+    }
+    note[u"items"_qs] = items;
+    support::writeFile(path, QJsonDocument(note).toJson());
+
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
+    const QString moved = readToDo();
+    EXPECT_FALSE(moved.contains(u"RRULE"_qs)) << moved.toStdString();
+    EXPECT_TRUE(moved.contains(
+        u"X-VOSSA-NOT-REPEATED:\"Water the plants\" repeats on days that the phone "_qs))
+        << moved.toStdString();
+    EXPECT_EQ(propertyValue(moved, u"DUE"_qs).left(8), due);
+}
+
 TEST_F(EngineWriteTest, ARuleThatDoesNotStepForwardIsNotStoredAndIsLogged)
 {
     // A zero or negative interval, or an unknown frequency, would put every instance on the

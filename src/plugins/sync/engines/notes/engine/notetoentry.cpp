@@ -313,12 +313,12 @@ int CSynchApp::NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
         appointmentToEntry(note, entry, dataType, expand);
         // What a write leaves is read back as the read pass reads it, without naming it again.
         if (!expand && dataType != kEvents)
-            keepRepeatsThatThePhoneHolds(note, entry, reading);
+            keepRepeatsThatThePhoneHolds(note, entry, dataType, reading);
         break;
     case kToDos:
         todoToEntry(note, entry, expand);
-        if (!expand && reading)
-            nameRepeatThatNoRuleSays(note, entry);
+        if (!expand)
+            keepRepeatsThatThePhoneHolds(note, entry, kToDos, reading);
         break;
     case kContacts:
         personToEntry(note, entry);

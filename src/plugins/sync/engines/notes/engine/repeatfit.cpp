@@ -126,14 +126,16 @@ QStringList daysOf(const QStringList& times)
 
 } // namespace
 
-void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, bool named)
+void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std::int16_t dataType,
+                                             bool named)
 {
+    const bool todo = dataType == kToDos;
     QString repeats;
     GetItemText(note, "Repeats", repeats, 16);
     QStringList listed;
-    ReadTimeList(note, "StartDateTime", listed);
+    ReadTimeList(note, todo ? "DueDateTime" : "StartDateTime", listed);
     const QStringList instances = daysOf(listed);
-    const QString start = valueOf(entry, u"DTSTART"_qs);
+    const QString start = valueOf(entry, todo ? u"DUE"_qs : u"DTSTART"_qs);
     if (repeats != u"1"_qs || instances.size() < 2 || start.isEmpty())
         return;
     QStringList occurrences;
@@ -160,18 +162,6 @@ void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, boo
         MarkNotRepeated(
             entry, FormatText(string(kSeriesNotRepeatedText), {valueOf(entry, u"SUMMARY"_qs)}));
     entry.GetData()->UpdateHash();
-}
-
-void CSynchApp::nameRepeatThatNoRuleSays(NOTEHANDLE note, CEntry& entry)
-{
-    QString repeats;
-    GetItemText(note, "Repeats", repeats, 16);
-    QStringList listed;
-    ReadTimeList(note, "DueDateTime", listed);
-    if (repeats != u"1"_qs || daysOf(listed).size() < 2 || !valueOf(entry, u"RRULE"_qs).isEmpty())
-        return;
-    MarkNotRepeated(entry,
-                    FormatText(string(kSeriesNotRepeatedText), {valueOf(entry, u"SUMMARY"_qs)}));
 }
 
 void CSynchApp::logSeriesNotWritten(const CEntry& entry, std::int16_t dataType)

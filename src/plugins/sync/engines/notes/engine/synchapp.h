@@ -163,12 +163,11 @@ public:
     /// whose first occurrence is `first`.
     static bool HoldsRule(const syncmodel::CvRepeat& rule, const syncmodel::CDateTime& start,
                           const syncmodel::CDateTime& first, std::int16_t dataType);
-    /// A repeating appointment whose instances its rule does not give, as the phone repeats it,
-    /// goes as its first instance, with `named` marked so that the run names it.
-    void keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, bool named);
-    /// A repeating to-do whose repeat no rule says goes to the phone as it is, named with the
-    /// warning that the phone does not repeat it.
-    void nameRepeatThatNoRuleSays(NOTEHANDLE note, CEntry& entry);
+    /// A repeating appointment or to-do whose instances its rule does not give, as the phone
+    /// repeats it, goes as its first instance, with `named` marked so that the run names it: an
+    /// appointment's instances are its starts, a to-do's its due days.
+    void keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std::int16_t dataType,
+                                      bool named);
     /// Names a series that goes into the database without its repeats.
     void logSeriesNotWritten(const CEntry& entry, std::int16_t dataType);
     int WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType);
