@@ -756,7 +756,8 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
         const char* end;
         /// The end that the phone holds through each server: the calendar server keeps none of
         /// its own and gives a meeting half an hour; the item server ends one on its start's day.
-        /// A day-long event is a memo there, whose day the phone shows as its own.
+        /// A day-long event is a memo there, whose day the phone shows as its own; the calendar
+        /// server holds a memo on its first day alone.
         const char* phoneEnd;
         const char* itemPhoneEnd;
         /// Whether the run names the end that the phone did not keep, through each server.
@@ -771,6 +772,8 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
          "2027-01-12T14:30:00Z", false, false},
         {"All day", ";VALUE=DATE:20270113", ";VALUE=DATE:20270114", "2027-01-14T00:00:00",
          "2027-01-13T12:00:00", false, false},
+        {"Three days", ";VALUE=DATE:20270117", ";VALUE=DATE:20270120", "2027-01-18T00:00:00",
+         "2027-01-19T12:00:00", true, false},
         {"No time at all", ":20270114T120000Z", ":20270114T120000Z", "2027-01-14T12:30:00Z",
          "2027-01-14T12:00:00Z", true, false},
         {"Past midnight", ":20270115T230000Z", ":20270116T010000Z", "2027-01-15T23:30:00Z",

@@ -67,6 +67,16 @@ bool endsAsServerMeeting(const CEntry& entry, const QString& end)
     return ParseDate(end) == ParseDate(start->GetValue()).AddMinutes(kCalendarServerMeetingMinutes);
 }
 
+/// Whether the memo's end is one that the calendar server keeps, which holds a memo on its
+/// start's day alone: an end on that day or at the midnight after it.
+bool endsAsServerMemo(const CEntry& entry, const QString& end)
+{
+    const CvProperty* start = FindProperty(entry, u"DTSTART"_qs);
+    if (!start || end.isEmpty())
+        return true;
+    return ParseDate(end) <= ParseDate(start->GetValue()).GetDate().AddDays(1);
+}
+
 /// The occurrences of a rule on the calendar item server: its count, or those up to its end
 /// date. A rule that ended before the start keeps one occurrence, since none means for ever.
 std::int32_t OccurrenceCount(phone::IPhoneCalendarItem& item, std::int32_t repeat,
@@ -242,6 +252,9 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
             *flags |= kExceptionsLost;
         } else if (name == u"DTEND" && entryType == kMeetingEntry) {
             if (!endsAsServerMeeting(*entry, value))
+                *flags |= kEndMoved;
+        } else if (name == u"DTEND" && entryType == kMemoEntry) {
+            if (!endsAsServerMemo(*entry, value))
                 *flags |= kEndMoved;
         } else if (name == u"SUMMARY" || (name == u"LOCATION" && entryType == kMeetingEntry)) {
             if (entryType != kMeetingEntry) {
