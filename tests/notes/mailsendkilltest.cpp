@@ -1,7 +1,8 @@
 // A run of the engine killed at each step of sending the phone's mail, in a process of its own
 // whose store is made slow at the send so that the kill lands between two of its writes; then the
 // next run, with or without the phone's mails again. Each mail reaches the mail box once, as the
-// stand-in's dump shows, and reads as sent exactly when its copy is there.
+// stand-in's dump shows, and reads as sent exactly when its copy is there. What a killed run held
+// in the temporary folder goes with the next run.
 
 #include "enginefixture.h"
 
@@ -12,8 +13,11 @@
 #include "support/files.h"
 #include "support/process.h"
 
+#include "platform/folders.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -188,6 +192,25 @@ protected:
         setSlow(false);
     }
 
+    /// A run that reads the mail of a slow store, killed once it holds a file in the temporary
+    /// folder, as it does from its Open on, for the attachments that pass through it.
+    void killRunHoldingAFile(const QStringList& before) const
+    {
+        setSlow(true);
+        QProcess killed;
+        killed.start(runner(), {m_mainFile, m_notesFile});
+        ASSERT_TRUE(killed.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (temporaryFiles() == before && waited.elapsed() < kLongestWaitMilliseconds
+               && killed.state() == QProcess::Running)
+            QThread::msleep(10);
+        ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        killed.waitForFinished();
+        setSlow(false);
+    }
+
     /// The next run; it writes `mails` again, as the phone gives them when the killed run never
     /// told the synchronizer what became of them.
     void runAgain(const QStringList& mails = {}) const
@@ -199,6 +222,18 @@ protected:
         ASSERT_TRUE(next.waitForFinished(kLongestWaitMilliseconds));
         EXPECT_EQ(next.exitCode(), 0)
             << next.readAllStandardOutput().data() << next.readAllStandardError().data();
+    }
+
+    /// The files below the user's temporary folder.
+    static QStringList temporaryFiles()
+    {
+        QStringList files;
+        QDirIterator walk(platform::knownFolder(platform::Folder::Temporary), QDir::Files,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            files << walk.next();
+        files.sort();
+        return files;
     }
 
     QString m_mainFile;
@@ -241,4 +276,13 @@ TEST_F(MailSendKill, AMailThatAKilledRunLeftAndThePhoneGivesAgainGoesOnce)
         EXPECT_EQ(state.posted, 1) << subject.toStdString();
         EXPECT_EQ(state.marked, 0) << subject.toStdString();
     }
+}
+
+TEST_F(MailSendKill, AFileThatAKilledRunHeldInTheTemporaryFolderGoesWithTheNextRun)
+{
+    const QStringList before = temporaryFiles();
+    killRunHoldingAFile(before);
+    ASSERT_NE(temporaryFiles(), before) << "the killed run held no file";
+    runAgain();
+    EXPECT_EQ(temporaryFiles(), before);
 }

@@ -14,8 +14,8 @@
 #include "syncmodel/text/failuredetail.h"
 #include "syncmodel/text/formattext.h"
 
-#include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/temporaryfolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +39,10 @@ constexpr std::int32_t kNoDatabaseFile = 259;
 constexpr std::int32_t kChangedSettings = -3;
 /// The zone kept after a cancelled run, so that the next Open sees a changed zone again.
 constexpr std::int32_t kUnknownZone = 99;
+/// The folders of the file through which attachments pass between the engine and Notes.
+const QString kAttachmentFolders = u"notes50"_qs;
+/// That file when no folder of its own can be made.
+const QString kFallbackAttachmentFile = u"attach.tmp"_qs;
 
 struct GroupOfType
 {
@@ -55,6 +59,19 @@ constexpr GroupOfType kGroupsInOrder[] = {
 
 constexpr std::int16_t kShadowFlagTypes[] = {kAppointments, kEvents,   kAnniversaries,
                                              kToDos,        kContacts, kEmail};
+
+/// A new file in the new folder; empty, with the folder gone, when either cannot be made.
+QString newFileIn(const QString& folder)
+{
+    if (QDir().mkpath(folder)) {
+        QTemporaryFile file(folder + u"/TMPXXXXXX"_qs);
+        file.setAutoRemove(false);
+        if (file.open())
+            return file.fileName();
+    }
+    QDir(folder).removeRecursively();
+    return {};
+}
 
 } // namespace
 
@@ -237,10 +254,30 @@ std::int32_t CSynchApp::openGroups()
     char user[MAXUSERNAME + 1] = {};
     if (api().SECKFMGetUserName(user) == NOERROR && user[0])
         m_userName = LmbcsToString(user);
-    QTemporaryFile temporary(platform::knownFolder(platform::Folder::Temporary) + u"/TMPXXXXXX"_qs);
-    temporary.setAutoRemove(false);
-    m_attachmentPath = temporary.open() ? temporary.fileName() : u"attach.tmp"_qs;
+    makeAttachmentFile();
     return kSynchAppDone;
+}
+
+/// The file lies in a folder that carries the process's id, so that what a run killed while it
+/// held one left behind goes with the next run.
+void CSynchApp::makeAttachmentFile()
+{
+    removeAttachmentFile();
+    platform::removeAbandonedTemporaryFolders(kAttachmentFolders);
+    m_attachmentFolder = platform::newTemporaryFolderPath(kAttachmentFolders);
+    m_attachmentPath = newFileIn(m_attachmentFolder);
+    if (m_attachmentPath.isEmpty()) {
+        m_attachmentFolder.clear();
+        m_attachmentPath = kFallbackAttachmentFile;
+    }
+}
+
+void CSynchApp::removeAttachmentFile()
+{
+    if (!m_attachmentFolder.isEmpty())
+        QDir(m_attachmentFolder).removeRecursively();
+    m_attachmentFolder.clear();
+    m_attachmentPath.clear();
 }
 
 std::int32_t CSynchApp::openGroup(Group group, std::int16_t dataType, std::uint32_t formFlags)
@@ -334,9 +371,7 @@ std::int32_t CSynchApp::CloseStore()
             api().NSFDbClose(m_groups[group].handle);
         m_groups[group] = {};
     }
-    if (!m_attachmentPath.isEmpty() && m_attachmentPath != u"attach.tmp"_qs)
-        QFile::remove(m_attachmentPath);
-    m_attachmentPath.clear();
+    removeAttachmentFile();
     m_notesAvailable = false;
     return sent;
 }

@@ -206,6 +206,8 @@ private:
     void reportNotStarted(STATUS status);
     std::int32_t openGroups();
     std::int32_t openGroup(Group group, std::int16_t dataType, std::uint32_t formFlags);
+    void makeAttachmentFile();
+    void removeAttachmentFile();
     /// Names the database whose documents of the data type could not be selected; the answer
     /// that fails the read.
     std::int32_t notSearched(std::int16_t dataType);
@@ -477,7 +479,10 @@ private:
     DHANDLE m_firstUnread = NULLHANDLE;
     DHANDLE m_currentUnread = NULLHANDLE;
     bool m_unreadChanged = false;
+    /// The file through which attachments pass between the engine and Notes, made at Open and
+    /// removed at Close with the folder of its own that holds it.
     QString m_attachmentPath;
+    QString m_attachmentFolder;
     QString m_userName;
     bool m_settingsChanged = false;
     std::int32_t m_timeZone = 0;
