@@ -3,14 +3,10 @@
 #include "support/files.h"
 #include "support/surroundings.h"
 
-#include <ctime>
-
 namespace windowspimtest {
 
 void CalendarTest::SetUp()
 {
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
     m_calendar = std::make_unique<syncmodel::CICalHelper>();
     ASSERT_TRUE(m_calendar->TimeZoneTable().GetCurrentZone());
 }

@@ -2,6 +2,7 @@
 
 #include "syncmodel/icalendar/icalhelper.h"
 
+#include "support/pczone.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ protected:
     /// The components of iCalendar text, as the calendar store reads them.
     std::unique_ptr<syncmodel::CICalHelper> calendarOf(const QString& text);
 
+    const support::PcZone m_zone{"Europe/Berlin"};
     std::unique_ptr<syncmodel::CICalHelper> m_calendar;
 };
 

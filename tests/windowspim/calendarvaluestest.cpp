@@ -2,6 +2,8 @@
 
 #include "calendarfixture.h"
 
+#include "support/pczone.h"
+
 #include "syncmodel/vobject/objectcodes.h"
 
 #include <span>
@@ -308,8 +310,7 @@ TEST_F(CalendarTest, ATimeInUtcNamesItsMomentWithATzidOfUtcToo)
                                 u"DTSTART;TZID=UTC:20270108T080000",
                                 u"DTSTART;TZID=\"UTC\";VALUE=DATE-TIME:20270108T080000Z"};
     for (const auto& pc : zones) {
-        qputenv("TZ", pc.zone);
-        tzset();
+        const support::PcZone pcZone(pc.zone);
         for (const char16_t* value : values) {
             CICalHelper calendar;
             const auto start = property(QString::fromUtf16(value));
@@ -453,8 +454,7 @@ TEST_F(CalendarTest, AnExceptionReachesThePhoneInThePcsTimeAsItsStartDoes)
     };
     const auto start = property(u"DTSTART;TZID=\"America/New_York\":20260701T140000"_qs);
     for (const auto& zone : zones) {
-        qputenv("TZ", zone.pcZone);
-        tzset();
+        const support::PcZone pcZone(zone.pcZone);
         CICalHelper calendar;
         const auto phoneStart = calendar.DateToVCal(start.get(), false);
         ASSERT_TRUE(phoneStart) << zone.pcZone;
@@ -472,8 +472,7 @@ TEST_F(CalendarTest, AnAllDayOccurrenceIsCancelledOnItsOwnDateWestOfUtcToo)
 {
     // The key of an occurrence by date is that date at midnight, as the calendar writes it.
     for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
-        qputenv("TZ", zone);
-        tzset();
+        const support::PcZone pcZone(zone);
         CICalHelper calendar;
         CEntry master(0, kVEvent);
         master.GetData()->AddProperty(property(u"EXDATE;VALUE=DATE:20080305"_qs));

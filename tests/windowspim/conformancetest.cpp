@@ -3,6 +3,7 @@
 #include "enginesfixture.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/permissions.h"
 
 #include <QDir>
@@ -13,34 +14,44 @@
 using namespace support;
 using namespace windowspimtest;
 
-TEST(WindowsPimConformance, BothLibrariesRegisterThemselves)
+namespace {
+
+/// The PC's zone is Berlin's, for calendar times that do not depend on where the tests run.
+class WindowsPimConformance : public ::testing::Test
+{
+    const PcZone m_zone{"Europe/Berlin"};
+};
+
+} // namespace
+
+TEST_F(WindowsPimConformance, BothLibrariesRegisterThemselves)
 {
     checkRegistration(calendarEngine(kVistaPim));
     checkRegistration(calendarEngine(kWindows7Pim));
 }
 
-TEST(WindowsPimConformance, CalendarLifecycle)
+TEST_F(WindowsPimConformance, CalendarLifecycle)
 {
     checkLifecycle(calendarEngine(kVistaPim));
     checkLifecycle(calendarEngine(kWindows7Pim));
 }
 
-TEST(WindowsPimConformance, ContactsLifecycle)
+TEST_F(WindowsPimConformance, ContactsLifecycle)
 {
     checkLifecycle(contactsEngine(kVistaPim));
 }
 
-TEST(WindowsPimConformance, AnUnreadableCalendarFailsTheRun)
+TEST_F(WindowsPimConformance, AnUnreadableCalendarFailsTheRun)
 {
     checkUnreadableStore(calendarEngine(kVistaPim));
 }
 
-TEST(WindowsPimConformance, AContactThatDoesNotReadFailsTheRun)
+TEST_F(WindowsPimConformance, AContactThatDoesNotReadFailsTheRun)
 {
     checkUnreadableStore(contactsEngine(kVistaPim));
 }
 
-TEST(WindowsPimConformance, AContactsFolderThatCannotBeListedFailsTheRunRatherThanLookEmpty)
+TEST_F(WindowsPimConformance, AContactsFolderThatCannotBeListedFailsTheRunRatherThanLookEmpty)
 {
     // Root reads every folder: it runs the test again without that power.
     if (support::ranWherePermissionsHoldBack())

@@ -18,8 +18,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <ctime>
-
 using namespace syncmodel;
 
 namespace windowspimtest {
@@ -27,12 +25,6 @@ namespace windowspimtest {
 namespace {
 
 const QByteArray kEmptyCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";
-
-void berlinTime()
-{
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-}
 
 } // namespace
 
@@ -68,7 +60,6 @@ support::EngineUnderTest calendarEngine(const EngineNames& names)
     engine.progIdTemplate = QString::fromUtf16(names.progIdTemplate);
     engine.dataType = kAppointments;
     engine.prepareStore = [names] {
-        berlinTime();
         support::writeFile(calendarPath(), kEmptyCalendar);
         return engineSettings(names, calendarPath());
     };

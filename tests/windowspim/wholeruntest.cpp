@@ -4,6 +4,7 @@
 
 #include "support/engines/recordingsink.h"
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/permissions.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -267,7 +268,7 @@ QByteArray eventsCalendar(int count)
 
 TEST_F(WholeRun, TwoCalendarsAgreeASecondRunLeavesThemAloneAndADamagedOneFailsTheRun)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const support::PcZone berlin("Europe/Berlin");
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(300));
     const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
@@ -307,7 +308,7 @@ TEST_F(WholeRun, TwoCalendarsAgreeASecondRunLeavesThemAloneAndADamagedOneFailsTh
 
 TEST_F(WholeRun, AnEventThatCannotBeConvertedStaysInTheOtherCalendarAndIsAWarning)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const support::PcZone berlin("Europe/Berlin");
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(3));
     const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
@@ -335,7 +336,7 @@ TEST_F(WholeRun, AnEventThatCannotBeConvertedStaysInTheOtherCalendarAndIsAWarnin
 
 TEST_F(WholeRun, ACalendarThatCouldNotBeSavedIsComparedAgainNextTimeAndLosesNothing)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const support::PcZone berlin("Europe/Berlin");
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(3));
     const QString folder = support::scratchPath(u"held"_qs);
@@ -527,7 +528,7 @@ TEST_F(WholeRun, AContactsStoreThatIsHeldDamagedFullOrSlowLosesNothing)
 
 TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNamedInTheRunsThatCarryItOnly)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const support::PcZone berlin("Europe/Berlin");
     // The last weekday of each month, from Thursday 29 February, which is cancelled: the other
     // side gets Friday 29 March.
     const QByteArray series =
@@ -574,7 +575,7 @@ TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNamedInTheRunsThatCarryItO
 
 TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNotNamedWhileItStaysOutsideTheWindow)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const support::PcZone berlin("Europe/Berlin");
     // The tenth day of each year from 2040, far beyond a window of a month ahead.
     const QByteArray series =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:later\r\nSUMMARY:Far ahead\r\n"
@@ -684,7 +685,7 @@ TEST_F(WholeRun, AnAppointmentNearAChangeBeforeItsDayKeepsItsInstantInThePcsZone
 {
     // Nuuk changes at -1:00 of March's last Sunday: in 2029 on Saturday the 24th at 23:00, a
     // week before March's last Saturday.
-    qputenv("TZ", "America/Nuuk");
+    const support::PcZone nuuk("America/Nuuk");
     const QByteArray events = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
                               "BEGIN:VEVENT\r\nUID:before\r\nSUMMARY:Evening before the change\r\n"
                               "DTSTART:20290324T210000Z\r\nDTEND:20290324T220000Z\r\nEND:VEVENT\r\n"
@@ -779,7 +780,7 @@ private:
 
 TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing)
 {
-    qputenv("TZ", "Europe/Berlin");
+    const support::PcZone berlin("Europe/Berlin");
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(3));
     const QString folder = support::scratchPath(u"calendars"_qs);

@@ -1,6 +1,7 @@
 #include "itemsupport.h"
 #include "phone/versitconverter.h"
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/process.h"
 
 using namespace itemtests;
@@ -10,9 +11,6 @@ namespace {
 class Converter : public testing::Test
 {
 protected:
-    // Three hours east, so that a time in the wrong zone shows.
-    Converter() { qputenv("TZ", "EAT-3"); }
-
     template<typename Record>
     QByteArray write(const Content& content)
     {
@@ -46,6 +44,8 @@ protected:
         return result.output;
     }
 
+    // Three hours east, so that a time in the wrong zone shows.
+    const support::PcZone m_zone{"EAT-3"};
     VersitConverter converter;
 };
 
