@@ -154,6 +154,8 @@ void CSynchApp::writeAlarmFields(OrgHandle record, const CvAAlarm& alarm, const 
         if (const OrgHandle reminder =
                 m_library->get<OrgFunction::RecordOpenByUniqID>()(m_reminders, oldId)) {
             values.before = fields().shortNumber(reminder, kAlarmBefore).value_or(0);
+            // The texts are the Organizer's own, never an item's: read in the file's code page,
+            // they go back byte for byte, so no letter of theirs can be lost.
             values.text1 = platform::toSystemCodePage(
                 fields().text(reminder, kAlarmText1).value_or(QString()));
             values.text2 = platform::toSystemCodePage(
