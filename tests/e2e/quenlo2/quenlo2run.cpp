@@ -2,8 +2,8 @@
 // whole run of contacts and calendar from the tray, checked by the stores' own dump tools and by
 // independent readers, and a second run that changes nothing; the window named after the phone, the
 // closing notice, the tray icon's clicks and menu, a run killed halfway, Stop for a phone that has
-// stopped answering, a phone that is not there, and the one instance that further starts show, end
-// or leave in the tray.
+// stopped answering, a meeting that a basic phone cannot keep whole, a phone that is not there, and
+// the one instance that further starts show, end or leave in the tray.
 
 #include "scriptedsheet.h"
 
@@ -1034,6 +1034,46 @@ TEST_F(Quenlo2Run, ASeriesWhoseFirstOccurrenceIsCancelledReachesThePhoneAsTheNex
     EXPECT_EQ(support::readFile(calendar), calendarBytes);
     EXPECT_EQ(phone.dump(u"calendar"_qs), onPhone);
     EXPECT_EQ(namings(), 0) << logTextOf(log).toStdString();
+}
+
+TEST_F(Quenlo2Run, AMeetingOfDaysReachesABasicPhoneAsHalfAnHourAndTheRunNamesIt)
+{
+    // The phone's calendar server gives every meeting half an hour.
+    support::VirtualPhone phone({u"--model"_qs, u"KV-40"_qs});
+    phone.select();
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    const support::Finished written = writeSeriesCalendar(
+        calendar, u"Planning days"_qs, u"day += datetime.timedelta(days=7)\n"_qs,
+        u"event.pop('dtend')\n"
+        "event.add('dtend', start + datetime.timedelta(days=2))\n"_qs);
+    ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
+    const QByteArray calendarBytes = support::readFile(calendar);
+    ScriptedPages pages;
+    pages.calendarFile = calendar;
+    const QString settings =
+        MakePartnership(phone.serial(), u"KV-40"_qs, pages, quenlo2::kKindProprietary);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return phoneSubjects(phone) == QStringList{u"Planning days"_qs}; },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    support::saveScreen(u"e2e-quenlo2-end-moved"_qs);
+    const QJsonObject entry = phone.dump(u"calendar"_qs)[0].toObject();
+    const QDateTime start = QDateTime::fromString(entry[u"start"_qs].toString(), Qt::ISODate);
+    EXPECT_EQ(QDateTime::fromString(entry[u"end"_qs].toString(), Qt::ISODate),
+              start.addSecs(30 * 60));
+    EXPECT_EQ(support::readFile(calendar), calendarBytes) << "the calendar keeps its end";
+    const QString logText = logTextOf(log);
+    EXPECT_TRUE(logText.contains(u"The end time was moved to fit the phone."_qs))
+        << logText.toStdString();
+    EXPECT_TRUE(logText.contains(u"Planning days"_qs)) << logText.toStdString();
 }
 
 TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNextRunCarriesAll)

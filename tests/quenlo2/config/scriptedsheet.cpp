@@ -152,13 +152,14 @@ std::unique_ptr<IPartnershipSheet> ScriptedPages::MakeSheet(const SheetRequest& 
     return std::make_unique<ScriptedSheet>(*this, request);
 }
 
-QString MakePartnership(const QString& serialNumber, const QString& model, ScriptedPages& pages)
+QString MakePartnership(const QString& serialNumber, const QString& model, ScriptedPages& pages,
+                        std::int16_t kind)
 {
     CDeviceSupport support;
     if (LoadSupportedDevices(support, SupportedDevicesPath()) <= 0)
         return {};
     CConnectedDeviceObject device;
-    device.kind = kKindOmaDs;
+    device.kind = kind;
     device.serialNumber = serialNumber;
     device.typeDesignator = model;
     device.modelName = model;

@@ -4,6 +4,7 @@
 // ends as it is told.
 
 #include "quenlo2/config/partnershipsheet.h"
+#include "quenlo2/devices/connecteddeviceobject.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include <QString>
@@ -50,7 +51,8 @@ public:
     int made = 0;
 };
 
-/// The partnership of the phone of that serial number and model, connected over OMA DS, as the
-/// wizard makes it with `pages`, written where the program finds it when the phone connects: its
-/// settings file, empty when none was made.
-QString MakePartnership(const QString& serialNumber, const QString& model, ScriptedPages& pages);
+/// The partnership of the phone of that serial number and model, connected over OMA DS or the
+/// maker's own synchronisation as `kind` says, as the wizard makes it with `pages`, written where
+/// the program finds it when the phone connects: its settings file, empty when none was made.
+QString MakePartnership(const QString& serialNumber, const QString& model, ScriptedPages& pages,
+                        std::int16_t kind = quenlo2::kKindOmaDs);

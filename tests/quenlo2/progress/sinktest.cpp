@@ -361,6 +361,42 @@ TEST_F(SinkTest, ARunThatKeptAnItemItCouldNotCarryEndsWithWarningsNamingIt)
               u"The calendar could not be saved."_qs);
 }
 
+TEST_F(SinkTest, AWarningThatAnEngineLogsForAnItemNamesTheItemInTheWindow)
+{
+    const QString endMoved = u"The end time was moved to fit the phone."_qs;
+    const QString alarmMoved = u"The alarm was moved to fit the phone."_qs;
+    const struct
+    {
+        const char* name;
+        QString title;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"an item's loss", u"Phone Appointment\nBoard meeting"_qs, endMoved,
+         u"\"Board meeting\": "_qs + endMoved},
+        {"two losses of one item", u"Phone Appointment\nBoard meeting"_qs,
+         alarmMoved + u'\n' + endMoved, u"\"Board meeting\": "_qs + alarmMoved + u'\n' + endMoved},
+        {"a text that names the item itself", u"Phone Appointment\nFifth week"_qs,
+         u"\"Fifth week\" repeats on days that the phone cannot repeat on."_qs,
+         u"\"Fifth week\" repeats on days that the phone cannot repeat on."_qs},
+        {"a failure of no item", u"Calendar"_qs, u"The calendar could not be saved."_qs,
+         u"The calendar could not be saved."_qs},
+        {"an item without a name", u"Phone Appointment\n"_qs, endMoved, endMoved},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        sink->Init(0, {}, 0, {});
+        sink->LogEx(kLogAdd, 0, 0, 0, u"Bob"_qs, u"x"_qs, {});
+        sink->LogEx(kLogWrn, 0, 0, 0, row.title, row.text, {});
+        EXPECT_EQ(CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second,
+                  u"The synchronisation ended with 1 warning. The log tells more.\n"_qs
+                      + row.shown);
+        // A failed run's window names the item the same way.
+        EXPECT_EQ(sink->ShowComplete(), 0);
+        EXPECT_EQ(window.firstFailure, row.shown);
+    }
+}
+
 TEST_F(SinkTest, AFailedRunsWindowShowsWhatFailedWithWhatToDoAndLeavesTheFilesPlaceToTheLog)
 {
     const QString file = u"/home/anna/Documents/Organizer/Diary.or6"_qs;

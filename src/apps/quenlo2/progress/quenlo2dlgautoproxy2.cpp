@@ -35,6 +35,7 @@ constexpr std::uint32_t kWarnings = 2123;
 constexpr std::uint32_t kOneChange = 2124;
 constexpr std::uint32_t kChanges = 2125;
 constexpr std::uint32_t kNothingChanged = 2135;
+constexpr std::uint32_t kNamedItemFormat = 2136;
 
 /// The names of the answers 2 to 7 (Cancel, Abort, Retry, Ignore, Yes, No).
 constexpr std::array<std::uint32_t, 6> kAnswerNames = {2110, 2111, 2112, 2113, 2114, 2115};
@@ -103,6 +104,22 @@ int countOf(logml::CLogObjectPtrArray& log, std::initializer_list<std::int16_t> 
     return count;
 }
 
+/// What a failure entry tells. An engine that names an item of its own puts the item's name below
+/// the title's first line, which names the application and the kind of entry, and a text that says
+/// what befell it, such as an end moved to fit the phone, then goes with that name unless it names
+/// the item itself.
+QString failureText(const logml::CLogObject& entry)
+{
+    if (entry.m_strText1.isEmpty())
+        return entry.m_strTitle;
+    const qsizetype lineEnd = entry.m_strTitle.indexOf(u'\n');
+    const QString item = lineEnd < 0 ? QString() : entry.m_strTitle.mid(lineEnd + 1).simplified();
+    const QString format = text(kNamedItemFormat);
+    if (item.isEmpty() || format.isEmpty() || entry.m_strText1.contains(u'"' + item + u'"'))
+        return entry.m_strText1;
+    return platform::formatMessage(format, item, entry.m_strText1);
+}
+
 /// The text of the run's first failure entry that says anything, over what the user can do about
 /// it; empty when it has none. Later ones mostly tell what came of the first.
 QString firstFailureOf(logml::CLogObjectPtrArray& log)
@@ -111,7 +128,7 @@ QString firstFailureOf(logml::CLogObjectPtrArray& log)
         const logml::CLogObject* entry = log.GetAt(index);
         if (!entry || entry->m_nType != kLogWrn)
             continue;
-        const QString told = entry->m_strText1.isEmpty() ? entry->m_strTitle : entry->m_strText1;
+        const QString told = failureText(*entry);
         if (told.trimmed().isEmpty())
             continue;
         const QString remedy = syncmodel::remedyOfDetail(entry->m_strText2);
