@@ -21,7 +21,6 @@
 #include "platform/storage/storageerror.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,17 +107,6 @@ protected:
         return QJsonDocument::fromJson(dumped.output).array();
     }
 
-    /// The files below the user's temporary folder.
-    static QStringList temporaryFiles()
-    {
-        QStringList files;
-        QDirIterator walk(platform::knownFolder(platform::Folder::Temporary), QDir::Files,
-                          QDirIterator::Subdirectories);
-        while (walk.hasNext())
-            files << walk.next();
-        return files;
-    }
-
     platform::ComponentPtr<ISynchAppU> m_engine;
     platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
 };
@@ -150,7 +138,8 @@ TEST_F(Mail, AnUnreadMessageWithABinaryAttachmentReadsWholeAndStaysUnread)
     EXPECT_EQ(BinaryValueBytes(attached->GetValue()), bytes);
     EXPECT_EQ(SplitBinaryValue(attached->GetValue()).text, u"photo.jpg"_qs);
     EXPECT_EQ(dump(u"inbox"_qs).at(0).toObject()[u"flags"_qs].toInt(), 1);
-    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+    EXPECT_TRUE(support::temporaryFiles().isEmpty())
+        << support::temporaryFiles().join(u' ').toStdString();
 }
 
 TEST_F(Mail, MessagesLeftOutOfTheWindowAndEmptyAttachmentsLeaveNoTemporaryFile)
@@ -163,7 +152,8 @@ TEST_F(Mail, MessagesLeftOutOfTheWindowAndEmptyAttachmentsLeaveNoTemporaryFile)
     // The message was received today: a window that ended in 2000 leaves it out.
     start(u"20001231T235959"_qs);
     EXPECT_TRUE(readMail().empty());
-    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+    EXPECT_TRUE(support::temporaryFiles().isEmpty())
+        << support::temporaryFiles().join(u' ').toStdString();
 
     // A new message whose one attachment has no bytes is saved without it.
     CEntry entry(kSynchAppAdd, kVMemo);
@@ -179,7 +169,8 @@ TEST_F(Mail, MessagesLeftOutOfTheWindowAndEmptyAttachmentsLeaveNoTemporaryFile)
     writer.WriteEnd(kVMailContainer);
     stream->seek(0, platform::SeekOrigin::Start);
     ASSERT_EQ(m_engine->WriteSource(nullptr, stream.get(), kEmail, kSynchAppAdd, {}), 0);
-    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+    EXPECT_TRUE(support::temporaryFiles().isEmpty())
+        << support::temporaryFiles().join(u' ').toStdString();
 }
 
 TEST_F(Mail, AnOutboxRecordIsSentAndASentOneIsAcknowledgedWithoutBeingStored)
@@ -225,7 +216,8 @@ TEST_F(Mail, AttachmentNamesFromThePhoneStayInsideAPrivateFolder)
     }
     EXPECT_FALSE(QFileInfo::exists(home + u"/.profile"_qs));
     EXPECT_FALSE(QFileInfo::exists(u"/etc/x"_qs));
-    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+    EXPECT_TRUE(support::temporaryFiles().isEmpty())
+        << support::temporaryFiles().join(u' ').toStdString();
     const QJsonArray inbox = dump(u"inbox"_qs);
     ASSERT_EQ(inbox.size(), 3);
     for (const QJsonValue message : inbox) {

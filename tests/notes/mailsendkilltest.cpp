@@ -13,11 +13,8 @@
 #include "support/files.h"
 #include "support/process.h"
 
-#include "platform/folders.h"
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +23,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 #include <map>
 
 using namespace notestest;
@@ -180,16 +178,9 @@ protected:
             setSlow(true);
             killed.write("go\n");
             ASSERT_TRUE(killed.waitForBytesWritten());
-            QElapsedTimer waited;
-            waited.start();
-            while (stepsShown(run) < step && waited.elapsed() < kLongestWaitMilliseconds
-                   && killed.state() == QProcess::Running)
-                QThread::msleep(10);
+            waitWhileRunning(killed, [&] { return stepsShown(run) >= step; });
         }
-        ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
-        ::kill(pid_t(killed.processId()), SIGKILL);
-        killed.waitForFinished();
-        setSlow(false);
+        killRun(killed);
     }
 
     /// A run that reads the mail of a slow store, killed once it holds a file in the temporary
@@ -200,14 +191,26 @@ protected:
         QProcess killed;
         killed.start(runner(), {m_mainFile, m_notesFile});
         ASSERT_TRUE(killed.waitForStarted());
+        waitWhileRunning(killed, [&] { return support::temporaryFiles() != before; });
+        killRun(killed);
+    }
+
+    /// Waits until `done` holds while the run goes on, for as long as a run may take.
+    static void waitWhileRunning(const QProcess& run, const std::function<bool()>& done)
+    {
         QElapsedTimer waited;
         waited.start();
-        while (temporaryFiles() == before && waited.elapsed() < kLongestWaitMilliseconds
-               && killed.state() == QProcess::Running)
+        while (!done() && waited.elapsed() < kLongestWaitMilliseconds
+               && run.state() == QProcess::Running)
             QThread::msleep(10);
-        ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
-        ::kill(pid_t(killed.processId()), SIGKILL);
-        killed.waitForFinished();
+    }
+
+    /// Kills the run, which is to be going on still, and ends the stores' slowness.
+    void killRun(QProcess& run) const
+    {
+        ASSERT_EQ(run.state(), QProcess::Running) << "the run ended before it could be killed";
+        ::kill(pid_t(run.processId()), SIGKILL);
+        run.waitForFinished();
         setSlow(false);
     }
 
@@ -222,18 +225,6 @@ protected:
         ASSERT_TRUE(next.waitForFinished(kLongestWaitMilliseconds));
         EXPECT_EQ(next.exitCode(), 0)
             << next.readAllStandardOutput().data() << next.readAllStandardError().data();
-    }
-
-    /// The files below the user's temporary folder.
-    static QStringList temporaryFiles()
-    {
-        QStringList files;
-        QDirIterator walk(platform::knownFolder(platform::Folder::Temporary), QDir::Files,
-                          QDirIterator::Subdirectories);
-        while (walk.hasNext())
-            files << walk.next();
-        files.sort();
-        return files;
     }
 
     QString m_mainFile;
@@ -280,9 +271,9 @@ TEST_F(MailSendKill, AMailThatAKilledRunLeftAndThePhoneGivesAgainGoesOnce)
 
 TEST_F(MailSendKill, AFileThatAKilledRunHeldInTheTemporaryFolderGoesWithTheNextRun)
 {
-    const QStringList before = temporaryFiles();
+    const QStringList before = support::temporaryFiles();
     killRunHoldingAFile(before);
-    ASSERT_NE(temporaryFiles(), before) << "the killed run held no file";
+    ASSERT_NE(support::temporaryFiles(), before) << "the killed run held no file";
     runAgain();
-    EXPECT_EQ(temporaryFiles(), before);
+    EXPECT_EQ(support::temporaryFiles(), before);
 }

@@ -2,7 +2,10 @@
 
 #include "support/surroundings.h"
 
+#include "platform/folders.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -22,6 +25,17 @@ QString writeFile(const QString& path, const QByteArray& content)
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         ADD_FAILURE() << "Cannot write " << qPrintable(file.fileName());
     return file.fileName();
+}
+
+QStringList temporaryFiles()
+{
+    QStringList files;
+    QDirIterator walk(platform::knownFolder(platform::Folder::Temporary), QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        files << walk.next();
+    files.sort();
+    return files;
 }
 
 } // namespace support

@@ -50,7 +50,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -781,17 +780,6 @@ protected:
                            u"SARVSAPutPackage"_qs});
     }
 
-    /// The files below the user's temporary folder.
-    static QStringList temporaryFiles()
-    {
-        QStringList files;
-        QDirIterator walk(platform::knownFolder(platform::Folder::Temporary), QDir::Files,
-                          QDirIterator::Subdirectories);
-        while (walk.hasNext())
-            files << walk.next();
-        return files;
-    }
-
     /// A photo of a size that the PC takes, in pieces of the phone's small messages.
     static QByteArray photo()
     {
@@ -1001,16 +989,16 @@ TEST_P(MailKillInTheFirstSave, LeavesThePhotoOfTheMessageOnlyUntilTheNextTaskWhi
     const Mails pcBefore = m_store->mails();
     const Expected after = expectedAfter(1, phoneBefore, pcBefore);
     slowBothSides(true);
-    ASSERT_TRUE(killTaskWhen([] { return !temporaryFiles().isEmpty(); }, 0));
+    ASSERT_TRUE(killTaskWhen([] { return !support::temporaryFiles().isEmpty(); }, 0));
     slowBothSides(false);
     EXPECT_EQ(faultsOf(phoneMails(), phoneBefore, after.phone), "") << "the phone";
     EXPECT_EQ(faultsOf(m_store->mails(), pcBefore, after.pc), "") << "the PC";
-    ASSERT_FALSE(temporaryFiles().isEmpty()) << "the kill came after the save";
+    ASSERT_FALSE(support::temporaryFiles().isEmpty()) << "the kill came after the save";
 
     taskToItsEnd();
     EXPECT_EQ(textOf(phoneMails()), textOf(after.phone)) << "the phone";
     EXPECT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC";
-    EXPECT_EQ(temporaryFiles().join(u' ').toStdString(), "");
+    EXPECT_EQ(support::temporaryFiles().join(u' ').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, MailKillInTheFirstSave,
