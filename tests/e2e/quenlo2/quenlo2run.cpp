@@ -135,6 +135,8 @@ protected:
     };
 
     void runFirstSyncOfContacts(support::VirtualPhone& phone, int pcContacts, FirstRun& run);
+    void synchroniseTheCalendar(const support::VirtualPhone& phone, const QString& subject,
+                                const QString& log, QString& window);
     static void synchroniseAgain(const FirstRun& run);
 
     support::TrayBar m_tray;
@@ -547,6 +549,20 @@ void Quenlo2Run::runFirstSyncOfContacts(support::VirtualPhone& phone, int pcCont
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(run.log); }, std::chrono::seconds(60)));
 }
 
+/// Starts the program and synchronises from its `window` until the phone's calendar holds the
+/// one `subject` and the run has written its `log`.
+void Quenlo2Run::synchroniseTheCalendar(const support::VirtualPhone& phone, const QString& subject,
+                                        const QString& log, QString& window)
+{
+    launch();
+    window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return phoneSubjects(phone) == QStringList{subject}; },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+}
+
 /// Presses Synchronise once more and waits until the run has written its log anew.
 void Quenlo2Run::synchroniseAgain(const FirstRun& run)
 {
@@ -928,13 +944,8 @@ TEST_F(Quenlo2Run, ACalendarSeriesOnTheFifthWeekReachesThePhoneAsItsFirstDayAndT
     ASSERT_FALSE(settings.isEmpty());
     const QString log = settings + u".lml"_qs;
 
-    launch();
-    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return phoneSubjects(phone) == QStringList{u"Fifth week"_qs}; },
-                          std::chrono::seconds(60)));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(synchroniseTheCalendar(phone, u"Fifth week"_qs, log, window));
     support::saveScreen(u"e2e-quenlo2-fifth-week"_qs);
     const QJsonObject entry = phone.dump(u"calendar"_qs)[0].toObject();
     EXPECT_EQ(entry[u"recurrence"_qs].toObject()[u"type"_qs].toInt(), 0)
@@ -1008,13 +1019,8 @@ TEST_F(Quenlo2Run, ASeriesWhoseFirstOccurrenceIsCancelledReachesThePhoneAsTheNex
         return logTextOf(log).count(u"\"Month end\" repeats on days that the phone cannot"_qs);
     };
 
-    launch();
-    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return phoneSubjects(phone) == QStringList{u"Month end"_qs}; },
-                          std::chrono::seconds(60)));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(synchroniseTheCalendar(phone, u"Month end"_qs, log, window));
     support::saveScreen(u"e2e-quenlo2-first-cancelled"_qs);
     const QJsonArray onPhone = phone.dump(u"calendar"_qs);
     ASSERT_EQ(onPhone.size(), 1);
@@ -1057,13 +1063,8 @@ TEST_F(Quenlo2Run, AMeetingOfDaysReachesABasicPhoneAsHalfAnHourAndTheRunNamesIt)
     ASSERT_FALSE(settings.isEmpty());
     const QString log = settings + u".lml"_qs;
 
-    launch();
-    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([&] { return phoneSubjects(phone) == QStringList{u"Planning days"_qs}; },
-                          std::chrono::seconds(60)));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(synchroniseTheCalendar(phone, u"Planning days"_qs, log, window));
     support::saveScreen(u"e2e-quenlo2-end-moved"_qs);
     const QJsonObject entry = phone.dump(u"calendar"_qs)[0].toObject();
     const QDateTime start = QDateTime::fromString(entry[u"start"_qs].toString(), Qt::ISODate);
