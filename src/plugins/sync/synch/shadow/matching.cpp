@@ -3,6 +3,7 @@
 #include "sync/synch/shadow/shadow.h"
 
 #include "sync/synch/shadow/names.h"
+#include "sync/synch/shadow/summary.h"
 
 #include "syncmodel/maps/mapdata.h"
 #include "syncmodel/maps/mapentry.h"
@@ -211,14 +212,14 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMe
             std::unique_ptr<CvProperty> property = reported.TakeAt(0);
             const int same = findSame(kept, *property);
             if (same < 0) {
-                markChanged(*property);
+                markChanged(*property, !IsZoneLine(property->GetName()));
                 kept.Add(std::move(property));
                 continue;
             }
             const CvProperty& old = *kept.GetAt(same);
             if (old.GetHash() == property->GetHash() && sameMapState(old, *property))
                 continue;
-            markChanged(*property);
+            markChanged(*property, !IsZoneLine(property->GetName()));
             kept.RemoveAt(same);
             kept.InsertAt(same, std::move(property));
         }
@@ -242,21 +243,26 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMe
             }
         }
         const int same = findSame(kept, property);
+        // The side's zone lines name the clock of its times: they are kept as it gives them,
+        // but what the other side learns of is its times.
+        const bool zone = IsZoneLine(property.GetName());
         if (same < 0) {
-            markChanged(property);
+            markChanged(property, !zone);
             continue;
         }
         const CvProperty& old = *kept.GetAt(same);
         if (isChanged(old) || old.GetHash() != property.GetHash() || !sameMapState(old, property))
-            markChanged(property);
+            markChanged(property, !zone);
         kept.RemoveAt(same);
     }
     // What the full record no longer holds was removed: it goes back flagged and empty, so that
-    // the other side loses it too.
+    // the other side loses it too. A zone line that it no longer holds is no field lost.
     if (stored.GetAction() != kDel) {
         while (!kept.IsEmpty()) {
             std::unique_ptr<CvProperty> removed = copyWithMapData(*kept.GetAt(0));
             kept.RemoveAt(0);
+            if (IsZoneLine(removed->GetName()))
+                continue;
             removed->SetValue({});
             markChanged(*removed);
             const int before = firstNamed(reported, removed->GetName());

@@ -158,9 +158,11 @@ bool holdsAny(const CvData& data, const CvProperty& property)
 
 /// Whether `theirs` does not hold `property` alike. A property of an application's own upkeep,
 /// or a formatted name that one side makes from the name, is no difference when the other side
-/// has none.
+/// has none; a zone line is none at all, the times that follow its clock being compared.
 bool differsFrom(const CvProperty& property, const CvData& mine, const CvData& theirs, int type)
 {
+    if (IsZoneLine(property.GetName()))
+        return false;
     const bool upkeep = IsUpkeepProperty(property.GetName(), type);
     return !holdsAlike(theirs, property, StartOf(mine.Properties()))
            && !(upkeep && !holdsAny(theirs, property));

@@ -208,7 +208,7 @@ bool holdsTimingAlike(const CvProperty& property, const CvPropertyArray& kept,
 bool isRemovable(const CvProperty& line, const QSet<QString>& keyNames, int type)
 {
     const QString& name = line.GetName();
-    return !line.GetValue().isEmpty() && !keyNames.contains(name)
+    return !line.GetValue().isEmpty() && !keyNames.contains(name) && !IsZoneLine(name)
            && (IsAlarmOrRepeat(name) || !IsUpkeepProperty(name, type));
 }
 
@@ -244,6 +244,9 @@ Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
     if (const int alike = findAlike(kept, property); alike >= 0)
         return {false, alike, true};
     const int counterpart = findLoosely(kept, property);
+    // The side's own zone lines take the place of those that the shadow held.
+    if (IsZoneLine(property.GetName()))
+        return {false, counterpart, false};
     // The side held it in another form, such as the last day of an all-day event for the day
     // after it.
     if (slow.lastRun && findAlike(slow.lastRun->Properties(), property) >= 0)

@@ -454,6 +454,11 @@ bool IsAlarmOrRepeat(const QString& name)
     return IsAlarmProperty(name) || IsRepeatProperty(name);
 }
 
+bool IsZoneLine(const QString& name)
+{
+    return name == u"TZ" || name == u"DAYLIGHT";
+}
+
 QString StartOf(const CvPropertyArray& list)
 {
     for (int index = 0; index < list.GetSize(); ++index) {

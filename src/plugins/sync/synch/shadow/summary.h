@@ -97,6 +97,12 @@ QString ValueInSubstance(const syncmodel::CvProperty& property);
 QString ValueInSubstance(const syncmodel::CvProperty& property, const QString& start);
 /// An alarm, a repeat rule or its exception dates.
 bool IsAlarmOrRepeat(const QString& name);
+/// A TZ or DAYLIGHT line: the zone whose clock the entry's times follow, not a field of its own.
+/// The times themselves are on the PC's clock or in UTC whatever zone the lines name, so two
+/// entries whose times name the same moments hold the same whatever zone lines carry them, and one
+/// whose moments moved changed whatever its zone lines say: a zone line never differs, changes or
+/// is removed of its own.
+bool IsZoneLine(const QString& name);
 /// The value of the list's DTSTART, or an empty text.
 QString StartOf(const syncmodel::CvPropertyArray& list);
 /// Whether the two are the same property with the same value in substance, whatever the form in
