@@ -20,6 +20,7 @@
 #include "platform/automation/automation.h"
 #include "platform/resources/resourcemodule.h"
 
+#include <QHash>
 #include <QMultiHash>
 
 #include <algorithm>
@@ -103,6 +104,71 @@ void markAllUnchanged(CEntry& entry)
     data->UpdateHash();
 }
 
+/// The folders that a mail passes on its way out, in their order.
+const QString kWayOut[] = {u"<Draft>"_qs, u"<Outbox>"_qs, u"<Sent>"_qs};
+/// What tells where a mail stands on its way out: its folder, and the time that its side gave it
+/// there, such as a draft's last change or the moment it was sent.
+const QString kWayOutProperties[] = {u"FOLDER"_qs, u"DATE"_qs};
+/// What tells one mail from another wherever it stands on its way out.
+const QString kMailContent[] = {u"SUBJECT"_qs, u"TO"_qs, u"CC"_qs, u"BCC"_qs, u"BODY"_qs};
+
+/// The place of the entry's mail on its way out, from 0 for a draft; -1 for one in no folder
+/// of the way.
+int placeOnTheWayOut(const CEntry& entry)
+{
+    const CvProperty* folder = entry.GetData()->Find(u"FOLDER"_qs);
+    if (!folder)
+        return -1;
+    const auto* found = std::ranges::find(kWayOut, folder->GetValue());
+    return found == std::end(kWayOut) ? -1 : int(found - std::begin(kWayOut));
+}
+
+/// The side of a pair of mails whose mail is further on its way out than the other side's; -1
+/// when both stand in one folder or either stands in none of the way.
+int sideFurtherOnTheWayOut(const CEntity& entity)
+{
+    if (entity.type != syncmodel::kEmail || !entity.hasBothEntries())
+        return -1;
+    const int zero = placeOnTheWayOut(*entity.entry[0]);
+    const int one = placeOnTheWayOut(*entity.entry[1]);
+    if (zero < 0 || one < 0 || zero == one)
+        return -1;
+    return zero > one ? 0 : 1;
+}
+
+bool isWayOutProperty(const CvProperty& property)
+{
+    return std::ranges::find(kWayOutProperties, property.GetName()) != std::end(kWayOutProperties);
+}
+
+/// The subject, recipients and body of the entry's mail in substance, by which its copy in
+/// another folder is found.
+QString mailContentKey(const CEntry& entry)
+{
+    QStringList values;
+    for (const QString& name : kMailContent) {
+        const CvProperty* property = entry.GetData()->Find(name);
+        values << (property ? ValueInSubstance(*property) : QString());
+    }
+    return values.join(QChar(0x1F));
+}
+
+/// Clears the flags of the entry's folder and time on the way out: whether another property is
+/// still flagged.
+bool unflagTheWayOut(CEntry& entry)
+{
+    CvData& data = *entry.GetData();
+    bool any = false;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        CvProperty& property = *data.GetAt(index);
+        if (isWayOutProperty(property))
+            property.SetNumber(0);
+        else
+            any = any || property.GetNumber() != 0;
+    }
+    return any;
+}
+
 /// The parameters that tell a property's values apart, in one form whichever a side writes, so
 /// that TEL;TYPE=CELL,VOICE and TEL;cell name one number.
 QString conflictKey(const CvProperty& property)
@@ -183,6 +249,29 @@ bool flagDifferences(CEntry& entry, const CEntry& other, int type)
     return any;
 }
 
+/// A mail moves one way only on its way out: its folder and time go from the side further on,
+/// `ahead`, to the other, whether the run settles the pair's other fields or leaves them.
+void carryTheWayOutFrom(CEntity& entity, int ahead)
+{
+    CEntry& entry = *entity.entry[ahead];
+    CvData& data = *entry.GetData();
+    const CvData& theirs = *entity.entry[1 - ahead]->GetData();
+    const bool carriesOthers = entry.GetAction() == kAmd;
+    bool any = false;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        CvProperty& property = *data.GetAt(index);
+        if (isWayOutProperty(property) && differsFrom(property, data, theirs, entity.type)) {
+            property.SetNumber(1);
+            any = true;
+        } else if (!carriesOthers) {
+            property.SetNumber(0);
+        }
+    }
+    if (any)
+        entry.SetAction(kAmd);
+    data.UpdateHash();
+}
+
 bool holdsAnyNamed(const CvData& data, const QString& name)
 {
     for (int index = 0; index < data.GetCount(); ++index) {
@@ -199,6 +288,7 @@ std::unique_ptr<CvData> differencesOf(const CEntity& entity, std::array<CEntry, 
                                       const std::array<const CvData*, 2>* lastRun)
 {
     auto differing = std::make_unique<CvData>(entity.entry[0]->GetData()->GetType());
+    const bool onTheWayOut = sideFurtherOnTheWayOut(entity) >= 0;
     for (int side = 0; side < 2; ++side) {
         const CvData& data = *entity.entry[side]->GetData();
         const CvData& theirs = *entity.entry[1 - side]->GetData();
@@ -207,7 +297,8 @@ std::unique_ptr<CvData> differencesOf(const CEntity& entity, std::array<CEntry, 
             const QString& name = property.GetName();
             const bool keptByThem = !lastRun || holdsAnyNamed(theirs, name)
                                     || holdsAnyNamed(*(*lastRun)[1 - side], name);
-            if (!keptByThem || !differsFrom(property, data, theirs, entity.type))
+            if (!keptByThem || (onTheWayOut && isWayOutProperty(property))
+                || !differsFrom(property, data, theirs, entity.type))
                 continue;
             for (CvData* list : {differing.get(), bySide[side].GetData()})
                 list->AddProperty(std::make_unique<CvProperty>(
@@ -715,6 +806,11 @@ void CShadow::settlePairedContents(CEntity& entity, ISynchProgress* progress)
     std::array<bool, 2> differs{};
     for (int side = 0; side < 2; ++side)
         differs[side] = flagDifferences(*entity.entry[side], *entity.entry[1 - side], entity.type);
+    const int ahead = sideFurtherOnTheWayOut(entity);
+    if (ahead >= 0) {
+        for (int side = 0; side < 2; ++side)
+            differs[side] = unflagTheWayOut(*entity.entry[side]);
+    }
     const bool settle = !hasBit(m_pairsUnknown, entity.type);
     const std::array<const CvData*, 2> heldNow{entity.entry[0]->GetData(),
                                                entity.entry[1]->GetData()};
@@ -726,6 +822,8 @@ void CShadow::settlePairedContents(CEntity& entity, ISynchProgress* progress)
         entity.entry[side]->SetAction(differs[side] && settle ? kAmd : kSrc);
     if (settle && differs[0] && differs[1])
         resolveConflict(entity, progress);
+    if (ahead >= 0)
+        carryTheWayOutFrom(entity, ahead);
     for (int side = 0; side < 2; ++side) {
         if (entity.entry[side]->GetAction() == kAmd)
             settleSide(entity, side, progress);
@@ -921,6 +1019,8 @@ void CShadow::PairInsertions(ISynchProgress* progress)
 {
     for (int type = 0; type < kTypeSlots; ++type) {
         pairType(type, progress);
+        if (type == syncmodel::kEmail)
+            pairMailOnItsWayOut(type, progress);
         settleInsertions(type, progress);
     }
     m_handedOver.clear();
@@ -956,28 +1056,64 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                 const int compared = a->summary->Compare(*b->summary);
                 if (compared == CvSummary::kSame
                     || (compared == CvSummary::kPartial && finalPass)) {
-                    if (progress) {
-                        try {
-                            progress->LogEx(kLogMat, type, 0, 0, describe(*a->entry[0], type, 0),
-                                            vObjectText(*a->entry[0]), vObjectText(*b->entry[1]));
-                        } catch (const std::exception&) {
-                        }
-                    }
-                    m_dirty = true;
-                    m_entityOf.remove(a->entry[1].get());
-                    m_handedOver.remove(a->entry[1].get());
-                    a->entry[1] = std::move(b->entry[1]);
-                    m_entityOf.insert(a->entry[1].get(), a);
-                    m_entityOf.remove(b->entry[0].get());
-                    m_handedOver.remove(b->entry[0].get());
-                    m_givenTheirIds.remove(b->entry[0].get());
-                    unmap(0, type, *b->entry[0]);
-                    b->entry[0].reset();
-                    b = nullptr;
-                    settlePairedContents(*a, progress);
-                    a = nullptr;
+                    pairEntities(a, b, type, progress);
                     break;
                 }
+            }
+        }
+    }
+}
+
+void CShadow::pairEntities(CEntity*& a, CEntity*& b, int type, ISynchProgress* progress)
+{
+    if (progress) {
+        try {
+            progress->LogEx(kLogMat, type, 0, 0, describe(*a->entry[0], type, 0),
+                            vObjectText(*a->entry[0]), vObjectText(*b->entry[1]));
+        } catch (const std::exception&) {
+        }
+    }
+    m_dirty = true;
+    m_entityOf.remove(a->entry[1].get());
+    m_handedOver.remove(a->entry[1].get());
+    a->entry[1] = std::move(b->entry[1]);
+    m_entityOf.insert(a->entry[1].get(), a);
+    m_entityOf.remove(b->entry[0].get());
+    m_handedOver.remove(b->entry[0].get());
+    m_givenTheirIds.remove(b->entry[0].get());
+    unmap(0, type, *b->entry[0]);
+    b->entry[0].reset();
+    b = nullptr;
+    settlePairedContents(*a, progress);
+    a = nullptr;
+}
+
+/// Each mail of side 0 that stands on its way out is compared only with those of side 1 of the
+/// same content, and pairs with the first of them that stands in another folder of the way: one
+/// mail in two folders of one side is two mails, and each mail pairs once.
+void CShadow::pairMailOnItsWayOut(int type, ISynchProgress* progress)
+{
+    std::vector<CEntity*>& theirs = m_lists[1][type];
+    QHash<QString, std::vector<std::size_t>> byContent;
+    for (std::size_t at = 0; at < theirs.size(); ++at) {
+        const CEntity* b = theirs[at];
+        if (b && !outsideWindow(*b->entry[1]) && placeOnTheWayOut(*b->entry[1]) >= 0)
+            byContent[mailContentKey(*b->entry[1])].push_back(at);
+    }
+    if (byContent.isEmpty())
+        return;
+    for (CEntity*& a : m_lists[0][type]) {
+        if (!a || outsideWindow(*a->entry[0]))
+            continue;
+        const int place = placeOnTheWayOut(*a->entry[0]);
+        const auto candidates = byContent.constFind(mailContentKey(*a->entry[0]));
+        if (place < 0 || candidates == byContent.cend())
+            continue;
+        for (const std::size_t at : *candidates) {
+            CEntity*& b = theirs[at];
+            if (b && placeOnTheWayOut(*b->entry[1]) != place) {
+                pairEntities(a, b, type, progress);
+                break;
             }
         }
     }

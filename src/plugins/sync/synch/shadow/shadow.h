@@ -267,6 +267,13 @@ private:
     void sortIntoLists(CEntity& entity);
     void settleSide(CEntity& entity, int side, syncmodel::ISynchProgress* progress);
     void pairType(int type, syncmodel::ISynchProgress* progress);
+    /// Joins side 1's insertion `b` to side 0's insertion `a` as one item, and empties both
+    /// places in the lists.
+    void pairEntities(CEntity*& a, CEntity*& b, int type, syncmodel::ISynchProgress* progress);
+    /// Pairs the mails on their way out that a run cut short left unpaired: the copy that it
+    /// made on one side stands in another of the folders on the way than the mail it was made
+    /// of, as a draft still or as sent already.
+    void pairMailOnItsWayOut(int type, syncmodel::ISynchProgress* progress);
     void settleInsertions(int type, syncmodel::ISynchProgress* progress);
     void logRefusedContact(const syncmodel::CEntry& entry, int side, int stringId,
                            syncmodel::ISynchProgress* progress);
