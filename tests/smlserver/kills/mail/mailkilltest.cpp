@@ -67,6 +67,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -142,8 +143,12 @@ public:
     virtual Mails mails() const = 0;
     /// The place that its tool names for its inbox.
     virtual QString inbox() const = 0;
-    /// The messages that a message of the phone's outbox leaves in the store once sent.
-    virtual Mails sentAs(const QString& subject) const = 0;
+    /// The messages that a message of the phone's outbox leaves in the store once sent, with
+    /// that digest of its attachments.
+    virtual Mails sentAs(const QString& subject, const QByteArray& attached) const = 0;
+    /// Whether the store sends a message of the phone's outbox only once the task has its answer
+    /// for it, so that the phone learns that it was sent in the task after.
+    virtual bool sendsAfterItsAnswer() const { return false; }
     /// The user deletes the messages of these subjects.
     virtual void remove(const QStringList& subjects) = 0;
     /// How many messages its files hold, and how many of them are read, read without its tool,
@@ -160,7 +165,10 @@ class MailClient : public PcMailStore
 public:
     QString engineKey() const override { return u"WADRB"_qs; }
     QString inbox() const override { return u"inbox"_qs; }
-    Mails sentAs(const QString& subject) const override { return {{subject, u"outbox"_qs, true}}; }
+    Mails sentAs(const QString& subject, const QByteArray& attached) const override
+    {
+        return {{subject, u"outbox"_qs, true, attached}};
+    }
 
     std::unique_ptr<syncmodel::CBaseSetup> prepare() override
     {
@@ -262,10 +270,13 @@ public:
     QString engineKey() const override { return u"NOTES50"_qs; }
     QString inbox() const override { return notesstore::kMailFile; }
     /// Kept in the mail database, and a copy in the outgoing mail box.
-    Mails sentAs(const QString& subject) const override
+    Mails sentAs(const QString& subject, const QByteArray& attached) const override
     {
-        return {{subject, notesstore::kMailFile, true}, {subject, notesstore::kMailBoxFile, true}};
+        return {{subject, notesstore::kMailFile, true, attached},
+                {subject, notesstore::kMailBoxFile, true, attached}};
     }
+    /// The engine sends at its close, after the answers of the run's writes.
+    bool sendsAfterItsAnswer() const override { return true; }
 
     std::unique_ptr<syncmodel::CBaseSetup> prepare() override
     {
@@ -493,6 +504,8 @@ constexpr int kKillsAfterWrites[] = {1, 3, 5};
 /// that the phone's writes, slowed as the PC store's, spread over the task.
 const QString kSmallMessages = u"2048"_qs;
 constexpr qsizetype kPhotoBytes = 30000;
+/// The phone's folder of sent messages, as its tool names it.
+const QString kSent = u"Sent"_qs;
 const QString kWholeMessages = u"1000000"_qs;
 
 /// The messages of each subject, as a side's tool shows them.
@@ -801,7 +814,28 @@ protected:
     {
         Mails phone;
         Mails pc;
+        /// The phone after the task after, where the PC sent its messages only once the task had
+        /// its answers.
+        std::optional<Mails> phoneOnceToldOfTheSending;
     };
+
+    /// The digest of the attachments of a round's message: the first carries the photo.
+    static QByteArray attachedTo(qsizetype index)
+    {
+        return index == 0 ? digestOf({QString::fromLatin1(photo().toBase64())}) : QByteArray();
+    }
+
+    /// The phone's messages of that subject, now in that folder.
+    static Mails movedTo(const Mails& mails, const QString& subject, const QString& folder)
+    {
+        Mails moved;
+        for (Mail mail : mails) {
+            if (mail.subject == subject)
+                mail.folder = folder;
+            moved.insert(mail);
+        }
+        return moved;
+    }
 
     /// What each side holds after a round that no kill cut.
     Expected expectedAfter(int round, const Mails& phone, const Mails& pc) const
@@ -812,18 +846,19 @@ protected:
             const QString& subject = subjects[index];
             switch (GetParam().round) {
             case Round::kPhonesNew:
-                after.pc.insert({subject, m_store->inbox(), index % 2 == 1,
-                                 index == 0 ? digestOf({QString::fromLatin1(photo().toBase64())})
-                                            : QByteArray()});
+                after.pc.insert({subject, m_store->inbox(), index % 2 == 1, attachedTo(index)});
                 break;
             case Round::kPcsNew:
                 after.phone.insert({subject, u"Inbox"_qs, false});
                 break;
             case Round::kPhonesOutbox:
-                std::erase_if(after.phone,
-                              [&](const Mail& mail) { return mail.subject == subject; });
-                after.phone.insert({subject, u"Sent"_qs, true});
-                for (const Mail& sent : m_store->sentAs(subject))
+                if (m_store->sendsAfterItsAnswer()) {
+                    after.phoneOnceToldOfTheSending = movedTo(
+                        after.phoneOnceToldOfTheSending.value_or(after.phone), subject, kSent);
+                } else {
+                    after.phone = movedTo(after.phone, subject, kSent);
+                }
+                for (const Mail& sent : m_store->sentAs(subject, attachedTo(index)))
                     after.pc.insert(sent);
                 break;
             case Round::kPhonesDeletions:
@@ -949,6 +984,12 @@ TEST_P(MailKill, ATaskKilledWhileItWritesMailLosesAndDoublesNothingAndTheNextCar
         taskToItsEnd();
         EXPECT_EQ(textOf(phoneMails()), textOf(after.phone)) << "the phone";
         EXPECT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC";
+        if (after.phoneOnceToldOfTheSending) {
+            taskToItsEnd();
+            EXPECT_EQ(textOf(phoneMails()), textOf(*after.phoneOnceToldOfTheSending))
+                << "the phone, told of the sending";
+            EXPECT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC, once sent";
+        }
         std::printf("round %d: killed %d ms after %d writes\n", round, moment, writes);
         if (HasFailure())
             return;
@@ -965,6 +1006,8 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase{"MailClientPhonesDeletions", [] { return std::make_unique<MailClient>(); },
                  Round::kPhonesDeletions},
         MailCase{"NotesPhonesNew", [] { return std::make_unique<NotesMail>(); }, Round::kPhonesNew},
+        MailCase{"NotesPhonesOutbox", [] { return std::make_unique<NotesMail>(); },
+                 Round::kPhonesOutbox},
         MailCase{"NotesPcsNew", [] { return std::make_unique<NotesMail>(); }, Round::kPcsNew},
         MailCase{"NotesPhonesDeletions", [] { return std::make_unique<NotesMail>(); },
                  Round::kPhonesDeletions},
