@@ -127,25 +127,34 @@ TEST_F(MatchingTest, AnAmendmentChangesOnlyWhatItReports)
     EXPECT_EQ(linesOf(*amended), QStringList({u"N:Doe;Jane"_qs, u"TEL:2 *"_qs}));
 }
 
-TEST_F(MatchingTest, InASlowRunTheDevicesIdNamesTheItemWhileItsNameOrANumberHolds)
+TEST_F(MatchingTest, InASlowRunTheDevicesIdNamesTheItemWhileItsNameOrANumberHoldsOrItKeptItsRecords)
 {
     struct Case
     {
         const char* what;
         std::initializer_list<Line> report;
+        /// The device began the run afresh itself, and may have lost its records.
+        bool deviceAfresh;
         bool sameItem;
     };
+    const std::initializer_list<Line> another = {{u"N"_qs, u"Okafor;Chidi"_qs},
+                                                 {u"TEL"_qs, u"+15557000002"_qs}};
     const Case cases[] = {
-        {"renamed", {{u"N"_qs, u"Berg;Maja"_qs}, {u"TEL"_qs, u"+15557000001"_qs}}, true},
-        {"renumbered", {{u"N"_qs, u"Lindqvist;Maja"_qs}, {u"TEL"_qs, u"+15557000002"_qs}}, true},
-        {"given to another",
-         {{u"N"_qs, u"Okafor;Chidi"_qs}, {u"TEL"_qs, u"+15557000002"_qs}},
-         false},
+        {"renamed", {{u"N"_qs, u"Berg;Maja"_qs}, {u"TEL"_qs, u"+15557000001"_qs}}, true, true},
+        {"renumbered",
+         {{u"N"_qs, u"Lindqvist;Maja"_qs}, {u"TEL"_qs, u"+15557000002"_qs}},
+         true,
+         true},
+        {"given to another", another, true, false},
+        // Only the PC's anchor was lost: the device kept its records and their ids.
+        {"renamed and renumbered on a device that kept its records", another, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_shadow = std::make_unique<CShadow>(QString(), nullptr, &m_setup, &m_maps, nullptr,
-                                             nullptr, SlowRun{1u << kContacts, 1});
+        const std::uint16_t slow = 1u << kContacts;
+        m_shadow =
+            std::make_unique<CShadow>(QString(), nullptr, &m_setup, &m_maps, nullptr, nullptr,
+                                      SlowRun{slow, 1, c.deviceAfresh ? slow : std::uint16_t(0)});
         const CEntry* before =
             known({{u"N"_qs, u"Lindqvist;Maja"_qs}, {u"TEL"_qs, u"+15557000001"_qs}});
         const CEntry* after = file(contact(u"c1"_qs, kSrc, c.report));

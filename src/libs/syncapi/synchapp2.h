@@ -47,3 +47,22 @@ public:
 protected:
     ~ISynchApp2() = default;
 };
+
+/// Asked of the phone side beside `ISynchApp2`, once `CheckSource2` has answered a slow
+/// synchronisation: whether the phone began the data type afresh itself.
+class IPhoneSlowRun : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{3B0E6F52-8D1A-4C47-9E25-6A41D7C0B913}");
+
+    /// True when the phone asked for the slow synchronisation or came without the anchor of the
+    /// last one: it may have lost its records, and an id that it gives may name another item
+    /// than at the last run. False when only the PC's anchor did not match the phone's, as after
+    /// a run that stopped once the phone had kept its new anchor: each id names the item that it
+    /// named at the last run, whatever that holds now.
+    virtual bool StartedAfresh(std::int16_t dataType) = 0;
+
+protected:
+    ~IPhoneSlowRun() = default;
+};

@@ -580,6 +580,13 @@ protected:
         expectKilled(startTask({u"--killed-taking-answers"_qs}));
     }
 
+    /// A task killed once the phone has taken the package that closes the session and kept its
+    /// new anchors, before the PC keeps its own: the next task is a slow one.
+    void taskKilledOnceThePhoneEnded() const
+    {
+        expectKilled(startTask({u"--killed-once-the-phone-ended"_qs}));
+    }
+
     /// A task killed while the PC's store saves the card of that name, once the new card is
     /// written beside the card's file and before it takes the file's place.
     void taskKilledSavingTheCardOf(const QString& name) const
@@ -843,13 +850,17 @@ protected:
     int entriesEachSide() const override { return 20; }
 
     /// Both sides gain `count` contacts and events, and a task that carries them to the other
-    /// side is killed taking in the phone's answers; the number of the first new entries.
-    int addedAndKilledTakingAnswers(int count = 1)
+    /// side is killed taking in the phone's answers, or with `onceThePhoneEnded` once the phone
+    /// has ended the session; the number of the first new entries.
+    int addedAndKilledTakingAnswers(int count = 1, bool onceThePhoneEnded = false)
     {
         taskToItsEnd();
         expectEveryEntryOnceOnBothSides();
         addOnBothSides(m_entryCount, count);
-        taskKilledTakingAnswers();
+        if (onceThePhoneEnded)
+            taskKilledOnceThePhoneEnded();
+        else
+            taskKilledTakingAnswers();
         return m_entryCount - count;
     }
 
@@ -1025,8 +1036,15 @@ struct EditAfterTheKill
     };
     /// The task killed is one after a whole task, that carries one new entry of each side, or
     /// so many that the phone's ids of them go out in several messages; or the first task of the
-    /// profile, with no record of an earlier one.
-    enum Killed { kAfterAWholeTask, kAfterAWholeTaskCarryingMany, kTheFirstTask };
+    /// profile, with no record of an earlier one. It is killed taking in the phone's answers,
+    /// but for the last: a task after a whole one killed once the phone has ended the session
+    /// and kept its new anchors, before the PC keeps its own, so that the next task is slow.
+    enum Killed {
+        kAfterAWholeTask,
+        kAfterAWholeTaskCarryingMany,
+        kTheFirstTask,
+        kOnceThePhoneEnded
+    };
 
     const char* name;
     Side origin;
@@ -1053,6 +1071,10 @@ const EditAfterTheKill kEditsAfterTheKill[] = {
     {"PhonesRetoldOnThePhone", kPhone, EditAfterTheKill::kRetoldOnThePhone},
     {"PhonesRetoldOnThePhoneAmongMany", kPhone, EditAfterTheKill::kRetoldOnThePhone,
      EditAfterTheKill::kAfterAWholeTaskCarryingMany},
+    {"PcsRetoldOnThePhoneOnceThePhoneEnded", kPc, EditAfterTheKill::kRetoldOnThePhone,
+     EditAfterTheKill::kOnceThePhoneEnded},
+    {"PhonesRetoldOnThePhoneOnceThePhoneEnded", kPhone, EditAfterTheKill::kRetoldOnThePhone,
+     EditAfterTheKill::kOnceThePhoneEnded},
 };
 
 /// So many new entries, in messages so small, that the phone gives its ids of them in more than
@@ -1076,6 +1098,8 @@ protected:
             return addedAndKilledTakingAnswers(kManyAdded);
         case EditAfterTheKill::kTheFirstTask:
             break;
+        case EditAfterTheKill::kOnceThePhoneEnded:
+            return addedAndKilledTakingAnswers(1, true);
         }
         taskKilledTakingAnswers();
         return 0;

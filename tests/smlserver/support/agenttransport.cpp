@@ -77,6 +77,8 @@ std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
         return syncmodel::E_FAIL;
     if (!final)
         m_answer = std::async(std::launch::async, getPackage, m_agent);
+    else if (m_phoneEnded)
+        m_phoneEnded();
     return 0;
 }
 

@@ -35,6 +35,9 @@ public:
 
     /// The phone's answers reach the engine only while `ready` holds.
     void holdAnswersUntil(std::function<bool()> ready) { m_answersReady = std::move(ready); }
+    /// Runs once the phone has taken the package that closes the session, and so has ended it
+    /// and kept its new anchors, before the server goes on.
+    void onceThePhoneEnded(std::function<void()> then) { m_phoneEnded = std::move(then); }
 
     const QByteArrayList& sent() const { return m_sent; }
     /// How many packages have been sent; from any thread.
@@ -59,6 +62,7 @@ private:
     QByteArrayList m_sent;
     QByteArrayList m_received;
     std::function<bool()> m_answersReady;
+    std::function<void()> m_phoneEnded;
     std::atomic<int> m_packagesSent = 0;
     int m_dropAfter = -1;
     bool m_endsAtClose = false;

@@ -89,6 +89,7 @@ private:
     /// A new shadow on the profile; the data types of `slowTypes` keep their pairs in a slow
     /// synchronisation.
     void rebuildShadow(std::uint16_t slowTypes = 0);
+    std::uint16_t typesThePhoneBeganAfresh(std::uint16_t slowTypes) const;
     std::int32_t CloseEngines();
     void resynchroniseNextTime(int application, const EngineDriver* session);
     void noteStoresThatMayLackWrites();

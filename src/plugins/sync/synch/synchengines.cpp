@@ -307,11 +307,27 @@ void CSynch::rebuildShadow(std::uint16_t slowTypes)
     m_pShadow.reset();
     CSynchApp& module = CSynchApp::instance();
     // The phone side gives its entries in the phone's own form.
-    const SlowRun slow{slowTypes, m_pPhoneApp ? 0 : -1};
+    const SlowRun slow{slowTypes, m_pPhoneApp ? 0 : -1, typesThePhoneBeganAfresh(slowTypes)};
     m_pShadow = std::make_unique<CShadow>(path(), root(), &m_Setup, &m_MapSetup, module.resources(),
                                           &module.environment(), slow);
     for (int side = 0; side < kApplications; ++side)
         m_pShadow->RestoreWhatSideLacks(side, m_mayLack[side]);
+}
+
+/// Of the slow types, those that the phone side began afresh itself; all of them when it cannot
+/// tell.
+std::uint16_t CSynch::typesThePhoneBeganAfresh(std::uint16_t slowTypes) const
+{
+    const auto phone = m_pPhoneAppDispatch.as<IPhoneSlowRun>();
+    if (!m_pPhoneApp || !phone)
+        return slowTypes;
+    std::uint16_t afresh = 0;
+    for (int type = 0; type < kDataTypes; ++type) {
+        const auto bit = std::uint16_t(1u << type);
+        if ((slowTypes & bit) && phone->StartedAfresh(std::int16_t(type)))
+            afresh |= bit;
+    }
+    return afresh;
 }
 
 void CSynch::TermEngines()

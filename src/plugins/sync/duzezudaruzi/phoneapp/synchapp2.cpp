@@ -370,6 +370,13 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
     return result;
 }
 
+bool CSynchApp2::StartedAfresh(std::int16_t dataType)
+{
+    // Without a session of the type nothing tells that the phone kept its records.
+    const CSMLSyncSession* session = HasSyncSessions() ? FindSyncSession(dataType) : nullptr;
+    return !session || session->m_bSlowSyncForced != 0;
+}
+
 std::int32_t CSynchApp2::RemoveUtf8Charset(syncmodel::CEntry* entry)
 {
     if (!entry)

@@ -63,7 +63,7 @@ struct SeriesWindow
 ///
 /// The worker creates one object, attaches it to the engine with `AttachController` and hands
 /// it to the synchronizer. An object created by ProgID is never attached and finds no sessions.
-class CSynchApp2 : public platform::Component<ISynchApp2>
+class CSynchApp2 : public platform::Component<ISynchApp2, IPhoneSlowRun>
 {
 public:
     CSynchApp2();
@@ -88,6 +88,7 @@ public:
     std::int32_t UpdateSource2(IProgress3* sink, platform::IComponent* stream,
                                std::int16_t dataType, std::int16_t entryState,
                                const QString& text) override;
+    bool StartedAfresh(std::int16_t dataType) override;
 
     /// Whether the phone declared the property (and every parameter of the list, when given)
     /// for a store that serves the data type. Without an engine session nothing is declared.

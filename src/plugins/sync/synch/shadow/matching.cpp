@@ -131,13 +131,13 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
         return 0;
     }
     CEntry* stored = map->value(uid, nullptr);
-    if (stored && isSlow(type) && side == m_slow.deviceSide && entry->GetAction() != kDel
+    if (stored && deviceBeganAfresh(type) && side == m_slow.deviceSide && entry->GetAction() != kDel
         && entry->GetData()->GetHash() != stored->GetData()->GetHash()
         && !m_givenTheirIds.contains(stored) && !sameItem(*stored, *entry, type)) {
         // A device that lost its records gives their ids to new ones: the shadow's entry of the
         // id goes unreported and comes apart from its pair, and the report is a new item. An id
         // that the device gave in answer to an insertion names that insertion, whatever the
-        // item holds since.
+        // item holds since; so does every id of a device that kept its records.
         map->remove(uid);
         stored = nullptr;
     }

@@ -53,6 +53,10 @@ struct SlowRun
 {
     std::uint16_t types = 0;
     int deviceSide = -1;
+    /// The slow types that the device began afresh itself: it may have lost its records and
+    /// given their ids to new ones. In the others each of its ids names the item that it named
+    /// at the last run, whatever its user has made of it since.
+    std::uint16_t deviceAfresh = 0;
 };
 
 /// What a slow run's merge compares a side's whole report with.
@@ -232,6 +236,11 @@ private:
     bool restoresInSlowRun(const CEntity& entity) const;
     bool restoresSilence(const CEntity& entity, int silentSides) const;
     bool isSlow(int type) const { return type < kDataTypes && (m_slow.types & (1u << type)); }
+    /// Whether the device began the slow type afresh, and may have given another item an id.
+    bool deviceBeganAfresh(int type) const
+    {
+        return isSlow(type) && (m_slow.deviceAfresh & (1u << type));
+    }
     /// Whether the report, which differs from the entry of the shadow, still tells of the same
     /// item by its key properties: a phone that lost its records gives their ids to others.
     bool sameItem(const syncmodel::CEntry& stored, const syncmodel::CEntry& report, int type) const;
