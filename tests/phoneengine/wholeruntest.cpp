@@ -817,6 +817,54 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
     EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
 }
 
+/// The event of that summary as python3-icalendar reads it: its start, end and alarm triggers.
+std::string icsEvent(const QString& calendar, const QString& summary)
+{
+    const Finished read =
+        runPython(u"import sys, icalendar\n"
+                  "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                  "for e in cal.walk('VEVENT'):\n"
+                  "    if str(e.get('SUMMARY')) == sys.argv[2]:\n"
+                  "        print(e.decoded('DTSTART'), e.decoded('DTEND'),\n"
+                  "              [str(a.decoded('TRIGGER')) for a in e.walk('VALARM')])\n"_qs,
+                  {calendar, summary});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    return read.output.trimmed().toStdString();
+}
+
+TEST_P(PhoneWholeRun, ADayLongEventsAlarmStaysOnThePcAndIsNamedWhereThePhoneHoldsNone)
+{
+    support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                                 "BEGIN:VEVENT\r\nUID:fair\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Trade fair\r\nDTSTART;VALUE=DATE:20270113\r\n"
+                                 "DTEND;VALUE=DATE:20270114\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                                 "DESCRIPTION:Trade fair\r\nTRIGGER:-PT6H\r\nEND:VALARM\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const std::string onThePc = icsEvent(calendar, u"Trade fair"_qs);
+    ASSERT_EQ(onThePc, "2027-01-13 2027-01-14 ['-1 day, 18:00:00']");
+    ASSERT_EQ(synchronise(), 0);
+
+    // The calendar server keeps no alarm of a day-long event; the item server does.
+    const bool itemServer = GetParam() != 0;
+    const QJsonArray onPhone = device.dump(u"calendar"_qs);
+    const auto fair = std::ranges::find_if(
+        onPhone, [](const QJsonValue& entry) { return entry[u"subject"_qs] == u"Trade fair"_qs; });
+    ASSERT_NE(fair, onPhone.end());
+    EXPECT_EQ(!(*fair)[u"alarm"_qs].isNull(), itemServer);
+    const QString alarmLost = u"The alarm could not be stored on the phone."_qs;
+    EXPECT_EQ(std::ranges::count_if(sink->log,
+                                    [&](const LogRecord& record) {
+                                        return record.type == kLogWrn && record.text == alarmLost
+                                               && record.title.endsWith(u"\nTrade fair"_qs);
+                                    }),
+              itemServer ? 0 : 1);
+    EXPECT_EQ(icsEvent(calendar, u"Trade fair"_qs), onThePc);
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(icsEvent(calendar, u"Trade fair"_qs), onThePc);
+    EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
+}
+
 /// The to-dos of the phone, each as its text, due time and done status, sorted.
 QStringList phoneTodos()
 {

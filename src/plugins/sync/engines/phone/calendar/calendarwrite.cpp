@@ -27,6 +27,7 @@ constexpr std::uint16_t kAlarmMoved = 1;
 constexpr std::uint16_t kRepeatLost = 2;
 constexpr std::uint16_t kExceptionsLost = 4;
 constexpr std::uint16_t kEndMoved = 8;
+constexpr std::uint16_t kAlarmLost = 16;
 
 constexpr std::uint16_t kNoMeetingRepeats = 0x2;
 constexpr std::uint16_t kNoCallRepeats = 0x4;
@@ -280,7 +281,11 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
             if (birthday && !write.options(kFutureAnniversaries) && begins > today())
                 begins = Clamped(kUnknownYear, begins.GetMonth(), begins.GetDay(), 0, 0, 0);
             write.put(phone->setStart(PhoneDateOf(begins)));
-        } else if (name == u"AALARM" && entryType != kMemoEntry) {
+        } else if (name == u"AALARM" && entryType == kMemoEntry) {
+            // The calendar server keeps no alarm of a memo.
+            if (!CvAAlarm(&value).runTime.isEmpty())
+                *flags |= kAlarmLost;
+        } else if (name == u"AALARM") {
             if (value.isEmpty()) {
                 write.put(phone->setAlarm(QDateTime()));
                 continue;
