@@ -587,6 +587,18 @@ protected:
         expectKilled(startTask({u"--killed-once-the-phone-ended"_qs}));
     }
 
+    /// A task killed as it is about to write its first change, once it has saved its shadow.
+    void taskKilledWriting() const { expectKilled(startTask({u"--killed-writing"_qs})); }
+
+    /// A task killed once the PC's store has saved a card that holds the line, before the task
+    /// has kept the card's id.
+    void taskKilledOnceThePcSaved(const QString& line) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"SYNCH_TEST_KILLED_SAVED"_qs, line);
+        expectKilled(startTask({}, environment));
+    }
+
     /// A task killed while the PC's store saves the card of that name, once the new card is
     /// written beside the card's file and before it takes the file's place.
     void taskKilledSavingTheCardOf(const QString& name) const
@@ -850,18 +862,21 @@ protected:
     int entriesEachSide() const override { return 20; }
 
     /// Both sides gain `count` contacts and events, and a task that carries them to the other
-    /// side is killed taking in the phone's answers, or with `onceThePhoneEnded` once the phone
-    /// has ended the session; the number of the first new entries.
-    int addedAndKilledTakingAnswers(int count = 1, bool onceThePhoneEnded = false)
+    /// side is killed as `killedTask` kills it; the number of the first new entries.
+    template<typename KilledTask>
+    int addedAndKilled(KilledTask&& killedTask, int count = 1)
     {
         taskToItsEnd();
         expectEveryEntryOnceOnBothSides();
         addOnBothSides(m_entryCount, count);
-        if (onceThePhoneEnded)
-            taskKilledOnceThePhoneEnded();
-        else
-            taskKilledTakingAnswers();
+        killedTask();
         return m_entryCount - count;
+    }
+
+    /// The same, killed taking in the phone's answers.
+    int addedAndKilledTakingAnswers(int count = 1)
+    {
+        return addedAndKilled([this] { taskKilledTakingAnswers(); }, count);
     }
 
     /// The phone's user gives the contacts and events of number `n` of both sides new numbers
@@ -1037,12 +1052,16 @@ struct EditAfterTheKill
     /// The task killed is one after a whole task, that carries one new entry of each side, or
     /// so many that the phone's ids of them go out in several messages; or the first task of the
     /// profile, with no record of an earlier one. It is killed taking in the phone's answers,
-    /// but for the last: a task after a whole one killed once the phone has ended the session
-    /// and kept its new anchors, before the PC keeps its own, so that the next task is slow.
+    /// but for the last three, which follow a whole task: one killed as it is about to write its
+    /// first change; one killed once the PC has saved the phone's new contact, before it kept
+    /// the card's id; one killed once the phone has ended the session and kept its new anchors,
+    /// before the PC keeps its own, so that the next task is slow.
     enum Killed {
         kAfterAWholeTask,
         kAfterAWholeTaskCarryingMany,
         kTheFirstTask,
+        kWriting,
+        kOnceThePcSavedIt,
         kOnceThePhoneEnded
     };
 
@@ -1071,6 +1090,14 @@ const EditAfterTheKill kEditsAfterTheKill[] = {
     {"PhonesRetoldOnThePhone", kPhone, EditAfterTheKill::kRetoldOnThePhone},
     {"PhonesRetoldOnThePhoneAmongMany", kPhone, EditAfterTheKill::kRetoldOnThePhone,
      EditAfterTheKill::kAfterAWholeTaskCarryingMany},
+    {"PhonesRetoldOnThePhoneKilledWriting", kPhone, EditAfterTheKill::kRetoldOnThePhone,
+     EditAfterTheKill::kWriting},
+    {"PhonesChangedOnThePhoneKilledWriting", kPhone, EditAfterTheKill::kChangedOnThePhone,
+     EditAfterTheKill::kWriting},
+    {"PhonesRetoldOnThePhoneOnceThePcSavedIt", kPhone, EditAfterTheKill::kRetoldOnThePhone,
+     EditAfterTheKill::kOnceThePcSavedIt},
+    {"PhonesChangedOnThePhoneOnceThePcSavedIt", kPhone, EditAfterTheKill::kChangedOnThePhone,
+     EditAfterTheKill::kOnceThePcSavedIt},
     {"PcsRetoldOnThePhoneOnceThePhoneEnded", kPc, EditAfterTheKill::kRetoldOnThePhone,
      EditAfterTheKill::kOnceThePhoneEnded},
     {"PhonesRetoldOnThePhoneOnceThePhoneEnded", kPhone, EditAfterTheKill::kRetoldOnThePhone,
@@ -1098,8 +1125,13 @@ protected:
             return addedAndKilledTakingAnswers(kManyAdded);
         case EditAfterTheKill::kTheFirstTask:
             break;
+        case EditAfterTheKill::kWriting:
+            return addedAndKilled([this] { taskKilledWriting(); });
+        case EditAfterTheKill::kOnceThePcSavedIt:
+            return addedAndKilled(
+                [this] { taskKilledOnceThePcSaved(u"FN:"_qs + phoneName(m_entryCount - 1)); });
         case EditAfterTheKill::kOnceThePhoneEnded:
-            return addedAndKilledTakingAnswers(1, true);
+            return addedAndKilled([this] { taskKilledOnceThePhoneEnded(); });
         }
         taskKilledTakingAnswers();
         return 0;

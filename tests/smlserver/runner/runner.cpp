@@ -1,10 +1,12 @@
-// sml_task_run PROFILE SERIAL [--killed-taking-answers | --killed-once-the-phone-ended]: one
-// task of the profile through Synch.Control with the virtual phone's sync agent, in a process of
-// its own, for the tests that end it midway. Prints the results of the task's finished and
-// close-down messages and exits 0 when all are 0. With --killed-taking-answers the process kills
-// itself at the moment that the phone's answers to the PC's changes have come in and are about
-// to be taken into the shadow; with --killed-once-the-phone-ended, once the phone has taken the
-// package that closes the session and kept its new anchors, before the PC keeps its own.
+// sml_task_run PROFILE SERIAL [--killed-writing | --killed-taking-answers |
+// --killed-once-the-phone-ended]: one task of the profile through Synch.Control with the virtual
+// phone's sync agent, in a process of its own, for the tests that end it midway. Prints the
+// results of the task's finished and close-down messages and exits 0 when all are 0. With
+// --killed-writing the process kills itself as the first change is about to be written, once the
+// shadow that the run settled is saved; with --killed-taking-answers, at the moment that the
+// phone's answers to the PC's changes have come in and are about to be taken into the shadow;
+// with --killed-once-the-phone-ended, once the phone has taken the package that closes the
+// session and kept its new anchors, before the PC keeps its own.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/taskrun.h"
@@ -20,21 +22,30 @@ namespace {
 
 constexpr std::int16_t kVersion = 0x12;
 
-/// Kills the process once the phone's answers are taken in after the changes were written for
-/// the phone, as a user or a power cut may end the sync there.
-class KilledTakingAnswers : public support::RecordingSink
+/// Kills the process at the first write, or with `takingAnswers` once the phone's answers are
+/// taken in after the changes were written for the phone, as a user or a power cut may end the
+/// sync there.
+class KilledAtAText : public support::RecordingSink
 {
 public:
+    explicit KilledAtAText(bool takingAnswers)
+        : m_takingAnswers(takingAnswers)
+    {}
+
     void SetSynchText(const QString& text) override
     {
         RecordingSink::SetSynchText(text);
-        if (text.startsWith(u"Writing"_qs))
+        const bool writing = text.startsWith(u"Writing"_qs);
+        if (writing && !m_takingAnswers)
+            std::raise(SIGKILL);
+        if (writing)
             m_written = true;
         else if (m_written && text == u"Taking in the phone's answers"_qs)
             std::raise(SIGKILL);
     }
 
 private:
+    bool m_takingAnswers;
     bool m_written = false;
 };
 
@@ -45,19 +56,22 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const QString option = arguments.value(3);
-    const bool killed = option == u"--killed-taking-answers"_qs;
+    const bool killedWriting = option == u"--killed-writing"_qs;
+    const bool killedTakingAnswers = option == u"--killed-taking-answers"_qs;
     const bool killedOnceEnded = option == u"--killed-once-the-phone-ended"_qs;
-    if (arguments.size() != 3 && !(arguments.size() == 4 && (killed || killedOnceEnded))) {
-        std::fprintf(stderr, "usage: sml_task_run PROFILE SERIAL [--killed-taking-answers | "
-                             "--killed-once-the-phone-ended]\n");
+    const bool known = killedWriting || killedTakingAnswers || killedOnceEnded;
+    if (arguments.size() != 3 && !(arguments.size() == 4 && known)) {
+        std::fprintf(stderr, "usage: sml_task_run PROFILE SERIAL [--killed-writing | "
+                             "--killed-taking-answers | --killed-once-the-phone-ended]\n");
         return 2;
     }
     const std::u16string serial = arguments[2].toStdU16String();
     smlservertest::AgentTransport transport(serial.c_str(), kVersion, true);
     if (killedOnceEnded)
         transport.onceThePhoneEnded([] { std::raise(SIGKILL); });
-    platform::ComponentPtr<support::RecordingSink> sink(killed ? new KilledTakingAnswers
-                                                               : new support::RecordingSink);
+    platform::ComponentPtr<support::RecordingSink> sink(killedWriting || killedTakingAnswers
+                                                            ? new KilledAtAText(killedTakingAnswers)
+                                                            : new support::RecordingSink);
     const smlservertest::TaskResults task =
         smlservertest::runTask(arguments[1], transport, sink.get());
     bool succeeded = !task.closedDown.empty();

@@ -22,6 +22,9 @@ namespace {
 
 /// Set to a card's UID, the process is killed while it saves that card.
 constexpr char kKilledSaving[] = "SYNCH_TEST_KILLED_SAVING";
+/// Set to a line, the process is killed once it has saved a card that holds it, before the
+/// synchronizer hears of the card.
+constexpr char kKilledSaved[] = "SYNCH_TEST_KILLED_SAVED";
 
 std::map<QString, EngineScript>& scripts()
 {
@@ -184,6 +187,9 @@ private:
             file.write(text);
             file.commit();
         }
+        if (const QString saved = qEnvironmentVariable(kKilledSaved);
+            !saved.isEmpty() && lines.contains(saved))
+            std::raise(SIGKILL);
     }
 
     /// The process ends as one killed inside QSaveFile's commit does: the new card is whole in a

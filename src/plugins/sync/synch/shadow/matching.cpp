@@ -91,14 +91,6 @@ std::unique_ptr<CvProperty> copyWithMapData(const CvProperty& property)
     return copy;
 }
 
-std::shared_ptr<const CvData> copyOf(const CvData& data)
-{
-    auto copy = std::make_shared<CvData>(data.GetType());
-    for (int index = 0; index < data.GetCount(); ++index)
-        copy->AddProperty(copyWithMapData(*data.GetAt(index)));
-    return copy;
-}
-
 int firstNamed(const CvPropertyArray& list, const QString& name)
 {
     for (int index = 0; index < list.GetSize(); ++index) {
@@ -109,6 +101,14 @@ int firstNamed(const CvPropertyArray& list, const QString& name)
 }
 
 } // namespace
+
+std::shared_ptr<const CvData> CShadow::copyOf(const CvData& data)
+{
+    auto copy = std::make_shared<CvData>(data.GetType());
+    for (int index = 0; index < data.GetCount(); ++index)
+        copy->AddProperty(copyWithMapData(*data.GetAt(index)));
+    return copy;
+}
 
 CEntity* CShadow::entityOf(const CEntry* entry) const
 {

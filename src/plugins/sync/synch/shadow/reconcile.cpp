@@ -272,6 +272,18 @@ void carryTheWayOutFrom(CEntity& entity, int ahead)
     data.UpdateHash();
 }
 
+/// Whether the data holds the line as it stands: its name, parameters and value.
+bool holdsLine(const CvData& data, const CvProperty& line)
+{
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& held = *data.GetAt(index);
+        if (held.GetName() == line.GetName() && held.GetParameters() == line.GetParameters()
+            && held.GetValue() == line.GetValue())
+            return true;
+    }
+    return false;
+}
+
 bool holdsAnyNamed(const CvData& data, const QString& name)
 {
     for (int index = 0; index < data.GetCount(); ++index) {
@@ -832,6 +844,41 @@ void CShadow::settlePairedContents(CEntity& entity, ISynchProgress* progress)
     }
 }
 
+std::unique_ptr<CvSummary> CShadow::sentSummaryOf(const CEntity& entity) const
+{
+    const auto sent = m_handedOver.constFind(entity.entry[0].get());
+    if (sent == m_handedOver.cend() || !*sent)
+        return nullptr;
+    const CvData& now = *entity.entry[0]->GetData();
+    bool changed = now.GetCount() != (*sent)->GetCount();
+    for (int index = 0; !changed && index < now.GetCount(); ++index)
+        changed = !holdsLine(**sent, *now.GetAt(index));
+    return changed ? summaryOf(**sent, entity.type) : nullptr;
+}
+
+/// The other side's item holds what a run handed over as an insertion and never learnt the
+/// outcome of: it is the copy that its side made, unchanged. What the insertion's side changed
+/// since it was sent goes across as an amendment, and the copy's side gives nothing back.
+void CShadow::settleCopyOfSent(CEntity& entity, ISynchProgress* progress)
+{
+    const auto sent = m_handedOver.constFind(entity.entry[0].get());
+    CEntry& changed = *entity.entry[0];
+    CvData& data = *changed.GetData();
+    bool any = false;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        CvProperty& property = *data.GetAt(index);
+        const bool differs = !holdsLine(**sent, property);
+        property.SetNumber(differs ? 1 : 0);
+        any = any || differs;
+    }
+    changed.SetAction(any ? kAmd : kSrc);
+    CEntry& copy = *entity.entry[1];
+    copy.SetAction(kSrc);
+    markAllUnchanged(copy);
+    for (int side = 0; side < 2; ++side)
+        settleSide(entity, side, progress);
+}
+
 void CShadow::logKeptDifferent(const CEntity& entity, ISynchProgress* progress,
                                const std::array<const CvData*, 2>* lastRun) const
 {
@@ -1041,22 +1088,31 @@ void CShadow::pairType(int type, ISynchProgress* progress)
     const int passes = type == syncmodel::kContacts ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         const bool finalPass = pass == passes - 1;
+        const auto pairs = [&](const CvSummary& mineNow, const CvSummary& theirsNow) {
+            const int compared = mineNow.Compare(theirsNow);
+            return compared == CvSummary::kSame || (compared == CvSummary::kPartial && finalPass);
+        };
         for (CEntity*& a : mine) {
             if (!a || outsideWindow(*a->entry[0]))
                 continue;
+            // An insertion handed over by a run that ended before it learnt the outcome, and
+            // changed on its side since, is known on the other side as it was sent.
+            const std::unique_ptr<CvSummary> sent = sentSummaryOf(*a);
             std::set<std::size_t> candidates;
-            for (const QString& key : pairingKeys(*a->summary)) {
-                for (auto it = index.constFind(key); it != index.cend() && it.key() == key; ++it)
-                    candidates.insert(it.value());
+            for (const CvSummary* summary : {a->summary.get(), sent.get()}) {
+                for (const QString& key : summary ? pairingKeys(*summary) : QStringList()) {
+                    for (auto it = index.constFind(key); it != index.cend() && it.key() == key;
+                         ++it)
+                        candidates.insert(it.value());
+                }
             }
             for (std::size_t at : candidates) {
                 CEntity*& b = theirs[at];
                 if (!b || outsideWindow(*b->entry[1]))
                     continue;
-                const int compared = a->summary->Compare(*b->summary);
-                if (compared == CvSummary::kSame
-                    || (compared == CvSummary::kPartial && finalPass)) {
-                    pairEntities(a, b, type, progress);
+                const bool copyOfSent = sent && pairs(*sent, *b->summary);
+                if (copyOfSent || pairs(*a->summary, *b->summary)) {
+                    pairEntities(a, b, type, progress, copyOfSent);
                     break;
                 }
             }
@@ -1064,7 +1120,8 @@ void CShadow::pairType(int type, ISynchProgress* progress)
     }
 }
 
-void CShadow::pairEntities(CEntity*& a, CEntity*& b, int type, ISynchProgress* progress)
+void CShadow::pairEntities(CEntity*& a, CEntity*& b, int type, ISynchProgress* progress,
+                           bool copyOfSent)
 {
     if (progress) {
         try {
@@ -1084,7 +1141,10 @@ void CShadow::pairEntities(CEntity*& a, CEntity*& b, int type, ISynchProgress* p
     unmap(0, type, *b->entry[0]);
     b->entry[0].reset();
     b = nullptr;
-    settlePairedContents(*a, progress);
+    if (copyOfSent)
+        settleCopyOfSent(*a, progress);
+    else
+        settlePairedContents(*a, progress);
     a = nullptr;
 }
 

@@ -258,7 +258,7 @@ std::int32_t CShadow::loadStream(int type, int position)
                 NumberMappedProperties(type, *entry, m_maps->GetMapEntriesIn(side, type));
             if (entry->GetAction() == kIns) {
                 entity->RebuildSummary(side, *m_setup, *m_maps);
-                m_handedOver.insert(entry);
+                m_handedOver.insert(entry, copyOf(*entry->GetData()));
             }
         }
         enterIntoMaps(*m_entities.add(std::move(entity)));

@@ -245,6 +245,7 @@ private:
     /// item by its key properties: a phone that lost its records gives their ids to others.
     bool sameItem(const syncmodel::CEntry& stored, const syncmodel::CEntry& report, int type) const;
     std::unique_ptr<CvSummary> summaryOf(const syncmodel::CvData& data, int type) const;
+    static std::shared_ptr<const syncmodel::CvData> copyOf(const syncmodel::CvData& data);
     /// Whether a device's whole report in a slow run holds the key values and numbers of the
     /// shadow's entry or of the other side's entry at the last run. The device then gives the
     /// entry in a form of its own, as the time of day of a series in another zone; a pending
@@ -266,6 +267,10 @@ private:
     void logNeitherWins(const CEntity& entity, const std::array<syncmodel::CEntry, 2>& conflicting,
                         syncmodel::ISynchProgress& progress) const;
     void settlePairedContents(CEntity& entity, syncmodel::ISynchProgress* progress);
+    /// The summary of what the handed-over insertion of side 0 was sent with, when its side has
+    /// changed it since; null otherwise.
+    std::unique_ptr<CvSummary> sentSummaryOf(const CEntity& entity) const;
+    void settleCopyOfSent(CEntity& entity, syncmodel::ISynchProgress* progress);
     /// Names the fields that the pair holds differently; given what each side held at the last
     /// run, only those that the other side keeps.
     void logKeptDifferent(const CEntity& entity, syncmodel::ISynchProgress* progress,
@@ -277,8 +282,9 @@ private:
     void settleSide(CEntity& entity, int side, syncmodel::ISynchProgress* progress);
     void pairType(int type, syncmodel::ISynchProgress* progress);
     /// Joins side 1's insertion `b` to side 0's insertion `a` as one item, and empties both
-    /// places in the lists.
-    void pairEntities(CEntity*& a, CEntity*& b, int type, syncmodel::ISynchProgress* progress);
+    /// places in the lists; with `copyOfSent`, `b` is the copy of what `a` was handed over with.
+    void pairEntities(CEntity*& a, CEntity*& b, int type, syncmodel::ISynchProgress* progress,
+                      bool copyOfSent = false);
     /// Pairs the mails on their way out that a run cut short left unpaired: the copy that it
     /// made on one side stands in another of the folders on the way than the mail it was made
     /// of, as a draft still or as sent already.
@@ -317,9 +323,11 @@ private:
     /// the reconciliation has named what the pairs hold differently.
     QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_beforeReport;
     /// The entries that the saved shadow holds as insertions that the other side has still to
-    /// take in: a run handed them over and ended before it learnt the outcome. Kept until the
-    /// insertions are paired with the other side's copies.
-    QSet<const syncmodel::CEntry*> m_handedOver;
+    /// take in: a run handed them over and ended before it learnt the outcome. Each with what it
+    /// held when the shadow was read, which is what was sent: the other side's copy holds that,
+    /// whatever this side's user has changed since. Kept until the insertions are paired with
+    /// the other side's copies.
+    QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_handedOver;
     /// The entries that took, in this run, the id that their side gave an insertion sent to it.
     QSet<const syncmodel::CEntry*> m_givenTheirIds;
     /// The streams to write again, by type and name, with the list place of their first entity.

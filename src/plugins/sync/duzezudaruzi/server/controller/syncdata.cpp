@@ -59,36 +59,6 @@ constexpr char16_t kBookmarkRoot[] = u"50000";
 /// The synchronisation mode bits that close a data type to the phone's changes.
 constexpr std::uint16_t kNoChangesFromPhone = 0x12;
 
-/// The transport's type flag that lets a known Add through, by data type.
-std::uint16_t addAsReplaceBit(std::uint16_t dataType)
-{
-    switch (dataType) {
-    case _AGENDA_DT_:
-    case _ICAL_AGENDA_DT_:
-        return 0x07;
-    case kAgendaAndTodo:
-    case kICalAgendaAndTodo:
-        return 0x0F;
-    case _TODO_DT_:
-    case _ICAL_TODO_DT_:
-        return 0x08;
-    case _CONTACT_DT_:
-        return 0x10;
-    case _BKM_DT_:
-        return 0x20;
-    case _RFC822_EMAIL_DT_:
-    case _VMEMO_DT_:
-    case _OMA_EMAIL_DT_:
-    case _ALT_RFC822_EMAIL_DT_:
-        return 0x40;
-    case _PLAIN_JOTTER_DT_:
-    case _VNOTE_JOTTER_DT_:
-        return 0x80;
-    default:
-        return 0;
-    }
-}
-
 bool isDataCommand(const QString& name)
 {
     return name == u"Add" || name == u"Replace" || name == u"Delete";
@@ -341,22 +311,14 @@ void CSMLController::processDataItem(syncml::CSMLARDBaseObject& command,
         processFolderItem(command, item, session);
         return;
     }
-    // A slow sync compares every item that the phone holds with the PC's, and sends the phone
-    // each PC item that none of them pairs. An Add of an item that the server knows, as a phone
-    // sends one whose addition a session cut short never confirmed to it, is the phone's
-    // version of that item: refused, it would leave the comparison, its change would be lost and
-    // the PC's copy would come to the phone as an item of its own. It is taken as a change.
+    // An Add of an item that the server knows, as a phone sends one whose addition a session
+    // cut short never confirmed to it, is the phone's version of that item, with what its user
+    // changed since: it is taken as a change. Refused, the change would wait for a later session
+    // while this one read as complete; in a slow sync, which compares every item that the phone
+    // holds with the PC's, the item would leave the comparison and the PC's copy would come to
+    // the phone as an item of its own.
     const bool isKnownAdd = name == u"Add" && session.IsKnownID(client);
-    const QString storedAs = isKnownAdd && session.m_nSyncMode == kSlowSync ? u"Replace"_qs : name;
-    if (isKnownAdd && storedAs == u"Add") {
-        const std::uint16_t flags =
-            m_pTransport ? std::uint16_t(m_pTransport->GetAllowAddAsReplace()) : 0;
-        if (!(flags & addAsReplaceBit(session.m_wDataType))) {
-            if (reply)
-                queueStatus(command, kAlreadyExists, &item);
-            return;
-        }
-    }
+    const QString storedAs = isKnownAdd ? u"Replace"_qs : name;
     if (refuseNext) {
         refuseNext = false;
         if (reply)
