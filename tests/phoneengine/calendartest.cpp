@@ -81,6 +81,10 @@ TEST(CalendarText, SplitsAndComposesTheSummaryAndThePlace)
         text.SetText(c.text);
         text.SetDetail(u"Hall"_qs);
         EXPECT_EQ(text.Compose(), c.composed) << c.maximum;
+        phoneengine::CCalendarText whole(0);
+        whole.SetText(c.text);
+        whole.SetDetail(u"Hall"_qs);
+        EXPECT_EQ(text.Fits(), c.composed == whole.Compose()) << c.maximum;
     }
 }
 

@@ -865,6 +865,54 @@ TEST_P(PhoneWholeRun, ADayLongEventsAlarmStaysOnThePcAndIsNamedWhereThePhoneHold
     EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
 }
 
+TEST_P(PhoneWholeRun, AMeetingWhoseTextThePhoneShortensStaysWholeOnThePcAndIsNamed)
+{
+    const QString longSummary =
+        u"Review of the plans for the new building "_qs.repeated(5).trimmed();
+    support::writeFile(calendar,
+                       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                       "BEGIN:VEVENT\r\nUID:long\r\nDTSTAMP:20270101T000000Z\r\n"
+                       "SUMMARY:"
+                           + longSummary.toUtf8()
+                           + "\r\nLOCATION:Hall\r\nDTSTART:20270113T100000Z\r\n"
+                             "DTEND:20270113T103000Z\r\nEND:VEVENT\r\n"
+                             "BEGIN:VEVENT\r\nUID:short\r\nDTSTAMP:20270101T000000Z\r\n"
+                             "SUMMARY:Lunch\r\nLOCATION:Hall\r\nDTSTART:20270114T100000Z\r\n"
+                             "DTEND:20270114T103000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(synchronise(), 0);
+
+    // The warning names the meeting by what the phone holds of it.
+    QString kept;
+    for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
+        if (entry[u"subject"_qs].toString().startsWith(u"Review"))
+            kept = entry[u"subject"_qs].toString();
+    }
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LT(kept.size(), longSummary.size());
+    const QString shortened = u"The text was shortened to fit the phone."_qs;
+    const auto named = [&](const QString& summary) {
+        return std::ranges::count_if(sink->log, [&](const LogRecord& record) {
+            return record.type == kLogWrn && record.text == shortened
+                   && record.title.endsWith(u'\n' + summary);
+        });
+    };
+    EXPECT_EQ(named(kept.simplified()), 1);
+    EXPECT_EQ(named(u"Lunch"_qs), 0);
+    // The PC keeps the summary and the place whole.
+    const Finished read =
+        runPython(u"import sys, icalendar\n"
+                  "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                  "for e in cal.walk('VEVENT'):\n"
+                  "    if str(e.get('UID')) == 'long':\n"
+                  "        print(str(e.get('SUMMARY')) + '|' + str(e.get('LOCATION')))\n"_qs,
+                  {calendar});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
+    EXPECT_EQ(QString::fromUtf8(read.output).trimmed(), longSummary + u"|Hall"_qs);
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
+}
+
 /// The to-dos of the phone, each as its text, due time and done status, sorted.
 QStringList phoneTodos()
 {

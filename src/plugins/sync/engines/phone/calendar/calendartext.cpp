@@ -45,4 +45,15 @@ QString CCalendarText::Compose() const
     return u"(%1)"_qs.arg(CutText(m_detail, m_maximum - 2));
 }
 
+bool CCalendarText::Fits() const
+{
+    if (m_maximum <= 0)
+        return true;
+    const qsizetype brackets = 2;
+    const qsizetype whole = m_detail.isEmpty() ? m_text.size()
+                            : m_text.isEmpty() ? m_detail.size() + brackets
+                                               : m_text.size() + 1 + m_detail.size() + brackets;
+    return whole <= m_maximum;
+}
+
 } // namespace phoneengine

@@ -21,6 +21,8 @@ public:
     const QString& GetDetail() const { return m_detail; }
     /// The phone text within the maximum, the summary before the place.
     QString Compose() const;
+    /// Whether that text holds the summary and the place whole.
+    bool Fits() const;
 
 private:
     QString m_text;

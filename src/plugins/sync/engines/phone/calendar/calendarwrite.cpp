@@ -28,6 +28,7 @@ constexpr std::uint16_t kRepeatLost = 2;
 constexpr std::uint16_t kExceptionsLost = 4;
 constexpr std::uint16_t kEndMoved = 8;
 constexpr std::uint16_t kAlarmLost = 16;
+constexpr std::uint16_t kTextCut = 32;
 
 constexpr std::uint16_t kNoMeetingRepeats = 0x2;
 constexpr std::uint16_t kNoCallRepeats = 0x4;
@@ -216,7 +217,33 @@ public:
         return tried == taken ? set : item.setAlarmLead(taken);
     }
 
-    QString cut(const QString& value, int size) const { return CutText(value, size); }
+    /// The value within `size`; one that the phone cannot hold whole is named.
+    QString cut(const QString& value, int size) const
+    {
+        QString kept = CutText(value, size);
+        if (kept.size() != value.size())
+            *flags |= kTextCut;
+        return kept;
+    }
+
+    /// A meeting's text as it stands after its summary or place; what the last of them leaves
+    /// counts.
+    QString composed()
+    {
+        composedCut = !text.Fits();
+        return text.Compose();
+    }
+
+    /// The result of the write, with the flag of a meeting text that holds its summary or place
+    /// in part.
+    HRESULT finish() const
+    {
+        if (composedCut)
+            *flags |= kTextCut;
+        return running;
+    }
+
+    bool composedCut = false;
 };
 
 } // namespace
@@ -269,7 +296,7 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
                 write.text.SetText(value);
             else
                 write.text.SetDetail(value);
-            write.put(phone->setText(write.text.Compose()));
+            write.put(phone->setText(write.composed()));
         } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
             const QString number = KeepCharacters(value, kNumberCharacters);
             write.put(phone->setPhoneNumber(write.cut(number, phoneLimits().GetCalNumberSize())));
@@ -344,7 +371,7 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
                 *flags |= kRepeatLost;
         }
     }
-    return write.running;
+    return write.finish();
 }
 
 namespace {
@@ -378,7 +405,7 @@ void writeItemText(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::u
         write.text.SetText(value);
     else
         write.text.SetDetail(value);
-    write.put(item.setText(write.text.Compose()));
+    write.put(item.setText(write.composed()));
 }
 
 /// DTSTART: memos start at noon, reminders at nine; a birthday also keeps its year of birth.
@@ -576,7 +603,7 @@ HRESULT CSynchApp::WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
             writeItemRepeat(write, *item, entryType, value);
         }
     }
-    return write.running;
+    return write.finish();
 }
 
 } // namespace phoneengine

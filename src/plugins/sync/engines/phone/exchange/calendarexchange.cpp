@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kRefusedString = 12022;
 constexpr int kRepeatUnreadString = 12023;
-constexpr LossText kLossTexts[] = {{1, 12014}, {2, 12011}, {4, 12012}, {8, 12016}, {16, 12017}};
+constexpr LossText kLossTexts[] = {{1, 12014}, {2, 12011},  {4, 12012},
+                                   {8, 12016}, {16, 12017}, {32, 12018}};
 
 bool inWindow(const CalEntryInfo& info, const QString& start, const QString& end)
 {
