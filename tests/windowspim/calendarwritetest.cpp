@@ -723,6 +723,37 @@ TEST_F(CalendarTest, ASeriesThatGoesToThePhoneAsItsFirstOccurrenceBearsItsWarnin
     EXPECT_EQ(engine.close(), 0);
 }
 
+TEST_F(CalendarTest, AToDosRepeatThatTheCalendarDoesNotCarryIsNamedEitherWay)
+{
+    const QString path = windowspimtest::writeCalendarFile(
+        u"todos.ics"_qs,
+        u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:weekly\nSUMMARY:Water the plants\n"
+        u"DUE;VALUE=DATE:20270105\nRRULE:FREQ=WEEKLY;COUNT=4\nEND:VTODO\nEND:VCALENDAR\n"_qs);
+    windowspimtest::CalendarEngine engine(path);
+    const QList<QByteArray> records = engine.read(kToDos);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_FALSE(records[0].contains("RRULE")) << records[0].constData();
+    EXPECT_TRUE(records[0].contains("X-VOSSA-NOT-REPEATED:\"Water the plants\" repeats, but the "
+                                    "calendar gives the phone a to-do once"))
+        << records[0].constData();
+
+    const auto todo = [](const QByteArray& lines) {
+        return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Feed the cat\r\n"
+               "DUE:20270106T090000\r\n"
+               + lines + "END:VTODO\r\nEND:VCALENDAR\r\n";
+    };
+    EXPECT_EQ(engine.write(kToDos, kSynchAppAdd, todo({})), 0);
+    EXPECT_EQ(engine.write(kToDos, kSynchAppAdd, todo("RRULE:\r\n")), 0);
+    EXPECT_TRUE(warningsOf(engine.sink()).isEmpty());
+    EXPECT_EQ(engine.write(kToDos, kSynchAppAdd, todo("RRULE:D1 #3\r\n")), 0);
+    const QStringList warnings = warningsOf(engine.sink());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(u"\"Feed the cat\" repeats on the phone, but the calendar "
+                                       u"keeps a to-do once"_qs))
+        << warnings[0].toStdString();
+    EXPECT_EQ(engine.close(), 0);
+}
+
 TEST_F(CalendarTest, AnEntryThatTheWrittenCalendarDoesNotGiveBackIsNamedAndFailsTheClose)
 {
     const QString path = windowspimtest::writeCalendarFile(

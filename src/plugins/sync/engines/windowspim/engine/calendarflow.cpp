@@ -22,6 +22,8 @@ const QString kOccurrenceMark = u":REP:"_qs;
 constexpr int kCalendarRefusedString = 1076;
 constexpr int kUnnamedUnreadableString = 1079;
 constexpr int kSeriesNotRepeatedString = 1080;
+constexpr int kToDoRepeatNotKeptString = 1085;
+constexpr int kToDoNotRepeatedString = 1086;
 constexpr int kCaptionString = 20000;
 /// The read's answer when an entry without a UID cannot be read.
 constexpr HRESULT kUnnamedUnreadable = E_FAIL;
@@ -89,7 +91,7 @@ std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
     for (const auto& component : m_calendar.Collection(dataType)) {
         if (const std::unique_ptr<CEntry> entry = toPhone(*component, dataType)) {
             if (component->GetData()->Find(u"RRULE"_qs) && !entry->GetData()->Find(u"RRULE"_qs))
-                MarkNotRepeated(*entry, seriesNotRepeatedText(*component));
+                MarkNotRepeated(*entry, seriesNotRepeatedText(*component, dataType));
             stream.WriteEntry(*entry, false);
             continue;
         }
@@ -130,11 +132,25 @@ void CSynchApp::logUnnamedUnreadable(const CEntry& component, std::int16_t dataT
 
 /// What the run tells the user of a series that the phone holds as one occurrence; the
 /// synchronizer says it in the run in which the series goes to the phone.
-QString CSynchApp::seriesNotRepeatedText(const CEntry& component)
+QString CSynchApp::seriesNotRepeatedText(const CEntry& component, std::int16_t dataType)
 {
     const CvProperty* summary = component.GetData()->Find(u"SUMMARY"_qs);
-    return FormatText(string(kSeriesNotRepeatedString),
-                      {summary ? summary->GetValue() : QString()});
+    return FormatText(
+        string(dataType == kToDos ? kToDoNotRepeatedString : kSeriesNotRepeatedString),
+        {summary ? summary->GetValue() : QString()});
+}
+
+/// A calendar to-do holds no repeat of the phone's: the run says so where it writes one.
+void CSynchApp::logToDoRepeatNotKept(const CEntry& entry)
+{
+    const CvProperty* rule = entry.GetData()->Find(u"RRULE"_qs);
+    if (!progress() || !rule || rule->GetValue().isEmpty())
+        return;
+    const CvProperty* summary = entry.GetData()->Find(u"SUMMARY"_qs);
+    progress()->LogEx(
+        kLogWrn, kToDos, side(), 0, string(kCaptionString),
+        FormatText(string(kToDoRepeatNotKeptString), {summary ? summary->GetValue() : QString()}),
+        {});
 }
 
 std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int16_t dataType,
@@ -148,6 +164,8 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
         std::unique_ptr<CEntry> component = toCalendar(entry, nullptr, dataType);
         if (!component)
             return refuseCalendarEntry(entry, dataType);
+        if (dataType == kToDos)
+            logToDoRepeatNotKept(entry);
         if (const std::unique_ptr<CEntry> reply = toPhone(*component, dataType))
             stream.WriteEntry(*reply, false);
         list.Add(std::move(component));
@@ -192,6 +210,8 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
     std::unique_ptr<CEntry> component = toCalendar(entry, found, dataType);
     if (!component)
         return refuseCalendarEntry(entry, dataType);
+    if (dataType == kToDos)
+        logToDoRepeatNotKept(entry);
     if (const std::unique_ptr<CEntry> reply = toPhone(*component, dataType))
         stream.WriteEntry(*reply, false);
     list.Replace(found, std::move(component));

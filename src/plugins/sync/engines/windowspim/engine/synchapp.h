@@ -90,8 +90,10 @@ private:
     /// Names an entry without a UID that could not be read, which fails the read.
     void logUnnamedUnreadable(const CEntry& component, std::int16_t dataType);
     /// The warning for a series that goes to the phone as its first occurrence, since the phone
-    /// cannot repeat it.
-    QString seriesNotRepeatedText(const CEntry& component);
+    /// cannot repeat it; for a to-do, since the calendar gives the phone none of its repeats.
+    QString seriesNotRepeatedText(const CEntry& component, std::int16_t dataType);
+    /// Names a repeating to-do of the phone, of which the calendar keeps the first occurrence.
+    void logToDoRepeatNotKept(const CEntry& entry);
     std::unique_ptr<CEntry> toCalendar(const CEntry& entry, const CEntry* stored,
                                        std::int16_t dataType);
 
