@@ -45,8 +45,9 @@ START, END = (APPOINTMENT, 0x820D), (APPOINTMENT, 0x820E)
 LOCATION, ALL_DAY, RECURRENCE = (APPOINTMENT, 0x8208), (APPOINTMENT, 0x8215), (APPOINTMENT, 0x8216)
 ZONE = (APPOINTMENT, 0x8233)
 REMINDER_SET, REMINDER_DELTA = (COMMON, 0x8503), (COMMON, 0x8501)
+REMINDER_TIME = (COMMON, 0x8502)
 TASK_START, TASK_DUE, TASK_COMPLETED = (TASK, 0x8104), (TASK, 0x8105), (TASK, 0x810F)
-TASK_COMPLETE = (TASK, 0x811C)
+TASK_COMPLETE, TASK_RECURRENCE = (TASK, 0x811C), (TASK, 0x8116)
 # PR_IMPORTANCE as iCalendar priorities: low, normal, high.
 PRIORITIES = {0: 9, 1: 5, 2: 1}
 
@@ -166,8 +167,9 @@ def minutes(value):
     return EPOCH + datetime.timedelta(minutes=value)
 
 
-def read_pattern(data):
-    """The recurrence structure: its rule for dateutil, deleted and changed instances."""
+def read_pattern(data, task=False):
+    """The recurrence structure: its rule for dateutil, deleted and changed instances. A task's
+    ends after the pattern's dates, with no times and no changed instances."""
     reader = Reader(data)
     reader.take('HH')
     frequency, kind, _calendar = reader.take('HHH')
@@ -181,9 +183,11 @@ def read_pattern(data):
     deleted = [minutes(reader.take('I')) for _ in range(reader.take('I'))]
     modified = [minutes(reader.take('I')) for _ in range(reader.take('I'))]
     start_date, end_date = reader.take('II')
-    reader.take('II')
-    start_offset, _end_offset = reader.take('II')
-    exceptions = [read_exception(reader) for _ in range(reader.take('H'))]
+    start_offset, exceptions = 0, []
+    if not task:
+        reader.take('II')
+        start_offset, _end_offset = reader.take('II')
+        exceptions = [read_exception(reader) for _ in range(reader.take('H'))]
     rule = {'FREQ': {DAILY: 'DAILY', WEEKLY: 'WEEKLY', MONTHLY: 'MONTHLY',
                      YEARLY: 'YEARLY'}[frequency]}
     rule['INTERVAL'] = period // 1440 if frequency == DAILY else \
@@ -313,9 +317,28 @@ def outlook_task(message):
             todo.add('COMPLETED', message.day(TASK_COMPLETED))
     if message.get(IMPORTANCE) in PRIORITIES:
         todo.add('PRIORITY', PRIORITIES[message.get(IMPORTANCE)])
-    if message.get(REMINDER_SET):
-        add_alarm(todo, message.get(REMINDER_DELTA, 0))
+    # A task's reminder is a moment of its own, not a time before its start.
+    if message.get(REMINDER_SET) and message.time(REMINDER_TIME):
+        alarm = icalendar.Alarm()
+        alarm.add('ACTION', 'DISPLAY')
+        alarm.add('TRIGGER', message.time(REMINDER_TIME))
+        todo.add_component(alarm)
+    pattern = message.binary(TASK_RECURRENCE)
+    if pattern and message.day(TASK_START):
+        add_task_occurrences(todo, read_pattern(pattern, task=True), message.day(TASK_START))
     return todo
+
+
+def add_task_occurrences(todo, pattern, start):
+    """The starts of a task's instances after the first as RDATEs, its left-out ones as EXDATEs:
+    the pattern's days, moved as far as the task's start lies from the pattern's first."""
+    occurrences = [moment.date() for moment in local_occurrences(pattern)]
+    if not occurrences:
+        return
+    shift = start - occurrences[0]
+    add_occurrences(todo, [day + shift for day in occurrences], True)
+    for deleted in pattern['deleted']:
+        todo.add('EXDATE', deleted.date() + shift, parameters={'VALUE': 'DATE'})
 
 
 def outlook_note(message):

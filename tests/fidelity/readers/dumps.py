@@ -449,8 +449,9 @@ def notes_time(text, whole_days):
 
 
 def notes_times(note, name):
+    """The times of the note's item of that name, in any letter case, as Notes finds it."""
     for item in note['items']:
-        if item['name'] == name:
+        if item['name'].lower() == name.lower():
             value = item.get('value', [])
             return value if isinstance(value, list) else [value]
     return []
@@ -489,7 +490,8 @@ NOTES_PRIORITIES = {'1': 1, '2': 5, '3': 9}
 
 
 def notes_task(note):
-    """A to-do, which Notes keeps due on a day."""
+    """A to-do, which Notes keeps due on a day; one that repeats lists the starts of its instances
+    after the first as RDATEs, each due as long after its start as the first."""
     items = notes_items(note)
     todo = icalendar.Todo()
     todo.add('UID', note.get('unid', ''))
@@ -499,6 +501,16 @@ def notes_task(note):
     for name, item in (('DTSTART', 'StartDateTime'), ('DUE', 'DueDateTime')):
         if notes_times(note, item):
             todo.add(name, notes_time(notes_times(note, item)[0], True))
+    starts = [notes_time(t, True) for t in notes_times(note, 'StartDateTime')]
+    if len(starts) > 1:
+        todo.add('RDATE', starts[1:], parameters={'VALUE': 'DATE'})
+    # Notes rings a to-do's alarm that many minutes after the moment it starts.
+    if items.get('$Alarm') and items.get('$AlarmOffset') and notes_times(note, 'StartDateTime'):
+        start = notes_time(notes_times(note, 'StartDateTime')[0], False)
+        alarm = icalendar.Alarm()
+        alarm.add('ACTION', 'DISPLAY')
+        alarm.add('TRIGGER', start + datetime.timedelta(minutes=float(items['$AlarmOffset'])))
+        todo.add_component(alarm)
     if items.get('Importance') in NOTES_PRIORITIES:
         todo.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
     if notes_times(note, 'COMPLETEDDATETIME'):
@@ -514,7 +526,9 @@ def notes_calendar(dump):
     for note in dump['notes']:
         items = notes_items(note) if note.get('class') == 1 else {}
         # A repetition's rule is a document of its own beside the entry that lists its dates.
-        if items.get('Form') == 'Appointment' and 'RepeatUnit' not in items:
+        if 'RepeatUnit' in items:
+            continue
+        if items.get('Form') == 'Appointment':
             calendar.add_component(notes_entry(note))
         elif items.get('Form') == 'Task':
             calendar.add_component(notes_task(note))

@@ -5,9 +5,9 @@
 // it, or as the conflict setting says, and nothing that neither changed is named as kept
 // differently or doubled; so too for an entry that the PC's user made, which the first run sent
 // to the phone, also on the clock of a zone other than the PC's, east or west of UTC, and for a
-// to-do made in each store, with its due, start, priority, whether it is done and a description
-// of escapes and other scripts. The PC's store is read by its own dump tool and
-// python3-icalendar, the phone by its own dump.
+// to-do made in each store or on the phone, with its due, start, priority, whether it is done, an
+// alarm as the phone keeps one and a description of escapes and other scripts. The PC's store is
+// read by its own dump tool and python3-icalendar, the phone by its own dump.
 
 #include "roundtrip.h"
 
@@ -128,6 +128,12 @@ struct Case
     /// What the phone holds from the first run on, where the PC holds more: a to-do of a
     /// Windows Calendar file reaches the phone without its repeat, which the file keeps.
     std::optional<Timing> onThePhoneAs = std::nullopt;
+    /// What a Windows Calendar file holds where the phone holds more: a to-do of the phone
+    /// reaches the file without its repeat, which the phone keeps.
+    std::optional<Timing> inAWindowsCalendarAs = std::nullopt;
+    /// A to-do that the phone's user made, due at the case's start, with the description of the
+    /// PC's store: `first` holds its lines beside those.
+    bool todoOnThePhone = false;
 };
 
 const std::vector<int> kFiveDays = {0, 1, 2, 3, 4};
@@ -149,8 +155,26 @@ const char kOpenOnThePhone[] = "X-KAVREL-STATUS:0\r\nSTATUS:NEEDS ACTION\r\n";
 
 const Timing kDone{-1, {0}, kHigh, true};
 
-/// To-dos that the PC's user made, each due on a day of its own.
+/// To-dos that the PC's user or the phone's made, each due on a day of its own.
 const Case kTodoCases[] = {
+    {.title = "To-do made on the phone",
+     .first = "AALARM:%1T205000Z\r\nPRIORITY:2\r\n",
+     .phoneWins = {10, {0}, kNormal},
+     .todoOnThePhone = true},
+    {.title = "To-do made on the phone done",
+     .first = "PRIORITY:3\r\nX-KAVREL-STATUS:1\r\nSTATUS:COMPLETED\r\n",
+     .phoneWins = {-1, {0}, kLow, true},
+     .todoOnThePhone = true},
+    {.title = "To-do made on the phone done on the phone",
+     .first = "PRIORITY:1\r\n",
+     .onThePhone = kDoneOnThePhone,
+     .phoneWins = kDone,
+     .todoOnThePhone = true},
+    {.title = "To-do made on the phone made less urgent on the PC",
+     .first = "PRIORITY:1\r\n",
+     .onThePc = PcEdit{"priority", kLow},
+     .phoneWins = {-1, {0}, kLow},
+     .todoOnThePhone = true},
     {"To-do made on the PC", "", std::nullopt, {}, {}, std::nullopt, false, kPcTodo},
     {"To-do made on the PC done on the phone",
      "",
@@ -349,6 +373,19 @@ const Case kCases[] = {
      true,
      kPcWeeklyTodo,
      Timing{}},
+    {.title = "Weekly to-do made on the phone",
+     .first = "RRULE:W1 %3 #4\r\nPRIORITY:2\r\n",
+     .phoneWins = {-1, kFourWeeks, kNormal},
+     .needsRepeats = true,
+     .inAWindowsCalendarAs = Timing{-1, {0}, kNormal},
+     .todoOnThePhone = true},
+    {.title = "Weekly to-do made on the phone ended sooner on the phone",
+     .first = "RRULE:W1 %3 #4\r\nPRIORITY:2\r\n",
+     .onThePhone = "RRULE:W1 %3 #2\r\n",
+     .phoneWins = {-1, {0, 7}, kNormal},
+     .needsRepeats = true,
+     .inAWindowsCalendarAs = Timing{-1, {0}, kNormal},
+     .todoOnThePhone = true},
     {"Weekly made on the PC given an exception on the phone",
      "",
      "RRULE:W1 %3 #4\r\nEXDATE:%4T210000Z;%5T210000Z\r\n",
@@ -374,14 +411,15 @@ QString utcText(const QDateTime& moment)
 
 bool isTodo(const Case& entry)
 {
-    return !entry.madeOnThePc.empty() && qstrcmp(entry.madeOnThePc.front().kind, "todo") == 0;
+    return entry.todoOnThePhone
+           || (!entry.madeOnThePc.empty() && qstrcmp(entry.madeOnThePc.front().kind, "todo") == 0);
 }
 
 bool isDescribed(const Case& entry)
 {
-    return std::ranges::any_of(entry.madeOnThePc, [](const PcEdit& edit) {
-        return qstrcmp(edit.kind, "description") == 0;
-    });
+    return entry.todoOnThePhone || std::ranges::any_of(entry.madeOnThePc, [](const PcEdit& edit) {
+               return qstrcmp(edit.kind, "description") == 0;
+           });
 }
 
 /// A to-do's description, with the escapes of vCalendar and iCalendar, a line break and other
@@ -422,6 +460,32 @@ QDateTime startIn(Store store, const QDateTime& due)
     return midnightOnThePc(due.toLocalTime().date().addDays(-1));
 }
 
+/// Which form of a to-do that the phone's user made a side holds: the phone's own, which it keeps
+/// when the PC's user changes another field, or the PC store's.
+enum class TodoForm { ThePhones, ThePcs };
+
+/// When a to-do of the case that is due at `moment` on the phone is due, and when it starts.
+struct TodoTimes
+{
+    QDateTime due;
+    QDateTime start;
+};
+
+TodoTimes todoTimes(const Case& entry, Store store, const QDateTime& moment, TodoForm form)
+{
+    if (!entry.todoOnThePhone)
+        return {dueIn(store, moment), startIn(store, dueIn(store, moment))};
+    // The phone's own to-do starts when it is due. A Windows Calendar file keeps the moment it is
+    // due and no start at that moment, the Organizer keeps both moments, Outlook and Notes their
+    // day.
+    if (form == TodoForm::ThePhones || store == Store::Organizer)
+        return {moment, moment};
+    if (store == Store::WindowsCalendar)
+        return {moment, QDateTime()};
+    const QDateTime day = midnightOnThePc(moment.toLocalTime().date());
+    return {day, day};
+}
+
 /// What the line of a to-do goes on with.
 QString todoFields(const QDateTime& start, const QString& priority, bool done,
                    const QString& description)
@@ -430,13 +494,16 @@ QString todoFields(const QDateTime& start, const QString& priority, bool done,
                                   done ? u"done"_qs : QString(), oneLine(description));
 }
 
-/// The line that items.py prints for an entry of the store of that start and timing.
-QString expectedLine(const Case& entry, Store store, const QDateTime& start, const Timing& timing)
+/// The line that items.py prints for an entry of the store of that start and timing; a to-do
+/// that the phone's user made in the form that the side holds.
+QString expectedLine(const Case& entry, Store store, const QDateTime& start, const Timing& timing,
+                     TodoForm form = TodoForm::ThePcs)
 {
     const bool todo = isTodo(entry);
     QStringList days;
     for (const int day : timing.days)
-        days << utcText(todo ? dueIn(store, start.addDays(day)) : start.addDays(day));
+        days << utcText(todo ? todoTimes(entry, store, start.addDays(day), form).due
+                             : start.addDays(day));
     days.sort();
     const QString alarm =
         timing.alarmMinutes < 0 ? QString() : utcText(start.addSecs(-60 * timing.alarmMinutes));
@@ -444,8 +511,9 @@ QString expectedLine(const Case& entry, Store store, const QDateTime& start, con
     if (!todo)
         return line;
     return line
-           + todoFields(startIn(store, dueIn(store, start)), QString::number(timing.priority),
-                        timing.done, isDescribed(entry) ? todoDescription(store) : QString());
+           + todoFields(todoTimes(entry, store, start, form).start,
+                        QString::number(timing.priority), timing.done,
+                        isDescribed(entry) ? todoDescription(store) : QString());
 }
 
 /// The alarm and the days of the entry at the first run.
@@ -469,6 +537,11 @@ Timing firstTiming(const Case& entry)
         first.alarmMinutes = 10;
     if (lines.contains("RRULE"))
         first.days = lines.contains("RRULE:W1") ? kFourWeeks : kFiveDays;
+    // A to-do of the phone has the priority and the state that its lines give.
+    static const QByteArray kPriority = "PRIORITY:";
+    if (const qsizetype at = lines.indexOf(kPriority); at >= 0)
+        first.priority = lines.mid(at + kPriority.size(), 1).toInt();
+    first.done = first.done || lines.contains("STATUS:COMPLETED");
     return first;
 }
 
@@ -589,24 +662,48 @@ protected:
         return !(newAlarm && store == Store::Organizer);
     }
 
+    /// The case's lines of the phone, its days in place of "%1" to "%5".
+    static QString phoneTiming(int index, const char* lines)
+    {
+        const QDateTime start = startOf(index);
+        static const char16_t* const kWeekdays[] = {u"MO", u"TU", u"WE", u"TH",
+                                                    u"FR", u"SA", u"SU"};
+        return QString::fromUtf8(lines)
+            .replace(u"%1"_qs, start.toString(u"yyyyMMdd"_qs))
+            .replace(u"%2"_qs, start.addDays(2).toString(u"yyyyMMdd"_qs))
+            .replace(u"%3"_qs, QString::fromUtf16(kWeekdays[start.date().dayOfWeek() - 1]))
+            .replace(u"%4"_qs, start.addDays(7).toString(u"yyyyMMdd"_qs))
+            .replace(u"%5"_qs, start.addDays(14).toString(u"yyyyMMdd"_qs));
+    }
+
     /// The event of the case as the phone holds it: `lines` for its alarm and repeat.
     static QByteArray phoneEvent(const Case& entry, int index, const char* lines)
     {
         const QDateTime start = startOf(index);
-        const QString day = start.toString(u"yyyyMMdd"_qs);
-        static const char16_t* const kWeekdays[] = {u"MO", u"TU", u"WE", u"TH",
-                                                    u"FR", u"SA", u"SU"};
-        const QString timing =
-            QString::fromUtf8(lines)
-                .replace(u"%1"_qs, day)
-                .replace(u"%2"_qs, start.addDays(2).toString(u"yyyyMMdd"_qs))
-                .replace(u"%3"_qs, QString::fromUtf16(kWeekdays[start.date().dayOfWeek() - 1]))
-                .replace(u"%4"_qs, start.addDays(7).toString(u"yyyyMMdd"_qs))
-                .replace(u"%5"_qs, start.addDays(14).toString(u"yyyyMMdd"_qs));
         return (u"SUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%3\r\n"_qs.arg(
                     QString::fromUtf8(entry.title), utcText(start), utcText(start.addSecs(3600)))
-                + timing)
+                + phoneTiming(index, lines))
             .toUtf8();
+    }
+
+    /// The to-do that the phone's user made, as the phone's own writer puts it: due at the
+    /// case's start, its description in quoted-printable lines of every byte escaped.
+    QByteArray phoneTodo(const Case& entry, int index) const
+    {
+        QString description = todoDescription(GetParam().store);
+        description.replace(u'\\', u"\\\\"_qs).replace(u'\n', u"\r\n"_qs);
+        QByteArray encoded;
+        const QByteArray bytes = description.toUtf8();
+        for (qsizetype at = 0; at < bytes.size(); ++at) {
+            // A soft line break keeps each line under the length that vCalendar allows.
+            if (at > 0 && at % 24 == 0)
+                encoded += "=\r\n";
+            encoded += '=' + bytes.mid(at, 1).toHex().toUpper();
+        }
+        return "SUMMARY:" + QByteArray(entry.title)
+               + "\r\nDUE:" + utcText(startOf(index)).toLatin1()
+               + "\r\nDESCRIPTION;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:" + encoded + "\r\n"
+               + phoneTiming(index, entry.first).toUtf8();
     }
 
     /// The index of the case among those of the run.
@@ -619,7 +716,9 @@ protected:
     {
         QByteArray events;
         for (const Case* entry : m_cases) {
-            if (entry->madeOnThePc.empty())
+            if (entry->todoOnThePhone)
+                events += "BEGIN:VTODO\r\n" + phoneTodo(*entry, indexOf(entry)) + "END:VTODO\r\n";
+            else if (entry->madeOnThePc.empty())
                 events += "BEGIN:VEVENT\r\n" + phoneEvent(*entry, indexOf(entry), entry->first)
                           + "END:VEVENT\r\n";
         }
@@ -628,11 +727,14 @@ protected:
                                                      + "END:VCALENDAR\r\n");
     }
 
-    /// A to-do's lines of the phone, the day after it was due in place of "%6".
+    /// A to-do's lines of the phone, its days in place of "%1" to "%5" and the day after it was
+    /// due in place of "%6".
     QByteArray todoLines(const Case& entry, const char* lines) const
     {
         const QDateTime later = dueIn(GetParam().store, startOf(indexOf(&entry)).addDays(1));
-        return QByteArray(lines).replace("%6", utcText(later).toLatin1());
+        return phoneTiming(indexOf(&entry), lines)
+            .toUtf8()
+            .replace("%6", utcText(later).toLatin1());
     }
 
     /// The to-do as the phone sends it.
@@ -740,10 +842,15 @@ protected:
             const Timing& wins = GetParam().conflicts == kThePcWins && entry->pcWins
                                      ? *entry->pcWins
                                      : entry->phoneWins;
+            const bool inAWindowsCalendar =
+                !onThePhone && GetParam().store == Store::WindowsCalendar;
             const Timing timing = onThePhone && entry->onThePhoneAs ? *entry->onThePhoneAs
-                                  : afterTheSlowRun                 ? wins
-                                                                    : firstTiming(*entry);
-            lines << expectedLine(*entry, GetParam().store, startOf(indexOf(entry)), timing);
+                                  : inAWindowsCalendar && entry->inAWindowsCalendarAs
+                                      ? *entry->inAWindowsCalendarAs
+                                  : afterTheSlowRun ? wins
+                                                    : firstTiming(*entry);
+            const TodoForm form = onThePhone ? TodoForm::ThePhones : TodoForm::ThePcs;
+            lines << expectedLine(*entry, GetParam().store, startOf(indexOf(entry)), timing, form);
         }
         lines.sort();
         return lines;

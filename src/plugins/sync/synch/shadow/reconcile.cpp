@@ -320,6 +320,21 @@ std::unique_ptr<CvData> differencesOf(const CEntity& entity, std::array<CEntry, 
     return differing;
 }
 
+/// Whether the two hold the same lines, in whatever order.
+bool holdsTheSameLines(const CvData& a, const CvData& b)
+{
+    const auto linesOf = [](const CvData& data) {
+        QStringList lines;
+        for (int index = 0; index < data.GetCount(); ++index) {
+            const CvProperty& line = *data.GetAt(index);
+            lines << line.GetName() + u';' + line.GetParameters() + u':' + line.GetValue();
+        }
+        lines.sort();
+        return lines;
+    };
+    return linesOf(a) == linesOf(b);
+}
+
 QString namesOf(const CvData& data)
 {
     QStringList names;
@@ -918,6 +933,12 @@ void CShadow::nameKeptDifferentInSlowRun(const CEntity& entity, ISynchProgress* 
         const auto before = m_beforeReport.constFind(&entry);
         lastRun[side] = before != m_beforeReport.cend() ? before->get() : entry.GetData();
     }
+    // A pair that both sides report as they held it at the last run holds nothing new: where the
+    // two differ, each holds the item in its own form, as a store that keeps a to-do's day holds
+    // a phone's to-do due at a time of that day, and that run settled it.
+    if (holdsTheSameLines(*entity.entry[0]->GetData(), *lastRun[0])
+        && holdsTheSameLines(*entity.entry[1]->GetData(), *lastRun[1]))
+        return;
     logKeptDifferent(entity, progress, &lastRun);
 }
 
