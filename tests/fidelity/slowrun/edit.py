@@ -9,7 +9,9 @@ in a Windows Calendar file at that moment, starting an hour before; in Outlook, 
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
 2 normal, 3 low), `due N` makes it due N days later and `done 1` marks it done today, in every
-store; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name, keeping
+store; `alarm MINUTES` gives a to-do of a Windows Calendar file, Outlook or Notes an alarm that
+many minutes before it starts, and `weekly N` and `count N` repeat one of a Windows Calendar file
+or Outlook; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name, keeping
 its moments. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's Calendar folder,
 beside its Tasks folder), "notes" (a mail database's folder) or "organizer" (an Organizer file).
 Several edits, each a kind and its number or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
@@ -303,9 +305,13 @@ TASK = '{00062003-0000-0000-C000-000000000046}'
 TASK_STATUS, TASK_SHARE_DONE = TASK + '#33025', TASK + '#33026'
 TASK_START, TASK_DUE, TASK_DONE_ON = TASK + '#33028', TASK + '#33029', TASK + '#33039'
 TASK_DONE, TASK_RECURRING = TASK + '#33052', TASK + '#33062'
+TASK_RECURRENCE = TASK + '#33046'
 COMMON_START, COMMON_END = COMMON + '#34070', COMMON + '#34071'
 BODY, IMPORTANCE, TASK_ICON = '1000001F', '00170003', 0x500
 NOT_STARTED, COMPLETE = 0, 2
+# A task's recurrence ends after its pattern's first and last day: it has no times of day and no
+# changed instances.
+TASK_PATTERN_TAIL = 18
 OUTLOOK_IMPORTANCE = {HIGH: 2, NORMAL: 1, LOW: 0}
 TASKS_FOLDER = 'Tasks'
 
@@ -353,6 +359,22 @@ def change_outlook_task(item, kind, value):
         item.set(TASK_STATUS, '0003', COMPLETE)
         item.set(TASK_SHARE_DONE, '0005', 1.0)
         item.set(TASK_DONE_ON, '0040', outlook_day(datetime.now().date()))
+    elif kind == 'alarm':
+        # A task's reminder is a moment of its own, here that many minutes before it starts.
+        start = datetime.fromisoformat(item.get(TASK_START, '0040')[:10]).date()
+        reminder = outlook_time(local_midnight(start) - timedelta(minutes=value))
+        item.set(REMINDER_SET, '000B', True)
+        item.set(REMINDER_DUE, '0040', reminder)
+        item.set(REMINDER_TIME, '0040', reminder)
+    elif kind == 'weekly':
+        start = datetime.fromisoformat(item.get(TASK_START, '0040')[:10])
+        pattern = weekly_pattern(start, value)[:-TASK_PATTERN_TAIL]
+        item.set(TASK_RECURRENCE, '0102', base64.b64encode(pattern).decode())
+        item.set(TASK_RECURRING, '000B', True)
+    elif kind == 'count':
+        pattern = Pattern(base64.b64decode(item.get(TASK_RECURRENCE, '0102')))
+        pattern.count = value
+        item.set(TASK_RECURRENCE, '0102', base64.b64encode(pattern.encode()).decode())
     else:
         sys.exit('Outlook makes no edit %s of a task here' % kind)
 
@@ -485,6 +507,8 @@ def change_notes_task(note, kind, value):
         set_notes_item(note, 'COMPLETEDDATETIME', 'time', notes_time(now()))
         for name, state in (('DueState', 9), ('AssignState', 9)):
             set_notes_item(note, name, 'number', state)
+    elif kind == 'alarm':
+        notes_alarm(note, value)
     else:
         sys.exit('Notes makes no edit %s of a to-do here' % kind)
 

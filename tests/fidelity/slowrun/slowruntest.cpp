@@ -99,8 +99,8 @@ struct Timing
 
 /// An edit of the PC's calendar as edit.py makes it: "new", "alarm" and "no-alarm" in every
 /// store, "weekly", "count" and "exception" in a Windows Calendar file, Outlook and Notes (of a
-/// to-do only in a Windows Calendar file), "todo", "priority", "due", "done" and "description"
-/// (the store's own text, below) in every store, and its number.
+/// to-do "weekly" and "count" in a Windows Calendar file and Outlook), "todo", "priority", "due",
+/// "done" and "description" (the store's own text, below) in every store, and its number.
 struct PcEdit
 {
     const char* kind;
@@ -125,11 +125,10 @@ struct Case
     /// The edits that make the entry in the PC's store before the first run, which sends it to
     /// the phone; none for an entry that the phone had first.
     std::vector<PcEdit> madeOnThePc = {};
-    /// What the phone holds from the first run on, where the PC holds more: a to-do of a
-    /// Windows Calendar file reaches the phone without its repeat, which the file keeps.
-    std::optional<Timing> onThePhoneAs = std::nullopt;
-    /// What a Windows Calendar file holds where the phone holds more: a to-do of the phone
-    /// reaches the file without its repeat, which the phone keeps.
+    /// Where a Windows Calendar file and the phone hold a to-do differently from the first run
+    /// on, since the file gives the phone a to-do and takes one from it without its repeat: what
+    /// the phone holds of the file's own, and what the file holds of the phone's.
+    std::optional<Timing> onThePhoneFromAWindowsCalendarAs = std::nullopt;
     std::optional<Timing> inAWindowsCalendarAs = std::nullopt;
     /// A to-do that the phone's user made, due at the case's start, with the description of the
     /// PC's store: `first` holds its lines beside those.
@@ -149,6 +148,7 @@ const std::vector<PcEdit> kPcWeeklyTodo = {{"todo", 0}, {"weekly", 4}};
 /// A to-do as the store's own program makes it, with its description; and one done at once.
 const std::vector<PcEdit> kPcTodo = {{"todo", 0}, {"description", 0}};
 const std::vector<PcEdit> kPcDoneTodo = {{"todo", 0}, {"description", 0}, {"done", 1}};
+const std::vector<PcEdit> kPcTodoWithAnAlarm = {{"todo", 0}, {"description", 0}, {"alarm", 10}};
 /// The phone keeps whether a to-do is done as a number of its own, beside vCalendar's status.
 const char kDoneOnThePhone[] = "X-KAVREL-STATUS:1\r\nSTATUS:COMPLETED\r\n";
 const char kOpenOnThePhone[] = "X-KAVREL-STATUS:0\r\nSTATUS:NEEDS ACTION\r\n";
@@ -176,6 +176,14 @@ const Case kTodoCases[] = {
      .phoneWins = {-1, {0}, kLow},
      .todoOnThePhone = true},
     {"To-do made on the PC", "", std::nullopt, {}, {}, std::nullopt, false, kPcTodo},
+    {"To-do made on the PC with an alarm",
+     "",
+     std::nullopt,
+     {},
+     {10},
+     std::nullopt,
+     false,
+     kPcTodoWithAnAlarm},
     {"To-do made on the PC done on the phone",
      "",
      kDoneOnThePhone,
@@ -486,6 +494,18 @@ TodoTimes todoTimes(const Case& entry, Store store, const QDateTime& moment, Tod
     return {day, day};
 }
 
+/// The moment from which an entry's alarm is counted: its start, for a to-do that the PC's user
+/// made the moment that the store starts it, which Notes keeps at 12:01 of its day on the PC's
+/// clock.
+QDateTime alarmBase(const Case& entry, Store store, const QDateTime& start)
+{
+    if (!isTodo(entry) || entry.todoOnThePhone)
+        return start;
+    constexpr qint64 kNotesTaskTime = 12 * 3600 + 60;
+    const QDateTime starts = startIn(store, dueIn(store, start));
+    return store == Store::Notes ? starts.addSecs(kNotesTaskTime) : starts;
+}
+
 /// What the line of a to-do goes on with.
 QString todoFields(const QDateTime& start, const QString& priority, bool done,
                    const QString& description)
@@ -506,7 +526,9 @@ QString expectedLine(const Case& entry, Store store, const QDateTime& start, con
                              : start.addDays(day));
     days.sort();
     const QString alarm =
-        timing.alarmMinutes < 0 ? QString() : utcText(start.addSecs(-60 * timing.alarmMinutes));
+        timing.alarmMinutes < 0
+            ? QString()
+            : utcText(alarmBase(entry, store, start).addSecs(-60 * timing.alarmMinutes));
     const QString line = QString::fromUtf8(entry.title) + u'|' + alarm + u'|' + days.join(u',');
     if (!todo)
         return line;
@@ -644,7 +666,8 @@ protected:
     }
 
     /// Whether edit.py can make the edit in the run's store: an entry, a to-do and an alarm in
-    /// each, a series in each but the Organizer (of a to-do only in a Windows Calendar file), and
+    /// each, a series in each but the Organizer (of a to-do in a Windows Calendar file and in
+    /// Outlook), and
     /// a new alarm, also of an entry that it is `making`, not in the Organizer, whose alarms are
     /// records of their own.
     bool storeTakes(const PcEdit& edit, const Case& entry, bool making = false) const
@@ -657,7 +680,8 @@ protected:
             return true;
         const bool alarm = qstrcmp(edit.kind, "alarm") == 0;
         if (!alarm && qstrcmp(edit.kind, "no-alarm") != 0)
-            return isTodo(entry) ? store == Store::WindowsCalendar : store != Store::Organizer;
+            return isTodo(entry) ? store == Store::WindowsCalendar || store == Store::Outlook
+                                 : store != Store::Organizer;
         const bool newAlarm = alarm && (making || firstTiming(entry).alarmMinutes < 0);
         return !(newAlarm && store == Store::Organizer);
     }
@@ -842,12 +866,10 @@ protected:
             const Timing& wins = GetParam().conflicts == kThePcWins && entry->pcWins
                                      ? *entry->pcWins
                                      : entry->phoneWins;
-            const bool inAWindowsCalendar =
-                !onThePhone && GetParam().store == Store::WindowsCalendar;
-            const Timing timing = onThePhone && entry->onThePhoneAs ? *entry->onThePhoneAs
-                                  : inAWindowsCalendar && entry->inAWindowsCalendarAs
-                                      ? *entry->inAWindowsCalendarAs
-                                  : afterTheSlowRun ? wins
+            const std::optional<Timing>& held =
+                onThePhone ? entry->onThePhoneFromAWindowsCalendarAs : entry->inAWindowsCalendarAs;
+            const Timing timing = GetParam().store == Store::WindowsCalendar && held ? *held
+                                  : afterTheSlowRun                                  ? wins
                                                     : firstTiming(*entry);
             const TodoForm form = onThePhone ? TodoForm::ThePhones : TodoForm::ThePcs;
             lines << expectedLine(*entry, GetParam().store, startOf(indexOf(entry)), timing, form);
