@@ -1042,6 +1042,46 @@ TEST_F(Quenlo2Run, ASeriesWhoseFirstOccurrenceIsCancelledReachesThePhoneAsTheNex
     EXPECT_EQ(namings(), 0) << logTextOf(log).toStdString();
 }
 
+TEST_F(Quenlo2Run, ARepeatingCalendarToDoReachesThePhoneOnceAndTheRunNamesIt)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    const support::Finished written = support::runPython(
+        u"import sys, icalendar, datetime\n"
+        "due = datetime.date.today() + datetime.timedelta(days=3)\n"
+        "calendar = icalendar.Calendar()\n"
+        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
+        "calendar.add('version', '2.0')\n"
+        "todo = icalendar.Todo()\n"
+        "todo.add('uid', 'water-the-plants@example.org')\n"
+        "todo.add('summary', 'Water the plants')\n"
+        "todo.add('dtstamp', datetime.datetime.now(datetime.timezone.utc))\n"
+        "todo.add('due', due)\n"
+        "todo.add('rrule', {'FREQ': 'WEEKLY', 'COUNT': 4})\n"
+        "calendar.add_component(todo)\n"
+        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
+        {calendar});
+    ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
+    const QByteArray calendarBytes = support::readFile(calendar);
+    const QString settings = makePartnership(phone, calendar);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(synchroniseTheCalendar(phone, u"Water the plants"_qs, log, window));
+    support::saveScreen(u"e2e-quenlo2-todo-repeat"_qs);
+    const QJsonObject entry = phone.dump(u"calendar"_qs)[0].toObject();
+    EXPECT_EQ(entry[u"recurrence"_qs].toObject()[u"type"_qs].toInt(), 0);
+    EXPECT_EQ(support::readFile(calendar), calendarBytes) << "the calendar keeps its series";
+    const QString logText = logTextOf(log);
+    EXPECT_TRUE(logText.contains(u"\"Water the plants\" repeats, but the calendar gives the "
+                                 u"phone a to-do once"_qs))
+        << logText.toStdString();
+}
+
 TEST_F(Quenlo2Run, AMeetingOfDaysReachesABasicPhoneAsHalfAnHourAndTheRunNamesIt)
 {
     // The phone's calendar server gives every meeting half an hour.
