@@ -77,8 +77,9 @@ protected:
         });
     }
 
-    /// Runs the task; `logged` gets the texts of its log.
-    std::vector<std::int64_t> run(QByteArrayList* sent = nullptr, QStringList* logged = nullptr)
+    /// Runs the task; `logged` gets the texts of its log, `received` the messages of the phone.
+    std::vector<std::int64_t> run(QByteArrayList* sent = nullptr, QStringList* logged = nullptr,
+                                  QByteArrayList* received = nullptr)
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
                                                 GetParam().wbxml);
@@ -87,6 +88,8 @@ protected:
             smlservertest::runTask(m_profile, transport, sink.get());
         if (sent)
             *sent = transport.sent();
+        if (received)
+            *received = transport.received();
         for (const support::LogRecord& record : sink->log) {
             if (logged)
                 *logged << record.title + u' ' + record.text + u' ' + record.text2;
@@ -493,6 +496,60 @@ TEST_P(CalendarRunTest, APcSeriesInAnotherZoneKeepsItsExceptionAndEndOnAPhoneInU
 TEST_P(CalendarRunTest, APcSeriesInAnotherZoneKeepsItsMomentsOnAPhoneInLocalTime)
 {
     expectASeriesInNewYorkWhole(false);
+}
+
+/// A phone that takes no UTC sends its entries' times on its own clock beside its zone's lines:
+/// the PC gets the moments that the phone holds, a PC entry of another zone keeps that zone when
+/// the phone's user retitles it, and a run afresh then names nothing as held differently and
+/// writes nothing.
+TEST_P(CalendarRunTest, APhoneInLocalTimeSendsItsOwnTimesAndThePcsEntriesKeepTheirZone)
+{
+    m_phone.set({u"syncml"_qs, u"utc"_qs, u"off"_qs});
+    m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                  "SUMMARY:Review\r\nDTSTART:20090701T070000Z\r\n"
+                                  "DTEND:20090701T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    // 15:00 in Berlin, the PC's time and the phone's, is 09:00 in New York.
+    const QStringList newYork = {u"TZ:-05"_qs,
+                                 u"DAYLIGHT:TRUE;-04;20090308T070000Z;20091101T060000Z;;"_qs};
+    engine(u"MEMB"_qs).store = {
+        {u"m1"_qs, newYork
+                       + QStringList{u"SUMMARY:New York"_qs, u"DTSTART:20090706T150000"_qs,
+                                     u"DTEND:20090706T160000"_qs}}};
+    QByteArrayList received;
+    EXPECT_EQ(run(nullptr, nullptr, &received), (std::vector<std::int64_t>{0, 0}));
+    const QByteArray item = calendarItems(received).value(0);
+    for (const QByteArray line :
+         {"\nTZ:+01\r\n", "\nDAYLIGHT:TRUE;+02;20090329T010000Z;20091025T010000Z;CET;CEST\r\n",
+          "\nDTSTART:20090701T090000\r\n"})
+        EXPECT_TRUE(item.contains(line)) << item.toStdString();
+    QStringList review = pcEntry(u"Review"_qs);
+    EXPECT_TRUE(review.contains(u"DTSTART:20090701T090000"_qs)) << review.join(u'|').toStdString();
+    EXPECT_TRUE(review.contains(u"DTEND:20090701T100000"_qs)) << review.join(u'|').toStdString();
+
+    editOnThePhone(u"New York"_qs, "SUMMARY:New York with guests\r\nDTSTART:20090706T130000Z\r\n"
+                                   "DTEND:20090706T140000Z\r\n");
+    EXPECT_EQ(run(nullptr, nullptr, &received), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_TRUE(calendarItems(received).value(0).contains("\nDTSTART:20090706T150000\r\n"))
+        << calendarItems(received).value(0).toStdString();
+    QStringList expected =
+        newYork
+        + QStringList{u"SUMMARY:New York with guests"_qs, u"DTSTART:20090706T150000"_qs,
+                      u"DTEND:20090706T160000"_qs};
+    expected.sort();
+    EXPECT_EQ(pcEntry(u"New York with guests"_qs), expected);
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    const QJsonArray phone = phoneCalendar();
+    loseTheCalendarAnchor();
+    QStringList logged;
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent, &logged), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(alertAnswers(sent), QStringList{u"508"_qs}) << "the run starts afresh";
+    EXPECT_TRUE(logged.filter(u"differently"_qs).isEmpty())
+        << logged.filter(u"differently"_qs).join(u'\n').toStdString();
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(phoneCalendar(), phone);
+    EXPECT_EQ(pcEntry(u"New York with guests"_qs), expected);
 }
 
 TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)

@@ -208,12 +208,14 @@ void runExport(Arguments& arguments)
     const syncml::Version version = phone.syncml.value(u"version"_qs) == u"1.1"_qs
                                         ? syncml::Version::V11
                                         : syncml::Version::V12;
+    const versit::TimeForm times = syncml::ClientSettings::of(phone).timeForm();
     ItemStore items(phone.serial);
     for (const Item& item : items.all(store->kind)) {
         // A note travels as plain text, which has no end of its own: the export gives each as
         // a vNote, as the phone's note files hold them.
-        const QByteArray data = store->kind == Kind::Note ? versit::writeClassic(item.content)
-                                                          : syncml::toData(*store, item, version);
+        const QByteArray data = store->kind == Kind::Note
+                                    ? versit::writeClassic(item.content)
+                                    : syncml::toData(*store, item, version, times);
         std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout);
     }
 }

@@ -1,6 +1,7 @@
 #include "phone/api/conversions.h"
 #include "virtualphone/pellucar/versit/formats.h"
 #include "virtualphone/pellucar/versit/lines.h"
+#include "virtualphone/pellucar/versit/phonezone.h"
 #include "virtualphone/pellucar/versit/repeatrule.h"
 #include "virtualphone/pellucar/versit/times.h"
 
@@ -172,23 +173,59 @@ QByteArray todoStatusLine(const CalendarEntry& entry)
     return plainLine("STATUS", number && *number != 0 ? "COMPLETED" : "NEEDS ACTION");
 }
 
-QByteArray timeLines(const CalendarEntry& entry, bool isTodo)
+QByteArray timeLines(const CalendarEntry& entry, bool isTodo, TimeForm form)
 {
-    const auto spanText = entry.lastsWholeDays() ? localText : utcText;
+    const auto spanText = [&](const Date& date) {
+        return entry.lastsWholeDays() ? localText(date) : momentText(date, form);
+    };
     QByteArray lines = plainLine("DTSTART", spanText(entry.start));
     if (!entry.end.isEmpty())
         lines += plainLine(isTodo ? "DUE" : "DTEND", spanText(entry.end));
     for (const auto& [state, name] : kAlarms) {
         if (entry.alarmState == state && !entry.alarm.isEmpty())
-            lines += plainLine(name, utcText(entry.alarm) + ";;;");
+            lines += plainLine(name, momentText(entry.alarm, form) + ";;;");
     }
-    if (const QByteArray rule = writeRepeatRule(entry); !rule.isEmpty())
+    if (const QByteArray rule = writeRepeatRule(entry, form); !rule.isEmpty())
         lines += plainLine("RRULE", rule);
 
     QByteArrayList exceptions;
     for (const Date& date : entry.exceptions)
-        exceptions.append(utcText(date));
+        exceptions.append(momentText(date, form));
     return exceptions.isEmpty() ? lines : lines + plainLine("EXDATE", exceptions.join(';'));
+}
+
+/// The years on the phone's clock of every moment that the entry writes, the start's first.
+std::vector<int> yearsOf(const CalendarEntry& entry)
+{
+    const auto yearOf = [](const Date& moment) {
+        return fromDateRecord(moment).toLocalTime().date().year();
+    };
+    std::vector<Date> moments = {entry.end, entry.alarm, entry.recurrenceEnd};
+    moments.insert(moments.end(), entry.exceptions.begin(), entry.exceptions.end());
+    const int start = yearOf(entry.start);
+    int first = start;
+    int last = start;
+    for (const Date& moment : moments) {
+        if (!moment.isEmpty()) {
+            first = std::min(first, yearOf(moment));
+            last = std::max(last, yearOf(moment));
+        }
+    }
+    std::vector<int> years = {start};
+    for (int year = first; year <= last; ++year) {
+        if (year != start)
+            years.push_back(year);
+    }
+    return years;
+}
+
+/// The lines that name the clock of the entry's times: none for a day entry, whose days are the
+/// same on every clock, nor for times in UTC.
+QByteArray zoneLines(const CalendarEntry& entry, TimeForm form)
+{
+    if (form == TimeForm::Utc || entry.lastsWholeDays())
+        return {};
+    return phoneZoneLines(yearsOf(entry));
 }
 
 } // namespace
@@ -216,17 +253,18 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
     return entry;
 }
 
-QByteArray writeCalendar(const CalendarEntry& entry, CalendarStyle style)
+QByteArray writeCalendar(const CalendarEntry& entry, CalendarStyle style, TimeForm form)
 {
     const auto type = std::ranges::find(kEntryTypes, entry.type, &EntryType::type);
     const bool isTodo = style == CalendarStyle::WithTodos && entry.type == kEntryTodo;
     const QByteArray component = isTodo ? kTodo : "VEVENT";
-    return plainLine("BEGIN", "VCALENDAR") + plainLine("VERSION", "1.0")
+    return plainLine("BEGIN", "VCALENDAR") + plainLine("VERSION", "1.0") + zoneLines(entry, form)
            + plainLine("BEGIN", component)
            + plainLine(kEntryTypeProperty,
                        (type != std::end(kEntryTypes) ? type : kEntryTypes)->name)
            + fieldLines(entry) + (isTodo ? todoStatusLine(entry) : QByteArray())
-           + timeLines(entry, isTodo) + plainLine("END", component) + plainLine("END", "VCALENDAR");
+           + timeLines(entry, isTodo, form) + plainLine("END", component)
+           + plainLine("END", "VCALENDAR");
 }
 
 } // namespace virtualphone::versit

@@ -10,6 +10,10 @@
 
 namespace virtualphone::versit {
 
+/// How the phone writes the times of its entries: in UTC, or on its own clock beside the lines
+/// that name its zone.
+enum class TimeForm { Utc, PhoneClock };
+
 class Clock
 {
 public:

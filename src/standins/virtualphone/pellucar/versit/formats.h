@@ -20,9 +20,11 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
 /// Whether to-dos are written as VTODO, as vCalendar 1.0 has them, or as events of their own type.
 enum class CalendarStyle { EventsOnly, WithTodos };
 
-/// A to-do is read from a VTODO as well as from an event of its type.
+/// A to-do is read from a VTODO as well as from an event of its type. Times go in `form`; a day
+/// entry's days are the phone's own in either.
 QByteArray writeCalendar(const CalendarEntry& entry,
-                         CalendarStyle style = CalendarStyle::EventsOnly);
+                         CalendarStyle style = CalendarStyle::EventsOnly,
+                         TimeForm form = TimeForm::Utc);
 
 /// A vNote 1.1: its body, or its summary when it has none.
 std::optional<Note> readNote(const Component& note);

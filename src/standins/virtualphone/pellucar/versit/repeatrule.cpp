@@ -341,17 +341,20 @@ std::optional<qint64> daysToFirstOccurrence(const QString& text, const QDateTime
     return 0;
 }
 
-QByteArray writeRepeatRule(const CalendarEntry& entry)
+QByteArray writeRepeatRule(const CalendarEntry& entry, TimeForm form)
 {
-    // A time is written in UTC, a day as the phone's own.
-    const QDateTime written = fromDateRecord(entry.start);
-    const QDate phoneDay = entry.lastsWholeDays() ? written.date() : written.toLocalTime().date();
+    // A day is written as the phone's own, a time in UTC or on the phone's clock.
+    const QDateTime start = fromDateRecord(entry.start);
+    const bool days = entry.lastsWholeDays();
+    const QDate phoneDay = days ? start.date() : start.toLocalTime().date();
+    const QDate writtenDay = days || form == TimeForm::Utc ? start.date() : phoneDay;
     CA_RECURRENCE_RECORD rule = entry.rule();
-    rule.weekdays = weekdaysMovedBy(rule.weekdays, phoneDay.daysTo(written.date()));
-    const QByteArray frequency = frequencyText(rule, written.date());
+    rule.weekdays = weekdaysMovedBy(rule.weekdays, phoneDay.daysTo(writtenDay));
+    const QByteArray frequency = frequencyText(rule, writtenDay);
     if (frequency.isEmpty())
         return {};
-    return frequency + ' ' + (entry.recurrenceEnd.isEmpty() ? "#0" : utcText(entry.recurrenceEnd));
+    return frequency + ' '
+           + (entry.recurrenceEnd.isEmpty() ? "#0" : momentText(entry.recurrenceEnd, form));
 }
 
 bool readRepeatRule(const QString& text, const QDateTime& start, CalendarEntry& entry,

@@ -9,8 +9,9 @@
 
 namespace virtualphone::versit {
 
-/// The entry's RRULE in the grammar of vCalendar 1.0; empty when it does not repeat.
-QByteArray writeRepeatRule(const CalendarEntry& entry);
+/// The entry's RRULE in the grammar of vCalendar 1.0, its days those of the start as it is written
+/// in `form` and its end a moment in that form; empty when it does not repeat.
+QByteArray writeRepeatRule(const CalendarEntry& entry, TimeForm form = TimeForm::Utc);
 
 /// The days from a series' start to its first occurrence: 0, except for a monthly rule on another
 /// day of the month than the start's, or a yearly one in another month, whose first is on that

@@ -56,4 +56,11 @@ QByteArray utcText(const Date& date)
     return localText(date) + 'Z';
 }
 
+QByteArray momentText(const Date& utc, TimeForm form)
+{
+    if (form == TimeForm::Utc || utc.isEmpty())
+        return utcText(utc);
+    return localText(phone::toDateRecord(phone::fromDateRecord(utc).toLocalTime()));
+}
+
 } // namespace virtualphone::versit

@@ -19,5 +19,7 @@ Date toUtcRecord(const QDateTime& moment);
 QByteArray localText(const Date& date);
 /// The same, marked as UTC.
 QByteArray utcText(const Date& date);
+/// A moment of a record in UTC as the phone writes it in that form.
+QByteArray momentText(const Date& utc, TimeForm form);
 
 } // namespace virtualphone::versit

@@ -77,12 +77,12 @@ QString unfollowedRule(QByteArrayView text)
     return {};
 }
 
-QByteArray writeClassic(const Content& content)
+QByteArray writeClassic(const Content& content, TimeForm form)
 {
     if (const auto* contact = std::get_if<Contact>(&content))
         return writeCard(*contact, CardVersion::V21);
     if (const auto* entry = std::get_if<CalendarEntry>(&content))
-        return writeCalendar(*entry, CalendarStyle::WithTodos);
+        return writeCalendar(*entry, CalendarStyle::WithTodos, form);
     return write(content);
 }
 

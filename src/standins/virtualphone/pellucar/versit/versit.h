@@ -3,6 +3,7 @@
 // Items as vCard, vCalendar and vMessage text.
 
 #include "virtualphone/content/items.h"
+#include "virtualphone/pellucar/versit/clock.h"
 
 namespace virtualphone::versit {
 
@@ -14,8 +15,9 @@ std::vector<Content> read(Kind kind, QByteArrayView text);
 /// A vCard 3.0 in UTF-8, or a vCalendar 1.0 or vMessage 1.1 in ASCII. Empty for other items.
 QByteArray write(const Content& content);
 
-/// The same, but a contact as a vCard 2.1 and a to-do as a VTODO: what older peers read.
-QByteArray writeClassic(const Content& content);
+/// The same, but a contact as a vCard 2.1 and a to-do as a VTODO: what older peers read. A
+/// calendar entry's times go in `form`.
+QByteArray writeClassic(const Content& content, TimeForm form = TimeForm::Utc);
 /// The same as read(), with the to-dos of a vCalendar too.
 std::vector<Content> readClassic(Kind kind, QByteArrayView text);
 /// The first entry of a vCalendar whose repeat rule the phone cannot follow, as "SUMMARY" repeats

@@ -1106,7 +1106,7 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     if (!item || item->place.kind != session.store->kind)
         return std::nullopt;
     const QByteArray uid = locUriOf(session, item->place.number, item->place.folderId);
-    const QByteArray data = toData(*session.store, *item, m_version);
+    const QByteArray data = toData(*session.store, *item, m_version, m_settings.timeForm());
     if (data.isEmpty())
         return std::nullopt;
     if (const std::optional<qsizetype> limit = serverLimit(session);

@@ -41,7 +41,8 @@ constexpr Setting kSettings[] = {
     {u"map-after-final", u"on|off",
      u"whether it sends the ids of what the server added only once the server's package ends",
      isSwitch},
-    {u"utc", u"on|off", u"whether it says that it takes times in UTC (on)", isSwitch},
+    {u"utc", u"on|off",
+     u"whether it takes times in UTC and sends them so (on), or on its own clock (off)", isSwitch},
 };
 
 int numberOr(const QMap<QString, QString>& values, QStringView name, int fallback)

@@ -3,6 +3,7 @@
 // What a phone's user has set up for its SyncML client (`vphone set SERIAL syncml NAME VALUE`).
 
 #include "virtualphone/core/phonestate.h"
+#include "virtualphone/pellucar/versit/clock.h"
 #include "virtualphone/syncml/codec/element.h"
 
 namespace virtualphone::syncml {
@@ -24,8 +25,14 @@ struct ClientSettings
     /// phones that map in one go do.
     bool mapsAfterFinal = false;
     /// Whether its device information says that it takes times in UTC; without, it reads times
-    /// without a zone as its own local time.
+    /// without a zone as its own local time, and writes its own on its clock beside its zone.
     bool takesUtc = true;
+
+    /// How it writes the times of its calendar entries.
+    versit::TimeForm timeForm() const
+    {
+        return takesUtc ? versit::TimeForm::Utc : versit::TimeForm::PhoneClock;
+    }
 
     /// Defaults for settings that the phone lacks or that make no sense.
     static ClientSettings of(const PhoneState& phone);

@@ -133,12 +133,12 @@ QByteArray typeOf(const Store& store, const Item& item, Version version)
     return bookmark && bookmark->isFolder ? kFolderType.toByteArray() : typeOf(store, version);
 }
 
-QByteArray toData(const Store& store, const Item& item, Version version)
+QByteArray toData(const Store& store, const Item& item, Version version, versit::TimeForm times)
 {
     switch (store.kind) {
     case Kind::Contact:
     case Kind::CalendarEntry:
-        return versit::writeClassic(item.content);
+        return versit::writeClassic(item.content, times);
     case Kind::Note:
         return noteData(std::get<Note>(item.content));
     case Kind::Bookmark:

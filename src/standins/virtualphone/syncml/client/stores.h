@@ -3,6 +3,7 @@
 // The phone's five SyncML stores, and how their items travel.
 
 #include "virtualphone/content/itemstore.h"
+#include "virtualphone/pellucar/versit/clock.h"
 #include "virtualphone/syncml/codec/element.h"
 
 #include <span>
@@ -40,8 +41,10 @@ inline constexpr QByteArrayView kBookmarkRoot = "/";
 /// The server's folder of feeds, which this phone has none of.
 inline constexpr QByteArrayView kFeedRoot = "50000";
 
-/// The bytes that carry an item; empty when the item cannot travel.
-QByteArray toData(const Store& store, const Item& item, Version version);
+/// The bytes that carry an item, a calendar entry's times in `times`; empty when the item cannot
+/// travel.
+QByteArray toData(const Store& store, const Item& item, Version version,
+                  versit::TimeForm times = versit::TimeForm::Utc);
 
 struct Arrived
 {
