@@ -848,6 +848,36 @@ protected:
         return lines;
     }
 
+    /// "summary|zone" of each event of the PC's store that the PC's user made, its start's zone
+    /// and the text of that zone's VTIMEZONE as python3-icalendar reads the store's file.
+    QStringList pcZones() const
+    {
+        static const QString kZones = uR"(
+import sys
+from icalendar import Calendar
+calendar = Calendar.from_ical(open(sys.argv[1], 'rb').read())
+zones = {str(zone['TZID']): zone.to_ical().decode() for zone in calendar.walk('VTIMEZONE')}
+made = set(sys.argv[2:])
+for event in calendar.walk('VEVENT'):
+    title = str(event['SUMMARY'])
+    if title in made:
+        tzid = event['DTSTART'].params.get('TZID', '')
+        print(title + '|' + tzid + '|' + zones.get(tzid, 'no VTIMEZONE').replace('\r\n', ' '))
+)"_qs;
+        QStringList made;
+        for (const Case* entry : m_cases) {
+            if (!entry->madeOnThePc.empty())
+                made << QString::fromUtf8(entry->title);
+        }
+        const QString file = support::scratchPath(u"pc-zones.ics"_qs);
+        const QString failure = m_pc.dump(file);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        QStringList lines = support::readWithPython(kZones, QStringList{file} + made)
+                                .split(u'\n', Qt::SkipEmptyParts);
+        lines.sort();
+        return lines;
+    }
+
     QStringList phoneLines() const
     {
         QStringList lines;
@@ -928,12 +958,21 @@ TEST_P(SlowRun, CarriesWhatEitherSideOrBothChanged)
 {
     ASSERT_EQ(pcLines(), expectedLines(false, false)) << "the first run";
     ASSERT_EQ(phoneLines(), expectedLines(true, false)) << "the first run";
-
     for (const Case* entry : m_cases) {
         if (entry->onThePhone)
             editOnThePhone(*entry, *entry->onThePhone);
         if (entry->onThePc)
             editOnThePc(*entry, {*entry->onThePc});
+    }
+    // A Windows Calendar file keeps each entry's own zone as it gave it, also one of another
+    // zone than the PC's.
+    const bool keepsZones = GetParam().store == Store::WindowsCalendar;
+    const QStringList zones = keepsZones ? pcZones() : QStringList();
+    if (GetParam().zone) {
+        EXPECT_FALSE(zones.isEmpty()) << "no entry made on the PC";
+        for (const QString& line : zones)
+            EXPECT_EQ(line.section(u'|', 1, 1), QString::fromUtf8(GetParam().zone))
+                << line.toStdString();
     }
     setConflicts();
     loseTheAnchors();
@@ -944,6 +983,9 @@ TEST_P(SlowRun, CarriesWhatEitherSideOrBothChanged)
         << slow.text.toStdString();
     EXPECT_EQ(pcLines(), expectedLines(false)) << slow.text.toStdString();
     EXPECT_EQ(phoneLines(), expectedLines(true));
+    if (keepsZones) {
+        EXPECT_EQ(pcZones(), zones) << "the file's own zones";
+    }
 
     const QStringList pc = pcLines();
     const QJsonArray phone = m_link.m_phone.dump(u"calendar"_qs);
