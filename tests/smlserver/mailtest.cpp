@@ -210,6 +210,37 @@ TEST(MimeToMail, TextPartsJoinAndNestedMultipartGivesASecondBody)
     EXPECT_EQ(value(*entry, u"BODY"_qs, 1), u"onetwo"_qs);
 }
 
+struct ClosingCase
+{
+    const char* message;
+    const char16_t* body; ///< Null: the record has no BODY.
+};
+
+TEST(MimeToMail, TheLineEndThatClosesAMessageIsNoPartOfItsBody)
+{
+    const ClosingCase cases[] = {
+        {"Subject: s\r\n\r\nSoon\r\n", u"Soon"},
+        {"Subject: s\r\n\r\nSoon", u"Soon"},
+        {"Subject: s\r\n\r\nSoon\n", u"Soon"},
+        {"Subject: s\r\n\r\nHi\r\n\r\nBye\r\n\r\n", u"Hi\r\n\r\nBye\r\n"},
+        {"Subject: s\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+         "=\r\nSoon=0D=0A=\r\n",
+         u"Soon\r\n"},
+        {"Subject: s\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\nSoon\r\n", u"Soon"},
+        {"Subject: s\r\nContent-Transfer-Encoding: base64\r\n\r\nU29vbg0K\r\n", u"Soon\r\n"},
+        {"Subject: s\r\n\r\n\r\n", nullptr},
+    };
+    for (const ClosingCase& c : cases) {
+        auto entry = read(c.message);
+        ASSERT_TRUE(entry) << c.message;
+        EXPECT_EQ(value(*entry, u"SUBJECT"_qs), u"s"_qs) << c.message;
+        ASSERT_EQ(count(*entry, u"BODY"_qs), c.body ? 1 : 0) << c.message;
+        if (c.body) {
+            EXPECT_EQ(value(*entry, u"BODY"_qs), QString::fromUtf16(c.body)) << c.message;
+        }
+    }
+}
+
 /// Runs a Python script on files of the test's folder: the messages go in, what it prints out.
 class PythonPeer : public ::testing::Test
 {
@@ -337,7 +368,7 @@ TEST_F(PythonPeer, MailsThatPythonWritesComeBackAsTheSameRecords)
     EXPECT_EQ(value(*qp, u"TO"_qs), u"\"Martin, Luc\" <luc@example.fr>; ann@example.org"_qs);
     EXPECT_EQ(value(*qp, u"SUBJECT"_qs), u"Café à midi ?"_qs);
     EXPECT_EQ(value(*qp, u"DATE"_qs), u"20100601T100000"_qs);
-    EXPECT_EQ(value(*qp, u"BODY"_qs), u"On se voit au café = 12h ?\r\n"_qs);
+    EXPECT_EQ(value(*qp, u"BODY"_qs), u"On se voit au café = 12h ?"_qs);
 
     auto latin = read(readFile(u"latin.eml"_qs));
     ASSERT_TRUE(latin);
@@ -349,7 +380,7 @@ TEST_F(PythonPeer, MailsThatPythonWritesComeBackAsTheSameRecords)
 
     auto seven = read(readFile(u"seven.eml"_qs));
     ASSERT_TRUE(seven);
-    EXPECT_EQ(value(*seven, u"BODY"_qs), u"a=b and 50% off\r\n"_qs);
+    EXPECT_EQ(value(*seven, u"BODY"_qs), u"a=b and 50% off"_qs);
 
     const QByteArray mixedBytes = readFile(u"mixed.eml"_qs);
     auto mixed = read(mixedBytes);
@@ -379,6 +410,22 @@ TEST(MailRoundTrip, RecordsComeBackFromTheirOwnMessages)
         EXPECT_EQ(value(*back, name), value(record.entry(), name)) << name.toStdString();
     EXPECT_EQ(syncmodel::BinaryValueBytes(value(*back, u"ATTACH"_qs)), QByteArray("bytes"));
     EXPECT_EQ(syncmodel::SplitBinaryValue(value(*back, u"ATTACH"_qs)).text, u"Smörgås.txt"_qs);
+}
+
+TEST(MailRoundTrip, ABodyComesBackWithTheLineEndsItEndsWithNoneAddedOrLost)
+{
+    for (const QString& body : {u"Soon"_qs, u"Soon\r\n"_qs, u"Soon\r\n\r\n"_qs, u"a\r\nb"_qs}) {
+        for (const bool withFile : {false, true}) {
+            MailRecord record;
+            record.add(u"SUBJECT"_qs, u"s"_qs).add(u"BODY"_qs, body);
+            if (withFile)
+                record.attach(u"a.bin"_qs, QByteArray("x"));
+            const QString text = MailEntryToMime(record.entry(), nullptr, {});
+            auto back = read(platform::toSystemCodePage(text));
+            ASSERT_TRUE(back) << text.toStdString();
+            EXPECT_EQ(value(*back, u"BODY"_qs), body) << text.toStdString();
+        }
+    }
 }
 
 TEST(MailCopies, WriteCopyTidiesAndUpdateCopyKeepsTheFolderInStep)

@@ -168,6 +168,17 @@ QString decodeBodyText(const QString& text, const MimeTextCoding& coding)
     return coding.utf8 ? QString::fromUtf8(bytes) : platform::fromSystemCodePage(bytes);
 }
 
+/// A sender ends every line of a message, the last one too; that closing line end is no part of
+/// the text it was given, and a body that ends with a line end of its own keeps that one.
+QString withoutClosingLineEnd(const QString& text)
+{
+    if (text.endsWith(kCrLf))
+        return text.chopped(kCrLf.size());
+    if (text.endsWith(u'\n'))
+        return text.chopped(1);
+    return text;
+}
+
 QString trimTrailingDashesAndSpace(QString text)
 {
     while (!text.isEmpty() && text.back() == u'-')
@@ -558,8 +569,8 @@ void ParseMimeParts(const QString& text, const QString& boundary, CvPropertyArra
     if (text.isEmpty())
         return;
     if (boundary.isEmpty()) {
-        properties.Add(
-            std::make_unique<CvProperty>(u"BODY"_qs, QString(), decodeBodyText(text, coding)));
+        properties.Add(std::make_unique<CvProperty>(
+            u"BODY"_qs, QString(), decodeBodyText(withoutClosingLineEnd(text), coding)));
         return;
     }
     PartsText parts;
