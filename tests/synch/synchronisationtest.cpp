@@ -716,6 +716,57 @@ TEST_F(SynchronisationTest,
     EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), theirs);
 }
 
+/// A phone keeps a mail's text without the white space at its ends and gives it back so, or with
+/// a line end that closes its last line: neither is a change of the mail, in a run that compares
+/// with the last one nor in one that pairs afresh. A change of its words still goes.
+TEST_F(SynchronisationTest, AMailBodyThatThePhoneGivesBackWithOtherWhiteSpaceAtItsEndsIsNoChange)
+{
+    const QString kept = u"BODY;QUOTED-PRINTABLE:  See you soon=0D=0A=0D=0A"_qs;
+    struct Case
+    {
+        const char16_t* onThePhone;
+        bool slow;
+        bool changed;
+    };
+    int index = 0;
+    for (const Case test :
+         {Case{u"BODY:See you soon", false, false}, Case{u"BODY:See you soon", true, false},
+          Case{u"BODY;QUOTED-PRINTABLE:See you soon=0D=0A", true, false},
+          Case{u"BODY:See you later", false, true}, Case{u"BODY:See you later", true, true}}) {
+        const std::string label =
+            QString::fromUtf16(test.onThePhone).toStdString() + (test.slow ? " slow" : "");
+        m_profile = support::scratchPath(u"mailbody%1.qsf"_qs.arg(++index));
+        engine(u"MEMA"_qs) = {};
+        engine(u"MEMB"_qs) = {};
+        writeProfile([](CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kEmail, 1);
+            setup.SetApplicationKey(0, syncmodel::kEmail, u"MEMA"_qs);
+            setup.SetApplicationKey(1, syncmodel::kEmail, u"MEMB"_qs);
+            setup.SetFolderMask(8);
+        });
+        const QStringList mail = {u"SUBJECT:Minutes"_qs, u"DATE:20270101T170900"_qs,
+                                  u"FOLDER:<Inbox>"_qs, kept};
+        engine(u"MEMB"_qs).store = {{u"m1"_qs, mail}};
+        ASSERT_EQ(run(), 0) << label;
+        ASSERT_EQ(engine(u"MEMA"_qs).store.size(), 1u) << label;
+
+        for (auto& [uid, lines] : engine(u"MEMA"_qs).store)
+            lines.replaceInStrings(QRegularExpression(u"^BODY.*"_qs),
+                                   QString::fromUtf16(test.onThePhone));
+        if (test.slow)
+            engine(u"MEMA"_qs).answers[u"CheckSource"_qs] = -2;
+        const int written = writes(u"MEMB"_qs);
+        ASSERT_EQ(run(), 0) << label;
+        EXPECT_EQ(writes(u"MEMB"_qs) > written, test.changed) << label;
+        const QStringList onThePc = engine(u"MEMB"_qs).store.begin()->second;
+        if (test.changed) {
+            EXPECT_FALSE(onThePc.filter(u"See you later"_qs).isEmpty()) << label;
+        } else {
+            EXPECT_EQ(onThePc, mail) << label;
+        }
+    }
+}
+
 /// A read that answers that it gave nothing has not read the store: what the side held stays on
 /// both sides, named where the side's silence would have deleted it, and its shadow time stays so
 /// that the next run asks for the same changes. A read that gave an empty store deletes, and a

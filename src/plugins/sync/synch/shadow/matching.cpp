@@ -68,6 +68,16 @@ void markChanged(CvProperty& property, bool changed = true)
     property.SetNumber(changed ? 1 : 0);
 }
 
+/// Whether a side reports the value that the shadow holds. A body given back with other white
+/// space at its ends is the same text: phones keep it without, or close its last line with a line
+/// end.
+bool reportsTheSameValue(const CvProperty& held, const CvProperty& reported)
+{
+    if (held.GetHash() == reported.GetHash())
+        return true;
+    return reported.GetName() == u"BODY" && SameInSubstance(held, reported);
+}
+
 /// The first property of the list with the same name and the same parameters without their
 /// transfer tokens, or −1. The merge tells a "TYPE=" list from its bare tokens: a line that a side
 /// gives in another form replaces the shadow's one as a removal and an addition.
@@ -217,7 +227,7 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMe
                 continue;
             }
             const CvProperty& old = *kept.GetAt(same);
-            if (old.GetHash() == property->GetHash() && sameMapState(old, *property))
+            if (reportsTheSameValue(old, *property) && sameMapState(old, *property))
                 continue;
             markChanged(*property, !IsZoneLine(property->GetName()));
             kept.RemoveAt(same);
@@ -251,7 +261,7 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMe
             continue;
         }
         const CvProperty& old = *kept.GetAt(same);
-        if (isChanged(old) || old.GetHash() != property.GetHash() || !sameMapState(old, property))
+        if (isChanged(old) || !reportsTheSameValue(old, property) || !sameMapState(old, property))
             markChanged(property, !zone);
         kept.RemoveAt(same);
     }

@@ -436,6 +436,10 @@ QString ValueInSubstance(const CvProperty& property)
     }
     if (property.GetName() == u"BDAY")
         return dayOfBirthday(value);
+    // Phones and mail programs keep a text without the blanks and line ends at its ends, or
+    // close its last line with one.
+    if (property.GetName() == u"BODY")
+        return value.trimmed();
     if (!kStructured.contains(property.GetName()))
         return value;
     while (value.endsWith(u';') && !value.endsWith(u"\\;"_qs))

@@ -88,7 +88,8 @@ QString ParametersInOneForm(const QString& parameters);
 int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
 /// The value as it tells its content: a structured N, ADR or ORG value without the empty
 /// components that it may end with, as one side writes "Doe;Jane;;;" for the other's "Doe;Jane",
-/// Base64 without the breaks of its lines, and a birthday as its day.
+/// Base64 without the breaks of its lines, a birthday as its day, and a body without the white
+/// space at its ends.
 QString ValueInSubstance(const syncmodel::CvProperty& property);
 /// The value in substance where an alarm is its moment in UTC, a repeat rule its marks on the
 /// PC's clock with a count as the day of its last occurrence, and exception dates their days on
