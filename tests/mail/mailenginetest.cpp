@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,45 @@ TEST_F(MailEngine, AMessageOverTheSizeLimitIsNamedSoThatItIsKeptAsItWas)
     QString description;
     EXPECT_TRUE(TakeUnreadableMark(*read[0], description));
     EXPECT_EQ(description, u"Greeting"_qs);
+}
+
+TEST_F(MailEngine, AMemoLimitOfNoughtIsNoLimitForAMessageWithAFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString attached = folder.filePath(u"report.bin"_qs);
+    QFile file(attached);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(30 * 1024, 'x'));
+    file.close();
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                         u"--subject"_qs, u"Report"_qs, u"--body"_qs,
+                                         u"Hello there"_qs, u"--attach"_qs, attached})
+                  .exitCode,
+              0);
+    const struct
+    {
+        std::int32_t body;
+        std::int32_t memo;
+        bool tooLarge;
+    } limits[] = {
+        {20480, 0, false},
+        {20480, 1000, true},
+        {0, 0, false},
+    };
+    for (const auto& limit : limits) {
+        start([&](CSynchSetup& setup) { setup.SetSizeLimits(limit.body, 0, limit.memo); });
+        const auto messages = read(0);
+        ASSERT_EQ(messages.size(), 1) << limit.body << " " << limit.memo;
+        QString description;
+        EXPECT_EQ(TakeUnreadableMark(*messages[0], description), limit.tooLarge)
+            << limit.body << " " << limit.memo;
+        if (!limit.tooLarge) {
+            EXPECT_EQ(valueOf(*messages[0], u"SUBJECT"_qs), u"Report"_qs);
+        }
+        m_engine->Term(nullptr);
+        m_engine = {};
+    }
 }
 
 TEST_F(MailEngine, AnAmendKeepsWhatTheEntryLacksAndADeleteRemovesTheMessage)

@@ -141,6 +141,41 @@ TEST_F(MailTest, AMailOverTheSizeLimitIsNamedSoThatItIsKeptAsItWas)
     EXPECT_FALSE(text.contains(u"SUBJECT:"_qs));
 }
 
+TEST_F(MailTest, AMemoLimitOfNoughtIsNoLimit)
+{
+    const struct
+    {
+        std::int32_t body;
+        std::int32_t memo;
+        qsizetype tooLarge;
+    } limits[] = {
+        {20480, 0, 0},
+        {20480, 1, 3},
+        {0, 0, 0},
+    };
+    for (const auto& limit : limits) {
+        close();
+        syncmodel::CSynchSetup setup;
+        m_mainSettings->seek(0, platform::SeekOrigin::Start);
+        setup.Load(m_mainSettings.get());
+        setup.SetSizeLimits(limit.body, 0, limit.memo);
+        setup.SetModified();
+        m_mainSettings = platform::createMemoryStream();
+        setup.Save(m_mainSettings.get());
+        m_mainSettings->seek(0, platform::SeekOrigin::Start);
+        initialise();
+        ASSERT_EQ(open(), 0);
+
+        ASSERT_EQ(readPass(kEml, kSrc), 0);
+        const QString text = QString::fromUtf8(read);
+        EXPECT_EQ(readUids().size(), 3) << text.toStdString();
+        EXPECT_EQ(text.count(u"X-VOSSA-UNREADABLE"_qs), limit.tooLarge)
+            << limit.body << " " << limit.memo << "\n"
+            << text.toStdString();
+        EXPECT_EQ(text.count(u"SUBJECT:Message"_qs), 3 - limit.tooLarge) << text.toStdString();
+    }
+}
+
 TEST_F(MailTest, AMailFromThePhonesOutboxLeavesThroughTheMailBox)
 {
     ASSERT_EQ(write(1,

@@ -423,7 +423,8 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
         CEntry entry(0, kVMemo);
         MessageToEntry(entry, *message);
         const std::int32_t bodyLimit = mainSettings().GetBodyLimit();
-        if (bodyLimit != 0 && m_size > mainSettings().GetMemoLimit()) {
+        const std::int32_t memoLimit = mainSettings().GetMemoLimit(); // 0 means no limit
+        if (bodyLimit != 0 && memoLimit != 0 && m_size > memoLimit) {
             const QString subject = textOf(message->read()->lpszSubject);
             if (logsForwarded())
                 log(u"Message Not Processed."_qs,

@@ -74,6 +74,12 @@ void addIntersection(DHANDLE target, DHANDLE first, DHANDLE second)
     }
 }
 
+/// Whether a mail of that many bytes is too large to go to the phone; a limit of 0 is no limit.
+bool overMemoLimit(qint64 total, std::int32_t memoLimit)
+{
+    return memoLimit != 0 && total > memoLimit;
+}
+
 } // namespace
 
 QString CSynchApp::MapFolderName(const QString& title)
@@ -258,14 +264,14 @@ int CSynchApp::mailToEntry(NOTEHANDLE note, CEntry& entry, bool skipContent, boo
         qint64 total = 0;
         if (!excluded && api().NSFNoteHasObjects(note, nullptr)) {
             forEachFile(note, [&](BLOCKID, const FileObjectName& file) {
-                if (total <= memoLimit)
+                if (!overMemoLimit(total, memoLimit))
                     total += file.size;
             });
         }
         QString body;
-        if (total <= memoLimit && hasItem(note, "Body"))
+        if (!overMemoLimit(total, memoLimit) && hasItem(note, "Body"))
             total += ReadItemText(note, "Body", body);
-        sizeExceeded = total > memoLimit;
+        sizeExceeded = overMemoLimit(total, memoLimit);
         if (sizeExceeded)
             return 1;
     }
