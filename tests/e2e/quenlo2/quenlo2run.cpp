@@ -1681,3 +1681,106 @@ TEST_F(Quenlo2Run, TheUsersOwnAddressBookOrMailThatWentIsNamedInTheWindowAndNoth
     EXPECT_EQ(addressBook(), book);
     EXPECT_EQ(inbox(), mail);
 }
+
+/// The subject and body of each message in one folder of the mail client, as its dump tool reads
+/// it.
+std::map<QString, QString> mailBodies(const QString& folder)
+{
+    const QByteArray dump = support::run(u"vmail"_qs, {u"dump"_qs, folder}).output;
+    std::map<QString, QString> bodies;
+    for (const QJsonValue& message : QJsonDocument::fromJson(dump).array())
+        bodies[message[u"subject"_qs].toString()] = message[u"body"_qs].toString();
+    return bodies;
+}
+
+/// The subject and body of each mail of the phone in one of its folders.
+std::map<QString, QString> phoneMailBodies(const support::VirtualPhone& phone,
+                                           const QString& folder)
+{
+    std::map<QString, QString> bodies;
+    for (const QJsonValue& mail : phone.dump(u"email"_qs)) {
+        if (mail[u"folder"_qs].toString() == folder)
+            bodies[mail[u"subject"_qs].toString()] = mail[u"body"_qs].toString();
+    }
+    return bodies;
+}
+
+TEST_F(Quenlo2Run, WithTheWizardsLimitsMailCrossesBothWaysAsItWasWrittenAndLaterRunsChangeNone)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(2);
+    phone.run(u"seed"_qs, {u"--mails"_qs, u"4"_qs});
+    ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"2"_qs, u"--identity"_qs}).exitCode, 0);
+    const std::map<QString, QString> written = {
+        {u"Holiday"_qs, u"Soon"_qs},
+        {u"Minutes"_qs, u"Line one\r\nLine two\r\n"_qs},
+        {u"Grüße"_qs, u"Grüße aus Köln — 5 € = 1 \"quoted\"\r\n\r\n"_qs},
+        {u"Long"_qs, QString(u"A line longer than any fold of the text part. "_qs).repeated(4)},
+    };
+    for (const auto& [subject, body] : written) {
+        ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                             u"--subject"_qs, subject, u"--body"_qs, body})
+                      .exitCode,
+                  0);
+    }
+    ASSERT_EQ(mailBodies(u"inbox"_qs), written);
+    const std::map<QString, QString> phoneInbox = phoneMailBodies(phone, u"Inbox"_qs);
+    ASSERT_FALSE(phoneInbox.empty());
+
+    FirstRun run;
+    run.settings = makePartnership(phone, {}, [](ScriptedPages& pages) {
+        pages.addressBook = true;
+        pages.email = true;
+    });
+    ASSERT_FALSE(run.settings.isEmpty());
+    editPartnership(run.settings, [](syncmodel::CSynchSetup& setup) {
+        EXPECT_EQ(setup.GetMemoLimit(), 0) << "no longer the wizard's limits";
+        EXPECT_NE(setup.GetBodyLimit(), 0);
+    });
+    run.log = run.settings + u".lml"_qs;
+    QProcess& program = launch();
+    run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(run.window.isEmpty());
+    ASSERT_TRUE(pressKeys(run.window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(run.log); }, std::chrono::seconds(60)));
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    support::saveScreen(u"e2e-quenlo2-mail-both-ways"_qs);
+
+    // The phone keeps each body without the white space at its ends.
+    std::map<QString, QString> expectedOnPhone = phoneInbox;
+    for (const auto& [subject, body] : written)
+        expectedOnPhone[subject] = body.trimmed();
+    EXPECT_EQ(phoneMailBodies(phone, u"Inbox"_qs), expectedOnPhone);
+    // The computer holds each of the phone's bodies with the line ends of mail, none added.
+    std::map<QString, QString> expectedOnPc = written;
+    for (const auto& [subject, body] : phoneInbox)
+        expectedOnPc[subject] = QString(body).replace(u"\n"_qs, u"\r\n"_qs);
+    EXPECT_EQ(mailBodies(u"inbox"_qs), expectedOnPc);
+    const QString logged = logTextOf(run.log);
+    EXPECT_FALSE(logged.contains(u"Message Not Processed"_qs)) << logged.toStdString();
+
+    // A run that finds nothing changed writes neither side, and one that reads every mail afresh,
+    // as after the e-mail settings were widened, changes no message of either.
+    const QString inboxFolder =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity/Inbox"_qs;
+    const std::map<QString, QDateTime> messageFiles = filesOf(inboxFolder);
+    ASSERT_EQ(messageFiles.size(), expectedOnPc.size());
+    const QByteArray inbox = support::run(u"vmail"_qs, {u"dump"_qs, u"inbox"_qs}).output;
+    const QJsonArray mailOnPhone = phone.dump(u"email"_qs);
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    EXPECT_EQ(filesOf(inboxFolder), messageFiles);
+    EXPECT_EQ(phone.dump(u"email"_qs), mailOnPhone);
+    ASSERT_TRUE(ends(launch({u"/CloseOther"_qs})));
+    ASSERT_TRUE(ends(program));
+    editPartnership(run.settings, [](syncmodel::CSynchSetup& setup) {
+        setup.GetResynchFlags()->ModifyNewSource(0x40, 0);
+    });
+    launch();
+    run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(run.window.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    support::saveScreen(u"e2e-quenlo2-mail-read-afresh"_qs);
+    EXPECT_EQ(support::run(u"vmail"_qs, {u"dump"_qs, u"inbox"_qs}).output, inbox);
+    EXPECT_EQ(phone.dump(u"email"_qs), mailOnPhone);
+}
