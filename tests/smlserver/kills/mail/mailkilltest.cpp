@@ -6,7 +6,10 @@
 // made slow by the stand-ins' faults, and the phone's taking of each small package by its own, so
 // that the kill falls inside the writes. Both sides are read by their own tools after each kill
 // (nothing lost, doubled or marked as no user left it) and after the task that resumes (every
-// message once on both sides, as its user left it). At the end a slow run pairs every message,
+// message once on both sides, as its user left it). Messages received within their minute, and a
+// profile that leaves attachments on the phone, show that the copy which a store keeps only to
+// the minute, or without its attachment, is still the phone's message once the first task of a
+// profile was killed. At the end a slow run pairs every message,
 // and Python's reader of mail reads the bytes of those the phone gives. The moments come from a
 // seed that is printed; SYNC_KILL_SEED repeats a run's choices.
 
@@ -143,6 +146,9 @@ public:
     virtual Mails mails() const = 0;
     /// The place that its tool names for its inbox.
     virtual QString inbox() const = 0;
+    /// Whether it keeps the files of a phone's message that the profile leaves out of what the
+    /// store gives to a run.
+    virtual bool keepsLeftOutAttachments() const = 0;
     /// The messages that a message of the phone's outbox leaves in the store once sent, with
     /// that digest of its attachments.
     virtual Mails sentAs(const QString& subject, const QByteArray& attached) const = 0;
@@ -165,6 +171,8 @@ class MailClient : public PcMailStore
 public:
     QString engineKey() const override { return u"WADRB"_qs; }
     QString inbox() const override { return u"inbox"_qs; }
+    /// Its engine stores each file it is given, and leaves them out only of what it reads.
+    bool keepsLeftOutAttachments() const override { return true; }
     Mails sentAs(const QString& subject, const QByteArray& attached) const override
     {
         return {{subject, u"outbox"_qs, true, attached}};
@@ -269,6 +277,7 @@ class NotesMail : public PcMailStore
 public:
     QString engineKey() const override { return u"NOTES50"_qs; }
     QString inbox() const override { return notesstore::kMailFile; }
+    bool keepsLeftOutAttachments() const override { return false; }
     /// Kept in the mail database, and a copy in the outgoing mail box.
     Mails sentAs(const QString& subject, const QByteArray& attached) const override
     {
@@ -488,11 +497,19 @@ enum class Round {
     kPcsDeletions,
 };
 
+/// When in its minute the phone's messages were received. A PC's store may keep only the minute.
+enum class Dates { kOnTheMinute, kWithSeconds };
+
+/// Whether the profile carries the messages' attachments to the PC or leaves them on the phone.
+enum class Attachments { kCarried, kExcluded };
+
 struct MailCase
 {
     const char* name;
     std::function<std::unique_ptr<PcMailStore>()> store;
     Round round;
+    Dates dates = Dates::kOnTheMinute;
+    Attachments attachments = Attachments::kCarried;
 };
 
 constexpr int kMessagesEachRound = 6;
@@ -587,6 +604,7 @@ protected:
             setup.SetStartTimeText(syncmodel::kEmail, u"19000101T000000"_qs);
             setup.SetEndTimeText(syncmodel::kEmail, u"45001231T235959"_qs);
             setup.SetSizeLimits(100000, 1000000, 10000000);
+            setup.SetExcludeAttachments(GetParam().attachments == Attachments::kExcluded ? 1 : 0);
             // A run after a kill may delete what the killed one added: never ask.
             setup.SetDeleteThreshold(30000);
         });
@@ -640,7 +658,7 @@ protected:
                 mail.subject = subjects[index];
                 mail.body = u"Body of "_qs + subjects[index];
                 mail.date = phone::toDateRecord(
-                    QDateTime(QDate(2026, 12, 1), QTime(9, int(index)), Qt::UTC));
+                    QDateTime(QDate(2026, 12, 1), QTime(9, int(index), secondsOf(index)), Qt::UTC));
                 // The first of a round carries a photo that goes in many pieces.
                 if (index == 0)
                     mail.attachments.push_back({u"photo.jpg"_qs, u"image/jpeg"_qs, photo()});
@@ -793,6 +811,13 @@ protected:
                            u"SARVSAPutPackage"_qs});
     }
 
+    /// Odd and even ones, which a store that rounds to two seconds keeps apart from those it
+    /// cuts to the minute.
+    static int secondsOf(qsizetype index)
+    {
+        return GetParam().dates == Dates::kWithSeconds ? int(11 + 9 * index) : 0;
+    }
+
     /// A photo of a size that the PC takes, in pieces of the phone's small messages.
     static QByteArray photo()
     {
@@ -846,7 +871,8 @@ protected:
             const QString& subject = subjects[index];
             switch (GetParam().round) {
             case Round::kPhonesNew:
-                after.pc.insert({subject, m_store->inbox(), index % 2 == 1, attachedTo(index)});
+                after.pc.insert({subject, m_store->inbox(), index % 2 == 1,
+                                 keepsThePhoto() ? attachedTo(index) : QByteArray()});
                 break;
             case Round::kPcsNew:
                 after.phone.insert({subject, u"Inbox"_qs, false});
@@ -874,6 +900,12 @@ protected:
             }
         }
         return after;
+    }
+
+    bool keepsThePhoto() const
+    {
+        return GetParam().attachments == Attachments::kCarried
+               || m_store->keepsLeftOutAttachments();
     }
 
     static void markRead(Mails& mails, const QString& subject)
@@ -1018,7 +1050,17 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase{"MailClientPcsDeletions", [] { return std::make_unique<MailClient>(); },
                  Round::kPcsDeletions},
         MailCase{"NotesPcsDeletions", [] { return std::make_unique<NotesMail>(); },
-                 Round::kPcsDeletions}),
+                 Round::kPcsDeletions},
+        MailCase{"MailClientPhonesNewWithSeconds", [] { return std::make_unique<MailClient>(); },
+                 Round::kPhonesNew, Dates::kWithSeconds},
+        MailCase{"MailClientPhonesNewWithSecondsAttachmentsExcluded",
+                 [] { return std::make_unique<MailClient>(); }, Round::kPhonesNew,
+                 Dates::kWithSeconds, Attachments::kExcluded},
+        MailCase{"NotesPhonesNewWithSeconds", [] { return std::make_unique<NotesMail>(); },
+                 Round::kPhonesNew, Dates::kWithSeconds},
+        MailCase{"NotesPhonesNewWithSecondsAttachmentsExcluded",
+                 [] { return std::make_unique<NotesMail>(); }, Round::kPhonesNew,
+                 Dates::kWithSeconds, Attachments::kExcluded}),
     [](const auto& info) { return std::string(info.param.name); });
 
 /// The mail client's engine writes each attachment from the phone into a file of its own for the

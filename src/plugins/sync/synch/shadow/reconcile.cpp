@@ -153,6 +153,12 @@ QString mailContentKey(const CEntry& entry)
     return values.join(QChar(0x1F));
 }
 
+QString valueNamed(const CEntry& entry, const QString& name)
+{
+    const CvProperty* property = entry.GetData()->Find(name);
+    return property ? property->GetValue() : QString();
+}
+
 /// Clears the flags of the entry's folder and time on the way out: whether another property is
 /// still flagged.
 bool unflagTheWayOut(CEntry& entry)
@@ -222,16 +228,38 @@ bool holdsAny(const CvData& data, const CvProperty& property)
     return false;
 }
 
+/// Whether `data` holds a mail's date that is the moment of `date` as its store keeps it.
+bool holdsMailDateOf(const CvData& data, const CvProperty& date)
+{
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& other = *data.GetAt(index);
+        if (other.GetName() == date.GetName() && IsSameMailDate(other.GetValue(), date.GetValue()))
+            return true;
+    }
+    return false;
+}
+
 /// Whether `theirs` does not hold `property` alike. A property of an application's own upkeep,
 /// or a formatted name that one side makes from the name, is no difference when the other side
-/// has none; a zone line is none at all, the times that follow its clock being compared.
+/// has none; a zone line is none at all, the times that follow its clock being compared; nor is
+/// a mail's date that the other side's store keeps only to the minute.
 bool differsFrom(const CvProperty& property, const CvData& mine, const CvData& theirs, int type)
 {
     if (IsZoneLine(property.GetName()))
         return false;
+    if (type == syncmodel::kEmail && property.GetName() == u"DATE"
+        && holdsMailDateOf(theirs, property))
+        return false;
     const bool upkeep = IsUpkeepProperty(property.GetName(), type);
     return !holdsAlike(theirs, property, StartOf(mine.Properties()))
            && !(upkeep && !holdsAny(theirs, property));
+}
+
+/// The files of a mail that the profile leaves out of what the other side reads: that side
+/// holds none of them, or none that it gives.
+bool isLeftOutAttachment(const CEntry& entry, const CvProperty& property)
+{
+    return entry.GetAttachmentWord() != 0 && property.GetName() == u"ATTACH";
 }
 
 /// Flags each property of `entry` that `other` does not hold alike, and clears the rest. Whether
@@ -242,7 +270,8 @@ bool flagDifferences(CEntry& entry, const CEntry& other, int type)
     bool any = false;
     for (int index = 0; index < data.GetCount(); ++index) {
         CvProperty& property = *data.GetAt(index);
-        const bool differs = differsFrom(property, data, *other.GetData(), type);
+        const bool differs = !isLeftOutAttachment(entry, property)
+                             && differsFrom(property, data, *other.GetData(), type);
         property.SetNumber(differs ? 1 : 0);
         any = any || differs;
     }
@@ -310,6 +339,7 @@ std::unique_ptr<CvData> differencesOf(const CEntity& entity, std::array<CEntry, 
             const bool keptByThem = !lastRun || holdsAnyNamed(theirs, name)
                                     || holdsAnyNamed(*(*lastRun)[1 - side], name);
             if (!keptByThem || (onTheWayOut && isWayOutProperty(property))
+                || isLeftOutAttachment(*entity.entry[side], property)
                 || !differsFrom(property, data, theirs, entity.type))
                 continue;
             for (CvData* list : {differing.get(), bySide[side].GetData()})
@@ -1087,8 +1117,10 @@ void CShadow::PairInsertions(ISynchProgress* progress)
 {
     for (int type = 0; type < kTypeSlots; ++type) {
         pairType(type, progress);
-        if (type == syncmodel::kEmail)
+        if (type == syncmodel::kEmail) {
             pairMailOnItsWayOut(type, progress);
+            pairMailOfOneMinute(type, progress);
+        }
         settleInsertions(type, progress);
     }
     m_handedOver.clear();
@@ -1193,6 +1225,40 @@ void CShadow::pairMailOnItsWayOut(int type, ISynchProgress* progress)
         for (const std::size_t at : *candidates) {
             CEntity*& b = theirs[at];
             if (b && placeOnTheWayOut(*b->entry[1]) != place) {
+                pairEntities(a, b, type, progress);
+                break;
+            }
+        }
+    }
+}
+
+/// Each mail of side 0 is compared only with those of side 1 of the same content in the same
+/// folder, and pairs with the first of them whose date is the same moment as the two stores
+/// keep it: the copy that a store which keeps only minutes made of a message.
+void CShadow::pairMailOfOneMinute(int type, ISynchProgress* progress)
+{
+    const auto keyOf = [](const CEntry& entry) {
+        return mailContentKey(entry) + QChar(0x1F) + valueNamed(entry, u"FOLDER"_qs);
+    };
+    std::vector<CEntity*>& theirs = m_lists[1][type];
+    QHash<QString, std::vector<std::size_t>> byContent;
+    for (std::size_t at = 0; at < theirs.size(); ++at) {
+        const CEntity* b = theirs[at];
+        if (b && !outsideWindow(*b->entry[1]))
+            byContent[keyOf(*b->entry[1])].push_back(at);
+    }
+    if (byContent.isEmpty())
+        return;
+    for (CEntity*& a : m_lists[0][type]) {
+        if (!a || outsideWindow(*a->entry[0]))
+            continue;
+        const auto candidates = byContent.constFind(keyOf(*a->entry[0]));
+        if (candidates == byContent.cend())
+            continue;
+        const QString date = valueNamed(*a->entry[0], u"DATE"_qs);
+        for (const std::size_t at : *candidates) {
+            CEntity*& b = theirs[at];
+            if (b && IsSameMailDate(date, valueNamed(*b->entry[1], u"DATE"_qs))) {
                 pairEntities(a, b, type, progress);
                 break;
             }

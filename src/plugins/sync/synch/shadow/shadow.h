@@ -289,6 +289,9 @@ private:
     /// made on one side stands in another of the folders on the way than the mail it was made
     /// of, as a draft still or as sent already.
     void pairMailOnItsWayOut(int type, syncmodel::ISynchProgress* progress);
+    /// Pairs the mails that a run cut short left unpaired where one side's store keeps a date
+    /// only to the minute: its copy of the other side's message has another date.
+    void pairMailOfOneMinute(int type, syncmodel::ISynchProgress* progress);
     void settleInsertions(int type, syncmodel::ISynchProgress* progress);
     void logRefusedContact(const syncmodel::CEntry& entry, int side, int stringId,
                            syncmodel::ISynchProgress* progress);

@@ -26,6 +26,8 @@ constexpr std::uint16_t kFirstComponentOnly = 0xFFFE;
 constexpr std::uint32_t kDetailOrganisation = 0x40;
 constexpr int kDayLength = 8;
 constexpr int kDateTimeLength = 15;
+/// The length of a date-time up to its minute, "YYYYMMDDTHHMM".
+constexpr int kUpToTheMinute = 13;
 const QString kDialCharacters = u"0123456789*#pw"_qs;
 const QString kNumberName = u"TEL"_qs;
 const QString kTemplateParameters = u"VOICE"_qs;
@@ -475,6 +477,21 @@ QString StartOf(const CvPropertyArray& list)
 bool SameInSubstance(const CvProperty& a, const CvProperty& b)
 {
     return PropertyEquals(a, b) != 0 && ValueInSubstance(a) == ValueInSubstance(b);
+}
+
+bool IsSameMailDate(const QString& a, const QString& b)
+{
+    const QString first = InstantInUtc(a);
+    const QString second = InstantInUtc(b);
+    if (first == second)
+        return true;
+    if (first.size() < kDateTimeLength || second.size() < kDateTimeLength
+        || first.left(kUpToTheMinute) != second.left(kUpToTheMinute))
+        return false;
+    const auto onTheMinute = [](const QString& instant) {
+        return instant.mid(kUpToTheMinute, kDateTimeLength - kUpToTheMinute) == u"00";
+    };
+    return onTheMinute(first) || onTheMinute(second);
 }
 
 void KeepOnly(QString& text, const QString& allowed)

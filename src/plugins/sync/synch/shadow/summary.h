@@ -109,6 +109,9 @@ QString StartOf(const syncmodel::CvPropertyArray& list);
 /// Whether the two are the same property with the same value in substance, whatever the form in
 /// which each side writes them.
 bool SameInSubstance(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
+/// Whether two dates of one mail are the same moment as two stores keep it: the same instant, or
+/// the same minute where one store keeps no seconds and gives the minute whole.
+bool IsSameMailDate(const QString& a, const QString& b);
 /// Removes every character not in `allowed`.
 void KeepOnly(QString& text, const QString& allowed);
 /// Removes every character in `characters`.
