@@ -534,6 +534,61 @@ TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePhoneLeavesBothSidesWholeAndTheNe
     EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
 }
 
+// Two events changed on the PC, which the phone keeps shorter; the run is killed while the phone
+// stores the second, once the first is on the phone and before anything else happens.
+TEST_P(PhoneWholeRun, AnEventThePhoneStoredJustBeforeAKillIsKnownAsWrittenInTheNextRun)
+{
+    ASSERT_EQ(synchronise(), 0);
+    const QString longer = u" of the regional offices with the board and guests"_qs;
+    const Finished changed = runPython(
+        u"import sys, icalendar, datetime\n"
+        "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "now = datetime.datetime.now(datetime.timezone.utc)\n"
+        "def soon(e):\n"
+        "    start = e.decoded('DTSTART')\n"
+        "    return isinstance(start, datetime.datetime) and 'RRULE' not in e "
+        "and 1 < (start - now).days < 60\n"
+        "events = sorted(filter(soon, cal.walk('VEVENT')), key=lambda e: str(e['UID']))[:2]\n"
+        "for e in events:\n"
+        "    e['SUMMARY'] = icalendar.vText(str(e['SUMMARY']) + sys.argv[2])\n"
+        "    print(e['SUMMARY'])\n"
+        "open(sys.argv[1], 'wb').write(cal.to_ical())\n"_qs,
+        {calendar, longer});
+    ASSERT_EQ(changed.exitCode, 0) << changed.errors.constData();
+    const QStringList summaries =
+        QString::fromUtf8(changed.output).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(summaries.size(), 2);
+    const QString storing =
+        GetParam() == 0 ? u"PhoneCalendarServer::store"_qs : u"PhoneCalendarItemServer::store"_qs;
+    // A store asks the phone twice: first for the entry that it replaces.
+    device.fault({u"hang"_qs, u"--function"_qs, storing, u"--nth"_qs, u"3"_qs});
+    const auto storedOnPhone = [&] {
+        const QJsonArray phoneCalendar = device.dump(u"calendar"_qs);
+        return std::ranges::count_if(phoneCalendar, [&](const QJsonValue& entry) {
+            return entry[u"subject"_qs].toString().contains(u" of the"_qs);
+        });
+    };
+    killARunWhen([&] { return storedOnPhone() > 0; });
+    device.clearFaults();
+    ASSERT_EQ(storedOnPhone(), 1);
+    expectBothSidesWhole();
+
+    for (int later = 0; later < 2; ++later) {
+        SCOPED_TRACE(later == 0 ? "the run after the kill" : "the run after that");
+        const QByteArray phoneBefore = device.run(u"dump"_qs, {u"calendar"_qs});
+        const QByteArray calendarBefore = support::readFile(calendar);
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_EQ(std::ranges::count(sink->log, kLogCon, &LogRecord::type), 0);
+        EXPECT_EQ(storedOnPhone(), 2);
+        for (const QString& summary : summaries)
+            EXPECT_TRUE(icsSummaries().contains(summary)) << summary.toStdString();
+        if (later == 1) {
+            EXPECT_EQ(device.run(u"dump"_qs, {u"calendar"_qs}), phoneBefore);
+            EXPECT_EQ(support::readFile(calendar), calendarBefore);
+        }
+    }
+}
+
 TEST_P(PhoneWholeRun, LongNamesSurplusNumbersAndALongNoteCutOnThePhoneStayWholeOnThePcInLaterRuns)
 {
     ASSERT_EQ(synchronise(), 0);

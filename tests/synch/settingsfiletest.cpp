@@ -4,10 +4,13 @@
 #include "support/process.h"
 #include "support/surroundings.h"
 
+#include "sync/synch/settings/control.h"
+
 #include "syncmodel/bytes/scramblebytes.h"
 
 #include "platform/storage/compoundfile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -198,4 +201,70 @@ TEST_F(SynchTest, SettingsThatShrinkLeaveNoOldTailBehind)
     ASSERT_EQ(synch->Init(m_profile, 0), 0);
     EXPECT_EQ(content(synch->ReadSetup(-10)), QByteArray(10, 'x'));
     synch->Term();
+}
+
+namespace {
+
+/// The bytes of a twin of a settings file opened anew.
+QByteArray twinAfterOpening(const QString& profile, int which)
+{
+    synch::CControl control;
+    EXPECT_EQ(control.Open(profile, 0), 0);
+    IStream* stream = control.GetSetupStream(which);
+    if (!stream)
+        return {};
+    auto bytes = synch::ReadWholeStream(stream);
+    return bytes ? *bytes : QByteArray();
+}
+
+/// A profile whose first application's settings were committed as "committed", then journaled
+/// as "first" and "second" by a run that ended without a commit.
+void journalTwice(const QString& profile)
+{
+    synch::CControl control;
+    ASSERT_EQ(control.Open(profile, 0), 0);
+    const auto setTwin = [&](const QByteArray& bytes) {
+        IStream* twin = control.GetSetupStream(0);
+        twin->setSize(0);
+        twin->write(bytes.constData(), std::uint32_t(bytes.size()));
+    };
+    setTwin("committed");
+    ASSERT_EQ(control.WriteSetup(), 0);
+    setTwin("first");
+    ASSERT_EQ(control.JournalSetup({{u"APT"_qs, u"0"_qs, "entity"}}), 0);
+    setTwin("second");
+    ASSERT_EQ(control.JournalSetup({}), 0);
+}
+
+} // namespace
+
+TEST_F(SynchTest, WhatARunJournaledIsTakenInByTheNextOpeningAndOnlyThere)
+{
+    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
+    journalTwice(m_profile);
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
+    EXPECT_FALSE(QFile::exists(journal));
+    const QStringList streams = listedByOlefile(m_profile);
+    EXPECT_TRUE(
+        streams.contains(u"APT/0 6 %1"_qs.arg(QString::fromLatin1(QByteArray("entity").toHex()))))
+        << streams.join(u'\n').toStdString();
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
+
+    // A record that a kill cut short is left out; those before it are taken.
+    journalTwice(m_profile);
+    QFile cut(journal);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(cut.resize(cut.size() - 3));
+    cut.close();
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "first");
+
+    // Beside another file, such as a partnership made again at the same path, it is dropped.
+    journalTwice(m_profile);
+    QFile other(m_profile);
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(other.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                  QFileDevice::FileModificationTime));
+    other.close();
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "committed");
+    EXPECT_FALSE(QFile::exists(journal));
 }

@@ -143,6 +143,8 @@ private:
                             const syncmodel::CvProperty& sentUnder);
     /// Commits the insertions placed since the last time: 0, or the failure.
     std::int32_t saveSentInsertions();
+    /// Keeps what the last write changed beside the settings file until the next commit.
+    std::int32_t journalWrittenEntry();
     void writeOutgoing(platform::IStream* stream, CEntity& entity, syncmodel::CEntry& entry,
                        int receiver, std::int16_t action, bool fieldLevel,
                        syncmodel::CvData* unmapped);

@@ -221,6 +221,24 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
         result = WriteSetup();
 }
 
+std::int32_t CSynch::journalWrittenEntry()
+{
+    std::vector<JournalRecord> streams;
+    const auto keep = [&streams](const QString& storage, const QString& name,
+                                 platform::IStream* stream) -> platform::StorageStatus {
+        auto bytes = ReadWholeStream(stream);
+        if (!bytes)
+            return bytes.error();
+        streams.push_back({storage, name, std::move(*bytes)});
+        return 0;
+    };
+    if (const platform::StorageStatus written = m_pShadow->writeChangedStreams(keep); written < 0)
+        return reportSaveFailure(written);
+    if (const std::int32_t kept = JournalSetup(std::move(streams)); kept < 0)
+        return reportSaveFailure(kept);
+    return 0;
+}
+
 /// Whether a stored appointment shares time with one that neither side changed: the first such
 /// appointment of the entity list.
 bool CSynch::overlapsUnchanged(const CEntry& stored, int index, int receiver, QString& other)

@@ -280,6 +280,12 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
                            display, member);
         if (commit)
             m_commitClock.restart();
+        // The side holds the item now; so must the file, before anything else can happen. A
+        // first run, which pairs what both sides hold, leaves it to the commits, and so does a
+        // mail, which a store may send only at the run's end: one that a cut run left unsent
+        // is paired again by the next run, which sends it.
+        else if (result == 0 && m_writeInterval == 1 && type != kEmail)
+            result = journalWrittenEntry();
     }
     ++m_written;
     m_pProgress->SetValue(std::int16_t(m_written));

@@ -119,6 +119,8 @@ std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
 
         if (std::int32_t result = openRoot(); result < 0)
             return result;
+        if (std::int32_t result = replayJournal(); result < 0)
+            return result;
         if (std::int32_t result = openSetupStorage(); result < 0)
             return result;
         if (std::int32_t result = openPair(kMainSetup, m_pSetup, m_pEncodedSetup); result < 0)
@@ -147,7 +149,50 @@ std::int32_t CControl::openRoot()
     if (!opened)
         return opened.error();
     m_pRoot = *opened;
+    m_journal.follow(m_strPath);
     return 0;
+}
+
+/// What a run wrote after the file's last commit goes into the file before anything reads it.
+std::int32_t CControl::replayJournal()
+{
+    const std::vector<JournalRecord> records = m_journal.pending();
+    if (records.empty()) {
+        m_journal.forget();
+        return 0;
+    }
+    for (const JournalRecord& record : records) {
+        if (const StorageStatus written = writeRecord(record); written < 0)
+            return written;
+    }
+    if (const StorageStatus committed = m_pRoot->commit(); committed < 0)
+        return committed;
+    m_journal.forget();
+    return 0;
+}
+
+StorageStatus CControl::writeRecord(const JournalRecord& record)
+{
+    auto storage = openOrCreate<IStorage>(
+        [&] { return m_pRoot->openStorage(record.storage, kStorageMode); },
+        [&] { return m_pRoot->createStorage(record.storage, kStorageMode); });
+    if (!storage)
+        return storage.error();
+    IStorage* parent = storage->get();
+    auto stream =
+        openOrCreate<IStream>([&] { return parent->openStream(record.stream, kStreamMode); },
+                              [&] { return parent->createStream(record.stream, kStreamMode); });
+    if (!stream)
+        return stream.error();
+    IStream* target = stream->get();
+    if (const StorageStatus emptied = target->setSize(0); emptied < 0)
+        return emptied;
+    if (const StorageStatus written =
+            target->write(record.bytes.constData(), std::uint32_t(record.bytes.size()));
+        written < 0)
+        return written;
+    *stream = {};
+    return parent->commit();
 }
 
 IStorage::Opened<IStorage> CControl::openFile()
@@ -263,13 +308,47 @@ std::int32_t CControl::WriteSetup()
             return copied;
         if (StorageStatus committed = m_pSetupStorage->commit(); committed < 0)
             return committed;
-        return m_pRoot->commit();
+        if (StorageStatus committed = m_pRoot->commit(); committed < 0)
+            return committed;
+        m_journal.forget();
+        return 0;
     } catch (const std::exception&) {
         return kFailure;
     }
 }
 
-StorageStatus CControl::copyTwinsBack()
+std::int32_t CControl::JournalSetup(std::vector<JournalRecord> streams)
+{
+    try {
+        if (!m_pRoot)
+            return kFailure;
+        if (const StorageStatus copied = copyTwinsBack(); copied < 0)
+            return copied;
+        std::vector<std::pair<QString, IStream*>> stored = {
+            {EncodedName(kMainSetup), m_pEncodedSetup.get()},
+            {EncodedName(kMapping), m_pEncodedMapping.get()},
+        };
+        for (int application = 0; application < 2; ++application)
+            stored.emplace_back(EncodedName(applicationSetupName(application)),
+                                m_pEncodedAppSetup[application].get());
+        for (int slot = 0; slot < kExternalEngines; ++slot)
+            stored.emplace_back(EncodedName(externalEngineName(slot)),
+                                m_ExternalEngine[slot].stored.get());
+        for (const auto& [name, stream] : stored) {
+            if (!stream)
+                continue;
+            auto bytes = ReadWholeStream(stream);
+            if (!bytes)
+                return bytes.error();
+            streams.push_back({kSetupStorage, name, std::move(*bytes)});
+        }
+        return m_journal.append(streams);
+    } catch (const std::exception&) {
+        return kFailure;
+    }
+}
+
+std::vector<std::pair<IStream*, IStream*>> CControl::twinPairs() const
 {
     std::vector<std::pair<IStream*, IStream*>> pairs = {
         {m_pSetup.get(), m_pEncodedSetup.get()},
@@ -279,7 +358,12 @@ StorageStatus CControl::copyTwinsBack()
     };
     for (const SetupStreamPair& pair : m_ExternalEngine)
         pairs.emplace_back(pair.twin.get(), pair.stored.get());
-    for (const auto& [twin, stored] : pairs) {
+    return pairs;
+}
+
+StorageStatus CControl::copyTwinsBack()
+{
+    for (const auto& [twin, stored] : twinPairs()) {
         if (!twin || !stored)
             continue;
         if (const StorageStatus copied = CopyEncoded(twin, stored); copied < 0)
@@ -302,6 +386,7 @@ std::int32_t CControl::Close()
     m_pEncodedSetup = {};
     m_pSetupStorage = {};
     m_pRoot = {};
+    m_journal.release();
     return 0;
 }
 

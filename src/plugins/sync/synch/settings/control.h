@@ -1,5 +1,7 @@
 #pragma once
 
+#include "journal.h"
+
 #include "platform/component.h"
 #include "platform/storage/storage.h"
 
@@ -7,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace synch {
 
@@ -21,7 +24,8 @@ struct SetupStreamPair
 };
 
 /// The keeper of a profile's settings compound file between `Open` and `Close`. The file is held
-/// exclusively; nothing reaches it until `WriteSetup` copies the twins back and commits.
+/// exclusively; nothing reaches it until `WriteSetup` copies the twins back and commits, or
+/// `JournalSetup` keeps what changed beside it until then.
 class CControl
 {
 public:
@@ -33,9 +37,10 @@ public:
     CControl(const CControl&) = delete;
     CControl& operator=(const CControl&) = delete;
 
-    /// Opens the file and every settings stream, making what is missing. A file that cannot be
-    /// opened for another reason than its absence, or whose settings cannot be read whole, is
-    /// left as it is and its code returned.
+    /// Opens the file and every settings stream, making what is missing, after taking in what a
+    /// run journaled since the file's last commit. A file that cannot be opened for another
+    /// reason than its absence, or whose settings cannot be read whole, is left as it is and its
+    /// code returned.
     std::int32_t Open(const QString& path, std::int32_t parentWindow);
     /// 0 the first application's twin, 1 the second's, −1 the main one, −2 the property maps,
     /// −10 the first external engine's; at its start, without an added reference. Else null.
@@ -43,6 +48,9 @@ public:
     /// Copies every twin into its stored stream and commits: the root's commit result, or the
     /// first failure to copy, after which nothing is committed.
     std::int32_t WriteSetup();
+    /// Keeps the settings streams as the twins hold them now, with `streams` of other storages,
+    /// beside the file, so that the next opening takes them in should no commit come first.
+    std::int32_t JournalSetup(std::vector<JournalRecord> streams);
     /// Releases everything without committing. Answers 0.
     std::int32_t Close();
 
@@ -60,6 +68,9 @@ protected:
 
 private:
     std::int32_t openRoot();
+    std::int32_t replayJournal();
+    platform::StorageStatus writeRecord(const JournalRecord& record);
+    std::vector<std::pair<platform::IStream*, platform::IStream*>> twinPairs() const;
     std::int32_t openSetupStorage();
     std::int32_t openPair(const QString& plainName, StreamPtr& twin, StreamPtr& stored);
     std::int32_t openStoredStream(const QString& plainName, StreamPtr& stored);
@@ -77,6 +88,7 @@ private:
     StreamPtr m_pMapping;
     StreamPtr m_pEncodedMapping;
     std::array<SetupStreamPair, kExternalEngines> m_ExternalEngine;
+    CWriteJournal m_journal;
 };
 
 /// The name of a stored settings stream: "Encoded" before its plain name.

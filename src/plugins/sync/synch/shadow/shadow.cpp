@@ -425,6 +425,23 @@ void CShadow::streamChanged(const CEntity& entity, int index)
         m_changedStreams.try_emplace({entity.type, entity.id}, std::max(0, index - entity.index));
 }
 
+StorageStatus CShadow::writeChangedStreams(const WrittenStream& written)
+{
+    while (!m_changedStreams.empty()) {
+        const auto [stream, first] = *m_changedStreams.begin();
+        const auto [type, id] = stream;
+        if (StorageStatus status = writeStream(type, id, first); status < 0)
+            return status;
+        auto opened = m_typeStorage[type]->openStream(id, kStreamMode);
+        if (!opened)
+            return opened.error();
+        if (StorageStatus status = written(storageName(type), id, opened->get()); status < 0)
+            return status;
+        m_changedStreams.erase(m_changedStreams.begin());
+    }
+    return 0;
+}
+
 /// A stream that could not be written stays named, so that a later commit tries it again.
 StorageStatus CShadow::writeChangedStreams()
 {

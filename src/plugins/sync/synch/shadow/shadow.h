@@ -14,7 +14,9 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+
 #include <QStringList>
+#include <functional>
 
 #include <array>
 #include <cstdint>
@@ -144,6 +146,11 @@ public:
     platform::StorageStatus commitStorages();
     /// Commits the sub-storage of one data type: 0, or the first failure to write or commit.
     platform::StorageStatus commitType(int type);
+    /// Writes the streams that streamChanged() named, without a commit, and shows each to
+    /// `written` with its storage's name: 0, or the first failure to write or of `written`.
+    using WrittenStream = std::function<platform::StorageStatus(
+        const QString& storage, const QString& stream, platform::IStream* bytes)>;
+    platform::StorageStatus writeChangedStreams(const WrittenStream& written);
     /// The stream that holds the entity, at `index` of the list, no longer holds what it is: it is
     /// written again, with every entity it holds, before its storage is next committed or the
     /// shadow closes. Entries written one after another share their streams, so a stream is
