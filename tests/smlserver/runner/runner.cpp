@@ -1,12 +1,14 @@
 // sml_task_run PROFILE SERIAL [--killed-writing | --killed-taking-answers |
-// --killed-once-the-phone-ended]: one task of the profile through Synch.Control with the virtual
-// phone's sync agent, in a process of its own, for the tests that end it midway. Prints the
-// results of the task's finished and close-down messages and exits 0 when all are 0. With
-// --killed-writing the process kills itself as the first change is about to be written, once the
-// shadow that the run settled is saved; with --killed-taking-answers, at the moment that the
-// phone's answers to the PC's changes have come in and are about to be taken into the shadow;
-// with --killed-once-the-phone-ended, once the phone has taken the package that closes the
-// session and kept its new anchors, before the PC keeps its own.
+// --killed-before-the-phone-ended | --killed-once-the-phone-ended]: one task of the profile
+// through Synch.Control with the virtual phone's sync agent, in a process of its own, for the
+// tests that end it midway. Prints the results of the task's finished and close-down messages and
+// exits 0 when all are 0. With --killed-writing the process kills itself as the first change is
+// about to be written, once the shadow that the run settled is saved; with
+// --killed-taking-answers, at the moment that the phone's answers to the PC's changes have come in
+// and are about to be taken into the shadow; with --killed-before-the-phone-ended, as the package
+// that closes the session is about to go to the phone; with --killed-once-the-phone-ended, once
+// the phone has taken that package and kept its new anchors. With SML_TASK_PACKAGES naming a
+// folder, each package that the PC sent is left there as it went, as 1.sml, 2.sml and so on.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/taskrun.h"
@@ -14,6 +16,8 @@
 #include "support/engines/recordingsink.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <csignal>
 #include <cstdio>
@@ -49,6 +53,19 @@ private:
     bool m_written = false;
 };
 
+/// Each package that the PC sent, into the folder that SML_TASK_PACKAGES names.
+void leavePackages(const QByteArrayList& sent)
+{
+    const QString folder = qEnvironmentVariable("SML_TASK_PACKAGES");
+    if (folder.isEmpty())
+        return;
+    for (qsizetype index = 0; index < sent.size(); ++index) {
+        QFile file(QDir(folder).filePath(u"%1.sml"_qs.arg(index + 1)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(sent[index]) != sent[index].size())
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,15 +75,19 @@ int main(int argc, char** argv)
     const QString option = arguments.value(3);
     const bool killedWriting = option == u"--killed-writing"_qs;
     const bool killedTakingAnswers = option == u"--killed-taking-answers"_qs;
+    const bool killedBeforeEnded = option == u"--killed-before-the-phone-ended"_qs;
     const bool killedOnceEnded = option == u"--killed-once-the-phone-ended"_qs;
-    const bool known = killedWriting || killedTakingAnswers || killedOnceEnded;
+    const bool known = killedWriting || killedTakingAnswers || killedBeforeEnded || killedOnceEnded;
     if (arguments.size() != 3 && !(arguments.size() == 4 && known)) {
         std::fprintf(stderr, "usage: sml_task_run PROFILE SERIAL [--killed-writing | "
-                             "--killed-taking-answers | --killed-once-the-phone-ended]\n");
+                             "--killed-taking-answers | --killed-before-the-phone-ended | "
+                             "--killed-once-the-phone-ended]\n");
         return 2;
     }
     const std::u16string serial = arguments[2].toStdU16String();
     smlservertest::AgentTransport transport(serial.c_str(), kVersion, true);
+    if (killedBeforeEnded)
+        transport.beforeThePhoneEnds([] { std::raise(SIGKILL); });
     if (killedOnceEnded)
         transport.onceThePhoneEnded([] { std::raise(SIGKILL); });
     platform::ComponentPtr<support::RecordingSink> sink(killedWriting || killedTakingAnswers
@@ -74,6 +95,7 @@ int main(int argc, char** argv)
                                                             : new support::RecordingSink);
     const smlservertest::TaskResults task =
         smlservertest::runTask(arguments[1], transport, sink.get());
+    leavePackages(transport.sent());
     bool succeeded = !task.closedDown.empty();
     for (const std::int64_t result : task.inOrder) {
         std::printf("%08llX\n", static_cast<unsigned long long>(result));

@@ -64,6 +64,8 @@ std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
         m_closeRefused = true;
         return syncmodel::E_FAIL;
     }
+    if (final && m_phoneEnding)
+        m_phoneEnding();
     if (m_dropAfter > 0)
         --m_dropAfter;
     if (m_answer.valid())

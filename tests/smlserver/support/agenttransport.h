@@ -38,6 +38,9 @@ public:
     /// Runs once the phone has taken the package that closes the session, and so has ended it
     /// and kept its new anchors, before the server goes on.
     void onceThePhoneEnded(std::function<void()> then) { m_phoneEnded = std::move(then); }
+    /// Runs as the package that closes the session is about to go to the phone, which has then
+    /// not ended the session.
+    void beforeThePhoneEnds(std::function<void()> then) { m_phoneEnding = std::move(then); }
 
     const QByteArrayList& sent() const { return m_sent; }
     /// How many packages have been sent; from any thread.
@@ -63,6 +66,7 @@ private:
     QByteArrayList m_received;
     std::function<bool()> m_answersReady;
     std::function<void()> m_phoneEnded;
+    std::function<void()> m_phoneEnding;
     std::atomic<int> m_packagesSent = 0;
     int m_dropAfter = -1;
     bool m_endsAtClose = false;
