@@ -16,6 +16,7 @@
 // slow run after the users' edits carry every edit.
 
 #include "smlserver/support/profile.h"
+#include "smlserver/support/wiremessages.h"
 
 #include "smlserver/wholerun/pcfolders.h"
 #include "synch/synchfixture.h"
@@ -581,10 +582,17 @@ protected:
     }
 
     /// A task killed once the phone has taken the package that closes the session and kept its
-    /// new anchors, before the PC keeps its own: the next task is a slow one.
+    /// new anchors.
     void taskKilledOnceThePhoneEnded() const
     {
         expectKilled(startTask({u"--killed-once-the-phone-ended"_qs}));
+    }
+
+    /// A task killed as the package that closes the session is about to go to the phone, which
+    /// keeps the anchors of the session before.
+    void taskKilledBeforeThePhoneEnded() const
+    {
+        expectKilled(startTask({u"--killed-before-the-phone-ended"_qs}));
     }
 
     /// A task killed as it is about to write its first change, once it has saved its shadow.
@@ -619,14 +627,32 @@ protected:
     }
 
     /// A task that runs to its end, and how long it took.
-    qint64 taskToItsEnd() const
+    qint64 taskToItsEnd(
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
     {
         QElapsedTimer clock;
         clock.start();
-        std::unique_ptr<QProcess> task(startTask());
+        std::unique_ptr<QProcess> task(startTask({}, environment));
         EXPECT_TRUE(task->waitForFinished(kTaskMilliseconds));
         EXPECT_EQ(task->exitCode(), 0) << task->readAll().constData();
         return clock.elapsed();
+    }
+
+    /// A task that runs to its end, and the packages that the PC sent in it as text XML, read
+    /// by an independent decoder, without white space.
+    QByteArray sentByATaskToItsEnd() const
+    {
+        const QString folder = support::scratchPath(u"sent"_qs);
+        QDir(folder).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"SML_TASK_PACKAGES"_qs, folder);
+        taskToItsEnd(environment);
+        QByteArrayList sent;
+        for (int package = 1; QFile::exists(u"%1/%2.sml"_qs.arg(folder).arg(package)); ++package)
+            sent << support::readFile(u"%1/%2.sml"_qs.arg(folder).arg(package));
+        EXPECT_FALSE(sent.isEmpty());
+        return smlservertest::messagesAsXml(sent);
     }
 
     Entries phoneEntries() const
@@ -924,6 +950,15 @@ TEST_F(KilledTakingAnswers, APhonesChangeThatThePcWasSavingInARunAfreshIsOneEntr
     expectAnUnchangedTaskToChangeNothing();
 }
 
+TEST_F(KilledTakingAnswers, APhoneLeftWithTheAnchorsBeforeMeetsAProfileThatLostItsOwnInASlowRun)
+{
+    addedAndKilled([this] { taskKilledBeforeThePhoneEnded(); });
+    loseTheAnchors();
+    EXPECT_TRUE(sentByATaskToItsEnd().contains("<Data>508</Data>"));
+    expectEveryEntryOnceOnBothSides();
+    expectAnUnchangedTaskToChangeNothing();
+}
+
 /// Prints, as JSON, the e-mail addresses and notes of the card of a file, as python3-vobject
 /// reads them.
 const QString kReadExtras = uR"(
@@ -1041,27 +1076,33 @@ struct EditAfterTheKill
 {
     /// Both sides change the event, the phone the contact as well. A renamed contact and event
     /// keep their number and time; a retold one changes its name, number, summary and start
-    /// alike, so that nothing of the content tells it for the entry that the PC has.
+    /// alike, so that nothing of the content tells it for the entry that the PC has. The last is
+    /// the PC's user's: the contact and the event deleted on the PC.
     enum Edit {
         kChangedOnThePhone,
         kChangedOnBothSides,
         kDeletedOnThePhone,
         kRenamedOnThePhone,
-        kRetoldOnThePhone
+        kRetoldOnThePhone,
+        kDeletedOnThePc
     };
     /// The task killed is one after a whole task, that carries one new entry of each side, or
     /// so many that the phone's ids of them go out in several messages; or the first task of the
     /// profile, with no record of an earlier one. It is killed taking in the phone's answers,
-    /// but for the last three, which follow a whole task: one killed as it is about to write its
+    /// but for the last four, which follow a whole task: one killed as it is about to write its
     /// first change; one killed once the PC has saved the phone's new contact, before it kept
-    /// the card's id; one killed once the phone has ended the session and kept its new anchors,
-    /// before the PC keeps its own, so that the next task is slow.
+    /// the card's id; one killed as the package that closes the session is about to go, so that
+    /// the phone keeps the anchors of the session before; one killed once the phone has ended
+    /// the session and kept its new anchors. Only a task after the first is killed as the
+    /// profile's first task: every other task after the kill is a two-way one, which carries
+    /// deletions.
     enum Killed {
         kAfterAWholeTask,
         kAfterAWholeTaskCarryingMany,
         kTheFirstTask,
         kWriting,
         kOnceThePcSavedIt,
+        kBeforeThePhoneEnded,
         kOnceThePhoneEnded
     };
 
@@ -1102,6 +1143,20 @@ const EditAfterTheKill kEditsAfterTheKill[] = {
      EditAfterTheKill::kOnceThePhoneEnded},
     {"PhonesRetoldOnThePhoneOnceThePhoneEnded", kPhone, EditAfterTheKill::kRetoldOnThePhone,
      EditAfterTheKill::kOnceThePhoneEnded},
+    {"PhonesChangedOnThePhoneOnceThePhoneEnded", kPhone, EditAfterTheKill::kChangedOnThePhone,
+     EditAfterTheKill::kOnceThePhoneEnded},
+    {"PhonesDeletedOnThePhoneOnceThePhoneEnded", kPhone, EditAfterTheKill::kDeletedOnThePhone,
+     EditAfterTheKill::kOnceThePhoneEnded},
+    {"PcsDeletedOnThePhoneOnceThePhoneEnded", kPc, EditAfterTheKill::kDeletedOnThePhone,
+     EditAfterTheKill::kOnceThePhoneEnded},
+    {"PhonesDeletedOnThePcOnceThePhoneEnded", kPhone, EditAfterTheKill::kDeletedOnThePc,
+     EditAfterTheKill::kOnceThePhoneEnded},
+    {"PhonesChangedOnThePhoneBeforeThePhoneEnded", kPhone, EditAfterTheKill::kChangedOnThePhone,
+     EditAfterTheKill::kBeforeThePhoneEnded},
+    {"PhonesDeletedOnThePhoneBeforeThePhoneEnded", kPhone, EditAfterTheKill::kDeletedOnThePhone,
+     EditAfterTheKill::kBeforeThePhoneEnded},
+    {"PhonesDeletedOnThePcBeforeThePhoneEnded", kPhone, EditAfterTheKill::kDeletedOnThePc,
+     EditAfterTheKill::kBeforeThePhoneEnded},
 };
 
 /// So many new entries, in messages so small, that the phone gives its ids of them in more than
@@ -1130,6 +1185,8 @@ protected:
         case EditAfterTheKill::kOnceThePcSavedIt:
             return addedAndKilled(
                 [this] { taskKilledOnceThePcSaved(u"FN:"_qs + phoneName(m_entryCount - 1)); });
+        case EditAfterTheKill::kBeforeThePhoneEnded:
+            return addedAndKilled([this] { taskKilledBeforeThePhoneEnded(); });
         case EditAfterTheKill::kOnceThePhoneEnded:
             return addedAndKilled([this] { taskKilledOnceThePhoneEnded(); });
         }
@@ -1150,6 +1207,12 @@ protected:
             expectDeletion(edits, kPhone, contact);
             expectDeletion(edits, kPhone, event);
             editOnPhone(1, {}, {n}, {origin});
+            return;
+        case EditAfterTheKill::kDeletedOnThePc:
+            for (const QString& name : {contact, event}) {
+                expectDeletion(edits, kPc, name);
+                EXPECT_TRUE(QFile::remove(pcFilesByName()[name])) << name.toStdString();
+            }
             return;
         case EditAfterTheKill::kRenamedOnThePhone:
             renameOnPhone(origin, n);
@@ -1181,7 +1244,10 @@ TEST_P(KilledThenEdited, ThePhonesEditOfAnEntryOfTheKilledTaskReachesBothSidesIn
 {
     writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetAllDataConflictModes(0); });
     editAfterTheKill(killedTask());
-    taskToItsEnd();
+    const QByteArray sent = sentByATaskToItsEnd();
+    if (GetParam().killed != EditAfterTheKill::kTheFirstTask) {
+        EXPECT_FALSE(sent.contains("<Data>508</Data>")) << "the task after the kill was slow";
+    }
     expectEveryEntryOnceOnBothSides();
     expectAnUnchangedTaskToChangeNothing();
     // The phone's ids that the server kept for the killed task are in the shadow now.

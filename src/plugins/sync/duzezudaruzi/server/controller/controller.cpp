@@ -114,6 +114,7 @@ void CSMLController::ResetSession()
     m_bSettingsFailureLogged = 0;
     m_bHeaderRefused = 0;
     m_wHeaderStatus = 200;
+    m_storeEndsWritten.reset();
 }
 
 void CSMLController::ResetSessionInfo()

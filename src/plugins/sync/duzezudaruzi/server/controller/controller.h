@@ -22,6 +22,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "sync/duzezudaruzi/control/transportdriver.h"
 
@@ -269,6 +271,8 @@ private:
     void askForDeviceInfo();
     void readProfile();
     void configureStores();
+    /// The anchors before the session's stored ones, when they were kept with them.
+    void takePreviousAnchors(CSMLSyncSession& session);
     void setSizes(CSMLSyncSession& session, int sizeStore, int slot, bool hasSize);
     void bindClientDataStores();
     void takeProfileCredentials();
@@ -328,10 +332,30 @@ private:
     void countSent(CSMLSyncSession& session, int kind, syncmodel::CXMLObject* command);
     bool sendChunk(syncmodel::CXMLObject& command, CSMLSyncSession& session);
     void applyMapItems(CSMLSyncSession& session);
-    void writeBackSettings();
+    /// What the session learnt, written into the profile: 0, or the failure, which the log names.
+    HRESULT writeBackSettings();
     void writeBackStore(CSMLSyncSession& session);
     /// Whether the store keeps its anchors at the session's end, as at a cancel.
     bool keepsAnchorsAtCancel(const CSMLSyncSession& session) const;
+
+    /// How a store's session ends, for its anchors in the profile.
+    enum class StoreEnd {
+        /// The profile takes the session's anchors.
+        Succeeded,
+        /// The profile keeps the anchors of the last good session, or empties them after a
+        /// refresh.
+        Cancelled,
+        /// The profile's anchors are emptied, for a store that was configured.
+        Failed,
+    };
+    StoreEnd storeEndOf(const CSMLSyncSession& session) const;
+    std::vector<StoreEnd> storeEnds() const;
+    /// Before the package that ends the session goes: the profile takes what the session learnt,
+    /// and the anchors that the phone holds until it has taken that package are kept beside it,
+    /// so that the next session is a two-way one whether or not the package reaches the phone.
+    void keepAnchorsBeforeTheEnd();
+    /// False when they could not be kept, and the profile then waits for the session's end.
+    bool keepPreviousAnchors();
 
     syncml::CSMLParser* m_pParser = nullptr;
     platform::WindowHandle m_hTaskWnd;
@@ -387,6 +411,10 @@ private:
     int m_folderAddsSent = 0;
     /// The size of the response's frame before any command.
     std::int32_t m_nFrameSize = 0;
+    /// How each store was to end when the profile took what the session learnt before its last
+    /// package; none until then. The session's end writes the profile again only when that
+    /// changed since.
+    std::optional<std::vector<StoreEnd>> m_storeEndsWritten;
 };
 
 } // namespace duzezudaruzi

@@ -299,6 +299,8 @@ void CSMLController::takeAlertItems(const syncml::CSMLAlertObject& alert)
                 m_pEngineSession->m_bSetupFileFound = QFileInfo(m_strSetupPath).isFile() ? 1 : 0;
                 m_pEngineSession->m_pKeptPairs =
                     std::make_unique<CKeptIdentifierPairs>(m_strSetupPath);
+                m_pEngineSession->m_pPreviousAnchors =
+                    std::make_unique<CPreviousAnchors>(m_strSetupPath);
             }
             m_pEngineSession->m_SyncMLSetup.SetDevInfVersion(m_ProtocolMode.GetMode());
         }
@@ -385,6 +387,7 @@ void CSMLController::configureStores()
             } else {
                 session->m_strClientAnchor = text(client.clientAnchor);
                 session->m_strServerAnchor = text(client.serverAnchor);
+                takePreviousAnchors(*session);
             }
             session->m_nMaxGUIDSize = client.maxGUIDSize ? std::int32_t(client.maxGUIDSize) : 6;
             session->m_nNextGUID = client.nextGUID ? std::int32_t(client.nextGUID) : 1;
@@ -400,6 +403,16 @@ void CSMLController::configureStores()
                          configuration->hasSize);
         }
     }
+}
+
+void CSMLController::takePreviousAnchors(CSMLSyncSession& session)
+{
+    const CPreviousAnchors* previous = m_pEngineSession->m_pPreviousAnchors.get();
+    const std::optional<AnchorPair> before =
+        previous ? previous->Before(session.m_strClientURI,
+                                    {session.m_strClientAnchor, session.m_strServerAnchor})
+                 : std::nullopt;
+    session.m_PreviousAnchors = before.value_or(AnchorPair{});
 }
 
 void CSMLController::setSizes(CSMLSyncSession& session, int sizeStore, int slot, bool hasSize)

@@ -1,6 +1,8 @@
 // States 8 to 10: the wait for the synchronizer, what the session learnt written back into the
 // profile (the phone's capabilities, the stores and, for each store that synchronised, the new
-// anchors), the timing report and the result for the task window.
+// anchors), the timing report and the result for the task window. A session that ends well
+// writes it before its last package, so that a task cut off while that package goes leaves
+// the profile with anchors that the phone holds.
 
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
@@ -120,23 +122,57 @@ void CSMLController::completeSession()
             session->ForgetIncoming();
     }
     m_IncomingObjects.DeleteAll();
-    if (m_pEngineSession && m_pEngineSession->m_bSetupFileFound)
+    const bool writtenForThisEnd = m_storeEndsWritten && *m_storeEndsWritten == storeEnds();
+    if (m_pEngineSession && m_pEngineSession->m_bSetupFileFound && !writtenForThisEnd)
         writeBackSettings();
     SetState(CONTROLLER_INACTIVE);
 }
 
-void CSMLController::writeBackSettings()
+void CSMLController::keepAnchorsBeforeTheEnd()
+{
+    if (!m_pEngineSession || !m_pEngineSession->m_bSetupFileFound)
+        return;
+    const std::vector<StoreEnd> ends = storeEnds();
+    if (std::ranges::find(ends, StoreEnd::Succeeded) == ends.end() || !keepPreviousAnchors())
+        return;
+    if (writeBackSettings() >= 0)
+        m_storeEndsWritten = ends;
+}
+
+bool CSMLController::keepPreviousAnchors()
+{
+    CPreviousAnchors* previous = m_pEngineSession->m_pPreviousAnchors.get();
+    if (!previous)
+        return false;
+    for (const auto& session : *m_pEngineSession->GetSyncSessions()) {
+        if (storeEndOf(*session) != StoreEnd::Succeeded || !session->m_bInClientDevInf)
+            continue;
+        const AnchorPair& held = session->m_HeldAnchors;
+        // Anchors kept for another session stand under other anchors than the profile's new
+        // ones: a failure to forget them costs nothing.
+        if (held.client.isEmpty() || held.server.isEmpty()) {
+            previous->Forget(session->m_strClientURI);
+            continue;
+        }
+        const AnchorPair stored{session->m_strClientAnchor, session->m_strServerAnchor};
+        if (!previous->Keep(session->m_strClientURI, stored, held))
+            return false;
+    }
+    return true;
+}
+
+HRESULT CSMLController::writeBackSettings()
 {
     platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
     if (!synchronizer) {
         ReportSettingsNotSaved(syncmodel::E_FAIL);
-        return;
+        return syncmodel::E_FAIL;
     }
     if (const std::int32_t opened = synchronizer->Init(m_pEngineSession->m_strSetupPath, 0);
         opened < 0) {
         ReportSettingsNotSaved(opened);
         synchronizer->Term();
-        return;
+        return opened;
     }
     CSMLEngineSession& engine = *m_pEngineSession;
 
@@ -171,7 +207,7 @@ void CSMLController::writeBackSettings()
         engine.m_SynchSetup.GetResynchFlags()->SetNewShadow(kAllTypes);
     if (saved >= 0)
         saved = engine.m_SynchSetup.Save(mainStream);
-    CommitSettings(*synchronizer.get(), saved);
+    const HRESULT committed = CommitSettings(*synchronizer.get(), saved);
 
     if (m_pProgress && (module().environment().GetLoggingLevel() & kLogSettings)) {
         QString synchDump;
@@ -184,6 +220,7 @@ void CSMLController::writeBackSettings()
             m_pProgress->LogEx(kLogCfg, 0, 0, 0, u"SyncML Setup (OMA DS)"_qs, syncmlDump, {});
     }
     synchronizer->Term();
+    return committed;
 }
 
 HRESULT CSMLController::CommitSettings(ISynchU& synchronizer, HRESULT saved)
@@ -228,6 +265,25 @@ bool CSMLController::keepsAnchorsAtCancel(const CSMLSyncSession& session) const
     return session.m_bActive && m_pProgress && m_pProgress->Aborted();
 }
 
+CSMLController::StoreEnd CSMLController::storeEndOf(const CSMLSyncSession& session) const
+{
+    const bool succeeded = session.m_bActive && !m_SessionInfo.m_bDisconnected
+                           && !session.m_bStopped && m_pEngineSession->m_bUIDsReady;
+    if (succeeded)
+        return StoreEnd::Succeeded;
+    return keepsAnchorsAtCancel(session) ? StoreEnd::Cancelled : StoreEnd::Failed;
+}
+
+std::vector<CSMLController::StoreEnd> CSMLController::storeEnds() const
+{
+    std::vector<StoreEnd> ends;
+    if (m_pEngineSession && m_pEngineSession->GetSyncSessions()) {
+        for (const auto& session : *m_pEngineSession->GetSyncSessions())
+            ends.push_back(storeEndOf(*session));
+    }
+    return ends;
+}
+
 void CSMLController::writeBackStore(CSMLSyncSession& session)
 {
     CSMLEngineSession& engine = *m_pEngineSession;
@@ -258,9 +314,8 @@ void CSMLController::writeBackStore(CSMLSyncSession& session)
     }
     block.clientDataStoreSupportedSyncModes[store] = session.m_wAllowedSyncModes;
 
-    const bool succeeded = session.m_bActive && !m_SessionInfo.m_bDisconnected
-                           && !session.m_bStopped && engine.m_bUIDsReady;
-    if (succeeded) {
+    const StoreEnd end = storeEndOf(session);
+    if (end == StoreEnd::Succeeded) {
         setup.SetClientDeviceID(engine.m_strClientDeviceID);
         if (session.m_bInClientDevInf) {
             setText(client.clientAnchor, session.m_strClientAnchor);
@@ -271,7 +326,7 @@ void CSMLController::writeBackStore(CSMLSyncSession& session)
                 u"Sync successful. Anchors have been updated.\n\nClient: %1\nServer: %2\n\n"
                 "Datatype: %3"_qs.arg(session.m_strClientAnchor, session.m_strServerAnchor,
                                       DataTypeText(session.m_wDataType)));
-    } else if (keepsAnchorsAtCancel(session)) {
+    } else if (end == StoreEnd::Cancelled) {
         if (session.m_nSyncMode == kRefreshFromClient
             || session.m_nSyncMode == kRefreshFromServer) {
             setText(client.clientAnchor, {});

@@ -308,8 +308,13 @@ void CSMLController::sendResponse()
         m_hrResult = kConnectionFailed;
         return;
     }
-    if ((m_nStage == PACKAGE_FIVE || m_nStage == PACKAGE_SIX) && m_bFinal && !m_bBufferFull)
-        close = true;
+    const bool endsSession =
+        (m_nStage == PACKAGE_FIVE || m_nStage == PACKAGE_SIX) && m_bFinal && !m_bBufferFull;
+    // Once the phone has taken the package that ends the session, it holds the session's
+    // anchors: the profile takes them first.
+    if (endsSession && !close)
+        keepAnchorsBeforeTheEnd();
+    close = close || endsSession;
 
     if (!sendPackage(body, close)) {
         endAfterFailedSend(synchronizerFailed);

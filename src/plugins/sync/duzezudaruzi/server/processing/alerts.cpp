@@ -154,6 +154,7 @@ private:
     void negotiate(Kind kind, std::uint16_t code);
     HRESULT negotiateItem(Kind kind, std::uint16_t code, const syncml::CSMLItemObject& item);
     HRESULT twoWay(CSMLSyncSession& session, const syncml::CSMLItemObject& item);
+    bool knowsLastAnchor(CSMLSyncSession& session, const QString& last) const;
     HRESULT slowSync(CSMLSyncSession& session, const syncml::CSMLItemObject& item);
     HRESULT oneWay(CSMLSyncSession& session, std::uint16_t code,
                    const syncml::CSMLItemObject& item);
@@ -167,6 +168,7 @@ private:
     void addAnchorItem(const syncml::CSMLItemObject& item, bool withLast);
     std::uint16_t configuredMode(const CSMLSyncSession& session) const;
     HRESULT queueServerAlert();
+    void keepHeldAnchors(CSMLSyncSession& session, std::uint16_t code) const;
     void log(const QString& text) const
     {
         if (m_helper)
@@ -386,9 +388,9 @@ HRESULT AlertAnswer::twoWay(CSMLSyncSession& session, const syncml::CSMLItemObje
                            "Standard sync / Refresh sync conflict)"_qs);
     }
     const QString last = item.GetMeta() ? item.GetMeta()->GetLastAnchor() : QString();
-    if (!session.m_strClientAnchor.isEmpty() && session.m_strClientAnchor == last
-        && session.m_nSyncMode != kSlowSync) {
+    if (session.m_nSyncMode != kSlowSync && knowsLastAnchor(session, last)) {
         session.m_nSyncMode = m_info.m_bServerAlerted ? kServerAlerted : kTwoWay;
+        session.m_HeldAnchors.client = last;
         m_status->SetStatusCode(kOk);
     } else if (mode == kModeRefreshFromClient) {
         session.m_nSyncMode = kOneWayFromClient;
@@ -406,6 +408,25 @@ HRESULT AlertAnswer::twoWay(CSMLSyncSession& session, const syncml::CSMLItemObje
     session.m_strClientAnchor = item.GetMeta() ? item.GetMeta()->GetNextAnchor() : QString();
     takeMaxObjSize(session, item);
     return 0;
+}
+
+/// The phone's `Last` is the anchor that the profile holds, or the one before it when the end of
+/// the session that stored the profile's never reached the phone; then the server's anchor is the
+/// one before as well, since that is what the phone holds of it.
+bool AlertAnswer::knowsLastAnchor(CSMLSyncSession& session, const QString& last) const
+{
+    if (last.isEmpty())
+        return false;
+    if (session.m_strClientAnchor == last)
+        return true;
+    const AnchorPair& previous = session.m_PreviousAnchors;
+    if (previous.client != last || previous.server.isEmpty())
+        return false;
+    session.m_strServerAnchor = previous.server;
+    log(u"The SyncML Client's Last Anchor is the one before the stored one: the end of the last "
+        "session did not reach it.\n\nClient: %1\nServer: %2"_qs.arg(previous.client,
+                                                                     previous.server));
+    return true;
 }
 
 HRESULT AlertAnswer::slowSync(CSMLSyncSession& session, const syncml::CSMLItemObject& item)
@@ -556,6 +577,7 @@ HRESULT AlertAnswer::queueServerAlert()
     item->CreateMeta();
     if (!m_slowSync)
         item->GetMeta()->SetLastAnchor(session.m_strServerAnchor);
+    keepHeldAnchors(session, code);
     session.m_strServerAnchor = GetAnchorTimeStamp();
     item->GetMeta()->SetNextAnchor(session.m_strServerAnchor);
     if (m_info.m_bSupportLargeObject)
@@ -564,6 +586,20 @@ HRESULT AlertAnswer::queueServerAlert()
     HRESULT queued = 0;
     m_controller.QueueCommand(std::move(alert), &queued, true, true);
     return queued == syncml::kMessageFull ? 0 : queued;
+}
+
+/// What the phone holds counts only for a session that the phone runs as a two-way one: after a
+/// slow sync, a one-way one or a refresh cut off before its end, the phone's own changes since
+/// the anchors it holds do not tell what the server lacks.
+void AlertAnswer::keepHeldAnchors(CSMLSyncSession& session, std::uint16_t code) const
+{
+    const bool twoWay =
+        !m_slowSync && (code == 200 || code == 206)
+        && (session.m_nSyncMode == kTwoWay || session.m_nSyncMode == kServerAlerted);
+    if (twoWay && !session.m_HeldAnchors.client.isEmpty() && !session.m_strServerAnchor.isEmpty())
+        session.m_HeldAnchors.server = session.m_strServerAnchor;
+    else
+        session.m_HeldAnchors = {};
 }
 
 HRESULT ProcessAlert(CSMLController& controller, CSMLControllerHelper* helper,

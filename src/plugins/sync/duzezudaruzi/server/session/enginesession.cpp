@@ -18,6 +18,7 @@ void CSMLEngineSession::Reset()
     m_strClientDeviceID.clear();
     m_strSetupPath.clear();
     m_pKeptPairs.reset();
+    m_pPreviousAnchors.reset();
     m_bOutgoingWritten = 0;
     m_bSetupFileFound = 0;
     m_bReadDone = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/duzezudaruzi/server/session/keptpairs.h"
+#include "sync/duzezudaruzi/server/session/previousanchors.h"
 #include "sync/duzezudaruzi/server/session/syncsession.h"
 
 #include "syncmodel/results.h"
@@ -83,6 +84,8 @@ public:
     QString m_strSetupPath;
     /// The identifier pairs of the phone's Maps kept beside the settings file; null without one.
     std::unique_ptr<CKeptIdentifierPairs> m_pKeptPairs;
+    /// The anchors before the profile's, kept beside the settings file; null without one.
+    std::unique_ptr<CPreviousAnchors> m_pPreviousAnchors;
     syncmodel::CSynchSetup m_SynchSetup;
     syncmodel::CSyncMLSetupHandler m_SyncMLSetup;
 

@@ -62,6 +62,8 @@ void CSMLSyncSession::Reset()
     m_strClientURI.clear();
     m_strServerAnchor.clear();
     m_strClientAnchor.clear();
+    m_PreviousAnchors = {};
+    m_HeldAnchors = {};
     m_bSlowSyncForced = 0;
     m_bStopped = 0;
     m_bActive = 1;
@@ -197,6 +199,7 @@ void CSMLSyncSessionArray::ClearAnchors()
     for (const auto& session : *this) {
         session->m_strClientAnchor.clear();
         session->m_strServerAnchor.clear();
+        session->m_PreviousAnchors = {};
     }
 }
 

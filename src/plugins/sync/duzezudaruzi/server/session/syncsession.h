@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/duzezudaruzi/server/session/entrystatus.h"
+#include "sync/duzezudaruzi/server/session/previousanchors.h"
 
 #include "syncmodel/setup/devinfrecords.h"
 #include "syncmodel/xmlobjects/xmlobject.h"
@@ -111,6 +112,14 @@ public:
     QString m_strClientURI;
     QString m_strServerAnchor;
     QString m_strClientAnchor;
+    /// The anchors that the profile held before those it loaded, as kept beside it: what the
+    /// phone still holds when the end of the session that stored the loaded ones did not reach
+    /// it. Empty without them.
+    AnchorPair m_PreviousAnchors;
+    /// The anchors that the phone held as this session began, in a two-way session that began
+    /// by the profile's anchors or those before them: what the phone holds until this session's
+    /// end reaches it. Empty in any other session.
+    AnchorPair m_HeldAnchors;
     std::int32_t m_bSlowSyncForced = 0;
     /// Set by the controller and by the phone application's failed read; both threads poll it.
     std::atomic<std::int32_t> m_bStopped = 0;
