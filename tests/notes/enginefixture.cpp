@@ -60,7 +60,7 @@ void EngineTest::enable(std::uint32_t types, bool shadowed, const QString& windo
         if (shadowed)
             setup.SetShadowTime(0, type, dayText(-1));
     }
-    setup.SetFolderMask(0x0D);
+    setup.SetFolderMask(m_folderMask);
     setup.SetAppVersion(0, 0, m_notesVersion);
     setup.SetSizeLimits(100000, 100000, 1000000);
     setup.SetModified();

@@ -48,6 +48,8 @@ protected:
     platform::ComponentPtr<platform::IStream> m_mainSettings;
     platform::ComponentPtr<platform::IStream> m_notesSettings;
     QByteArray read;
+    /// The mail folders that `enable` lets take part: drafts, sent mail and the Inbox.
+    std::uint32_t m_folderMask = 0x0D;
     /// The major version of the runtime that the settings name (AppVersion).
     std::int16_t m_notesVersion = 0;
 };

@@ -14,12 +14,14 @@
 #include "support/process.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -31,6 +33,10 @@ using namespace notestest;
 namespace {
 
 constexpr std::int16_t kEml = 6;
+constexpr std::int16_t kSrc = 0;
+/// Drafts, the outbox, sent mail and the Inbox.
+constexpr std::uint32_t kEveryFolder = 0x0F;
+constexpr std::uint32_t kAllButDrafts = 0x0E;
 constexpr int kMails = 3;
 /// How long each call into a slow database waits: the time a kill has to land between two
 /// writes of the send.
@@ -70,11 +76,18 @@ protected:
         EngineTest::SetUp();
         const auto ini = notesstore::NotesIni::read(iniPath());
         ASSERT_TRUE(notesstore::seedDataFolder(*ini, {0, 0, 0, 3}, QDate::currentDate()));
+        useFolders(kEveryFolder);
+        m_notesFile =
+            support::writeFile(u"notes.settings"_qs, support::bytesOf(m_notesSettings.get()));
+    }
+
+    /// Settings that let these mail folders take part, for the runs of the test and its own.
+    void useFolders(std::uint32_t folderMask)
+    {
+        m_folderMask = folderMask;
         enable(1u << kEml);
         m_mainFile =
             support::writeFile(u"main.settings"_qs, support::bytesOf(m_mainSettings.get()));
-        m_notesFile =
-            support::writeFile(u"notes.settings"_qs, support::bytesOf(m_notesSettings.get()));
     }
 
     /// The phone's mails to send of one run, a file each.
@@ -84,9 +97,10 @@ protected:
         for (int mail = 1; mail <= kMails; ++mail) {
             files << support::writeFile(u"%1-%2.vmg"_qs.arg(run).arg(mail),
                                         u"BEGIN:VMAIL\r\nVERSION:1.0\r\nBEGIN:VMEMO\r\n"
-                                        "SUBJECT:%1\r\nFOLDER:<Outbox>\r\nTO:bob@example.org\r\n"
-                                        "CC:Dan Brown/Kavrel\r\nBODY:Mail %2\r\n"
-                                        "END:VMEMO\r\nEND:VMAIL\r\n"_qs.arg(subject(run, mail))
+                                        "SUBJECT:%1\r\nDATE:%2\r\nFOLDER:<Outbox>\r\n"
+                                        "TO:bob@example.org\r\nCC:Dan Brown/Kavrel\r\n"
+                                        "BODY:Mail %3\r\nEND:VMEMO\r\nEND:VMAIL\r\n"_qs
+                                            .arg(subject(run, mail), dateOf(mail))
                                             .arg(mail)
                                             .toUtf8());
         }
@@ -94,6 +108,30 @@ protected:
     }
 
     static QString subject(const QString& run, int mail) { return u"%1 %2"_qs.arg(run).arg(mail); }
+
+    /// When the phone's user put the mail into its outbox: this morning, a second apart.
+    static QString dateOf(int mail)
+    {
+        return QDateTime(QDate::currentDate(), QTime(9, 30, mail)).toString(u"yyyyMMddTHHmmss"_qs);
+    }
+
+    /// Where each mail of the run stands as the next run reads it, with the date it reads.
+    std::map<QString, QString> placesOf(const QString& run)
+    {
+        std::map<QString, QString> places;
+        initialise();
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(readPass(kEml, kSrc), 0) << m_sink->reports.join(u'\n').toStdString();
+        const QString text = QString::fromUtf8(read);
+        static const QRegularExpression mail(
+            u"SUBJECT:([^\r]*)\r\nDATE:([^\r]*)\r\nFOLDER:([^\r]*)\r\n"_qs);
+        for (const auto& match : mail.globalMatch(text)) {
+            if (match.captured(1).startsWith(run))
+                places[match.captured(1)] = match.captured(3) + u' ' + match.captured(2);
+        }
+        EXPECT_EQ(close(), 0);
+        return places;
+    }
 
     /// The notes of a database as its note files hold them: quicker than a dump, for a test that
     /// watches the database while a run writes it.
@@ -254,6 +292,36 @@ TEST_F(MailSendKill, AMailGoesOnceAndReadsAsSentOnlyOnceItWentWhereverTheRunIsKi
             EXPECT_EQ(state.posted, 1) << subject.toStdString();
             EXPECT_EQ(state.marked, 0) << subject.toStdString();
         }
+    }
+}
+
+TEST_F(MailSendKill, AMailThatAKilledRunLeftUnsentReadsAsInTheOutboxAndOneThatWentAsSent)
+{
+    for (const auto& [folders, step] :
+         {std::pair{kEveryFolder, 0}, std::pair{kEveryFolder, 1},
+          std::pair{kEveryFolder, 2 * kMails - 1}, std::pair{kAllButDrafts, 2}}) {
+        const QString run = u"Read %1 of %2"_qs.arg(step).arg(folders);
+        SCOPED_TRACE(run.toStdString());
+        useFolders(folders);
+        killRunAtStep(run, step);
+        const std::map<QString, MailState> states = statesOf(run);
+        const std::map<QString, QString> places = placesOf(run);
+        ASSERT_EQ(places.size(), std::size_t(kMails)) << QString::fromUtf8(read).toStdString();
+        for (int mail = 1; mail <= kMails; ++mail) {
+            const QString name = subject(run, mail);
+            const QString place = places.at(name);
+            if (states.at(name).posted == 1)
+                EXPECT_TRUE(place.startsWith(u"<Sent> "_qs)) << place.toStdString();
+            else
+                EXPECT_EQ(place.toStdString(), (u"<Outbox> "_qs + dateOf(mail)).toStdString());
+        }
+        // That run sent what the killed one left: once, and it reads as sent.
+        for (const auto& [subject, state] : statesOf(run)) {
+            EXPECT_EQ(state.copies, 1) << subject.toStdString();
+            EXPECT_EQ(state.posted, 1) << subject.toStdString();
+        }
+        for (const auto& [subject, place] : placesOf(run))
+            EXPECT_TRUE(place.startsWith(u"<Sent> "_qs)) << place.toStdString();
     }
 }
 

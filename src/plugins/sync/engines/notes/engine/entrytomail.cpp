@@ -261,6 +261,8 @@ void CSynchApp::finishMail(NOTEHANDLE note, bool isNew, MailWrite& mail)
         else if (api().NSFItemGetTime(note, "PostedDate", &existing))
             api().NSFItemSetTime(note, "PostedDate", &mail.date.GM);
     }
+    if (m_send)
+        m_putIntoOutbox = mail.dateSeen ? mail.date.GM : now;
     if (m_send && mail.enterMode) {
         m_modified = true;
         copyRecipients(note, false, false);

@@ -79,6 +79,8 @@ inline constexpr char16_t kDrafts[] =
     u"(((FORM = \"\") | (FORM = \"%1\") | (FORM = \"%2\") | (FORM = \"%3\") | (FORM = \"%4\") | "
     u"(FORM = \"%5\") | (FORM = \"%6\") | (FORM = \"%7\") | (FORM = \"%8\")) & "
     u"(!(@IsAvailable(DeliveredDate)) & !(@IsAvailable(PostedDate))))";
+/// The mail that waits to be sent, which stands in the outbox.
+inline constexpr char16_t kWaitingToBeSent[] = u"@IsAvailable($ToSend)";
 inline constexpr char16_t kSent[] =
     u"(((FORM = \"\") | (FORM = \"%1\") | (FORM = \"%2\") | (FORM = \"%3\") | (FORM = \"%4\") | "
     u"(FORM = \"%5\") | (FORM = \"%6\") | (FORM = \"%7\") | (FORM = \"%8\")) & "

@@ -31,6 +31,7 @@ using namespace syncmodel;
 namespace {
 
 constexpr std::uint32_t kDraftFolderBit = 0x01;
+constexpr std::uint32_t kOutboxFolderBit = 0x02;
 constexpr std::uint32_t kSentFolderBit = 0x04;
 constexpr std::uint32_t kInboxFolderBit = 0x08;
 constexpr std::int16_t kDiagnostics = 0x1000;
@@ -56,11 +57,25 @@ std::uint32_t folderBit(const QString& folder)
 {
     if (folder == kDraft)
         return kDraftFolderBit;
+    if (folder == kOutbox)
+        return kOutboxFolderBit;
     if (folder == kSentFolder)
         return kSentFolderBit;
     if (folder == kInbox)
         return kInboxFolderBit;
     return 0;
+}
+
+/// The search of the mail without a date: every draft while the drafts take part, and while
+/// only the outbox does, the drafts that wait to be sent; none otherwise.
+QString draftsFormula(std::uint32_t folderMask)
+{
+    if (folderMask & kDraftFolderBit)
+        return withForms(formulas::kDrafts);
+    if (folderMask & kOutboxFolderBit)
+        return u"(%1) & %2"_qs.arg(withForms(formulas::kDrafts),
+                                   QString::fromUtf16(formulas::kWaitingToBeSent));
+    return {};
 }
 
 /// Adds the documents of both tables to the target.
@@ -153,14 +168,15 @@ void CSynchApp::selectMail(const TIMEDATE& since)
     const DHANDLE oldOther = m_tables.other[kEmail];
     api().IDCreateTable(4, &m_tables.matching[kEmail]);
     api().IDCreateTable(4, &m_tables.other[kEmail]);
-    for (const auto& [bit, table, text] :
-         {std::tuple{kDraftFolderBit, &m_drafts, formulas::kDrafts},
-          std::tuple{kSentFolderBit, &m_sent, formulas::kSent}}) {
+    for (const auto& [table, formula] :
+         {std::pair{&m_drafts, draftsFormula(folderMask)},
+          std::pair{&m_sent,
+                    folderMask & kSentFolderBit ? withForms(formulas::kSent) : QString()}}) {
         if (!*table)
             api().IDCreateTable(4, table);
-        if (!(folderMask & bit))
+        if (formula.isEmpty())
             continue;
-        runSearch(mail, withForms(text), nullptr, SearchInsertId, table);
+        runSearch(mail, formula, nullptr, SearchInsertId, table);
         addIntersection(m_tables.matching[kEmail], oldMatching, *table);
         addIntersection(m_tables.other[kEmail], oldOther, *table);
     }
@@ -241,6 +257,8 @@ int CSynchApp::MailStatusToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t da
         folder = folderOf(id, {});
     else if (api().NSFItemGetTime(note, "PostedDate", &time))
         folder = kSentFolder;
+    else if (TIME since{}; waitsToBeSent(note, since))
+        folder = kOutbox;
     else
         folder = kDraft;
     if (!(mainSettings().GetFolderMask() & folderBit(folder)))
@@ -284,6 +302,10 @@ int CSynchApp::mailToEntry(NOTEHANDLE note, CEntry& entry, bool skipContent, boo
     if (timeOf(note, "DeliveredDate", date)) {
     } else if (timeOf(note, "PostedDate", date)) {
         folder = kSentFolder;
+    } else if (waitsToBeSent(note, date)) {
+        // Until the close of the run that wrote it sends it, or of the next, when that run
+        // was cut short.
+        folder = kOutbox;
     } else {
         api().NSFNoteGetInfo(note, _NOTE_MODIFIED, &date.GM);
         folder = m_mailFolder == kOutbox ? kOutbox : kDraft;

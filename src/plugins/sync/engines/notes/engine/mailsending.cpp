@@ -5,6 +5,7 @@
 
 #include "sync/engines/notes/engine/synchapp.h"
 
+#include "sync/engines/notes/engine/formulas.h"
 #include "sync/engines/notes/engine/searchcallbacks.h"
 
 #include "syncapi/logtypes.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr char kToSendItem[] = "$ToSend";
 constexpr char kPostedItem[] = "PostedDate";
 constexpr char kRecipientsItem[] = "Recipients";
-constexpr const char16_t* kMarkedFormula = u"@IsAvailable($ToSend)";
 constexpr WORD kAddressSize = 1024;
 /// What tells one mail to send from another.
 const QString kSendingKeyProperties[] = {u"SUBJECT"_qs, u"TO"_qs, u"CC"_qs, u"BCC"_qs, u"BODY"_qs};
@@ -43,15 +43,25 @@ WORD nameLength(const char* name)
 
 void CSynchApp::markToSend(NOTEHANDLE note)
 {
-    SetTextItem(note, kToSendItem, u"1"_qs, 0xFFFF);
+    api().NSFItemSetTime(note, kToSendItem, &m_putIntoOutbox);
+}
+
+bool CSynchApp::waitsToBeSent(NOTEHANDLE note, TIME& since)
+{
+    if (!hasItem(note, kToSendItem))
+        return false;
+    // A mark without its time stands since the mail's last change.
+    if (!timeOf(note, kToSendItem, since))
+        api().NSFNoteGetInfo(note, _NOTE_MODIFIED, &since.GM);
+    return true;
 }
 
 void CSynchApp::takeLeftMarked()
 {
     if (!m_leftMarked && api().IDCreateTable(4, &m_leftMarked) != NOERROR)
         return;
-    runSearch(databaseOf(kEmail), QString::fromUtf16(kMarkedFormula), nullptr, SearchInsertId,
-              &m_leftMarked);
+    runSearch(databaseOf(kEmail), QString::fromUtf16(formulas::kWaitingToBeSent), nullptr,
+              SearchInsertId, &m_leftMarked);
 }
 
 void CSynchApp::joinLeftMarked()

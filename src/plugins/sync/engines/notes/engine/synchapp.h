@@ -342,8 +342,12 @@ private:
     void dropFoldersAndUnreadTable();
 
     // engine/mailsending.cpp
-    /// Marks a mail to send, before it is saved: the mark stays until the mail has gone.
+    /// Marks a mail to send, before it is saved: the mark stays until the mail has gone, and
+    /// holds when the mail was put into the outbox.
     void markToSend(NOTEHANDLE note);
+    /// Whether the mail waits to be sent, and so stands in the outbox, not among the drafts;
+    /// `since` is when it was put there.
+    bool waitsToBeSent(NOTEHANDLE note, TIME& since);
     /// Finds the mail that a run cut short left marked to send.
     void takeLeftMarked();
     /// Adds the mail that a cut run left to the mail to send, except the mail that this run
@@ -466,6 +470,9 @@ private:
     QStringList m_exceptionDays;
     bool m_alarmWritten = false;
     bool m_send = false;
+    /// When the mail to send was put into the phone's outbox: its date, or the time of its
+    /// write when it has none.
+    TIMEDATE m_putIntoOutbox{};
     bool m_readMark = false;
     bool m_unreadMark = false;
     bool m_firstOccurrence = false;
