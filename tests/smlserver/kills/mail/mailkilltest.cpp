@@ -9,7 +9,9 @@
 // message once on both sides, as its user left it). Messages received within their minute, and a
 // profile that leaves attachments on the phone, show that the copy which a store keeps only to
 // the minute, or without its attachment, is still the phone's message once the first task of a
-// profile was killed. At the end a slow run pairs every message,
+// profile was killed. Lotus Notes sends the phone's outbox once the task has stored it: a kill
+// among its copies into the mail box leaves the phone each message in its outbox or, once gone,
+// among its sent ones, never among its drafts. At the end a slow run pairs every message,
 // and Python's reader of mail reads the bytes of those the phone gives. The moments come from a
 // seed that is printed; SYNC_KILL_SEED repeats a run's choices.
 
@@ -503,6 +505,10 @@ enum class Dates { kOnTheMinute, kWithSeconds };
 /// Whether the profile carries the messages' attachments to the PC or leaves them on the phone.
 enum class Attachments { kCarried, kExcluded };
 
+/// Where in a task the kills fall: among the round's writes of mail, or, once the PC has stored
+/// the phone's outbox, among the copies that it sends of it.
+enum class Kill { kInTheWrites, kInTheSend };
+
 struct MailCase
 {
     const char* name;
@@ -510,6 +516,7 @@ struct MailCase
     Round round;
     Dates dates = Dates::kOnTheMinute;
     Attachments attachments = Attachments::kCarried;
+    Kill kill = Kill::kInTheWrites;
 };
 
 constexpr int kMessagesEachRound = 6;
@@ -521,8 +528,9 @@ constexpr int kKillsAfterWrites[] = {1, 3, 5};
 /// that the phone's writes, slowed as the PC store's, spread over the task.
 const QString kSmallMessages = u"2048"_qs;
 constexpr qsizetype kPhotoBytes = 30000;
-/// The phone's folder of sent messages, as its tool names it.
+/// The phone's folders of sent messages and of those to send, as its tool names them.
 const QString kSent = u"Sent"_qs;
+const QString kOutbox = u"Outbox"_qs;
 const QString kWholeMessages = u"1000000"_qs;
 
 /// The messages of each subject, as a side's tool shows them.
@@ -800,6 +808,33 @@ protected:
         return m_store->stored();
     }
 
+    /// The writes of mail that a round's tasks make before the moments where they are killed.
+    static int writesBeforeTheKills()
+    {
+        return GetParam().kill == Kill::kInTheSend ? kMessagesEachRound : 0;
+    }
+
+    /// The phone's messages, with each of the round's that the PC had sent before the kill shown
+    /// in the outbox again, where it may already stand among the sent ones: the task that resumed
+    /// the killed one tells the phone of it, or the task after. One that the kill left unsent
+    /// stays in the outbox until the PC has sent it.
+    Mails withSentOnesInTheOutbox(const Mails& phone, const Mails& pcAfterTheKill, int round) const
+    {
+        const QStringList subjects = subjectsOf(round);
+        Mails shown;
+        for (Mail mail : phone) {
+            const qsizetype index = subjects.indexOf(mail.subject);
+            if (index >= 0 && mail.folder == kSent) {
+                const Mails sent = m_store->sentAs(mail.subject, attachedTo(index));
+                if (std::includes(pcAfterTheKill.begin(), pcAfterTheKill.end(), sent.begin(),
+                                  sent.end()))
+                    mail.folder = kOutbox;
+            }
+            shown.insert(mail);
+        }
+        return shown;
+    }
+
     /// The PC's store slowed by its faults, and the phone's taking of packages by its own.
     void slowBothSides(bool slow) const
     {
@@ -1008,13 +1043,17 @@ TEST_P(MailKill, ATaskKilledWhileItWritesMailLosesAndDoublesNothingAndTheNextCar
         slowBothSides(true);
         const int written = writeCount();
         const int moment = int(random.bounded(kSlowMilliseconds));
-        ASSERT_TRUE(killTaskWhen([&] { return writeCount() - written >= writes; }, moment));
+        const int killedAfter = writes + writesBeforeTheKills();
+        ASSERT_TRUE(killTaskWhen([&] { return writeCount() - written >= killedAfter; }, moment));
         slowBothSides(false);
+        const Mails pcAfterTheKill = m_store->mails();
         EXPECT_EQ(faultsOf(phoneMails(), phoneBefore, after.phone), "") << "the phone";
-        EXPECT_EQ(faultsOf(m_store->mails(), pcBefore, after.pc), "") << "the PC";
+        EXPECT_EQ(faultsOf(pcAfterTheKill, pcBefore, after.pc), "") << "the PC";
 
         taskToItsEnd();
-        EXPECT_EQ(textOf(phoneMails()), textOf(after.phone)) << "the phone";
+        EXPECT_EQ(textOf(withSentOnesInTheOutbox(phoneMails(), pcAfterTheKill, round)),
+                  textOf(after.phone))
+            << "the phone";
         EXPECT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC";
         if (after.phoneOnceToldOfTheSending) {
             taskToItsEnd();
@@ -1040,6 +1079,9 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase{"NotesPhonesNew", [] { return std::make_unique<NotesMail>(); }, Round::kPhonesNew},
         MailCase{"NotesPhonesOutbox", [] { return std::make_unique<NotesMail>(); },
                  Round::kPhonesOutbox},
+        MailCase{"NotesPhonesOutboxKilledInTheSend", [] { return std::make_unique<NotesMail>(); },
+                 Round::kPhonesOutbox, Dates::kOnTheMinute, Attachments::kCarried,
+                 Kill::kInTheSend},
         MailCase{"NotesPcsNew", [] { return std::make_unique<NotesMail>(); }, Round::kPcsNew},
         MailCase{"NotesPhonesDeletions", [] { return std::make_unique<NotesMail>(); },
                  Round::kPhonesDeletions},
