@@ -10,9 +10,9 @@ Organizer, which keep a to-do's days, on that moment's day on the PC's clock, st
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
 2 normal, 3 low), `due N` makes it due N days later and `done 1` marks it done today, in every
 store; `alarm MINUTES` gives a to-do of a Windows Calendar file, Outlook or Notes an alarm that
-many minutes before it starts, and `weekly N` and `count N` repeat one of a Windows Calendar file
-or Outlook; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name, keeping
-its moments. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's Calendar folder,
+many minutes before it starts, and `weekly N` and `count N` repeat one of a Windows Calendar file,
+Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
+keeping its moments. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's Calendar folder,
 beside its Tasks folder), "notes" (a mail database's folder) or "organizer" (an Organizer file).
 Several edits, each a kind and its number or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
 tools vmapi, vnotes and vorganizer, found on the PATH, for a new entry, and nothing else of the
@@ -527,33 +527,42 @@ def notes_alarm(note, minutes):
         set_notes_item(note, '$AlarmOffset', 'number', -minutes)
 
 
-# The instances of a series, kept alike in its instance document and, the first of them, in the
-# parent that holds its rule.
-NOTES_INSTANCE_LISTS = ('RepeatInstanceDates', 'CalendarDateTime', 'StartDateTime',
-                        'EndDateTime')
+def notes_instance_lists(note):
+    """The instances of a series, kept alike in its instance document and, the first of them, in
+    the parent that holds its rule: their dates and starts, and their ends, of a to-do the days
+    that they are due."""
+    end = 'DueDateTime' if is_notes_task(note) else 'EndDateTime'
+    return ('RepeatInstanceDates', 'CalendarDateTime', 'StartDateTime', end)
+
+
+# What a series' parent keeps of the entry that it repeats.
+NOTES_PARENT_ITEMS = ('Form', 'AppointmentType', 'ORGTABLE', 'Subject', 'StartDate', 'EndDate',
+                      'DueDate', 'Importance', '$CSVersion')
 
 
 class NotesSeries:
-    """A repeating appointment as Notes 8 keeps it: a parent document with the rule and every
-    date of the repetition, and an instance document that lists the dates that take place."""
+    """A repeating appointment or to-do as Notes 8 keeps it: a parent document with the rule and
+    every date of the repetition, and an instance document that lists the dates that take
+    place. A to-do repeats on the weekday that it is due."""
 
     def __init__(self, entry, parent):
         self.entry, self.parent = entry, parent
 
     @staticmethod
     def weekly(entry, count):
+        lists = notes_instance_lists(entry)
         start = notes_moment(notes_item(entry, 'StartDateTime')['value'][0])
-        length = notes_moment(notes_item(entry, 'EndDateTime')['value'][0]) - start
+        end = notes_moment(notes_item(entry, lists[-1])['value'][0])
         starts = [start + timedelta(weeks=week) for week in range(count)]
         dates = [notes_time(moment) for moment in starts]
-        ends = [notes_time(moment + length) for moment in starts]
-        weekday = (start.astimezone().weekday() + 1) % 7
-        for name, values in zip(NOTES_INSTANCE_LISTS, (dates, dates, dates, ends)):
+        ends = [notes_time(moment + (end - start)) for moment in starts]
+        weekday = ((end if is_notes_task(entry) else start).astimezone().weekday() + 1) % 7
+        for name, values in zip(lists, (dates, dates, dates, ends)):
             set_notes_item(entry, name, 'timelist', values)
         for name, value in (('$CSFlags', 'i'), ('Repeats', '1'), ('OrgRepeat', '1')):
             set_notes_item(entry, name, 'text', value)
-        kept = ('Form', 'AppointmentType', 'Subject', 'StartDate', 'EndDate', '$CSVersion')
-        parent = {'items': [dict(item) for item in entry['items'] if item['name'] in kept]}
+        parent = {'items': [dict(item) for item in entry['items']
+                            if item['name'] in NOTES_PARENT_ITEMS]}
         for name, value in (('$CSFlags', 'c'), ('Repeats', '1'), ('OrgRepeat', '1'),
                             ('RepeatUnit', 'W'), ('RepeatForUnit', 'W'), ('RepeatHow', 'F'),
                             ('RepeatInterval', '1'), ('RepeatWeekends', 'D')):
@@ -569,7 +578,7 @@ class NotesSeries:
         """Leaves only the instances for which `taking_place` holds of their start."""
         starts = notes_item(self.entry, 'StartDateTime')['value']
         kept = [index for index, start in enumerate(starts) if taking_place(notes_moment(start))]
-        for name in NOTES_INSTANCE_LISTS:
+        for name in notes_instance_lists(self.entry):
             item = notes_item(self.entry, name)
             item['value'] = [item['value'][index] for index in kept]
         set_notes_item(self.parent, 'RepeatInstanceDates', 'timelist',
@@ -639,19 +648,20 @@ def is_notes_task(note):
     return bool(form) and form['value'] == 'Task'
 
 
+def change_notes_entry(note, series, kind, value):
+    """One edit of an appointment or a to-do; the series that the entry is part of after it."""
+    if is_notes_task(note) and kind not in ('weekly', 'exception', 'count'):
+        change_notes_task(note, kind, value)
+        return series
+    return change_notes(note, series, kind, value)
+
+
 def edit_notes(database, summary, edits):
-    if edits[0][0] == 'todo':
-        note = new_notes_task(summary, edits[0][1])
+    if edits[0][0] in ('todo', 'new'):
+        make = new_notes_task if edits[0][0] == 'todo' else new_notes
+        note, series = make(summary, edits[0][1]), None
         for kind, value in edits[1:]:
-            change_notes_task(note, kind, value)
-        add_with_tool(note, 'vnotes', 'add', '--ini',
-                      os.path.join(os.path.dirname(database), 'notes.ini'),
-                      os.path.basename(database))
-        return
-    if edits[0][0] == 'new':
-        note, series = new_notes(summary, edits[0][1]), None
-        for kind, value in edits[1:]:
-            series = change_notes(note, series, kind, value)
+            series = change_notes_entry(note, series, kind, value)
         if series:
             add_notes_series(database, series)
         else:
@@ -670,10 +680,7 @@ def edit_notes(database, summary, edits):
                    if parent_unid and other['unid'] == parent_unid['value']]
         series = NotesSeries(note, parents[0][1]) if parents else None
         for kind, value in edits:
-            if is_notes_task(note):
-                change_notes_task(note, kind, value)
-            else:
-                series = change_notes(note, series, kind, value)
+            series = change_notes_entry(note, series, kind, value)
         save_notes_note(path, note)
         if parents:
             save_notes_note(*parents[0])

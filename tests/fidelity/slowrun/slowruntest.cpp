@@ -99,7 +99,7 @@ struct Timing
 
 /// An edit of the PC's calendar as edit.py makes it: "new", "alarm" and "no-alarm" in every
 /// store, "weekly", "count" and "exception" in a Windows Calendar file, Outlook and Notes (of a
-/// to-do "weekly" and "count" in a Windows Calendar file and Outlook), "todo", "priority", "due",
+/// to-do "weekly" and "count"), "todo", "priority", "due",
 /// "done" and "description" (the store's own text, below) in every store, and its number.
 struct PcEdit
 {
@@ -666,10 +666,8 @@ protected:
     }
 
     /// Whether edit.py can make the edit in the run's store: an entry, a to-do and an alarm in
-    /// each, a series in each but the Organizer (of a to-do in a Windows Calendar file and in
-    /// Outlook), and
-    /// a new alarm, also of an entry that it is `making`, not in the Organizer, whose alarms are
-    /// records of their own.
+    /// each, a series of either in each but the Organizer, and a new alarm, also of an entry that
+    /// it is `making`, not in the Organizer, whose alarms are records of their own.
     bool storeTakes(const PcEdit& edit, const Case& entry, bool making = false) const
     {
         static const char* const kInEveryStore[] = {"new",      "todo", "description",
@@ -680,8 +678,7 @@ protected:
             return true;
         const bool alarm = qstrcmp(edit.kind, "alarm") == 0;
         if (!alarm && qstrcmp(edit.kind, "no-alarm") != 0)
-            return isTodo(entry) ? store == Store::WindowsCalendar || store == Store::Outlook
-                                 : store != Store::Organizer;
+            return store != Store::Organizer;
         const bool newAlarm = alarm && (making || firstTiming(entry).alarmMinutes < 0);
         return !(newAlarm && store == Store::Organizer);
     }
