@@ -28,18 +28,24 @@ DirectContact::Sizes sizesOf(const PhoneState& phone)
 
 } // namespace
 
-platform::Result<std::shared_ptr<PhoneLink>, Code> openDirectPhone(const char* function)
+std::optional<PhoneState> directPhone()
 {
     const QString selected =
         platform::Settings(u"Kavrel"_qs, u"Portmoot"_qs).value(u"selectedPhone"_qs).toString();
-    QString serial;
-    for (const PhoneState& state : loadPhones()) {
-        if (state.plugged && (serial.isEmpty() || state.serial == selected))
-            serial = state.serial;
+    std::optional<PhoneState> found;
+    for (PhoneState& state : loadPhones()) {
+        if (state.plugged && (!found || state.serial == selected))
+            found = std::move(state);
     }
-    if (serial.isEmpty())
+    return found;
+}
+
+platform::Result<std::shared_ptr<PhoneLink>, Code> openDirectPhone(const char* function)
+{
+    const std::optional<PhoneState> phone = directPhone();
+    if (!phone)
         return ESARV_DEVICE_NOT_FOUND;
-    return PhoneLink::open(wide(serial), nullptr, function);
+    return PhoneLink::open(wide(phone->serial), nullptr, function);
 }
 
 Code ContactServer::failed(Code code, std::int32_t status)

@@ -4,10 +4,14 @@
 #include "virtualphone/abapi/direct/directcontact.h"
 #include "virtualphone/core/phonelink.h"
 
+#include <optional>
+
 namespace virtualphone {
 
 /// The phone that the direct servers work on: the selected one when it is plugged in, else the
-/// first that is.
+/// first that is; none when no phone is plugged in. Reading it is no call of the phone's.
+std::optional<PhoneState> directPhone();
+/// A link to that phone, entered as a call of `function`.
 platform::Result<std::shared_ptr<PhoneLink>, phone::Code> openDirectPhone(const char* function);
 
 /// The contacts of the phone, over the same items as every other way to them.

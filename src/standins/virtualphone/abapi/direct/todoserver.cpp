@@ -2,6 +2,7 @@
 
 #include "phone/api/calendar.h"
 #include "phone/api/conversions.h"
+#include "virtualphone/abapi/direct/contactserver.h"
 #include "virtualphone/content/editor.h"
 
 namespace virtualphone {
@@ -20,17 +21,33 @@ QDateTime dateOf(const Date& date)
     return fromDateRecord(date);
 }
 
+/// Whether the connected phone's to-dos offer the basic interface alone.
+bool offersBasicTodosOnly()
+{
+    const std::optional<PhoneState> phone = directPhone();
+    return phone && phone->properties.value(u"TodoContent"_qs) == u"basic";
+}
+
 } // namespace
 
-DirectTodo::DirectTodo()
+DirectTodo::DirectTodo(bool basicOnly)
+    : m_basicOnly(basicOnly)
 {
     m_entry.type = kEntryTodo;
 }
 
-DirectTodo::DirectTodo(std::int32_t id, CalendarEntry entry)
+DirectTodo::DirectTodo(std::int32_t id, CalendarEntry entry, bool basicOnly)
     : m_id(id)
     , m_entry(std::move(entry))
+    , m_basicOnly(basicOnly)
 {}
+
+void* DirectTodo::queryInterface(const platform::Guid& interfaceId)
+{
+    if (m_basicOnly && interfaceId == IPhoneTodo::kInterfaceId)
+        return nullptr;
+    return Component::queryInterface(interfaceId);
+}
 
 std::uint32_t DirectTodo::number(std::uint32_t subType) const
 {
@@ -163,7 +180,7 @@ void DirectTodo::placeAlarm(std::int32_t minutes)
 
 platform::ComponentPtr<IPhoneTodo> TodoServer::newTodo()
 {
-    return platform::ComponentPtr<IPhoneTodo>(new DirectTodo);
+    return platform::ComponentPtr<IPhoneTodo>(new DirectTodo(offersBasicTodosOnly()));
 }
 
 Code TodoServer::fetch(std::int32_t id, platform::ComponentPtr<IPhoneTodo>& todo)
@@ -171,8 +188,8 @@ Code TodoServer::fetch(std::int32_t id, platform::ComponentPtr<IPhoneTodo>& todo
     const auto content = m_todos.find("PhoneToDoServer::fetch", id, isTodo);
     if (!content)
         return content.error();
-    todo =
-        platform::ComponentPtr<IPhoneTodo>(new DirectTodo(id, std::get<CalendarEntry>(*content)));
+    todo = platform::ComponentPtr<IPhoneTodo>(
+        new DirectTodo(id, std::get<CalendarEntry>(*content), offersBasicTodosOnly()));
     return SARV_OK;
 }
 

@@ -6,14 +6,17 @@
 namespace virtualphone {
 
 /// A to-do of the calendar, through the full interface and the basic one; what it does not show
-/// of the entry is kept as it is.
+/// of the entry is kept as it is. A phone whose property "TodoContent" is "basic" offers the basic
+/// interface alone, as a phone that keeps only a to-do's text and priority does.
 class DirectTodo : public platform::Component<phone::IPhoneTodo, phone::IPhoneTodoBasic>
 {
 public:
-    DirectTodo();
-    DirectTodo(std::int32_t id, CalendarEntry entry);
+    explicit DirectTodo(bool basicOnly);
+    DirectTodo(std::int32_t id, CalendarEntry entry, bool basicOnly);
 
     const CalendarEntry& entry() const { return m_entry; }
+
+    void* queryInterface(const platform::Guid& interfaceId) override;
 
     phone::Code attribute(std::int32_t& attribute) override;
     phone::Code priority(std::int32_t& priority) override;
@@ -38,6 +41,7 @@ private:
 
     std::int32_t m_id = 0;
     CalendarEntry m_entry;
+    bool m_basicOnly = false;
 };
 
 /// The to-dos of the phone's calendar, over the same items as every other way to them.
