@@ -1,6 +1,9 @@
 #include "phonefixture.h"
 
 #include "sync/engines/phone/engine/dates.h"
+#include "sync/engines/phone/todos/todolosses.h"
+
+#include "syncapi/logtypes.h"
 
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
@@ -148,7 +151,7 @@ TEST_F(ToDos, APhoneWithTheBasicInterfaceKeepsTheTextAndPriorityAndAFailureStops
     EXPECT_EQ(engine->WriteTodoRecord(0, entry.get(), &todo, &adjustment), S_OK);
     EXPECT_EQ(todo.storedText, u"Taxes now");
     EXPECT_EQ(todo.storedPriority, 3);
-    EXPECT_EQ(adjustment, 0);
+    EXPECT_EQ(adjustment, phoneengine::todoloss::kDueLost | phoneengine::todoloss::kAlarmLost);
 
     // The walk stops at the refused text: the priority after it is not written.
     BasicTodo refusing;
@@ -163,6 +166,100 @@ TEST_F(ToDos, APhoneWithTheBasicInterfaceKeepsTheTextAndPriorityAndAFailureStops
     CEntry nothing(0, kVTodo);
     EXPECT_EQ(engine->ReadTodoRecord(0, &neither, &nothing, &id), S_FALSE);
     EXPECT_EQ(engine->WriteTodoRecord(0, entry.get(), &neither, &adjustment), E_FAIL);
+}
+
+TEST_F(ToDos, WhatThePhoneDoesNotKeepOfAToDoIsFlaggedOnEitherInterface)
+{
+    using namespace phoneengine::todoloss;
+    constexpr int kTextSize = 12;
+    start(kToDosAndNotes, [](CKavrelSetup& limits) { limits.SetTodoTextSize(kTextSize); });
+    const QString fits = u"Call Anna"_qs;
+    const QString tooLong = u"Call Anna about the lease"_qs;
+    const struct
+    {
+        const char* name;
+        bool basic;
+        std::vector<std::pair<QString, QString>> properties;
+        std::uint16_t losses;
+    } cases[] = {
+        {"basic: text and priority", true, {{u"SUMMARY"_qs, fits}, {u"PRIORITY"_qs, u"1"_qs}}, 0},
+        {"basic: a due date",
+         true,
+         {{u"SUMMARY"_qs, fits}, {u"DUE"_qs, u"20270304T150000"_qs}},
+         kDueLost},
+        {"basic: a due date and an alarm",
+         true,
+         {{u"DUE"_qs, u"20270304T150000"_qs}, {u"AALARM"_qs, u"20270304T140000;;;"_qs}},
+         kDueLost | kAlarmLost},
+        {"basic: done, whose alarm is over",
+         true,
+         {{u"COMPLETED"_qs, u"20270304T150000"_qs}, {u"AALARM"_qs, u"20270304T140000;;;"_qs}},
+         kDoneLost},
+        {"basic: empty values hold nothing",
+         true,
+         {{u"DUE"_qs, {}}, {u"COMPLETED"_qs, {}}, {u"AALARM"_qs, {}}},
+         0},
+        {"basic: a text cut", true, {{u"SUMMARY"_qs, tooLong}}, kTextCut},
+        {"basic: the last text counts", true, {{u"SUMMARY"_qs, tooLong}, {u"SUMMARY"_qs, fits}}, 0},
+        {"basic: a repeat",
+         true,
+         {{u"SUMMARY"_qs, fits}, {u"RRULE"_qs, u"W1 TU #4"_qs}},
+         kRepeatLost},
+        {"full: a text cut", false, {{u"SUMMARY"_qs, tooLong}}, kTextCut},
+        {"full: a due date and an alarm",
+         false,
+         {{u"DUE"_qs, u"20270304T150000"_qs}, {u"AALARM"_qs, u"20270304T140000;;;"_qs}},
+         0},
+        {"full: an alarm without a due date",
+         false,
+         {{u"SUMMARY"_qs, fits}, {u"AALARM"_qs, u"20270304T140000;;;"_qs}},
+         kAlarmLost},
+    };
+    for (const auto& c : cases) {
+        BasicTodo basic;
+        RecordingTodo full;
+        platform::IComponent* todo = c.basic ? static_cast<platform::IComponent*>(&basic) : &full;
+        const auto entry = entryWith(kVTodo, c.properties);
+        std::uint16_t adjustment = 0;
+        EXPECT_EQ(engine->WriteTodoRecord(0, entry.get(), todo, &adjustment), S_OK) << c.name;
+        EXPECT_EQ(adjustment, c.losses) << c.name;
+        const QString& stored = c.basic ? basic.storedText : full.storedText;
+        EXPECT_LE(stored.size(), kTextSize) << c.name;
+    }
+}
+
+TEST_F(ToDos, APhoneThatKeepsTextAndPriorityAloneNamesEachLossOfTheToDo)
+{
+    device.set({u"property"_qs, u"TodoContent"_qs, u"basic"_qs});
+    start(kToDosAndNotes, [](CKavrelSetup& limits) { limits.SetTodoTextSize(20); });
+    const QByteArray vTodo = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\n"
+                             "SUMMARY:Renew the passport before the trip\r\nPRIORITY:1\r\n"
+                             "DUE:20270110T000000\r\nAALARM:20270109T090000;;;\r\n"
+                             "END:VTODO\r\nEND:VCALENDAR\r\n";
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kToDos, 1, vTodo, &reply), 0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(valueOf(*reply.front(), u"SUMMARY"_qs), u"Renew the passport b");
+    EXPECT_EQ(valueOf(*reply.front(), u"PRIORITY"_qs), u"1");
+    EXPECT_EQ(phoneengine::FindProperty(*reply.front(), u"DUE"_qs), nullptr);
+    EXPECT_EQ(phoneengine::FindProperty(*reply.front(), u"AALARM"_qs), nullptr);
+
+    // One warning for the to-do, named by what the phone holds, with a line for each loss.
+    std::vector<support::LogRecord> warnings;
+    std::ranges::copy_if(sink->log, std::back_inserter(warnings),
+                         [](const support::LogRecord& record) { return record.type == kLogWrn; });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings.front().title.endsWith(u"\nRenew the passport b"_qs))
+        << warnings.front().title.toStdString();
+    EXPECT_EQ(warnings.front().text, u"The text was shortened to fit the phone.\n"
+                                     "The due date could not be stored on the phone.\n"
+                                     "The alarm could not be stored on the phone."_qs);
+
+    const QByteArray done = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Taxes\r\n"
+                            "COMPLETED:20270105T120000\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    ASSERT_EQ(write(kToDos, 1, done), 0);
+    ASSERT_EQ(sink->logged(kLogWrn), 2);
+    EXPECT_EQ(sink->log.back().text, u"The phone cannot mark the to-do as done."_qs);
 }
 
 TEST_F(ToDos, AToDoReadsWithItsDueDateOrCompletionAndAnAlarmBeforeTheDueTime)

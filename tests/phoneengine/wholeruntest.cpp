@@ -1053,6 +1053,74 @@ TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePh
     EXPECT_EQ(phoneTodos().join(u"\n"_qs).toStdString(), afterChange.join(u"\n"_qs).toStdString());
 }
 
+TEST_P(PhoneWholeRun, APhoneThatKeepsOnlyAToDosTextAndPriorityNamesWhatStaysOnThePc)
+{
+    device.set({u"property"_qs, u"TodoContent"_qs, u"basic"_qs});
+    const QString longText = u"Ask the landlord about the heating in the back room"_qs;
+    support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                                 "BEGIN:VTODO\r\nUID:rent\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Pay the rent\r\nPRIORITY:1\r\nDUE:20270115T120000Z\r\n"
+                                 "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Rent\r\n"
+                                 "TRIGGER;VALUE=DATE-TIME:20270115T080000Z\r\nEND:VALARM\r\n"
+                                 "END:VTODO\r\n"
+                                 "BEGIN:VTODO\r\nUID:flights\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Book the flights\r\nSTATUS:COMPLETED\r\n"
+                                 "COMPLETED:20270105T120000Z\r\nEND:VTODO\r\n"
+                                 "BEGIN:VTODO\r\nUID:heating\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:"
+                                     + longText.toUtf8()
+                                     + "\r\nEND:VTODO\r\n"
+                                       "BEGIN:VTODO\r\nUID:plants\r\nDTSTAMP:20270101T000000Z\r\n"
+                                       "SUMMARY:Water the plants\r\nPRIORITY:5\r\nEND:VTODO\r\n"
+                                       "END:VCALENDAR\r\n");
+    const QString before = QString::fromUtf8(support::readFile(calendar));
+    ASSERT_EQ(synchronise(), 0);
+
+    // Each to-do that lost something is named once, by what the phone holds of it.
+    const auto warningOf = [&](const QString& summary) {
+        QStringList texts;
+        for (const LogRecord& record : sink->log) {
+            if (record.type == kLogWrn && record.title.endsWith(u'\n' + summary))
+                texts << record.text;
+        }
+        return texts.join(u" | "_qs).toStdString();
+    };
+    EXPECT_EQ(warningOf(u"Pay the rent"_qs), "The due date could not be stored on the phone.\n"
+                                             "The alarm could not be stored on the phone.");
+    EXPECT_EQ(warningOf(u"Book the flights"_qs), "The phone cannot mark the to-do as done.");
+    EXPECT_EQ(warningOf(longText.left(48)), "The text was shortened to fit the phone.");
+    EXPECT_EQ(warningOf(u"Water the plants"_qs), "");
+    EXPECT_EQ(sink->logged(kLogWrn), 3);
+    EXPECT_EQ(phoneTodos().join(u'\n').toStdString(),
+              QStringList({longText.left(48) + u"||0"_qs, u"Book the flights||0"_qs,
+                           u"Pay the rent||0"_qs, u"Water the plants||0"_qs})
+                  .join(u'\n')
+                  .toStdString());
+
+    // The PC keeps what the phone does not, as python3-icalendar reads it.
+    const Finished read =
+        runPython(u"import sys, icalendar\n"
+                  "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                  "for t in sorted(cal.walk('VTODO'), key=lambda t: str(t['UID'])):\n"
+                  "    due = t.get('DUE')\n"
+                  "    done = t.get('COMPLETED')\n"
+                  "    alarms = [a for a in t.walk('VALARM')]\n"
+                  "    print('|'.join([str(t['UID']), str(t['SUMMARY']),\n"
+                  "        due.dt.strftime('%Y%m%dT%H%M') if due else '',\n"
+                  "        done.dt.strftime('%Y%m%d') if done else '', str(len(alarms))]))\n"_qs,
+                  {calendar});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
+    EXPECT_EQ(QString::fromUtf8(read.output).trimmed().toStdString(),
+              (u"flights|Book the flights||20270105|0\nheating|"_qs + longText
+               + u"|||0\nplants|Water the plants|||0\nrent|Pay the rent|20270115T1200||1"_qs)
+                  .toStdString());
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
+    const QString after = QString::fromUtf8(support::readFile(calendar));
+    EXPECT_EQ(after.count(u"BEGIN:VTODO"_qs), before.count(u"BEGIN:VTODO"_qs));
+}
+
 /// A fault of the phone's own store, made after a first run and taken away again.
 struct PhoneStoreFault
 {

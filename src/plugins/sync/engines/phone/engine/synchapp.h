@@ -84,8 +84,8 @@ public:
                            std::int32_t* id);
     /// Writes the entry into the phone to-do, through its full interface or else its basic one:
     /// the first failure of the calls that count, else 0; E_FAIL without a to-do or either
-    /// interface. Bit 0x1 of `*adjustment` when the alarm had to be changed, 0x2 when the entry
-    /// repeats, which a phone to-do cannot.
+    /// interface. `*adjustment` gets the write-loss flags (todos/todolosses.h) of what the phone
+    /// did not keep as the entry has it.
     HRESULT WriteTodoRecord(std::int32_t attribute, CEntry* entry, platform::IComponent* todo,
                             std::uint16_t* adjustment);
 

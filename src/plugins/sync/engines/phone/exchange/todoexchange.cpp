@@ -2,6 +2,7 @@
 
 #include "sync/engines/phone/engine/synchapp.h"
 #include "sync/engines/phone/engine/texts.h"
+#include "sync/engines/phone/todos/todolosses.h"
 
 #include "engineshell/reply.h"
 
@@ -17,8 +18,11 @@ using namespace syncmodel;
 namespace {
 
 constexpr int kRefusedString = 12022;
-/// The texts of the write-loss flags of a to-do: its alarm moved, its repeat not kept.
-constexpr LossText kLossTexts[] = {{0x1, 12014}, {0x2, 12024}};
+/// The texts of the write-loss flags of a to-do, in the order in which a warning names them.
+constexpr LossText kLossTexts[] = {
+    {todoloss::kTextCut, 12018},    {todoloss::kDueLost, 12025},   {todoloss::kDoneLost, 12026},
+    {todoloss::kAlarmMoved, 12014}, {todoloss::kAlarmLost, 12017}, {todoloss::kRepeatLost, 12024},
+};
 
 std::optional<std::uint32_t> keyOf(const CEntry& record)
 {

@@ -4,6 +4,7 @@
 #include "sync/engines/phone/engine/dates.h"
 #include "sync/engines/phone/engine/synchapp.h"
 #include "sync/engines/phone/engine/texts.h"
+#include "sync/engines/phone/todos/todolosses.h"
 
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/data.h"
@@ -11,13 +12,11 @@
 namespace phoneengine {
 
 using namespace syncmodel;
+using namespace todoloss;
 
 namespace {
 
 constexpr std::int32_t kDone = 1;
-/// The write-loss flags of a to-do: the alarm moved, and a repeat that the phone cannot keep.
-constexpr std::uint16_t kAlarmMoved = 0x1;
-constexpr std::uint16_t kRepeatLost = 0x2;
 constexpr int kDueHourOfDate = 9;
 constexpr std::int32_t kDefaultPriority = 2;
 
@@ -32,6 +31,16 @@ std::int32_t priorityOf(const QString& value)
     if (value == u"1" || value == u"2" || value == u"3")
         return value.toInt();
     return kDefaultPriority;
+}
+
+/// The text as the phone holds it: line breaks as blanks, cut to its size. `cut` tells whether
+/// the phone holds less than that.
+QString phoneText(const QString& value, int textSize, bool& cut)
+{
+    const QString text = ReplaceLineBreaks(value, u' ');
+    QString kept = CutText(text, textSize);
+    cut = kept.size() != text.size();
+    return kept;
 }
 
 bool isDone(phone::IPhoneTodo& todo)
@@ -102,8 +111,13 @@ void writeAlarm(phone::IPhoneTodo& todo, const QString& value, const QString& mi
     QDateTime phoneDue;
     const phone::Code got = todo.dueDate(phoneDue);
     results.record(got);
-    if (phone::failed(got) || !phoneDue.isValid())
+    if (phone::failed(got))
         return;
+    if (!phoneDue.isValid()) {
+        // The phone's alarm comes a lead before the due date, which this to-do has not.
+        *adjustment |= kAlarmLost;
+        return;
+    }
     CDateTime due = LocalOf(phoneDue);
     if (ring > due) {
         if (ring.GetDate() > due.GetDate())
@@ -189,20 +203,43 @@ void readBasicTodo(phone::IPhoneTodoBasic& todo, CEntry& entry, std::int32_t& id
     readPriority(todo, entry);
 }
 
+/// What a phone with the basic interface drops of the entry: its due date, its completion and,
+/// while it is not done, its alarm; each only when the entry has one.
+std::uint16_t lostByBasicTodo(const CEntry& entry)
+{
+    const TodoProperties found(entry);
+    const auto holds = [](const CvProperty* property) {
+        return property && !property->GetValue().isEmpty();
+    };
+    std::uint16_t losses = 0;
+    if (holds(found.due))
+        losses |= kDueLost;
+    if (holds(found.completed))
+        losses |= kDoneLost;
+    else if (holds(found.alarm))
+        losses |= kAlarmLost;
+    return losses;
+}
+
 /// The entry's properties in their order, while every call succeeds: the text, cut to the
-/// phone's size, and the priority. Nothing else reaches a phone with the basic interface.
-HRESULT writeBasicTodo(phone::IPhoneTodoBasic& todo, const CEntry& entry, int textSize)
+/// phone's size, and the priority. Nothing else reaches a phone with the basic interface, and
+/// `*adjustment` names what the entry loses by that.
+HRESULT writeBasicTodo(phone::IPhoneTodoBasic& todo, const CEntry& entry, int textSize,
+                       std::uint16_t* adjustment)
 {
     const CvData* data = entry.GetData();
     phone::Code result = 0;
+    bool textCut = false;
     for (int index = 0; index < data->GetCount() && result == 0; ++index) {
         const CvProperty* property = data->GetAt(index);
-        const QString value = ReplaceLineBreaks(property->GetValue(), u' ');
         if (property->GetName() == u"SUMMARY")
-            result = todo.setText(CutText(value, textSize));
+            result = todo.setText(phoneText(property->GetValue(), textSize, textCut));
         else if (property->GetName() == u"PRIORITY")
-            result = todo.setPriority(priorityOf(value));
+            result = todo.setPriority(priorityOf(ReplaceLineBreaks(property->GetValue(), u' ')));
     }
+    *adjustment |= lostByBasicTodo(entry);
+    if (textCut)
+        *adjustment |= kTextCut;
     return result;
 }
 
@@ -215,8 +252,10 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
     Results results;
 
     if (found.summary) {
-        const QString text = ReplaceLineBreaks(found.summary->GetValue(), u' ');
-        results.record(todo.setText(CutText(text, textSize)));
+        bool textCut = false;
+        results.record(todo.setText(phoneText(found.summary->GetValue(), textSize, textCut)));
+        if (textCut)
+            *adjustment |= kTextCut;
     }
     if (found.completed && found.completed->GetValue().isEmpty())
         todo.setStatus(0);
@@ -279,7 +318,7 @@ HRESULT CSynchApp::WriteTodoRecord(std::int32_t attribute, CEntry* entry,
         *adjustment |= kRepeatLost;
     const int textSize = phoneLimits().GetTodoTextSize();
     if (basic)
-        return writeBasicTodo(*basic, *entry, textSize);
+        return writeBasicTodo(*basic, *entry, textSize, adjustment);
     return writeFullTodo(
         *full, *entry, textSize, mainSettings().GetMinStartTime(), adjustment,
         [this](const QString& value, const QString& minStart, const QString& rule) {
