@@ -1082,6 +1082,58 @@ TEST_F(Quenlo2Run, ARepeatingCalendarToDoReachesThePhoneOnceAndTheRunNamesIt)
         << logText.toStdString();
 }
 
+TEST_F(Quenlo2Run, AToDoThatABasicToDoListCannotHoldWholeReachesItAsTextAndTheRunNamesIt)
+{
+    // The phone's to-dos keep their text and priority alone.
+    support::VirtualPhone phone({u"--model"_qs, u"KV-40"_qs});
+    phone.set({u"property"_qs, u"TodoContent"_qs, u"basic"_qs});
+    phone.select();
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    const support::Finished written = support::runPython(
+        u"import sys, icalendar, datetime\n"
+        "due = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)"
+        " + datetime.timedelta(days=3)\n"
+        "calendar = icalendar.Calendar()\n"
+        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
+        "calendar.add('version', '2.0')\n"
+        "todo = icalendar.Todo()\n"
+        "todo.add('uid', 'pay-the-rent@example.org')\n"
+        "todo.add('summary', 'Pay the rent')\n"
+        "todo.add('dtstamp', datetime.datetime.now(datetime.timezone.utc))\n"
+        "todo.add('due', due)\n"
+        "alarm = icalendar.Alarm()\n"
+        "alarm.add('action', 'DISPLAY')\n"
+        "alarm.add('description', 'Rent')\n"
+        "alarm.add('trigger', due - datetime.timedelta(hours=1))\n"
+        "todo.add_component(alarm)\n"
+        "calendar.add_component(todo)\n"
+        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
+        {calendar});
+    ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
+    const QByteArray calendarBytes = support::readFile(calendar);
+    ScriptedPages pages;
+    pages.calendarFile = calendar;
+    const QString settings =
+        MakePartnership(phone.serial(), u"KV-40"_qs, pages, quenlo2::kKindProprietary);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(synchroniseTheCalendar(phone, u"Pay the rent"_qs, log, window));
+    support::saveScreen(u"e2e-quenlo2-basic-todo"_qs);
+    const QJsonObject entry = phone.dump(u"calendar"_qs)[0].toObject();
+    EXPECT_TRUE(entry[u"end"_qs].isNull() || entry[u"end"_qs].toString().isEmpty())
+        << QJsonDocument(entry).toJson().constData();
+    EXPECT_EQ(support::readFile(calendar), calendarBytes) << "the calendar keeps the due date";
+    const QString logText = logTextOf(log);
+    for (const QString& loss :
+         {u"The due date could not be stored on the phone."_qs,
+          u"The alarm could not be stored on the phone."_qs, u"Pay the rent"_qs})
+        EXPECT_TRUE(logText.contains(loss)) << logText.toStdString();
+}
+
 TEST_F(Quenlo2Run, AMeetingOfDaysReachesABasicPhoneAsHalfAnHourAndTheRunNamesIt)
 {
     // The phone's calendar server gives every meeting half an hour.
