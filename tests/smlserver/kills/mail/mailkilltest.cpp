@@ -1029,7 +1029,8 @@ TEST_P(MailKill, ATaskKilledWhileItWritesMailLosesAndDoublesNothingAndTheNextCar
     QRandomGenerator random(seed);
     int round = 0;
     for (const int writes : kKillsAfterWrites) {
-        SCOPED_TRACE("killed after " + std::to_string(writes) + " writes");
+        const int killedAfter = writes + writesBeforeTheKills();
+        SCOPED_TRACE("killed after " + std::to_string(killedAfter) + " writes");
         ++round;
         if (GetParam().round == Round::kPhonesDeletions
             || GetParam().round == Round::kPhonesReadMarks
@@ -1043,7 +1044,6 @@ TEST_P(MailKill, ATaskKilledWhileItWritesMailLosesAndDoublesNothingAndTheNextCar
         slowBothSides(true);
         const int written = writeCount();
         const int moment = int(random.bounded(kSlowMilliseconds));
-        const int killedAfter = writes + writesBeforeTheKills();
         ASSERT_TRUE(killTaskWhen([&] { return writeCount() - written >= killedAfter; }, moment));
         slowBothSides(false);
         const Mails pcAfterTheKill = m_store->mails();
@@ -1061,7 +1061,7 @@ TEST_P(MailKill, ATaskKilledWhileItWritesMailLosesAndDoublesNothingAndTheNextCar
                 << "the phone, told of the sending";
             EXPECT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC, once sent";
         }
-        std::printf("round %d: killed %d ms after %d writes\n", round, moment, writes);
+        std::printf("round %d: killed %d ms after %d writes\n", round, moment, killedAfter);
         if (HasFailure())
             return;
     }
