@@ -26,6 +26,7 @@
 #include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "support/wait.h"
 #include "virtualphone/content/editor.h"
 #include "virtualphone/core/phonestore.h"
 
@@ -1186,9 +1187,17 @@ protected:
             return addedAndKilled(
                 [this] { taskKilledOnceThePcSaved(u"FN:"_qs + phoneName(m_entryCount - 1)); });
         case EditAfterTheKill::kBeforeThePhoneEnded:
-            return addedAndKilled([this] { taskKilledBeforeThePhoneEnded(); });
+            return addedAndKilled([this] {
+                m_serverAnchorsOfThePhone = storedServerAnchors();
+                waitForANewSecond();
+                taskKilledBeforeThePhoneEnded();
+            });
         case EditAfterTheKill::kOnceThePhoneEnded:
-            return addedAndKilled([this] { taskKilledOnceThePhoneEnded(); });
+            return addedAndKilled([this] {
+                waitForANewSecond();
+                taskKilledOnceThePhoneEnded();
+                m_serverAnchorsOfThePhone = storedServerAnchors();
+            });
         }
         taskKilledTakingAnswers();
         return 0;
@@ -1231,6 +1240,32 @@ protected:
             renameOnPhone(origin, n);
     }
 
+    /// Anchors are times to the second: those of the killed task differ from those of the whole
+    /// task before it, as between two syncs of a user, once a new second has begun.
+    static void waitForANewSecond()
+    {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        ASSERT_TRUE(support::waitUntil([&] { return QDateTime::currentSecsSinceEpoch() > now; }));
+    }
+
+    /// The server's anchors of the contacts and the calendar that the profile holds.
+    QStringList storedServerAnchors() const
+    {
+        QStringList anchors;
+        const bool read =
+            smlservertest::editSyncMLSettings(m_profile, [&](syncmodel::CSyncMLSetup& syncml) {
+                for (int store : {0, 1})
+                    anchors << QString::fromUtf16(
+                        syncml.block().clientDataStore[store].serverAnchor);
+            });
+        EXPECT_TRUE(read);
+        return anchors;
+    }
+
+    /// The server's anchors that the phone holds after a task killed as the package that ends
+    /// the session goes, or once it went; none for other kills.
+    QStringList m_serverAnchorsOfThePhone;
+
     void moveOnPc(const QString& event, const QDateTime& start)
     {
         changeValues(pcFilesByName()[event], {{u"DTSTART"_qs, vCalendarTime(start)},
@@ -1247,6 +1282,12 @@ TEST_P(KilledThenEdited, ThePhonesEditOfAnEntryOfTheKilledTaskReachesBothSidesIn
     const QByteArray sent = sentByATaskToItsEnd();
     if (GetParam().killed != EditAfterTheKill::kTheFirstTask) {
         EXPECT_FALSE(sent.contains("<Data>508</Data>")) << "the task after the kill was slow";
+    }
+    // The server's Alert of each store, whose Meta holds the anchors, names as its last anchor
+    // the one that the phone holds.
+    for (const QString& anchor : m_serverAnchorsOfThePhone) {
+        const QString alerted = uR"(<Meta><Anchorxmlns="syncml:metinf"><Last>%1</Last>)"_qs;
+        EXPECT_TRUE(sent.contains(alerted.arg(anchor).toUtf8())) << anchor.toStdString();
     }
     expectEveryEntryOnceOnBothSides();
     expectAnUnchangedTaskToChangeNothing();
