@@ -9,6 +9,8 @@
 #include "support/printers.h"
 #include "support/surroundings.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
 
@@ -539,6 +541,26 @@ TEST_F(CalendarTest, AnEntryThatTheCalendarCannotHoldIsNotReportedAsWritten)
         EXPECT_EQ(engine.close(), 0);
     }
     EXPECT_EQ(support::readFile(path), before);
+}
+
+TEST_F(CalendarTest, AnEntryThatTheCalendarCannotHoldIsLoggedAsARecordOfItsDataType)
+{
+    const QString path = windowspimtest::writeCalendarFile(u"refused.ics"_qs, kSeries);
+    windowspimtest::CalendarEngine engine(path);
+    for (const std::int16_t type : {kAppointments, kEvents, kAnniversaries}) {
+        SCOPED_TRACE(type);
+        const std::size_t logged = engine.sink().log.size();
+        EXPECT_EQ(engine.write(type, kSynchAppAdd, record({})), kSynchAppNotServed);
+        ASSERT_EQ(engine.sink().log.size(), logged + 1);
+        // The log files and shows a record warning by its data type, its second number.
+        const support::LogRecord& warning = engine.sink().log.back();
+        EXPECT_EQ(warning.type, kLogWrnUpd);
+        EXPECT_EQ(warning.numbers[0], 0);
+        EXPECT_EQ(warning.numbers[1], type);
+        EXPECT_EQ(warning.numbers[2], 0);
+        EXPECT_EQ(warning.title.toStdString(), "A calendar entry could not be put in the "
+                                               "calendar's form and was not written");
+    }
 }
 
 TEST_F(CalendarTest, OccurrencesAreWrittenByTheirKeys)

@@ -64,8 +64,9 @@ std::int32_t CSynchApp::refuseCalendarEntry(const CEntry& entry, std::int16_t da
     if (progress()) {
         QString entryText;
         EntryToText(entryText, &entry, nullptr, false);
-        progress()->LogEx(kLogWrnUpd, dataType, side(), 0, string(kCalendarRefusedString),
-                          entryText, {});
+        // A record warning carries its data type second, by which the log files and shows it.
+        progress()->LogEx(kLogWrnUpd, 0, dataType, 0, string(kCalendarRefusedString), entryText,
+                          {});
     }
     return kSynchAppNotServed;
 }
@@ -126,7 +127,7 @@ void CSynchApp::logUnnamedUnreadable(const CEntry& component, std::int16_t dataT
         name = data.GetAt(0);
     const QString text = FormatText(string(kUnnamedUnreadableString),
                                     {name ? name->GetValue() : QString(), calendarName()});
-    progress()->LogEx(kLogWrn, dataType, side(), 0, string(kCaptionString), text,
+    progress()->LogEx(kLogWrn, 0, dataType, 0, string(kCaptionString), text,
                       failureDetail({}, m_strCalendarFile));
 }
 
@@ -148,7 +149,7 @@ void CSynchApp::logToDoRepeatNotKept(const CEntry& entry)
         return;
     const CvProperty* summary = entry.GetData()->Find(u"SUMMARY"_qs);
     progress()->LogEx(
-        kLogWrn, kToDos, side(), 0, string(kCaptionString),
+        kLogWrn, 0, kToDos, 0, string(kCaptionString),
         FormatText(string(kToDoRepeatNotKeptString), {summary ? summary->GetValue() : QString()}),
         {});
 }

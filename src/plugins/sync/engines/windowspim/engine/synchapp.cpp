@@ -117,7 +117,7 @@ void CSynchApp::reportCalendarFailure(HRESULT result)
         return;
     // The log, and the window after the run, say which file and why; the code goes with it.
     progress()->LogEx(
-        kLogWrn, 0, side(), result, caption,
+        kLogWrn, 0, 0, result, caption,
         FormatText(string(openFailureString(result)), {calendarName()}),
         failureDetail(result == E_ACCESSDENIED ? QString() : advice, m_strCalendarFile));
     progress()->Abort();
@@ -151,7 +151,7 @@ void CSynchApp::logCalendarNotSaved(HRESULT result)
     m_bSaveFailureLogged = true;
     const int text = result == kDiskFull ? kDiskFullString : kNotSavedString;
     if (progress())
-        progress()->LogEx(kLogWrn, 0, side(), result, string(kCaptionString),
+        progress()->LogEx(kLogWrn, 0, 0, result, string(kCaptionString),
                           FormatText(string(text), {calendarName()}),
                           failureDetail({}, m_strCalendarFile));
 }
@@ -179,7 +179,7 @@ void CSynchApp::logNotReadBack(const CEntry& component)
         name = component.GetUid();
     const QString text = FormatText(string(kNotReadBackString),
                                     {name ? name->GetValue() : QString(), calendarName()});
-    progress()->LogEx(kLogWrn, m_calendar.ClassifyComponent(&component), side(), 0,
+    progress()->LogEx(kLogWrn, 0, m_calendar.ClassifyComponent(&component), 0,
                       string(kCaptionString), text, failureDetail({}, m_strCalendarFile));
 }
 
