@@ -714,17 +714,27 @@ TEST(Contacts, ANewElementAskedWithTooSmallABufferIsMadeOnceAtTheSecondCall)
     EXPECT_EQ(QString::fromUtf16(fitting.data()), expected);
 }
 
-TEST(Contacts, AReadOnlyFolderTakesNoContactAndTheFailureIsLogged)
+TEST(Contacts, AReadOnlyFolderTakesNoChangeAndEachFailsNamed)
 {
     ContactsEngine engine;
-    ASSERT_TRUE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\nEND:VCARD\r\n"));
+    const auto stored = engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored && stored->GetUid());
+    const QByteArray uid = stored->GetUid()->GetValue().toUtf8();
     const QByteArray before = support::readFile(contactsFolder() + u"/Jo Doe.contact"_qs);
     const support::Immutable readOnly(contactsFolder());
     ASSERT_TRUE(readOnly.made()) << "chattr cannot make the folder read-only";
 
-    EXPECT_FALSE(
-        engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Roe;Al\r\nEND:VCARD\r\n", kSynchAppNotServed));
-    EXPECT_EQ(engine.sink().logged(kLogWrnUpd), 1);
+    // A store that takes no change fails each write, as it would fail every one after it.
+    EXPECT_FALSE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Roe;Al\r\nEND:VCARD\r\n",
+                              wincontacts::kContactAccessDenied));
+    EXPECT_FALSE(engine.write(kSynchAppReplace,
+                              "BEGIN:VCARD\r\nUID:" + uid
+                                  + "\r\nN:Doe;Jo\r\nTEL:+4930\r\n"
+                                    "END:VCARD\r\n",
+                              wincontacts::kContactAccessDenied));
+    EXPECT_FALSE(engine.write(kSynchAppDelete, "BEGIN:VCARD\r\nUID:" + uid + "\r\nEND:VCARD\r\n",
+                              wincontacts::kContactAccessDenied));
+    EXPECT_EQ(engine.sink().logged(kLogWrnUpd), 3);
     EXPECT_EQ(contactFiles(), QStringList{u"Jo Doe.contact"_qs});
     EXPECT_EQ(support::readFile(contactsFolder() + u"/Jo Doe.contact"_qs), before);
 }

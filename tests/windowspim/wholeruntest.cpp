@@ -51,8 +51,6 @@ using namespace windowspimtest;
 namespace {
 
 constexpr int kContactCount = 300;
-/// A run that carried what it could and left some changes for the next.
-constexpr std::int32_t kRunLeftChanges = 1;
 
 void registerCardFolderEngine()
 {
@@ -597,7 +595,7 @@ TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNotNamedWhileItStaysOutsid
     EXPECT_FALSE(support::readFile(seven).contains("Far ahead"));
 }
 
-TEST_F(WholeRun, AContactsFolderThatMayNotBeChangedIsNamedInWordsAndItsChangesWait)
+TEST_F(WholeRun, AContactsFolderOrFilesThatMayNotBeChangedFailTheRunInWordsAndItsChangesWait)
 {
     ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), u"5"_qs}).exitCode, 0);
     ASSERT_EQ(synchronise(), 0);
@@ -605,14 +603,19 @@ TEST_F(WholeRun, AContactsFolderThatMayNotBeChangedIsNamedInWordsAndItsChangesWa
     const QString notChangeable = u"The contacts folder may not be changed: check that it and its "
                                   u"files belong to you and may be written, then synchronise "
                                   u"again."_qs;
+    const QString changed = u"A contact could not be changed in Windows Vista Contacts and "
+                            u"Calendar."_qs;
+    const QString deleted = u"A contact could not be deleted from Windows Vista Contacts and "
+                            u"Calendar."_qs;
+    const auto deleteACard = [&] { QFile::remove(m_cards + u'/' + cards().begin()->first); };
     // Each change on the cards' side meets a folder, or files, that may not be changed (made
-    // immutable, which holds back the superuser too).
+    // immutable, which holds back the superuser too). A store that takes no change is no
+    // complete run, whichever change meets it first.
     const struct
     {
         const char* name;
         std::function<void()> change;
         bool files;
-        std::int32_t result;
         QString record;
     } cases[] = {
         {"a changed contact, the folder held",
@@ -621,29 +624,27 @@ TEST_F(WholeRun, AContactsFolderThatMayNotBeChangedIsNamedInWordsAndItsChangesWa
              card.insert(card.indexOf("TEL"), "TEL;HOME:+4930111222\r\n");
              support::writeFile(firstCard, card);
          },
-         false, wincontacts::kContactAccessDenied,
-         u"A contact could not be changed in Windows Vista Contacts and Calendar."_qs},
+         false, changed},
         {"a changed contact, its files held",
          [&] {
              QByteArray card = support::readFile(firstCard);
              card.insert(card.indexOf("TEL"), "TEL;WORK:+4930333444\r\n");
              support::writeFile(firstCard, card);
          },
-         true, wincontacts::kContactAccessDenied,
-         u"A contact could not be changed in Windows Vista Contacts and Calendar."_qs},
-        {"a new contact",
+         true, changed},
+        {"a new contact, the folder held",
          [&] {
              support::writeFile(m_cards + u"/new.vcf"_qs,
                                 "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
          },
-         false, kRunLeftChanges,
-         u"A contact could not be added to Windows Vista Contacts and Calendar."_qs},
-        {"a deleted contact", [&] { QFile::remove(firstCard); }, false, 0,
-         u"A contact could not be deleted from Windows Vista Contacts and Calendar."_qs},
+         false, u"A contact could not be added to Windows Vista Contacts and Calendar."_qs},
+        {"a deleted contact, the folder held", deleteACard, false, deleted},
+        {"a deleted contact, its file held", deleteACard, true, deleted},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         row.change();
+        const auto cardsBefore = cards();
         const auto contactsBefore = contactFiles();
         {
             std::vector<std::unique_ptr<support::Immutable>> held;
@@ -655,22 +656,20 @@ TEST_F(WholeRun, AContactsFolderThatMayNotBeChangedIsNamedInWordsAndItsChangesWa
                 held.push_back(std::make_unique<support::Immutable>(contactsFolder()));
             }
             ASSERT_TRUE(held.front()->made());
-            EXPECT_EQ(synchronise(), row.result);
+            EXPECT_EQ(synchronise(), wincontacts::kContactAccessDenied);
         }
         EXPECT_EQ(contactFiles(), contactsBefore);
-        // The window shows the first failure, else the first record that did not travel.
+        EXPECT_EQ(cards(), cardsBefore);
+        // The window shows the first failure, and the record that did not travel names its item.
         const auto failure = std::ranges::find(m_sink->log, kLogWrn, &LogRecord::type);
-        if (row.result < 0) {
-            ASSERT_NE(failure, m_sink->log.end());
-            EXPECT_EQ(failure->text.toStdString(), "Windows Contacts and Calendar failed while "
-                                                   "writing: access to its data was denied.");
-        } else {
-            EXPECT_EQ(failure, m_sink->log.end()) << failure->text.toStdString();
-        }
+        ASSERT_NE(failure, m_sink->log.end());
+        EXPECT_EQ(failure->text.toStdString(), "Windows Contacts and Calendar failed while "
+                                               "writing: access to its data was denied.");
         const auto record = std::ranges::find(m_sink->log, kLogWrnUpd, &LogRecord::type);
         ASSERT_NE(record, m_sink->log.end());
         EXPECT_EQ(record->title.toStdString(), row.record.toStdString());
         EXPECT_EQ(record->text2.toStdString(), notChangeable.toStdString());
+        EXPECT_TRUE(record->text.contains(u"\r\nN:"_qs)) << record->text.toStdString();
 
         // Once the folder may be changed again, the next run carries what waited.
         ASSERT_EQ(synchronise(), 0);
@@ -678,7 +677,8 @@ TEST_F(WholeRun, AContactsFolderThatMayNotBeChangedIsNamedInWordsAndItsChangesWa
     }
     const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
     EXPECT_TRUE(dump.output.contains("Newcome"));
-    EXPECT_EQ(contactFiles().size(), 5u);
+    EXPECT_EQ(contactFiles().size(), 4u);
+    EXPECT_EQ(cards().size(), 4u);
 }
 
 TEST_F(WholeRun, AnAppointmentNearAChangeBeforeItsDayKeepsItsInstantInThePcsZone)

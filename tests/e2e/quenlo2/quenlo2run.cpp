@@ -1636,17 +1636,20 @@ TEST_F(Quenlo2Run, AContactsFolderThatMayNotBeChangedIsNamedInTheWindowAndTheNex
         std::this_thread::sleep_for(std::chrono::seconds(1));
         support::saveScreen(u"e2e-quenlo2-contacts-folder-not-changeable"_qs);
     }
+    // A store that takes no change fails the run, as its contact files that may not be changed
+    // do below.
     const QString failed = logTextOf(run.log);
     EXPECT_TRUE(failed.contains(u"A contact could not be added to"_qs)
-                && failed.contains(u"The contacts folder may not be changed"_qs))
+                && failed.contains(u"The contacts folder may not be changed"_qs)
+                && failed.contains(u"failed while writing: access to its data was denied."_qs))
         << failed.toStdString();
     EXPECT_EQ(desktopContacts().size(), 4);
 
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
     EXPECT_TRUE(waitUntil([&] { return desktopContacts().size() == 5; }));
 
-    // A contact changed on the phone meets contact files that may not be changed: the run fails,
-    // saying why in words, and the next carries the change.
+    // A contact changed on the phone meets contact files that may not be changed: the run fails
+    // alike, saying why in words, and the next carries the change.
     const QJsonObject first = phone.dump(u"contacts"_qs).at(0).toObject();
     const QString card = support::writeFile(
         support::scratchPath(u"changed.vcf"_qs),

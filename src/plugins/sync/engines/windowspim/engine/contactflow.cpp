@@ -54,6 +54,22 @@ QByteArray readWhole(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// The change as the log tells it: a change that leaves the name alone carries none, so the
+/// name of the contact as the store holds it goes first.
+std::unique_ptr<CEntry> namedChange(const CEntry& change, const CEntry& held)
+{
+    auto named = std::make_unique<CEntry>(0, kVCard);
+    const CvProperty* name = change.GetData()->Find(u"N"_qs);
+    const CvProperty* heldName = held.GetData()->Find(u"N"_qs);
+    if ((!name || name->GetValue().isEmpty()) && heldName)
+        named->GetData()->AddProperty(heldName->Clone());
+    for (const auto& property : change.GetData()->Properties()) {
+        if (property.get() != name || !name->GetValue().isEmpty() || !heldName)
+            named->GetData()->AddProperty(property->Clone());
+    }
+    return named;
+}
+
 template<typename Interface>
 platform::ComponentPtr<Interface> adopt(Interface* raw)
 {
@@ -180,7 +196,9 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
                                : refusedFolder ? string(kNotChangeableString)
                                                : QString();
         logContactFailure(kAddFailedString, entry, &reason);
-        return result;
+        // A folder that takes no file takes none of the run's contacts: the run fails, named,
+        // and what waits goes next time.
+        return refusedFolder ? wincontacts::kContactAccessDenied : result;
     }
     if (id.isEmpty() || !m_bContactsReady)
         return result;
@@ -245,6 +263,9 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
     if (failed(m_pContactManager->Load(platform::utf16Of(uid), &raw)))
         return kSynchAppNotServed;
     platform::ComponentPtr<IContact> contact = adopt(raw);
+    CEntry held(0, kVCard);
+    ContactToEntry(contact.get(), &held);
+    const std::unique_ptr<CEntry> logged = namedChange(entry, held);
     QString oldPath;
     CContactHelper().GetContactPath(contact.get(), oldPath);
     const QByteArray oldBytes = readWhole(oldPath);
@@ -269,7 +290,7 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
                 if (!oldBytes.isEmpty())
                     platform::replaceFile(oldPath, oldBytes);
                 const QString reason = string(kReadBackString);
-                logContactFailure(kReplaceFailedString, entry, &reason);
+                logContactFailure(kReplaceFailedString, *logged, &reason);
                 return result;
             }
         } else if (result == kDiskFull) {
@@ -279,7 +300,7 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
     if (result != kSynchAppDone) {
         const QString reason =
             result == wincontacts::kContactAccessDenied ? string(kNotChangeableString) : QString();
-        logContactFailure(kReplaceFailedString, entry, &reason);
+        logContactFailure(kReplaceFailedString, *logged, &reason);
     }
     return result;
 }
@@ -306,13 +327,16 @@ std::int32_t CSynchApp::deleteContact(CEntry& entry)
     QFile file(path);
     if (file.remove() || !file.exists())
         return kSynchAppDone;
-    // The deletion stays to be carried next time; the run names what it could not do.
-    const QString reason =
-        platform::isChangeRefused(file.error(), path) || file.error() == QFileDevice::RemoveError
-            ? string(kNotChangeableString)
-            : QString();
-    logContactFailure(kDeleteFailedString, entry, &reason);
-    return kSynchAppNotServed;
+    // The deletion stays to be carried next time; the run names what it could not do. A folder
+    // or file that may not be changed fails the run, as it fails every change of the store.
+    const bool refused =
+        platform::isChangeRefused(file.error(), path) || file.error() == QFileDevice::RemoveError;
+    const QString reason = refused ? string(kNotChangeableString) : QString();
+    // A deletion carries only the UID: the log names the contact as the store holds it.
+    CEntry held(0, kVCard);
+    const bool read = succeeded(ContactToEntry(contact.get(), &held));
+    logContactFailure(kDeleteFailedString, read ? held : entry, &reason);
+    return refused ? wincontacts::kContactAccessDenied : kSynchAppNotServed;
 }
 
 void CSynchApp::logContactFailure(int stringId, const CEntry& entry, const QString* reason)
