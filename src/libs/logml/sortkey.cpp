@@ -2,12 +2,11 @@
 // vObject form, which sorts as text), then its name.
 
 #include "logml/logobject.h"
+#include "logml/logrecord.h"
 
-#include "platform/storage/memorystream.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/property.h"
-#include "syncmodel/vobject/stream.h"
 
 namespace logml {
 namespace {
@@ -15,28 +14,6 @@ namespace {
 using namespace syncmodel;
 
 constexpr qsizetype kShortNameLength = 32;
-
-/// One entry of the text, read as an object of its own or inside a container.
-std::unique_ptr<CEntry> readEntry(const QByteArray& bytes, bool bare)
-{
-    platform::ComponentPtr<platform::IStream> memory = platform::createMemoryStream(bytes);
-    if (!memory)
-        return nullptr;
-    CvStream reader(memory.get());
-    reader.SetCodePage(kVersitUtf8);
-    reader.SetOption(VSF_BARE_OBJECTS, bare);
-    int result = 0;
-    std::unique_ptr<CEntry> entry = reader.ReadEntry(0, &result);
-    return result == 0 ? std::move(entry) : nullptr;
-}
-
-std::unique_ptr<CEntry> readRecord(const QString& record, std::int32_t dataType)
-{
-    const QByteArray bytes = record.toUtf8();
-    const bool bareFirst = dataType != kDataContact;
-    std::unique_ptr<CEntry> entry = readEntry(bytes, bareFirst);
-    return entry ? std::move(entry) : readEntry(bytes, !bareFirst);
-}
 
 struct KeyParts
 {
@@ -92,7 +69,7 @@ int CLogObject::ComputeSortKey(std::int32_t dataType)
         return 0;
     }
     KeyParts parts;
-    const std::unique_ptr<CEntry> entry = readRecord(m_strText1, dataType);
+    const std::unique_ptr<CEntry> entry = ReadLogRecord(m_strText1, dataType);
     const CvData* data = entry ? entry->GetData() : nullptr;
     for (int index = 0; data && index < data->GetCount(); ++index) {
         const QString& property = data->GetAt(index)->GetName();

@@ -121,7 +121,7 @@ TEST_F(KeptChange, AChangeOfOneOccurrenceKeptOnThePcEndsTheRunCompleteWithAWarni
     EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Synchronisation complete"_qs);
     EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText),
               u"The synchronisation ended with 1 warning. The log tells more.\n"
-              u"A change of one occurrence kept on the PC"_qs);
+              u"\"Standup with guests\": A change of one occurrence kept on the PC"_qs);
     EXPECT_EQ(m_phone.dump(u"calendar"_qs), series) << "the phone keeps its series whole";
 
     // The change was named once; the next run has nothing left to tell.

@@ -397,6 +397,52 @@ TEST_F(SinkTest, AWarningThatAnEngineLogsForAnItemNamesTheItemInTheWindow)
     }
 }
 
+TEST_F(SinkTest, ARecordThatASideCouldNotTakeIsNamedByItsItemInTheWindow)
+{
+    const QString added =
+        u"A contact could not be added to Windows Vista Contacts and Calendar."_qs;
+    const QString refused = u"The entry could not be written."_qs;
+    const struct
+    {
+        const char* name;
+        std::int32_t dataType;
+        QString record;
+        QString title;
+        QString shown;
+    } cases[] = {
+        {"a contact by its name", 4,
+         u"BEGIN:VCARD\r\nN:Newcome;Nora;;;\r\nTEL:+4930\r\nEND:VCARD"_qs, added,
+         u"\"Nora Newcome\": "_qs + added},
+        {"a contact by its company", 4, u"BEGIN:VCARD\r\nORG:Acme Ltd;Sales\r\nEND:VCARD"_qs, added,
+         u"\"Acme Ltd\": "_qs + added},
+        {"a contact in its container", 4,
+         u"BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nN:Roe;Al\r\nEND:VCARD\r\nEND:VCARD"_qs,
+         added, u"\"Al Roe\": "_qs + added},
+        {"an appointment", 0,
+         u"BEGIN:VEVENT\r\nDTSTART:20270105T100000\r\nSUMMARY:Board meeting\r\nEND:VEVENT"_qs,
+         refused, u"\"Board meeting\": "_qs + refused},
+        {"a to-do in its container", 3,
+         u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:Pay rent\r\nEND:VTODO\r\nEND:VCALENDAR"_qs,
+         refused, u"\"Pay rent\": "_qs + refused},
+        {"a bookmark", 5, u"BEGIN:VBKM\r\nTITLE:News\r\nURL:http://example.org/\r\nEND:VBKM"_qs,
+         refused, u"\"News\": "_qs + refused},
+        {"a record without a name", 4, u"BEGIN:VCARD\r\nTEL:+4930\r\nEND:VCARD"_qs, added, added},
+        {"a title that names the item itself", 4, u"BEGIN:VCARD\r\nN:Doe;Jo\r\nEND:VCARD"_qs,
+         u"\"Jo Doe\" could not be added."_qs, u"\"Jo Doe\" could not be added."_qs},
+        {"no record at all", 4, {}, added, added},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        sink->Init(0, {}, 0, {});
+        sink->LogEx(kLogAdd, 0, 0, 0, u"Bob"_qs, u"x"_qs, {});
+        sink->LogEx(kLogWrnUpd, 0, row.dataType, 0, row.title, row.record, u"Why"_qs);
+        EXPECT_EQ(
+            CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second.toStdString(),
+            (u"The synchronisation ended with 1 warning. The log tells more.\n"_qs + row.shown)
+                .toStdString());
+    }
+}
+
 TEST_F(SinkTest, AFailedRunsWindowShowsWhatFailedWithWhatToDoAndLeavesTheFilesPlaceToTheLog)
 {
     const QString file = u"/home/anna/Documents/Organizer/Diary.or6"_qs;

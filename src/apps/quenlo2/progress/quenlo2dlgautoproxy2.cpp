@@ -5,6 +5,7 @@
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/progress/progresswindow.h"
 
+#include "logml/logrecord.h"
 #include "platform/resources/formatmessage.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/environment/environmentcontrol.h"
@@ -104,20 +105,25 @@ int countOf(logml::CLogObjectPtrArray& log, std::initializer_list<std::int16_t> 
     return count;
 }
 
+/// A text that says what befell an item, such as an end moved to fit the phone, goes with the
+/// item's name, unless it names the item itself or the item has none.
+QString namedText(const QString& item, const QString& told)
+{
+    const QString format = text(kNamedItemFormat);
+    if (item.isEmpty() || format.isEmpty() || told.contains(u'"' + item + u'"'))
+        return told;
+    return platform::formatMessage(format, item, told);
+}
+
 /// What a failure entry tells. An engine that names an item of its own puts the item's name below
-/// the title's first line, which names the application and the kind of entry, and a text that says
-/// what befell it, such as an end moved to fit the phone, then goes with that name unless it names
-/// the item itself.
+/// the title's first line, which names the application and the kind of entry.
 QString failureText(const logml::CLogObject& entry)
 {
     if (entry.m_strText1.isEmpty())
         return entry.m_strTitle;
     const qsizetype lineEnd = entry.m_strTitle.indexOf(u'\n');
     const QString item = lineEnd < 0 ? QString() : entry.m_strTitle.mid(lineEnd + 1).simplified();
-    const QString format = text(kNamedItemFormat);
-    if (item.isEmpty() || format.isEmpty() || entry.m_strText1.contains(u'"' + item + u'"'))
-        return entry.m_strText1;
-    return platform::formatMessage(format, item, entry.m_strText1);
+    return namedText(item, entry.m_strText1);
 }
 
 /// The text of the run's first failure entry that says anything, over what the user can do about
@@ -137,13 +143,18 @@ QString firstFailureOf(logml::CLogObjectPtrArray& log)
     return {};
 }
 
-/// What a record or device warning tells: its text, unless that is the record itself, which the
-/// title then stands for.
+/// What a record or device warning tells: its text, unless that is the record itself. The title
+/// then stands for it, which says what the record's side could not do, such as add a contact, and
+/// the record's item is named with it as a failure's item is.
 QString recordWarningText(const logml::CLogObject& entry)
 {
-    if (entry.m_strText1.isEmpty() || entry.m_strText1.startsWith(u"BEGIN:"_qs))
-        return entry.m_strTitle;
-    return entry.m_strText1;
+    if (!entry.m_strText1.isEmpty() && !entry.m_strText1.startsWith(u"BEGIN:"_qs))
+        return entry.m_strText1;
+    // A record warning carries its record's data type second.
+    const QString item = entry.m_nType == kLogWrnUpd
+                             ? logml::RecordItemName(entry.m_strText1, entry.m_nValue2)
+                             : QString();
+    return namedText(item.simplified(), entry.m_strTitle);
 }
 
 /// The text of the run's first failure entry, else of its first record or device warning: a run
