@@ -35,6 +35,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -172,6 +173,14 @@ void writeCards(const QString& folder, int count)
                                .arg(5550000 + n)
                                .toUtf8());
     }
+}
+
+/// The name of the card that a log's record holds, given name first, as a run names its item.
+QString nameOfCard(const QString& record)
+{
+    static const QRegularExpression name(u"\r\nN:([^;\r]*);([^;\r]*)"_qs);
+    const QRegularExpressionMatch found = name.match(record);
+    return found.hasMatch() ? found.captured(2) + u' ' + found.captured(1) : QString();
 }
 
 /// The family names of the cards as an independent reader finds them, sorted.
@@ -660,16 +669,19 @@ TEST_F(WholeRun, AContactsFolderOrFilesThatMayNotBeChangedFailTheRunInWordsAndIt
         }
         EXPECT_EQ(contactFiles(), contactsBefore);
         EXPECT_EQ(cards(), cardsBefore);
-        // The window shows the first failure, and the record that did not travel names its item.
-        const auto failure = std::ranges::find(m_sink->log, kLogWrn, &LogRecord::type);
-        ASSERT_NE(failure, m_sink->log.end());
-        EXPECT_EQ(failure->text.toStdString(), "Windows Contacts and Calendar failed while "
-                                               "writing: access to its data was denied.");
+        // The window shows the first failure, which names the item that it was for below its
+        // title, and the record that did not travel names it too.
         const auto record = std::ranges::find(m_sink->log, kLogWrnUpd, &LogRecord::type);
         ASSERT_NE(record, m_sink->log.end());
         EXPECT_EQ(record->title.toStdString(), row.record.toStdString());
         EXPECT_EQ(record->text2.toStdString(), notChangeable.toStdString());
-        EXPECT_TRUE(record->text.contains(u"\r\nN:"_qs)) << record->text.toStdString();
+        const QString item = nameOfCard(record->text);
+        ASSERT_FALSE(item.isEmpty()) << record->text.toStdString();
+        const auto failure = std::ranges::find(m_sink->log, kLogWrn, &LogRecord::type);
+        ASSERT_NE(failure, m_sink->log.end());
+        EXPECT_EQ(failure->text.toStdString(), "Windows Contacts and Calendar failed while "
+                                               "writing: access to its data was denied.");
+        EXPECT_EQ(failure->title.toStdString(), ("Synchronisation error\n" + item).toStdString());
 
         // Once the folder may be changed again, the next run carries what waited.
         ASSERT_EQ(synchronise(), 0);

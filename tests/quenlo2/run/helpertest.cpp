@@ -514,7 +514,8 @@ TEST_F(Helper, EveryWayARunFailsNamesWhatFailedAndWhereFirst)
              engine(u"MEMB"_qs).answers[u"WriteSource"_qs] = std::int32_t(0x80030070);
              return std::function<void()>([this] { engine(u"MEMB"_qs).answers.clear(); });
          },
-         u"Synchronisation error"_qs, u"MEMB failed while writing: the disk is full."_qs},
+         u"Synchronisation error\nNora Newcome"_qs,
+         u"MEMB failed while writing: the disk is full."_qs},
         {"every kind of data is turned off", [this] { return turnEveryDataTypeOff(); },
          u"Quenlo2"_qs,
          u"Nothing was synchronised: every kind of data of this partnership is turned off. Turn "

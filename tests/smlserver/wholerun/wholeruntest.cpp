@@ -754,11 +754,16 @@ TEST_P(WholeRun, APcStoreOnAFullDiskFailsTheRunWithOneWarningThatNamesIt)
         ASSERT_EQ(full.results.size(), 2u);
         EXPECT_LT(full.results[0], 0);
 
-        // The store's full disk is named, this time by the synchronizer; one fault is one
-        // warning, with nothing about the phone, which was there all along.
-        EXPECT_EQ(
-            warningsOf(*m_sink.get()),
-            QStringList{u"Synchronisation error: MEMB failed while writing: the disk is full."_qs});
+        // The store's full disk is named, this time by the synchronizer, with the item that it
+        // could not write below the title; one fault is one warning, with nothing about the
+        // phone, which was there all along.
+        const QStringList warnings = warningsOf(*m_sink.get());
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(QRegularExpression(u"^Synchronisation error\n\\w[^\n]*: MEMB failed while "
+                                       u"writing: the disk is full\\.$"_qs)
+                        .match(warnings.first())
+                        .hasMatch())
+            << warnings.first().toStdString();
     }
 }
 

@@ -200,9 +200,14 @@ private:
     QString engineKey(int application, int type) const;
     void reportTimings();
 
+    /// `item` names the entry that a failed write was for, when it has a name.
     void TraceFailure(int application, const QString& operation, int type, int entryState,
-                      std::int32_t code);
-    void nameFailure(int application, const QString& operation, int type, std::int32_t code);
+                      std::int32_t code, const QString& item = {});
+    void nameFailure(int application, const QString& operation, int type, std::int32_t code,
+                     const QString& item);
+    /// The name of the entity's item, as the receiving side knew it, else as it is carried.
+    QString failedItemName(const CEntity& entity, const syncmodel::CEntry& carried,
+                           int receiver) const;
     void TraceStream(platform::IStream* stream, int application, const QString& operation, int type,
                      int entryState, const QString& direction);
 

@@ -139,6 +139,16 @@ void CSynch::settleKeptChange(int index, CEntity& entity, CEntry& entry)
     m_pShadow->streamChanged(entity, index);
 }
 
+QString CSynch::failedItemName(const CEntity& entity, const CEntry& carried, int receiver) const
+{
+    const int flags = m_Setup.GetRunFlags(receiver);
+    const CEntry* known = entity.entry[receiver].get();
+    QString name = known ? DescribeEntry(known->GetData(), entity.type, flags, false) : QString();
+    if (name.isEmpty())
+        name = DescribeEntry(carried.GetData(), entity.type, flags, false);
+    return name.simplified();
+}
+
 void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index,
                                 int side, int receiver, bool commit, CEntity& entity, CEntry& entry,
                                 const QString& display, const QString& member)
@@ -146,7 +156,8 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
     const int type = entity.type;
     const std::int16_t action = entry.GetAction();
     if (result < 0) {
-        TraceFailure(receiver, member, type, action, result);
+        TraceFailure(receiver, member, type, action, result,
+                     failedItemName(entity, entry, receiver));
         return;
     }
     if (result > 0)

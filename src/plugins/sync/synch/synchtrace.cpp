@@ -56,9 +56,9 @@ QByteArray wholeContent(platform::IStream* stream)
 } // namespace
 
 void CSynch::TraceFailure(int application, const QString& operation, int type, int entryState,
-                          std::int32_t code)
+                          std::int32_t code, const QString& item)
 {
-    nameFailure(application, operation, type, code);
+    nameFailure(application, operation, type, code, item);
     if (!(loggingLevel() & kTraceCalls) || !m_pProgress)
         return;
     const int keyType = type > kDataTypes - 1 ? kWholeApplication : type;
@@ -70,7 +70,8 @@ void CSynch::TraceFailure(int application, const QString& operation, int type, i
 /// The first engine call of a run that failed is named in the log, with the application and
 /// what the run was doing, unless a failure was logged already: an engine need not say so
 /// itself.
-void CSynch::nameFailure(int application, const QString& operation, int type, std::int32_t code)
+void CSynch::nameFailure(int application, const QString& operation, int type, std::int32_t code,
+                         const QString& item)
 {
     if (m_failureNamed || !m_pProgress || !isFailure(code) || m_watchedSink->failureLogged())
         return;
@@ -86,10 +87,13 @@ void CSynch::nameFailure(int application, const QString& operation, int type, st
     const QString text =
         FormatText(module.string(kStringEngineFailed),
                    {displayName(application, nameType), activity, module.string(words.happened)});
-    // The code goes with the entry, where the log keeps it; the user reads the words.
+    // The code goes with the entry, where the log keeps it; the user reads the words. The item
+    // of a failed write is named below the title's first line, as an engine names its own.
+    QString title = module.string(kStringErrorTitle);
+    if (!item.isEmpty())
+        title += u'\n' + item;
     m_pProgress->LogEx(kLogWrn, std::int16_t(nameType == kWholeApplication ? 0 : nameType),
-                       application, code, module.string(kStringErrorTitle), text,
-                       module.string(words.remedy));
+                       application, code, title, text, module.string(words.remedy));
 }
 
 void CSynch::TraceStream(platform::IStream* stream, int application, const QString& operation,
