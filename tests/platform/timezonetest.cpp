@@ -1,5 +1,6 @@
 #include "platform/timezone.h"
 
+#include "support/pczone.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
 
@@ -78,7 +79,7 @@ TEST_F(SystemTimeZone, IsLeftToAZoneThatTheEnvironmentSets)
 {
     const QString link = m_folder + u"/localtime"_qs;
     ASSERT_TRUE(QFile::link(kZones + u"Europe/Berlin"_qs, link));
-    qputenv("TZ", "EAT-3");
+    const support::PcZone zone("EAT-3");
 
     platform::followSystemTimeZone(link);
     EXPECT_EQ(qgetenv("TZ"), "EAT-3");

@@ -1,5 +1,7 @@
 #include "platform/zones/zonetable.h"
 
+#include "support/pczone.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
@@ -167,7 +169,7 @@ TEST(ZoneTable, TheCurrentZoneFollowsTheEnvironment)
         {"Nowhere/Else", nullptr},
     };
     for (const auto& each : cases) {
-        qputenv("TZ", each.setting);
+        const support::PcZone zone(each.setting);
         const TimeZone* current = currentTimeZone();
         if (each.zone) {
             ASSERT_TRUE(current) << each.setting;
