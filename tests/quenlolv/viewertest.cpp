@@ -59,6 +59,7 @@ void fillRun(CLogObjectPtrArray& log)
     log.Add(std::move(conflict));
     log.Add(warning(u"The phone's memory is\r\nnearly full"_qs, u"Free some memory."_qs));
     log.Add(warning(u"The phone's memory is\r\nnearly full"_qs, u"Free some memory."_qs));
+    log.Add(warning(u"Synchronisation error\nNora Newcome"_qs, u"The disk is full."_qs));
 }
 
 TEST_F(ViewerTest, TreeCountsEntriesByCategoryAndSideAndPrunesEmptyNodes)
@@ -76,7 +77,7 @@ TEST_F(ViewerTest, TreeCountsEntriesByCategoryAndSideAndPrunesEmptyNodes)
     EXPECT_EQ(tree.count(kLogMod, kStorePhone), 1);
     EXPECT_EQ(tree.count(kLogCon), 1);
     // The repeated warning is merged into the first.
-    EXPECT_EQ(tree.count(kLogWrn), 1);
+    EXPECT_EQ(tree.count(kLogWrn), 2);
     EXPECT_EQ(tree.item(tree.categoryNode(kLogAdd)).text, u"Added (2)"_qs);
     EXPECT_TRUE(tree.item(tree.categoryNode(kLogAdd)).bold);
     EXPECT_EQ(tree.sideNode(kLogAdd, kStoreFiles), -1);
@@ -84,13 +85,14 @@ TEST_F(ViewerTest, TreeCountsEntriesByCategoryAndSideAndPrunesEmptyNodes)
     EXPECT_EQ(tree.categoryNode(kLogMat), -1);
     EXPECT_EQ(tree.categoryNode(kLogInf), -1);
     EXPECT_GE(findEntry(*viewer, u"The phone's memory is nearly full"_qs), 0);
+    EXPECT_GE(findEntry(*viewer, u"Synchronisation error Nora Newcome"_qs), 0);
 
     std::vector<QString> roots;
     for (const int root : tree.roots())
         roots.push_back(tree.item(root).text);
     // The repeat became a debug element, which the summary's notice names.
     EXPECT_EQ(roots,
-              (std::vector<QString>{u"Summary (1)"_qs, u"Warnings (1)"_qs, u"Added (2)"_qs,
+              (std::vector<QString>{u"Summary (1)"_qs, u"Warnings (2)"_qs, u"Added (2)"_qs,
                                     u"Changed (1)"_qs, u"Deleted (1)"_qs, u"Conflicts (1)"_qs}));
 }
 

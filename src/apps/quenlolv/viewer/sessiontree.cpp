@@ -85,9 +85,11 @@ bool isTechnical(int kind)
     return kind >= kLogDbg && kind <= kLogCompVer;
 }
 
+/// A title whose item goes on a line of its own, after a bare line feed, shows on one line too.
 QString oneLine(QString text)
 {
     text.replace(u"\r\n"_qs, u" "_qs);
+    text.replace(u'\n', u' ').replace(u'\r', u' ');
     return text;
 }
 
