@@ -11,8 +11,14 @@
 #include "platform/storage/compoundfile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 
 using namespace platform;
 using namespace synchtest;
@@ -267,4 +273,147 @@ TEST_F(SynchTest, WhatARunJournaledIsTakenInByTheNextOpeningAndOnlyThere)
     other.close();
     EXPECT_EQ(twinAfterOpening(m_profile, 0), "committed");
     EXPECT_FALSE(QFile::exists(journal));
+}
+
+TEST_F(SynchTest, AJournalDamagedOtherwiseThanAtItsCutEndOrUnreadableIsRefusedAndKept)
+{
+    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
+    constexpr qsizetype kHeaderLength = 40;
+    const struct
+    {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+        std::int32_t opened;
+        QByteArray read;
+    } cases[] = {
+        {"zeros after the last record, as a power cut leaves",
+         [](QByteArray& bytes) { bytes.append(QByteArray(100, '\0')); }, 0, "second"},
+        {"a byte of the first record changed",
+         [](QByteArray& bytes) { bytes[kHeaderLength + 30] = char(bytes[kHeaderLength + 30] ^ 1); },
+         STG_E_DOCFILECORRUPT,
+         {}},
+        {"bytes lost from the first record, with another after it",
+         [](QByteArray& bytes) { bytes.remove(kHeaderLength + 30, 3); },
+         STG_E_DOCFILECORRUPT,
+         {}},
+        {"another file's bytes",
+         [](QByteArray& bytes) { bytes = QByteArray(200, 'y'); },
+         STG_E_DOCFILECORRUPT,
+         {}},
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.name);
+        journalTwice(m_profile);
+        QByteArray bytes = support::readFile(journal);
+        damaged.damage(bytes);
+        support::writeFile(journal, bytes);
+        const QByteArray file = support::readFile(m_profile);
+        synch::CControl control;
+        ASSERT_EQ(control.Open(m_profile, 0), damaged.opened);
+        if (damaged.opened == 0) {
+            EXPECT_EQ(*synch::ReadWholeStream(control.GetSetupStream(0)), damaged.read);
+            continue;
+        }
+        EXPECT_EQ(control.GetSetupStream(0), nullptr);
+        EXPECT_EQ(control.WriteSetup(), kFailure);
+        EXPECT_EQ(support::readFile(journal), bytes);
+        EXPECT_EQ(support::readFile(m_profile), file);
+        QFile::remove(journal);
+    }
+
+    // One that cannot be read at all is no journal without records.
+    journalTwice(m_profile);
+    QFile::remove(journal);
+    ASSERT_TRUE(QDir().mkpath(journal));
+    synch::CControl control;
+    EXPECT_LT(control.Open(m_profile, 0), 0);
+    EXPECT_TRUE(QFileInfo(journal).isDir());
+}
+
+TEST_F(SynchTest, AJournalThatACommitLeftBehindIsNotTakenIntoTheFileThatTheCommitMade)
+{
+    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
+    synch::CControl control;
+    ASSERT_EQ(control.Open(m_profile, 0), 0);
+    const auto setTwin = [&](const QByteArray& bytes) {
+        IStream* twin = control.GetSetupStream(0);
+        twin->setSize(0);
+        twin->write(bytes.constData(), std::uint32_t(bytes.size()));
+    };
+    setTwin("committed");
+    ASSERT_EQ(control.WriteSetup(), 0);
+    const QDateTime followed = QFileInfo(m_profile).lastModified();
+    const qint64 size = QFileInfo(m_profile).size();
+    setTwin("first");
+    ASSERT_EQ(control.JournalSetup({}), 0);
+    const QByteArray left = support::readFile(journal);
+    // The next commit, of a file of the same size in the same tick of the clock, and a kill
+    // before its journal went.
+    setTwin("fresh");
+    ASSERT_EQ(control.WriteSetup(), 0);
+    control.Close();
+    support::writeFile(journal, left);
+    QFile file(m_profile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(followed, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_EQ(QFileInfo(m_profile).size(), size);
+
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "fresh");
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+namespace {
+
+/// Files may not grow past `limit` bytes while it lives; a write that would is refused.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited = {limit, m_before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before = {};
+    void (*m_signal)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(SynchTest, ARecordThatCannotBeJournaledFailsAndLeavesTheRecordsBeforeIt)
+{
+    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
+    synch::CControl control;
+    ASSERT_EQ(control.Open(m_profile, 0), 0);
+    const auto setTwin = [&](const QByteArray& bytes) {
+        IStream* twin = control.GetSetupStream(0);
+        twin->setSize(0);
+        twin->write(bytes.constData(), std::uint32_t(bytes.size()));
+    };
+    setTwin("committed");
+    ASSERT_EQ(control.WriteSetup(), 0);
+    setTwin("first");
+    ASSERT_EQ(control.JournalSetup({}), 0);
+    const QByteArray journaled = support::readFile(journal);
+    {
+        FileSizeLimit limit(rlim_t(journaled.size() + 100));
+        setTwin(QByteArray(1000, 's'));
+        EXPECT_LT(control.JournalSetup({}), 0);
+    }
+    EXPECT_EQ(support::readFile(journal), journaled);
+    setTwin("third");
+    EXPECT_LT(control.JournalSetup({}), 0);
+    EXPECT_EQ(support::readFile(journal), journaled);
+    control.Close();
+
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "first");
 }

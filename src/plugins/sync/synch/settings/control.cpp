@@ -119,8 +119,6 @@ std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
 
         if (std::int32_t result = openRoot(); result < 0)
             return result;
-        if (std::int32_t result = replayJournal(); result < 0)
-            return result;
         if (std::int32_t result = openSetupStorage(); result < 0)
             return result;
         if (std::int32_t result = openPair(kMainSetup, m_pSetup, m_pEncodedSetup); result < 0)
@@ -150,13 +148,23 @@ std::int32_t CControl::openRoot()
         return opened.error();
     m_pRoot = *opened;
     m_journal.follow(m_strPath);
+    if (const std::int32_t replayed = replayJournal(); replayed < 0) {
+        // Nothing may be committed over what the journal holds.
+        m_pRoot = {};
+        m_journal.release();
+        return replayed;
+    }
     return 0;
 }
 
-/// What a run wrote after the file's last commit goes into the file before anything reads it.
+/// What a run wrote after the file's last commit goes into the file before anything reads it. A
+/// journal that cannot be read is the failure, and stays: what it holds, the stores hold too.
 std::int32_t CControl::replayJournal()
 {
-    const std::vector<JournalRecord> records = m_journal.pending();
+    const auto pending = m_journal.pending();
+    if (!pending)
+        return pending.error();
+    const std::vector<JournalRecord>& records = *pending;
     if (records.empty()) {
         m_journal.forget();
         return 0;

@@ -39,8 +39,9 @@ public:
 
     /// Opens the file and every settings stream, making what is missing, after taking in what a
     /// run journaled since the file's last commit. A file that cannot be opened for another
-    /// reason than its absence, or whose settings cannot be read whole, is left as it is and its
-    /// code returned.
+    /// reason than its absence, whose journal cannot be read (STG_E_DOCFILECORRUPT when it is
+    /// damaged), or whose settings cannot be read whole, is left as it is, with its journal, and
+    /// its code returned; a journal that cannot be taken in leaves nothing held.
     std::int32_t Open(const QString& path, std::int32_t parentWindow);
     /// 0 the first application's twin, 1 the second's, −1 the main one, −2 the property maps,
     /// −10 the first external engine's; at its start, without an added reference. Else null.

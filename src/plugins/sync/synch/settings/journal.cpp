@@ -1,11 +1,13 @@
 #include "journal.h"
 
+#include "platform/atomicfile.h"
+#include "platform/fileidentity.h"
 #include "platform/storage/stream.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDateTime>
-#include <QFileInfo>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -14,38 +16,27 @@ namespace synch {
 namespace {
 
 constexpr char kMagic[] = "KVWJ";
-constexpr qint32 kVersion = 1;
 constexpr qsizetype kMagicLength = 4;
+/// The first version tied the journal to the file's size and time alone, which a commit in the
+/// same tick of the clock keeps.
+constexpr qint32 kVersion = 2;
+constexpr qsizetype kLengthField = 4;
 constexpr qsizetype kDigestLength = 16;
 constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Md5;
-
-/// Which settings file a journal follows: its size and time of change at its last commit.
-struct FileStamp
-{
-    qint64 size = -1;
-    qint64 modified = -1;
-
-    static FileStamp of(const QString& path)
-    {
-        const QFileInfo info(path);
-        if (!info.exists())
-            return {};
-        return {info.size(), info.lastModified().toMSecsSinceEpoch()};
-    }
-
-    bool operator==(const FileStamp&) const = default;
-};
 
 QString keyOf(const JournalRecord& record)
 {
     return record.storage + u'/' + record.stream;
 }
 
-QByteArray header(const FileStamp& stamp)
+/// The beginning of a journal that follows the file at `settingsFile` as it is now.
+QByteArray header(const QString& settingsFile)
 {
+    const FileIdentity file = fileIdentityOf(settingsFile).value_or(FileIdentity{});
     QByteArray bytes(kMagic, kMagicLength);
     QDataStream out(&bytes, QIODevice::Append);
-    out << kVersion << stamp.size << stamp.modified;
+    out << kVersion << quint64(file.device) << quint64(file.inode) << qint64(file.size)
+        << qint64(file.modified);
     return bytes;
 }
 
@@ -62,37 +53,64 @@ QByteArray frame(const std::vector<JournalRecord>& records)
     return framed + QCryptographicHash::hash(payload, kDigest) + payload;
 }
 
-/// The records of one whole frame at `at`, which moves past it; false at the end or at a frame
-/// that a kill cut short.
-bool readFrame(const QByteArray& journal, qsizetype& at, std::vector<JournalRecord>& records)
+/// The records of a frame's payload; false when they do not fill it exactly.
+bool readPayload(const QByteArray& payload, std::vector<JournalRecord>& records)
 {
-    constexpr qsizetype kLengthField = 4;
+    QDataStream in(payload);
+    quint32 count = 0;
+    in >> count;
+    for (quint32 n = 0; n < count && in.status() == QDataStream::Ok; ++n) {
+        JournalRecord record;
+        in >> record.storage >> record.stream >> record.bytes;
+        records.push_back(std::move(record));
+    }
+    return in.status() == QDataStream::Ok && in.atEnd();
+}
+
+enum class Frame { Whole, End, Damaged };
+
+/// Whether the journal from `at` on is what a kill or a power cut leaves of its last record: a
+/// frame that runs to the journal's end or past it, or nothing but zeros.
+bool isCutTail(const QByteArray& journal, qsizetype at, qsizetype end)
+{
+    if (end >= journal.size())
+        return true;
+    return std::all_of(journal.cbegin() + at, journal.cend(), [](char c) { return c == 0; });
+}
+
+/// The records of the frame at `at`, which moves past it: Whole, or End at the end of the journal
+/// and at a last record that was cut short, or Damaged.
+Frame readFrame(const QByteArray& journal, qsizetype& at, std::vector<JournalRecord>& records)
+{
+    if (at == journal.size())
+        return Frame::End;
     if (journal.size() - at < kLengthField + kDigestLength)
-        return false;
+        return Frame::End;
     QDataStream head(journal.mid(at, kLengthField));
     quint32 length = 0;
     head >> length;
     const qsizetype start = at + kLengthField + kDigestLength;
-    if (journal.size() - start < qsizetype(length))
-        return false;
+    const qsizetype end = start + qsizetype(length);
+    if (end > journal.size())
+        return Frame::End;
     const QByteArray payload = journal.mid(start, length);
-    if (QCryptographicHash::hash(payload, kDigest) != journal.mid(at + kLengthField, kDigestLength))
-        return false;
-    QDataStream in(payload);
-    quint32 count = 0;
-    in >> count;
     std::vector<JournalRecord> read;
-    for (quint32 n = 0; n < count && in.status() == QDataStream::Ok; ++n) {
-        JournalRecord record;
-        in >> record.storage >> record.stream >> record.bytes;
-        read.push_back(std::move(record));
-    }
-    if (in.status() != QDataStream::Ok)
-        return false;
+    const bool sound =
+        QCryptographicHash::hash(payload, kDigest) == journal.mid(at + kLengthField, kDigestLength)
+        && readPayload(payload, read);
+    if (!sound)
+        return isCutTail(journal, at, end) ? Frame::End : Frame::Damaged;
     records.insert(records.end(), std::make_move_iterator(read.begin()),
                    std::make_move_iterator(read.end()));
-    at = start + length;
-    return true;
+    at = end;
+    return Frame::Whole;
+}
+
+StorageStatus readFailureOf(const QFile& file)
+{
+    return file.error() == QFileDevice::PermissionsError || file.error() == QFileDevice::OpenError
+               ? STG_E_ACCESSDENIED
+               : STG_E_READFAULT;
 }
 
 } // namespace
@@ -128,11 +146,15 @@ void CWriteJournal::follow(const QString& settingsFile)
 void CWriteJournal::release()
 {
     m_file.close();
+    m_whole = 0;
+    m_failure = 0;
     m_written.clear();
 }
 
 StorageStatus CWriteJournal::append(const std::vector<JournalRecord>& streams)
 {
+    if (m_failure < 0)
+        return m_failure;
     std::vector<JournalRecord> changed;
     for (const JournalRecord& record : streams) {
         const auto written = m_written.constFind(keyOf(record));
@@ -145,10 +167,9 @@ StorageStatus CWriteJournal::append(const std::vector<JournalRecord>& streams)
         return started;
     const QByteArray bytes = frame(changed);
     // Handed to the system, the record outlives this process; a commit makes it durable.
-    if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
-        forget();
-        return STG_E_WRITEFAULT;
-    }
+    if (m_file.write(bytes) != bytes.size())
+        return failure();
+    m_whole += bytes.size();
     for (const JournalRecord& record : changed)
         m_written.insert(keyOf(record), record.bytes);
     return 0;
@@ -159,32 +180,66 @@ StorageStatus CWriteJournal::start()
     if (m_file.isOpen())
         return 0;
     m_file.setFileName(pathOf(m_settingsFile));
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return STG_E_WRITEFAULT;
+    // Unbuffered, each record reaches the system in the call that appends it, and nothing of a
+    // record that failed stays behind to be written after a later one.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return failure();
     // Some engines' passwords lie in the settings: only the owner reads them.
     m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    const QByteArray head = header(FileStamp::of(m_settingsFile));
-    if (m_file.write(head) != head.size()) {
-        forget();
-        return STG_E_WRITEFAULT;
-    }
+    const QByteArray head = header(m_settingsFile);
+    if (m_file.write(head) != head.size())
+        return failure();
+    m_whole = head.size();
     return 0;
 }
 
-std::vector<JournalRecord> CWriteJournal::pending() const
+/// The journal keeps its whole records, without the one that failed, and takes no more.
+StorageStatus CWriteJournal::failure()
+{
+    const QFileDevice::FileError error = m_file.error();
+    const QString path = pathOf(m_settingsFile);
+    if (isDiskFull(error, path, 0))
+        m_failure = STG_E_MEDIUMFULL;
+    else if (isChangeRefused(error, path))
+        m_failure = STG_E_ACCESSDENIED;
+    else
+        m_failure = STG_E_WRITEFAULT;
+    // Should the cut fail as well, what is left of the record is the journal's cut end.
+    if (m_file.isOpen())
+        m_file.resize(m_whole);
+    m_file.close();
+    return m_failure;
+}
+
+Result<std::vector<JournalRecord>, StorageStatus> CWriteJournal::pending() const
 {
     QFile file(pathOf(m_settingsFile));
+    if (!file.exists())
+        return std::vector<JournalRecord>{};
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return readFailureOf(file);
     const QByteArray journal = file.readAll();
-    const QByteArray expected = header(FileStamp::of(m_settingsFile));
+    if (file.error() != QFileDevice::NoError)
+        return readFailureOf(file);
+    const QByteArray expected = header(m_settingsFile);
+    if (!journal.startsWith(QByteArray(kMagic, std::min(kMagicLength, journal.size()))))
+        return STG_E_DOCFILECORRUPT;
+    // Cut before its header was whole, it holds no record; made by another build or beside
+    // another file, it holds none of this one's.
     if (!journal.startsWith(expected))
-        return {};
+        return std::vector<JournalRecord>{};
     std::vector<JournalRecord> records;
     qsizetype at = expected.size();
-    while (readFrame(journal, at, records)) {
+    for (;;) {
+        switch (readFrame(journal, at, records)) {
+        case Frame::Whole:
+            continue;
+        case Frame::End:
+            return records;
+        case Frame::Damaged:
+            return STG_E_DOCFILECORRUPT;
+        }
     }
-    return records;
 }
 
 void CWriteJournal::forget()

@@ -26,9 +26,10 @@ platform::Result<QByteArray, platform::StorageStatus> ReadWholeStream(platform::
 /// What a run has written since the settings file's last commit, kept beside the file so that a
 /// run that is killed before the next commit loses none of it: each write appends the streams
 /// that it changed, and the next opening of the file takes them in before anything reads it.
-/// The journal holds the size and time of the file that it follows; beside any other file, such
-/// as a partnership made again at the same path, it is dropped. A record that a kill cut short is
-/// not taken; those before it are.
+/// The journal holds the identity of the file that it follows, which each commit puts anew in
+/// place of the old one; beside any other file, such as the file that a commit made just before
+/// a kill left the journal behind, or a partnership made again or put back at the same path, it
+/// is dropped. A record that a kill cut short is not taken; those before it are.
 class CWriteJournal
 {
 public:
@@ -40,20 +41,28 @@ public:
     void release();
 
     /// Appends the streams whose bytes differ from what the journal holds of them, and hands
-    /// them to the system before it returns: 0, or the failure, after which the journal holds
-    /// nothing that a later opening takes.
+    /// them to the system before it returns: 0, or the failure. A record that could not be
+    /// appended whole is taken back, so that those before it stay for the next opening; after a
+    /// failure nothing more is appended.
     platform::StorageStatus append(const std::vector<JournalRecord>& streams);
     /// The streams written since the settings file's last commit, the last form of each last;
-    /// none when there is no journal or it follows another file.
-    std::vector<JournalRecord> pending() const;
+    /// none when there is no journal, it follows another file, or a kill left it without a
+    /// record. A journal that cannot be read, or that is damaged elsewhere than in a record that
+    /// a kill cut short at its end, is the failure: STG_E_DOCFILECORRUPT for the damage.
+    platform::Result<std::vector<JournalRecord>, platform::StorageStatus> pending() const;
     /// The settings file holds everything: the journal goes.
     void forget();
 
 private:
     platform::StorageStatus start();
+    platform::StorageStatus failure();
 
     QString m_settingsFile;
     QFile m_file;
+    /// The journal's length up to the end of its last whole record.
+    qint64 m_whole = 0;
+    /// The first failure to append, after which the journal takes nothing more.
+    platform::StorageStatus m_failure = 0;
     QHash<QString, QByteArray> m_written;
 };
 
