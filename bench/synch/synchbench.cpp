@@ -1,6 +1,8 @@
 // Two folders of cards synchronised by the synchronizer and by SyncEvolution 2.0 (file stores,
 // local sync), in one run: a first run into an empty side, an unchanged run, and a re-match of
 // two full sides without a shadow, at 1,250 and 5,000 cards, and the synchronizer at 50,000.
+// The synchronizer also carries 2,000 and 20,000 cards new on one side in a run after the first,
+// which keeps each card that it writes in its journal beside the settings file.
 
 #include "support/engines/recordingsink.h"
 #include "synch/engines/testengines.h"
@@ -27,11 +29,10 @@ using namespace platform;
 
 namespace {
 
-enum Scenario { kFirst, kUnchanged, kRematch };
+enum Scenario { kFirst, kUnchanged, kRematch, kAdded };
 
-void writeCards(const QString& folder, int count, const char* prefix)
+void addCards(const QString& folder, int count, const char* prefix)
 {
-    QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     for (int n = 0; n < count; ++n) {
         QFile file(QDir(folder).filePath(QStringLiteral("%1%2.vcf").arg(prefix).arg(n)));
@@ -44,6 +45,12 @@ void writeCards(const QString& folder, int count, const char* prefix)
                        .arg(5550000 + n)
                        .toUtf8());
     }
+}
+
+void writeCards(const QString& folder, int count, const char* prefix)
+{
+    QDir(folder).removeRecursively();
+    addCards(folder, count, prefix);
 }
 
 void registerEngines()
@@ -92,11 +99,13 @@ void synchronise(const QString& profile)
 /// The two folders and the profile of a scenario, made before the timing starts.
 QString prepare(Scenario scenario, int cards, const QString& one, const QString& other)
 {
-    writeCards(one, cards, "a");
+    writeCards(one, scenario == kAdded ? 1 : cards, "a");
     writeCards(other, scenario == kRematch ? cards : 0, "b");
     const QString profile = newProfile(QStringLiteral("bench"));
-    if (scenario == kUnchanged)
+    if (scenario == kUnchanged || scenario == kAdded)
         synchronise(profile);
+    if (scenario == kAdded)
+        addCards(one, cards, "c");
     return profile;
 }
 
@@ -212,6 +221,15 @@ void synchronizerSizes(benchmark::internal::Benchmark* benchmark)
     sizes(benchmark, {1250, 5000, 50000});
 }
 
+/// A run after the first writes one card after another.
+void addedSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"scenario", "cards"});
+    for (int cards : {2000, 20000})
+        benchmark->Args({kAdded, cards});
+    benchmark->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 /// SyncEvolution takes minutes for 5,000 cards already.
 void syncEvolutionSizes(benchmark::internal::Benchmark* benchmark)
 {
@@ -221,4 +239,5 @@ void syncEvolutionSizes(benchmark::internal::Benchmark* benchmark)
 } // namespace
 
 BENCHMARK(synchronizer)->Apply(synchronizerSizes);
+BENCHMARK(synchronizer)->Apply(addedSizes);
 BENCHMARK(syncEvolution)->Apply(syncEvolutionSizes);
