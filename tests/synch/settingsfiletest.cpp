@@ -273,6 +273,18 @@ TEST_F(SynchTest, WhatARunJournaledIsTakenInByTheNextOpeningAndOnlyThere)
     other.close();
     EXPECT_EQ(twinAfterOpening(m_profile, 0), "committed");
     EXPECT_FALSE(QFile::exists(journal));
+
+    // Settings put back as the file holds them are a change to what the journal holds.
+    synch::CControl control;
+    ASSERT_EQ(control.Open(m_profile, 0), 0);
+    for (const QByteArray& bytes : {QByteArray("changed"), QByteArray("committed")}) {
+        IStream* twin = control.GetSetupStream(0);
+        twin->setSize(0);
+        twin->write(bytes.constData(), std::uint32_t(bytes.size()));
+        ASSERT_EQ(control.JournalSetup({}), 0);
+    }
+    control.Close();
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "committed");
 }
 
 TEST_F(SynchTest, AJournalDamagedOtherwiseThanAtItsCutEndOrUnreadableIsRefusedAndKept)

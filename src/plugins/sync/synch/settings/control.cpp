@@ -65,6 +65,14 @@ StorageStatus WriteIfChanged(IStream* target, const std::uint8_t* bytes, std::ui
     return target->write(bytes, count);
 }
 
+/// Settings in the stored form.
+QByteArray encoded(QByteArray plain)
+{
+    syncmodel::ScrambleBytes(reinterpret_cast<std::uint8_t*>(plain.data()),
+                             std::uint32_t(plain.size()));
+    return plain;
+}
+
 } // namespace
 
 QString EncodedName(const QString& plainName)
@@ -116,6 +124,7 @@ std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
             return kInvalidName;
         m_strPath = QFileInfo(path).absoluteFilePath();
         m_hWndParent = parentWindow;
+        const bool opening = !m_pRoot;
 
         if (std::int32_t result = openRoot(); result < 0)
             return result;
@@ -133,7 +142,12 @@ std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
         if (std::int32_t result = openPair(kMapping, m_pMapping, m_pEncodedMapping); result < 0)
             return result;
         SetupStreamPair& external = m_ExternalEngine[0];
-        return openPair(externalEngineName(0), external.twin, external.stored);
+        if (std::int32_t result = openPair(externalEngineName(0), external.twin, external.stored);
+            result < 0)
+            return result;
+        if (opening)
+            keepSavedSettings();
+        return 0;
     } catch (const std::exception&) {
         return kFailure;
     }
@@ -319,6 +333,7 @@ std::int32_t CControl::WriteSetup()
         if (StorageStatus committed = m_pRoot->commit(); committed < 0)
             return committed;
         m_journal.forget();
+        keepSavedSettings();
         return 0;
     } catch (const std::exception&) {
         return kFailure;
@@ -330,54 +345,69 @@ std::int32_t CControl::JournalSetup(std::vector<JournalRecord> streams)
     try {
         if (!m_pRoot)
             return kFailure;
-        if (const StorageStatus copied = copyTwinsBack(); copied < 0)
-            return copied;
-        std::vector<std::pair<QString, IStream*>> stored = {
-            {EncodedName(kMainSetup), m_pEncodedSetup.get()},
-            {EncodedName(kMapping), m_pEncodedMapping.get()},
-        };
-        for (int application = 0; application < 2; ++application)
-            stored.emplace_back(EncodedName(applicationSetupName(application)),
-                                m_pEncodedAppSetup[application].get());
-        for (int slot = 0; slot < kExternalEngines; ++slot)
-            stored.emplace_back(EncodedName(externalEngineName(slot)),
-                                m_ExternalEngine[slot].stored.get());
-        for (const auto& [name, stream] : stored) {
-            if (!stream)
+        // Only the settings that changed since the file or its journal last took them are read
+        // out in the stored form: most writes change none.
+        QHash<QString, QByteArray> changed;
+        for (const SettingsStream& settings : settingsStreams()) {
+            if (!settings.twin)
                 continue;
-            auto bytes = ReadWholeStream(stream);
-            if (!bytes)
-                return bytes.error();
-            streams.push_back({kSetupStorage, name, std::move(*bytes)});
+            auto plain = ReadWholeStream(settings.twin);
+            if (!plain)
+                return plain.error();
+            const auto saved = m_savedSettings.constFind(settings.name);
+            if (saved != m_savedSettings.cend() && *saved == *plain)
+                continue;
+            streams.push_back({kSetupStorage, EncodedName(settings.name), encoded(*plain)});
+            changed.insert(settings.name, std::move(*plain));
         }
-        return m_journal.append(streams);
+        if (const StorageStatus appended = m_journal.append(streams); appended < 0)
+            return appended;
+        m_savedSettings.insert(changed);
+        return 0;
     } catch (const std::exception&) {
         return kFailure;
     }
 }
 
-std::vector<std::pair<IStream*, IStream*>> CControl::twinPairs() const
+std::vector<CControl::SettingsStream> CControl::settingsStreams() const
 {
-    std::vector<std::pair<IStream*, IStream*>> pairs = {
-        {m_pSetup.get(), m_pEncodedSetup.get()},
-        {m_pMapping.get(), m_pEncodedMapping.get()},
-        {m_pAppSetup[0].get(), m_pEncodedAppSetup[0].get()},
-        {m_pAppSetup[1].get(), m_pEncodedAppSetup[1].get()},
+    std::vector<SettingsStream> streams = {
+        {kMainSetup, m_pSetup.get(), m_pEncodedSetup.get()},
+        {kMapping, m_pMapping.get(), m_pEncodedMapping.get()},
+        {applicationSetupName(0), m_pAppSetup[0].get(), m_pEncodedAppSetup[0].get()},
+        {applicationSetupName(1), m_pAppSetup[1].get(), m_pEncodedAppSetup[1].get()},
     };
-    for (const SetupStreamPair& pair : m_ExternalEngine)
-        pairs.emplace_back(pair.twin.get(), pair.stored.get());
-    return pairs;
+    for (int slot = 0; slot < kExternalEngines; ++slot) {
+        const SetupStreamPair& pair = m_ExternalEngine[slot];
+        streams.push_back({externalEngineName(slot), pair.twin.get(), pair.stored.get()});
+    }
+    return streams;
 }
 
 StorageStatus CControl::copyTwinsBack()
 {
-    for (const auto& [twin, stored] : twinPairs()) {
-        if (!twin || !stored)
+    for (const SettingsStream& settings : settingsStreams()) {
+        if (!settings.twin || !settings.stored)
             continue;
-        if (const StorageStatus copied = CopyEncoded(twin, stored); copied < 0)
+        if (const StorageStatus copied = CopyEncoded(settings.twin, settings.stored); copied < 0)
             return copied;
     }
     return 0;
+}
+
+/// The twins hold what the file holds now. One that cannot be read is taken for changed, and
+/// journaled whole the next time.
+void CControl::keepSavedSettings()
+{
+    m_savedSettings.clear();
+    for (const SettingsStream& settings : settingsStreams()) {
+        if (!settings.twin)
+            continue;
+        auto plain = ReadWholeStream(settings.twin);
+        settings.twin->seek(0, SeekOrigin::Start);
+        if (plain)
+            m_savedSettings.insert(settings.name, std::move(*plain));
+    }
 }
 
 std::int32_t CControl::Close()
@@ -395,6 +425,7 @@ std::int32_t CControl::Close()
     m_pSetupStorage = {};
     m_pRoot = {};
     m_journal.release();
+    m_savedSettings.clear();
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/component.h"
 #include "platform/storage/storage.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -71,7 +73,16 @@ private:
     std::int32_t openRoot();
     std::int32_t replayJournal();
     platform::StorageStatus writeRecord(const JournalRecord& record);
-    std::vector<std::pair<platform::IStream*, platform::IStream*>> twinPairs() const;
+    /// A settings stream by its plain name, with its twin and its stored form; either may be
+    /// null.
+    struct SettingsStream
+    {
+        QString name;
+        platform::IStream* twin;
+        platform::IStream* stored;
+    };
+    std::vector<SettingsStream> settingsStreams() const;
+    void keepSavedSettings();
     std::int32_t openSetupStorage();
     std::int32_t openPair(const QString& plainName, StreamPtr& twin, StreamPtr& stored);
     std::int32_t openStoredStream(const QString& plainName, StreamPtr& stored);
@@ -90,6 +101,8 @@ private:
     StreamPtr m_pEncodedMapping;
     std::array<SetupStreamPair, kExternalEngines> m_ExternalEngine;
     CWriteJournal m_journal;
+    /// Each settings stream in the clear as the file, with its journal, holds it.
+    QHash<QString, QByteArray> m_savedSettings;
 };
 
 /// The name of a stored settings stream: "Encoded" before its plain name.
