@@ -12,8 +12,10 @@
 
 #include "platform/automation/automation.h"
 #include "platform/storage/compoundfile.h"
+#include "platform/storage/memorystream.h"
 
 #include <QFileInfo>
+#include <QMap>
 
 #include <functional>
 
@@ -374,4 +376,49 @@ TEST_F(ShadowTest, AFailureAtAnyCallThatSavesTheShadowIsItsAnswer)
         for (int failAt = 0; failAt < calls; ++failAt)
             EXPECT_LT(attempt(failAt), 0) << "call " << failAt << " of " << calls;
     }
+}
+
+TEST_F(ShadowTest, AStreamShownToTheJournalIsWhatTheCommitThenWrites)
+{
+    {
+        auto written = shadow();
+        addContacts(*written, 9);
+        writeAndCommit(*written);
+    }
+    QMap<QString, QByteArray> shown;
+    const auto journal = [&shown](const QString& storage, const QString& stream,
+                                  const QByteArray& bytes) {
+        shown[storage + u'/' + stream] = bytes;
+        return StorageStatus(0);
+    };
+    {
+        auto read = shadow();
+        ASSERT_EQ(read->ReadShadow(nullptr), 0);
+        // Two entities of one stream changed in turn: the second time, the first is taken as it
+        // was shown.
+        for (int at : {4, 5}) {
+            CEntity& entity = *read->entities().at(at);
+            entity.entry[1]->GetData()->GetAt(0)->SetValue(u"Changed;%1"_qs.arg(at));
+            read->streamChanged(entity, at);
+            shown.clear();
+            ASSERT_EQ(read->journalChangedStreams(journal), 0);
+            EXPECT_EQ(shown.keys(), QStringList({u"Con/0400000002"_qs}));
+        }
+        // Nothing named since, nothing shown.
+        shown.clear();
+        ASSERT_EQ(read->journalChangedStreams(journal), 0);
+        EXPECT_TRUE(shown.isEmpty());
+        read->entities().at(5)->entry[1]->GetData()->GetAt(0)->SetValue(u"Last;5"_qs);
+        read->streamChanged(*read->entities().at(5), 5);
+        ASSERT_EQ(read->journalChangedStreams(journal), 0);
+        ASSERT_EQ(read->commitStorages(), 0);
+        ASSERT_EQ(m_root->commit(), 0);
+    }
+    auto storage = m_root->openStorage(u"Con"_qs, kMode);
+    ASSERT_TRUE(storage);
+    auto stream = (*storage)->openStream(u"0400000002"_qs, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+    ASSERT_TRUE(stream);
+    const QByteArray committed = streamContent(stream->get());
+    EXPECT_FALSE(committed.isEmpty());
+    EXPECT_EQ(shown.value(u"Con/0400000002"_qs), committed);
 }

@@ -236,15 +236,12 @@ std::int32_t CSynch::journalWrittenEntry()
 {
     std::vector<JournalRecord> streams;
     const auto keep = [&streams](const QString& storage, const QString& name,
-                                 platform::IStream* stream) -> platform::StorageStatus {
-        auto bytes = ReadWholeStream(stream);
-        if (!bytes)
-            return bytes.error();
-        streams.push_back({storage, name, std::move(*bytes)});
+                                 const QByteArray& bytes) -> platform::StorageStatus {
+        streams.push_back({storage, name, bytes});
         return 0;
     };
-    if (const platform::StorageStatus written = m_pShadow->writeChangedStreams(keep); written < 0)
-        return reportSaveFailure(written);
+    if (const platform::StorageStatus shown = m_pShadow->journalChangedStreams(keep); shown < 0)
+        return reportSaveFailure(shown);
     if (const std::int32_t kept = JournalSetup(std::move(streams)); kept < 0)
         return reportSaveFailure(kept);
     return 0;

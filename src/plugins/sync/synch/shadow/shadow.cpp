@@ -8,6 +8,7 @@
 #include "syncmodel/vobject/parameters.h"
 
 #include "platform/resources/resourcemodule.h"
+#include "platform/storage/memorystream.h"
 
 #include <algorithm>
 
@@ -375,6 +376,7 @@ std::int32_t CShadow::WriteShadow(ISynchProgress*)
         return writeChangedStreams();
     // Every stream is written again below.
     m_changedStreams.clear();
+    forgetJournaledEntities();
     const bool storeDeletes = m_setup->GetStoreDeletes() != 0;
     m_entities.removeIf([&](const CEntity& entity) {
         const bool drop = !entity.hasBothEntries()
@@ -401,6 +403,7 @@ StorageStatus CShadow::commitStorages()
 {
     if (StorageStatus written = writeChangedStreams(); written < 0)
         return written;
+    forgetJournaledEntities();
     for (const auto& storage : m_typeStorage) {
         if (!storage)
             continue;
@@ -421,25 +424,71 @@ StorageStatus CShadow::commitType(int type)
 
 void CShadow::streamChanged(const CEntity& entity, int index)
 {
-    if (entity.type < kDataTypes && m_typeStorage[entity.type])
-        m_changedStreams.try_emplace({entity.type, entity.id}, std::max(0, index - entity.index));
+    if (entity.type >= kDataTypes || !m_typeStorage[entity.type])
+        return;
+    const std::pair<int, QString> stream = {entity.type, entity.id};
+    const int first = std::max(0, index - entity.index);
+    m_changedStreams.try_emplace(stream, first);
+    m_streamsToJournal.try_emplace(stream, first);
+    m_entitiesToJournal.insert(&entity);
 }
 
-StorageStatus CShadow::writeChangedStreams(const WrittenStream& written)
+StorageStatus CShadow::journalChangedStreams(const JournaledStream& journal)
 {
-    while (!m_changedStreams.empty()) {
-        const auto [stream, first] = *m_changedStreams.begin();
-        const auto [type, id] = stream;
-        if (StorageStatus status = writeStream(type, id, first); status < 0)
+    for (const auto& [stream, first] : m_streamsToJournal) {
+        const auto& [type, id] = stream;
+        // A stream without entities is not written either.
+        const int start = firstOfStream(type, id, first);
+        if (start < 0)
+            continue;
+        auto bytes = journaledBytesOf(type, id, start);
+        if (!bytes)
+            return bytes.error();
+        if (StorageStatus status = journal(storageName(type), id, *bytes); status < 0)
             return status;
-        auto opened = m_typeStorage[type]->openStream(id, kStreamMode);
-        if (!opened)
-            return opened.error();
-        if (StorageStatus status = written(storageName(type), id, opened->get()); status < 0)
-            return status;
-        m_changedStreams.erase(m_changedStreams.begin());
     }
+    m_streamsToJournal.clear();
+    m_entitiesToJournal.clear();
     return 0;
+}
+
+/// The bytes that writeStream() would write.
+Result<QByteArray, StorageStatus> CShadow::journaledBytesOf(int type, const QString& id, int start)
+{
+    QByteArray bytes;
+    for (int at = start; at < m_entities.size(); ++at) {
+        CEntity& entity = *m_entities.at(at);
+        if (entity.type != type || entity.id != id)
+            break;
+        if (!entity.hasBothEntries())
+            continue;
+        auto saved = journaledEntity(entity);
+        if (!saved)
+            return saved.error();
+        bytes += *saved;
+    }
+    return bytes;
+}
+
+Result<QByteArray, StorageStatus> CShadow::journaledEntity(CEntity& entity)
+{
+    const auto journaled = m_journaledEntities.constFind(&entity);
+    if (journaled != m_journaledEntities.cend() && !m_entitiesToJournal.contains(&entity))
+        return *journaled;
+    auto stream = createMemoryStream();
+    if (std::int32_t saved = entity.Save(stream.get(), m_setup->GetVersion()); saved < 0)
+        return StorageStatus(saved);
+    QByteArray bytes = streamContent(stream.get());
+    m_journaledEntities.insert(&entity, bytes);
+    return bytes;
+}
+
+/// Once committed, the streams are what the journal starts from again; entities may go.
+void CShadow::forgetJournaledEntities()
+{
+    m_streamsToJournal.clear();
+    m_entitiesToJournal.clear();
+    m_journaledEntities.clear();
 }
 
 /// A stream that could not be written stays named, so that a later commit tries it again.

@@ -9,17 +9,18 @@
 #include "syncmodel/vobject/data.h"
 
 #include "platform/component.h"
+#include "platform/result.h"
 #include "platform/storage/storage.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
-
 #include <QStringList>
-#include <functional>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -146,11 +147,14 @@ public:
     platform::StorageStatus commitStorages();
     /// Commits the sub-storage of one data type: 0, or the first failure to write or commit.
     platform::StorageStatus commitType(int type);
-    /// Writes the streams that streamChanged() named, without a commit, and shows each to
-    /// `written` with its storage's name: 0, or the first failure to write or of `written`.
-    using WrittenStream = std::function<platform::StorageStatus(
-        const QString& storage, const QString& stream, platform::IStream* bytes)>;
-    platform::StorageStatus writeChangedStreams(const WrittenStream& written);
+    /// Shows `journal` each stream that streamChanged() named since the last time, with its
+    /// storage's name, as its entities would be written now; nothing is written, and the streams
+    /// stay named for the next commit. An entity not named since is taken as it was saved for the
+    /// journal last, since the last commit: the cost of a stream is that of its named entities.
+    /// 0, or the first failure to save an entity or of `journal`.
+    using JournaledStream = std::function<platform::StorageStatus(
+        const QString& storage, const QString& stream, const QByteArray& bytes)>;
+    platform::StorageStatus journalChangedStreams(const JournaledStream& journal);
     /// The stream that holds the entity, at `index` of the list, no longer holds what it is: it is
     /// written again, with every entity it holds, before its storage is next committed or the
     /// shadow closes. Entries written one after another share their streams, so a stream is
@@ -228,6 +232,10 @@ private:
     /// Writes the streams that streamChanged() named.
     platform::StorageStatus writeChangedStreams();
     platform::StorageStatus writeStream(int type, const QString& id, int first);
+    platform::Result<QByteArray, platform::StorageStatus>
+    journaledBytesOf(int type, const QString& id, int start);
+    platform::Result<QByteArray, platform::StorageStatus> journaledEntity(CEntity& entity);
+    void forgetJournaledEntities();
     /// The list place of the stream's first entity; -1 when no entity is in it.
     int firstOfStream(int type, const QString& id, int guess) const;
 
@@ -342,6 +350,11 @@ private:
     QSet<const syncmodel::CEntry*> m_givenTheirIds;
     /// The streams to write again, by type and name, with the list place of their first entity.
     std::map<std::pair<int, QString>, int> m_changedStreams;
+    /// The same since the streams were last shown to a journal, and the entities named since.
+    std::map<std::pair<int, QString>, int> m_streamsToJournal;
+    QSet<const CEntity*> m_entitiesToJournal;
+    /// Each entity as it was saved for the journal, since the last commit.
+    QHash<const CEntity*, QByteArray> m_journaledEntities;
     bool m_emailDropBinary = false;
     bool m_emailBinary2 = false;
     bool m_bookmarkRss = false;
