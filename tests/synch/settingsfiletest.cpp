@@ -1,6 +1,7 @@
 #include "synchfixture.h"
 
 #include "support/files.h"
+#include "support/filesizelimit.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
@@ -15,10 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
 #include <functional>
-
-#include <sys/resource.h>
 
 using namespace platform;
 using namespace synchtest;
@@ -375,32 +373,6 @@ TEST_F(SynchTest, AJournalThatACommitLeftBehindIsNotTakenIntoTheFileThatTheCommi
     EXPECT_FALSE(QFile::exists(journal));
 }
 
-namespace {
-
-/// Files may not grow past `limit` bytes while it lives; a write that would is refused.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limited = {limit, m_before.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_before = {};
-    void (*m_signal)(int) = nullptr;
-};
-
-} // namespace
-
 TEST_F(SynchTest, ARecordThatCannotBeJournaledFailsAndLeavesTheRecordsBeforeIt)
 {
     const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
@@ -417,7 +389,7 @@ TEST_F(SynchTest, ARecordThatCannotBeJournaledFailsAndLeavesTheRecordsBeforeIt)
     ASSERT_EQ(control.JournalSetup({}), 0);
     const QByteArray journaled = support::readFile(journal);
     {
-        FileSizeLimit limit(rlim_t(journaled.size() + 100));
+        support::FileSizeLimit limit(rlim_t(journaled.size() + 100));
         setTwin(QByteArray(1000, 's'));
         EXPECT_LT(control.JournalSetup({}), 0);
     }
