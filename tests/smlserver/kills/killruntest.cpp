@@ -1077,15 +1077,17 @@ struct EditAfterTheKill
 {
     /// Both sides change the event, the phone the contact as well. A renamed contact and event
     /// keep their number and time; a retold one changes its name, number, summary and start
-    /// alike, so that nothing of the content tells it for the entry that the PC has. The last is
-    /// the PC's user's: the contact and the event deleted on the PC.
+    /// alike, so that nothing of the content tells it for the entry that the PC has. The last two
+    /// are the PC's user's: the contact and the event deleted on the PC, or given a new number
+    /// and time there.
     enum Edit {
         kChangedOnThePhone,
         kChangedOnBothSides,
         kDeletedOnThePhone,
         kRenamedOnThePhone,
         kRetoldOnThePhone,
-        kDeletedOnThePc
+        kDeletedOnThePc,
+        kChangedOnThePc
     };
     /// The task killed is one after a whole task, that carries one new entry of each side, or
     /// so many that the phone's ids of them go out in several messages; or the first task of the
@@ -1094,9 +1096,10 @@ struct EditAfterTheKill
     /// first change; one killed once the PC has saved the phone's new contact, before it kept
     /// the card's id; one killed as the package that closes the session is about to go, so that
     /// the phone keeps the anchors of the session before; one killed once the phone has ended
-    /// the session and kept its new anchors. Only a task after the first is killed as the
-    /// profile's first task: every other task after the kill is a two-way one, which carries
-    /// deletions.
+    /// the session and kept its new anchors; two tasks in a row killed as that package is about
+    /// to go, or the first so and the second once the phone ended. Only a task after the first
+    /// is killed as the profile's first task: every other task after the kill is a two-way one,
+    /// which carries deletions.
     enum Killed {
         kAfterAWholeTask,
         kAfterAWholeTaskCarryingMany,
@@ -1104,7 +1107,9 @@ struct EditAfterTheKill
         kWriting,
         kOnceThePcSavedIt,
         kBeforeThePhoneEnded,
-        kOnceThePhoneEnded
+        kOnceThePhoneEnded,
+        kTwiceBeforeThePhoneEnded,
+        kBeforeThenOnceThePhoneEnded
     };
 
     const char* name;
@@ -1158,6 +1163,12 @@ const EditAfterTheKill kEditsAfterTheKill[] = {
      EditAfterTheKill::kBeforeThePhoneEnded},
     {"PhonesDeletedOnThePcBeforeThePhoneEnded", kPhone, EditAfterTheKill::kDeletedOnThePc,
      EditAfterTheKill::kBeforeThePhoneEnded},
+    {"PhonesChangedOnThePcBeforeThePhoneEnded", kPhone, EditAfterTheKill::kChangedOnThePc,
+     EditAfterTheKill::kBeforeThePhoneEnded},
+    {"PhonesDeletedOnThePhoneKilledTwiceBeforeThePhoneEnded", kPhone,
+     EditAfterTheKill::kDeletedOnThePhone, EditAfterTheKill::kTwiceBeforeThePhoneEnded},
+    {"PhonesDeletedOnThePhoneBeforeThenOnceThePhoneEnded", kPhone,
+     EditAfterTheKill::kDeletedOnThePhone, EditAfterTheKill::kBeforeThenOnceThePhoneEnded},
 };
 
 /// So many new entries, in messages so small, that the phone gives its ids of them in more than
@@ -1198,6 +1209,22 @@ protected:
                 taskKilledOnceThePhoneEnded();
                 m_serverAnchorsOfThePhone = storedServerAnchors();
             });
+        case EditAfterTheKill::kTwiceBeforeThePhoneEnded:
+            return addedAndKilled([this] {
+                m_serverAnchorsOfThePhone = storedServerAnchors();
+                for (int kill = 0; kill < 2; ++kill) {
+                    waitForANewSecond();
+                    taskKilledBeforeThePhoneEnded();
+                }
+            });
+        case EditAfterTheKill::kBeforeThenOnceThePhoneEnded:
+            return addedAndKilled([this] {
+                waitForANewSecond();
+                taskKilledBeforeThePhoneEnded();
+                waitForANewSecond();
+                taskKilledOnceThePhoneEnded();
+                m_serverAnchorsOfThePhone = storedServerAnchors();
+            });
         }
         taskKilledTakingAnswers();
         return 0;
@@ -1222,6 +1249,12 @@ protected:
                 expectDeletion(edits, kPc, name);
                 EXPECT_TRUE(QFile::remove(pcFilesByName()[name])) << name.toStdString();
             }
+            return;
+        case EditAfterTheKill::kChangedOnThePc:
+            expectChange(edits, kPc, contact, changedNumber(1, origin, n));
+            expectChange(edits, kPc, event, isoTime(changedStart(1, n)));
+            changeValues(pcFilesByName()[contact], {{u"TEL"_qs, changedNumber(1, origin, n)}});
+            moveOnPc(event, changedStart(1, n));
             return;
         case EditAfterTheKill::kRenamedOnThePhone:
             renameOnPhone(origin, n);
