@@ -600,6 +600,36 @@ TEST_F(Packages, AStoreThatTheServerRefusesIsReportedSayingWhyInWords)
     }
 }
 
+TEST_F(Packages, AServerThatRefusesThePhonesSyncLeavesTheStoreFailedAndWhole)
+{
+    using namespace virtualphone::syncml;
+    // A server that lost the session between its messages refuses the phone's Sync and sends
+    // none of its own: a refresh from it must not empty the phone, and no mode may read as done.
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");
+    for (const int mode : {205, 201, 200}) {
+        SCOPED_TRACE(mode);
+        const std::optional<virtualphone::PhoneState> phone =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(phone);
+        ClientSession session(*phone, ClientSettings::of(*phone));
+        ASSERT_TRUE(session.start({.mode = mode, .stores = {"Contacts"}}));
+        const ClientSession::Reply package3 = session.receive(serverAnswer({}, {}, mode));
+        ASSERT_TRUE(package3 && package3->has_value());
+        // The phone offers the card again in each session until a server has taken it.
+        EXPECT_EQ(package3->value().contains("N:Phone;Paula"), mode != 205);
+        ClientSession::Reply reply = session.receive(answering(**package3, "Sync", 403));
+        for (int id = 3; reply && *reply && id < 6; ++id)
+            reply = session.receive(emptyServerMessage(id, true));
+        ASSERT_TRUE(session.hasEnded());
+        EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 1);
+        const std::vector<StoreReport> reports = session.report();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports.front().failure,
+                  u"the server refused the phone's changes: the phone may not synchronise it "
+                  u"(403)"_qs);
+    }
+}
+
 TEST_F(Packages, AChangeThatTheServerDidNotTakeIsOfferedInEachSessionUntilItHasIt)
 {
     m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");

@@ -153,9 +153,8 @@ QString notTakenText(int code, qsizetype phoneLimit)
     }
 }
 
-/// Why the server refused a store that the phone alerted, for the user, with the server's
-/// status after it.
-QString storeRefusalText(int status)
+/// The reason that a refusal's status gives, in words.
+QString refusalReason(int status)
 {
     constexpr std::pair<int, const char16_t*> kReasons[] = {
         {kUnauthorized, u"the phone's login was not accepted"},
@@ -170,10 +169,22 @@ QString storeRefusalText(int status)
         {510, u"the server's store could not be read or written"},
     };
     const auto found = std::ranges::find(kReasons, status, &std::pair<int, const char16_t*>::first);
-    const QString reason = found == std::end(kReasons)
-                               ? u"the server gave no reason that the phone knows"_qs
-                               : QString::fromUtf16(found->second);
-    return u"the server refused the store: %1 (%2)"_qs.arg(reason).arg(status);
+    return found == std::end(kReasons) ? u"the server gave no reason that the phone knows"_qs
+                                       : QString::fromUtf16(found->second);
+}
+
+/// Why the server refused a store that the phone alerted, for the user, with the server's
+/// status after it.
+QString storeRefusalText(int status)
+{
+    return u"the server refused the store: %1 (%2)"_qs.arg(refusalReason(status)).arg(status);
+}
+
+/// Why the server took nothing of the store's changes, in the same form.
+QString changesRefusalText(int status)
+{
+    return u"the server refused the phone's changes: %1 (%2)"_qs.arg(refusalReason(status))
+        .arg(status);
 }
 
 /// Why a session ended early, for the user.
@@ -245,6 +256,8 @@ std::vector<StoreReport> ClientSession::report() const
         report.store = session.store->name.toByteArray();
         report.requested = session.requested;
         report.mode = session.mode;
+        if (report.failure.isEmpty() && session.syncStatus != 0)
+            report.failure = changesRefusalText(session.syncStatus);
         if (report.failure.isEmpty() && session.isRefused)
             report.failure = storeRefusalText(session.alertStatus);
         // A store that the server never took up was not synchronised, however well the session
@@ -401,6 +414,12 @@ Code ClientSession::readStatus(const Element& reply)
         session.alertStatus = code;
         if (code != kRefreshRequired && code >= 300)
             session.isRefused = true;
+    }
+    if (sent->second.name == "Sync" && code >= 300) {
+        // The server took nothing of the store's package: the store failed, and keeps its items
+        // and its anchor, whatever the server sends after it.
+        session.syncStatus = code;
+        session.isRefused = true;
     }
     if (sent->second.change)
         noteOutcome(session, *sent->second.change, code);

@@ -130,6 +130,7 @@ private:
         /// Whether a refresh from the server has emptied the phone's store for what it sends.
         bool isCleared = false;
         int alertStatus = 0; ///< The server's Status for the phone's Alert.
+        int syncStatus = 0;  ///< The server's Status for the phone's Sync, when it refused it.
         StoreReport report;
     };
 
