@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -396,6 +398,28 @@ TEST(CalendarImportClassic, AvCalendarFileKeepsItsToDosAndADayEntryLastsItsDay)
     EXPECT_EQ(subjects, (QStringList{u"Meeting"_qs, u"Day"_qs, u"Task"_qs}));
     ASSERT_EQ(calendar.size(), 3);
     EXPECT_EQ(calendar[1][u"end"_qs], u"2026-01-06T00:00:00"_qs) << "the day after its last";
+}
+
+TEST(CalendarImportClassic, AnEventFromMidnightToMidnightOfNoZoneIsADayEntryWithoutThePhonesMark)
+{
+    // As a server sends the phone's day entries back when it keeps no mark of theirs.
+    const support::VirtualPhone device;
+    device.importFiles({support::writeFile(
+        u"unmarked.vcs"_qs,
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Two days\r\n"
+        "DTSTART:20260107T000000\r\nDTEND:20260109T000000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Night\r\nDTSTART:20260110T000000\r\n"
+        "DTEND:20260110T013000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Midnight in UTC\r\nDTSTART:20260111T000000Z\r\n"
+        "DTEND:20260112T000000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")});
+    std::map<QString, QJsonValue> entries;
+    for (const QJsonValue entry : device.dump(u"calendar"_qs))
+        entries[entry[u"subject"_qs].toString()] = entry;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[u"Two days"_qs][u"type"_qs], qint64(phone::kEntryMemo));
+    EXPECT_EQ(entries[u"Two days"_qs][u"end"_qs], u"2026-01-09T00:00:00"_qs);
+    EXPECT_EQ(entries[u"Night"_qs][u"type"_qs], qint64(phone::kEntryMeeting));
+    EXPECT_EQ(entries[u"Midnight in UTC"_qs][u"type"_qs], qint64(phone::kEntryMeeting));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "virtualphone/pellucar/versit/repeatrule.h"
 #include "virtualphone/pellucar/versit/times.h"
 
+#include <QRegularExpression>
+
 namespace virtualphone::versit {
 namespace {
 
@@ -61,6 +63,22 @@ QDateTime timeOf(const Property* property, const Clock& clock)
 
 constexpr char kTodo[] = "VTODO";
 
+/// A time of no zone at the start of its day, as "20270111T000000".
+bool isFloatingMidnight(const QString& text)
+{
+    static const QRegularExpression midnight(u"^\\d{8}T000000$"_qs);
+    return midnight.match(text.trimmed()).hasMatch();
+}
+
+/// An event from one midnight of no zone to a later one covers whole days, as the phone writes
+/// its day entries: a server that drops the phone's mark of them sends them so.
+bool coversWholeDays(const Component& event)
+{
+    const QString start = event.text("DTSTART");
+    const QString end = event.text("DTEND");
+    return isFloatingMidnight(start) && isFloatingMidnight(end) && end.trimmed() > start.trimmed();
+}
+
 std::uint32_t typeOf(const Component& event)
 {
     const QString mark = event.text(kEntryTypeProperty).trimmed().toUpper();
@@ -70,6 +88,8 @@ std::uint32_t typeOf(const Component& event)
     }
     if (event.name == kTodo)
         return kEntryTodo;
+    if (coversWholeDays(event))
+        return kEntryMemo;
     return event.text("DTSTART").contains(u'T') ? kEntryMeeting : kEntryMemo;
 }
 
