@@ -4,7 +4,8 @@ BEFORE and AFTER, field by field.
 Prints one line for each field that changed, went missing or came new, naming the item, the
 field and both values, and exits 1 when any did that the table of fields in TABLE does not
 allow: a field that one of the STOREs along the way cannot hold ("dropped" in its row) may be
-missing afterwards, and nothing else may differ. A store that keeps a series "as its occurrences"
+missing afterwards, one that a store makes where an item has none ("made from `X` where it has
+none") may come with the values of X, and nothing else may differ. A store that keeps a series "as its occurrences"
 keeps those that start before DAY, the first day after the synchronisation window."""
 
 import datetime
@@ -47,6 +48,18 @@ def read_renamed(rows):
         if target and single_field(field):
             renames.append((store, single_field(field), target.group(1), bool(target.group(2))))
     return renames
+
+
+def read_made(rows):
+    """The fields that a store makes where an item has none: (pattern, the field whose values it
+    takes). "made from `SUMMARY` where it has none" names a field that comes with the summary's
+    values when the item had no such field."""
+    made = []
+    for _, field, kept in rows:
+        source = re.fullmatch(r'made from `([^`]+)` where it has none', kept.strip())
+        if source and single_field(field):
+            made.append((single_field(field), source.group(1)))
+    return made
 
 
 def renamed(fields, renames):
@@ -201,7 +214,13 @@ def without_missing_optional(old, new, optional):
     return kept
 
 
-def compare_item(name, before, after, dropped, report):
+def is_made(key, old, new, wanted, made):
+    """Whether a field that the item lacked came as a store makes it from another field."""
+    return not old and any(matches(pattern, key) and new == sorted(wanted.get(source, []))
+                           for pattern, source in made)
+
+
+def compare_item(name, before, after, dropped, report, made=()):
     wanted = {}
     optional = {}
     for key, value, droppable in before:
@@ -216,6 +235,9 @@ def compare_item(name, before, after, dropped, report):
         new = sorted(got.get(key, []))
         old = sorted(without_missing_optional(wanted.get(key, []), new, optional.get(key, [])))
         if old == new:
+            continue
+        if is_made(key, old, new, wanted, made):
+            report.append('%s: %s made from the item: %s (allowed)' % (name, key, describe(new)))
             continue
         allowing = [store for store, pattern in dropped if matches(pattern, key)]
         if allowing:
@@ -246,6 +268,7 @@ def main():
     rows = read_rows(table, stores)
     dropped = read_dropped(rows) + allowed
     renames = read_renamed(rows)
+    made = read_made(rows)
     before = by_identity(module.read(before_path), module)
     after = by_identity(module.read(after_path), module)
     report = []
@@ -268,7 +291,7 @@ def main():
             report.append('%s: %d item(s) before, %d after' % (name, len(old), len(new)))
             continue
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
-            faults += compare_item(name, renamed(one, renames), other, dropped, report)
+            faults += compare_item(name, renamed(one, renames), other, dropped, report, made)
     print('\n'.join(report))
     print('%d item(s) compared, %d field(s) differ' % (len(before), faults))
     sys.exit(1 if faults else 0)
