@@ -422,4 +422,27 @@ TEST(CalendarImportClassic, AnEventFromMidnightToMidnightOfNoZoneIsADayEntryWith
     EXPECT_EQ(entries[u"Midnight in UTC"_qs][u"type"_qs], qint64(phone::kEntryMeeting));
 }
 
+TEST(CalendarImportClassic, AnAlarmGivenAsADurationRingsThatLongBeforeTheStart)
+{
+    // As a server writes an alarm that it keeps as a time before the start.
+    const support::VirtualPhone device;
+    device.importFiles({support::writeFile(
+        u"relative.vcs"_qs,
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Weekly\r\n"
+        "DTSTART:20260105T140000Z\r\nDTEND:20260105T150000Z\r\nRRULE:W1 MO #4\r\n"
+        "AALARM:-PT15M;;;Weekly\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Day before\r\nDTSTART:20260106T090000Z\r\n"
+        "DALARM:-P1DT30M\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Garbled\r\nDTSTART:20260107T090000Z\r\n"
+        "AALARM:-PT\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")});
+    std::map<QString, QJsonValue> entries;
+    for (const QJsonValue entry : device.dump(u"calendar"_qs))
+        entries[entry[u"subject"_qs].toString()] = entry;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[u"Weekly"_qs][u"alarm"_qs], u"2026-01-05T13:45:00Z"_qs);
+    EXPECT_EQ(entries[u"Day before"_qs][u"alarm"_qs], u"2026-01-05T08:30:00Z"_qs);
+    EXPECT_EQ(entries[u"Day before"_qs][u"alarmState"_qs], qint64(phone::kAlarmSilent));
+    EXPECT_EQ(entries[u"Garbled"_qs][u"alarmState"_qs], qint64(phone::kAlarmNotSet));
+}
+
 } // namespace

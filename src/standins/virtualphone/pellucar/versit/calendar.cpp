@@ -147,10 +147,23 @@ void readTodoStatus(const Component& event, CalendarEntry& entry)
         entry.add(field::kTodoStatus, 1u);
 }
 
-void readAlarm(const Component& event, const Clock& clock, CalendarEntry& entry)
+/// When an alarm rings: its run time, or one given as a duration from the start, as a server
+/// writes an alarm that it keeps so.
+QDateTime alarmTime(const Property* alarm, const QDateTime& start, const Clock& clock)
+{
+    if (!alarm)
+        return {};
+    if (const std::optional<qint64> before = parseDuration(alarm->components().first()))
+        return start.addSecs(*before);
+    return timeOf(alarm, clock);
+}
+
+void readAlarm(const Component& event, const QDateTime& start, const Clock& clock,
+               CalendarEntry& entry)
 {
     for (const auto& [state, name] : kAlarms) {
-        if (const Date time = toUtcRecord(timeOf(event.property(name), clock)); !time.isEmpty()) {
+        const Date time = toUtcRecord(alarmTime(event.property(name), start, clock));
+        if (!time.isEmpty()) {
             entry.alarmState = state;
             entry.alarm = time;
         }
@@ -268,7 +281,7 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
         return std::nullopt;
     readFields(event, entry);
     readTodoStatus(event, entry);
-    readAlarm(event, clock, entry);
+    readAlarm(event, start, clock, entry);
     readExceptions(event, days, entry);
     return entry;
 }

@@ -37,6 +37,21 @@ QDateTime parseTime(QStringView text, const QByteArray& zoneId, const Clock& unm
     return unmarked.at(date, time);
 }
 
+std::optional<qint64> parseDuration(QStringView text)
+{
+    static const QRegularExpression pattern(
+        uR"(^([-+])?P(?:(\d+)W)?(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+)S)?)?$)"_qs);
+    const QString trimmed = text.trimmed().toString();
+    const QRegularExpressionMatch match = pattern.match(trimmed);
+    if (!match.hasMatch() || trimmed.endsWith(u'P') || trimmed.endsWith(u'T'))
+        return std::nullopt;
+    constexpr qint64 kUnits[] = {7 * 24 * 3600, 24 * 3600, 3600, 60, 1};
+    qint64 seconds = 0;
+    for (int unit = 0; unit < int(std::size(kUnits)); ++unit)
+        seconds += match.capturedView(unit + 2).toLongLong() * kUnits[unit];
+    return match.capturedView(1) == u"-" ? -seconds : seconds;
+}
+
 Date toUtcRecord(const QDateTime& moment)
 {
     const QDateTime utc = moment.toUTC();

@@ -5,12 +5,18 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace virtualphone::versit {
 
 /// A date, or date and time, of ISO 8601 with or without separators. Without a zone of its own or
 /// a known `zoneId` it is a time of `unmarked`. Invalid for anything else.
 QDateTime parseTime(QStringView text, const QByteArray& zoneId = {},
                     const Clock& unmarked = Clock::phone());
+
+/// The seconds of an ISO 8601 duration of weeks, days, hours, minutes and seconds, such as
+/// "-PT15M"; none for anything else.
+std::optional<qint64> parseDuration(QStringView text);
 
 /// An empty record for a moment that is invalid or that a record cannot hold.
 Date toUtcRecord(const QDateTime& moment);
