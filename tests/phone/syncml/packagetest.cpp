@@ -630,6 +630,31 @@ TEST_F(Packages, AServerThatRefusesThePhonesSyncLeavesTheStoreFailedAndWhole)
     }
 }
 
+TEST_F(Packages, AChangeOnThePhoneWaitsThroughAOneWaySyncFromTheServerForTheNextSession)
+{
+    using namespace virtualphone::syncml;
+    const auto session = [&](int mode) {
+        const std::optional<virtualphone::PhoneState> phone =
+            virtualphone::loadPhone(m_phone.serial());
+        EXPECT_TRUE(phone);
+        ClientSession client(*phone, ClientSettings::of(*phone));
+        EXPECT_TRUE(client.start({.mode = mode, .stores = {"Contacts"}}));
+        const ClientSession::Reply package3 = client.receive(serverAnswer({}, {}, mode));
+        EXPECT_TRUE(package3 && package3->has_value());
+        const QByteArray sent = package3 && *package3 ? **package3 : QByteArray();
+        ClientSession::Reply reply = client.receive(answering(sent, "Add", 201));
+        for (int id = 3; reply && *reply && id < 6; ++id)
+            reply = client.receive(emptyServerMessage(id, true));
+        EXPECT_TRUE(client.hasEnded());
+        return sent;
+    };
+    session(201);
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Later;Lena\r\nEND:VCARD\r\n");
+    EXPECT_FALSE(session(204).contains("N:Later;Lena"));
+    EXPECT_TRUE(session(200).contains("N:Later;Lena"));
+    EXPECT_FALSE(session(200).contains("N:Later;Lena"));
+}
+
 TEST_F(Packages, AChangeThatTheServerDidNotTakeIsOfferedInEachSessionUntilItHasIt)
 {
     m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");

@@ -295,6 +295,7 @@ ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
         session.last = anchor ? anchor->last : QByteArray();
         session.next = next == session.last ? next + "1" : next;
         session.startPosition = position;
+        session.anchorPosition = anchor ? anchor->position : 0;
         const std::optional<std::vector<KeptMapping>> kept =
             m_state.mappings(request.store->name.toByteArray());
         std::optional<std::set<qint64>> known = m_state.known(request.store->name.toByteArray());
@@ -1358,9 +1359,13 @@ bool ClientSession::commit()
 {
     std::vector<std::pair<QByteArray, SyncState::Anchor>> kept;
     for (const StoreSession& session : m_stores) {
+        // A one-way sync from the server takes none of the phone's changes: they wait for the
+        // next session that does. What the server wrote is kept apart as its echoes.
+        const qint64 position =
+            session.mode == kOneWayFromServer ? session.anchorPosition : session.startPosition;
         if (!session.isRefused && session.mode != 0)
-            kept.push_back({session.store->name.toByteArray(),
-                            {session.next, session.startPosition, session.held}});
+            kept.push_back(
+                {session.store->name.toByteArray(), {session.next, position, session.held}});
     }
     m_hasEndedWell = m_state.commit(kept, m_echoes);
     return m_hasEndedWell;

@@ -109,6 +109,8 @@ private:
         QByteArray last;
         QByteArray next;
         qint64 startPosition = 0;
+        /// Where the change log stood at the store's last anchor.
+        qint64 anchorPosition = 0;
         std::deque<Change> outgoing;
         /// E-mail folders that go before the changes, as folder objects.
         std::deque<std::uint32_t> outgoingFolders;
