@@ -422,6 +422,28 @@ TEST(CalendarImportClassic, AnEventFromMidnightToMidnightOfNoZoneIsADayEntryWith
     EXPECT_EQ(entries[u"Midnight in UTC"_qs][u"type"_qs], qint64(phone::kEntryMeeting));
 }
 
+TEST(CalendarImportClassic, ADaySeriesEastOfUtcEndsAndSkipsDaysOnItsOwnClock)
+{
+    // East of UTC a day's midnight is the day before in UTC: written so, a reader that takes the
+    // series' days as they are written would lose its last day and skip the wrong one.
+    const support::PcZone zone("Australia/Sydney");
+    const support::VirtualPhone device;
+    device.importData(u"vcs"_qs,
+                      "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                      "X-VELOAGENDAENTRYTYPE:EVENT\r\nSUMMARY:Days\r\nDTSTART:20260105T000000\r\n"
+                      "DTEND:20260106T000000\r\nRRULE:D1 20260109T000000\r\n"
+                      "EXDATE:20260107T000000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QByteArray exported = device.run(u"export"_qs, {u"Calendar"_qs});
+    EXPECT_TRUE(exported.contains("RRULE:D1 20260109T000000\r\n")) << exported.toStdString();
+    EXPECT_TRUE(exported.contains("EXDATE:20260107T000000\r\n")) << exported.toStdString();
+    const support::VirtualPhone again;
+    again.importData(u"vcs"_qs, exported);
+    EXPECT_EQ(again.dump(u"calendar"_qs)[0][u"recurrence"_qs],
+              device.dump(u"calendar"_qs)[0][u"recurrence"_qs]);
+    EXPECT_EQ(again.dump(u"calendar"_qs)[0][u"exceptions"_qs],
+              device.dump(u"calendar"_qs)[0][u"exceptions"_qs]);
+}
+
 TEST(CalendarImportClassic, AnAlarmGivenAsADurationRingsThatLongBeforeTheStart)
 {
     // As a server writes an alarm that it keeps as a time before the start.

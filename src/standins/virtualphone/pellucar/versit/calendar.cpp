@@ -218,12 +218,16 @@ QByteArray timeLines(const CalendarEntry& entry, bool isTodo, TimeForm form)
         if (entry.alarmState == state && !entry.alarm.isEmpty())
             lines += plainLine(name, momentText(entry.alarm, form) + ";;;");
     }
-    if (const QByteArray rule = writeRepeatRule(entry, form); !rule.isEmpty())
+    // The days that a day entry repeats until or leaves out are written as its start is, on the
+    // phone's clock: in UTC they would fall on the day before east of UTC, for a reader that
+    // takes the start's days as they are written.
+    const TimeForm dayForm = entry.lastsWholeDays() ? TimeForm::PhoneClock : form;
+    if (const QByteArray rule = writeRepeatRule(entry, dayForm); !rule.isEmpty())
         lines += plainLine("RRULE", rule);
 
     QByteArrayList exceptions;
     for (const Date& date : entry.exceptions)
-        exceptions.append(momentText(date, form));
+        exceptions.append(momentText(date, dayForm));
     return exceptions.isEmpty() ? lines : lines + plainLine("EXDATE", exceptions.join(';'));
 }
 
