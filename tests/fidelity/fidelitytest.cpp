@@ -194,6 +194,12 @@ constexpr Trip kTrips[] = {
     {"phone-organizer-phone", "described.ics", "Phone", "Organizer"},
     {"phone-organizer-phone", "days.ics", "Phone", "Organizer"},
     {"phone-organizer-phone", "phone.vcs", "Phone", "Organizer"},
+    {"phone-wincontacts-phone", "softbreaks.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "softbreaks.vcf", "Phone", "Address book"},
+    {"phone-outlook-phone", "softbreaks.vcf", "Phone", "Outlook"},
+    {"wincalendar-phone-wincalendar", "exceptions.ics", "Windows Calendar", "Phone"},
+    {"phone-wincalendar-phone", "exceptions.ics", "Phone", "Windows Calendar"},
+    {"phone-outlook-phone", "exceptions.ics", "Phone", "Outlook"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));
@@ -218,8 +224,9 @@ TEST_P(AnotherSynchroniser, CarriesEveryFieldOfTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, AnotherSynchroniser,
                          testing::Values("mapping.vcf", "nickname.vcf", "folds.vcf", "escapes.vcf",
-                                         "scripts.vcf", "long.vcf", "photo.vcf", "days.ics",
-                                         "times.ics", "recurrence.ics", "fifth.ics"));
+                                         "scripts.vcf", "long.vcf", "photo.vcf", "softbreaks.vcf",
+                                         "days.ics", "times.ics", "recurrence.ics",
+                                         "exceptions.ics", "fifth.ics"));
 
 /// The same files between the phone and syncevolution's SyncML server, over the air: a slow
 /// sync takes the phone's items to the server's file store, a refresh from the server gives them
@@ -253,8 +260,12 @@ protected:
             << "syncevolution-http is not installed: packages.txt lists it";
         m_phone.set({u"syncml"_qs, u"max-object-size"_qs, kLargestItem});
         m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kLargestMessage});
-        m_server = std::make_unique<SyncEvolutionServer>(SyncEvolutionServer::Options{
-            .deviceId = u"IMEI:"_qs + m_phone.serial(), .calendarFormat = u"text/calendar"_qs});
+        // The server keeps UTC, wherever the PC and the phone are: it reads a vCalendar rule's
+        // weekdays on its own clock, as the table says.
+        m_server = std::make_unique<SyncEvolutionServer>(
+            SyncEvolutionServer::Options{.deviceId = u"IMEI:"_qs + m_phone.serial(),
+                                         .calendarFormat = u"text/calendar"_qs,
+                                         .zone = u"UTC"_qs});
         ASSERT_TRUE(m_server->isReady()) << m_server->output().toStdString();
     }
 
@@ -336,6 +347,7 @@ constexpr ServerTrip kServerTrips[] = {
     {"addresses.vcf", "contacts"},
     {"kinds.vcf", "contacts"},
     {"folds.vcf", "contacts"},
+    {"softbreaks.vcf", "contacts"},
     {"escapes.vcf", "contacts"},
     {"scripts.vcf", "contacts"},
     {"long.vcf", "contacts"},
@@ -346,8 +358,10 @@ constexpr ServerTrip kServerTrips[] = {
     {"days.ics", "calendar"},
     {"times.ics", "calendar"},
     {"recurrence.ics", "calendar"},
+    {"exceptions.ics", "calendar"},
     {"changes.ics", "calendar"},
     {"scripts.ics", "calendar", "VJOURNAL"},
+    {"todos.ics", "calendar", "VJOURNAL"},
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -157,6 +157,37 @@ def fold_positions():
     return ''.join(cards)
 
 
+def qp_tokens(text):
+    """Quoted-printable of UTF-8 text, line breaks as =0D=0A, as the pieces that a soft line break
+    may not split: an encoded octet "=XX" or a character as it stands."""
+    plain = set(range(33, 127)) - {ord('=')} | {ord(' '), ord('\t')}
+    return [chr(octet) if octet in plain else '=%02X' % octet
+            for octet in text.replace('\n', '\r\n').encode('utf-8')]
+
+
+def qp_soft(text, width):
+    """Quoted-printable with a soft line break after every `width` octets or before, wherever it
+    falls: between the octets of one character too, which only the decoded bytes join again."""
+    lines, line = [], ''
+    for token in qp_tokens(text):
+        if len(line) + len(token) > width - 1:
+            lines.append(line + '=')
+            line = ''
+        line += token
+    return '\r\n'.join(lines + [line])
+
+
+def soft_breaks():
+    """Notes in quoted-printable whose soft line breaks fall at each place around the width at
+    which writers break, inside the octets of Greek, Cyrillic, Japanese and emoji, and beside
+    line breaks and an encoded "=" of the text."""
+    text = ('\u03b1\u03b2\u03b3 = \u0436\u0437\u0438 \u65e5\u672c \U0001F600 caf\u00e9\n'
+            'second line, third; and a tab\tthere ') * 4
+    return ''.join(card21(['N:Soft%02d;Broken' % width,
+                           'NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:' + qp_soft(text, width)])
+                   for width in range(60, 81))
+
+
 def escapes():
     note = 'backslash \\ semicolon ; comma , colon : and a\nline break, then \\n as text'
     return card21(['N:Escape;Every', 'FN:Every Escape',
@@ -204,6 +235,7 @@ CONTACTS = {
     'nickname.vcf': nickname,
     'kinds.vcf': email_kinds,
     'folds.vcf': fold_positions,
+    'softbreaks.vcf': soft_breaks,
     'escapes.vcf': escapes,
     'scripts.vcf': scripts,
     'long.vcf': long_and_empty,
@@ -423,6 +455,25 @@ def recurrence():
     return calendar([master, moved])
 
 
+def many_exceptions():
+    """A daily series of sixty days with every third day left out and five occurrences moved to
+    the afternoon: a long list of exceptions, and overrides beside them, all of them in the
+    calendar window of a new partnership."""
+    start = day(2, 9, 30, UTC)
+    master = event('Many exceptions', start, start + hours(1),
+                   rrule={'FREQ': 'DAILY', 'COUNT': 60})
+    for offset in range(1, 60, 3):
+        master.add('EXDATE', start + datetime.timedelta(days=offset))
+    moved = []
+    for offset in (2, 5, 8, 11, 14):
+        one = event('Many exceptions', start + datetime.timedelta(days=offset, hours=5),
+                    start + datetime.timedelta(days=offset, hours=6))
+        one['UID'] = master['UID']
+        one.add('RECURRENCE-ID', start + datetime.timedelta(days=offset))
+        moved.append(one)
+    return calendar([master] + moved)
+
+
 def monthly_events(series):
     """Events at 10:00 in Berlin, each with its rule on the months, four times."""
     events = []
@@ -597,6 +648,7 @@ CALENDARS = {
     'days.ics': days,
     'times.ics': times,
     'recurrence.ics': recurrence,
+    'exceptions.ics': many_exceptions,
     'fifth.ics': fifth_week,
     'places.ics': places,
     'firsts.ics': first_taking_place,

@@ -246,7 +246,8 @@ def read_exception(reader):
 
 
 def local_occurrences(pattern):
-    """The starts of a series in its zone's time, as many as a comparison reads."""
+    """The starts of a series in its zone's time, as many as a comparison reads once those left
+    out and those moved are taken away."""
     rule = dict(pattern['rule'])
     text = icalendar.vRecur({name: value for name, value in rule.items() if name != 'UNTIL'})
     text = text.to_ical().decode()
@@ -255,7 +256,7 @@ def local_occurrences(pattern):
     found = []
     for start in rrules.rrulestr(text, dtstart=pattern['start']):
         found.append(start)
-        if len(found) == LISTED_OCCURRENCES:
+        if len(found) == LISTED_OCCURRENCES + len(pattern['deleted']) + len(pattern['changed']):
             break
     return found
 

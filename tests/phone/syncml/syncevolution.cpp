@@ -41,6 +41,8 @@ SyncEvolutionServer::SyncEvolutionServer(const Options& options)
     environment.insert(u"XDG_CONFIG_HOME"_qs, home + u"/.config"_qs);
     environment.insert(u"XDG_DATA_HOME"_qs, home + u"/.local/share"_qs);
     environment.insert(u"XDG_CACHE_HOME"_qs, home + u"/.cache"_qs);
+    if (!options.zone.isEmpty())
+        environment.insert(u"TZ"_qs, options.zone);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     // A group of its own, so that the server and its D-Bus daemon end with it.

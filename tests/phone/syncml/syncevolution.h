@@ -22,6 +22,8 @@ public:
         QString calendarFormat = u"text/x-vcalendar"_qs;
         /// The largest item that the server takes; 0 for its default.
         int maxObjectSize = 0;
+        /// The zone of the server's clock, as TZ names it; the test's own when empty.
+        QString zone;
     };
 
     /// Whether Debian's server is installed, which packages.txt asks for.
