@@ -3,6 +3,7 @@
 
 #include "support/permissions.h"
 #include "support/printers.h"
+#include "support/process.h"
 #include "support/surroundings.h"
 
 #include "syncapi/logtypes.h"
@@ -13,7 +14,9 @@
 #include "platform/storage/compoundfile.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -839,4 +842,34 @@ TEST_F(SynchronisationTest, AReadThatGaveNothingDeletesNothingAndSaysSo)
             EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), cardsOf(mine)) << label;
         }
     }
+}
+
+TEST_F(SynchronisationTest, AWrittenCardWhoseCommitFailsIsKnownToTheNextRun)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store[u"a0"_qs] = {u"N:Person0;Given"_qs};
+    ASSERT_EQ(run(), 0);
+    for (int n = 1; n <= 3; ++n)
+        engine(u"MEMA"_qs).store[u"a%1"_qs.arg(n)] = {u"N:Person%1;Given"_qs.arg(n)};
+    // The second card comes after the time for a commit, which the folder no longer takes; the
+    // journal, open already, still takes records.
+    const QString folder = QFileInfo(m_profile).absolutePath();
+    int written = 0;
+    engine(u"MEMB"_qs).onCall = [&](const EngineCall& call) {
+        if (call.member != u"WriteSource"_qs || ++written != 2)
+            return;
+        QThread::msleep(1100);
+        ASSERT_EQ(support::run(u"chattr"_qs, {u"+i"_qs, folder}).exitCode, 0);
+    };
+    EXPECT_LT(run(), 0);
+    ASSERT_EQ(support::run(u"chattr"_qs, {u"-i"_qs, folder}).exitCode, 0);
+    engine(u"MEMB"_qs).onCall = {};
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
+
+    const int before[] = {writes(u"MEMA"_qs), writes(u"MEMB"_qs)};
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(writes(u"MEMA"_qs) - before[0], 0);
+    EXPECT_EQ(writes(u"MEMB"_qs) - before[1], 1);
+    EXPECT_EQ(m_lastSink->logged(6), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
 }

@@ -275,17 +275,22 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
         result = read < 0 ? read : 0;
     } else {
         TraceStream(stream.get(), receiver, member, type, action, u"In"_qs);
-        const bool commit = m_commitClock.hasExpired(kCommitInterval);
-        CommitWrittenEntry(result, stream.get(), index, side, receiver, commit, entity, *entry,
-                           display, member);
-        if (commit)
-            m_commitClock.restart();
         // The side holds the item now; so must the file, before anything else can happen. A
         // first run, which pairs what both sides hold, leaves it to the commits, and so does a
         // mail, which a store may send only at the run's end: one that a cut run left unsent
         // is paired again by the next run, which sends it.
-        else if (result == 0 && m_writeInterval == 1 && type != kEmail)
+        const bool journaled = m_writeInterval == 1 && type != kEmail;
+        const bool commitDue = m_commitClock.hasExpired(kCommitInterval);
+        CommitWrittenEntry(result, stream.get(), index, side, receiver, commitDue && !journaled,
+                           entity, *entry, display, member);
+        if (result == 0 && journaled) {
             result = journalWrittenEntry();
+            // Journaled first, the entry outlives a commit that fails.
+            if (result == 0 && commitDue)
+                result = WriteSetup();
+        }
+        if (commitDue)
+            m_commitClock.restart();
     }
     ++m_written;
     m_pProgress->SetValue(std::int16_t(m_written));
