@@ -990,6 +990,26 @@ QStringList phoneTodos()
     return found;
 }
 
+/// Gives the phone's to-do of that text another one, as its user does on the phone.
+void renamePhoneTodo(const QString& text, const QString& renamed)
+{
+    const auto todos = createComponent(phone::kPhoneToDoServerClass).as<phone::IPhoneToDoServer>();
+    std::vector<std::int32_t> ids;
+    ASSERT_EQ(todos->list(ids), 0);
+    for (std::int32_t id : ids) {
+        ComponentPtr<phone::IPhoneTodo> todo;
+        ASSERT_EQ(todos->fetch(id, todo), 0);
+        QString held;
+        todo->text(held);
+        if (held != text)
+            continue;
+        ASSERT_EQ(todo->setText(renamed), 0);
+        ASSERT_EQ(todos->store(todo.get(), id), 0);
+        return;
+    }
+    FAIL() << "no to-do " << text.toStdString() << " on the phone";
+}
+
 TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePhone)
 {
     const auto todos = createComponent(phone::kPhoneToDoServerClass).as<phone::IPhoneToDoServer>();
@@ -1119,6 +1139,21 @@ TEST_P(PhoneWholeRun, APhoneThatKeepsOnlyAToDosTextAndPriorityNamesWhatStaysOnTh
     EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
     const QString after = QString::fromUtf8(support::readFile(calendar));
     EXPECT_EQ(after.count(u"BEGIN:VTODO"_qs), before.count(u"BEGIN:VTODO"_qs));
+
+    // The phone's user renames a to-do: the PC takes the new text and keeps what the phone never
+    // held of it.
+    ASSERT_NO_FATAL_FAILURE(renamePhoneTodo(u"Pay the rent"_qs, u"Pay the rent today"_qs));
+    ASSERT_EQ(synchronise(), 0);
+    const Finished renamed =
+        runPython(u"import sys, icalendar\n"
+                  "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                  "t = [t for t in cal.walk('VTODO') if str(t['UID']) == 'rent'][0]\n"
+                  "print('|'.join([str(t['SUMMARY']), t['DUE'].dt.strftime('%Y%m%dT%H%M'),\n"
+                  "    str(len(t.walk('VALARM')))]))\n"_qs,
+                  {calendar});
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.errors.constData();
+    EXPECT_EQ(QString::fromUtf8(renamed.output).trimmed().toStdString(),
+              "Pay the rent today|20270115T1200|1");
 }
 
 /// A fault of the phone's own store, made after a first run and taken away again.
