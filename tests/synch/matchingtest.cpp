@@ -1,5 +1,7 @@
 #include "sync/synch/shadow/shadow.h"
 
+#include "support/printers.h"
+
 #include "syncmodel/maps/mapdata.h"
 #include "syncmodel/maps/mapentry.h"
 #include "syncmodel/maps/mapsetup.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 using namespace synch;
 using namespace syncmodel;
@@ -199,6 +202,133 @@ TEST_F(MatchingTest, ThePhonesIdOfAnInsertionSentUnderAnotherNamesItsEntryFromTh
     std::unique_ptr<CEntry> report = contact(u"42"_qs, kSrc, {{u"N"_qs, u"Doe;Jane"_qs}});
     m_shadow->FileEntry(0, report, kContacts);
     EXPECT_EQ(m_shadow->entities().size(), 2);
+}
+
+/// What a side's whole report lacks of the shadow's entry, or holds empty, is a removal only of a
+/// value that the side held and gives: a line holding nothing was none, the phone's side never
+/// gives a mail's folder at the last write, and a phone gives of a mail that its user does not
+/// write only what it keeps of it. The lines of the shadow's entry afterwards, "*" flagging what
+/// goes to the other side.
+TEST(WholeReportTest, LacksOnlyWhatTheSideHeldAndGives)
+{
+    /// Whose whole report it is: a contact's of a PC in a run that compares with the last, or a
+    /// mail's of the phone (side 0) or the PC, in such a run or in one afresh.
+    enum class Report { kContact, kMailOfThePhone, kMailOfThePhoneAfresh, kMailOfThePcAfresh };
+    struct Case
+    {
+        const char* what;
+        Report report;
+        std::vector<Line> held;
+        std::vector<Line> reported;
+        QStringList after;
+        /// The held line that holds nothing is a removal that an earlier run could not carry.
+        bool pendingRemoval = false;
+    };
+    const Line name{u"N"_qs, u"Doe;Jane"_qs};
+    const Line note{u"NOTE"_qs, u"Gate 4"_qs};
+    const Line noNote{u"NOTE"_qs, {}};
+    const Line subject{u"SUBJECT"_qs, u"Minutes"_qs};
+    const Line inbox{u"FOLDER"_qs, u"<Inbox>"_qs};
+    const Line draft{u"FOLDER"_qs, u"<Draft>"_qs};
+    const Line atTheLastWrite{u"X-VOSSA-ORIG-FOLDER"_qs, u"<Inbox>"_qs};
+    const Line normal{u"PRIORITY"_qs, u"2"_qs};
+    const Line copied{u"CC"_qs, u"ann@example.org"_qs};
+    const Line unread{u"STATUS"_qs, u"UNREAD"_qs};
+    const Line read{u"STATUS"_qs, u"READ"_qs};
+    const QString kept = u"SUBJECT:Minutes"_qs;
+    const Case cases[] = {
+        {"an empty line lacking", Report::kContact, {name, noNote}, {name}, {u"N:Doe;Jane"_qs}},
+        {"an empty name of parts lacking",
+         Report::kContact,
+         {name, {u"ADR"_qs, u";;;;"_qs}},
+         {name},
+         {u"N:Doe;Jane"_qs}},
+        {"an empty line added",
+         Report::kContact,
+         {name},
+         {name, noNote},
+         {u"N:Doe;Jane"_qs, u"NOTE:"_qs}},
+        {"a value lacking",
+         Report::kContact,
+         {name, note},
+         {name},
+         {u"N:Doe;Jane"_qs, u"NOTE: *"_qs}},
+        {"a value emptied",
+         Report::kContact,
+         {name, note},
+         {name, noNote},
+         {u"N:Doe;Jane"_qs, u"NOTE: *"_qs}},
+        {"a removal on its way lacking",
+         Report::kContact,
+         {name, noNote},
+         {name},
+         {u"N:Doe;Jane"_qs, u"NOTE: *"_qs},
+         true},
+        {"the folder at the last write",
+         Report::kMailOfThePhone,
+         {subject, inbox, atTheLastWrite},
+         {subject, {u"FOLDER"_qs, u"<Sent>"_qs}},
+         {kept, u"FOLDER:<Sent> *"_qs, u"X-VOSSA-ORIG-FOLDER:<Inbox>"_qs}},
+        {"what the phone keeps of a received mail",
+         Report::kMailOfThePhoneAfresh,
+         {subject, inbox, normal, copied, atTheLastWrite},
+         {subject, inbox},
+         {kept, u"FOLDER:<Inbox>"_qs, u"PRIORITY:2"_qs, u"CC:ann@example.org"_qs,
+          u"X-VOSSA-ORIG-FOLDER:<Inbox>"_qs}},
+        {"what the phone keeps of a received mail that its user read",
+         Report::kMailOfThePhoneAfresh,
+         {subject, inbox, unread, normal},
+         {subject, inbox, read},
+         {kept, u"FOLDER:<Inbox>"_qs, u"STATUS:READ *"_qs, u"PRIORITY:2"_qs}},
+        {"a copy taken off a draft on the phone",
+         Report::kMailOfThePhoneAfresh,
+         {subject, draft, copied},
+         {subject, draft},
+         {kept, u"FOLDER:<Draft>"_qs, u"CC: *"_qs}},
+        {"a copy taken off a received mail on the PC",
+         Report::kMailOfThePcAfresh,
+         {subject, inbox, copied},
+         {subject, inbox},
+         {kept, u"FOLDER:<Inbox>"_qs, u"CC: *"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int16_t type = c.report == Report::kContact ? kContacts : kEmail;
+        const bool afresh =
+            c.report == Report::kMailOfThePhoneAfresh || c.report == Report::kMailOfThePcAfresh;
+        const bool ofThePhone =
+            c.report == Report::kMailOfThePhone || c.report == Report::kMailOfThePhoneAfresh;
+        const int side = ofThePhone ? 0 : 1;
+        CSynchSetup setup;
+        setup.SetDataTypeEnabled(type, 1);
+        setup.SetVersion(0x20003);
+        CMapSetup maps;
+        const SlowRun slow{afresh ? std::uint16_t(1u << type) : std::uint16_t(0), 0};
+        CShadow shadow(QString(), nullptr, &setup, &maps, nullptr, nullptr, slow);
+        const auto entry = [&](const std::vector<Line>& lines) {
+            auto made = std::make_unique<CEntry>(kSrc, DataTypeToObjectCode(type));
+            made->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), u"e1"_qs));
+            for (const Line& line : lines)
+                made->GetData()->AddProperty(
+                    std::make_unique<CvProperty>(line.name, QString(), line.value));
+            return made;
+        };
+        std::unique_ptr<CEntry> held = entry(c.held);
+        shadow.FileEntry(side, held, type);
+        CEntry& stored = *shadow.uidMap(side, type)->value(u"e1"_qs);
+        stored.SetAction(kShd);
+        stored.SetNew(0);
+        CvData& data = *stored.GetData();
+        for (int index = 0; index < data.GetCount(); ++index) {
+            CvProperty& line = *data.GetAt(index);
+            line.SetNumber(c.pendingRemoval && line.GetValue().isEmpty() ? 1 : 0);
+        }
+        data.UpdateHash();
+
+        std::unique_ptr<CEntry> report = entry(c.reported);
+        shadow.FileEntry(side, report, type);
+        EXPECT_EQ(linesOf(stored), c.after);
+    }
 }
 
 TEST(ReconcileTest, AttachmentsLeftOutOfAMailAreSentOnceTheyAreWantedAgain)

@@ -470,6 +470,33 @@ void WholeRun::syncTwiceLosingTheAnchor()
     ASSERT_EQ(phoneNumbers(), "Maja Lindqvist +15557000001");
 }
 
+/// Cards of each side that neither side's user changed, some with fields that hold nothing, and a
+/// run afresh: it pairs each with its copy and writes neither side.
+TEST_P(WholeRun, ASlowRunOfCardsThatNeitherSideChangedWritesNeither)
+{
+    m_phone.seed(2);
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs,
+         {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs, u"NOTE:Written on the PC"_qs}},
+        {u"b2"_qs,
+         {u"N:Okafor;Chidi"_qs, u"TEL;HOME:+15557000002"_qs, u"EMAIL;INTERNET:"_qs,
+          u"ADR;HOME:;;;;;;"_qs, u"NOTE:"_qs}},
+        {u"b3"_qs, {u"N:;;;;"_qs, u"ORG:Acme;Sales"_qs, u"TEL;WORK:+15557000003"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    const QJsonArray phone = m_phone.dump(u"contacts"_qs);
+    const std::string pc = pcCards();
+    const int written = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+
+    loseTheAnchor();
+    const TaskRun slow = run();
+    ASSERT_EQ(slow.results, kSucceeded);
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), written);
+    EXPECT_EQ(pcCards(), pc);
+    const QByteArray sent = smlservertest::messagesAsXml(slow.sent);
+    EXPECT_FALSE(sent.contains("<Replace>") || sent.contains("<Add>")) << sent.constData();
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs), phone);
+}
+
 TEST_P(WholeRun, AfterASlowRunANumberChangedOnThePcReplacesTheOldOneOnThePhone)
 {
     syncTwiceLosingTheAnchor();

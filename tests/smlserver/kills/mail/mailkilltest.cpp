@@ -11,9 +11,10 @@
 // the minute, or without its attachment, is still the phone's message once the first task of a
 // profile was killed. Lotus Notes sends the phone's outbox once the task has stored it: a kill
 // among its copies into the mail box leaves the phone each message in its outbox or, once gone,
-// among its sent ones, never among its drafts. At the end a slow run pairs every message,
-// and Python's reader of mail reads the bytes of those the phone gives. The moments come from a
-// seed that is printed; SYNC_KILL_SEED repeats a run's choices.
+// among its sent ones, never among its drafts. At the end a slow run pairs every message and saves
+// none again on the PC, and Python's reader of mail reads the bytes of those the phone gives; so
+// too after a run that no kill cut. The moments come from a seed that is printed; SYNC_KILL_SEED
+// repeats a run's choices.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
@@ -163,6 +164,9 @@ public:
     /// so that a test can wait for a write cheaply.
     virtual int stored() const = 0;
     virtual int storedRead() const = 0;
+    /// What each save of a message changes, by the subject and file of the message, read without
+    /// its tool: a message saved again with its content unchanged has another stamp.
+    virtual std::map<QString, QString> saveStamps() const = 0;
     /// Every call into the store waits this long first; 0 clears the faults.
     virtual void slow(int milliseconds) const = 0;
 };
@@ -238,6 +242,25 @@ public:
                 ++count;
         }
         return count;
+    }
+
+    /// The client writes a message's file anew for each save.
+    std::map<QString, QString> saveStamps() const override
+    {
+        std::map<QString, QString> stamps;
+        for (const QString& folder : {u"Inbox"_qs, u"Outbox"_qs}) {
+            const QDir files(root() + u'/' + folder);
+            for (const QFileInfo& file : files.entryInfoList({u"*.mail"_qs}, QDir::Files)) {
+                QFile message(file.filePath());
+                const QString subject =
+                    message.open(QIODevice::ReadOnly)
+                        ? QJsonDocument::fromJson(message.readAll())[u"subject"_qs].toString()
+                        : QString();
+                stamps[subject + u" ("_qs + folder + u'/' + file.fileName() + u')'] =
+                    file.lastModified().toString(Qt::ISODateWithMs);
+            }
+        }
+        return stamps;
     }
 
     /// As the client deletes a message: its file goes.
@@ -371,6 +394,25 @@ public:
     int storedRead() const override
     {
         return stored() - int(unreadOf(notesstore::kMailFile).size());
+    }
+
+    /// A database counts the saves of each of its documents.
+    std::map<QString, QString> saveStamps() const override
+    {
+        std::map<QString, QString> stamps;
+        for (const QString& database : {notesstore::kMailFile, notesstore::kMailBoxFile}) {
+            const QString folder = dataFolder() + u'/' + database + u"/notes"_qs;
+            for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+                QFile file(folder + u'/' + name);
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                const QJsonObject note = QJsonDocument::fromJson(file.readAll()).object();
+                if (const std::optional<QString> subject = memoSubject(note))
+                    stamps[*subject + u" ("_qs + database + u'/' + name + u')'] =
+                        QString::number(note[u"sequence"_qs].toInteger());
+            }
+        }
+        return stamps;
     }
 
     void remove(const QStringList& subjects) override
@@ -977,6 +1019,7 @@ protected:
     {
         const Mails phone = phoneMails();
         const Mails pc = m_store->mails();
+        const std::map<QString, QString> saved = m_store->saveStamps();
         ASSERT_TRUE(smlservertest::forgetClientAnchors(m_profile, {syncmodel::kEmailStore}));
         // Each message whole in one item, for the reader.
         m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kWholeMessages});
@@ -995,6 +1038,20 @@ protected:
         EXPECT_EQ(readByPython(smlservertest::mailItems(transport.received())), given);
         EXPECT_EQ(textOf(phoneMails()), textOf(phone)) << "the phone";
         EXPECT_EQ(textOf(m_store->mails()), textOf(pc)) << "the PC";
+        EXPECT_EQ(savedAgain(saved, m_store->saveStamps()), "") << "the PC";
+    }
+
+    /// The messages of `before` whose stamps `after` holds otherwise, or not at all.
+    static std::string savedAgain(const std::map<QString, QString>& before,
+                                  const std::map<QString, QString>& after)
+    {
+        QStringList again;
+        for (const auto& [message, stamp] : before) {
+            const auto now = after.find(message);
+            if (now == after.end() || now->second != stamp)
+                again << message;
+        }
+        return again.join(u", "_qs).toStdString();
     }
 
     static QStringList readByPython(const QByteArrayList& messages)
@@ -1133,3 +1190,29 @@ INSTANTIATE_TEST_SUITE_P(Rounds, MailKillInTheFirstSave,
                                                     [] { return std::make_unique<MailClient>(); },
                                                     Round::kPhonesNew}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// Messages that each side received cross to the other, and a run that reads the mail afresh, as
+/// after the phone's anchor was lost, pairs each with its copy and saves none again.
+using MailAfresh = MailKill;
+
+TEST_P(MailAfresh, PairsEveryMessageWithItsCopyAndSavesNoneAgain)
+{
+    addOnThePhone(subjectsOf(1), virtualphone::kEmailInbox);
+    m_store->deliver(subjectsOf(2));
+    const Mails phoneBefore = phoneMails();
+    const Mails pcBefore = m_store->mails();
+    Expected after = expectedAfter(1, phoneBefore, pcBefore);
+    for (const QString& subject : subjectsOf(2))
+        after.phone.insert({subject, u"Inbox"_qs, false});
+    taskToItsEnd();
+    ASSERT_EQ(textOf(phoneMails()), textOf(after.phone)) << "the phone";
+    ASSERT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC";
+    expectASlowRunToPairEveryMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, MailAfresh,
+    ::testing::Values(
+        MailCase{"MailClient", [] { return std::make_unique<MailClient>(); }, Round::kPhonesNew},
+        MailCase{"Notes", [] { return std::make_unique<NotesMail>(); }, Round::kPhonesNew}),
+    [](const auto& info) { return std::string(info.param.name); });

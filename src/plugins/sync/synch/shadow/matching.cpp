@@ -257,7 +257,8 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMe
         // but what the other side learns of is its times.
         const bool zone = IsZoneLine(property.GetName());
         if (same < 0) {
-            markChanged(property, !zone);
+            // A line that holds nothing adds nothing to a record that had none.
+            markChanged(property, !zone && !HoldsNothing(property));
             continue;
         }
         const CvProperty& old = *kept.GetAt(same);
@@ -266,20 +267,23 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMe
         kept.RemoveAt(same);
     }
     // What the full record no longer holds was removed: it goes back flagged and empty, so that
-    // the other side loses it too. A zone line that it no longer holds is no field lost.
+    // the other side loses it too; a line that the side never gives stays as it was.
     if (stored.GetAction() != kDel) {
         while (!kept.IsEmpty()) {
-            std::unique_ptr<CvProperty> removed = copyWithMapData(*kept.GetAt(0));
+            std::unique_ptr<CvProperty> held = copyWithMapData(*kept.GetAt(0));
             kept.RemoveAt(0);
-            if (IsZoneLine(removed->GetName()))
+            const Absence absence = absenceOf(*held, *report.GetData(), side, slow);
+            if (absence == Absence::kNothingLost)
                 continue;
-            removed->SetValue({});
-            markChanged(*removed);
-            const int before = firstNamed(reported, removed->GetName());
+            if (absence == Absence::kRemoved) {
+                held->SetValue({});
+                markChanged(*held);
+            }
+            const int before = firstNamed(reported, held->GetName());
             if (before < 0)
-                reported.Add(std::move(removed));
+                reported.Add(std::move(held));
             else
-                reported.InsertAt(before, std::move(removed));
+                reported.InsertAt(before, std::move(held));
         }
     }
     auto data = std::make_unique<CvData>(report.GetData()->GetType());

@@ -228,6 +228,16 @@ bool holdsAny(const CvData& data, const CvProperty& property)
     return false;
 }
 
+bool holdsAValueOf(const CvData& data, const CvProperty& property)
+{
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& other = *data.GetAt(index);
+        if (sameProperty(property, other) && !HoldsNothing(other))
+            return true;
+    }
+    return false;
+}
+
 /// Whether `data` holds a mail's date that is the moment of `date` as its store keeps it.
 bool holdsMailDateOf(const CvData& data, const CvProperty& date)
 {
@@ -241,11 +251,14 @@ bool holdsMailDateOf(const CvData& data, const CvProperty& date)
 
 /// Whether `theirs` does not hold `property` alike. A property of an application's own upkeep,
 /// or a formatted name that one side makes from the name, is no difference when the other side
-/// has none; a zone line is none at all, the times that follow its clock being compared; nor is
-/// a mail's date that the other side's store keeps only to the minute.
+/// has none, and a line that holds nothing none where the other holds no value of it; a zone line
+/// is none at all, the times that follow its clock being compared; nor is a mail's date that the
+/// other side's store keeps only to the minute.
 bool differsFrom(const CvProperty& property, const CvData& mine, const CvData& theirs, int type)
 {
     if (IsZoneLine(property.GetName()))
+        return false;
+    if (HoldsNothing(property) && !holdsAValueOf(theirs, property))
         return false;
     if (type == syncmodel::kEmail && property.GetName() == u"DATE"
         && holdsMailDateOf(theirs, property))

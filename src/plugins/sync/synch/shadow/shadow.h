@@ -198,6 +198,23 @@ private:
     /// run (see takeUnchangedInSlowRun).
     void mergeReport(syncmodel::CEntry& report, syncmodel::CEntry& stored, int side,
                      const SlowMerge* slow);
+    /// What a side's whole report says by lacking a line that the shadow's entry of the side
+    /// holds.
+    enum class Absence {
+        /// The side's user removed it: the line goes to the other side empty, to be removed there.
+        kRemoved,
+        /// It held nothing, or only the clock of the times: nothing was removed, and the line goes.
+        kNothingLost,
+        /// The side gives no such line, so its report cannot tell of it: the line stays as the
+        /// shadow holds it.
+        kNotGiven,
+    };
+    /// The phone's side keeps a mail's folder at its last write for itself, and never gives it. A
+    /// device gives of a mail only what it keeps of it, and its user changes no more than the
+    /// read mark and the folder of one that is no draft and not on its way out: in a slow run,
+    /// what its whole report of such a mail lacks was never held on the device.
+    Absence absenceOf(const syncmodel::CvProperty& held, const syncmodel::CvData& report, int side,
+                      const SlowMerge* slow) const;
     /// Takes a whole report of a slow run into the shadow's entry.
     void mergeSlowReport(syncmodel::CEntry& report, syncmodel::CEntry& stored, int side, int type);
     /// In a slow run a side gives every entry whole and in its own form. A property is no change

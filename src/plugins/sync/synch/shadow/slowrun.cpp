@@ -8,6 +8,7 @@
 #include "syncmodel/vobject/parameters.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace syncmodel;
 
@@ -213,14 +214,14 @@ bool isRemovable(const CvProperty& line, const QSet<QString>& keyNames, int type
 }
 
 /// Whether the shadow's entry of the device holds a removable line of which the report holds
-/// none: the device's user removed it. The shadow holds of the device's entry only what the device
-/// takes.
+/// none and whose absence `removed` takes for a removal: the device's user removed it.
 bool lostALine(const CvData& report, const CvPropertyArray& kept, const QSet<QString>& keyNames,
-               int type)
+               int type, const std::function<bool(const CvProperty&)>& removed)
 {
     for (int index = 0; index < kept.GetSize(); ++index) {
         const CvProperty& held = *kept.GetAt(index);
-        if (isRemovable(held, keyNames, type) && findLoosely(report.Properties(), held) < 0)
+        if (isRemovable(held, keyNames, type) && findLoosely(report.Properties(), held) < 0
+            && removed(held))
             return true;
     }
     return false;
@@ -247,6 +248,9 @@ Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
     // The side's own zone lines take the place of those that the shadow held.
     if (IsZoneLine(property.GetName()))
         return {false, counterpart, false};
+    // A line that holds nothing adds nothing to a record that had none.
+    if (counterpart < 0 && HoldsNothing(property))
+        return {false, -1, false};
     // The side held it in another form, such as the last day of an all-day event for the day
     // after it.
     if (slow.lastRun && findAlike(slow.lastRun->Properties(), property) >= 0)
@@ -327,7 +331,10 @@ bool CShadow::holdsNothingNewBesideItsKeys(const CvData& report, const CEntry& s
     const CvData none(report.GetType());
     const QSet<QString> heldNames = namesHeld(kept, slow.lastRun ? *slow.lastRun : none);
     const QSet<QString> keyNames = keyNamesOf(*summaryOf(report, slow.type));
-    if (lostALine(report, kept, keyNames, slow.type))
+    const auto removed = [&](const CvProperty& held) {
+        return absenceOf(held, report, m_slow.deviceSide, &slow) == Absence::kRemoved;
+    };
+    if (lostALine(report, kept, keyNames, slow.type, removed))
         return false;
     for (int index = 0; index < report.GetCount(); ++index) {
         const CvProperty& property = *report.GetAt(index);
@@ -352,6 +359,12 @@ void CShadow::takeUnchanged(CEntry& report, CEntry& stored, int side, const Slow
             property = std::move(*own);
         property->SetNumber(0);
         data->Properties().Add(std::move(property));
+    }
+    // What the side never gives stays; the rest of the shadow's lines go with its entry.
+    while (!kept.IsEmpty()) {
+        std::unique_ptr<CvProperty> held = kept.TakeAt(0);
+        if (absenceOf(*held, *data, side, &slow) == Absence::kNotGiven)
+            data->Properties().Add(std::move(held));
     }
     data->UpdateHash();
     stored.SetData(std::move(data));

@@ -449,6 +449,11 @@ QString ValueInSubstance(const CvProperty& property)
     return value;
 }
 
+bool HoldsNothing(const CvProperty& property)
+{
+    return ValueInSubstance(property).isEmpty();
+}
+
 QString ValueInSubstance(const CvProperty& property, const QString& start)
 {
     return IsAlarmOrRepeat(property.GetName()) ? timingInSubstance(property, start)

@@ -91,6 +91,9 @@ int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& 
 /// Base64 without the breaks of its lines, a birthday as its day, and a body without the white
 /// space at its ends.
 QString ValueInSubstance(const syncmodel::CvProperty& property);
+/// Whether the line holds no value in substance, as an empty text, a name of empty components or
+/// a body of blanks: it says no more than a record without it.
+bool HoldsNothing(const syncmodel::CvProperty& property);
 /// The value in substance where an alarm is its moment in UTC, a repeat rule its marks on the
 /// PC's clock with a count as the day of its last occurrence, and exception dates their days on
 /// the PC's clock, whatever form and zone a side writes them in; `start` is that of the entry
