@@ -213,7 +213,13 @@ TEST(WholeReportTest, LacksOnlyWhatTheSideHeldAndGives)
 {
     /// Whose whole report it is: a contact's of a PC in a run that compares with the last, or a
     /// mail's of the phone (side 0) or the PC, in such a run or in one afresh.
-    enum class Report { kContact, kMailOfThePhone, kMailOfThePhoneAfresh, kMailOfThePcAfresh };
+    enum class Report {
+        kContact,
+        kMailOfThePhone,
+        kMailOfThePhoneAfresh,
+        kMailOfThePcAfresh,
+        kAppointmentOfThePhoneAfresh,
+    };
     struct Case
     {
         const char* what;
@@ -236,6 +242,8 @@ TEST(WholeReportTest, LacksOnlyWhatTheSideHeldAndGives)
     const Line unread{u"STATUS"_qs, u"UNREAD"_qs};
     const Line read{u"STATUS"_qs, u"READ"_qs};
     const QString kept = u"SUBJECT:Minutes"_qs;
+    const Line title{u"SUMMARY"_qs, u"Review"_qs};
+    const Line start{u"DTSTART"_qs, u"20270120T210000Z"_qs};
     const Case cases[] = {
         {"an empty line lacking", Report::kContact, {name, noNote}, {name}, {u"N:Doe;Jane"_qs}},
         {"an empty name of parts lacking",
@@ -290,14 +298,23 @@ TEST(WholeReportTest, LacksOnlyWhatTheSideHeldAndGives)
          {subject, inbox, copied},
          {subject, inbox},
          {kept, u"FOLDER:<Inbox>"_qs, u"CC: *"_qs}},
+        {"the status that the PC's application gives an appointment",
+         Report::kAppointmentOfThePhoneAfresh,
+         {title, start, {u"STATUS"_qs, u"CONFIRMED"_qs}},
+         {title, start},
+         {u"SUMMARY:Review"_qs, u"DTSTART:20270120T210000Z"_qs}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::int16_t type = c.report == Report::kContact ? kContacts : kEmail;
-        const bool afresh =
-            c.report == Report::kMailOfThePhoneAfresh || c.report == Report::kMailOfThePcAfresh;
-        const bool ofThePhone =
-            c.report == Report::kMailOfThePhone || c.report == Report::kMailOfThePhoneAfresh;
+        const std::int16_t type = c.report == Report::kContact                       ? kContacts
+                                  : c.report == Report::kAppointmentOfThePhoneAfresh ? kAppointments
+                                                                                     : kEmail;
+        const bool afresh = c.report == Report::kMailOfThePhoneAfresh
+                            || c.report == Report::kMailOfThePcAfresh
+                            || c.report == Report::kAppointmentOfThePhoneAfresh;
+        const bool ofThePhone = c.report == Report::kMailOfThePhone
+                                || c.report == Report::kMailOfThePhoneAfresh
+                                || c.report == Report::kAppointmentOfThePhoneAfresh;
         const int side = ofThePhone ? 0 : 1;
         CSynchSetup setup;
         setup.SetDataTypeEnabled(type, 1);

@@ -572,7 +572,8 @@ int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingL
 
 bool IsUpkeepProperty(const QString& name, int type)
 {
-    return IsHousekeepingProperty(name, type, 0) != 0 || name == u"FN";
+    return IsHousekeepingProperty(name, type, 0) != 0 || name == u"FN"
+           || (name == u"STATUS" && type == syncmodel::kAppointments);
 }
 
 QString CShadow::describe(const CEntry& entry, int type, int side) const

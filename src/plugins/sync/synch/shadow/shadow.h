@@ -44,7 +44,8 @@ namespace synch {
 /// 1 for a property whose conflicts are decided without a report.
 int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingLevel);
 /// Whether an application writes the property of its own for its upkeep, or makes it from others,
-/// as a formatted name from the name: no field that a user gave.
+/// as a formatted name from the name: no field that a user gave. An appointment's status, as an
+/// event's, is its application's; a to-do's and a mail's are their users'.
 bool IsUpkeepProperty(const QString& name, int type);
 
 /// The entries of one side and data type by their UID. It owns none of them.
