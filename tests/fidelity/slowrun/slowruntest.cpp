@@ -3,11 +3,12 @@
 // that the phone's user changed, that the PC's user changed in the files where the store's
 // application keeps it, or that both changed, ends on both sides as the one who changed it left
 // it, or as the conflict setting says, and nothing that neither changed is named as kept
-// differently or doubled; so too for an entry that the PC's user made, which the first run sent
-// to the phone, also on the clock of a zone other than the PC's, east or west of UTC, and for a
-// to-do made in each store or on the phone, with its due, start, priority, whether it is done, an
-// alarm as the phone keeps one and a description of escapes and other scripts. The PC's store is
-// read by its own dump tool and python3-icalendar, the phone by its own dump.
+// differently, doubled or, in a store that stamps each entry, written again; so too for an entry
+// that the PC's user made, which the first run sent to the phone, also on the clock of a zone other
+// than the PC's, east or west of UTC, and for a to-do made in each store or on the phone, with its
+// due, start, priority, whether it is done, an alarm as the phone keeps one and a description of
+// escapes and other scripts. The PC's store is read by its own dump tool and python3-icalendar, the
+// phone by its own dump.
 
 #include "roundtrip.h"
 
@@ -23,6 +24,7 @@
 #include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "support/wait.h"
 
 #include "platform/resolver.h"
 
@@ -875,6 +877,54 @@ for event in calendar.walk('VEVENT'):
         return lines;
     }
 
+    /// Whether the store tells a write of each entry by a stamp of its own: a Windows Calendar
+    /// file, Outlook and Notes; the Organizer keeps all its entries in one file.
+    bool stampsEachEntry() const { return GetParam().store != Store::Organizer; }
+
+    /// "summary|stamp" of each entry of the PC's store that neither side's user changes, as the
+    /// store's files give it, sorted: in a Windows Calendar file its DTSTAMP, which the calendar's
+    /// engine sets at each write, as python3-icalendar reads it; in Outlook the time of its
+    /// message's file; in Notes the number of saves of its document.
+    QStringList stampsOfTheUnchanged() const
+    {
+        static const QString kStamps = uR"(
+import glob, json, os, sys
+from icalendar import Calendar
+store, place = sys.argv[1:3]
+unchanged = set(sys.argv[3:])
+stamps = []
+if store == 'ics':
+    for item in Calendar.from_ical(open(place, 'rb').read()).walk():
+        if item.name in ('VEVENT', 'VTODO'):
+            stamps.append((str(item['SUMMARY']), item['DTSTAMP'].to_ical().decode()))
+elif store == 'outlook':
+    for folder in (place, os.path.join(os.path.dirname(place), 'Tasks')):
+        for path in glob.glob(os.path.join(folder, '*.msg')):
+            subject = json.load(open(path, encoding='utf-8'))['properties'].get('0037001F')
+            stamps.append((subject, str(os.stat(path).st_mtime_ns)))
+elif store == 'notes':
+    for path in glob.glob(os.path.join(place, 'notes', '*.json')):
+        note = json.load(open(path, encoding='utf-8'))
+        for item in note['items']:
+            if item['name'] == 'Subject' and not note.get('deleted'):
+                stamps.append((item['value'], str(note['sequence'])))
+for summary, stamp in stamps:
+    if summary in unchanged:
+        print(summary + '|' + stamp)
+)"_qs;
+        QStringList unchanged;
+        for (const Case* entry : m_cases) {
+            if (!entry->onThePhone && !entry->onThePc)
+                unchanged << QString::fromUtf8(entry->title);
+        }
+        const QStringList arguments = {QString::fromUtf8(GetParam().editor),
+                                       m_pc.calendarEntries()};
+        QStringList lines = support::readWithPython(kStamps, arguments + unchanged)
+                                .split(u'\n', Qt::SkipEmptyParts);
+        lines.sort();
+        return lines;
+    }
+
     QStringList phoneLines() const
     {
         QStringList lines;
@@ -971,6 +1021,12 @@ TEST_P(SlowRun, CarriesWhatEitherSideOrBothChanged)
             EXPECT_EQ(line.section(u'|', 1, 1), QString::fromUtf8(GetParam().zone))
                 << line.toStdString();
     }
+    // A stamp that a write in the run afresh gave an entry tells of the second of the write.
+    const QStringList stamps = stampsEachEntry() ? stampsOfTheUnchanged() : QStringList();
+    const QDateTime stamped = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return QDateTime::currentDateTimeUtc().toSecsSinceEpoch() > stamped.toSecsSinceEpoch();
+    }));
     setConflicts();
     loseTheAnchors();
     const roundtrip::RunReport slow = roundtrip::synchronise(m_link, m_settings);
@@ -982,6 +1038,11 @@ TEST_P(SlowRun, CarriesWhatEitherSideOrBothChanged)
     EXPECT_EQ(phoneLines(), expectedLines(true));
     if (keepsZones) {
         EXPECT_EQ(pcZones(), zones) << "the file's own zones";
+    }
+    if (stampsEachEntry()) {
+        EXPECT_EQ(stampsOfTheUnchanged(), stamps)
+            << "an entry that neither side changed was written again:\n"
+            << slow.text.toStdString();
     }
 
     const QStringList pc = pcLines();
