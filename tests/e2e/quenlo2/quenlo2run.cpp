@@ -1816,7 +1816,7 @@ TEST_F(Quenlo2Run, WithTheWizardsLimitsMailCrossesBothWaysAsItWasWrittenAndLater
     EXPECT_FALSE(logged.contains(u"Message Not Processed"_qs)) << logged.toStdString();
 
     // A run that finds nothing changed writes neither side, and one that reads every mail afresh,
-    // as after the e-mail settings were widened, changes no message of either.
+    // as after the e-mail settings were widened, changes no message of either and saves none again.
     const QString inboxFolder =
         platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity/Inbox"_qs;
     const std::map<QString, QDateTime> messageFiles = filesOf(inboxFolder);
@@ -1837,5 +1837,6 @@ TEST_F(Quenlo2Run, WithTheWizardsLimitsMailCrossesBothWaysAsItWasWrittenAndLater
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
     support::saveScreen(u"e2e-quenlo2-mail-read-afresh"_qs);
     EXPECT_EQ(support::run(u"vmail"_qs, {u"dump"_qs, u"inbox"_qs}).output, inbox);
+    EXPECT_EQ(filesOf(inboxFolder), messageFiles) << "a message saved again";
     EXPECT_EQ(phone.dump(u"email"_qs), mailOnPhone);
 }
