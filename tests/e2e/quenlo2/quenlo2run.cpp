@@ -16,6 +16,7 @@
 #include "platform/storage/compoundfile.h"
 #include "support/files.h"
 #include "support/permissions.h"
+#include "support/phone/phoneedits.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -1669,6 +1670,63 @@ TEST_F(Quenlo2Run, AContactsFolderThatMayNotBeChangedIsNamedInTheWindowAndTheNex
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
     EXPECT_TRUE(waitUntil(
         [&] { return QJsonDocument(desktopContacts()).toJson().contains("+4930999888"); }));
+}
+
+TEST_F(Quenlo2Run, APhoneDeletionThatALockedContactsFolderRefusedReachesItOnceItMayBeChanged)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
+
+    // The phone's user deletes a contact; on the PC a contact is added and another one's number
+    // changed, all before the Contacts folder may no longer be changed.
+    QString deleted;
+    support::editAsThePhone(
+        phone.serial(), [&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+            const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+            deleted = std::get<virtualphone::Contact>(items.front().content).displayName();
+            return bool(editor.remove(items.front().place.number, virtualphone::Kind::Contact));
+        });
+    const QString seeded = support::scratchPath(u"more-contacts"_qs);
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, seeded, u"3"_qs}).exitCode, 0);
+    ASSERT_TRUE(QFile::copy(seeded + u"/Given3 Family3.contact"_qs,
+                            run.folder + u"/Given3 Family3.contact"_qs));
+    const QString changed = run.folder + u"/Given1 Family1.contact"_qs;
+    QByteArray card = support::readFile(changed);
+    ASSERT_TRUE(card.contains("+4930000001"));
+    support::writeFile(changed, card.replace("+4930000001", "+4930777001"));
+    const QStringList onPhone = phoneNames(phone);
+    const QStringList onDesktop = desktopNames();
+    ASSERT_EQ(onPhone.size(), 3);
+    ASSERT_EQ(onDesktop.size(), 5);
+
+    {
+        const support::Immutable folder(run.folder);
+        ASSERT_TRUE(folder.made());
+        ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        support::saveScreen(u"e2e-quenlo2-deletion-refused-by-the-contacts-folder"_qs);
+    }
+    const QString refused = logTextOf(run.log);
+    EXPECT_TRUE(refused.contains(u"A contact could not be deleted from"_qs)
+                && refused.contains(u"The contacts folder may not be changed"_qs))
+        << refused.toStdString();
+    // Nothing of the PC's went to the phone in the failed run, and the PC deleted nothing.
+    EXPECT_EQ(phoneNames(phone), onPhone);
+    EXPECT_EQ(desktopNames(), onDesktop);
+
+    // Once the folder may be changed, the next run carries the deletion and the PC's changes,
+    // each once, and brings nothing back.
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    support::saveScreen(u"e2e-quenlo2-deletion-carried-once-the-folder-may-be-changed"_qs);
+    const QStringList both = desktopNames();
+    EXPECT_EQ(both.size(), 4) << both.join(u", "_qs).toStdString();
+    EXPECT_FALSE(both.contains(deleted)) << deleted.toStdString();
+    EXPECT_EQ(both.count(u"Given3 Family3"_qs), 1) << both.join(u", "_qs).toStdString();
+    EXPECT_EQ(phoneNames(phone), both);
+    EXPECT_EQ(desktopNamesAsXml(), both);
+    EXPECT_TRUE(QJsonDocument(phone.dump(u"contacts"_qs)).toJson().contains("+4930777001"));
 }
 
 TEST_F(Quenlo2Run, TheUsersOwnAddressBookOrMailThatWentIsNamedInTheWindowAndNothingIsDeleted)

@@ -43,6 +43,8 @@ namespace {
 
 using Results = std::vector<std::int64_t>;
 const Results kSucceeded{0, 0};
+/// What a store answers for a change that it may not make.
+constexpr std::int32_t kAccessDenied = std::int32_t(0x80070005);
 
 struct Dialect
 {
@@ -215,6 +217,17 @@ protected:
     void changeTheNoteOnThePhone();
     void editThePhonesContact(const std::function<void(virtualphone::Contact&)>& change);
     void changeTheNumberOnThePhone(const QString& number);
+    /// A run in which the PC's store refuses every change, as a folder that may not be changed
+    /// does: it fails.
+    TaskRun runRefusedByThePc()
+    {
+        engine(u"MEMB"_qs).answers[u"WriteSource"_qs] = kAccessDenied;
+        const TaskRun refused = run();
+        engine(u"MEMB"_qs).answers.clear();
+        EXPECT_EQ(refused.results.size(), 2u);
+        EXPECT_LT(refused.results.front(), 0);
+        return refused;
+    }
     void cancelTheQuestionAboutManyDeletions(std::int32_t answer);
 
     /// The PC side's store, written out as vCards and read by the independent reader.
@@ -1031,6 +1044,85 @@ TEST_P(WholeRun, IdsKeptForAnEarlierPartnershipAtTheSamePlaceAreDroppedWithALogL
     EXPECT_TRUE(named);
     EXPECT_TRUE(warningsOf(*m_sink.get()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
+/// The PC's store refuses every change in the next run, as a folder that may not be changed
+/// does: the run fails, and the run after it is a two-way one.
+TEST_P(WholeRun, ADeletionThatThePcStoreRefusesWaitsForTheNextRunAndDeletesNothingElse)
+{
+    m_phone.seed(3);
+    ASSERT_EQ(run().results, kSucceeded);
+    const QStringList both = phoneNames();
+    ASSERT_EQ(both.size(), 3);
+    QString deleted;
+    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) -> bool {
+        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+        deleted = std::get<virtualphone::Contact>(items[0].content).displayName();
+        return bool(editor.remove(items[0].place.number, virtualphone::Kind::Contact));
+    });
+    const QStringList kept = phoneNames();
+    ASSERT_EQ(kept.size(), 2);
+
+    runRefusedByThePc();
+    EXPECT_EQ(pcNames(), both);
+    EXPECT_EQ(phoneNames(), kept);
+
+    const TaskRun next = run();
+    ASSERT_EQ(next.results, kSucceeded);
+    EXPECT_FALSE(smlservertest::messagesAsXml(next.sent).contains("<Data>508</Data>"));
+    EXPECT_EQ(phoneNames(), kept);
+    EXPECT_EQ(pcNames(), kept) << deleted.toStdString();
+}
+
+/// The PC's changes wait behind the phone's, which the PC's store refuses: none goes to the phone
+/// in the failed run, and the next run carries both sides' changes once.
+TEST_P(WholeRun, ADeletionThatThePcStoreRefusesBesideThePcsOwnChangesReachesThePcNextRun)
+{
+    m_phone.seed(3);
+    ASSERT_EQ(run().results, kSucceeded);
+    QString deleted;
+    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) -> bool {
+        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+        deleted = std::get<virtualphone::Contact>(items[0].content).displayName();
+        return bool(editor.remove(items[0].place.number, virtualphone::Kind::Contact));
+    });
+    auto& pc = engine(u"MEMB"_qs).store;
+    pc.emplace(u"b9"_qs, QStringList{u"N:Pcadded;Person"_qs, u"TEL;CELL:+15557000009"_qs});
+    const QStringList pcBefore = pcNames();
+    const QStringList phoneBefore = phoneNames();
+    ASSERT_EQ(phoneBefore.size(), 2);
+
+    runRefusedByThePc();
+    EXPECT_EQ(pcNames(), pcBefore);
+    EXPECT_EQ(phoneNames(), phoneBefore);
+
+    const TaskRun next = run();
+    ASSERT_EQ(next.results, kSucceeded);
+    EXPECT_EQ(alertedModes(next.received), QStringList{u"200"_qs}) << "a two-way run";
+    const QStringList both = phoneNames();
+    EXPECT_EQ(pcNames(), both);
+    EXPECT_EQ(both.size(), 3) << both.join(u", ").toStdString();
+    EXPECT_FALSE(both.contains(deleted)) << deleted.toStdString();
+    EXPECT_EQ(both.count(u"Person Pcadded"_qs), 1) << both.join(u", ").toStdString();
+}
+
+TEST_P(WholeRun, AChangeThatThePcStoreRefusesReachesItInTheNextRun)
+{
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_EQ(phoneNumbers(), "Maja Lindqvist +15557000001");
+    changeTheNumberOnThePhone(u"+15557000002"_qs);
+
+    runRefusedByThePc();
+    EXPECT_NE(pcCards().find("+15557000001"), std::string::npos) << pcCards();
+
+    const TaskRun next = run();
+    ASSERT_EQ(next.results, kSucceeded);
+    EXPECT_FALSE(smlservertest::messagesAsXml(next.sent).contains("<Data>508</Data>"));
+    EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000002");
+    const std::string pc = pcCards();
+    EXPECT_NE(pc.find("+15557000002"), std::string::npos) << pc;
+    EXPECT_EQ(pc.find("+15557000001"), std::string::npos) << pc;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,

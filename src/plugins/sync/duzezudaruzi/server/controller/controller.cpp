@@ -90,6 +90,8 @@ void CSMLController::ResetSession()
     m_bBufferFull = 0;
     m_bDataReceived = 0;
     m_bChangesSent = 0;
+    m_bChangesInMessage = 0;
+    m_bServerChangesSent = 0;
     m_nAlertFlag = 0;
     m_nTimeoutSecs = 180;
     m_nNoticeSecs = 20;

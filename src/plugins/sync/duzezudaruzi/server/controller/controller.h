@@ -337,14 +337,16 @@ private:
     void writeBackStore(CSMLSyncSession& session);
     /// Whether the store keeps its anchors at the session's end, as at a cancel.
     bool keepsAnchorsAtCancel(const CSMLSyncSession& session) const;
+    /// Whether the store keeps its anchors after the synchronizer failed on its own.
+    bool keepsAnchorsAtItsOwnFailure(const CSMLSyncSession& session) const;
 
     /// How a store's session ends, for its anchors in the profile.
     enum class StoreEnd {
         /// The profile takes the session's anchors.
         Succeeded,
         /// The profile keeps the anchors of the last good session, or empties them after a
-        /// refresh.
-        Cancelled,
+        /// refresh: at a cancel, or after the synchronizer's own failure.
+        Kept,
         /// The profile's anchors are emptied, for a store that was configured.
         Failed,
     };
@@ -368,6 +370,11 @@ private:
     std::unique_ptr<CSMLControllerHelper> m_pHelper;
     std::int32_t m_bDataReceived = 0;
     std::int32_t m_bChangesSent = 0;
+    /// The message being built carries a command of the server's changes.
+    std::int32_t m_bChangesInMessage = 0;
+    /// A message that carried a command of the server's changes has gone to the phone, or its
+    /// sending failed, so that the phone may hold it.
+    std::int32_t m_bServerChangesSent = 0;
     std::int32_t m_bGracefulCancel = 0;
     std::int32_t m_bCancelRequested = 0;
     std::int32_t m_bFailureSent = 0;

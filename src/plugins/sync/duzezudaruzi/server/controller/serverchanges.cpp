@@ -384,6 +384,7 @@ void CSMLController::countSent(CSMLSyncSession& session, int kindValue,
                                syncmodel::CXMLObject* command)
 {
     const auto kind = ListKind(kindValue);
+    m_bChangesInMessage = 1;
     if (isChunked(kind)) {
         m_bChangesSent = 1;
         m_bChunkPending = 0;
@@ -464,6 +465,7 @@ bool CSMLController::sendChunk(syncmodel::CXMLObject& command, CSMLSyncSession& 
     }
     m_bChunkPending = 1;
     m_bChangesSent = 1;
+    m_bChangesInMessage = 1;
     return true;
 }
 

@@ -265,13 +265,27 @@ bool CSMLController::keepsAnchorsAtCancel(const CSMLSyncSession& session) const
     return session.m_bActive && m_pProgress && m_pProgress->Aborted();
 }
 
+/// A run that failed on the PC's side before any of the PC's changes went to the phone keeps the
+/// anchors of the last good session as well: the phone, which never saw this session end, holds
+/// those and offers its changes since again. Emptied anchors would make the next session a slow
+/// one, which brings back what the phone's user deleted. A package of the server's changes that
+/// carried none, as after the synchronizer stopped before the PC's writes to the phone, leaves
+/// the phone as it was.
+bool CSMLController::keepsAnchorsAtItsOwnFailure(const CSMLSyncSession& session) const
+{
+    return m_pEngineSession && m_pEngineSession->FailedOffThePhone() && !m_bServerChangesSent
+           && !session.m_bRefusedByThePhone;
+}
+
 CSMLController::StoreEnd CSMLController::storeEndOf(const CSMLSyncSession& session) const
 {
     const bool succeeded = session.m_bActive && !m_SessionInfo.m_bDisconnected
                            && !session.m_bStopped && m_pEngineSession->m_bUIDsReady;
     if (succeeded)
         return StoreEnd::Succeeded;
-    return keepsAnchorsAtCancel(session) ? StoreEnd::Cancelled : StoreEnd::Failed;
+    if (keepsAnchorsAtCancel(session) || keepsAnchorsAtItsOwnFailure(session))
+        return StoreEnd::Kept;
+    return StoreEnd::Failed;
 }
 
 std::vector<CSMLController::StoreEnd> CSMLController::storeEnds() const
@@ -326,7 +340,7 @@ void CSMLController::writeBackStore(CSMLSyncSession& session)
                 u"Sync successful. Anchors have been updated.\n\nClient: %1\nServer: %2\n\n"
                 "Datatype: %3"_qs.arg(session.m_strClientAnchor, session.m_strServerAnchor,
                                       DataTypeText(session.m_wDataType)));
-    } else if (end == StoreEnd::Cancelled) {
+    } else if (end == StoreEnd::Kept) {
         if (session.m_nSyncMode == kRefreshFromClient
             || session.m_nSyncMode == kRefreshFromServer) {
             setText(client.clientAnchor, {});

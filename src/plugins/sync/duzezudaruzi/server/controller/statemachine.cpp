@@ -316,6 +316,10 @@ void CSMLController::sendResponse()
         keepAnchorsBeforeTheEnd();
     close = close || endsSession;
 
+    // A message whose sending fails may still have reached the phone.
+    if (m_bChangesInMessage)
+        m_bServerChangesSent = 1;
+    m_bChangesInMessage = 0;
     if (!sendPackage(body, close)) {
         endAfterFailedSend(synchronizerFailed);
         return;

@@ -33,6 +33,7 @@ void dropStore(CSMLSyncSession& session)
 {
     session.m_bActive = 0;
     session.m_bFailed = 1;
+    session.m_bRefusedByThePhone = 1;
     session.m_bStopped = 1;
 }
 
@@ -134,6 +135,7 @@ HRESULT ProcessAlertSyncStatus(CSMLController& controller, CSMLControllerHelper*
         if (session) {
             session->m_bActive = 0;
             session->m_bFailed = 1;
+            session->m_bRefusedByThePhone = 1;
         }
         return 1;
     }
@@ -172,6 +174,7 @@ HRESULT ProcessIncomingStatus(CSMLController& controller, CSMLControllerHelper* 
             if (CSMLSyncSession* session = controller.FindSyncSession(status->GetTargetRef())) {
                 session->m_bActive = 0;
                 session->m_bFailed = 1;
+                session->m_bRefusedByThePhone = 1;
             }
         } else if (code == kRefreshStatus) {
             if (helper)

@@ -71,6 +71,7 @@ void CSMLSyncSession::Reset()
     m_nMaxGUIDSize = 6;
     m_nNextGUID = 1;
     m_bFailed = 0;
+    m_bRefusedByThePhone = 0;
     m_bSyncSent = 0;
     m_nClientMaxObjSize = 0x10000;
     m_nFreeIDs = -1;

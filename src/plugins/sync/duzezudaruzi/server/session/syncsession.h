@@ -127,7 +127,10 @@ public:
     std::int32_t m_bOutgoingPrepared = 0;
     std::int32_t m_nMaxGUIDSize = 6;
     std::int32_t m_nNextGUID = 1;
+    /// Set once nothing is left to send, or when the store failed.
     std::int32_t m_bFailed = 0;
+    /// The phone answered the store's Alert or Sync with a failure.
+    std::int32_t m_bRefusedByThePhone = 0;
     std::int32_t m_bSyncSent = 0;
     std::int32_t m_nClientMaxObjSize = 0x10000;
     /// −1 unknown (no limit).
