@@ -4,14 +4,12 @@
 // reader of their own unfolding rules. A field may differ only where the table of fields in the
 // documentation says that a store on the way cannot hold it.
 
-#include "phone/syncml/syncevolution.h"
-#include "support/files.h"
-#include "support/phone/virtualphone.h"
+#include "comparison.h"
+
 #include "support/process.h"
 #include "support/surroundings.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,8 +17,7 @@
 
 namespace {
 
-const QString kReaders = QStringLiteral(FIDELITY_SOURCE "/readers");
-const QString kTable = QStringLiteral(FIDELITY_DOCS "/sync-fidelity.md");
+using namespace fidelity;
 
 struct Trip
 {
@@ -45,44 +42,6 @@ QString itemFile(const QString& folder, const char* stem, const char* store, con
     if (!input.endsWith(suffix))
         suffix = qstrcmp(store, "Phone") == 0 ? u".vcs"_qs : u".ics"_qs;
     return QDir(folder).filePath(QString::fromLatin1(stem) + suffix);
-}
-
-/// Runs a reader of the tests: `script` with its arguments.
-support::Finished runReader(const QString& script, const QStringList& arguments)
-{
-    return support::runPython(u"import runpy, sys\n"
-                              "sys.path.insert(0, sys.argv[1])\n"
-                              "sys.argv = sys.argv[2:]\n"
-                              "runpy.run_path(sys.argv[0], run_name='__main__')\n"_qs,
-                              QStringList{kReaders, kReaders + u'/' + script} + arguments);
-}
-
-QString corpus()
-{
-    const QString folder = support::scratchPath(u"corpus"_qs);
-    const support::Finished made =
-        support::runPython(u"import runpy, sys\nsys.argv = sys.argv[1:]\n"
-                           "runpy.run_path(sys.argv[0], run_name='__main__')\n"_qs,
-                           {QStringLiteral(FIDELITY_SOURCE "/corpus/make.py"), folder});
-    EXPECT_EQ(made.exitCode, 0) << made.errors.constData();
-    return folder;
-}
-
-/// The first day after the calendar window of a new partnership, which reaches a month ahead: a
-/// store that keeps a series as its occurrences holds those before it.
-QString windowEnd()
-{
-    return u"--window-end="_qs + QDate::currentDate().addMonths(1).addDays(1).toString(Qt::ISODate);
-}
-
-/// Every field of `before` that the stores can hold is in `after` as it was.
-void expectSame(const QString& before, const QString& after, const QStringList& stores)
-{
-    const support::Finished compared =
-        runReader(u"compare.py"_qs, QStringList{kTable, before, after, windowEnd()} + stores);
-    EXPECT_EQ(compared.exitCode, 0) << QFileInfo(after).fileName().toStdString() << " differs from "
-                                    << QFileInfo(before).fileName().toStdString() << ":\n"
-                                    << compared.output.constData() << compared.errors.constData();
 }
 
 class Fidelity : public testing::TestWithParam<Trip>
@@ -218,7 +177,7 @@ TEST_P(AnotherSynchroniser, CarriesEveryFieldOfTheFile)
     const support::Finished carried = runReader(u"syncevolution.py"_qs, {input, output});
     ASSERT_EQ(carried.exitCode, 0) << carried.errors.constData();
     const support::Finished compared =
-        runReader(u"compare.py"_qs, {kTable, input, output, u"--allow=FN"_qs});
+        runReader(u"compare.py"_qs, {fieldTable(), input, output, u"--allow=FN"_qs});
     EXPECT_EQ(compared.exitCode, 0) << compared.output.constData() << compared.errors.constData();
 }
 
@@ -227,147 +186,5 @@ INSTANTIATE_TEST_SUITE_P(Corpus, AnotherSynchroniser,
                                          "scripts.vcf", "long.vcf", "photo.vcf", "softbreaks.vcf",
                                          "days.ics", "times.ics", "recurrence.ics",
                                          "exceptions.ics", "fifth.ics"));
-
-/// The same files between the phone and syncevolution's SyncML server, over the air: a slow
-/// sync takes the phone's items to the server's file store, a refresh from the server gives them
-/// back to the phone, which empties its store for them, and a two-way sync after it carries
-/// nothing.
-struct ServerTrip
-{
-    const char* input;
-    /// The phone's store, as `vphone sync --store` names it.
-    const char* store;
-    /// A field, or a kind of item, that one side cannot show as it went in.
-    const char* unread = nullptr;
-};
-
-std::ostream& operator<<(std::ostream& out, const ServerTrip& trip)
-{
-    return out << trip.input;
-}
-
-/// The phone takes items of up to 1 MB, in messages of at most this size, so that a photo of
-/// 300 KB crosses in pieces.
-const QString kLargestItem = u"1048576"_qs;
-const QString kLargestMessage = u"60000"_qs;
-
-class ThroughAServer : public testing::TestWithParam<ServerTrip>
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(SyncEvolutionServer::isInstalled())
-            << "syncevolution-http is not installed: packages.txt lists it";
-        m_phone.set({u"syncml"_qs, u"max-object-size"_qs, kLargestItem});
-        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kLargestMessage});
-        // The server keeps UTC, wherever the PC and the phone are: it reads a vCalendar rule's
-        // weekdays on its own clock, as the table says.
-        m_server = std::make_unique<SyncEvolutionServer>(
-            SyncEvolutionServer::Options{.deviceId = u"IMEI:"_qs + m_phone.serial(),
-                                         .calendarFormat = u"text/calendar"_qs,
-                                         .zone = u"UTC"_qs});
-        ASSERT_TRUE(m_server->isReady()) << m_server->output().toStdString();
-    }
-
-    /// What `vphone sync` printed of a session in `mode` with the server.
-    QString sync(const QString& mode) const
-    {
-        return QString::fromUtf8(
-            m_phone.run(u"sync"_qs, {u"--server"_qs, m_server->url(), u"--mode"_qs, mode,
-                                     u"--store"_qs, QString::fromLatin1(GetParam().store)}));
-    }
-
-    bool isContacts() const { return qstrcmp(GetParam().store, "contacts") == 0; }
-
-    /// The phone imports a calendar as a .vcs file, as its user would.
-    void importIntoPhone(const QString& input) const
-    {
-        QString file = input;
-        if (!isContacts()) {
-            file = support::scratchPath(QFileInfo(input).completeBaseName() + u".vcs"_qs);
-            QFile::remove(file);
-            QFile::copy(input, file);
-        }
-        m_phone.importFiles({file});
-    }
-
-    /// The server's items of the store as one file.
-    QString serverItems() const
-    {
-        const QString file =
-            support::scratchPath(isContacts() ? u"server.vcf"_qs : u"server.ics"_qs);
-        const support::Finished collected =
-            runReader(u"storefiles.py"_qs,
-                      {m_server->storeFolder(QString::fromLatin1(GetParam().store)), file});
-        EXPECT_EQ(collected.exitCode, 0) << collected.errors.constData();
-        return file;
-    }
-
-    /// The phone's items of the store as it sends them.
-    QString phoneItems() const
-    {
-        return support::writeFile(
-            isContacts() ? u"phone.vcf"_qs : u"phone.vcs"_qs,
-            m_phone.run(u"export"_qs, {isContacts() ? u"Contacts"_qs : u"Calendar"_qs}));
-    }
-
-    support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
-    std::unique_ptr<SyncEvolutionServer> m_server;
-};
-
-TEST_P(ThroughAServer, EveryFieldThatBothHoldCrossesEachWayAndStaysPut)
-{
-    const ServerTrip& trip = GetParam();
-    const QString input = QDir(corpus()).filePath(QString::fromLatin1(trip.input));
-    importIntoPhone(input);
-    QStringList stores{u"Phone"_qs, u"SyncEvolution server"_qs};
-    if (trip.unread)
-        stores.append(u"--allow="_qs + QString::fromLatin1(trip.unread));
-
-    const QString slow = sync(u"slow"_qs);
-    EXPECT_TRUE(slow.contains(u": slow, "_qs)) << slow.toStdString();
-    expectSame(input, serverItems(), stores);
-
-    const QString refresh = sync(u"refresh-from-server"_qs);
-    EXPECT_TRUE(refresh.contains(u": refresh-from-server, 0 sent"_qs)) << refresh.toStdString();
-    expectSame(input, phoneItems(), stores);
-
-    const QString quiet = sync(u"two-way"_qs);
-    EXPECT_TRUE(quiet.contains(u": two-way, 0 sent, 0 received"_qs)) << quiet.toStdString();
-}
-
-// The phone keeps journal entries as notes, which travel in a store of their own.
-constexpr ServerTrip kServerTrips[] = {
-    {"mapping.vcf", "contacts"},
-    // The server's store writes the commas between children unescaped, which vCard 3.0 reads as
-    // a list; the phone gets them back whole.
-    {"rows.vcf", "contacts", "X-CHILDREN"},
-    {"numbers.vcf", "contacts"},
-    {"sip.vcf", "contacts"},
-    {"addresses.vcf", "contacts"},
-    {"kinds.vcf", "contacts"},
-    {"folds.vcf", "contacts"},
-    {"softbreaks.vcf", "contacts"},
-    {"escapes.vcf", "contacts"},
-    {"scripts.vcf", "contacts"},
-    {"long.vcf", "contacts"},
-    {"photo.vcf", "contacts"},
-    {"phone.vcs", "calendar"},
-    {"described.ics", "calendar"},
-    {"zones.ics", "calendar"},
-    {"days.ics", "calendar"},
-    {"times.ics", "calendar"},
-    {"recurrence.ics", "calendar"},
-    {"exceptions.ics", "calendar"},
-    {"changes.ics", "calendar"},
-    {"scripts.ics", "calendar", "VJOURNAL"},
-    {"todos.ics", "calendar", "VJOURNAL"},
-};
-
-INSTANTIATE_TEST_SUITE_P(
-    Corpus, ThroughAServer, testing::ValuesIn(kServerTrips),
-    [](const testing::TestParamInfo<ServerTrip>& info) {
-        return QString::fromLatin1(info.param.input).replace(u'.', u'_').toStdString();
-    });
 
 } // namespace

@@ -18,6 +18,7 @@ constexpr QStringView kStores[][2] = {
 constexpr seconds kStartPatience{60};
 constexpr milliseconds kListeningCheck{200};
 constexpr milliseconds kStopPatience{10'000};
+constexpr milliseconds kExportPatience{60'000};
 /// A server that ends before it listens may have found its port taken by a program that is no
 /// test's, which claims no port: it starts again on another.
 constexpr int kStartAttempts = 3;
@@ -95,6 +96,24 @@ QString SyncEvolutionServer::url() const
 QString SyncEvolutionServer::storeFolder(const QString& store) const
 {
     return m_folder.filePath(u"stores/"_qs + store);
+}
+
+bool SyncEvolutionServer::exportStore(const QString& store, const QString& folder)
+{
+    QDir().mkpath(folder);
+    QProcess exporter;
+    exporter.setProcessEnvironment(m_process.processEnvironment());
+    exporter.setProcessChannelMode(QProcess::MergedChannels);
+    exporter.start(u"syncevolution"_qs,
+                   {u"--daemon=no"_qs, u"--export"_qs, folder, u"@server"_qs, store});
+    const bool hasEnded = exporter.waitForFinished(int(kExportPatience.count()));
+    if (hasEnded && exporter.exitStatus() == QProcess::NormalExit && exporter.exitCode() == 0)
+        return true;
+    exporter.kill();
+    exporter.waitForFinished();
+    m_output += exporter.readAll();
+    m_output += "The export of " + store.toUtf8() + " failed.\n";
+    return false;
 }
 
 QByteArray SyncEvolutionServer::output()

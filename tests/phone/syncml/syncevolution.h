@@ -38,6 +38,10 @@ public:
     QString url() const;
     /// "contacts", "calendar" or "notes": the folder of one file for each item.
     QString storeFolder(const QString& store) const;
+    /// Writes the items of a store as its own export gives them, one file each, into `folder`,
+    /// which must not hold any; false when that failed, with the reason in output(). Only while
+    /// no session runs.
+    bool exportStore(const QString& store, const QString& folder);
     /// What it printed.
     QByteArray output();
 

@@ -1,0 +1,330 @@
+// The corpus between the phone and syncevolution's SyncML server, over the air, in each mode of
+// synchronisation that the phone offers: what a mode carries reaches the other side's store field
+// for field, as that store's own export gives it and readers that share no code with the suite
+// read it, every item counted in the session's report; and a two-way sync after it carries
+// nothing.
+
+#include "comparison.h"
+
+#include "phone/syncml/syncevolution.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/surroundings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace {
+
+using namespace fidelity;
+
+struct ServerTrip
+{
+    const char* input;
+    /// The phone's store, as `vphone sync --store` names it.
+    const char* store;
+    /// A field, or a kind of item, that one side cannot show as it went in.
+    const char* unread = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const ServerTrip& trip)
+{
+    return out << trip.input;
+}
+
+/// The phone takes items of up to 1 MB, in messages of at most this size, so that a photo of
+/// 300 KB crosses in pieces.
+const QString kLargestItem = u"1048576"_qs;
+const QString kLargestMessage = u"60000"_qs;
+
+/// A phone and a server of its own, which share one store of the trip.
+class PhoneAndServer : public testing::Test
+{
+protected:
+    virtual const ServerTrip& trip() const = 0;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(SyncEvolutionServer::isInstalled())
+            << "syncevolution-http is not installed: packages.txt lists it";
+        m_phone.set({u"syncml"_qs, u"max-object-size"_qs, kLargestItem});
+        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kLargestMessage});
+        // The server keeps UTC, wherever the PC and the phone are: it reads a vCalendar rule's
+        // weekdays on its own clock, as the table says.
+        m_server = std::make_unique<SyncEvolutionServer>(
+            SyncEvolutionServer::Options{.deviceId = u"IMEI:"_qs + m_phone.serial(),
+                                         .calendarFormat = u"text/calendar"_qs,
+                                         .zone = u"UTC"_qs});
+        ASSERT_TRUE(m_server->isReady()) << m_server->output().toStdString();
+    }
+
+    QString input() const { return QDir(corpus()).filePath(QString::fromLatin1(trip().input)); }
+
+    /// The stores on the way, as the table names them, and what the trip allows beside.
+    QStringList stores() const
+    {
+        QStringList stores{u"Phone"_qs, u"SyncEvolution server"_qs};
+        if (trip().unread)
+            stores.append(u"--allow="_qs + QString::fromLatin1(trip().unread));
+        return stores;
+    }
+
+    /// What `vphone sync` printed of a session in `mode` with the server.
+    QString sync(const QString& mode) const
+    {
+        return QString::fromUtf8(
+            m_phone.run(u"sync"_qs, {u"--server"_qs, m_server->url(), u"--mode"_qs, mode,
+                                     u"--store"_qs, QString::fromLatin1(trip().store)}));
+    }
+
+    QString store() const { return QString::fromLatin1(trip().store); }
+    bool isContacts() const { return store() == u"contacts"; }
+
+    /// The phone imports a calendar as a .vcs file, as its user would.
+    void importIntoPhone(const QString& input) const
+    {
+        QString file = input;
+        if (!isContacts()) {
+            file = support::scratchPath(QFileInfo(input).completeBaseName() + u".vcs"_qs);
+            QFile::remove(file);
+            QFile::copy(input, file);
+        }
+        m_phone.importFiles({file});
+    }
+
+    /// The server's items of the store as one file, as its own export gives them.
+    QString serverItems() const
+    {
+        const QString exported = support::scratchPath(u"exported-%1"_qs.arg(++m_exports));
+        EXPECT_TRUE(m_server->exportStore(store(), exported)) << m_server->output().toStdString();
+        const QString file =
+            support::scratchPath(isContacts() ? u"server.vcf"_qs : u"server.ics"_qs);
+        const support::Finished collected = runReader(u"storefiles.py"_qs, {exported, file});
+        EXPECT_EQ(collected.exitCode, 0) << collected.errors.constData();
+        return file;
+    }
+
+    /// The phone's items of the store as it sends them.
+    QString phoneItems() const
+    {
+        return support::writeFile(
+            isContacts() ? u"phone.vcf"_qs : u"phone.vcs"_qs,
+            m_phone.run(u"export"_qs, {isContacts() ? u"Contacts"_qs : u"Calendar"_qs}));
+    }
+
+    /// How many items the phone's store holds, as its dump counts them.
+    qsizetype phoneCount() const
+    {
+        return m_phone.dump(isContacts() ? u"contacts"_qs : u"calendar"_qs).size();
+    }
+
+    support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
+    std::unique_ptr<SyncEvolutionServer> m_server;
+    mutable int m_exports = 0;
+};
+
+/// A slow sync takes the phone's items to the server's file store, a refresh from the server
+/// gives them back to the phone, which empties its store for them, and a two-way sync after it
+/// carries nothing.
+class ThroughAServer : public PhoneAndServer, public testing::WithParamInterface<ServerTrip>
+{
+protected:
+    const ServerTrip& trip() const override { return GetParam(); }
+};
+
+TEST_P(ThroughAServer, EveryFieldThatBothHoldCrossesEachWayAndStaysPut)
+{
+    const QString file = input();
+    importIntoPhone(file);
+
+    const QString slow = sync(u"slow"_qs);
+    EXPECT_TRUE(slow.contains(u": slow, "_qs)) << slow.toStdString();
+    expectSame(file, serverItems(), stores());
+
+    const QString refresh = sync(u"refresh-from-server"_qs);
+    EXPECT_TRUE(refresh.contains(u": refresh-from-server, 0 sent"_qs)) << refresh.toStdString();
+    expectSame(file, phoneItems(), stores());
+
+    const QString quiet = sync(u"two-way"_qs);
+    EXPECT_TRUE(quiet.contains(u": two-way, 0 sent, 0 received"_qs)) << quiet.toStdString();
+}
+
+// The phone keeps journal entries as notes, which travel in a store of their own.
+constexpr ServerTrip kServerTrips[] = {
+    {"mapping.vcf", "contacts"},
+    // The server's store writes the commas between children unescaped, which vCard 3.0 reads as
+    // a list; the phone gets them back whole.
+    {"rows.vcf", "contacts", "X-CHILDREN"},
+    {"numbers.vcf", "contacts"},
+    {"sip.vcf", "contacts"},
+    {"addresses.vcf", "contacts"},
+    {"kinds.vcf", "contacts"},
+    {"folds.vcf", "contacts"},
+    {"softbreaks.vcf", "contacts"},
+    {"escapes.vcf", "contacts"},
+    {"scripts.vcf", "contacts"},
+    {"long.vcf", "contacts"},
+    {"photo.vcf", "contacts"},
+    {"phone.vcs", "calendar"},
+    {"described.ics", "calendar"},
+    {"zones.ics", "calendar"},
+    {"days.ics", "calendar"},
+    {"times.ics", "calendar"},
+    {"recurrence.ics", "calendar"},
+    {"exceptions.ics", "calendar"},
+    {"changes.ics", "calendar"},
+    {"scripts.ics", "calendar", "VJOURNAL"},
+    {"todos.ics", "calendar", "VJOURNAL"},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, ThroughAServer, testing::ValuesIn(kServerTrips),
+    [](const testing::TestParamInfo<ServerTrip>& info) {
+        return QString::fromLatin1(info.param.input).replace(u'.', u'_').toStdString();
+    });
+
+/// Which store a mode fills in the test: the server's from the phone's, or the phone's from the
+/// server's.
+enum class Towards { Server, Phone };
+
+struct Mode
+{
+    const char* name;
+    Towards towards;
+};
+
+/// The modes but the two of ThroughAServer, a slow sync towards the server and a refresh from it.
+constexpr Mode kModes[] = {
+    {"two-way", Towards::Server},
+    {"one-way-from-phone", Towards::Server},
+    {"refresh-from-phone", Towards::Server},
+    {"slow", Towards::Phone},
+    {"two-way", Towards::Phone},
+    {"one-way-from-server", Towards::Phone},
+};
+
+using ModeTrip = std::tuple<ServerTrip, Mode>;
+
+/// The lines of a session's report that name an item that did not travel.
+QStringList itemsLeft(const QString& report)
+{
+    QStringList left;
+    for (const QString& line : report.split(u'\n')) {
+        if (line.startsWith(u"  not "))
+            left.append(line.trimmed());
+    }
+    return left;
+}
+
+/// Each mode carries the file to the store that it fills: one that sends the phone's changes,
+/// after a session that left both sides empty, or a refresh from the phone over an item of the
+/// server's own that it must replace; one that brings the server's, after the phone's items went
+/// to the server in a slow sync and were deleted on the phone in a two-way sync when the server's
+/// store lost them, and came back to the server's store as new files. Every item is counted in
+/// the session's report, none is named as left behind, and the side that the mode fills holds
+/// every field that both hold.
+class InEveryMode : public PhoneAndServer, public testing::WithParamInterface<ModeTrip>
+{
+protected:
+    const ServerTrip& trip() const override { return std::get<0>(GetParam()); }
+    const Mode& mode() const { return std::get<1>(GetParam()); }
+    QString modeName() const { return QString::fromLatin1(mode().name); }
+
+    /// The report line of a store that was carried, with what went each way.
+    QString carried(const QString& name, qsizetype sent, qsizetype received) const
+    {
+        return u": %1, %2 sent, %3 received"_qs.arg(name).arg(sent).arg(received);
+    }
+
+    void expectSession(const QString& report, const QString& line) const
+    {
+        EXPECT_TRUE(report.contains(line)) << line.toStdString() << " in:\n"
+                                           << report.toStdString();
+        EXPECT_TRUE(itemsLeft(report).isEmpty()) << report.toStdString();
+    }
+
+    /// The phone holds the file, and the server what the mode must replace or nothing.
+    void prepareTowardsServer(const QString& file) const
+    {
+        if (modeName() == u"refresh-from-phone")
+            support::writeFile(m_server->storeFolder(store()) + u"/stray"_qs, strayItem());
+        else
+            expectSession(sync(u"two-way"_qs), carried(u"slow"_qs, 0, 0));
+        importIntoPhone(file);
+    }
+
+    /// An item that the server's store holds and the phone never had.
+    QByteArray strayItem() const
+    {
+        if (isContacts())
+            return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Stray;Server\r\nFN:Server Stray\r\n"
+                   "END:VCARD\r\n";
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel//Fidelity//EN\r\n"
+               "BEGIN:VEVENT\r\nUID:stray\r\nDTSTAMP:20260101T000000Z\r\n"
+               "DTSTART:20261201T100000Z\r\nDTEND:20261201T110000Z\r\nSUMMARY:Server stray\r\n"
+               "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+
+    /// The server holds the file as it wrote it, and the phone holds nothing; answers how many
+    /// items the server holds.
+    qsizetype prepareTowardsPhone(const QString& file) const
+    {
+        importIntoPhone(file);
+        const qsizetype items = phoneCount();
+        expectSession(sync(u"slow"_qs), carried(u"slow"_qs, items, 0));
+        const QDir folder(m_server->storeFolder(store()));
+        const QString kept = support::scratchPath(u"kept"_qs);
+        QDir().mkpath(kept);
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            EXPECT_TRUE(QFile::rename(folder.filePath(name), kept + u'/' + name))
+                << name.toStdString();
+        }
+        expectSession(sync(u"two-way"_qs), carried(u"two-way"_qs, 0, items));
+        EXPECT_EQ(phoneCount(), 0);
+        for (const QString& name : QDir(kept).entryList(QDir::Files)) {
+            EXPECT_TRUE(QFile::copy(kept + u'/' + name, folder.filePath(u"again-"_qs + name)))
+                << name.toStdString();
+        }
+        return items;
+    }
+};
+
+TEST_P(InEveryMode, CarriesEveryFieldThatBothHoldAndStaysPut)
+{
+    const QString file = input();
+    if (mode().towards == Towards::Server) {
+        prepareTowardsServer(file);
+        const qsizetype items = phoneCount();
+        expectSession(sync(modeName()), carried(modeName(), items, 0));
+        RecordProperty("server", expectSame(file, serverItems(), stores()).toStdString());
+    } else {
+        const qsizetype items = prepareTowardsPhone(file);
+        expectSession(sync(modeName()), carried(modeName(), 0, items));
+        EXPECT_EQ(phoneCount(), items);
+        RecordProperty("phone", expectSame(file, phoneItems(), stores()).toStdString());
+    }
+    expectSession(sync(u"two-way"_qs), carried(u"two-way"_qs, 0, 0));
+}
+
+/// "mapping_vcf_one_way_from_phone_ToServer"
+std::string nameOf(const testing::TestParamInfo<ModeTrip>& info)
+{
+    const ServerTrip& trip = std::get<0>(info.param);
+    const Mode& mode = std::get<1>(info.param);
+    const QString towards = mode.towards == Towards::Server ? u"ToServer"_qs : u"ToPhone"_qs;
+    QString name =
+        QString::fromLatin1(trip.input) + u'_' + QString::fromLatin1(mode.name) + u'_' + towards;
+    return name.replace(u'.', u'_').replace(u'-', u'_').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, InEveryMode,
+                         testing::Combine(testing::ValuesIn(kServerTrips),
+                                          testing::ValuesIn(kModes)),
+                         nameOf);
+
+} // namespace
