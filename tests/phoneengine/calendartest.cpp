@@ -238,7 +238,230 @@ TEST_P(Calendar, AnExpandedRepeatWithoutEndStopsAMonthAheadInAWindowWithoutEnd)
               kSynchAppNotServed);
 }
 
-using CalendarRules = PhoneEngine;
+/// A phone entry whose start the phone fails to give, as when it went away while the entry was
+/// read; every other call goes to the phone's own entry.
+template<typename Interface>
+class StartlessEntry : public platform::Component<Interface>
+{
+public:
+    explicit StartlessEntry(platform::ComponentPtr<Interface> inner)
+        : m_inner(std::move(inner))
+    {}
+
+    phone::Code type(std::int32_t& type) override { return m_inner->type(type); }
+    phone::Code setType(std::int32_t type) override { return m_inner->setType(type); }
+    phone::Code recordId(std::int32_t& id) override { return m_inner->recordId(id); }
+    phone::Code text(QString& text) override { return m_inner->text(text); }
+    phone::Code setText(const QString& text) override { return m_inner->setText(text); }
+    phone::Code start(QDateTime&) override { return phone::ESARV_UNKNOWN_ERROR_DEVICE; }
+    phone::Code setStart(const QDateTime& start) override { return m_inner->setStart(start); }
+    phone::Code phoneNumber(QString& number) override { return m_inner->phoneNumber(number); }
+    phone::Code setPhoneNumber(const QString& number) override
+    {
+        return m_inner->setPhoneNumber(number);
+    }
+
+protected:
+    platform::ComponentPtr<Interface> m_inner;
+};
+
+class StartlessCalendarEntry final : public StartlessEntry<phone::IPhoneCalendarEntry>
+{
+public:
+    using StartlessEntry::StartlessEntry;
+
+    phone::Code alarm(QDateTime& alarm) override { return m_inner->alarm(alarm); }
+    phone::Code setAlarm(const QDateTime& alarm) override { return m_inner->setAlarm(alarm); }
+    phone::Code alarmHasTime(bool& hasTime) override { return m_inner->alarmHasTime(hasTime); }
+    phone::Code setAlarmHasTime(bool hasTime) override { return m_inner->setAlarmHasTime(hasTime); }
+    phone::Code repeat(std::int32_t& code) override { return m_inner->repeat(code); }
+    phone::Code setRepeat(std::int32_t code) override { return m_inner->setRepeat(code); }
+};
+
+class StartlessCalendarItem final : public StartlessEntry<phone::IPhoneCalendarItem>
+{
+public:
+    using StartlessEntry::StartlessEntry;
+
+    phone::Code end(QDateTime& end) override { return m_inner->end(end); }
+    phone::Code setEnd(const QDateTime& end) override { return m_inner->setEnd(end); }
+    phone::Code alarmMode(std::int32_t& mode) override { return m_inner->alarmMode(mode); }
+    phone::Code setAlarmMode(std::int32_t mode) override { return m_inner->setAlarmMode(mode); }
+    phone::Code alarmLead(std::int32_t& minutes) override { return m_inner->alarmLead(minutes); }
+    phone::Code setAlarmLead(std::int32_t minutes) override
+    {
+        return m_inner->setAlarmLead(minutes);
+    }
+    phone::Code repeat(std::int32_t& hours) override { return m_inner->repeat(hours); }
+    phone::Code setRepeat(std::int32_t hours) override { return m_inner->setRepeat(hours); }
+    phone::Code occurrences(std::int32_t& count) override { return m_inner->occurrences(count); }
+    phone::Code setOccurrences(std::int32_t count) override
+    {
+        return m_inner->setOccurrences(count);
+    }
+    phone::Code location(QString& location) override { return m_inner->location(location); }
+    phone::Code setLocation(const QString& location) override
+    {
+        return m_inner->setLocation(location);
+    }
+    phone::Code yearOfBirth(std::int32_t& year) override { return m_inner->yearOfBirth(year); }
+    phone::Code setYearOfBirth(std::int32_t year) override { return m_inner->setYearOfBirth(year); }
+};
+
+/// The phone's calendar server, whose entry of `startless` gives no start.
+class ServerWithAStartlessEntry final : public platform::Component<phone::IPhoneCalendarServer>
+{
+public:
+    ServerWithAStartlessEntry(platform::ComponentPtr<phone::IPhoneCalendarServer> inner,
+                              std::int32_t startless)
+        : m_inner(std::move(inner))
+        , m_startless(startless)
+    {}
+
+    phone::Code newEntry(platform::ComponentPtr<phone::IPhoneCalendarEntry>& entry) override
+    {
+        return m_inner->newEntry(entry);
+    }
+    phone::Code fetch(std::int32_t id,
+                      platform::ComponentPtr<phone::IPhoneCalendarEntry>& entry) override
+    {
+        const phone::Code code = m_inner->fetch(id, entry);
+        if (phone::succeeded(code) && id == m_startless)
+            entry = platform::ComponentPtr<phone::IPhoneCalendarEntry>(
+                new StartlessCalendarEntry(entry));
+        return code;
+    }
+    phone::Code remove(std::int32_t id) override { return m_inner->remove(id); }
+    phone::Code add(phone::IPhoneCalendarEntry* entry, std::int32_t& id) override
+    {
+        return m_inner->add(entry, id);
+    }
+    phone::Code store(phone::IPhoneCalendarEntry* entry, std::int32_t id) override
+    {
+        return m_inner->store(entry, id);
+    }
+    phone::Code list(std::vector<std::int32_t>& ids) override { return m_inner->list(ids); }
+    phone::Code count(std::int16_t& count) override { return m_inner->count(count); }
+    std::int32_t status() override { return m_inner->status(); }
+
+private:
+    platform::ComponentPtr<phone::IPhoneCalendarServer> m_inner;
+    std::int32_t m_startless;
+};
+
+/// The phone's calendar item server, whose entry of `startless` gives no start.
+class ItemServerWithAStartlessEntry final
+    : public platform::Component<phone::IPhoneCalendarItemServer>
+{
+public:
+    ItemServerWithAStartlessEntry(platform::ComponentPtr<phone::IPhoneCalendarItemServer> inner,
+                                  std::int32_t startless)
+        : m_inner(std::move(inner))
+        , m_startless(startless)
+    {}
+
+    phone::Code list(std::int32_t typeMask, std::vector<std::int32_t>& ids) override
+    {
+        return m_inner->list(typeMask, ids);
+    }
+    phone::Code remove(std::int32_t id) override { return m_inner->remove(id); }
+    phone::Code fetch(std::int32_t id,
+                      platform::ComponentPtr<phone::IPhoneCalendarItem>& item) override
+    {
+        const phone::Code code = m_inner->fetch(id, item);
+        if (phone::succeeded(code) && id == m_startless)
+            item =
+                platform::ComponentPtr<phone::IPhoneCalendarItem>(new StartlessCalendarItem(item));
+        return code;
+    }
+    phone::Code add(phone::IPhoneCalendarItem* item, std::int32_t& id) override
+    {
+        return m_inner->add(item, id);
+    }
+    phone::Code store(std::int32_t id, phone::IPhoneCalendarItem* item) override
+    {
+        return m_inner->store(id, item);
+    }
+    platform::ComponentPtr<phone::IPhoneCalendarItem> newItem() override
+    {
+        return m_inner->newItem();
+    }
+
+private:
+    platform::ComponentPtr<phone::IPhoneCalendarItemServer> m_inner;
+    std::int32_t m_startless;
+};
+
+/// Both calendar servers of the phone give no start for the entry of `uid`.
+void makeStartless(const QString& uid)
+{
+    const auto startless = std::int32_t(uid.toUInt(nullptr, 16));
+    phoneengine::CSynchApp::SetServerMaker([startless](const platform::Guid& classId) {
+        auto made = platform::createComponent(classId);
+        if (classId == phone::kPhoneCalendarServerClass)
+            return platform::ComponentPtr<platform::IComponent>(
+                new ServerWithAStartlessEntry(made.as<phone::IPhoneCalendarServer>(), startless));
+        if (classId == phone::kPhoneCalendarItemServerClass)
+            return platform::ComponentPtr<platform::IComponent>(new ItemServerWithAStartlessEntry(
+                made.as<phone::IPhoneCalendarItemServer>(), startless));
+        return made;
+    });
+}
+
+TEST_P(Calendar, AnEntryWhoseStartCannotBeReadIsNamedUnreadableUnderItsOwnId)
+{
+    startCalendar();
+    std::vector<std::unique_ptr<CEntry>> reply;
+    const QString meeting = u"DTSTART:20270301T120000\r\nDTEND:20270301T130000\r\n"_qs;
+    ASSERT_EQ(write(kAppointments, 1, vEvent({}, u"SUMMARY:Lunch\r\n"_qs + meeting)), 0);
+    ASSERT_EQ(write(kAppointments, 1, vEvent({}, u"SUMMARY:Review\r\n"_qs + meeting), &reply), 0);
+    ASSERT_EQ(reply.size(), 1u);
+    const QString startless = uidOf(*reply.front());
+    const QStringList uids = uidsOf(read(kAppointments));
+    ASSERT_EQ(uids.size(), 2);
+
+    // Without its start, the entry would read as moved to no time at all: the synchronizer
+    // hears only its id and summary, and keeps it as it was.
+    makeStartless(startless);
+    ASSERT_NO_FATAL_FAILURE(runAgain());
+    std::int32_t result = -1;
+    const auto entries = read(kAppointments, &result);
+    phoneengine::CSynchApp::SetServerMaker({});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(uidsOf(entries), uids);
+    for (const auto& entry : entries) {
+        QString description;
+        const bool unreadable = TakeUnreadableMark(*entry, description);
+        EXPECT_EQ(unreadable, uidOf(*entry) == startless) << uidOf(*entry).toStdString();
+        if (unreadable) {
+            EXPECT_EQ(description, u"Review");
+            EXPECT_EQ(entry->GetData()->GetCount(), 0) << "no field of its to take for emptied";
+        } else {
+            EXPECT_EQ(valueOf(*entry, u"DTSTART"_qs), u"20270301T120000");
+        }
+    }
+}
+
+TEST_P(Calendar, AnExpandedTypeWithAnEntryWhoseStartCannotBeReadFailsTheReadNamingIt)
+{
+    startCalendar(1u << kAppointments);
+    const QString uid = addWeeklyMeeting(u"20401201T090000"_qs, u"20401201T091500"_qs);
+    ASSERT_FALSE(uid.isEmpty());
+
+    // Its occurrences go by keys of their own, which cannot be told without the start.
+    makeStartless(uid);
+    ASSERT_NO_FATAL_FAILURE(runAgain());
+    std::int32_t result = 0;
+    read(kAppointments, &result);
+    phoneengine::CSynchApp::SetServerMaker({});
+    EXPECT_LT(result, 0);
+    const auto named = std::ranges::find_if(sink->log, [](const support::LogRecord& record) {
+        return record.title.endsWith(u"\nStandup"_qs)
+               && record.text.startsWith(u"The phone did not give the whole entry"_qs);
+    });
+    EXPECT_NE(named, sink->log.end());
+}
+
 using CalendarRules = PhoneEngine;
 
 TEST_F(CalendarRules, RulesThePhoneCannotKeepRaiseTheirFlagsAndAnEndedSeriesKeepsOneOccurrence)

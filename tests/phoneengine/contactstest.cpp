@@ -40,14 +40,6 @@ QStringList fieldsOf(phone::IPhoneContact& contact)
     return fields;
 }
 
-QStringList uidsOf(const std::vector<std::unique_ptr<CEntry>>& entries)
-{
-    QStringList uids;
-    for (const auto& entry : entries)
-        uids << uidOf(*entry);
-    return uids;
-}
-
 /// A contact whose fields cannot be read, as when the phone went away while it was read; with a
 /// field type, only the fields of that type.
 class UnreadableContact : public platform::Component<phone::IPhoneContact>
@@ -372,13 +364,7 @@ TEST_F(Contacts, KeepTheirIdsBetweenRunsAndTwoNamelessOnesStayTwo)
     EXPECT_EQ(QSet<QString>(uids.begin(), uids.end()).size(), 5);
 
     // A later run of the same profile gives the same ids.
-    engine->Close(nullptr);
-    engine->Term(nullptr);
-    engine = makeEngine();
-    limitsStream->seek(0, platform::SeekOrigin::Start);
-    mainStream->seek(0, platform::SeekOrigin::Start);
-    ASSERT_EQ(engine->Init(sink.get(), mainStream.get(), limitsStream.get()), 0);
-    ASSERT_EQ(engine->Open(nullptr), 0);
+    ASSERT_NO_FATAL_FAILURE(runAgain());
     EXPECT_EQ(uidsOf(read(kContacts)), uids);
 
     // A deleted contact frees its location, which a new one takes with an id of its own.
@@ -530,8 +516,6 @@ TEST_F(Contacts, AContactWithAFieldThatCannotBeReadIsNamedUnreadableUnderItsOwnI
 
     // The next run cannot read any contact's note: the contact without one reads as it is, the
     // one with one only by its id and name, which the synchronizer keeps as it was.
-    engine->Close(nullptr);
-    engine->Term(nullptr);
     phoneengine::CSynchApp::SetServerMaker([](const platform::Guid& classId) {
         auto made = platform::createComponent(classId);
         if (classId != phone::kPhoneContactServerClass)
@@ -539,11 +523,7 @@ TEST_F(Contacts, AContactWithAFieldThatCannotBeReadIsNamedUnreadableUnderItsOwnI
         return platform::ComponentPtr<platform::IComponent>(
             new ServerWithAnUnreadableContact(made.as<phone::IPhoneContactServer>(), df::kNote));
     });
-    engine = makeEngine();
-    limitsStream->seek(0, platform::SeekOrigin::Start);
-    mainStream->seek(0, platform::SeekOrigin::Start);
-    ASSERT_EQ(engine->Init(sink.get(), mainStream.get(), limitsStream.get()), 0);
-    ASSERT_EQ(engine->Open(nullptr), 0);
+    ASSERT_NO_FATAL_FAILURE(runAgain());
     std::int32_t result = -1;
     const auto entries = read(kContacts, &result);
     phoneengine::CSynchApp::SetServerMaker({});

@@ -20,6 +20,14 @@ QString valueOf(const CEntry& entry, const QString& name)
     return property ? property->GetValue() : QString();
 }
 
+QStringList uidsOf(const std::vector<std::unique_ptr<CEntry>>& entries)
+{
+    QStringList uids;
+    for (const auto& entry : entries)
+        uids << uidOf(*entry);
+    return uids;
+}
+
 std::unique_ptr<CEntry> entryWith(std::int32_t kind,
                                   const std::vector<std::pair<QString, QString>>& properties)
 {
@@ -81,6 +89,17 @@ void PhoneEngine::start(std::uint32_t types, const LimitsFill& fill, std::int32_
     ASSERT_EQ(engine->Init(sink.get(), mainStream.get(), limitsStream.get()), 0);
     ASSERT_EQ(engine->Open(nullptr), 0);
     ASSERT_EQ(engine->CheckSource(nullptr), check);
+}
+
+void PhoneEngine::runAgain()
+{
+    engine->Close(nullptr);
+    engine->Term(nullptr);
+    engine = makeEngine();
+    limitsStream->seek(0, platform::SeekOrigin::Start);
+    mainStream->seek(0, platform::SeekOrigin::Start);
+    ASSERT_EQ(engine->Init(sink.get(), mainStream.get(), limitsStream.get()), 0);
+    ASSERT_EQ(engine->Open(nullptr), 0);
 }
 
 std::vector<std::unique_ptr<CEntry>> PhoneEngine::read(std::int16_t type, std::int32_t* result)

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ using support::uidOf;
 
 /// The value of the entry's property, empty when it has none.
 QString valueOf(const syncmodel::CEntry& entry, const QString& name);
+/// The UIDs of the entries, in order.
+QStringList uidsOf(const std::vector<std::unique_ptr<syncmodel::CEntry>>& entries);
 /// An entry of the kind with the properties, in order; a name may carry its parameters after a
 /// ";", as in "TEL;WORK".
 std::unique_ptr<syncmodel::CEntry>
@@ -49,6 +52,8 @@ protected:
     /// Inits, opens and checks the engine for the data types, with the phone limits that `fill`
     /// gives; `check` is what CheckSource is to answer.
     void start(std::uint32_t types, const LimitsFill& fill = {}, std::int32_t check = 0);
+    /// Ends the engine and opens a new one with the same settings, as the next run does.
+    void runAgain();
     /// Every record that ReadSource answers for the data type; the result in `result`.
     std::vector<std::unique_ptr<syncmodel::CEntry>> read(std::int16_t type,
                                                          std::int32_t* result = nullptr);

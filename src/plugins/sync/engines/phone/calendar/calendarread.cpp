@@ -69,12 +69,44 @@ void setUid(CEntry& entry, std::uint32_t id)
     entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), IdText(id)));
 }
 
+/// The reads of an entry's fields: a field that the phone fails to give is left out, and the
+/// entry is incomplete, since it would otherwise read as that field emptied.
+class FieldReads
+{
+public:
+    explicit FieldReads(bool* incomplete)
+        : m_incomplete(incomplete)
+    {
+        *m_incomplete = false;
+    }
+
+    /// Whether the read succeeded.
+    bool got(phone::Code code)
+    {
+        const bool read = phone::succeeded(code);
+        if (!read)
+            *m_incomplete = true;
+        return read;
+    }
+
+    /// Whether the repeat was read; a rule that the phone cannot give in this form is no
+    /// failed read, and the entry goes without it.
+    bool gotRepeat(phone::Code code)
+    {
+        return code == phone::ESARV_NOT_SUPPORTED_DEVICE ? false : got(code);
+    }
+
+private:
+    bool* m_incomplete;
+};
+
 } // namespace
 
 HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
                                       phone::IPhoneCalendarEntry* phoneEntry, CEntry* entry,
-                                      std::uint32_t* id, std::int32_t* repeat)
+                                      std::uint32_t* id, std::int32_t* repeat, bool* incomplete)
 {
+    FieldReads reads(incomplete);
     if (!phoneEntry)
         return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
     if (*id < kNoId) {
@@ -84,7 +116,7 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
         setUid(*entry, *id);
     }
     QString text;
-    const bool hasText = phone::succeeded(phoneEntry->text(text));
+    const bool hasText = reads.got(phoneEntry->text(text));
     CCalendarText parts(phoneLimits().GetCalTextSize());
     if (hasText)
         parts.Parse(text);
@@ -92,7 +124,7 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
 
     QDateTime phoneStart;
     CDateTime start;
-    if (phone::succeeded(phoneEntry->start(phoneStart)) && phoneStart.isValid()) {
+    if (reads.got(phoneEntry->start(phoneStart)) && phoneStart.isValid()) {
         start = LocalOf(phoneStart);
         if (entryType == kBirthdayEntry) {
             if (start.GetYear() == kUnknownYear) {
@@ -113,7 +145,7 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
                              ? start.AddMinutes(kCalendarServerMeetingMinutes)
                              : start));
             std::int32_t code = 0;
-            const bool read = phone::succeeded(phoneEntry->repeat(code));
+            const bool read = reads.gotRepeat(phoneEntry->repeat(code));
             const std::optional<QString> rule =
                 read ? RuleOfCalendarCode(code, start) : std::nullopt;
             *repeat = rule ? code : 0;
@@ -124,8 +156,7 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
     if (entryType != kMemoEntry) {
         QDateTime ring;
         const CDateTime earliest(1899, 12, 31);
-        if (phone::succeeded(phoneEntry->alarm(ring)) && ring.isValid()
-            && LocalOf(ring) > earliest) {
+        if (reads.got(phoneEntry->alarm(ring)) && ring.isValid() && LocalOf(ring) > earliest) {
             const CDateTime alarm = withoutSeconds(LocalOf(ring));
             addAlarm(*entry, entryType == kBirthdayEntry && start.IsValid()
                                  ? birthdayAlarm(alarm, start)
@@ -136,7 +167,7 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
         addIfAny(*entry, u"LOCATION"_qs, parts.GetDetail());
     if (entryType == kCallEntry) {
         QString number;
-        if (phone::succeeded(phoneEntry->phoneNumber(number)))
+        if (reads.got(phoneEntry->phoneNumber(number)))
             addIfAny(*entry, u"DESCRIPTION"_qs, number);
     }
     return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
@@ -144,15 +175,16 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
 
 HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalendarItem* item,
                                     CEntry* entry, const std::uint32_t* id, std::int32_t* repeat,
-                                    std::int32_t* count)
+                                    std::int32_t* count, bool* incomplete)
 {
+    FieldReads reads(incomplete);
     if (!item)
         return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
     setUid(*entry, *id);
     const bool ownLocation = phoneLimits().GetDataOptions() & kUseNewLocation;
     QString text;
     CCalendarText parts(phoneLimits().GetCalTextSize());
-    if (phone::succeeded(item->text(text))) {
+    if (reads.got(item->text(text))) {
         if (entryType == kMeetingEntry && !ownLocation)
             parts.Parse(text);
         else
@@ -161,11 +193,11 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
     }
 
     QDateTime phoneStart;
-    if (phone::succeeded(item->start(phoneStart)) && phoneStart.isValid()) {
+    if (reads.got(item->start(phoneStart)) && phoneStart.isValid()) {
         CDateTime start = LocalOf(phoneStart);
         const auto readRepeat = [&](const CDateTime& ruleStart) {
             std::int32_t value = 0;
-            if (phone::failed(item->repeat(value)) || value < 24 || value > 65535) {
+            if (!reads.gotRepeat(item->repeat(value)) || value < 24 || value > 65535) {
                 *repeat = 0;
                 return;
             }
@@ -178,7 +210,7 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
         };
         std::int32_t mode = 0;
         std::int32_t lead = 0;
-        const bool alarmOn = phone::succeeded(item->alarmMode(mode)) && mode != 0;
+        const bool alarmOn = reads.got(item->alarmMode(mode)) && mode != 0;
         switch (entryType) {
         case kMeetingEntry:
         case kCallEntry: {
@@ -186,9 +218,9 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
             QDateTime end;
             if (entryType == kCallEntry)
                 add(*entry, u"DTEND"_qs, DateText(start));
-            else if (phone::succeeded(item->end(end)) && end.isValid())
+            else if (reads.got(item->end(end)) && end.isValid())
                 add(*entry, u"DTEND"_qs, DateText(LocalOf(end)));
-            if (alarmOn && phone::succeeded(item->alarmLead(lead)))
+            if (alarmOn && reads.got(item->alarmLead(lead)))
                 addAlarm(*entry, start.AddMinutes(-lead));
             readRepeat(start);
             break;
@@ -196,9 +228,9 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
         case kMemoEntry: {
             add(*entry, u"DTSTART"_qs, DateText(start.GetDate()));
             QDateTime end;
-            if (phone::succeeded(item->end(end)) && end.isValid())
+            if (reads.got(item->end(end)) && end.isValid())
                 add(*entry, u"DTEND"_qs, DateText(LocalOf(end)));
-            if (alarmOn && phone::succeeded(item->alarmLead(lead)) && lead != phone::kNoAlarmLead)
+            if (alarmOn && reads.got(item->alarmLead(lead)) && lead != phone::kNoAlarmLead)
                 addAlarm(*entry, start.AddMinutes(-lead));
             readRepeat(start);
             break;
@@ -233,7 +265,7 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
             *repeat = 65535;
             *count = 0;
             add(*entry, u"RRULE"_qs, BirthdayRule(start));
-            if (alarmOn && phone::succeeded(item->alarmLead(lead)) && lead != phone::kNoAlarmLead)
+            if (alarmOn && reads.got(item->alarmLead(lead)) && lead != phone::kNoAlarmLead)
                 addAlarm(*entry, birthdayAlarm(withoutSeconds(start.AddMinutes(-lead)), start));
             break;
         }
@@ -244,14 +276,14 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
     if (entryType == kMeetingEntry) {
         QString location;
         if (ownLocation)
-            item->location(location);
+            reads.got(item->location(location));
         else
             location = parts.GetDetail();
         addIfAny(*entry, u"LOCATION"_qs, location);
     }
     if (entryType == kCallEntry) {
         QString number;
-        if (phone::succeeded(item->phoneNumber(number)))
+        if (reads.got(item->phoneNumber(number)))
             addIfAny(*entry, u"DESCRIPTION"_qs, number);
     }
     return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;

@@ -92,13 +92,18 @@ public:
     // Calendar (calendar/).
 
     /// Fills the entry from a calendar server entry; an `*id` with the top bit set is read from
-    /// the phone. `*repeat` gets the phone's repeat code. 1 when the entry has no property.
+    /// the phone. `*repeat` gets the phone's repeat code. 1 when the entry has no property. A
+    /// field whose read fails is left out and sets `*incomplete`: the entry then holds what could
+    /// be read, and only the caller knows whether to keep it as it was or to fail.
     HRESULT ReadCalendarRecord(std::uint32_t entryType, phone::IPhoneCalendarEntry* phoneEntry,
-                               CEntry* entry, std::uint32_t* id, std::int32_t* repeat);
-    /// Fills the entry from a calendar item server entry, with its repeat value and count.
+                               CEntry* entry, std::uint32_t* id, std::int32_t* repeat,
+                               bool* incomplete);
+    /// Fills the entry from a calendar item server entry, with its repeat value and count; a
+    /// field whose read fails as for `ReadCalendarRecord`. A repeat that the item cannot give
+    /// and a birthday's unknown year are no failed reads.
     HRESULT ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalendarItem* item,
                              CEntry* entry, const std::uint32_t* id, std::int32_t* repeat,
-                             std::int32_t* count);
+                             std::int32_t* count, bool* incomplete);
     /// Writes the entry into a calendar server entry: the first call that did not answer 0, or
     /// E_FAIL without an entry. `*flags` gains 1 (alarm moved), 2 (repeat not kept) and 4
     /// (exception dates).
@@ -252,6 +257,9 @@ private:
     std::int32_t ReadToDos(syncmodel::CvStream& stream);
     std::int32_t ReadContacts(syncmodel::CvStream& stream);
     std::int32_t ReadCalendar(syncmodel::CvStream& stream, std::int16_t dataType);
+    /// Fails the read of an expanded data type at an entry that the phone did not give whole,
+    /// naming the entry.
+    std::int32_t FailIncompleteCalendar(const CalEntryInfo& info);
     /// Writes the entry into the read's stream, with the warning of a repeat that the phone
     /// could not give, where it has one.
     void WriteCalendarEntry(syncmodel::CvStream& stream, const CalEntryInfo& info);
@@ -266,6 +274,8 @@ private:
         std::int32_t calendarRepeat = 0;
         std::int32_t itemRepeat = 0;
         std::int32_t count = 0;
+        /// A field of what the phone kept could not be read back.
+        bool incomplete = false;
     };
     /// The call of a calendar write that failed, and whether it was the one that adds.
     struct CalendarCallFailure

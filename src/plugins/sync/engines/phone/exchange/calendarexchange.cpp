@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kRefusedString = 12022;
 constexpr int kRepeatUnreadString = 12023;
+constexpr int kIncompleteEntryString = 12027;
 constexpr LossText kLossTexts[] = {{1, 12014}, {2, 12011},  {4, 12012},
                                    {8, 12016}, {16, 12017}, {32, 12018}};
 
@@ -37,6 +38,15 @@ bool inWindow(const CalEntryInfo& info, const QString& start, const QString& end
     if (info.Repeats())
         return begins < end;
     return begins >= start && begins < end;
+}
+
+/// The record that names an entry with a field that could not be read, by its id and summary.
+std::unique_ptr<CEntry> unreadableCalendarEntry(const CalEntryInfo& info)
+{
+    auto record = std::make_unique<CEntry>(0, kVEvent);
+    const CvProperty* summary = FindProperty(*info.m_pEntry, u"SUMMARY"_qs);
+    MakeUnreadableEntry(*record, IdText(info.m_dwID), summary ? summary->GetValue() : QString());
+    return record;
 }
 
 /// Where the occurrences of an expanded repeat end: the window's end, or a month ahead for a
@@ -74,6 +84,13 @@ std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
             progress()->SetValue(++done);
         if (info->m_nSyncType != dataType || !inWindow(*info, start, end))
             continue;
+        if (info->m_bIncomplete) {
+            // Its occurrences, which the synchronizer knows by their own keys, cannot be told.
+            if (expands)
+                return FailIncompleteCalendar(*info);
+            stream.WriteEntry(*unreadableCalendarEntry(*info), false);
+            continue;
+        }
         if (!expands || !info->Repeats()) {
             WriteCalendarEntry(stream, *info);
             continue;
@@ -88,6 +105,12 @@ std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
     }
     engineshell::EndReply(stream, dataType);
     return kSynchAppDone;
+}
+
+std::int32_t CSynchApp::FailIncompleteCalendar(const CalEntryInfo& info)
+{
+    LogPhoneMessage(kIncompleteEntryString, {}, info.m_nSyncType, info.m_pEntry.get());
+    return E_FAIL;
 }
 
 void CSynchApp::WriteCalendarEntry(CvStream& stream, const CalEntryInfo& info)
@@ -162,7 +185,7 @@ CSynchApp::CalendarCallFailure CSynchApp::StoreCalendarItem(CEntry& record, std:
         return {fetched, false};
     kept.id = std::uint32_t(id);
     ReadCalendarItem(entryType, item.get(), kept.entry.get(), &kept.id, &kept.itemRepeat,
-                     &kept.count);
+                     &kept.count, &kept.incomplete);
     return {};
 }
 
@@ -191,7 +214,7 @@ CSynchApp::CalendarCallFailure CSynchApp::StoreCalendarEntry(CEntry& record,
         return {fetched, false};
     kept.id = std::uint32_t(id);
     ReadCalendarRecord(entryType, phoneEntry.get(), kept.entry.get(), &kept.id,
-                       &kept.calendarRepeat);
+                       &kept.calendarRepeat, &kept.incomplete);
     return {};
 }
 
@@ -285,6 +308,7 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
     m_pCalEntries->push_back(std::make_unique<CalEntryInfo>(
         kept.id, entryType, std::move(kept.entry), std::uint32_t(kept.calendarRepeat),
         std::uint32_t(kept.itemRepeat), std::uint32_t(kept.count)));
+    m_pCalEntries->back()->m_bIncomplete = kept.incomplete;
     return kSynchAppDone;
 }
 

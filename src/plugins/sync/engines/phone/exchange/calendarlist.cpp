@@ -76,6 +76,7 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
         std::int32_t count = 0;
         auto entry = std::make_unique<CEntry>(0, kVEvent);
         HRESULT read = S_FALSE;
+        bool incomplete = false;
         bool repeatUnread = false;
         std::uint32_t entryType = kMeetingEntry;
         platform::ComponentPtr<phone::IPhoneCalendarItem> item;
@@ -87,7 +88,7 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
             const bool beyondCodes = RepeatsBeyondCalendarCodes(*phoneEntry.get());
             if (!UsesCalendarItemServer(entryType) && !(beyondCodes && OpenCalendarItemServer())) {
                 read = ReadCalendarRecord(entryType, phoneEntry.get(), entry.get(), &id,
-                                          &calendarRepeat);
+                                          &calendarRepeat, &incomplete);
                 repeatUnread = beyondCodes;
             } else if (const HRESULT fetched = m_pCalendarItemServer->fetch(ids[at], item);
                        fetched < 0) {
@@ -99,12 +100,15 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
             entryType = phone::succeeded(item->type(type)) ? std::uint32_t(type) : kMeetingEntry;
         }
         if (item)
-            read = ReadCalendarItem(entryType, item.get(), entry.get(), &id, &itemRepeat, &count);
-        if (read == S_OK) {
+            read = ReadCalendarItem(entryType, item.get(), entry.get(), &id, &itemRepeat, &count,
+                                    &incomplete);
+        // Left out, an entry that the phone failed to give whole would read as deleted.
+        if (read == S_OK || incomplete) {
             m_pCalEntries->push_back(std::make_unique<CalEntryInfo>(
                 id, entryType, std::move(entry), std::uint32_t(calendarRepeat),
                 std::uint32_t(itemRepeat), std::uint32_t(count)));
             m_pCalEntries->back()->m_bRepeatUnread = repeatUnread;
+            m_pCalEntries->back()->m_bIncomplete = incomplete;
         }
         if (progress())
             progress()->SetValue(std::int16_t(std::min<std::size_t>(at + 1, 0x7FFF)));

@@ -61,6 +61,9 @@ struct CalEntryInfo
     /// The phone repeats the entry by a rule that it can only give through a calendar item
     /// server, which it has none of: the entry is read as its start alone.
     bool m_bRepeatUnread = false;
+    /// A field of the entry could not be read: the entry holds what could, for its id, and the
+    /// synchronizer hears only that the entry is unreadable.
+    bool m_bIncomplete = false;
     CvProperty* m_pStart = nullptr;
     CvProperty* m_pEnd = nullptr;
     CvProperty* m_pAlarm = nullptr;
