@@ -9,6 +9,7 @@
 #include "support/engines/phoneseries.h"
 #include "support/files.h"
 #include "support/pczone.h"
+#include "support/printers.h"
 #include "support/process.h"
 
 #include "syncmodel/vobject/repeat.h"
@@ -294,6 +295,29 @@ TEST_F(EngineWriteTest, ChangesAndDeletionsNeedTheirDocument)
               1);
     EXPECT_EQ(write(kApt, kReplace, event(u"SUMMARY:Y\r\n"_qs, uid + u" 20260105"_qs)), 1);
     EXPECT_EQ(write(9, kAdd, event(u"SUMMARY:Y\r\n"_qs)), 1);
+}
+
+/// The phone's notes and bookmarks have no place in Lotus Notes: offered one, the engine keeps
+/// nothing of it, where each became a document of the mail file that held nothing.
+TEST_F(EngineWriteTest, ANoteOrABookmarkOfThePhoneIsNotWrittenAndMakesNoDocument)
+{
+    constexpr std::int16_t kBookmark = 5;
+    constexpr std::int16_t kNote = 7;
+    // Every type enabled, as the partnership of a phone that keeps them all has them.
+    enable(0xFF);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    const QString notes = dataFolder() + u"/mail.nsf/notes"_qs;
+    const QStringList before = QDir(notes).entryList(QDir::Files);
+    EXPECT_EQ(write(kNote, kAdd,
+                    u"BEGIN:VNOTES\r\nBEGIN:VNOTE\r\nVERSION:1.1\r\nBODY:Shopping\r\n"
+                    u"END:VNOTE\r\nEND:VNOTES\r\n"_qs),
+              1);
+    EXPECT_EQ(write(kBookmark, kAdd,
+                    u"BEGIN:VBKM\r\nBEGIN:VBKM\r\nVERSION:1.0\r\nTITLE:Home\r\n"
+                    u"URL:https://example.com/\r\nEND:VBKM\r\nEND:VBKM\r\n"_qs),
+              1);
+    EXPECT_EQ(QDir(notes).entryList(QDir::Files), before);
 }
 
 TEST_F(EngineWriteTest, AMonthlyRuleBecomesAParentAndAnInstanceDocument)

@@ -200,6 +200,8 @@ protected:
 private:
     syncmodel::CNotesSetup& notesSettings();
     DBHANDLE databaseOf(std::int16_t dataType) const;
+    /// Whether the engine keeps entries of the type: those that it claims.
+    bool carries(std::int16_t dataType) const;
 
     // engine/synchapp.cpp
     /// Logs, then shows, that the runtime did not start, with what its loader said.

@@ -70,10 +70,18 @@ int CSynchApp::CopyAppointmentType(std::int16_t dataType, NOTEHANDLE note)
     return 0;
 }
 
+/// Lotus Notes keeps no notes of the phone and no bookmarks: such an entry would become a document
+/// of the mail file that holds nothing, made again by every run that offers it.
+bool CSynchApp::carries(std::int16_t dataType) const
+{
+    return dataType >= 0 && dataType < syncmodel::kPimDataTypeCount
+           && (library().descriptor().claimedTypes & (1u << dataType)) != 0;
+}
+
 std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t dataType,
                                    std::int16_t action, const QString&)
 {
-    if (dataType < 0 || dataType >= syncmodel::kPimDataTypeCount || !helper().IsReady())
+    if (!carries(dataType) || !helper().IsReady())
         return kSynchAppNotServed;
     CvStream io(stream);
     std::unique_ptr<CEntry> entry;
