@@ -88,6 +88,31 @@ QString PcStore::calendarEntries() const
     }
 }
 
+QStringList PcStore::storePlaces() const
+{
+    const QString data = platform::knownFolder(platform::Folder::LocalAppData) + u'/';
+    switch (m_store) {
+    case Store::WindowsContacts:
+        return {platform::knownFolder(platform::Folder::Contacts)};
+    case Store::WindowsCalendar:
+        return {calendarFile()};
+    case Store::AddressBook:
+        return {data + u"Address Book"_qs};
+    case Store::Outlook:
+        return {data + u"MAPI Profiles/"_qs + kProfile};
+    case Store::Notes: {
+        // Beside its databases, the notes runtime's settings file is written by every run, which
+        // lists the sync engine's add-in there while it works.
+        const QString folder = data + QFileInfo(kNotesIni).path() + u'/';
+        return {folder + kNotesAddressBook, folder + kNotesMail};
+    }
+    case Store::Organizer:
+        return {QFileInfo(organizerFile()).path()};
+    default:
+        return {};
+    }
+}
+
 void PcStore::makeEmpty() const
 {
     switch (m_store) {

@@ -5,6 +5,7 @@
 // iCalendar 2.0, the phone's as it sends them.
 
 #include <QString>
+#include <QStringList>
 
 class ScriptedPages;
 
@@ -46,6 +47,11 @@ public:
 
     /// The file or the folder in which the store's application keeps its calendar's entries.
     QString calendarEntries() const;
+    /// The files and folders in which the store's application keeps its items: a file for each
+    /// item in Windows Contacts, the address book, Outlook and the databases of Notes; one for all
+    /// of them in a Windows Calendar file, and in the Organizer with the journal of its writes
+    /// beside it.
+    QStringList storePlaces() const;
 
 private:
     QString calendarFile() const;

@@ -1,0 +1,376 @@
+// A run afresh, as after a reset of the partnership or lost anchors, in which both sides give every
+// item, between the phone and each PC store over the hard files of the corpus: long lines folded
+// in vCard 2.1, escapes, other scripts, zones of the file's own and series with many exceptions.
+// Neither side writes again an item that neither side's user changed, as the files in which the
+// store keeps its items show by their bytes and the moment of their last write; an item that the
+// phone's user changed reaches the store, and in a store that keeps each item in a file of its
+// own it is the one file written. The PC store is read by its own dump tool, the phone by its own
+// export.
+
+#include "roundtrip.h"
+
+#include "phonetransport.h"
+
+#include "smlserver/support/profile.h"
+
+#include "syncmodel/setup/syncmlsetup.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using roundtrip::Content;
+using roundtrip::Store;
+
+const QString kCorpusMaker = QStringLiteral(SLOWRUN_SOURCE "/../corpus/make.py");
+
+/// The largest item that the phone takes: some of the corpus's cards are larger than its own 64 KB.
+const QString kLargestItem = u"1048576"_qs;
+
+/// What the phone's user writes into the item that they change.
+const QByteArray kChange = "Changed before the run afresh";
+
+struct Trip
+{
+    Store store;
+    const char* name;
+    const char* input;
+};
+
+std::ostream& operator<<(std::ostream& out, const Trip& trip)
+{
+    return out << trip.name << " " << trip.input;
+}
+
+Content contentOf(const Trip& trip)
+{
+    return QByteArray(trip.input).endsWith(".vcf") ? Content::Contacts : Content::Calendar;
+}
+
+/// Whether the store keeps each item in a file of its own, which a write of the item replaces.
+bool keepsAFileForEachItem(Store store)
+{
+    return store == Store::WindowsContacts || store == Store::AddressBook || store == Store::Outlook
+           || store == Store::Notes;
+}
+
+/// The items of a file of vCards or iCalendar or vCalendar objects, each from the line that begins
+/// it to the line that ends it, sorted; a calendar's items are its events, to-dos and journal
+/// entries, and what stands outside them is left out.
+QStringList itemsOf(const QByteArray& file)
+{
+    static const QByteArrayList kKinds = {"VCARD", "VEVENT", "VTODO", "VJOURNAL"};
+    QStringList items;
+    QByteArray item;
+    QByteArray kind;
+    for (QByteArray line : file.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (kind.isEmpty() && line.startsWith("BEGIN:") && kKinds.contains(line.mid(6)))
+            kind = line.mid(6);
+        if (kind.isEmpty())
+            continue;
+        item += line + '\n';
+        if (line == "END:" + kind) {
+            items << QString::fromUtf8(item);
+            item.clear();
+            kind.clear();
+        }
+    }
+    items.sort();
+    return items;
+}
+
+/// The name of a content line's property, before its parameters.
+QByteArray propertyName(const QByteArray& line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && line.at(end) != ':' && line.at(end) != ';')
+        ++end;
+    return line.left(end).toUpper();
+}
+
+/// The item's lines without those of the property `name`, with the lines that a fold or a soft
+/// break of quoted-printable carries on, and `added` before the line that ends `kind`.
+QByteArray withProperty(const QByteArray& item, const QByteArray& kind, const QByteArray& name,
+                        const QByteArray& added)
+{
+    QByteArray changed;
+    bool dropping = false;
+    bool softBreak = false;
+    for (QByteArray line : item.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const bool carriedOn = softBreak || line.startsWith(' ') || line.startsWith('\t');
+        if (!carriedOn) {
+            dropping = propertyName(line) == name;
+            softBreak = false;
+        }
+        const bool quotedPrintable =
+            line.toUpper().contains("QUOTED-PRINTABLE") || (carriedOn && softBreak);
+        softBreak = quotedPrintable && line.endsWith('=');
+        if (line == "END:" + kind)
+            changed += added + "\r\n";
+        if (!dropping && !line.isEmpty())
+            changed += line + "\r\n";
+    }
+    return changed;
+}
+
+/// The parts of an export that each hold one item, in the phone's order.
+QByteArrayList exportedItems(const QByteArray& exported, const QByteArray& wrapper)
+{
+    QByteArrayList items;
+    const QByteArray end = "END:" + wrapper;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype begin = exported.indexOf("BEGIN:" + wrapper, from);
+        const qsizetype stop = exported.indexOf(end, begin);
+        if (begin < 0 || stop < 0)
+            return items;
+        from = stop + end.size();
+        items << exported.mid(begin, from - begin) + "\r\n";
+    }
+}
+
+/// How the phone's user changes an item of a trip's content: the phone's store and the object that
+/// wraps each of its items in the store's export, the item's own object and the property that the
+/// change replaces, the phone's dump that gives the item's uid, and the suffix of the edit's file.
+struct PhoneChange
+{
+    QString store;
+    QByteArray wrapper;
+    QByteArray kind;
+    QByteArray property;
+    QString dump;
+    QString suffix;
+};
+
+PhoneChange changeOf(const Trip& trip)
+{
+    if (contentOf(trip) == Content::Contacts)
+        return {u"Contacts"_qs, "VCARD", "VCARD", "TITLE", u"contacts"_qs, u"vcf"_qs};
+    // The phone keeps a journal entry as a note, whose body is the whole of its text.
+    if (qstrcmp(trip.input, "journals.ics") == 0)
+        return {u"Notes"_qs, "VNOTE", "VNOTE", "BODY", u"notes"_qs, u"vnt"_qs};
+    // The description, since the Organizer keeps no place of an appointment.
+    return {u"Calendar"_qs, "VCALENDAR", "VEVENT", "DESCRIPTION", u"calendar"_qs, u"vcs"_qs};
+}
+
+class CorpusAfresh : public testing::TestWithParam<Trip>
+{
+protected:
+    void SetUp() override
+    {
+        m_link.m_phone.set({u"syncml"_qs, u"max-object-size"_qs, kLargestItem});
+        importIntoThePhone();
+        ASSERT_TRUE(m_link.connectPhone());
+        m_pc.makeEmpty();
+        m_settings = roundtrip::partnershipWith(m_link, m_pc);
+        ASSERT_FALSE(m_settings.isEmpty()) << "the wizard made no partnership";
+        const roundtrip::RunReport first = roundtrip::synchronise(m_link, m_settings);
+        ASSERT_TRUE(first.succeeded) << first.text.toStdString();
+        ASSERT_FALSE(pcItems().isEmpty()) << "the first run carried nothing";
+    }
+
+    /// The corpus's file, as the phone's user imports it: a calendar as a .vcs file.
+    void importIntoThePhone()
+    {
+        const QString folder = support::scratchPath(u"corpus"_qs);
+        const support::Finished made =
+            support::runPython(u"import runpy, sys\nsys.argv = sys.argv[1:]\n"
+                               "runpy.run_path(sys.argv[0], run_name='__main__')\n"_qs,
+                               {kCorpusMaker, folder});
+        ASSERT_EQ(made.exitCode, 0) << made.errors.constData();
+        const QString input = QDir(folder).filePath(QString::fromLatin1(GetParam().input));
+        QString file = input;
+        if (contentOf(GetParam()) == Content::Calendar) {
+            file = QDir(folder).filePath(QFileInfo(input).completeBaseName() + u".vcs"_qs);
+            ASSERT_TRUE(QFile::copy(input, file));
+        }
+        m_link.m_phone.importFiles({file});
+    }
+
+    /// The phone's stores that hold the content, as its sync agent names them: a calendar's
+    /// journal entries are the phone's notes.
+    QStringList phoneStores() const
+    {
+        if (contentOf(GetParam()) == Content::Contacts)
+            return {u"Contacts"_qs};
+        return {u"Calendar"_qs, u"Notes"_qs};
+    }
+
+    /// The phone's items, as it sends them.
+    QByteArray phoneItems() const
+    {
+        QByteArray items;
+        for (const QString& store : phoneStores())
+            items += m_link.m_phone.run(u"export"_qs, {store});
+        return items;
+    }
+
+    QStringList pcItems() const
+    {
+        const QString file = support::scratchPath(u"pc-items"_qs);
+        const QString failure = m_pc.dump(file);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        return itemsOf(support::readFile(file));
+    }
+
+    support::FileStamps storeFiles() const { return support::fileStamps(m_pc.storePlaces()); }
+
+    /// The phone's user changes the first item of the change's kind.
+    void changeOnThePhone()
+    {
+        const PhoneChange change = changeOf(GetParam());
+        const QByteArrayList exported =
+            exportedItems(m_link.m_phone.run(u"export"_qs, {change.store}), change.wrapper);
+        const QJsonArray dumped = m_link.m_phone.dump(change.dump);
+        for (qsizetype index = 0; index < exported.size() && index < dumped.size(); ++index) {
+            const QByteArray& item = exported.at(index);
+            if (!item.contains("BEGIN:" + change.kind))
+                continue;
+            const QByteArray changed =
+                withProperty(item, change.kind, change.property, change.property + ':' + kChange);
+            const QString path =
+                support::writeFile(support::scratchPath(u"changed."_qs + change.suffix), changed);
+            m_link.m_phone.run(u"edit"_qs, {dumped.at(index)[u"uid"_qs].toString(), path});
+            return;
+        }
+        FAIL() << "the phone has no item to change";
+    }
+
+    /// A run afresh: the PC's side has lost the anchors of every store of personal data, so that
+    /// both sides give every item.
+    roundtrip::RunReport runAfresh()
+    {
+        EXPECT_TRUE(smlservertest::forgetClientAnchors(
+            m_settings,
+            {syncmodel::kContactStore, syncmodel::kCalendarStore, syncmodel::kNotesStore}));
+        return roundtrip::synchronise(m_link, m_settings);
+    }
+
+    PhoneLink m_link{u"KV-500"_qs};
+    roundtrip::PcStore m_pc{GetParam().store, contentOf(GetParam()), 1};
+    QString m_settings;
+};
+
+std::string listed(const QStringList& lines)
+{
+    return lines.join(u"\n"_qs).toStdString();
+}
+
+TEST_P(CorpusAfresh, WritesNoItemAgainThatNeitherSideChanged)
+{
+    const support::FileStamps files = storeFiles();
+    const QStringList pc = pcItems();
+    const QByteArray phone = phoneItems();
+
+    const roundtrip::RunReport afresh = runAfresh();
+    ASSERT_TRUE(afresh.succeeded) << afresh.text.toStdString();
+    const QStringList written = support::changedFiles(files, storeFiles());
+    EXPECT_TRUE(written.isEmpty())
+        << written.size() << " of " << files.size() << " files of the store written again:\n"
+        << listed(written) << "\n"
+        << afresh.text.toStdString();
+    EXPECT_EQ(pcItems(), pc);
+    EXPECT_EQ(phoneItems(), phone) << "the phone was written";
+}
+
+TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedAndWritesNoOther)
+{
+    ASSERT_NO_FATAL_FAILURE(changeOnThePhone());
+    const support::FileStamps files = storeFiles();
+    const QStringList pc = pcItems();
+    const QByteArray phone = phoneItems();
+
+    const roundtrip::RunReport afresh = runAfresh();
+    ASSERT_TRUE(afresh.succeeded) << afresh.text.toStdString();
+    const QStringList now = pcItems();
+    QStringList gone;
+    for (const QString& item : pc) {
+        if (!now.contains(item))
+            gone << item;
+    }
+    QStringList come;
+    for (const QString& item : now) {
+        if (!pc.contains(item))
+            come << item;
+    }
+    // The Organizer keeps each occurrence of a series as an entry of its own, which the change of
+    // the series changes.
+    const bool occurrences =
+        GetParam().store == Store::Organizer && qstrcmp(GetParam().input, "recurrence.ics") == 0;
+    if (!occurrences) {
+        EXPECT_EQ(come.size(), 1) << "items that the store holds anew:\n" << listed(come);
+    }
+    ASSERT_FALSE(come.isEmpty()) << "the change did not reach the store";
+    for (const QString& item : come)
+        EXPECT_TRUE(item.contains(QString::fromUtf8(kChange))) << item.toStdString();
+    EXPECT_EQ(gone.size(), come.size()) << "items that the store no longer holds as they were:\n"
+                                        << listed(gone);
+    if (keepsAFileForEachItem(GetParam().store)) {
+        const QStringList written = support::changedFiles(files, storeFiles());
+        EXPECT_EQ(written.size(), 1) << "files of the store written:\n" << listed(written);
+    }
+    EXPECT_EQ(phoneItems(), phone) << "the phone was written";
+}
+
+constexpr Trip kTrips[] = {
+    {Store::WindowsContacts, "WindowsContacts", "folds.vcf"},
+    {Store::WindowsContacts, "WindowsContacts", "escapes.vcf"},
+    {Store::WindowsContacts, "WindowsContacts", "scripts.vcf"},
+    {Store::WindowsContacts, "WindowsContacts", "long.vcf"},
+    {Store::WindowsContacts, "WindowsContacts", "mapping.vcf"},
+    {Store::AddressBook, "AddressBook", "folds.vcf"},
+    {Store::AddressBook, "AddressBook", "escapes.vcf"},
+    {Store::AddressBook, "AddressBook", "scripts.vcf"},
+    {Store::AddressBook, "AddressBook", "long.vcf"},
+    {Store::AddressBook, "AddressBook", "mapping.vcf"},
+    {Store::Outlook, "Outlook", "folds.vcf"},
+    {Store::Outlook, "Outlook", "escapes.vcf"},
+    {Store::Outlook, "Outlook", "scripts.vcf"},
+    {Store::Outlook, "Outlook", "mapping.vcf"},
+    {Store::Notes, "Notes", "folds.vcf"},
+    {Store::Notes, "Notes", "escapes.vcf"},
+    {Store::Notes, "Notes", "scripts.vcf"},
+    {Store::Notes, "Notes", "mapping.vcf"},
+    {Store::Organizer, "Organizer", "mapping.vcf"},
+    {Store::Organizer, "Organizer", "numbers.vcf"},
+    {Store::WindowsCalendar, "WindowsCalendar", "zones.ics"},
+    {Store::WindowsCalendar, "WindowsCalendar", "recurrence.ics"},
+    {Store::WindowsCalendar, "WindowsCalendar", "scripts.ics"},
+    {Store::WindowsCalendar, "WindowsCalendar", "described.ics"},
+    {Store::Outlook, "Outlook", "zones.ics"},
+    {Store::Outlook, "Outlook", "recurrence.ics"},
+    {Store::Outlook, "Outlook", "scripts.ics"},
+    {Store::Outlook, "Outlook", "journals.ics"},
+    {Store::Notes, "Notes", "zones.ics"},
+    {Store::Notes, "Notes", "recurrence.ics"},
+    // Lotus Notes carries no notes: the journal entries stay on the phone.
+    {Store::Notes, "Notes", "scripts.ics"},
+    {Store::Organizer, "Organizer", "zones.ics"},
+    {Store::Organizer, "Organizer", "recurrence.ics"},
+    {Store::Organizer, "Organizer", "journals.ics"},
+};
+
+std::string nameOf(const testing::TestParamInfo<Trip>& info)
+{
+    QString input = QString::fromLatin1(info.param.input);
+    input.replace(u'.', u'_');
+    return std::string(info.param.name) + '_' + input.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAfresh, testing::ValuesIn(kTrips), nameOf);
+
+} // namespace
