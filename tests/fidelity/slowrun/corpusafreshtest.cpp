@@ -5,7 +5,7 @@
 // store keeps its items show by their bytes and the moment of their last write; an item that the
 // phone's user changed reaches the store, and in a store that keeps each item in a file of its
 // own it is the one file written. The PC store is read by its own dump tool, the phone by its own
-// export.
+// export and by the journal of its item file, which counts every write of an item.
 
 #include "roundtrip.h"
 
@@ -18,6 +18,7 @@
 #include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "virtualphone/core/phonestore.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,6 +220,20 @@ protected:
         return items;
     }
 
+    /// How many writes of an item the phone's item file has journaled since it was made, by
+    /// python3's sqlite3: each addition, change and deletion, whoever made it.
+    qint64 phoneWrites() const
+    {
+        static const QString kCount = uR"(
+import sqlite3, sys
+database = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)
+row = database.execute("SELECT seq FROM sqlite_sequence WHERE name = 'changes'").fetchone()
+print(row[0] if row else 0)
+)"_qs;
+        const QString items = virtualphone::phoneFolder(m_link.m_phone.serial()) + u"/items.db"_qs;
+        return support::readWithPython(kCount, {items}).trimmed().toLongLong();
+    }
+
     QStringList pcItems() const
     {
         const QString file = support::scratchPath(u"pc-items"_qs);
@@ -275,6 +290,7 @@ TEST_P(CorpusAfresh, WritesNoItemAgainThatNeitherSideChanged)
     const support::FileStamps files = storeFiles();
     const QStringList pc = pcItems();
     const QByteArray phone = phoneItems();
+    const qint64 phoneWritten = phoneWrites();
 
     const roundtrip::RunReport afresh = runAfresh();
     ASSERT_TRUE(afresh.succeeded) << afresh.text.toStdString();
@@ -284,15 +300,20 @@ TEST_P(CorpusAfresh, WritesNoItemAgainThatNeitherSideChanged)
         << listed(written) << "\n"
         << afresh.text.toStdString();
     EXPECT_EQ(pcItems(), pc);
-    EXPECT_EQ(phoneItems(), phone) << "the phone was written";
+    EXPECT_EQ(phoneItems(), phone);
+    EXPECT_EQ(phoneWrites(), phoneWritten) << "the phone was written";
 }
 
 TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedAndWritesNoOther)
 {
+    const qint64 beforeTheChange = phoneWrites();
     ASSERT_NO_FATAL_FAILURE(changeOnThePhone());
     const support::FileStamps files = storeFiles();
     const QStringList pc = pcItems();
     const QByteArray phone = phoneItems();
+    const qint64 phoneWritten = phoneWrites();
+    ASSERT_GT(phoneWritten, beforeTheChange)
+        << "the phone's journal did not count its user's change";
 
     const roundtrip::RunReport afresh = runAfresh();
     ASSERT_TRUE(afresh.succeeded) << afresh.text.toStdString();
@@ -323,7 +344,8 @@ TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedAndWritesNoOther)
         const QStringList written = support::changedFiles(files, storeFiles());
         EXPECT_EQ(written.size(), 1) << "files of the store written:\n" << listed(written);
     }
-    EXPECT_EQ(phoneItems(), phone) << "the phone was written";
+    EXPECT_EQ(phoneItems(), phone);
+    EXPECT_EQ(phoneWrites(), phoneWritten) << "the phone was written";
 }
 
 constexpr Trip kTrips[] = {
