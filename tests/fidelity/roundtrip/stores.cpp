@@ -154,6 +154,15 @@ bool PcStore::fill(const QString& input) const
     return QFile::copy(input, calendarFile());
 }
 
+bool PcStore::deliverMail(int count) const
+{
+    if (m_store != Store::Outlook)
+        return false;
+    return support::run(u"vmapi"_qs, {u"seed"_qs, kProfile, u"--mail"_qs, QString::number(count)})
+               .exitCode
+           == 0;
+}
+
 void PcStore::choose(ScriptedPages& pages) const
 {
     pages.contactMaps = true;

@@ -39,6 +39,9 @@ public:
     /// Makes the store hold the items of `input`, as its application would keep a file that
     /// the user imported. False when this store cannot be given a file.
     bool fill(const QString& input) const;
+    /// Gives the store's inbox that many messages, as if they had come from the network. False
+    /// when this store keeps no mail.
+    bool deliverMail(int count) const;
     /// What the wizard's pages choose for this store.
     void choose(ScriptedPages& pages) const;
     /// Writes the store's items into `file` as vCard 3.0 or iCalendar 2.0; an empty string, or

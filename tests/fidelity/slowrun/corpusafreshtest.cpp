@@ -46,11 +46,13 @@ struct Trip
     Store store;
     const char* name;
     const char* input;
+    /// Messages that each side received before the first run, which it carries to the other.
+    int mails = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const Trip& trip)
 {
-    return out << trip.name << " " << trip.input;
+    return out << trip.name << " " << trip.input << (trip.mails ? " with mail" : "");
 }
 
 Content contentOf(const Trip& trip)
@@ -177,11 +179,20 @@ protected:
         importIntoThePhone();
         ASSERT_TRUE(m_link.connectPhone());
         m_pc.makeEmpty();
+        if (GetParam().mails) {
+            const QString mails = QString::number(GetParam().mails);
+            ASSERT_TRUE(m_pc.deliverMail(GetParam().mails));
+            m_link.m_phone.run(u"seed"_qs, {u"--mails"_qs, mails});
+        }
         m_settings = roundtrip::partnershipWith(m_link, m_pc);
         ASSERT_FALSE(m_settings.isEmpty()) << "the wizard made no partnership";
         const roundtrip::RunReport first = roundtrip::synchronise(m_link, m_settings);
         ASSERT_TRUE(first.succeeded) << first.text.toStdString();
         ASSERT_FALSE(pcItems().isEmpty()) << "the first run carried nothing";
+        if (GetParam().mails) {
+            ASSERT_EQ(m_link.m_phone.dump(u"email"_qs).size(), 2 * GetParam().mails)
+                << "the first run did not carry the mail both ways";
+        }
     }
 
     /// The corpus's file, as the phone's user imports it: a calendar as a .vcs file.
@@ -265,13 +276,13 @@ print(row[0] if row else 0)
         FAIL() << "the phone has no item to change";
     }
 
-    /// A run afresh: the PC's side has lost the anchors of every store of personal data, so that
-    /// both sides give every item.
+    /// A run afresh: the PC's side has lost the anchors of every store of personal data and mail,
+    /// so that both sides give every item.
     roundtrip::RunReport runAfresh()
     {
         EXPECT_TRUE(smlservertest::forgetClientAnchors(
-            m_settings,
-            {syncmodel::kContactStore, syncmodel::kCalendarStore, syncmodel::kNotesStore}));
+            m_settings, {syncmodel::kContactStore, syncmodel::kCalendarStore,
+                         syncmodel::kNotesStore, syncmodel::kEmailStore}));
         return roundtrip::synchronise(m_link, m_settings);
     }
 
@@ -363,6 +374,7 @@ constexpr Trip kTrips[] = {
     {Store::Outlook, "Outlook", "escapes.vcf"},
     {Store::Outlook, "Outlook", "scripts.vcf"},
     {Store::Outlook, "Outlook", "mapping.vcf"},
+    {Store::Outlook, "Outlook", "scripts.vcf", 3},
     {Store::Notes, "Notes", "folds.vcf"},
     {Store::Notes, "Notes", "escapes.vcf"},
     {Store::Notes, "Notes", "scripts.vcf"},
@@ -390,7 +402,8 @@ std::string nameOf(const testing::TestParamInfo<Trip>& info)
 {
     QString input = QString::fromLatin1(info.param.input);
     input.replace(u'.', u'_');
-    return std::string(info.param.name) + '_' + input.toStdString();
+    return std::string(info.param.name) + '_' + input.toStdString()
+           + (info.param.mails ? "_WithMail" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAfresh, testing::ValuesIn(kTrips), nameOf);
