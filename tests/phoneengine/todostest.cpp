@@ -8,6 +8,11 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
+
+#include "phone/api/phoneservers.h"
+
+#include "platform/componentfactory.h"
 
 #include <algorithm>
 
@@ -134,7 +139,9 @@ TEST_F(ToDos, APhoneWithTheBasicInterfaceKeepsTheTextAndPriorityAndAFailureStops
     todo.storedPriority = 1;
     CEntry read(0, kVTodo);
     std::int32_t id = -1;
-    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &read, &id), S_OK);
+    bool incomplete = true;
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &read, &id, &incomplete), S_OK);
+    EXPECT_FALSE(incomplete);
     EXPECT_EQ(id, 0x2B);
     EXPECT_EQ(read.GetUid()->GetValue(), u"0000002B");
     ASSERT_EQ(read.GetData()->GetCount(), 2);
@@ -164,7 +171,7 @@ TEST_F(ToDos, APhoneWithTheBasicInterfaceKeepsTheTextAndPriorityAndAFailureStops
 
     NoTodo neither;
     CEntry nothing(0, kVTodo);
-    EXPECT_EQ(engine->ReadTodoRecord(0, &neither, &nothing, &id), S_FALSE);
+    EXPECT_EQ(engine->ReadTodoRecord(0, &neither, &nothing, &id, &incomplete), S_FALSE);
     EXPECT_EQ(engine->WriteTodoRecord(0, entry.get(), &neither, &adjustment), E_FAIL);
 }
 
@@ -273,7 +280,9 @@ TEST_F(ToDos, AToDoReadsWithItsDueDateOrCompletionAndAnAlarmBeforeTheDueTime)
     todo.storedLead = 30;
     CEntry open(0, kVTodo);
     std::int32_t id = -1;
-    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &open, &id), S_OK);
+    bool incomplete = true;
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &open, &id, &incomplete), S_OK);
+    EXPECT_FALSE(incomplete);
     EXPECT_EQ(id, 0x2A);
     EXPECT_EQ(uidOf(open), u"0000002A");
     EXPECT_EQ(valueOf(open, u"SUMMARY"_qs), u"Taxes");
@@ -283,13 +292,13 @@ TEST_F(ToDos, AToDoReadsWithItsDueDateOrCompletionAndAnAlarmBeforeTheDueTime)
 
     todo.storedStatus = 1;
     CEntry done(0, kVTodo);
-    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &done, &id), S_OK);
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &done, &id, &incomplete), S_OK);
     EXPECT_EQ(valueOf(done, u"COMPLETED"_qs), u"20270304T153000");
     EXPECT_EQ(phoneengine::FindProperty(done, u"AALARM"_qs), nullptr);
 
     todo.storedDue = {};
     CEntry undated(0, kVTodo);
-    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &undated, &id), S_OK);
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &undated, &id, &incomplete), S_OK);
     EXPECT_EQ(phoneengine::FindProperty(undated, u"DUE"_qs), nullptr);
     EXPECT_EQ(phoneengine::FindProperty(undated, u"COMPLETED"_qs), nullptr);
 }
@@ -377,6 +386,123 @@ TEST_F(ToDos, TravelThroughTheEngineAndAFailedAddIsSkippedWhileNotesFollow)
     device.failCall(u"PhoneToDoServer::add"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE, 1);
     EXPECT_EQ(write(kToDos, 1, vTodo), kSynchAppNotServed);
     EXPECT_EQ(read(kToDos).size(), 1u);
+}
+
+/// The phone's own to-do, whose due date the phone fails to give, as when it went away while the
+/// to-do was read.
+class DuelessTodo final : public platform::Component<phone::IPhoneTodo>
+{
+public:
+    explicit DuelessTodo(platform::ComponentPtr<phone::IPhoneTodo> inner)
+        : m_inner(std::move(inner))
+    {}
+
+    phone::Code attribute(std::int32_t& attribute) override
+    {
+        return m_inner->attribute(attribute);
+    }
+    phone::Code priority(std::int32_t& priority) override { return m_inner->priority(priority); }
+    phone::Code setPriority(std::int32_t priority) override
+    {
+        return m_inner->setPriority(priority);
+    }
+    phone::Code text(QString& text) override { return m_inner->text(text); }
+    phone::Code setText(const QString& text) override { return m_inner->setText(text); }
+    phone::Code recordId(std::int32_t& id) override { return m_inner->recordId(id); }
+    phone::Code status(std::int32_t& status) override { return m_inner->status(status); }
+    phone::Code setStatus(std::int32_t status) override { return m_inner->setStatus(status); }
+    phone::Code dueDate(QDateTime&) override { return phone::ESARV_UNKNOWN_ERROR_DEVICE; }
+    phone::Code setDueDate(const QDateTime& due) override { return m_inner->setDueDate(due); }
+    phone::Code alarmFlag(std::int32_t& flag) override { return m_inner->alarmFlag(flag); }
+    phone::Code setAlarmFlag(std::int32_t flag) override { return m_inner->setAlarmFlag(flag); }
+    phone::Code alarmLead(std::int32_t& minutes) override { return m_inner->alarmLead(minutes); }
+    phone::Code setAlarmLead(std::int32_t minutes) override
+    {
+        return m_inner->setAlarmLead(minutes);
+    }
+
+private:
+    platform::ComponentPtr<phone::IPhoneTodo> m_inner;
+};
+
+/// The phone's to-do server, whose to-do of `dueless` gives no due date.
+class ServerWithADuelessTodo final : public platform::Component<phone::IPhoneToDoServer>
+{
+public:
+    ServerWithADuelessTodo(platform::ComponentPtr<phone::IPhoneToDoServer> inner,
+                           std::int32_t dueless)
+        : m_inner(std::move(inner))
+        , m_dueless(dueless)
+    {}
+
+    platform::ComponentPtr<phone::IPhoneTodo> newTodo() override { return m_inner->newTodo(); }
+    phone::Code fetch(std::int32_t id, platform::ComponentPtr<phone::IPhoneTodo>& todo) override
+    {
+        const phone::Code code = m_inner->fetch(id, todo);
+        if (phone::succeeded(code) && id == m_dueless)
+            todo = platform::ComponentPtr<phone::IPhoneTodo>(new DuelessTodo(todo));
+        return code;
+    }
+    phone::Code remove(std::int32_t id) override { return m_inner->remove(id); }
+    phone::Code add(phone::IPhoneTodo* todo, std::int32_t& id) override
+    {
+        return m_inner->add(todo, id);
+    }
+    phone::Code store(phone::IPhoneTodo* todo, std::int32_t& id) override
+    {
+        return m_inner->store(todo, id);
+    }
+    phone::Code count(std::int16_t& count) override { return m_inner->count(count); }
+    phone::Code list(std::vector<std::int32_t>& ids) override { return m_inner->list(ids); }
+    QString errorText() override { return m_inner->errorText(); }
+
+private:
+    platform::ComponentPtr<phone::IPhoneToDoServer> m_inner;
+    std::int32_t m_dueless;
+};
+
+TEST_F(ToDos, AToDoWhoseDueDateCannotBeReadIsNamedUnreadableUnderItsOwnId)
+{
+    start(kToDosAndNotes);
+    const auto vTodo = [](const QString& summary) {
+        return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:" + summary.toUtf8()
+               + "\r\nDUE:20270110T090000\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    };
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kToDos, 1, vTodo(u"Taxes"_qs)), 0);
+    ASSERT_EQ(write(kToDos, 1, vTodo(u"Renew passport"_qs), &reply), 0);
+    ASSERT_EQ(reply.size(), 1u);
+    const QString dueless = uidOf(*reply.front());
+    const QStringList uids = uidsOf(read(kToDos));
+    ASSERT_EQ(uids.size(), 2);
+
+    // Without its due date, the to-do would read as one due never: the synchronizer hears only
+    // its id and text, and keeps it as it was.
+    const auto id = std::int32_t(dueless.toUInt(nullptr, 16));
+    phoneengine::CSynchApp::SetServerMaker([id](const platform::Guid& classId) {
+        auto made = platform::createComponent(classId);
+        if (classId != phone::kPhoneToDoServerClass)
+            return made;
+        return platform::ComponentPtr<platform::IComponent>(
+            new ServerWithADuelessTodo(made.as<phone::IPhoneToDoServer>(), id));
+    });
+    ASSERT_NO_FATAL_FAILURE(runAgain());
+    std::int32_t result = -1;
+    const auto entries = read(kToDos, &result);
+    phoneengine::CSynchApp::SetServerMaker({});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(uidsOf(entries), uids);
+    for (const auto& entry : entries) {
+        QString description;
+        const bool unreadable = TakeUnreadableMark(*entry, description);
+        EXPECT_EQ(unreadable, uidOf(*entry) == dueless) << uidOf(*entry).toStdString();
+        if (unreadable) {
+            EXPECT_EQ(description, u"Renew passport");
+            EXPECT_EQ(entry->GetData()->GetCount(), 0) << "no field of its to take for emptied";
+        } else {
+            EXPECT_EQ(valueOf(*entry, u"DUE"_qs), u"20270110T090000");
+        }
+    }
 }
 
 TEST_F(ToDos, ARepeatingToDoGoesAsTheOneDueFirstNamedWithAWarning)

@@ -5,6 +5,7 @@
 #include "sync/engines/phone/engine/dates.h"
 #include "sync/engines/phone/engine/synchapp.h"
 #include "sync/engines/phone/engine/texts.h"
+#include "sync/engines/phone/records/fieldreads.h"
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -68,37 +69,6 @@ void setUid(CEntry& entry, std::uint32_t id)
 {
     entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), IdText(id)));
 }
-
-/// The reads of an entry's fields: a field that the phone fails to give is left out, and the
-/// entry is incomplete, since it would otherwise read as that field emptied.
-class FieldReads
-{
-public:
-    explicit FieldReads(bool* incomplete)
-        : m_incomplete(incomplete)
-    {
-        *m_incomplete = false;
-    }
-
-    /// Whether the read succeeded.
-    bool got(phone::Code code)
-    {
-        const bool read = phone::succeeded(code);
-        if (!read)
-            *m_incomplete = true;
-        return read;
-    }
-
-    /// Whether the repeat was read; a rule that the phone cannot give in this form is no
-    /// failed read, and the entry goes without it.
-    bool gotRepeat(phone::Code code)
-    {
-        return code == phone::ESARV_NOT_SUPPORTED_DEVICE ? false : got(code);
-    }
-
-private:
-    bool* m_incomplete;
-};
 
 } // namespace
 

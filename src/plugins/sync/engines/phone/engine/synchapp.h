@@ -79,9 +79,10 @@ public:
     // To-dos (todos/).
 
     /// Fills the entry from the phone to-do, through its full interface or else its basic one;
-    /// `*id` -1 asks the phone for it. 1 when the entry has no property, else 0.
+    /// `*id` -1 asks the phone for it. 1 when the entry has no property, else 0. A field whose
+    /// read fails is left out and sets `*incomplete`, as for a calendar entry.
     HRESULT ReadTodoRecord(std::int32_t attribute, platform::IComponent* todo, CEntry* entry,
-                           std::int32_t* id);
+                           std::int32_t* id, bool* incomplete);
     /// Writes the entry into the phone to-do, through its full interface or else its basic one:
     /// the first failure of the calls that count, else 0; E_FAIL without a to-do or either
     /// interface. `*adjustment` gets the write-loss flags (todos/todolosses.h) of what the phone

@@ -107,9 +107,14 @@ HRESULT CSynchApp::ReadToDoList(bool withProgress)
             attribute = 0;
         auto entry = std::make_unique<CEntry>(0, kVTodo);
         std::int32_t id = ids[at];
-        if (ReadTodoRecord(attribute, todo.get(), entry.get(), &id) == S_OK)
+        bool incomplete = false;
+        // Left out, a to-do that the phone failed to give whole would read as deleted.
+        if (ReadTodoRecord(attribute, todo.get(), entry.get(), &id, &incomplete) == S_OK
+            || incomplete) {
             m_pTodoEntries->push_back(std::make_unique<TodoEntryInfo>(
                 std::uint32_t(ids[at]), std::uint32_t(attribute), std::move(entry)));
+            m_pTodoEntries->back()->m_bIncomplete = incomplete;
+        }
         if (progress())
             progress()->SetValue(progressValue(at + 1));
     }

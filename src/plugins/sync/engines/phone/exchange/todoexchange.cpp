@@ -10,6 +10,7 @@
 
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/unreadable.h"
 
 namespace phoneengine {
 
@@ -37,6 +38,15 @@ bool inWindow(const TodoEntryInfo& info, const QString& start, const QString& en
     return dueInside && startInside;
 }
 
+/// The record that names a to-do with a field that could not be read, by its id and text.
+std::unique_ptr<CEntry> unreadableToDo(const TodoEntryInfo& info)
+{
+    auto record = std::make_unique<CEntry>(0, kVTodo);
+    const CvProperty* summary = FindProperty(*info.m_pEntry, u"SUMMARY"_qs);
+    MakeUnreadableEntry(*record, IdText(info.m_dwID), summary ? summary->GetValue() : QString());
+    return record;
+}
+
 } // namespace
 
 std::int32_t CSynchApp::ReadToDos(CvStream& stream)
@@ -57,7 +67,8 @@ std::int32_t CSynchApp::ReadToDos(CvStream& stream)
         if (Cancelled())
             return E_ABORT;
         if (inWindow(*info, start, end))
-            stream.WriteEntry(*info->m_pEntry, false);
+            stream.WriteEntry(info->m_bIncomplete ? *unreadableToDo(*info) : *info->m_pEntry,
+                              false);
         if (progress())
             progress()->SetValue(++done);
     }
@@ -115,10 +126,12 @@ std::int32_t CSynchApp::WriteToDo(CvStream& stream, CEntry& record, std::int16_t
         return failedCall(fetched, false);
 
     auto kept = std::make_unique<CEntry>(0, kVTodo);
-    ReadTodoRecord(std::int32_t(attribute), todo.get(), kept.get(), &id);
+    bool incomplete = false;
+    ReadTodoRecord(std::int32_t(attribute), todo.get(), kept.get(), &id, &incomplete);
     LogWriteLosses(adjustment, kLossTexts, kToDos, *kept);
     ReplyWith(stream, kToDos, *kept);
     auto info = std::make_unique<TodoEntryInfo>(std::uint32_t(id), attribute, std::move(kept));
+    info->m_bIncomplete = incomplete;
     RemoveById(*m_pTodoEntries, std::uint32_t(id));
     m_pTodoEntries->push_back(std::move(info));
     return kSynchAppDone;

@@ -35,6 +35,9 @@ struct TodoEntryInfo
     std::uint32_t m_dwID;
     std::uint32_t m_dwAttribute;
     std::unique_ptr<CEntry> m_pEntry;
+    /// A field of the to-do could not be read: the entry holds what could, for its id, and the
+    /// synchronizer hears only that the to-do is unreadable.
+    bool m_bIncomplete = false;
     /// Point into the entry.
     CvProperty* m_pStart = nullptr;
     CvProperty* m_pDue = nullptr;

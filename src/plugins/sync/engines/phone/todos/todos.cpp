@@ -4,6 +4,7 @@
 #include "sync/engines/phone/engine/dates.h"
 #include "sync/engines/phone/engine/synchapp.h"
 #include "sync/engines/phone/engine/texts.h"
+#include "sync/engines/phone/records/fieldreads.h"
 #include "sync/engines/phone/todos/todolosses.h"
 
 #include "syncmodel/vobject/aalarm.h"
@@ -157,37 +158,38 @@ Interface* asInterface(platform::IComponent* todo)
 
 /// The UID and the text, which both interfaces have.
 template<typename Todo>
-void readIdAndText(Todo& todo, CEntry& entry, std::int32_t& id)
+void readIdAndText(Todo& todo, CEntry& entry, std::int32_t& id, FieldReads& reads)
 {
     if (id != -1 || phone::succeeded(todo.recordId(id)))
         entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), IdText(std::uint32_t(id))));
     QString text;
-    if (phone::succeeded(todo.text(text)) && !text.isEmpty())
+    if (reads.got(todo.text(text)) && !text.isEmpty())
         addProperty(entry, u"SUMMARY"_qs, text);
 }
 
 template<typename Todo>
-void readPriority(Todo& todo, CEntry& entry)
+void readPriority(Todo& todo, CEntry& entry, FieldReads& reads)
 {
     std::int32_t priority = 0;
-    if (phone::succeeded(todo.priority(priority)))
+    if (reads.got(todo.priority(priority)))
         addProperty(entry, u"PRIORITY"_qs, QString::number(priority));
 }
 
-void readFullTodo(phone::IPhoneTodo& todo, CEntry& entry, std::int32_t& id)
+void readFullTodo(phone::IPhoneTodo& todo, CEntry& entry, std::int32_t& id, FieldReads& reads)
 {
-    readIdAndText(todo, entry, id);
+    readIdAndText(todo, entry, id, reads);
     QDateTime due;
     bool alarmAllowed = false;
-    if (phone::succeeded(todo.dueDate(due)) && due.isValid()) {
-        alarmAllowed = !isDone(todo);
+    if (reads.got(todo.dueDate(due)) && due.isValid()) {
+        std::int32_t status = 0;
+        alarmAllowed = !(reads.got(todo.status(status)) && status == kDone);
         addProperty(entry, alarmAllowed ? u"DUE"_qs : u"COMPLETED"_qs, DateText(LocalOf(due)));
     }
-    readPriority(todo, entry);
+    readPriority(todo, entry, reads);
     std::int32_t flag = 0;
     std::int32_t lead = 0;
-    if (alarmAllowed && phone::succeeded(todo.alarmFlag(flag)) && flag != 0
-        && phone::succeeded(todo.alarmLead(lead))) {
+    if (alarmAllowed && reads.got(todo.alarmFlag(flag)) && flag != 0
+        && reads.got(todo.alarmLead(lead))) {
         CvAAlarm alarm;
         alarm.runTime = DateText(LocalOf(due).AddMinutes(-lead));
         QString value;
@@ -197,10 +199,10 @@ void readFullTodo(phone::IPhoneTodo& todo, CEntry& entry, std::int32_t& id)
 }
 
 /// The basic interface keeps only the text and the priority.
-void readBasicTodo(phone::IPhoneTodoBasic& todo, CEntry& entry, std::int32_t& id)
+void readBasicTodo(phone::IPhoneTodoBasic& todo, CEntry& entry, std::int32_t& id, FieldReads& reads)
 {
-    readIdAndText(todo, entry, id);
-    readPriority(todo, entry);
+    readIdAndText(todo, entry, id, reads);
+    readPriority(todo, entry, reads);
 }
 
 /// What a phone with the basic interface drops of the entry: its due date, its completion and,
@@ -290,13 +292,14 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
 } // namespace
 
 HRESULT CSynchApp::ReadTodoRecord(std::int32_t attribute, platform::IComponent* todo, CEntry* entry,
-                                  std::int32_t* id)
+                                  std::int32_t* id, bool* incomplete)
 {
+    FieldReads reads(incomplete);
     if (todo && attribute == 0) {
         if (auto* full = asInterface<phone::IPhoneTodo>(todo))
-            readFullTodo(*full, *entry, *id);
+            readFullTodo(*full, *entry, *id, reads);
         else if (auto* basic = asInterface<phone::IPhoneTodoBasic>(todo))
-            readBasicTodo(*basic, *entry, *id);
+            readBasicTodo(*basic, *entry, *id, reads);
     }
     return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
 }
