@@ -10,7 +10,10 @@
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/surroundings.h"
+#include "virtualphone/content/editor.h"
+#include "virtualphone/core/phonestore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,13 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
 /// server's.
 enum class Towards { Server, Phone };
 
+/// Whether the items are new to the store that the mode fills, or held by both sides already and
+/// changed on the side that sends them.
+enum class Change { Addition, Replacement };
+
 struct Mode
 {
     const char* name;
     Towards towards;
+    Change change = Change::Addition;
 };
 
-/// The modes but the two of ThroughAServer, a slow sync towards the server and a refresh from it.
+/// The modes but the two of ThroughAServer, a slow sync towards the server and a refresh from it;
+/// and those that carry changes, each way.
 constexpr Mode kModes[] = {
     {"two-way", Towards::Server},
     {"one-way-from-phone", Towards::Server},
@@ -206,7 +215,14 @@ constexpr Mode kModes[] = {
     {"slow", Towards::Phone},
     {"two-way", Towards::Phone},
     {"one-way-from-server", Towards::Phone},
+    {"two-way", Towards::Server, Change::Replacement},
+    {"one-way-from-phone", Towards::Server, Change::Replacement},
+    {"two-way", Towards::Phone, Change::Replacement},
+    {"one-way-from-server", Towards::Phone, Change::Replacement},
 };
+
+/// A server's file store tells a changed item by its file's time.
+constexpr qint64 kLaterOnTheServer = 60;
 
 using ModeTrip = std::tuple<ServerTrip, Mode>;
 
@@ -221,13 +237,15 @@ QStringList itemsLeft(const QString& report)
     return left;
 }
 
-/// Each mode carries the file to the store that it fills: one that sends the phone's changes,
-/// after a session that left both sides empty, or a refresh from the phone over an item of the
-/// server's own that it must replace; one that brings the server's, after the phone's items went
-/// to the server in a slow sync and were deleted on the phone in a two-way sync when the server's
-/// store lost them, and came back to the server's store as new files. Every item is counted in
-/// the session's report, none is named as left behind, and the side that the mode fills holds
-/// every field that both hold.
+/// Each mode carries the file to the store that it fills, as additions: one that sends the phone's
+/// changes, after a session that left both sides empty, or a refresh from the phone over an item of
+/// the server's own that it must replace; one that brings the server's, after the phone's items
+/// went to the server in a slow sync and were deleted on the phone in a two-way sync when the
+/// server's store lost them, and came back to the server's store as new files. Every item is
+/// counted in the session's report, none is named as left behind, and the side that the mode fills
+/// holds every field that both hold. A mode that carries changes does so after a slow sync that
+/// gave the server the file: the phone's user saves every item again unchanged, or the server's
+/// store finds every file newer, and the whole item replaces the other side's.
 class InEveryMode : public PhoneAndServer, public testing::WithParamInterface<ModeTrip>
 {
 protected:
@@ -292,18 +310,71 @@ protected:
         }
         return items;
     }
+
+    /// Both sides hold the file, the server as it wrote it; answers how many items each holds.
+    qsizetype prepareOnBoth(const QString& file) const
+    {
+        importIntoPhone(file);
+        const qsizetype items = phoneCount();
+        expectSession(sync(u"slow"_qs), carried(u"slow"_qs, items, 0));
+        if (mode().towards == Towards::Server)
+            saveEveryItemAgainOnThePhone();
+        else
+            makeEveryFileNewerOnTheServer();
+        return items;
+    }
+
+    void saveEveryItemAgainOnThePhone() const
+    {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(state);
+        virtualphone::ItemStore items(m_phone.serial());
+        const virtualphone::Kind kind =
+            isContacts() ? virtualphone::Kind::Contact : virtualphone::Kind::CalendarEntry;
+        const phone::Code saved = items.transact([&] {
+            virtualphone::Editor editor(items, *state);
+            for (const virtualphone::Item& item : items.all(kind)) {
+                if (!editor.replace(item.place.number, item.content, phone::kFolderRoot))
+                    return phone::ESARV_UNKNOWN_ERROR;
+            }
+            return phone::SARV_OK;
+        });
+        ASSERT_EQ(saved, phone::SARV_OK);
+    }
+
+    void makeEveryFileNewerOnTheServer() const
+    {
+        const QDir folder(m_server->storeFolder(store()));
+        const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(kLaterOnTheServer);
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            QFile item(folder.filePath(name));
+            EXPECT_TRUE(item.open(QIODevice::ReadWrite)
+                        && item.setFileTime(later, QFileDevice::FileModificationTime))
+                << name.toStdString();
+        }
+    }
+
+    /// How many items the side that the mode fills must be told of, once it is ready.
+    qsizetype prepare(const QString& file) const
+    {
+        if (mode().change == Change::Replacement)
+            return prepareOnBoth(file);
+        if (mode().towards == Towards::Phone)
+            return prepareTowardsPhone(file);
+        prepareTowardsServer(file);
+        return phoneCount();
+    }
 };
 
 TEST_P(InEveryMode, CarriesEveryFieldThatBothHoldAndStaysPut)
 {
     const QString file = input();
+    const qsizetype items = prepare(file);
     if (mode().towards == Towards::Server) {
-        prepareTowardsServer(file);
-        const qsizetype items = phoneCount();
         expectSession(sync(modeName()), carried(modeName(), items, 0));
         RecordProperty("server", expectSame(file, serverItems(), stores()).toStdString());
     } else {
-        const qsizetype items = prepareTowardsPhone(file);
         expectSession(sync(modeName()), carried(modeName(), 0, items));
         EXPECT_EQ(phoneCount(), items);
         RecordProperty("phone", expectSame(file, phoneItems(), stores()).toStdString());
@@ -311,14 +382,15 @@ TEST_P(InEveryMode, CarriesEveryFieldThatBothHoldAndStaysPut)
     expectSession(sync(u"two-way"_qs), carried(u"two-way"_qs, 0, 0));
 }
 
-/// "mapping_vcf_one_way_from_phone_ToServer"
+/// "mapping_vcf_one_way_from_phone_ToServer", "..._Changed"
 std::string nameOf(const testing::TestParamInfo<ModeTrip>& info)
 {
     const ServerTrip& trip = std::get<0>(info.param);
     const Mode& mode = std::get<1>(info.param);
     const QString towards = mode.towards == Towards::Server ? u"ToServer"_qs : u"ToPhone"_qs;
-    QString name =
-        QString::fromLatin1(trip.input) + u'_' + QString::fromLatin1(mode.name) + u'_' + towards;
+    const QString change = mode.change == Change::Replacement ? u"_Changed"_qs : QString();
+    QString name = QString::fromLatin1(trip.input) + u'_' + QString::fromLatin1(mode.name) + u'_'
+                   + towards + change;
     return name.replace(u'.', u'_').replace(u'-', u'_').toStdString();
 }
 
