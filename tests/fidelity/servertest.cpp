@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonValue>
 
 #include <gtest/gtest.h>
 
@@ -398,5 +399,41 @@ INSTANTIATE_TEST_SUITE_P(Corpus, InEveryMode,
                          testing::Combine(testing::ValuesIn(kServerTrips),
                                           testing::ValuesIn(kModes)),
                          nameOf);
+
+/// The phone keeps the journal entries of a calendar as notes, which the server's store keeps as
+/// plain text, one file each: lines in other scripts, long ones, and line breaks within.
+class NotesThroughAServer : public PhoneAndServer
+{
+protected:
+    const ServerTrip& trip() const override
+    {
+        static constexpr ServerTrip kJournals{"scripts.ics", "notes"};
+        return kJournals;
+    }
+
+    QStringList noteTexts() const
+    {
+        QStringList texts;
+        for (const QJsonValue note : m_phone.dump(u"notes"_qs))
+            texts.append(note[u"text"].toString());
+        texts.sort();
+        return texts;
+    }
+};
+
+TEST_F(NotesThroughAServer, EveryNoteComesBackAsItLeftHoweverOftenItPasses)
+{
+    importIntoPhone(input());
+    const QStringList before = noteTexts();
+    ASSERT_EQ(before.size(), 5);
+    for (const QString& mode : {u"slow"_qs, u"refresh-from-server"_qs, u"refresh-from-phone"_qs,
+                                u"refresh-from-server"_qs, u"slow"_qs, u"two-way"_qs}) {
+        const QString report = sync(mode);
+        EXPECT_FALSE(report.contains(u"failed"_qs)) << report.toStdString();
+        EXPECT_EQ(noteTexts().join(u" | ").toStdString(), before.join(u" | ").toStdString())
+            << "after " << mode.toStdString() << ":\n"
+            << report.toStdString();
+    }
+}
 
 } // namespace

@@ -27,12 +27,17 @@ QByteArray noteData(const Note& note)
     return text.toUtf8();
 }
 
-/// A server may break the lines of a plain-text note with the paragraph or line separator.
+/// A server may break the lines of a plain-text note with the paragraph or line separator, and
+/// end it with line ends of its own: a store that keeps each note as a text file adds one when it
+/// writes the note and another when it sends it, so a note that came back as it arrived would
+/// grow by two empty lines each time it passed. A note on the phone ends with its last line.
 Note noteOf(QByteArrayView data)
 {
     QString text = QString::fromUtf8(data);
     text.replace(u"\r\n"_qs, u"\n"_qs);
     text.replace(QChar(0x2029), u'\n').replace(QChar(0x2028), u'\n');
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
     return Note{.text = text, .modified = phone::toDateRecord(QDateTime::currentDateTimeUtc())};
 }
 
