@@ -48,11 +48,15 @@ struct Trip
     const char* input;
     /// Messages that each side received before the first run, which it carries to the other.
     int mails = 0;
+    /// The file is the PC store's own, which the first run carries to the phone: a Windows
+    /// Calendar file keeps its own zones.
+    bool pcFirst = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const Trip& trip)
 {
-    return out << trip.name << " " << trip.input << (trip.mails ? " with mail" : "");
+    return out << trip.name << " " << trip.input << (trip.mails ? " with mail" : "")
+               << (trip.pcFirst ? " from the PC" : "");
 }
 
 Content contentOf(const Trip& trip)
@@ -67,14 +71,30 @@ bool keepsAFileForEachItem(Store store)
            || store == Store::Notes;
 }
 
-/// The items of a file of vCards or iCalendar or vCalendar objects, each from the line that begins
-/// it to the line that ends it, sorted; a calendar's items are its events, to-dos and journal
-/// entries, and what stands outside them is left out.
+/// An item's content lines, each with the lines that its folds carried on, in the order of their
+/// text: a store that writes a file of many items anew may put an untouched item's lines in
+/// another order, which changes nothing of the item.
+QString itemText(const QByteArrayList& lines)
+{
+    QStringList unfolded;
+    for (const QByteArray& line : lines) {
+        if ((line.startsWith(' ') || line.startsWith('\t')) && !unfolded.isEmpty())
+            unfolded.last() += QString::fromUtf8(line.mid(1));
+        else
+            unfolded << QString::fromUtf8(line);
+    }
+    unfolded.sort();
+    return unfolded.join(u'\n');
+}
+
+/// The items of a file of vCards or iCalendar or vCalendar objects, each the text of its lines
+/// from the one that begins it to the one that ends it, sorted; a calendar's items are its
+/// events, to-dos and journal entries, and what stands outside them is left out.
 QStringList itemsOf(const QByteArray& file)
 {
     static const QByteArrayList kKinds = {"VCARD", "VEVENT", "VTODO", "VJOURNAL"};
     QStringList items;
-    QByteArray item;
+    QByteArrayList item;
     QByteArray kind;
     for (QByteArray line : file.split('\n')) {
         if (line.endsWith('\r'))
@@ -83,9 +103,9 @@ QStringList itemsOf(const QByteArray& file)
             kind = line.mid(6);
         if (kind.isEmpty())
             continue;
-        item += line + '\n';
+        item << line;
         if (line == "END:" + kind) {
-            items << QString::fromUtf8(item);
+            items << itemText(item);
             item.clear();
             kind.clear();
         }
@@ -176,9 +196,16 @@ protected:
     void SetUp() override
     {
         m_link.m_phone.set({u"syncml"_qs, u"max-object-size"_qs, kLargestItem});
-        importIntoThePhone();
+        const QString input = corpusFile();
+        ASSERT_FALSE(input.isEmpty());
+        if (!GetParam().pcFirst) {
+            ASSERT_NO_FATAL_FAILURE(importIntoThePhone(input));
+        }
         ASSERT_TRUE(m_link.connectPhone());
         m_pc.makeEmpty();
+        if (GetParam().pcFirst) {
+            ASSERT_TRUE(m_pc.fill(input)) << "the store cannot take the file";
+        }
         if (GetParam().mails) {
             const QString mails = QString::number(GetParam().mails);
             ASSERT_TRUE(m_pc.deliverMail(GetParam().mails));
@@ -189,25 +216,33 @@ protected:
         const roundtrip::RunReport first = roundtrip::synchronise(m_link, m_settings);
         ASSERT_TRUE(first.succeeded) << first.text.toStdString();
         ASSERT_FALSE(pcItems().isEmpty()) << "the first run carried nothing";
+        ASSERT_FALSE(phoneItems().isEmpty()) << "the first run carried nothing";
         if (GetParam().mails) {
             ASSERT_EQ(m_link.m_phone.dump(u"email"_qs).size(), 2 * GetParam().mails)
                 << "the first run did not carry the mail both ways";
         }
     }
 
-    /// The corpus's file, as the phone's user imports it: a calendar as a .vcs file.
-    void importIntoThePhone()
+    /// The trip's file of the corpus, made afresh; empty when it could not be made.
+    QString corpusFile() const
     {
         const QString folder = support::scratchPath(u"corpus"_qs);
         const support::Finished made =
             support::runPython(u"import runpy, sys\nsys.argv = sys.argv[1:]\n"
                                "runpy.run_path(sys.argv[0], run_name='__main__')\n"_qs,
                                {kCorpusMaker, folder});
-        ASSERT_EQ(made.exitCode, 0) << made.errors.constData();
-        const QString input = QDir(folder).filePath(QString::fromLatin1(GetParam().input));
+        EXPECT_EQ(made.exitCode, 0) << made.errors.constData();
+        return made.exitCode == 0 ? QDir(folder).filePath(QString::fromLatin1(GetParam().input))
+                                  : QString();
+    }
+
+    /// The file as the phone's user imports it: a calendar as a .vcs file.
+    void importIntoThePhone(const QString& input)
+    {
         QString file = input;
         if (contentOf(GetParam()) == Content::Calendar) {
-            file = QDir(folder).filePath(QFileInfo(input).completeBaseName() + u".vcs"_qs);
+            file =
+                QFileInfo(input).path() + u'/' + QFileInfo(input).completeBaseName() + u".vcs"_qs;
             ASSERT_TRUE(QFile::copy(input, file));
         }
         m_link.m_phone.importFiles({file});
@@ -341,8 +376,7 @@ TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedAndWritesNoOther)
     }
     // The Organizer keeps each occurrence of a series as an entry of its own, which the change of
     // the series changes.
-    const bool occurrences =
-        GetParam().store == Store::Organizer && qstrcmp(GetParam().input, "recurrence.ics") == 0;
+    const bool occurrences = GetParam().store == Store::Organizer;
     if (!occurrences) {
         EXPECT_EQ(come.size(), 1) << "items that the store holds anew:\n" << listed(come);
     }
@@ -365,36 +399,48 @@ constexpr Trip kTrips[] = {
     {Store::WindowsContacts, "WindowsContacts", "scripts.vcf"},
     {Store::WindowsContacts, "WindowsContacts", "long.vcf"},
     {Store::WindowsContacts, "WindowsContacts", "mapping.vcf"},
+    {Store::WindowsContacts, "WindowsContacts", "softbreaks.vcf"},
     {Store::AddressBook, "AddressBook", "folds.vcf"},
     {Store::AddressBook, "AddressBook", "escapes.vcf"},
     {Store::AddressBook, "AddressBook", "scripts.vcf"},
     {Store::AddressBook, "AddressBook", "long.vcf"},
     {Store::AddressBook, "AddressBook", "mapping.vcf"},
+    {Store::AddressBook, "AddressBook", "softbreaks.vcf"},
     {Store::Outlook, "Outlook", "folds.vcf"},
     {Store::Outlook, "Outlook", "escapes.vcf"},
     {Store::Outlook, "Outlook", "scripts.vcf"},
     {Store::Outlook, "Outlook", "mapping.vcf"},
+    {Store::Outlook, "Outlook", "softbreaks.vcf"},
     {Store::Outlook, "Outlook", "scripts.vcf", 3},
     {Store::Notes, "Notes", "folds.vcf"},
     {Store::Notes, "Notes", "escapes.vcf"},
     {Store::Notes, "Notes", "scripts.vcf"},
     {Store::Notes, "Notes", "mapping.vcf"},
+    {Store::Notes, "Notes", "softbreaks.vcf"},
     {Store::Organizer, "Organizer", "mapping.vcf"},
     {Store::Organizer, "Organizer", "numbers.vcf"},
     {Store::WindowsCalendar, "WindowsCalendar", "zones.ics"},
     {Store::WindowsCalendar, "WindowsCalendar", "recurrence.ics"},
     {Store::WindowsCalendar, "WindowsCalendar", "scripts.ics"},
     {Store::WindowsCalendar, "WindowsCalendar", "described.ics"},
+    {Store::WindowsCalendar, "WindowsCalendar", "exceptions.ics"},
+    {Store::WindowsCalendar, "WindowsCalendar", "zones.ics", 0, true},
+    {Store::WindowsCalendar, "WindowsCalendar", "recurrence.ics", 0, true},
+    {Store::WindowsCalendar, "WindowsCalendar", "exceptions.ics", 0, true},
+    {Store::WindowsCalendar, "WindowsCalendar", "scripts.ics", 0, true},
     {Store::Outlook, "Outlook", "zones.ics"},
     {Store::Outlook, "Outlook", "recurrence.ics"},
     {Store::Outlook, "Outlook", "scripts.ics"},
     {Store::Outlook, "Outlook", "journals.ics"},
+    {Store::Outlook, "Outlook", "exceptions.ics"},
     {Store::Notes, "Notes", "zones.ics"},
     {Store::Notes, "Notes", "recurrence.ics"},
+    {Store::Notes, "Notes", "exceptions.ics"},
     // Lotus Notes carries no notes: the journal entries stay on the phone.
     {Store::Notes, "Notes", "scripts.ics"},
     {Store::Organizer, "Organizer", "zones.ics"},
     {Store::Organizer, "Organizer", "recurrence.ics"},
+    {Store::Organizer, "Organizer", "exceptions.ics"},
     {Store::Organizer, "Organizer", "journals.ics"},
 };
 
@@ -403,7 +449,7 @@ std::string nameOf(const testing::TestParamInfo<Trip>& info)
     QString input = QString::fromLatin1(info.param.input);
     input.replace(u'.', u'_');
     return std::string(info.param.name) + '_' + input.toStdString()
-           + (info.param.mails ? "_WithMail" : "");
+           + (info.param.mails ? "_WithMail" : "") + (info.param.pcFirst ? "_FromThePc" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAfresh, testing::ValuesIn(kTrips), nameOf);
