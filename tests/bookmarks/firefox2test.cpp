@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace pindletest;
 
 namespace {
@@ -145,6 +147,50 @@ TEST(Firefox2, ARunReadsTheSyncRootAndWritesTitlesThatStayWhole)
     const QJsonArray after = anchorsByPython(file);
     EXPECT_EQ(after.size(), 4);
     EXPECT_TRUE(support::readFile(file).contains(">Renamed</H3>"));
+}
+
+TEST(Firefox2, AWrittenBookmarkIsAnsweredAsTheNextReadGivesIt)
+{
+    const QString file = writeProfile(fixture());
+    // A backslash stays in the file, which the browser shows, but no read gives it back.
+    const struct
+    {
+        const char* name;
+        QString title;
+        QString url;
+        QString read;
+    } cases[] = {
+        {"a title with a backslash", u"C:\\Temp notes"_qs, u"http://x.example/"_qs,
+         u"C:Temp notes"_qs},
+        {"no title, an address with a backslash",
+         {},
+         u"http://x.example/a\\b"_qs,
+         u"http://x.example/ab"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine(firefox2(u"Reading"_qs));
+        ASSERT_EQ(engine.init(), 0);
+        ASSERT_EQ(engine.open(), 0);
+        QStringList lines{u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\"_qs,
+                          u"URL:"_qs + c.url};
+        if (!c.title.isEmpty())
+            lines << u"TITLE:"_qs + c.title;
+        std::vector<Record> answer;
+        ASSERT_EQ(engine.write(kSynchAppAdd, requestOf({}, lines), &answer), 0);
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0].title, c.read);
+        EXPECT_TRUE(support::readFile(file).contains(
+            ">" + (c.title.isEmpty() ? c.url : c.title).toUtf8() + "</A>"));
+
+        Engine next(firefox2(u"Reading"_qs));
+        ASSERT_EQ(next.init(), 0);
+        ASSERT_EQ(next.open(), 0);
+        const std::vector<Record> records = next.read();
+        const auto read = std::ranges::find(records, answer[0].uid, &Record::uid);
+        ASSERT_NE(read, records.end());
+        EXPECT_EQ(read->title, answer[0].title);
+    }
 }
 
 TEST(Firefox2, AMissingSyncRootIsAddedToTheFile)

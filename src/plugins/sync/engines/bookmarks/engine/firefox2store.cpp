@@ -438,7 +438,8 @@ StoreAnswer CFirefox2Store::answerOf(const Applied& applied, const QString& type
         const bool feed = type == bookmarks::kFeedType || applied.parent->m_feedFolder;
         stored.key = bookmark.m_id;
         stored.url = bookmark.m_url;
-        stored.title = title.isEmpty() ? bookmark.m_url : title;
+        // As a read gives it back, so that the next read finds it unchanged.
+        stored.title = withoutBackslashes(title.isEmpty() ? bookmark.m_url : title);
         stored.parentPath = applied.parent->m_path;
         stored.parentKey = applied.parent->m_path != kRootPath ? applied.parent->m_id : QString();
         stored.type = feed ? bookmarks::kFeedType : bookmarks::kBookmarkType;
