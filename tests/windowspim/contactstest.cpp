@@ -243,6 +243,25 @@ TEST(Contacts, AFolderThatCannotBeReadIsToldAsContactsThatCannotBeRead)
     QFile::remove(folder);
 }
 
+TEST(Contacts, AContactWhoseFileDoesNotReadBackIsNotAnsweredAsWrittenAndLeavesNoFile)
+{
+    ContactsEngine engine;
+    ASSERT_TRUE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jane\r\nEND:VCARD\r\n"));
+    ASSERT_EQ(contactFiles(), QStringList{u"Jane Doe.contact"_qs});
+
+    // The store takes the file but cannot read it back, as a disk that fails its reads does.
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"damage"_qs, contactsFolder()}).exitCode, 0);
+    EXPECT_FALSE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Roe;Rick\r\nEND:VCARD\r\n",
+                              kSynchAppNotServed));
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"clear"_qs, contactsFolder()}).exitCode, 0);
+    EXPECT_EQ(contactFiles(), QStringList{u"Jane Doe.contact"_qs});
+    const auto named = std::ranges::find_if(engine.sink().log, [](const LogRecord& record) {
+        return record.type == kLogWrnUpd && record.text.contains(u"Roe"_qs);
+    });
+    EXPECT_NE(named, engine.sink().log.end());
+    EXPECT_EQ(engine.read().size(), 1u);
+}
+
 TEST(Contacts, ACardWithPhotoAndForeignNamesIsStoredAndReadBackEqual)
 {
     ContactsEngine engine;
