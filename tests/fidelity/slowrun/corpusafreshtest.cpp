@@ -33,7 +33,8 @@ namespace {
 using roundtrip::Content;
 using roundtrip::Store;
 
-const QString kCorpusMaker = QStringLiteral(SLOWRUN_SOURCE "/../corpus/make.py");
+const QString kScripts = QStringLiteral(SLOWRUN_SOURCE);
+const QString kCorpusMaker = kScripts + u"/../corpus/make.py"_qs;
 
 /// The largest item that the phone takes: some of the corpus's cards are larger than its own 64 KB.
 const QString kLargestItem = u"1048576"_qs;
@@ -331,6 +332,27 @@ std::string listed(const QStringList& lines)
     return lines.join(u"\n"_qs).toStdString();
 }
 
+/// The items that one list holds and the other does not.
+struct Difference
+{
+    QStringList gone;
+    QStringList come;
+};
+
+Difference differenceOf(const QStringList& before, const QStringList& after)
+{
+    Difference difference;
+    for (const QString& item : before) {
+        if (!after.contains(item))
+            difference.gone << item;
+    }
+    for (const QString& item : after) {
+        if (!before.contains(item))
+            difference.come << item;
+    }
+    return difference;
+}
+
 TEST_P(CorpusAfresh, WritesNoItemAgainThatNeitherSideChanged)
 {
     const support::FileStamps files = storeFiles();
@@ -363,17 +385,7 @@ TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedAndWritesNoOther)
 
     const roundtrip::RunReport afresh = runAfresh();
     ASSERT_TRUE(afresh.succeeded) << afresh.text.toStdString();
-    const QStringList now = pcItems();
-    QStringList gone;
-    for (const QString& item : pc) {
-        if (!now.contains(item))
-            gone << item;
-    }
-    QStringList come;
-    for (const QString& item : now) {
-        if (!pc.contains(item))
-            come << item;
-    }
+    const auto [gone, come] = differenceOf(pc, pcItems());
     // The Organizer keeps each occurrence of a series as an entry of its own, which the change of
     // the series changes.
     const bool occurrences = GetParam().store == Store::Organizer;
@@ -392,6 +404,95 @@ TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedAndWritesNoOther)
     EXPECT_EQ(phoneItems(), phone);
     EXPECT_EQ(phoneWrites(), phoneWritten) << "the phone was written";
 }
+
+/// How edit.py names a store whose contacts the PC's user changes in its files.
+const char* contactEditor(Store store)
+{
+    switch (store) {
+    case Store::WindowsContacts:
+        return "wincontacts";
+    case Store::AddressBook:
+        return "addressbook";
+    case Store::Outlook:
+        return "outlook";
+    case Store::Notes:
+        return "notes";
+    default:
+        return nullptr;
+    }
+}
+
+/// The same runs, with a contact that the PC's user changes before the run afresh.
+class PcChangeAfresh : public CorpusAfresh
+{
+protected:
+    /// The family name of a contact of the PC's store, as its dump gives it: the first that holds
+    /// no escape.
+    QString aFamilyName() const
+    {
+        for (const QString& item : pcItems()) {
+            for (const QString& line : item.split(u'\n')) {
+                const QString family = line.mid(2).section(u';', 0, 0);
+                if (line.startsWith(u"N:"_qs) && !family.isEmpty() && !family.contains(u'\\'))
+                    return family;
+            }
+        }
+        return {};
+    }
+
+    /// The PC's user gives the contact of that family name a job title, in the files where the
+    /// store's application keeps it.
+    void changeOnThePc(const QString& family)
+    {
+        QString place = m_pc.storePlaces().front();
+        if (GetParam().store == Store::Outlook)
+            place += u"/Contacts"_qs;
+        const support::Finished edited =
+            support::runPython(QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)),
+                               {QString::fromUtf8(contactEditor(GetParam().store)), place, family,
+                                u"title"_qs, QString::fromUtf8(kChange)});
+        ASSERT_EQ(edited.exitCode, 0) << edited.errors.constData();
+    }
+};
+
+TEST_P(PcChangeAfresh, CarriesAContactThatThePcsUserChangedAndWritesNoOther)
+{
+    const QString family = aFamilyName();
+    ASSERT_FALSE(family.isEmpty()) << "no contact on the PC";
+    ASSERT_NO_FATAL_FAILURE(changeOnThePc(family));
+    const support::FileStamps files = storeFiles();
+    const QStringList pc = pcItems();
+    const QStringList phone = itemsOf(phoneItems());
+    const qint64 phoneWritten = phoneWrites();
+
+    const roundtrip::RunReport afresh = runAfresh();
+    ASSERT_TRUE(afresh.succeeded) << afresh.text.toStdString();
+    const auto [gone, come] = differenceOf(phone, itemsOf(phoneItems()));
+    ASSERT_EQ(come.size(), 1) << "items that the phone holds anew:\n" << listed(come);
+    EXPECT_TRUE(come.front().contains(u"TITLE:"_qs + QString::fromUtf8(kChange)))
+        << come.front().toStdString();
+    EXPECT_EQ(gone.size(), 1) << "items that the phone no longer holds as they were:\n"
+                              << listed(gone);
+    EXPECT_EQ(phoneWrites(), phoneWritten + 1) << "the phone's items written";
+    EXPECT_EQ(pcItems(), pc);
+    const QStringList written = support::changedFiles(files, storeFiles());
+    EXPECT_TRUE(written.isEmpty()) << "files of the store written again:\n" << listed(written);
+}
+
+constexpr Trip kPcChangeTrips[] = {
+    {Store::WindowsContacts, "WindowsContacts", "folds.vcf"},
+    {Store::WindowsContacts, "WindowsContacts", "scripts.vcf"},
+    {Store::WindowsContacts, "WindowsContacts", "mapping.vcf"},
+    {Store::AddressBook, "AddressBook", "folds.vcf"},
+    {Store::AddressBook, "AddressBook", "scripts.vcf"},
+    {Store::AddressBook, "AddressBook", "mapping.vcf"},
+    {Store::Outlook, "Outlook", "folds.vcf"},
+    {Store::Outlook, "Outlook", "scripts.vcf"},
+    {Store::Outlook, "Outlook", "mapping.vcf"},
+    {Store::Notes, "Notes", "folds.vcf"},
+    {Store::Notes, "Notes", "scripts.vcf"},
+    {Store::Notes, "Notes", "mapping.vcf"},
+};
 
 constexpr Trip kTrips[] = {
     {Store::WindowsContacts, "WindowsContacts", "folds.vcf"},
@@ -453,5 +554,6 @@ std::string nameOf(const testing::TestParamInfo<Trip>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAfresh, testing::ValuesIn(kTrips), nameOf);
+INSTANTIATE_TEST_SUITE_P(Corpus, PcChangeAfresh, testing::ValuesIn(kPcChangeTrips), nameOf);
 
 } // namespace

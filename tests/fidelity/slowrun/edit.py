@@ -14,6 +14,10 @@ many minutes before it starts, and `weekly N` and `count N` repeat one of a Wind
 Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
 keeping its moments. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's Calendar folder,
 beside its Tasks folder), "notes" (a mail database's folder) or "organizer" (an Organizer file).
+A contact is changed by `edit.py STORE PATH FAMILY title TEXT`, which gives the contact of that
+family name the job title TEXT: STORE is then "wincontacts" (the folder of .contact files),
+"addressbook" (the folder of an address book), "outlook" (a profile's Contacts folder) or "notes"
+(an address book database's folder).
 Several edits, each a kind and its number or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
 tools vmapi, vnotes and vorganizer, found on the PATH, for a new entry, and nothing else of the
 suite."""
@@ -27,6 +31,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 from datetime import datetime, timedelta, timezone
 
 import pytz
@@ -399,12 +404,7 @@ def edit_outlook(folder, summary, edits):
         is_task = message['properties'].get(MESSAGE_CLASS) == 'IPM.Task'
         for kind, value in edits:
             (change_outlook_task if is_task else change_outlook)(item, kind, value)
-        message['properties'][LAST_MODIFIED] = outlook_time(now())
-        # The store's own check of a message file: a digest of its compact form.
-        message.pop('checksum')
-        compact = json.dumps(message, sort_keys=True, separators=(',', ':'), ensure_ascii=False)
-        message['checksum'] = hashlib.sha256(compact.encode('utf-8')).hexdigest()[:32]
-        json.dump(message, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
+        save_outlook_message(path, message)
         return
     sys.exit('no appointment called %s' % summary)
 
@@ -798,6 +798,89 @@ def edit_organizer(path, summary, minutes):
     sys.exit('no appointment called %s' % summary)
 
 
+CONTACT_NAMESPACE = 'http://schemas.kavrel.com/2026/contact'
+
+
+def edit_windows_contact(folder, family, title):
+    """As Windows Contacts saves a contact: its file written whole, the job title in the business
+    position."""
+    ElementTree.register_namespace('c', CONTACT_NAMESPACE)
+    tag = lambda name: '{%s}%s' % (CONTACT_NAMESPACE, name)
+    for path in glob.glob(os.path.join(folder, '*.contact')):
+        tree = ElementTree.parse(path)
+        families = [element.text for element in tree.iter(tag('FamilyName'))]
+        if family not in families:
+            continue
+        root = tree.getroot()
+        positions = root.find(tag('PositionCollection'))
+        if positions is None:
+            positions = ElementTree.SubElement(root, tag('PositionCollection'))
+        position = positions.find(tag('Position'))
+        if position is None:
+            position = ElementTree.SubElement(positions, tag('Position'))
+            labels = ElementTree.SubElement(position, tag('LabelCollection'))
+            ElementTree.SubElement(labels, tag('Label')).text = 'Business'
+        job = position.find(tag('JobTitle'))
+        if job is None:
+            job = ElementTree.SubElement(position, tag('JobTitle'))
+        job.text = title
+        tree.write(path, encoding='UTF-8', xml_declaration=True)
+        return
+    sys.exit('no contact of the family name %s' % family)
+
+
+# A contact's MAPI properties: its family name and its job title.
+SURNAME, JOB_TITLE = '3A11001F', '3A17001F'
+
+
+def edit_address_book_contact(folder, family, title):
+    """An entry changed by hand: the address book takes the time of its file for its change."""
+    for path in glob.glob(os.path.join(folder, '**', '*.wabentry'), recursive=True):
+        entry = json.load(open(path, encoding='utf-8'))
+        if entry['properties'].get(SURNAME) != family:
+            continue
+        entry['properties'][JOB_TITLE] = title
+        json.dump(entry, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
+        return
+    sys.exit('no contact of the family name %s' % family)
+
+
+def save_outlook_message(path, message):
+    """As Outlook saves a message: its last change now, and the store's own check of its file, a
+    digest of its compact form."""
+    message['properties'][LAST_MODIFIED] = outlook_time(now())
+    message.pop('checksum')
+    compact = json.dumps(message, sort_keys=True, separators=(',', ':'), ensure_ascii=False)
+    message['checksum'] = hashlib.sha256(compact.encode('utf-8')).hexdigest()[:32]
+    json.dump(message, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
+
+
+def edit_outlook_contact(folder, family, title):
+    for path in glob.glob(os.path.join(folder, '*.msg')):
+        message = json.load(open(path, encoding='utf-8'))
+        if message['properties'].get(SURNAME) != family:
+            continue
+        message['properties'][JOB_TITLE] = title
+        save_outlook_message(path, message)
+        return
+    sys.exit('no contact of the family name %s' % family)
+
+
+def edit_notes_person(database, family, title):
+    for path, note in notes_note_files(database):
+        last = notes_item(note, 'LastName')
+        if note.get('deleted') or not last or last['value'] != family:
+            continue
+        set_notes_item(note, 'JobTitle', 'text', title)
+        save_notes_note(path, note)
+        return
+    sys.exit('no person of the family name %s' % family)
+
+
+CONTACT_EDITS = {'wincontacts': edit_windows_contact, 'addressbook': edit_address_book_contact,
+                 'outlook': edit_outlook_contact, 'notes': edit_notes_person}
+
+
 def edit(store, path, summary, kind, value):
     if store == 'ics':
         edit_ics(path, summary, kind, value)
@@ -815,9 +898,13 @@ TODO_EDITS = ('todo', 'description', 'priority', 'due', 'done')
 
 def main():
     store, path, summary = sys.argv[1:4]
-    # A description and a zone are texts, every other edit has a number.
-    edits = [(sys.argv[index], sys.argv[index + 1] if sys.argv[index] in ('description', 'zone')
+    # A description, a zone and a title are texts, every other edit has a number.
+    texts = ('description', 'zone', 'title')
+    edits = [(sys.argv[index], sys.argv[index + 1] if sys.argv[index] in texts
               else int(sys.argv[index + 1])) for index in range(4, len(sys.argv), 2)]
+    if edits[0][0] == 'title':
+        CONTACT_EDITS[store](path, summary, edits[0][1])
+        return
     if store in ('outlook', 'notes'):
         # Outlook and Notes save an appointment whole when its window closes.
         {'outlook': edit_outlook, 'notes': edit_notes}[store](path, summary, edits)
