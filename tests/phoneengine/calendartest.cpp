@@ -1,5 +1,7 @@
 #include "phonefixture.h"
 
+#include "support/printers.h"
+
 #include "sync/engines/phone/calendar/calendartext.h"
 #include "sync/engines/phone/engine/dates.h"
 
@@ -460,6 +462,53 @@ TEST_P(Calendar, AnExpandedTypeWithAnEntryWhoseStartCannotBeReadFailsTheReadNami
                && record.text.startsWith(u"The phone did not give the whole entry"_qs);
     });
     EXPECT_NE(named, sink->log.end());
+}
+
+/// Each property of the entry as a line of its name and value, its UID first.
+QStringList linesOf(const CEntry& entry)
+{
+    QStringList lines{u"UID:"_qs + uidOf(entry)};
+    const CvData& data = *entry.GetData();
+    for (int at = 0; at < data.GetCount(); ++at)
+        lines << data.GetAt(at)->GetName() + u':' + data.GetAt(at)->GetValue();
+    return lines;
+}
+
+// A monthly meeting of two hours, made on the phone by another way to its calendar: the
+// calendar server has no code for its repeat and keeps no end, so the entry is read where the
+// phone keeps both. What a change of its summary answers is what the next read gives; else the
+// next run takes the difference for a change on the phone and writes it to the PC.
+TEST_P(Calendar, AnEntryChangedOnThePhoneComesBackAsTheNextReadGivesIt)
+{
+    const auto items = platform::createComponent(phone::kPhoneCalendarItemServerClass)
+                           .as<phone::IPhoneCalendarItemServer>();
+    ASSERT_TRUE(items);
+    const auto item = items->newItem();
+    item->setType(phone::itementry::kMeeting);
+    item->setText(u"Book club"_qs);
+    const QDateTime evening(QDate(2027, 2, 4), QTime(19, 0), Qt::LocalTime);
+    item->setStart(evening);
+    item->setEnd(evening.addSecs(2 * 3600));
+    item->setRepeat(phone::kItemRepeatMonthly);
+    std::int32_t id = 0;
+    ASSERT_EQ(items->add(item.get(), id), 0);
+
+    startCalendar();
+    const auto before = read(kAppointments);
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(valueOf(*before.front(), u"DTEND"_qs), u"20270204T210000");
+    EXPECT_FALSE(valueOf(*before.front(), u"RRULE"_qs).isEmpty());
+
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kAppointments, 2,
+                    vEvent(uidOf(*before.front()), u"SUMMARY:Book club in the library\r\n"_qs),
+                    &reply),
+              0);
+    ASSERT_EQ(reply.size(), 1u);
+    const auto after = read(kAppointments);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(valueOf(*after.front(), u"SUMMARY"_qs), u"Book club in the library");
+    EXPECT_EQ(linesOf(*reply.front()), linesOf(*after.front()));
 }
 
 using CalendarRules = PhoneEngine;

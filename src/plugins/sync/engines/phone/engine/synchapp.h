@@ -277,7 +277,17 @@ private:
         std::int32_t count = 0;
         /// A field of what the phone kept could not be read back.
         bool incomplete = false;
+        /// The phone repeats the entry by a rule that the read could not give.
+        bool repeatUnread = false;
     };
+    /// An entry of the calendar server as the calendar list holds it: through the calendar item
+    /// server where the entry's type is written there, or where it repeats beyond the calendar
+    /// server's codes and the phone has one. `read` comes with the entry's id and an empty entry
+    /// to fill; S_FALSE for an entry without anything to read, or the failure to fetch it.
+    HRESULT ReadCalendarServerEntry(std::uint32_t entryType, phone::IPhoneCalendarEntry& phoneEntry,
+                                    KeptCalendarEntry& read);
+    static std::unique_ptr<CalEntryInfo> ListedCalendarEntry(std::uint32_t entryType,
+                                                             KeptCalendarEntry read);
     /// The call of a calendar write that failed, and whether it was the one that adds.
     struct CalendarCallFailure
     {

@@ -212,9 +212,11 @@ CSynchApp::CalendarCallFailure CSynchApp::StoreCalendarEntry(CEntry& record,
         return {stored, adding};
     if (const HRESULT fetched = m_pCalendarServer->fetch(id, phoneEntry); fetched < 0)
         return {fetched, false};
+    // What the write answers is what the next read gives: an answer that differs would come
+    // back as a change on the phone.
     kept.id = std::uint32_t(id);
-    ReadCalendarRecord(entryType, phoneEntry.get(), kept.entry.get(), &kept.id,
-                       &kept.calendarRepeat, &kept.incomplete);
+    if (const HRESULT read = ReadCalendarServerEntry(entryType, *phoneEntry.get(), kept); read < 0)
+        return {read, false};
     return {};
 }
 
@@ -305,10 +307,7 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
     LogWriteLosses(kept.flags, kLossTexts, dataType, *kept.entry);
     ReplyWith(stream, dataType, *kept.entry);
     RemoveById(*m_pCalEntries, kept.id);
-    m_pCalEntries->push_back(std::make_unique<CalEntryInfo>(
-        kept.id, entryType, std::move(kept.entry), std::uint32_t(kept.calendarRepeat),
-        std::uint32_t(kept.itemRepeat), std::uint32_t(kept.count)));
-    m_pCalEntries->back()->m_bIncomplete = kept.incomplete;
+    m_pCalEntries->push_back(ListedCalendarEntry(entryType, std::move(kept)));
     return kSynchAppDone;
 }
 

@@ -35,6 +35,35 @@ bool CSynchApp::RepeatsBeyondCalendarCodes(phone::IPhoneCalendarEntry& entry)
     return entry.repeat(code) == phone::ESARV_NOT_SUPPORTED_DEVICE;
 }
 
+HRESULT CSynchApp::ReadCalendarServerEntry(std::uint32_t entryType,
+                                           phone::IPhoneCalendarEntry& phoneEntry,
+                                           KeptCalendarEntry& read)
+{
+    const bool beyondCodes = RepeatsBeyondCalendarCodes(phoneEntry);
+    if (!UsesCalendarItemServer(entryType) && !(beyondCodes && OpenCalendarItemServer())) {
+        read.repeatUnread = beyondCodes;
+        return ReadCalendarRecord(entryType, &phoneEntry, read.entry.get(), &read.id,
+                                  &read.calendarRepeat, &read.incomplete);
+    }
+    platform::ComponentPtr<phone::IPhoneCalendarItem> item;
+    if (const HRESULT fetched = m_pCalendarItemServer->fetch(std::int32_t(read.id), item);
+        fetched < 0)
+        return fetched;
+    return ReadCalendarItem(entryType, item.get(), read.entry.get(), &read.id, &read.itemRepeat,
+                            &read.count, &read.incomplete);
+}
+
+std::unique_ptr<CalEntryInfo> CSynchApp::ListedCalendarEntry(std::uint32_t entryType,
+                                                             KeptCalendarEntry read)
+{
+    auto listed = std::make_unique<CalEntryInfo>(
+        read.id, entryType, std::move(read.entry), std::uint32_t(read.calendarRepeat),
+        std::uint32_t(read.itemRepeat), std::uint32_t(read.count));
+    listed->m_bRepeatUnread = read.repeatUnread;
+    listed->m_bIncomplete = read.incomplete;
+    return listed;
+}
+
 HRESULT CSynchApp::ReadCalendarList(bool withProgress)
 {
     m_calendarList.loaded = false;
@@ -69,47 +98,31 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
         return failed(status);
 
     for (std::size_t at = 0; at < ids.size() && !Cancelled(); ++at) {
-        std::uint32_t id = std::uint32_t(ids[at]);
+        KeptCalendarEntry listed;
+        listed.entry = std::make_unique<CEntry>(0, kVEvent);
+        listed.id = std::uint32_t(ids[at]);
         std::int32_t type = 0;
-        std::int32_t calendarRepeat = 0;
-        std::int32_t itemRepeat = 0;
-        std::int32_t count = 0;
-        auto entry = std::make_unique<CEntry>(0, kVEvent);
         HRESULT read = S_FALSE;
-        bool incomplete = false;
-        bool repeatUnread = false;
         std::uint32_t entryType = kMeetingEntry;
-        platform::ComponentPtr<phone::IPhoneCalendarItem> item;
         if (byCalendarServer) {
             platform::ComponentPtr<phone::IPhoneCalendarEntry> phoneEntry;
             if (const HRESULT fetched = m_pCalendarServer->fetch(ids[at], phoneEntry); fetched < 0)
                 return failed(fetched);
             entryType = EntryTypeOfCode(phone::succeeded(phoneEntry->type(type)) ? type : 4);
-            const bool beyondCodes = RepeatsBeyondCalendarCodes(*phoneEntry.get());
-            if (!UsesCalendarItemServer(entryType) && !(beyondCodes && OpenCalendarItemServer())) {
-                read = ReadCalendarRecord(entryType, phoneEntry.get(), entry.get(), &id,
-                                          &calendarRepeat, &incomplete);
-                repeatUnread = beyondCodes;
-            } else if (const HRESULT fetched = m_pCalendarItemServer->fetch(ids[at], item);
-                       fetched < 0) {
-                return failed(fetched);
-            }
+            read = ReadCalendarServerEntry(entryType, *phoneEntry.get(), listed);
         } else {
+            platform::ComponentPtr<phone::IPhoneCalendarItem> item;
             if (const HRESULT fetched = m_pCalendarItemServer->fetch(ids[at], item); fetched < 0)
                 return failed(fetched);
             entryType = phone::succeeded(item->type(type)) ? std::uint32_t(type) : kMeetingEntry;
+            read = ReadCalendarItem(entryType, item.get(), listed.entry.get(), &listed.id,
+                                    &listed.itemRepeat, &listed.count, &listed.incomplete);
         }
-        if (item)
-            read = ReadCalendarItem(entryType, item.get(), entry.get(), &id, &itemRepeat, &count,
-                                    &incomplete);
+        if (read < 0)
+            return failed(read);
         // Left out, an entry that the phone failed to give whole would read as deleted.
-        if (read == S_OK || incomplete) {
-            m_pCalEntries->push_back(std::make_unique<CalEntryInfo>(
-                id, entryType, std::move(entry), std::uint32_t(calendarRepeat),
-                std::uint32_t(itemRepeat), std::uint32_t(count)));
-            m_pCalEntries->back()->m_bRepeatUnread = repeatUnread;
-            m_pCalEntries->back()->m_bIncomplete = incomplete;
-        }
+        if (read == S_OK || listed.incomplete)
+            m_pCalEntries->push_back(ListedCalendarEntry(entryType, std::move(listed)));
         if (progress())
             progress()->SetValue(std::int16_t(std::min<std::size_t>(at + 1, 0x7FFF)));
     }
