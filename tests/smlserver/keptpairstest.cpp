@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHashFunctions>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,29 @@ TEST_F(KeptPairs, PairsStandUnderTheAnchorsOfTheirProfileAndAreDroppedUnderAnyOt
     EXPECT_TRUE(kept.PairsOf(kStore).empty());
     EXPECT_FALSE(kept.HoldsServerId(kStore, u"./12"_qs));
     EXPECT_FALSE(QFile::exists(m_path));
+}
+
+// Each process orders its hashes by a seed of its own: a session in another process that keeps
+// the same pairs under the same anchors writes the same file.
+TEST_F(KeptPairs, TheSamePairsUnderTheSameAnchorsMakeTheSameFileInAnyProcess)
+{
+    const auto fileUnderSeed = [this](bool deterministic) {
+        if (deterministic)
+            QHashSeed::setDeterministicGlobalSeed();
+        else
+            QHashSeed::resetRandomGlobalSeed();
+        QFile::remove(m_path);
+        CKeptIdentifierPairs kept(m_settings);
+        EXPECT_TRUE(kept.Keep(kStore, kAnchor, {{u"./12"_qs, u"4711"_qs}}));
+        for (int day = 10; day < 30; ++day)
+            EXPECT_TRUE(kept.Carry(kStore, u"202701%1T120000Z"_qs.arg(day)));
+        return support::readFile(m_path);
+    };
+    const QByteArray first = fileUnderSeed(true);
+    const QByteArray second = fileUnderSeed(false);
+    QHashSeed::resetRandomGlobalSeed();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(first, second);
 }
 
 TEST_F(KeptPairs, AFileThatCannotBeReadSaysWhyHoldsNoPairsAndTheNextMapReplacesIt)

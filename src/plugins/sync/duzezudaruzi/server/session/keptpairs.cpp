@@ -100,9 +100,11 @@ bool CKeptIdentifierPairs::save(const StoreMap& stores) const
         QJsonObject pairs;
         for (auto pair = store->pairs.begin(); pair != store->pairs.end(); ++pair)
             pairs.insert(pair.key(), pair.value());
-        QJsonArray anchors;
-        for (const QString& anchor : store->anchors)
-            anchors.append(anchor);
+        // In their order, not the set's, which changes from one process to the next: the same
+        // pairs make the same file.
+        QStringList sorted(store->anchors.cbegin(), store->anchors.cend());
+        sorted.sort();
+        const QJsonArray anchors = QJsonArray::fromStringList(sorted);
         document.insert(store.key(), QJsonObject{{kAnchors, anchors}, {kPairs, pairs}});
     }
     if (document.isEmpty())
