@@ -417,6 +417,8 @@ const char* contactEditor(Store store)
         return "outlook";
     case Store::Notes:
         return "notes";
+    case Store::Organizer:
+        return "organizer";
     default:
         return nullptr;
     }
@@ -447,6 +449,9 @@ protected:
         QString place = m_pc.storePlaces().front();
         if (GetParam().store == Store::Outlook)
             place += u"/Contacts"_qs;
+        // The Organizer keeps its contacts in the file of its calendar.
+        if (GetParam().store == Store::Organizer)
+            place = m_pc.calendarEntries();
         const support::Finished edited =
             support::runPython(QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)),
                                {QString::fromUtf8(contactEditor(GetParam().store)), place, family,
@@ -492,6 +497,8 @@ constexpr Trip kPcChangeTrips[] = {
     {Store::Notes, "Notes", "folds.vcf"},
     {Store::Notes, "Notes", "scripts.vcf"},
     {Store::Notes, "Notes", "mapping.vcf"},
+    {Store::Organizer, "Organizer", "mapping.vcf"},
+    {Store::Organizer, "Organizer", "numbers.vcf"},
 };
 
 constexpr Trip kTrips[] = {

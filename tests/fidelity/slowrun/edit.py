@@ -16,8 +16,8 @@ keeping its moments. STORE is "ics" (a Windows Calendar file), "outlook" (a prof
 beside its Tasks folder), "notes" (a mail database's folder) or "organizer" (an Organizer file).
 A contact is changed by `edit.py STORE PATH FAMILY title TEXT`, which gives the contact of that
 family name the job title TEXT: STORE is then "wincontacts" (the folder of .contact files),
-"addressbook" (the folder of an address book), "outlook" (a profile's Contacts folder) or "notes"
-(an address book database's folder).
+"addressbook" (the folder of an address book), "outlook" (a profile's Contacts folder), "notes"
+(an address book database's folder) or "organizer" (an Organizer file).
 Several edits, each a kind and its number or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
 tools vmapi, vnotes and vorganizer, found on the PATH, for a new entry, and nothing else of the
 suite."""
@@ -877,8 +877,28 @@ def edit_notes_person(database, family, title):
     sys.exit('no person of the family name %s' % family)
 
 
+# An Organizer contact's fields: its family name and its job title.
+ORGANIZER_FAMILY, ORGANIZER_JOB_TITLE = '8', '10'
+
+
+def edit_organizer_contact(path, family, title):
+    """As the Organizer saves its file: whole, its journal of writes taken in first."""
+    if os.path.exists(path + '.journal'):
+        sys.exit('the Organizer file has writes in its journal')
+    diary = json.load(open(path, encoding='utf-8'))
+    for section in diary['sections']:
+        for record in section['records']:
+            if record['fields'].get(ORGANIZER_FAMILY, {}).get('text') != family:
+                continue
+            record['fields'][ORGANIZER_JOB_TITLE] = {'text': title}
+            json.dump(diary, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
+            return
+    sys.exit('no contact of the family name %s' % family)
+
+
 CONTACT_EDITS = {'wincontacts': edit_windows_contact, 'addressbook': edit_address_book_contact,
-                 'outlook': edit_outlook_contact, 'notes': edit_notes_person}
+                 'outlook': edit_outlook_contact, 'notes': edit_notes_person,
+                 'organizer': edit_organizer_contact}
 
 
 def edit(store, path, summary, kind, value):
