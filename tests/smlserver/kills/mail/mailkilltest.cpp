@@ -13,7 +13,8 @@
 // among its copies into the mail box leaves the phone each message in its outbox or, once gone,
 // among its sent ones, never among its drafts. At the end a slow run pairs every message and saves
 // none again on the PC, and Python's reader of mail reads the bytes of those the phone gives; so
-// too after a run that no kill cut. The moments come from a seed that is printed; SYNC_KILL_SEED
+// too after a run that no kill cut, where one that the phone's user read since is carried as read
+// and no other is saved again. The moments come from a seed that is printed; SYNC_KILL_SEED
 // repeats a run's choices.
 
 #include "smlserver/support/agenttransport.h"
@@ -1017,8 +1018,13 @@ protected:
     /// the run pairs each with its copy on the PC, so that neither side changes.
     void expectASlowRunToPairEveryMessage()
     {
-        const Mails phone = phoneMails();
-        const Mails pc = m_store->mails();
+        expectASlowRunToLeave(phoneMails(), m_store->mails(), {});
+    }
+
+    /// A slow run, which leaves the phone and the PC with those messages and saves none again on
+    /// the PC but those of the subjects, which it may.
+    void expectASlowRunToLeave(const Mails& phone, const Mails& pc, const QStringList& mayBeSaved)
+    {
         const std::map<QString, QString> saved = m_store->saveStamps();
         ASSERT_TRUE(smlservertest::forgetClientAnchors(m_profile, {syncmodel::kEmailStore}));
         // Each message whole in one item, for the reader.
@@ -1038,17 +1044,20 @@ protected:
         EXPECT_EQ(readByPython(smlservertest::mailItems(transport.received())), given);
         EXPECT_EQ(textOf(phoneMails()), textOf(phone)) << "the phone";
         EXPECT_EQ(textOf(m_store->mails()), textOf(pc)) << "the PC";
-        EXPECT_EQ(savedAgain(saved, m_store->saveStamps()), "") << "the PC";
+        EXPECT_EQ(savedAgain(saved, m_store->saveStamps(), mayBeSaved), "") << "the PC";
     }
 
-    /// The messages of `before` whose stamps `after` holds otherwise, or not at all.
+    /// The messages of `before` whose stamps `after` holds otherwise, or not at all, but those
+    /// of the subjects.
     static std::string savedAgain(const std::map<QString, QString>& before,
-                                  const std::map<QString, QString>& after)
+                                  const std::map<QString, QString>& after,
+                                  const QStringList& mayBeSaved)
     {
         QStringList again;
         for (const auto& [message, stamp] : before) {
             const auto now = after.find(message);
-            if (now == after.end() || now->second != stamp)
+            const QString subject = message.left(message.lastIndexOf(u" ("_qs));
+            if ((now == after.end() || now->second != stamp) && !mayBeSaved.contains(subject))
                 again << message;
         }
         return again.join(u", "_qs).toStdString();
@@ -1208,6 +1217,20 @@ TEST_P(MailAfresh, PairsEveryMessageWithItsCopyAndSavesNoneAgain)
     ASSERT_EQ(textOf(phoneMails()), textOf(after.phone)) << "the phone";
     ASSERT_EQ(textOf(m_store->mails()), textOf(after.pc)) << "the PC";
     expectASlowRunToPairEveryMessage();
+}
+
+/// A message that the phone's user read after it crossed: a run afresh carries that it was read
+/// to the PC, and saves no other message there again.
+TEST_P(MailAfresh, CarriesAMessageReadOnThePhoneAndSavesNoOtherAgain)
+{
+    m_store->deliver(subjectsOf(1));
+    taskToItsEnd();
+    const QString read = subjectsOf(1).front();
+    ASSERT_NO_FATAL_FAILURE(readOnThePhone({read}));
+    const Mails phone = phoneMails();
+    Mails pc = m_store->mails();
+    markRead(pc, read);
+    expectASlowRunToLeave(phone, pc, {read});
 }
 
 INSTANTIATE_TEST_SUITE_P(
