@@ -430,18 +430,10 @@ TEST_P(Calendar, AnEntryWhoseStartCannotBeReadIsNamedUnreadableUnderItsOwnId)
     const auto entries = read(kAppointments, &result);
     phoneengine::CSynchApp::SetServerMaker({});
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(uidsOf(entries), uids);
-    for (const auto& entry : entries) {
-        QString description;
-        const bool unreadable = TakeUnreadableMark(*entry, description);
-        EXPECT_EQ(unreadable, uidOf(*entry) == startless) << uidOf(*entry).toStdString();
-        if (unreadable) {
-            EXPECT_EQ(description, u"Review");
-            EXPECT_EQ(entry->GetData()->GetCount(), 0) << "no field of its to take for emptied";
-        } else {
-            EXPECT_EQ(valueOf(*entry, u"DTSTART"_qs), u"20270301T120000");
-        }
-    }
+    const UnreadableRead seen = expectOnlyUnreadable(entries, uids, startless);
+    EXPECT_EQ(seen.description, u"Review");
+    for (const CEntry* entry : seen.readable)
+        EXPECT_EQ(valueOf(*entry, u"DTSTART"_qs), u"20270301T120000");
 }
 
 TEST_P(Calendar, AnExpandedTypeWithAnEntryWhoseStartCannotBeReadFailsTheReadNamingIt)

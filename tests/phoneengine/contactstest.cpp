@@ -3,7 +3,6 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
-#include "syncmodel/vobject/unreadable.h"
 
 #include "platform/componentfactory.h"
 
@@ -528,18 +527,10 @@ TEST_F(Contacts, AContactWithAFieldThatCannotBeReadIsNamedUnreadableUnderItsOwnI
     const auto entries = read(kContacts, &result);
     phoneengine::CSynchApp::SetServerMaker({});
     EXPECT_GE(result, 0);
-    EXPECT_EQ(uidsOf(entries), uids);
-    for (const auto& entry : entries) {
-        QString description;
-        const bool unreadable = TakeUnreadableMark(*entry, description);
-        EXPECT_EQ(unreadable, uidOf(*entry) == noted) << uidOf(*entry).toStdString();
-        if (unreadable) {
-            EXPECT_TRUE(description.startsWith(u"Noted"_qs)) << description.toStdString();
-            EXPECT_EQ(entry->GetData()->GetCount(), 0) << "no field of its to take for emptied";
-        } else {
-            EXPECT_FALSE(valueOf(*entry, u"N"_qs).isEmpty());
-        }
-    }
+    const UnreadableRead seen = expectOnlyUnreadable(entries, uids, noted);
+    EXPECT_TRUE(seen.description.startsWith(u"Noted"_qs)) << seen.description.toStdString();
+    for (const CEntry* entry : seen.readable)
+        EXPECT_FALSE(valueOf(*entry, u"N"_qs).isEmpty());
 }
 
 } // namespace

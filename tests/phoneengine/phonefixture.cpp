@@ -2,6 +2,7 @@
 
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/unreadable.h"
 
 #include "platform/storage/memorystream.h"
 
@@ -26,6 +27,25 @@ QStringList uidsOf(const std::vector<std::unique_ptr<CEntry>>& entries)
     for (const auto& entry : entries)
         uids << uidOf(*entry);
     return uids;
+}
+
+UnreadableRead expectOnlyUnreadable(const std::vector<std::unique_ptr<CEntry>>& entries,
+                                    const QStringList& uids, const QString& unreadableUid)
+{
+    EXPECT_EQ(uidsOf(entries), uids);
+    UnreadableRead seen;
+    for (const auto& entry : entries) {
+        QString description;
+        const bool unreadable = TakeUnreadableMark(*entry, description);
+        EXPECT_EQ(unreadable, uidOf(*entry) == unreadableUid) << uidOf(*entry).toStdString();
+        if (!unreadable) {
+            seen.readable.push_back(entry.get());
+            continue;
+        }
+        seen.description = description;
+        EXPECT_EQ(entry->GetData()->GetCount(), 0) << "no field of its to take for emptied";
+    }
+    return seen;
 }
 
 std::unique_ptr<CEntry> entryWith(std::int32_t kind,

@@ -37,6 +37,19 @@ using support::uidOf;
 QString valueOf(const syncmodel::CEntry& entry, const QString& name);
 /// The UIDs of the entries, in order.
 QStringList uidsOf(const std::vector<std::unique_ptr<syncmodel::CEntry>>& entries);
+
+/// What a read gave of entries of which one is named unreadable.
+struct UnreadableRead
+{
+    /// The unreadable entry's description.
+    QString description;
+    /// The other entries, in order.
+    std::vector<const syncmodel::CEntry*> readable;
+};
+/// Checks that `entries` are those of `uids`, in order, and that only the entry of
+/// `unreadableUid` is named unreadable, holding no field that would be taken for emptied.
+UnreadableRead expectOnlyUnreadable(const std::vector<std::unique_ptr<syncmodel::CEntry>>& entries,
+                                    const QStringList& uids, const QString& unreadableUid);
 /// An entry of the kind with the properties, in order; a name may carry its parameters after a
 /// ";", as in "TEL;WORK".
 std::unique_ptr<syncmodel::CEntry>

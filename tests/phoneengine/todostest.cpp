@@ -8,7 +8,6 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
-#include "syncmodel/vobject/unreadable.h"
 
 #include "phone/api/phoneservers.h"
 
@@ -491,18 +490,10 @@ TEST_F(ToDos, AToDoWhoseDueDateCannotBeReadIsNamedUnreadableUnderItsOwnId)
     const auto entries = read(kToDos, &result);
     phoneengine::CSynchApp::SetServerMaker({});
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(uidsOf(entries), uids);
-    for (const auto& entry : entries) {
-        QString description;
-        const bool unreadable = TakeUnreadableMark(*entry, description);
-        EXPECT_EQ(unreadable, uidOf(*entry) == dueless) << uidOf(*entry).toStdString();
-        if (unreadable) {
-            EXPECT_EQ(description, u"Renew passport");
-            EXPECT_EQ(entry->GetData()->GetCount(), 0) << "no field of its to take for emptied";
-        } else {
-            EXPECT_EQ(valueOf(*entry, u"DUE"_qs), u"20270110T090000");
-        }
-    }
+    const UnreadableRead seen = expectOnlyUnreadable(entries, uids, dueless);
+    EXPECT_EQ(seen.description, u"Renew passport");
+    for (const CEntry* entry : seen.readable)
+        EXPECT_EQ(valueOf(*entry, u"DUE"_qs), u"20270110T090000");
 }
 
 TEST_F(ToDos, ARepeatingToDoGoesAsTheOneDueFirstNamedWithAWarning)
