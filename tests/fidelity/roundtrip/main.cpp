@@ -1,7 +1,8 @@
-// sync-roundtrip PATH INPUT OUTDIR: carries the items of INPUT (a .vcf, .vcs or .ics file) along
-// PATH through whole synchronisations in a root of its own, and writes what each store held
-// into OUTDIR. Exits 0 when every run worked and a last run with nothing changed wrote neither
-// store.
+// sync-roundtrip [--mode=MODE] [--phone=MODEL] PATH INPUT OUTDIR: carries the items of INPUT (a
+// .vcf, .vcs or .ics file) along PATH through whole synchronisations in a root of its own, the
+// partnerships set to synchronise in MODE, and writes what each store held into OUTDIR. Exits 0
+// when every run worked, each run left alone the side that its mode carries nothing to, and a
+// last run with nothing changed wrote neither store.
 
 #include "roundtrip.h"
 
@@ -22,31 +23,66 @@ void printUsage()
     QStringList names;
     for (const roundtrip::RoundTripPath& path : roundtrip::paths())
         names << QString::fromUtf16(path.name);
+    QStringList modes;
+    for (const roundtrip::SyncMode& mode : roundtrip::syncModes())
+        modes << QString::fromUtf16(mode.name);
     std::fprintf(stderr,
-                 "usage: sync-roundtrip PATH INPUT OUTDIR\n"
+                 "usage: sync-roundtrip [--mode=MODE] [--phone=MODEL] PATH INPUT OUTDIR\n"
                  "PATH is one of %s; INPUT a .vcf, .vcs or .ics file of one or many items.\n"
+                 "MODE is how the partnerships synchronise: %s (two-way by default):\n"
+                 "both ways, both ways after a reset, from the phone to the PC only, from the PC\n"
+                 "to the phone only, or the PC's content replacing the phone's. MODEL is the\n"
+                 "virtual phone: %s (KV-500 by default; KV-40 synchronises without SyncML).\n"
                  "OUTDIR gets middle.* after the first run, last.* after the second, and\n"
                  "result1.txt to result3.txt; the third run, with nothing changed, must write\n"
-                 "neither store. An event or a to-do that lies wholly outside the partnership's\n"
-                 "calendar window, which the first run names, is not synchronised.\n",
-                 qPrintable(names.join(u", "_qs)));
+                 "neither store. The first run synchronises both ways where MODE would carry\n"
+                 "nothing along PATH; a run leaves alone the side that MODE carries nothing to.\n"
+                 "After a one-way MODE, result4.txt is a run set back to both ways, which\n"
+                 "carries the item that the user made on the side that MODE kept it on.\n"
+                 "An event or a to-do that lies wholly outside the partnership's calendar window,\n"
+                 "which the first run names, is not synchronised.\n",
+                 qPrintable(names.join(u", "_qs)), qPrintable(modes.join(u", "_qs)),
+                 qPrintable(roundtrip::tripModels().join(u", "_qs)));
+}
+
+/// Takes the options that stand before the arguments: false for one that is not known.
+bool readOptions(QStringList& arguments, roundtrip::TripOptions& options)
+{
+    while (!arguments.isEmpty() && arguments.front().startsWith(u"--"_qs)) {
+        const QString option = arguments.takeFirst();
+        if (option.startsWith(u"--mode="_qs)) {
+            options.mode = roundtrip::findSyncMode(option.mid(7));
+            if (!options.mode)
+                return false;
+        } else if (option.startsWith(u"--phone="_qs)) {
+            options.model = option.mid(8);
+            if (!roundtrip::tripModels().contains(options.model))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 class Trip : public testing::Test
 {
 public:
-    Trip(const roundtrip::RoundTripPath& path, QString input, QString outputFolder)
+    Trip(const roundtrip::RoundTripPath& path, QString input, QString outputFolder,
+         roundtrip::TripOptions options)
         : m_path(path)
         , m_input(std::move(input))
         , m_outputFolder(std::move(outputFolder))
+        , m_options(std::move(options))
     {}
 
-    void TestBody() override { roundtrip::travel(m_path, m_input, m_outputFolder); }
+    void TestBody() override { roundtrip::travel(m_path, m_input, m_outputFolder, m_options); }
 
 private:
     const roundtrip::RoundTripPath& m_path;
     QString m_input;
     QString m_outputFolder;
+    roundtrip::TripOptions m_options;
 };
 
 } // namespace
@@ -54,25 +90,30 @@ private:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 4) {
+    QStringList arguments;
+    for (int at = 1; at < argc; ++at)
+        arguments << QString::fromLocal8Bit(argv[at]);
+    roundtrip::TripOptions options;
+    if (!readOptions(arguments, options) || arguments.size() != 3) {
         printUsage();
         return 2;
     }
-    const roundtrip::RoundTripPath* path = roundtrip::findPath(QString::fromLocal8Bit(argv[1]));
-    const QFileInfo input(QString::fromLocal8Bit(argv[2]));
+    const roundtrip::RoundTripPath* path = roundtrip::findPath(arguments[0]);
+    const QFileInfo input(arguments[1]);
     if (!path || !input.isFile()) {
         printUsage();
         return 2;
     }
-    const QString outputFolder = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    const QString outputFolder = QFileInfo(arguments[2]).absoluteFilePath();
+    const std::string testName = arguments[0].toStdString();
 
     const support::Surroundings surroundings;
     QApplication application(argc, argv);
     support::prepareApplication();
     testing::RegisterTest(
-        "RoundTrip", argv[1], nullptr, nullptr, __FILE__, __LINE__,
-        [path, file = input.absoluteFilePath(), outputFolder]() -> testing::Test* {
-            return new Trip(*path, file, outputFolder);
+        "RoundTrip", testName.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+        [path, file = input.absoluteFilePath(), outputFolder, options]() -> testing::Test* {
+            return new Trip(*path, file, outputFolder, options);
         });
     return RUN_ALL_TESTS() == 0 ? 0 : 1;
 }

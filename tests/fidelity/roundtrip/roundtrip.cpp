@@ -10,20 +10,31 @@
 #include "support/files.h"
 #include "support/surroundings.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace roundtrip {
 namespace {
 
-/// A phone that synchronises over OMA DS, and so through the sync control server's phone data
-/// application.
-const QString kModel = u"KV-500"_qs;
+/// The phones that a round trip takes: one that synchronises over OMA DS, through the sync
+/// control server's phone data application, and one that the PC synchronises without SyncML,
+/// through the phone engine.
+struct TripPhone
+{
+    const char16_t* model;
+    bool direct;
+};
+constexpr TripPhone kPhones[] = {
+    {u"KV-500", false},
+    {u"KV-40", true},
+};
 
 /// The largest item, in bytes, that the phones take over the air: a phone that keeps photos of some
 /// hundred kilobytes. The PC takes from a phone no larger item than the phone itself takes, so a
@@ -97,71 +108,204 @@ void importIntoPhone(const PhoneLink& link, const QString& input)
     link.m_phone.importFiles({file});
 }
 
-/// Nothing has changed since the last run: another run of the partnership writes neither the
-/// phone nor the store, and its result and log go into the output folder as the third.
-void expectQuietRun(PhoneLink& link, const QString& settings, const PcStore& store, Content content,
-                    const QString& outputFolder)
+/// What the summary or the name of an item that the user makes on one side begins with.
+constexpr char kStray[] = "Stray";
+
+/// An item that the user makes on the phone: a card, or an event two days ahead, inside the
+/// calendar window of a new partnership.
+void addStrayToPhone(const PhoneLink& link, Content content)
 {
-    const QString pcBefore = support::scratchPath(u"quiet/pc-before"_qs);
-    const QString pcAfter = support::scratchPath(u"quiet/pc-after"_qs);
-    const QString phoneBefore = support::scratchPath(u"quiet/phone-before"_qs);
-    const QString phoneAfter = support::scratchPath(u"quiet/phone-after"_qs);
-    dumpStore(store, pcBefore);
-    exportPhone(link, content, phoneBefore);
-    writeReport(outputFolder, 3, synchronise(link, settings));
-    dumpStore(store, pcAfter);
-    exportPhone(link, content, phoneAfter);
-    EXPECT_EQ(support::readFile(pcAfter), support::readFile(pcBefore))
-        << "a run with nothing changed wrote the PC store";
-    EXPECT_EQ(support::readFile(phoneAfter), support::readFile(phoneBefore))
-        << "a run with nothing changed wrote the phone";
+    if (content == Content::Contacts) {
+        link.m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Stray;Phone\r\n"
+                                           "TEL;CELL:+15550100\r\nEND:VCARD\r\n");
+        return;
+    }
+    const QByteArray day = QDate::currentDate().addDays(2).toString(u"yyyyMMdd"_qs).toLatin1();
+    link.m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                       "SUMMARY:Stray on the phone\r\nDTSTART:"
+                                           + day + "T090000Z\r\nDTEND:" + day
+                                           + "T100000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
 }
 
-void phoneFirst(const RoundTripPath& path, const QString& input, const QString& outputFolder)
+/// An event that the user adds to the calendar file on the PC, two days ahead.
+void addStrayToCalendarFile(const QString& file)
 {
+    QByteArray calendar = support::readFile(file);
+    const QByteArray day = QDate::currentDate().addDays(2).toString(u"yyyyMMdd"_qs).toLatin1();
+    const qsizetype end = calendar.lastIndexOf("END:VCALENDAR");
+    ASSERT_GE(end, 0) << "the calendar file has no end";
+    calendar.insert(end, "BEGIN:VEVENT\r\nUID:stray-on-the-pc@kavrel.example\r\nDTSTAMP:" + day
+                             + "T080000Z\r\nSUMMARY:Stray on the PC\r\nDTSTART:" + day
+                             + "T110000Z\r\nDTEND:" + day + "T120000Z\r\nEND:VEVENT\r\n");
+    support::writeFile(file, calendar);
+}
+
+/// What both sides hold before a run, to tell afterwards which of them the run wrote.
+struct Sides
+{
+    QByteArray pc;
+    QByteArray phone;
+};
+
+Sides readSides(const PhoneLink& link, const PcStore& store, Content content)
+{
+    const QString pc = support::scratchPath(u"sides/pc"_qs);
+    const QString phone = support::scratchPath(u"sides/phone"_qs);
+    dumpStore(store, pc);
+    exportPhone(link, content, phone);
+    return {support::readFile(pc), support::readFile(phone)};
+}
+
+/// A run in the mode left alone the side that the mode carries nothing to.
+void expectUntouchedAgainstTheMode(const SyncMode& mode, const Sides& before, const Sides& after,
+                                   int run)
+{
+    const std::string name = QString::fromUtf16(mode.name).toStdString();
+    if (!mode.toPc) {
+        EXPECT_EQ(after.pc, before.pc)
+            << "run " << run << " in mode " << name << " wrote the PC store";
+    }
+    if (!mode.toPhone) {
+        EXPECT_EQ(after.phone, before.phone)
+            << "run " << run << " in mode " << name << " wrote the phone";
+    }
+}
+
+/// Whether the phone's export holds any item.
+bool holdsItems(const QByteArray& exported)
+{
+    return exported.contains("BEGIN:VCARD") || exported.contains("BEGIN:VEVENT")
+           || exported.contains("BEGIN:VTODO") || exported.contains("BEGIN:VNOTE")
+           || exported.contains("BEGIN:VJOURNAL");
+}
+
+/// The user sets a one-way partnership back to both ways: the item that the mode kept on its
+/// side crosses in the next run, the fourth.
+void expectCrossingBothWays(PhoneLink& link, const QString& settings, const PcStore& store,
+                            Content content, const QString& outputFolder, const SyncMode& mode)
+{
+    const bool keptOnThePhone = !mode.toPc && !mode.replacesPhone;
+    const bool keptOnThePc = !mode.toPhone && store.holdsCalendarFile();
+    if (!keptOnThePhone && !keptOnThePc)
+        return;
+    ASSERT_TRUE(applySyncMode(twoWay(), settings));
+    writeReport(outputFolder, 4, synchronise(link, settings));
+    const Sides after = readSides(link, store, content);
+    if (keptOnThePhone) {
+        EXPECT_TRUE(after.pc.contains(kStray))
+            << "the item that the user made on the phone did not reach the PC both ways";
+    }
+    if (keptOnThePc) {
+        EXPECT_TRUE(after.phone.contains(kStray))
+            << "the item that the user made on the PC did not reach the phone both ways";
+    }
+}
+
+/// Nothing has changed since the last run: another run of the partnership writes neither the
+/// phone nor the store, and its result and log go into the output folder as the third. Where the
+/// mode carries nothing to one side, the user first makes an item on the other, which must stay
+/// there; where the PC's content replaces the phone's, the item that the user made on the phone
+/// goes again, and the phone holds what it held before.
+void expectQuietRun(PhoneLink& link, const QString& settings, const PcStore& store, Content content,
+                    const QString& outputFolder, const SyncMode& mode)
+{
+    const Sides settled = readSides(link, store, content);
+    if (!mode.toPc)
+        addStrayToPhone(link, content);
+    if (!mode.toPhone && store.holdsCalendarFile()) {
+        ASSERT_NO_FATAL_FAILURE(addStrayToCalendarFile(store.calendarEntries()));
+    }
+    const Sides before = readSides(link, store, content);
+    if (!mode.toPc) {
+        EXPECT_TRUE(before.phone.contains(kStray)) << "the phone did not take the user's item";
+    }
+    writeReport(outputFolder, 3, synchronise(link, settings, mode.afresh));
+    const Sides after = readSides(link, store, content);
+    EXPECT_EQ(after.pc, before.pc) << "a run with nothing changed wrote the PC store";
+    if (mode.replacesPhone) {
+        EXPECT_EQ(after.phone, settled.phone)
+            << "the PC's content did not replace what the user made on the phone";
+    } else {
+        EXPECT_EQ(after.phone, before.phone) << "a run with nothing changed wrote the phone";
+    }
+    expectCrossingBothWays(link, settings, store, content, outputFolder, mode);
+}
+
+std::unique_ptr<PhoneLink> newPhone(const TripOptions& options)
+{
+    auto link = std::make_unique<PhoneLink>(options.model);
+    takeLargeItems(*link);
+    return link;
+}
+
+void phoneFirst(const RoundTripPath& path, const QString& input, const QString& outputFolder,
+                const TripOptions& options)
+{
+    const SyncMode& mode = *options.mode;
     const Content content = contentOf(input);
     const PcStore middle(path.middle, content, 1);
     middle.makeEmpty();
     {
-        PhoneLink first(kModel);
-        takeLargeItems(first);
-        importIntoPhone(first, input);
-        ASSERT_TRUE(first.connectPhone());
+        const std::unique_ptr<PhoneLink> first = newPhone(options);
+        importIntoPhone(*first, input);
+        ASSERT_TRUE(first->connectPhone());
         QString settings;
-        writeReport(outputFolder, 1, synchroniseWith(first, middle, settings));
+        writeReport(outputFolder, 1,
+                    synchroniseWith(*first, middle, settings, mode.toPc ? mode : twoWay()));
     }
     dumpStore(middle,
               QDir(outputFolder).filePath(itemFileName(u"middle"_qs, path.middle, content)));
 
-    PhoneLink second(kModel);
-    takeLargeItems(second);
-    ASSERT_TRUE(second.connectPhone());
+    const std::unique_ptr<PhoneLink> second = newPhone(options);
+    // A phone whose content the PC's replaces holds an item of its own, which must go.
+    if (mode.replacesPhone)
+        addStrayToPhone(*second, content);
+    ASSERT_TRUE(second->connectPhone());
+    const Sides before = readSides(*second, middle, content);
+    if (mode.replacesPhone) {
+        EXPECT_TRUE(before.phone.contains(kStray)) << "the phone did not take the user's item";
+    }
     QString settings;
-    writeReport(outputFolder, 2, synchroniseWith(second, middle, settings));
-    exportPhone(second, content,
+    writeReport(outputFolder, 2, synchroniseWith(*second, middle, settings, mode));
+    exportPhone(*second, content,
                 QDir(outputFolder).filePath(itemFileName(u"last"_qs, Store::Phone, content)));
-    expectQuietRun(second, settings, middle, content, outputFolder);
+    expectUntouchedAgainstTheMode(mode, before, readSides(*second, middle, content), 2);
+    expectQuietRun(*second, settings, middle, content, outputFolder, mode);
 }
 
-void pcFirst(const RoundTripPath& path, const QString& input, const QString& outputFolder)
+void pcFirst(const RoundTripPath& path, const QString& input, const QString& outputFolder,
+             const TripOptions& options)
 {
+    const SyncMode& mode = *options.mode;
     const Content content = contentOf(input);
     const PcStore first(path.first, content, 1);
     ASSERT_TRUE(first.fill(input)) << "the first store cannot take this file";
-    PhoneLink link(kModel);
-    takeLargeItems(link);
-    ASSERT_TRUE(link.connectPhone());
+    const std::unique_ptr<PhoneLink> link = newPhone(options);
+    if (mode.replacesPhone) {
+        addStrayToPhone(*link, content);
+        EXPECT_TRUE(readSides(*link, first, content).phone.contains(kStray))
+            << "the phone did not take the user's item";
+    }
+    ASSERT_TRUE(link->connectPhone());
     QString settings;
-    writeReport(outputFolder, 1, synchroniseWith(link, first, settings));
-    exportPhone(link, content,
+    writeReport(outputFolder, 1,
+                synchroniseWith(*link, first, settings, mode.toPhone ? mode : twoWay()));
+    exportPhone(*link, content,
                 QDir(outputFolder).filePath(itemFileName(u"middle"_qs, Store::Phone, content)));
 
     // The phone is set up anew with an empty store of the first one's kind.
     const PcStore last(path.first, content, 2);
     last.makeEmpty();
-    writeReport(outputFolder, 2, synchroniseWith(link, last, settings));
+    const Sides before = readSides(*link, last, content);
+    writeReport(outputFolder, 2, synchroniseWith(*link, last, settings, mode));
     dumpStore(last, QDir(outputFolder).filePath(itemFileName(u"last"_qs, path.first, content)));
-    expectQuietRun(link, settings, last, content, outputFolder);
+    const Sides after = readSides(*link, last, content);
+    expectUntouchedAgainstTheMode(mode, before, after, 2);
+    // The empty store's content replaced the phone's.
+    if (mode.replacesPhone) {
+        EXPECT_FALSE(holdsItems(after.phone)) << "the phone kept items that the PC does not hold";
+    }
+    expectQuietRun(*link, settings, last, content, outputFolder, mode);
 }
 
 } // namespace
@@ -174,15 +318,37 @@ QString partnershipWith(PhoneLink& link, const PcStore& store)
         QDir(folder).removeRecursively();
     ScriptedPages pages;
     store.choose(pages);
-    return MakePartnership(link.m_phone.serial(), kModel, pages);
+    return MakePartnership(link.m_phone.serial(), link.m_model, pages,
+                           synchronisesDirectly(link.m_model) ? quenlo2::kKindProprietary
+                                                              : quenlo2::kKindOmaDs);
 }
 
-RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings)
+RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings,
+                          const SyncMode& mode)
 {
     settings = partnershipWith(link, store);
     if (settings.isEmpty())
         return {false, u"the wizard made no partnership\n"_qs};
-    return synchronise(link, settings);
+    if (!applySyncMode(mode, settings))
+        return {false, u"the partnership's direction could not be set\n"_qs};
+    return synchronise(link, settings, mode.afresh);
+}
+
+bool synchronisesDirectly(const QString& model)
+{
+    for (const TripPhone& phone : kPhones) {
+        if (model == QString::fromUtf16(phone.model))
+            return phone.direct;
+    }
+    return false;
+}
+
+QStringList tripModels()
+{
+    QStringList models;
+    for (const TripPhone& phone : kPhones)
+        models << QString::fromUtf16(phone.model);
+    return models;
 }
 
 std::span<const RoundTripPath> paths()
@@ -199,13 +365,14 @@ const RoundTripPath* findPath(const QString& name)
     return nullptr;
 }
 
-void travel(const RoundTripPath& path, const QString& input, const QString& outputFolder)
+void travel(const RoundTripPath& path, const QString& input, const QString& outputFolder,
+            const TripOptions& options)
 {
     ASSERT_TRUE(QDir().mkpath(outputFolder));
     if (path.first == Store::Phone)
-        phoneFirst(path, input, outputFolder);
+        phoneFirst(path, input, outputFolder, options);
     else
-        pcFirst(path, input, outputFolder);
+        pcFirst(path, input, outputFolder, options);
 }
 
 } // namespace roundtrip

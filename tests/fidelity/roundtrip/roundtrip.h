@@ -5,11 +5,20 @@
 // middle store's items after the first run and the last store's after the second go into the
 // output folder, with each run's result and log; a third run with nothing changed must write
 // neither store.
+//
+// The partnership synchronises in one direction of the user's choosing. A run that carries
+// nothing one way leaves that side byte for byte as it was, also when the other side holds an
+// item of its own; a run that replaces the phone's content leaves it holding exactly what the PC
+// holds. The first run is the user's setting up in both ways where the direction would carry
+// nothing along the path. After a one-way direction the user sets the partnership back to both
+// ways, and a fourth run carries what the direction kept on its side.
 
+#include "modes.h"
 #include "stores.h"
 #include "synchronise.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
@@ -28,6 +37,20 @@ std::span<const RoundTripPath> paths();
 /// Null for a name that is none of them.
 const RoundTripPath* findPath(const QString& name);
 
+/// How the round trip's partnerships synchronise, and with which phone.
+struct TripOptions
+{
+    const SyncMode* mode = &twoWay();
+    /// A phone that synchronises over OMA DS, or without SyncML through its own engine.
+    QString model = QStringLiteral("KV-500");
+};
+
+/// Whether the virtual phone of that model synchronises without SyncML; false also for a model
+/// that the round trip does not know.
+bool synchronisesDirectly(const QString& model);
+/// The models that a round trip can take.
+QStringList tripModels();
+
 /// A partnership of the phone with the store, made by the wizard: its settings file, empty when
 /// the wizard made none. A partnership that the phone had before is forgotten first, as setting
 /// it up anew does.
@@ -35,10 +58,12 @@ QString partnershipWith(PhoneLink& link, const PcStore& store);
 
 /// The partnership of `partnershipWith` and its first run; `settings` gets the partnership's
 /// settings file.
-RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings);
+RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settings,
+                          const SyncMode& mode = twoWay());
 
 /// Fails the running test with what went wrong; the output files are written as far as the
 /// trip came.
-void travel(const RoundTripPath& path, const QString& input, const QString& outputFolder);
+void travel(const RoundTripPath& path, const QString& input, const QString& outputFolder,
+            const TripOptions& options = {});
 
 } // namespace roundtrip

@@ -55,6 +55,8 @@ public:
     /// of them in a Windows Calendar file, and in the Organizer with the journal of its writes
     /// beside it.
     QStringList storePlaces() const;
+    /// Whether the store is a calendar file that the user can add an event to with any program.
+    bool holdsCalendarFile() const { return m_store == Store::WindowsCalendar; }
 
 private:
     QString calendarFile() const;

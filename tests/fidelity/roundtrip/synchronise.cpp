@@ -113,7 +113,7 @@ QString describeCalendarWindow(CSynchSupport& support)
 
 } // namespace
 
-RunReport synchronise(PhoneLink& link, const QString& settingsFile)
+RunReport synchronise(PhoneLink& link, const QString& settingsFile, bool afresh)
 {
     MessageRecorder parent;
     CConfiguration configuration(settingsFile);
@@ -122,6 +122,12 @@ RunReport synchronise(PhoneLink& link, const QString& settingsFile)
     CSynchSupport support;
     support.Create(parent.handle(), config.get(), link.m_transport.get());
     const platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    if (afresh) {
+        if (const HRESULT reset = support.ResetSynchronisation(); reset != 0) {
+            config->SetConfiguration(nullptr);
+            return {false, u"the partnership could not be reset: %1\n"_qs.arg(hex(reset))};
+        }
+    }
 
     const HRESULT started = support.RunSync(1, kFromMainWindow, sink.get());
     const bool finished = support::waitUntil(

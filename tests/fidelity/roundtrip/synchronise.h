@@ -2,7 +2,8 @@
 
 // One synchronisation of a partnership as the sync application runs it when the user presses
 // Synchronise: the partnership's settings read, the sync control server started with the
-// transport over the connected phone, and the run waited for.
+// transport over the connected phone, and the run waited for. A run afresh is one after the user
+// reset the partnership, which compares both sides in full.
 
 #include <QString>
 
@@ -19,6 +20,6 @@ struct RunReport
     QString calendarWindow;
 };
 
-RunReport synchronise(PhoneLink& link, const QString& settingsFile);
+RunReport synchronise(PhoneLink& link, const QString& settingsFile, bool afresh = false);
 
 } // namespace roundtrip
