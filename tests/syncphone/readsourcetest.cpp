@@ -36,8 +36,12 @@ using syncmodel::CEntry;
 
 namespace {
 
+constexpr std::int16_t kAppointments = 0;
+constexpr std::int16_t kEvents = 1;
 constexpr std::int16_t kContacts = 4;
 constexpr std::int16_t kBookmarks = 5;
+/// The store of a phone's vCalendar entries.
+constexpr std::uint16_t kVCalendarStore = 0x1;
 
 class ReadSourceTest : public ::testing::Test
 {
@@ -169,6 +173,55 @@ TEST_F(ReadSourceTest, AddsReplacesAndDeletesAgainstTheKnownIdentifiers)
     read(kContacts, 3, &again);
     EXPECT_EQ(again, std::int32_t(0x80004005u));
     EXPECT_TRUE(m_contacts->m_bStopped);
+}
+
+/// A phone's calendar entry with the phone's mark of its kind.
+QByteArray calendarEntry(const QByteArray& kind, const QByteArray& summary, const QByteArray& start)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nX-VELOAGENDAENTRYTYPE:" + kind
+           + "\r\nSUMMARY:" + summary + "\r\nDTSTART:" + start + "\r\nDTEND:" + start
+           + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+TEST_F(ReadSourceTest, AnEntryChangedIntoAnotherKindIsGoneFromTheKindThatKnewIt)
+{
+    auto session = std::make_unique<CSMLSyncSession>();
+    session->m_wDataType = kVCalendarStore;
+    CSMLSyncSession* calendar = session.get();
+    m_session.AddSyncSession(std::move(session));
+    m_ready.set();
+    know(kAppointments, "BEGIN:VEVENT\r\nUID:40\r\nSUMMARY:Review\r\nEND:VEVENT\r\n"
+                        "BEGIN:VEVENT\r\nUID:41\r\nSUMMARY:Launch\r\nEND:VEVENT\r\n");
+    know(kEvents, "BEGIN:VEVENT\r\nUID:50\r\nSUMMARY:Fair\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:51\r\nSUMMARY:Holiday\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:52\r\nSUMMARY:Trip\r\nEND:VEVENT\r\n");
+    // The day entry 50 became a meeting, and the meeting 41 a day entry; the meeting 40 and the
+    // day entry 51 only changed their summaries; 52 came in a form that no kind of entry takes.
+    // A phone that sends whole records sends them in the list of a full read.
+    item(calendar->m_IncomingReplaceArray, u"50"_qs,
+         calendarEntry("APPOINTMENT", "Fair talk", "20270104T090000Z"));
+    item(calendar->m_IncomingReplaceArray, u"52"_qs,
+         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
+    item(calendar->m_IncomingFieldLevelReplaceArray, u"40"_qs,
+         calendarEntry("APPOINTMENT", "Review again", "20270105T090000Z"));
+    item(calendar->m_IncomingFieldLevelReplaceArray, u"41"_qs,
+         calendarEntry("EVENT", "Launch day", "20270107T000000"));
+    item(calendar->m_IncomingFieldLevelReplaceArray, u"51"_qs,
+         calendarEntry("EVENT", "Holiday again", "20270106T000000"));
+
+    const auto uids = [&](std::int16_t dataType, std::int16_t selector) {
+        QStringList read;
+        for (const QString& record : this->read(dataType, selector))
+            read << record.section(u'|', 0, 0);
+        return read;
+    };
+    // Each entry is read as one of the kind that it now is, and as one of its old kind no more.
+    EXPECT_EQ(uids(kAppointments, 0), QStringList{u"50"_qs});
+    EXPECT_EQ(uids(kAppointments, 2), QStringList{u"40"_qs});
+    EXPECT_EQ(uids(kAppointments, 3), QStringList{u"41"_qs});
+    EXPECT_EQ(uids(kEvents, 0), QStringList());
+    EXPECT_EQ(uids(kEvents, 2), (QStringList{u"41"_qs, u"51"_qs}));
+    EXPECT_EQ(uids(kEvents, 3), QStringList{u"50"_qs});
 }
 
 TEST_F(ReadSourceTest, ARecordListAskedForTwiceMarksEveryTypeForResynchronisation)

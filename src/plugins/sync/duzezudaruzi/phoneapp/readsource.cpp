@@ -346,7 +346,7 @@ std::int32_t CSynchApp2::TakeKnownIdentifiers(platform::IComponent* stream, std:
         if (!entry)
             break;
         const QString uid = entry->GetUid() ? entry->GetUid()->GetValue() : QString();
-        m_pSyncSession->m_pKnownIDs->Add(uid);
+        m_pSyncSession->m_pKnownIDs->Add(uid, dataType);
         if (dataType != kBookmarks)
             continue;
         const CvProperty* type = firstOf(*entry, u"X-VOSSA-TYPE"_qs);
@@ -572,9 +572,46 @@ void CSynchApp2::WriteDeletedRecords(CvStream& out, std::int16_t dataType)
             out.WriteEntry(entry, false);
         }
     }
+    WriteRecordsOfAnotherType(out, dataType);
     const SeriesWindow window = SeriesWindowOf(dataType);
     if (window.expands)
         WriteLostOccurrences(out, dataType, window);
+}
+
+void CSynchApp2::WriteRecordsOfAnotherType(CvStream& out, std::int16_t dataType)
+{
+    const CIdentifierList* known = m_pSyncSession->m_pKnownIDs.get();
+    if (!known || dataType < kAppointments || dataType > kToDos)
+        return;
+    // A phone that sends whole records sends a changed one in the list of a full read.
+    for (const std::int16_t selector : {kReadAll, kReadReplaced}) {
+        const CBorrowedObjectArray& items = *itemsOf(*m_pSyncSession, selector);
+        for (int i = 0; i < items.GetSize(); ++i) {
+            const syncml::CSMLItemObject* item = itemAt(items, i);
+            if (!item)
+                continue;
+            const QStringList keys = known->KeysOfType(item->GetSourceLocURI(), dataType);
+            if (keys.isEmpty() || RecordOfItem(*item, dataType, selector)
+                || !IsRecordOfAnotherType(*item, dataType, selector))
+                continue;
+            for (const QString& key : keys) {
+                CEntry gone(dataType, syncmodel::DataTypeToObjectCode(dataType));
+                gone.GetUid()->SetValue(key);
+                out.WriteEntry(gone, false);
+            }
+        }
+    }
+}
+
+bool CSynchApp2::IsRecordOfAnotherType(const syncml::CSMLItemObject& item, std::int16_t dataType,
+                                       std::int16_t selector)
+{
+    for (std::int16_t other = kAppointments; other <= kToDos; ++other) {
+        if (other != dataType && FindSyncSession(other) == m_pSyncSession
+            && RecordOfItem(item, other, selector))
+            return true;
+    }
+    return false;
 }
 
 /// Passes over the folders until one places none, so that a folder may come before its parent;

@@ -138,6 +138,16 @@ private:
     void WritePhoneRecord(syncmodel::CvStream& out, const syncmodel::CEntry& entry,
                           std::int16_t dataType, std::int16_t selector, const SeriesWindow& window);
     void WriteDeletedRecords(syncmodel::CvStream& out, std::int16_t dataType);
+    /// The calendar records that the phone's user changed into another kind of entry, a day
+    /// entry into a meeting or a meeting into a to-do, as deleted from the data type that the
+    /// synchronizer knew them by: the type that they now fit reads them as new, and the PC would
+    /// otherwise keep the old entry beside the changed one. A record that fits no type is left
+    /// as it was.
+    void WriteRecordsOfAnotherType(syncmodel::CvStream& out, std::int16_t dataType);
+    /// Whether the item that the read with the selector gives is a record of another calendar
+    /// data type of the same store.
+    bool IsRecordOfAnotherType(const syncml::CSMLItemObject& item, std::int16_t dataType,
+                               std::int16_t selector);
     /// How the PC side takes the phone's series of a data type, by the run's settings as the
     /// engines of both sides left them.
     SeriesWindow SeriesWindowOf(std::int16_t dataType) const;

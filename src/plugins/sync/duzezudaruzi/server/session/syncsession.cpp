@@ -10,6 +10,9 @@ namespace duzezudaruzi {
 
 namespace {
 
+/// The data types that an identifier can be known as, one bit each.
+constexpr int kTypeBits = 32;
+
 /// The first Item of a queued command, or null for a command without Items.
 const syncml::CSMLItemObject* firstItem(syncmodel::CXMLObject* command)
 {
@@ -21,12 +24,14 @@ const syncml::CSMLItemObject* firstItem(syncmodel::CXMLObject* command)
 
 } // namespace
 
-void CIdentifierList::Add(const QString& id)
+void CIdentifierList::Add(const QString& id, std::int16_t dataType)
 {
     m_ids.append(id);
     m_set.insert(id);
     if (syncmodel::IsOccurrenceKey(id))
         m_occurrences[id.left(id.lastIndexOf(u' '))].append(id);
+    if (dataType >= 0 && dataType < kTypeBits)
+        m_types[id] |= 1u << dataType;
 }
 
 QStringList CIdentifierList::KeysOf(const QString& id) const
@@ -34,6 +39,15 @@ QStringList CIdentifierList::KeysOf(const QString& id) const
     QStringList keys = OccurrencesOf(id);
     if (Contains(id))
         keys.prepend(id);
+    return keys;
+}
+
+QStringList CIdentifierList::KeysOfType(const QString& id, std::int16_t dataType) const
+{
+    if (dataType < 0 || dataType >= kTypeBits)
+        return {};
+    QStringList keys = KeysOf(id);
+    keys.removeIf([&](const QString& key) { return !(m_types.value(key) & (1u << dataType)); });
     return keys;
 }
 

@@ -25,16 +25,19 @@ using syncml::CEntryStatusObject;
 using syncml::CEntryStatusObjectArray;
 
 /// Identifiers in the order they were added, with a set for the look-ups. The key of one
-/// occurrence of a series, "series date", is also listed under its series.
+/// occurrence of a series, "series date", is also listed under its series. An identifier given
+/// with a data type is also known as one of that type.
 class KAVREL_EXPORT CIdentifierList
 {
 public:
-    void Add(const QString& id);
+    void Add(const QString& id, std::int16_t dataType = -1);
     bool Contains(const QString& id) const { return m_set.contains(id); }
     /// The occurrence keys of the series, in the order they were added.
     QStringList OccurrencesOf(const QString& series) const { return m_occurrences.value(series); }
     /// The keys under which the record is known: its own, then those of its occurrences.
     QStringList KeysOf(const QString& id) const;
+    /// The keys of `KeysOf` that were added with the data type.
+    QStringList KeysOfType(const QString& id, std::int16_t dataType) const;
     const QStringList& Ids() const { return m_ids; }
     int GetSize() const { return int(m_ids.size()); }
 
@@ -42,6 +45,8 @@ private:
     QStringList m_ids;
     QSet<QString> m_set;
     QHash<QString, QStringList> m_occurrences;
+    /// The data types that each identifier was added with, one bit each.
+    QHash<QString, std::uint32_t> m_types;
 };
 
 /// Received elements of the phone's messages: the controller's incoming array owns them, so
