@@ -1125,6 +1125,37 @@ TEST_P(WholeRun, AChangeThatThePcStoreRefusesReachesItInTheNextRun)
     EXPECT_EQ(pc.find("+15557000001"), std::string::npos) << pc;
 }
 
+/// The direction page's code for a partnership that carries only the PC's changes to the phone.
+constexpr std::uint16_t kFromThePcOnly = 2;
+
+/// A partnership that carries only the PC's changes leaves a contact that the phone's user deleted
+/// on the PC; set back to both ways, the next run takes the deletion back, since the PC still
+/// holds the contact, and both sides hold the same contacts again.
+TEST_P(WholeRun, ADeletionOnThePhoneThatAOneWayRunIgnoredIsUndoneWhenBothWaysAgain)
+{
+    m_phone.seed(3);
+    ASSERT_EQ(run().results, kSucceeded);
+    const QStringList synced = phoneNames();
+    ASSERT_EQ(synced.size(), 3);
+    ASSERT_EQ(pcNames(), synced);
+
+    writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetAllDataSynchModes(kFromThePcOnly); });
+    QString deleted;
+    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+        deleted = std::get<virtualphone::Contact>(items.front().content).displayName();
+        return bool(editor.remove(items.front().place.number, virtualphone::Kind::Contact));
+    });
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(pcNames(), synced) << "a run from the PC only took the phone's deletion";
+    EXPECT_FALSE(phoneNames().contains(deleted));
+
+    writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetAllDataSynchModes(0); });
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(phoneNames(), synced) << deleted.toStdString() << " did not go back to the phone";
+    EXPECT_EQ(pcNames(), synced);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},
