@@ -32,13 +32,15 @@ void printUsage()
                  "MODE is how the partnerships synchronise: %s (two-way by default):\n"
                  "both ways, both ways after a reset, from the phone to the PC only, from the PC\n"
                  "to the phone only, or the PC's content replacing the phone's. MODEL is the\n"
-                 "virtual phone: %s (KV-500 by default; KV-40 synchronises without SyncML).\n"
+                 "virtual phone: %s (KV-500 by default; KV-40 synchronises without SyncML\n"
+                 "and offers no replace-phone).\n"
                  "OUTDIR gets middle.* after the first run, last.* after the second, and\n"
                  "result1.txt to result3.txt; the third run, with nothing changed, must write\n"
                  "neither store. The first run synchronises both ways where MODE would carry\n"
                  "nothing along PATH; a run leaves alone the side that MODE carries nothing to.\n"
                  "After a one-way MODE, result4.txt is a run set back to both ways, which\n"
-                 "carries the item that the user made on the side that MODE kept it on.\n"
+                 "carries the item that the user made on the side that MODE kept it on, and\n"
+                 "leaves there as the user left it the item that the user changed.\n"
                  "An event or a to-do that lies wholly outside the partnership's calendar window,\n"
                  "which the first run names, is not synchronised.\n",
                  qPrintable(names.join(u", "_qs)), qPrintable(modes.join(u", "_qs)),
@@ -62,7 +64,7 @@ bool readOptions(QStringList& arguments, roundtrip::TripOptions& options)
             return false;
         }
     }
-    return true;
+    return roundtrip::offersMode(options.model, *options.mode);
 }
 
 class Trip : public testing::Test

@@ -14,8 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -25,16 +28,26 @@ namespace {
 
 /// The phones that a round trip takes: one that synchronises over OMA DS, through the sync
 /// control server's phone data application, and one that the PC synchronises without SyncML,
-/// through the phone engine.
+/// through the phone engine, whose direction page offers no replacing of the phone's content.
 struct TripPhone
 {
     const char16_t* model;
     bool direct;
+    bool replacesContent;
 };
 constexpr TripPhone kPhones[] = {
-    {u"KV-500", false},
-    {u"KV-40", true},
+    {u"KV-500", false, true},
+    {u"KV-40", true, false},
 };
+
+const TripPhone* findPhone(const QString& model)
+{
+    for (const TripPhone& phone : kPhones) {
+        if (model == QString::fromUtf16(phone.model))
+            return &phone;
+    }
+    return nullptr;
+}
 
 /// The largest item, in bytes, that the phones take over the air: a phone that keeps photos of some
 /// hundred kilobytes. The PC takes from a phone no larger item than the phone itself takes, so a
@@ -127,6 +140,42 @@ void addStrayToPhone(const PhoneLink& link, Content content)
                                            + "T100000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
 }
 
+/// What an item that the user changed on one side holds afterwards.
+constexpr char kEdited[] = "Edited";
+
+/// The user changes the first of the phone's items of the content: a card's name, an entry's
+/// summary.
+void editOnPhone(const PhoneLink& link, Content content)
+{
+    const bool contacts = content == Content::Contacts;
+    const QJsonArray items = link.m_phone.dump(contacts ? u"contacts"_qs : u"calendar"_qs);
+    ASSERT_FALSE(items.isEmpty()) << "the phone holds nothing to change";
+    const QString uid = items.first().toObject().value(u"uid"_qs).toString();
+    const QByteArray day = QDate::currentDate().addDays(3).toString(u"yyyyMMdd"_qs).toLatin1();
+    const QByteArray item =
+        contacts ? QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Edited;Phone\r\nEND:VCARD\r\n")
+                 : "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Edited on the "
+                   "phone\r\nDTSTART:"
+                       + day + "T090000Z\r\nDTEND:" + day
+                       + "T100000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QString file = support::writeFile(
+        support::scratchPath(contacts ? u"edit/item.vcf"_qs : u"edit/item.vcs"_qs), item);
+    link.m_phone.run(u"edit"_qs, {uid, file});
+}
+
+/// The user changes the summary of the first event or to-do of the calendar file on the PC.
+void editCalendarFile(const QString& file)
+{
+    QByteArray calendar = support::readFile(file);
+    const qsizetype event = calendar.indexOf("BEGIN:VEVENT");
+    const qsizetype todo = calendar.indexOf("BEGIN:VTODO");
+    const qsizetype first = event < 0 || (todo >= 0 && todo < event) ? todo : event;
+    const qsizetype summary = first < 0 ? -1 : calendar.indexOf("\r\nSUMMARY:", first);
+    ASSERT_GE(summary, 0) << "the calendar file has no entry with a summary";
+    calendar.insert(summary + qsizetype(std::strlen("\r\nSUMMARY:")), "Edited on the PC: ");
+    support::writeFile(file, calendar);
+}
+
 /// An event that the user adds to the calendar file on the PC, two days ahead.
 void addStrayToCalendarFile(const QString& file)
 {
@@ -180,7 +229,8 @@ bool holdsItems(const QByteArray& exported)
 }
 
 /// The user sets a one-way partnership back to both ways: the item that the mode kept on its
-/// side crosses in the next run, the fourth.
+/// side crosses in the next run, the fourth. A change that the user made there is no item of
+/// its own: the one-way run took it as seen, and it stays as the user left it.
 void expectCrossingBothWays(PhoneLink& link, const QString& settings, const PcStore& store,
                             Content content, const QString& outputFolder, const SyncMode& mode)
 {
@@ -194,25 +244,34 @@ void expectCrossingBothWays(PhoneLink& link, const QString& settings, const PcSt
     if (keptOnThePhone) {
         EXPECT_TRUE(after.pc.contains(kStray))
             << "the item that the user made on the phone did not reach the PC both ways";
+        EXPECT_TRUE(after.phone.contains(kEdited))
+            << "the change that the user made on the phone did not stay there";
     }
     if (keptOnThePc) {
         EXPECT_TRUE(after.phone.contains(kStray))
             << "the item that the user made on the PC did not reach the phone both ways";
+        EXPECT_TRUE(after.pc.contains(kEdited))
+            << "the change that the user made on the PC did not stay there";
     }
 }
 
 /// Nothing has changed since the last run: another run of the partnership writes neither the
 /// phone nor the store, and its result and log go into the output folder as the third. Where the
-/// mode carries nothing to one side, the user first makes an item on the other, which must stay
-/// there; where the PC's content replaces the phone's, the item that the user made on the phone
-/// goes again, and the phone holds what it held before.
+/// mode carries nothing to one side, the user first makes an item on the other and changes
+/// another there, which must stay there; where the PC's content replaces the phone's, the item
+/// that the user made on the phone goes again, and the phone holds what it held before.
 void expectQuietRun(PhoneLink& link, const QString& settings, const PcStore& store, Content content,
                     const QString& outputFolder, const SyncMode& mode)
 {
     const Sides settled = readSides(link, store, content);
-    if (!mode.toPc)
+    if (!mode.toPc) {
+        if (!mode.replacesPhone) {
+            ASSERT_NO_FATAL_FAILURE(editOnPhone(link, content));
+        }
         addStrayToPhone(link, content);
+    }
     if (!mode.toPhone && store.holdsCalendarFile()) {
+        ASSERT_NO_FATAL_FAILURE(editCalendarFile(store.calendarEntries()));
         ASSERT_NO_FATAL_FAILURE(addStrayToCalendarFile(store.calendarEntries()));
     }
     const Sides before = readSides(link, store, content);
@@ -336,11 +395,14 @@ RunReport synchroniseWith(PhoneLink& link, const PcStore& store, QString& settin
 
 bool synchronisesDirectly(const QString& model)
 {
-    for (const TripPhone& phone : kPhones) {
-        if (model == QString::fromUtf16(phone.model))
-            return phone.direct;
-    }
-    return false;
+    const TripPhone* phone = findPhone(model);
+    return phone && phone->direct;
+}
+
+bool offersMode(const QString& model, const SyncMode& mode)
+{
+    const TripPhone* phone = findPhone(model);
+    return phone && (!mode.replacesPhone || phone->replacesContent);
 }
 
 QStringList tripModels()

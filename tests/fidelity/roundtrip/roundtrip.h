@@ -8,10 +8,11 @@
 //
 // The partnership synchronises in one direction of the user's choosing. A run that carries
 // nothing one way leaves that side byte for byte as it was, also when the other side holds an
-// item of its own; a run that replaces the phone's content leaves it holding exactly what the PC
-// holds. The first run is the user's setting up in both ways where the direction would carry
-// nothing along the path. After a one-way direction the user sets the partnership back to both
-// ways, and a fourth run carries what the direction kept on its side.
+// item of its own or one that its user changed; a run that replaces the phone's content leaves it
+// holding exactly what the PC holds. The first run is the user's setting up in both ways where
+// the direction would carry nothing along the path. After a one-way direction the user sets the
+// partnership back to both ways, and a fourth run carries the item that the direction kept on its
+// side, while the changed one stays there as the user left it.
 
 #include "modes.h"
 #include "stores.h"
@@ -50,6 +51,8 @@ struct TripOptions
 bool synchronisesDirectly(const QString& model);
 /// The models that a round trip can take.
 QStringList tripModels();
+/// Whether a partnership with the phone of that model can be set to synchronise in the mode.
+bool offersMode(const QString& model, const SyncMode& mode);
 
 /// A partnership of the phone with the store, made by the wizard: its settings file, empty when
 /// the wizard made none. A partnership that the phone had before is forgotten first, as setting
