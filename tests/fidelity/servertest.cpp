@@ -132,13 +132,23 @@ protected:
     mutable int m_exports = 0;
 };
 
+/// How the phone writes its messages, as `vphone set SERIAL syncml encoding` names it: WBXML
+/// carries each item as opaque bytes in a binary frame, XML as text.
+using EncodedTrip = std::tuple<ServerTrip, const char*>;
+
 /// A slow sync takes the phone's items to the server's file store, a refresh from the server
 /// gives them back to the phone, which empties its store for them, and a two-way sync after it
-/// carries nothing.
-class ThroughAServer : public PhoneAndServer, public testing::WithParamInterface<ServerTrip>
+/// carries nothing; in each encoding.
+class ThroughAServer : public PhoneAndServer, public testing::WithParamInterface<EncodedTrip>
 {
 protected:
-    const ServerTrip& trip() const override { return GetParam(); }
+    const ServerTrip& trip() const override { return std::get<0>(GetParam()); }
+
+    void SetUp() override
+    {
+        PhoneAndServer::SetUp();
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, QString::fromLatin1(std::get<1>(GetParam()))});
+    }
 };
 
 TEST_P(ThroughAServer, EveryFieldThatBothHoldCrossesEachWayAndStaysPut)
@@ -186,11 +196,18 @@ constexpr ServerTrip kServerTrips[] = {
     {"todos.ics", "calendar", "VJOURNAL"},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Corpus, ThroughAServer, testing::ValuesIn(kServerTrips),
-    [](const testing::TestParamInfo<ServerTrip>& info) {
-        return QString::fromLatin1(info.param.input).replace(u'.', u'_').toStdString();
-    });
+/// "mapping_vcf_wbxml"
+std::string encodedNameOf(const testing::TestParamInfo<EncodedTrip>& info)
+{
+    QString name = QString::fromLatin1(std::get<0>(info.param).input) + u'_'
+                   + QString::fromLatin1(std::get<1>(info.param));
+    return name.replace(u'.', u'_').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ThroughAServer,
+                         testing::Combine(testing::ValuesIn(kServerTrips),
+                                          testing::Values("xml", "wbxml")),
+                         encodedNameOf);
 
 /// Which store a mode fills in the test: the server's from the phone's, or the phone's from the
 /// server's.
