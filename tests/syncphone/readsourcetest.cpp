@@ -194,12 +194,17 @@ TEST_F(ReadSourceTest, AnEntryChangedIntoAnotherKindIsGoneFromTheKindThatKnewIt)
                         "BEGIN:VEVENT\r\nUID:41\r\nSUMMARY:Launch\r\nEND:VEVENT\r\n");
     know(kEvents, "BEGIN:VEVENT\r\nUID:50\r\nSUMMARY:Fair\r\nEND:VEVENT\r\n"
                   "BEGIN:VEVENT\r\nUID:51\r\nSUMMARY:Holiday\r\nEND:VEVENT\r\n"
-                  "BEGIN:VEVENT\r\nUID:52\r\nSUMMARY:Trip\r\nEND:VEVENT\r\n");
+                  "BEGIN:VEVENT\r\nUID:52\r\nSUMMARY:Trip\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:53 20270108\r\nSUMMARY:Course\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:53 20270109\r\nSUMMARY:Course\r\nEND:VEVENT\r\n");
     // The day entry 50 became a meeting, and the meeting 41 a day entry; the meeting 40 and the
     // day entry 51 only changed their summaries; 52 came in a form that no kind of entry takes.
-    // A phone that sends whole records sends them in the list of a full read.
+    // The series of day entries 53, known by its occurrences, became one meeting. A phone that
+    // sends whole records sends them in the list of a full read.
     item(calendar->m_IncomingReplaceArray, u"50"_qs,
          calendarEntry("APPOINTMENT", "Fair talk", "20270104T090000Z"));
+    item(calendar->m_IncomingReplaceArray, u"53"_qs,
+         calendarEntry("APPOINTMENT", "Course talk", "20270108T090000Z"));
     item(calendar->m_IncomingReplaceArray, u"52"_qs,
          "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
     item(calendar->m_IncomingFieldLevelReplaceArray, u"40"_qs,
@@ -216,12 +221,12 @@ TEST_F(ReadSourceTest, AnEntryChangedIntoAnotherKindIsGoneFromTheKindThatKnewIt)
         return read;
     };
     // Each entry is read as one of the kind that it now is, and as one of its old kind no more.
-    EXPECT_EQ(uids(kAppointments, 0), QStringList{u"50"_qs});
+    EXPECT_EQ(uids(kAppointments, 0), (QStringList{u"50"_qs, u"53"_qs}));
     EXPECT_EQ(uids(kAppointments, 2), QStringList{u"40"_qs});
     EXPECT_EQ(uids(kAppointments, 3), QStringList{u"41"_qs});
     EXPECT_EQ(uids(kEvents, 0), QStringList());
     EXPECT_EQ(uids(kEvents, 2), (QStringList{u"41"_qs, u"51"_qs}));
-    EXPECT_EQ(uids(kEvents, 3), QStringList{u"50"_qs});
+    EXPECT_EQ(uids(kEvents, 3), (QStringList{u"50"_qs, u"53 20270108"_qs, u"53 20270109"_qs}));
 }
 
 TEST_F(ReadSourceTest, ARecordListAskedForTwiceMarksEveryTypeForResynchronisation)
