@@ -1,5 +1,7 @@
 #include "modes.h"
 
+#include "named.h"
+
 #include "smlserver/support/profile.h"
 
 #include "syncmodel/setup/synchsetup.h"
@@ -37,11 +39,7 @@ std::span<const SyncMode> syncModes()
 
 const SyncMode* findSyncMode(const QString& name)
 {
-    for (const SyncMode& mode : kModes) {
-        if (name == QString::fromUtf16(mode.name))
-            return &mode;
-    }
-    return nullptr;
+    return findNamed(syncModes(), name);
 }
 
 const SyncMode& twoWay()

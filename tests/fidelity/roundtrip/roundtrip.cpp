@@ -1,5 +1,6 @@
 #include "roundtrip.h"
 
+#include "named.h"
 #include "synchronise.h"
 
 #include "phonetransport.h"
@@ -42,11 +43,7 @@ constexpr TripPhone kPhones[] = {
 
 const TripPhone* findPhone(const QString& model)
 {
-    for (const TripPhone& phone : kPhones) {
-        if (model == QString::fromUtf16(phone.model))
-            return &phone;
-    }
-    return nullptr;
+    return findNamed(std::span<const TripPhone>(kPhones), model, &TripPhone::model);
 }
 
 /// The largest item, in bytes, that the phones take over the air: a phone that keeps photos of some
@@ -420,11 +417,7 @@ std::span<const RoundTripPath> paths()
 
 const RoundTripPath* findPath(const QString& name)
 {
-    for (const RoundTripPath& path : kPaths) {
-        if (name == QString::fromUtf16(path.name))
-            return &path;
-    }
-    return nullptr;
+    return findNamed(paths(), name);
 }
 
 void travel(const RoundTripPath& path, const QString& input, const QString& outputFolder,
