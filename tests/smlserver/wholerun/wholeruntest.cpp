@@ -865,7 +865,7 @@ TEST_P(WholeRun, ARefreshFromThePhoneIsRefusedNamingTheStoreAndWhatToDoAndChange
 }
 
 /// Deletions beyond the threshold, whose question gets `answer`: the run is told as a stop and
-/// deletes nothing.
+/// deletes nothing, and the next run asks again.
 void WholeRun::cancelTheQuestionAboutManyDeletions(std::int32_t answer)
 {
     m_phone.seed(3);
@@ -891,6 +891,14 @@ void WholeRun::cancelTheQuestionAboutManyDeletions(std::int32_t answer)
                           u"it was complete."_qs})
         << warnings.join(u" / "_qs).toStdString();
     EXPECT_EQ(phoneNames(), both) << "the phone lost the contacts of a cancelled question";
+
+    // The next run asks again; its first choice takes the contacts back to the PC.
+    m_sink->choices = {(1 << 16) | 1};
+    const int asked = m_sink->count(u"Query"_qs);
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(m_sink->count(u"Query"_qs), asked + 1);
+    EXPECT_EQ(phoneNames(), both);
+    EXPECT_EQ(pcNames(), both);
 }
 
 TEST_P(WholeRun, ACancelAtTheQuestionAboutManyDeletionsIsToldAsAStopAndDeletesNothing)
