@@ -151,12 +151,21 @@ void HttpRelay::converse(int connection)
         const std::optional<QByteArray> body = readRequest(connection, keepOpen);
         if (!body || isCut())
             return;
-        if (!writeAll(connection, response(awaitAnswer(*body))))
+        const std::optional<QByteArray> answer = awaitAnswer(*body);
+        if (!answer || !writeAll(connection, response(*answer)))
             return;
         const std::lock_guard lock(m_mutex);
         if (m_answersLeft > 0)
             --m_answersLeft;
     }
+}
+
+std::int32_t HttpRelay::CloseConnectionSession(std::int16_t)
+{
+    const std::lock_guard lock(m_mutex);
+    m_sessionClosed = true;
+    m_changed.notify_all();
+    return 0;
 }
 
 std::int32_t HttpRelay::SetControlWindowHandle(std::int32_t window)
@@ -206,15 +215,19 @@ std::optional<QByteArray> HttpRelay::readRequest(int connection, bool& keepOpen)
     return bytes.sliced(headEnd + 4, wanted - headEnd - 4);
 }
 
-QByteArray HttpRelay::awaitAnswer(const QByteArray& body)
+std::optional<QByteArray> HttpRelay::awaitAnswer(const QByteArray& body)
 {
     std::unique_lock lock(m_mutex);
     if (m_sessionEnded || body.isEmpty())
-        return {};
+        return QByteArray();
+    if (m_sessionClosed)
+        return std::nullopt;
     m_answer.reset();
     m_requests.push_back(body);
-    m_changed.wait(lock, [this] { return m_stopping || m_answer.has_value(); });
-    return m_answer.value_or(QByteArray());
+    m_changed.wait(lock, [this] { return m_stopping || m_sessionClosed || m_answer.has_value(); });
+    if (m_answer)
+        return m_answer;
+    return m_sessionClosed ? std::nullopt : std::optional<QByteArray>(QByteArray());
 }
 
 } // namespace smlservertest

@@ -44,6 +44,9 @@ public:
     std::int32_t SendData(QByteArray package, std::int16_t final) override;
     std::int32_t SetControlWindowHandle(std::int32_t window) override;
     std::int32_t ReceiveData(QByteArray& package) override;
+    /// The server's session is over: a request that waits for its answer gets none, and its
+    /// connection closes, as a server's does when it ends a session without answering.
+    std::int32_t CloseConnectionSession(std::int16_t) override;
 
 private:
     void serve();
@@ -52,8 +55,9 @@ private:
     bool isCut();
     /// The next request's body; empty when the connection closed or the relay stops.
     std::optional<QByteArray> readRequest(int connection, bool& keepOpen);
-    /// The server's answer to the request just read; empty when the session has ended.
-    QByteArray awaitAnswer(const QByteArray& body);
+    /// The server's answer to the request just read; empty when the session has ended, none when
+    /// the server closed it without answering.
+    std::optional<QByteArray> awaitAnswer(const QByteArray& body);
 
     const QString m_deviceId;
     const std::int16_t m_version;
@@ -66,6 +70,7 @@ private:
     std::deque<QByteArray> m_requests;
     std::optional<QByteArray> m_answer;
     bool m_sessionEnded = false;
+    bool m_sessionClosed = false;
     bool m_stopping = false;
     /// Answers that the client gets before the link goes; -1 for no end.
     int m_answersLeft = -1;

@@ -1,7 +1,8 @@
 // SyncEvolution as the SyncML client of whole tasks of Synch.Control, through the HTTP relay, in
 // both encodings and versions: hundreds of contacts and events from each side
 // meet in a first, slow sync, additions, changes and deletions on both sides in a two-way sync,
-// and a sync with nothing changed carries nothing.
+// a sync with nothing changed carries nothing, and a deletion that the PC's store refused is
+// carried, or kept on both sides, by the sync after.
 // Every side is read by an independent reader: the PC engines' files and SyncEvolution's cards
 // by python3-vobject, its events by python3-icalendar.
 
@@ -47,6 +48,8 @@ const Dialect kDialects[] = {
 };
 
 const std::vector<std::int64_t> kSucceeded{0, 0};
+/// What a store answers for a change that it may not make.
+constexpr std::int32_t kAccessDenied = std::int32_t(0x80070005);
 
 /// Each side begins with this many contacts and as many events of its own.
 constexpr int kClientEntries = 110;
@@ -234,18 +237,10 @@ protected:
 
     /// One task of the server, begun as the phone's, and one sync of the client against it;
     /// with `cutAfter`, the link goes once the client has had that many of the server's messages.
+    /// A sync that is not cut off must end well.
     Sync sync(int cutAfter = -1)
     {
-        smlservertest::HttpRelay relay(QString::fromUtf16(SyncEvolutionClient::kDeviceId),
-                                       GetParam().version, GetParam().wbxml);
-        EXPECT_TRUE(relay.isListening());
-        relay.cutAfter(cutAfter);
-        auto client = std::async(std::launch::async, [&] { return m_client.sync(relay.url()); });
-        auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
-        const smlservertest::TaskResults task =
-            smlservertest::runTask(m_profile, relay, sink.get(), std::chrono::minutes(10), false);
-        Sync done{task.finished, client.get(), relay.sent(), relay.received()};
-        done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
+        Sync done = exchange(cutAfter);
         if (cutAfter >= 0)
             return done;
         EXPECT_FALSE(done.report.contains(u"failure"))
@@ -260,6 +255,22 @@ protected:
             EXPECT_TRUE(smlservertest::messageAsXml(message).contains(protocol))
                 << "wbxml2xml cannot read " << message.toHex().toStdString();
         }
+        return done;
+    }
+
+    /// One task and one sync of the client, whatever their end.
+    Sync exchange(int cutAfter = -1)
+    {
+        smlservertest::HttpRelay relay(QString::fromUtf16(SyncEvolutionClient::kDeviceId),
+                                       GetParam().version, GetParam().wbxml);
+        EXPECT_TRUE(relay.isListening());
+        relay.cutAfter(cutAfter);
+        auto client = std::async(std::launch::async, [&] { return m_client.sync(relay.url()); });
+        auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        const smlservertest::TaskResults task =
+            smlservertest::runTask(m_profile, relay, sink.get(), std::chrono::minutes(10), false);
+        Sync done{task.finished, client.get(), relay.sent(), relay.received()};
+        done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
         return done;
     }
 
@@ -438,6 +449,44 @@ TEST_P(SyncEvolutionClientRun, AnEntryEditedAfterASyncCutOffBeforeItsEndReachesT
     ASSERT_EQ(next.results, kSucceeded);
     for (const QString& store : {u"contacts"_qs, u"calendar"_qs})
         EXPECT_EQ(next.report[u"source-%1-mode"_qs.arg(store)].toString(), u"slow"_qs);
+    expectBothSidesHoldTheExpectedEntries();
+}
+
+TEST_P(SyncEvolutionClientRun, ADeletionThatThePcStoreRefusedIsCarriedOrKeptOnBothSidesNextSync)
+{
+    seedBothSides(3, 3);
+    ASSERT_EQ(sync().results, kSucceeded);
+
+    // The client's user deletes a contact and the PC gains one; the PC's store then refuses
+    // every change, as a folder that may not be changed does, and the sync fails.
+    const QString deleted = cardKey(u"Client0"_qs, 0);
+    ASSERT_TRUE(QFile::remove(clientFolder(u"contacts"_qs) + u"/c0"_qs));
+    m_contacts.removeOne(deleted);
+    support::writeFile(m_pcContacts + u"/pnew.vcf"_qs, pcCard(u"pnew"_qs, u"PcNew"_qs, 950));
+    m_contacts << cardKey(u"PcNew"_qs, 950);
+    m_contacts.sort();
+    const QStringList before = snapshots();
+    engine(u"MEMB"_qs).answers[u"WriteSource"_qs] = kAccessDenied;
+    const Sync refused = exchange();
+    engine(u"MEMB"_qs).answers.clear();
+    ASSERT_EQ(refused.results.size(), 2u);
+    EXPECT_LT(refused.results.front(), 0);
+    EXPECT_EQ(snapshots(), before);
+
+    // With SyncML 1.1 the client and the PC hold the anchors of the last good sync: the next
+    // sync is a two-way one that carries the deletion and the PC's contact. With SyncML 1.2 the
+    // client asks to resume the failed sync, which the PC cannot, so it is a slow one, which
+    // keeps the deleted contact on both sides.
+    const bool resumes = GetParam().version == 0x12;
+    const Sync next = sync();
+    ASSERT_EQ(next.results, kSucceeded);
+    EXPECT_EQ(next.report[u"source-contacts-mode"_qs].toString(),
+              resumes ? u"slow"_qs : u"two-way"_qs);
+    if (resumes) {
+        EXPECT_TRUE(smlservertest::messagesAsXml(next.received).contains("<Data>225</Data>"));
+        m_contacts << deleted;
+        m_contacts.sort();
+    }
     expectBothSidesHoldTheExpectedEntries();
 }
 
