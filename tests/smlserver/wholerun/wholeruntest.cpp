@@ -308,6 +308,18 @@ protected:
         support::editAsThePhone(m_phone.serial(), change);
     }
 
+    /// Deletes the phone's first contact as its user would; answers its name.
+    QString deleteAContactOnThePhone()
+    {
+        QString deleted;
+        onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+            const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+            deleted = std::get<virtualphone::Contact>(items.front().content).displayName();
+            return bool(editor.remove(items.front().place.number, virtualphone::Kind::Contact));
+        });
+        return deleted;
+    }
+
     /// The codes of the phone's Alerts for its stores.
     static QStringList alertedModes(const QByteArrayList& messages)
     {
@@ -1062,12 +1074,7 @@ TEST_P(WholeRun, ADeletionThatThePcStoreRefusesWaitsForTheNextRunAndDeletesNothi
     ASSERT_EQ(run().results, kSucceeded);
     const QStringList both = phoneNames();
     ASSERT_EQ(both.size(), 3);
-    QString deleted;
-    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) -> bool {
-        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
-        deleted = std::get<virtualphone::Contact>(items[0].content).displayName();
-        return bool(editor.remove(items[0].place.number, virtualphone::Kind::Contact));
-    });
+    const QString deleted = deleteAContactOnThePhone();
     const QStringList kept = phoneNames();
     ASSERT_EQ(kept.size(), 2);
 
@@ -1088,12 +1095,7 @@ TEST_P(WholeRun, ADeletionThatThePcStoreRefusesBesideThePcsOwnChangesReachesTheP
 {
     m_phone.seed(3);
     ASSERT_EQ(run().results, kSucceeded);
-    QString deleted;
-    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) -> bool {
-        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
-        deleted = std::get<virtualphone::Contact>(items[0].content).displayName();
-        return bool(editor.remove(items[0].place.number, virtualphone::Kind::Contact));
-    });
+    const QString deleted = deleteAContactOnThePhone();
     auto& pc = engine(u"MEMB"_qs).store;
     pc.emplace(u"b9"_qs, QStringList{u"N:Pcadded;Person"_qs, u"TEL;CELL:+15557000009"_qs});
     const QStringList pcBefore = pcNames();
@@ -1148,12 +1150,7 @@ TEST_P(WholeRun, ADeletionOnThePhoneThatAOneWayRunIgnoredIsUndoneWhenBothWaysAga
     ASSERT_EQ(pcNames(), synced);
 
     writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetAllDataSynchModes(kFromThePcOnly); });
-    QString deleted;
-    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
-        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
-        deleted = std::get<virtualphone::Contact>(items.front().content).displayName();
-        return bool(editor.remove(items.front().place.number, virtualphone::Kind::Contact));
-    });
+    const QString deleted = deleteAContactOnThePhone();
     ASSERT_EQ(run().results, kSucceeded);
     EXPECT_EQ(pcNames(), synced) << "a run from the PC only took the phone's deletion";
     EXPECT_FALSE(phoneNames().contains(deleted));
