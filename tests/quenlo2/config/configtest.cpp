@@ -32,6 +32,7 @@
 
 #include <csignal>
 #include <unistd.h>
+#include <utility>
 
 using namespace quenlo2;
 using syncmodel::HRESULT;
@@ -196,33 +197,41 @@ TEST_F(Partnership, AFinishThatCannotSavePutsTheOldSettingsBack)
     EXPECT_EQ(contentsOf(m_config.SettingsFilePath()), before);
 }
 
-TEST_F(Partnership, ThePhonesIdsKeptBesideAPartnershipGoWithItAndStayWithOneThatIsPutBack)
+TEST_F(Partnership, WhatTheServerKeptBesideAPartnershipGoesWithItAndStaysWithOneThatIsPutBack)
 {
     makePartnership();
-    const QString kept = m_config.SettingsFilePath() + u".pairs"_qs;
-    const auto keepPairs = [&] {
-        QFile file(kept);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"Contacts":{"anchors":[""],"pairs":{"./1":"4711"}}})");
+    // The phone's ids and the earlier anchors, as the SyncML server keeps them.
+    const QString pairs = m_config.SettingsFilePath() + u".pairs"_qs;
+    const QString anchors = m_config.SettingsFilePath() + u".anchors"_qs;
+    const auto keep = [&] {
+        for (const auto& [path, contents] :
+             {std::pair{pairs, R"({"Contacts":{"anchors":[""],"pairs":{"./1":"4711"}}})"},
+              std::pair{anchors, R"({"Contacts":{"client":"1","server":"2"}})"}}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
     };
+    const auto kept = [&] { return QFileInfo::exists(pairs) || QFileInfo::exists(anchors); };
 
-    keepPairs();
+    keep();
     EXPECT_EQ(open(true), 1);
     m_pages.answer = 2;
     EXPECT_EQ(m_config.RunWizard(nullptr), 1);
-    EXPECT_TRUE(QFileInfo::exists(kept)) << "the partnership that was put back keeps its ids";
+    EXPECT_TRUE(QFileInfo::exists(pairs) && QFileInfo::exists(anchors))
+        << "the partnership that was put back keeps them";
 
     m_config.Close();
     EXPECT_EQ(open(true), 1);
     m_pages.answer = kWizardFinish;
     EXPECT_EQ(m_config.RunWizard(nullptr), 0) << m_config.LastError();
-    EXPECT_FALSE(QFileInfo::exists(kept)) << "a partnership made afresh takes no ids of the old";
+    EXPECT_FALSE(kept()) << "a partnership made afresh takes nothing of the old";
 
     m_config.Close();
-    keepPairs();
+    keep();
     ASSERT_TRUE(QFile::remove(m_config.SettingsFilePath()));
     EXPECT_EQ(open(), 1);
-    EXPECT_FALSE(QFileInfo::exists(kept)) << "the ids of a settings file that is gone go too";
+    EXPECT_FALSE(kept()) << "what was kept beside a settings file that is gone goes too";
 }
 
 TEST_F(Partnership, ASerialNumberNamesOneFolderInsideTheDataFolder)

@@ -177,7 +177,7 @@ HRESULT CKavrelConfig::openDefault(bool reset)
     }
     if (!QFileInfo(m_settingsFilePath).isFile()) {
         // What is kept beside a settings file that is gone belonged to that partnership.
-        removeKeptPairs();
+        removeWhatTheServerKept();
         return 1;
     }
     if (reset) {
@@ -235,16 +235,18 @@ void CKavrelConfig::restoreBackup()
     if (QFileInfo::exists(m_settingsFilePath) && !QFile::remove(m_settingsFilePath))
         m_lastError = kSetupNotSaved;
     if (!QFileInfo::exists(backup))
-        removeKeptPairs();
+        removeWhatTheServerKept();
     else if (QFile::copy(backup, m_settingsFilePath))
         QFile::remove(backup);
 }
 
-/// The phone's ids that the SyncML server keeps beside the settings file name records of the
-/// partnership that wrote them; a partnership made afresh at the same path must not take them.
-void CKavrelConfig::removeKeptPairs()
+/// The phone's ids and the earlier anchors that the SyncML server keeps beside the settings file
+/// belong to the partnership that wrote them; a partnership made afresh at the same path must not
+/// take them.
+void CKavrelConfig::removeWhatTheServerKept()
 {
     QFile::remove(syncmodel::KeptPairsPathOf(m_settingsFilePath));
+    QFile::remove(syncmodel::PreviousAnchorsPathOf(m_settingsFilePath));
 }
 
 HRESULT CKavrelConfig::Close()

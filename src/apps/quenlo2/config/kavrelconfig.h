@@ -107,7 +107,7 @@ private:
 
     HRESULT openDefault(bool reset);
     void restoreBackup();
-    void removeKeptPairs();
+    void removeWhatTheServerKept();
     HRESULT finishWizard(IPartnershipSheet& sheet);
     HRESULT loadRecord(syncmodel::CBaseSetup* record, std::int16_t stream);
     HRESULT saveRecord(syncmodel::CBaseSetup* record, std::int16_t stream);

@@ -115,7 +115,7 @@ HRESULT CKavrelConfig::RunWizard(QWidget* owner)
                 restoreBackup();
             } else {
                 QFile::remove(backupPath());
-                removeKeptPairs();
+                removeWhatTheServerKept();
             }
         } else {
             m_lastError = kWizardNotFinished;

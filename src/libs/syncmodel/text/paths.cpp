@@ -48,4 +48,9 @@ QString KeptPairsPathOf(const QString& settingsPath)
     return settingsPath + u".pairs"_qs;
 }
 
+QString PreviousAnchorsPathOf(const QString& settingsPath)
+{
+    return settingsPath + u".anchors"_qs;
+}
+
 } // namespace syncmodel

@@ -15,4 +15,8 @@ KAVREL_EXPORT int CreateDirectoryPath(const QString& base, const QString& relati
 /// when the partnership goes.
 KAVREL_EXPORT QString KeptPairsPathOf(const QString& settingsPath);
 
+/// The file beside a partnership's settings file at `settingsPath` in which the SyncML server
+/// keeps the anchors that the profile held before its own. It too goes with the partnership.
+KAVREL_EXPORT QString PreviousAnchorsPathOf(const QString& settingsPath);
+
 } // namespace syncmodel

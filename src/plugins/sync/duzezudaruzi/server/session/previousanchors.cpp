@@ -1,5 +1,7 @@
 #include "sync/duzezudaruzi/server/session/previousanchors.h"
 
+#include "syncmodel/text/paths.h"
+
 #include "platform/atomicfile.h"
 
 #include <QFile>
@@ -40,7 +42,7 @@ CPreviousAnchors::CPreviousAnchors(const QString& settingsPath)
 
 QString CPreviousAnchors::PathFor(const QString& settingsPath)
 {
-    return settingsPath + u".anchors"_qs;
+    return syncmodel::PreviousAnchorsPathOf(settingsPath);
 }
 
 /// A file that cannot be read keeps nothing: a phone that holds the anchors before then gets the
