@@ -102,15 +102,12 @@ TEST_F(MergeTest, MappedPropertiesTakeTheNamesOfTheReceivingSidesCopy)
     auto data = dataOf({{u"N"_qs, u"Doe;Jane"_qs},
                         {u"TITLE"_qs, u"Boss"_qs, title, true},
                         {u"X-SPOUSE"_qs, u"John"_qs, spouse, true}});
-    CvData unmapped(kVCard);
     MergeRequest request;
     request.data = data.get();
     request.targetCopy = copy.get();
-    request.unmapped = &unmapped;
 
     const QByteArray written = write(request);
     EXPECT_EQ(written, "N:Doe;Jane\r\nX-JOB:Boss\r\n");
-    EXPECT_EQ(namesOf(unmapped), QStringList{u"X-SPOUSE:John"_qs});
     // The entry itself keeps its own names for the shadow.
     EXPECT_EQ(namesOf(*data),
               QStringList({u"N:Doe;Jane"_qs, u"TITLE:Boss"_qs, u"X-SPOUSE:John"_qs}));
@@ -125,24 +122,21 @@ TEST_F(MergeTest, WithoutACopyTheMapNamesTheProperty)
     EXPECT_EQ(write(request), "N:Doe;Jane\r\nX-MEMO:Hi\r\n");
 }
 
-TEST_F(MergeTest, AFieldLevelWriteListsOnlyUnmappedPropertiesThatCarryAValue)
+TEST_F(MergeTest, AFieldLevelWriteLeavesOutAChangedPropertyThatTheReceiverHasNoNameFor)
 {
     const int spouse = common(u"X-SPOUSE"_qs);
     auto copy = dataOf({{u"N"_qs, u"Doe;Jane"_qs}});
     auto data = dataOf({{u"N"_qs, u"Doe;Jane"_qs, -1, true},
                         {u"X-SPOUSE"_qs, u"John"_qs, spouse},
                         {u"X-SPOUSE"_qs, u"Jim"_qs, spouse, true}});
-    CvData unmapped(kVCard);
     const std::vector<CompanionList> companions;
     MergeRequest request;
     request.data = data.get();
     request.fieldLevel = true;
     request.targetCopy = copy.get();
     request.companions = &companions;
-    request.unmapped = &unmapped;
 
     EXPECT_EQ(write(request), "N:Doe;Jane\r\n");
-    EXPECT_EQ(namesOf(unmapped), QStringList{u"X-SPOUSE:Jim"_qs});
 }
 
 TEST_F(MergeTest, AnUpdateGivesTheNewValueToTheLineThatTheReceiverHoldsRatherThanToItsRemoval)

@@ -873,3 +873,42 @@ TEST_F(SynchronisationTest, AWrittenCardWhoseCommitFailsIsKnownToTheNextRun)
     EXPECT_EQ(m_lastSink->logged(6), 0);
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
 }
+
+/// A side that answered a write with other values than its next read gives them: the next run
+/// takes the difference for a change of that side and writes it to the other, which held those
+/// values already. The write is a change carried, logged with what the receiving side holds.
+TEST_F(SynchronisationTest, AnAmendThatTheReceivingSideHeldAlreadyIsLoggedAsCarried)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store[u"a1"_qs] = {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs};
+    ASSERT_EQ(run(), 0);
+    auto& theirs = engine(u"MEMB"_qs).store;
+    ASSERT_EQ(theirs.size(), 1u);
+    // Before the number, where a write of the number leaves it.
+    theirs.begin()->second.insert(1, u"NOTE:Met at the fair"_qs);
+
+    // Side 0 answers the note's write with a number that its next read does not give.
+    auto& mine = engine(u"MEMA"_qs);
+    mine.onCall = [&mine](const EngineCall& call) {
+        if (call.member == u"WriteSource"_qs)
+            mine.store[u"a1"_qs].replaceInStrings(u"TEL;CELL:111"_qs, u"TEL;CELL:999"_qs);
+    };
+    ASSERT_EQ(run(), 0);
+    mine.onCall = {};
+    mine.store[u"a1"_qs].replaceInStrings(u"TEL;CELL:999"_qs, u"TEL;CELL:111"_qs);
+
+    const int written = writes(u"MEMB"_qs);
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(writes(u"MEMB"_qs), written + 1);
+    ASSERT_EQ(m_lastSink->logged(kLogMod), 1);
+    const auto amend = std::ranges::find_if(
+        m_lastSink->log, [](const LogRecord& record) { return record.type == kLogMod; });
+    EXPECT_TRUE(amend->title.contains(u"Doe"_qs)) << amend->title.toStdString();
+    EXPECT_TRUE(amend->text.contains(u"TEL;CELL:111"_qs)) << amend->text.toStdString();
+    EXPECT_EQ(amend->numbers[1], 1);
+
+    // Nothing is left to carry.
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(writes(u"MEMB"_qs), written + 1);
+    EXPECT_EQ(m_lastSink->logged(kLogMod), 0);
+}

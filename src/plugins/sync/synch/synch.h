@@ -146,8 +146,7 @@ private:
     /// Keeps what the last write changed beside the settings file until the next commit.
     std::int32_t journalWrittenEntry();
     void writeOutgoing(platform::IStream* stream, CEntity& entity, syncmodel::CEntry& entry,
-                       int receiver, std::int16_t action, bool fieldLevel,
-                       syncmodel::CvData* unmapped);
+                       int receiver, std::int16_t action, bool fieldLevel);
     QString translatedParent(const CEntity& entity, const syncmodel::CEntry& entry, int receiver,
                              bool fieldLevel);
     void settleKeptChange(int index, CEntity& entity, syncmodel::CEntry& entry);

@@ -57,40 +57,6 @@ Span spanOf(const CEntry& entry)
     return span;
 }
 
-bool onlyWhitespace(const QString& value)
-{
-    for (const QChar c : value) {
-        if (c != u'\r' && c != u'\n' && c != u'\t' && c != u' ')
-            return false;
-    }
-    return true;
-}
-
-/// Keeps of the properties the receiving side had no name for those it did not store either.
-/// True when any is left.
-bool keepUnstored(CvData& leftovers, const CEntry* stored, int type, std::uint16_t level)
-{
-    CvPropertyArray& properties = leftovers.Properties();
-    for (int at = 0; at < properties.GetSize();) {
-        const CvProperty& property = *properties.GetAt(at);
-        bool remove = property.GetValue().isEmpty()
-                      || IsHousekeepingProperty(property.GetName(), type, level) != 0;
-        if (!remove && !onlyWhitespace(property.GetValue()) && stored && stored->GetData()) {
-            for (const auto& candidate : stored->GetData()->Properties()) {
-                if (PropertyEquals(*candidate, property)) {
-                    remove = true;
-                    break;
-                }
-            }
-        }
-        if (remove)
-            properties.RemoveAt(at);
-        else
-            ++at;
-    }
-    return properties.GetSize() > 0;
-}
-
 /// The entry's written properties lose their marks; those written empty, which were removed,
 /// go.
 void settleWrittenProperties(CEntry& entry)
@@ -172,12 +138,7 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
         return;
     }
     result = 0;
-    auto* leftovers = dynamic_cast<CvData*>(entry.GetCompanion2());
-    const bool leftoversKept =
-        leftovers && keepUnstored(*leftovers, entity.entry[receiver].get(), type, loggingLevel());
     clearWriteMarks(entry);
-    if (action != kAmd || leftoversKept)
-        changed = true;
 
     CSynchApp& module = CSynchApp::instance();
     CEntry* stored = entity.entry[receiver].get();
@@ -194,7 +155,10 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
         m_pProgress->LogEx(kLogDel, type, receiver, 0, display, before, {});
     } else {
         settleWrittenProperties(entry);
-        if (changed && stored) {
+        // Every write that the side took is a change carried, and the run's result counts it
+        // from this record: also an amend that the side gave back as it held it before, which
+        // it was sent and stored all the same.
+        if (stored) {
             const QString description =
                 DescribeEntry(stored->GetData(), type, flags, true, module.resources());
             if (action == kIns)
@@ -203,7 +167,9 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
                 m_pProgress->LogEx(kLogMod, type, receiver, 0, description, textOf(stored), before);
         }
         QString other;
-        if (type == kAppointments && changed && stored
+        // An overlap is told when the appointment's time may have moved, not again for one
+        // that the side gave back as it was.
+        if (type == kAppointments && (changed || action != kAmd) && stored
             && overlapsUnchanged(*stored, index, receiver, other))
             m_pProgress->LogEx(kLogOvr, type, receiver, 0,
                                DescribeEntry(stored->GetData(), type, 0, true, module.resources()),

@@ -223,8 +223,7 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
         fieldLevel = false;
 
     auto stream = platform::createMemoryStream();
-    auto unmapped = type == kContacts ? std::make_unique<CvData>(syncmodel::kVCard) : nullptr;
-    writeOutgoing(stream.get(), entity, *entry, receiver, action, fieldLevel, unmapped.get());
+    writeOutgoing(stream.get(), entity, *entry, receiver, action, fieldLevel);
     const QString member = toPhone ? u"WriteSource2"_qs : u"WriteSource"_qs;
     TraceStream(stream.get(), receiver, member, type, action, u"Out"_qs);
 
@@ -250,8 +249,6 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     } else {
         return 0;
     }
-    if (result >= 0 && unmapped)
-        entry->SetCompanion2(std::move(unmapped));
     if (result == 0 || result == kWritten)
         nameNotRepeated(entity, side);
 
@@ -347,7 +344,7 @@ std::int32_t CSynch::saveSentInsertions()
 }
 
 void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& entry, int receiver,
-                           std::int16_t action, bool fieldLevel, CvData* unmapped)
+                           std::int16_t action, bool fieldLevel)
 {
     const int type = entity.type;
     CvStream writer(stream);
@@ -371,7 +368,6 @@ void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& e
         request.parentUid = translatedParent(entity, entry, receiver, fieldLevel);
         if (m_MapSetup.GetIsMapped(receiver) & bit)
             request.mapTemplates = m_MapSetup.GetMapEntriesOut(receiver, type);
-        request.unmapped = unmapped;
         WriteMerged(writer, request);
     }
     writer.WriteEnd(kind);

@@ -308,8 +308,8 @@ bool addUnderMappedNames(CvData& list, const CvProperty& property, const CvData*
     return added;
 }
 
-/// The request's properties under the receiving side's names; those it has no name for go to
-/// the unmapped list.
+/// The request's properties under the receiving side's names; those it has no name for are
+/// left out.
 void mapOntoTarget(const MergeRequest& request, CvData& mapped)
 {
     for (int index = 0; index < request.data->GetCount(); ++index) {
@@ -318,12 +318,8 @@ void mapOntoTarget(const MergeRequest& request, CvData& mapped)
             mapped.AddProperty(property.Clone());
             continue;
         }
-        if (addUnderMappedNames(mapped, property, request.targetCopy))
-            continue;
-        if (addUnderMappedNames(mapped, property, request.mapTemplates->GetData()))
-            continue;
-        if (request.unmapped && (!request.fieldLevel || carriesValue(property)))
-            request.unmapped->AddProperty(property.Clone());
+        if (!addUnderMappedNames(mapped, property, request.targetCopy))
+            addUnderMappedNames(mapped, property, request.mapTemplates->GetData());
     }
     mapped.UpdateHash();
 }

@@ -45,8 +45,6 @@ struct MergeRequest
     /// The receiving side's property map of the type, or null: mapped properties are written
     /// under the receiving side's names.
     const syncmodel::CMapEntry* mapTemplates = nullptr;
-    /// Collects the mapped properties that the receiving side has no name for, or null.
-    syncmodel::CvData* unmapped = nullptr;
     /// Written into X-VOSSA-PARENT-UID.
     QString parentUid;
 };
