@@ -797,3 +797,39 @@ TEST_F(CalendarTest, AnEntryThatTheWrittenCalendarDoesNotGiveBackIsNamedAndFails
     EXPECT_TRUE(warnings[0].startsWith(u"\"Two\" was written to the calendar "_qs))
         << warnings[0].toStdString();
 }
+
+/// A replace that holds what the calendar holds already, as a phone's field that came back the
+/// same does, is answered as written and leaves the file as it was; one that changes a field
+/// writes it.
+TEST_F(CalendarTest, AReplaceThatChangesNothingLeavesTheFileUnwritten)
+{
+    const QString path = windowspimtest::writeCalendarFile(u"unchanged.ics"_qs, {});
+    {
+        windowspimtest::CalendarEngine first(path);
+        first.add(kAppointments, record(u"DTSTART:20270105T180000Z\nDTEND:20270105T200000Z\n"
+                                        u"SUMMARY:Book club\nRRULE:MD1 1+ #0\n"_qs));
+        ASSERT_EQ(first.close(), 0);
+    }
+    const QByteArray written = support::readFile(path);
+    const support::FileStamps stamps = support::fileStamps({path});
+
+    windowspimtest::CalendarEngine engine(path);
+    const QList<QByteArray> records = engine.read(kAppointments);
+    ASSERT_EQ(records.size(), 1);
+    QByteArray reply;
+    EXPECT_EQ(engine.write(kAppointments, kSynchAppReplace, records[0], &reply), 0);
+    EXPECT_TRUE(reply.contains("SUMMARY:Book club")) << reply.constData();
+    // In the PC's zone, Berlin's.
+    EXPECT_TRUE(reply.contains("DTEND:20270105T210000\r\n")) << reply.constData();
+    EXPECT_EQ(engine.close(), 0);
+    EXPECT_EQ(support::readFile(path), written);
+    EXPECT_EQ(support::fileStamps({path}), stamps);
+
+    QByteArray moved = records[0];
+    moved.replace("DTEND:20270105T210000", "DTEND:20270105T220000");
+    ASSERT_NE(moved, records[0]);
+    EXPECT_EQ(engine.write(kAppointments, kSynchAppReplace, moved), 0);
+    EXPECT_EQ(engine.close(), 0);
+    EXPECT_NE(support::fileStamps({path}), stamps);
+    EXPECT_EQ(engine.read(kAppointments).value(0), moved);
+}

@@ -4,6 +4,7 @@
 
 #include "syncapi/logtypes.h"
 
+#include "syncmodel/icalendar/samecontent.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/failuredetail.h"
@@ -213,10 +214,16 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
         return refuseCalendarEntry(entry, dataType);
     if (dataType == kToDos)
         logToDoRepeatNotKept(entry);
-    if (const std::unique_ptr<CEntry> reply = toPhone(*component, dataType))
+    // A replace that says what the calendar holds already keeps the stored component, stamp and
+    // all, so that the file is not written for it.
+    if (SameContent(*component, *found))
+        component.reset();
+    if (const std::unique_ptr<CEntry> reply = toPhone(component ? *component : *found, dataType))
         stream.WriteEntry(*reply, false);
-    list.Replace(found, std::move(component));
-    m_bCalendarModified = true;
+    if (component) {
+        list.Replace(found, std::move(component));
+        m_bCalendarModified = true;
+    }
     return kSynchAppDone;
 }
 
