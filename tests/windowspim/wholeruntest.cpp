@@ -866,3 +866,62 @@ TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing
             support::readFile(seven).contains("SUMMARY:Event " + QByteArray::number(events - 1)));
     }
 }
+
+namespace {
+
+QByteArray withLine(QByteArray text, const QByteArray& from, const QByteArray& to)
+{
+    EXPECT_TRUE(text.contains(from)) << text.constData();
+    return text.replace(from, to);
+}
+
+} // namespace
+
+/// The other side answers the write of a changed summary with an end that its next read does
+/// not give. The run after takes the end for that side's change and sends the calendar the end
+/// that it holds already: the log names the write that the run carried, and the calendar's file
+/// stays as it was.
+TEST_F(WholeRun, AnEndThatTheCalendarHeldAlreadyIsToldAndLeavesItsFileAlone)
+{
+    const support::PcZone berlin("Europe/Berlin");
+    const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), {});
+    const QString card = m_cards + u"/club.vcf"_qs;
+    support::writeFile(card, "BEGIN:VEVENT\r\nUID:club\r\nDTSTART:20270105T190000\r\n"
+                             "DTEND:20270105T210000\r\nSUMMARY:Book club\r\nEND:VEVENT\r\n");
+    useCalendars(vista, support::scratchPath(u"unused.ics"_qs), [](CSynchSetup& setup) {
+        for (int type = kEvents; type <= kToDos; ++type)
+            setup.SetDataTypeEnabled(type, 0);
+        setup.SetApplicationKey(1, kAppointments, u"MEMB"_qs);
+    });
+    ASSERT_EQ(synchronise(), 0);
+    support::writeFile(vista, withLine(support::readFile(vista), "SUMMARY:Book club\r\n",
+                                       "SUMMARY:Book club at Nora's\r\n"));
+
+    auto engines = createComponent(synchtest::kTestEnginesClass).as<synchtest::ITestEngines>();
+    ASSERT_TRUE(engines);
+    synchtest::EngineScript& cards = engines->script(u"MEMB"_qs);
+    cards.onCall = [&cards](const synchtest::EngineCall& call) {
+        if (call.member == u"WriteSource"_qs)
+            cards.store[u"club"_qs].replaceInStrings(u"DTEND:20270105T210000"_qs,
+                                                     u"DTEND:20270105T193000"_qs);
+    };
+    ASSERT_EQ(synchronise(), 0);
+    cards.onCall = {};
+    support::writeFile(
+        card, withLine(support::readFile(card), "DTEND:20270105T193000", "DTEND:20270105T210000"));
+
+    const QByteArray written = support::readFile(vista);
+    const support::FileStamps stamps = support::fileStamps({vista});
+    ASSERT_EQ(synchronise(), 0);
+    const auto amended = std::ranges::count_if(m_sink->log, [](const LogRecord& record) {
+        return record.type == kLogMod && record.numbers[1] == 0
+               && record.title.contains(u"Book club at Nora's"_qs);
+    });
+    EXPECT_EQ(amended, 1);
+    EXPECT_EQ(support::readFile(vista), written);
+    EXPECT_EQ(support::fileStamps({vista}), stamps);
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(std::ranges::count(m_sink->log, kLogMod, &LogRecord::type), 0);
+    EXPECT_EQ(support::fileStamps({vista}), stamps);
+}
