@@ -24,6 +24,7 @@ struct Line
 {
     QString name;
     QString value;
+    QString parameters = {};
 };
 
 std::unique_ptr<CEntry> contact(const QString& uid, std::int16_t action,
@@ -34,7 +35,7 @@ std::unique_ptr<CEntry> contact(const QString& uid, std::int16_t action,
         entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
     for (const Line& line : lines)
         entry->GetData()->AddProperty(
-            std::make_unique<CvProperty>(line.name, QString(), line.value));
+            std::make_unique<CvProperty>(line.name, line.parameters, line.value));
     return entry;
 }
 
@@ -44,7 +45,10 @@ QStringList linesOf(const CEntry& entry)
     const CvData& data = *entry.GetData();
     for (int index = 0; index < data.GetCount(); ++index) {
         const CvProperty& property = *data.GetAt(index);
-        lines << u"%1:%2%3"_qs.arg(property.GetName(), property.GetValue(),
+        const QString name = property.GetParameters().isEmpty()
+                                 ? property.GetName()
+                                 : property.GetName() + u';' + property.GetParameters();
+        lines << u"%1:%2%3"_qs.arg(name, property.GetValue(),
                                    property.GetNumber() ? u" *"_qs : QString());
     }
     return lines;
@@ -120,6 +124,48 @@ TEST_F(MatchingTest, AFullRecordIsComparedPropertyByProperty)
     EXPECT_EQ(changed->GetAction(), kAmd);
     // The number that the record lost comes back flagged and empty: the other side loses it too.
     EXPECT_EQ(linesOf(*changed), QStringList({u"N:Doe;Jane"_qs, u"NOTE:new *"_qs, u"TEL: *"_qs}));
+}
+
+TEST_F(MatchingTest, ADevicesWholeReportInItsOwnFormChangesOnlyWhatItHoldsAnew)
+{
+    struct Case
+    {
+        const char* what;
+        int deviceSide;
+        std::initializer_list<Line> report;
+        QStringList merged;
+    };
+    // The card as it was sent to the device, and the device's own form of it: trailing empty
+    // name components, a "TYPE=" list, a formatted name of its own.
+    const std::initializer_list<Line> ownForm = {{u"N"_qs, u"Doe;Jane;;;"_qs},
+                                                 {u"FN"_qs, u"Jane Doe"_qs},
+                                                 {u"TEL"_qs, u"1"_qs, u"TYPE=CELL"_qs}};
+    const std::initializer_list<Line> ownFormRenumbered = {{u"N"_qs, u"Doe;Jane;;;"_qs},
+                                                           {u"FN"_qs, u"Jane Doe"_qs},
+                                                           {u"TEL"_qs, u"2"_qs, u"TYPE=CELL"_qs}};
+    const Case cases[] = {
+        {"in the device's form",
+         1,
+         ownForm,
+         {u"N:Doe;Jane"_qs, u"FN:Jane Doe"_qs, u"TEL;CELL:1"_qs}},
+        {"renumbered on the device",
+         1,
+         ownFormRenumbered,
+         {u"N:Doe;Jane"_qs, u"FN:Jane Doe"_qs, u"TEL;CELL: *"_qs, u"TEL;TYPE=CELL:2 *"_qs}},
+        // A PC's store gives its own entries: another form there is a change of its user.
+        {"in another form on a PC",
+         0,
+         ownForm,
+         {u"N:Doe;Jane;;; *"_qs, u"FN:Jane Doe *"_qs, u"TEL;CELL: *"_qs, u"TEL;TYPE=CELL:1 *"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_shadow = std::make_unique<CShadow>(QString(), nullptr, &m_setup, &m_maps, nullptr,
+                                             nullptr, SlowRun{0, c.deviceSide});
+        known({{u"N"_qs, u"Doe;Jane"_qs}, {u"TEL"_qs, u"1"_qs, u"CELL"_qs}});
+        const CEntry* merged = file(contact(u"c1"_qs, kSrc, c.report));
+        EXPECT_EQ(linesOf(*merged), c.merged);
+    }
 }
 
 TEST_F(MatchingTest, AnAmendmentChangesOnlyWhatItReports)

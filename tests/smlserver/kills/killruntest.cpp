@@ -1169,6 +1169,16 @@ const EditAfterTheKill kEditsAfterTheKill[] = {
      EditAfterTheKill::kDeletedOnThePhone, EditAfterTheKill::kTwiceBeforeThePhoneEnded},
     {"PhonesDeletedOnThePhoneBeforeThenOnceThePhoneEnded", kPhone,
      EditAfterTheKill::kDeletedOnThePhone, EditAfterTheKill::kBeforeThenOnceThePhoneEnded},
+    {"PcsChangedOnThePc", kPc, EditAfterTheKill::kChangedOnThePc},
+    {"PcsChangedOnThePcAmongMany", kPc, EditAfterTheKill::kChangedOnThePc,
+     EditAfterTheKill::kAfterAWholeTaskCarryingMany},
+    {"PcsChangedOnThePcAfterTheFirstTask", kPc, EditAfterTheKill::kChangedOnThePc,
+     EditAfterTheKill::kTheFirstTask},
+    {"PcsChangedOnThePcBeforeThePhoneEnded", kPc, EditAfterTheKill::kChangedOnThePc,
+     EditAfterTheKill::kBeforeThePhoneEnded},
+    {"PcsChangedOnThePcOnceThePhoneEnded", kPc, EditAfterTheKill::kChangedOnThePc,
+     EditAfterTheKill::kOnceThePhoneEnded},
+    {"PhonesChangedOnThePc", kPhone, EditAfterTheKill::kChangedOnThePc},
 };
 
 /// So many new entries, in messages so small, that the phone gives its ids of them in more than

@@ -306,8 +306,10 @@ void CSynch::rebuildShadow(std::uint16_t slowTypes)
 {
     m_pShadow.reset();
     CSynchApp& module = CSynchApp::instance();
-    // The phone side gives its entries in the phone's own form.
-    const SlowRun slow{slowTypes, m_pPhoneApp ? 0 : -1, typesThePhoneBeganAfresh(slowTypes)};
+    // The phone side gives its entries in the phone's own form; the shadow is made before its
+    // engine is, for every run but one that the engines' answers turned slow.
+    const SlowRun slow{slowTypes, m_pPhoneAppDispatch ? 0 : -1,
+                       typesThePhoneBeganAfresh(slowTypes)};
     m_pShadow = std::make_unique<CShadow>(path(), root(), &m_Setup, &m_MapSetup, module.resources(),
                                           &module.environment(), slow);
     for (int side = 0; side < kApplications; ++side)

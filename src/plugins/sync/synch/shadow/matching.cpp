@@ -30,6 +30,12 @@ bool hasProperties(const CEntry& entry)
     return entry.GetData() && entry.GetData()->GetCount() > 0;
 }
 
+/// Whether the report holds the whole entry, and not only what changed or its deletion.
+bool givesItWhole(const CEntry& report)
+{
+    return report.GetAction() == kSrc || report.GetAction() == kIns;
+}
+
 const CMapData* mapDataOf(const CvProperty& property)
 {
     return dynamic_cast<const CMapData*>(property.GetLink());
@@ -199,6 +205,12 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
     if (changed && isSlow(type)) {
         m_beforeReport.insert(stored, copyOf(*stored->GetData()));
         mergeSlowReport(*entry, *stored, side, type);
+    } else if (changed && side == m_slow.deviceSide && givesItWhole(*entry)) {
+        // The shadow's entry of the device holds what was sent to it until the device gives the
+        // item back, as it does after a run cut short: a line that the device gives in its own
+        // form, holding in substance what was sent, is no change.
+        const SlowMerge inItsOwnForm{type};
+        mergeReport(*entry, *stored, side, &inItsOwnForm);
     } else if (changed) {
         mergeReport(*entry, *stored, side, nullptr);
     }
@@ -321,11 +333,15 @@ int CShadow::ApplyClientId(int side, std::unique_ptr<CEntry> entry, int type)
     map->insert(identifier->GetValue(), stored);
     stored->SetUid(std::move(identifier));
     m_givenTheirIds.insert(stored);
-    // The id of an insertion whose outcome a run cut short never took: the item is there.
+    // The id of an insertion whose outcome a run cut short never took: the item is there, as it
+    // was sent. What its side changed since, in a report already filed, goes across to it.
     if (CEntity* entity = entityOf(stored)) {
         CEntry& sender = *entity->entry[1 - side];
         if (sender.GetAction() == kIns) {
-            sender.SetAction(sender.IsNew() ? kSrc : kShd);
+            if (!sender.IsNew())
+                sender.SetAction(kShd);
+            else
+                sender.SetAction(markChangesSinceSent(sender) ? kAmd : kSrc);
             m_dirty = true;
         }
     }

@@ -915,14 +915,12 @@ std::unique_ptr<CvSummary> CShadow::sentSummaryOf(const CEntity& entity) const
     return changed ? summaryOf(**sent, entity.type) : nullptr;
 }
 
-/// The other side's item holds what a run handed over as an insertion and never learnt the
-/// outcome of: it is the copy that its side made, unchanged. What the insertion's side changed
-/// since it was sent goes across as an amendment, and the copy's side gives nothing back.
-void CShadow::settleCopyOfSent(CEntity& entity, ISynchProgress* progress)
+bool CShadow::markChangesSinceSent(CEntry& entry) const
 {
-    const auto sent = m_handedOver.constFind(entity.entry[0].get());
-    CEntry& changed = *entity.entry[0];
-    CvData& data = *changed.GetData();
+    const auto sent = m_handedOver.constFind(&entry);
+    if (sent == m_handedOver.cend() || !*sent)
+        return false;
+    CvData& data = *entry.GetData();
     bool any = false;
     for (int index = 0; index < data.GetCount(); ++index) {
         CvProperty& property = *data.GetAt(index);
@@ -930,7 +928,16 @@ void CShadow::settleCopyOfSent(CEntity& entity, ISynchProgress* progress)
         property.SetNumber(differs ? 1 : 0);
         any = any || differs;
     }
-    changed.SetAction(any ? kAmd : kSrc);
+    return any;
+}
+
+/// The other side's item holds what a run handed over as an insertion and never learnt the
+/// outcome of: it is the copy that its side made, unchanged. What the insertion's side changed
+/// since it was sent goes across as an amendment, and the copy's side gives nothing back.
+void CShadow::settleCopyOfSent(CEntity& entity, ISynchProgress* progress)
+{
+    CEntry& changed = *entity.entry[0];
+    changed.SetAction(markChangesSinceSent(changed) ? kAmd : kSrc);
     CEntry& copy = *entity.entry[1];
     copy.SetAction(kSrc);
     markAllUnchanged(copy);

@@ -63,7 +63,8 @@ struct SlowRun
     std::uint16_t deviceAfresh = 0;
 };
 
-/// What a slow run's merge compares a side's whole report with.
+/// What a slow run's merge compares a side's whole report with; outside a slow run, a device's
+/// whole report is compared with the shadow's entry alone, by the same rules.
 struct SlowMerge
 {
     int type = 0;
@@ -304,6 +305,10 @@ private:
     /// changed it since; null otherwise.
     std::unique_ptr<CvSummary> sentSummaryOf(const CEntity& entity) const;
     void settleCopyOfSent(CEntity& entity, syncmodel::ISynchProgress* progress);
+    /// Flags each line of a handed-over insertion that it was not sent with, and clears the
+    /// others: whether its side changed it since. False for an entry that was not handed over,
+    /// whose flags stay.
+    bool markChangesSinceSent(syncmodel::CEntry& entry) const;
     /// Names the fields that the pair holds differently; given what each side held at the last
     /// run, only those that the other side keeps.
     void logKeptDifferent(const CEntity& entity, syncmodel::ISynchProgress* progress,
