@@ -149,15 +149,30 @@ TEST(Summary, APhoneNumberKeepsOnlyItsDialCharacters)
     EXPECT_EQ(contact->numberList()->GetAt(0)->GetParameters(), u"WORK"_qs);
 }
 
-TEST(Summary, ABirthdayIsTheSameInSubstanceInEachFormOfItsDay)
+TEST(Summary, ABirthdayOrAnAnniversaryIsTheSameInSubstanceInEachFormOfItsDay)
 {
-    const CvProperty written(u"BDAY"_qs, QString(), u"1960-02-10"_qs);
-    for (const char16_t* other : {u"19600210", u"19600210T000000", u"1960-02-10"})
-        EXPECT_TRUE(
-            SameInSubstance(written, CvProperty(u"BDAY"_qs, QString(), QString::fromUtf16(other))))
-            << QString::fromUtf16(other).toStdString();
-    for (const char16_t* other : {u"19600211", u"19600210T120000"})
-        EXPECT_FALSE(
-            SameInSubstance(written, CvProperty(u"BDAY"_qs, QString(), QString::fromUtf16(other))))
-            << QString::fromUtf16(other).toStdString();
+    for (const QString& name : {u"BDAY"_qs, u"X-ANNIVERSARY"_qs}) {
+        const CvProperty written(name, QString(), u"1960-02-10"_qs);
+        for (const char16_t* other : {u"19600210", u"19600210T000000", u"1960-02-10"})
+            EXPECT_TRUE(
+                SameInSubstance(written, CvProperty(name, QString(), QString::fromUtf16(other))))
+                << name.toStdString() << " " << QString::fromUtf16(other).toStdString();
+        for (const char16_t* other : {u"19600211", u"19600210T120000"})
+            EXPECT_FALSE(
+                SameInSubstance(written, CvProperty(name, QString(), QString::fromUtf16(other))))
+                << name.toStdString() << " " << QString::fromUtf16(other).toStdString();
+    }
+}
+
+/// A side that ends a text's lines with LF alone holds the same text as one that ends them with
+/// CR LF; another text, or a line break more or less, differs.
+TEST(Summary, ALineBreakIsOneWhetherItIsCrLfOrLf)
+{
+    const CvProperty written(u"NOTE"_qs, QString(), u"first line\r\nsecond line"_qs);
+    EXPECT_TRUE(
+        SameInSubstance(written, CvProperty(u"NOTE"_qs, QString(), u"first line\nsecond line"_qs)));
+    for (const QString& other : {u"first line second line"_qs, u"first line\n\nsecond line"_qs,
+                                 u"first line\nsecond line\n"_qs})
+        EXPECT_FALSE(SameInSubstance(written, CvProperty(u"NOTE"_qs, QString(), other)))
+            << other.toStdString();
 }

@@ -105,8 +105,8 @@ QString kindOfNumber(const QString& parameters, const CvSumProp& numberTemplate)
     return tokens.join(u';');
 }
 
-/// A birthday is its day, in whichever form a side writes it: 1960-02-10, 19600210 or
-/// 19600210T000000.
+/// A birthday or an anniversary is its day, in whichever form a side writes it: 1960-02-10,
+/// 19600210 or 19600210T000000.
 QString dayOfBirthday(const QString& value)
 {
     QString day = BasicIsoDateText(value);
@@ -436,8 +436,10 @@ QString ValueInSubstance(const CvProperty& property)
         value.removeIf([](QChar character) { return character.isSpace(); });
         return value;
     }
-    if (property.GetName() == u"BDAY")
+    if (property.GetName() == u"BDAY" || property.GetName() == u"X-ANNIVERSARY")
         return dayOfBirthday(value);
+    // A line break is one, whether a side ends its lines with CR LF or with LF alone.
+    value.replace(u"\r\n"_qs, u"\n"_qs);
     // Phones and mail programs keep a text without the blanks and line ends at its ends, or
     // close its last line with one.
     if (property.GetName() == u"BODY")
