@@ -25,8 +25,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -52,6 +55,9 @@ struct Trip
     /// The file is the PC store's own, which the first run carries to the phone: a Windows
     /// Calendar file keeps its own zones.
     bool pcFirst = false;
+    /// The properties that a run after a reset names as held differently, each side keeping its
+    /// own, since one side keeps them otherwise than the other or not at all.
+    const char* heldOtherwise = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const Trip& trip)
@@ -60,9 +66,19 @@ std::ostream& operator<<(std::ostream& out, const Trip& trip)
                << (trip.pcFirst ? " from the PC" : "");
 }
 
+/// How a run comes to start afresh: the user reset the partnership, which then compares both
+/// sides in full without the pairs of the last run; or the PC's side lost its anchors, so that
+/// both sides give every item to the pairs that it keeps.
+enum class Afresh { AfterAReset, AfterLostAnchors };
+
 Content contentOf(const Trip& trip)
 {
     return QByteArray(trip.input).endsWith(".vcf") ? Content::Contacts : Content::Calendar;
+}
+
+std::ostream& operator<<(std::ostream& out, Afresh afresh)
+{
+    return out << (afresh == Afresh::AfterAReset ? "after a reset" : "after lost anchors");
 }
 
 /// Whether the store keeps each item in a file of its own, which a write of the item replaces.
@@ -180,36 +196,64 @@ struct PhoneChange
     QString suffix;
 };
 
+/// Quoted-printable of UTF-8 text, a line break as =0D=0A, on one line.
+QByteArray quotedPrintable(const QString& text)
+{
+    QByteArray encoded;
+    for (const char byte : QString(text).replace(u'\n', u"\r\n"_qs).toUtf8()) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code > 0x20 && code < 0x7F && byte != '=')
+            encoded += byte;
+        else
+            encoded += '=' + QByteArray::number(code, 16).rightJustified(2, '0').toUpper();
+    }
+    return encoded;
+}
+
+/// The line that the change puts in place of its property's. A note keeps its first line, which
+/// is its title, so that the note is still the one that it was.
+QByteArray changedLine(const PhoneChange& change, const QJsonValue& dumped)
+{
+    if (change.kind != "VNOTE")
+        return change.property + ':' + kChange;
+    const QString title = dumped[u"text"_qs].toString().section(u'\n', 0, 0);
+    return change.property + ";ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:"
+           + quotedPrintable(title + u'\n' + QString::fromUtf8(kChange));
+}
+
 PhoneChange changeOf(const Trip& trip)
 {
     if (contentOf(trip) == Content::Contacts)
         return {u"Contacts"_qs, "VCARD", "VCARD", "TITLE", u"contacts"_qs, u"vcf"_qs};
-    // The phone keeps a journal entry as a note, whose body is the whole of its text.
+    // The phone keeps a journal entry as a note, whose body is the whole of its text: the change
+    // keeps its title.
     if (qstrcmp(trip.input, "journals.ics") == 0)
         return {u"Notes"_qs, "VNOTE", "VNOTE", "BODY", u"notes"_qs, u"vnt"_qs};
     // The description, since the Organizer keeps no place of an appointment.
     return {u"Calendar"_qs, "VCALENDAR", "VEVENT", "DESCRIPTION", u"calendar"_qs, u"vcs"_qs};
 }
 
-class CorpusAfresh : public testing::TestWithParam<Trip>
+class CorpusAfresh : public testing::TestWithParam<std::tuple<Trip, Afresh>>
 {
 protected:
+    static const Trip& trip() { return std::get<Trip>(GetParam()); }
+
     void SetUp() override
     {
         m_link.m_phone.set({u"syncml"_qs, u"max-object-size"_qs, kLargestItem});
         const QString input = corpusFile();
         ASSERT_FALSE(input.isEmpty());
-        if (!GetParam().pcFirst) {
+        if (!trip().pcFirst) {
             ASSERT_NO_FATAL_FAILURE(importIntoThePhone(input));
         }
         ASSERT_TRUE(m_link.connectPhone());
         m_pc.makeEmpty();
-        if (GetParam().pcFirst) {
+        if (trip().pcFirst) {
             ASSERT_TRUE(m_pc.fill(input)) << "the store cannot take the file";
         }
-        if (GetParam().mails) {
-            const QString mails = QString::number(GetParam().mails);
-            ASSERT_TRUE(m_pc.deliverMail(GetParam().mails));
+        if (trip().mails) {
+            const QString mails = QString::number(trip().mails);
+            ASSERT_TRUE(m_pc.deliverMail(trip().mails));
             m_link.m_phone.run(u"seed"_qs, {u"--mails"_qs, mails});
         }
         m_settings = roundtrip::partnershipWith(m_link, m_pc);
@@ -218,8 +262,8 @@ protected:
         ASSERT_TRUE(first.succeeded) << first.text.toStdString();
         ASSERT_FALSE(pcItems().isEmpty()) << "the first run carried nothing";
         ASSERT_FALSE(phoneItems().isEmpty()) << "the first run carried nothing";
-        if (GetParam().mails) {
-            ASSERT_EQ(m_link.m_phone.dump(u"email"_qs).size(), 2 * GetParam().mails)
+        if (trip().mails) {
+            ASSERT_EQ(m_link.m_phone.dump(u"email"_qs).size(), 2 * trip().mails)
                 << "the first run did not carry the mail both ways";
         }
     }
@@ -233,7 +277,7 @@ protected:
                                "runpy.run_path(sys.argv[0], run_name='__main__')\n"_qs,
                                {kCorpusMaker, folder});
         EXPECT_EQ(made.exitCode, 0) << made.errors.constData();
-        return made.exitCode == 0 ? QDir(folder).filePath(QString::fromLatin1(GetParam().input))
+        return made.exitCode == 0 ? QDir(folder).filePath(QString::fromLatin1(trip().input))
                                   : QString();
     }
 
@@ -241,7 +285,7 @@ protected:
     void importIntoThePhone(const QString& input)
     {
         QString file = input;
-        if (contentOf(GetParam()) == Content::Calendar) {
+        if (contentOf(trip()) == Content::Calendar) {
             file =
                 QFileInfo(input).path() + u'/' + QFileInfo(input).completeBaseName() + u".vcs"_qs;
             ASSERT_TRUE(QFile::copy(input, file));
@@ -253,7 +297,7 @@ protected:
     /// journal entries are the phone's notes.
     QStringList phoneStores() const
     {
-        if (contentOf(GetParam()) == Content::Contacts)
+        if (contentOf(trip()) == Content::Contacts)
             return {u"Contacts"_qs};
         return {u"Calendar"_qs, u"Notes"_qs};
     }
@@ -294,7 +338,7 @@ print(row[0] if row else 0)
     /// The phone's user changes the first item of the change's kind.
     void changeOnThePhone()
     {
-        const PhoneChange change = changeOf(GetParam());
+        const PhoneChange change = changeOf(trip());
         const QByteArrayList exported =
             exportedItems(m_link.m_phone.run(u"export"_qs, {change.store}), change.wrapper);
         const QJsonArray dumped = m_link.m_phone.dump(change.dump);
@@ -302,8 +346,8 @@ print(row[0] if row else 0)
             const QByteArray& item = exported.at(index);
             if (!item.contains("BEGIN:" + change.kind))
                 continue;
-            const QByteArray changed =
-                withProperty(item, change.kind, change.property, change.property + ':' + kChange);
+            const QByteArray changed = withProperty(item, change.kind, change.property,
+                                                    changedLine(change, dumped.at(index)));
             const QString path =
                 support::writeFile(support::scratchPath(u"changed."_qs + change.suffix), changed);
             m_link.m_phone.run(u"edit"_qs, {dumped.at(index)[u"uid"_qs].toString(), path});
@@ -312,24 +356,68 @@ print(row[0] if row else 0)
         FAIL() << "the phone has no item to change";
     }
 
-    /// A run afresh: the PC's side has lost the anchors of every store of personal data and mail,
-    /// so that both sides give every item.
+    static bool afterAReset() { return std::get<Afresh>(GetParam()) == Afresh::AfterAReset; }
+
+    /// What a run afresh may name as held differently of items that neither side changed:
+    /// after a reset, what one side keeps otherwise; after lost anchors, which keep the pairs,
+    /// nothing.
+    static QStringList heldOtherwise()
+    {
+        if (!afterAReset())
+            return {};
+        QStringList names =
+            QString::fromUtf8(trip().heldOtherwise).split(u", "_qs, Qt::SkipEmptyParts);
+        names.sort();
+        return names;
+    }
+
+    /// A run afresh: after the user reset the partnership, or after the PC's side lost the
+    /// anchors of every store of personal data and mail.
     roundtrip::RunReport runAfresh()
     {
+        if (afterAReset())
+            return roundtrip::synchronise(m_link, m_settings, true);
         EXPECT_TRUE(smlservertest::forgetClientAnchors(
             m_settings, {syncmodel::kContactStore, syncmodel::kCalendarStore,
                          syncmodel::kNotesStore, syncmodel::kEmailStore}));
         return roundtrip::synchronise(m_link, m_settings);
     }
 
+    /// Both sides before a run: the store's files and items, the phone's items and writes.
+    struct Sides
+    {
+        support::FileStamps files;
+        QStringList pc;
+        QStringList phone;
+        qint64 phoneWrites = 0;
+    };
+    void expectKeptOnBothSidesAndNamed(const roundtrip::RunReport& afresh, const QString& changed,
+                                       const Sides& before);
+
     PhoneLink m_link{u"KV-500"_qs};
-    roundtrip::PcStore m_pc{GetParam().store, contentOf(GetParam()), 1};
+    roundtrip::PcStore m_pc{trip().store, contentOf(trip()), 1};
     QString m_settings;
 };
 
 std::string listed(const QStringList& lines)
 {
     return lines.join(u"\n"_qs).toStdString();
+}
+
+/// The properties that a run's warnings name as held differently on the two sides, each once,
+/// sorted.
+QStringList namedAsHeldDifferently(const QString& report)
+{
+    static const QRegularExpression kNamed(u"\" holds (.+) differently in "_qs);
+    QStringList names;
+    for (auto found = kNamed.globalMatch(report); found.hasNext();) {
+        for (const QString& name : found.next().captured(1).split(u", "_qs)) {
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    names.sort();
+    return names;
 }
 
 /// The items that one list holds and the other does not.
@@ -362,6 +450,9 @@ TEST_P(CorpusAfresh, WritesNoItemAgainThatNeitherSideChanged)
 
     const roundtrip::RunReport afresh = runAfresh();
     ASSERT_TRUE(afresh.succeeded) << afresh.text.toStdString();
+    EXPECT_EQ(namedAsHeldDifferently(afresh.text), heldOtherwise())
+        << "what items that neither side changed are named as holding differently:\n"
+        << afresh.text.toStdString();
     const QStringList written = support::changedFiles(files, storeFiles());
     EXPECT_TRUE(written.isEmpty())
         << written.size() << " of " << files.size() << " files of the store written again:\n"
@@ -372,7 +463,24 @@ TEST_P(CorpusAfresh, WritesNoItemAgainThatNeitherSideChanged)
     EXPECT_EQ(phoneWrites(), phoneWritten) << "the phone was written";
 }
 
-TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedAndWritesNoOther)
+/// After a reset the run cannot tell which side changed an item that the two hold differently:
+/// each keeps its own, written on neither, and the run names what differs.
+void CorpusAfresh::expectKeptOnBothSidesAndNamed(const roundtrip::RunReport& afresh,
+                                                 const QString& changed, const Sides& before)
+{
+    QStringList named = heldOtherwise();
+    if (!named.contains(changed))
+        named << changed;
+    named.sort();
+    EXPECT_EQ(namedAsHeldDifferently(afresh.text), named) << afresh.text.toStdString();
+    EXPECT_EQ(pcItems(), before.pc);
+    EXPECT_EQ(itemsOf(phoneItems()), before.phone);
+    EXPECT_EQ(phoneWrites(), before.phoneWrites) << "the phone was written";
+    const QStringList written = support::changedFiles(before.files, storeFiles());
+    EXPECT_TRUE(written.isEmpty()) << "files of the store written again:\n" << listed(written);
+}
+
+TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedOrAfterAResetNamesIt)
 {
     const qint64 beforeTheChange = phoneWrites();
     ASSERT_NO_FATAL_FAILURE(changeOnThePhone());
@@ -385,10 +493,16 @@ TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedAndWritesNoOther)
 
     const roundtrip::RunReport afresh = runAfresh();
     ASSERT_TRUE(afresh.succeeded) << afresh.text.toStdString();
+    if (afterAReset()) {
+        const QByteArray property = changeOf(trip()).property;
+        expectKeptOnBothSidesAndNamed(afresh, QString::fromLatin1(property),
+                                      {files, pc, itemsOf(phone), phoneWritten});
+        return;
+    }
     const auto [gone, come] = differenceOf(pc, pcItems());
     // The Organizer keeps each occurrence of a series as an entry of its own, which the change of
     // the series changes.
-    const bool occurrences = GetParam().store == Store::Organizer;
+    const bool occurrences = trip().store == Store::Organizer;
     if (!occurrences) {
         EXPECT_EQ(come.size(), 1) << "items that the store holds anew:\n" << listed(come);
     }
@@ -397,7 +511,7 @@ TEST_P(CorpusAfresh, CarriesAnItemThatThePhonesUserChangedAndWritesNoOther)
         EXPECT_TRUE(item.contains(QString::fromUtf8(kChange))) << item.toStdString();
     EXPECT_EQ(gone.size(), come.size()) << "items that the store no longer holds as they were:\n"
                                         << listed(gone);
-    if (keepsAFileForEachItem(GetParam().store)) {
+    if (keepsAFileForEachItem(trip().store)) {
         const QStringList written = support::changedFiles(files, storeFiles());
         EXPECT_EQ(written.size(), 1) << "files of the store written:\n" << listed(written);
     }
@@ -447,20 +561,20 @@ protected:
     void changeOnThePc(const QString& family)
     {
         QString place = m_pc.storePlaces().front();
-        if (GetParam().store == Store::Outlook)
+        if (trip().store == Store::Outlook)
             place += u"/Contacts"_qs;
         // The Organizer keeps its contacts in the file of its calendar.
-        if (GetParam().store == Store::Organizer)
+        if (trip().store == Store::Organizer)
             place = m_pc.calendarEntries();
         const support::Finished edited =
             support::runPython(QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)),
-                               {QString::fromUtf8(contactEditor(GetParam().store)), place, family,
+                               {QString::fromUtf8(contactEditor(trip().store)), place, family,
                                 u"title"_qs, QString::fromUtf8(kChange)});
         ASSERT_EQ(edited.exitCode, 0) << edited.errors.constData();
     }
 };
 
-TEST_P(PcChangeAfresh, CarriesAContactThatThePcsUserChangedAndWritesNoOther)
+TEST_P(PcChangeAfresh, CarriesAContactThatThePcsUserChangedOrAfterAResetNamesIt)
 {
     const QString family = aFamilyName();
     ASSERT_FALSE(family.isEmpty()) << "no contact on the PC";
@@ -472,6 +586,10 @@ TEST_P(PcChangeAfresh, CarriesAContactThatThePcsUserChangedAndWritesNoOther)
 
     const roundtrip::RunReport afresh = runAfresh();
     ASSERT_TRUE(afresh.succeeded) << afresh.text.toStdString();
+    if (afterAReset()) {
+        expectKeptOnBothSidesAndNamed(afresh, u"TITLE"_qs, {files, pc, phone, phoneWritten});
+        return;
+    }
     const auto [gone, come] = differenceOf(phone, itemsOf(phoneItems()));
     ASSERT_EQ(come.size(), 1) << "items that the phone holds anew:\n" << listed(come);
     EXPECT_TRUE(come.front().contains(u"TITLE:"_qs + QString::fromUtf8(kChange)))
@@ -490,7 +608,7 @@ constexpr Trip kPcChangeTrips[] = {
     {Store::WindowsContacts, "WindowsContacts", "mapping.vcf"},
     {Store::AddressBook, "AddressBook", "folds.vcf"},
     {Store::AddressBook, "AddressBook", "scripts.vcf"},
-    {Store::AddressBook, "AddressBook", "mapping.vcf"},
+    {Store::AddressBook, "AddressBook", "mapping.vcf", 0, false, "N, TEL"},
     {Store::Outlook, "Outlook", "folds.vcf"},
     {Store::Outlook, "Outlook", "scripts.vcf"},
     {Store::Outlook, "Outlook", "mapping.vcf"},
@@ -512,19 +630,22 @@ constexpr Trip kTrips[] = {
     {Store::AddressBook, "AddressBook", "escapes.vcf"},
     {Store::AddressBook, "AddressBook", "scripts.vcf"},
     {Store::AddressBook, "AddressBook", "long.vcf"},
-    {Store::AddressBook, "AddressBook", "mapping.vcf"},
+    // The address book keeps no suffix of a name and no number of no kind.
+    {Store::AddressBook, "AddressBook", "mapping.vcf", 0, false, "N, TEL"},
     {Store::AddressBook, "AddressBook", "softbreaks.vcf"},
     {Store::Outlook, "Outlook", "folds.vcf"},
     {Store::Outlook, "Outlook", "escapes.vcf"},
     {Store::Outlook, "Outlook", "scripts.vcf"},
     {Store::Outlook, "Outlook", "mapping.vcf"},
     {Store::Outlook, "Outlook", "softbreaks.vcf"},
-    {Store::Outlook, "Outlook", "scripts.vcf", 3},
+    // Outlook gives each message a priority, which the phone does not keep.
+    {Store::Outlook, "Outlook", "scripts.vcf", 3, false, "PRIORITY"},
     {Store::Notes, "Notes", "folds.vcf"},
     {Store::Notes, "Notes", "escapes.vcf"},
     {Store::Notes, "Notes", "scripts.vcf"},
     {Store::Notes, "Notes", "mapping.vcf"},
-    {Store::Notes, "Notes", "softbreaks.vcf"},
+    // Lotus Notes keeps a contact's note without its tabs.
+    {Store::Notes, "Notes", "softbreaks.vcf", 0, false, "NOTE"},
     {Store::Organizer, "Organizer", "mapping.vcf"},
     {Store::Organizer, "Organizer", "numbers.vcf"},
     {Store::WindowsCalendar, "WindowsCalendar", "zones.ics"},
@@ -538,8 +659,9 @@ constexpr Trip kTrips[] = {
     {Store::WindowsCalendar, "WindowsCalendar", "scripts.ics", 0, true},
     {Store::Outlook, "Outlook", "zones.ics"},
     {Store::Outlook, "Outlook", "recurrence.ics"},
-    {Store::Outlook, "Outlook", "scripts.ics"},
-    {Store::Outlook, "Outlook", "journals.ics"},
+    // Outlook and the Organizer date each note, which the phone does not.
+    {Store::Outlook, "Outlook", "scripts.ics", 0, false, "DATE"},
+    {Store::Outlook, "Outlook", "journals.ics", 0, false, "DATE"},
     {Store::Outlook, "Outlook", "exceptions.ics"},
     {Store::Notes, "Notes", "zones.ics"},
     {Store::Notes, "Notes", "recurrence.ics"},
@@ -549,18 +671,24 @@ constexpr Trip kTrips[] = {
     {Store::Organizer, "Organizer", "zones.ics"},
     {Store::Organizer, "Organizer", "recurrence.ics"},
     {Store::Organizer, "Organizer", "exceptions.ics"},
-    {Store::Organizer, "Organizer", "journals.ics"},
+    {Store::Organizer, "Organizer", "journals.ics", 0, false, "DATE"},
 };
 
-std::string nameOf(const testing::TestParamInfo<Trip>& info)
+std::string nameOf(const testing::TestParamInfo<std::tuple<Trip, Afresh>>& info)
 {
-    QString input = QString::fromLatin1(info.param.input);
+    const auto& [trip, afresh] = info.param;
+    QString input = QString::fromLatin1(trip.input);
     input.replace(u'.', u'_');
-    return std::string(info.param.name) + '_' + input.toStdString()
-           + (info.param.mails ? "_WithMail" : "") + (info.param.pcFirst ? "_FromThePc" : "");
+    return std::string(trip.name) + '_' + input.toStdString() + (trip.mails ? "_WithMail" : "")
+           + (trip.pcFirst ? "_FromThePc" : "")
+           + (afresh == Afresh::AfterAReset ? "_AfterAReset" : "_AfterLostAnchors");
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAfresh, testing::ValuesIn(kTrips), nameOf);
-INSTANTIATE_TEST_SUITE_P(Corpus, PcChangeAfresh, testing::ValuesIn(kPcChangeTrips), nameOf);
+const auto kEitherStart = testing::Values(Afresh::AfterAReset, Afresh::AfterLostAnchors);
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAfresh,
+                         testing::Combine(testing::ValuesIn(kTrips), kEitherStart), nameOf);
+INSTANTIATE_TEST_SUITE_P(Corpus, PcChangeAfresh,
+                         testing::Combine(testing::ValuesIn(kPcChangeTrips), kEitherStart), nameOf);
 
 } // namespace
