@@ -1,5 +1,6 @@
 // Contacts through the engine: what goes into the store's files and what comes back.
 
+#include "changeonopen.h"
 #include "enginesfixture.h"
 
 #include "support/engines/recordingsink.h"
@@ -260,6 +261,54 @@ TEST(Contacts, AContactWhoseFileDoesNotReadBackIsNotAnsweredAsWrittenAndLeavesNo
     });
     EXPECT_NE(named, engine.sink().log.end());
     EXPECT_EQ(engine.read().size(), 1u);
+}
+
+/// A contact whose file reads back otherwise than it was stored, as when another program changes
+/// the file as soon as it is written, is not answered as written and is named: a new one leaves
+/// no file, a changed one gets its old file back.
+TEST(Contacts, AContactWhoseFileReadsBackDifferentIsNotAnsweredAsWrittenAndIsNamed)
+{
+    ContactsEngine engine;
+    const auto stored = engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jane\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    const QString janesFile = contactsFolder() + u"/Jane Doe.contact"_qs;
+    const QByteArray janeBefore = support::readFile(janesFile);
+    const struct
+    {
+        const char* name;
+        std::int16_t action;
+        QByteArray card;
+        QString file;
+        QByteArray from;
+        QByteArray to;
+        QString named;
+    } cases[] = {
+        {"a new contact", kSynchAppAdd, "BEGIN:VCARD\r\nN:Roe;Rick\r\nEND:VCARD\r\n",
+         contactsFolder() + u"/Rick Roe.contact"_qs, "Rick", "Rock", u"Rick"_qs},
+        {"a changed contact", kSynchAppReplace,
+         "BEGIN:VCARD\r\nUID:" + stored->GetUid()->GetValue().toUtf8()
+             + "\r\nN:Doe;Jane\r\nTITLE:Editor\r\nEND:VCARD\r\n",
+         janesFile, "Editor", "Editer", u"Jane"_qs},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        engine.sink().log.clear();
+        {
+            const ChangeOnOpen change(test.file, test.from, test.to);
+            ASSERT_TRUE(change.watching()) << "the file system cannot be watched: " << errno;
+            EXPECT_FALSE(engine.write(test.action, test.card, kSynchAppNotServed));
+            EXPECT_TRUE(change.changed());
+        }
+        EXPECT_EQ(contactFiles(), QStringList{u"Jane Doe.contact"_qs});
+        EXPECT_EQ(support::readFile(janesFile), janeBefore);
+        const auto named = std::ranges::count_if(engine.sink().log, [&](const LogRecord& record) {
+            return record.type == kLogWrnUpd && record.text.contains(test.named);
+        });
+        EXPECT_EQ(named, 1);
+    }
+    const auto held = engine.read();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(linesOf(*held[0]), linesOf(*stored));
 }
 
 TEST(Contacts, ACardWithPhotoAndForeignNamesIsStoredAndReadBackEqual)
