@@ -943,6 +943,33 @@ TEST_P(WholeRun, APhoneThatRefusesTheEndOfAGoodRunIsToldAsThePhonesFault)
         EXPECT_TRUE(warnings.contains(told)) << warnings.join(u" / "_qs).toStdString();
 }
 
+/// The phone refuses the package that ends the session, as a link lost as it goes: it holds the
+/// anchors of the last good run, and the PC those of the run too, with the earlier ones beside
+/// them. The next run is a two-way one that carries what was deleted since, and the PC's contact
+/// of the cut run stays one.
+TEST_P(WholeRun, AfterTheEndingPackageWasLostADeletionOnThePhoneReachesThePcInATwoWayRun)
+{
+    m_phone.seed(3);
+    ASSERT_EQ(run().results, kSucceeded);
+    engine(u"MEMB"_qs)
+        .store.emplace(u"b9"_qs, QStringList{u"N:Pcadded;Person"_qs, u"TEL;CELL:+15557000009"_qs});
+    const TaskRun cut = run(-1, true);
+    ASSERT_EQ(cut.results.size(), 2u);
+    EXPECT_LT(cut.results.front(), 0);
+    const QStringList cutBoth = phoneNames();
+    ASSERT_EQ(cutBoth.size(), 4) << cutBoth.join(u", ").toStdString();
+
+    const QString deleted = deleteAContactOnThePhone();
+    const TaskRun next = run();
+    ASSERT_EQ(next.results, kSucceeded);
+    EXPECT_FALSE(smlservertest::messagesAsXml(next.sent).contains("<Data>508</Data>"));
+    const QStringList both = phoneNames();
+    EXPECT_EQ(pcNames(), both);
+    EXPECT_EQ(both.size(), 3) << both.join(u", ").toStdString();
+    EXPECT_FALSE(both.contains(deleted)) << deleted.toStdString();
+    EXPECT_EQ(both.count(u"Person Pcadded"_qs), 1) << both.join(u", ").toStdString();
+}
+
 TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
 {
     // The phone takes items of 64 KB, and so does the PC for it: a 300 KB photo cannot cross.

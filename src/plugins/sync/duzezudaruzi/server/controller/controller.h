@@ -419,8 +419,7 @@ private:
     /// The size of the response's frame before any command.
     std::int32_t m_nFrameSize = 0;
     /// How each store was to end when the profile took what the session learnt before its last
-    /// package; none until then. The session's end writes the profile again only when that
-    /// changed since.
+    /// package; none until then. The session's end then writes the profile no more.
     std::optional<std::vector<StoreEnd>> m_storeEndsWritten;
 };
 

@@ -122,8 +122,11 @@ void CSMLController::completeSession()
             session->ForgetIncoming();
     }
     m_IncomingObjects.DeleteAll();
-    const bool writtenForThisEnd = m_storeEndsWritten && *m_storeEndsWritten == storeEnds();
-    if (m_pEngineSession && m_pEngineSession->m_bSetupFileFound && !writtenForThisEnd)
+    // Once the profile took this session's anchors for the package that ends it, with those
+    // before them kept beside it, the phone holds one of the two whatever became of that package:
+    // a link lost as it went, or after, leaves the profile as it was written, where emptied
+    // anchors would make the next session a slow one, which brings back what was deleted since.
+    if (m_pEngineSession && m_pEngineSession->m_bSetupFileFound && !m_storeEndsWritten)
         writeBackSettings();
     SetState(CONTROLLER_INACTIVE);
 }
