@@ -9,6 +9,7 @@
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
 
 #include "platform/automation/automation.h"
 #include "platform/storage/compoundfile.h"
@@ -18,6 +19,7 @@
 #include <QMap>
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -421,4 +423,74 @@ TEST_F(ShadowTest, AStreamShownToTheJournalIsWhatTheCommitThenWrites)
     const QByteArray committed = streamContent(stream->get());
     EXPECT_FALSE(committed.isEmpty());
     EXPECT_EQ(shown.value(u"Con/0400000002"_qs), committed);
+}
+
+namespace {
+
+/// The actions of an entry: as it stands, inserted, amended.
+constexpr std::int16_t kAsItStands = 0;
+constexpr std::int16_t kInserted = 1;
+constexpr std::int16_t kAmended = 2;
+
+/// A card of the UID with a name and a mobile number, in the parameters given.
+std::unique_ptr<CEntry> card(const QString& uid, std::int16_t action, const QString& name,
+                             const QString& telParameters, const QString& number)
+{
+    auto entry = std::make_unique<CEntry>(action, syncmodel::kVCard);
+    entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
+    entry->GetData()->AddProperty(std::make_unique<CvProperty>(u"N"_qs, QString(), name));
+    entry->GetData()->AddProperty(std::make_unique<CvProperty>(u"TEL"_qs, telParameters, number));
+    return entry;
+}
+
+QStringList flaggedLinesOf(const CEntry& entry)
+{
+    QStringList lines;
+    for (int index = 0; index < entry.GetData()->GetCount(); ++index) {
+        const CvProperty& property = *entry.GetData()->GetAt(index);
+        if (property.GetNumber())
+            lines << property.GetName() + u':' + property.GetValue();
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ShadowTest, APcInsertionThatACutRunHandedOverCarriesItsLaterEditToThePhonesCopyOfIt)
+{
+    // Side 0 is the phone, whose engine reports only what changed. A run handed the PC's card to
+    // the phone under the name "./b" and was cut short before the phone gave its id.
+    m_setup.SetUseShadowTimes(0, std::uint16_t(1u << syncmodel::kContacts));
+    {
+        auto written = shadow();
+        auto entity = std::make_unique<CEntity>(syncmodel::kContacts, QString(), 0);
+        entity->entry[0] = card(u"./b"_qs, kAsItStands, u"Doe;Jane"_qs, u"CELL"_qs, u"1"_qs);
+        entity->entry[1] = card(u"p1"_qs, kInserted, u"Doe;Jane"_qs, u"CELL"_qs, u"1"_qs);
+        written->entities().add(std::move(entity));
+        written->setDirty();
+        writeAndCommit(*written);
+    }
+    auto read = shadow(SlowRun{0, 0});
+    ASSERT_EQ(read->ReadShadow(nullptr), 0);
+    // The PC's user gave the card another number; the phone gives its copy, in its own form,
+    // under an id of its own that never came as the answer to the insertion.
+    std::unique_ptr<CEntry> pc = card(u"p1"_qs, kAsItStands, u"Doe;Jane"_qs, u"CELL"_qs, u"2"_qs);
+    read->FileEntry(1, pc, syncmodel::kContacts);
+    std::unique_ptr<CEntry> copy =
+        card(u"42"_qs, kAsItStands, u"Doe;Jane;;;"_qs, u"TYPE=CELL"_qs, u"1"_qs);
+    read->FileEntry(0, copy, syncmodel::kContacts);
+    ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+    read->PairInsertions(nullptr);
+
+    std::vector<const CEntity*> live;
+    for (const auto& entity : read->entities()) {
+        if (entity->hasBothEntries())
+            live.push_back(entity.get());
+    }
+    ASSERT_EQ(live.size(), 1u);
+    const CEntity& pair = *live[0];
+    EXPECT_EQ(pair.entry[0]->GetUid()->GetValue(), u"42"_qs);
+    EXPECT_EQ(pair.entry[0]->GetAction(), kAsItStands);
+    EXPECT_EQ(pair.entry[1]->GetAction(), kAmended);
+    EXPECT_EQ(flaggedLinesOf(*pair.entry[1]), QStringList({u"TEL:2"_qs}));
 }

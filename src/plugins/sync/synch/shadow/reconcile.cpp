@@ -903,12 +903,12 @@ void CShadow::settlePairedContents(CEntity& entity, ISynchProgress* progress)
     }
 }
 
-std::unique_ptr<CvSummary> CShadow::sentSummaryOf(const CEntity& entity) const
+std::unique_ptr<CvSummary> CShadow::sentSummaryOf(const CEntity& entity, int side) const
 {
-    const auto sent = m_handedOver.constFind(entity.entry[0].get());
+    const auto sent = m_handedOver.constFind(entity.entry[side].get());
     if (sent == m_handedOver.cend() || !*sent)
         return nullptr;
-    const CvData& now = *entity.entry[0]->GetData();
+    const CvData& now = *entity.entry[side]->GetData();
     bool changed = now.GetCount() != (*sent)->GetCount();
     for (int index = 0; !changed && index < now.GetCount(); ++index)
         changed = !holdsLine(**sent, *now.GetAt(index));
@@ -934,11 +934,11 @@ bool CShadow::markChangesSinceSent(CEntry& entry) const
 /// The other side's item holds what a run handed over as an insertion and never learnt the
 /// outcome of: it is the copy that its side made, unchanged. What the insertion's side changed
 /// since it was sent goes across as an amendment, and the copy's side gives nothing back.
-void CShadow::settleCopyOfSent(CEntity& entity, ISynchProgress* progress)
+void CShadow::settleCopyOfSent(CEntity& entity, int sender, ISynchProgress* progress)
 {
-    CEntry& changed = *entity.entry[0];
-    changed.SetAction(markChangesSinceSent(changed) ? kAmd : kSrc);
-    CEntry& copy = *entity.entry[1];
+    CEntry& inserted = *entity.entry[sender];
+    inserted.SetAction(markChangesSinceSent(inserted) ? kAmd : kSrc);
+    CEntry& copy = *entity.entry[1 - sender];
     copy.SetAction(kSrc);
     markAllUnchanged(copy);
     for (int side = 0; side < 2; ++side)
@@ -1154,10 +1154,16 @@ void CShadow::pairType(int type, ISynchProgress* progress)
     std::vector<CEntity*>& theirs = m_lists[1][type];
     if (mine.empty() || theirs.empty())
         return;
+    // An insertion handed over by a run that ended before it learnt the outcome, and changed on
+    // its side since, is known on the other side as it was sent.
+    std::vector<std::unique_ptr<CvSummary>> theirsSent;
     QMultiHash<QString, std::size_t> index;
     for (std::size_t at = 0; at < theirs.size(); ++at) {
-        for (const QString& key : pairingKeys(*theirs[at]->summary))
-            index.insert(key, at);
+        theirsSent.push_back(sentSummaryOf(*theirs[at], 1));
+        for (const CvSummary* summary : {theirs[at]->summary.get(), theirsSent[at].get()}) {
+            for (const QString& key : summary ? pairingKeys(*summary) : QStringList())
+                index.insert(key, at);
+        }
     }
     const int passes = type == syncmodel::kContacts ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
@@ -1169,9 +1175,7 @@ void CShadow::pairType(int type, ISynchProgress* progress)
         for (CEntity*& a : mine) {
             if (!a || outsideWindow(*a->entry[0]))
                 continue;
-            // An insertion handed over by a run that ended before it learnt the outcome, and
-            // changed on its side since, is known on the other side as it was sent.
-            const std::unique_ptr<CvSummary> sent = sentSummaryOf(*a);
+            const std::unique_ptr<CvSummary> sent = sentSummaryOf(*a, 0);
             std::set<std::size_t> candidates;
             for (const CvSummary* summary : {a->summary.get(), sent.get()}) {
                 for (const QString& key : summary ? pairingKeys(*summary) : QStringList()) {
@@ -1184,9 +1188,14 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                 CEntity*& b = theirs[at];
                 if (!b || outsideWindow(*b->entry[1]))
                     continue;
-                const bool copyOfSent = sent && pairs(*sent, *b->summary);
-                if (copyOfSent || pairs(*a->summary, *b->summary)) {
-                    pairEntities(a, b, type, progress, copyOfSent);
+                const CvSummary* theirSent = theirsSent[at].get();
+                int sender = -1;
+                if (sent && pairs(*sent, *b->summary))
+                    sender = 0;
+                else if (theirSent && pairs(*a->summary, *theirSent))
+                    sender = 1;
+                if (sender >= 0 || pairs(*a->summary, *b->summary)) {
+                    pairEntities(a, b, type, progress, sender);
                     break;
                 }
             }
@@ -1194,8 +1203,7 @@ void CShadow::pairType(int type, ISynchProgress* progress)
     }
 }
 
-void CShadow::pairEntities(CEntity*& a, CEntity*& b, int type, ISynchProgress* progress,
-                           bool copyOfSent)
+void CShadow::pairEntities(CEntity*& a, CEntity*& b, int type, ISynchProgress* progress, int sender)
 {
     if (progress) {
         try {
@@ -1215,8 +1223,8 @@ void CShadow::pairEntities(CEntity*& a, CEntity*& b, int type, ISynchProgress* p
     unmap(0, type, *b->entry[0]);
     b->entry[0].reset();
     b = nullptr;
-    if (copyOfSent)
-        settleCopyOfSent(*a, progress);
+    if (sender >= 0)
+        settleCopyOfSent(*a, sender, progress);
     else
         settlePairedContents(*a, progress);
     a = nullptr;

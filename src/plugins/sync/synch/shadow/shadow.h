@@ -301,10 +301,12 @@ private:
     void logNeitherWins(const CEntity& entity, const std::array<syncmodel::CEntry, 2>& conflicting,
                         syncmodel::ISynchProgress& progress) const;
     void settlePairedContents(CEntity& entity, syncmodel::ISynchProgress* progress);
-    /// The summary of what the handed-over insertion of side 0 was sent with, when its side has
-    /// changed it since; null otherwise.
-    std::unique_ptr<CvSummary> sentSummaryOf(const CEntity& entity) const;
-    void settleCopyOfSent(CEntity& entity, syncmodel::ISynchProgress* progress);
+    /// The summary of what the entity's handed-over insertion of `side` was sent with, when its
+    /// side has changed it since; null otherwise.
+    std::unique_ptr<CvSummary> sentSummaryOf(const CEntity& entity, int side) const;
+    /// Settles a pair whose entry of `sender` is an insertion handed over by an earlier run and
+    /// whose other entry is the copy of what it was sent with.
+    void settleCopyOfSent(CEntity& entity, int sender, syncmodel::ISynchProgress* progress);
     /// Flags each line of a handed-over insertion that it was not sent with, and clears the
     /// others: whether its side changed it since. False for an entry that was not handed over,
     /// whose flags stay.
@@ -320,9 +322,10 @@ private:
     void settleSide(CEntity& entity, int side, syncmodel::ISynchProgress* progress);
     void pairType(int type, syncmodel::ISynchProgress* progress);
     /// Joins side 1's insertion `b` to side 0's insertion `a` as one item, and empties both
-    /// places in the lists; with `copyOfSent`, `b` is the copy of what `a` was handed over with.
+    /// places in the lists; with `sender` 0 or 1, that side's entry is an insertion handed over by
+    /// an earlier run and the other the copy of what it was handed over with.
     void pairEntities(CEntity*& a, CEntity*& b, int type, syncmodel::ISynchProgress* progress,
-                      bool copyOfSent = false);
+                      int sender = -1);
     /// Pairs the mails on their way out that a run cut short left unpaired: the copy that it
     /// made on one side stands in another of the folders on the way than the mail it was made
     /// of, as a draft still or as sent already.
