@@ -362,6 +362,7 @@ TEST_F(ShadowTest, AFailureAtAnyCallThatSavesTheShadowIsItsAnswer)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         auto plan = std::make_shared<synchtest::FaultPlan>();
+        plan->code = STG_E_ACCESSDENIED;
         const auto attempt = [&](int failAt) {
             reopen();
             CShadow planted(m_path, synchtest::failingStorage(m_root, plan).get(), &m_setup,
@@ -375,8 +376,9 @@ TEST_F(ShadowTest, AFailureAtAnyCallThatSavesTheShadowIsItsAnswer)
         ASSERT_EQ(attempt(-1), 0);
         const int calls = plan->made;
         ASSERT_GT(calls, 2);
+        // The failure's own code is the answer, the cause that the run then names.
         for (int failAt = 0; failAt < calls; ++failAt)
-            EXPECT_LT(attempt(failAt), 0) << "call " << failAt << " of " << calls;
+            EXPECT_EQ(attempt(failAt), plan->code) << "call " << failAt << " of " << calls;
     }
 }
 

@@ -586,11 +586,15 @@ std::int32_t CShadow::writeEntities()
             if (opened) {
                 if (StorageStatus emptied = (*opened)->setSize(0); emptied < 0)
                     return emptied;
-            } else {
+            } else if (opened.error() == STG_E_FILENOTFOUND) {
                 opened = storage->createStream(name, kStreamMode);
                 if (!opened)
                     return opened.error();
                 m_streamNames[currentType] << name;
+            } else {
+                // A stream that is there and cannot be opened is no missing one: the refusal
+                // is the cause, which a try to make it anew would hide behind "already exists".
+                return opened.error();
             }
             stream = *opened;
         }
