@@ -126,6 +126,34 @@ protected:
         synch->Term();
     }
 
+    /// The next run starts afresh, as after the user reset the partnership: it compares both
+    /// sides in full without the pairs of the last run.
+    void startAfresh() const
+    {
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(profile, 0), 0);
+        CSynchSetup setup;
+        setup.Load(synch->ReadSetup(-1));
+        setup.GetResynchFlags()->SetNewShadow(0xFFFF);
+        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+    }
+
+    /// The last run's warnings that name `property` among what a pair holds differently.
+    QStringList warningsNamingAsHeldDifferently(const QString& property) const
+    {
+        static const QRegularExpression kNamed(u"\" holds (.+) differently in "_qs);
+        QStringList warnings;
+        for (const LogRecord& record : sink->log) {
+            const QRegularExpressionMatch named = kNamed.match(record.text);
+            if (named.hasMatch() && named.captured(1).split(u", "_qs).contains(property))
+                warnings << record.text;
+        }
+        return warnings;
+    }
+
     /// Starts a whole run in a process of its own and kills it once `midway` holds.
     void killARunWhen(const std::function<bool()>& midway) const
     {
@@ -489,6 +517,34 @@ TEST_P(PhoneWholeRun, PhoneContactsThatHoldNothingTheRunCarriesAreKeptOnBothSide
         EXPECT_EQ(warnings.filter(u"not synchronised"_qs).size(), 1)
             << warnings.join(u'\n').toStdString();
     }
+}
+
+// The phone gives a contact's name as one field, with a blank for the given name that it keeps
+// empty, and the PC leaves that empty: the same name, which a run afresh does not name as held
+// differently, while a name that the phone's user changes still reaches the PC.
+TEST_P(PhoneWholeRun, ARunAfreshNamesNoContactForTheBlankThatThePhoneWritesInItsName)
+{
+    ASSERT_EQ(synchronise(), 0);
+    const auto pcBefore = contactFiles();
+    const QByteArray phoneBefore = device.run(u"dump"_qs, {u"contacts"_qs});
+    ASSERT_NO_FATAL_FAILURE(startAfresh());
+    ASSERT_EQ(synchronise(), 0);
+    const QStringList named = warningsNamingAsHeldDifferently(u"N"_qs);
+    EXPECT_TRUE(named.isEmpty()) << named.size() << " warnings, the first:\n"
+                                 << named.value(0).toStdString();
+    EXPECT_EQ(contactFiles(), pcBefore);
+    EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
+
+    const QJsonValue renamed = device.dump(u"contacts"_qs).at(7);
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Whitlow;Alice\r\nEND:VCARD\r\n";
+    device.run(u"edit"_qs, {renamed[u"uid"_qs].toString(),
+                            support::writeFile(support::scratchPath(u"renamed.vcf"_qs), card)});
+    ASSERT_EQ(synchronise(), 0);
+    const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
+    ASSERT_EQ(dump.exitCode, 0);
+    const StoredContacts onPc = pcContacts(dump.output);
+    EXPECT_TRUE(onPc.names.contains(u"Alice Whitlow"_qs));
+    EXPECT_EQ(onPc.names, StoredContacts(device.dump(u"contacts"_qs)).names);
 }
 
 TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePcLeavesBothSidesWholeAndTheNextRunEndsIt)

@@ -164,6 +164,35 @@ TEST(Summary, ABirthdayOrAnAnniversaryIsTheSameInSubstanceInEachFormOfItsDay)
     }
 }
 
+/// A phone that writes a field of a name or an address that it keeps empty as one space holds the
+/// same value as a side that leaves the field empty; a component with more than blanks differs.
+TEST(Summary, AComponentThatHoldsOnlyBlanksIsAnEmptyOne)
+{
+    const struct
+    {
+        const char16_t* name;
+        const char16_t* phone;
+        const char16_t* pc;
+        bool same;
+    } cases[] = {
+        {u"N", u"Alice Whitlow; ;;;", u"Alice Whitlow;;;;", true},
+        {u"N", u"Whitlow; \t;;;", u"Whitlow", true},
+        {u"ADR", u" ; ;Main Street;;;;", u";;Main Street;;;;", true},
+        {u"N", u"Alice Whitlow; ;;;", u"Alice Whitlow;Ann;;;", false},
+        {u"N", u"Whitlow; ;;;", u"Whitlow Ann;;;;", false},
+        // An escaped semicolon is part of the component before it, which holds more than blanks.
+        {u"N", u"Whitlow\\; ;;;", u"Whitlow\\;;;;", false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(SameInSubstance(CvProperty(name, QString(), QString::fromUtf16(c.phone)),
+                                  CvProperty(name, QString(), QString::fromUtf16(c.pc))),
+                  c.same)
+            << QString::fromUtf16(c.phone).toStdString() << " | "
+            << QString::fromUtf16(c.pc).toStdString();
+    }
+}
+
 /// A side that ends a text's lines with LF alone holds the same text as one that ends them with
 /// CR LF; another text, or a line break more or less, differs.
 TEST(Summary, ALineBreakIsOneWhetherItIsCrLfOrLf)

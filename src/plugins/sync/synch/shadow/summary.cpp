@@ -105,6 +105,33 @@ QString kindOfNumber(const QString& parameters, const CvSumProp& numberTemplate)
     return tokens.join(u';');
 }
 
+/// A structured value with every component that holds only blanks emptied: a phone that writes a
+/// field of a name it keeps empty as one space holds no more of the name than a side that leaves
+/// the field empty. A semicolon escaped by a backslash belongs to its component.
+QString withBlankComponentsEmptied(const QString& value)
+{
+    QString emptied;
+    QString component;
+    const auto endComponent = [&emptied, &component] {
+        if (!component.trimmed().isEmpty())
+            emptied += component;
+        component.clear();
+    };
+    for (qsizetype at = 0; at < value.size(); ++at) {
+        const QChar character = value.at(at);
+        if (character == u';') {
+            endComponent();
+            emptied += character;
+            continue;
+        }
+        component += character;
+        if (character == u'\\' && at + 1 < value.size())
+            component += value.at(++at);
+    }
+    endComponent();
+    return emptied;
+}
+
 /// A birthday or an anniversary is its day, in whichever form a side writes it: 1960-02-10,
 /// 19600210 or 19600210T000000.
 QString dayOfBirthday(const QString& value)
@@ -446,6 +473,7 @@ QString ValueInSubstance(const CvProperty& property)
         return value.trimmed();
     if (!kStructured.contains(property.GetName()))
         return value;
+    value = withBlankComponentsEmptied(value);
     while (value.endsWith(u';') && !value.endsWith(u"\\;"_qs))
         value.chop(1);
     return value;
