@@ -66,11 +66,28 @@ ComponentPtr<IStream> engineSettings()
 class ShellTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { setLoggingLevel(kEveryOptionalEntry); }
+
+    static void setLoggingLevel(std::uint16_t level)
     {
-        // Read once by each engine library and kept: every test of this program sets the same.
         Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs, u"LoggingLevel"_qs,
-                                   kEveryOptionalEntry);
+                                   level);
+    }
+
+    /// The entries of one run of the engine: Init, Open, Close and Term.
+    static ComponentPtr<RecordingSink> runOnce()
+    {
+        auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        auto engine = createEngine(vistaPim());
+        EXPECT_TRUE(engine);
+        if (!engine)
+            return sink;
+        const auto main = mainSettingsStream(vistaPim(), u"VISTAPIM"_qs);
+        engine->Init(sink.get(), main.get(), engineSettings().get());
+        engine->Open(nullptr);
+        engine->Close(nullptr);
+        engine->Term(nullptr);
+        return sink;
     }
 };
 
@@ -125,6 +142,23 @@ TEST_F(ShellTest, SnapshotAndTimingsAreLoggedWhenTheLevelAsks)
     EXPECT_EQ(timings->title, u"VistaPIM Timings"_qs);
     for (const char* member : {"VistaPIM::Init()", "VistaPIM::Open()", "VistaPIM::Close()"})
         EXPECT_TRUE(timings->text.contains(QString::fromLatin1(member))) << member;
+}
+
+TEST_F(ShellTest, EachRunTakesTheLevelThatIsSetWhenItStarts)
+{
+    // The library stays loaded between the runs, as it does in a program that keeps running.
+    setLoggingLevel(3);
+    const auto plain = runOnce();
+    EXPECT_EQ(plain->logged(kLogTmg), 0);
+    EXPECT_EQ(plain->logged(kLogCfg), 0);
+
+    setLoggingLevel(kEveryOptionalEntry);
+    const auto asked = runOnce();
+    EXPECT_EQ(asked->logged(kLogTmg), 1);
+    EXPECT_EQ(asked->logged(kLogCfg), 1);
+
+    setLoggingLevel(3);
+    EXPECT_EQ(runOnce()->logged(kLogTmg), 0) << "a level turned down again is followed too";
 }
 
 TEST(ShellSteps, TheReplyIsTheContainerTheVersionAndWhatFollows)

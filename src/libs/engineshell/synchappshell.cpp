@@ -53,6 +53,8 @@ QString CSynchAppShell::perTypeMethod(const char* method, std::int16_t dataType)
 std::int32_t CSynchAppShell::Init(IProgress3* sink, platform::IComponent* mainSetup,
                                   platform::IComponent* engineSetup)
 {
+    // The library stays loaded from one run to the next; each run takes the level the user set.
+    library().environment().GetLoggingLevel(true);
     return framed(u"Init()"_qs, [&](syncmodel::CFunctionTimer&) {
         attachSink(sink);
         if (m_progress)
