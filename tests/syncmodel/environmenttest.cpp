@@ -44,7 +44,7 @@ TEST(EnvironmentControl, ExpandsTheVariablesOfTheEnvironment)
     qunsetenv("KAVREL_TEST_FOLDER");
 }
 
-TEST(EnvironmentControl, CachesTheLoggingLevelAndReadsZeroAsThree)
+TEST(EnvironmentControl, CachesTheLoggingLevelAndReadsZeroOrARemovedLevelAsThree)
 {
     CEnvironmentControl environment;
     const platform::Registry user = platform::Registry::user();
@@ -53,6 +53,9 @@ TEST(EnvironmentControl, CachesTheLoggingLevelAndReadsZeroAsThree)
     user.setValue(environment.GetSettingsKey(), u"LoggingLevel"_qs, 0x4003);
     EXPECT_EQ(environment.GetLoggingLevel(false), 3);
     EXPECT_EQ(environment.GetLoggingLevel(true), 0x4003);
+    user.removeValue(environment.GetSettingsKey(), u"LoggingLevel"_qs);
+    EXPECT_EQ(environment.GetLoggingLevel(false), 0x4003);
+    EXPECT_EQ(environment.GetLoggingLevel(true), 3) << "a level removed is the default again";
 }
 
 TEST(EnvironmentControl, SignalsOnlyEventsThatExist)

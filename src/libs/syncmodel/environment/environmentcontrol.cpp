@@ -154,13 +154,12 @@ std::uint16_t CEnvironmentControl::GetLoggingLevel(bool refresh)
 {
     if (m_loggingLevel != 0 && !refresh)
         return std::uint16_t(m_loggingLevel);
+    // A level that the user removed is the default again at once: the program stays loaded from
+    // one run to the next, and no run may go on logging what an earlier setting asked for.
     const QVariant stored = platform::Registry::user().value(GetSettingsKey(), u"LoggingLevel"_qs);
     bool ok = false;
     const std::uint32_t value = stored.toUInt(&ok);
-    if (ok)
-        m_loggingLevel = value;
-    if (m_loggingLevel == 0)
-        m_loggingLevel = kDefaultLoggingLevel;
+    m_loggingLevel = ok && value != 0 ? value : kDefaultLoggingLevel;
     return std::uint16_t(m_loggingLevel);
 }
 
