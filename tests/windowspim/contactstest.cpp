@@ -806,3 +806,36 @@ TEST(Contacts, AReadOnlyFolderTakesNoChangeAndEachFailsNamed)
     EXPECT_EQ(contactFiles(), QStringList{u"Jo Doe.contact"_qs});
     EXPECT_EQ(support::readFile(contactsFolder() + u"/Jo Doe.contact"_qs), before);
 }
+
+/// A replace that says what the contact holds already, as a phone's card that came back the
+/// same does, is answered as written and leaves the file as it was, bytes, stamps and name; one
+/// that changes a field writes it.
+TEST(Contacts, AReplaceThatChangesNothingLeavesTheFileUnwritten)
+{
+    ContactsEngine engine;
+    const QByteArray fields = "N:Smith;John;;;\r\nTEL;WORK:111\r\nADR;HOME:;;Old street;Town;;1000;"
+                              "Land\r\nNOTE:kept\r\n";
+    const auto stored = engine.write(kSynchAppAdd, "BEGIN:VCARD\r\n" + fields + "END:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    const QByteArray uid = stored->GetUid()->GetValue().toUtf8();
+    const QString path = contactsFolder() + u"/John Smith.contact"_qs;
+    const QByteArray written = support::readFile(path);
+    const support::FileStamps stamps = support::fileStamps({contactsFolder()});
+
+    const auto same = engine.write(kSynchAppReplace,
+                                   "BEGIN:VCARD\r\nUID:" + uid + "\r\n" + fields + "END:VCARD\r\n");
+    ASSERT_TRUE(same);
+    EXPECT_EQ(linesOf(*same), linesOf(*stored));
+    EXPECT_EQ(support::readFile(path), written);
+    EXPECT_EQ(support::fileStamps({contactsFolder()}), stamps);
+
+    QByteArray changedFields = fields;
+    changedFields.replace("TEL;WORK:111", "TEL;WORK:222");
+    const auto changed = engine.write(kSynchAppReplace, "BEGIN:VCARD\r\nUID:" + uid + "\r\n"
+                                                            + changedFields + "END:VCARD\r\n");
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(linesOf(*changed).contains(u"TEL;WORK:222"_qs))
+        << linesOf(*changed).join(u'\n').toStdString();
+    EXPECT_NE(support::fileStamps({contactsFolder()}), stamps);
+    EXPECT_EQ(contactFiles(), QStringList{u"John Smith.contact"_qs});
+}

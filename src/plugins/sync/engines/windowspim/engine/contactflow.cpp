@@ -269,9 +269,16 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
     QString oldPath;
     CContactHelper().GetContactPath(contact.get(), oldPath);
     const QByteArray oldBytes = readWhole(oldPath);
+    const QStringList heldLines = cardLines(contact.get());
     QString name;
     HRESULT result = EntryToContact(contact.get(), &entry, name, kSynchAppReplace);
-    if (succeeded(result)) {
+    // A replace that says what the contact holds already leaves its file as it is, unwritten and
+    // under its name, and is answered from it.
+    if (succeeded(result) && cardLines(contact.get()) == heldLines) {
+        contact = {};
+        result =
+            replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(uid.trimmed(), oldPath), heldLines);
+    } else if (succeeded(result)) {
         result = contact->CommitChanges(0);
         if (succeeded(result)) {
             const QStringList written = cardLines(contact.get());
