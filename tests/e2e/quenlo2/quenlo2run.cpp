@@ -528,7 +528,8 @@ bool synchroniseFromTheTray(const QString& icon, const QString& log,
 }
 
 /// A phone of two contacts in partnership with the Windows contacts, which hold `pcContacts` of
-/// their own, once Quenlo2's first run over them has written both sides and the run's log.
+/// their own, once Quenlo2's first run over them has written both sides and the run's log and its
+/// window shows how the run ended.
 void Quenlo2Run::runFirstSyncOfContacts(support::VirtualPhone& phone, int pcContacts, FirstRun& run)
 {
     phone.select();
@@ -548,6 +549,7 @@ void Quenlo2Run::runFirstSyncOfContacts(support::VirtualPhone& phone, int pcCont
     ASSERT_TRUE(waitUntil([&] { return desktopContacts().size() == 2 + pcContacts; },
                           std::chrono::seconds(60)));
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(run.log); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(support::waitUntilPainted(run.window)) << "the window shows the run's end";
 }
 
 /// Starts the program and synchronises from its `window` until the phone's calendar holds the
@@ -564,13 +566,15 @@ void Quenlo2Run::synchroniseTheCalendar(const support::VirtualPhone& phone, cons
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
 }
 
-/// Presses Synchronise once more and waits until the run has written its log anew.
+/// Presses Synchronise once more and waits until the run has written its log anew and the
+/// window shows how it ended.
 void Quenlo2Run::synchroniseAgain(const FirstRun& run)
 {
     const QDateTime logged = QFileInfo(run.log).lastModified();
     ASSERT_TRUE(pressKeys(run.window, {u"Return"_qs}));
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(run.log).lastModified() > logged; },
                           std::chrono::seconds(60)));
+    ASSERT_TRUE(support::waitUntilPainted(run.window)) << "the window shows the run's end";
 }
 
 } // namespace
@@ -974,7 +978,6 @@ TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
     phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcome;Nora\r\nEND:VCARD\r\n");
 
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-kept-contact"_qs);
     const QString logText =
         QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, run.log}).output);
@@ -1193,7 +1196,6 @@ TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNex
     support::writeFile(items, QByteArray(8192, 'x'));
 
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-unreadable-phone-store"_qs);
     const QString failed = logTextOf(run.log);
     EXPECT_TRUE(failed.contains(u"The phone reported a fault of its own"_qs)
@@ -1221,7 +1223,6 @@ TEST_F(Quenlo2Run, ADamagedPartnershipFileIsNamedWithWhatToDoAndKeptAsItIs)
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
     FirstRun run;
     ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
 
     // The partnership file is cut short, as a full disk or a crash of another program leaves it.
     const QByteArray damaged = support::readFile(run.settings).left(512);
@@ -1229,7 +1230,6 @@ TEST_F(Quenlo2Run, ADamagedPartnershipFileIsNamedWithWhatToDoAndKeptAsItIs)
     const QJsonArray phoneContacts = phone.dump(u"contacts"_qs);
     const std::map<QString, QDateTime> contactFiles = filesOf(run.folder);
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-damaged-partnership"_qs);
     const QString text = logTextOf(run.log);
     EXPECT_TRUE(
@@ -1265,7 +1265,6 @@ TEST_F(Quenlo2Run, ADamagedRecordOfThePartnershipStopsTheRunAndTheNextPairsEvery
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
     FirstRun run;
     ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 4, run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     const QStringList onThePhone = phoneNames(phone);
     const QStringList onThePc = desktopNames();
     ASSERT_EQ(onThePhone, onThePc);
@@ -1278,7 +1277,6 @@ TEST_F(Quenlo2Run, ADamagedRecordOfThePartnershipStopsTheRunAndTheNextPairsEvery
     run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
     ASSERT_FALSE(run.window.isEmpty());
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-damaged-record"_qs);
     const QString failed = logTextOf(run.log);
     EXPECT_TRUE(failed.contains(QFileInfo(run.settings).fileName()
@@ -1289,7 +1287,6 @@ TEST_F(Quenlo2Run, ADamagedRecordOfThePartnershipStopsTheRunAndTheNextPairsEvery
 
     // The next run compares both sides afresh: every contact stays once on each side.
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-after-damaged-record"_qs);
     const QString next = logTextOf(run.log);
     EXPECT_FALSE(next.contains(u"is damaged"_qs)) << next.toStdString();
@@ -1318,7 +1315,6 @@ TEST_F(Quenlo2Run, ARefreshThatThePhoneAsksForIsRefusedNamingTheContactsAndWhatT
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
     FirstRun run;
     ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
 
     // With the program ended, an administrator's direction from the phone is set over the
     // user's choice to replace the phone's data; the phone gains a contact meanwhile.
@@ -1335,7 +1331,6 @@ TEST_F(Quenlo2Run, ARefreshThatThePhoneAsksForIsRefusedNamingTheContactsAndWhatT
     run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
     ASSERT_FALSE(run.window.isEmpty());
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-refresh-from-phone"_qs);
     const QString text = logTextOf(run.log);
     EXPECT_TRUE(text.contains(u"The phone asked to replace the PC's Contacts with its own"_qs)
@@ -1352,7 +1347,6 @@ TEST_F(Quenlo2Run, APartnershipWithEveryKindOfDataTurnedOffFailsSayingNothingWas
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
     FirstRun run;
     ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
 
     // With the program ended, an administrator turns every kind of data of the partnership off;
     // the phone gains a contact meanwhile, which must not be taken for synchronised.
@@ -1368,7 +1362,6 @@ TEST_F(Quenlo2Run, APartnershipWithEveryKindOfDataTurnedOffFailsSayingNothingWas
     run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
     ASSERT_FALSE(run.window.isEmpty());
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-nothing-turned-on"_qs);
     const QString text = logTextOf(run.log);
     EXPECT_TRUE(text.contains(u"Nothing was synchronised: every kind of data of this partnership "
@@ -1417,7 +1410,7 @@ TEST_F(Quenlo2Run, AFirstRunNamesACardThatThePhoneAndThePcHoldWithOtherNotesAndC
         },
         std::chrono::seconds(60)))
         << logText().toStdString();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(support::waitUntilPainted(window)) << "the window shows the run's end";
     support::saveScreen(u"e2e-quenlo2-differing-pair"_qs);
     EXPECT_EQ(desktopContacts().size(), 1);
     EXPECT_TRUE(support::readFile(file).contains("Noted on the PC"));
@@ -1596,7 +1589,6 @@ TEST_F(Quenlo2Run, AContactsFolderThatWentSinceTheLastRunIsNamedInTheWindowAndNo
     const QString away = run.folder + u".away"_qs;
     ASSERT_TRUE(QDir().rename(run.folder, away));
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-contacts-folder-gone"_qs);
     const QString failed = logTextOf(run.log);
     EXPECT_TRUE(failed.contains(run.folder) && failed.contains(u"Put the folder back"_qs))
@@ -1609,7 +1601,7 @@ TEST_F(Quenlo2Run, AContactsFolderThatWentSinceTheLastRunIsNamedInTheWindowAndNo
     phone.run(u"sync"_qs);
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(run.log).lastModified() > logged; },
                           std::chrono::seconds(60)));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(support::waitUntilPainted(run.window)) << "the window shows the run's end";
     support::saveScreen(u"e2e-quenlo2-contacts-folder-gone-phone-asked"_qs);
     EXPECT_TRUE(logTextOf(run.log).contains(run.folder)) << logTextOf(run.log).toStdString();
     EXPECT_EQ(phone.dump(u"contacts"_qs), onPhone);
@@ -1634,7 +1626,6 @@ TEST_F(Quenlo2Run, AContactsFolderThatMayNotBeChangedIsNamedInTheWindowAndTheNex
         const support::Immutable folder(run.folder);
         ASSERT_TRUE(folder.made());
         ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         support::saveScreen(u"e2e-quenlo2-contacts-folder-not-changeable"_qs);
     }
     // A store that takes no change fails the run, as its contact files that may not be changed
@@ -1661,7 +1652,6 @@ TEST_F(Quenlo2Run, AContactsFolderThatMayNotBeChangedIsNamedInTheWindowAndTheNex
         for (const QString& file : QDir(run.folder).entryList({u"*.contact"_qs}, QDir::Files))
             held.push_back(std::make_unique<support::Immutable>(run.folder + u'/' + file));
         ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         support::saveScreen(u"e2e-quenlo2-contact-files-not-changeable"_qs);
     }
     const QString refused = logTextOf(run.log);
@@ -1704,7 +1694,6 @@ TEST_F(Quenlo2Run, APhoneDeletionThatALockedContactsFolderRefusedReachesItOnceIt
         const support::Immutable folder(run.folder);
         ASSERT_TRUE(folder.made());
         ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         support::saveScreen(u"e2e-quenlo2-deletion-refused-by-the-contacts-folder"_qs);
     }
     const QString refused = logTextOf(run.log);
@@ -1718,7 +1707,6 @@ TEST_F(Quenlo2Run, APhoneDeletionThatALockedContactsFolderRefusedReachesItOnceIt
     // Once the folder may be changed, the next run carries the deletion and the PC's changes,
     // each once, and brings nothing back.
     ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     support::saveScreen(u"e2e-quenlo2-deletion-carried-once-the-folder-may-be-changed"_qs);
     const QStringList both = desktopNames();
     EXPECT_EQ(both.size(), 4) << both.join(u", "_qs).toStdString();
@@ -1777,7 +1765,6 @@ TEST_F(Quenlo2Run, TheUsersOwnAddressBookOrMailThatWentIsNamedInTheWindowAndNoth
         const QString away = place + u".away"_qs;
         ASSERT_TRUE(QDir().rename(place, away));
         ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         support::saveScreen(u"e2e-quenlo2-%1-gone"_qs.arg(QString::fromLatin1(name)));
         const QString failed = logTextOf(run.log);
         EXPECT_TRUE(failed.contains(place) && failed.contains(u"Put it back"_qs))
