@@ -1196,6 +1196,15 @@ TEST_P(PhoneWholeRun, APhoneThatKeepsOnlyAToDosTextAndPriorityNamesWhatStaysOnTh
     const QString after = QString::fromUtf8(support::readFile(calendar));
     EXPECT_EQ(after.count(u"BEGIN:VTODO"_qs), before.count(u"BEGIN:VTODO"_qs));
 
+    // A run that pairs afresh finds the phone's to-dos to be the PC's, though the phone holds
+    // none of their due dates.
+    ASSERT_NO_FATAL_FAILURE(startAfresh());
+    const QByteArray beforeAfresh = support::readFile(calendar);
+    const QStringList phoneBeforeAfresh = phoneTodos();
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(support::readFile(calendar), beforeAfresh);
+    EXPECT_EQ(phoneTodos(), phoneBeforeAfresh);
+
     // The phone's user renames a to-do: the PC takes the new text and keeps what the phone never
     // held of it.
     ASSERT_NO_FATAL_FAILURE(renamePhoneTodo(u"Pay the rent"_qs, u"Pay the rent today"_qs));
@@ -1210,6 +1219,57 @@ TEST_P(PhoneWholeRun, APhoneThatKeepsOnlyAToDosTextAndPriorityNamesWhatStaysOnTh
     ASSERT_EQ(renamed.exitCode, 0) << renamed.errors.constData();
     EXPECT_EQ(QString::fromUtf8(renamed.output).trimmed().toStdString(),
               "Pay the rent today|20270115T1200|1");
+}
+
+/// The PC's calendar holding one to-do, "Pay the rent", due on 15 January.
+void writeRentDueOnTheFifteenth(const QString& calendar)
+{
+    support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                                 "BEGIN:VTODO\r\nUID:rent\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Pay the rent\r\nPRIORITY:1\r\nDUE:20270115T120000Z\r\n"
+                                 "END:VTODO\r\nEND:VCALENDAR\r\n");
+}
+
+/// Adds a to-do of that text and priority to the phone, due then when `due` is valid.
+void addPhoneTodo(const QString& text, std::int32_t priority, const QDateTime& due = {})
+{
+    const auto todos = createComponent(phone::kPhoneToDoServerClass).as<phone::IPhoneToDoServer>();
+    ASSERT_TRUE(todos);
+    const auto todo = todos->newTodo();
+    ASSERT_EQ(todo->setText(text), 0);
+    ASSERT_EQ(todo->setPriority(priority), 0);
+    if (due.isValid()) {
+        ASSERT_EQ(todo->setDueDate(due), 0);
+    }
+    std::int32_t id = 0;
+    ASSERT_EQ(todos->add(todo.get(), id), 0);
+}
+
+TEST_P(PhoneWholeRun, AToDoOnBothSidesBeforeTheFirstRunIsOneWhereThePhoneKeepsNoDueDates)
+{
+    device.set({u"property"_qs, u"TodoContent"_qs, u"basic"_qs});
+    writeRentDueOnTheFifteenth(calendar);
+    ASSERT_NO_FATAL_FAILURE(addPhoneTodo(u"Pay the rent"_qs, 1));
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(phoneTodos(), QStringList({u"Pay the rent||0"_qs}));
+    // The phone's events and contacts come across; the PC's to-do stays as it was.
+    const QString onThePc = QString::fromUtf8(support::readFile(calendar));
+    EXPECT_EQ(onThePc.count(u"BEGIN:VTODO"_qs), 1);
+    EXPECT_TRUE(onThePc.contains(u"SUMMARY:Pay the rent\r\nPRIORITY:1\r\nDUE:20270115T120000Z\r\n"
+                                 "END:VTODO"_qs));
+}
+
+TEST_P(PhoneWholeRun, ToDosOfOneTextDueOnOtherDaysStayTwoWhereThePhoneKeepsDueDates)
+{
+    writeRentDueOnTheFifteenth(calendar);
+    const QDateTime sixteenth(QDate(2027, 1, 16), QTime(12, 0), Qt::UTC);
+    ASSERT_NO_FATAL_FAILURE(addPhoneTodo(u"Pay the rent"_qs, 1, sixteenth));
+
+    ASSERT_EQ(synchronise(), 0);
+    const QStringList dues = phoneTodos().replaceInStrings(QRegularExpression(u"T\\d{4}"_qs), {});
+    EXPECT_EQ(dues, QStringList({u"Pay the rent|20270115|0"_qs, u"Pay the rent|20270116|0"_qs}));
+    EXPECT_EQ(QString::fromUtf8(support::readFile(calendar)).count(u"BEGIN:VTODO"_qs), 2);
 }
 
 /// A fault of the phone's own store, made after a first run and taken away again.

@@ -1142,6 +1142,8 @@ void CShadow::PairInsertions(ISynchProgress* progress)
             pairMailOnItsWayOut(type, progress);
             pairMailOfOneMinute(type, progress);
         }
+        if (type == syncmodel::kToDos)
+            pairTodoOfNoDueDate(type, progress);
         settleInsertions(type, progress);
     }
     m_handedOver.clear();
@@ -1288,6 +1290,25 @@ void CShadow::pairMailOfOneMinute(int type, ISynchProgress* progress)
         for (const std::size_t at : *candidates) {
             CEntity*& b = theirs[at];
             if (b && IsSameMailDate(date, valueNamed(*b->entry[1], u"DATE"_qs))) {
+                pairEntities(a, b, type, progress);
+                break;
+            }
+        }
+    }
+}
+
+/// Each to-do of side 0 left unpaired is compared with those of side 1 left unpaired, and pairs
+/// with the first of them whose text and categories agree where one of the two has a due date
+/// and the other none: a store that keeps no due dates holds the other's to-do without it.
+void CShadow::pairTodoOfNoDueDate(int type, ISynchProgress* progress)
+{
+    std::vector<CEntity*>& theirs = m_lists[1][type];
+    for (CEntity*& a : m_lists[0][type]) {
+        if (!a || outsideWindow(*a->entry[0]))
+            continue;
+        for (CEntity*& b : theirs) {
+            if (b && !outsideWindow(*b->entry[1])
+                && a->summary->agreesButForOneSidesKey(*b->summary, u"DUE"_qs)) {
                 pairEntities(a, b, type, progress);
                 break;
             }

@@ -333,6 +333,9 @@ private:
     /// Pairs the mails that a run cut short left unpaired where one side's store keeps a date
     /// only to the minute: its copy of the other side's message has another date.
     void pairMailOfOneMinute(int type, syncmodel::ISynchProgress* progress);
+    /// Pairs the to-dos that agree but for a due date that only one side holds: a phone that
+    /// keeps only a to-do's text and priority holds the PC's to-do without its date.
+    void pairTodoOfNoDueDate(int type, syncmodel::ISynchProgress* progress);
     void settleInsertions(int type, syncmodel::ISynchProgress* progress);
     void logRefusedContact(const syncmodel::CEntry& entry, int side, int stringId,
                            syncmodel::ISynchProgress* progress);

@@ -402,6 +402,24 @@ bool CvSummary::sharesKey(const CvSummary& other, const QString& name) const
     return false;
 }
 
+bool CvSummary::agreesButForOneSidesKey(const CvSummary& other, const QString& name) const
+{
+    if (GetType() != other.GetType() || GetCount() != other.GetCount())
+        return false;
+    bool heldOnOneSide = false;
+    for (int index = 0; index < GetCount(); ++index) {
+        const CvSumProp* mine = key(index);
+        const CvSumProp* theirs = other.key(index);
+        if (mine->GetName() != theirs->GetName())
+            return false;
+        if (mine->GetName() == name)
+            heldOnOneSide = mine->GetValue().isEmpty() != theirs->GetValue().isEmpty();
+        else if (mine->GetValue() != theirs->GetValue())
+            return false;
+    }
+    return heldOnOneSide;
+}
+
 /// Names that agree are the same contact when a number agrees too, or when one side has none.
 int CvSummary::compareNumbers(const CvSummary& other, int sofar) const
 {

@@ -61,6 +61,9 @@ public:
     bool sameKeys(const CvSummary& other) const;
     /// Whether the key of that name holds a value, and the same value as the other's.
     bool sharesKey(const CvSummary& other, const QString& name) const;
+    /// Whether every key but the one of that name holds the same value as the other's, and
+    /// that one holds a value on one side only.
+    bool agreesButForOneSidesKey(const CvSummary& other, const QString& name) const;
 
     bool isContact() const { return contactMode != 0; }
     const syncmodel::CvPropertyArray* numberList() const { return numbers.get(); }
