@@ -2,11 +2,15 @@
 
 #include "ferrule/diagnostics.h"
 #include "ferrule/phonehandler.h"
+#include "platform/stagedpath.h"
 #include "tamlin/unitparameters.h"
+
+#include <QFileInfo>
 
 #include <QThread>
 
 #include <map>
+#include <optional>
 
 using tamlin::IMMCU;
 
@@ -22,6 +26,7 @@ enum ErrorCode {
     kStopThrew = 105,
     kCallbackThrew = 106,
     kCloseThrew = 107,
+    kDestinationNotReplaced = 108,
 };
 
 enum CallbackKind { kProgressCallback = 0, kErrorCallback = 1 };
@@ -97,11 +102,25 @@ MediaConverter::~MediaConverter()
 
 void MediaConverter::convert(const ConversionJob& job)
 {
+    // The engine writes beside the destination, which keeps what it held until the new file is
+    // whole. A destination that is the source itself goes to the engine as it is, which refuses it.
+    std::optional<platform::StagedPath> stage;
+    if (QFileInfo(job.source) != QFileInfo(job.destination))
+        stage.emplace(job.destination);
+    ConversionJob staged = job;
+    if (stage && stage->isValid())
+        staged.destination = stage->path();
+
     if (!m_unit)
         setError(kNoUnit, "ERROR_INIT_Tamlin");
-    else if (open(job.source) && prepare(job))
+    else if (open(job.source) && prepare(staged))
         waitForEnd();
     close();
+
+    if (const State atEnd = state(); stage && stage->isValid() && atEnd.error.code == 0
+                                     && !atEnd.isStopping() && !stage->commit()) {
+        setError(kDestinationNotReplaced, "ERROR_CANNOT_REPLACE_DESTINATION");
+    }
 
     const State atEnd = state();
     if (atEnd.error.code != 0 && !atEnd.isStopping())

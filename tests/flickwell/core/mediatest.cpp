@@ -208,7 +208,8 @@ TEST_F(Media, ACancelledConversionLeavesNothing)
 
         EXPECT_EQ(task->state(), TASK_FAILED);
         EXPECT_TRUE(errors.isEmpty());
-        EXPECT_TRUE(QDir(FileManager::myCollectionFolder()).isEmpty());
+        EXPECT_TRUE(QDir(FileManager::myCollectionFolder())
+                        .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         EXPECT_TRUE(record.exists());
     }
 }
@@ -228,7 +229,12 @@ TEST_F(Media, AConversionRunsOnUntilItsStarterSeesItDone)
     EXPECT_TRUE(converter.closeSource());
     EXPECT_FALSE(converter.closeSource());
     EXPECT_FALSE(converter.CancelConversion());
+    // The file is written beside its name, which it takes only when it is finished.
+    EXPECT_FALSE(QFile::exists(outName));
+    EXPECT_TRUE(converter.finishDestination());
     EXPECT_EQ(support::probe(outName).video["width"].toInt(), 176);
+    EXPECT_EQ(QDir(FileManager::myCollectionFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"run.mp4"});
 
     // A second conversion to the same file would overwrite the first.
     EXPECT_FALSE(converter.Convert(FileManager::myCollectionFolder(), clip, outName, target));

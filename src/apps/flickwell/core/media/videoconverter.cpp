@@ -69,18 +69,41 @@ bool VideoConverter::Convert(const QString& outDir, const QString& source, QStri
         return false;
     }
 
+    m_failureTitle = failureTitle(source, destination);
+    m_stage = std::make_unique<platform::StagedPath>(destination);
+    if (!m_stage->isValid()) {
+        reportError(SourceMediaApp, MediaOutputUnwritable, m_failureTitle);
+        m_stage.reset();
+        return false;
+    }
+
     if (!Open(source)) {
         reportStartFailure();
+        m_stage.reset();
         return false;
     }
     if (!start(source, destination, target)) {
         reportStartFailure();
         closeSource();
-        QFile::remove(destination);
+        m_stage.reset();
         return false;
     }
     outName = destination;
     return true;
+}
+
+bool VideoConverter::finishDestination()
+{
+    const bool finished = m_stage && m_stage->commit();
+    if (!finished)
+        reportError(SourceMediaApp, MediaOutputUnwritable, m_failureTitle);
+    m_stage.reset();
+    return finished;
+}
+
+void VideoConverter::discardDestination()
+{
+    m_stage.reset();
 }
 
 bool VideoConverter::Open(const QString& file)
@@ -127,9 +150,9 @@ bool VideoConverter::start(const QString& source, const QString& destination,
     set(u"destination.audio.bitrate", settings.audioBitrate);
     set(u"destination.audio.samplerate", settings.sampleRate);
     set(u"destination.audio.channels", settings.channels);
-    set(u"destination.location", destination.toStdU16String());
-    // The engine makes the file at once; without it nothing could be written.
-    return !m_bStopped && QFile::exists(destination) && control(&IMMCU::process);
+    set(u"destination.location", m_stage->path().toStdU16String());
+    // The engine opens the file at once; without it nothing could be written.
+    return !m_bStopped && QFile::exists(m_stage->path()) && control(&IMMCU::process);
 }
 
 void VideoConverter::reportStartFailure()

@@ -2,9 +2,11 @@
 
 #include "flickwell/core/media/conversionsettings.h"
 #include "flickwell/core/media/mediaclient.h"
+#include "platform/stagedpath.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace flickwell::Kavrel_API {
 
@@ -27,14 +29,20 @@ public:
     ~VideoConverter() override;
 
     /// Starts converting `source` for `target` into `outDir`, which is made when missing; `outName`
-    /// then holds the path of the file being written, which must be a new one. False, with a
-    /// report, when the conversion cannot start; nothing of the file is then left.
+    /// then holds the path of the new file, which must not exist yet. The engine writes beside it,
+    /// and finishDestination() gives it that name. False, with a report, when the conversion cannot
+    /// start; nothing of the file is then left.
     bool Convert(const QString& outDir, const QString& source, QString& outName,
                  const ConversionTarget& target);
     /// Ends a running conversion, which then counts as stopped. False when none runs yet.
     bool CancelConversion();
     /// Closes the source of the conversion, whatever its end. False when none is open.
     bool closeSource();
+    /// After closeSource() of a conversion that is done, gives the written file its name. False,
+    /// with a report, when it cannot.
+    bool finishDestination();
+    /// Takes away what a conversion that did not end well wrote.
+    void discardDestination();
 
     bool isDone() const { return m_bDone; }
     void setDone(bool done) { m_bDone = done; }
@@ -82,6 +90,10 @@ private:
     /// error.
     QMutex m_queryLock;
     UnitPointer m_queryUnit;
+
+    /// Where the running conversion writes, until it has been finished or discarded.
+    std::unique_ptr<platform::StagedPath> m_stage;
+    QString m_failureTitle;
 };
 
 } // namespace flickwell::Kavrel_API

@@ -4,8 +4,6 @@
 #include "flickwell/core/collection/filemanager.h"
 #include "flickwell/core/media/videoconverter.h"
 
-#include <QFile>
-
 #include <condition_variable>
 #include <mutex>
 
@@ -104,7 +102,7 @@ CTaskJob::Outcome CVideoConversionJob::Perform(std::stop_token stop)
 CTaskJob::Outcome CVideoConversionJob::ConversionDoneSlot(VideoConverter& converter)
 {
     converter.closeSource();
-    return Outcome::Done;
+    return converter.finishDestination() ? Outcome::Done : Outcome::Failed;
 }
 
 CTaskJob::Outcome CVideoConversionJob::ConversionStoppedSlot(VideoConverter& converter,
@@ -112,7 +110,7 @@ CTaskJob::Outcome CVideoConversionJob::ConversionStoppedSlot(VideoConverter& con
 {
     converter.closeSource();
     if (fileStarted)
-        QFile::remove(m_destination);
+        converter.discardDestination();
     return Outcome::Failed;
 }
 
