@@ -64,6 +64,18 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
         EXPECT_EQ(support::readFile(path), before);
         EXPECT_TRUE(m_calendar->Collection(0).IsEmpty());
     }
+
+    // A whole calendar of another version is refused by its version, which stays to be named;
+    // one that names no version is read.
+    EXPECT_EQ(m_calendar->ReadCalendar(writeCalendarFile(
+                  u"one.ics"_qs, QString(whole).replace(u"VERSION:2.0"_qs, u"VERSION:1.0"_qs))),
+              kOtherCalendarVersion);
+    EXPECT_EQ(m_calendar->ReadVersion(), u"1.0"_qs);
+    EXPECT_TRUE(m_calendar->Collection(0).IsEmpty());
+    EXPECT_EQ(m_calendar->ReadCalendar(
+                  writeCalendarFile(u"none.ics"_qs, QString(whole).remove(u"VERSION:2.0\n"_qs))),
+              S_OK);
+    EXPECT_EQ(m_calendar->Collection(0).GetSize(), 1);
 }
 
 TEST_F(CalendarTest, ComponentsAreSortedByDataType)

@@ -867,6 +867,63 @@ TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing
     }
 }
 
+/// A calendar file that lost what it held reads as no calendar: the run fails naming the file and
+/// why before either side is written, and the run after the file is put back changes nothing.
+TEST_F(WholeRun, ACalendarFileEmptiedCutOrOfAnotherFormatFailsTheRunNamingItAndDeletesNothing)
+{
+    const support::PcZone berlin("Europe/Berlin");
+    const QString vista =
+        support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(19));
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    useCalendars(vista, seven);
+    ASSERT_EQ(synchronise(), 0);
+    ASSERT_EQ(synchronise(), 0);
+    const QByteArray vistaBytes = support::readFile(vista);
+    const QByteArray sevenBytes = support::readFile(seven);
+    QByteArray noise(4096, 0);
+    for (int n = 0; n < noise.size(); ++n)
+        noise[n] = char((n * 7919 + 13) % 251);
+    const QByteArray versionOne = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
+                                  "BEGIN:VEVENT\r\nSUMMARY:Old\r\nDTSTART:20240301T090000\r\n"
+                                  "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QString told;
+    } cases[] = {
+        {"empty", {}, u"The calendar file \"seven.ics\" is empty"_qs},
+        {"vCalendar 1.0", versionOne,
+         u"The calendar file \"seven.ics\" holds vCalendar 1.0, not iCalendar"_qs},
+        {"version 3.0", QByteArray(versionOne).replace("VERSION:1.0", "VERSION:3.0"),
+         u"The calendar file \"seven.ics\" holds a calendar of version 3.0, not iCalendar 2.0"_qs},
+        {"random bytes", noise, u"The calendar file \"seven.ics\" is damaged or cut short"_qs},
+        {"cut short", sevenBytes.left(sevenBytes.size() / 2),
+         u"The calendar file \"seven.ics\" is damaged or cut short"_qs},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        support::writeFile(seven, row.bytes);
+        EXPECT_LT(synchronise(), 0);
+        EXPECT_EQ(support::readFile(vista), vistaBytes);
+        EXPECT_EQ(support::readFile(seven), row.bytes);
+        const auto failure = std::ranges::find(m_sink->log, kLogWrn, &LogRecord::type);
+        ASSERT_NE(failure, m_sink->log.end());
+        EXPECT_TRUE(failure->text.startsWith(row.told)) << failure->text.toStdString();
+        EXPECT_EQ(failure->text2.split(u'\n').last(), seven);
+
+        support::writeFile(seven, sevenBytes);
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_EQ(support::readFile(vista), vistaBytes);
+        EXPECT_EQ(support::readFile(seven), sevenBytes);
+    }
+
+    // A calendar that its user emptied is a change like any other: its entries go.
+    support::writeFile(seven, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_FALSE(support::readFile(vista).contains("BEGIN:VEVENT"));
+}
+
 namespace {
 
 QByteArray withLine(QByteArray text, const QByteArray& from, const QByteArray& to)

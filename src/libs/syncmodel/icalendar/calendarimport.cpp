@@ -379,6 +379,8 @@ CCalendarImport ImportICalendar(const QByteArray& text)
     const HRESULT read = calendar.ReadCalendarText(text);
     if (read == S_FALSE)
         return {.refusal = u"it holds no calendar"_qs};
+    if (read == kOtherCalendarVersion)
+        return {.refusal = u"it is not an iCalendar 2.0 calendar"_qs};
     if (failed(read))
         return {.refusal = u"it is not a whole calendar: it is damaged or cut short"_qs};
     calendar.LoadTimeZones();

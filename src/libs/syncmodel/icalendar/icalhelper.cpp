@@ -63,6 +63,25 @@ bool isWholeCalendar(const QByteArray& bytes)
     return false;
 }
 
+/// The VERSION of the calendar's own lines, before its first component; empty for none.
+QString calendarVersion(const QByteArray& bytes)
+{
+    static const QByteArray kVersion = "VERSION:";
+    bool begun = false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const QByteArray upper = line.toUpper();
+        if (!begun) {
+            begun = upper == "BEGIN:VCALENDAR";
+        } else if (upper.startsWith("BEGIN:") || upper == "END:VCALENDAR") {
+            return {};
+        } else if (upper.startsWith(kVersion)) {
+            return QString::fromUtf8(line.mid(kVersion.size()).trimmed());
+        }
+    }
+    return {};
+}
+
 /// Lines ended by CR LF, as the reader takes them; other programs end them by LF alone.
 QByteArray withCrLf(QByteArray bytes)
 {
@@ -340,6 +359,7 @@ HRESULT CICalHelper::ReadCalendar(const QString& path)
     for (CComponentList* list : calendarCollections())
         list->DeleteAll();
     m_OtherComponents.DeleteAll();
+    m_strReadVersion.clear();
     if (path.isEmpty())
         return E_INVALIDARG;
     if (!QFileInfo(path).isFile())
@@ -359,8 +379,15 @@ HRESULT CICalHelper::ReadCalendarText(const QByteArray& bytes)
     for (CComponentList* list : calendarCollections())
         list->DeleteAll();
     m_OtherComponents.DeleteAll();
+    m_strReadVersion.clear();
     if (bytes.isEmpty())
         return S_FALSE;
+    if (!isWholeCalendar(bytes))
+        return E_FAIL;
+    // Another version holds its values in other forms, which would read as other entries.
+    m_strReadVersion = calendarVersion(bytes);
+    if (!m_strReadVersion.isEmpty() && m_strReadVersion != u"2.0")
+        return kOtherCalendarVersion;
     std::vector<std::unique_ptr<CEntry>> components;
     if (const HRESULT read = readComponents(bytes, components); read != S_OK)
         return read;

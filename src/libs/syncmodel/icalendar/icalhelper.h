@@ -28,6 +28,9 @@ class CvRepeat;
 /// The collection that holds VTIMEZONEs and every other top-level component.
 inline constexpr int kOtherComponents = 8;
 inline constexpr int kCalendarTypes = 4;
+/// A whole calendar of another version than iCalendar 2.0, such as a vCalendar 1.0 file: the
+/// system's "The data is invalid".
+inline constexpr HRESULT kOtherCalendarVersion = HRESULT(0x8007000Du);
 
 class KAVREL_EXPORT CICalHelper
 {
@@ -40,11 +43,14 @@ public:
     /// Replaces the collections by the file's components: S_OK; S_FALSE for an empty file;
     /// E_INVALIDARG for an empty path; E_HANDLE when there is no such file; E_ACCESSDENIED when
     /// it cannot be opened for reading and writing; E_FAIL for a file that is not a whole
-    /// calendar (no BEGIN:VCALENDAR, or no END:VCALENDAR after it), which is left as it is.
+    /// calendar (no BEGIN:VCALENDAR, or no END:VCALENDAR after it), which is left as it is;
+    /// kOtherCalendarVersion for a whole calendar whose VERSION is not 2.0.
     HRESULT ReadCalendar(const QString& path);
     /// The same for a calendar's bytes: S_OK, S_FALSE for no bytes, E_FAIL for a calendar that is
-    /// not whole.
+    /// not whole, kOtherCalendarVersion for one of another version.
     HRESULT ReadCalendarText(const QByteArray& bytes);
+    /// The VERSION that the last calendar read names, as it stands; empty when it names none.
+    const QString& ReadVersion() const { return m_strReadVersion; }
     /// Writes every collection through a temporary file renamed over the calendar, after the
     /// old calendar was copied to the backup: S_OK, E_INVALIDARG, or with the calendar untouched
     /// the system's disk-full code, E_ACCESSDENIED for a file or folder that may not be changed,
@@ -176,6 +182,7 @@ private:
     CComponentList m_Anniversaries;
     CComponentList m_Todos;
     CComponentList m_OtherComponents;
+    QString m_strReadVersion;
 };
 
 /// Parameter items "NAME=value" of a parameter text; names in upper case.

@@ -28,6 +28,17 @@ constexpr int kDiskFullString = 1081;
 constexpr int kCalendarGoneString = 1082;
 constexpr int kCalendarRefusedString = 1083;
 constexpr int kNoCalendarString = 1084;
+constexpr int kCalendarEmptyString = 1087;
+constexpr int kCalendarNotWholeString = 1088;
+constexpr int kCalendarVersionOneString = 1089;
+constexpr int kCalendarOtherVersionString = 1090;
+constexpr int kCalendarDamagedAdviceString = 1091;
+/// The vCalendar version, whose file another calendar program may have put in the calendar's
+/// place.
+const QString kVCalendarVersion = u"1.0"_qs;
+/// The system's "The file or directory is corrupted and unreadable", which the run answers for a
+/// calendar file that does not read as a calendar.
+constexpr HRESULT kCalendarDamaged = HRESULT(0x80070570u);
 /// The system's "There is not enough space on the disk".
 constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
 /// The calendar file was written, but not every entry reads back from it as it was written.
@@ -93,17 +104,66 @@ std::int32_t CSynchApp::OpenStore()
         return contacts;
     if (!calendarEnabled())
         return kSynchAppDone;
-    const HRESULT result = m_calendar.ReadCalendar(m_strCalendarFile);
-    m_calendarRead = result;
+    HRESULT result = m_calendar.ReadCalendar(m_strCalendarFile);
     m_bSaveFailureLogged = false;
-    if (succeeded(result)) {
-        m_calendar.LoadTimeZones();
-        m_bCalendarModified = false;
-    } else if (isOpenFailureToReport(result)) {
-        reportCalendarFailure(result);
+    m_bCalendarModified = false;
+    if (const int damage = damageString(result); damage != 0) {
+        reportDamagedCalendar(damage);
+        result = kCalendarDamaged;
     }
-    // An empty file is an empty calendar: the synchronizer goes on only after a plain success.
-    return result == S_FALSE ? kSynchAppDone : result;
+    if (result == S_FALSE)
+        result = startNewCalendar();
+    m_calendarRead = result;
+    if (succeeded(result))
+        m_calendar.LoadTimeZones();
+    else if (isOpenFailureToReport(result))
+        reportCalendarFailure(result);
+    return succeeded(result) ? kSynchAppDone : result;
+}
+
+/// An empty file that no run read is a new calendar: it gets its calendar lines at once, also
+/// when a run is cut short after it, so that an empty file later is one that lost them.
+HRESULT CSynchApp::startNewCalendar()
+{
+    const HRESULT written = m_calendar.WriteCalendar(m_strCalendarFile);
+    if (failed(written))
+        logCalendarNotSaved(written);
+    return written;
+}
+
+bool CSynchApp::calendarReadBefore() const
+{
+    for (std::int16_t type = kAppointments; type <= kToDos; ++type) {
+        if (hasReadBefore(type))
+            return true;
+    }
+    return false;
+}
+
+/// The words for a calendar file that was opened but does not read as the calendar, or 0 when
+/// it reads. An empty file that a run read before lost its calendar: the calendar writes its
+/// calendar lines also when it holds no entry.
+int CSynchApp::damageString(HRESULT read) const
+{
+    if (read == S_FALSE)
+        return calendarReadBefore() ? kCalendarEmptyString : 0;
+    if (read == E_FAIL)
+        return kCalendarNotWholeString;
+    if (read != kOtherCalendarVersion)
+        return 0;
+    return m_calendar.ReadVersion() == kVCalendarVersion ? kCalendarVersionOneString
+                                                         : kCalendarOtherVersionString;
+}
+
+/// Read as it stands, a damaged calendar would take every entry of the other side for deleted:
+/// the run stops before anything is compared, and the log names the file and why.
+void CSynchApp::reportDamagedCalendar(int textString)
+{
+    if (!progress())
+        return;
+    const QString text = FormatText(string(textString), {calendarName(), m_calendar.ReadVersion()});
+    progress()->LogEx(kLogWrn, 0, 0, kCalendarDamaged, string(kCaptionString), text,
+                      failureDetail(string(kCalendarDamagedAdviceString), m_strCalendarFile));
 }
 
 void CSynchApp::reportCalendarFailure(HRESULT result)
