@@ -1,11 +1,14 @@
 #include "corbane/contacts/contactmanager.h"
+#include "gantry/mmscodec2.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 #include "tessaly/model/folders/messagefolder.h"
 #include "tessaly/model/folders/messagemanager.h"
+#include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/context.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -210,6 +213,57 @@ void deleteWholeFolder(benchmark::State& state)
 BENCHMARK(deleteWholeFolder)
     ->ArgNames({"messages", "reversed"})
     ->ArgsProduct({{5000, 20000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// A received message of `count` text parts of 8 octets, all of one name, without a presentation.
+QString writeManyParts(int count)
+{
+    gantry::CMMSCodec2 codec;
+    codec.GetHeader()->SetMessageType(gantry::kMessageTypeRetrieveConfirmation);
+    for (int index = 0; index < count; ++index) {
+        auto* part = new gantry::CMultipartFile;
+        part->PutMIMEType("text/plain");
+        part->PutFilename("part.txt");
+        const QByteArray data = QByteArray::number(index).rightJustified(8, '0');
+        part->PutFileData(data.constData(), int(data.size()));
+        codec.GetMultipartContainer()->AttachMultipartFile(part);
+    }
+    const QString path = QDir::temp().filePath(u"many-parts-%1.mms"_qs.arg(count));
+    if (codec.WriteMMSMessageToFile(path.toStdU16String().c_str(), codec.GetHeader(),
+                                    codec.GetMultipartContainer())
+        != 0)
+        throw std::runtime_error("the message was not written");
+    return path;
+}
+
+/// Opens a message of many parts as the viewer does: read from its file, a working copy made and
+/// its slides built, one for each part. The time per thousand parts stays level as they grow.
+void openManyParts(benchmark::State& state)
+{
+    const int count = int(state.range());
+    const QString path = writeManyParts(count);
+    for ([[maybe_unused]] auto iteration : state) {
+        QElapsedTimer clock;
+        clock.start();
+        CMessageMMS message;
+        if (message.LoadFromFile(path) != 0)
+            throw std::runtime_error("the message was not read");
+        std::unique_ptr<CMessageMMS> copy(static_cast<CMessageMMS*>(message.Clone(false)));
+        copy->ParseSmil();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (copy->GetSlideCount() != count)
+            throw std::runtime_error("a part is missing from the slides");
+        state.counters["msPerThousandParts"] = double(clock.elapsed()) * 1000 / count;
+    }
+    QFile::remove(path);
+}
+BENCHMARK(openManyParts)
+    ->ArgName("parts")
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Arg(100000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

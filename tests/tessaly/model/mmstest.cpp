@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,103 @@ TEST(Mms, ReadsWhatOthersSend)
     ASSERT_TRUE(reread.ParseSmil());
     ASSERT_TRUE(reread.GetSlide(0)->GetImage());
     EXPECT_EQ(reread.GetSlide(0)->GetImage()->GetData(), pngOf(8, 8));
+}
+
+/// A received message of these parts, without a presentation, as a message file. The parts are
+/// named `partName` when it is given.
+QString messageWithoutPresentation(const QString& name,
+                                   const QList<std::pair<const char*, QByteArray>>& parts,
+                                   const char* partName = nullptr)
+{
+    gantry::CMMSCodec2 codec;
+    codec.GetHeader()->SetMessageType(gantry::kMessageTypeRetrieveConfirmation);
+    codec.GetHeader()->SetFrom(u"+15550199");
+    for (const auto& [type, data] : parts) {
+        auto* part = new gantry::CMultipartFile;
+        part->PutMIMEType(type);
+        if (partName)
+            part->PutFilename(partName);
+        part->PutFileData(data.constData(), int(data.size()));
+        codec.GetMultipartContainer()->AttachMultipartFile(part);
+    }
+    const QString path = support::scratchPath(name);
+    EXPECT_EQ(codec.WriteMMSMessageToFile(path.toStdU16String().c_str(), codec.GetHeader(),
+                                          codec.GetMultipartContainer()),
+              0);
+    return path;
+}
+
+/// What each slide shows: its text, "+picture" when it has one, "+music" likewise.
+QStringList slidesOf(CMessageMMS& message)
+{
+    QStringList slides;
+    for (int index = 0; index < message.GetSlideCount(); ++index) {
+        const CMessageSlide* slide = message.GetSlide(index);
+        slides << slide->GetText() + (slide->HasImage() ? u"+picture"_qs : QString())
+                      + (slide->HasMusic() ? u"+music"_qs : QString());
+    }
+    return slides;
+}
+
+TEST(Mms, ShowsTheFilesOfAMessageWithoutPresentationInTheirOrder)
+{
+    const QByteArray picture = pngOf(6, 6);
+    struct Case
+    {
+        const char* name;
+        QList<std::pair<const char*, QByteArray>> parts;
+        QStringList slides;
+    };
+    const Case cases[] = {
+        {"one text", {{"text/plain", "HV"}}, {u"HV"_qs}},
+        // A text and the picture after it share a slide; a picture of its own makes the next.
+        {"text and pictures",
+         {{"text/plain", "Look"}, {"image/png", picture}, {"image/png", picture}},
+         {u"Look+picture"_qs, u"+picture"_qs}},
+        {"texts and music",
+         {{"text/plain", "one"}, {"audio/amr", "#!AMR\n"}, {"text/plain", "two"}},
+         {u"one+music"_qs, u"two"_qs}},
+        {"only a card", {{"text/x-vCard", "BEGIN:VCARD\r\nEND:VCARD\r\n"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMessageMMS message;
+        ASSERT_EQ(message.LoadFromFile(messageWithoutPresentation(u"plain.mms"_qs, c.parts)), 0);
+        EXPECT_TRUE(message.ParseSmil());
+        EXPECT_EQ(slidesOf(message), c.slides);
+        // The slides are how it is shown, not a change: it is written again as it came.
+        EXPECT_FALSE(message.IsPresentationModified());
+        EXPECT_TRUE(message.GetSmilData().isEmpty());
+
+        // A working copy, as the viewer shows, keeps the order of the parts.
+        std::unique_ptr<CMessageMMS> copy(static_cast<CMessageMMS*>(message.Clone(false)));
+        EXPECT_TRUE(copy->ParseSmil());
+        EXPECT_EQ(slidesOf(*copy), c.slides);
+    }
+}
+
+TEST(Mms, NamesManyPartsOfOneNameApart)
+{
+    constexpr int kParts = 3000;
+    QList<std::pair<const char*, QByteArray>> parts;
+    for (int index = 0; index < kParts; ++index)
+        parts.append({"text/plain", QByteArray::number(index)});
+    CMessageMMS message;
+    ASSERT_EQ(message.LoadFromFile(messageWithoutPresentation(u"many.mms"_qs, parts, "t.txt")), 0);
+    const auto texts = message.GetAttachments(AAttachmentFile::KindText);
+    ASSERT_EQ(texts.size(), kParts);
+    EXPECT_EQ(texts.at(0)->GetFilePath(), u"t.txt"_qs);
+    EXPECT_EQ(texts.at(1)->GetFilePath(), u"t1.txt"_qs);
+    EXPECT_EQ(texts.last()->GetFilePath(), u"t%1.txt"_qs.arg(kParts - 1));
+    QSet<QString> names;
+    for (const AAttachmentFile* file : texts)
+        names.insert(file->GetFilePath().toCaseFolded());
+    EXPECT_EQ(names.size(), kParts);
+
+    // A file added later still takes the first free number.
+    auto* later = fileNamed<CAttachmentFile_Text>(u"T.txt"_qs, "x");
+    message.AddAttachmentFile(later);
+    EXPECT_EQ(later->GetFilePath(), u"T%1.txt"_qs.arg(kParts));
 }
 
 /// As a message centre sends it: a subject in ISO-8859-1 and a text part that names that set.

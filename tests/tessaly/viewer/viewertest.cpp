@@ -91,6 +91,8 @@ public:
     explicit SlideStarts(CMEV_ContentViewMMS& view)
         : m_view(view)
     {
+        // A slide's widget may be made only when the slide first comes up.
+        view.installEventFilter(this);
         for (CMEV_Slide* slide : view.findChildren<CMEV_Slide*>(Qt::FindDirectChildrenOnly))
             slide->installEventFilter(this);
     }
@@ -119,8 +121,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && m_clock.isValid())
+        if (watched == &m_view) {
+            if (event->type() == QEvent::ChildAdded)
+                static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        } else if (event->type() == QEvent::Show && m_clock.isValid()
+                   && qobject_cast<CMEV_Slide*>(watched)) {
             m_starts.append({m_view.GetCurrentIndex(), m_clock.elapsed()});
+        }
         return QObject::eventFilter(watched, event);
     }
 

@@ -143,17 +143,9 @@ void CMEV_ContentViewMMS::Initialize(CPhoneDevice* phone, AMessage* message)
     m_timerId = -1;
     m_currentIndex = -1;
 
-    for (int index = 0; index < mp_message->GetSlideCount(); ++index) {
-        auto* slide = new CMEV_Slide(this);
-        slide->hide();
-        connect(slide, &ASlide::MusicItemClicked, this, &CMEV_ContentViewMMS::MusicItemClicked);
-        connect(slide, &ASlide::RequestVideoThumbnailRefresh, this,
-                &CMEV_ContentViewMMS::RequestVideoThumbnailRefresh);
-        connect(slide, &ASlide::RequestVideoWindowRefresh, this,
-                &CMEV_ContentViewMMS::RequestVideoWindowRefresh);
-        slide->SetSlide(phone, mp_message, mp_message->GetSlide(index));
-        m_slides.append(slide);
-    }
+    // A slide's widget is made when it is first shown, so that a message of many slides opens
+    // as fast as one of a few.
+    m_slides = QList<CMEV_Slide*>(mp_message->GetSlideCount(), nullptr);
     ShowSlide(0);
     if (mp_actionAttachments)
         mp_actionAttachments->SetEnabled(!mp_message->GetAttachments(kCardsAndFiles).isEmpty());
@@ -168,6 +160,28 @@ void CMEV_ContentViewMMS::GetTabOrderWidgets(QList<QWidget*>& widgets)
 int CMEV_ContentViewMMS::GetContentType() const
 {
     return AMessage::KindMultimedia;
+}
+
+CMEV_Slide* CMEV_ContentViewMMS::MakeSlideWidget(int index)
+{
+    if (index < 0 || index >= m_slides.size())
+        return nullptr;
+    if (CMEV_Slide* made = m_slides.at(index))
+        return made;
+    auto* slide = new CMEV_Slide(this);
+    slide->hide();
+    connect(slide, &ASlide::MusicItemClicked, this, &CMEV_ContentViewMMS::MusicItemClicked);
+    connect(slide, &ASlide::RequestVideoThumbnailRefresh, this,
+            &CMEV_ContentViewMMS::RequestVideoThumbnailRefresh);
+    connect(slide, &ASlide::RequestVideoWindowRefresh, this,
+            &CMEV_ContentViewMMS::RequestVideoWindowRefresh);
+    slide->SetSlide(mp_phone, mp_message, mp_message->GetSlide(index));
+    if (m_playing) {
+        slide->SetMusicPlaying(false);
+        slide->SetMusicItemEnabled(false);
+    }
+    m_slides[index] = slide;
+    return slide;
 }
 
 CMEV_Slide* CMEV_ContentViewMMS::GetCurrentSlide() const
@@ -187,8 +201,10 @@ QList<CActionContainer*> CMEV_ContentViewMMS::GetMenuActions() const
 QSize CMEV_ContentViewMMS::minimumSizeHint() const
 {
     QSize largest(1, 1);
-    for (const CMEV_Slide* slide : m_slides)
-        largest = largest.expandedTo(slide->minimumSizeHint());
+    for (const CMEV_Slide* slide : m_slides) {
+        if (slide)
+            largest = largest.expandedTo(slide->minimumSizeHint());
+    }
     return largest + QSize(2 * kSlideMargin, 2 * kSlideMargin);
 }
 
@@ -208,7 +224,7 @@ void CMEV_ContentViewMMS::ShowSlide(int index)
         mp_player->Stop();
     }
     m_currentIndex = index;
-    if (CMEV_Slide* slide = GetCurrentSlide()) {
+    if (CMEV_Slide* slide = MakeSlideWidget(index)) {
         PlaceCurrentSlide();
         slide->show();
         if (m_playing) {
@@ -275,8 +291,10 @@ void CMEV_ContentViewMMS::ActivateAction_Play()
             stop->setFocus();
     }
     for (CMEV_Slide* slide : m_slides) {
-        slide->SetMusicPlaying(false);
-        slide->SetMusicItemEnabled(false);
+        if (slide) {
+            slide->SetMusicPlaying(false);
+            slide->SetMusicItemEnabled(false);
+        }
     }
     if (CMEV_Slide* slide = GetCurrentSlide())
         mp_player->PlaySlide(slide);
@@ -297,8 +315,10 @@ void CMEV_ContentViewMMS::ActivateAction_Stop()
     if (m_timerId != -1)
         killTimer(m_timerId);
     m_timerId = -1;
-    for (CMEV_Slide* slide : m_slides)
-        slide->SetMusicItemEnabled(true);
+    for (CMEV_Slide* slide : m_slides) {
+        if (slide)
+            slide->SetMusicItemEnabled(true);
+    }
     mp_player->Stop();
 }
 

@@ -70,6 +70,8 @@ private:
     void ShowSlide(int index);
     void RefreshActions();
     void PlaceCurrentSlide();
+    /// The widget of a slide, made the first time it is asked for; null outside the slides.
+    CMEV_Slide* MakeSlideWidget(int index);
     void SaveSlideItem(int kind);
     CActionContainer* CreateAction(const char* text, void (CMEV_ContentViewMMS::*slot)());
     CActionContainer* CreateShortcut(const QKeySequence& key, void (CMEV_ContentViewMMS::*slot)());
@@ -80,6 +82,7 @@ private:
     int m_timerId = -1;
     QElapsedTimer m_slideClock;
     int m_currentIndex = -1;
+    /// One entry for each slide of the message; null until the slide is first shown.
     QList<CMEV_Slide*> m_slides;
 
     CActionContainer* mp_actionAttachments = nullptr;

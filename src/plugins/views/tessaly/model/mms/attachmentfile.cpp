@@ -17,6 +17,7 @@ void AAttachmentFile::CopyDataFrom(const AAttachmentFile* other)
     m_fileName = other->m_fileName;
     m_originalName = other->m_originalName;
     m_mimeType = other->m_mimeType;
+    m_partNumber = other->m_partNumber;
     m_useCount = 0;
 }
 

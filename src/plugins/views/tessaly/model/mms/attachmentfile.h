@@ -55,6 +55,11 @@ public:
     const QString& GetMimeType() const { return m_mimeType; }
     void SetMimeType(const QString& type) { m_mimeType = type; }
 
+    /// Where the file came in the message it was read from: 0 for its first part, -1 for a
+    /// file made here. A message without a presentation shows its files in this order.
+    int GetPartNumber() const { return m_partNumber; }
+    void SetPartNumber(int number) { m_partNumber = number; }
+
     void IncrementUseCount() { ++m_useCount; }
     void DecrementUseCount() { --m_useCount; }
     int GetUseCount() const { return m_useCount; }
@@ -72,6 +77,7 @@ private:
     QByteArray m_data;
     QString m_contentName;
     int m_useCount = 0;
+    int m_partNumber = -1;
     QString m_fileName;
     QString m_originalName;
     QString m_mimeType;

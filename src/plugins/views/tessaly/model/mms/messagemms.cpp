@@ -1,14 +1,15 @@
 #include "tessaly/model/mms/messagemms.h"
 
-#include "tessaly/model/messages/phonecharacters.h"
 #include "tessaly/model/mms/attachment.h"
 #include "tessaly/model/mms/attachmentfile_text.h"
+#include "tessaly/model/mms/attachmentnames.h"
 #include "tessaly/model/mms/messageslide.h"
 #include "tessaly/model/mms/messagesmilparser.h"
-#include "tessaly/model/utils/utils.h"
 
 #include <QCoreApplication>
 #include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,8 +35,6 @@ constexpr int kImageAboveText = 2;
 constexpr int kTextLeftOfImage = 3;
 constexpr int kImageLeftOfText = 4;
 
-const char16_t* const kDefaultNames[] = {u"Image", u"Music", u"Video", u"Text", u"BusinessCard"};
-
 CSmilRegion standardRegion(const QString& name, const char16_t* const (&values)[4],
                            const QString& fit, QSize root)
 {
@@ -51,13 +50,6 @@ CSmilRegion standardRegion(const QString& name, const char16_t* const (&values)[
     region.fit = fit;
     region.rootSize = root;
     return region;
-}
-
-QString defaultAttachmentName(int kind)
-{
-    if (kind >= 0 && kind < int(std::size(kDefaultNames)))
-        return QString::fromUtf16(kDefaultNames[kind]);
-    return u"Attachment"_qs;
 }
 
 } // namespace
@@ -312,21 +304,18 @@ void CMessageMMS::TakeFileIntoThread(AAttachmentFile* file)
 
 void CMessageMMS::AddAttachmentFile(AAttachmentFile* file)
 {
+    CAttachmentNames names(GetAllAttachments());
+    AddAttachmentFile(file, names);
+}
+
+void CMessageMMS::AddAttachmentFile(AAttachmentFile* file, CAttachmentNames& names)
+{
     QList<AAttachmentFile*>* list = file ? FileList(file->GetKind()) : nullptr;
     if (!list)
         return;
-    QString name = file->GetFilePath();
-    MakeUniqueAttachmentName(name, file->GetKind());
-    file->SetFilePath(name);
-    const QList<AAttachmentFile*> files = GetAllAttachments();
-    const auto contentNameTaken = [&](const QString& contentName) {
-        return !contentName.isEmpty()
-               && std::any_of(files.begin(), files.end(), [&](const AAttachmentFile* other) {
-                      return other->GetContentName().compare(contentName, Qt::CaseInsensitive) == 0;
-                  });
-    };
-    while (contentNameTaken(file->GetContentName()))
-        file->SetContentName(CUtils::GenerateUniqueName({}));
+    file->SetFilePath(names.UniqueName(file->GetFilePath(), file->GetKind()));
+    file->SetContentName(names.UniqueContentName(file->GetContentName()));
+    names.Take(*file);
     file->setParent(nullptr);
     TakeFileIntoThread(file);
     list->append(file);
@@ -426,21 +415,7 @@ AAttachmentFile* CMessageMMS::FindAttachmentBySource(int kind, const QString& sr
 
 void CMessageMMS::MakeUniqueAttachmentName(QString& name, int kind) const
 {
-    const qsizetype dot = name.indexOf(u'.');
-    QString base = dot < 0 ? name : name.left(dot);
-    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
-    if (tessaly::needsUnicode(base))
-        base = defaultAttachmentName(kind);
-
-    name = base + u'.' + suffix;
-    const QList<AAttachmentFile*> files = GetAllAttachments();
-    const auto taken = [&](const QString& candidate) {
-        return std::any_of(files.begin(), files.end(), [&](const AAttachmentFile* file) {
-            return file->GetFilePath().compare(candidate, Qt::CaseInsensitive) == 0;
-        });
-    };
-    for (int n = 1; taken(name); ++n)
-        name = base + QString::number(n) + u'.' + suffix;
+    name = CAttachmentNames(GetAllAttachments()).UniqueName(name, kind);
 }
 
 bool CMessageMMS::ParseSmil()
@@ -453,11 +428,41 @@ bool CMessageMMS::ParseSmil()
         return true;
     }
     m_parsing = true;
-    const bool read = CMessageSmilParser().ReadSMIL(this);
+    bool read = true;
+    if (m_smil.isEmpty())
+        BuildSlidesFromParts();
+    else
+        read = CMessageSmilParser().ReadSMIL(this);
     DetectLayout();
     m_smilParsed = true;
     m_parsing = false;
     return read;
+}
+
+void CMessageMMS::BuildSlidesFromParts()
+{
+    using File = AAttachmentFile;
+    QList<File*> files;
+    for (int kind : {File::KindImage, File::KindMusic, File::KindVideo, File::KindText})
+        files += m_files[kind];
+    // Files made here, which have no part number, follow those that were read.
+    std::stable_sort(files.begin(), files.end(), [](const File* a, const File* b) {
+        return unsigned(a->GetPartNumber()) < unsigned(b->GetPartNumber());
+    });
+
+    // Each file goes on the last slide while its place there is free, so that a text and its
+    // picture share a slide and a row of pictures makes a slide each.
+    CMessageSlide* slide = nullptr;
+    for (File* file : files) {
+        const bool visual =
+            file->GetKind() == File::KindImage || file->GetKind() == File::KindVideo;
+        const int slot = visual ? CMessageSlide::kSlotVisual : file->GetKind();
+        if (!slide || slide->HasItem(slot)) {
+            slide = new CMessageSlide;
+            InsertSlide(slide, -1);
+        }
+        AddItemToSlide(slide, new CAttachment(file));
+    }
 }
 
 bool CMessageMMS::WriteSmil()

@@ -7,6 +7,7 @@
 #include <array>
 
 class CAttachment;
+class CAttachmentNames;
 class CMessageSlide;
 
 namespace gantry {
@@ -126,6 +127,11 @@ public:
 
 private:
     void MarkModified();
+    /// Adds one of many files, with the names that those before it took.
+    void AddAttachmentFile(AAttachmentFile* file, CAttachmentNames& names);
+    /// The slides of a message that came without a presentation: its files in the order of its
+    /// parts.
+    void BuildSlidesFromParts();
     QList<AAttachmentFile*>* FileList(int kind);
     bool HasFiles() const;
     void TakeFileIntoThread(AAttachmentFile* file);

@@ -11,6 +11,7 @@
 #include "tessaly/model/mms/attachmentfile_other.h"
 #include "tessaly/model/mms/attachmentfile_text.h"
 #include "tessaly/model/mms/attachmentfile_video.h"
+#include "tessaly/model/mms/attachmentnames.h"
 #include "tessaly/model/mms/messagesmilparser.h"
 #include "tessaly/model/utils/errors.h"
 #include "tessaly/model/utils/utils.h"
@@ -166,6 +167,8 @@ bool CMessageMMS::GetDataFromContainer(const gantry::CMultipartContainer* contai
 {
     if (!container)
         return false;
+    CAttachmentNames names(GetAllAttachments());
+    int partNumber = 0;
     int index = 0;
     while (gantry::CMultipartFile* part = container->GetNextMultipartFile(index)) {
         const QString mimeType = mimeTypeOf(part);
@@ -183,7 +186,8 @@ bool CMessageMMS::GetDataFromContainer(const gantry::CMultipartContainer* contai
         file->SetMimeType(mimeType);
         file->SetContentName(part->GetContentID() ? QString::fromUtf8(part->GetContentID())
                                                   : QString());
-        AddAttachmentFile(file);
+        file->SetPartNumber(partNumber++);
+        AddAttachmentFile(file, names);
     }
     m_smilParsed = false;
     m_contentLoaded = true;
