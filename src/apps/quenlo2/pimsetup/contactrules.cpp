@@ -181,7 +181,9 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"ADR;HOME", kBoth, "ADR;HOME", kBoth, "ADR;HOME"},
     {"ADR;HOME;2", kBoth, "ADR;HOME", kBoth, "ADR;HOME;2"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"TEL;CAR", kBoth, "TEL;CELL", kBoth, "TEL;CAR"},
+    // The car phone has a common property of its own: a mobile number of another kind, which
+    // takes the first free mobile occurrence, must not take the car phone's place.
+    {"TEL;CAR", kBoth, "TEL;CAR", kBoth, "TEL;CAR"},
     {"TEL;CELL;2, TEL;CAR;CELL, TEL;CAR;FAX, TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, "
      "TEL;HOME;CELL",
      kIn, "TEL;CELL", kNone, ""},
@@ -275,7 +277,9 @@ constexpr ContactMapRow kOrganizerTableB[] = {
     {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
     {"ADR", kIn, "ADR;WORK", kNone, ""},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"TEL;CAR", kBoth, "TEL;CELL", kBoth, "TEL;CAR"},
+    // The car phone has a common property of its own: a mobile number of another kind, which
+    // takes the first free mobile occurrence, must not take the car phone's place.
+    {"TEL;CAR", kBoth, "TEL;CAR", kBoth, "TEL;CAR"},
     {"TEL;CELL;2, TEL;CAR;CELL, TEL;CAR;FAX, TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, "
      "TEL;HOME;CELL",
      kIn, "TEL;CELL", kNone, ""},
