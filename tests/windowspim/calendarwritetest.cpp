@@ -439,6 +439,45 @@ TEST_F(CalendarTest, AToDoDoneOrOpenedAgainOnThePhoneTellsItByItsStatusAndShareD
     }
 }
 
+TEST_F(CalendarTest, ADoneToDoIsStoredDoneByItsStatusAndKeepsTheCalendarsOwnCompletionTime)
+{
+    // The phone keeps no completion time: it sends a done to-do's due time as its completion.
+    const struct
+    {
+        const char16_t* stored;
+        const char16_t* completed;
+    } cases[] = {
+        {nullptr, u"20080315T170000Z"},
+        {u"COMPLETED:20080310T091500Z", u"20080310T091500Z"},
+        {u"STATUS:COMPLETED\r\nCOMPLETED:20080310T091500Z", u"20080310T091500Z"},
+        {u"STATUS:NEEDS-ACTION", u"20080315T170000Z"},
+    };
+    for (const auto& [stored, completed] : cases) {
+        const QString context = stored ? QString::fromUtf16(stored) : u"new"_qs;
+        SCOPED_TRACE(context.toStdString());
+        const auto calendar =
+            calendarOf(u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:task\r\nSUMMARY:Task\r\n"
+                       "DUE:20080315T170000Z\r\n"_qs
+                       + (stored ? QString::fromUtf16(stored) + u"\r\n"_qs : QString())
+                       + u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs);
+        const CEntry* todo = calendar->Collection(kToDos).GetAt(0);
+        const auto phone = calendar->TodoToVCal(todo);
+        ASSERT_TRUE(phone);
+        if (CvProperty* sent = phone->GetData()->Find(u"COMPLETED"_qs))
+            sent->SetValue(u"20080315T180000"_qs);
+        else
+            phone->GetData()->AddProperty(
+                std::make_unique<CvProperty>(u"COMPLETED"_qs, QString(), u"20080315T180000"_qs));
+        const auto back = calendar->TodoToICal(phone.get(), stored ? todo : nullptr);
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(back->GetData()->Find(u"STATUS"_qs));
+        EXPECT_EQ(back->GetData()->Find(u"STATUS"_qs)->GetValue(), u"COMPLETED"_qs);
+        ASSERT_TRUE(back->GetData()->Find(u"COMPLETED"_qs));
+        EXPECT_EQ(back->GetData()->Find(u"COMPLETED"_qs)->GetValue(),
+                  QString::fromUtf16(completed));
+    }
+}
+
 TEST_F(CalendarTest, ToDoPrioritiesTakeThePhonesThreeLevelsAndComeBackAsTheyWere)
 {
     // The calendar's 1 to 4 are high, 5 normal, 6 to 9 low; 0 is no priority.

@@ -93,6 +93,27 @@ void restateDoneState(std::vector<const CvProperty*>& carried,
     }
 }
 
+/// The calendar's STATUS of a done to-do that carries none, so that a reader which tells a done
+/// to-do by its status alone sees it done; null where one is carried or the to-do is open.
+std::unique_ptr<CvProperty> missingDoneStatus(const std::vector<const CvProperty*>& carried,
+                                              bool done)
+{
+    const bool carriesStatus =
+        std::any_of(carried.begin(), carried.end(),
+                    [](const CvProperty* property) { return property->GetName() == u"STATUS"; });
+    if (!done || carriesStatus)
+        return nullptr;
+    return NewProperty(u"STATUS"_qs, u"COMPLETED"_qs);
+}
+
+/// The calendar's own completion of a to-do that was done already: the phone keeps no completion
+/// time and sends its due time as one. Null where the calendar holds none.
+const CvProperty* ownCompletion(const CEntry* stored)
+{
+    const CvProperty* kept = first(stored, u"COMPLETED");
+    return kept && !kept->GetValue().isEmpty() ? kept : nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
@@ -168,15 +189,21 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
             data.AddProperty(CopyProperty(*kept));
         }
     }
+    bool done = false;
     if (const CvProperty* completed = first(entry, u"COMPLETED")) {
-        if (!completed->GetValue().isEmpty()) {
-            CDateTime utc;
-            if (succeeded(ZoneLocalToUtc(ReadDateTime(completed->GetValue()), utc, nullptr)))
-                data.AddProperty(NewProperty(u"COMPLETED"_qs, FormatUtc(utc)));
-        }
+        done = !completed->GetValue().isEmpty();
+        CDateTime utc;
+        if (const CvProperty* own = done ? ownCompletion(stored) : nullptr)
+            data.AddProperty(CopyProperty(*own));
+        else if (done
+                 && succeeded(ZoneLocalToUtc(ReadDateTime(completed->GetValue()), utc, nullptr)))
+            data.AddProperty(NewProperty(u"COMPLETED"_qs, FormatUtc(utc)));
     } else if (const CvProperty* kept = first(stored, u"COMPLETED")) {
+        done = !kept->GetValue().isEmpty();
         data.AddProperty(CopyProperty(*kept));
     }
+    if (auto status = missingDoneStatus(carried, done))
+        data.AddProperty(std::move(status));
     if (const CvProperty* priority = first(entry, u"PRIORITY")) {
         const QString value = calendarPriority(priority->GetValue(), first(stored, u"PRIORITY"));
         if (!priority->GetValue().isEmpty() && !value.isEmpty())
