@@ -297,6 +297,27 @@ TEST_F(EngineWriteTest, ChangesAndDeletionsNeedTheirDocument)
     EXPECT_EQ(write(9, kAdd, event(u"SUMMARY:Y\r\n"_qs)), 1);
 }
 
+TEST_F(EngineWriteTest, ADoneToDoKeepsItsCompletionWhenThePhoneSendsItDoneAgain)
+{
+    const QString todo = u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\n%1SUMMARY:Report\r\nDUE:%2\r\n"
+                         u"COMPLETED:%3\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs;
+    ASSERT_EQ(write(kTod, kAdd, todo.arg(QString(), dayText(3), dayText(-1))), 0);
+    const QString uid = replyUid();
+    const QJsonValue completion = items(u"mail.nsf"_qs, uid)[u"COMPLETEDDATETIME"_qs];
+    ASSERT_FALSE(completion.isUndefined());
+
+    // A phone that keeps no completion time sends the due time as one.
+    ASSERT_EQ(write(kTod, kReplace, todo.arg(u"UID:%1\r\n"_qs.arg(uid), dayText(3), dayText(3))),
+              0);
+    QJsonObject note = items(u"mail.nsf"_qs, uid);
+    EXPECT_EQ(note[u"COMPLETEDDATETIME"_qs], completion);
+    EXPECT_EQ(note[u"ASSIGNSTATE"_qs].toDouble(), 9);
+
+    ASSERT_EQ(write(kTod, kReplace, todo.arg(u"UID:%1\r\n"_qs.arg(uid), dayText(3), QString())), 0);
+    note = items(u"mail.nsf"_qs, uid);
+    EXPECT_FALSE(note.contains(u"COMPLETEDDATETIME"_qs));
+}
+
 /// The phone's notes and bookmarks have no place in Lotus Notes: offered one, the engine keeps
 /// nothing of it, where each became a document of the mail file that held nothing.
 TEST_F(EngineWriteTest, ANoteOrABookmarkOfThePhoneIsNotWrittenAndMakesNoDocument)

@@ -104,6 +104,28 @@ TEST_F(Conversion, ATaskKeepsOnlyThePrioritiesOrganizerHas)
     EXPECT_TRUE(valueOf(*tasks[1], u"PRIORITY"_qs).isNull());
 }
 
+TEST_F(Conversion, ADoneTaskKeepsTheDayItWasDoneAndOpensWhenItsCompletionIsTakenAway)
+{
+    OrgEngine& engine = fresh();
+    const QString reply =
+        added(engine, kToDos,
+              u"SUMMARY:Report\r\nDUE:20270305T000000\r\nCOMPLETED:20270301T000000\r\n"_qs);
+    const QString uid = reply.mid(reply.indexOf(u"UID:"_qs) + 4, 20);
+    const auto replace = [&](const QString& completed) {
+        ASSERT_EQ(engine.write(kToDos, kSynchAppReplace,
+                               u"BEGIN:VTODO\r\nUID:%1\r\nSUMMARY:Report\r\nDUE:20270305T000000\r\n"
+                               u"COMPLETED:%2\r\nEND:VTODO\r\n"_qs.arg(uid, completed)),
+                  0);
+    };
+    // As a phone that keeps no completion time sends a done task: with its due time.
+    replace(u"20270305T000000"_qs);
+    EXPECT_EQ(valueOf(*engine.read(kToDos).front(), u"COMPLETED"_qs).left(8), u"20270301"_qs);
+    replace(QString());
+    EXPECT_TRUE(valueOf(*engine.read(kToDos).front(), u"COMPLETED"_qs).isNull());
+    replace(u"20270305T000000"_qs);
+    EXPECT_EQ(valueOf(*engine.read(kToDos).front(), u"COMPLETED"_qs).left(8), u"20270305"_qs);
+}
+
 TEST_F(Conversion, ASummaryKeepsTheDescriptionOfItsField)
 {
     OrgEngine& engine =

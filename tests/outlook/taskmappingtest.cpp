@@ -132,6 +132,13 @@ TEST_F(TaskMappingTest, DaysComeBackAsTheyWereWrittenWestOfUtc)
     EXPECT_EQ(back.value(u"CATEGORIES"_qs), u"Work, , Home"_qs);
     EXPECT_EQ(back.value(u"CLASS"_qs), u"PRIVATE"_qs);
 
+    // Done again, as a phone that keeps no completion time sends it, with its due time: the task
+    // keeps the day it was done.
+    write({{u"DUE"_qs, u"20300115T000000"_qs}, {u"COMPLETED"_qs, u"20300115T000000"_qs}}, nullptr,
+          id);
+    EXPECT_TRUE(stored<bool>(id, kTaskComplete));
+    EXPECT_EQ(read(id).value(u"COMPLETED"_qs), u"20300116T000000"_qs);
+
     // Taken back: not complete, the share of a whole task set back.
     write({{u"COMPLETED"_qs, u""_qs}}, nullptr, id);
     EXPECT_FALSE(stored<bool>(id, kTaskComplete));

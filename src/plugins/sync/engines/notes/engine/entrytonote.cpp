@@ -464,7 +464,10 @@ void CSynchApp::writeTaskProperty(NOTEHANDLE note, CvProperty& property, std::ui
                 const NUMBER icon = 168;
                 api().NSFItemSetNumber(note, "_ViewIcon", &icon);
             }
-        } else if (setTime(note, "COMPLETEDDATETIME", value, false, false, false)) {
+        } else if (!hasItem(note, "COMPLETEDDATETIME")
+                   && setTime(note, "COMPLETEDDATETIME", value, false, false, false)) {
+            // A to-do done already keeps its own completion: the phone keeps no completion
+            // time and sends its due time as one.
             const NUMBER done = 9;
             const NUMBER icon = 82;
             api().NSFItemSetNumber(note, "ASSIGNSTATE", &done);

@@ -128,6 +128,16 @@ std::int16_t plannerGroup(std::int16_t key)
     return 1;
 }
 
+/// A task done already keeps its own completion: the phone keeps no completion time and sends
+/// its due time as one. A completion taken away opens the task.
+bool keepsOwnCompletion(const CRecordTarget& target, const OrgDate& completion)
+{
+    if (isEmptyDate(completion))
+        return false;
+    const std::optional<OrgDate> own = target.date(kField16);
+    return own && !isEmptyDate(*own);
+}
+
 } // namespace
 
 int CSynchApp::ReadRecord(std::int16_t dataType, OrgHandle record, CEntry& entry)
@@ -448,7 +458,8 @@ void CSynchApp::writeCalendar(std::int16_t dataType, CEntry& entry, const CRecor
             if (const std::optional<OrgDate> date = ParseOrgDate(value))
                 target.setDate(kEndField, *date);
         } else if (name == u"COMPLETED"_qs && dataType == kToDos) {
-            if (const std::optional<OrgDate> date = ParseOrgDate(value))
+            const std::optional<OrgDate> date = ParseOrgDate(value);
+            if (date && !keepsOwnCompletion(target, *date))
                 target.setDate(kField16, *date);
         } else if (name == u"STATUS"_qs && dataType == kAppointments) {
             if (!value.isEmpty())

@@ -160,6 +160,8 @@ struct TodoWrite
     CDateTime due;
     bool recurs = false;
     bool complete = false;
+    /// The task holds a completion day of its own.
+    bool completedOnStored = false;
     std::int32_t status = kNotComplete;
     double share = 0.0;
     bool reminderOn = false;
@@ -174,7 +176,8 @@ void readStoredTask(TodoWrite& write)
     const ItemValues stored(helper, write.message,
                             {write.tag(kTaskStartDate), write.tag(kTaskDueDate),
                              write.tag(kTaskRecurring), write.tag(kTaskComplete),
-                             write.tag(kTaskStatusLast), write.tag(kTaskPercentComplete)});
+                             write.tag(kTaskStatusLast), write.tag(kTaskPercentComplete),
+                             write.tag(kTaskDateCompleted)});
     if (!stored.isRead())
         return;
     FILETIME time{};
@@ -188,6 +191,7 @@ void readStoredTask(TodoWrite& write)
     if (helper.GetLongValue(stored.at(4), number) == S_OK)
         write.status = number;
     helper.GetDoubleValue(stored.at(5), write.share);
+    write.completedOnStored = helper.GetSysTimeValue(stored.at(6), time) == S_OK;
 }
 
 void writeSubjectAndBody(TodoWrite& write)
@@ -255,12 +259,16 @@ void writeCompletion(TodoWrite& write, bool& completionIgnored)
             if (write.share == 1.0)
                 write.share = 0.0;
         } else if (!write.recurs && noRule) {
+            // A task done already keeps its own completion day: the phone keeps no completion
+            // time and sends its due time as one.
+            const bool keepsItsDay = write.complete && write.completedOnStored;
             write.complete = true;
             write.status = kComplete;
             write.share = 1.0;
             const CDateTime date = parsedDate(completed);
             if (IsValidOutlookDate(date)) {
-                write.values.setTime(write.tag(kTaskDateCompleted), date.GetDate());
+                if (!keepsItsDay)
+                    write.values.setTime(write.tag(kTaskDateCompleted), date.GetDate());
                 write.values.setLong(write.tag(kTaskStatus), kComplete);
             }
         } else {
