@@ -289,7 +289,6 @@ TEST_P(ConflictTest, TheNamedSideWinsOrBothVersionsStay)
     ASSERT_EQ(runResult(), 0);
     writeTestFile(pcFile(u"shared.txt"_qs), "edited on the PC");
     writeTestFile(phoneFile(u"shared.txt"_qs), "edited on the phone");
-    setLoggingLevel(0x1000);
 
     EXPECT_EQ(runResult(), 0);
     EXPECT_EQ(treeDifference(m_pc, phoneFolder()), QByteArray());
@@ -314,6 +313,41 @@ INSTANTIATE_TEST_SUITE_P(Policies, ConflictTest,
                                            ConflictCase{1, "edited on the PC", "edited on the PC",
                                                         false, "'Source'"},
                                            ConflictCase{4096, "", "", true, "'Neutral'"}));
+
+/// Moves a file's time of modification by a second, its content left as it is.
+void touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    ASSERT_TRUE(file.setFileTime(modified.addSecs(1), QFileDevice::FileModificationTime));
+}
+
+TEST_F(FenlowTest, ATouchedFileLosesNoEditOfTheOtherSideWhicheverSideWinsConflicts)
+{
+    // The touched side is the one that the setting lets win a conflict.
+    const struct
+    {
+        const char* what;
+        bool touchedOnPc;
+        std::uint16_t conflict;
+    } cases[] = {{"PC touched, the PC wins", true, 1}, {"phone touched, the phone wins", false, 0}};
+    for (const auto& [what, touchedOnPc, conflict] : cases) {
+        SCOPED_TRACE(what);
+        writeTestFile(pcFile(u"shared.txt"_qs), "first");
+        writeProfile({0, conflict});
+        ASSERT_EQ(runResult(), 0);
+        touch(touchedOnPc ? pcFile(u"shared.txt"_qs) : phoneFile(u"shared.txt"_qs));
+        const QString edited = touchedOnPc ? phoneFile(u"shared.txt"_qs) : pcFile(u"shared.txt"_qs);
+        writeTestFile(edited, "the real edit");
+
+        EXPECT_EQ(runResult(), 0);
+        EXPECT_EQ(support::readFile(pcFile(u"shared.txt"_qs)), "the real edit");
+        EXPECT_EQ(support::readFile(phoneFile(u"shared.txt"_qs)), "the real edit");
+        for (const support::LogRecord& message : entries(8))
+            EXPECT_NE(message.title, u"Resolve Conflict"_qs);
+    }
+}
 
 struct OneWayCase
 {

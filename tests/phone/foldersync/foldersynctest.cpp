@@ -480,6 +480,115 @@ TEST_F(FolderSync, TheResolverChoosesTheWinnerOfAConflict)
     }
 }
 
+/// Moves a file's time of modification by a second, its content left as it is.
+void touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    ASSERT_TRUE(file.setFileTime(modified.addSecs(1), QFileDevice::FileModificationTime));
+}
+
+/// Drops the marks of the files' contents from the pair's state, as a run that kept none left it.
+void forgetContentMarks()
+{
+    QFile file(pairStateFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject records = state.value(u"records").toObject();
+    for (auto record = records.begin(); record != records.end(); ++record) {
+        QJsonObject fields = record.value().toObject();
+        fields.remove(u"content");
+        *record = fields;
+    }
+    state.insert(u"records", records);
+    file.resize(0);
+    file.write(QJsonDocument(state).toJson());
+}
+
+TEST_F(FolderSync, AFileWhoseTimeAloneMovedIsNoChangeAndLosesNoEditOfTheOtherSide)
+{
+    // The touched side would win a conflict: an edit that a touch overwrote would show.
+    struct Case
+    {
+        const char* what;
+        bool touchedOnPc;
+        QByteArray edit;
+    };
+    const Case cases[] = {
+        {"PC touched, phone edited", true, "edited on the phone"},
+        {"phone touched, PC edited", false, "edited on the PC"},
+        {"PC touched, phone edited to the same size", true, "the same size!"},
+        {"phone touched, PC edited to the same size", false, "the same size!"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QDir(pcRoot()).removeRecursively();
+        QDir(phoneRoot()).removeRecursively();
+        QFile::remove(pairStateFile());
+        QDir().mkpath(pcRoot());
+        QDir().mkpath(phoneRoot());
+        support::writeFile(onPc(u"note.txt"_qs), "the same text");
+        support::writeFile(onPc(u"only touched.txt"_qs), "left alone");
+        ASSERT_EQ(synchronize(), SARV_OK);
+
+        const auto touched = [&](const QString& name) {
+            return test.touchedOnPc ? onPc(name) : onThePhone(name);
+        };
+        const auto edited = [&](const QString& name) {
+            return test.touchedOnPc ? onThePhone(name) : onPc(name);
+        };
+        touch(touched(u"note.txt"_qs));
+        touch(touched(u"only touched.txt"_qs));
+        support::writeFile(edited(u"note.txt"_qs), test.edit);
+        listener.resolution = test.touchedOnPc ? kFolderSyncSourceWins : kFolderSyncTargetWins;
+        ASSERT_EQ(synchronize(), SARV_OK);
+
+        EXPECT_EQ(support::readFile(onPc(u"note.txt"_qs)), test.edit);
+        EXPECT_EQ(support::readFile(onThePhone(u"note.txt"_qs)), test.edit);
+        EXPECT_EQ(statistics.files.conflicts, 0u);
+        EXPECT_EQ(statistics.files.modified, 1u);
+        EXPECT_EQ(statistics.files.unaffected, 1u);
+        expectBothEqual();
+
+        // The next run finds both as this one left them.
+        ASSERT_EQ(synchronize(), SARV_OK);
+        EXPECT_TRUE(listener.changes().empty());
+    }
+}
+
+TEST_F(FolderSync, WithoutAMarkATouchedFileIsComparedWithTheOtherSideWhereThatIsAsItWas)
+{
+    support::writeFile(onPc(u"touched.txt"_qs), "left alone");
+    support::writeFile(onPc(u"edited.txt"_qs), "before");
+    ASSERT_EQ(synchronize(), SARV_OK);
+    forgetContentMarks();
+    touch(onPc(u"touched.txt"_qs));
+    touch(onPc(u"edited.txt"_qs));
+    support::writeFile(onPc(u"edited.txt"_qs), "after!");
+    touch(onPc(u"edited.txt"_qs));
+
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_EQ(statistics.files.unaffected, 1u);
+    EXPECT_EQ(statistics.files.modified, 1u);
+    EXPECT_EQ(support::readFile(onThePhone(u"edited.txt"_qs)), "after!");
+    expectBothEqual();
+}
+
+TEST_F(FolderSync, AnEditOnBothSidesIsAConflictEvenWhereOneKeptItsSize)
+{
+    support::writeFile(onPc(u"c.txt"_qs), "both");
+    ASSERT_EQ(synchronize(), SARV_OK);
+    support::writeFile(onPc(u"c.txt"_qs), "pc!!");
+    touch(onPc(u"c.txt"_qs));
+    support::writeFile(onThePhone(u"c.txt"_qs), "phone");
+    listener.resolution = kFolderSyncKeepBoth;
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_EQ(statistics.files.conflicts, 1u);
+    EXPECT_EQ(support::readFile(onThePhone(u"c (2).txt"_qs)), "phone");
+    expectBothEqual();
+}
+
 TEST_F(FolderSync, ATargetFileKeptUnderANewNameIsOnTheDiskBeforeTheSourcesCopyTakesItsName)
 {
     support::writeFile(onPc(u"c.txt"_qs), "both");

@@ -29,8 +29,10 @@ Records trickyState()
                                u"/slash"_qs};
     qint64 bytes = 0;
     for (const QString& name : names) {
+        // Every other file has a mark of its content, one of them past the largest signed number.
+        const ContentMark content = bytes % 2 == 0 ? ~ContentMark(0) - ContentMark(bytes) : 0;
         state[keyOf({u"Folder"_qs, name})] = {
-            false, {++bytes, 133'000'000'000'000'000}, {bytes * 1000, 1}};
+            false, {++bytes, 133'000'000'000'000'000}, {bytes * 1000, 1}, content};
     }
     state[keyOf({u"Folder"_qs})] = {true, {0, 5}, {0, 6}};
     // A time past the largest signed number, as a disk may give.
@@ -77,12 +79,13 @@ Records readAsDocument(const QByteArray& text)
     for (auto record = records.begin(); record != records.end(); ++record) {
         const QJsonObject fields = record.value().toObject();
         state[record.key()] = {fields.value(u"folder"_qs).toBool(), seen(fields.value(u"pc"_qs)),
-                               seen(fields.value(u"phone"_qs))};
+                               seen(fields.value(u"phone"_qs)),
+                               fields.value(u"content"_qs).toString().toULongLong()};
     }
     return state;
 }
 
-/// The file as the JSON document tree wrote it.
+/// The file as the JSON document tree wrote it, which kept no marks of the files' contents.
 QByteArray writtenAsDocument(const Records& state)
 {
     QJsonObject records;
@@ -115,9 +118,12 @@ TEST(PairStateText, IsJsonThatTheDocumentTreeReadsAndReadsWhatTheTreeWrote)
     }
 
     // The files that runs before this writer left behind.
+    Records unmarked = state;
+    for (auto& [key, record] : unmarked)
+        record.content = kUnknownContent;
     const auto older = readStateText(writtenAsDocument(state));
     ASSERT_TRUE(older);
-    EXPECT_EQ(*older, state);
+    EXPECT_EQ(*older, unmarked);
 
     for (const qsizetype piece : {qsizetype(1), kStatePiece}) {
         const auto empty = readStateText(stateText({}), piece);

@@ -18,12 +18,19 @@ struct Seen
     bool operator==(const Seen&) const = default;
 };
 
+/// A digest of a file's content, so that a file whose time alone moved can be told from one
+/// that was changed; kUnknownContent where the run that recorded it did not read the file.
+using ContentMark = std::uint64_t;
+inline constexpr ContentMark kUnknownContent = 0;
+
 /// A file or folder that both sides had, as each had it.
 struct PairRecord
 {
     bool isFolder = false;
     Seen pc;
     Seen phone;
+    /// The content that both sides had.
+    ContentMark content = kUnknownContent;
 
     bool operator==(const PairRecord&) const = default;
 };

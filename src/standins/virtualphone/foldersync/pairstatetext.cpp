@@ -16,7 +16,9 @@ constexpr std::string_view kStart = R"({"records":{)";
 constexpr std::string_view kFolder = R"(:{"folder":)";
 constexpr std::string_view kPc = R"(,"pc":[)";
 constexpr std::string_view kPhone = R"(],"phone":[)";
-constexpr std::string_view kRecordEnd = "]}";
+constexpr std::string_view kSeenEnd = "]";
+constexpr std::string_view kContent = R"(,"content":)";
+constexpr std::string_view kRecordEnd = "}";
 constexpr std::string_view kEnd = "}}";
 
 /// The UTF-8 of a text that needs escapes, without its quotes.
@@ -273,10 +275,20 @@ struct ReadRecord
         if (!pc || !reader.take(kPhone))
             return false;
         const auto onPhone = reader.seen();
-        if (!onPhone || !reader.take(kRecordEnd))
+        if (!onPhone || !reader.take(kSeenEnd))
+            return false;
+        // A record of a file whose content no run has read has no mark.
+        ContentMark content = kUnknownContent;
+        if (reader.take(kContent)) {
+            const auto mark = reader.number<ContentMark>();
+            if (!mark)
+                return false;
+            content = *mark;
+        }
+        if (!reader.take(kRecordEnd))
             return false;
         key = std::move(*name);
-        record = {*isFolder, *pc, *onPhone};
+        record = {*isFolder, *pc, *onPhone, content};
         return true;
     }
 };
@@ -360,6 +372,13 @@ void StateTextWriter::add(QStringView key, const PairRecord& record)
     appendSeen(m_text, record.pc);
     m_text += kPhone;
     appendSeen(m_text, record.phone);
+    m_text += kSeenEnd;
+    if (record.content != kUnknownContent) {
+        m_text += kContent;
+        m_text += '"';
+        appendNumber(m_text, record.content);
+        m_text += '"';
+    }
     m_text += kRecordEnd;
     if (m_text.size() >= kStatePiece)
         writeOut();
@@ -412,8 +431,9 @@ bool readAnyStateText(const QByteArray& text, const TakeRecord& take)
     const QJsonObject records = document.object().value(u"records").toObject();
     for (auto record = records.begin(); record != records.end(); ++record) {
         const QJsonObject fields = record.value().toObject();
-        take(record.key(), {fields.value(u"folder").toBool(), seenFrom(fields.value(u"pc")),
-                            seenFrom(fields.value(u"phone"))});
+        take(record.key(),
+             {fields.value(u"folder").toBool(), seenFrom(fields.value(u"pc")),
+              seenFrom(fields.value(u"phone")), fields.value(u"content").toString().toULongLong()});
     }
     return true;
 }

@@ -8,7 +8,8 @@
 namespace virtualphone::foldersync {
 
 // The state of a pair as the text of its file: a compact JSON document,
-// {"records":{"<key>":{"folder":false,"pc":["<bytes>","<time>"],"phone":["<bytes>","<time>"]}}},
+// {"records":{"<key>":{"folder":false,"pc":["<bytes>","<time>"],"phone":["<bytes>","<time>"],
+// "content":"<mark>"}}}, the mark only where it is known,
 // written and read here a record at a time and a piece of the file at a time, without a document
 // tree or the whole text between, so that neither the cost nor the memory of a run's state
 // outgrows a small part of the run's.

@@ -27,7 +27,7 @@ std::optional<PairIndex> PairTable::folderOfNames(const Names& names) const
     return folder;
 }
 
-static_assert(sizeof(PathPair) == 80, "a pair for every path of a run");
+static_assert(sizeof(PathPair) == 88, "a pair for every path of a run");
 
 void PathPair::setOn(Where where, const Listing& listing)
 {
@@ -43,6 +43,7 @@ void PathPair::setRecord(const Recorded& record)
 {
     m_recordIsFolder = record.isFolder;
     m_recorded = {record.source, record.target};
+    m_recordedContent = record.content;
 }
 
 bool PairTable::list(Where where, const SideEntry& entry)

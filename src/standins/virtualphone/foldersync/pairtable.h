@@ -29,6 +29,7 @@ struct Recorded
     bool isFolder = false;
     Seen source;
     Seen target;
+    ContentMark content = kUnknownContent;
 
     bool operator==(const Recorded&) const = default;
 };
@@ -46,7 +47,7 @@ struct Listing
 
 /// A path below the two folders, as each side has it now and as both had it at the last run.
 /// A run holds one for every path of both folders: the flags of both sides and of the record
-/// share a byte beside the folder, so that a pair takes 80 bytes.
+/// share a byte beside the folder, so that a pair takes 88 bytes.
 struct PathPair
 {
     PathPair() = default;
@@ -64,7 +65,10 @@ struct PathPair
     void setName(Where where, NameStore::Ref name) { m_names[int(where)] = name; }
 
     /// What the last run left, or what this run keeps for the next one: see `hasRecord`, `kept`.
-    Recorded record() const { return {m_recordIsFolder, m_recorded[0], m_recorded[1]}; }
+    Recorded record() const
+    {
+        return {m_recordIsFolder, m_recorded[0], m_recorded[1], m_recordedContent};
+    }
     void setRecord(const Recorded& record);
 
     PairIndex folder = kNoPair;
@@ -84,6 +88,7 @@ private:
     std::array<NameStore::Ref, 2> m_names = {NameStore::kNone, NameStore::kNone};
     std::array<Seen, 2> m_seen;
     std::array<Seen, 2> m_recorded;
+    ContentMark m_recordedContent = kUnknownContent;
 };
 
 /// The pairs of a run: each path once, its name held once where both sides name it alike, its

@@ -56,9 +56,11 @@ private:
         const bool wasOnBoth = pair.wasOnBoth;
         const Listing source = pair.on(Where::Source);
         const Listing target = pair.on(Where::Target);
-        const Recorded record = pair.record();
-        const bool sourceChanged = source.listed && (!wasOnBoth || source.seen != record.source);
-        const bool targetChanged = target.listed && (!wasOnBoth || target.seen != record.target);
+        const auto changed = [&](Where where) {
+            return !wasOnBoth || m_judge.changed(action.pair, where);
+        };
+        const bool sourceChanged = source.listed && changed(Where::Source);
+        const bool targetChanged = target.listed && changed(Where::Target);
         if (source.listed && target.listed)
             decideOnBoth(wasOnBoth, sourceChanged, targetChanged, action);
         else if (source.listed)

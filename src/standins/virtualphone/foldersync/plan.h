@@ -38,6 +38,9 @@ struct Judge
     std::function<std::int32_t(PairIndex pair)> resolve;
     /// For two files that met without a last run.
     std::function<bool(PairIndex pair)> sameContent;
+    /// Of a file that both sides had at the last run and that a side lists now: whether that
+    /// side's content is another than it was then. A file whose time alone moved is not changed.
+    std::function<bool(PairIndex pair, Where where)> changed;
 };
 
 /// One action for each path that a side listed, in the order of the paths that PairTable::inOrder

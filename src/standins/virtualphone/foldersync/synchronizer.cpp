@@ -1,6 +1,7 @@
 #include "virtualphone/foldersync/synchronizer.h"
 
 #include "phone/api/conversions.h"
+#include "virtualphone/foldersync/contentmark.h"
 #include "virtualphone/foldersync/diskentry.h"
 #include "virtualphone/foldersync/entrychain.h"
 #include "virtualphone/foldersync/pairstatetext.h"
@@ -54,28 +55,13 @@ Seen seenOf(const SideEntry& entry)
 Recorded recordedOf(const PairRecord& record, bool sourceIsPc)
 {
     return {record.isFolder, sourceIsPc ? record.pc : record.phone,
-            sourceIsPc ? record.phone : record.pc};
+            sourceIsPc ? record.phone : record.pc, record.content};
 }
 
 PairRecord recordOf(const Recorded& record, bool sourceIsPc)
 {
     return {record.isFolder, sourceIsPc ? record.source : record.target,
-            sourceIsPc ? record.target : record.source};
-}
-
-/// The next `size` bytes of the file, fewer only at its end; -1 when a read failed.
-qint64 readFully(platform::FileReader& reader, char* data, qint64 size)
-{
-    qint64 filled = 0;
-    while (filled < size) {
-        const qint64 read = reader.read(data + filled, size - filled);
-        if (read < 0)
-            return -1;
-        if (read == 0)
-            break;
-        filled += read;
-    }
-    return filled;
+            sourceIsPc ? record.target : record.source, record.content};
 }
 
 /// Gives the open file the time of modification that its source has, to the millisecond as the
@@ -214,7 +200,8 @@ Judge Synchronizer::judge()
 {
     return {[this](PairIndex pair, Where where) { return isFiltered(pair, where); },
             [this](PairIndex pair) { return resolve(pair); },
-            [this](PairIndex pair) { return sameContent(pair); }};
+            [this](PairIndex pair) { return sameContent(pair); },
+            [this](PairIndex pair, Where where) { return hasChanged(pair, where); }};
 }
 
 bool Synchronizer::isFiltered(PairIndex pair, Where where)
@@ -245,27 +232,50 @@ std::int32_t Synchronizer::resolve(PairIndex pair)
     return answer.value_or(kFolderSyncKeepBoth);
 }
 
-bool Synchronizer::sameContent(PairIndex pair) const
+std::optional<ContentMark> Synchronizer::contentOf(PairIndex pair, Where where) const
+{
+    const auto file = side(where).openFile(m_pairs.parts(pair, where));
+    if (!file)
+        return std::nullopt;
+    return markOfFile(file->get(), m_pairs[pair].on(where).seen.bytes);
+}
+
+bool Synchronizer::sameContent(PairIndex pair)
 {
     if (m_pairs[pair].on(Where::Source).seen.bytes != m_pairs[pair].on(Where::Target).seen.bytes)
         return false;
-    const auto sourceFile = m_source.side().openFile(m_pairs.parts(pair, Where::Source));
-    const auto targetFile = m_target.side().openFile(m_pairs.parts(pair, Where::Target));
-    if (!sourceFile || !targetFile)
+    const std::optional<ContentMark> source = contentOf(pair, Where::Source);
+    if (!source || contentOf(pair, Where::Target) != source)
         return false;
-    const qint64 bytes = m_pairs[pair].on(Where::Source).seen.bytes;
-    platform::FileReader sourceReader(sourceFile->get(), bytes);
-    platform::FileReader targetReader(targetFile->get(), bytes);
-    std::vector<char> one(kChunk);
-    std::vector<char> other(kChunk);
-    while (true) {
-        const qint64 read = readFully(sourceReader, one.data(), kChunk);
-        if (read < 0 || readFully(targetReader, other.data(), kChunk) != read
-            || !std::equal(one.begin(), one.begin() + read, other.begin()))
-            return false;
-        if (read == 0)
-            return true;
-    }
+    m_contentFound[pair] = *source;
+    return true;
+}
+
+bool Synchronizer::hasChanged(PairIndex index, Where where)
+{
+    const PathPair& pair = m_pairs[index];
+    const Recorded record = pair.record();
+    const Seen now = pair.on(where).seen;
+    const Seen then = where == Where::Source ? record.source : record.target;
+    if (now == then)
+        return false;
+    if (now.bytes != then.bytes)
+        return true;
+
+    // Only the time moved, as when a file is touched or copied back unchanged: its content tells.
+    const std::optional<ContentMark> content = contentOf(index, where);
+    if (!content)
+        return true;
+    if (record.content != kUnknownContent)
+        return *content != record.content;
+    // A record without a mark: the other side holds what both had, where it is as it was then.
+    const Where other = otherSide(where);
+    const Seen otherThen = other == Where::Source ? record.source : record.target;
+    if (!pair.on(other).listed || pair.on(other).seen != otherThen
+        || contentOf(index, other) != content)
+        return true;
+    m_contentFound[index] = *content;
+    return false;
 }
 
 // Carrying out
@@ -324,7 +334,8 @@ Code Synchronizer::carryOut(const Action& action)
         carryOver(pair);
         return SARV_OK;
     case Step::Record:
-        recordListed(pair);
+        // A conflict that the target won on a one-way run leaves two contents as they are.
+        recordListed(pair, !action.conflict);
         return SARV_OK;
     case Step::Forget:
         return SARV_OK;
@@ -401,15 +412,16 @@ Code Synchronizer::copy(PairIndex pair, Where to, bool isNew)
         return code;
     if (toParts.isEmpty())
         return endItem(ESARV_FILE_NAME_INVALID, pair, from);
-    const Result<Seen> written = copyFile(from.parts, toParts, from, to);
+    const Result<Copied> written = copyFile(from.parts, toParts, from, to);
     if (!written)
         return endItem(written.error(), pair, from);
     recordCopy(pair, to, seenOf(from), *written);
     return SARV_OK;
 }
 
-Result<Seen> Synchronizer::copyFile(const QStringList& fromParts, const QStringList& toParts,
-                                    const SideEntry& entry, Where to)
+Result<Synchronizer::Copied> Synchronizer::copyFile(const QStringList& fromParts,
+                                                    const QStringList& toParts,
+                                                    const SideEntry& entry, Where to)
 {
     changing();
     const FolderSide& source = side(to == Where::Target ? Where::Source : Where::Target);
@@ -422,6 +434,7 @@ Result<Seen> Synchronizer::copyFile(const QStringList& fromParts, const QStringL
         return output.error();
     // The size listed: a file that grew since is read on to its end.
     platform::FileReader reader(input->get(), entry.bytes);
+    ContentMarker marker;
     m_chunk.resize(kChunk);
     while (true) {
         for (const FolderSide* each : {&source, &target}) {
@@ -436,6 +449,7 @@ Result<Seen> Synchronizer::copyFile(const QStringList& fromParts, const QStringL
             break;
         if (!(*output)->write(m_chunk.data(), read))
             return target.noRoom();
+        marker.add(m_chunk.data(), read);
     }
     const int written = (*output)->handle();
     setModified(written, entry.modified);
@@ -450,7 +464,7 @@ Result<Seen> Synchronizer::copyFile(const QStringList& fromParts, const QStringL
     if (!m_flushes.note(written, status.st_dev) || !(*output)->commit())
         return target.noRoom();
     target.committed(**output);
-    return Seen{qint64(status.st_size), fileTimeOf(status.st_mtim)};
+    return Copied{{qint64(status.st_size), fileTimeOf(status.st_mtim)}, marker.mark()};
 }
 
 void Synchronizer::changing()
@@ -578,7 +592,7 @@ Code Synchronizer::keepBoth(PairIndex pair)
     if (const Code code = announceChange(kFolderSyncModified, Where::Target, false, source);
         failed(code))
         return code;
-    const Result<Seen> overTarget = copyFile(source.parts, target.parts, source, Where::Target);
+    const Result<Copied> overTarget = copyFile(source.parts, target.parts, source, Where::Target);
     if (!overTarget)
         return endItem(overTarget.error(), pair, source);
     recordCopy(pair, Where::Target, seenOf(source), *overTarget);
@@ -592,7 +606,7 @@ Code Synchronizer::keepBoth(PairIndex pair)
     if (const Code code = announceChange(kFolderSyncAdded, Where::Source, false, moved);
         failed(code))
         return code;
-    const Result<Seen> toSource = copyFile(renamed, onSource, moved, Where::Source);
+    const Result<Copied> toSource = copyFile(renamed, onSource, moved, Where::Source);
     if (!toSource)
         return endItem(toSource.error(), renamedPair, moved);
     // A rename keeps the file's size and time.
@@ -657,28 +671,35 @@ void Synchronizer::recordMade(PairIndex pair, Where on, const QStringList& parts
     const auto made = side(on).describe(parts);
     if (!made)
         return;
-    recordCopy(pair, on, m_pairs[pair].on(otherSide(on)).seen, seenOf(*made), true);
+    keep(pair, {true, Seen(), Seen()});
 }
 
-void Synchronizer::recordCopy(PairIndex pair, Where to, const Seen& from, const Seen& written,
-                              bool isFolder)
+void Synchronizer::recordCopy(PairIndex pair, Where to, const Seen& from, const Copied& written)
 {
+    const bool toTarget = to == Where::Target;
     keep(pair,
-         {isFolder, to == Where::Target ? from : written, to == Where::Target ? written : from});
+         {false, toTarget ? from : written.seen, toTarget ? written.seen : from, written.content});
 }
 
-void Synchronizer::recordListed(PairIndex pair)
+void Synchronizer::recordListed(PairIndex pair, bool sameAsBefore)
 {
     const PathPair& listed = m_pairs[pair];
     const Listing source = listed.on(Where::Source);
-    keep(pair, {source.isFolder, source.seen, listed.on(Where::Target).seen});
+    ContentMark content = kUnknownContent;
+    if (const auto found = m_contentFound.find(pair); found != m_contentFound.end())
+        content = found->second;
+    else if (sameAsBefore && listed.wasOnBoth)
+        content = listed.record().content;
+    keep(pair, {source.isFolder, source.seen, listed.on(Where::Target).seen, content});
 }
 
 void Synchronizer::keep(PairIndex index, Recorded record)
 {
     // A folder's time changes with what it holds, and no run compares it.
-    if (record.isFolder)
+    if (record.isFolder) {
         record.source = record.target = Seen();
+        record.content = kUnknownContent;
+    }
     PathPair& pair = m_pairs[index];
     if (pair.hasRecord && !pair.kept) {
         m_stateChanged = m_stateChanged || pair.record() != record;

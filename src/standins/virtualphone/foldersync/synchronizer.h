@@ -6,6 +6,7 @@
 
 #include "platform/disksync.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace virtualphone::foldersync {
@@ -34,9 +35,15 @@ private:
     phone::Code make(PairIndex pair, Where on);
     phone::Code remove(PairIndex pair, Where on);
     phone::Code keepBoth(PairIndex pair);
+    /// A copy as the disk keeps it, with the mark of what it holds.
+    struct Copied
+    {
+        Seen seen;
+        ContentMark content = kUnknownContent;
+    };
     /// What the copy is on the disk.
-    phone::Result<Seen> copyFile(const QStringList& fromParts, const QStringList& toParts,
-                                 const SideEntry& entry, Where to);
+    phone::Result<Copied> copyFile(const QStringList& fromParts, const QStringList& toParts,
+                                   const SideEntry& entry, Where to);
     /// Both folders are about to change.
     void changing();
     /// What the run wrote, on both sides, reaches the disk before the state that counts it.
@@ -63,7 +70,10 @@ private:
     Judge judge();
     bool isFiltered(PairIndex pair, Where where);
     std::int32_t resolve(PairIndex pair);
-    bool sameContent(PairIndex pair) const;
+    bool sameContent(PairIndex pair);
+    bool hasChanged(PairIndex pair, Where where);
+    /// The mark of what a side's file holds now; nothing when it cannot be read.
+    std::optional<ContentMark> contentOf(PairIndex pair, Where where) const;
     /// Every pre-delete listener is asked about all that the run deletes before anything is
     /// deleted, so that what they do for it (a backup) can reach the disk in one flush, not in one
     /// for each file.
@@ -71,12 +81,12 @@ private:
     bool keptByListener(PairIndex pair, Where on);
 
     /// A copy to `to`, as its source was listed and as the copy was written.
-    void recordCopy(PairIndex pair, Where to, const Seen& from, const Seen& written,
-                    bool isFolder = false);
+    void recordCopy(PairIndex pair, Where to, const Seen& from, const Copied& written);
     /// A folder made `on` one side at `parts`, as the other side listed it.
     void recordMade(PairIndex pair, Where on, const QStringList& parts);
-    /// As both sides listed it.
-    void recordListed(PairIndex pair);
+    /// As both sides listed it; `sameAsBefore` when both hold the content that the record
+    /// marks, or one found while deciding.
+    void recordListed(PairIndex pair, bool sameAsBefore);
     void carryOver(PairIndex pair);
     /// The record of the pair in the state after the run, in place of the one before it.
     void keep(PairIndex pair, Recorded record);
@@ -99,6 +109,8 @@ private:
     /// Whether the state after the run differs from the one before in a record kept, or lacks one
     /// that no side has any more.
     bool m_stateChanged = false;
+    /// The marks of the files that both sides hold alike, found while deciding.
+    std::unordered_map<PairIndex, ContentMark> m_contentFound;
     /// The pairs whose deletion a pre-delete listener refused.
     std::unordered_set<PairIndex> m_keptByListeners;
     /// The records that the filters are shown, entry after entry.

@@ -26,7 +26,6 @@ constexpr int kBackupFolderString = 20126;
 constexpr std::uint32_t kPhoneMemoryFull = 0x80300001;
 /// "The file %s could not be synchronised."
 constexpr int kFileNotSynchronisedString = 20140;
-constexpr std::uint16_t kConflictMessageLevels = 0xF000;
 /// Operations below this move the progress within its first 100 steps.
 constexpr std::uint32_t kFirstItemOperation = 9;
 constexpr std::int16_t kRunStage = 8;
@@ -381,7 +380,8 @@ std::int32_t IFFCallbackInterface::BeforeFolderDelete(const phone::FolderSyncEnt
 std::int32_t IFFCallbackInterface::ResolveConflict(const phone::FolderSyncEntry* source,
                                                    const phone::FolderSyncEntry* target)
 {
-    if (source && target && (CFenlowApp::instance().loggingLevel() & kConflictMessageLevels) != 0) {
+    // Whatever the logging level: the log names every file that a side's edit lost to the other's.
+    if (source && target) {
         const QString text =
             conflictLine(u"SOURCE: %s%s, FileSize: %I64d, FileTime: 0x%08lX%08lX", source) + u'\n'
             + conflictLine(u"TARGET: %s%s, FileSize: %I64d, FileTime: 0x%08lX%08lX", target);
