@@ -437,6 +437,36 @@ TEST(Smil, RecognisesEachStandardLayout)
     EXPECT_FALSE(region.GetRect(QSize(352, 416), rect));
 }
 
+TEST(Smil, PlacesRegionsAsPhonesWriteThem)
+{
+    // As width, height, left and top, for a root of 128 x 160 shown at twice its size.
+    struct Case
+    {
+        const char16_t* values[4];
+        QRect rect;
+    };
+    const Case cases[] = {
+        {{u"128px", u"80px", u"0px", u"80px"}, QRect(0, 160, 256, 160)},
+        {{u" 64 ", u"50%", u"64", u"0"}, QRect(128, 0, 128, 160)},
+        // Edges left out are the root's; extents left out reach its far edge.
+        {{u"", u"", u"", u""}, QRect(0, 0, 256, 320)},
+        {{u"", u"40", u"", u"120"}, QRect(0, 240, 256, 80)},
+    };
+    for (const Case& c : cases) {
+        CSmilRegion region{u"Image"_qs,
+                           QString::fromUtf16(c.values[0]),
+                           QString::fromUtf16(c.values[1]),
+                           QString::fromUtf16(c.values[2]),
+                           QString::fromUtf16(c.values[3]),
+                           {},
+                           {},
+                           QSize(128, 160)};
+        QRect rect;
+        ASSERT_TRUE(region.GetRect(QSize(256, 320), rect)) << region.width.toStdString();
+        EXPECT_EQ(rect, c.rect) << region.width.toStdString();
+    }
+}
+
 TEST(Smil, SkipsWhatItCannotPlace)
 {
     struct Case

@@ -40,8 +40,9 @@ TEST(SlideGeometry, PlacesMediaAndTextByTheirRegions)
     content.mediaShown = true;
     content.mediaSize = QSize(100, 50);
     content.mediaFrameWidth = 1;
+    // A picture that no region places is shown whole in the room below the text.
     const SlideGeometry::Placement noImageRegion = SlideGeometry::Place(content);
-    EXPECT_EQ(noImageRegion.media, QRect(15, 38, 100, 50));
+    EXPECT_EQ(noImageRegion.media, QRect(40, 133, 190, 96));
     EXPECT_EQ(noImageRegion.text, QRect(15, 38, 240, 95));
 
     content.imageRegion = QRect(0, 96, 240, 95);

@@ -6,6 +6,7 @@
 #include "support/screenshot.h"
 #include "tessaly/model/mms/attachment.h"
 #include "tessaly/model/mms/attachmentfile_image.h"
+#include "tessaly/model/mms/attachmentfile_text.h"
 #include "tessaly/model/mms/attachmentfile_video.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
@@ -108,6 +109,46 @@ TEST_F(Slides, ShowPicturesAndLeaveBrokenOnesEmpty)
 
     EXPECT_EQ(show(*message, 1, false)->GetImageItem()->GetImageSize(), QSize(64, 48));
     EXPECT_EQ(show(*message, 2, false)->GetImageItem()->GetImageSize(), QSize(1, 1));
+}
+
+TEST_F(Slides, ShowAPictureWholeInTheRegionThatAPhoneGivesIt)
+{
+    // Half of a 128 x 160 layout for a 640 x 480 picture, as phones write it: in pixels with
+    // their unit, or in regions of their own names.
+    const QByteArray regions[] = {
+        "<region id=\"Image\" width=\"128px\" height=\"80px\" left=\"0px\" top=\"0px\"/>"
+        "<region id=\"Text\" width=\"128px\" height=\"80px\" left=\"0px\" top=\"80px\"/>",
+        "<region id=\"Picture\" width=\"128\" height=\"80\" left=\"0\" top=\"0\"/>"
+        "<region id=\"Words\" width=\"128\" height=\"80\" left=\"0\" top=\"80\"/>",
+    };
+    const QString photo = writePicture("photo.jpg", {640, 480}, Qt::darkGreen);
+    for (const QByteArray& layout : regions) {
+        SCOPED_TRACE(layout.constData());
+        const bool named = layout.contains("Picture");
+        CMessageMMS message;
+        auto* picture = new CAttachmentFile_Image;
+        QFile source(photo);
+        picture->LoadFromDevice(&source, "photo.jpg", "image/jpeg");
+        message.AddAttachmentFile(picture);
+        auto* text = new CAttachmentFile_Text("From the ferry", "t.txt");
+        message.AddAttachmentFile(text);
+        message.SetSmilData("<smil><head><layout><root-layout width=\"128\" height=\"160\"/>"
+                            + layout + "</layout></head><body><par dur=\"5000ms\">"
+                            + (named ? "<img src=\"photo.jpg\" region=\"Picture\"/>"
+                                       "<text src=\"t.txt\" region=\"Words\"/>"
+                                     : "<img src=\"photo.jpg\"/><text src=\"t.txt\"/>")
+                            + "</par></body></smil>");
+        message.SetContentLoaded(true);
+
+        auto slide = show(message, 0, false);
+        const QRect frame = slide->GetImageItem()->parentWidget()->geometry();
+        const QRect content = slide->GetTextItem()->geometry().united(frame);
+        EXPECT_TRUE(slide->rect().contains(content)) << frame.width() << "x" << frame.height();
+        EXPECT_LT(frame.bottom(), slide->GetTextItem()->geometry().top());
+        EXPECT_NEAR(frame.width() / double(frame.height()), 4.0 / 3.0, 0.05);
+        EXPECT_EQ(slide->GetTextItem()->toPlainText(), "From the ferry");
+        support::screenshot(*slide, named ? "slide-named-regions" : "slide-regions-in-pixels");
+    }
 }
 
 TEST_F(Slides, ShowAFileNameThatLooksLikeMarkupAsItIs)

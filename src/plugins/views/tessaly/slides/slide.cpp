@@ -2,6 +2,7 @@
 
 #include "corbane/services/texts.h"
 #include "styleapi/corvix.h"
+#include "tessaly/model/mms/attachment.h"
 #include "tessaly/model/mms/attachmentfile_image.h"
 #include "tessaly/model/mms/attachmentfile_music.h"
 #include "tessaly/model/mms/attachmentfile_text.h"
@@ -162,15 +163,23 @@ void ASlide::SetMusicItemEnabled(bool enabled)
     mp_musicItem->setEnabled(enabled);
 }
 
-std::optional<QRect> ASlide::regionRect(const QString& name, const QSize& area, bool* fills) const
+std::optional<QRect> ASlide::regionRect(int slot, const QString& standardName, const QSize& area,
+                                        bool* fills) const
 {
-    const CSmilRegion region = mp_message->FindRegion(name);
-    QRect rect;
-    if (region.IsEmpty() || !region.GetRect(area, rect))
-        return std::nullopt;
-    if (fills)
-        *fills = region.fit == QLatin1String("fill");
-    return rect;
+    // The region that the presentation places the item in, else the standard one of its kind.
+    const CAttachment* item = mp_slide ? mp_slide->GetItem(slot) : nullptr;
+    for (const QString& name : {item ? item->GetRegion() : QString(), standardName}) {
+        if (name.isEmpty())
+            continue;
+        const CSmilRegion region = mp_message->FindRegion(name);
+        QRect rect;
+        if (region.IsEmpty() || !region.GetRect(area, rect))
+            continue;
+        if (fills)
+            *fills = region.fit == QLatin1String("fill");
+        return rect;
+    }
+    return std::nullopt;
 }
 
 void ASlide::Refresh_Layout()
@@ -193,8 +202,10 @@ void ASlide::Refresh_Layout()
         content.mediaSize = mp_imageItem->GetImageSize();
     }
     const QSize area = SlideGeometry::ContentArea(size()).size();
-    content.imageRegion = regionRect(QStringLiteral("Image"), area, &content.imageRegionFills);
-    content.textRegion = regionRect(QStringLiteral("Text"), area, nullptr);
+    const int visualSlot = videoShown ? CMessageSlide::SlotVideo : CMessageSlide::SlotImage;
+    content.imageRegion =
+        regionRect(visualSlot, QStringLiteral("Image"), area, &content.imageRegionFills);
+    content.textRegion = regionRect(CMessageSlide::SlotText, QStringLiteral("Text"), area, nullptr);
 
     const SlideGeometry::Placement placement = SlideGeometry::Place(content);
     mp_titleFrame->setGeometry(placement.title);

@@ -80,7 +80,9 @@ protected:
 
 private:
     static std::optional<float> aspectRatioOf(CMessageMMS* message);
-    std::optional<QRect> regionRect(const QString& name, const QSize& area, bool* fills) const;
+    /// Where the item of `slot` goes within `area`: in its own region or else `standardName`.
+    std::optional<QRect> regionRect(int slot, const QString& standardName, const QSize& area,
+                                    bool* fills) const;
     void buildTitleRow();
     QFrame* buildMediaFrame(QWidget* item);
 

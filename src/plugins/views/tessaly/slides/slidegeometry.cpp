@@ -1,5 +1,6 @@
 #include "tessaly/slides/slidegeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,22 @@ QRect placeMedia(QSize media, const QRect& region, int frame, bool fill)
     const QPoint position(region.left() + (region.width() - media.width()) / 2,
                           region.top() + (region.height() - media.height()) / 2);
     return {position, media};
+}
+
+/// The largest room of `area` above, below, left or right of `taken`.
+QRect besides(const QRect& area, const QRect& taken)
+{
+    const QRect rooms[] = {
+        QRect(area.left(), area.top(), area.width(), taken.top() - area.top()),
+        QRect(area.left(), taken.bottom() + 1, area.width(), area.bottom() - taken.bottom()),
+        QRect(area.left(), area.top(), taken.left() - area.left(), area.height()),
+        QRect(taken.right() + 1, area.top(), area.right() - taken.right(), area.height()),
+    };
+    const auto size = [](const QRect& room) {
+        return room.isEmpty() ? 0 : qint64(room.width()) * room.height();
+    };
+    return *std::max_element(std::begin(rooms), std::end(rooms),
+                             [&](const QRect& a, const QRect& b) { return size(a) < size(b); });
 }
 
 } // namespace
@@ -57,19 +74,28 @@ SlideGeometry::Placement SlideGeometry::Place(const Content& content)
     placement.content = ContentArea(slide);
     const QRect area(QPoint(0, 0), placement.content.size());
 
+    // Media or text that no region of the presentation places takes the room beside the other,
+    // or the standard layout's half, the picture above the text, so that it is shown whole.
+    const QRect upper(0, 0, area.width(), area.height() / 2);
+    const QRect lower(0, upper.height(), area.width(), area.height() - upper.height());
+    const QRect imageRegion = content.imageRegion.value_or(
+        content.textRegion ? besides(area, *content.textRegion) : upper);
+    const QRect textRegion = content.textRegion.value_or(
+        content.imageRegion ? besides(area, *content.imageRegion) : lower);
+
     QRect media;
     if (content.mediaShown) {
         media.setSize(content.mediaSize);
-        if (content.imageRegion && !content.mediaSize.isEmpty()) {
-            const QRect region = content.textShown ? *content.imageRegion : area;
+        if (!content.mediaSize.isEmpty()) {
+            const QRect region = content.textShown ? imageRegion : area;
             media = placeMedia(content.mediaSize, region, content.mediaFrameWidth,
-                               content.imageRegionFills);
+                               content.imageRegion && content.imageRegionFills);
         }
     }
 
     QRect text;
-    if (content.textShown && content.textRegion)
-        text = content.mediaShown ? *content.textRegion : area;
+    if (content.textShown)
+        text = content.mediaShown ? textRegion : area;
 
     const QPoint origin = placement.content.topLeft();
     placement.media = media.translated(origin);

@@ -22,7 +22,9 @@ public:
     const QString& GetName() const { return name; }
     bool IsEmpty() const { return name.isEmpty(); }
 
-    /// The region within a root area: pixels scaled from the region's own root, percentages of the
-    /// area. False for a null area, a value that does not read, or a region that starts outside.
+    /// The region within a root area: pixels ("88" or "88px") scaled from the region's own root,
+    /// percentages of the area. An edge left out is the root's, an extent left out reaches the
+    /// root's far edge. False for a null area, a value that does not read, or a region that starts
+    /// outside.
     bool GetRect(const QSize& root, QRect& rect) const;
 };
