@@ -10,7 +10,9 @@ import datetime
 import os
 import quopri
 import random
+import struct
 import sys
+import zlib
 
 import icalendar
 from dateutil import tz
@@ -226,8 +228,35 @@ def photo():
                   + ['    ' + line for line in lines[1:]] + [''])
 
 
+def png(width, height):
+    """A picture of one colour, as PNG."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
+    rows = b''.join(b'\x00' + b'\x20\x60\xa0' * width for _ in range(height))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+
+
+def desk():
+    """Contacts as a desktop address book's user keeps them, with what the phone has no place
+    for: categories, a display name of the user's own, the office of a position (in the
+    readers' own X-KAVREL-OFFICE), a picture; a number longer than a basic phone's field, and a
+    contact without a note."""
+    encoded = base64.b64encode(png(16, 16)).decode('ascii')
+    return (card21(['N:Doe;John;;Mr.;', 'FN:Mr. John Doe', 'ORG:Harbour Desk;Logistics',
+                    'TITLE:Dispatcher', 'TEL;WORK;VOICE:+441632960001', 'TEL;CELL:+447700900001',
+                    'EMAIL;INTERNET;WORK:john.doe@example.com', 'CATEGORIES:Business,Ferries',
+                    'X-KAVREL-OFFICE:Room 4.12', 'ADR;WORK:;;1 Quay;Portsmouth;;PO1 1AA;England',
+                    'NOTE:Ask for the night desk.'])
+            + card21(['N:Roe;Jane', 'FN:Jane Roe', 'TEL;HOME;VOICE:+441632960002',
+                      'TEL;CELL:+44 7700 900002 extension 4455 6677 8899 0011', 'CATEGORIES:Family',
+                      'PHOTO;ENCODING=BASE64;TYPE=PNG:' + encoded, '']))
+
+
 CONTACTS = {
     'mapping.vcf': mapping_rows,
+    'desk.vcf': desk,
     'rows.vcf': every_field,
     'numbers.vcf': two_numbers,
     'sip.vcf': internet_calls,

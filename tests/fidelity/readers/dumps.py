@@ -16,7 +16,7 @@ import vobject
 
 
 def add(card, name, value, types=()):
-    if value in (None, ''):
+    if value in (None, '', []):
         return
     prop = card.add(name.lower())
     prop.value = value
@@ -253,6 +253,7 @@ def outlook_contact(message, names):
     children = values.get('3A58101F', [])
     if children:
         add(card, 'X-CHILDREN', ', '.join(children))
+    add(card, 'CATEGORIES', named_text(message, names, KEYWORDS))
     for data in outlook_pictures(message):
         photo = card.add('photo')
         photo.encoding_param = 'b'
@@ -260,6 +261,8 @@ def outlook_contact(message, names):
     return card
 
 
+# The categories of an item, in Outlook's list of keywords.
+KEYWORDS = '{00020329-0000-0000-C000-000000000046}:Keywords'
 # An attachment's data and the mark of the contact's picture.
 ATTACH_DATA, CONTACT_PHOTO = '37010102', '7FFF000B'
 
@@ -291,6 +294,7 @@ ORGANIZER_TEXTS = [
 ]
 ORGANIZER_ADDRESSES = [(('WORK',), (12, 13, 14, 15, 16)), (('HOME',), (26, 27, 28, 29, 30))]
 ADDRESS_SECTION = 1024
+ORGANIZER_CATEGORIES = 2
 
 
 def organizer_value(fields, number):
@@ -317,6 +321,7 @@ def organizer_contact(record):
                                                    code=code, country=country), kind)
     for number, name in [(124, 'BDAY'), (125, 'X-ANNIVERSARY')]:
         add(card, name, text(number)[:10])
+    add(card, 'CATEGORIES', fields.get(str(ORGANIZER_CATEGORIES), {}).get('list'))
     return card
 
 
@@ -403,6 +408,8 @@ def notes_person(note):
                                                    code=code, country=country), kind)
     for name, property_name in [('Birthday', 'BDAY'), ('Anniversary', 'X-ANNIVERSARY')]:
         add(card, property_name, text(name)[:10])
+    categories = [category for category in text('Categories').split(', ') if category]
+    add(card, 'CATEGORIES', categories)
     for data in notes_pictures(note):
         photo = card.add('photo')
         photo.encoding_param = 'b'

@@ -1,8 +1,8 @@
-// sync-roundtrip [--mode=MODE] [--phone=MODEL] PATH INPUT OUTDIR: carries the items of INPUT (a
-// .vcf, .vcs or .ics file) along PATH through whole synchronisations in a root of its own, the
-// partnerships set to synchronise in MODE, and writes what each store held into OUTDIR. Exits 0
-// when every run worked, each run left alone the side that its mode carries nothing to, and a
-// last run with nothing changed wrote neither store.
+// sync-roundtrip [--mode=MODE | --edit=middle] [--phone=MODEL] PATH INPUT OUTDIR: carries the items
+// of INPUT (a .vcf, .vcs or .ics file) along PATH through whole synchronisations in a root of its
+// own, the partnerships set to synchronise in MODE, and writes what each store held into OUTDIR.
+// Exits 0 when every run worked, each run left alone the side that its mode carries nothing to, and
+// a last run with nothing changed wrote neither store.
 
 #include "roundtrip.h"
 
@@ -26,25 +26,33 @@ void printUsage()
     QStringList modes;
     for (const roundtrip::SyncMode& mode : roundtrip::syncModes())
         modes << QString::fromUtf16(mode.name);
-    std::fprintf(stderr,
-                 "usage: sync-roundtrip [--mode=MODE] [--phone=MODEL] PATH INPUT OUTDIR\n"
-                 "PATH is one of %s; INPUT a .vcf, .vcs or .ics file of one or many items.\n"
-                 "MODE is how the partnerships synchronise: %s (two-way by default):\n"
-                 "both ways, both ways after a reset, from the phone to the PC only, from the PC\n"
-                 "to the phone only, or the PC's content replacing the phone's. MODEL is the\n"
-                 "virtual phone: %s (KV-500 by default; KV-40 synchronises without SyncML\n"
-                 "and offers no replace-phone).\n"
-                 "OUTDIR gets middle.* after the first run, last.* after the second, and\n"
-                 "result1.txt to result3.txt; the third run, with nothing changed, must write\n"
-                 "neither store. The first run synchronises both ways where MODE would carry\n"
-                 "nothing along PATH; a run leaves alone the side that MODE carries nothing to.\n"
-                 "After a one-way MODE, result4.txt is a run set back to both ways, which\n"
-                 "carries the item that the user made on the side that MODE kept it on, and\n"
-                 "leaves there as the user left it the item that the user changed.\n"
-                 "An event or a to-do that lies wholly outside the partnership's calendar window,\n"
-                 "which the first run names, is not synchronised.\n",
-                 qPrintable(names.join(u", "_qs)), qPrintable(modes.join(u", "_qs)),
-                 qPrintable(roundtrip::tripModels().join(u", "_qs)));
+    std::fprintf(
+        stderr,
+        "usage: sync-roundtrip [--mode=MODE | --edit=middle] [--phone=MODEL] PATH INPUT OUTDIR\n"
+        "PATH is one of %s; INPUT a .vcf, .vcs or .ics file of one or many items.\n"
+        "MODE is how the partnerships synchronise: %s (two-way by default):\n"
+        "both ways, both ways after a reset, from the phone to the PC only, from the PC\n"
+        "to the phone only, or the PC's content replacing the phone's. MODEL is the\n"
+        "virtual phone: %s (KV-500 by default; KV-40 synchronises without SyncML\n"
+        "and offers no replace-phone).\n"
+        "OUTDIR gets middle.* after the first run, last.* after the second, and\n"
+        "result1.txt to result3.txt; the third run, with nothing changed, must write\n"
+        "neither store. The first run synchronises both ways where MODE would carry\n"
+        "nothing along PATH; a run leaves alone the side that MODE carries nothing to.\n"
+        "After a one-way MODE, result4.txt is a run set back to both ways, which\n"
+        "carries the item that the user made on the side that MODE kept it on, and\n"
+        "leaves there as the user left it the item that the user changed.\n"
+        "An event or a to-do that lies wholly outside the partnership's calendar window,\n"
+        "which the first run names, is not synchronised.\n"
+        "--edit=middle runs one partnership both ways twice, the middle store's user\n"
+        "changing one field of every item between (a contact's note, an entry's\n"
+        "description): OUTDIR gets filled.*, middle.*, changed.*, edited.* and\n"
+        "settled.*, the stores before and after each step, and result1.txt to\n"
+        "result3.txt. The first store must keep every field that it held, the edited\n"
+        "one with the middle store's value, nothing doubled on either side, and a third\n"
+        "run must write neither store.\n",
+        qPrintable(names.join(u", "_qs)), qPrintable(modes.join(u", "_qs)),
+        qPrintable(roundtrip::tripModels().join(u", "_qs)));
 }
 
 /// Takes the options that stand before the arguments: false for one that is not known.
@@ -56,6 +64,8 @@ bool readOptions(QStringList& arguments, roundtrip::TripOptions& options)
             options.mode = roundtrip::findSyncMode(option.mid(7));
             if (!options.mode)
                 return false;
+        } else if (option == u"--edit=middle"_qs) {
+            options.editMiddle = true;
         } else if (option.startsWith(u"--phone="_qs)) {
             options.model = option.mid(8);
             if (!roundtrip::tripModels().contains(options.model))
@@ -64,6 +74,9 @@ bool readOptions(QStringList& arguments, roundtrip::TripOptions& options)
             return false;
         }
     }
+    // The leg of an edit in the middle runs both ways.
+    if (options.editMiddle && options.mode != &roundtrip::twoWay())
+        return false;
     return roundtrip::offersMode(options.model, *options.mode);
 }
 

@@ -12,4 +12,18 @@ namespace roundtrip {
 /// string, or why it could not.
 QString convertDump(const QString& kind, const QByteArray& dump, const QString& file);
 
+/// Writes into `file` the contacts of `input` as the user of a store of that kind ("outlook",
+/// "notes") types them into its window, in the form that the store's tool adds them: an empty
+/// string, or why it could not.
+QString typeContacts(const QString& kind, const QString& input, const QString& file);
+
+/// Whether every item of BEFORE is in AFTER once with every field that it had, through the
+/// tests' checker with these arguments (BEFORE AFTER [FIELD VALUE]): an empty string, or each
+/// field that differs.
+QString checkFields(const QStringList& arguments);
+
+/// Changes the items of a PC store as its user would, through the tests' editor with these
+/// arguments (STORE PATH WHICH KIND VALUE): an empty string, or why it could not.
+QString editAsTheUser(const QStringList& arguments);
+
 } // namespace roundtrip

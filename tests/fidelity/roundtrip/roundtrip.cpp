@@ -1,6 +1,8 @@
 #include "roundtrip.h"
 
+#include "editleg.h"
 #include "named.h"
+#include "steps.h"
 #include "synchronise.h"
 
 #include "phonetransport.h"
@@ -59,7 +61,14 @@ constexpr RoundTripPath kPaths[] = {
     {u"phone-outlook-phone", Store::Phone, Store::Outlook},
     {u"phone-notes-phone", Store::Phone, Store::Notes},
     {u"phone-organizer-phone", Store::Phone, Store::Organizer},
+    {u"wincontacts-phone-wincontacts", Store::WindowsContacts, Store::Phone},
+    {u"addressbook-phone-addressbook", Store::AddressBook, Store::Phone},
+    {u"outlook-phone-outlook", Store::Outlook, Store::Phone},
+    {u"notes-phone-notes", Store::Notes, Store::Phone},
+    {u"organizer-phone-organizer", Store::Organizer, Store::Phone},
 };
+
+} // namespace
 
 Content contentOf(const QString& input)
 {
@@ -91,7 +100,6 @@ void writeReport(const QString& outputFolder, int run, const RunReport& report)
     EXPECT_TRUE(report.succeeded) << "run " << run << " failed:\n" << report.text.toStdString();
 }
 
-/// The phone's items of the content, as it sends them, into the output folder.
 void exportPhone(const PhoneLink& link, Content content, const QString& file)
 {
     QByteArray items;
@@ -106,7 +114,6 @@ void dumpStore(const PcStore& store, const QString& file)
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
-/// The phone takes the file as its user's import would: a calendar as a .vcs file.
 void importIntoPhone(const PhoneLink& link, const QString& input)
 {
     QString file = input;
@@ -117,6 +124,8 @@ void importIntoPhone(const PhoneLink& link, const QString& input)
     }
     link.m_phone.importFiles({file});
 }
+
+namespace {
 
 /// What the summary or the name of an item that the user makes on one side begins with.
 constexpr char kStray[] = "Stray";
@@ -287,12 +296,16 @@ void expectQuietRun(PhoneLink& link, const QString& settings, const PcStore& sto
     expectCrossingBothWays(link, settings, store, content, outputFolder, mode);
 }
 
+} // namespace
+
 std::unique_ptr<PhoneLink> newPhone(const TripOptions& options)
 {
     auto link = std::make_unique<PhoneLink>(options.model);
     takeLargeItems(*link);
     return link;
 }
+
+namespace {
 
 void phoneFirst(const RoundTripPath& path, const QString& input, const QString& outputFolder,
                 const TripOptions& options)
@@ -424,7 +437,9 @@ void travel(const RoundTripPath& path, const QString& input, const QString& outp
             const TripOptions& options)
 {
     ASSERT_TRUE(QDir().mkpath(outputFolder));
-    if (path.first == Store::Phone)
+    if (options.editMiddle)
+        editInTheMiddle(path, input, outputFolder, options);
+    else if (path.first == Store::Phone)
         phoneFirst(path, input, outputFolder, options);
     else
         pcFirst(path, input, outputFolder, options);

@@ -13,6 +13,11 @@
 // the direction would carry nothing along the path. After a one-way direction the user sets the
 // partnership back to both ways, and a fourth run carries the item that the direction kept on its
 // side, while the changed one stays there as the user left it.
+//
+// The leg of an edit in the middle takes the path a user walks every day: the first store
+// filled, a run, the middle store's user changing one field of each item, and a second run of
+// the same partnership, after which the first store holds every field that it held, the edited
+// one with the middle store's value.
 
 #include "modes.h"
 #include "stores.h"
@@ -44,6 +49,9 @@ struct TripOptions
     const SyncMode* mode = &twoWay();
     /// A phone that synchronises over OMA DS, or without SyncML through its own engine.
     QString model = QStringLiteral("KV-500");
+    /// The leg of an edit in the middle store between two runs of one partnership, in place of
+    /// the trip to a second store of the first one's kind.
+    bool editMiddle = false;
 };
 
 /// Whether the virtual phone of that model synchronises without SyncML; false also for a model

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 namespace roundtrip {
@@ -147,11 +150,101 @@ void PcStore::makeEmpty() const
 
 bool PcStore::fill(const QString& input) const
 {
+    if (m_content == Content::Contacts)
+        return typeIn(input);
     if (m_store != Store::WindowsCalendar || !input.endsWith(u".ics"_qs))
         return false;
     makeEmpty();
     QFile::remove(calendarFile());
     return QFile::copy(input, calendarFile());
+}
+
+QString PcStore::kindName() const
+{
+    switch (m_store) {
+    case Store::WindowsContacts:
+        return u"wincontacts"_qs;
+    case Store::WindowsCalendar:
+        return u"ics"_qs;
+    case Store::AddressBook:
+        return u"addressbook"_qs;
+    case Store::Outlook:
+        return u"outlook"_qs;
+    case Store::Notes:
+        return u"notes"_qs;
+    case Store::Organizer:
+        return u"organizer"_qs;
+    default:
+        return {};
+    }
+}
+
+QString PcStore::editorPlace() const
+{
+    const QString data = platform::knownFolder(platform::Folder::LocalAppData) + u'/';
+    switch (m_store) {
+    case Store::WindowsContacts:
+        return platform::knownFolder(platform::Folder::Contacts);
+    case Store::AddressBook:
+        return data + u"Address Book"_qs;
+    case Store::Outlook:
+        return data + u"MAPI Profiles/"_qs + kProfile + u"/Contacts"_qs;
+    case Store::Notes:
+        return data + QFileInfo(kNotesIni).path() + u'/' + kNotesAddressBook;
+    default:
+        return calendarEntries();
+    }
+}
+
+QStringList PcStore::addCommand() const
+{
+    switch (m_store) {
+    case Store::WindowsContacts:
+        return {u"vcontacts"_qs, u"add"_qs, platform::knownFolder(platform::Folder::Contacts)};
+    case Store::AddressBook:
+        return {u"vwab"_qs, u"add"_qs, u"--identity"_qs};
+    case Store::Outlook:
+        return {u"vmapi"_qs, u"add"_qs, kProfile, u"Contacts"_qs};
+    case Store::Notes:
+        return {u"vnotes"_qs, u"add"_qs, kNotesAddressBook};
+    case Store::Organizer:
+        return {u"vorganizer"_qs, u"add"_qs, organizerFile(), u"Address"_qs};
+    default:
+        return {};
+    }
+}
+
+/// The user types each contact of the file into the store's window.
+bool PcStore::typeIn(const QString& input) const
+{
+    const QStringList command = addCommand();
+    if (command.isEmpty())
+        return false;
+    makeEmpty();
+    const QString typed = support::scratchPath(u"typed/contacts.json"_qs);
+    if (!typeContacts(kindName(), input, typed).isEmpty())
+        return false;
+    const QJsonArray contacts = QJsonDocument::fromJson(support::readFile(typed)).array();
+    for (qsizetype at = 0; at < contacts.size(); ++at) {
+        const QString file =
+            support::writeFile(support::scratchPath(u"typed/contact%1.json"_qs.arg(at + 1)),
+                               QJsonDocument(contacts[at].toObject()).toJson());
+        // The address book's tool takes its options after the file.
+        QStringList arguments = command.mid(1);
+        arguments.insert(m_store == Store::AddressBook ? 1 : arguments.size(), file);
+        if (support::run(command.front(), arguments).exitCode != 0)
+            return false;
+    }
+    return true;
+}
+
+QString PcStore::editEveryItem(const QString& text) const
+{
+    const bool contacts = m_content == Content::Contacts;
+    if (!contacts && m_store != Store::WindowsCalendar)
+        return u"the user of this store changes no calendar entry"_qs;
+    return editAsTheUser(
+        {kindName(), editorPlace(), u"*"_qs, contacts ? u"note"_qs : u"description"_qs, text});
 }
 
 bool PcStore::deliverMail(int count) const

@@ -37,8 +37,12 @@ public:
     /// Makes the store empty, as a new user's application has it.
     void makeEmpty() const;
     /// Makes the store hold the items of `input`, as its application would keep a file that
-    /// the user imported. False when this store cannot be given a file.
+    /// the user imported, or contacts that the user typed into its window. False when this
+    /// store cannot be given a file.
     bool fill(const QString& input) const;
+    /// The store's user changes every item: a contact's note, an entry's description become
+    /// `text`. An empty string, or why it could not.
+    QString editEveryItem(const QString& text) const;
     /// Gives the store's inbox that many messages, as if they had come from the network. False
     /// when this store keeps no mail.
     bool deliverMail(int count) const;
@@ -59,6 +63,13 @@ public:
     bool holdsCalendarFile() const { return m_store == Store::WindowsCalendar; }
 
 private:
+    /// How the tests' readers and editor name the store: "outlook", "ics".
+    QString kindName() const;
+    /// Where the tests' editor finds the store's items.
+    QString editorPlace() const;
+    /// The store's tool and what it is called with to add the item of a file that follows.
+    QStringList addCommand() const;
+    bool typeIn(const QString& input) const;
     QString calendarFile() const;
     QString organizerFile() const;
     /// Outlook's appointments and tasks, as one calendar.

@@ -15,7 +15,8 @@ Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zon
 keeping its moments. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's Calendar folder,
 beside its Tasks folder), "notes" (a mail database's folder) or "organizer" (an Organizer file).
 A contact is changed by `edit.py STORE PATH FAMILY title TEXT`, which gives the contact of that
-family name the job title TEXT: STORE is then "wincontacts" (the folder of .contact files),
+family name the job title TEXT, or `note TEXT`, its note; a FAMILY of "*" changes every contact,
+and a SUMMARY of "*" every entry of a Windows Calendar file. STORE is then "wincontacts" (the folder of .contact files),
 "addressbook" (the folder of an address book), "outlook" (a profile's Contacts folder), "notes"
 (an address book database's folder) or "organizer" (an Organizer file).
 Several edits, each a kind and its number or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
@@ -101,7 +102,14 @@ def edit_ics(path, summary, kind, value):
     if kind in ('new', 'todo'):
         new_item(calendar, summary, kind, value)
     events = [item for item in calendar.subcomponents
-              if item.name in ('VEVENT', 'VTODO') and str(item.get('SUMMARY')) == summary]
+              if item.name in ('VEVENT', 'VTODO') and summary in ('*', str(item.get('SUMMARY')))]
+    if summary == '*' and kind == 'description':
+        for event in events:
+            change_ics_todo(event, kind, value)
+            event.pop('LAST-MODIFIED', None)
+            event.add('LAST-MODIFIED', now())
+        open(path, 'wb').write(calendar.to_ical())
+        return
     if len(events) != 1:
         sys.exit('%d entries called %s' % (len(events), summary))
     event = events[0]
@@ -801,48 +809,73 @@ def edit_organizer(path, summary, minutes):
 CONTACT_NAMESPACE = 'http://schemas.kavrel.com/2026/contact'
 
 
-def edit_windows_contact(folder, family, title):
+def each_or_named(family, families):
+    """Whether a contact of those family names is one to change."""
+    return family == '*' or family in families
+
+
+def edit_windows_contact(folder, family, kind, text):
     """As Windows Contacts saves a contact: its file written whole, the job title in the business
-    position."""
+    position, the note in the contact's own notes."""
     ElementTree.register_namespace('c', CONTACT_NAMESPACE)
     tag = lambda name: '{%s}%s' % (CONTACT_NAMESPACE, name)
-    for path in glob.glob(os.path.join(folder, '*.contact')):
+    changed = False
+    for path in sorted(glob.glob(os.path.join(folder, '*.contact'))):
         tree = ElementTree.parse(path)
         families = [element.text for element in tree.iter(tag('FamilyName'))]
-        if family not in families:
+        if not each_or_named(family, families):
             continue
         root = tree.getroot()
-        positions = root.find(tag('PositionCollection'))
-        if positions is None:
-            positions = ElementTree.SubElement(root, tag('PositionCollection'))
-        position = positions.find(tag('Position'))
-        if position is None:
-            position = ElementTree.SubElement(positions, tag('Position'))
-            labels = ElementTree.SubElement(position, tag('LabelCollection'))
-            ElementTree.SubElement(labels, tag('Label')).text = 'Business'
-        job = position.find(tag('JobTitle'))
-        if job is None:
-            job = ElementTree.SubElement(position, tag('JobTitle'))
-        job.text = title
+        if kind == 'note':
+            notes = root.find(tag('Notes'))
+            if notes is None:
+                notes = ElementTree.SubElement(root, tag('Notes'))
+            notes.text = text
+        else:
+            windows_job_title(root, tag, text)
         tree.write(path, encoding='UTF-8', xml_declaration=True)
-        return
-    sys.exit('no contact of the family name %s' % family)
+        changed = True
+        if family != '*':
+            return
+    if not changed:
+        sys.exit('no contact of the family name %s' % family)
 
 
-# A contact's MAPI properties: its family name and its job title.
-SURNAME, JOB_TITLE = '3A11001F', '3A17001F'
+def windows_job_title(root, tag, title):
+    positions = root.find(tag('PositionCollection'))
+    if positions is None:
+        positions = ElementTree.SubElement(root, tag('PositionCollection'))
+    position = positions.find(tag('Position'))
+    if position is None:
+        position = ElementTree.SubElement(positions, tag('Position'))
+        labels = ElementTree.SubElement(position, tag('LabelCollection'))
+        ElementTree.SubElement(labels, tag('Label')).text = 'Business'
+    job = position.find(tag('JobTitle'))
+    if job is None:
+        job = ElementTree.SubElement(position, tag('JobTitle'))
+    job.text = title
 
 
-def edit_address_book_contact(folder, family, title):
+# A contact's MAPI properties: its family name, its job title and its note.
+SURNAME, JOB_TITLE, BODY = '3A11001F', '3A17001F', '1000001F'
+# The address book keeps a contact's note as its comment.
+COMMENT = '3004001F'
+
+
+def edit_address_book_contact(folder, family, kind, text):
     """An entry changed by hand: the address book takes the time of its file for its change."""
-    for path in glob.glob(os.path.join(folder, '**', '*.wabentry'), recursive=True):
+    changed = False
+    for path in sorted(glob.glob(os.path.join(folder, '**', '*.wabentry'), recursive=True)):
         entry = json.load(open(path, encoding='utf-8'))
-        if entry['properties'].get(SURNAME) != family:
+        if not each_or_named(family, [entry['properties'].get(SURNAME)]):
             continue
-        entry['properties'][JOB_TITLE] = title
+        entry['properties'][COMMENT if kind == 'note' else JOB_TITLE] = text
         json.dump(entry, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
-        return
-    sys.exit('no contact of the family name %s' % family)
+        changed = True
+        if family != '*':
+            return
+    if not changed:
+        sys.exit('no contact of the family name %s' % family)
 
 
 def save_outlook_message(path, message):
@@ -855,45 +888,70 @@ def save_outlook_message(path, message):
     json.dump(message, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
 
 
-def edit_outlook_contact(folder, family, title):
-    for path in glob.glob(os.path.join(folder, '*.msg')):
+def edit_outlook_contact(folder, family, kind, text):
+    changed = False
+    for path in sorted(glob.glob(os.path.join(folder, '*.msg'))):
         message = json.load(open(path, encoding='utf-8'))
-        if message['properties'].get(SURNAME) != family:
+        if not each_or_named(family, [message['properties'].get(SURNAME)]):
             continue
-        message['properties'][JOB_TITLE] = title
+        message['properties'][BODY if kind == 'note' else JOB_TITLE] = text
         save_outlook_message(path, message)
-        return
-    sys.exit('no contact of the family name %s' % family)
+        changed = True
+        if family != '*':
+            return
+    if not changed:
+        sys.exit('no contact of the family name %s' % family)
 
 
-def edit_notes_person(database, family, title):
-    for path, note in notes_note_files(database):
+def edit_notes_person(database, family, kind, text):
+    changed = False
+    for path, note in sorted(notes_note_files(database)):
         last = notes_item(note, 'LastName')
-        if note.get('deleted') or not last or last['value'] != family:
+        form = notes_item(note, 'Form')
+        if note.get('deleted') or not form or form['value'] != 'Person':
             continue
-        set_notes_item(note, 'JobTitle', 'text', title)
+        if not each_or_named(family, [last['value'] if last else None]):
+            continue
+        name = 'Comment' if kind == 'note' else 'JobTitle'
+        # A note of rich text becomes plain text, as the person form saves an edited comment.
+        note['items'] = [item for item in note['items']
+                         if item['name'] != name or item['type'] == 'text']
+        set_notes_item(note, name, 'text', text)
         save_notes_note(path, note)
-        return
-    sys.exit('no person of the family name %s' % family)
+        changed = True
+        if family != '*':
+            return
+    if not changed:
+        sys.exit('no person of the family name %s' % family)
 
 
-# An Organizer contact's fields: its family name and its job title.
-ORGANIZER_FAMILY, ORGANIZER_JOB_TITLE = '8', '10'
+# An Organizer contact's fields: its family name, its job title and its notes.
+ORGANIZER_FAMILY, ORGANIZER_JOB_TITLE, ORGANIZER_NOTES = '8', '10', '23'
+ORGANIZER_ADDRESS_SECTION = 1024
 
 
-def edit_organizer_contact(path, family, title):
+def edit_organizer_contact(path, family, kind, text):
     """As the Organizer saves its file: whole, its journal of writes taken in first."""
     if os.path.exists(path + '.journal'):
         sys.exit('the Organizer file has writes in its journal')
     diary = json.load(open(path, encoding='utf-8'))
+    changed = False
     for section in diary['sections']:
+        if section.get('type') != ORGANIZER_ADDRESS_SECTION:
+            continue
         for record in section['records']:
-            if record['fields'].get(ORGANIZER_FAMILY, {}).get('text') != family:
+            if not each_or_named(family, [record['fields'].get(ORGANIZER_FAMILY, {}).get('text')]):
                 continue
-            record['fields'][ORGANIZER_JOB_TITLE] = {'text': title}
-            json.dump(diary, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
-            return
-    sys.exit('no contact of the family name %s' % family)
+            field = ORGANIZER_NOTES if kind == 'note' else ORGANIZER_JOB_TITLE
+            record['fields'][field] = {'text': text}
+            changed = True
+            if family != '*':
+                break
+        if changed and family != '*':
+            break
+    if not changed:
+        sys.exit('no contact of the family name %s' % family)
+    json.dump(diary, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
 
 
 CONTACT_EDITS = {'wincontacts': edit_windows_contact, 'addressbook': edit_address_book_contact,
@@ -919,11 +977,11 @@ TODO_EDITS = ('todo', 'description', 'priority', 'due', 'done')
 def main():
     store, path, summary = sys.argv[1:4]
     # A description, a zone and a title are texts, every other edit has a number.
-    texts = ('description', 'zone', 'title')
+    texts = ('description', 'zone', 'title', 'note')
     edits = [(sys.argv[index], sys.argv[index + 1] if sys.argv[index] in texts
               else int(sys.argv[index + 1])) for index in range(4, len(sys.argv), 2)]
-    if edits[0][0] == 'title':
-        CONTACT_EDITS[store](path, summary, edits[0][1])
+    if edits[0][0] in ('title', 'note'):
+        CONTACT_EDITS[store](path, summary, edits[0][0], edits[0][1])
         return
     if store in ('outlook', 'notes'):
         # Outlook and Notes save an appointment whole when its window closes.

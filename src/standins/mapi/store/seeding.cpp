@@ -157,21 +157,32 @@ private:
     FileTime m_now;
 };
 
-/// A named property's key of a dump's form: "{set}#number/TYPE".
+/// A named property's key of a dump's form: "{set}#number/TYPE", or "{set}:name/TYPE" for one
+/// named by a string.
 std::optional<QString> taggedKey(ProfileStore& store, const QString& key)
 {
-    const qsizetype hash = key.indexOf(u'#');
+    const qsizetype brace = key.indexOf(u'}');
     const qsizetype slash = key.lastIndexOf(u'/');
-    if (hash < 0)
+    const QChar mark = brace >= 0 && brace + 1 < key.size() ? key.at(brace + 1) : QChar();
+    if (!key.startsWith(u'{') || (mark != u'#' && mark != u':'))
         return key;
-    const std::optional<platform::Guid> set = platform::Guid::parse(key.left(hash).toStdString());
-    bool numbered = false;
+    const std::optional<platform::Guid> set =
+        platform::Guid::parse(key.left(brace + 1).toStdString());
     bool typed = false;
-    const std::int32_t number = key.mid(hash + 1, slash - hash - 1).toInt(&numbered);
     const ULONG type = key.mid(slash + 1).toUInt(&typed, 16);
-    if (!set || slash < hash || !numbered || !typed)
+    if (!set || slash < brace || !typed)
         return std::nullopt;
-    const ULONG id = store.namedPropertyId(*set, MNID_ID, number, {}, true);
+    const QString named = key.mid(brace + 2, slash - brace - 2);
+    ULONG id = 0;
+    if (mark == u':') {
+        id = store.namedPropertyId(*set, MNID_STRING, 0, named, true);
+    } else {
+        bool numbered = false;
+        const std::int32_t number = named.toInt(&numbered);
+        if (!numbered)
+            return std::nullopt;
+        id = store.namedPropertyId(*set, MNID_ID, number, {}, true);
+    }
     if (!id)
         return std::nullopt;
     return u"%1%2"_qs.arg(id, 4, 16, QChar(u'0')).arg(type, 4, 16, QChar(u'0')).toUpper();

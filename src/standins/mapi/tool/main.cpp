@@ -11,8 +11,8 @@
 // A dump is JSON: each message with its entry identifier, its properties by tag, its
 // recipients and attachments, and the names of the store's named properties. `add` puts a
 // message into the folder as the user's own program would make it: FILE holds it as a dump does,
-// a named property keyed by its set and number and its type, "{set}#number/TYPE", and the message's
-// entry identifier is printed.
+// a named property keyed by its set, its number or name and its type, "{set}#number/TYPE" or
+// "{set}:name/TYPE", and the message's entry identifier is printed.
 
 #include "mapi/store/profilestore.h"
 #include "mapi/store/seeding.h"

@@ -2,6 +2,7 @@
 //
 //     vwab seed N [--lists N] [--file FOLDER] [--identity]
 //     vwab dump [--file FOLDER] [--identity]
+//     vwab add FILE [--file FOLDER] [--identity]
 //     vwab lock|full|damage|clear [--file FOLDER] [--identity]
 //     vwab slow MILLISECONDS [--file FOLDER] [--identity]
 
@@ -11,6 +12,7 @@
 #include "usage/usage.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -27,6 +29,7 @@ int usage(bool asked = false)
     return standinusage::printUsage(
         QString::fromUtf8("usage: vwab seed N [--lists N] [--file FOLDER] [--identity]\n"
                           "       vwab dump [--file FOLDER] [--identity]\n"
+                          "       vwab add FILE [--file FOLDER] [--identity]\n"
                           "       vwab lock|full|damage|clear [--file FOLDER] [--identity]\n"
                           "       vwab slow MILLISECONDS [--file FOLDER] [--identity]\n"),
         asked);
@@ -89,6 +92,24 @@ int dump(const WabStore& store)
     return 0;
 }
 
+/// An entry that the user made, its properties as a dump gives them, saved as the address
+/// book's own window saves a new one.
+int add(const WabStore& store, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "vwab: cannot read " << path << '\n';
+        return 1;
+    }
+    std::optional<PropertyBag> entry =
+        PropertyBag::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+    if (!entry) {
+        QTextStream(stderr) << "vwab: the properties of " << path << " do not read\n";
+        return 1;
+    }
+    return store.save(*entry) == mapi::S_OK ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -105,6 +126,8 @@ int main(int argc, char* argv[])
         return seed(store, arguments[1].toInt(), option(arguments, u"--lists"_qs).toInt());
     if (arguments[0] == u"dump"_qs)
         return dump(store);
+    if (arguments[0] == u"add"_qs && arguments.size() >= 2)
+        return add(store, arguments[1]);
     const QStringList rest = arguments[0] == u"slow"_qs ? arguments.mid(1, 1) : QStringList();
     if (const auto exitCode =
             standinfaults::runFaultCommand(u"vwab"_qs, arguments[0], store.folder(), rest))

@@ -3,21 +3,26 @@
 //
 //     vcontacts seed FOLDER COUNT
 //     vcontacts dump FOLDER
+//     vcontacts add FOLDER FILE
 //     vcontacts lock|full|damage|clear FOLDER
 //     vcontacts slow FOLDER MILLISECONDS
 
 #include "wincontacts/store/contactfolder.h"
 
 #include "faults/store/storefaults.h"
+#include "platform/filenames.h"
 #include "usage/usage.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -28,7 +33,8 @@ int usage(bool asked = false)
 {
     return standinusage::printUsage(
         QString::fromUtf8("usage: vcontacts seed FOLDER COUNT\n"
-                          "       vcontacts dump FOLDER\n")
+                          "       vcontacts dump FOLDER\n"
+                          "       vcontacts add FOLDER FILE\n")
             + standinfaults::faultCommandUsage(u"vcontacts"_qs, u"FOLDER"_qs),
         asked);
 }
@@ -109,6 +115,66 @@ int dump(const QString& folder)
     return 0;
 }
 
+ContactValue valueFromJson(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return text(value.toString());
+    ContactValue made;
+    made.binary = true;
+    made.contentType = value[u"contentType"_qs].toString();
+    made.bytes = QByteArray::fromBase64(value[u"base64"_qs].toString().toLatin1());
+    return made;
+}
+
+/// The element of a value's path, "PhoneNumberCollection/PhoneNumber[2]"; empty for a value of
+/// the contact itself, such as its notes.
+QString elementOf(const QString& valuePath)
+{
+    const qsizetype slash = valuePath.lastIndexOf(u'/');
+    return slash < 0 || !valuePath.left(slash).endsWith(u']') ? QString() : valuePath.left(slash);
+}
+
+/// A contact that the user made, its values and labels as a dump gives them, saved as Windows
+/// Contacts saves a new one: a file of its own, named after the contact.
+int add(const QString& folder, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return usage();
+    const QJsonObject given = QJsonDocument::fromJson(file.readAll()).object();
+    ContactData contact = ContactData::create();
+    const QJsonObject values = given[u"values"_qs].toObject();
+    const QJsonObject labels = given[u"labels"_qs].toObject();
+    // Each collection gets as many elements as the highest that the file names.
+    QMap<QString, int> counts;
+    QStringList elements = labels.keys();
+    for (auto value = values.begin(); value != values.end(); ++value)
+        elements << elementOf(value.key());
+    for (const QString& element : elements) {
+        if (element.isEmpty())
+            continue;
+        const int number = element.section(u'[', -1).chopped(1).toInt();
+        int& count = counts[element.section(u'/', 0, 0)];
+        count = std::max(count, number);
+    }
+    for (auto count = counts.begin(); count != counts.end(); ++count) {
+        for (int made = 0; made < count.value(); ++made)
+            contact.createElement(count.key(), true);
+    }
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        if (contact.setValue(value.key(), valueFromJson(value.value())) != 0)
+            return usage();
+    }
+    for (auto list = labels.begin(); list != labels.end(); ++list)
+        contact.setLabels(list.key(), list.value().toVariant().toStringList());
+    const QString name = contact.value(u"NameCollection/Name[1]/FormattedName"_qs)
+                             ? contact.value(u"NameCollection/Name[1]/FormattedName"_qs)->text
+                             : contact.guid();
+    QDir().mkpath(folder);
+    return writeContactFile(QDir(folder).filePath(platform::safeFileName(name) + u".contact"_qs),
+                            contact);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -124,6 +190,8 @@ int main(int argc, char* argv[])
     }
     if (arguments.size() == 3 && arguments.at(1) == u"dump")
         return dump(arguments.at(2));
+    if (arguments.size() == 4 && arguments.at(1) == u"add")
+        return add(arguments.at(2), arguments.at(3));
     if (arguments.size() >= 3) {
         if (const std::optional<int> faulted = standinfaults::runFaultCommand(
                 u"vcontacts"_qs, arguments.at(1), arguments.at(2), arguments.mid(3)))

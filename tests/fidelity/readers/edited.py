@@ -1,0 +1,79 @@
+"""edited.py BEFORE AFTER [FIELD VALUE]: whether every item of BEFORE is in AFTER with every field
+that it had, unchanged, once and no more; with FIELD, that field of each item holds VALUE alone
+(an event's or a to-do's, where the items are calendar entries; a journal entry keeps its own).
+Prints one line for each field that went missing, came new or twice, and for each item that
+is not there once, and exits 1 when any did."""
+
+import sys
+from collections import Counter
+
+import calendars
+import contacts
+
+EDITED_KINDS = ('event', 'to-do')
+
+
+def reader_of(path):
+    return contacts if path.lower().endswith('.vcf') else calendars
+
+
+def by_identity(items, module):
+    found = {}
+    for fields in items:
+        found.setdefault(module.identity(fields), []).append(fields)
+    return found
+
+
+def is_edited(name, module):
+    return module is contacts or name.split(' ')[0].lower() in EDITED_KINDS
+
+
+def with_edit(fields, field, value):
+    return [(key, old) for key, old in fields if key != field] + [(field, value)]
+
+
+def differences(name, before, after):
+    wanted, got = Counter(before), Counter(after)
+    lines = []
+    for (key, value), count in sorted((wanted - got).items()):
+        lines.append('%s: %s missing: %r%s' % (name, key, value,
+                                               ' (%d times)' % count if count > 1 else ''))
+    for (key, value), count in sorted((got - wanted).items()):
+        twice = wanted[(key, value)] > 0
+        lines.append('%s: %s %s: %r' % (name, key, 'doubled' if twice else 'added', value))
+    return lines
+
+
+def own_fields(fields):
+    """The item's fields without the name that the reader gave it."""
+    return [pair for pair in fields if pair[0] != 'identity']
+
+
+def start_of(fields):
+    return dict(fields).get('DTSTART', '')
+
+
+def main():
+    before_path, after_path = sys.argv[1:3]
+    field, value = (sys.argv[3:5] + [None, None])[:2]
+    module = reader_of(before_path)
+    before = by_identity(module.read(before_path), module)
+    after = by_identity(module.read(after_path), module)
+    report = []
+    for name in sorted(set(before) | set(after)):
+        old, new = before.get(name, []), after.get(name, [])
+        if len(old) != len(new):
+            report.append('%s: %d item(s) before, %d after' % (name, len(old), len(new)))
+            continue
+        for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
+            one, other = own_fields(one), own_fields(other)
+            if field and is_edited(name, module):
+                one = with_edit(one, field, value)
+            report += differences(name, one, other)
+    print('\n'.join(report))
+    print('%d item(s) compared, %d difference(s)' % (len(before), len(report)))
+    sys.exit(1 if report else 0)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,404 @@
+"""fill.py STORE INPUT OUT: the cards of INPUT as a PC store's user would type them into its own
+window, each into the first free field of its kind, as a JSON list of the store's own items in
+the form that the store's tool adds them (`vcontacts add`, `vwab add`, `vmapi add`, `vnotes add`,
+`vorganizer add`). STORE is "wincontacts", "addressbook", "outlook", "notes" or "organizer". A
+field that the store's window has no place for, or none left, is not typed. X-KAVREL-OFFICE is
+the office of the contact's position, as dumps.py names it. Uses the readers of this folder and
+nothing of the suite."""
+
+import base64
+import datetime
+import json
+import sys
+
+import contacts
+import versit
+
+import vobject
+
+
+def kinds_of(key):
+    """The kinds of a field's key: "TEL;CELL;HOME" -> {"CELL", "HOME"}."""
+    return set(key.split('.')[0].split(';')[1:])
+
+
+def name_of(key):
+    return key.split('.')[0].split(';')[0]
+
+
+def parts(fields, name):
+    """The parts of the first N, ORG or ADR of one key: {part: value}."""
+    found = {}
+    for key, value in fields:
+        if key.startswith(name + '.'):
+            found[key.split('.', 1)[1]] = value
+    return found
+
+
+def addresses(fields):
+    """Each ADR key with its parts, in the card's order."""
+    found = {}
+    for key, value in fields:
+        if name_of(key) == 'ADR':
+            found.setdefault(key.split('.')[0], {})[key.split('.', 1)[1]] = value
+    return list(found.items())
+
+
+class Slots:
+    """The places of one store's window: each takes one field of its kinds, the first free."""
+
+    def __init__(self, table):
+        self.free = list(table)
+
+    def take(self, key):
+        """The place for a field of that key, or None when none is left."""
+        name, kinds = name_of(key), kinds_of(key) - {'PREF'}
+        for at, (slot_name, slot_kinds, place) in enumerate(self.free):
+            if slot_name == name and set(slot_kinds) == kinds:
+                del self.free[at]
+                return place
+        return None
+
+
+def midnight_utc(day):
+    """A day as a store that keeps it as the PC's midnight, in UTC."""
+    local = datetime.datetime.fromisoformat(day).astimezone()
+    return local.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ')
+
+
+def categories(fields):
+    return [category.strip() for key, value in fields if key == 'CATEGORIES'
+            for category in value.split(',') if category.strip()]
+
+
+def photos(path):
+    """The bytes of each card's first picture, by the card's identity."""
+    found = {}
+    data = open(path, encoding='utf-8', newline='').read()
+    if 'VERSION:2.1' in data.upper():
+        for card in versit.read(data):
+            pictures = [prop.value for prop in card.properties
+                        if prop.name == 'PHOTO' and isinstance(prop.value, bytes)]
+            if pictures:
+                found[contacts.identity(sorted(contacts._card21(card)))] = pictures[0]
+        return found
+    for card in vobject.readComponents(data):
+        photo = card.contents.get('photo')
+        if photo and isinstance(photo[0].value, bytes):
+            found[contacts.identity(sorted(contacts._card30(card)))] = photo[0].value
+    return found
+
+
+# Windows Contacts: the label of each kind.
+WINDOWS_LABELS = {'WORK': 'Business', 'HOME': 'Personal', 'CELL': 'Cellular', 'FAX': 'Fax',
+                  'PAGER': 'Pager', 'PREF': 'Preferred'}
+WINDOWS_COLLECTIONS = {'TEL': ('PhoneNumberCollection/PhoneNumber', 'Number'),
+                       'EMAIL': ('EmailAddressCollection/EmailAddress', 'Address'),
+                       'URL': ('UrlCollection/Url', 'Value')}
+WINDOWS_NAME = {'family': 'FamilyName', 'given': 'GivenName', 'middle': 'MiddleName',
+                'prefix': 'Title', 'suffix': 'Suffix'}
+WINDOWS_ADDRESS = {'pobox': 'POBox', 'street': 'Street', 'city': 'Locality', 'region': 'Region',
+                   'code': 'PostalCode', 'country': 'Country'}
+
+
+def windows_contact(fields, photo):
+    values, labels, counts = {}, {}, {}
+
+    def element(collection):
+        counts[collection] = counts.get(collection, 0) + 1
+        return '%s[%d]' % (collection, counts[collection])
+
+    name = 'NameCollection/Name[1]'
+    for part, value in parts(fields, 'N').items():
+        if part in WINDOWS_NAME:
+            values['%s/%s' % (name, WINDOWS_NAME[part])] = value
+    for key, value in fields:
+        if key == 'FN':
+            values[name + '/FormattedName'] = value
+        elif key == 'NICKNAME':
+            values[name + '/NickName'] = value
+        elif key == 'NOTE':
+            values['Notes'] = value
+        elif name_of(key) in WINDOWS_COLLECTIONS:
+            collection, part = WINDOWS_COLLECTIONS[name_of(key)]
+            at = element(collection)
+            values['%s/%s' % (at, part)] = value
+            kinds = [WINDOWS_LABELS[kind] for kind in sorted(kinds_of(key)) if kind in WINDOWS_LABELS]
+            if kinds:
+                labels[at] = kinds
+        elif key == 'BDAY':
+            at = element('DateCollection/Date')
+            values[at + '/Value'] = value + 'T00:00:00Z'
+            labels[at] = ['wab:Birthday']
+    org, title = parts(fields, 'ORG'), dict(fields).get('TITLE')
+    office = dict(fields).get('X-KAVREL-OFFICE')
+    if org or title or office:
+        position = element('PositionCollection/Position')
+        labels[position] = ['Business']
+        for part, value in (('Company', org.get('company')), ('Department', org.get('department')),
+                            ('JobTitle', title), ('Office', office)):
+            if value:
+                values['%s/%s' % (position, part)] = value
+    for key, address in addresses(fields):
+        at = element('PhysicalAddressCollection/PhysicalAddress')
+        for part, value in address.items():
+            if part in WINDOWS_ADDRESS:
+                values['%s/%s' % (at, WINDOWS_ADDRESS[part])] = value
+        kinds = [WINDOWS_LABELS[kind] for kind in sorted(kinds_of(key)) if kind in WINDOWS_LABELS]
+        if kinds:
+            labels[at] = kinds
+    if photo:
+        values[element('PhotoCollection/Photo') + '/Value'] = {
+            'contentType': picture_type(photo), 'base64': base64.b64encode(photo).decode()}
+    return {'values': values, 'labels': labels}
+
+
+def picture_type(data):
+    for magic, kind in ((b'\x89PNG', 'image/png'), (b'GIF8', 'image/gif'),
+                        (b'\xff\xd8', 'image/jpeg')):
+        if data.startswith(magic):
+            return kind
+    return 'image/bmp'
+
+
+# The address book's places: (property, kinds, tag).
+ADDRESS_BOOK_SLOTS = [
+    ('TITLE', (), '3A17001F'), ('TEL', ('WORK',), '3A08001F'), ('TEL', ('HOME',), '3A09001F'),
+    ('TEL', ('CELL',), '3A1C001F'), ('TEL', ('PAGER',), '3A21001F'),
+    ('TEL', ('FAX', 'WORK'), '3A24001F'), ('TEL', ('FAX', 'HOME'), '3A25001F'),
+    ('URL', ('WORK',), '3A51001F'), ('URL', ('HOME',), '3A50001F'), ('X-SPOUSE', (), '3A48001F'),
+    ('NICKNAME', (), '3A4F001F'), ('X-KAVREL-OFFICE', (), '3A19001F'), ('NOTE', (), '3004001F'),
+]
+ADDRESS_BOOK_NAME = {'family': '3A11001F', 'given': '3A06001F', 'middle': '3A44001F',
+                     'prefix': '3A45001F'}
+ADDRESS_BOOK_ADDRESSES = {
+    'WORK': {'street': '3A29001F', 'city': '3A27001F', 'region': '3A28001F', 'code': '3A2A001F',
+             'country': '3A26001F'},
+    'HOME': {'street': '3A5D001F', 'city': '3A59001F', 'region': '3A5C001F', 'code': '3A5B001F',
+             'country': '3A5A001F'},
+}
+MAILUSER = 6
+
+
+def address_book_contact(fields, photo):
+    entry = {'0FFE0003': MAILUSER}
+    for part, value in parts(fields, 'N').items():
+        if part in ADDRESS_BOOK_NAME:
+            entry[ADDRESS_BOOK_NAME[part]] = value
+    org = parts(fields, 'ORG')
+    for part, tag in (('company', '3A16001F'), ('department', '3A18001F')):
+        if org.get(part):
+            entry[tag] = org[part]
+    slots = Slots(ADDRESS_BOOK_SLOTS)
+    mails = []
+    for key, value in fields:
+        if key == 'FN':
+            entry['3001001F'] = value
+        elif name_of(key) == 'EMAIL':
+            mails.append(value)
+        elif key == 'BDAY':
+            entry['3A420040'] = midnight_utc(value)
+        else:
+            tag = slots.take(key)
+            if tag:
+                entry[tag] = value
+    if mails:
+        entry['3003001F'], entry['3002001F'], entry['3A56101F'] = mails[0], 'SMTP', mails
+    taken = set()
+    for key, address in addresses(fields):
+        kind = next((kind for kind in ('WORK', 'HOME') if kind in kinds_of(key)), None)
+        if kind and kind not in taken:
+            taken.add(kind)
+            for part, tag in ADDRESS_BOOK_ADDRESSES[kind].items():
+                if address.get(part):
+                    entry[tag] = address[part]
+    return entry
+
+
+ADDRESS_SET = '{00062004-0000-0000-C000-000000000046}'
+PUBLIC_STRINGS = '{00020329-0000-0000-C000-000000000046}'
+# Outlook's places: (property, kinds, tag).
+OUTLOOK_SLOTS = [
+    ('TITLE', (), '3A17001F'), ('TEL', (), '3A1F001F'), ('TEL', ('WORK',), '3A08001F'),
+    ('TEL', ('WORK',), '3A1B001F'), ('TEL', ('HOME',), '3A09001F'), ('TEL', ('HOME',), '3A2F001F'),
+    ('TEL', ('CELL',), '3A1C001F'), ('TEL', ('FAX',), '3A23001F'),
+    ('TEL', ('FAX', 'WORK'), '3A24001F'), ('TEL', ('FAX', 'HOME'), '3A25001F'),
+    ('TEL', ('PAGER',), '3A21001F'), ('TEL', ('CAR',), '3A1E001F'), ('URL', ('WORK',), '3A51001F'),
+    ('URL', ('HOME',), '3A50001F'), ('X-ASSISTANT', (), '3A30001F'), ('X-SPOUSE', (), '3A48001F'),
+    ('NICKNAME', (), '3A4F001F'), ('NOTE', (), '1000001F'),
+] + [('EMAIL', kinds, '%s#%d/001F' % (ADDRESS_SET, lid))
+     for lid in (0x8083, 0x8093, 0x80A3) for kinds in ((), ('WORK',), ('HOME',))]
+OUTLOOK_NAME = {'family': '3A11001F', 'given': '3A06001F', 'middle': '3A44001F',
+                'prefix': '3A45001F', 'suffix': '3A05001F'}
+OUTLOOK_ADDRESSES = {
+    'HOME': ('3A5E001F', '3A5D001F', '3A59001F', '3A5C001F', '3A5B001F', '3A5A001F'),
+    'WORK': tuple('%s#%d/001F' % (ADDRESS_SET, lid)
+                  for lid in (0x804A, 0x8045, 0x8046, 0x8047, 0x8048, 0x8049)),
+    '': ('3A64001F', '3A63001F', '3A5F001F', '3A62001F', '3A61001F', '3A60001F'),
+}
+ADDRESS_PARTS = ('pobox', 'street', 'city', 'region', 'code', 'country')
+
+
+def outlook_contact(fields, photo):
+    properties = {'001A001F': 'IPM.Contact'}
+    for part, value in parts(fields, 'N').items():
+        if part in OUTLOOK_NAME:
+            properties[OUTLOOK_NAME[part]] = value
+    org = parts(fields, 'ORG')
+    for part, tag in (('company', '3A16001F'), ('department', '3A18001F')):
+        if org.get(part):
+            properties[tag] = org[part]
+    # Each e-mail takes the next of the three places, whatever its kind.
+    slots = Slots([slot for slot in OUTLOOK_SLOTS if slot[0] != 'EMAIL'])
+    mails = iter('%s#%d/001F' % (ADDRESS_SET, lid) for lid in (0x8083, 0x8093, 0x80A3))
+    for key, value in fields:
+        if key == 'FN':
+            properties['3001001F'] = properties['0037001F'] = value
+        elif name_of(key) == 'EMAIL':
+            tag = next(mails, None)
+            if tag:
+                properties[tag] = value
+        elif key == 'BDAY':
+            properties['3A420040'] = midnight_utc(value)
+        else:
+            tag = slots.take(key)
+            if tag:
+                properties[tag] = value
+    taken = set()
+    for key, address in addresses(fields):
+        kind = next((kind for kind in ('WORK', 'HOME') if kind in kinds_of(key)), '')
+        if kind not in taken:
+            taken.add(kind)
+            for part, tag in zip(ADDRESS_PARTS, OUTLOOK_ADDRESSES[kind]):
+                if address.get(part):
+                    properties[tag] = address[part]
+    if categories(fields):
+        properties[PUBLIC_STRINGS + ':Keywords/101F'] = categories(fields)
+    return {'properties': properties}
+
+
+# A person's items in Notes: (property, kinds, item).
+NOTES_SLOTS = [
+    ('TITLE', (), 'JobTitle'), ('TEL', ('WORK',), 'OfficePhoneNumber'),
+    ('TEL', ('WORK',), 'PhoneNumber_9'), ('TEL', ('HOME',), 'PhoneNumber'),
+    ('TEL', ('HOME',), 'PhoneNumber_10'), ('TEL', ('CELL',), 'CellPhoneNumber'),
+    ('TEL', ('FAX', 'WORK'), 'OfficeFAXPhoneNumber'), ('TEL', ('FAX', 'HOME'), 'HomeFAXPhoneNumber'),
+    ('TEL', ('PAGER',), 'PhoneNumber_6'), ('TEL', ('X-ASSISTANT',), 'PhoneNumber_8'),
+    ('EMAIL', ('WORK',), 'MiscPhone3'), ('EMAIL', ('HOME',), 'MiscPhone1'),
+    ('EMAIL', ('WORK',), 'MiscPhone2'), ('EMAIL', ('HOME',), 'email_5'), ('URL', (), 'WebSite'),
+    ('URL', ('WORK',), 'WebSite'), ('URL', ('HOME',), 'Blogsite'), ('NOTE', (), 'Comment'),
+    ('X-ASSISTANT', (), 'Assistant'), ('X-SPOUSE', (), 'Spouse'), ('NICKNAME', (), 'ShortName'),
+]
+NOTES_NAME = {'family': 'LastName', 'given': 'FirstName', 'middle': 'MiddleInitial',
+              'prefix': 'Title', 'suffix': 'Suffix'}
+NOTES_ADDRESSES = {
+    'WORK': ('OfficeStreetAddress', 'OfficeCity', 'OfficeState', 'OfficeZip', 'OfficeCountry'),
+    'HOME': ('StreetAddress', 'City', 'State', 'Zip', 'Country'),
+    '': ('OtherStreetAddress', 'OtherCity', 'OtherState', 'OtherZip', 'OtherCountry'),
+}
+SUMMARY = 4
+
+
+def notes_item(name, value, kind='text'):
+    return {'flags': SUMMARY, 'name': name, 'type': kind, 'value': value}
+
+
+def notes_person(fields, photo):
+    items = [notes_item('Form', 'Person'), notes_item('Type', 'Person')]
+    for part, value in parts(fields, 'N').items():
+        if part in NOTES_NAME:
+            items.append(notes_item(NOTES_NAME[part], value))
+    org = parts(fields, 'ORG')
+    for part, item in (('company', 'CompanyName'), ('department', 'Department')):
+        if org.get(part):
+            items.append(notes_item(item, org[part]))
+    slots = Slots(NOTES_SLOTS)
+    mail = None
+    for key, value in fields:
+        if key == 'FN':
+            items.append(notes_item('FullName', value))
+        elif name_of(key) == 'EMAIL' and mail is None:
+            mail = value
+            items.append(notes_item('MailAddress', value))
+        elif key == 'BDAY':
+            items.append(notes_item('Birthday', midnight_utc(value), 'time'))
+        else:
+            item = slots.take(key)
+            if item:
+                items.append(notes_item(item, value))
+    taken = set()
+    for key, address in addresses(fields):
+        kind = next((kind for kind in ('WORK', 'HOME') if kind in kinds_of(key)), '')
+        if kind not in taken:
+            taken.add(kind)
+            for part, item in zip(('street', 'city', 'region', 'code', 'country'),
+                                  NOTES_ADDRESSES[kind]):
+                if address.get(part):
+                    items.append(notes_item(item, address[part]))
+    if categories(fields):
+        items.append(notes_item('Categories', categories(fields), 'textlist'))
+    return {'items': items}
+
+
+# An Organizer address record's fields: (property, kinds, field number).
+ORGANIZER_SLOTS = [
+    ('TITLE', (), 10), ('TEL', ('WORK',), 17), ('TEL', ('WORK',), 60), ('TEL', ('WORK',), 74),
+    ('TEL', ('FAX', 'WORK'), 19), ('TEL', ('FAX', 'WORK'), 62), ('TEL', ('HOME',), 31),
+    ('TEL', ('HOME',), 85), ('TEL', ('HOME',), 92), ('TEL', ('FAX', 'HOME'), 33),
+    ('TEL', ('CAR',), 97), ('TEL', ('CELL',), 99), ('TEL', ('PAGER',), 101),
+    ('TEL', ('X-ASSISTANT',), 103), ('TEL', (), 111), ('TEL', ('FAX',), 113),
+    ('EMAIL', ('WORK',), 20), ('EMAIL', ('WORK',), 64), ('EMAIL', ('HOME',), 34),
+    ('EMAIL', (), 120), ('URL', ('WORK',), 49), ('URL', ('WORK',), 65), ('URL', ('HOME',), 51),
+    ('URL', (), 121), ('NOTE', (), 23), ('X-SPOUSE', (), 24), ('X-ASSISTANT', (), 94),
+    ('NICKNAME', (), 123),
+]
+ORGANIZER_NAME = {'family': 8, 'given': 7, 'middle': 45, 'prefix': 9, 'suffix': 46}
+ORGANIZER_ADDRESSES = {'WORK': (12, 13, 14, 15, 16), 'HOME': (26, 27, 28, 29, 30)}
+ORGANIZER_CATEGORIES = 2
+
+
+def organizer_contact(fields, photo):
+    record = {'1': {'number': 0}}
+    for part, value in parts(fields, 'N').items():
+        if part in ORGANIZER_NAME:
+            record[str(ORGANIZER_NAME[part])] = {'text': value}
+    org = parts(fields, 'ORG')
+    for part, number in (('company', 11), ('department', 47)):
+        if org.get(part):
+            record[str(number)] = {'text': org[part]}
+    slots = Slots(ORGANIZER_SLOTS)
+    for key, value in fields:
+        if key == 'BDAY':
+            record['124'] = {'date': value + 'T00:00:00'}
+            continue
+        number = slots.take(key)
+        if number:
+            record[str(number)] = {'text': value}
+    taken = set()
+    for key, address in addresses(fields):
+        kind = next((kind for kind in ('WORK', 'HOME') if kind in kinds_of(key)), None)
+        if kind and kind not in taken:
+            taken.add(kind)
+            for part, number in zip(('street', 'city', 'region', 'code', 'country'),
+                                    ORGANIZER_ADDRESSES[kind]):
+                if address.get(part):
+                    record[str(number)] = {'text': address[part]}
+    if categories(fields):
+        record[str(ORGANIZER_CATEGORIES)] = {'list': categories(fields)[:1]}
+    return {'fields': record}
+
+
+STORES = {'wincontacts': windows_contact, 'addressbook': address_book_contact,
+          'outlook': outlook_contact, 'notes': notes_person, 'organizer': organizer_contact}
+
+
+def main():
+    store, input_path, out = sys.argv[1:4]
+    pictures = photos(input_path)
+    cards = contacts.read(input_path)
+    items = [STORES[store](fields, pictures.get(contacts.identity(fields))) for fields in cards]
+    json.dump(items, open(out, 'w', encoding='utf-8'), ensure_ascii=False, indent=1)
+
+
+if __name__ == '__main__':
+    main()

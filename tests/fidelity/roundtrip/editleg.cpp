@@ -1,0 +1,206 @@
+#include "editleg.h"
+
+#include "readers.h"
+#include "steps.h"
+
+#include "phonetransport.h"
+
+#include "support/files.h"
+#include "support/surroundings.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace roundtrip {
+namespace {
+
+/// One side of the partnership: the phone, or a PC store.
+struct Side
+{
+    const PhoneLink& link;
+    /// Null for the phone.
+    const PcStore* store;
+    Store kind;
+    Content content;
+
+    void write(const QString& file) const
+    {
+        if (store)
+            dumpStore(*store, file);
+        else
+            exportPhone(link, content, file);
+    }
+
+    QByteArray read() const
+    {
+        const QString file = support::scratchPath(u"sides/side"_qs);
+        write(file);
+        return support::readFile(file);
+    }
+};
+
+/// The property that the middle store's user changes in each item.
+QByteArray editedProperty(Content content)
+{
+    return content == Content::Contacts ? "NOTE" : "DESCRIPTION";
+}
+
+/// The name of a property line, before its parameters and value, in capitals.
+QByteArray propertyName(const QByteArray& line)
+{
+    qsizetype end = line.indexOf(':');
+    const qsizetype parameters = line.indexOf(';');
+    if (parameters >= 0 && (end < 0 || parameters < end))
+        end = parameters;
+    return line.left(end < 0 ? line.size() : end).toUpper();
+}
+
+/// The item with every line of the property `name` taken out: a folded line, the lines of a
+/// Base64 value and those of a quoted-printable value that ends in "=" go with the line that
+/// they continue.
+QByteArray withoutProperty(const QByteArray& item, const QByteArray& name)
+{
+    QByteArray kept;
+    bool dropping = false;
+    bool quoted = false;
+    bool continues = false;
+    for (const QByteArray& raw : item.split('\n')) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        if (raw.isEmpty())
+            continue;
+        const bool continuation =
+            continues || line.isEmpty() || line.startsWith(' ') || line.startsWith('\t');
+        if (!continuation) {
+            dropping = propertyName(line) == name;
+            quoted = line.left(line.indexOf(':')).toUpper().contains("QUOTED-PRINTABLE");
+        }
+        continues = quoted && line.endsWith('=');
+        if (!dropping)
+            kept += line + "\r\n";
+    }
+    return kept;
+}
+
+/// The phone's user changes the property of the item: the old lines go, the new one stands
+/// before the end of the item's innermost component.
+QByteArray editedItem(const QByteArray& item, Content content)
+{
+    QByteArray edited = withoutProperty(item, editedProperty(content));
+    const QByteArray line = editedProperty(content) + ':' + editedText().toUtf8() + "\r\n";
+    for (const char* end : {"END:VCARD", "END:VEVENT", "END:VTODO"}) {
+        const qsizetype at = edited.indexOf(end);
+        if (at >= 0)
+            return edited.insert(at, line);
+    }
+    return edited;
+}
+
+/// The phone's items of one store as it sends them, each a card or a calendar of its own.
+QByteArrayList splitItems(const QByteArray& exported, const QByteArray& end)
+{
+    QByteArrayList items;
+    qsizetype from = 0;
+    for (qsizetype at = exported.indexOf(end); at >= 0; at = exported.indexOf(end, from)) {
+        const qsizetype next = exported.indexOf('\n', at);
+        const qsizetype stop = next < 0 ? exported.size() : next + 1;
+        items << exported.mid(from, stop - from);
+        from = stop;
+    }
+    return items;
+}
+
+/// The phone's user changes every card, or every event and to-do, through the phone's own
+/// screens: `vphone edit` with the item as the phone holds it but the one property.
+void editOnThePhone(const PhoneLink& link, Content content)
+{
+    const bool contacts = content == Content::Contacts;
+    const QJsonArray held = link.m_phone.dump(contacts ? u"contacts"_qs : u"calendar"_qs);
+    const QByteArrayList items =
+        splitItems(link.m_phone.run(u"export"_qs, {contacts ? u"Contacts"_qs : u"Calendar"_qs}),
+                   contacts ? "END:VCARD" : "END:VCALENDAR");
+    ASSERT_EQ(items.size(), held.size()) << "the phone's export and dump list other items";
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        const QString uid = held[at].toObject().value(u"uid"_qs).toString();
+        const QString file = support::writeFile(
+            support::scratchPath(u"edit/item%1.%2"_qs.arg(at).arg(contacts ? u"vcf" : u"vcs")),
+            editedItem(items[at], content));
+        link.m_phone.run(u"edit"_qs, {uid, file});
+    }
+}
+
+/// Whether the items of `after` are those of `before`, each once, every field as it was; with
+/// `edited`, that field of each holds the middle store's text.
+void expectEveryField(const QString& before, const QString& after, const QByteArray& edited,
+                      const char* what)
+{
+    QStringList arguments{before, after};
+    if (!edited.isEmpty())
+        arguments << QString::fromLatin1(edited) << editedText();
+    const QString failure = checkFields(arguments);
+    EXPECT_TRUE(failure.isEmpty()) << what << ":\n" << failure.toStdString();
+}
+
+} // namespace
+
+QString editedText()
+{
+    return u"Changed in the middle store"_qs;
+}
+
+void editInTheMiddle(const RoundTripPath& path, const QString& input, const QString& outputFolder,
+                     const TripOptions& options)
+{
+    const Content content = contentOf(input);
+    const bool phoneFirst = path.first == Store::Phone;
+    const PcStore store(phoneFirst ? path.middle : path.first, content, 1);
+    const std::unique_ptr<PhoneLink> link = newPhone(options);
+    if (phoneFirst) {
+        store.makeEmpty();
+        importIntoPhone(*link, input);
+    } else {
+        ASSERT_TRUE(store.fill(input)) << "the first store cannot take this file";
+    }
+    const Side phone{*link, nullptr, Store::Phone, content};
+    const Side pc{*link, &store, phoneFirst ? path.middle : path.first, content};
+    const Side& first = phoneFirst ? phone : pc;
+    const Side& middle = phoneFirst ? pc : phone;
+    const QDir out(outputFolder);
+    const auto file = [&](const char* stem, const Side& side) {
+        return out.filePath(itemFileName(QString::fromLatin1(stem), side.kind, content));
+    };
+    first.write(file("filled", first));
+
+    ASSERT_TRUE(link->connectPhone());
+    QString settings;
+    writeReport(outputFolder, 1, synchroniseWith(*link, store, settings));
+    middle.write(file("middle", middle));
+
+    if (phoneFirst) {
+        const QString failure = store.editEveryItem(editedText());
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(editOnThePhone(*link, content));
+    }
+    middle.write(file("changed", middle));
+
+    writeReport(outputFolder, 2, synchronise(*link, settings));
+    first.write(file("edited", first));
+    middle.write(file("settled", middle));
+    expectEveryField(file("filled", first), file("edited", first), editedProperty(content),
+                     "the first store after the middle store's edit");
+    expectEveryField(file("changed", middle), file("settled", middle), {},
+                     "the middle store after the run that carried its edit");
+
+    const QByteArray firstBefore = first.read();
+    const QByteArray middleBefore = middle.read();
+    writeReport(outputFolder, 3, synchronise(*link, settings));
+    EXPECT_EQ(first.read(), firstBefore) << "a run with nothing changed wrote the first store";
+    EXPECT_EQ(middle.read(), middleBefore) << "a run with nothing changed wrote the middle store";
+}
+
+} // namespace roundtrip
