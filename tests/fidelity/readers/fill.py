@@ -369,7 +369,7 @@ def organizer_contact(fields, photo):
     slots = Slots(ORGANIZER_SLOTS)
     for key, value in fields:
         if key == 'BDAY':
-            record['124'] = {'date': value + 'T00:00:00'}
+            record['124'] = {'date': value + ' 00:00:00'}
             continue
         number = slots.take(key)
         if number:

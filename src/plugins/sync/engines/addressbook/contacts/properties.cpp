@@ -352,7 +352,8 @@ void amendFurtherEmails(CPropertyValues& values, const CContact& contact)
 
 } // namespace
 
-CPropertyValues AmendValues(CContact& contact, IMailUser& entry, bool& emailSkip)
+CPropertyValues AmendValues(CContact& contact, const CContact& held, IMailUser& entry,
+                            bool& emailSkip)
 {
     CPropertyValues values;
     const bool allNamesRemoved = contact.surname == kRemoved && contact.givenName == kRemoved
@@ -365,7 +366,11 @@ CPropertyValues AmendValues(CContact& contact, IMailUser& entry, bool& emailSkip
           TextField{PR_MIDDLE_NAME, &CContact::middleName},
           TextField{PR_DISPLAY_NAME_PREFIX, &CContact::prefix}}) {
         const QString& text = contact.*name.field;
-        nameTouched = nameTouched || HasValue(text) || (text == kRemoved && !allNamesRemoved);
+        const QString& before = held.*name.field;
+        // A name that the amend gives as it stands leaves the user's own display name.
+        const bool changes = (HasValue(text) && text != before)
+                             || (text == kRemoved && !allNamesRemoved && !before.isEmpty());
+        nameTouched = nameTouched || changes;
         setOrRemove(values, entry, name.tag, text, !allNamesRemoved);
     }
     if (nameTouched)

@@ -44,8 +44,11 @@ int PropsToContact(const mapi::SPropValue* values, mapi::ULONG count, CContact& 
 /// The values of a new contact.
 CPropertyValues InsertValues(const CContact& contact);
 /// The values of an amend; the properties that the record removes are deleted from the entry at
-/// once. `emailSkip` is set when another address became the default e-mail address.
-CPropertyValues AmendValues(CContact& contact, mapi::IMailUser& entry, bool& emailSkip);
+/// once. `emailSkip` is set when another address became the default e-mail address. `held` is
+/// the entry as it stands: its display name goes, to be made anew from the name, only when the
+/// amend changes a part of the name.
+CPropertyValues AmendValues(CContact& contact, const CContact& held, mapi::IMailUser& entry,
+                            bool& emailSkip);
 
 /// A date of eight digits at midnight as a FILETIME as it stands; none for another text.
 std::optional<mapi::FILETIME> DateToFileTime(const QString& text);

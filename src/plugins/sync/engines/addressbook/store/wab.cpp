@@ -369,6 +369,19 @@ HRESULT CWab::storeNewEntry(IMAPIProp& entry, CContact& contact)
     return contact.identifier.isEmpty() ? MAPI_E_CALL_FAILED : S_OK;
 }
 
+CContact CWab::heldContact(IMAPIProp& entry)
+{
+    CContact held;
+    ULONG count = 0;
+    SPropValue* values = nullptr;
+    if (!readProperties(entry, count, values))
+        return held;
+    bool noSkip = false;
+    PropsToContact(values, count, held, noSkip);
+    m_wabObject->FreeBuffer(values);
+    return held;
+}
+
 HRESULT CWab::UpdateContact(const QByteArray& entryId, CContact& contact)
 {
     if (!m_addressBook || entryId.isEmpty())
@@ -385,7 +398,8 @@ HRESULT CWab::UpdateContact(const QByteArray& entryId, CContact& contact)
         return MAPI_E_CALL_FAILED;
     HRESULT result = MAPI_E_CALL_FAILED;
     if (contact.CountProps() > 0) {
-        CPropertyValues values = AmendValues(contact, *entry, m_emailSkip);
+        const CContact held = heldContact(*entry);
+        CPropertyValues values = AmendValues(contact, held, *entry, m_emailSkip);
         result = setProperties(*entry, values);
         if (!failed(result))
             result = entry->SaveChanges(KEEP_OPEN_READWRITE);

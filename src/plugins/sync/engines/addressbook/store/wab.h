@@ -56,6 +56,8 @@ private:
     /// The personal container, opened; null when it cannot be.
     mapi::IABContainer* openContainer(mapi::ULONG flags);
     /// All properties of the entry in Unicode, freed with the address book's memory.
+    /// The entry's contact as it stands; an empty one when it cannot be read.
+    CContact heldContact(mapi::IMAPIProp& entry);
     bool readProperties(mapi::IMAPIProp& entry, mapi::ULONG& count, mapi::SPropValue*& values);
     /// SetProps, then each text too large for it through its stream.
     mapi::HRESULT setProperties(mapi::IMAPIProp& entry, CPropertyValues& values);
