@@ -9,7 +9,10 @@
 #include "tessaly/model/messages/messagesms.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
+#include "viewapi/constants.h"
+#include "viewapi/viewactivate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QTextStream>
@@ -150,6 +153,42 @@ TEST_F(MessageFiles, ReportsMissingForeignAndCorruptFiles)
     EXPECT_THAT(boxTexts[2].toStdString(), HasSubstr("File broken.vmg is corrupted."));
     EXPECT_THAT(boxTexts[3].toStdString(), HasSubstr("Failed to import the message."));
     EXPECT_EQ(phoneMessages().size(), before);
+}
+
+TEST_F(MessageFiles, NamesEachMessageFileThatItCannotOpenAndWhatIsWrong)
+{
+    start();
+    QFile whole(writeMultimediaMessage("whole.mms"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray message = whole.readAll();
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"empty.mms", "", "The file is empty."},
+        {"letter.mms", "Dear Anna, this is a letter.", "Its header is damaged"},
+        {"cut.mms", message.left(message.size() * 2 / 3), "damaged or cut off"},
+        {"header.mms", message.left(6), "Its header is damaged"},
+        {"broken.vmg", "BEGIN:VMSG\r\nthis is not", "does not hold a text message"},
+        {"empty.vmg", "", "The file is empty."},
+    };
+    auto* opener = qobject_cast<IViewActivate*>(view());
+    ASSERT_NE(opener, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxTexts.clear();
+        const QString path = support::writeFile(c.name, c.content);
+        answerNextBox(CCommonMessageBox::Ok);
+        opener->activateView(viewapi::kViewActive, {path}, 1);
+        support::dropWaitingAnswers();
+        ASSERT_EQ(boxTexts.size(), 1);
+        EXPECT_THAT(boxTexts[0].toStdString(),
+                    HasSubstr(QDir::toNativeSeparators(path).toStdString()));
+        EXPECT_THAT(boxTexts[0].toStdString(), HasSubstr(c.problem));
+    }
 }
 
 TEST_F(MessageFiles, MovesCutMessagesByPastingAndKeepsThemWhenThePhoneIsFull)

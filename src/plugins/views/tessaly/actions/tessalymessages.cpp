@@ -17,12 +17,15 @@
 #include "tessaly/model/messages/messagesms.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/phone/phonedevice.h"
+#include "tessaly/model/utils/errors.h"
+#include "tessaly/model/utils/messagefileerrors.h"
 #include "tessaly/model/utils/messageutils.h"
 #include "tessaly/model/utils/texts.h"
 #include "tessaly/plugin/messagessearchlineedit.h"
 #include "tessaly/plugin/tessalyform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 
 namespace {
@@ -223,8 +226,11 @@ void CTessaly::OpenMessageFile(const QString& path)
         message = std::make_unique<CMessageSMS>();
     else if (path.endsWith(QStringLiteral(".MMS"), Qt::CaseInsensitive))
         message = std::make_unique<CMessageMMS>();
-    if (!message || message->LoadFromFile(path) != 0)
+    const int loaded = message ? message->LoadFromFile(path) : tessaly::kErrorFileFormat;
+    if (loaded != tessaly::kNoError) {
+        reportUnopenedFile(path, loaded);
         return;
+    }
 
     AMessageDialog* dialog = createFileViewer();
     if (!dialog)
@@ -244,6 +250,15 @@ void CTessaly::OpenMessageFile(const QString& path)
     dialog->SetMessage(shown);
     dialog->show();
     dialog->activateWindow();
+}
+
+void CTessaly::reportUnopenedFile(const QString& path, int loadResult)
+{
+    const QString text =
+        errorText("The message file %1 cannot be opened.\n%2")
+            .arg(QDir::toNativeSeparators(path), GetMessageFileErrorText(path, loadResult));
+    CCommonMessageBox::critical(this, boxTitle("%1 - Message Viewer"), text, CCommonMessageBox::Ok,
+                                CCommonMessageBox::Ok);
 }
 
 bool CTessaly::GetMessageUID(const QString& text, QByteArray& uid)

@@ -378,6 +378,8 @@ private:
     void connectDialog(AMessageDialog* dialog);
     void markRead(AMessage* message);
     void OpenMessageFile(const QString& path);
+    /// Names a message file that did not open and what is wrong with it.
+    void reportUnopenedFile(const QString& path, int loadResult);
     void OpenMessageByUid(const QString& identifier, const QString& serial);
     static bool GetMessageUID(const QString& text, QByteArray& uid);
     AMessage* loadMessage(const QByteArray& uid, const QString& serial);
