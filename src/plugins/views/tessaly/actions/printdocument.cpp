@@ -67,18 +67,39 @@ struct SlideCells
     int imageColumn;
 };
 
-constexpr SlideCells kNoText{-1, -1, 0, 0};
+constexpr SlideCells kTextBelow{1, 0, 0, 0};
 constexpr SlideCells kLayoutCells[] = {
-    kNoText,      // 0: no layout
+    kTextBelow,   // 0: a layout of the presentation's own, printed as the standard one
     {0, 0, 1, 0}, // 1: text above the image
-    {1, 0, 0, 0}, // 2: text below
+    kTextBelow,   // 2: text below
     {0, 0, 0, 1}, // 3: text left
     {0, 1, 0, 0}, // 4: text right
 };
 
 const SlideCells& cellsOf(int layout)
 {
-    return layout > 0 && layout < int(std::size(kLayoutCells)) ? kLayoutCells[layout] : kNoText;
+    return layout > 0 && layout < int(std::size(kLayoutCells)) ? kLayoutCells[layout] : kTextBelow;
+}
+
+/// A table across the whole width of the page, so that a text such as an address is broken only
+/// where the page itself is too narrow for it.
+QTextTableFormat fullWidth(QTextTableFormat format)
+{
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    return format;
+}
+
+/// A slide's table: text and image side by side share the width, one above the other take it all.
+QTextTableFormat slideFormat(const SlideCells& cells)
+{
+    QTextTableFormat format = fullWidth(borderless());
+    const bool sideBySide = cells.textColumn != cells.imageColumn;
+    const QTextLength half(QTextLength::PercentageLength, 50);
+    format.setColumnWidthConstraints(
+        sideBySide ? QList<QTextLength>{half, half}
+                   : QList<QTextLength>{QTextLength(QTextLength::PercentageLength, 100),
+                                        QTextLength(QTextLength::FixedLength, 0)});
+    return format;
 }
 
 } // namespace
@@ -186,7 +207,7 @@ bool CPrintDocument::SetMessageToDocument(AMessage* message, bool isLast)
         auto* text = qobject_cast<CMessageSMS*>(message);
         if (!text)
             return false;
-        QTextTable* body = mp_cursor->insertTable(1, 1, tableFormat);
+        QTextTable* body = mp_cursor->insertTable(1, 1, fullWidth(tableFormat));
         fillCell(body, *mp_cursor, 0, 0, text->GetText(), values);
         break;
     }
@@ -204,6 +225,8 @@ bool CPrintDocument::SetMessageToDocument(AMessage* message, bool isLast)
             return false;
         fillCell(header, *mp_cursor, kSubjectRow, labelColumn, labelText("Subject:"), labels);
         fillCell(header, *mp_cursor, kSubjectRow, valueColumn, multimedia->GetSubject(), values);
+        // Below the header, not inside its last cell, where the slides had its column's width.
+        mp_cursor->movePosition(QTextCursor::End);
         if (!SetMMSSlidesToDocument(multimedia, tableFormat))
             return false;
         break;
@@ -231,15 +254,13 @@ bool CPrintDocument::SetMMSSlidesToDocument(CMessageMMS* message, QTextTableForm
 
     const QTextCharFormat slideText = valueFormat();
     const int count = message->GetSlideCount();
-    QTextTable* slides = mp_cursor->insertTable(std::max(count, 1), 1, tableFormat);
+    QTextTable* slides = mp_cursor->insertTable(std::max(count, 1), 1, fullWidth(tableFormat));
     const SlideCells& cells = cellsOf(message->GetLayout());
     for (int index = 0; index < count; ++index) {
         const CMessageSlide* slide = message->GetSlide(index);
         *mp_cursor = slides->cellAt(index, 0).firstCursorPosition();
-        QTextTable* table = mp_cursor->insertTable(2, 2, tableFormat);
-        if (cells.textRow >= 0)
-            fillCell(table, *mp_cursor, cells.textRow, cells.textColumn, slide->GetText(),
-                     slideText);
+        QTextTable* table = mp_cursor->insertTable(2, 2, slideFormat(cells));
+        fillCell(table, *mp_cursor, cells.textRow, cells.textColumn, slide->GetText(), slideText);
         *mp_cursor = table->cellAt(cells.imageRow, cells.imageColumn).firstCursorPosition();
         if (const CAttachmentFile_Image* image = slide->GetImage()) {
             const QString name = image->GetFilePath();
