@@ -134,6 +134,7 @@ std::uint32_t folderIdNamed(const support::VirtualPhone& device, const QString& 
 struct Boxes
 {
     QStringList texts;
+    QStringList titles;
 
     void expect(int count)
     {
@@ -141,6 +142,7 @@ struct Boxes
             support::whenModal<CCommonMessageBox>([this](CCommonMessageBox& box) {
                 const auto* label = box.findChild<QLabel*>(u"textLabel"_qs);
                 texts.append(label ? label->text() : QString());
+                titles.append(box.windowTitle());
                 support::screenshot(box, u"message-box-%1"_qs.arg(texts.size()));
                 box.accept();
             });
@@ -701,6 +703,7 @@ TEST_F(MessagePhone, CountsTheMessagesOfAnImportThatTheyPhoneDidNotTake)
     const int taken = int(messagesIn(device, kDrafts).size());
     EXPECT_EQ(manager->GetLastSaveFailures(), 10 - taken);
     ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_EQ(boxes.titles, QStringList(2, u"Kavrel Palisade - Import Messages"_qs));
     if (taken > 0) {
         EXPECT_EQ(boxes.texts.at(1), u"%1 messages imported."_qs.arg(taken));
     }

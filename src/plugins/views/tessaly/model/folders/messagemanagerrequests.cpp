@@ -31,6 +31,14 @@ QString editorTitle()
         .arg(applicationName());
 }
 
+/// The title of the boxes that tell how an import of message files went, as the import's others.
+QString importTitle()
+{
+    return QCoreApplication::translate("Header text", "%1 - Import Messages",
+                                       "Header text: %1 - Import Messages")
+        .arg(applicationName());
+}
+
 QString errorText(const char* text, const char* comment)
 {
     return QCoreApplication::translate("Error message", text, comment);
@@ -183,15 +191,15 @@ void CMessageManager::SaveFinished(std::uint32_t targetFolder)
 
 void CMessageManager::ReportSaveResult(std::uint32_t targetFolder)
 {
-    const QString title = editorTitle();
     if (m_saveFailures > 0 && !m_importMode) {
-        CCommonMessageBox::critical(boxParent(), title,
+        CCommonMessageBox::critical(boxParent(), editorTitle(),
                                     failureText(targetFolder, m_saveFailures, m_saveTotal),
                                     CCommonMessageBox::Ok, CCommonMessageBox::Ok);
     }
     if (!m_importMode)
         return;
 
+    const QString title = importTitle();
     if (m_saveFailures > 0) {
         const QString text =
             m_saveFailures == 1
