@@ -548,7 +548,7 @@ QByteArray record(const QString& lines)
 
 } // namespace
 
-TEST(CalendarOpen, ACalendarInAReadOnlyFolderFailsItsSaveAndStaysAsItWas)
+TEST(CalendarOpen, ACalendarInAReadOnlyFolderFailsItsWritesAndStaysAsItWas)
 {
     const QString folder = support::scratchPath(u"readonly"_qs);
     const QString path = support::writeFile(
@@ -561,8 +561,11 @@ TEST(CalendarOpen, ACalendarInAReadOnlyFolderFailsItsSaveAndStaysAsItWas)
         const support::Immutable readOnly(folder);
         ASSERT_TRUE(readOnly.made()) << "chattr cannot make the folder read-only";
         windowspimtest::CalendarEngine engine(path);
-        engine.add(kAppointments, record(u"DTSTART:20080302T090000\nSUMMARY:Two\n"_qs));
-        EXPECT_EQ(engine.close(), E_ACCESSDENIED);
+        // A write that cannot be kept beside the calendar is refused, not held in memory only.
+        EXPECT_EQ(engine.write(kAppointments, kSynchAppAdd,
+                               record(u"DTSTART:20080302T090000\nSUMMARY:Two\n"_qs)),
+                  E_ACCESSDENIED);
+        EXPECT_EQ(engine.close(), 0);
     }
     EXPECT_EQ(support::readFile(path), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"calendar.ics"_qs});

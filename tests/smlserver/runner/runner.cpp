@@ -1,4 +1,4 @@
-// sml_task_run PROFILE SERIAL [--killed-writing | --killed-taking-answers |
+// sml_task_run PROFILE SERIAL [--killed-writing | --killed-taking-answers | --killed-closing |
 // --killed-before-the-phone-ended | --killed-once-the-phone-ended]: one task of the profile
 // through Synch.Control with the virtual phone's sync agent, in a process of its own, for the
 // tests that end it midway. Prints the results of the task's finished and close-down messages and
@@ -28,17 +28,27 @@ constexpr std::int16_t kVersion = 0x12;
 
 /// Kills the process at the first write, or with `takingAnswers` once the phone's answers are
 /// taken in after the changes were written for the phone, as a user or a power cut may end the
-/// sync there.
+/// sync there; with `closing` as the synchronizer turns to closing the applications.
 class KilledAtAText : public support::RecordingSink
 {
 public:
-    explicit KilledAtAText(bool takingAnswers)
+    KilledAtAText(bool takingAnswers, bool closing)
         : m_takingAnswers(takingAnswers)
+        , m_closing(closing)
     {}
+
+    std::int32_t SetStageText(std::int16_t stage, const QString& text) override
+    {
+        if (m_closing && text == u"Closing the applications"_qs)
+            std::raise(SIGKILL);
+        return RecordingSink::SetStageText(stage, text);
+    }
 
     void SetSynchText(const QString& text) override
     {
         RecordingSink::SetSynchText(text);
+        if (m_closing)
+            return;
         const bool writing = text.startsWith(u"Writing"_qs);
         if (writing && !m_takingAnswers)
             std::raise(SIGKILL);
@@ -50,6 +60,7 @@ public:
 
 private:
     bool m_takingAnswers;
+    bool m_closing;
     bool m_written = false;
 };
 
@@ -75,13 +86,15 @@ int main(int argc, char** argv)
     const QString option = arguments.value(3);
     const bool killedWriting = option == u"--killed-writing"_qs;
     const bool killedTakingAnswers = option == u"--killed-taking-answers"_qs;
+    const bool killedClosing = option == u"--killed-closing"_qs;
     const bool killedBeforeEnded = option == u"--killed-before-the-phone-ended"_qs;
     const bool killedOnceEnded = option == u"--killed-once-the-phone-ended"_qs;
-    const bool known = killedWriting || killedTakingAnswers || killedBeforeEnded || killedOnceEnded;
+    const bool known = killedWriting || killedTakingAnswers || killedClosing || killedBeforeEnded
+                       || killedOnceEnded;
     if (arguments.size() != 3 && !(arguments.size() == 4 && known)) {
         std::fprintf(stderr, "usage: sml_task_run PROFILE SERIAL [--killed-writing | "
-                             "--killed-taking-answers | --killed-before-the-phone-ended | "
-                             "--killed-once-the-phone-ended]\n");
+                             "--killed-taking-answers | --killed-closing | "
+                             "--killed-before-the-phone-ended | --killed-once-the-phone-ended]\n");
         return 2;
     }
     const std::u16string serial = arguments[2].toStdU16String();
@@ -90,9 +103,10 @@ int main(int argc, char** argv)
         transport.beforeThePhoneEnds([] { std::raise(SIGKILL); });
     if (killedOnceEnded)
         transport.onceThePhoneEnded([] { std::raise(SIGKILL); });
-    platform::ComponentPtr<support::RecordingSink> sink(killedWriting || killedTakingAnswers
-                                                            ? new KilledAtAText(killedTakingAnswers)
-                                                            : new support::RecordingSink);
+    platform::ComponentPtr<support::RecordingSink> sink(
+        killedWriting || killedTakingAnswers || killedClosing
+            ? new KilledAtAText(killedTakingAnswers, killedClosing)
+            : new support::RecordingSink);
     const smlservertest::TaskResults task =
         smlservertest::runTask(arguments[1], transport, sink.get());
     leavePackages(transport.sent());

@@ -423,6 +423,20 @@ std::vector<const CEntry*> CICalHelper::ComponentsNotReadBack(const QString& pat
     return missing;
 }
 
+QByteArray CICalHelper::ComponentText(const CEntry& component)
+{
+    return componentText(component);
+}
+
+std::unique_ptr<CEntry> CICalHelper::ReadComponentText(const QByteArray& text)
+{
+    std::vector<std::unique_ptr<CEntry>> components;
+    if (readComponents("BEGIN:VCALENDAR\r\n" + text + "END:VCALENDAR\r\n", components) != S_OK
+        || components.size() != 1)
+        return nullptr;
+    return std::move(components.front());
+}
+
 short CICalHelper::ClassifyComponent(const CEntry* component)
 {
     if (!component)

@@ -13,6 +13,7 @@
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/property.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,10 @@ public:
     std::vector<const CEntry*> ComponentsNotReadBack(const QString& path) const;
     /// The collection index of a component: 0 to 3, or 8.
     short ClassifyComponent(const CEntry* component);
+    /// One component as the calendar file holds it; empty when it cannot be written.
+    static QByteArray ComponentText(const CEntry& component);
+    /// The component of such a text, as the file's reader takes it; null when it holds none.
+    static std::unique_ptr<CEntry> ReadComponentText(const QByteArray& text);
 
     /// A calendar data type's collection (0 to 3), or the other components (8).
     CComponentList& Collection(int index);

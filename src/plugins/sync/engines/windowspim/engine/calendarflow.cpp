@@ -166,6 +166,10 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
         std::unique_ptr<CEntry> component = toCalendar(entry, nullptr, dataType);
         if (!component)
             return refuseCalendarEntry(entry, dataType);
+        if (const HRESULT kept =
+                keepCalendarChanges({{dataType, {}, CICalHelper::ComponentText(*component)}});
+            failed(kept))
+            return kept;
         if (dataType == kToDos)
             logToDoRepeatNotKept(entry);
         if (const std::unique_ptr<CEntry> reply = toPhone(*component, dataType))
@@ -203,6 +207,12 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
         return kSynchAppNotServed;
 
     if (action == kSynchAppDelete) {
+        std::vector<CalendarChange> changes{{dataType, CICalHelper::ComponentText(*found), {}}};
+        if (!uid.key.isEmpty() && master)
+            changes.push_back(
+                {dataType, CICalHelper::ComponentText(*master), masterWithout(*master, uid.key)});
+        if (const HRESULT kept = keepCalendarChanges(changes); failed(kept))
+            return kept;
         list.Remove(found);
         if (!uid.key.isEmpty() && master)
             m_calendar.UpdateExDate(master, uid.key);
@@ -218,6 +228,12 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
     // all, so that the file is not written for it.
     if (SameContent(*component, *found))
         component.reset();
+    if (component) {
+        if (const HRESULT kept = keepCalendarChanges({{dataType, CICalHelper::ComponentText(*found),
+                                                       CICalHelper::ComponentText(*component)}});
+            failed(kept))
+            return kept;
+    }
     if (const std::unique_ptr<CEntry> reply = toPhone(component ? *component : *found, dataType))
         stream.WriteEntry(*reply, false);
     if (component) {
@@ -225,6 +241,24 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
         m_bCalendarModified = true;
     }
     return kSynchAppDone;
+}
+
+HRESULT CSynchApp::keepCalendarChanges(const std::vector<CalendarChange>& changes)
+{
+    const HRESULT kept = m_journal.append(changes);
+    if (failed(kept))
+        logCalendarNotSaved(kept);
+    return kept;
+}
+
+QByteArray CSynchApp::masterWithout(const CEntry& master, const QString& key)
+{
+    const std::unique_ptr<CEntry> copy =
+        CICalHelper::ReadComponentText(CICalHelper::ComponentText(master));
+    if (!copy)
+        return CICalHelper::ComponentText(master);
+    m_calendar.UpdateExDate(copy.get(), key);
+    return CICalHelper::ComponentText(*copy);
 }
 
 } // namespace windowspim

@@ -114,10 +114,16 @@ std::int32_t CSynchApp::OpenStore()
     if (result == S_FALSE)
         result = startNewCalendar();
     m_calendarRead = result;
-    if (succeeded(result))
+    if (succeeded(result)) {
         m_calendar.LoadTimeZones();
-    else if (isOpenFailureToReport(result))
+        m_journal.follow(m_strCalendarFile);
+        if (const HRESULT taken = takeCalendarJournal(); failed(taken)) {
+            m_calendarRead = taken;
+            return taken;
+        }
+    } else if (isOpenFailureToReport(result)) {
         reportCalendarFailure(result);
+    }
     return succeeded(result) ? kSynchAppDone : result;
 }
 
@@ -200,6 +206,7 @@ std::int32_t CSynchApp::CloseStore()
         return result;
     }
     m_bCalendarModified = false;
+    m_journal.forget();
     return checkWrittenCalendar();
 }
 

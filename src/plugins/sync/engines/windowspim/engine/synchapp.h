@@ -4,6 +4,8 @@
 // Contacts folder, appointments, all-day events, anniversaries and to-dos from one iCalendar
 // file, whose path is the engine setting "Calendar Name".
 
+#include "calendarjournal.h"
+
 #include "syncmodel/icalendar/icalhelper.h"
 
 #include "engineshell/synchappshell.h"
@@ -100,6 +102,20 @@ private:
     void logToDoRepeatNotKept(const CEntry& entry);
     std::unique_ptr<CEntry> toCalendar(const CEntry& entry, const CEntry* stored,
                                        std::int16_t dataType);
+    /// Keeps a write's changes in the journal before the calendar in memory takes them: S_OK,
+    /// or the failure, which the write answers.
+    HRESULT keepCalendarChanges(const std::vector<CalendarChange>& changes);
+    /// The master of a series as it stands once the occurrence of `key` is left out of it.
+    QByteArray masterWithout(const CEntry& master, const QString& key);
+
+    // engine/calendarjournalreplay.cpp
+    /// Puts into the calendar just read what the journal kept of a run that was cut short
+    /// before it wrote the file: S_OK, or the journal's failure, which fails the opening.
+    HRESULT takeCalendarJournal();
+    /// One change kept, where the calendar still holds the component as it was before it:
+    /// whether the calendar changed.
+    bool replayCalendarChange(const CalendarChange& change);
+    void logJournalUnreadable(HRESULT result);
 
     // engine/contactflow.cpp
     std::int32_t startContacts();
@@ -134,6 +150,7 @@ private:
     HRESULT m_calendarRead = syncmodel::E_UNEXPECTED;
     QString m_strCalendarFile;
     CICalHelper m_calendar;
+    CCalendarJournal m_journal;
 };
 
 } // namespace windowspim

@@ -1,0 +1,575 @@
+// Synchronisations between a virtual phone and a Windows Calendar file, each in a process of its
+// own, killed at their moments: a KV-500 through the sync control server's SyncML session, a
+// KV-40 through the phone engine. After a killed run, the runs until one ends well leave both
+// sides holding every user's change.
+
+#include "smlserver/support/profile.h"
+
+#include "support/engines/engineconformance.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "virtualphone/content/editor.h"
+#include "virtualphone/core/phonestore.h"
+
+#include "syncapi/synchu.h"
+
+#include "syncmodel/setup/kavrelsetup.h"
+#include "syncmodel/setup/pimsetup.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/syncmlsetup.h"
+
+#include "phone/api/calendar.h"
+#include "phone/api/conversions.h"
+
+#include "platform/componentfactory.h"
+#include "platform/storage/stream.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr int kKills = 20;
+/// A run that ends before its moment is no kill: the rounds go on until there were enough.
+constexpr int kMostRounds = 40;
+/// Each side begins with this many entries of its own; every fifth is a weekly series.
+constexpr int kEachSide = 120;
+constexpr int kSeriesEvery = 5;
+constexpr int kEarliestKillMilliseconds = 20;
+constexpr int kRunMilliseconds = 300'000;
+/// After a kill, at most this many runs may go before one ends well.
+constexpr int kMostRunsToEndWell = 3;
+
+const QString kModelKv500 = u"KV-500"_qs;
+const QString kModelKv40 = u"KV-40"_qs;
+
+/// Each VEVENT of a calendar file as python3-icalendar reads it, one line each: summary, start,
+/// end, location, the starts of a series' occurrences as python3-dateutil gives them without the
+/// excluded ones, and, for a moved occurrence, the one it replaces; times in UTC. A rule is known
+/// by the occurrences that it gives, whichever of its forms a side writes. A JSON array, sorted.
+const QString kReadCalendar = uR"(
+import datetime, json, sys, icalendar
+from dateutil import rrule
+def utc(when):
+    if isinstance(when, datetime.datetime) and when.tzinfo is not None:
+        return when.astimezone(datetime.timezone.utc).replace(tzinfo=None)
+    return when
+def moment(value):
+    if value is None:
+        return ''
+    when = utc(value.dt if hasattr(value, 'dt') else value)
+    if isinstance(when, datetime.datetime):
+        return when.strftime('%Y-%m-%dT%H:%M:%SZ')
+    return when.strftime('%Y-%m-%d')
+def occurrences(event):
+    rule = event.get('RRULE')
+    if not rule:
+        return ''
+    start = event.get('DTSTART').dt
+    if not isinstance(start, datetime.datetime):
+        start = datetime.datetime.combine(start, datetime.time(), datetime.timezone.utc)
+    elif start.tzinfo is None:
+        start = start.replace(tzinfo=datetime.timezone.utc)
+    excluded = event.get('EXDATE') or []
+    if not isinstance(excluded, list):
+        excluded = [excluded]
+    left_out = {moment(date) for group in excluded for date in group.dts}
+    starts = []
+    for when in rrule.rrulestr(rule.to_ical().decode(), dtstart=start):
+        if len(starts) > 500:
+            break
+        if moment(when) not in left_out:
+            starts.append(moment(when))
+    return ','.join(starts)
+calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+lines = []
+for event in calendar.walk('VEVENT'):
+    lines.append('|'.join([str(event.get('SUMMARY', '')), moment(event.get('DTSTART')),
+                           moment(event.get('DTEND')), str(event.get('LOCATION', '')),
+                           occurrences(event), moment(event.get('RECURRENCE-ID'))]))
+print(json.dumps(sorted(lines)))
+)"_qs;
+
+QDateTime startOf(int n)
+{
+    return QDateTime(QDate::currentDate().addDays(1 + n % 200), QTime(8 + n % 9, 0), Qt::UTC);
+}
+
+QString icsTime(const QDateTime& time)
+{
+    return time.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+}
+
+/// What both sides hold, each entry as a line of its reader.
+struct Sides
+{
+    QStringList phone;
+    QStringList pc;
+};
+
+/// The lines that `actual` lacks and those that it holds beyond `expected`.
+[[maybe_unused]] std::string difference(const QStringList& actual, const QStringList& expected)
+{
+    std::map<QString, int> counts;
+    for (const QString& line : actual)
+        ++counts[line];
+    for (const QString& line : expected)
+        --counts[line];
+    QStringList lines;
+    for (const auto& [line, count] : counts) {
+        if (count != 0)
+            lines << (count > 0 ? u"+"_qs : u"-"_qs) + line;
+    }
+    return lines.join(u"\n"_qs).toStdString();
+}
+
+class CalendarKill : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == kModelKv500) {
+            m_phone.set({u"syncml"_qs, u"version"_qs, u"1.2"_qs});
+            m_phone.set({u"syncml"_qs, u"encoding"_qs, u"wbxml"_qs});
+        }
+        m_phone.set({u"limit"_qs, u"events"_qs, u"0"_qs});
+        m_phone.select();
+        m_world = support::scratchPath(u"world"_qs);
+        m_profile = m_world + u"/profile/profile.qsf"_qs;
+        m_calendar = m_world + u"/calendar/Kalenteri.ics"_qs;
+        QDir().mkpath(m_world + u"/profile"_qs);
+        QDir().mkpath(m_world + u"/calendar"_qs);
+        support::writeFile(m_calendar, calendarHeader() + "END:VCALENDAR\r\n");
+        writeProfile();
+    }
+
+    bool syncml() const { return GetParam() == kModelKv500; }
+
+    static QByteArray calendarHeader()
+    {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+               "PRODID:-//Microsoft Corporation//Windows Calendar 1.0//EN\r\n"
+               "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\n";
+    }
+
+    /// Appointments, all-day events and anniversaries between the phone and the calendar file.
+    void writeProfile() const
+    {
+        auto synch = platform::createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(m_profile, 0), 0);
+        syncmodel::CSynchSetup setup;
+        setup.Load(synch->ReadSetup(-1));
+        for (const int type :
+             {syncmodel::kAppointments, syncmodel::kEvents, syncmodel::kAnniversaries}) {
+            setup.SetDataTypeEnabled(type, 1);
+            setup.SetApplicationKey(0, type, syncml() ? u"SYNCML"_qs : u"DRAVEK"_qs);
+            setup.SetApplicationKey(1, type, u"VISTAPIM"_qs);
+            setup.SetPrefChar(0, type, 65001);
+        }
+        setup.SetDeleteThreshold(30000);
+        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        syncmodel::CVistaPIMSetup pim;
+        pim.SetCalendarName(m_calendar);
+        writeOwnSettings(*synch.get(), 1, support::setupBytes(pim));
+        if (!syncml()) {
+            syncmodel::CKavrelSetup phoneLimits;
+            phoneLimits.ModifyDataOptions(0, 0);
+            writeOwnSettings(*synch.get(), 0, support::setupBytes(phoneLimits));
+        }
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+        if (!syncml())
+            return;
+        ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& ml) {
+            ml.SetServerLocURI(u"Harvane"_qs);
+            ml.GetServerStores()->SetServerDataStore(syncmodel::kCalendarStore, u"Calendar"_qs,
+                                                     0x1);
+            auto& store = ml.editBlock().clientDataStore[syncmodel::kCalendarStore];
+            const QString database = u"./Calendar"_qs;
+            std::fill(std::begin(store.clientDatabase), std::end(store.clientDatabase), u'\0');
+            std::copy(database.utf16(), database.utf16() + database.size(), store.clientDatabase);
+            store.dataType = 0x1;
+        }));
+    }
+
+    static void writeOwnSettings(ISynchU& synch, int node, const QByteArray& bytes)
+    {
+        platform::IStream* stream =
+            platform::ComponentPtr<platform::IComponent>(synch.ReadSetup(std::int16_t(node)))
+                .as<platform::IStream>()
+                .get();
+        ASSERT_TRUE(stream);
+        stream->seek(0, platform::SeekOrigin::Start);
+        stream->write(bytes.constData(), std::uint32_t(bytes.size()));
+    }
+
+    // The runs.
+
+    QProcess* startRun(const QStringList& options = {}) const
+    {
+        auto* run = new QProcess;
+        const QString program = syncml() ? u"/sml_task_run"_qs : u"/synch_run"_qs;
+        run->setProgram(QCoreApplication::applicationDirPath() + program);
+        run->setArguments(
+            (syncml() ? QStringList{m_profile, m_phone.serial()} : QStringList{m_profile})
+            + options);
+        run->setProcessChannelMode(QProcess::MergedChannels);
+        run->start();
+        EXPECT_TRUE(run->waitForStarted());
+        return run;
+    }
+
+    /// A run to its end: whether it ended well, and in `took` how long it took.
+    bool runToItsEnd(qint64* took = nullptr) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QProcess> run(startRun());
+        EXPECT_TRUE(run->waitForFinished(kRunMilliseconds));
+        if (took)
+            *took = clock.elapsed();
+        m_lastOutput = run->readAll();
+        return run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0;
+    }
+
+    /// A run killed as it turns to closing the applications, once it has written every change.
+    void runKilledClosing() const
+    {
+        std::unique_ptr<QProcess> run(startRun({u"--killed-closing"_qs}));
+        EXPECT_TRUE(run->waitForFinished(kRunMilliseconds));
+        EXPECT_EQ(run->exitStatus(), QProcess::CrashExit)
+            << "not killed: " << run->readAll().constData();
+    }
+
+    /// A run killed `moment` ms after it started; false when it had ended before.
+    bool runKilledAfter(int moment) const
+    {
+        std::unique_ptr<QProcess> run(startRun());
+        if (run->waitForFinished(moment))
+            return false;
+        ::kill(pid_t(run->processId()), SIGKILL);
+        run->waitForFinished();
+        return true;
+    }
+
+    /// The runs after a kill until one ends well: false when none of the first few did.
+    bool runsUntilOneEndsWell() const
+    {
+        for (int attempt = 0; attempt < kMostRunsToEndWell; ++attempt) {
+            if (runToItsEnd())
+                return true;
+        }
+        ADD_FAILURE() << "no run ended well: " << m_lastOutput.constData();
+        return false;
+    }
+
+    // The sides as their readers see them.
+
+    QStringList pcEntries() const
+    {
+        const support::Finished read = support::runPython(kReadCalendar, {m_calendar});
+        EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
+        QStringList lines;
+        for (const QJsonValue line : QJsonDocument::fromJson(read.output).array())
+            lines << line.toString();
+        return lines;
+    }
+
+    QStringList phoneEntries() const
+    {
+        QStringList lines;
+        for (const QJsonValue entry : m_phone.dump(u"calendar"_qs)) {
+            QStringList exceptions;
+            for (const QJsonValue exception : entry[u"exceptions"_qs].toArray())
+                exceptions << exception.toString();
+            exceptions.sort();
+            const QJsonValue rule = entry[u"recurrence"_qs];
+            lines << QStringList{entry[u"subject"_qs].toString(),
+                                 entry[u"start"_qs].toString(),
+                                 entry[u"end"_qs].toString(),
+                                 entry[u"location"_qs].toString(),
+                                 rule.isObject() ? QString::fromUtf8(
+                                     QJsonDocument(rule.toObject()).toJson(QJsonDocument::Compact))
+                                                 : QString(),
+                                 exceptions.join(u',')}
+                         .join(u'|');
+        }
+        lines.sort();
+        return lines;
+    }
+
+    Sides bothSides() const { return {phoneEntries(), pcEntries()}; }
+
+    /// The summaries of a side's lines.
+    static QStringList summaries(const QStringList& lines)
+    {
+        QStringList names;
+        for (const QString& line : lines)
+            names << line.section(u'|', 0, 0);
+        names.sort();
+        return names;
+    }
+
+    // The users' edits.
+
+    /// A vCalendar entry for the phone: with `series`, weekly for ten weeks with its second week
+    /// left out.
+    static QByteArray phoneEntry(const QString& summary, const QDateTime& start, bool series)
+    {
+        QString entry = u"BEGIN:VEVENT\r\nSUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%3\r\n"_qs.arg(
+            summary, icsTime(start), icsTime(start.addSecs(3600)));
+        if (series)
+            entry += u"RRULE:W1 #10\r\nEXDATE:%1\r\n"_qs.arg(icsTime(start.addDays(7)));
+        return (entry + u"END:VEVENT\r\n"_qs).toUtf8();
+    }
+
+    void addOnPhone(const QList<QByteArray>& entries) const
+    {
+        QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
+        for (const QByteArray& entry : entries)
+            calendar += entry;
+        m_phone.importData(u"vcs"_qs, calendar + "END:VCALENDAR\r\n");
+    }
+
+    /// A VEVENT of the PC's calendar; with `series`, weekly for ten weeks with its third week
+    /// left out.
+    static QByteArray pcEntry(const QString& uid, const QString& summary, const QDateTime& start,
+                              bool series)
+    {
+        QString entry = u"BEGIN:VEVENT\r\nUID:%1\r\nSUMMARY:%2\r\nDTSTART:%3\r\nDTEND:%4\r\n"
+                        "DTSTAMP:20270101T000000Z\r\n"_qs.arg(uid, summary, icsTime(start),
+                                                              icsTime(start.addSecs(3600)));
+        if (series)
+            entry +=
+                u"RRULE:FREQ=WEEKLY;COUNT=10\r\nEXDATE:%1\r\n"_qs.arg(icsTime(start.addDays(14)));
+        return (entry + u"END:VEVENT\r\n"_qs).toUtf8();
+    }
+
+    /// The PC's calendar as its own program writes it: each component a block of lines.
+    QStringList pcComponents() const
+    {
+        QString text = QString::fromUtf8(support::readFile(m_calendar));
+        text.replace(u"\r\n "_qs, QString());
+        QStringList components;
+        QString current;
+        int depth = 0;
+        for (const QString& line : text.split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
+            if (line == u"BEGIN:VCALENDAR" || line == u"END:VCALENDAR")
+                continue;
+            if (depth == 0 && !line.startsWith(u"BEGIN:"))
+                continue;
+            current += line + u"\r\n"_qs;
+            depth += line.startsWith(u"BEGIN:") ? 1 : line.startsWith(u"END:") ? -1 : 0;
+            if (depth == 0) {
+                components << current;
+                current.clear();
+            }
+        }
+        return components;
+    }
+
+    void writePcComponents(const QStringList& components) const
+    {
+        support::writeFile(m_calendar, calendarHeader() + components.join(QString()).toUtf8()
+                                           + "END:VCALENDAR\r\n");
+    }
+
+    void addOnPc(const QList<QByteArray>& entries) const
+    {
+        QStringList components = pcComponents();
+        for (const QByteArray& entry : entries)
+            components << QString::fromUtf8(entry);
+        writePcComponents(components);
+    }
+
+    /// The PC's user changes the event of that summary that is no moved occurrence: `change`
+    /// gets its lines.
+    template<typename Change>
+    void changeOnPc(const QString& summary, Change&& change) const
+    {
+        QStringList components = pcComponents();
+        bool found = false;
+        for (QString& component : components) {
+            QStringList lines = component.split(u"\r\n"_qs, Qt::SkipEmptyParts);
+            if (!lines.contains(u"SUMMARY:"_qs + summary)
+                || std::ranges::any_of(
+                    lines, [](const QString& line) { return line.startsWith(u"RECURRENCE-ID"); }))
+                continue;
+            change(lines);
+            component = lines.isEmpty() ? QString() : lines.join(u"\r\n"_qs) + u"\r\n"_qs;
+            found = true;
+            break;
+        }
+        ASSERT_TRUE(found) << summary.toStdString();
+        components.removeAll(QString());
+        writePcComponents(components);
+    }
+
+    /// Sets a property's value, adding the property before the component's end.
+    static void setLine(QStringList& lines, const QString& name, const QString& value)
+    {
+        for (QString& line : lines) {
+            if (line.section(u':', 0, 0).section(u';', 0, 0) == name) {
+                line = name + u':' + value;
+                return;
+            }
+        }
+        lines.insert(lines.size() - 1, name + u':' + value);
+    }
+
+    /// The phone's user changes the one entry of that subject as `change` says.
+    template<typename Change>
+    void changeOnPhone(const QString& subject, Change&& change) const
+    {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(state);
+        virtualphone::ItemStore store(m_phone.serial());
+        const phone::Code code = store.transact([&] {
+            virtualphone::Editor editor(store, *state);
+            for (virtualphone::Item& item : store.all(virtualphone::Kind::CalendarEntry)) {
+                auto& entry = std::get<virtualphone::CalendarEntry>(item.content);
+                if (virtualphone::textOf(entry.fields, phone::field::kSubject) != subject)
+                    continue;
+                if (!change(entry))
+                    return editor.remove(item.place.number, item.place.kind)
+                               ? phone::SARV_OK
+                               : phone::ESARV_UNKNOWN_ERROR;
+                return editor.replace(item.place.number, item.content, item.place.folderId)
+                           ? phone::SARV_OK
+                           : phone::ESARV_UNKNOWN_ERROR;
+            }
+            return phone::ESARV_UNKNOWN_ERROR;
+        });
+        ASSERT_EQ(code, phone::SARV_OK) << subject.toStdString();
+    }
+
+    static void setField(virtualphone::CalendarEntry& entry, std::uint32_t subType,
+                         const QString& value)
+    {
+        for (virtualphone::Field& field : entry.fields) {
+            if (field.subType == subType) {
+                field.value = value;
+                return;
+            }
+        }
+        entry.add(subType, value);
+    }
+
+    // Keeping the world.
+
+    /// The profile with what lies beside it, the calendar and the phone, copied aside.
+    void keepTheWorld() const
+    {
+        for (const auto& [from, to] : worldFolders())
+            copyFolder(from, to + u".kept"_qs);
+    }
+
+    /// Puts back what `keepTheWorld` copied aside.
+    void putTheWorldBack() const
+    {
+        for (const auto& [from, to] : worldFolders()) {
+            QDir(from).removeRecursively();
+            copyFolder(to + u".kept"_qs, from);
+        }
+    }
+
+    std::vector<std::pair<QString, QString>> worldFolders() const
+    {
+        const QString phone = support::root() + u"/common/VirtualPhones/"_qs + m_phone.serial();
+        return {{m_world + u"/profile"_qs, m_world + u"/profile"_qs},
+                {m_world + u"/calendar"_qs, m_world + u"/calendar"_qs},
+                {phone, m_world + u"/phone"_qs}};
+    }
+
+    static void copyFolder(const QString& from, const QString& to)
+    {
+        QDir(to).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(to));
+        const QDir source(from);
+        for (const QString& name : source.entryList(QDir::Files | QDir::Hidden)) {
+            ASSERT_TRUE(QFile::copy(source.filePath(name), QDir(to).filePath(name)))
+                << name.toStdString();
+        }
+        for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            copyFolder(source.filePath(name), QDir(to).filePath(name));
+    }
+
+    support::VirtualPhone m_phone{{u"--model"_qs, GetParam()}};
+    QString m_world;
+    QString m_profile;
+    QString m_calendar;
+    mutable QByteArray m_lastOutput;
+};
+
+std::string modelName(const ::testing::TestParamInfo<QString>& info)
+{
+    return info.param == kModelKv500 ? "KV500" : "KV40";
+}
+
+TEST_P(CalendarKill, APhonesNewEntryAndThePcsEditSurviveARunKilledBeforeItClosedTheCalendar)
+{
+    addOnPhone({phoneEntry(u"Phone meeting"_qs, startOf(1), false)});
+    addOnPc({pcEntry(u"pc-1"_qs, u"Pc meeting"_qs, startOf(2), false)});
+    ASSERT_TRUE(runToItsEnd());
+    addOnPhone({phoneEntry(u"New phone meeting"_qs, startOf(3), false)});
+    changeOnPc(u"Pc meeting"_qs,
+               [](QStringList& lines) { setLine(lines, u"LOCATION"_qs, u"Room 4"_qs); });
+    runKilledClosing();
+    ASSERT_TRUE(runsUntilOneEndsWell());
+    const Sides sides = bothSides();
+    const QStringList names{u"New phone meeting"_qs, u"Pc meeting"_qs, u"Phone meeting"_qs};
+    EXPECT_EQ(summaries(sides.phone), names);
+    EXPECT_EQ(summaries(sides.pc), names);
+    EXPECT_TRUE(sides.phone.filter(u"|Room 4|"_qs).size() == 1)
+        << sides.phone.join(u'\n').toStdString();
+    EXPECT_TRUE(sides.pc.filter(u"|Room 4|"_qs).size() == 1) << sides.pc.join(u'\n').toStdString();
+}
+
+TEST_P(CalendarKill, AJournalOfTheCalendarDamagedBeforeItsEndFailsTheRunAndChangesNeitherSide)
+{
+    addOnPhone({phoneEntry(u"Phone meeting"_qs, startOf(1), false)});
+    addOnPc({pcEntry(u"pc-1"_qs, u"Pc meeting"_qs, startOf(2), false)});
+    ASSERT_TRUE(runToItsEnd());
+    addOnPhone({phoneEntry(u"New phone meeting"_qs, startOf(3), false)});
+    // A whole header, then a record whose digest does not fit, and more after it.
+    QByteArray damaged("KVCJ\0\0\0\x01\0\0\0\x04", 12);
+    damaged += QByteArray(16, '\0') + "abcd" + "more bytes";
+    support::writeFile(m_calendar + u".journal"_qs, damaged);
+    const QByteArray calendar = support::readFile(m_calendar);
+    const QStringList phone = phoneEntries();
+    EXPECT_FALSE(runToItsEnd());
+    EXPECT_EQ(support::readFile(m_calendar), calendar);
+    EXPECT_EQ(phoneEntries().join(u'\n').toStdString(), phone.join(u'\n').toStdString());
+    EXPECT_EQ(support::readFile(m_calendar + u".journal"_qs), damaged);
+    // Without it, the next run carries what waited.
+    ASSERT_TRUE(QFile::remove(m_calendar + u".journal"_qs));
+    ASSERT_TRUE(runToItsEnd()) << m_lastOutput.constData();
+    const QStringList names{u"New phone meeting"_qs, u"Pc meeting"_qs, u"Phone meeting"_qs};
+    EXPECT_EQ(summaries(phoneEntries()), names);
+    EXPECT_EQ(summaries(pcEntries()), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, CalendarKill, ::testing::Values(kModelKv500, kModelKv40),
+                         modelName);
+
+} // namespace
