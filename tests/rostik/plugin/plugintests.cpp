@@ -110,6 +110,26 @@ TEST_F(ContactViewTest, ShowsThePhonesContactsInPalisade)
     support::screenshot(*workspace.window(), u"rostik-details"_qs);
 }
 
+TEST_F(ContactViewTest, GivesTheNamesTheRoomOfAWiderWindow)
+{
+    phone->seed(5);
+    startWithContacts(5);
+    QTreeView* rows = list();
+    QWidget* window = workspace.window();
+    window->resize(800, 600);
+    ASSERT_TRUE(support::waitUntil([&] { return rows->viewport()->width() < 700; }));
+    const int narrowView = rows->viewport()->width();
+    const int narrow = rows->columnWidth(0);
+    const int mobile = rows->columnWidth(1);
+
+    window->resize(1200, 700);
+    ASSERT_TRUE(support::waitUntil([&] { return rows->viewport()->width() > narrowView + 200; }));
+    // The names share the new room with the last column, which fills the rest as it did.
+    EXPECT_GE(rows->columnWidth(0), narrow + (rows->viewport()->width() - narrowView) / 3);
+    EXPECT_EQ(rows->columnWidth(1), mobile);
+    support::screenshot(*window, u"rostik-wide"_qs);
+}
+
 TEST_F(ContactViewTest, ShowsTilesSearchesAndFollowsTheNameOrder)
 {
     phone->seed(5);

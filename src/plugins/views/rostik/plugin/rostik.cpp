@@ -34,6 +34,8 @@ namespace {
 
 constexpr qint32 kPluginCategory = 0x01020001;
 constexpr int kListHelpId = 5002;
+/// The list's first column, the contact's name.
+constexpr int kNameColumn = 0;
 constexpr qint32 kSaveNumberService = 1201;
 constexpr qint32 kSaveCardService = 1202;
 constexpr qint32 kSendMessageService = 1101;
@@ -181,6 +183,8 @@ void CRostik::createModels()
     if (auto* tree = qobject_cast<QTreeView*>(ui.treeView->detailViewWidget())) {
         tree->setSelectionBehavior(QAbstractItemView::SelectRows);
         tree->expandAll();
+        // The names take the room that a wider window gives; the other columns keep theirs.
+        tree->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     }
     connect(ui.treeView->itemSelectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CRostik::onSelectionChanged);
