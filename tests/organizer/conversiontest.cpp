@@ -104,6 +104,17 @@ TEST_F(Conversion, ATaskKeepsOnlyThePrioritiesOrganizerHas)
     EXPECT_TRUE(valueOf(*tasks[1], u"PRIORITY"_qs).isNull());
 }
 
+TEST_F(Conversion, ATaskKeepsTheTimeOfDayOfItsStartAndDue)
+{
+    OrgEngine& engine = fresh();
+    added(engine, kToDos,
+          u"SUMMARY:Report\r\nDTSTART:20270303T093000\r\nDUE:20270305T170000\r\n"_qs);
+    const auto tasks = engine.read(kToDos);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(valueOf(*tasks[0], u"DTSTART"_qs), u"20270303T093000"_qs);
+    EXPECT_EQ(valueOf(*tasks[0], u"DUE"_qs), u"20270305T170000"_qs);
+}
+
 TEST_F(Conversion, ADoneTaskKeepsTheDayItWasDoneAndOpensWhenItsCompletionIsTakenAway)
 {
     OrgEngine& engine = fresh();

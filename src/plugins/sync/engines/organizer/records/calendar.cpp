@@ -338,15 +338,16 @@ int CSynchApp::ReadTask(OrgHandle record, CEntry& entry)
     readCalendarCommon(record, entry, kToDos, title);
     const QString now = nowText();
     std::int32_t status = kCurrent;
-    const QString due =
-        FormatOrgDate(fields().date(record, kEndField).value_or(emptyOrgDate()), true);
+    // A task's dates keep the time of day that a phone gave them; one the Organizer made is at
+    // midnight.
+    const QString due = FormatOrgDate(fields().date(record, kEndField).value_or(emptyOrgDate()));
     if (!due.isEmpty()) {
         add(entry, u"DUE"_qs, due);
         if (due < now)
             status = kOverdue;
     }
     const QString start =
-        FormatOrgDate(fields().date(record, kStartField).value_or(emptyOrgDate()), true);
+        FormatOrgDate(fields().date(record, kStartField).value_or(emptyOrgDate()));
     if (!start.isEmpty()) {
         add(entry, u"DTSTART"_qs, start);
         if (start > now)
