@@ -621,6 +621,38 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
     }
 }
 
+TEST(Contacts, AContactKeepsEveryAddressNumberAndWebAddressOfAKindInItsPlace)
+{
+    // A contact holds any number of values of a kind; given out of order, each keeps its place.
+    const QStringList card = {
+        u"TEL;3:+44 700 003"_qs,
+        u"TEL:+44 700 001"_qs,
+        u"TEL;2:+44 700 002"_qs,
+        u"TEL;HOME:+44 700 011"_qs,
+        u"TEL;HOME;2:+44 700 012"_qs,
+        u"TEL;HOME;3:+44 700 013"_qs,
+        u"URL:http://one.example/"_qs,
+        u"URL;2:http://two.example/"_qs,
+        u"URL;3:http://three.example/"_qs,
+        u"URL;WORK:http://work.example/"_qs,
+        u"URL;WORK;2:http://branch.example/"_qs,
+        u"ADR;HOME:;;1 Home St;London;;N1;UK"_qs,
+        u"ADR;HOME;2:;;2 Home St;Leeds;;L1;UK"_qs,
+    };
+    ContactsEngine engine;
+    const auto stored = engine.write(
+        kSynchAppAdd,
+        ("BEGIN:VCARD\r\nN:Doe;Jo\r\n" + card.join(u"\r\n"_qs) + u"\r\nEND:VCARD\r\n"_qs).toUtf8());
+    ASSERT_TRUE(stored);
+    QStringList back = linesOf(*stored).filter(QRegularExpression(u"^(TEL|URL|ADR)"_qs));
+    // Written back without the parameter list's empty place.
+    back.replaceInStrings(u";:"_qs, u":"_qs);
+    QStringList expected = card;
+    expected.sort();
+    back.sort();
+    EXPECT_EQ(back, expected);
+}
+
 namespace {
 
 /// Each value of the one contact file as "its element's labels: value", as the store's own dump

@@ -23,8 +23,6 @@ namespace {
 const QString kAddresses = u"PhysicalAddressCollection"_qs;
 const QString kPhones = u"PhoneNumberCollection"_qs;
 constexpr int kMostEmails = 4;
-/// The numbers of one kind that a card carries, as a vCard brings them in: TEL;WORK, TEL;WORK;2.
-constexpr qsizetype kNumbersOfAKind = 2;
 
 struct LabelledRow
 {
@@ -167,16 +165,33 @@ void addNamesAndPosition(CEntry& entry, IContactProperties* properties, const QS
         add(entry, u"TITLE"_qs, {}, jobTitle.text);
 }
 
-/// The first two numbers of the elements as TEL with the parameters, the second numbered 2.
+/// The parameters of the value at `place` of its kind: the kind's own, and from the second on
+/// its number, TEL;WORK;2. A value of no kind is numbered alone, URL;2.
+QString numberedParameters(const QString& parameters, qsizetype place)
+{
+    if (place == 0)
+        return parameters;
+    const QString number = QString::number(place + 1);
+    return parameters.isEmpty() ? number : parameters + u';' + number;
+}
+
+/// The part of each element as the property, numbered from the second on: a contact holds any
+/// number of values of a kind.
+void addNumbered(CEntry& entry, IContactProperties* properties, const QStringList& elements,
+                 const QString& name, const QString& part, const QString& parameters)
+{
+    qsizetype added = 0;
+    for (const QString& element : elements) {
+        const Part value = readPart(properties, element + part);
+        if (value.exists)
+            add(entry, name, numberedParameters(parameters, added++), value.text);
+    }
+}
+
 void addNumbers(CEntry& entry, IContactProperties* properties, const QStringList& elements,
                 const QString& parameters)
 {
-    for (qsizetype place = 0; place < std::min(elements.size(), kNumbersOfAKind); ++place) {
-        const Part number = readPart(properties, elements.at(place) + u"/Number"_qs);
-        if (number.exists)
-            add(entry, u"TEL"_qs,
-                place > 0 ? u"%1;%2"_qs.arg(parameters).arg(place + 1) : parameters, number.text);
-    }
+    addNumbered(entry, properties, elements, u"TEL"_qs, u"/Number"_qs, parameters);
 }
 
 /// The elements with the labels that have none of the others, which go out under their kind.
@@ -237,20 +252,16 @@ void addEmails(CEntry& entry, IContactProperties* properties)
                     u"HOME"_qs);
 }
 
-/// The general, the business and the personal URL, the birthday and the anniversary.
+/// The general, the business and the personal URLs, the birthday and the anniversary.
 void addUrlsAndDates(CEntry& entry, IContactProperties* properties)
 {
-    const QStringList general = GeneralElements(properties, kUrlCollection);
-    const std::pair<QString, QString> urls[] = {
-        {general.value(0), QString()},
-        {FirstElement(properties, kUrlCollection, {kBusinessLabel}), u"WORK"_qs},
-        {FirstElement(properties, kUrlCollection, {kPersonalLabel}), u"HOME"_qs},
+    const std::pair<QStringList, QString> urls[] = {
+        {GeneralElements(properties, kUrlCollection), QString()},
+        {ElementNames(properties, kUrlCollection, {kBusinessLabel}), u"WORK"_qs},
+        {ElementNames(properties, kUrlCollection, {kPersonalLabel}), u"HOME"_qs},
     };
-    for (const auto& [element, parameter] : urls) {
-        const Part url = element.isEmpty() ? Part() : readPart(properties, element + u"/Value"_qs);
-        if (url.exists)
-            add(entry, u"URL"_qs, parameter, url.text);
-    }
+    for (const auto& [elements, parameter] : urls)
+        addNumbered(entry, properties, elements, u"URL"_qs, u"/Value"_qs, parameter);
 
     for (const auto& [label, property] :
          {std::pair{u"wab:Birthday", u"BDAY"}, {u"wab:Anniversary", u"X-ANNIVERSARY"}}) {
@@ -322,10 +333,14 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     addNamesAndPosition(*entry, properties, name, keepEmpty);
     for (const auto& [label, parameter] :
          {std::pair{u"Business", u"WORK"}, {u"Personal", u"HOME"}}) {
-        const QString element = FirstElement(properties, kAddresses, {QString::fromUtf16(label)});
-        QString address;
-        if (!element.isEmpty() && succeeded(ReadContactAddress(properties, element, address)))
-            add(*entry, u"ADR"_qs, QString::fromUtf16(parameter), address);
+        qsizetype added = 0;
+        for (const QString& element :
+             ElementNames(properties, kAddresses, {QString::fromUtf16(label)})) {
+            QString address;
+            if (succeeded(ReadContactAddress(properties, element, address)))
+                add(*entry, u"ADR"_qs, numberedParameters(QString::fromUtf16(parameter), added++),
+                    address);
+        }
     }
     addTelephones(*entry, properties);
     addEmails(*entry, properties);

@@ -102,18 +102,26 @@ QString storedFallback(const StoredNames& stored, const NameState& state)
     return {};
 }
 
-/// EMAIL properties in ascending index order, the others where they were.
-void sortEmails(CvData& data)
+/// Properties that a contact holds any number of, each kind in order of its place.
+bool isNumbered(const QString& name)
+{
+    return name == u"EMAIL" || name == u"TEL" || name == u"URL" || name == u"ADR";
+}
+
+/// The numbered properties of each name in ascending index order, the others where they were:
+/// a value at a place that the contact lacks takes the next new element, so that the second
+/// must come before the third.
+void sortByPlace(CvData& data)
 {
     CvPropertyArray& list = data.Properties();
     for (int index = 0; index < list.GetSize(); ++index) {
         CvProperty* property = list.GetAt(index);
-        if (property->GetName() != u"EMAIL")
+        if (!isNumbered(property->GetName()))
             continue;
         const int ownIndex = GetPositionIndex(*property);
         for (int earlier = 0; earlier < index; ++earlier) {
             const CvProperty* other = list.GetAt(earlier);
-            if (other->GetName() == u"EMAIL" && GetPositionIndex(*other) > ownIndex) {
+            if (other->GetName() == property->GetName() && GetPositionIndex(*other) > ownIndex) {
                 list.InsertAt(earlier, list.TakeAt(index));
                 break;
             }
@@ -485,7 +493,7 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
         write.source = classify(stored);
     }
 
-    sortEmails(*entry->GetData());
+    sortByPlace(*entry->GetData());
     for (const auto& property : entry->GetData()->Properties()) {
         const QString& propertyName = property->GetName();
         const QString& parameters = property->GetParameters();
@@ -496,19 +504,19 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
             writeName(write, value);
         } else if ((propertyName == u"ORG" || propertyName == u"TITLE") && index == 1) {
             writeOrganisation(write, propertyName, value);
-        } else if (propertyName == u"ADR" && index == 1) {
+        } else if (propertyName == u"ADR") {
             const std::int16_t location = GetLocationType(parameters);
             if (location == kLocationNone)
                 continue;
             const QString element = rowElement(properties, u"PhysicalAddressCollection"_qs,
-                                               {locationLabel(location)}, 0);
+                                               {locationLabel(location)}, index - 1);
             if (!element.isEmpty())
                 WriteContactAddress(properties, element, value);
-        } else if (propertyName == u"TEL" && (index == 1 || index == 2)) {
+        } else if (propertyName == u"TEL") {
             writeTelephone(write, parameters, index, value);
         } else if (propertyName == u"EMAIL" && index >= 1 && index <= 4) {
             writeEmail(write, parameters, index, value);
-        } else if (propertyName == u"URL" && (index == 1 || index == 2)) {
+        } else if (propertyName == u"URL") {
             writeUrl(write, parameters, index, value);
         } else if ((propertyName == u"BDAY" || propertyName == u"X-ANNIVERSARY") && index == 1) {
             writeDate(write, propertyName, value);
