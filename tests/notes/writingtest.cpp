@@ -872,11 +872,17 @@ TEST_F(RepeatTableTest, APhoneSeriesHasItsOccurrencesInNotesOrItsFirstAlone)
         m_sink->log.clear();
         ASSERT_EQ(write(kApt, kAdd, phoneEvent(series)), 0);
         const QJsonObject instance = items(u"mail.nsf"_qs, replyUid());
-        const bool warned =
-            std::any_of(m_sink->log.begin(), m_sink->log.end(), [&](const auto& record) {
-                return record.text.contains(QLatin1StringView(series.name));
+        const auto warnedWith = [&](QLatin1StringView words) {
+            return std::any_of(m_sink->log.begin(), m_sink->log.end(), [&](const auto& record) {
+                return record.text.contains(QLatin1StringView(series.name))
+                       && record.text.contains(words);
             });
-        EXPECT_EQ(warned, !series.repeatsInNotes);
+        };
+        EXPECT_EQ(warnedWith(QLatin1StringView("cannot repeat on")), !series.repeatsInNotes);
+        // Lotus Notes lists the instances of a series, a number of them: one without an end is
+        // named as ending there.
+        EXPECT_EQ(warnedWith(QLatin1StringView("repeats without an end")),
+                  series.repeatsInNotes && rule.endsWith(u"#0"_qs));
         EXPECT_EQ(instance[u"Repeats"_qs].toString() == u"1", series.repeatsInNotes);
         if (series.repeatsInNotes) {
             const QStringList inNotes = listedStarts(instance, u"RepeatInstanceDates"_qs);

@@ -36,6 +36,7 @@ enum EngineText : int {
     kSeriesNotWrittenText = 6028,
     kSeriesNotRepeatedText = 6029,
     kDatabaseNotReadText = 6030,
+    kSeriesEndedText = 6031,
     kTodoCategoryText = 7000,
     kPhoneCategoryText = 7006,
     kLocalServerText = 20031,

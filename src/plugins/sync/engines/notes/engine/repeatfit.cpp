@@ -174,4 +174,17 @@ void CSynchApp::logSeriesNotWritten(const CEntry& entry, std::int16_t dataType)
         FormatText(string(kSeriesNotWrittenText), {summary ? summary->GetValue() : QString()}), {});
 }
 
+void CSynchApp::logSeriesEnded(const CEntry& entry, std::int16_t dataType)
+{
+    const QString text = valueOf(entry, u"RRULE"_qs);
+    if (!progress() || text.isEmpty())
+        return;
+    CvRepeat rule;
+    rule.Parse(text);
+    if (rule.frequency == CvRepeat::kNone || rule.count > 0 || !rule.endDate.isEmpty())
+        return;
+    progress()->LogEx(kLogWrn, dataType, 0, 0, string(kApplicationText),
+                      FormatText(string(kSeriesEndedText), {valueOf(entry, u"SUMMARY"_qs)}), {});
+}
+
 } // namespace notesengine

@@ -170,6 +170,8 @@ public:
                                       bool named);
     /// Names a series that goes into the database without its repeats.
     void logSeriesNotWritten(const CEntry& entry, std::int16_t dataType);
+    /// Names a series without an end, of which the database keeps the first occurrences only.
+    void logSeriesEnded(const CEntry& entry, std::int16_t dataType);
     int WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType);
     /// Moves the time to the next instance; the first instance is never before the start.
     int NextRepeatDate(NOTEHANDLE note, TIME& time, const QString& entry, const QString& unit,

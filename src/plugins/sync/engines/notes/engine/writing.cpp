@@ -188,6 +188,8 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
         if (FitSeries(entry, holds, false) == SeriesFit::FirstOccurrence)
             logSeriesNotWritten(entry, dataType);
     }
+    if (!instance && dataType <= kToDos)
+        logSeriesEnded(entry, dataType);
     if (!instance)
         EntryToNote(dataType, entry, note, action == kSynchAppAdd, outFlags);
     if (action == kSynchAppAdd && outFlags)
