@@ -689,6 +689,29 @@ TEST_F(OutlookWholeRun, SeriesThatTheOtherSideCannotRepeatGoAsTheirFirstOccurren
     EXPECT_EQ(named.find("\"First weekday\" repeats"), std::string::npos) << named;
 }
 
+TEST_F(OutlookWholeRun, AnAlarmAfterTheStartRingsAtTheStartInOutlookAndIsNamed)
+{
+    const QDateTime start = QDateTime(QDate::currentDate().addDays(3), QTime(9, 0)).toUTC();
+    const auto text = [](const QDateTime& moment) {
+        return moment.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+    };
+    device.importData(u"vcs"_qs,
+                      u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Late alarm\r\n"
+                      u"DTSTART:%1\r\nDTEND:%2\r\nAALARM:%3;;;\r\nEND:VEVENT\r\n"
+                      u"END:VCALENDAR\r\n"_qs
+                          .arg(text(start), text(start.addSecs(3600)), text(start.addSecs(900)))
+                          .toLatin1());
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const std::string warned = warnings();
+    EXPECT_NE(warned.find("The alarm of \"Late alarm\" comes after its start"), std::string::npos)
+        << warned;
+    const QJsonArray stored = dump(u"Calendar"_qs)[u"messages"_qs].toArray();
+    const auto item = std::find_if(stored.begin(), stored.end(), [](const QJsonValue& message) {
+        return message[u"properties"_qs][u"0037001F"_qs].toString() == u"Late alarm";
+    });
+    EXPECT_NE(item, stored.end());
+}
+
 TEST_F(OutlookWholeRun, AProfileFolderThatMayNotBeChangedFailsTheRunInWordsAndTheNextCarriesAll)
 {
     ASSERT_EQ(synchronise(), 0) << reports();

@@ -38,5 +38,6 @@ inline constexpr int kProfileMissingText = 13023;
 inline constexpr int kProfileMissingAdviceText = 13024;
 inline constexpr int kSeriesNotRepeatedText = 13025;
 inline constexpr int kSeriesNotWrittenText = 13026;
+inline constexpr int kAlarmAtStartText = 13027;
 
 } // namespace outlookengine

@@ -199,6 +199,8 @@ private:
     /// Logs the answer of a recurring task whose completion was not written.
     void logCompletionIgnored(const syncmodel::CEntry* answer);
     void logSeriesNotWritten(const syncmodel::CEntry& entry, std::int16_t dataType);
+    /// Names an entry whose alarm comes after its start, where Outlook has it.
+    void logAlarmAtStart(const syncmodel::CEntry& entry, std::int16_t dataType);
     /// The item as the phone receives it; a failure when Outlook cannot read it whole.
     HRESULT readAnswer(mapi::IMessage* item, syncmodel::CEntry& answer, std::int16_t dataType);
     /// Whether the item that the phone's change is for cannot be read, as a damaged one: then

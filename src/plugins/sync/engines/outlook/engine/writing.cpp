@@ -6,6 +6,7 @@
 
 #include "sync/engines/outlook/calendar/calendartoversit.h"
 #include "sync/engines/outlook/calendar/versittocalendar.h"
+#include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/engine/enginetexts.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
 
@@ -16,6 +17,7 @@
 
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/seriesfit.h"
@@ -159,6 +161,7 @@ HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t d
         };
         if (FitSeries(entry, holds, true) == SeriesFit::FirstOccurrence)
             logSeriesNotWritten(entry, dataType);
+        logAlarmAtStart(entry, dataType);
         return outlook::VersitToLocalCalendar(item, &entry, dataType, isNew, true,
                                               calendarContext());
     }
@@ -225,6 +228,23 @@ void CSynchApp::logSeriesNotWritten(const CEntry& entry, std::int16_t dataType)
     progress()->LogEx(
         kLogWrn, dataType, 0, 0, string(kApplicationText),
         FormatText(string(kSeriesNotWrittenText), {summary ? summary->GetValue() : QString()}), {});
+}
+
+void CSynchApp::logAlarmAtStart(const CEntry& entry, std::int16_t dataType)
+{
+    const CvProperty* alarm = entry.GetData()->Find(u"AALARM"_qs);
+    const CvProperty* start = entry.GetData()->Find(u"DTSTART"_qs);
+    if (!progress() || !alarm || !start || alarm->GetValue().isEmpty())
+        return;
+    const CvAAlarm parts(&alarm->GetValue());
+    const CDateTime rings = outlook::parsedDate(parts.runTime);
+    const CDateTime begins = outlook::parsedDate(start->GetValue());
+    if (!rings.IsValid() || !begins.IsValid() || rings <= begins)
+        return;
+    const CvProperty* summary = entry.GetData()->Find(u"SUMMARY"_qs);
+    progress()->LogEx(
+        kLogWrn, dataType, 0, 0, string(kApplicationText),
+        FormatText(string(kAlarmAtStartText), {summary ? summary->GetValue() : QString()}), {});
 }
 
 void CSynchApp::logCompletionIgnored(const CEntry* answer)
