@@ -407,3 +407,33 @@ TEST(MsiInstall, TheNextCallRollsBackAnInstallationThatWasKilled)
     EXPECT_EQ(registryState(), values);
     EXPECT_FALSE(QFileInfo::exists(journal));
 }
+
+TEST(MsiExec, APackageThatCannotBeOpenedIsNamedWithWhatIsWrongUnlessQuiet)
+{
+    const QString damaged =
+        support::writeFile(support::scratchPath("damaged.msi"), QByteArray(3000, '\x5a'));
+    const QString empty = support::writeFile(support::scratchPath("empty.msi"), "");
+    const QString missing = support::scratchPath("missing.msi");
+    const struct
+    {
+        QStringList arguments;
+        QString told;
+    } cases[] = {
+        {{"/i", damaged}, damaged + ": The installation package cannot be opened: it is damaged"},
+        {{"/i", empty}, empty + ": The installation package cannot be opened: it is empty."},
+        {{"/i", missing},
+         missing + ": The installation package cannot be opened: there is no such"},
+        {{"/x", damaged}, damaged + ": The installation package cannot be opened: it is damaged"},
+        {{"/i", damaged, "/q"}, {}},
+    };
+    for (const auto& [arguments, told] : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const support::Finished msiexec = support::run("msiexec", arguments);
+        EXPECT_EQ(msiexec.exitCode, int(platform::msi::kPackageOpenFailed & 0xFF));
+        if (told.isEmpty()) {
+            EXPECT_EQ(msiexec.errors, "");
+        } else {
+            EXPECT_TRUE(QString::fromUtf8(msiexec.errors).contains(told)) << msiexec.errors.data();
+        }
+    }
+}
