@@ -1224,20 +1224,34 @@ TEST_F(Quenlo2Run, ADamagedPartnershipFileIsNamedWithWhatToDoAndKeptAsItIs)
     FirstRun run;
     ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 2, run));
 
-    // The partnership file is cut short, as a full disk or a crash of another program leaves it.
-    const QByteArray damaged = support::readFile(run.settings).left(512);
-    support::writeFile(run.settings, damaged);
+    // As a full disk or a crash of another program leaves the file: cut short, emptied, or
+    // written over with what is no partnership at all. None is taken for a missing file, which
+    // would set up a new partnership whose first run takes back what was deleted since.
+    const QByteArray whole = support::readFile(run.settings);
+    const struct
+    {
+        const char* what;
+        QByteArray content;
+        QString told;
+    } damages[] = {
+        {"cut short", whole.left(512), u" are damaged; nothing was "_qs},
+        {"empty", {}, u" is empty; nothing was synchronised"_qs},
+        {"no partnership", "[Settings]\nnot=this\n", u" are damaged; nothing was "_qs},
+    };
     const QJsonArray phoneContacts = phone.dump(u"contacts"_qs);
     const std::map<QString, QDateTime> contactFiles = filesOf(run.folder);
-    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
-    support::saveScreen(u"e2e-quenlo2-damaged-partnership"_qs);
-    const QString text = logTextOf(run.log);
-    EXPECT_TRUE(
-        text.contains(QFileInfo(run.settings).fileName() + u" are damaged; nothing was "_qs))
-        << text.toStdString();
-    EXPECT_EQ(support::readFile(run.settings), damaged);
-    EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
-    EXPECT_EQ(filesOf(run.folder), contactFiles);
+    for (const auto& [what, damaged, told] : damages) {
+        SCOPED_TRACE(what);
+        QFile::remove(run.settings);
+        support::writeFile(run.settings, damaged);
+        ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+        support::saveScreen(u"e2e-quenlo2-damaged-partnership-"_qs + QString::fromLatin1(what));
+        const QString text = logTextOf(run.log);
+        EXPECT_TRUE(text.contains(QFileInfo(run.settings).fileName() + told)) << text.toStdString();
+        EXPECT_EQ(support::readFile(run.settings), damaged);
+        EXPECT_EQ(phone.dump(u"contacts"_qs), phoneContacts);
+        EXPECT_EQ(filesOf(run.folder), contactFiles);
+    }
 }
 
 /// Cuts the end off the second record of the first stream of the contacts' synchronisation data

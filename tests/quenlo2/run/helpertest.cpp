@@ -684,23 +684,30 @@ TEST_F(Helper, ASettingsFileThatCannotBeReadIsShownAndKeptByteForByte)
     EXPECT_EQ(contentsOf(path), damaged);
 }
 
-TEST_F(Helper, ACutSettingsFileGoesThroughTheWizardAndComesBackWhenItIsCancelled)
+TEST_F(Helper, ASettingsFileThatIsNoPartnershipIsShownAsSuchAndKeptWithoutAWizard)
 {
+    // A wizard would make a new partnership over it, whose first run takes back what was deleted.
     makePartnership();
     const QString path = m_helper.GetConfiguration()->SettingsFilePath();
-    const QByteArray cut = contentsOf(path).left(100).replace(0, 8, QByteArray(8, 'x'));
-    writeContents(path, cut);
-    m_pages.answer = 2;
-    EXPECT_EQ(m_helper.Configure(nullptr, false, false, nullptr), syncmodel::E_FAIL)
-        << "a cancelled wizard makes no partnership";
-    EXPECT_EQ(m_pages.shown, 2);
-    EXPECT_EQ(contentsOf(path), cut);
-    EXPECT_TRUE(m_shown.isEmpty());
-
-    m_pages.answer = kWizardFinish;
-    EXPECT_EQ(m_helper.Configure(nullptr, false, false, nullptr), 0);
-    EXPECT_EQ(m_pages.shown, 3);
-    EXPECT_EQ(m_helper.GetConfiguration()->CheckPartnership(false), 1)
-        << "the test's engine is no PC application of the phone";
-    EXPECT_EQ(m_helper.GetConfiguration()->LastError(), CKavrelConfig::kNeedsConfiguration);
+    const QByteArray whole = contentsOf(path);
+    const struct
+    {
+        const char* what;
+        QByteArray content;
+        QString shown;
+    } damages[] = {
+        {"its header spoiled", whole.left(100).replace(0, 8, QByteArray(8, 'x')),
+         u"are damaged"_qs},
+        {"empty", {}, u"is empty"_qs},
+    };
+    for (const auto& [what, content, shown] : damages) {
+        SCOPED_TRACE(what);
+        m_shown.clear();
+        writeContents(path, content);
+        EXPECT_LT(m_helper.Configure(nullptr, false, false, nullptr), 0);
+        ASSERT_EQ(m_shown.size(), 1);
+        EXPECT_TRUE(m_shown[0].contains(path + u' ' + shown)) << m_shown[0].toStdString();
+        EXPECT_EQ(m_pages.shown, 1) << "no wizard";
+        EXPECT_EQ(contentsOf(path), content);
+    }
 }

@@ -33,7 +33,6 @@ constexpr std::int16_t kPimStream = 1;
 constexpr std::int16_t kMainStream = -1;
 constexpr std::int16_t kMapStream = -2;
 constexpr std::int16_t kFileFolderStream = -10;
-constexpr HRESULT STG_E_FILEALREADYEXISTS = HRESULT(0x80030050u);
 constexpr HRESULT CO_E_CLASS_CREATE_FAILED = HRESULT(0x80080001u);
 constexpr HRESULT E_ACCESSDENIED = HRESULT(0x80070005u);
 constexpr std::int16_t kAutoNever = 0;
@@ -291,10 +290,13 @@ HRESULT CKavrelConfig::LoadSetup(bool releaseOnFailure)
         }
         const HRESULT init =
             m_synchroniser->Init(m_settingsFilePath, std::int32_t(m_ownerWindow.value()));
+        // A file that is there but holds no partnership (it is empty, or of another kind) is
+        // damaged, not missing: a wizard would make a new partnership over it, whose first run
+        // would take back all that was deleted since the last one.
         if (failed(init)) {
             ReleaseSynchroniser();
-            m_lastError = init == STG_E_FILEALREADYEXISTS ? kNeedsConfiguration : init;
-            return init == STG_E_FILEALREADYEXISTS ? 1 : init;
+            m_lastError = init;
+            return init;
         }
         HRESULT result = 0;
         bool releaseAnyway = false;

@@ -17,12 +17,6 @@ namespace quenlo2 {
 
 using namespace syncmodel;
 
-namespace {
-
-constexpr HRESULT STG_E_FILEALREADYEXISTS = HRESULT(0x80030050u);
-
-} // namespace
-
 CSynchHelper::CSynchHelper(QWidget* ownerWidget)
     : m_ownerWidget(ownerWidget)
 {}
@@ -147,8 +141,10 @@ HRESULT CSynchHelper::configureOnce(QWidget* owner, bool restart, bool showSetti
             return runWizard(owner, synchroniseNow);
         }
         const std::int32_t error = m_configuration.LastError();
-        if (error != STG_E_FILEALREADYEXISTS && error != CKavrelConfig::kNeedsConfiguration)
+        if (error != CKavrelConfig::kNeedsConfiguration) {
+            showUnreadableSettings();
             return result;
+        }
         return runWizard(owner, synchroniseNow);
     }
     if (result == 1)

@@ -190,7 +190,7 @@ CSynchSupport::Needs CSynchSupport::readNeeds(std::int32_t pcInitiated)
         // The window shows the first line, which names the file; the log keeps where it lies.
         const QString path = configuration->SettingsFilePath();
         m_progress->LogEx(kLogWrn, 0, 0, 0, appTitle(),
-                          UnreadableSettingsText(QFileInfo(path).fileName(), failure), path);
+                          UnreadableSettingsText(path, failure, SettingsFileShown::ByName), path);
         return {};
     }
     Needs needs;

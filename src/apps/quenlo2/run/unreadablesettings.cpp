@@ -7,6 +7,8 @@
 #include "platform/storage/storageerror.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -20,6 +22,7 @@ constexpr std::uint32_t kStringSettingsHeld = 20236;
 constexpr std::uint32_t kStringSettingsDamaged = 20237;
 constexpr std::uint32_t kStringSettingsForbidden = 20239;
 constexpr std::uint32_t kStringSettingsUnreadableDisk = 20240;
+constexpr std::uint32_t kStringSettingsEmpty = 20260;
 
 constexpr platform::StorageStatus kLockViolation = platform::StorageStatus(0x80030021);
 
@@ -38,8 +41,12 @@ const std::array kReasons = {
     Reason{{platform::STG_E_READFAULT}, kStringSettingsUnreadableDisk},
 };
 
-std::uint32_t reasonText(std::int32_t code)
+std::uint32_t reasonText(const QString& path, std::int32_t code)
 {
+    // An empty file is what a full disk or a program killed while writing leaves: it is told as
+    // such, since "damaged" would hide that nothing of the partnership is in it any more.
+    if (const QFileInfo file(path); file.isFile() && file.size() == 0)
+        return kStringSettingsEmpty;
     for (const Reason& reason : kReasons) {
         if (std::ranges::find(reason.codes, code) != reason.codes.end())
             return reason.text;
@@ -49,14 +56,15 @@ std::uint32_t reasonText(std::int32_t code)
 
 } // namespace
 
-QString UnreadableSettingsText(const QString& path, std::int32_t code)
+QString UnreadableSettingsText(const QString& path, std::int32_t code, SettingsFileShown shown)
 {
     const platform::ResourceModule* language = GetEnvironmentControl().LoadLanguageResources();
     const QString format =
-        language ? language->string(reasonText(code)).value_or(QString()) : QString();
+        language ? language->string(reasonText(path, code)).value_or(QString()) : QString();
     if (format.isEmpty())
         return {};
-    return platform::formatMessage(format, path);
+    return platform::formatMessage(
+        format, shown == SettingsFileShown::ByName ? QFileInfo(path).fileName() : path);
 }
 
 } // namespace quenlo2
