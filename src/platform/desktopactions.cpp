@@ -74,6 +74,21 @@ void startDatabaseTool(const QString& program, const QStringList& arguments, con
     tool.startDetached();
 }
 
+/// Whether a desktop file in the folder names a MIME type, which the desktop's cache indexes.
+bool namesMimeTypes(const QString& folder)
+{
+    for (const QFileInfo& entry : QDir(folder).entryInfoList({"*.desktop"}, QDir::Files)) {
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd()) {
+            if (file.readLine().startsWith("MimeType="))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool canBeOpened(const QUrl& target)
 {
     // With a scheme in front, the argument cannot be taken for an option.
@@ -147,8 +162,15 @@ bool DesktopActions::moveToTrash(const QString& path)
 void DesktopActions::fileTypesChanged()
 {
     const QString data = knownFolder(Folder::DesktopData);
-    startDatabaseTool("update-mime-database", {data + "/mime"}, data);
-    startDatabaseTool("update-desktop-database", {"--quiet", data + "/applications"}, data);
+    // Without packages there is nothing to index, which the tool would only remark on.
+    if (QFileInfo(data + "/mime/packages").isDir())
+        startDatabaseTool("update-mime-database", {data + "/mime"}, data);
+    // Where no desktop file names a type any more, the cache would be left with nothing in it.
+    const QString applications = data + "/applications";
+    if (namesMimeTypes(applications))
+        startDatabaseTool("update-desktop-database", {"--quiet", applications}, data);
+    else
+        QFile::remove(applications + "/mimeinfo.cache");
 }
 
 bool DesktopActions::restartComputer()
