@@ -60,7 +60,7 @@ void chooseAsTheUserDoes()
 
 } // namespace
 
-TEST(MsiDesktop, ARemovalTakesAwayWhatItsProgramsRegisteredAndAReinstallationBringsItBack)
+TEST(MsiDesktop, ARemovalTakesAwayWhatItsProgramsRegisteredWhichTheyRegisterAgainOnceReinstalled)
 {
     msitest::Product product;
     const QString package = msitest::makePackage(product);
@@ -77,6 +77,7 @@ TEST(MsiDesktop, ARemovalTakesAwayWhatItsProgramsRegisteredAndAReinstallationBri
         << defaultsList().toStdString();
     EXPECT_FALSE(platform::startsAtLogin("Test.Hello"));
     EXPECT_TRUE(platform::programOpening(".mp4").isEmpty());
+    EXPECT_TRUE(platform::openCommandFor(".mp4").isEmpty()) << "the registry kept the type";
     EXPECT_FALSE(QFileInfo::exists(platform::knownFolder(platform::Folder::DesktopData)
                                    + "/mime/packages/kavrel.xml"));
     // The user's own choices for other programs stay as they were.
@@ -85,6 +86,7 @@ TEST(MsiDesktop, ARemovalTakesAwayWhatItsProgramsRegisteredAndAReinstallationBri
     EXPECT_TRUE(platform::startsAtLogin("Mine"));
 
     ASSERT_EQ(installProduct(package, ""), kSuccess);
+    registerAsTheProgramDoes();
     EXPECT_TRUE(QFileInfo::exists(desktopFile("kavrel-open-mp4.desktop")));
     EXPECT_TRUE(defaultsList().contains("video/mp4=kavrel-open-mp4.desktop;"));
     EXPECT_EQ(platform::programOpening(".mp4"), installedProgram());

@@ -1,11 +1,14 @@
 #include "support/wixlpackage.h"
 
+#include "platform/componentfactory.h"
+#include "platform/fileassociations.h"
 #include "platform/folders.h"
 #include "platform/msi/installer.h"
 #include "platform/msi/products.h"
 #include "platform/namedlock.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
+#include "platform/settings.h"
 
 #include "support/files.h"
 #include "support/process.h"
@@ -436,4 +439,57 @@ TEST(MsiExec, APackageThatCannotBeOpenedIsNamedWithWhatIsWrongUnlessQuiet)
             EXPECT_TRUE(QString::fromUtf8(msiexec.errors).contains(told)) << msiexec.errors.data();
         }
     }
+}
+
+TEST(MsiInstall, ARemovalTakesAwayWhatItsProgramsRegisteredAndLeavesTheUsersOwnByteForByte)
+{
+    Product product;
+    ASSERT_EQ(installProduct(makePackage(product), "EXTUI=1"), kSuccess);
+    const QString program = programs() + "/Test/bin/hello";
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+
+    // The user's own: a class of another program, and default programs in the user's form.
+    platform::Settings classes("HKCR");
+    classes.setValue("Users.Thing/shell/Open/Command/.", "/usr/bin/true \"%1\"");
+    const QString list = platform::knownFolder(platform::Folder::DesktopConfig) + "/mimeapps.list";
+    const QByteArray usersList = "# mine\n[Default Applications]\nvideo/mp4=usermovie.desktop\n"
+                                 "text/plain = editor.desktop ;\n\n[Added Associations]\n"
+                                 "video/mp4=usermovie.desktop;\n";
+    support::writeFile(list, usersList);
+    // Taken with what the installation wrote, which the removal takes away with the rest.
+    const std::string registryBefore = registryState();
+
+    // What the program registers for itself as it runs: file types, a protocol, an application
+    // key and an automation class.
+    for (const char* suffix : {"mp4", "3gp"}) {
+        classes.setValue(QStringLiteral(".%1/.").arg(suffix),
+                         QStringLiteral("Test.%1").arg(suffix));
+        classes.setValue(QStringLiteral("Test.%1/DefaultIcon/.").arg(suffix), '"' + program + '"');
+        classes.setValue(QStringLiteral("Test.%1/shell/Open/Command/.").arg(suffix),
+                         '"' + program + "\" \"%1\"");
+    }
+    classes.setValue("tst/.", "URL:Test Protocol");
+    classes.setValue("tst/URL Protocol", "");
+    classes.setValue("tst/shell/open/command/.", '"' + program + "\" \"%1\"");
+    classes.setValue("Applications/hello.exe/.", "Test Product");
+    ASSERT_TRUE(platform::registerClass(
+        {.classId = platform::Guid::of("{6D2F3A10-0101-4C5B-9E77-1A2B3C4D5E6F}"),
+         .progId = "Test.Automation",
+         .program = program,
+         .arguments = {"/Automation"}}));
+    ASSERT_TRUE(platform::mirrorFileAssociations());
+    ASSERT_NE(support::readFile(list), usersList);
+
+    ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, "EXTUI=1"), kSuccess);
+    const auto linesOf = [](const std::string& state) {
+        return QString::fromStdString(state).split('\n');
+    };
+    QStringList stayed = linesOf(registryState());
+    stayed.removeIf([&](const QString& line) { return linesOf(registryBefore).contains(line); });
+    EXPECT_EQ(stayed.join('\n').toStdString(), "") << "what the program registered stayed";
+    EXPECT_EQ(classes.value("Users.Thing/shell/Open/Command/.").toString(), "/usr/bin/true \"%1\"");
+    EXPECT_EQ(support::readFile(list).toStdString(), usersList.toStdString());
+    const QString applications =
+        platform::knownFolder(platform::Folder::DesktopData) + "/applications";
+    EXPECT_EQ(QDir(applications).entryList(QDir::Files), QStringList());
 }

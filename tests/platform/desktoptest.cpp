@@ -1,3 +1,4 @@
+#include "platform/defaultprograms.h"
 #include "platform/fileassociations.h"
 #include "platform/folders.h"
 #include "platform/help.h"
@@ -161,4 +162,38 @@ TEST(DesktopActions, TrashBelowTheRootLeavesTheUsersTrashAlone)
     EXPECT_TRUE(note.contains("\nDeletionDate=20")) << note.constData();
     EXPECT_FALSE(QFileInfo::exists(userData + "/Trash"));
     qunsetenv("XDG_DATA_HOME");
+}
+
+TEST(DefaultPrograms, APreferenceThatIsForgottenLeavesTheFileAsItWasByteForByte)
+{
+    const QString list = knownFolder(Folder::DesktopConfig) + "/mimeapps.list";
+    const std::optional<QByteArray> forms[] = {
+        std::nullopt,
+        QByteArray("[Default Applications]\nvideo/mp4=usermovie.desktop\n"),
+        QByteArray("[Default Applications]\nvideo/mp4=a.desktop;b.desktop;"),
+        QByteArray("# mine\n[Added Associations]\nvideo/mp4=a.desktop;\n"),
+        QByteArray("[Default Applications]\n video/mp4 = a.desktop ; \n\n[Other]\nx=y\n"),
+        QByteArray("[Default Applications]\nimage/png=viewer.desktop;\n"),
+    };
+    for (const std::optional<QByteArray>& form : forms) {
+        SCOPED_TRACE(form.value_or("no file").toStdString());
+        QFile::remove(list);
+        if (form)
+            writeFile(list, *form);
+        {
+            DefaultPrograms defaults;
+            defaults.prefer("video/mp4", "kavrel-open-mp4.desktop");
+            ASSERT_TRUE(defaults.save());
+        }
+        EXPECT_EQ(DefaultPrograms().of("video/mp4").value(0), "kavrel-open-mp4.desktop");
+        {
+            DefaultPrograms defaults;
+            defaults.forget("kavrel-open-mp4.desktop");
+            ASSERT_TRUE(defaults.save());
+        }
+        EXPECT_EQ(QFile::exists(list), form.has_value());
+        if (form) {
+            EXPECT_EQ(readFile(list).toStdString(), form->toStdString());
+        }
+    }
 }

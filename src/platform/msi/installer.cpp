@@ -10,6 +10,7 @@
 
 #include "platform/autostart.h"
 #include "platform/fileassociations.h"
+#include "platform/programclasses.h"
 
 #include <QFileInfo>
 
@@ -74,13 +75,15 @@ std::uint32_t install(const QString& packagePath, const Properties& properties, 
 }
 
 /// What the product's programs wrote for themselves into the desktop's shared places goes with
-/// them: their autostart entries, and the desktop's copies of their file associations, so that a
-/// file type goes back to the program that opened it before. The user's choices for other
-/// programs stay; the registry keeps the programs' own records for a reinstallation.
+/// them: their autostart entries, the file types, protocols and classes that they registered
+/// as they ran, and the desktop's copies of their file associations, so that a file type goes
+/// back to the program that opened it before. The user's choices for other programs stay.
 void forgetDesktopEntriesOf(const ProductRecord& record, Session& session)
 {
     if (!forgetEntriesOf(record.files))
         session.log(QStringLiteral("An autostart entry of the product could not be removed"));
+    if (!forgetClassesOf(record.files))
+        session.log(QStringLiteral("A class that a program of the product registered stayed"));
     if (!mirrorFileAssociations())
         session.log(QStringLiteral("The desktop's file associations could not be renewed"));
 }
