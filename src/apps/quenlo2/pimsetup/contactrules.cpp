@@ -118,7 +118,9 @@ constexpr ContactMapRow kAddressBookTableB[] = {
     {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
     {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
     {"EMAIL;4", kBoth, "EMAIL", kBoth, "EMAIL;4"},
-    {"EMAIL;WORK, EMAIL;HOME", kIn, "EMAIL", kNone, ""},
+    // Addresses of a kind take the free places, the kind's second and third too.
+    {"EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;HOME;2, EMAIL;WORK;3, EMAIL;HOME;3", kIn, "EMAIL",
+     kNone, ""},
     {"URL;WORK", kBoth, "URL", kBoth, "URL;WORK"},
     {"URL", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},

@@ -1,0 +1,53 @@
+// The e-mail addresses, numbers and web addresses of each kind that a SyncML phone with typed
+// contacts gives the address book: what it keeps them as, and what a phone gets back from there.
+
+#include "support/engines/kindtrip.h"
+#include "support/printers.h"
+#include "support/surroundings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using support::KindRow;
+
+/// An empty column: the address book has no place for it.
+constexpr KindRow kAddressBookKinds[] = {
+    {"TEL", "TEL;WORK", "TEL;WORK"},
+    {"TEL;TYPE=WORK", "TEL;WORK", "TEL;WORK"},
+    {"TEL;TYPE=HOME", "TEL;HOME", "TEL;HOME"},
+    {"TEL;TYPE=CELL", "TEL;CELL", "TEL;CELL"},
+    {"TEL;TYPE=CAR", "TEL;CELL", "TEL;CELL"},
+    {"TEL;TYPE=FAX", "TEL;FAX;WORK", "TEL;FAX;WORK"},
+    {"TEL;TYPE=PAGER", "TEL;PAGER", "TEL;PAGER"},
+    {"EMAIL", "EMAIL", "EMAIL"},
+    {"EMAIL;TYPE=WORK", "EMAIL", "EMAIL"},
+    {"EMAIL;TYPE=HOME", "EMAIL", "EMAIL"},
+    {"URL", "URL;WORK", "URL;WORK"},
+    {"URL;TYPE=HOME", "URL;HOME", "URL;HOME"},
+    {"X-SIP", "", ""},
+};
+
+const QStringList kThreeHomeAddresses{u"EMAIL;TYPE=HOME:one@example.org"_qs,
+                                      u"EMAIL;TYPE=HOME:two@example.org"_qs,
+                                      u"EMAIL;TYPE=HOME:three@example.org"_qs};
+
+TEST(AddressBookKinds, EveryKindOfTheSyncMLPhoneTakesItsPlaceInTheAddressBookAndComesBack)
+{
+    const QString folder = support::scratchPath(u"kinds"_qs);
+    const QStringList together[] = {kThreeHomeAddresses};
+    support::carryKindRows(u"phone-addressbook-phone"_qs, kAddressBookKinds, together, folder);
+    support::expectKindRows(folder, kAddressBookKinds);
+
+    // The second and third home address take free places too, where only the first was kept.
+    const QString addresses =
+        u"EMAIL:one@example.org | EMAIL:three@example.org | EMAIL:two@example.org"_qs;
+    for (const char* stem : {"middle.vcf", "last.vcf"}) {
+        SCOPED_TRACE(stem);
+        const auto cards =
+            support::kindLinesByFamily(folder + u"/out/"_qs + QString::fromLatin1(stem));
+        EXPECT_EQ(cards.value(u"Together0"_qs).join(u" | "_qs), addresses);
+    }
+}
+
+} // namespace
