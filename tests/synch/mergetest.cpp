@@ -152,3 +152,33 @@ TEST_F(MergeTest, AnUpdateGivesTheNewValueToTheLineThatTheReceiverHoldsRatherTha
     request.targetCopy = copy.get();
     EXPECT_EQ(write(request), "N:Doe;Jane\r\nTEL;CELL:\r\nTEL;TYPE=CELL:+358402\r\n");
 }
+
+TEST_F(MergeTest, AnUpdateMergesThePictureIntoTheOneThatTheReceiverHoldsInItsOwnForm)
+{
+    // The phone names its picture's format, the PC's store gives the same bytes without it;
+    // a Base64 value ends with a blank line.
+    auto copy =
+        dataOf({{u"N"_qs, u"Doe;Jane"_qs}, {u"PHOTO;TYPE=PNG;ENCODING=BASE64"_qs, u"iVBO"_qs}});
+    struct Case
+    {
+        const char* what;
+        Line picture;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"the same picture, unchanged",
+         {u"PHOTO;ENCODING=BASE64"_qs, u"iVBO"_qs},
+         "N:Doe;Jane\r\nPHOTO;TYPE=PNG;ENCODING=BASE64:iVBO\r\n\r\n"},
+        {"a new picture, in its own format",
+         {u"PHOTO;TYPE=JPEG;ENCODING=BASE64"_qs, u"/9j/"_qs, -1, true},
+         "N:Doe;Jane\r\nPHOTO;TYPE=JPEG;ENCODING=BASE64:/9j/\r\n\r\n"},
+    };
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.what);
+        auto data = dataOf({{u"N"_qs, u"Doe;Jane"_qs}, given.picture});
+        MergeRequest request;
+        request.data = data.get();
+        request.targetCopy = copy.get();
+        EXPECT_EQ(write(request).toStdString(), given.written);
+    }
+}

@@ -324,6 +324,30 @@ void mapOntoTarget(const MergeRequest& request, CvData& mapped)
     mapped.UpdateHash();
 }
 
+/// Whether a card holds the property once, its parameters saying how its value is written and
+/// not which of several it is: a picture's TYPE is its format, which each side may name its own
+/// way or not at all.
+bool isHeldOnce(const CvProperty& property)
+{
+    static const QStringList kOnce = {u"PHOTO"_qs, u"LOGO"_qs};
+    return kOnce.contains(property.GetName());
+}
+
+/// The line of the receiving side's copy that `property` merges into: the one that it is, or
+/// for a property that a card holds once, the one of its name in whatever form; null for none.
+CvProperty* lineToMergeInto(CvPropertyArray& list, const CvProperty& property)
+{
+    if (CvProperty* held = heldLine(list, property))
+        return held;
+    if (!isHeldOnce(property))
+        return nullptr;
+    for (const auto& candidate : list) {
+        if (candidate->GetName() == property.GetName())
+            return candidate.get();
+    }
+    return nullptr;
+}
+
 int writeUpdate(CvStream& stream, const MergeRequest& request)
 {
     CvData list(request.data->GetType());
@@ -334,7 +358,7 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
     }
     for (int index = 0; index < request.data->GetCount(); ++index) {
         const CvProperty& property = *request.data->GetAt(index);
-        CvProperty* present = heldLine(list.Properties(), property);
+        CvProperty* present = lineToMergeInto(list.Properties(), property);
         if (property.GetName() == u"X-VOSSA-PARENT-UID") {
             if (!present)
                 list.AddProperty(std::make_unique<CvProperty>(
@@ -347,8 +371,12 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
             const bool emptyAttachment = request.data->GetType() == kMailObject
                                          && request.mailMode != 0 && property.GetName() == u"ATTACH"
                                          && property.GetValue().isEmpty();
-            if (carriesValue(property) && !emptyAttachment)
+            if (carriesValue(property) && !emptyAttachment) {
+                // A new picture comes with its own format.
+                if (isHeldOnce(property) && !PropertyEquals(*present, property))
+                    present->SetParameters(property.GetParameters());
                 takeValue(*present, property, property.GetValue());
+            }
             continue;
         }
         list.AddProperty(property.Clone());
