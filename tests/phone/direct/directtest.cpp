@@ -133,6 +133,32 @@ TEST_F(Direct, AContactAddedAtTheFirstFreeLocationIsFetchedThereAndCutToWhatTheP
               (QStringList{u"1=Zoë Quist-Hä"_qs, u"9=+49 170 1234567"_qs, u"7=030 555"_qs}));
 }
 
+TEST_F(Direct, AStoredContactKeepsTheLongValuesThatItHeldAndCutsThoseThatItIsGiven)
+{
+    // The phone's user typed a number longer than the phone takes from the PC.
+    const QString longNumber = u"+44 7700 900002 extension 4455 6677 8899 0011"_qs;
+    device.importData(u"vcf"_qs,
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Roe;Jane\r\nTEL;CELL:" + longNumber.toUtf8()
+                          + "\r\nTEL;HOME:+441632960002\r\nEND:VCARD\r\n");
+    const ContactPtr held = fetchAt(6);
+    ASSERT_TRUE(held);
+    const QStringList before = textsOf(*held.get());
+    ASSERT_TRUE(before.contains(QString::number(df::kMobileNumber) + u'=' + longNumber))
+        << before.join(u'|').toStdString();
+    ASSERT_EQ(held->addField(df::kNote, u"Changed on the PC"_qs), SARV_OK);
+    const qsizetype home = before.indexOf(QString::number(df::kHomeNumber) + u"=+441632960002"_qs);
+    ASSERT_GE(home, 0);
+    ASSERT_EQ(held->setFieldValue(std::int32_t(home + 1), longNumber), SARV_OK);
+    std::uint32_t location = 6;
+    ASSERT_EQ(server->store(location, held.get()), SARV_OK);
+
+    const QStringList after = textsOf(*fetchAt(6).get());
+    EXPECT_TRUE(after.contains(QString::number(df::kMobileNumber) + u'=' + longNumber))
+        << after.join(u'|').toStdString();
+    EXPECT_TRUE(after.contains(QString::number(df::kHomeNumber) + u'=' + longNumber.left(40)))
+        << after.join(u'|').toStdString();
+}
+
 TEST_F(Direct, AnEditThroughContentAccessShowsHereAndInTheSyncMLChangeLog)
 {
     const QStringList before = pendingForSyncML();

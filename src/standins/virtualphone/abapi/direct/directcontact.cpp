@@ -159,11 +159,13 @@ Contact DirectContact::toStored(const Sizes& sizes) const
 {
     Contact stored;
     for (const Shown& shown : m_shown) {
-        const QString text = shown.value.left(std::max(0, sizeFor(shown.type, sizes)));
+        // A field that holds what it was made from stays as it is, however long: the phone cuts
+        // only what it is given.
         const bool isUnchanged =
-            !shown.origin.empty() && text == shown.value
+            !shown.origin.empty()
             && (shown.type == df::kName ? nameOf(shown.origin) : shownText(shown.origin.front()))
-                   == text;
+                   == shown.value;
+        const QString text = shown.value.left(std::max(0, sizeFor(shown.type, sizes)));
         if (isUnchanged)
             stored.fields.insert(stored.fields.end(), shown.origin.begin(), shown.origin.end());
         else if (shown.type != df::kName && !shown.origin.empty())

@@ -23,7 +23,8 @@ public:
     /// A contact of the phone book, set up already.
     explicit DirectContact(const Contact& stored);
 
-    /// What the phone keeps of it, with long values cut.
+    /// What the phone keeps of it, with the long values that it was given cut; a field that still
+    /// holds what it was made from stays whole.
     Contact toStored(const Sizes& sizes) const;
     /// Whether its memory and kind of entry are the phone book's.
     bool isSetUp() const { return m_memorySet && m_kindSet; }
