@@ -58,6 +58,13 @@ def binary_value(value):
     return base64.b64decode(value['base64'] if isinstance(value, dict) else value)
 
 
+def picture_format(value):
+    """The format that a contact file names its picture by, "PNG" for image/png; None for a
+    value that names none."""
+    kind = value.get('contentType', '') if isinstance(value, dict) else ''
+    return kind.split('/')[-1].upper() if '/' in kind else None
+
+
 WINDOWS_CHILDREN = '[MSWABMAPI]PropTag0x3A58101F'
 
 
@@ -114,6 +121,9 @@ def windows_contact(contact):
             photo = card.add('photo')
             photo.encoding_param = 'b'
             photo.value = binary_value(parts['Value'])
+            kind = picture_format(parts['Value'])
+            if kind:
+                photo.type_param = kind
     add(card, 'X-CHILDREN', ', '.join(children_names(values.get(WINDOWS_CHILDREN))))
     add(card, 'NOTE', values.get('Notes'))
     return card

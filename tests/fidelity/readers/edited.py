@@ -10,6 +10,8 @@ from collections import Counter
 import calendars
 import contacts
 
+import vobject
+
 EDITED_KINDS = ('event', 'to-do')
 
 
@@ -53,6 +55,25 @@ def start_of(fields):
     return dict(fields).get('DTSTART', '')
 
 
+def picture_formats(path):
+    """The format that each card of a vCard 3.0 file names its pictures by, by its identity."""
+    data = open(path, encoding='utf-8', newline='').read()
+    if not path.lower().endswith('.vcf') or 'VERSION:3.0' not in data.upper():
+        return {}
+    found = {}
+    for card in vobject.readComponents(data):
+        kinds = sorted(','.join(photo.params.get('TYPE', [])).upper()
+                       for photo in card.contents.get('photo', []))
+        found[contacts.identity(sorted(contacts._card30(card)))] = kinds
+    return found
+
+
+def format_changes(before_path, after_path):
+    before, after = picture_formats(before_path), picture_formats(after_path)
+    return ['%s: PHOTO format changed from %s to %s' % (name, before[name], after[name])
+            for name in sorted(set(before) & set(after)) if before[name] != after[name]]
+
+
 def main():
     before_path, after_path = sys.argv[1:3]
     field, value = (sys.argv[3:5] + [None, None])[:2]
@@ -70,6 +91,7 @@ def main():
             if field and is_edited(name, module):
                 one = with_edit(one, field, value)
             report += differences(name, one, other)
+    report += format_changes(before_path, after_path)
     print('\n'.join(report))
     print('%d item(s) compared, %d difference(s)' % (len(before), len(report)))
     sys.exit(1 if report else 0)

@@ -60,10 +60,11 @@ class Slots:
         return None
 
 
-def midnight_utc(day):
-    """A day as a store that keeps it as the PC's midnight, in UTC."""
+def midnight_utc(day, fraction='.0000000'):
+    """A day as a store that keeps it as the PC's midnight, in UTC: to the ten-millionth of a
+    second as the messaging stores write a time, or to the hundredth as Notes does."""
     local = datetime.datetime.fromisoformat(day).astimezone()
-    return local.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ')
+    return local.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%S') + fraction + 'Z'
 
 
 def categories(fields):
@@ -321,7 +322,7 @@ def notes_person(fields, photo):
             mail = value
             items.append(notes_item('MailAddress', value))
         elif key == 'BDAY':
-            items.append(notes_item('Birthday', midnight_utc(value), 'time'))
+            items.append(notes_item('Birthday', midnight_utc(value, '.00'), 'time'))
         else:
             item = slots.take(key)
             if item:
@@ -392,10 +393,20 @@ STORES = {'wincontacts': windows_contact, 'addressbook': address_book_contact,
           'outlook': outlook_contact, 'notes': notes_person, 'organizer': organizer_contact}
 
 
+def with_display_name(fields):
+    """The card with the name that the store's window shows for it: its FN, or where it has
+    none, the given and the family name, as the window makes it."""
+    if any(key == 'FN' for key, _ in fields):
+        return fields
+    name = parts(fields, 'N')
+    shown = ' '.join(part for part in (name.get('given'), name.get('family')) if part)
+    return sorted(fields + [('FN', shown)]) if shown else fields
+
+
 def main():
     store, input_path, out = sys.argv[1:4]
     pictures = photos(input_path)
-    cards = contacts.read(input_path)
+    cards = [with_display_name(fields) for fields in contacts.read(input_path)]
     items = [STORES[store](fields, pictures.get(contacts.identity(fields))) for fields in cards]
     json.dump(items, open(out, 'w', encoding='utf-8'), ensure_ascii=False, indent=1)
 
