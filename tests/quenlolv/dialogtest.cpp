@@ -13,6 +13,7 @@
 
 #include "logml/logobjectptrarray.h"
 #include "logml/mrslist.h"
+#include "ostrel/filedialog/filedialogwindow.h"
 #include "ostrel/frame/menubar.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/resources/menu.h"
@@ -24,7 +25,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -290,22 +290,32 @@ TEST_F(LogViewerDialogTest, RecentSynchronisationsStandAboveCloseAndOpenTheirLog
     EXPECT_EQ(defaultItem(), QStringList{u"Yesterday's synchronisation"_qs});
 }
 
-TEST_F(LogViewerDialogTest, OpenStartsInTheFolderOfTheNewestLog)
+/// The folder that the suite's file dialog shows first for a command, the dialog cancelled; empty
+/// when another dialog came.
+QString shownFolder(CLogViewerDlg& dialog, std::uint32_t command)
 {
-    // The folder that Open shows first, the file dialog cancelled.
-    const auto openedFolder = [](CLogViewerDlg& dialog) {
-        QString folder;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                folder = files->directory().absolutePath();
+    QString folder;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<ostrel::CFileDialogWindow*>(modal)) {
+            if (!files->folderPath().isEmpty()) {
+                folder = files->folderPath();
                 files->reject();
             }
-        });
-        poll.start(10);
-        ostrel::sendSkinMessage(dialog.window(), ostrel::WM_COMMAND,
-                                ostrel::commandParameter(CLogViewerDlg::kOpen));
-        return folder;
+        } else if (modal && modal != dialog.window()) {
+            modal->close();
+        }
+    });
+    poll.start(10);
+    ostrel::sendSkinMessage(dialog.window(), ostrel::WM_COMMAND, ostrel::commandParameter(command));
+    return folder;
+}
+
+TEST_F(LogViewerDialogTest, OpenStartsInTheFolderOfTheNewestLog)
+{
+    const auto openedFolder = [](CLogViewerDlg& dialog) {
+        return shownFolder(dialog, CLogViewerDlg::kOpen);
     };
     EXPECT_EQ(openedFolder(*open({})).toStdString(), QDir::homePath().toStdString())
         << "no synchronisation has run";
@@ -322,6 +332,17 @@ TEST_F(LogViewerDialogTest, OpenStartsInTheFolderOfTheNewestLog)
                u"Today's synchronisation"_qs, false);
     recent.Save();
     EXPECT_EQ(openedFolder(*open({})).toStdString(), logs.toStdString());
+}
+
+TEST_F(LogViewerDialogTest, SaveAsStartsInTheFolderOfTheShownLogWhateverTheWorkingFolder)
+{
+    const QString logs = m_folder.filePath(u"Kept logs"_qs);
+    ASSERT_TRUE(QDir().mkpath(logs));
+    CLogObjectPtrArray log;
+    log.Add(record(kLogAdd, kStorePhone, u"Ada Lovelace"_qs, contactCard(u"Lovelace"_qs)));
+    auto dialog = open({writeLog(log, u"Kept logs/Monday.lml"_qs)});
+    ASSERT_NE(QDir::currentPath(), logs);
+    EXPECT_EQ(shownFolder(*dialog, CLogViewerDlg::kSaveAs).toStdString(), logs.toStdString());
 }
 
 TEST_F(LogViewerDialogTest, SaveAsIsGreyedWhileNoLogIsShown)

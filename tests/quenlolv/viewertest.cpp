@@ -79,6 +79,10 @@ TEST_F(ViewerTest, TreeCountsEntriesByCategoryAndSideAndPrunesEmptyNodes)
     // The repeated warning is merged into the first.
     EXPECT_EQ(tree.count(kLogWrn), 2);
     EXPECT_EQ(tree.item(tree.categoryNode(kLogAdd)).text, u"Added (2)"_qs);
+    // Each side counts its own, as its category counts them all.
+    EXPECT_EQ(tree.item(tree.sideNode(kLogAdd, kStorePhone)).text, u"Phone (1)"_qs);
+    EXPECT_EQ(tree.item(tree.sideNode(kLogAdd, kStorePim)).text, u"Computer (1)"_qs);
+    EXPECT_EQ(tree.item(tree.sideNode(kLogDel, kStorePim)).text, u"Deleted on the computer (1)"_qs);
     EXPECT_TRUE(tree.item(tree.categoryNode(kLogAdd)).bold);
     EXPECT_EQ(tree.sideNode(kLogAdd, kStoreFiles), -1);
     EXPECT_EQ(tree.sideNode(kLogMod, kStorePim), -1);

@@ -125,7 +125,7 @@ TEST_F(QuenloLVRun, ShowsBothFormsFindsInThePagesSavesACopyAndLeavesNothingBehin
     ASSERT_EQ(support::run(u"kavrel-logml"_qs, {u"lml"_qs, text, wrapped}).exitCode, 0);
     ASSERT_TRUE(wellFormed(asText(wrapped)));
 
-    // Started from the scratch folder, whose files its file dialogs show first.
+    // Started from another folder than the logs', which its file dialogs do not begin in.
     viewer.setWorkingDirectory(scratch.path());
     viewer.start(platform::findProgram(u"QuenloLV"_qs), {text, wrapped});
     ASSERT_TRUE(viewer.waitForStarted());
@@ -161,9 +161,9 @@ TEST_F(QuenloLVRun, ShowsBothFormsFindsInThePagesSavesACopyAndLeavesNothingBehin
     for (const QString& page : writtenPages())
         EXPECT_FALSE(page.contains(u"<img src=\"/etc/hosts\">"_qs)) << "a log's text became markup";
 
-    // Save As, with the name it proposes in the folder it starts from, keeps a copy that its tool
-    // reads as the same log.
-    const QString copy = scratch.filePath(u"Log.lml"_qs);
+    // Save As, with the name it proposes in the folder of the log shown, keeps a copy that its
+    // tool reads as the same log.
+    const QString copy = scratch.filePath(u"lastweek/Log.lml"_qs);
     ASSERT_TRUE(pressKeys(mainWindow, {u"ctrl+s"_qs}));
     const QString save = waitForAnotherWindow({mainWindow});
     ASSERT_FALSE(save.isEmpty()) << "no Save As dialog";

@@ -1,6 +1,7 @@
 #include "quenlolv/dialogs/logviewerdlg.h"
 
 #include "quenlolv/dialogs/finddlg.h"
+#include "quenlolv/dialogs/logfilechooser.h"
 #include "quenlolv/dialogs/pageview.h"
 #include "quenlolv/viewer/entryvalues.h"
 #include "quenlolv/viewer/viewerstrings.h"
@@ -23,7 +24,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -501,12 +501,29 @@ QString CLogViewerDlg::openFolder() const
     return files.isEmpty() ? QDir::homePath() : QFileInfo(files.front()).absolutePath();
 }
 
+QString CLogViewerDlg::saveFolder() const
+{
+    for (auto log = m_astrLogFiles.crbegin(); log != m_astrLogFiles.crend(); ++log) {
+        if (const QFileInfo shown(*log); shown.isFile())
+            return shown.absolutePath();
+    }
+    return openFolder();
+}
+
+QString CLogViewerDlg::chooseLogFile(bool save, const QString& folder)
+{
+    return ChooseLogFile({.owner = window(),
+                          .save = save,
+                          .folder = folder,
+                          .title = LoadResourceString(kStringViewerTitle),
+                          .fileName = LoadResourceString(kStringDefaultFileName),
+                          .extension = LoadResourceString(kStringDefaultExtension),
+                          .filter = LoadResourceString(kStringFileFilter)});
+}
+
 void CLogViewerDlg::OnOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        window(), LoadResourceString(kStringViewerTitle),
-        QDir(openFolder()).filePath(LoadResourceString(kStringDefaultFileName)),
-        LoadResourceString(kStringFileFilter));
+    const QString path = chooseLogFile(false, openFolder());
     if (path.isEmpty() || isLoading())
         return;
     ResetTree();
@@ -554,13 +571,8 @@ void CLogViewerDlg::OnSaveAs()
 {
     if (!canSave())
         return;
-    QFileDialog dialog(window(), LoadResourceString(kStringViewerTitle), {},
-                       LoadResourceString(kStringFileFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(LoadResourceString(kStringDefaultExtension));
-    dialog.selectFile(LoadResourceString(kStringDefaultFileName));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        SaveLogAs(dialog.selectedFiles().front());
+    if (const QString path = chooseLogFile(true, saveFolder()); !path.isEmpty())
+        SaveLogAs(path);
 }
 
 bool CLogViewerDlg::SaveLogAs(const QString& path)

@@ -131,6 +131,9 @@ private:
     /// Where Open starts: the folder of the newest synchronisation's log, where the sync writes
     /// its logs; the home folder while there is none.
     QString openFolder() const;
+    /// Where Save As begins: the folder of the log shown, else where Open begins.
+    QString saveFolder() const;
+    QString chooseLogFile(bool save, const QString& folder);
     void OnOpen();
     void OnSaveAs();
     void OnPrint();

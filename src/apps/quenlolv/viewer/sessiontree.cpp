@@ -143,8 +143,7 @@ void CSessionTree::addFixedNodes()
             sideNode.kind = category.kind;
             sideNode.side = side;
             sideNode.image = kSides[side].image;
-            sideNode.text = m_strings(category.kind == kLogDel ? kSides[side].deleted
-                                                               : kSides[side].addedOrModified);
+            sideNode.text = sideText(category.kind, side);
             m_sides[std::size_t(category.kind)][std::size_t(side)] = addItem(std::move(sideNode));
         }
     }
@@ -254,11 +253,27 @@ void CSessionTree::SetNodeText(int kind, const QString& text)
     const int node = categoryNode(kind);
     if (node < 0)
         return;
-    const int total = m_counts[std::size_t(kind)][kTotal];
-    QString shown = text;
-    if (total > 0)
-        shown += platform::formatMessage(m_strings(kStringCountFormat), total);
-    m_items[std::size_t(node)].text = shown;
+    m_items[std::size_t(node)].text = withCount(text, m_counts[std::size_t(kind)][kTotal]);
+}
+
+QString CSessionTree::sideText(int kind, int side) const
+{
+    return m_strings(kind == kLogDel ? kSides[side].deleted : kSides[side].addedOrModified);
+}
+
+QString CSessionTree::withCount(const QString& text, int count) const
+{
+    return count > 0 ? text + platform::formatMessage(m_strings(kStringCountFormat), count) : text;
+}
+
+/// A side's node counts its own entries, as its category counts all of them.
+void CSessionTree::setSideTexts(int kind)
+{
+    for (int side = 0; side < kSideCount; ++side) {
+        if (const int node = m_sides[std::size_t(kind)][std::size_t(side)]; node >= 0)
+            m_items[std::size_t(node)].text =
+                withCount(sideText(kind, side), m_counts[std::size_t(kind)][std::size_t(side)]);
+    }
 }
 
 void CSessionTree::setNodeTexts()
@@ -266,6 +281,8 @@ void CSessionTree::setNodeTexts()
     for (const Category& category : kCategories) {
         SetNodeText(category.kind, category.text ? m_strings(category.text)
                                                  : QString::fromUtf16(category.fixedText));
+        if (hasSides(category.kind))
+            setSideTexts(category.kind);
     }
 }
 

@@ -100,6 +100,10 @@ private:
     void addHiddenSectionsNotice(logml::CLogObjectPtrArray& log, int logIndex);
     void setNodeTexts();
     void SetNodeText(int kind, const QString& text);
+    void setSideTexts(int kind);
+    QString sideText(int kind, int side) const;
+    /// The text followed by the count, when there is one.
+    QString withCount(const QString& text, int count) const;
     int nextSibling(int index) const;
 
     StringSource m_strings;
