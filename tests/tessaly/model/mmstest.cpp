@@ -306,6 +306,23 @@ TEST(Mms, ShowsTheFilesOfAMessageWithoutPresentationInTheirOrder)
     }
 }
 
+TEST(Mms, AMessageWithoutDateStaysWithoutOne)
+{
+    CMessageMMS message;
+    ASSERT_EQ(message.LoadFromFile(
+                  messageWithoutPresentation(u"undated.mms"_qs, {{"text/plain", "When?"}})),
+              0);
+    EXPECT_FALSE(message.GetDateReceived().isValid());
+    EXPECT_EQ(message.GetDateTimeString(), u"No date given"_qs);
+
+    // Written again, as an import to the phone or an export does, it has no date of its own.
+    const QString again = support::scratchPath(u"undated-again.mms"_qs);
+    ASSERT_EQ(message.SaveToFile(again), 0);
+    gantry::CMMSCodec2 codec;
+    ASSERT_EQ(codec.ParseMmsMessage(again.toStdU16String().c_str()), 0);
+    EXPECT_EQ(codec.GetHeader()->GetDate(), 0u);
+}
+
 TEST(Mms, NamesManyPartsOfOneNameApart)
 {
     constexpr int kParts = 3000;

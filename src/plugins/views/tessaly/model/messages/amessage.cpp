@@ -9,6 +9,7 @@
 #include "tessaly/model/utils/utils.h"
 #include "tessaly/model/utils/windowsutils.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -327,6 +328,9 @@ QPixmap AMessage::GetRecipientThumbnail(int list) const
 
 QString AMessage::GetDateTimeString() const
 {
+    if (!m_dateReceived.isValid())
+        return QCoreApplication::translate("Label text", "No date given",
+                                           "Label text: the message carries no date");
     return m_dateReceived.toString(CWindowsUtils::GetDateTimeFormat());
 }
 

@@ -128,6 +128,8 @@ int CMessageMMS::LoadFromFile(const QString& path)
     const int result = codec.ParseMmsMessage(path.toStdU16String().c_str());
     if (result != gantry::kOk)
         return result;
+    // A file has no date but its header's: without one, the message's date is not known.
+    SetDateReceived({});
     if (!GetDataFromHeader(codec.GetHeader())
         || !GetDataFromContainer(codec.GetMultipartContainer()))
         return -1;
@@ -205,8 +207,9 @@ bool CMessageMMS::SetDataToHeader(gantry::CMMSHeader* header) const
     if (!header->AutoGenerateTransactionID())
         header->SetTransactionID(kFallbackTransactionId);
     header->SetSubject(m_subject.toStdU16String().c_str());
-    const QDateTime date = GetDateReceived().isValid() ? GetDateReceived() : GetDateModified();
-    header->SetDate(secondsOf(date));
+    // A message that came without a date goes on without one, not with the time it was copied.
+    if (GetDateReceived().isValid())
+        header->SetDate(secondsOf(GetDateReceived()));
     // The address, not the name shown for it, so that the number survives a move or an export.
     if (!GetSender().GetNumber().isEmpty())
         header->SetFrom(GetSender().GetNumber().toStdU16String().c_str());
