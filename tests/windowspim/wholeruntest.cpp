@@ -375,20 +375,50 @@ TEST_F(WholeRun, ACalendarThatCouldNotBeSavedIsComparedAgainNextTimeAndLosesNoth
     EXPECT_EQ(support::readFile(seven), sevenBytes);
 }
 
-TEST_F(WholeRun, AContactThatDoesNotReadFailsTheRunAndDeletesNothing)
+TEST_F(WholeRun, AContactThatDoesNotReadFailsTheRunNamingItsFileAndDeletesNothing)
 {
-    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), u"20"_qs}).exitCode, 0);
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), u"17"_qs}).exitCode, 0);
     ASSERT_EQ(synchronise(), 0);
-    ASSERT_EQ(cards().size(), 20u);
+    ASSERT_EQ(cards().size(), 17u);
     const auto cardsBefore = cards();
+    const auto contactsBefore = contactFiles();
+    const QString kept = contactsFolder() + u'/' + contactsBefore.begin()->first;
+    const QByteArray keptBytes = support::readFile(kept);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QString told;
+    } cases[] = {
+        {"cut short", "<c:contact xmlns:c=\"x\"><c:NameCollection>",
+         u"The contact file \"%1\" does not hold a contact that can be read"_qs},
+        {"empty", {}, u"The contact file \"%1\" is empty"_qs},
+        {"other XML", "<?xml version=\"1.0\"?><html><body>Hello</body></html>",
+         u"The contact file \"%1\" does not hold a contact that can be read"_qs},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        support::writeFile(kept, row.bytes);
+        EXPECT_LT(synchronise(), 0);
+        EXPECT_EQ(cards(), cardsBefore);
+        EXPECT_EQ(support::readFile(kept), row.bytes);
+        const auto failure = std::ranges::find(m_sink->log, kLogWrn, &LogRecord::type);
+        ASSERT_NE(failure, m_sink->log.end());
+        EXPECT_TRUE(failure->text.startsWith(row.told.arg(QFileInfo(kept).fileName())))
+            << failure->text.toStdString();
+        EXPECT_EQ(failure->text2.split(u'\n').last(), kept);
 
-    const QString broken = contactsFolder() + u"/Broken.contact"_qs;
-    support::writeFile(broken, "<c:contact xmlns:c=\"x\"><c:NameCollection>");
-    const QByteArray brokenBytes = support::readFile(broken);
-    EXPECT_LT(synchronise(), 0);
-    EXPECT_EQ(cards(), cardsBefore);
-    EXPECT_EQ(support::readFile(broken), brokenBytes);
-    EXPECT_EQ(contactFiles().size(), 21u);
+        // Put back, the file is the only one written since, and by the test alone.
+        support::writeFile(kept, keptBytes);
+        auto contactsMended = contactFiles();
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_EQ(cards(), cardsBefore);
+        EXPECT_TRUE(contactFiles() == contactsMended);
+        contactsMended.erase(QFileInfo(kept).fileName());
+        auto others = contactsBefore;
+        others.erase(QFileInfo(kept).fileName());
+        EXPECT_TRUE(contactsMended == others);
+    }
 }
 
 TEST_F(WholeRun, AContactsFolderThatWentSinceTheLastRunFailsTheRunAndDeletesNothing)

@@ -19,6 +19,7 @@
 #include "platform/storage/storageerror.h"
 #include "platform/utf16.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace windowspim {
@@ -39,6 +40,9 @@ constexpr int kNotChangeableString = 20159;
 constexpr int kHeldString = 20158;
 constexpr int kFolderGoneString = 20160;
 constexpr int kFolderGoneAdviceString = 20161;
+constexpr int kContactFileEmptyString = 20162;
+constexpr int kContactFileUnreadableString = 20163;
+constexpr int kContactFileAdviceString = 20164;
 /// The system's "The process cannot access the file because it is being used by another process".
 constexpr HRESULT kSharingViolation = HRESULT(0x80070020u);
 /// The contacts store is not there: the engine cannot have been started for contacts.
@@ -144,6 +148,8 @@ std::int32_t CSynchApp::readContacts(CvStream& stream)
         MakeUnreadableEntry(unreadable, entry.GetUid()->GetValue(), {});
         stream.WriteEntry(unreadable, false);
     }
+    if (next == kContactInvalidData && nameUnreadableContactFiles())
+        return next;
     if (failed(next))
         return contactsUnreadable(next);
     stream.WriteEnd(GetContainerKind(kContacts));
@@ -399,6 +405,41 @@ std::int32_t CSynchApp::contactsUnreadable(HRESULT failure)
 {
     logContactsWarning(failure == kSharingViolation ? kHeldString : kReadFailedString);
     return failure;
+}
+
+/// The store stops its list at a file that holds no contact, without naming it: each file of
+/// the folder that the store cannot load by its path is named, with why. False when none is.
+bool CSynchApp::nameUnreadableContactFiles()
+{
+    bool named = false;
+    QDirIterator walk(m_strContactsFolder, {u"*.contact"_qs}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        IContact* raw = nullptr;
+        const HRESULT loaded =
+            m_pContactManager->Load(platform::utf16Of(u"/PATH:\"%1\""_qs.arg(path)), &raw);
+        const platform::ComponentPtr<IContact> contact = adopt(raw);
+        if (loaded != kContactInvalidData)
+            continue;
+        logContactFileUnreadable(path);
+        named = true;
+    }
+    return named;
+}
+
+void CSynchApp::logContactFileUnreadable(const QString& path)
+{
+    if (!progress())
+        return;
+    const QFileInfo file(path);
+    const int text = file.size() == 0 ? kContactFileEmptyString : kContactFileUnreadableString;
+    const QString description =
+        GetEngineDisplayName(library().descriptor().engineKey, side(), &mainSettings(),
+                             &library().environment(), library().resources());
+    progress()->LogEx(kLogWrn, 0, kContacts, kContactInvalidData, description,
+                      string(text).replace(u"%s"_qs, file.fileName()),
+                      failureDetail(string(kContactFileAdviceString), path));
 }
 
 std::int32_t CSynchApp::CheckStore()

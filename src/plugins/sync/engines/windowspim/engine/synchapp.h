@@ -137,6 +137,8 @@ private:
     std::int32_t contactsDiskFull();
     /// Tells that the contacts cannot be read and answers `failure`, which ends the run.
     std::int32_t contactsUnreadable(HRESULT failure);
+    bool nameUnreadableContactFiles();
+    void logContactFileUnreadable(const QString& path);
     /// A warning about the contacts store as a whole, naming it.
     void logContactsWarning(int stringId);
 
