@@ -6,6 +6,7 @@
 
 #include "comparison.h"
 
+#include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
@@ -162,6 +163,48 @@ constexpr Trip kTrips[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));
+
+/// A calendar file that is no iCalendar calendar, given for a path that starts on the PC, is the
+/// store's file: the first run fails naming it and why, with each phone, and the phone keeps
+/// nothing of it.
+TEST(DamagedInput, ACalendarFileThatIsNoCalendarFailsTheFirstRunNamingIt)
+{
+    const QByteArray whole = support::readFile(QDir(corpus()).filePath(u"described.ics"_qs));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* told;
+    } cases[] = {
+        {"empty", {}, "The calendar file \"calendar1.ics\" is empty"},
+        {"vCalendar 1.0",
+         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Old\r\n"
+         "DTSTART:20270105T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         "The calendar file \"calendar1.ics\" holds vCalendar 1.0, not iCalendar"},
+        {"cut short", whole.left(whole.size() / 2),
+         "The calendar file \"calendar1.ics\" is damaged or cut short"},
+    };
+    for (const char* phone : {"KV-500", "KV-40"}) {
+        for (const auto& row : cases) {
+            SCOPED_TRACE(std::string(phone) + ", " + row.name);
+            const QString input = support::writeFile(
+                support::scratchPath(u"damaged/"_qs + QString::fromLatin1(row.name) + u".ics"_qs),
+                row.bytes);
+            const QString output = support::scratchPath(u"damaged-trip"_qs);
+            QDir(output).removeRecursively();
+            const support::Finished travelled =
+                support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                             {u"--phone="_qs + QString::fromLatin1(phone),
+                              u"wincalendar-phone-wincalendar"_qs, input, output});
+            EXPECT_NE(travelled.exitCode, 0);
+            const QByteArray first = support::readFile(QDir(output).filePath(u"result1.txt"_qs));
+            EXPECT_TRUE(first.contains("\nresult: 0x8")) << first.constData();
+            EXPECT_TRUE(first.contains(row.told)) << first.constData();
+            EXPECT_FALSE(
+                support::readFile(QDir(output).filePath(u"middle.vcs"_qs)).contains("BEGIN:"));
+        }
+    }
+}
 
 /// The same files through syncevolution's local sync between two file stores: what they carry
 /// there whole, the formats can carry, and a difference of the suite's on them is its own. A

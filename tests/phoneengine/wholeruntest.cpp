@@ -68,7 +68,8 @@ protected:
         device.seed(kContacts, 0, kEvents);
         device.select();
         QDir().mkpath(contactsFolder());
-        calendar = support::writeFile(support::scratchPath(u"pc.ics"_qs), {});
+        calendar = support::writeFile(support::scratchPath(u"pc.ics"_qs),
+                                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
         profile = support::scratchPath(u"profile.qsf"_qs);
         auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
         ASSERT_TRUE(synch);

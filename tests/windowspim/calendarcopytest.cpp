@@ -148,7 +148,7 @@ TEST(CalendarCopy, AnEmptyCalendarGetsTheSameOccurrences)
 {
     const support::PcZone zone("Europe/Berlin");
     const QString source = support::writeFile(support::scratchPath(u"source.ics"_qs), kSource);
-    const QString copy = support::writeFile(support::scratchPath(u"copy.ics"_qs), {});
+    const QString copy = support::writeFile(support::scratchPath(u"copy.ics"_qs), kNewCalendar);
     {
         CalendarEngine from(source);
         CalendarEngine to(copy);

@@ -79,7 +79,7 @@ TEST(CalendarRoundTrip, ASeriesWithItsOwnZoneComesBackWholeToBothReaders)
 {
     const PcZone zone("Europe/Berlin");
     const QString source = writeFile(scratchPath(u"series.ics"_qs), kSeries);
-    const QString copy = writeFile(scratchPath(u"copy.ics"_qs), {});
+    const QString copy = writeFile(scratchPath(u"copy.ics"_qs), kNewCalendar);
     const QString expected = fieldsOf(source);
     // Eight weeks less the three cancelled ones, the texts whole, and the alarm.
     ASSERT_EQ(QString(expected).split(u'\n').filter(u"occurrence|"_qs).size(), 5)

@@ -151,7 +151,7 @@ TEST(CalendarInUtc, EachFormReachesThePhoneAtItsMomentsAndComesBackToThem)
 {
     const PcZone zone("Australia/Sydney");
     const QString source = writeFile(scratchPath(u"source.ics"_qs), calendarOfEveryForm());
-    const QString copy = writeFile(scratchPath(u"copy.ics"_qs), {});
+    const QString copy = writeFile(scratchPath(u"copy.ics"_qs), kNewCalendar);
     const QStringList weekly = {u"20250108T210000Z"_qs, u"20250122T230000Z"_qs,
                                 u"20250129T210000Z"_qs, u"20250205T210000Z"_qs};
     expectMoments(source, weekly, u"20250110T210000Z"_qs);

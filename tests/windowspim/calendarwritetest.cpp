@@ -845,7 +845,8 @@ TEST_F(CalendarTest, AnEntryThatTheWrittenCalendarDoesNotGiveBackIsNamedAndFails
 /// writes it.
 TEST_F(CalendarTest, AReplaceThatChangesNothingLeavesTheFileUnwritten)
 {
-    const QString path = windowspimtest::writeCalendarFile(u"unchanged.ics"_qs, {});
+    const QString path = windowspimtest::writeCalendarFile(
+        u"unchanged.ics"_qs, QString::fromUtf8(windowspimtest::kNewCalendar));
     {
         windowspimtest::CalendarEngine first(path);
         first.add(kAppointments, record(u"DTSTART:20270105T180000Z\nDTEND:20270105T200000Z\n"

@@ -22,11 +22,7 @@ using namespace syncmodel;
 
 namespace windowspimtest {
 
-namespace {
-
-const QByteArray kEmptyCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";
-
-} // namespace
+namespace {} // namespace
 
 QString calendarPath()
 {
@@ -60,7 +56,7 @@ support::EngineUnderTest calendarEngine(const EngineNames& names)
     engine.progIdTemplate = QString::fromUtf16(names.progIdTemplate);
     engine.dataType = kAppointments;
     engine.prepareStore = [names] {
-        support::writeFile(calendarPath(), kEmptyCalendar);
+        support::writeFile(calendarPath(), kNewCalendar);
         return engineSettings(names, calendarPath());
     };
     engine.newRecord = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"

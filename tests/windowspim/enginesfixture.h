@@ -8,6 +8,7 @@
 
 #include "syncapi/synchappu.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace windowspimtest {
@@ -18,6 +19,9 @@ struct EngineNames
     const char16_t* key;
     const char16_t* progIdTemplate;
 };
+
+/// A calendar as Windows Calendar makes it new: without entries, never an empty file.
+inline const QByteArray kNewCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";
 
 inline constexpr EngineNames kVistaPim{u"Vossa_VistaPIM", u"VISTAPIM",
                                        u"%COMPANY%.%PRODUCT%.VistaPIM.ISynchAppU"};

@@ -278,9 +278,9 @@ TEST_F(WholeRun, TwoCalendarsAgreeASecondRunLeavesThemAloneAndADamagedOneFailsTh
     const support::PcZone berlin("Europe/Berlin");
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(300));
-    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), kNewCalendar);
     useCalendars(vista, seven);
-    // The second calendar's file is empty: a new calendar.
+    // The second calendar is new.
     ASSERT_EQ(synchronise(), 0);
     const QByteArray script =
         support::readFile(QStringLiteral(WINDOWSPIM_TEST_DATA "/occurrences.py"));
@@ -318,7 +318,7 @@ TEST_F(WholeRun, AnEventThatCannotBeConvertedStaysInTheOtherCalendarAndIsAWarnin
     const support::PcZone berlin("Europe/Berlin");
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(3));
-    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), kNewCalendar);
     useCalendars(vista, seven);
     ASSERT_EQ(synchronise(), 0);
     const QByteArray sevenBytes = support::readFile(seven);
@@ -347,7 +347,7 @@ TEST_F(WholeRun, ACalendarThatCouldNotBeSavedIsComparedAgainNextTimeAndLosesNoth
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(3));
     const QString folder = support::scratchPath(u"held"_qs);
-    const QString seven = support::writeFile(folder + u"/seven.ics"_qs, {});
+    const QString seven = support::writeFile(folder + u"/seven.ics"_qs, kNewCalendar);
     useCalendars(vista, seven);
     const QByteArray vistaBytes = support::readFile(vista);
     {
@@ -355,7 +355,7 @@ TEST_F(WholeRun, ACalendarThatCouldNotBeSavedIsComparedAgainNextTimeAndLosesNoth
         support::Immutable held(folder);
         ASSERT_TRUE(held.made());
         EXPECT_LT(synchronise(), 0);
-        EXPECT_TRUE(support::readFile(seven).isEmpty());
+        EXPECT_EQ(support::readFile(seven), kNewCalendar);
         // Named by its name in the text that the window shows, and by its place in the log.
         const auto told = std::ranges::count_if(m_sink->log, [&](const LogRecord& record) {
             return record.type == kLogWrn
@@ -575,7 +575,7 @@ TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNamedInTheRunsThatCarryItO
         "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\r\n"
         "EXDATE;TZID=Europe/Berlin:20240229T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), series);
-    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), kNewCalendar);
     useCalendars(vista, seven);
     // The run's warnings that name the series by its title.
     const auto namings = [&](const QString& title) {
@@ -620,7 +620,7 @@ TEST_F(WholeRun, ASeriesThatTheOtherSideCannotRepeatIsNotNamedWhileItStaysOutsid
         "DTEND;TZID=Europe/Berlin:20400110T100000\r\n"
         "RRULE:FREQ=YEARLY;BYYEARDAY=10\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), series);
-    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), kNewCalendar);
     useCalendars(vista, seven, [](CSynchSetup& setup) {
         setup.SetStartTime(kAppointments, 1, kWindowWeeks);
         setup.SetEndTime(kAppointments, 1, kWindowMonths);
@@ -735,7 +735,7 @@ TEST_F(WholeRun, AnAppointmentNearAChangeBeforeItsDayKeepsItsInstantInThePcsZone
                               "DTSTART:20290325T120000Z\r\nDTEND:20290325T130000Z\r\nEND:VEVENT\r\n"
                               "END:VCALENDAR\r\n";
     const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), events);
-    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), kNewCalendar);
     useCalendars(vista, seven);
     ASSERT_EQ(synchronise(), 0);
 
@@ -826,7 +826,7 @@ TEST_F(WholeRun, ACalendarThatCannotBeOpenedOrSavedIsNamedWithWhyAndLosesNothing
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(3));
     const QString folder = support::scratchPath(u"calendars"_qs);
-    const QString seven = support::writeFile(folder + u"/seven.ics"_qs, {});
+    const QString seven = support::writeFile(folder + u"/seven.ics"_qs, kNewCalendar);
     useCalendars(vista, seven);
     ASSERT_EQ(synchronise(), 0);
     const QString aside = seven + u".aside"_qs;
@@ -904,7 +904,7 @@ TEST_F(WholeRun, ACalendarFileEmptiedCutOrOfAnotherFormatFailsTheRunNamingItAndD
     const support::PcZone berlin("Europe/Berlin");
     const QString vista =
         support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(19));
-    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), kNewCalendar);
     useCalendars(vista, seven);
     ASSERT_EQ(synchronise(), 0);
     ASSERT_EQ(synchronise(), 0);
@@ -971,7 +971,7 @@ QByteArray withLine(QByteArray text, const QByteArray& from, const QByteArray& t
 TEST_F(WholeRun, AnEndThatTheCalendarHeldAlreadyIsToldAndLeavesItsFileAlone)
 {
     const support::PcZone berlin("Europe/Berlin");
-    const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), {});
+    const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), kNewCalendar);
     const QString card = m_cards + u"/club.vcf"_qs;
     support::writeFile(card, "BEGIN:VEVENT\r\nUID:club\r\nDTSTART:20270105T190000\r\n"
                              "DTEND:20270105T210000\r\nSUMMARY:Book club\r\nEND:VEVENT\r\n");

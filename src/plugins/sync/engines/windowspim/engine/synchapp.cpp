@@ -111,8 +111,6 @@ std::int32_t CSynchApp::OpenStore()
         reportDamagedCalendar(damage);
         result = kCalendarDamaged;
     }
-    if (result == S_FALSE)
-        result = startNewCalendar();
     m_calendarRead = result;
     if (succeeded(result)) {
         m_calendar.LoadTimeZones();
@@ -127,32 +125,13 @@ std::int32_t CSynchApp::OpenStore()
     return succeeded(result) ? kSynchAppDone : result;
 }
 
-/// An empty file that no run read is a new calendar: it gets its calendar lines at once, also
-/// when a run is cut short after it, so that an empty file later is one that lost them.
-HRESULT CSynchApp::startNewCalendar()
-{
-    const HRESULT written = m_calendar.WriteCalendar(m_strCalendarFile);
-    if (failed(written))
-        logCalendarNotSaved(written);
-    return written;
-}
-
-bool CSynchApp::calendarReadBefore() const
-{
-    for (std::int16_t type = kAppointments; type <= kToDos; ++type) {
-        if (hasReadBefore(type))
-            return true;
-    }
-    return false;
-}
-
 /// The words for a calendar file that was opened but does not read as the calendar, or 0 when
-/// it reads. An empty file that a run read before lost its calendar: the calendar writes its
-/// calendar lines also when it holds no entry.
+/// it reads. An empty file is none: the calendar writes its calendar lines also when it holds
+/// no entry.
 int CSynchApp::damageString(HRESULT read) const
 {
     if (read == S_FALSE)
-        return calendarReadBefore() ? kCalendarEmptyString : 0;
+        return kCalendarEmptyString;
     if (read == E_FAIL)
         return kCalendarNotWholeString;
     if (read != kOtherCalendarVersion)

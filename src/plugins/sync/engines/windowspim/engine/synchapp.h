@@ -78,10 +78,8 @@ private:
     /// The calendar file as a failure names it: by its name, its place going to the log.
     QString calendarName() const;
     void reportCalendarFailure(HRESULT result);
-    bool calendarReadBefore() const;
     int damageString(HRESULT read) const;
     void reportDamagedCalendar(int textString);
-    HRESULT startNewCalendar();
     void logCalendarNotSaved(HRESULT result);
     std::int32_t checkWrittenCalendar();
     void logNotReadBack(const CEntry& component);
