@@ -217,10 +217,11 @@ void CSynch::reloadSetup()
         m_Setup.Load(stream);
 }
 
-void CSynch::saveSetup()
+std::int32_t CSynch::saveSetup()
 {
-    if (platform::IStream* stream = GetSetupStream(-1))
-        m_Setup.Save(stream);
+    platform::IStream* stream = GetSetupStream(-1);
+    const std::int32_t saved = stream ? m_Setup.Save(stream) : kFailure;
+    return saved < 0 ? reportSaveFailure(saved) : 0;
 }
 
 } // namespace synch

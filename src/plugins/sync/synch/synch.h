@@ -91,7 +91,7 @@ private:
     void rebuildShadow(std::uint16_t slowTypes = 0);
     std::uint16_t typesThePhoneBeganAfresh(std::uint16_t slowTypes) const;
     std::int32_t CloseEngines();
-    void resynchroniseNextTime(int application, const EngineDriver* session);
+    [[nodiscard]] std::int32_t resynchroniseNextTime(int application, const EngineDriver* session);
     void noteStoresThatMayLackWrites();
     void TermEngines();
 
@@ -190,7 +190,9 @@ private:
     void snapshot(const QString& title, const QString& text);
     QString dumpSetup(bool all);
     void reloadSetup();
-    void saveSetup();
+    /// Puts the settings record into the profile's stream: 0, or the failure, told once, after
+    /// which nothing that relies on the record is committed.
+    [[nodiscard]] std::int32_t saveSetup();
     std::int32_t reportWriteSetup(std::int32_t result);
     std::int32_t reportSaveFailure(std::int32_t result);
 

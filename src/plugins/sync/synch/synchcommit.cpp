@@ -193,7 +193,10 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
     m_Setup.SetLastSynchronisedDate(now);
     m_Setup.SetShadowTime(receiver, type, now);
     m_pShadow->setShadowTime(receiver, type, m_Setup.GetShadowTime(receiver, type));
-    saveSetup();
+    if (const std::int32_t saved = saveSetup(); saved < 0) {
+        result = saved;
+        return;
+    }
     if (commit)
         result = WriteSetup();
 }

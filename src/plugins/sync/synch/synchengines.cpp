@@ -251,9 +251,9 @@ std::int32_t CSynch::CloseEngines()
                     continue;
                 auto call = timed(engineKey(application, type), u"Close"_qs);
                 const std::int32_t result = session->close(sink());
-                if (result < 0)
-                    resynchroniseNextTime(application, session);
                 keepFirst(result);
+                if (result < 0)
+                    keepFirst(resynchroniseNextTime(application, session));
             }
         }
         if (closed < 0) {
@@ -268,11 +268,14 @@ std::int32_t CSynch::CloseEngines()
             if (m_Setup.GetResynchNextTime(type))
                 mask |= std::uint16_t(1u << type);
         }
+        std::int32_t saved = 0;
         if (mask != 0) {
             m_Setup.GetResynchFlags()->ModifyNewShadow(mask, 0);
-            saveSetup();
+            saved = saveSetup();
         }
-        if (std::int32_t saved = WriteSetup(); saved < 0 && result >= 0)
+        if (saved >= 0)
+            saved = WriteSetup();
+        if (saved < 0 && result >= 0)
             result = saved;
     }
     return result;
@@ -283,7 +286,7 @@ std::int32_t CSynch::CloseEngines()
 /// back to it from the other side, and nothing is taken for deleted. Compared without the pairs,
 /// each item that the store keeps otherwise than the other side (a name in a script that it
 /// cannot hold) would come back doubled on both sides.
-void CSynch::resynchroniseNextTime(int application, const EngineDriver* session)
+std::int32_t CSynch::resynchroniseNextTime(int application, const EngineDriver* session)
 {
     std::uint16_t types = 0;
     for (int type = 0; type < kDataTypes; ++type) {
@@ -291,7 +294,7 @@ void CSynch::resynchroniseNextTime(int application, const EngineDriver* session)
             types |= std::uint16_t(1u << type);
     }
     m_Setup.GetResynchFlags()->ModifyNewSource2(application, types, 0);
-    saveSetup();
+    return saveSetup();
 }
 
 /// The data types of each side whose source is to be read again with the shadow's pairs, as

@@ -91,7 +91,8 @@ std::int32_t CSynch::runSynchronisation(std::int16_t mode)
             rebuildShadow();
             snapshot(u"Synch Setup (Shadow Loaded)"_qs, dumpSetup(false));
         }
-        saveSetup();
+        if (const std::int32_t saved = saveSetup(); saved < 0)
+            return saved;
 
         std::int32_t initResult = 0;
         if (!m_bAppCreated[0] || !m_bAppCreated[1])

@@ -122,8 +122,10 @@ std::int32_t CSynch::saveAfterVerify()
             m_Setup.SetLastEndDate(type, m_Setup.GetEndTimeText(type));
     }
     snapshot(u"Synch Setup (After Verify)"_qs, dumpSetup(false));
-    if (m_Setup.IsModified())
-        saveSetup();
+    if (m_Setup.IsModified()) {
+        if (const std::int32_t saved = saveSetup(); saved < 0)
+            return saved;
+    }
     return WriteSetup();
 }
 

@@ -339,7 +339,8 @@ std::int32_t CSynch::saveSentInsertions()
     if (!m_insertionsToSave)
         return 0;
     m_insertionsToSave = false;
-    saveSetup();
+    if (const std::int32_t saved = saveSetup(); saved < 0)
+        return saved;
     return WriteSetup();
 }
 
