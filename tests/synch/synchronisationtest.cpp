@@ -876,8 +876,9 @@ TEST_F(SynchronisationTest, AWrittenCardWhoseCommitFailsIsKnownToTheNextRun)
 
 /// A side that answered a write with other values than its next read gives them: the next run
 /// takes the difference for a change of that side and writes it to the other, which held those
-/// values already. The write is a change carried, logged with what the receiving side holds.
-TEST_F(SynchronisationTest, AnAmendThatTheReceivingSideHeldAlreadyIsLoggedAsCarried)
+/// values already and gives them back as it held them. The write changed nothing there: the run
+/// counts no change.
+TEST_F(SynchronisationTest, AnAmendThatTheReceivingSideHeldAlreadyIsNoChangeOfTheRun)
 {
     writeProfile(contactsOnly);
     engine(u"MEMA"_qs).store[u"a1"_qs] = {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs};
@@ -900,12 +901,7 @@ TEST_F(SynchronisationTest, AnAmendThatTheReceivingSideHeldAlreadyIsLoggedAsCarr
     const int written = writes(u"MEMB"_qs);
     ASSERT_EQ(run(), 0);
     ASSERT_EQ(writes(u"MEMB"_qs), written + 1);
-    ASSERT_EQ(m_lastSink->logged(kLogMod), 1);
-    const auto amend = std::ranges::find_if(
-        m_lastSink->log, [](const LogRecord& record) { return record.type == kLogMod; });
-    EXPECT_TRUE(amend->title.contains(u"Doe"_qs)) << amend->title.toStdString();
-    EXPECT_TRUE(amend->text.contains(u"TEL;CELL:111"_qs)) << amend->text.toStdString();
-    EXPECT_EQ(amend->numbers[1], 1);
+    EXPECT_EQ(m_lastSink->logged(kLogMod), 0);
 
     // Nothing is left to carry.
     ASSERT_EQ(run(), 0);

@@ -966,9 +966,8 @@ QByteArray withLine(QByteArray text, const QByteArray& from, const QByteArray& t
 
 /// The other side answers the write of a changed summary with an end that its next read does
 /// not give. The run after takes the end for that side's change and sends the calendar the end
-/// that it holds already: the log names the write that the run carried, and the calendar's file
-/// stays as it was.
-TEST_F(WholeRun, AnEndThatTheCalendarHeldAlreadyIsToldAndLeavesItsFileAlone)
+/// that it holds already: the calendar's file stays as it was, and the run counts no change.
+TEST_F(WholeRun, AnEndThatTheCalendarHeldAlreadyLeavesItsFileAloneAndCountsNoChange)
 {
     const support::PcZone berlin("Europe/Berlin");
     const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), kNewCalendar);
@@ -1000,11 +999,7 @@ TEST_F(WholeRun, AnEndThatTheCalendarHeldAlreadyIsToldAndLeavesItsFileAlone)
     const QByteArray written = support::readFile(vista);
     const support::FileStamps stamps = support::fileStamps({vista});
     ASSERT_EQ(synchronise(), 0);
-    const auto amended = std::ranges::count_if(m_sink->log, [](const LogRecord& record) {
-        return record.type == kLogMod && record.numbers[1] == 0
-               && record.title.contains(u"Book club at Nora's"_qs);
-    });
-    EXPECT_EQ(amended, 1);
+    EXPECT_EQ(std::ranges::count(m_sink->log, kLogMod, &LogRecord::type), 0);
     EXPECT_EQ(support::readFile(vista), written);
     EXPECT_EQ(support::fileStamps({vista}), stamps);
 

@@ -155,10 +155,11 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
         m_pProgress->LogEx(kLogDel, type, receiver, 0, display, before, {});
     } else {
         settleWrittenProperties(entry);
-        // Every write that the side took is a change carried, and the run's result counts it
-        // from this record: also an amend that the side gave back as it held it before, which
-        // it was sent and stored all the same.
-        if (stored) {
+        // Every write that changed what the side holds is a change carried, and the run's result
+        // counts it from this record. An amend that the side gave back as it held it before
+        // changed nothing there, and is no change of the run.
+        const bool heldAlready = action == kAmd && stored && textOf(stored) == before;
+        if (stored && !heldAlready) {
             const QString description =
                 DescribeEntry(stored->GetData(), type, flags, true, module.resources());
             if (action == kIns)
