@@ -28,6 +28,7 @@
 #include "platform/storage/storageerror.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -968,6 +970,42 @@ TEST_P(WholeRun, AfterTheEndingPackageWasLostADeletionOnThePhoneReachesThePcInAT
     EXPECT_EQ(both.size(), 3) << both.join(u", ").toStdString();
     EXPECT_FALSE(both.contains(deleted)) << deleted.toStdString();
     EXPECT_EQ(both.count(u"Person Pcadded"_qs), 1) << both.join(u", ").toStdString();
+}
+
+/// A phone put back from a backup made before a run that ended well offers the anchor before
+/// that run's: the server answers 508 and the run starts afresh, so that what that run sent the
+/// phone comes to it again.
+TEST_P(WholeRun, APhonePutBackFromABackupBeforeAGoodRunStartsAfreshAndGetsWhatThatRunSent)
+{
+    m_phone.seed(3);
+    ASSERT_EQ(run().results, kSucceeded);
+    const QString folder = virtualphone::phoneFolder(m_phone.serial());
+    std::map<QString, QByteArray> backup;
+    for (const QString& name : QDir(folder).entryList({u"*.db"_qs}, QDir::Files))
+        backup[name] = support::readFile(folder + u'/' + name);
+    ASSERT_FALSE(backup.empty());
+
+    engine(u"MEMB"_qs)
+        .store.emplace(u"b9"_qs, QStringList{u"N:Pcadded;Person"_qs, u"TEL;CELL:+15557000009"_qs});
+    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_TRUE(phoneNames().contains(u"Person Pcadded"_qs));
+
+    m_phone.unplug();
+    for (const auto& [name, bytes] : backup) {
+        QFile::remove(folder + u'/' + name + u"-wal"_qs);
+        QFile::remove(folder + u'/' + name + u"-shm"_qs);
+        support::writeFile(folder + u'/' + name, bytes);
+    }
+    m_phone.plug();
+    m_phone.select();
+    ASSERT_FALSE(phoneNames().contains(u"Person Pcadded"_qs));
+
+    const TaskRun restored = run();
+    ASSERT_EQ(restored.results, kSucceeded);
+    EXPECT_TRUE(smlservertest::messagesAsXml(restored.sent).contains("<Data>508</Data>"));
+    const QStringList both = phoneNames();
+    EXPECT_EQ(both.count(u"Person Pcadded"_qs), 1) << both.join(u", ").toStdString();
+    EXPECT_EQ(pcNames(), both);
 }
 
 TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)

@@ -356,6 +356,10 @@ private:
     /// and the anchors that the phone holds until it has taken that package are kept beside it,
     /// so that the next session is a two-way one whether or not the package reaches the phone.
     void keepAnchorsBeforeTheEnd();
+    /// The phone took the package that ends the session and holds the session's anchors: one
+    /// that offers those before them later was put back as it was before this session, and
+    /// starts afresh.
+    void forgetAnchorsBeforeTheEnd();
     /// False when they could not be kept, and the profile then waits for the session's end.
     bool keepPreviousAnchors();
 

@@ -164,6 +164,23 @@ bool CSMLController::keepPreviousAnchors()
     return true;
 }
 
+void CSMLController::forgetAnchorsBeforeTheEnd()
+{
+    CPreviousAnchors* previous =
+        m_pEngineSession ? m_pEngineSession->m_pPreviousAnchors.get() : nullptr;
+    if (!previous || !m_pEngineSession->GetSyncSessions())
+        return;
+    for (const auto& session : *m_pEngineSession->GetSyncSessions()) {
+        if (storeEndOf(*session) != StoreEnd::Succeeded)
+            continue;
+        // Kept, they would let a phone put back from a backup go on from its older anchor, and
+        // never get again what this session sent it.
+        if (!previous->Forget(session->m_strClientURI) && m_pHelper)
+            m_pHelper->HelperLogText(u"The anchors before this session's of %1 could not be "
+                                     "forgotten."_qs.arg(session->m_strClientURI));
+    }
+}
+
 HRESULT CSMLController::writeBackSettings()
 {
     platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();

@@ -312,7 +312,8 @@ void CSMLController::sendResponse()
         (m_nStage == PACKAGE_FIVE || m_nStage == PACKAGE_SIX) && m_bFinal && !m_bBufferFull;
     // Once the phone has taken the package that ends the session, it holds the session's
     // anchors: the profile takes them first.
-    if (endsSession && !close)
+    const bool endsWell = endsSession && !close;
+    if (endsWell)
         keepAnchorsBeforeTheEnd();
     close = close || endsSession;
 
@@ -324,6 +325,8 @@ void CSMLController::sendResponse()
         endAfterFailedSend(synchronizerFailed);
         return;
     }
+    if (endsWell)
+        forgetAnchorsBeforeTheEnd();
     if (m_pHelper)
         m_pHelper->HelperLogText(
             u"Sent%1Package #%2..."_qs.arg(m_bFinal ? u" "_qs : u" partial "_qs).arg(m_nStage));

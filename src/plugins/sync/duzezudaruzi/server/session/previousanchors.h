@@ -21,8 +21,9 @@ struct AnchorPair
 /// For each of the phone's databases, the anchors that the profile held before those it holds,
 /// kept in a file beside the settings file. The profile takes a session's anchors before the
 /// package that ends the session goes to the phone: until the phone has taken that package it
-/// still holds the anchors before, and a session cut off in between leaves it with those. The
-/// anchors before count only while the profile holds the anchors that they were kept with.
+/// still holds the anchors before, and a session cut off in between leaves it with those. Once it
+/// has taken it, they are forgotten. The anchors before count only while the profile holds the
+/// anchors that they were kept with.
 class KAVREL_EXPORT CPreviousAnchors
 {
 public:
