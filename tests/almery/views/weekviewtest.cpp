@@ -179,12 +179,27 @@ TEST_F(WeekPage, ScrollingWhileReadsReplaceTheEntriesThenClosingEndsCleanly)
         return entries;
     };
     showWeek(read(0), QDate(2011, 3, 9));
-    for (int step = 1; step <= 12; ++step) {
+    constexpr int kLastRead = 12;
+    for (int step = 1; step <= kLastRead; ++step) {
         model.takeReadEntries(read(step));
         view->doScrollView(step % 3 == 0);
         support::processPendingEvents();
     }
-    // Closed while a collection may still run: the view stops and waits for it.
+    // However many of the scrolls a busy page took, it shows the week that it names, with the
+    // entries of the last read only, each at its own minute.
+    ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
+    const QDate monday = view->currentDate().addDays(1 - view->currentDate().dayOfWeek());
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), QDateTime(monday, QTime(0, 0)));
+    const QList<CEventItem*> shown = boxes();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const CEventItem* box : shown) {
+        const int row = box->entry().uidBytes().toInt();
+        ASSERT_EQ(box->entry().startDateTime().time().minute(), (row + kLastRead) % 60) << row;
+    }
+
+    // Closed while a collection may still run: the view stops and waits for it. A use of the
+    // view after it went, or a race with the collection, fails this under the asan and tsan
+    // presets, where it means something; here it shows only that nothing hangs or crashes.
     view.reset();
     model.takeReadEntries(read(13));
     support::processPendingEvents();

@@ -12,6 +12,7 @@
 #include "support/screenshot.h"
 #include "support/wait.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBuffer>
 #include <QDragEnterEvent>
@@ -21,11 +22,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBox>
 #include <QUrl>
 
@@ -449,6 +452,26 @@ TEST_F(EditorTest, ThePagesBarsAndLayoutsHaveTheirNames)
     }
 }
 
+/// The texts that the editor shows now: of each field that the user can see, as it stands.
+QStringList shownTexts(const QWidget& editor)
+{
+    QStringList texts;
+    for (const QWidget* widget : editor.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&editor) || widget->visibleRegion().isEmpty())
+            continue;
+        if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+            texts << line->text();
+        else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+            texts << plain->toPlainText();
+        else if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
+            texts << rich->toPlainText();
+        else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+            texts << spin->text();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
 TEST_F(EditorTest, ShowsThePagesOfAFullContact)
 {
     CContactItem contact;
@@ -467,11 +490,40 @@ TEST_F(EditorTest, ShowsThePagesOfAFullContact)
     open(contact);
     editor->resize(editor->sizeHint().expandedTo({593, 574}));
     editor->show();
-    support::screenshot(*editor, u"editor-simple"_qs);
-    form().toolBox->setCurrentIndex(1);
-    for (int tab = 0; tab < 4; ++tab) {
-        form().tabWidget->setCurrentIndex(tab);
-        support::screenshot(*editor, u"editor-advanced-%1"_qs.arg(tab));
+    const QString birthday =
+        QDate(1980, 5, 17).toString(form().commonBirthdayEdit->displayFormat());
+    const QStringList address{u"1 Quay"_qs, u"EH6"_qs, u"Leith"_qs, u"Scotland"_qs};
+    // Each page shows the contact's values that belong on it, and nothing else; the date is
+    // shown by its field and the field's line.
+    const struct
+    {
+        int page;
+        int tab;
+        QStringList shown;
+    } pages[] = {
+        {0, 0,
+         QStringList{u"Ann"_qs, u"Lee"_qs, u"Harbour master"_qs, u"Acme Shipping"_qs,
+                     u"+447700900123"_qs, u"01315550000"_qs, u"ann@example.com"_qs}
+             + address},
+        {1,
+         0,
+         {u"Ann"_qs, u"Lee"_qs, u"Harbour master"_qs, u"Acme Shipping"_qs, birthday, birthday,
+          u"Two\nlines"_qs}},
+        {1, 1, QStringList{u"+447700900123"_qs, u"ann@example.com"_qs} + address},
+        {1, 2, {u"01315550000"_qs}},
+        {1, 3, {}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page * 10 + page.tab);
+        form().toolBox->setCurrentIndex(page.page);
+        form().tabWidget->setCurrentIndex(page.tab);
+        support::screenshot(*editor, page.page == 0 ? u"editor-simple"_qs
+                                                    : u"editor-advanced-%1"_qs.arg(page.tab));
+        QStringList shown = shownTexts(*editor);
+        QStringList expected = page.shown;
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected);
     }
 }
 
