@@ -139,6 +139,8 @@ protected:
     void synchroniseTheCalendar(const support::VirtualPhone& phone, const QString& subject,
                                 const QString& log, QString& window);
     static void synchroniseAgain(const FirstRun& run);
+    void expectAnUnreadableCalendarToFailTheRunNamingIt(const QString& model, std::int16_t kind,
+                                                        const QString& shot);
 
     support::TrayBar m_tray;
     std::vector<std::unique_ptr<QProcess>> m_started;
@@ -1171,6 +1173,81 @@ TEST_F(Quenlo2Run, AMeetingOfDaysReachesABasicPhoneAsHalfAnHourAndTheRunNamesIt)
     EXPECT_TRUE(logText.contains(u"The end time was moved to fit the phone."_qs))
         << logText.toStdString();
     EXPECT_TRUE(logText.contains(u"Planning days"_qs)) << logText.toStdString();
+}
+
+/// After a good run, the calendar file is emptied or replaced by a vCalendar 1.0 file behind the
+/// suite's back: each run fails naming the file and why, the phone keeps every event, and once the
+/// file is put back the next run changes neither side.
+void Quenlo2Run::expectAnUnreadableCalendarToFailTheRunNamingIt(const QString& model,
+                                                                std::int16_t kind,
+                                                                const QString& shot)
+{
+    support::VirtualPhone phone({u"--model"_qs, model});
+    phone.select();
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    const QStringList summaries{u"Dentist"_qs, u"Team lunch"_qs, u"Recital"_qs, u"Haircut"_qs,
+                                u"Choir"_qs};
+    writeCalendar(calendar, summaries);
+    ScriptedPages pages;
+    pages.calendarFile = calendar;
+    FirstRun run;
+    run.settings = MakePartnership(phone.serial(), model, pages, kind);
+    ASSERT_FALSE(run.settings.isEmpty());
+    run.log = run.settings + u".lml"_qs;
+    launch();
+    run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(run.window.isEmpty());
+    ASSERT_TRUE(pressKeys(run.window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return phoneSubjects(phone).size() == summaries.size(); },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(run.log); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(support::waitUntilPainted(run.window));
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    const QByteArray good = support::readFile(calendar);
+    const QJsonArray onThePhone = phone.dump(u"calendar"_qs);
+
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QString told;
+    } cases[] = {
+        {"emptied", {}, u"The calendar file \"Windows Calendar.ics\" is empty"_qs},
+        {"vCalendar 1.0",
+         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Old\r\n"
+         "DTSTART:20270105T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         u"The calendar file \"Windows Calendar.ics\" holds vCalendar 1.0, not iCalendar"_qs},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        support::writeFile(calendar, row.bytes);
+        ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+        support::saveScreen(shot + u'-' + QString::fromLatin1(row.name).section(u' ', 0, 0));
+        const QString failed = logTextOf(run.log);
+        EXPECT_TRUE(failed.contains(row.told)) << failed.toStdString();
+        EXPECT_TRUE(failed.contains(calendar)) << "the log keeps where the file lies";
+        EXPECT_EQ(phone.dump(u"calendar"_qs), onThePhone) << "the phone kept every event";
+        EXPECT_EQ(support::readFile(calendar), row.bytes);
+
+        support::writeFile(calendar, good);
+        ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+        EXPECT_EQ(phone.dump(u"calendar"_qs), onThePhone);
+        EXPECT_EQ(support::readFile(calendar), good);
+    }
+}
+
+TEST_F(Quenlo2Run, AnEmptiedOrVCalendarFileFailsTheRunNamingItAndASyncMLPhoneKeepsItsEvents)
+{
+    expectAnUnreadableCalendarToFailTheRunNamingIt(u"KV-500"_qs, quenlo2::kKindOmaDs,
+                                                   u"e2e-quenlo2-unreadable-calendar-kv500"_qs);
+}
+
+TEST_F(Quenlo2Run, AnEmptiedOrVCalendarFileFailsTheRunNamingItAndABasicPhoneKeepsItsEvents)
+{
+    expectAnUnreadableCalendarToFailTheRunNamingIt(u"KV-40"_qs, quenlo2::kKindProprietary,
+                                                   u"e2e-quenlo2-unreadable-calendar-kv40"_qs);
 }
 
 TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNextRunCarriesAll)
