@@ -454,6 +454,22 @@ TEST(Smil, RecognisesEachStandardLayout)
     EXPECT_FALSE(region.GetRect(QSize(352, 416), rect));
 }
 
+TEST(Smil, KeepsTheColourOfARegionAsItWasWritten)
+{
+    for (const char* attribute : {"backgroundColor", "background-color"}) {
+        CMessageMMS message;
+        message.SetSmilData(QByteArray("<smil><head><layout><region id=\"Text\" ") + attribute
+                            + "=\"#FFFF99\"/></layout></head><body/></smil>");
+        message.SetContentLoaded(true);
+        ASSERT_TRUE(message.ParseSmil());
+        EXPECT_EQ(message.FindRegion(u"Text"_qs).backgroundColor, u"#FFFF99"_qs);
+        message.SetPresentationModified(true);
+        ASSERT_TRUE(message.WriteSmil());
+        EXPECT_TRUE(message.GetSmilData().contains(QByteArray(attribute) + "=\"#FFFF99\""))
+            << message.GetSmilData().constData();
+    }
+}
+
 TEST(Smil, PlacesRegionsAsPhonesWriteThem)
 {
     // As width, height, left and top, for a root of 128 x 160 shown at twice its size.

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "platform/resolver.h"
+#include "styleapi/corvix.h"
 #include "support/files.h"
 #include "support/media.h"
 #include "support/resources.h"
@@ -20,7 +22,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,6 +153,43 @@ TEST_F(Slides, ShowAPictureWholeInTheRegionThatAPhoneGivesIt)
         EXPECT_EQ(slide->GetTextItem()->toPlainText(), "From the ferry");
         support::screenshot(*slide, named ? "slide-named-regions" : "slide-regions-in-pixels");
     }
+}
+
+TEST_F(Slides, ShowTheLinesThatFitTheirTextRegionOnItsColour)
+{
+    // The suite's look, whose spacing decides how many lines a small region holds.
+    QCoreApplication::addLibraryPath(platform::suiteFolder());
+    QStyle* style = QStyleFactory::create(corvix::kStyleKey);
+    ASSERT_NE(style, nullptr);
+    QApplication::setStyle(style);
+
+    CMessageMMS message;
+    auto* picture = new CAttachmentFile_Image;
+    QFile source(writePicture("photo.png", {160, 120}, Qt::darkBlue));
+    picture->LoadFromDevice(&source, "photo.png", "image/png");
+    message.AddAttachmentFile(picture);
+    message.AddAttachmentFile(
+        new CAttachmentFile_Text("Two lines of text\nthat fit in the box", "t.txt"));
+    message.SetSmilData(
+        "<smil><head><layout><root-layout width=\"132\" height=\"132\"/>"
+        "<region id=\"Image\" width=\"132\" height=\"98\" left=\"0\" top=\"0\"/>"
+        "<region id=\"Text\" width=\"132\" height=\"34\" left=\"0\" top=\"98\" fit=\"scroll\""
+        " backgroundColor=\"#FFFF99\"/></layout></head><body><par><img src=\"photo.png\"/>"
+        "<text src=\"t.txt\"/></par></body></smil>");
+    message.SetContentLoaded(true);
+    ASSERT_TRUE(message.ParseSmil());
+
+    CMEV_Slide slide(nullptr);
+    slide.SetSlide(nullptr, &message, message.GetSlide(0));
+    slide.resize(150, ASlide::HeightForWidth(150, &message));
+    slide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&slide));
+    const CSlideTextItem* text = slide.GetTextItem();
+    EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << text->height();
+    const QImage shot = slide.grab().toImage();
+    const QPoint corner = text->geometry().bottomRight() - QPoint(2, 2);
+    EXPECT_EQ(shot.pixelColor(corner), QColor(0xFF, 0xFF, 0x99));
+    support::screenshot(slide, "slide-scrolling-text");
 }
 
 TEST_F(Slides, ShowAFileNameThatLooksLikeMarkupAsItIs)

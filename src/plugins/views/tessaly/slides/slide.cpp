@@ -163,23 +163,24 @@ void ASlide::SetMusicItemEnabled(bool enabled)
     mp_musicItem->setEnabled(enabled);
 }
 
-std::optional<QRect> ASlide::regionRect(int slot, const QString& standardName, const QSize& area,
-                                        bool* fills) const
+std::optional<ASlide::PlacedRegion> ASlide::placedRegion(int slot, const QString& standardName,
+                                                         const QSize& area) const
 {
     // The region that the presentation places the item in, else the standard one of its kind.
     const CAttachment* item = mp_slide ? mp_slide->GetItem(slot) : nullptr;
     for (const QString& name : {item ? item->GetRegion() : QString(), standardName}) {
         if (name.isEmpty())
             continue;
-        const CSmilRegion region = mp_message->FindRegion(name);
-        QRect rect;
-        if (region.IsEmpty() || !region.GetRect(area, rect))
-            continue;
-        if (fills)
-            *fills = region.fit == QLatin1String("fill");
-        return rect;
+        PlacedRegion placed{mp_message->FindRegion(name), {}};
+        if (!placed.region.IsEmpty() && placed.region.GetRect(area, placed.rect))
+            return placed;
     }
     return std::nullopt;
+}
+
+QColor ASlide::backgroundOf(const std::optional<PlacedRegion>& region)
+{
+    return region ? QColor::fromString(region->region.backgroundColor) : QColor();
 }
 
 void ASlide::Refresh_Layout()
@@ -203,9 +204,14 @@ void ASlide::Refresh_Layout()
     }
     const QSize area = SlideGeometry::ContentArea(size()).size();
     const int visualSlot = videoShown ? CMessageSlide::SlotVideo : CMessageSlide::SlotImage;
-    content.imageRegion =
-        regionRect(visualSlot, QStringLiteral("Image"), area, &content.imageRegionFills);
-    content.textRegion = regionRect(CMessageSlide::SlotText, QStringLiteral("Text"), area, nullptr);
+    const auto imageRegion = placedRegion(visualSlot, QStringLiteral("Image"), area);
+    const auto textRegion = placedRegion(CMessageSlide::SlotText, QStringLiteral("Text"), area);
+    if (imageRegion) {
+        content.imageRegion = imageRegion->rect;
+        content.imageRegionFills = imageRegion->region.fit == QLatin1String("fill");
+    }
+    if (textRegion)
+        content.textRegion = textRegion->rect;
 
     const SlideGeometry::Placement placement = SlideGeometry::Place(content);
     mp_titleFrame->setGeometry(placement.title);
@@ -221,6 +227,10 @@ void ASlide::Refresh_Layout()
     }
     if (content.textShown)
         mp_textItem->setGeometry(placement.text);
+    // The text box is transparent: the slide paints its region's colour behind it.
+    m_textBackground = content.textShown ? backgroundOf(textRegion) : QColor();
+    m_textBackgroundRect = placement.text;
+    update();
 }
 
 void ASlide::Refresh_Detail()
@@ -314,6 +324,8 @@ void ASlide::paintEvent(QPaintEvent*)
         option.state |= QStyle::State_Selected;
     QPainter painter(this);
     style()->drawPrimitive(corvix::PE_SlideBackground, &option, &painter, this);
+    if (m_textBackground.isValid())
+        painter.fillRect(m_textBackgroundRect, m_textBackground);
 }
 
 void ASlide::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessaly/model/mms/smilregion.h"
+
 #include <QFrame>
 #include <QImage>
 
@@ -80,9 +82,17 @@ protected:
 
 private:
     static std::optional<float> aspectRatioOf(CMessageMMS* message);
-    /// Where the item of `slot` goes within `area`: in its own region or else `standardName`.
-    std::optional<QRect> regionRect(int slot, const QString& standardName, const QSize& area,
-                                    bool* fills) const;
+    struct PlacedRegion
+    {
+        CSmilRegion region;
+        QRect rect;
+    };
+    /// The region that the item of `slot` goes in, its own or else `standardName`, and its place
+    /// within `area`; none where neither can be placed.
+    std::optional<PlacedRegion> placedRegion(int slot, const QString& standardName,
+                                             const QSize& area) const;
+    /// The colour that the presentation gives the region; invalid for none.
+    static QColor backgroundOf(const std::optional<PlacedRegion>& region);
     void buildTitleRow();
     QFrame* buildMediaFrame(QWidget* item);
 
@@ -90,6 +100,9 @@ private:
     bool m_selected = false;
     bool m_focusHighlight = false;
     bool m_updatingText = false;
+    /// Painted behind the text box, where its region has a colour.
+    QColor m_textBackground;
+    QRect m_textBackgroundRect;
     CPhoneDevice* mp_phone = nullptr;
     CMessageMMS* mp_message = nullptr;
     CMessageSlide* mp_slide = nullptr;

@@ -4,6 +4,7 @@
 #include "tessaly/slides/slidetextitem.h"
 
 #include <QScrollBar>
+#include <QTextDocument>
 
 namespace {
 
@@ -15,7 +16,10 @@ constexpr float kScrollEnd = 0.8F;
 CMEV_Slide::CMEV_Slide(QWidget* parent)
     : ASlide(parent, false)
 {
+    // The text has all of its region, as on the phone, so that the lines that fit there show;
+    // the style leaves out the padding of a read-only slide text.
     GetTextItem()->setReadOnly(true);
+    GetTextItem()->document()->setDocumentMargin(0);
 }
 
 float CMEV_Slide::ScrollShare(int elapsedMs, int durationMs)

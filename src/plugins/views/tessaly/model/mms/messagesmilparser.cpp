@@ -102,6 +102,12 @@ void CMessageSmilParser::ReadRegion(const QDomElement& element)
     ReadStringAttribute(element, u"top"_qs, region.top);
     ReadStringAttribute(element, u"fit"_qs, region.fit);
     ReadStringAttribute(element, u"z-index"_qs, region.zIndex);
+    for (const QString& attribute : {u"backgroundColor"_qs, u"background-color"_qs}) {
+        if (ReadStringAttribute(element, attribute, region.backgroundColor)) {
+            region.backgroundColorAttribute = attribute;
+            break;
+        }
+    }
     region.rootSize = QSize(mp_message->GetWidth(), mp_message->GetHeight());
     if (mp_message->FindRegion(region.name).IsEmpty())
         mp_message->AddRegion(region);
@@ -237,6 +243,8 @@ bool CMessageSmilParser::WriteSMIL(CMessageMMS* message)
         SetStringAttribute(element, u"top"_qs, region.top);
         SetStringAttribute(element, u"fit"_qs, region.fit);
         SetStringAttribute(element, u"z-index"_qs, region.zIndex);
+        if (!region.backgroundColorAttribute.isEmpty())
+            SetStringAttribute(element, region.backgroundColorAttribute, region.backgroundColor);
         layout.appendChild(element);
     }
 

@@ -18,6 +18,10 @@ public:
     QString fit;
     /// The root layout's size when the region was made or read.
     QSize rootSize;
+    /// The colour behind the region's content, as written ("#FFFF99", "yellow"); empty for none.
+    QString backgroundColor;
+    /// The attribute that held it: "backgroundColor", or "background-color" of older SMIL.
+    QString backgroundColorAttribute;
 
     const QString& GetName() const { return name; }
     bool IsEmpty() const { return name.isEmpty(); }
