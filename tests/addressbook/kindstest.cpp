@@ -28,6 +28,8 @@ constexpr KindRow kAddressBookKinds[] = {
     {"X-SIP", "", ""},
 };
 
+const QStringList kPronunciations{u"X-PHONETIC-LAST-NAME:Rindokuvisuto"_qs,
+                                  u"X-PHONETIC-FIRST-NAME:Ada"_qs};
 const QStringList kThreeHomeAddresses{u"EMAIL;TYPE=HOME:one@example.org"_qs,
                                       u"EMAIL;TYPE=HOME:two@example.org"_qs,
                                       u"EMAIL;TYPE=HOME:three@example.org"_qs};
@@ -35,7 +37,7 @@ const QStringList kThreeHomeAddresses{u"EMAIL;TYPE=HOME:one@example.org"_qs,
 TEST(AddressBookKinds, EveryKindOfTheSyncMLPhoneTakesItsPlaceInTheAddressBookAndComesBack)
 {
     const QString folder = support::scratchPath(u"kinds"_qs);
-    const QStringList together[] = {kThreeHomeAddresses};
+    const QStringList together[] = {kThreeHomeAddresses, kPronunciations};
     support::carryKindRows(u"phone-addressbook-phone"_qs, kAddressBookKinds, together, folder);
     support::expectKindRows(folder, kAddressBookKinds);
 
@@ -48,6 +50,11 @@ TEST(AddressBookKinds, EveryKindOfTheSyncMLPhoneTakesItsPlaceInTheAddressBookAnd
             support::kindLinesByFamily(folder + u"/out/"_qs + QString::fromLatin1(stem));
         EXPECT_EQ(cards.value(u"Together0"_qs).join(u" | "_qs), addresses);
     }
+    // How the names sound reaches a phone again, in any language of the address book.
+    EXPECT_EQ(support::kindLinesByFamily(folder + u"/out/last.vcf"_qs)
+                  .value(u"Together1"_qs)
+                  .join(u" | "_qs),
+              u"X-PHONETIC-FIRST-NAME:Ada | X-PHONETIC-LAST-NAME:Rindokuvisuto"_qs);
 }
 
 } // namespace

@@ -135,6 +135,19 @@ TEST_F(ContactsTest, EachRowIsKeptInItsOwnPropertyAndReadsBackUnderItsKind)
     }
 }
 
+TEST_F(ContactsTest, HowTheNamesSoundIsKeptFromAPhonesPronunciationsAndReadsBackAsBoth)
+{
+    start();
+    ASSERT_EQ(write(kCon, kAdd,
+                    card("N:Lindqvist;Ada\r\nX-PHONETIC-LAST-NAME:Rindokuvisuto\r\n"
+                         "X-PHONETIC-FIRST-NAME:Ada\r\nX-PHONETIC-ORG:Akume\r\n")),
+              0);
+    ASSERT_EQ(readPass(kCon, 0), 0);
+    for (const char* line : {"X-PHONETIC-LAST-NAME:Rindokuvisuto", "X-PHONETIC-FIRST-NAME:Ada",
+                             "X-PHONETIC-ORG:Akume", "SOUND;X-IRMC-N:Rindokuvisuto;Ada"})
+        EXPECT_TRUE(read.contains(QByteArray(line))) << line << "\n" << read.constData();
+}
+
 TEST_F(ContactsTest, ASecondAddressOfAKindIsLeftOutWhenAnAddressOfNoKindHoldsTheOtherOne)
 {
     start();

@@ -41,6 +41,8 @@ constexpr KindRow kOutlookKinds[] = {
     {"ADR;TYPE=HOME", "ADR;HOME", "ADR;HOME"},
 };
 
+const QStringList kPronunciations{u"X-PHONETIC-LAST-NAME:Rindokuvisuto"_qs,
+                                  u"X-PHONETIC-FIRST-NAME:Ada"_qs};
 const QStringList kCarAndHomeMobile{u"TEL;TYPE=CAR:+44 700 100"_qs,
                                     u"TEL;TYPE=CELL,HOME:+44 700 200"_qs};
 const QStringList kMobileCarAndHomeMobile{u"TEL;TYPE=CELL:+44 700 300"_qs,
@@ -50,7 +52,7 @@ const QStringList kMobileCarAndHomeMobile{u"TEL;TYPE=CELL:+44 700 300"_qs,
 TEST(OutlookKinds, EveryKindOfTheSyncMLPhoneKeepsItsPlaceThroughOutlookAndBack)
 {
     const QString folder = support::scratchPath(u"kinds"_qs);
-    const QStringList together[] = {kCarAndHomeMobile, kMobileCarAndHomeMobile};
+    const QStringList together[] = {kCarAndHomeMobile, kMobileCarAndHomeMobile, kPronunciations};
     support::carryKindRows(u"phone-outlook-phone"_qs, kOutlookKinds, together, folder);
     support::expectKindRows(folder, kOutlookKinds);
 
@@ -65,6 +67,11 @@ TEST(OutlookKinds, EveryKindOfTheSyncMLPhoneKeepsItsPlaceThroughOutlookAndBack)
         EXPECT_EQ(cards.value(u"Together0"_qs).join(u" | "_qs), carAndMobile);
         EXPECT_EQ(cards.value(u"Together1"_qs).join(u" | "_qs), mobileAndCar);
     }
+    // How the names sound reaches a phone again, kept in Outlook's pronunciation fields.
+    EXPECT_EQ(support::kindLinesByFamily(folder + u"/out/last.vcf"_qs)
+                  .value(u"Together2"_qs)
+                  .join(u" | "_qs),
+              u"X-PHONETIC-FIRST-NAME:Ada | X-PHONETIC-LAST-NAME:Rindokuvisuto"_qs);
 }
 
 } // namespace

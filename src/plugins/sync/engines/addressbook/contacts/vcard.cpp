@@ -128,6 +128,9 @@ int ContactToEntry(CEntry& entry, const CContact& c, const VCardOptions& options
     if (options.japanese && (!c.phoneticSurname.isEmpty() || !c.phoneticGivenName.isEmpty()))
         add(entry, u"SOUND"_qs, u"X-IRMC-N"_qs,
             compound(5, {{0, c.phoneticSurname}, {1, c.phoneticGivenName}}, options));
+    // How the names sound, for a phone that keeps them beside the name rather than as SOUND.
+    add(entry, u"X-PHONETIC-LAST-NAME"_qs, QString(), c.phoneticSurname);
+    add(entry, u"X-PHONETIC-FIRST-NAME"_qs, QString(), c.phoneticGivenName);
     add(entry, u"X-SPOUSE"_qs, QString(), c.spouse);
     add(entry, u"X-ANNIVERSARY"_qs, QString(), c.anniversary);
     if (!c.children.isEmpty())
@@ -206,6 +209,10 @@ int EntryToContact(const CEntry& entry, CContact& c, const VCardOptions& options
             }
         } else if (name == u"X-NICKNAME"_qs && first) {
             c.nickname = orRemoved(value);
+        } else if (name == u"X-PHONETIC-LAST-NAME"_qs && first) {
+            c.phoneticSurname = orRemoved(withoutBreaks(value));
+        } else if (name == u"X-PHONETIC-FIRST-NAME"_qs && first) {
+            c.phoneticGivenName = orRemoved(withoutBreaks(value));
         } else if (name == u"SOUND"_qs && options.japanese
                    && WrapParams(parameters).contains(u";X-IRMC-N;"_qs)) {
             const CvCompoundValue sound(5, options.trueCompositeFields, &value);

@@ -172,6 +172,13 @@ constexpr PlainLine kHelpers[] = {
     {u"X-SPOUSE", u"", kSpouseName},
 };
 
+/// How the names sound, for a phone that keeps them beside the name rather than as SOUND.
+constexpr PlainLine kPronunciations[] = {
+    {u"X-PHONETIC-LAST-NAME", u"", kYomiLastName},
+    {u"X-PHONETIC-FIRST-NAME", u"", kYomiFirstName},
+    {u"X-PHONETIC-ORG", u"", kYomiCompanyName},
+};
+
 constexpr PlainLine kOwnFields[] = {
     {u"X-NICKNAME", u"", kNickname}, {u"X-USER", u"", kUserField1},  {u"X-USER", u"2", kUserField2},
     {u"X-USER", u"3", kUserField3},  {u"X-USER", u"4", kUserField4},
@@ -268,6 +275,8 @@ void CardWriter::write(IMessage* message)
     appendDate(u"BDAY"_qs, kBirthday);
     appendCompound(u"SOUND"_qs, u"X-IRMC-N"_qs, 5, {{0, kYomiLastName}, {1, kYomiFirstName}});
     appendCompound(u"SOUND"_qs, u"X-IRMC-ORG"_qs, 1, {{0, kYomiCompanyName}});
+    for (const PlainLine& line : kPronunciations)
+        appendPlain(line);
     for (const PlainLine& line : kHelpers)
         appendPlain(line);
     appendDate(u"X-ANNIVERSARY"_qs, kWeddingAnniversary);

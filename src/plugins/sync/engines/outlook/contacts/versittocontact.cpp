@@ -85,6 +85,10 @@ constexpr PlainTarget kPlainTargets[] = {
     {u"X-ASSISTANT-TEL", kAssistantTelephone},
     {u"X-SPOUSE", kSpouseName},
     {u"X-NICKNAME", kNickname},
+    // How the names sound, as a phone writes them beside the name.
+    {u"X-PHONETIC-LAST-NAME", kYomiLastName},
+    {u"X-PHONETIC-FIRST-NAME", kYomiFirstName},
+    {u"X-PHONETIC-ORG", kYomiCompanyName},
 };
 
 bool hasToken(const CvProperty& property, const char16_t* token)
