@@ -109,6 +109,11 @@ bool Registry::removeKey(const QString& key) const
     return RegistryStore::current()->removeKey(path);
 }
 
+bool Registry::removeInstalledDefaults()
+{
+    return RegistryStore::current()->removeInstalledDefaults();
+}
+
 bool Registry::isWritable() const
 {
     return RegistryStore::current()->isWritable();

@@ -61,6 +61,10 @@ public:
 
     bool isWritable() const;
 
+    /// Takes away, from both parts, the values that the suite's "registry.defaults" put there, as
+    /// the removal of the suite whose list it was does; values written since stay.
+    static bool removeInstalledDefaults();
+
 private:
     explicit Registry(Part part)
         : m_part(part)

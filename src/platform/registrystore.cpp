@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -246,6 +247,37 @@ bool RegistryStore::removeKey(const Key& key)
         return m_database->run("DELETE FROM entries WHERE path = ? OR instr(path, ?) = 1", paths)
                && m_database->run("DELETE FROM keys WHERE path = ? OR instr(path, ?) = 1", paths);
     });
+}
+
+bool RegistryStore::removeInstalledDefaults()
+{
+    return write([&] {
+        const auto paths = m_database->run("SELECT DISTINCT path FROM entries WHERE is_default");
+        if (!paths || !m_database->run("DELETE FROM entries WHERE is_default")
+            || !m_database->run("DELETE FROM installed_defaults"))
+            return false;
+        return std::ranges::all_of(*paths, [this](const QVariantList& row) {
+            return removeWhileEmpty(row.first().toString());
+        });
+    });
+}
+
+bool RegistryStore::removeWhileEmpty(QString path)
+{
+    while (true) {
+        const auto held = m_database->run("SELECT (SELECT count(*) FROM entries WHERE path = ?1)"
+                                          " + (SELECT count(*) FROM keys WHERE parent = ?1)",
+                                          {path});
+        const auto parent = m_database->run("SELECT parent FROM keys WHERE path = ?", {path});
+        if (!held || !parent)
+            return false;
+        // The parts themselves, and a key that holds something, stay.
+        if (parent->isEmpty() || held->value(0).value(0).toInt() != 0)
+            return true;
+        if (!m_database->run("DELETE FROM keys WHERE path = ?", {path}))
+            return false;
+        path = parent->first().first().toString();
+    }
 }
 
 bool RegistryStore::insertKey(const Key& key)

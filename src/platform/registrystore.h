@@ -39,6 +39,10 @@ public:
     bool setValue(const Key& key, const QString& name, const QVariant& value);
     bool removeValue(const Key& key, const QString& name);
     bool removeKey(const Key& key);
+    /// Takes away the values that a suite's list of defaults put there, with the keys that held
+    /// nothing else; the values written since stay, and a program of a suite with a list puts
+    /// its defaults there again.
+    bool removeInstalledDefaults();
 
     bool isWritable() const { return m_writable; }
 
@@ -48,6 +52,8 @@ private:
     void setAside(const QString& path);
     bool installDefaults();
     bool insertKey(const Key& key);
+    /// Removes the key at `path` and then each parent while it holds nothing.
+    bool removeWhileEmpty(QString path);
 
     Database::Rows read(const char* sql, const QVariantList& arguments);
     QStringList readNames(const char* sql, const Key& key);

@@ -60,6 +60,24 @@ TEST(Registry, MachineDefaultsCanBeReplacedAndRemovedForGood)
               "7\n");
 }
 
+TEST(Registry, TheInstalledDefaultsGoWithTheKeysThatHeldOnlyThemAndComeBackFromAList)
+{
+    const Registry machine = Registry::machine();
+    ASSERT_TRUE(machine.string("Software\\Kavrel", "CommonHelpPath"));
+    ASSERT_TRUE(machine.hasKey("Software\\Classes\\CLSID"));
+    machine.setString("Software\\Kavrel", "Written", "since");
+
+    ASSERT_TRUE(Registry::removeInstalledDefaults());
+    EXPECT_EQ(machine.string("Software\\Kavrel", "CommonHelpPath"), std::nullopt);
+    EXPECT_EQ(machine.subkeys("Software\\Kavrel"), QStringList());
+    EXPECT_FALSE(machine.hasKey("Software\\Classes"));
+    EXPECT_EQ(machine.string("Software\\Kavrel", "Written"), "since");
+
+    // A program of a suite with its list, as this test's own tree, puts them there again.
+    EXPECT_EQ(run("kavrel-reg", {"get", "HKLM\\Software\\Kavrel", "CommonHelpPath"}).output,
+              (suiteFolder() + "/help/\n").toUtf8());
+}
+
 TEST(Registry, FortyWritersLoseNothing)
 {
     std::list<Peer> writers;

@@ -11,8 +11,11 @@
 #include "platform/autostart.h"
 #include "platform/fileassociations.h"
 #include "platform/programclasses.h"
+#include "platform/registry.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace platform::msi {
 namespace {
@@ -74,12 +77,22 @@ std::uint32_t install(const QString& packagePath, const Properties& properties, 
     return result;
 }
 
+bool holdsRegistryDefaults(const ProductRecord& record)
+{
+    return std::ranges::any_of(record.files, [](const QString& file) {
+        return QFileInfo(file).fileName() == QStringLiteral("registry.defaults");
+    });
+}
+
 /// What the product's programs wrote for themselves into the desktop's shared places goes with
 /// them: their autostart entries, the file types, protocols and classes that they registered
-/// as they ran, and the desktop's copies of their file associations, so that a file type goes
-/// back to the program that opened it before. The user's choices for other programs stay.
+/// as they ran, the registry's defaults that the product's list put there, and the desktop's
+/// copies of their file associations, so that a file type goes back to the program that opened
+/// it before. The user's choices for other programs stay.
 void forgetDesktopEntriesOf(const ProductRecord& record, Session& session)
 {
+    if (holdsRegistryDefaults(record) && !Registry::removeInstalledDefaults())
+        session.log(QStringLiteral("The registry's defaults of the product stayed"));
     if (!forgetEntriesOf(record.files))
         session.log(QStringLiteral("An autostart entry of the product could not be removed"));
     if (!forgetClassesOf(record.files))
