@@ -99,21 +99,27 @@ TEST_F(Media, BadSourcesFailAloneAndLeaveNothing)
 {
     productSettings().setValue("Settings/Quality", QualityLow);
     FileItem corrupt = recordOf(support::writeFile("bad.avi", QByteArray(5000, 'x')));
+    // One that opens, and fails once its conversion has begun to write.
+    FileItem cut = recordOf(
+        support::writeFile("cut.3gp", support::readFile(MP4_SEEDS "/h263amr.3gp").chopped(1)));
     FileItem good = recordOf(support::makeClip("good.avi"));
     addTask(corrupt, TaskKind::ConvertToCollection);
+    addTask(cut, TaskKind::ConvertToCollection);
     addTask(good, TaskKind::ConvertToCollection);
     waitForQueue();
 
     EXPECT_EQ(corrupt.taskState(), TASK_FAILED);
+    EXPECT_EQ(cut.taskState(), TASK_FAILED);
     EXPECT_EQ(good.taskState(), TASK_CONVERTED);
     EXPECT_TRUE(corrupt.exists());
-    ASSERT_EQ(errors.size(), 1);
+    ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors.first().title.contains("bad.avi"));
+    EXPECT_TRUE(errors.last().title.contains("cut.3gp"));
     // The log has the engine's own account of a failure that has no text of the program.
     EXPECT_TRUE(errors.first().details.contains(
         QRegularExpression("^Title: .*bad.avi.*; ApiErr: [^,]+, ErrorCode: -?[0-9]+$")))
         << errors.first().details.toStdString();
-    EXPECT_EQ(QDir(FileManager::myCollectionFolder()).entryList(QDir::Files),
+    EXPECT_EQ(QDir(FileManager::myCollectionFolder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{"good.mp4"});
     EXPECT_EQ(support::probe(good.task()->pcPath()).video["width"].toInt(), 176);
 }
