@@ -4,7 +4,11 @@
 
 #include "enginefixture.h"
 
+#include "support/files.h"
+#include "support/surroundings.h"
+
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace outlooktest {
@@ -172,6 +176,48 @@ TEST_F(ContactsTest, TheOtherAddressIsOfNoKindAgainOnceAnAddressOfNoKindTakesIt)
         0);
     EXPECT_TRUE(written.contains("\r\nADR:;;Plain 1;Town;;;\r\n")) << written.constData();
     EXPECT_FALSE(written.contains("WORK;2")) << written.constData();
+}
+
+/// The contact's named properties of the address set by their number, as the dump names them.
+QJsonObject addressSetValues(const QJsonObject& folder)
+{
+    const QJsonObject names = folder[u"names"_qs].toObject();
+    QJsonObject found;
+    const QJsonObject properties = folder[u"messages"_qs].toArray()[0][u"properties"_qs].toObject();
+    for (auto property = properties.begin(); property != properties.end(); ++property) {
+        const QString name = names.value(property.key().left(4)).toString();
+        if (name.startsWith(u"{00062004-0000-0000-C000-000000000046}#"))
+            found[name.section(u'#', 1)] = property.value();
+    }
+    return found;
+}
+
+TEST_F(ContactsTest, AnAmendOfTheNoteLeavesTheFilingAndTheEmailListAsTheUserMadeThem)
+{
+    // A contact made in Outlook's own window, filed as its user chose, with no list of the
+    // slots that hold an e-mail address.
+    const QString set = u"{00062004-0000-0000-C000-000000000046}"_qs;
+    const QJsonObject made{
+        {u"properties"_qs, QJsonObject{{u"001A001F"_qs, u"IPM.Contact"_qs},
+                                       {u"3A11001F"_qs, u"Doe"_qs},
+                                       {u"3A06001F"_qs, u"John"_qs},
+                                       {u"3001001F"_qs, u"Mr. John Doe"_qs},
+                                       {set + u"#32773/001F"_qs, u"Doe, Mr. John"_qs},
+                                       {set + u"#32899/001F"_qs, u"john@example.org"_qs}}}};
+    ASSERT_TRUE(vmapi(
+        {u"add"_qs, kProfile, u"Contacts"_qs,
+         support::writeFile(support::scratchPath(u"made.json"_qs), QJsonDocument(made).toJson())}));
+    start();
+    ASSERT_EQ(readPass(kCon, 0), 0);
+    const QString uid = readUids().value(0);
+    ASSERT_FALSE(uid.isEmpty());
+
+    ASSERT_EQ(write(kCon, kReplace, card("UID:" + uid.toLatin1() + "\r\nNOTE:Changed\r\n")), 0);
+    const QJsonObject values = addressSetValues(dump(u"Contacts"_qs));
+    EXPECT_EQ(values.value(u"32773"_qs).toString(), u"Doe, Mr. John"_qs);
+    EXPECT_FALSE(values.contains(u"32774"_qs));
+    EXPECT_FALSE(values.contains(u"32809"_qs));
+    EXPECT_FALSE(values.contains(u"32808"_qs));
 }
 
 TEST_F(ContactsTest, SeededContactsAreReadByTheIndependentReader)

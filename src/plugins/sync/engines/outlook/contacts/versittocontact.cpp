@@ -198,6 +198,11 @@ private:
     QString m_givenName;
     QString m_company;
     std::int32_t m_slotMask = 0;
+    /// Whether the write gave an e-mail slot, and whether it gave the name or the company: the
+    /// list of e-mail slots and the filing follow what the contact holds only then, and stay as
+    /// its user left them otherwise.
+    bool m_emailTaken = false;
+    bool m_filingSourceTaken = false;
     bool m_postalIdChosen = false;
     AddressKind m_mailingKind = kNoAddress;
     bool m_mailingCaptured = false;
@@ -304,6 +309,7 @@ void ContactWriter::take(const CvProperty& property, IMessage* message)
 
 void ContactWriter::takeName(const CvProperty& property)
 {
+    m_filingSourceTaken = true;
     const CvCompoundValue name(5, m_context.shortQp, &property.GetValue());
     bool stored = false;
     constexpr ContactProperty kTargets[] = {kSurname, kGivenName, kMiddleName, kDisplayNamePrefix,
@@ -333,6 +339,7 @@ void ContactWriter::takeOrganisation(const CvProperty& property)
     storeComponent(organisation, 1, kDepartmentName, true, stored);
     m_company.clear();
     organisation.GetComponent(0, m_company);
+    m_filingSourceTaken = true;
 }
 
 void ContactWriter::takeAddress(const CvProperty& property, std::optional<AddressKind> into)
@@ -412,6 +419,7 @@ void ContactWriter::takeEmail(const CvProperty& property, int slot)
     const std::int32_t bit = 1 << (slot - 1);
     const QString address = singleLine(property.GetValue());
     const auto slotTag = [&](EmailSlotPart part) { return tag(emailSlotProperty(slot, part)); };
+    m_emailTaken = true;
     if (address.isEmpty()) {
         for (const EmailSlotPart part : {kSlotDisplayName, kSlotAddressType, kSlotAddress,
                                          kSlotOriginalDisplayName, kSlotOriginalEntryId})
@@ -516,6 +524,8 @@ void ContactWriter::finish()
 
 void ContactWriter::finishEmailList()
 {
+    if (!m_emailTaken)
+        return;
     if (m_slotMask == 0) {
         m_values.remove(tag(kProviderEmailList));
     } else {
@@ -542,6 +552,8 @@ void ContactWriter::finishMailingAddress()
 
 void ContactWriter::finishFileAs()
 {
+    if (!m_filingSourceTaken)
+        return;
     const auto joined = [](const QString& first, const QString& separator, const QString& second) {
         if (!first.isEmpty() && !second.isEmpty())
             return first + separator + second;
