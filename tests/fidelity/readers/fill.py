@@ -61,10 +61,16 @@ class Slots:
 
 
 def midnight_utc(day, fraction='.0000000'):
-    """A day as a store that keeps it as the PC's midnight, in UTC: to the ten-millionth of a
-    second as the messaging stores write a time, or to the hundredth as Notes does."""
+    """A day as Outlook keeps it, the PC's midnight in UTC, to the ten-millionth of a second as
+    the messaging stores write a time."""
     local = datetime.datetime.fromisoformat(day).astimezone()
     return local.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%S') + fraction + 'Z'
+
+
+def day_utc(day, fraction='.0000000'):
+    """A day as the address book and Notes keep it: its midnight in UTC, to the ten-millionth of
+    a second as the address book writes a time, or to the hundredth as Notes does."""
+    return day + 'T00:00:00' + fraction + 'Z'
 
 
 def categories(fields):
@@ -129,7 +135,7 @@ def windows_contact(fields, photo):
                 labels[at] = kinds
         elif key == 'BDAY':
             at = element('DateCollection/Date')
-            values[at + '/Value'] = value + 'T00:00:00Z'
+            values[at + '/Value'] = value + 'T00:00:00'
             labels[at] = ['wab:Birthday']
     org, title = parts(fields, 'ORG'), dict(fields).get('TITLE')
     office = dict(fields).get('X-KAVREL-OFFICE')
@@ -198,13 +204,15 @@ def address_book_contact(fields, photo):
         elif name_of(key) == 'EMAIL':
             mails.append(value)
         elif key == 'BDAY':
-            entry['3A420040'] = midnight_utc(value)
+            entry['3A420040'] = day_utc(value)
         else:
             tag = slots.take(key)
             if tag:
                 entry[tag] = value
     if mails:
-        entry['3003001F'], entry['3002001F'], entry['3A56101F'] = mails[0], 'SMTP', mails
+        # The window keeps the list of addresses beside the default one, which comes first.
+        entry['3003001F'], entry['3002001F'] = mails[0], 'SMTP'
+        entry['3A56101F'], entry['3A54101F'], entry['3A550003'] = mails, ['SMTP'] * len(mails), 0
     taken = set()
     for key, address in addresses(fields):
         kind = next((kind for kind in ('WORK', 'HOME') if kind in kinds_of(key)), None)
@@ -322,7 +330,7 @@ def notes_person(fields, photo):
             mail = value
             items.append(notes_item('MailAddress', value))
         elif key == 'BDAY':
-            items.append(notes_item('Birthday', midnight_utc(value, '.00'), 'time'))
+            items.append(notes_item('Birthday', day_utc(value, '.00'), 'time'))
         else:
             item = slots.take(key)
             if item:

@@ -133,6 +133,28 @@ void editOnThePhone(const PhoneLink& link, Content content)
     }
 }
 
+/// The PC store's items as its own tool gives them, into the output folder as `NAME.stored`.
+QString writeStored(const PcStore& store, const QDir& out, const char* name)
+{
+    const QString file = out.filePath(QString::fromLatin1(name) + u".stored"_qs);
+    const QString failure = store.dumpAsStored(file);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    return file;
+}
+
+/// The run wrote into the PC store nothing but `text`, where the phone's user changed a field,
+/// and the store's own upkeep of a change.
+void expectNothingUnasked(const PcStore& store, const QString& before, const QString& after,
+                          const QString& text)
+{
+    QStringList arguments{store.kindName(), before, after};
+    if (!text.isEmpty())
+        arguments << text;
+    const QString written = findUnaskedWrites(arguments);
+    EXPECT_TRUE(written.isEmpty()) << "the run wrote into the PC store what nobody asked for:\n"
+                                   << written.toStdString();
+}
+
 /// Whether the items of `after` are those of `before`, each once, every field as it was; with
 /// `edited`, that field of each holds the middle store's text.
 void expectEveryField(const QString& before, const QString& after, const QByteArray& edited,
@@ -191,10 +213,14 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
         ASSERT_NO_FATAL_FAILURE(editOnThePhone(*link, content));
     }
     middle.write(file("changed", middle));
+    const QString storedBefore = writeStored(store, out, "before");
 
     writeReport(outputFolder, 2, synchronise(*link, settings));
     first.write(file("edited", first));
     middle.write(file("settled", middle));
+    // Where the PC's user made the edit, the run has nothing to write into the PC store.
+    expectNothingUnasked(store, storedBefore, writeStored(store, out, "after"),
+                         phoneFirst ? QString() : editedText());
     expectEveryField(file("filled", first), file("edited", first), editedProperty(content),
                      "the first store after the middle store's edit");
     expectEveryField(file("changed", middle), file("settled", middle), {},

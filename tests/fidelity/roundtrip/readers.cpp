@@ -52,6 +52,11 @@ QString checkFields(const QStringList& arguments)
     return runScript(QStringLiteral(FIDELITY_READERS "/edited.py"), arguments);
 }
 
+QString findUnaskedWrites(const QStringList& arguments)
+{
+    return runScript(QStringLiteral(FIDELITY_READERS "/unasked.py"), arguments);
+}
+
 QString editAsTheUser(const QStringList& arguments)
 {
     const QString failure = runScript(QStringLiteral(FIDELITY_EDITOR), arguments);

@@ -22,6 +22,10 @@ QString typeContacts(const QString& kind, const QString& input, const QString& f
 /// field that differs.
 QString checkFields(const QStringList& arguments);
 
+/// What a run wrote into a PC store that nobody asked for, through the tests' checker with these
+/// arguments (STORE BEFORE AFTER [TEXT]): an empty string, or each such write.
+QString findUnaskedWrites(const QStringList& arguments);
+
 /// Changes the items of a PC store as its user would, through the tests' editor with these
 /// arguments (STORE PATH WHICH KIND VALUE): an empty string, or why it could not.
 QString editAsTheUser(const QStringList& arguments);

@@ -267,6 +267,40 @@ void PcStore::choose(ScriptedPages& pages) const
     pages.notes = m_store == Store::Notes;
 }
 
+QString PcStore::dumpAsStored(const QString& file) const
+{
+    if (m_store == Store::WindowsCalendar) {
+        QFile::remove(file);
+        return QFile::copy(calendarFile(), file) ? QString()
+                                                 : u"the calendar file cannot be copied"_qs;
+    }
+    QStringList command;
+    switch (m_store) {
+    case Store::WindowsContacts:
+        command = {u"vcontacts"_qs, u"dump"_qs, platform::knownFolder(platform::Folder::Contacts)};
+        break;
+    case Store::AddressBook:
+        command = {u"vwab"_qs, u"dump"_qs, u"--identity"_qs};
+        break;
+    case Store::Outlook:
+        command = {u"vmapi"_qs, u"dump"_qs, kProfile, u"Contacts"_qs};
+        break;
+    case Store::Notes:
+        command = {u"vnotes"_qs, u"dump"_qs, kNotesAddressBook};
+        break;
+    case Store::Organizer:
+        command = {u"vorganizer"_qs, u"dump"_qs, organizerFile()};
+        break;
+    default:
+        return u"this store has no dump"_qs;
+    }
+    const support::Finished dumped = support::run(command.front(), command.mid(1));
+    if (dumped.exitCode != 0)
+        return command.front() + u" dump: "_qs + QString::fromUtf8(dumped.errors);
+    support::writeFile(file, dumped.output);
+    return {};
+}
+
 QString PcStore::dump(const QString& file) const
 {
     switch (m_store) {

@@ -51,6 +51,9 @@ public:
     /// Writes the store's items into `file` as vCard 3.0 or iCalendar 2.0; an empty string, or
     /// why it could not.
     QString dump(const QString& file) const;
+    /// Writes into `file` the store's items as its own dump tool gives them, or its calendar file
+    /// as it stands: an empty string, or why it could not.
+    QString dumpAsStored(const QString& file) const;
 
     /// The file or the folder in which the store's application keeps its calendar's entries.
     QString calendarEntries() const;
@@ -62,9 +65,10 @@ public:
     /// Whether the store is a calendar file that the user can add an event to with any program.
     bool holdsCalendarFile() const { return m_store == Store::WindowsCalendar; }
 
-private:
     /// How the tests' readers and editor name the store: "outlook", "ics".
     QString kindName() const;
+
+private:
     /// Where the tests' editor finds the store's items.
     QString editorPlace() const;
     /// The store's tool and what it is called with to add the item of a file that follows.
