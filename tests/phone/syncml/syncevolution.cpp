@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <sys/prctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -45,7 +46,10 @@ SyncEvolutionServer::SyncEvolutionServer(const Options& options)
     if (!options.zone.isEmpty())
         environment.insert(u"TZ"_qs, options.zone);
     m_process.setProcessEnvironment(environment);
+    // Into a file, which no one need read while a session runs: a pipe that the test does not
+    // drain while it waits for the phone would stop the server once it had filled.
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(logPath(), QIODevice::Append);
     // A group of its own, so that the server and its D-Bus daemon end with it.
     m_process.setChildProcessModifier([] {
         ::setpgid(0, 0);
@@ -72,7 +76,6 @@ bool SyncEvolutionServer::start(const Options& options)
     if (m_process.waitForStarted() && waitUntilListening())
         return true;
     stop();
-    m_output += m_process.readAll();
     m_output += "The server did not listen on port " + QByteArray::number(m_port->port()) + ".\n";
     return false;
 }
@@ -118,8 +121,13 @@ bool SyncEvolutionServer::exportStore(const QString& store, const QString& folde
 
 QByteArray SyncEvolutionServer::output()
 {
-    m_output += m_process.readAll();
-    return m_output;
+    QFile log(logPath());
+    return (log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray()) + m_output;
+}
+
+QString SyncEvolutionServer::logPath() const
+{
+    return m_folder.filePath(u"server.log"_qs);
 }
 
 QString SyncEvolutionServer::script(const Options& options) const
@@ -162,8 +170,7 @@ bool SyncEvolutionServer::waitUntilListening()
     while (steady_clock::now() < deadline && m_process.state() == QProcess::Running) {
         if (groupListensOn(m_process.processId(), m_port->port()))
             return true;
-        m_process.waitForReadyRead(int(kListeningCheck.count()));
-        m_output += m_process.readAll();
+        std::this_thread::sleep_for(kListeningCheck);
     }
     return false;
 }

@@ -42,7 +42,7 @@ public:
     /// which must not hold any; false when that failed, with the reason in output(). Only while
     /// no session runs.
     bool exportStore(const QString& store, const QString& folder);
-    /// What it printed.
+    /// What it printed, and why it did not start.
     QByteArray output();
 
 private:
@@ -51,6 +51,8 @@ private:
     QString script(const Options& options) const;
     QString storeFormat(const QString& store, const Options& options) const;
     bool waitUntilListening();
+    /// Where the server writes what it prints.
+    QString logPath() const;
 
     QTemporaryDir m_folder;
     std::optional<PortClaim> m_port;

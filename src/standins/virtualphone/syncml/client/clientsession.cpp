@@ -42,9 +42,15 @@ constexpr int kMostLoginTries = 2;
 /// What a piece of a large item leaves for its command around it, and its smallest size.
 constexpr qsizetype kChunkRoom = 32;
 constexpr qsizetype kSmallestChunk = 256;
-/// Messages in a row in which a server neither ends its package nor sends a command, while the
-/// phone only asks for more.
+/// Messages in a row in which a server neither ends its package, nor sends a command, nor answers
+/// one, while the phone only asks for more.
 constexpr int kMostIdleRounds = 8;
+/// What a server's answer may take beyond the phone's own header: the address that it answers
+/// with, which holds its session.
+constexpr qsizetype kAnswerHeaderRoom = 256;
+/// What a server's Status may take beyond the phone's own form of it: its own layout and longer
+/// references.
+constexpr qsizetype kStatusRoom = 32;
 
 std::optional<qsizetype> sizeIn(const Element* size)
 {
@@ -362,8 +368,13 @@ Code ClientSession::readMessage(const Element& message)
     m_serverFinal = body->find("Final") != nullptr;
 
     bool hasCommands = false;
+    // A server may answer the commands of one message of the phone in several of its own, each
+    // of which carries on.
+    bool answersCommands = false;
     for (const Element& command : body->children) {
         hasCommands = hasCommands || (command.name != "Status" && command.name != "Final");
+        answersCommands =
+            answersCommands || (command.name == "Status" && command.textAt("Cmd") != "SyncHdr");
         if (command.name == "Status") {
             if (const Code code = readStatus(command); failed(code))
                 return code;
@@ -386,7 +397,8 @@ Code ClientSession::readMessage(const Element& message)
     if (m_mustRepeatFirst)
         m_statuses.clear();
     m_serverSentCommands = hasCommands;
-    m_idleRounds = hasCommands || m_serverFinal || m_sentWork ? 0 : m_idleRounds + 1;
+    const bool isProgress = hasCommands || answersCommands || m_serverFinal || m_sentWork;
+    m_idleRounds = isProgress ? 0 : m_idleRounds + 1;
     return m_idleRounds > kMostIdleRounds ? kNoProgress : SARV_OK;
 }
 
@@ -885,7 +897,11 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
     Element root = plain("SyncML");
     root.add(header());
     Element& body = root.add("SyncBody");
-    qsizetype room = limit - encode(root, m_encoding, m_version).size() - kClosingRoom;
+    const qsizetype frame = encode(root, m_encoding, m_version).size();
+    qsizetype room = limit - frame - kClosingRoom;
+    // The server answers each command with a Status, in messages that the phone must take: one
+    // message of the phone holds no more commands than one answer can.
+    qsizetype answerRoom = m_settings.maxMessageSize - frame - kAnswerHeaderRoom - kClosingRoom;
     // A command that does not fit beside the status of the server's header never will.
     const bool answersHeader = !m_statuses.empty() && m_statuses.front().textAt("Cmd") == "SyncHdr";
     const qsizetype roomForCommands =
@@ -920,7 +936,13 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
                     return std::nullopt;
                 break;
             }
+            const qsizetype answer = answerSize(next);
+            if (answer > answerRoom && hasCommand(body)) {
+                m_sent.erase(key);
+                break;
+            }
             room -= size;
+            answerRoom -= answer;
             body.add(std::move(next));
             queue->pop_front();
         }
@@ -928,8 +950,8 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
         if (!m_statuses.empty())
             break;
     }
-    const bool hasSentAll =
-        m_statuses.empty() && m_commands.empty() && (!withChanges || addChanges(body, room));
+    const bool hasSentAll = m_statuses.empty() && m_commands.empty()
+                            && (!withChanges || addChanges(body, room, answerRoom));
     if (hasSentAll)
         body.add("Final");
     if (body.children.empty())
@@ -1023,7 +1045,7 @@ Element ClientSession::deviceInfoCommand(const QByteArray& name)
     return command;
 }
 
-bool ClientSession::addChanges(Element& body, qsizetype& room)
+bool ClientSession::addChanges(Element& body, qsizetype& room, qsizetype& answerRoom)
 {
     for (StoreSession& session : m_stores) {
         const bool hasMore = !session.outgoing.empty() || !session.outgoingFolders.empty();
@@ -1031,13 +1053,22 @@ bool ClientSession::addChanges(Element& body, qsizetype& room)
             continue;
         Element sync = syncFrame(session);
         const qsizetype frame = encodedSize(sync, m_encoding, m_version);
-        if (frame > room)
+        const qsizetype frameAnswer = answerSize(sync);
+        if (frame > room || (frameAnswer > answerRoom && hasCommand(body)))
             return false;
         room -= frame;
+        answerRoom -= frameAnswer;
         const bool foldersIn = addFolders(session, room, sync);
+        // Each message carries at least one change, so that the session goes on.
+        bool hasChange = false;
         while (foldersIn && !session.outgoing.empty()) {
             std::optional<Element> change = changeCommand(session, session.outgoing.front());
             if (change) {
+                const qsizetype answer = answerSize(*change);
+                if (answer > answerRoom && (hasChange || hasCommand(body)))
+                    break;
+                answerRoom -= answer;
+                hasChange = true;
                 const qsizetype size = encodedSize(*change, m_encoding, m_version);
                 const bool isLarge = size > room || session.sentOfFront > 0;
                 if (isLarge && !addChunk(session, std::move(*change), room, sync))
@@ -1056,6 +1087,27 @@ bool ClientSession::addChanges(Element& body, qsizetype& room)
             return false;
     }
     return true;
+}
+
+qsizetype ClientSession::answerSize(const Element& command)
+{
+    if (command.name == "Status")
+        return 0;
+    const auto uriOf = [&](const char* side) {
+        const QByteArray own = command.textAt(QByteArray(side) + "/LocURI");
+        return own.isEmpty() ? command.textAt("Item/" + QByteArray(side) + "/LocURI") : own;
+    };
+    Element answer = status(command, kOk, uriOf("Target"), uriOf("Source"));
+    // A server answers an Alert of a store with the anchor that it will keep.
+    if (command.name == "Alert")
+        answer.add("Item").add("Data").add(anchors({}, command.textAt("Item/Meta/Anchor/Next")));
+    return encodedSize(answer, m_encoding, m_version) + kStatusRoom;
+}
+
+bool ClientSession::hasCommand(const Element& body)
+{
+    return std::ranges::any_of(body.children,
+                               [](const Element& command) { return command.name != "Status"; });
 }
 
 Element ClientSession::syncFrame(StoreSession& session)

@@ -200,7 +200,13 @@ private:
                    const QByteArray& sourceRef = {});
     Element alert(const StoreSession& session);
     Element deviceInfoCommand(const QByteArray& name);
-    bool addChanges(Element& body, qsizetype& room);
+    /// Adds changes while they fit in `room` and their statuses in `answerRoom`, the room of the
+    /// server's answer; true once none is left.
+    bool addChanges(Element& body, qsizetype& room, qsizetype& answerRoom);
+    /// What the server's Status of the command takes in the message that answers it.
+    qsizetype answerSize(const Element& command);
+    /// Whether the body holds more than statuses.
+    static bool hasCommand(const Element& body);
     /// The next piece of an item too large for one message; true once its last piece is in.
     bool addChunk(StoreSession& session, Element change, qsizetype& room, Element& sync);
     /// Moves the first MapItems of `map` that fit in `room` into a Map of their own with the
