@@ -18,6 +18,7 @@
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -196,7 +197,9 @@ TEST(WabEngine, AListingThatFailsMidwayFailsTheReadAndIsLogged)
     EXPECT_LT(result, 0);
     EXPECT_TRUE(read.empty());
     ASSERT_FALSE(engine.sink().log.empty());
-    EXPECT_EQ(engine.sink().log.back().text, formatted(11006, {wadrbString(1996)}));
+    EXPECT_EQ(engine.sink().log.back().text,
+              formatted(11006, {QFileInfo(addressBook()).fileName(), wadrbString(11028)}));
+    EXPECT_EQ(engine.sink().log.back().text2.split(u'\n').last(), addressBook());
 }
 
 TEST(WabEngine, ADamagedAddressBookFailsTheRunAndNeverReadsAsEmpty)

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -81,6 +82,20 @@ TEST_F(AddressBookStoreFaults,
     });
     const Finished dump = run(u"vwab"_qs, {u"dump"_qs, u"--identity"_qs});
     EXPECT_EQ(QJsonDocument::fromJson(dump.output).array().size(), kContactCount);
+}
+
+TEST_F(AddressBookStoreFaults, AnEntryEmptiedCutShortOrZeroedFailsTheRunNamingItAndDeletesNothing)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QStringList entries = QDir(sharedContacts()).entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(entries.isEmpty());
+    expectEachDamageOfAStoreFileToFailTheRun(
+        {sharedContacts() + u'/' + entries.front()},
+        [] {
+            return run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()}).output;
+        },
+        QFileInfo(addressBook()).fileName());
+    EXPECT_EQ(contacts(), kContactCount);
 }
 
 TEST_F(AddressBookStoreFaults, AnAddressBookHeldOrDamagedFailsTheRunSayingWhyAndThePhoneKeepsAll)

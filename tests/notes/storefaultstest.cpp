@@ -80,6 +80,21 @@ TEST_F(NotesStoreFaults, AnAddressBookThatWentSinceTheLastRunFailsTheRunAndDelet
     EXPECT_EQ(persons(), kContactCount);
 }
 
+TEST_F(NotesStoreFaults, ADatabaseEmptiedCutShortOrZeroedFailsTheRunNamingItAndDeletesNothing)
+{
+    const QString database = dataFolder() + u"/names.nsf"_qs;
+    const QStringList notes = QDir(database + u"/notes"_qs).entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(notes.isEmpty());
+    expectEachDamageOfAStoreFileToFailTheRun(
+        {database + u"/database.json"_qs, database + u"/notes/"_qs + notes.front()},
+        [&] {
+            return run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + iniPath(), u"names.nsf"_qs})
+                .output;
+        },
+        u"names.nsf"_qs);
+    EXPECT_EQ(persons(), kContactCount);
+}
+
 TEST_F(NotesStoreFaults, ADatabaseThatAnotherProgramHoldsFailsTheRunAndThePhoneKeepsEveryEntry)
 {
     const QByteArray phoneBefore = phoneDump();

@@ -184,6 +184,13 @@ TEST_F(OrganizerStoreFaults, AFileThatWentSinceTheLastRunFailsTheRunAndDeletesNo
     EXPECT_EQ(addresses(), kContactCount);
 }
 
+TEST_F(OrganizerStoreFaults, AFileEmptiedCutShortOrZeroedFailsTheRunNamingItAndDeletesNothing)
+{
+    expectEachDamageOfAStoreFileToFailTheRun(
+        {file}, [&] { return QJsonDocument(dumpFile(file)).toJson(); });
+    EXPECT_EQ(addresses(), kContactCount);
+}
+
 TEST_F(OrganizerStoreFaults, AFileThatCannotBeSavedAtCloseFailsTheRunAndTheNextDoublesNothing)
 {
     {

@@ -216,6 +216,14 @@ TEST_F(OutlookWholeRun, AProfileThatWentSinceTheLastRunFailsTheRunAndDeletesNoth
     EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
 }
 
+TEST_F(OutlookWholeRun, AProfileEmptiedCutShortOrZeroedFailsTheRunNamingItAndDeletesNothing)
+{
+    expectEachDamageOfAStoreFileToFailTheRun(
+        {profileFolder() + u"/profile.json"_qs},
+        [] { return QJsonDocument(dump(u"Contacts"_qs)).toJson(); }, kProfile);
+    EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
+}
+
 TEST_F(OutlookWholeRun, AContactWithADamagedValueIsKeptOnBothSidesAndNamedAsAWarning)
 {
     ASSERT_EQ(synchronise(), 0) << reports();
@@ -402,8 +410,9 @@ TEST_F(OutlookWholeRun, AProfileThatAnotherProgramHoldsOrThatIsDamagedFailsTheRu
         QString fault;
         QString told;
     } faults[] = {
-        {u"lock"_qs, u"Another program is using the Outlook profile."_qs},
-        {u"damage"_qs, u"The Outlook profile cannot be read: its data is damaged."_qs},
+        {u"lock"_qs, u"Another program is using the Outlook profile \"%1\"."_qs.arg(kProfile)},
+        {u"damage"_qs,
+         u"The Outlook profile \"%1\" cannot be read: its data is damaged."_qs.arg(kProfile)},
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.fault.toStdString());

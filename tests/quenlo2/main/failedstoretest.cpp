@@ -300,9 +300,9 @@ TEST_F(FailedStore, AnOutlookProfileInTroubleIsNamedWithWhy)
     expectEachToldInTheWindow(
         {
             {"outlook-held", [&] { return profileFault(u"lock"_qs); },
-             u"Another program is using the Outlook profile.\nClose the programs"_qs},
+             u"Another program is using the Outlook profile \"Work\".\nClose the programs"_qs},
             {"outlook-damaged", [&] { return profileFault(u"damage"_qs); },
-             u"The Outlook profile cannot be read: its data is damaged.\nRepair"_qs},
+             u"The Outlook profile \"Work\" cannot be read: its data is damaged.\nRepair"_qs},
         },
         platform::knownFolder(platform::Folder::LocalAppData));
 }

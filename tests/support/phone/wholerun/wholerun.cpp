@@ -1,6 +1,7 @@
 #include "support/phone/wholerun/wholerun.h"
 
 #include "support/engines/engineconformance.h"
+#include "support/files.h"
 #include "support/surroundings.h"
 
 #include "syncapi/logtypes.h"
@@ -13,6 +14,7 @@
 #include "platform/storage/stream.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -176,6 +178,46 @@ void PhoneWholeRun::expectEveryWayAStoreGoesToFailTheRun(
         EXPECT_EQ(phoneDump(), phoneBefore);
         QFile::remove(place);
         ASSERT_TRUE(QDir().rename(away, place));
+    }
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    EXPECT_EQ(storeDump(), storeBefore);
+}
+
+void PhoneWholeRun::expectEachDamageOfAStoreFileToFailTheRun(
+    const QStringList& files, const std::function<QByteArray()>& storeDump, const QString& shownAs)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QByteArray phoneBefore = phoneDump();
+    const QByteArray storeBefore = storeDump();
+    const std::pair<const char*, std::function<QByteArray(const QByteArray&)>> ways[] = {
+        {"emptied", [](const QByteArray&) { return QByteArray(); }},
+        {"cut short", [](const QByteArray& whole) { return whole.left(whole.size() / 2); }},
+        {"zeroed", [](const QByteArray& whole) { return QByteArray(whole.size(), '\0'); }},
+    };
+    for (const QString& file : files) {
+        const QByteArray whole = readFile(file);
+        const QDateTime modified = QFileInfo(file).lastModified();
+        ASSERT_FALSE(whole.isEmpty()) << file.toStdString();
+        const QString name = shownAs.isEmpty() ? QFileInfo(file).fileName() : shownAs;
+        for (const auto& [way, damage] : ways) {
+            SCOPED_TRACE(file.toStdString() + ", " + way);
+            const QByteArray damaged = damage(whole);
+            writeFile(file, damaged);
+            EXPECT_NE(synchronise(), 0) << reports();
+            const bool named = std::ranges::any_of(sink->log, [&](const LogRecord& record) {
+                return record.type == kLogWrn && (record.text + record.text2).contains(name)
+                       && !record.text2.isEmpty();
+            });
+            EXPECT_TRUE(named) << warnings();
+            EXPECT_EQ(phoneDump(), phoneBefore);
+            EXPECT_EQ(readFile(file), damaged) << "the damaged file was written";
+            // Put back as a copy would be, with its time: a store may tell a change by it.
+            writeFile(file, whole);
+            QFile put(file);
+            ASSERT_TRUE(put.open(QIODevice::ReadWrite)
+                        && put.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
     }
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(phoneDump(), phoneBefore);

@@ -66,6 +66,15 @@ public:
                                               const std::function<QByteArray()>& storeDump,
                                               const QString& shownAs = {});
 
+    /// Runs once, then damages each of the store's `files` in turn in each way that a file is
+    /// damaged behind the store's back (emptied, cut short, zeroed) and checks that each run fails
+    /// with a warning that names the store's place (`shownAs`, the file's name when empty) and
+    /// keeps where it lies, and that neither the phone nor the file changed; put back, the run
+    /// after that carries nothing, `storeDump` telling the store's items.
+    void expectEachDamageOfAStoreFileToFailTheRun(const QStringList& files,
+                                                  const std::function<QByteArray()>& storeDump,
+                                                  const QString& shownAs = {});
+
     VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
     QString profile;
     platform::ComponentPtr<RecordingSink> sink;

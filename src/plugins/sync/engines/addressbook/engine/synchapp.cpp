@@ -34,6 +34,7 @@ constexpr std::int64_t kFixedLagHours = 13;
 constexpr int kDescriptionString = 1996;
 constexpr int kNoStoreString = 11005;
 constexpr int kReadFailedString = 11006;
+constexpr int kNotReadAdviceString = 11031;
 constexpr int kWriteFailedString = 11007;
 constexpr int kDeleteFailedString = 11008;
 constexpr int kDiskFullString = 11009;
@@ -179,6 +180,18 @@ void CSynchApp::logFailure(int stringId, const QString& name)
                       QString());
 }
 
+void CSynchApp::logNotRead(std::int32_t result)
+{
+    if (!progress())
+        return;
+    // The window shows the sentence and the advice; the log keeps the address book's place and
+    // the code too.
+    const QString name = m_place.isEmpty() ? m_description : QFileInfo(m_place).fileName();
+    progress()->LogEx(kLogWrn, 0, 0, result, m_description,
+                      formatted(string(kReadFailedString), {name, string(failureWordsOf(result))}),
+                      failureDetail(string(kNotReadAdviceString), m_place));
+}
+
 VCardOptions CSynchApp::vcardOptions()
 {
     return {mainSettings().GetTrueCompositeFields() != 0, library().environment().IsJapanese()};
@@ -191,6 +204,7 @@ std::int32_t CSynchApp::StartEngine()
     // Opening an address book that is not there makes it anew, and empty: one named in the
     // settings, or the user's own, whose place the library keeps once it has made it.
     const QString place = file.isEmpty() ? usersOwnAddressBook() : file;
+    m_place = place;
     if (!place.isEmpty() && !QFileInfo::exists(place) && hasReadBefore(kContacts)) {
         logStoreGone(place);
         return kStoreGone;
@@ -288,7 +302,7 @@ std::int32_t CSynchApp::readContacts(CvStream& stream, std::int16_t mode, const 
     }
     const mapi::HRESULT loaded = m_store->LoadContacts(mode, hasTime, reference);
     if (loaded != 0) {
-        logFailure(kReadFailedString);
+        logNotRead(loaded);
         return loaded;
     }
     engineshell::BeginReply(stream, kContacts, u"VERSION:2.1"_qs);

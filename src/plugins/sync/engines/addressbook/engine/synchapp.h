@@ -47,6 +47,8 @@ private:
     /// The address book file that a run read before is not there.
     void logStoreGone(const QString& file);
     void logFailure(int string, const QString& name = {});
+    /// Names the address book whose contacts could not be read, and why.
+    void logNotRead(std::int32_t result);
     VCardOptions vcardOptions();
 
     std::int32_t readContacts(syncmodel::CvStream& stream, std::int16_t mode, const QString& text);
@@ -62,6 +64,8 @@ private:
 
     int m_wabSide = 0;
     QString m_description;
+    /// Where the address book lies; empty for the user's own before it was made.
+    QString m_place;
     std::unique_ptr<CWab> m_store;
     platform::ComponentPtr<ISynchAppU> m_mail;
 };

@@ -37,6 +37,7 @@ enum EngineText : int {
     kSeriesNotRepeatedText = 6029,
     kDatabaseNotReadText = 6030,
     kSeriesEndedText = 6031,
+    kDatabaseDamagedAdviceText = 6032,
     kTodoCategoryText = 7000,
     kPhoneCategoryText = 7006,
     kLocalServerText = 20031,

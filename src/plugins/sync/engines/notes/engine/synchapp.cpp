@@ -323,15 +323,26 @@ std::int32_t CSynchApp::openGroup(Group group, std::int16_t dataType, std::uint3
             progress()->LogEx(kLogWrn, 0, 0, 0, string(kApplicationText),
                               FormatText(string(kDatabaseNotOpenedText),
                                          {QFileInfo(where).fileName(), NotesErrorText(status)}),
-                              failureDetail((status & ERR_MASK) == ERR_NOEXIST
-                                                ? string(kDatabaseMissingAdviceText)
-                                                : QString(),
-                                            where));
+                              failureDetail(openFailureAdvice(status), where));
         ReportNotesError(status, where);
         return status;
     }
     m_groups[group].open = true;
     return 0;
+}
+
+/// What the user can do about a database that does not open: put back one that is gone, repair
+/// or restore one that is damaged.
+QString CSynchApp::openFailureAdvice(STATUS status)
+{
+    switch (status & ERR_MASK) {
+    case ERR_NOEXIST:
+        return string(kDatabaseMissingAdviceText);
+    case ERR_DAMAGED:
+        return string(kDatabaseDamagedAdviceText);
+    default:
+        return {};
+    }
 }
 
 std::int32_t CSynchApp::CloseStore()

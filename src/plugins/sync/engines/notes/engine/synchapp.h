@@ -118,6 +118,7 @@ public:
     void ReportNotesError(STATUS status, const QString& context);
     /// What Lotus Notes says of `status`.
     QString NotesErrorText(STATUS status);
+    QString openFailureAdvice(STATUS status);
     void logNotWritten(const syncmodel::CEntry& entry, std::int16_t dataType, STATUS status);
 
     // Documents to entries (engine/notetoentry.cpp).

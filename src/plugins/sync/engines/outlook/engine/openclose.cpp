@@ -149,7 +149,8 @@ void CSynchApp::reportOpenFailure(HRESULT result)
     for (const Words& words : kWords) {
         const QString text = words.result == result ? string(words.text) : QString();
         if (!text.isEmpty()) {
-            reportError(text, words.advice ? string(words.advice) : QString());
+            reportError(FormatText(text, {outlookSettings().GetProfile()}),
+                        words.advice ? string(words.advice) : QString());
             return;
         }
     }
