@@ -69,8 +69,10 @@ QellAsyncOperationConvert::~QellAsyncOperationConvert()
     m_pipeServer->doQuit();
     delete m_pipeServer;
     delete m_converter;
-    if (!m_outputFolder.isEmpty())
+    if (!m_outputFolder.isEmpty()) {
+        removeUnfinishedOutputs();
         QDir().rmdir(m_outputFolder);
+    }
 }
 
 QString QellAsyncOperationConvert::temporaryFolder()
@@ -166,6 +168,17 @@ void QellAsyncOperationConvert::removeOutput()
             return;
         QThread::msleep(kRemovePause);
     }
+}
+
+/// A converter that was killed leaves the hidden file that it wrote beside the output. The folder
+/// is this conversion's own, so whatever is hidden in it is such a remnant.
+void QellAsyncOperationConvert::removeUnfinishedOutputs()
+{
+    QDir folder(m_outputFolder);
+    const QStringList remnants =
+        folder.entryList(QStringList{".*"}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& remnant : remnants)
+        folder.remove(remnant);
 }
 
 void QellAsyncOperationConvert::onCancelled()

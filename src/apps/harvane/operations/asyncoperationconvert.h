@@ -51,6 +51,7 @@ private:
     /// Until cancelled, an error is recorded, or Ferrule ended.
     void pollConversion();
     void removeOutput();
+    void removeUnfinishedOutputs();
 
     QellMediaConverter* m_converter = nullptr;
     std::atomic_int m_status = 0;
