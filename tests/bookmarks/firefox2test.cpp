@@ -226,6 +226,8 @@ TEST(Firefox2, FilesThatCannotBeReadFailTheOpenOrTheRead)
     const Case cases[] = {
         {"truncated", fixture().left(fixture().indexOf("<HR>")), 0, syncmodel::E_FAIL,
          syncmodel::E_FAIL},
+        // The browser writes its lists also when it holds no bookmark.
+        {"emptied", {}, 0, syncmodel::E_FAIL, syncmodel::E_FAIL},
         {"a malformed entry", "<DL><p><DT><A HREF=\"x\">open</DL><p>", 0, syncmodel::E_FAIL,
          syncmodel::E_FAIL},
         {"folders only", foldersOnly, 0, syncmodel::S_OK, syncmodel::S_OK},
@@ -241,6 +243,12 @@ TEST(Firefox2, FilesThatCannotBeReadFailTheOpenOrTheRead)
         EXPECT_TRUE(engine.read(&result).empty()) << c.what;
         EXPECT_EQ(result, c.read) << c.what;
         EXPECT_EQ(support::readFile(file), c.bytes) << c.what;
+        // One that does not read is named by its name, with where it lies for the log.
+        const bool named = std::ranges::any_of(engine.sink().log, [&](const auto& record) {
+            return record.text.startsWith(u"The bookmarks file bookmarks.html is "_qs)
+                   && record.text2 == file;
+        });
+        EXPECT_EQ(named, c.open != syncmodel::S_OK) << c.what;
     }
     QFile::remove(bookmarks::FirefoxFolder() + u"/profiles.ini"_qs);
     Engine engine(firefox2(u"Reading"_qs));

@@ -122,6 +122,31 @@ TEST_F(FaultRun, AFavouriteThatCannotBeOpenedIsKeptOnBothSidesAndNamedAsAWarning
     expectEveryBookmarkOnceOnBothSides();
 }
 
+TEST_F(FaultRun, AFavouriteEmptiedBehindTheBrowsersBackIsKeptOnBothSidesAndNamedAsAWarning)
+{
+    prepare(bookmarks::kInternetExplorer);
+    makeFavorites();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+
+    // The browser writes no shortcut without its section: an empty one lost its address.
+    const QString wiki = favorites() + u"/Work/Wiki.url"_qs;
+    const QByteArray whole = support::readFile(wiki);
+    support::writeFile(wiki, {});
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_TRUE(support::readFile(wiki).isEmpty());
+    const auto namesWiki = [](const support::LogRecord& entry) {
+        return entry.type == kLogWrnUpd && entry.text.contains(u"\"Wiki\""_qs);
+    };
+    EXPECT_EQ(std::ranges::count_if(m_log, namesWiki), 1);
+
+    support::writeFile(wiki, whole);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectEveryBookmarkOnceOnBothSides();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+}
+
 TEST_F(FaultRun, AFavouritesFolderThatHasGoneFailsTheRunOnceAndIsNotMadeAgain)
 {
     prepare(bookmarks::kInternetExplorer);

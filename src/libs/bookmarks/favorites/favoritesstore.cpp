@@ -45,11 +45,12 @@ QStringList listed(const QString& folder, QDir::Filters kind, bool* ok)
 }
 
 /// A shortcut without an address is no bookmark; one that cannot be opened may well be one, and
-/// left out of a read it would count as deleted.
-bool canBeOpened(const QString& path)
+/// left out of a read it would count as deleted. So may one that was emptied: the browser writes
+/// none without its section.
+bool isNoBookmark(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    return file.open(QIODevice::ReadOnly) && file.size() > 0;
 }
 
 /// The bookmark's own title while the file still bears its name; otherwise the name, which the
@@ -123,7 +124,7 @@ HRESULT CFavoritesStore::readFolder(const QString& folder, int depth, const Deli
             continue;
         const QString path = directory.filePath(name);
         const QString url = ReadShortcutUrl(path);
-        if (url.isEmpty() && canBeOpened(path))
+        if (url.isEmpty() && isNoBookmark(path))
             continue;
         keys.bookmarks.insert(path);
         deliver(url.isEmpty() ? unreadableRecord(path) : bookmarkRecord(path, url));

@@ -14,6 +14,7 @@
 #include "syncmodel/vobject/stream.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace pindle {
 
@@ -30,6 +31,9 @@ using syncmodel::S_OK;
 namespace {
 
 const QString kRootPath = u"\\"_qs;
+/// The system's "The file or directory is corrupted and unreadable", for a bookmarks file that
+/// does not read as one.
+constexpr HRESULT kFileDamaged = HRESULT(0x80070570u);
 
 bool isFeedType(const QString& type)
 {
@@ -105,10 +109,12 @@ HRESULT CFirefox2Store::Open(const Firefox2Options& options, CEngineLog& log)
     bookmarks::BookmarkFileRead read;
     if (bookmarks::ReadBookmarkFile(m_path, m_elements, &read) != S_OK)
         return E_HANDLE;
-    // A file that could not be read whole is never synchronised as it stands: its missing
-    // entries would count as deleted.
-    if (!read.usable()) {
-        log.Failure(0, kBrowserFailedText, CEngineLog::Text(kFirefox2Name));
+    // A file that lost its bytes, or that could not be read whole, is never synchronised as it
+    // stands: its missing entries would count as deleted. The browser writes its lists also
+    // when it holds no bookmark.
+    if (!read.hadBytes || !read.usable()) {
+        log.Failure(kFileDamaged, read.hadBytes ? kFileDamagedText : kFileEmptyText,
+                    QFileInfo(m_path).fileName(), CEngineLog::Text(kFileDamagedAdviceText), m_path);
         m_elements.DeleteAll();
         return E_FAIL;
     }
