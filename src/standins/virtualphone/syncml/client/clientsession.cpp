@@ -193,6 +193,14 @@ QString changesRefusalText(int status)
         .arg(status);
 }
 
+/// Why the server refused the whole session, by its status of the phone's header, when the login
+/// was not the reason.
+QString sessionRefusalText(int status)
+{
+    const QString reason = u"%1 (%2)"_qs.arg(refusalReason(status)).arg(status);
+    return status >= 500 ? reason : u"the server refused the session: "_qs + reason;
+}
+
 /// Why a session ended early, for the user.
 QString failureText(Code code)
 {
@@ -517,7 +525,11 @@ Code ClientSession::readHeaderStatus(int code, const Element& reply)
         return SARV_OK;
     }
     const bool asksLogin = code == kUnauthorized || code == kLoginRequired;
-    if (!asksLogin || m_phase != Phase::Initialising || m_settings.user.isEmpty()
+    if (!asksLogin) {
+        m_failure = sessionRefusalText(code);
+        return kServerRefused;
+    }
+    if (m_phase != Phase::Initialising || m_settings.user.isEmpty()
         || ++m_loginTries > kMostLoginTries)
         return kRefused;
     const QByteArray type = reply.textAt("Chal/Meta/Type");

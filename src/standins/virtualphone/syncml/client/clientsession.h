@@ -19,6 +19,8 @@ inline constexpr phone::Code kMalformed = phone::ESARV_BAD_ARGUMENT;      ///< C
 inline constexpr phone::Code kTooLarge = phone::ESARV_NOT_ENOUGH_MEMORY;  ///< Over a limit.
 inline constexpr phone::Code kRefused = phone::ESARV_UNAUTHORIZED_DEVICE; ///< Login failed.
 inline constexpr phone::Code kLinkDropped = phone::ESARV_CONNECTION_LOST;
+/// The server refused the session for another reason than the login: it failed, or is busy.
+inline constexpr phone::Code kServerRefused = phone::ESARV_CONNECTION_FAILED;
 /// The server went on sending messages that neither ended its package nor carried a command, while
 /// the phone had nothing left to send but its requests for more.
 inline constexpr phone::Code kNoProgress = phone::ESARV_INVALID_DATA_DEVICE;

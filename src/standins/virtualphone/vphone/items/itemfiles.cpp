@@ -9,6 +9,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <set>
 
 namespace virtualphone {
 namespace {
@@ -51,6 +54,19 @@ std::vector<Content> readMultimediaMessage(const QByteArray& bytes)
     return {message};
 }
 
+/// Whether a calendar file holds an iCalendar 2.0 calendar beside a vCalendar 1.0 one: each is read
+/// by its own rules, so neither reader takes the file.
+bool mixesCalendarVersions(const QByteArray& bytes)
+{
+    static const QRegularExpression version(u"^VERSION:[ \\t]*([12])\\.0[ \\t]*\\r?$"_qs,
+                                            QRegularExpression::MultilineOption
+                                                | QRegularExpression::CaseInsensitiveOption);
+    std::set<QString> versions;
+    for (const QRegularExpressionMatch& match : version.globalMatch(QString::fromUtf8(bytes)))
+        versions.insert(match.captured(1));
+    return versions.size() > 1;
+}
+
 } // namespace
 
 std::vector<Content> readItemFile(const QString& path)
@@ -61,6 +77,9 @@ std::vector<Content> readItemFile(const QString& path)
         throw CommandError(u"cannot read %1: %2"_qs.arg(path, file.errorString()));
 
     const QByteArray bytes = file.readAll();
+    if (kind == Kind::CalendarEntry && mixesCalendarVersions(bytes))
+        throw CommandError(u"%1 holds an iCalendar 2.0 calendar and a vCalendar 1.0 one, which "
+                           "go in files of their own; nothing was added"_qs.arg(path));
     if (kind == Kind::CalendarEntry && syncmodel::IsICalendarText(bytes))
         return readICalendar(path, bytes);
     std::vector<Content> items = kind == Kind::MultimediaMessage ? readMultimediaMessage(bytes)

@@ -51,14 +51,15 @@ platform::Result<QByteArray, QString> HttpRelay::post(const QByteArray& message,
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && !answer.isEmpty())
         return answer;
+    // A server that took the message but gave no answer to it refused nothing.
+    if (reply->error() == QNetworkReply::NoError)
+        return platform::Failure{u"the server answered nothing (HTTP %1)"_qs.arg(status)};
     if (status != 0) {
         const QString page =
             QString::fromUtf8(answer.first(std::min(answer.size(), kShownAnswer))).simplified();
         return platform::Failure{u"the server refused the message: HTTP %1 %2"_qs.arg(status).arg(
             page.isEmpty() ? reply->errorString() : page)};
     }
-    if (reply->error() == QNetworkReply::NoError)
-        return platform::Failure{u"the server answered nothing"_qs};
     return platform::Failure{u"the server cannot be reached: "_qs + reply->errorString()};
 }
 
