@@ -198,7 +198,7 @@ TEST(WabEngine, AListingThatFailsMidwayFailsTheReadAndIsLogged)
     EXPECT_TRUE(read.empty());
     ASSERT_FALSE(engine.sink().log.empty());
     EXPECT_EQ(engine.sink().log.back().text,
-              formatted(11006, {QFileInfo(addressBook()).fileName(), wadrbString(11028)}));
+              formatted(11006, {QFileInfo(addressBook()).fileName(), wadrbString(11025)}));
     EXPECT_EQ(engine.sink().log.back().text2.split(u'\n').last(), addressBook());
 }
 

@@ -126,9 +126,10 @@ HRESULT CWabContainer::GetContentsTable(ULONG flags, IMAPITable** table)
     if (const HRESULT refused = faultAnswer(m_store->folder(), StoreAccess::Read); refused != S_OK)
         return refused;
     // A folder that cannot be read fails the listing; it never lists as empty.
-    std::optional<std::vector<PropertyBag>> entries = m_store->list();
+    HRESULT failure = MAPI_E_CALL_FAILED;
+    std::optional<std::vector<PropertyBag>> entries = m_store->list(&failure);
     if (!entries)
-        return MAPI_E_CALL_FAILED;
+        return failure;
     *table = mapistandin::handOut<IMAPITable>(
         new mapistandin::CTable(std::move(*entries), {PR_DISPLAY_NAME, PR_ENTRYID, PR_OBJECT_TYPE},
                                 (flags & MAPI_UNICODE) != 0));

@@ -123,19 +123,26 @@ std::optional<PropertyBag> WabStore::loadFile(const QString& path) const
     return properties;
 }
 
-std::optional<std::vector<PropertyBag>> WabStore::list() const
+std::optional<std::vector<PropertyBag>> WabStore::list(mapi::HRESULT* failure) const
 {
+    const auto fail = [failure](mapi::HRESULT why) {
+        if (failure)
+            *failure = why;
+        return std::nullopt;
+    };
     // A folder not made yet holds nobody; one that cannot be listed is not an empty address book.
     const QFileInfo folder(m_folder);
     if (folder.exists() && !(folder.isDir() && QDir(m_folder).isReadable()))
-        return std::nullopt;
+        return fail(mapi::MAPI_E_NO_ACCESS);
     std::vector<PropertyBag> entries;
     const QStringList names =
         QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
-        std::optional<PropertyBag> entry = loadFile(m_folder + u'/' + name);
+        const QString path = m_folder + u'/' + name;
+        std::optional<PropertyBag> entry = loadFile(path);
         if (!entry)
-            return std::nullopt;
+            return fail(QFile(path).open(QIODevice::ReadOnly) ? mapi::MAPI_E_CORRUPT_DATA
+                                                              : mapi::MAPI_E_NO_ACCESS);
         entries.push_back(std::move(*entry));
     }
     return entries;

@@ -38,8 +38,9 @@ public:
     static bool isContactId(const QByteArray& entryId);
 
     /// Every entry, in the order of their identifiers; none when the folder or one of its entries
-    /// cannot be read.
-    std::optional<std::vector<PropertyBag>> list() const;
+    /// cannot be read, `failure` then telling why: MAPI_E_NO_ACCESS for a folder or an entry that
+    /// may not be read, MAPI_E_CORRUPT_DATA for an entry that does not read as one.
+    std::optional<std::vector<PropertyBag>> list(mapi::HRESULT* failure = nullptr) const;
     /// The entry, with PR_ENTRYID and PR_OBJECT_TYPE; none when it is not there or damaged.
     std::optional<PropertyBag> load(const QByteArray& entryId) const;
     /// Writes the entry under its PR_ENTRYID, giving a new one an identifier and its creation

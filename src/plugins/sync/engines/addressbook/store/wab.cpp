@@ -261,13 +261,15 @@ HRESULT CWab::LoadContacts(std::int16_t mode, bool hasTime, const FILETIME& time
     auto* tags = reinterpret_cast<SPropTagArray*>(columns.data());
     tags->cValues = ULONG(kColumns.size());
     std::copy(kColumns.begin(), kColumns.end(), tags->aulPropTag);
-    if (container->GetContentsTable(kContentsFlags, &table) != S_OK || !table
-        || failed(table->SetColumns(tags, 0))
+    // The listing's own failure says why: an address book that may not be read is not one
+    // whose data are damaged.
+    const HRESULT listed = container->GetContentsTable(kContentsFlags, &table);
+    if (listed != S_OK || !table || failed(table->SetColumns(tags, 0))
         || failed(table->SeekRow(BOOKMARK_BEGINNING, 0, nullptr))) {
         if (table)
             table->release();
         container->release();
-        return E_FAIL;
+        return failed(listed) ? listed : E_FAIL;
     }
     HRESULT result = S_OK;
     for (;;) {
