@@ -98,6 +98,7 @@ constexpr Leg kLegs[] = {
     {"notes-phone-notes", "photo.vcf", "KV-500"},
     {"notes-phone-notes", "photo.vcf", "KV-40"},
     {"phone-wincalendar-phone", "described.ics", "KV-500"},
+    {"wincalendar-phone-wincalendar", "described.ics", "KV-500"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));

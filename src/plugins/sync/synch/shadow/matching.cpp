@@ -74,14 +74,27 @@ void markChanged(CvProperty& property, bool changed = true)
     property.SetNumber(changed ? 1 : 0);
 }
 
+/// The starts of the entry as the shadow holds it and as the side reports it, by which an alarm
+/// or a repeat is compared.
+struct Starts
+{
+    QString held;
+    QString reported;
+};
+
 /// Whether a side reports the value that the shadow holds. A body given back with other white
 /// space at its ends is the same text: phones keep it without, or close its last line with a line
-/// end.
-bool reportsTheSameValue(const CvProperty& held, const CvProperty& reported)
+/// end. An alarm, a repeat rule or its exception dates given back in a form of the side's own,
+/// such as a count of occurrences as the day of the last or a day as its moment in UTC, is the
+/// same where it holds the same in substance.
+bool reportsTheSameValue(const CvProperty& held, const CvProperty& reported, const Starts& starts)
 {
     if (held.GetHash() == reported.GetHash())
         return true;
-    return reported.GetName() == u"BODY" && SameInSubstance(held, reported);
+    if (reported.GetName() == u"BODY")
+        return SameInSubstance(held, reported);
+    return IsAlarmOrRepeat(reported.GetName())
+           && ValueInSubstance(held, starts.held) == ValueInSubstance(reported, starts.reported);
 }
 
 /// The first property of the list with the same name and the same parameters without their
@@ -227,6 +240,9 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMe
 {
     CvPropertyArray& reported = report.GetData()->Properties();
     CvPropertyArray& kept = stored.GetData()->Properties();
+    // An amendment that leaves the start as it was reports none.
+    const QString start = StartOf(kept);
+    const Starts starts{start, StartOf(reported).isEmpty() ? start : StartOf(reported)};
     const bool amendment = report.GetAction() == kAmd;
     if (amendment) {
         // Only what changed was reported: it goes into the shadow's record.
@@ -239,7 +255,7 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMe
                 continue;
             }
             const CvProperty& old = *kept.GetAt(same);
-            if (reportsTheSameValue(old, *property) && sameMapState(old, *property))
+            if (reportsTheSameValue(old, *property, starts) && sameMapState(old, *property))
                 continue;
             markChanged(*property, !IsZoneLine(property->GetName()));
             kept.RemoveAt(same);
@@ -274,7 +290,8 @@ void CShadow::mergeReport(CEntry& report, CEntry& stored, int side, const SlowMe
             continue;
         }
         const CvProperty& old = *kept.GetAt(same);
-        if (isChanged(old) || !reportsTheSameValue(old, property) || !sameMapState(old, property))
+        if (isChanged(old) || !reportsTheSameValue(old, property, starts)
+            || !sameMapState(old, property))
             markChanged(property, !zone);
         kept.RemoveAt(same);
     }
