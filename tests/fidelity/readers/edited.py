@@ -9,6 +9,7 @@ from collections import Counter
 
 import calendars
 import contacts
+import versit
 
 import vobject
 
@@ -68,6 +69,27 @@ def picture_formats(path):
     return found
 
 
+def card_uids(path):
+    """Each card's UID by its identity; None for a card without one."""
+    data = open(path, encoding='utf-8', newline='').read()
+    if not path.lower().endswith('.vcf') or not data.strip():
+        return {}
+    if 'VERSION:2.1' in data.upper():
+        return {contacts.identity(sorted(contacts._card21(card))):
+                card.first('UID').value if card.first('UID') else None
+                for card in versit.read(data) if card.name == 'VCARD'}
+    return {contacts.identity(sorted(contacts._card30(card))):
+            card.uid.value if 'uid' in card.contents else None
+            for card in vobject.readComponents(data)}
+
+
+def written_uids(before_path, after_path):
+    """A card that had no UID gets none that nobody gave it."""
+    before, after = card_uids(before_path), card_uids(after_path)
+    return ['%s: UID written: %s' % (name, after[name]) for name in sorted(set(before) & set(after))
+            if before[name] is None and after[name] is not None]
+
+
 def format_changes(before_path, after_path):
     before, after = picture_formats(before_path), picture_formats(after_path)
     return ['%s: PHOTO format changed from %s to %s' % (name, before[name], after[name])
@@ -91,7 +113,7 @@ def main():
             if field and is_edited(name, module):
                 one = with_edit(one, field, value)
             report += differences(name, one, other)
-    report += format_changes(before_path, after_path)
+    report += format_changes(before_path, after_path) + written_uids(before_path, after_path)
     print('\n'.join(report))
     print('%d item(s) compared, %d difference(s)' % (len(before), len(report)))
     sys.exit(1 if report else 0)

@@ -142,9 +142,9 @@ syncmodel::CByteStream vNoteDocument(const CEntry& note, std::uint32_t options)
 }
 
 /// A record without container, as the phone takes contacts and bookmarks: its BEGIN line, the
-/// version line and the record.
+/// version line and the record, with its UID unless `withUid` is false.
 syncmodel::CByteStream bareDocument(const CEntry& record, const QString& versionLine,
-                                    bool doubleBackslashes)
+                                    bool doubleBackslashes, bool withUid = true)
 {
     auto memory = platform::createMemoryStream();
     CvStream writer(memory.get());
@@ -155,17 +155,23 @@ syncmodel::CByteStream bareDocument(const CEntry& record, const QString& version
     syncmodel::CvWriteRequest version;
     version.prefix = versionLine;
     writer.WriteValue(version);
-    if (record.GetUid() && !record.GetUid()->GetValue().isEmpty())
+    if (withUid && record.GetUid() && !record.GetUid()->GetValue().isEmpty())
         writer.WriteProperty(record.GetUid());
     writer.WriteProperties(*record.GetData(), false, nullptr, false);
     writer.WriteEnd(record.GetType());
     return bytesOf(*memory.get());
 }
 
-/// The vCard as the phone takes it: "VERSION:2.1" inside the card.
-syncmodel::CByteStream vCardDocument(const CEntry& card, std::uint32_t options)
+/// The vCard as the phone takes it: "VERSION:2.1" inside the card. A card that replaces one of
+/// the phone's goes without the UID that names the phone's item, which the command's target
+/// names: a UID is the card's own, and the phone would keep it.
+syncmodel::CByteStream vCardDocument(const CEntry& card, std::uint32_t options,
+                                     const QString& phoneUid)
 {
-    return bareDocument(card, u"VERSION:2.1\r\n"_qs, (options & kDoubleBackslashes) != 0);
+    const bool namesThePhonesItem =
+        card.GetUid() && !phoneUid.isEmpty() && card.GetUid()->GetValue() == phoneUid;
+    return bareDocument(card, u"VERSION:2.1\r\n"_qs, (options & kDoubleBackslashes) != 0,
+                        !namesThePhonesItem);
 }
 
 /// Whether the record's rule repeats it; an empty rule takes a repeat away.
@@ -608,7 +614,7 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
     if (document) {
         data = *document;
     } else if (dataType == kContacts) {
-        data = vCardDocument(*converted, GetClientOptions());
+        data = vCardDocument(*converted, GetClientOptions(), action == kAdd ? QString() : phoneUid);
     } else if (plainText) {
         NoteToPlainText(data, converted.get(), *this);
         // The synchronizer learns the note as the phone will keep it.
