@@ -99,3 +99,46 @@ TEST(CalendarRoundTrip, ASeriesWithItsOwnZoneComesBackWholeToBothReaders)
     EXPECT_EQ(fieldsOf(copy).toStdString(), expected.toStdString());
     EXPECT_EQ(fieldsOf(source).toStdString(), expected.toStdString());
 }
+
+/// The value of the first line of that name in a calendar file, unfolded lines aside.
+QString lineValue(const QByteArray& file, const QByteArray& name)
+{
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.startsWith(name + ':') || line.startsWith(name + ';'))
+            return QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+    }
+    return {};
+}
+
+TEST(CalendarRoundTrip, AnEntryThatThePhonesUserChangedSaysSoInEachOfItsMarks)
+{
+    const QString source = writeFile(scratchPath(u"marks.ics"_qs), R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Another program//EN
+BEGIN:VEVENT
+UID:marked-1
+DTSTAMP:20240101T000000Z
+LAST-MODIFIED:20240101T000000Z
+SEQUENCE:2
+DTSTART:20240703T140000Z
+DTEND:20240703T150000Z
+SUMMARY:Lunch
+END:VEVENT
+END:VCALENDAR
+)");
+    const QByteArray before = readFile(source);
+    CalendarEngine engine(source);
+    const QList<QByteArray> records = engine.read(kAppointments);
+    ASSERT_EQ(records.size(), 1);
+    QByteArray changed = records.first();
+    changed.replace("SUMMARY:Lunch", "SUMMARY:Lunch at one");
+    ASSERT_NE(changed, records.first());
+    EXPECT_EQ(engine.write(kAppointments, kSynchAppReplace, changed), 0);
+    EXPECT_EQ(engine.close(), 0);
+
+    const QByteArray after = readFile(source);
+    EXPECT_NE(lineValue(after, "DTSTAMP"), lineValue(before, "DTSTAMP"));
+    EXPECT_EQ(lineValue(after, "LAST-MODIFIED"), lineValue(after, "DTSTAMP"));
+    EXPECT_EQ(lineValue(after, "SEQUENCE"), u"3"_qs);
+    EXPECT_EQ(lineValue(after, "SUMMARY"), u"Lunch at one"_qs);
+}

@@ -377,6 +377,9 @@ def described():
                        alarm=datetime.timedelta(minutes=-15))
     show.add('EXDATE', day(10, 14), parameters={'TZID': 'EST/EDT'})
     show.add('EXDATE', day(17, 14), parameters={'TZID': 'EST/EDT'})
+    # Changed twice since it was made, as a calendar program records it.
+    show.add('LAST-MODIFIED', datetime.datetime(2026, 12, 1, tzinfo=UTC))
+    show.add('SEQUENCE', 2)
     return calendar([show], own_zones())
 
 

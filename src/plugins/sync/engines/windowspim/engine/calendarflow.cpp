@@ -43,6 +43,28 @@ struct SplitUid
     QString key;
 };
 
+/// A changed entry says so in each of its marks, as the calendar's own window saves one: the
+/// moment of its last change is that of its new stamp, and its revision counts one more. A mark
+/// that the entry does not hold is not made.
+void markRevised(CEntry& component)
+{
+    CvData& data = *component.GetData();
+    const CvProperty* stamp = data.Find(u"DTSTAMP"_qs);
+    if (CvProperty* modified = data.Find(u"LAST-MODIFIED"_qs); modified && stamp) {
+        modified->SetValue(stamp->GetValue());
+        modified->UpdateHash();
+    }
+    if (CvProperty* sequence = data.Find(u"SEQUENCE"_qs)) {
+        bool isNumber = false;
+        const int revision = sequence->GetValue().trimmed().toInt(&isNumber);
+        if (isNumber) {
+            sequence->SetValue(QString::number(revision + 1));
+            sequence->UpdateHash();
+        }
+    }
+    data.UpdateHash();
+}
+
 } // namespace
 
 std::unique_ptr<CEntry> CSynchApp::toPhone(const CEntry& component, std::int16_t dataType)
@@ -228,6 +250,8 @@ std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int1
     // all, so that the file is not written for it.
     if (SameContent(*component, *found))
         component.reset();
+    if (component)
+        markRevised(*component);
     if (component) {
         if (const HRESULT kept = keepCalendarChanges({{dataType, CICalHelper::ComponentText(*found),
                                                        CICalHelper::ComponentText(*component)}});
