@@ -27,6 +27,17 @@ int dayOfMonth(int year, int month, int day)
     return fromEnd >= 1 ? fromEnd : 0;
 }
 
+std::int64_t daysFrom(const CDateTime& first, const CDateTime& day)
+{
+    return day.GetDate().SecondsSince(first.GetDate()) / 86400;
+}
+
+/// The whole periods of `step` units from `first` that lie before `target`'s period.
+int periodsBefore(int units, int step)
+{
+    return units > 0 ? units / step * step : 0;
+}
+
 QString toLocalDateText(const QString& text)
 {
     CDateTime value;
@@ -289,15 +300,18 @@ QStringList CvRepeat::Occurrences(const QString& start, const QString& windowSta
     const QStringList excluded = excludedDays();
     QStringList found;
     std::int64_t taken = 0;
-    forEachDay(first.GetDate(), [&](const CDateTime& day) {
-        const CDateTime at = day.AddSeconds(timeOfDay);
-        if ((count > 0 && ++taken > count) || end.passedBy(day, at) || !(at < to))
-            return false;
-        const QString text = FormatLocalDateTimeText(at, false);
-        if (!(at < from) && !excluded.contains(text.left(8)))
-            found << text;
-        return found.size() < kMostOccurrences;
-    });
+    forEachDay(
+        first.GetDate(),
+        [&](const CDateTime& day) {
+            const CDateTime at = day.AddSeconds(timeOfDay);
+            if ((count > 0 && ++taken > count) || end.passedBy(day, at) || !(at < to))
+                return false;
+            const QString text = FormatLocalDateTimeText(at, false);
+            if (!(at < from) && !excluded.contains(text.left(8)))
+                found << text;
+            return found.size() < kMostOccurrences;
+        },
+        from.GetDate().AddDays(-1));
     return found;
 }
 
@@ -354,7 +368,7 @@ std::vector<int> CvRepeat::monthDaysOf(int year, int month, const CDateTime& fir
                             [](std::uint8_t m) { return m; });
         for (int day = 1; day <= 31; ++day) {
             if (monthDays[std::size_t(day - 1)] || (none && day == first.GetDay()))
-                days.push_back(dayOfMonth(year, month, day));
+                days.push_back(markedDay(year, month, day));
             if (monthDaysFromEnd[std::size_t(day - 1)])
                 days.push_back(dayOfMonth(year, month, -day));
         }
@@ -377,22 +391,36 @@ std::vector<int> CvRepeat::monthDaysOf(int year, int month, const CDateTime& fir
     return days;
 }
 
+int CvRepeat::markedDay(int year, int month, int day) const
+{
+    const int found = dayOfMonth(year, month, day);
+    if (found == 0 && day > 0 && missingDay == MissingDay::LastOfMonth)
+        return DaysInMonth(year, month);
+    return found;
+}
+
 void CvRepeat::forEachDay(const CDateTime& first,
-                          const std::function<bool(const CDateTime& day)>& visit) const
+                          const std::function<bool(const CDateTime& day)>& visit,
+                          const CDateTime& skipTo) const
 {
     const int step = std::max(interval, 1);
+    const bool skipping = count == 0 && skipTo.IsValid() && first < skipTo;
     const auto seen = [&](const CDateTime& day) {
         return day > kLastUsableDay || (!(day < first) && !visit(day));
     };
     switch (frequency) {
-    case kDaily:
-        for (CDateTime day = first; !seen(day);)
+    case kDaily: {
+        const std::int64_t days = skipping ? daysFrom(first, skipTo) : 0;
+        for (CDateTime day = first.AddDays(periodsBefore(int(days), step)); !seen(day);)
             day = day.AddDays(step);
         break;
+    }
     case kWeekly: {
         const std::vector<int> offsets = weekOffsets(first);
         const CDateTime monday = first.AddDays(-((first.GetDayOfWeek() + 6) % 7));
-        for (CDateTime week = monday; week <= kLastUsableDay; week = week.AddDays(7 * step)) {
+        const std::int64_t weeks = skipping ? daysFrom(monday, skipTo) / 7 : 0;
+        for (CDateTime week = monday.AddDays(std::int64_t(periodsBefore(int(weeks), step)) * 7);
+             week <= kLastUsableDay; week = week.AddDays(7 * step)) {
             for (int offset : offsets) {
                 if (seen(week.AddDays(offset)))
                     return;
@@ -401,8 +429,12 @@ void CvRepeat::forEachDay(const CDateTime& first,
         break;
     }
     case kMonthlyByPosition:
-    case kMonthlyByDay:
-        for (int year = first.GetYear(), month = first.GetMonth();
+    case kMonthlyByDay: {
+        const int months = skipping ? (skipTo.GetYear() - first.GetYear()) * 12 + skipTo.GetMonth()
+                                          - first.GetMonth()
+                                    : 0;
+        const int skipped = first.GetMonth() - 1 + periodsBefore(months, step);
+        for (int year = first.GetYear() + skipped / 12, month = skipped % 12 + 1;
              CDateTime(year, month, 1) <= kLastUsableDay;) {
             for (int day : monthDaysOf(year, month, first)) {
                 if (day > 0 && seen(CDateTime(year, month, day)))
@@ -413,19 +445,23 @@ void CvRepeat::forEachDay(const CDateTime& first,
             month = (month - 1) % 12 + 1;
         }
         break;
+    }
     case kYearlyByMonth:
-    case kYearlyByDay:
-        for (int year = first.GetYear(); CDateTime(year, 1, 1) <= kLastUsableDay; year += step) {
+    case kYearlyByDay: {
+        const int years = skipping ? skipTo.GetYear() - first.GetYear() : 0;
+        for (int year = first.GetYear() + periodsBefore(years, step);
+             CDateTime(year, 1, 1) <= kLastUsableDay; year += step) {
             for (int month = 1; month <= 12; ++month) {
                 const bool marked = frequency == kYearlyByMonth
                                         ? months[std::size_t(month - 1)] != 0
                                         : month == first.GetMonth();
-                if (marked && dayOfMonth(year, month, first.GetDay()) > 0
-                    && seen(CDateTime(year, month, first.GetDay())))
+                const int day = marked ? markedDay(year, month, first.GetDay()) : 0;
+                if (day > 0 && seen(CDateTime(year, month, day)))
                     return;
             }
         }
         break;
+    }
     default:
         break;
     }

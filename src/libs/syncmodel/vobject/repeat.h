@@ -34,6 +34,14 @@ public:
     /// The most occurrences that one series gives.
     static constexpr qsizetype kMostOccurrences = 10000;
 
+    /// What a monthly or yearly rule does on a day that the month lacks (the 31st in April, 29
+    /// February in other years): vCalendar and iCalendar rules leave it out; a phone's own rules
+    /// take the month's last day instead, and come back to the day in the months that have it.
+    enum class MissingDay : std::uint8_t {
+        Skipped,
+        LastOfMonth,
+    };
+
     CvRepeat() = default;
 
     /// Adds the rule's words to what is there; an unknown frequency leaves the rule empty.
@@ -69,6 +77,8 @@ public:
     std::int32_t count = 0;
     QString endDate;
     QStringList exceptionDates;
+    /// Not part of the rule's text: a rule read from text leaves the missing days out.
+    MissingDay missingDay = MissingDay::Skipped;
 
 private:
     /// Where the occurrences end: after the end date's day, or after its time when it has one.
@@ -88,9 +98,12 @@ private:
     /// The days of the month that a monthly rule marks, in order; 0 for a day the month lacks.
     std::vector<int> monthDaysOf(int year, int month, const CDateTime& first) const;
     /// `visit` gets each day that the rule marks from `first` on, in order, until it answers
-    /// false or the last usable day is passed.
-    void forEachDay(const CDateTime& first,
-                    const std::function<bool(const CDateTime& day)>& visit) const;
+    /// false or the last usable day is passed. With `skipTo`, and without a count, which needs
+    /// every occurrence from the first, the walk begins at the period that holds `skipTo`.
+    void forEachDay(const CDateTime& first, const std::function<bool(const CDateTime& day)>& visit,
+                    const CDateTime& skipTo = {}) const;
+    /// The day of the month that a marked day gives, 0 when it gives none.
+    int markedDay(int year, int month, int day) const;
     void readNumberWord(const QString& word, int& slot);
     void setEndDate(const QString& text);
     void shiftOneDay(const CDateTime& reference, bool moveEnd, bool earlier);
