@@ -84,11 +84,11 @@ TEST(Recurrence, SkipsExceptionsAndStopsAtTheEnd)
     EXPECT_EQ(lastOccurrence(entry), at(2010, 5, 9));
 }
 
-TEST(Recurrence, AByWeekdayRuleNeedsOneWeekday)
+TEST(Recurrence, AByWeekdayRuleWithTwoWeekdaysTakesBoth)
 {
-    const CCalendarItem entry = series(at(2009, 1, 30), word(kRecurrenceMonthly, 1, 1 | 16, 5));
-    QDateTime t = entry.startDateTime();
-    EXPECT_FALSE(nextOccurrence(entry, t));
+    const CCalendarItem entry = series(at(2009, 1, 26), word(kRecurrenceMonthly, 1, 1 | 16, 5));
+    EXPECT_EQ(occurrences(entry, 4), (QList<QDate>{QDate(2009, 1, 26), QDate(2009, 1, 30),
+                                                   QDate(2009, 2, 23), QDate(2009, 2, 27)}));
 }
 
 TEST(Recurrence, ComputedOccurrencesMatchTheSteppedOnes)

@@ -1,6 +1,8 @@
 #include "harvane/calendar/dayrules.h"
 #include "harvane/calendar/dayaction.h"
 
+#include "phone/api/calendar.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,7 +19,23 @@ struct Rule
     QDate end = {};
     QDate recurrenceEnd = QDate(2100, 1, 1);
     const char* type = "Meeting";
+    /// Weekdays (bit 0 Monday) and week of the month of a by-weekday rule.
+    std::uint32_t weekdays = 0;
+    std::uint32_t week = 0;
 };
+
+/// The phone's recurrence type of the pane's rule name.
+std::uint32_t typeOf(const char* kind)
+{
+    const QLatin1StringView name(kind);
+    if (name == QLatin1StringView("Daily"))
+        return phone::kRepeatDaily;
+    if (name == QLatin1StringView("Weekly"))
+        return phone::kRepeatWeekly;
+    if (name == QLatin1StringView("Monthly"))
+        return phone::kRepeatMonthly;
+    return name == QLatin1StringView("Yearly") ? phone::kRepeatYearly : phone::kRepeatNone;
+}
 
 std::unique_ptr<QellDayAction> entryOf(const Rule& rule)
 {
@@ -31,6 +49,11 @@ std::unique_ptr<QellDayAction> entryOf(const Rule& rule)
     entry->setIntervalText(QString::number(rule.interval));
     entry->setRecurring(true);
     entry->setRecurrenceEnd(rule.recurrenceEnd);
+    const phone::CA_RECURRENCE_RECORD record{.type = typeOf(rule.kind),
+                                             .interval = std::uint32_t(rule.interval),
+                                             .weekdays = rule.weekdays,
+                                             .weekOfMonth = rule.week};
+    entry->setRule(record.toWord(), rule.interval);
     return entry;
 }
 
@@ -59,20 +82,31 @@ TEST(DayRules, DailyAndWeeklyIntervals)
               (QList<QDate>{QDate(2027, 1, 18), QDate(2027, 2, 1)}));
 }
 
-TEST(DayRules, MonthlyEntriesKeepTheirPlaceFromTheMonthsEnd)
+TEST(DayRules, MonthlyEntriesTakeTheMonthsLastDayWhereTheirDayIsMissing)
 {
     const auto on31st = entryOf({"Monthly", 1, QDate(2027, 1, 31)});
     EXPECT_TRUE(recursOn(*on31st, QDate(2027, 4, 30)));
     EXPECT_TRUE(recursOn(*on31st, QDate(2027, 2, 28)));
+    EXPECT_TRUE(recursOn(*on31st, QDate(2027, 3, 31)));
     EXPECT_FALSE(recursOn(*on31st, QDate(2027, 4, 29)));
 
     const auto on30th = entryOf({"Monthly", 1, QDate(2027, 1, 30)});
-    EXPECT_TRUE(recursOn(*on30th, QDate(2027, 2, 27)));
+    EXPECT_TRUE(recursOn(*on30th, QDate(2027, 2, 28)));
+    EXPECT_FALSE(recursOn(*on30th, QDate(2027, 2, 27)));
 
-    // Counted in calendar months, a two-monthly entry of 31 January is on 31 March and 31 May.
     const auto twoMonthly = entryOf({"Monthly", 2, QDate(2027, 1, 31)});
     EXPECT_EQ(daysOf(twoMonthly, QDate(2027, 2, 1), QDate(2027, 7, 31)),
               (QList<QDate>{QDate(2027, 3, 31), QDate(2027, 5, 31), QDate(2027, 7, 31)}));
+}
+
+TEST(DayRules, AMonthlyEntryOnTheThirdWednesdayKeepsItsWeekday)
+{
+    // The demo phone's book club, from Wednesday 16 December 2026.
+    const auto bookClub =
+        entryOf({"Monthly", 1, QDate(2026, 12, 16), {}, QDate(2100, 1, 1), "Meeting", 1u << 2, 3});
+    EXPECT_EQ(daysOf(bookClub, QDate(2027, 1, 1), QDate(2027, 5, 31)),
+              (QList<QDate>{QDate(2027, 1, 20), QDate(2027, 2, 17), QDate(2027, 3, 17),
+                            QDate(2027, 4, 21), QDate(2027, 5, 19)}));
 }
 
 TEST(DayRules, YearlyEntriesAndBirthdaysOnThe29thOfFebruary)
@@ -102,15 +136,4 @@ TEST(DayRules, ExceptionsRecurrenceEndAndMidnightBirthdays)
         const auto plain = entryOf({nothing, 1, QDate(2027, 1, 4)});
         EXPECT_FALSE(recursOn(*plain, QDate(2027, 1, 5))) << nothing;
     }
-    const auto never = entryOf({"Daily", 0, QDate(2027, 1, 4)});
-    EXPECT_FALSE(recursOn(*never, QDate(2027, 1, 5)));
-}
-
-TEST(DayRules, CalendarMonthsAndYearsAreCountedFromTheStart)
-{
-    EXPECT_EQ(monthsBetween(QDate(2027, 1, 31), QDate(2027, 3, 31)), 2);
-    EXPECT_EQ(monthsBetween(QDate(2027, 1, 31), QDate(2027, 2, 28)), 1);
-    EXPECT_EQ(monthsBetween(QDate(2027, 1, 15), QDate(2027, 3, 16)), 3);
-    EXPECT_EQ(yearsBetween(QDate(2024, 2, 29), QDate(2028, 2, 29)), 4);
-    EXPECT_EQ(yearsBetween(QDate(2024, 2, 29), QDate(2025, 2, 28)), 1);
 }

@@ -256,6 +256,10 @@ void setRecurrence(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
     entry.setRecurrenceText(QellCalendarHandlerThread::recurrenceName(kind));
     entry.setRecurring(kind > 0);
     entry.setIntervalText(intervalOf(record));
+    if (record.recurrence.size == 0)
+        entry.setRule(record.recurrenceWord, 0);
+    else
+        entry.setRule(record.recurrence.toWord(), int(record.recurrence.interval));
 
     QDate end = toLocalTime(record.recurrenceEnd).date();
     if (entry.startDate() != entry.endDate()) {
@@ -305,6 +309,7 @@ void spreadOverDays(QellDayAction& entry)
     entry.setRecurrenceText(QStringLiteral("Daily"));
     entry.setRecurrenceEnd(entry.endDate());
     entry.setIntervalText(QStringLiteral("1"));
+    entry.setRule(phone::kRepeatDaily, 1);
 }
 
 QString fieldText(const phone::CA_CALENDAR_ENTRY& record, const phone::CA_FIELD_RECORD& field)

@@ -145,6 +145,8 @@ QellDayAction::QellDayAction(const QellDayAction* other)
     m_intervalText = other->m_intervalText;
     m_recurrenceEnd = other->m_recurrenceEnd;
     m_recurrenceText = other->m_recurrenceText;
+    m_recurrenceWord = other->m_recurrenceWord;
+    m_recordInterval = other->m_recordInterval;
     m_fields.reserve(other->m_fields.size());
     for (const Field& pair : other->m_fields)
         m_fields.append(Field(pair.first, pair.second));

@@ -64,6 +64,15 @@ public:
     void setRecurrenceEnd(QDate date);
     QString recurrenceText() const { return m_recurrenceText; }
     void setRecurrenceText(QString text) { m_recurrenceText = text; }
+    /// The phone's rule: its recurrence word and the record's interval, from which the days on
+    /// which the entry recurs are computed.
+    std::uint32_t recurrenceWord() const { return m_recurrenceWord; }
+    int recordInterval() const { return m_recordInterval; }
+    void setRule(std::uint32_t word, int interval)
+    {
+        m_recurrenceWord = word;
+        m_recordInterval = interval;
+    }
     const QList<Field>& fields() const { return m_fields; }
     /// Room for `count` fields, so that an entry's fields take one block of their own size.
     void reserveFields(qsizetype count) { m_fields.reserve(count); }
@@ -103,6 +112,8 @@ private:
     QString m_typeName;
     QList<QDate> m_exceptionDates;
     qint64 m_exceptionSpan = 0;
+    std::uint32_t m_recurrenceWord = 0;
+    int m_recordInterval = 0;
 
     QDate m_alarmDate;
     QTime m_originalStartTime;

@@ -9,8 +9,9 @@
 class CCalendarItem;
 
 /// The arithmetic of repeating entries. A monthly or yearly rule with both weekdays and a week of
-/// the month is a by-weekday rule (the second Tuesday); otherwise it is a by-date rule. Weekdays
-/// are numbered 1 (Monday) to 7 (Sunday).
+/// the month is a by-weekday rule (the second Tuesday); otherwise it is a by-date rule, which
+/// takes the month's last day where the month lacks the start's. Weekdays are numbered 1 (Monday)
+/// to 7 (Sunday). The dates are the vObject codec's for the phone's rule, as everywhere else.
 namespace almery {
 
 inline constexpr int kRecurrenceNone = 0;
@@ -49,10 +50,5 @@ QDateTime lastOccurrence(const CCalendarItem& entry);
 /// the start when the series begins after `day`. Computed, not stepped to.
 QDateTime occurrenceOnOrBefore(const CCalendarItem& entry, QDate day);
 QDate occurrenceDateOnOrBefore(const CCalendarItem& entry, QDate day);
-
-int weeklyStepDays(const QDateTime& t, std::uint32_t word);
-int weeklyStepDays(QDate date, std::uint32_t word);
-QDateTime nextMonthlyDate(const QDateTime& t, std::uint32_t word, QDate startDate);
-QDateTime nextYearlyDate(const QDateTime& t, std::uint32_t word, QDate startDate);
 
 } // namespace almery
