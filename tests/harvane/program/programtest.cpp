@@ -589,11 +589,41 @@ TEST_F(HarvaneProgram, TheCloseButtonHidesTheWindowInTheTrayWhoseClickShowsItAga
     EXPECT_TRUE(waitUntil([&] { return support::isShown(window); }));
 }
 
-TEST_F(HarvaneProgram, TheWebMenuOpensTheServersPagesAndOnlyWebPages)
+TEST_F(HarvaneProgram, EveryEntryOfTheWebMenuOpensItsPage)
+{
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    const struct
+    {
+        QStringList keys;
+        const char* page;
+    } entries[] = {
+        {{u"Right"_qs}, "https://www.kavrel.example/harvane/europe"},
+        {{u"Right"_qs, u"Down"_qs}, "https://www.kavrel.example/harvane/usa"},
+        {{u"Right"_qs, u"Down"_qs, u"Down"_qs}, "https://www.kavrel.example/harvane/asia-pacific"},
+        {{u"Right"_qs, u"Up"_qs, u"Up"_qs, u"Up"_qs, u"Up"_qs},
+         "https://www.kavrel.example/harvane/greater-china"},
+        {{u"Right"_qs, u"Up"_qs, u"Up"_qs, u"Up"_qs},
+         "https://www.kavrel.example/harvane/latin-america"},
+        {{u"Right"_qs, u"Up"_qs, u"Up"_qs}, "https://www.kavrel.example/harvane/faq"},
+        {{u"Right"_qs, u"Up"_qs}, "https://www.kavrel.example/discussions/"},
+        {{u"Down"_qs}, "https://www.kavrel.example/harvane/tutorial"},
+        {{u"Down"_qs, u"Down"_qs}, "https://www.kavrel.example/harvane/sign-up"},
+    };
+    movePointerAway();
+    for (const auto& [keys, page] : entries) {
+        ASSERT_TRUE(support::pressKeys(window, QStringList{u"alt+w"_qs} + keys
+                                                   + QStringList{u"Return"_qs}));
+        EXPECT_TRUE(waitUntil([&] { return support::readFile(actionsFile()).contains(page); }))
+            << page << " was not opened";
+    }
+}
+
+TEST_F(HarvaneProgram, TheWebMenuOpensOnlyWebPagesAndSaysWhenAnAddressIsMissing)
 {
     const platform::Registry machine = platform::Registry::machine();
     const QString links = u"Software\\Kavrel\\ConfServer\\Tarsk"_qs;
-    machine.setString(links, u"WebLinkFAQ"_qs, u"https://www.kavrel.example/faq"_qs);
+    machine.setString(links, u"WebLinkFAQ"_qs, QString());
     machine.setString(links, u"WebLinkEUR"_qs, u"file:///etc/passwd"_qs);
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
@@ -603,7 +633,12 @@ TEST_F(HarvaneProgram, TheWebMenuOpensTheServersPagesAndOnlyWebPages)
     ASSERT_TRUE(support::pressKeys(window, {u"alt+w"_qs, u"Right"_qs, u"Return"_qs}));
     ASSERT_TRUE(
         support::pressKeys(window, {u"alt+w"_qs, u"Right"_qs, u"Up"_qs, u"Up"_qs, u"Return"_qs}));
-    ASSERT_TRUE(waitUntil([] { return support::readFile(actionsFile()).contains("/faq"); }));
+    QString box;
+    ASSERT_TRUE(waitUntil([&] { return !(box = otherWindow(window)).isEmpty(); }))
+        << "no message about the missing address";
+    support::saveScreen(u"harvane-web-address-missing"_qs);
+    ASSERT_TRUE(support::pressKeys(box, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return !support::isShown(box); }));
     EXPECT_FALSE(support::readFile(actionsFile()).contains("passwd"));
 }
 

@@ -248,6 +248,15 @@ QString QellMainWindow::webLink(const QString& key)
 
 void QellMainWindow::openWebLink(const QString& address)
 {
+    if (address.trimmed().isEmpty()) {
+        QellUtil::log(u"QellMainWindow - no address for a web page"_qs);
+        QellMessageBox box(this);
+        box.setText(tr("[The address of this page is not known to %1 Harvane.]")
+                        .arg(QellUtil::uiManufacturer().toHtmlEscaped()));
+        box.setButtons(QellMessageBox::ButtonOK);
+        box.exec();
+        return;
+    }
     // An address from the configuration server opens only as a web page.
     const QUrl url(address.trimmed());
     if (url.scheme() != u"http"_qs && url.scheme() != u"https"_qs) {

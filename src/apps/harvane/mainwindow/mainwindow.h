@@ -179,7 +179,8 @@ private:
     void createSettingsDialog();
     /// The seven pages of the maker's web site, in a submenu of `parent`.
     QMenu* createWebSubmenu(QMenu* parent, const QIcon& icon);
-    static void openWebLink(const QString& address);
+    /// Opens a page of the maker's web site; without an address the user is told so.
+    void openWebLink(const QString& address);
     void connectCaptionBar();
     /// Until the user declines it, tells before the launcher ends how to start it again.
     void showExitHint();
