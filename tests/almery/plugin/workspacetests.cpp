@@ -6,6 +6,7 @@
 #include "corbane/filedialogs/lineedit.h"
 #include "platform/settings.h"
 #include "support/actions.h"
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
 #include "support/surroundings.h"
@@ -631,6 +632,35 @@ TEST_F(Calendar, ImportsTheGoodFilesAndNamesTheBrokenOnesWithTheirReasons)
                           + ". Check the file types and file formats.");
     EXPECT_EQ(written, "1 entries were successfully imported.");
     EXPECT_TRUE(subjectsOf(phone->dump("calendar")).contains("Imported"));
+}
+
+TEST_F(Calendar, FileImportAndADropTakeAnICalendarFile)
+{
+    startWithPhone(1);
+    const QString menuPath =
+        support::writeFile("menu.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:m\r\n"
+                                       "SUMMARY:From the menu\r\nDTSTART:20300101T100000Z\r\n"
+                                       "DTEND:20300101T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QString dropPath =
+        support::writeFile("drop.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:d\r\n"
+                                       "SUMMARY:Dropped\r\nDTSTART:20300102T100000Z\r\n"
+                                       "DTEND:20300102T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    QAction* import = workspace.menuAction({"File", "Import..."});
+    ASSERT_TRUE(import) << "the File menu offers no Import";
+    answerFileDialog(menuPath);
+    QString written;
+    answerNextBox(&written, CCommonMessageBox::Ok, "almery-imported-ics");
+    import->trigger();
+    ASSERT_TRUE(support::waitUntil([&] { return !written.isEmpty(); }));
+    EXPECT_EQ(written, "1 entries were successfully imported.");
+
+    written.clear();
+    answerNextBox(&written);
+    EXPECT_TRUE(dropOnList({dropPath}));
+    ASSERT_TRUE(support::waitUntil([&] { return !written.isEmpty(); }));
+    const QStringList subjects = subjectsOf(phone->dump("calendar"));
+    EXPECT_TRUE(subjects.contains("From the menu"));
+    EXPECT_TRUE(subjects.contains("Dropped"));
 }
 
 /// The weekly occurrences of the phone's entry that fall on the days from `first` to `last`.

@@ -29,9 +29,9 @@ QString fileFilter(const char* text)
 
 QString importFilter()
 {
-    return QStringList{fileFilter("Calendar (*.csv *.txt *.vcs)"),
+    return QStringList{fileFilter("Calendar (*.csv *.txt *.vcs *.ics)"),
                        fileFilter("Comma Separated Values (*.csv)"), fileFilter("Text (*.txt)"),
-                       fileFilter("vCalendar (*.vcs)")}
+                       fileFilter("vCalendar (*.vcs)"), fileFilter("iCalendar (*.ics)")}
         .join(';');
 }
 
@@ -202,7 +202,7 @@ void CAlmery::onExport(QList<CCalendarItem>* items)
     const QString path = dialog.selectedFilePaths().first();
 
     // Refused before anything is created, so that an existing file of another kind stays whole.
-    if (!CCalendarListView::isCalendarFile(path)) {
+    if (!CCalendarListView::isExportFile(path)) {
         showExportFailure();
         return;
     }

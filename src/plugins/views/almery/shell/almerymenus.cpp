@@ -120,6 +120,7 @@ QList<QMenu*> CAlmery::createMenus()
     help->addSeparator();
 
     file->addSeparator();
+    file->addAction(menuText("&Import...", "Menu text: &Import..."), this, &CAlmery::onImport);
     file->addAction(menuText("&Export...", "Menu text: &Export..."), this,
                     &CAlmery::onExportSelected);
 

@@ -17,7 +17,7 @@ constexpr DWORD kConnectionLost = 0x80200006;
 
 // The Edit menu's items by position.
 enum EditMenuItem { Copy = 0, Paste = 1, SelectAll = 3, InvertSelection = 4, Delete = 7 };
-constexpr int kExportItem = 1;
+constexpr int kExportItem = 2;
 
 QAction* actionAt(QMenu* menu, int position)
 {

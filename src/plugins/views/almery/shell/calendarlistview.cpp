@@ -29,6 +29,11 @@ CCalendarListView::CCalendarListView(QWidget* parent)
 
 bool CCalendarListView::isCalendarFile(const QString& path)
 {
+    return isExportFile(path) || path.endsWith(u".ics"_qs, Qt::CaseInsensitive);
+}
+
+bool CCalendarListView::isExportFile(const QString& path)
+{
     static const QStringList kExtensions = {".csv", ".txt", ".vcs"};
     for (const QString& extension : kExtensions) {
         if (path.endsWith(extension, Qt::CaseInsensitive))

@@ -15,13 +15,16 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    /// Local .vcs, .csv and .txt files, and no entries dragged out of the calendar itself.
+    /// Local .vcs, .ics, .csv and .txt files, and no entries dragged out of the calendar itself.
     bool isValidDrop(const QMimeData& data) override;
     bool checkDropPosition(QPoint pos, const QMimeData& data, int place) override;
     bool handleDrop(QDropEvent* event) override;
 
-    /// Whether a local path names a calendar file, by its extension in any case.
+    /// Whether a local path names a calendar file that the import reads (.csv, .txt, .vcs, .ics),
+    /// by its extension in any case.
     static bool isCalendarFile(const QString& path);
+    /// Whether the export writes a file of the path's kind: .csv, .txt or .vcs.
+    static bool isExportFile(const QString& path);
 
 signals:
     /// The list lives only during the emission.

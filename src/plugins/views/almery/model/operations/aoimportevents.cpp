@@ -22,6 +22,7 @@ constexpr Format kFormats[] = {
     {".CSV", almery::readCsv},
     {".TXT", almery::readTxt},
     {".VCS", almery::readVcs},
+    {".ICS", almery::readVcs},
 };
 
 Reader readerFor(const QString& path)
@@ -49,7 +50,7 @@ QList<CCalendarItem> CAOImportEvents::readFile(const QString& path, QString* ref
         return {};
     if (read != almery::readVcs)
         return read(file);
-    // A .VCS file may hold an iCalendar calendar as well as a vCalendar one.
+    // A .VCS or .ICS file may hold an iCalendar calendar or a vCalendar one.
     QByteArray text = file.readAll();
     if (!syncmodel::IsICalendarText(text)) {
         QBuffer buffer(&text);
