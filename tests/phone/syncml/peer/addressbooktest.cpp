@@ -3,6 +3,7 @@
 // that carries nothing, in SyncML 1.1 and 1.2, XML and WBXML. SYNCML_CARDS sets how many cards
 // the phone starts with (1,500 unless it says otherwise).
 
+#include "corpus.h"
 #include "phone/syncml/syncevolution.h"
 
 #include "support/files.h"
@@ -154,6 +155,34 @@ TEST_P(AddressBook, EverySessionEndsWellAtTheDefaults)
     EXPECT_EQ(sync(), "Contacts: two-way, 0 sent, 0 received");
     expectBothHold(cards + 2 * added);
 }
+
+/// A card larger than the phone takes, which the server holds since the phone gave it.
+using LargeCard = AddressBook;
+
+TEST_P(LargeCard, ARefreshFromTheServerLeavesItOnThePhoneAndNamesIt)
+{
+    const std::vector<CorpusFile> corpus = phoneContacts();
+    const auto photo = std::ranges::find(corpus, u"photo"_qs, &CorpusFile::name);
+    ASSERT_NE(photo, corpus.end());
+    m_phone.importData(u"vcf"_qs, photo->contents);
+    addOnPhone(u"Small"_qs, 0, 2);
+    EXPECT_EQ(sync({u"--mode"_qs, u"slow"_qs}), "Contacts: slow, 3 sent, 0 received");
+    expectBothHold(3);
+
+    const QByteArray refresh = sync({u"--mode"_qs, u"refresh-from-server"_qs});
+    EXPECT_TRUE(refresh.startsWith("Contacts: refresh-from-server, 0 sent, 2 received"))
+        << refresh.toStdString();
+    EXPECT_TRUE(refresh.contains("\n  held on the server: ")
+                && refresh.contains(u"\"%1\": "_qs.arg(kPhonePhotoCard).toUtf8())
+                && refresh.contains("larger than the phone takes (65536 bytes)"))
+        << refresh.toStdString();
+    expectBothHold(3);
+    EXPECT_EQ(sync(), "Contacts: two-way, 0 sent, 0 received");
+    expectBothHold(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, LargeCard, testing::Values(kDialects[0], kDialects[3]),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Dialects, AddressBook, testing::ValuesIn(kDialects),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -310,6 +310,9 @@ ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
         session.next = next == session.last ? next + "1" : next;
         session.startPosition = position;
         session.anchorPosition = anchor ? anchor->position : 0;
+        session.hasAnchor = anchor.has_value();
+        if (anchor)
+            session.heldBefore = anchor->held;
         const std::optional<std::vector<KeptMapping>> kept =
             m_state.mappings(request.store->name.toByteArray());
         std::optional<std::set<qint64>> known = m_state.known(request.store->name.toByteArray());
@@ -653,10 +656,45 @@ bool ClientSession::mustClear(const StoreSession& session) const
     return session.mode == kRefreshFromServer && !session.isCleared && !session.isRefused;
 }
 
+std::set<ItemNumber> ClientSession::heldOnServer(StoreSession& session)
+{
+    std::set<ItemNumber> held;
+    if (!session.hasAnchor && session.known.empty())
+        return held;
+    std::set<ItemNumber> notGiven;
+    for (const HeldChange& change : session.heldBefore)
+        notGiven.insert(change.number);
+    for (const LoggedChange& change : m_items.changesAfter(session.anchorPosition)) {
+        if (change.place.kind == session.store->kind && change.reason == CA_REASON_ITEM_ADDED)
+            notGiven.insert(change.place.number);
+    }
+    for (const Item& item : m_items.all(session.store->kind)) {
+        const ItemNumber number = item.place.number;
+        const bool isHeld =
+            session.known.contains(number) || (session.hasAnchor && !notGiven.contains(number));
+        if (!isHeld)
+            continue;
+        const qsizetype size =
+            toData(*session.store, item, m_version, m_settings.timeForm()).size();
+        if (size <= m_settings.maxObjectSize)
+            continue;
+        held.insert(number);
+        session.report.heldOnServer.append(
+            describeItem(m_items.uidOf(number), item)
+            + u": %1 bytes, larger than the phone takes (%2 bytes); the phone keeps its own copy"_qs
+                  .arg(size)
+                  .arg(m_settings.maxObjectSize));
+    }
+    return held;
+}
+
 void ClientSession::clearForRefresh(StoreSession& session)
 {
-    for (const Item& item : m_items.all(session.store->kind))
-        m_items.remove(item.place);
+    const std::set<ItemNumber> kept = heldOnServer(session);
+    for (const Item& item : m_items.all(session.store->kind)) {
+        if (!kept.contains(item.place.number))
+            m_items.remove(item.place);
+    }
     // The server sends the whole store again: the ids of its items from before name nothing.
     session.mappings.clear();
     session.mappingsCleared = true;

@@ -113,6 +113,10 @@ private:
         qint64 startPosition = 0;
         /// Where the change log stood at the store's last anchor.
         qint64 anchorPosition = 0;
+        /// Whether the store has ended a session well, and the changes that the server refused
+        /// as too large then.
+        bool hasAnchor = false;
+        std::vector<HeldChange> heldBefore;
         std::deque<Change> outgoing;
         /// E-mail folders that go before the changes, as folder objects.
         std::deque<std::uint32_t> outgoingFolders;
@@ -219,7 +223,12 @@ private:
     Element syncFrame(StoreSession& session);
     /// Whether a refresh from the server has yet to remove the phone's own items.
     bool mustClear(const StoreSession& session) const;
-    /// Removes the store's items, inside a transaction. The caller has forgotten its anchor first,
+    /// The store's items that the server holds and cannot send in a refresh, since they are
+    /// larger than the phone takes: those that a session that ended well gave it, or that it
+    /// came to hold since, and that it did not refuse.
+    std::set<ItemNumber> heldOnServer(StoreSession& session);
+    /// Removes the store's items, but those that the server holds and cannot send, inside a
+    /// transaction. The caller has forgotten its anchor first,
     /// so that until the session ends well the next one is slow and sends no removal as the
     /// user's.
     void clearForRefresh(StoreSession& session);
