@@ -73,6 +73,11 @@ bool sendsAllIn(int mode)
     return mode == kSlow || mode == kRefreshFromClient;
 }
 
+bool isOneWay(int mode)
+{
+    return mode == kOneWayFromClient || mode == kOneWayFromServer;
+}
+
 /// The mode that a server's Alert asks for, also when it tells that the server started the
 /// session: 206 two-way, 207 one-way and 208 refresh from the client, 209 one-way and 210 refresh
 /// from the server.
@@ -305,7 +310,9 @@ ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
         session.store = request.store;
         session.serverUri =
             request.serverUri.isEmpty() ? request.store->name.toByteArray() : request.serverUri;
-        session.requested = requestFor(request.code, anchor.has_value());
+        const bool isCut =
+            m_settings.slowAfterCut && m_state.isUnfinished(request.store->name.toByteArray());
+        session.requested = requestFor(request.code, anchor.has_value() && !isCut);
         session.last = anchor ? anchor->last : QByteArray();
         session.next = next == session.last ? next + "1" : next;
         session.startPosition = position;
@@ -860,6 +867,8 @@ ClientSession::Reply ClientSession::nextMessage()
         m_phase = Phase::Sending;
         for (StoreSession& session : m_stores)
             prepareOutgoing(session);
+        if (!markUnfinished())
+            return fail(kStoreFailure);
         // The ids of an earlier session whose Map the server never confirmed go first, before
         // the changes, so that the server knows those items when the changes tell of them.
         queueMaps(false);
@@ -1457,10 +1466,24 @@ ClientSession::StoreSession* ClientSession::sessionOf(QByteArrayView localUri)
     return nullptr;
 }
 
+bool ClientSession::markUnfinished()
+{
+    std::vector<QByteArray> exchanging;
+    for (const StoreSession& session : m_stores) {
+        if (session.mode != 0 && !session.isRefused)
+            exchanging.push_back(session.store->name.toByteArray());
+    }
+    return m_state.markUnfinished(exchanging);
+}
+
 bool ClientSession::commit()
 {
     std::vector<std::pair<QByteArray, SyncState::Anchor>> kept;
+    // A one-way session leaves the changes of one side where they were.
+    std::vector<QByteArray> resynced;
     for (const StoreSession& session : m_stores) {
+        if (!session.isRefused && session.mode != 0 && !isOneWay(session.mode))
+            resynced.push_back(session.store->name.toByteArray());
         // A one-way sync from the server takes none of the phone's changes: they wait for the
         // next session that does. What the server wrote is kept apart as its echoes.
         const qint64 position =
@@ -1469,7 +1492,7 @@ bool ClientSession::commit()
             kept.push_back(
                 {session.store->name.toByteArray(), {session.next, position, session.held}});
     }
-    m_hasEndedWell = m_state.commit(kept, m_echoes);
+    m_hasEndedWell = m_state.commit(kept, m_echoes, resynced);
     return m_hasEndedWell;
 }
 

@@ -263,6 +263,9 @@ private:
     void prepareOutgoing(StoreSession& session);
     bool sendsChanges(const StoreSession& session) const;
     StoreSession* sessionOf(QByteArrayView localUri);
+    /// Marks the stores that exchange items, as the session begins to; false when they could not
+    /// be marked.
+    bool markUnfinished();
     bool commit();
 
     PhoneState m_phone;

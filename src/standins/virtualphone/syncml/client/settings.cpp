@@ -43,6 +43,9 @@ constexpr Setting kSettings[] = {
      isSwitch},
     {u"utc", u"on|off",
      u"whether it takes times in UTC and sends them so (on), or on its own clock (off)", isSwitch},
+    {u"slow-after-cut", u"on|off",
+     u"whether a two-way sync after a session that it did not see end is a slow one (off)",
+     isSwitch},
 };
 
 int numberOr(const QMap<QString, QString>& values, QStringView name, int fallback)
@@ -74,6 +77,7 @@ ClientSettings ClientSettings::of(const PhoneState& phone)
     settings.dropAfter = numberOr(values, u"drop-after", 0);
     settings.mapsAfterFinal = values.value(u"map-after-final"_qs) == u"on";
     settings.takesUtc = values.value(u"utc"_qs) != u"off";
+    settings.slowAfterCut = values.value(u"slow-after-cut"_qs) == u"on";
     return settings;
 }
 

@@ -27,6 +27,10 @@ struct ClientSettings
     /// Whether its device information says that it takes times in UTC; without, it reads times
     /// without a zone as its own local time, and writes its own on its clock beside its zone.
     bool takesUtc = true;
+    /// Whether a two-way sync of a store after a session that the phone did not see end is a
+    /// slow one, for a server that keeps what the phone added in such a session without the
+    /// phone's ids of it.
+    bool slowAfterCut = false;
 
     /// How it writes the times of its calendar entries.
     versit::TimeForm timeForm() const

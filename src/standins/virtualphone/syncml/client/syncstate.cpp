@@ -17,6 +17,7 @@ constexpr const char* kSchema[] = {
     " local BLOB NOT NULL, folder INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS known (store TEXT NOT NULL, number INTEGER NOT NULL,"
     " PRIMARY KEY (store, number))",
+    "CREATE TABLE IF NOT EXISTS unfinished (store TEXT PRIMARY KEY)",
 };
 
 /// The tables that the item store's file holds for the client.
@@ -113,10 +114,34 @@ std::vector<Span> SyncState::echoes()
     return spans;
 }
 
+bool SyncState::markUnfinished(const std::vector<QByteArray>& stores)
+{
+    return m_isReady && m_database.transact([&] {
+        return std::ranges::all_of(stores, [&](const QByteArray& store) {
+            return m_database
+                .run("INSERT OR IGNORE INTO unfinished (store) VALUES (?)",
+                     {QString::fromLatin1(store)})
+                .has_value();
+        });
+    });
+}
+
+bool SyncState::isUnfinished(const QByteArray& store)
+{
+    const auto rows = m_database.run("SELECT store FROM unfinished WHERE store = ?",
+                                     {QString::fromLatin1(store)});
+    return rows && !rows->isEmpty();
+}
+
 bool SyncState::commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors,
-                       const std::vector<Span>& echoes)
+                       const std::vector<Span>& echoes, const std::vector<QByteArray>& resynced)
 {
     const bool committed = m_isReady && m_database.transact([&] {
+        for (const QByteArray& store : resynced) {
+            if (!m_database.run("DELETE FROM unfinished WHERE store = ?",
+                                {QString::fromLatin1(store)}))
+                return false;
+        }
         qint64 oldest = std::numeric_limits<qint64>::max();
         for (const auto& [store, anchor] : anchors) {
             oldest = std::min(oldest, anchor.position);

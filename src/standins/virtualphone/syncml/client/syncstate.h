@@ -75,9 +75,16 @@ public:
     std::optional<Anchor> anchor(const QByteArray& store);
     std::vector<Span> echoes();
 
-    /// What a session keeps once the server has confirmed its end; all of it or none.
+    /// What a session keeps once the server has confirmed its end; all of it or none. The stores
+    /// `resynced` lose their mark of a session under way: both sides hold the same once more.
     bool commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors,
-                const std::vector<Span>& echoes);
+                const std::vector<Span>& echoes, const std::vector<QByteArray>& resynced = {});
+    /// Marks the stores of a session that exchanges items now, until one of them ends well in a
+    /// mode that leaves both sides alike: a session that the phone did not see end may have left
+    /// the server with changes that the phone does not know it took, which a slow sync pairs
+    /// where a two-way one may take them again.
+    bool markUnfinished(const std::vector<QByteArray>& stores);
+    bool isUnfinished(const QByteArray& store);
     /// The next session of the store is a slow one.
     bool forget(const QByteArray& store);
 
