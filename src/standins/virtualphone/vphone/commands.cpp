@@ -75,7 +75,9 @@ const std::vector<Command>& commands()
          "With --server, syncs over the air with that SyncML server instead, and prints\n"
          "what became of each store. MODE is two-way (the default), slow,\n"
          "one-way-from-phone, refresh-from-phone, one-way-from-server or\n"
-         "refresh-from-server; without --store, every store of the phone takes part.",
+         "refresh-from-server; without --store, every store of the phone takes part.\n"
+         "With the setting slow-after-cut on, a two-way sync after a session that the\n"
+         "phone did not see end is a slow one.",
          {"server", "mode", "store"},
          runSync},
         {"dock",
