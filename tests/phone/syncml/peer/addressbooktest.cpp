@@ -4,6 +4,7 @@
 // the phone starts with (1,500 unless it says otherwise).
 
 #include "corpus.h"
+#include "dialects.h"
 #include "phone/syncml/syncevolution.h"
 
 #include "support/files.h"
@@ -18,20 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Dialect
-{
-    const char* name;
-    const char* version;
-    const char* encoding;
-};
-
-const Dialect kDialects[] = {
-    {"Xml12", "1.2", "xml"},
-    {"Wbxml12", "1.2", "wbxml"},
-    {"Xml11", "1.1", "xml"},
-    {"Wbxml11", "1.1", "wbxml"},
-};
 
 constexpr int kDefaultCards = 1'500;
 

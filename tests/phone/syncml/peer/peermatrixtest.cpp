@@ -4,6 +4,7 @@
 // and compared with what the mode must leave; a two-way sync after it must change nothing.
 
 #include "corpus.h"
+#include "dialects.h"
 #include "messagecheck.h"
 #include "phone/syncml/relay.h"
 #include "phone/syncml/syncevolution.h"
@@ -45,20 +46,6 @@ const Mode kModes[] = {
     {"OneWayFromServer", 204, Outcome::FromServer},
     {"RefreshFromServer", 205, Outcome::CopyOfServer},
     {"ServerAlerted", std::nullopt, Outcome::Both},
-};
-
-struct Dialect
-{
-    const char* name;
-    const char* version;
-    const char* encoding;
-};
-
-const Dialect kDialects[] = {
-    {"Xml12", "1.2", "xml"},
-    {"Wbxml12", "1.2", "wbxml"},
-    {"Xml11", "1.1", "xml"},
-    {"Wbxml11", "1.1", "wbxml"},
 };
 
 /// The largest message that the phone takes, which makes the server send its photos in pieces.
