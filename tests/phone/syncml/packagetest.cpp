@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -484,6 +485,62 @@ TEST_F(Packages, ACommandWithoutRoomBesideTheStatusesBeginsTheNextMessage)
     EXPECT_TRUE(message.contains("<Final/>"));
     EXPECT_EQ(results, 1);
     EXPECT_EQ(statuses, kPuts);
+}
+
+/// What a server answers a message of the phone with before its own package: a Status of each
+/// command, with the phone's id of each item.
+QByteArray statusesOf(const QByteArray& message, int id)
+{
+    static const QRegularExpression commandPattern(
+        u"<(Replace|Add|Delete|Sync|Alert|Put|Map)><CmdID>(\\d+)</CmdID>(?:.*?<Source><LocURI>"
+        "([^<]*)</LocURI>)?"_qs);
+    const QByteArray messageId = QRegularExpression(u"<MsgID>(\\d+)</MsgID>"_qs)
+                                     .match(QString::fromUtf8(message))
+                                     .captured(1)
+                                     .toUtf8();
+    QByteArray statuses;
+    int commandId = 1;
+    for (const QRegularExpressionMatch& command :
+         commandPattern.globalMatch(QString::fromUtf8(message))) {
+        statuses += "<Status><CmdID>" + QByteArray::number(++commandId) + "</CmdID><MsgRef>"
+                    + messageId + "</MsgRef><CmdRef>" + command.captured(2).toUtf8()
+                    + "</CmdRef><Cmd>" + command.captured(1).toUtf8() + "</Cmd><SourceRef>"
+                    + command.captured(3).toUtf8() + "</SourceRef><Data>200</Data></Status>";
+    }
+    return "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD>"
+           "<VerProto>SyncML/1.2</VerProto><SessionID>1</SessionID><MsgID>"
+           + QByteArray::number(id)
+           + "</MsgID><Target><LocURI>IMEI:1</LocURI></Target><Source><LocURI>"
+             "Harvane</LocURI></Source><RespURI>http://127.0.0.1:9000/sync?session=1</RespURI>"
+             "</SyncHdr><SyncBody><Status><CmdID>1</CmdID><MsgRef>"
+           + messageId + "</MsgRef><CmdRef>0</CmdRef><Cmd>SyncHdr</Cmd><Data>200</Data></Status>"
+           + statuses + "</SyncBody></SyncML>";
+}
+
+TEST_F(Packages, APhoneSendsNoMoreCommandsThanTheAnswerToThemCanHoldWithinItsOwnLimit)
+{
+    // The server takes messages far larger than the phone, which takes its default 16 KB.
+    constexpr int kCards = 300;
+    m_phone.run(u"seed"_qs, {u"--contacts"_qs, QString::number(kCards)});
+    begin();
+    ASSERT_EQ(put(serverAnswer("<Meta><MaxMsgSize xmlns=\"syncml:metinf\">1000000</MaxMsgSize>"
+                               "</Meta>")),
+              SARV_OK);
+    int changes = 0;
+    int messages = 0;
+    QByteArray message;
+    for (int id = 2; get(&message) == SARV_OK && id < 100; ++id) {
+        ++messages;
+        changes += int(message.count("<Replace>"));
+        const QByteArray answer = statusesOf(message, id);
+        EXPECT_LE(answer.size(), 16 * 1024) << "message " << messages;
+        if (message.contains("<Final/>"))
+            break;
+        ASSERT_EQ(put(answer), SARV_OK);
+    }
+    EXPECT_TRUE(message.contains("<Final/>"));
+    EXPECT_EQ(changes, kCards);
+    EXPECT_GT(messages, 2);
 }
 
 TEST_F(Packages, AServerThatAlertsInAnotherVersionIsAnsweredInItsDeviceInformationToo)
