@@ -127,6 +127,11 @@ private:
 
 } // namespace
 
+ComponentPtr<IStream> failingStream(ComponentPtr<IStream> real, std::shared_ptr<FaultPlan> plan)
+{
+    return ComponentPtr<IStream>(new FailingStream(std::move(real), std::move(plan)));
+}
+
 ComponentPtr<IStorage> failingStorage(ComponentPtr<IStorage> real, std::shared_ptr<FaultPlan> plan)
 {
     return ComponentPtr<IStorage>(new FailingStorage(std::move(real), std::move(plan)));

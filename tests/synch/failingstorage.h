@@ -8,6 +8,7 @@
 
 #include "platform/storage/storage.h"
 
+#include <functional>
 #include <memory>
 
 namespace synchtest {
@@ -21,11 +22,23 @@ struct FaultPlan
     platform::StorageStatus code = platform::STG_E_WRITEFAULT;
     /// Whether the calls that read a stream count, and may fail, too.
     bool reads = false;
+    /// Called as the planned call fails, before it answers.
+    std::function<void()> onFailure;
 
     /// Counts the call: true for the one that is to fail.
-    bool fails() { return made++ == failAt; }
+    bool fails()
+    {
+        const bool failing = made++ == failAt;
+        if (failing && onFailure)
+            onFailure();
+        return failing;
+    }
     bool readFails() { return reads && fails(); }
 };
+
+/// `real` behind the plan, which it shares.
+platform::ComponentPtr<platform::IStream>
+failingStream(platform::ComponentPtr<platform::IStream> real, std::shared_ptr<FaultPlan> plan);
 
 /// `real` behind the plan; the plan is shared by everything opened from it.
 platform::ComponentPtr<platform::IStorage>

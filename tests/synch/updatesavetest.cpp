@@ -4,6 +4,7 @@
 #include "failingstorage.h"
 #include "recordingphone.h"
 #include "support/engines/recordingsink.h"
+#include "support/files.h"
 #include "synchfixture.h"
 
 #include "sync/synch/synch.h"
@@ -36,6 +37,26 @@ protected:
         if (!opened)
             return opened;
         return failingStorage(*opened, m_plan);
+    }
+
+private:
+    std::shared_ptr<FaultPlan> m_plan;
+};
+
+/// The synchronizer whose main settings record goes into a twin in memory that fails as `plan`
+/// asks; its file is sound.
+class SynchOverFailingSettingsTwin final : public synch::CSynch
+{
+public:
+    explicit SynchOverFailingSettingsTwin(std::shared_ptr<FaultPlan> plan)
+        : m_plan(std::move(plan))
+    {}
+
+protected:
+    synch::StreamPtr createTwin(const QString& plainName) override
+    {
+        synch::StreamPtr twin = CControl::createTwin(plainName);
+        return plainName == u"Setup" ? failingStream(twin, m_plan) : twin;
     }
 
 private:
@@ -147,5 +168,46 @@ TEST_F(UpdateSaveTest, AFailureOfAnyCallOfTheSaveAfterThePhonesLastReportFailsTh
         // The phone's answer to the contact it took was not saved: it goes again, as after a
         // run cut short there.
         expectNoFalseChangesNextRun(1);
+    }
+}
+
+TEST_F(UpdateSaveTest, ASettingsRecordThatCannotBeSavedFailsTheRunNamedOnceAndCommitsNothingAfter)
+{
+    // A save of the record is a write to its twin in memory, which runs out of room; the file is
+    // committed only from the twins, so what it held when the save failed is what it keeps.
+    const auto runFailingAt = [&](int failAt, QByteArray* fileAtFailure) {
+        startAfresh();
+        auto plan = std::make_shared<FaultPlan>();
+        plan->code = STG_E_INSUFFICIENTMEMORY;
+        plan->onFailure = [&] { *fileAtFailure = support::readFile(m_profile); };
+        ComponentPtr<synch::CSynch> synch(new SynchOverFailingSettingsTwin(plan));
+        ComponentPtr<RecordingPhone> phone(new RecordingPhone);
+        ComponentPtr<RecordingSink> sink(new RecordingSink);
+        EXPECT_EQ(synch->Init2(m_profile, 0, phone.get()), 0);
+        plan->made = 0;
+        plan->failAt = failAt;
+        RunResult run;
+        run.result = synch->Synchronise2(0, sink.get());
+        synch->Term();
+        run.log = sink->log;
+        return std::pair{run, plan->made};
+    };
+    QByteArray unused;
+    const auto [sound, saves] = runFailingAt(-1, &unused);
+    ASSERT_EQ(sound.result, 0);
+    ASSERT_GT(saves, 0) << "the run never saved its settings record";
+
+    for (int failAt = 0; failAt < saves; ++failAt) {
+        SCOPED_TRACE(failAt);
+        QByteArray fileAtFailure;
+        const RunResult run = runFailingAt(failAt, &fileAtFailure).first;
+        EXPECT_EQ(run.result, STG_E_INSUFFICIENTMEMORY);
+        const auto named = std::ranges::count_if(run.log, [&](const LogRecord& record) {
+            return record.type == kLogWrn && record.text2 == m_profile
+                   && record.numbers[2] == run.result;
+        });
+        EXPECT_EQ(named, 1);
+        ASSERT_FALSE(fileAtFailure.isEmpty());
+        EXPECT_EQ(support::readFile(m_profile), fileAtFailure);
     }
 }

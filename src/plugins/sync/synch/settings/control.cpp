@@ -253,7 +253,7 @@ std::int32_t CControl::openPair(const QString& plainName, StreamPtr& twin, Strea
         return 0;
     if (std::int32_t result = migratePlainStream(plainName, stored.get()); result < 0)
         return result;
-    StreamPtr made = createMemoryStream();
+    StreamPtr made = createTwin(plainName);
     if (!made)
         return STG_E_INSUFFICIENTMEMORY;
     // Settings that cannot be read must not open as the defaults, which a save would then keep.
@@ -262,6 +262,11 @@ std::int32_t CControl::openPair(const QString& plainName, StreamPtr& twin, Strea
     made->seek(0, SeekOrigin::Start);
     twin = made;
     return 0;
+}
+
+StreamPtr CControl::createTwin(const QString&)
+{
+    return createMemoryStream();
 }
 
 std::int32_t CControl::openStoredStream(const QString& plainName, StreamPtr& stored)

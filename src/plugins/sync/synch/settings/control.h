@@ -65,6 +65,9 @@ public:
 protected:
     /// The root storage of the file at `path()`, made when it is missing.
     virtual platform::IStorage::Opened<platform::IStorage> openFile();
+    /// The plain twin in memory of the settings stream `plainName`, empty; null when no memory
+    /// is left for it.
+    virtual StreamPtr createTwin(const QString& plainName);
 
     QString m_strPath;
     std::int32_t m_hWndParent = 0;
