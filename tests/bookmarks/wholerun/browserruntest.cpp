@@ -244,25 +244,43 @@ TEST_F(BrowserWholeRun, AFastRunCarriesAnAddARenameAMoveAndADeleteOfEachSide)
     EXPECT_EQ(describe(expectBrowserEqualToPhone()), describe(editedTree()));
 }
 
-TEST_F(BrowserWholeRun, ADamagedStoreFailsTheRunAndNeitherSideLosesAnything)
+TEST_F(BrowserWholeRun, AStoreCutShortEmptiedOrGoneFailsTheRunAndNeitherSideLosesAnything)
 {
     syncOnce();
     const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
     const QByteArray store = support::readFile(browserStoreFile());
-    const QByteArray damaged = store.left(store.size() / 2);
-    support::writeFile(browserStoreFile(), damaged);
+    const struct
+    {
+        const char* name;
+        std::optional<QByteArray> damaged;
+    } cases[] = {
+        {"cut short", store.left(store.size() / 2)},
+        {"emptied", QByteArray()},
+        {"gone", std::nullopt},
+    };
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        if (damage.damaged)
+            support::writeFile(browserStoreFile(), *damage.damaged);
+        else
+            ASSERT_TRUE(QFile::remove(browserStoreFile()));
 
-    // The browser cannot start on it, so the engine cannot reach its bookmarks.
-    const std::vector<std::int64_t> failed = run();
-    ASSERT_EQ(failed.size(), 2u);
-    EXPECT_TRUE(failed[0] != 0 && failed[1] != 0) << failed[0] << ", " << failed[1];
-    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
-    EXPECT_EQ(support::readFile(browserStoreFile()), damaged);
+        // The browser cannot start on it, so the engine cannot reach its bookmarks; a store that
+        // went is not made anew, empty, for the run to take as the user's.
+        const std::vector<std::int64_t> failed = run();
+        ASSERT_EQ(failed.size(), 2u);
+        EXPECT_TRUE(failed[0] != 0 && failed[1] != 0) << failed[0] << ", " << failed[1];
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+        if (damage.damaged)
+            EXPECT_EQ(support::readFile(browserStoreFile()), *damage.damaged);
+        else
+            EXPECT_FALSE(QFile::exists(browserStoreFile()));
 
-    support::writeFile(browserStoreFile(), store);
-    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    waitForTheBrowserToQuit();
-    expectNothingWritten();
-    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
-    expectBrowserEqualToPhone();
+        support::writeFile(browserStoreFile(), store);
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        waitForTheBrowserToQuit();
+        expectNothingWritten();
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+        expectBrowserEqualToPhone();
+    }
 }

@@ -76,10 +76,7 @@ std::optional<CPlacesStore> CPlacesStore::Load(const QString& path)
 {
     CPlacesStore store(path);
     QFile file(path);
-    if (!file.exists()) {
-        store.addRoots();
-        return store;
-    }
+    // The store is made with the profile: one that went is lost, not a browser without bookmarks.
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QJsonParseError error;

@@ -39,8 +39,7 @@ public:
     static constexpr std::int64_t kMenu = 2;
     static constexpr std::int64_t kToolbar = 3;
 
-    /// The store of the file, or an empty one with its three roots when the file is missing.
-    /// None when the file is there and cannot be read.
+    /// The store of the file; none when the file is missing or cannot be read.
     static std::optional<CPlacesStore> Load(const QString& path);
     /// A store with only its roots, written to the path.
     static bool CreateEmpty(const QString& path);
