@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -284,6 +285,24 @@ TEST_F(Mail, AnInboxThatCannotBeListedFailsTheReadRatherThanReadAsEmpty)
     EXPECT_NE(result, 0) << "an inbox that its owner may not read";
     ASSERT_TRUE(
         QFile::setPermissions(inbox, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(readMail().size(), 1u);
+}
+
+TEST_F(Mail, AnInboxThatWentFromItsStoreFailsTheReadRatherThanReadAsEmpty)
+{
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                         u"--subject"_qs, u"Holiday"_qs})
+                  .exitCode,
+              0);
+    const QString inbox =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity/Inbox"_qs;
+    const QString aside = inbox + u".aside"_qs;
+    ASSERT_TRUE(QDir().rename(inbox, aside));
+    std::int32_t result = 0;
+    readMail(&result);
+    EXPECT_NE(result, 0);
+    EXPECT_FALSE(QFileInfo::exists(inbox)) << "the logon made the inbox anew";
+    ASSERT_TRUE(QDir().rename(aside, inbox));
     EXPECT_EQ(readMail().size(), 1u);
 }
 

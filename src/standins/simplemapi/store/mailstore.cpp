@@ -19,6 +19,15 @@ namespace {
 
 const QString kSuffix = u".mail"_qs;
 constexpr int kNumberDigits = 12;
+const QString kInbox = u"Inbox"_qs;
+const QString kOutbox = u"Outbox"_qs;
+
+/// A store is made with its folders, so that one of them missing later is one that went.
+void makeStore(const QString& root)
+{
+    for (const QString& folder : {kInbox, kOutbox})
+        QDir().mkpath(root + u'/' + folder);
+}
 
 QJsonObject personToJson(const MailPerson& person)
 {
@@ -105,14 +114,16 @@ QString mailFolder(const QString& profile)
 void makeMailFolder(const QString& profile)
 {
     const QString folder = mailFolder(profile);
-    QDir().mkpath(folder);
+    if (!QFileInfo::exists(folder))
+        makeStore(folder);
     if (!keptMailFolder(profile))
         platform::Registry::user().setString(mapi::simple::mailStoreKey(profile),
                                              mapi::simple::kStoreRootValue, folder);
 }
 
 MailFolder::MailFolder(QString root, QString name)
-    : m_folder(std::move(root) + u'/' + name)
+    : m_root(std::move(root))
+    , m_folder(m_root + u'/' + name)
     , m_name(std::move(name))
 {
     refresh();
@@ -122,9 +133,12 @@ bool MailFolder::refresh()
 {
     m_order.clear();
     m_positions.clear();
-    // A folder not made yet holds no mail; one that cannot be listed is not an empty one.
+    // A store not made yet holds no mail; a folder that went from a store, or that cannot be
+    // listed, is not an empty one.
+    if (!QFileInfo::exists(m_root))
+        return true;
     const QFileInfo folder(m_folder);
-    if (folder.exists() && !(folder.isDir() && QDir(m_folder).isReadable()))
+    if (!(folder.isDir() && QDir(m_folder).isReadable()))
         return false;
     const QStringList files =
         QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);
@@ -172,6 +186,8 @@ std::optional<MailMessage> MailFolder::read(const QString& identifier) const
 
 bool MailFolder::write(const QString& identifier, const MailMessage& message)
 {
+    if (!QFileInfo::exists(m_root))
+        makeStore(m_root);
     QDir().mkpath(m_folder);
     const QString path = pathOf(identifier);
     const QByteArray bytes = QJsonDocument(message.toJson()).toJson(QJsonDocument::Indented);
@@ -213,15 +229,15 @@ bool MailFolder::remove(const QString& identifier)
 
 MailStore::MailStore(const QString& root)
     : m_root(root)
-    , m_inbox(root, u"Inbox"_qs)
-    , m_outbox(root, u"Outbox"_qs)
+    , m_inbox(root, kInbox)
+    , m_outbox(root, kOutbox)
 {}
 
 MailFolder* MailStore::folderOf(const QString& identifier)
 {
-    if (identifier.startsWith(u"Inbox/"_qs))
+    if (identifier.startsWith(kInbox + u'/'))
         return &m_inbox;
-    if (identifier.startsWith(u"Outbox/"_qs))
+    if (identifier.startsWith(kOutbox + u'/'))
         return &m_outbox;
     return nullptr;
 }

@@ -49,8 +49,8 @@ struct MailMessage
 /// The mail folder of the user's own client, or of a profile's folder when one is given: where
 /// the client made it, as its store key keeps it, or where it makes it when it has not yet.
 QString mailFolder(const QString& profile);
-/// Makes the store where it is kept, as the client does at a logon, and keeps its place when it
-/// is new. A store that went is made anew, and empty.
+/// Makes the store where it is kept, with its folders, as the client does at a logon, and keeps
+/// its place when it is new. A store that went is made anew, and empty.
 void makeMailFolder(const QString& profile);
 
 class MailFolder
@@ -59,7 +59,7 @@ public:
     MailFolder(QString root, QString name);
 
     /// Takes in the messages that other programs delivered or removed since: false, and an empty
-    /// folder, when it cannot be listed.
+    /// folder, when it cannot be listed or went from a store that is there.
     bool refresh();
 
     const QString& name() const { return m_name; }
@@ -82,6 +82,7 @@ private:
     QString pathOf(const QString& identifier) const;
     bool write(const QString& identifier, const MailMessage& message);
 
+    QString m_root;
     QString m_folder;
     QString m_name;
     std::vector<QString> m_order;
