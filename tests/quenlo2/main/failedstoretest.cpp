@@ -12,7 +12,10 @@
 #include "support/screenshot.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -107,6 +110,36 @@ std::shared_ptr<void> movedAside(const QString& file)
     return std::shared_ptr<void>(nullptr, [file, aside](void*) { QDir().rename(aside, file); });
 }
 
+/// A file whose bytes are `bytes` for as long as the answer lives, as a copy would be put back
+/// after it: with its time.
+std::shared_ptr<void> replaced(const QString& file, const QByteArray& bytes)
+{
+    const QByteArray whole = support::readFile(file);
+    const QDateTime modified = QFileInfo(file).lastModified();
+    EXPECT_FALSE(whole.isEmpty()) << file.toStdString();
+    support::writeFile(file, bytes);
+    return std::shared_ptr<void>(nullptr, [file, whole, modified](void*) {
+        support::writeFile(file, whole);
+        QFile put(file);
+        if (put.open(QIODevice::ReadWrite))
+            put.setFileTime(modified, QFileDevice::FileModificationTime);
+    });
+}
+
+std::shared_ptr<void> cutShort(const QString& file)
+{
+    const QByteArray whole = support::readFile(file);
+    return replaced(file, whole.left(whole.size() / 2));
+}
+
+/// The first file of a folder, by name.
+QString firstFileOf(const QString& folder, const QString& pattern = u"*"_qs)
+{
+    const QStringList files = QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+    EXPECT_FALSE(files.isEmpty()) << folder.toStdString();
+    return files.isEmpty() ? QString() : folder + u'/' + files.front();
+}
+
 } // namespace
 
 TEST_F(FailedStore, AnOrganizerFileInTroubleIsNamedWithWhy)
@@ -138,6 +171,10 @@ TEST_F(FailedStore, AnOrganizerFileInTroubleIsNamedWithWhy)
              u"The disk that holds \"Diary.or6\" is full: no more entries can be stored in it."_qs},
             {"organizer-gone", [&] { return movedAside(file); },
              u"\"Diary.or6\" cannot be opened: the Organizer file cannot be found."_qs},
+            {"organizer-cut-short", [&] { return cutShort(file); },
+             u"\"Diary.or6\" cannot be opened: the Organizer file is damaged."_qs},
+            {"organizer-emptied", [&] { return replaced(file, {}); },
+             u"\"Diary.or6\" cannot be opened: the Organizer file is damaged."_qs},
         },
         folder);
 }
@@ -159,6 +196,20 @@ TEST_F(FailedStore, AWindowsCalendarFileInTroubleIsNamedWithWhy)
             {"calendar-not-changeable",
              [&] { return std::make_shared<support::Immutable>(calendar); },
              u"The calendar file \"Family calendar.ics\" may not be read or changed"_qs},
+            {"calendar-emptied", [&] { return replaced(calendar, {}); },
+             u"The calendar file \"Family calendar.ics\" is empty, so nothing was synchronised or "
+             u"deleted.\nPut back a copy"_qs},
+            {"calendar-vcalendar",
+             [&] {
+                 return replaced(calendar, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                           "SUMMARY:Old\r\nDTSTART:20270105T090000\r\n"
+                                           "END:VEVENT\r\nEND:VCALENDAR\r\n");
+             },
+             u"The calendar file \"Family calendar.ics\" holds vCalendar 1.0, not iCalendar, so "
+             u"nothing was synchronised or deleted.\nPut back a copy"_qs},
+            {"calendar-cut-short", [&] { return cutShort(calendar); },
+             u"The calendar file \"Family calendar.ics\" is damaged or cut short, so nothing was "
+             u"synchronised or deleted.\nPut back a copy"_qs},
         },
         folder);
 }
@@ -180,6 +231,12 @@ TEST_F(FailedStore, ALotusNotesDatabaseInTroubleIsNamedWithWhy)
              u"The Lotus Notes database names.nsf cannot be opened: "_qs},
             {"notes-damaged", [&] { return notesFault(u"damage"_qs); },
              u"The Lotus Notes database names.nsf cannot be opened: "_qs},
+            {"notes-emptied",
+             [&] {
+                 return replaced(QFileInfo(ini).absolutePath() + u"/names.nsf/database.json"_qs,
+                                 {});
+             },
+             u"The Lotus Notes database names.nsf cannot be opened: "_qs},
         },
         QFileInfo(ini).absolutePath());
 }
@@ -199,6 +256,9 @@ TEST_F(FailedStore, WindowsContactsInTroubleAreNamedWithWhy)
              u"it, then synchronise again."_qs},
             {"contacts-damaged", [&] { return contactsFault(u"damage"_qs); },
              u"The contacts of Windows 7 Contacts and Calendar cannot be read."_qs},
+            {"contacts-file-emptied",
+             [&] { return replaced(firstFileOf(folder, u"*.contact"_qs), {}); },
+             u"The contact file \""_qs},
         },
         folder);
 }
@@ -225,6 +285,13 @@ TEST_F(FailedStore, AnAddressBookInTroubleIsNamedWithWhy)
              },
              u"The address book \"Address Book\" is not there, so nothing was synchronised and "
              u"nothing deleted.\nPut it back"_qs},
+            {"address-book-entry-cut-short",
+             [&] {
+                 return cutShort(firstFileOf(platform::knownFolder(platform::Folder::LocalAppData)
+                                             + u"/Address Book/Identities/Main Identity"_qs));
+             },
+             u"The contacts of the address book \"Address Book\" cannot be read: its data are "
+             u"damaged.\nRepair"_qs},
         },
         platform::knownFolder(platform::Folder::LocalAppData));
 }
@@ -252,6 +319,9 @@ TEST_F(FailedStore, TheMailOfTheAddressBookInTroubleIsNamedWithWhy)
              },
              u"The disk that holds the mail of Windows Mail is full: no more messages can be "
              u"stored in it.\nMake room"_qs},
+            {"mail-inbox-gone", [&] { return movedAside(mail + u"/Inbox"_qs); },
+             u"The inbox of Windows Mail cannot be read to its end: another program may be using "
+             u"it, or it may be damaged.\nClose"_qs},
             {"mail-gone",
              [&] {
                  onPhone = m_phone.dump(u"email"_qs);
@@ -302,6 +372,13 @@ TEST_F(FailedStore, AnOutlookProfileInTroubleIsNamedWithWhy)
             {"outlook-held", [&] { return profileFault(u"lock"_qs); },
              u"Another program is using the Outlook profile \"Work\".\nClose the programs"_qs},
             {"outlook-damaged", [&] { return profileFault(u"damage"_qs); },
+             u"The Outlook profile \"Work\" cannot be read: its data is damaged.\nRepair"_qs},
+            {"outlook-emptied",
+             [&] {
+                 return replaced(platform::knownFolder(platform::Folder::LocalAppData)
+                                     + u"/MAPI Profiles/Work/profile.json"_qs,
+                                 {});
+             },
              u"The Outlook profile \"Work\" cannot be read: its data is damaged.\nRepair"_qs},
         },
         platform::knownFolder(platform::Folder::LocalAppData));
