@@ -83,6 +83,8 @@ void InteractiveLineEdit::showMatches(const QStringList& matches)
 {
     if (!m_popup) {
         m_popup = new ContactsList(parentWidget());
+        // Shown under the field, the list leaves the keyboard to it until Down asks for the list.
+        m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
         placePopup();
         connect(m_popup, &ContactsList::Sig_Selected, this, &InteractiveLineEdit::getSelection);
         m_popup->setWindowModality(Qt::NonModal);
@@ -106,6 +108,11 @@ void InteractiveLineEdit::placePopup()
 void InteractiveLineEdit::getSelection()
 {
     const QStringList chosen = m_popup ? m_popup->selection() : QStringList();
+    if (chosen.isEmpty()) {
+        // Nothing was chosen: the fragment typed so far stays as it is.
+        hidePopup();
+        return;
+    }
     QString result = text();
     const qsizetype lastSeparator = result.lastIndexOf(m_separator);
     result = lastSeparator < 0 ? QString() : result.left(lastSeparator + m_separator.size());

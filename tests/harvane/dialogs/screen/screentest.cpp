@@ -18,15 +18,19 @@
 #include "harvane/dialogs/sms/smsdialog.h"
 #include "harvane/dialogs/statistics/statisticspermissiondialog.h"
 #include "harvane/dialogs/webupdate/webupdatedialog.h"
+#include "harvane/widgets/contactslist.h"
 #include "harvane/widgets/customqtextedit.h"
 #include "harvane/widgets/interactivelineedit.h"
 #include "phone/api/common.h"
 #include "platform/folders.h"
 #include "platform/resolver.h"
 #include "styleapi/qell.h"
+#include "support/keys.h"
 #include "support/phone/virtualphone.h"
+#include "support/process.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
+#include "support/xwindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,6 +188,49 @@ TEST_F(DialogScreens, TextMessageAboutAndSystemInformation)
     QellSystemInfoDialog* information = about.systemInfoDialog;
     ASSERT_TRUE(support::waitUntil([&] { return !information->enumerating; }));
     look(*information, u"QellSystemInfoDialog"_qs);
+}
+
+/// Presses one key where the keyboard is now, as a user's keyboard would.
+void pressKey(const QString& key)
+{
+    ASSERT_EQ(support::run(u"xdotool"_qs, {u"key"_qs, key}).exitCode, 0);
+}
+
+TEST_F(DialogScreens, TypingARecipientStaysInTheFieldWhileTheSuggestionsFollow)
+{
+    QellSMSDialog message(nullptr, QellSMSDialog::New);
+    InteractiveLineEdit* field = message.recipients;
+    field->setContacts({u"Grace Hopper <+111>"_qs, u"Grace Kelly <+222>"_qs});
+    message.show();
+    ASSERT_TRUE(support::pressKeysIn(QString::number(message.winId()), u"End"_qs));
+    QString typed;
+    for (const QString& letter : {u"G"_qs, u"r"_qs, u"a"_qs, u"c"_qs, u"e"_qs}) {
+        typed += letter;
+        pressKey(letter);
+        ASSERT_TRUE(support::waitUntil([&] { return field->text() == typed; }))
+            << "the field holds \"" << field->text().toStdString() << "\" for \""
+            << typed.toStdString() << "\"";
+    }
+    ContactsList* suggestions = field->popup();
+    ASSERT_TRUE(suggestions && suggestions->isVisible());
+    EXPECT_EQ(suggestions->list->count(), 2);
+    support::processPendingEvents();
+    support::saveScreen(u"harvane-recipient-suggestions"_qs);
+
+    // Return before Down only closes the list; the typed text stays.
+    pressKey(u"Return"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return !suggestions->isVisible(); }));
+    EXPECT_EQ(field->text(), u"Grace"_qs);
+
+    // Down takes the keyboard to the list, whose Return puts the contact in the field.
+    pressKey(u"BackSpace"_qs);
+    pressKey(u"e"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return suggestions->isVisible(); }));
+    pressKey(u"Down"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return suggestions->list->hasFocus(); }));
+    pressKey(u"Return"_qs);
+    EXPECT_TRUE(support::waitUntil([&] { return field->text() == u"Grace Hopper <+111>;"_qs; }))
+        << field->text().toStdString();
 }
 
 TEST_F(DialogScreens, SettingsWithAPhonesPage)
