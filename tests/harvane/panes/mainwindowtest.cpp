@@ -111,12 +111,19 @@ TEST_F(LauncherWindow, TheStatusTextTellsWhatTheLauncherMakesOfTheConnectedPhone
     const auto says = [status](const QString& words) {
         return waitUntil([&] { return status->statusText->text().contains(words); });
     };
-    const QString notSupported = u"Unfortunately your device is not supported"_qs;
+    const QString notSupported = u"Unfortunately Old phone is not supported"_qs;
     const QString partly = u"Unfortunately your device is not fully supported"_qs;
     {
-        const support::VirtualPhone unsupported({"--model", "XP-1"});
+        const support::VirtualPhone unsupported({"--model", "XP-1", "--name", "Old phone"});
         EXPECT_TRUE(says(notSupported));
         EXPECT_TRUE(status->statusText->text().contains(u"Click to download."_qs));
+        // A supported phone selected beside it leaves the notice standing.
+        const support::VirtualPhone supported;
+        supported.select();
+        ASSERT_TRUE(
+            waitUntil([&] { return QellUtil::selectedPhoneSerial() == supported.serial(); }));
+        support::processPendingEvents();
+        EXPECT_TRUE(says(notSupported));
     }
     EXPECT_TRUE(waitUntil([] { return QellUtil::unsupportedPhoneCount() == 0; }));
     EXPECT_TRUE(says(u"Welcome to Harvane."_qs));

@@ -233,6 +233,15 @@ QString textUnsupportedDevice()
                         "Brolla Suite instead.");
 }
 
+QString textUnsupportedPhones(const QStringList& names)
+{
+    if (names.isEmpty())
+        return textUnsupportedDevice();
+    return QellUtil::tr("%1 is not supported by Kavrel Harvane. Use Kavrel Brolla Suite instead.",
+                        "Argument 1 names the connected phones.")
+        .arg(names.join(u", "_qs).toHtmlEscaped());
+}
+
 QString textUseBrollaInstead()
 {
     return QellUtil::tr("Use Kavrel Brolla Suite instead.");

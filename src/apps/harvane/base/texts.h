@@ -49,6 +49,8 @@ QString textClickToProceed();
 
 // Unsupported phones.
 QString textUnsupportedDevice();
+/// The same, naming the phones (as rich text); `textUnsupportedDevice` without names.
+QString textUnsupportedPhones(const QStringList& names);
 QString textUseBrollaInstead();
 QString textNoLongerAvailable();
 QString textDownloadBrollaQuestion();

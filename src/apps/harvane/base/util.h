@@ -45,6 +45,8 @@ public:
     static QString selectedPhoneSerial();
     /// The connected phones that the suite does not support, as the phone pane last counted them.
     static int unsupportedPhoneCount();
+    /// The names of the connected phones that the suite does not support.
+    static QStringList unsupportedPhones();
     /// The phone pane's device-type word of the phone; 0 for an empty serial.
     static std::uint32_t deviceType(const QString& serial);
     /// Whether the phone is of the type 0x01000001, which takes no support package of the

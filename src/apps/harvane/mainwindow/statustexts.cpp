@@ -18,7 +18,8 @@ void QellMainWindow::setWelcomeMessage()
         m_statusPane->setWelcomeText(
             welcome, tr("Unfortunately your device is not fully supported by Kavrel Harvane."));
     }
-    if (QellUtil::unsupportedPhoneCount() != 0 && QellUtil::selectedPhoneSerial().isEmpty()) {
+    // The notice stands while such a phone is connected, whichever phone is selected.
+    if (QellUtil::unsupportedPhoneCount() != 0) {
         showUnsupportedNotice(welcome);
         return;
     }
@@ -28,17 +29,16 @@ void QellMainWindow::setWelcomeMessage()
 
 void QellMainWindow::showUnsupportedNotice(const QString& welcome)
 {
+    const QString notice =
+        tr("Unfortunately %1 is not supported by Kavrel Harvane. Use Kavrel Brolla Suite instead.",
+           "Argument 1 names the connected phones.")
+            .arg(QellUtil::unsupportedPhones().join(u", "_qs).toHtmlEscaped());
     if (m_brollaInstalled) {
-        m_statusPane->setUnsupportedText(
-            welcome + u"<br/><br/>"_qs
-            + tr("Unfortunately your device is not supported by Kavrel Harvane. Use Kavrel Brolla "
-                 "Suite instead."));
+        m_statusPane->setUnsupportedText(welcome + u"<br/><br/>"_qs + notice);
         return;
     }
-    m_statusPane->setUnsupportedText(
-        welcome + u"<br/><br/>"_qs
-        + tr("Unfortunately your device is not supported by Kavrel Harvane. Use Kavrel Brolla "
-             "Suite instead. <a href=\"update\">Click to download.</a>"));
+    m_statusPane->setUnsupportedText(welcome + u"<br/><br/>"_qs + notice + u' '
+                                     + tr("<a href=\"update\">Click to download.</a>"));
     disconnect(m_statusPane, &QellStatusPane::linkClicked, this,
                &QellMainWindow::downloadBrollaClicked);
     connect(m_statusPane, &QellStatusPane::linkClicked, this,

@@ -133,10 +133,11 @@ int QellMainWindow::showUnsupportedPhoneMessage(int buttonCount)
     if (!isVisible())
         return 0;
     QString text;
+    const QString notice = textUnsupportedPhones(QellUtil::unsupportedPhones());
     if (buttonCount == OkOnly)
-        text = textUnsupportedDevice();
+        text = notice;
     else if (buttonCount == OkCancel)
-        text = textUnsupportedDevice() + u"<br>"_qs + textDownloadBrollaQuestion();
+        text = notice + u"<br>"_qs + textDownloadBrollaQuestion();
     else
         return 0;
     if (!m_unsupportedPhoneBox) {

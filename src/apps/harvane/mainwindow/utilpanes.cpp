@@ -39,6 +39,12 @@ int QellUtil::unsupportedPhoneCount()
     return pane ? pane->phoneState().unsupportedPhoneCount() : 0;
 }
 
+QStringList QellUtil::unsupportedPhones()
+{
+    QellPhoneSelector* pane = phonePane();
+    return pane ? pane->phoneState().unsupportedPhones() : QStringList();
+}
+
 std::uint32_t QellUtil::deviceType(const QString& serial)
 {
     QellPhoneSelector* pane = phonePane();

@@ -625,7 +625,7 @@ void QellPhoneSelector::updateTrayToolTip()
 {
     QString text =
         tr("[%1 Harvane]", "Argument 1 is the UI manufacturer name.").arg(m_strManufacturer);
-    int unsupported = 0;
+    QStringList unsupported;
     const QList<QPointer<QellDevice>> devices =
         m_pDeviceManagement ? m_pDeviceManagement->devices() : QList<QPointer<QellDevice>>();
     for (const QPointer<QellDevice>& device : devices) {
@@ -641,7 +641,7 @@ void QellPhoneSelector::updateTrayToolTip()
                 mediaList.append(name);
         }
         if (!device->isListed()) {
-            ++unsupported;
+            unsupported.append(label);
             text += u'\n'
                     + tr("%1 not supported. Use Kavrel Brolla Suite instead.",
                          "Shown in the tray when the phone is not supported.")
@@ -652,9 +652,9 @@ void QellPhoneSelector::updateTrayToolTip()
             text += tr("[\n%1 connected via %2]").arg(label, mediaList.join(u", "_qs));
         }
     }
-    if (unsupported == 0)
+    if (unsupported.isEmpty())
         emit Sig_noUnsupportedDevicesConnected();
-    m_phoneState.setUnsupportedPhoneCount(unsupported);
+    m_phoneState.setUnsupportedPhones(unsupported);
     if (QellSystemTrayIcon* tray = trayIcon())
         tray->setToolTip(QellUtil::richTextOf(text));
 }

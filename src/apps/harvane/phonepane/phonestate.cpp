@@ -2,9 +2,9 @@
 
 namespace harvane {
 
-void QellPhoneState::setUnsupportedPhoneCount(int count)
+void QellPhoneState::setUnsupportedPhones(const QStringList& names)
 {
-    m_unsupportedPhoneCount = count;
+    m_unsupportedPhones = names;
     emit updated();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 namespace harvane {
 
@@ -13,7 +14,9 @@ class QellPhoneState : public QObject
 
 public:
     /// The connected phones that the suite does not support, as last counted for the tray.
-    int unsupportedPhoneCount() const { return m_unsupportedPhoneCount; }
+    int unsupportedPhoneCount() const { return int(m_unsupportedPhones.size()); }
+    /// Their names as the tray shows them, in the order of the connected phones.
+    QStringList unsupportedPhones() const { return m_unsupportedPhones; }
     /// The selected phone is a tk-83, which the launcher supports only in part.
     bool selectedPhoneIsTk83() const { return m_selectedPhoneIsTk83; }
     /// The selected phone is in a USB mode that the launcher can switch; the message pane takes
@@ -21,7 +24,7 @@ public:
     bool messagePaneNotice() const { return m_messagePaneNotice; }
 
     // Each of the first two sends `updated`.
-    void setUnsupportedPhoneCount(int count);
+    void setUnsupportedPhones(const QStringList& names);
     void setSelectedPhoneIsTk83(bool isTk83);
     void setMessagePaneNotice(bool notice) { m_messagePaneNotice = notice; }
 
@@ -32,7 +35,7 @@ signals:
     void updated();
 
 private:
-    int m_unsupportedPhoneCount = 0;
+    QStringList m_unsupportedPhones;
     bool m_selectedPhoneIsTk83 = false;
     bool m_messagePaneNotice = false;
 };
