@@ -31,7 +31,7 @@ std::unique_ptr<QellDayAction> entryOf(const EntryValues& values)
 
 } // namespace
 
-TEST(DayAction, TipTextShowsTimesOnlyForMeetingsCallsAndNotes)
+TEST(DayAction, TipTextShowsTimesForMeetingsCallsNotesAndTheMomentOfAReminder)
 {
     const QTime midnight(0, 0);
     const struct
@@ -44,7 +44,9 @@ TEST(DayAction, TipTextShowsTimesOnlyForMeetingsCallsAndNotes)
         {{"Meeting", midnight, midnight, "Night"}, "00:00 - 00:00\tNight "},
         {{"Note", midnight, midnight, "Plain"}, "Plain "},
         {{"Call", QTime(14, 0), midnight, "Ada"}, "14:00 Ada "},
-        {{"Reminder", QTime(8, 0), QTime(8, 0), "Pills"}, "Pills "},
+        {{"Reminder", QTime(15, 30), QTime(15, 30), "Call the dentist"},
+         "15:30\tCall the dentist "},
+        {{"Reminder", midnight, midnight, "Pills"}, "Pills "},
         {{"Birthday", midnight, midnight, "Ada"}, "Birthday: Ada "},
         {{"Meeting", QTime(9, 0), QTime(9, 30), "", "", "Agenda"}, "09:00 - 09:30\tAgenda "},
         {{"Memo", midnight, midnight}, ""},

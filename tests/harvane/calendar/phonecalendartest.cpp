@@ -181,10 +181,12 @@ TEST(CalendarHandler, GoesOnlyAfterEveryWorkerItStartedHasEnded)
 
 TEST(CalendarHandler, AResultStillQueuedWhenTheHandlerGoesIsFreed)
 {
-    // The worker waits before its query, so that the listener below is there before it reports.
-    QellCalendarHandlerThread::setFirstQueryWait(2s);
+    // The phone answers slowly, so that the listener below is there before the worker reports.
+    QellCalendarHandlerThread::setFirstQueryWait(0ms);
     support::VirtualPhone phone;
     phone.importData(QStringLiteral("vcs"), kTwoEntries);
+    phone.fault({QStringLiteral("slow"), QStringLiteral("500"), QStringLiteral("--function"),
+                 QStringLiteral("CAReadItem")});
     auto handler = std::make_unique<QellCalendarHandler>();
     handler->serial = phone.serial();
     handler->startQuery();
@@ -212,6 +214,24 @@ TEST(CalendarHandler, AResultStillQueuedWhenTheHandlerGoesIsFreed)
     QCoreApplication::processEvents();
     for (const QPointer<QellDayAction>& entry : entries)
         EXPECT_TRUE(entry.isNull());
+    phone.clearFaults();
+}
+
+TEST(CalendarReader, TheFirstQueryOfAPhoneThatAnswersReadsAtOnce)
+{
+    QellCalendarHandlerThread::setFirstQueryWait(15s);
+    support::VirtualPhone phone;
+    phone.importData(QStringLiteral("vcs"), kTwoEntries);
+    QellCalendarHandlerThread reader(nullptr, phone.serial(), true);
+    QSignalSpy finished(&reader, &QellCalendarHandlerThread::Sig_queryFinished);
+    reader.start();
+    // Well within the first query's wait, which only a phone that does not answer yet needs.
+    ASSERT_TRUE(support::waitUntil([&] { return finished.size() == 1; }, 10s));
+    const auto entries = finished[0][0].value<QList<QellDayAction*>>();
+    EXPECT_EQ(entries.size(), 2);
+    reader.resultsTaken();
+    qDeleteAll(entries);
+    QellCalendarHandlerThread::setFirstQueryWait(0ms);
 }
 
 TEST(CalendarHandler, ChangeNotificationsOnlyForChangedItems)

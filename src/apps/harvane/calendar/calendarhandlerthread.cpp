@@ -453,12 +453,7 @@ void QellCalendarHandlerThread::run()
 {
     m_results.clear();
     emit Sig_setStatusText(tr("Updating...", "Updating calendar"));
-    if (isCanceled() || !waitForPhone()) {
-        finish();
-        return;
-    }
-    emit Sig_setStatusText(tr("Updating...", "Updating calendar"));
-    const auto connection = phone::ContentConnection::open(serial, phone::Target::Calendar);
+    const auto connection = openCalendar();
     if (connection && !isCanceled())
         readCalendar(*connection);
     else
@@ -466,17 +461,23 @@ void QellCalendarHandlerThread::run()
     finish();
 }
 
-bool QellCalendarHandlerThread::waitForPhone()
+phone::Result<phone::ContentConnection> QellCalendarHandlerThread::openCalendar()
 {
-    if (!waitBeforeReading)
-        return true;
+    auto connection = phone::ContentConnection::open(serial, phone::Target::Calendar);
+    if (connection || !waitBeforeReading)
+        return connection;
     for (auto waited = std::chrono::milliseconds(0); waited < g_firstQueryWait;
          waited += kCancelCheck) {
         if (isCanceled())
-            return false;
+            return connection;
         QThread::msleep(std::min(kCancelCheck, g_firstQueryWait - waited).count());
+        if (isCanceled())
+            return connection;
+        connection = phone::ContentConnection::open(serial, phone::Target::Calendar);
+        if (connection)
+            return connection;
     }
-    return !isCanceled();
+    return connection;
 }
 
 void QellCalendarHandlerThread::readCalendar(const phone::ContentConnection& connection)

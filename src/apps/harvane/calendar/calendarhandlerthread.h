@@ -2,6 +2,7 @@
 
 #include "harvane/calendar/dayaction.h"
 #include "harvane/devices/phonetypes.h"
+#include "phone/result.h"
 
 #include <QList>
 #include <QString>
@@ -26,8 +27,9 @@ class QellCalendarHandlerThread : public QThread
     Q_OBJECT
 
 public:
-    /// With `waitBeforeReading` the worker waits `firstQueryWait` (15 seconds unless changed)
-    /// before it opens the calendar, as a phone that has just connected needs.
+    /// The worker reads as soon as the phone's calendar opens. With `waitBeforeReading` a calendar
+    /// that does not open yet, as on a phone that has just connected, is asked for again each
+    /// second for up to `firstQueryWait` (15 seconds unless changed).
     QellCalendarHandlerThread(QObject* parent, const QString& serial, bool waitBeforeReading);
     /// Frees the entries of a result that never reached a receiver which took them.
     ~QellCalendarHandlerThread() override;
@@ -69,7 +71,8 @@ protected:
 
 private:
     bool isCanceled() const { return m_canceled.load(); }
-    bool waitForPhone();
+    /// The phone's calendar, asked for again while it does not open during the first wait.
+    phone::Result<phone::ContentConnection> openCalendar();
     void readCalendar(const phone::ContentConnection& connection);
     void finish();
     void dropResults();

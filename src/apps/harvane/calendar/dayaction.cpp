@@ -230,6 +230,9 @@ QString QellDayAction::tipText(const QellDayAction* entry)
         text += QStringLiteral("- ") + entry->endTime().toString(kTimeFormat) + u'\t';
     if (isOneOf(type, {"Memo", "Reminder", "To do", "Birthday", "Unknown"}))
         text.clear();
+    // A reminder is for its moment: it shows when it rings.
+    if (type == QLatin1String("Reminder") && entry->startTime() != kMidnight)
+        text = entry->startTime().toString(kTimeFormat) + u'\t';
     if (type == QLatin1String("Birthday"))
         text += entry->typeText().trimmed() + QStringLiteral(": ");
     if (!hasMainText(entry, isMeeting))
