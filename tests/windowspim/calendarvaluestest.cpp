@@ -130,6 +130,15 @@ TEST_F(CalendarRules, ComeFromThePhone)
     expectRules(cases, &CICalHelper::RRuleToICal);
 }
 
+TEST_F(CalendarRules, ThePhonesEndOnADayAloneKeepsTheLastOccurrenceOfASeriesInUtc)
+{
+    // The phone gives its end as the PC's date; a series in UTC at 11:00 takes place on it.
+    const auto start = property(u"DTSTART:20270424T110000Z"_qs);
+    const auto rule = property(u"RRULE:W1 SA 20270626T000000"_qs);
+    EXPECT_EQ(valueOr(m_calendar->RRuleToICal(rule.get(), start.get())),
+              u"FREQ=WEEKLY;UNTIL=20270626T110000Z;BYDAY=SA"_qs);
+}
+
 TEST_F(CalendarRules, EveryRowTranslatesBackToItself)
 {
     // Each row both ways, so that a rule that the phone changes nothing of comes back as it

@@ -444,7 +444,10 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
                 // An UNTIL takes the form of its start: a date for an all-day event,
                 endPart = u";UNTIL="_qs + FormatDate(end);
             } else if (startRead && start->GetValue().endsWith(u'Z')) {
-                // a UTC time for a start in UTC,
+                // a UTC time for a start in UTC, where an end on a day alone lasts until the
+                // start's time of that day as well,
+                if (end == end.GetDate())
+                    end = onTimeOfDay(end, pcLocalStart(start, startValue));
                 CDateTime utc;
                 if (succeeded(ZoneLocalToUtc(end, utc, nullptr)))
                     endPart = u";UNTIL="_qs + FormatUtc(utc);
