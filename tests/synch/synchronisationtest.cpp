@@ -719,6 +719,41 @@ TEST_F(SynchronisationTest,
     EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), theirs);
 }
 
+TEST_F(SynchronisationTest, AnInsertionThatARunKilledAfterTheOtherSideStoredItPairsWithItsCopy)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Roe;Rick"_qs, u"TEL;CELL:222"_qs}}};
+    ASSERT_EQ(run(), 0);
+    engine(u"MEMA"_qs).store[u"a2"_qs] = {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs,
+                                          u"NOTE:Left-handed"_qs};
+    // Side 1 stores the new card, and the run ends before it keeps side 1's answer, as a kill
+    // there leaves it: neither the profile nor the journal beside it may be written.
+    std::unique_ptr<Immutable> held;
+    engine(u"MEMB"_qs).onCall = [&](const EngineCall& call) {
+        if (call.member == u"WriteSource" && !held)
+            held = std::make_unique<Immutable>(QFileInfo(m_profile).path());
+    };
+    EXPECT_LT(run(), 0);
+    ASSERT_TRUE(held && held->made());
+    held.reset();
+    engine(u"MEMB"_qs).onCall = nullptr;
+    // Side 1 keeps the card in a form of its own: the note cut short.
+    for (auto& [uid, lines] : engine(u"MEMB"_qs).store)
+        lines.replaceInStrings(u"NOTE:Left-handed"_qs, u"NOTE:Left"_qs);
+    const QStringList mine = cardsOf(engine(u"MEMA"_qs));
+    const QStringList theirs = cardsOf(engine(u"MEMB"_qs));
+    ASSERT_EQ(theirs.size(), 2);
+
+    // The card that side 1 reports as new is the copy: neither side changes, nor takes the other
+    // side's form, and no conflict is resolved.
+    for (int later = 0; later < 2; ++later) {
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(m_lastSink->logged(kLogCon), 0);
+        EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), mine);
+        EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), theirs);
+    }
+}
+
 /// A phone keeps a mail's text without the white space at its ends and gives it back so, or with
 /// a line end that closes its last line: neither is a change of the mail, in a run that compares
 /// with the last one nor in one that pairs afresh. A change of its words still goes.

@@ -1,7 +1,11 @@
 // Synchronisations between a virtual phone and a Windows Calendar file, each in a process of its
-// own, killed at their moments: a KV-500 through the sync control server's SyncML session, a
-// KV-40 through the phone engine. After a killed run, the runs until one ends well leave both
-// sides holding every user's change.
+// own, killed at their moments and at random: a KV-500 through the sync control server's SyncML
+// session, a KV-40 through the phone engine. In the twenty kills, before each killed run both
+// sides' users add, change and delete entries, series among them, and give series exceptions;
+// the PC's user moves occurrences as well. The same run without a kill, from the same state, is
+// what the killed run and those after it must reach: after the first of them that ends well both
+// sides hold what they hold after the run that was not killed. The moments and the entries edited
+// come from a seed that is printed; SYNC_KILL_SEED repeats a run's choices.
 
 #include "smlserver/support/profile.h"
 
@@ -126,7 +130,7 @@ struct Sides
 };
 
 /// The lines that `actual` lacks and those that it holds beyond `expected`.
-[[maybe_unused]] std::string difference(const QStringList& actual, const QStringList& expected)
+std::string difference(const QStringList& actual, const QStringList& expected)
 {
     std::map<QString, int> counts;
     for (const QString& line : actual)
@@ -520,6 +524,208 @@ protected:
     QString m_calendar;
     mutable QByteArray m_lastOutput;
 };
+
+std::string modelName(const ::testing::TestParamInfo<QString>& info);
+
+quint32 runSeed()
+{
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("SYNC_KILL_SEED").toUInt(&given);
+    return given ? seed : quint32(QDateTime::currentMSecsSinceEpoch());
+}
+
+/// The twenty kills: both sides begin with entries of their own, series with exceptions and
+/// moved occurrences among them, and before each round both users edit.
+class TwentyCalendarKills : public CalendarKill
+{
+protected:
+    void fillBothSides()
+    {
+        QList<QByteArray> phone;
+        QList<QByteArray> pc;
+        for (int n = 0; n < kEachSide; ++n) {
+            const bool series = n % kSeriesEvery == 0;
+            phone << phoneEntry(u"Phone entry %1"_qs.arg(n), startOf(n), series);
+            pc << pcEntry(u"pc-%1"_qs.arg(n), u"Pc entry %1"_qs.arg(n), startOf(n + 7), series);
+            if (series && n % (2 * kSeriesEvery) == 0)
+                pc << movedOccurrence(u"pc-%1"_qs.arg(n), u"Pc entry %1 moved"_qs.arg(n),
+                                      startOf(n + 7).addDays(21));
+        }
+        addOnPhone(phone);
+        addOnPc(pc);
+    }
+
+    /// The occurrence of `uid` at `occurrence`, two hours later.
+    static QByteArray movedOccurrence(const QString& uid, const QString& summary,
+                                      const QDateTime& occurrence)
+    {
+        const QDateTime moved = occurrence.addSecs(7200);
+        return u"BEGIN:VEVENT\r\nUID:%1\r\nRECURRENCE-ID:%2\r\nSUMMARY:%3\r\nDTSTART:%4\r\n"
+               "DTEND:%5\r\nDTSTAMP:20270101T000000Z\r\nEND:VEVENT\r\n"_qs
+                   .arg(uid, icsTime(occurrence), summary, icsTime(moved),
+                        icsTime(moved.addSecs(3600)))
+                   .toUtf8();
+    }
+
+    /// What both sides hold at the round's start, by summary: whether it repeats, and its start.
+    struct Held
+    {
+        bool series = false;
+        QDateTime start;
+    };
+
+    std::map<QString, Held> heldOnBoth() const
+    {
+        std::map<QString, Held> held;
+        const QStringList phone = summaries(phoneEntries());
+        for (const QString& line : pcEntries()) {
+            const QStringList fields = line.split(u'|');
+            if (!fields.value(5).isEmpty() || !phone.contains(fields.value(0)))
+                continue;
+            held[fields.value(0)] = {!fields.value(4).isEmpty(),
+                                     QDateTime::fromString(fields.value(1), Qt::ISODate)};
+        }
+        return held;
+    }
+
+    /// Each side's user adds entries and a series, changes places, times and names, deletes
+    /// entries and leaves occurrences of series out; the PC's user moves an occurrence as well.
+    /// No entry is edited on both sides.
+    void editOnBothSides(int round, QRandomGenerator& random)
+    {
+        const std::map<QString, Held> held = heldOnBoth();
+        std::vector<QString> single;
+        std::vector<QString> series;
+        for (const auto& [name, entry] : held)
+            (entry.series ? series : single).push_back(name);
+        std::set<QString> taken;
+        const auto pick = [&](std::vector<QString>& from) {
+            for (int tries = 0; tries < 100 && !from.empty(); ++tries) {
+                const QString& name = from[random.bounded(int(from.size()))];
+                if (taken.insert(name).second)
+                    return name;
+            }
+            return QString();
+        };
+        const QString tag = QString::number(round);
+        editOnPhone(tag, held, {pick(single), pick(single)}, pick(single),
+                    {pick(single), pick(series)}, pick(series));
+        renameOnPhone(pick(single), u"Renamed on the phone "_qs + tag);
+        editOnPc(tag, held, {pick(single), pick(series)}, pick(single),
+                 {pick(single), pick(single)}, pick(series), pick(series));
+        changeOnPc(pick(single), [&](QStringList& lines) {
+            setLine(lines, u"SUMMARY"_qs, u"Renamed on the PC "_qs + tag);
+        });
+    }
+
+    void renameOnPhone(const QString& name, const QString& renamed)
+    {
+        changeOnPhone(name, [&](virtualphone::CalendarEntry& entry) {
+            setField(entry, phone::field::kSubject, renamed);
+            return true;
+        });
+    }
+
+    void editOnPhone(const QString& tag, const std::map<QString, Held>& held,
+                     const QStringList& placed, const QString& moved, const QStringList& deleted,
+                     const QString& excepted)
+    {
+        addOnPhone(
+            {phoneEntry(u"Phone new %1a"_qs.arg(tag), startOf(tag.toInt() * 3), false),
+             phoneEntry(u"Phone new %1b"_qs.arg(tag), startOf(tag.toInt() * 3 + 1), false),
+             phoneEntry(u"Phone series %1"_qs.arg(tag), startOf(tag.toInt() * 3 + 2), true)});
+        for (const QString& name : placed) {
+            changeOnPhone(name, [&](virtualphone::CalendarEntry& entry) {
+                setField(entry, phone::field::kLocation, u"Phone place "_qs + tag);
+                return true;
+            });
+        }
+        changeOnPhone(moved, [](virtualphone::CalendarEntry& entry) {
+            entry.start = phone::toDateRecord(phone::fromDateRecord(entry.start).addSecs(3600));
+            entry.end = phone::toDateRecord(phone::fromDateRecord(entry.end).addSecs(3600));
+            return true;
+        });
+        for (const QString& name : deleted)
+            changeOnPhone(name, [](virtualphone::CalendarEntry&) { return false; });
+        changeOnPhone(excepted, [&](virtualphone::CalendarEntry& entry) {
+            entry.exceptions.push_back(phone::toDateRecord(held.at(excepted).start.addDays(28)));
+            return true;
+        });
+    }
+
+    void editOnPc(const QString& tag, const std::map<QString, Held>& held,
+                  const QStringList& placed, const QString& moved, const QStringList& deleted,
+                  const QString& excepted, const QString& occurrenceMoved)
+    {
+        const int n = tag.toInt() * 3 + 100;
+        addOnPc(
+            {pcEntry(u"pc-new-%1a"_qs.arg(tag), u"Pc new %1a"_qs.arg(tag), startOf(n), false),
+             pcEntry(u"pc-new-%1b"_qs.arg(tag), u"Pc new %1b"_qs.arg(tag), startOf(n + 1), false),
+             pcEntry(u"pc-series-%1"_qs.arg(tag), u"Pc series %1"_qs.arg(tag), startOf(n + 2),
+                     true)});
+        for (const QString& name : placed) {
+            changeOnPc(name, [&](QStringList& lines) {
+                setLine(lines, u"LOCATION"_qs, u"Pc place "_qs + tag);
+            });
+        }
+        changeOnPc(moved, [&](QStringList& lines) {
+            const QDateTime start = held.at(moved).start.addSecs(3600);
+            setLine(lines, u"DTSTART"_qs, icsTime(start));
+            setLine(lines, u"DTEND"_qs, icsTime(start.addSecs(3600)));
+        });
+        for (const QString& name : deleted)
+            changeOnPc(name, [](QStringList& lines) { lines.clear(); });
+        changeOnPc(excepted, [&](QStringList& lines) {
+            lines.insert(lines.size() - 1,
+                         u"EXDATE:"_qs + icsTime(held.at(excepted).start.addDays(35)));
+        });
+        QString uid;
+        changeOnPc(occurrenceMoved, [&](QStringList& lines) {
+            for (const QString& line : lines) {
+                if (line.startsWith(u"UID:"))
+                    uid = line.mid(4);
+            }
+        });
+        addOnPc({movedOccurrence(uid, occurrenceMoved + u" moved "_qs + tag,
+                                 held.at(occurrenceMoved).start.addDays(42))});
+    }
+};
+
+TEST_P(TwentyCalendarKills, EachKilledRunAndThoseAfterItLeaveBothSidesAsAnUnkilledRunDoes)
+{
+    const quint32 seed = runSeed();
+    std::printf("seed %u (SYNC_KILL_SEED=%u repeats these moments)\n", seed, seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    fillBothSides();
+    ASSERT_TRUE(runToItsEnd());
+    int kills = 0;
+    for (int round = 1; round <= kMostRounds && kills < kKills && !HasFailure(); ++round) {
+        editOnBothSides(round, random);
+        if (HasFailure())
+            break;
+        keepTheWorld();
+        qint64 took = 0;
+        ASSERT_TRUE(runToItsEnd(&took)) << m_lastOutput.constData();
+        const Sides unkilled = bothSides();
+        putTheWorldBack();
+        const int moment = int(random.bounded(kEarliestKillMilliseconds, int(took) + 1));
+        const bool killed = runKilledAfter(moment);
+        kills += killed ? 1 : 0;
+        if (killed)
+            runsUntilOneEndsWell();
+        std::printf("round %d: %s %d ms of a run of %lld ms\n", round,
+                    killed ? "killed after" : "ended by itself before", moment, took);
+        std::fflush(stdout);
+        const Sides after = bothSides();
+        EXPECT_EQ(difference(after.phone, unkilled.phone), "") << "the phone, round " << round;
+        EXPECT_EQ(difference(after.pc, unkilled.pc), "") << "the PC, round " << round;
+    }
+    EXPECT_EQ(kills, kKills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, TwentyCalendarKills, ::testing::Values(kModelKv500, kModelKv40),
+                         modelName);
 
 std::string modelName(const ::testing::TestParamInfo<QString>& info)
 {

@@ -931,6 +931,17 @@ bool CShadow::markChangesSinceSent(CEntry& entry) const
     return any;
 }
 
+/// A run cut short after a store took its insertion, and before the run kept the store's
+/// answer, leaves the store's copy to be reported as new, in the store's own form of it: of a
+/// pair of which only one entry is such an insertion, the other is its copy.
+int CShadow::soleHandedOverSide(const CEntry& mine, const CEntry& theirs) const
+{
+    const bool mineHandedOver = m_handedOver.contains(&mine);
+    if (mineHandedOver == m_handedOver.contains(&theirs))
+        return -1;
+    return mineHandedOver ? 0 : 1;
+}
+
 /// The other side's item holds what a run handed over as an insertion and never learnt the
 /// outcome of: it is the copy that its side made, unchanged. What the insertion's side changed
 /// since it was sent goes across as an amendment, and the copy's side gives nothing back.
@@ -1167,6 +1178,8 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                 index.insert(key, at);
         }
     }
+    // A run that pairs afresh changes neither of a pair and names what they hold otherwise.
+    const bool pairsUnknown = hasBit(m_pairsUnknown, type);
     const int passes = type == syncmodel::kContacts ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         const bool finalPass = pass == passes - 1;
@@ -1192,11 +1205,16 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                     continue;
                 const CvSummary* theirSent = theirsSent[at].get();
                 int sender = -1;
+                bool paired = true;
                 if (sent && pairs(*sent, *b->summary))
                     sender = 0;
                 else if (theirSent && pairs(*a->summary, *theirSent))
                     sender = 1;
-                if (sender >= 0 || pairs(*a->summary, *b->summary)) {
+                else if (pairs(*a->summary, *b->summary))
+                    sender = pairsUnknown ? -1 : soleHandedOverSide(*a->entry[0], *b->entry[1]);
+                else
+                    paired = false;
+                if (paired) {
                     pairEntities(a, b, type, progress, sender);
                     break;
                 }

@@ -304,6 +304,9 @@ private:
     /// The summary of what the entity's handed-over insertion of `side` was sent with, when its
     /// side has changed it since; null otherwise.
     std::unique_ptr<CvSummary> sentSummaryOf(const CEntity& entity, int side) const;
+    /// The side whose entry of the pair, alone of the two, is an insertion handed over by an
+    /// earlier run, or -1.
+    int soleHandedOverSide(const syncmodel::CEntry& mine, const syncmodel::CEntry& theirs) const;
     /// Settles a pair whose entry of `sender` is an insertion handed over by an earlier run and
     /// whose other entry is the copy of what it was sent with.
     void settleCopyOfSent(CEntity& entity, int sender, syncmodel::ISynchProgress* progress);
