@@ -26,6 +26,9 @@ namespace harvane {
 
 namespace {
 
+/// The labels' dynamic property that tells the style sheet whether the message was read.
+constexpr char kReadProperty[] = "read";
+
 /// The message plug-in of Palisade, and its command to open one message.
 constexpr char kMessagePlugin[] = "{DCFE9F94-57A7-47a3-BF32-055264C02DBE}";
 constexpr char kOpenMessage[] = "5";
@@ -182,6 +185,7 @@ void QellMessagePaneSMSButton::setMessage(QellMessageData** record)
         return;
     const QellMessageData& message = **record;
     m_pMarkAsReadAction->setEnabled(!message.isRead());
+    showReadState(message.isRead());
     const QString text = message.text();
     const QString date = dateText(localTime(message.messageTime));
     labelDate->setText(date);
@@ -201,6 +205,19 @@ void QellMessagePaneSMSButton::setMessage(QellMessageData** record)
                        qsizetype(message.uidBytes ? message.uidLength : 0));
     m_strUid = QString::fromLatin1(m_uid.toHex());
     m_strSerial = message.phoneSerial;
+}
+
+void QellMessagePaneSMSButton::showReadState(bool read)
+{
+    // The style sheet shows a read message's texts plainer than those of an unread one.
+    for (QLabel* label : {labelContact, labelDate, labelMessage}) {
+        const QVariant shown = label->property(kReadProperty);
+        if (shown.isValid() && shown.toBool() == read)
+            continue;
+        label->setProperty(kReadProperty, read);
+        label->style()->unpolish(label);
+        label->style()->polish(label);
+    }
 }
 
 void QellMessagePaneSMSButton::fitTexts()

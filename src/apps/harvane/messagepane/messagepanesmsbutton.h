@@ -83,6 +83,8 @@ private:
     /// Cuts the message's text at the right to the room that the entry has, and the contact to
     /// the width that it got when the message was first shown.
     void fitTexts();
+    /// Marks the labels as those of a read or an unread message, for the style sheet.
+    void showReadState(bool read);
     /// The width of the message's line; the contact's line leaves room for the date.
     int messageRoom() const;
     int contactRoom() const;
