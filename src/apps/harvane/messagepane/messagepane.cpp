@@ -187,9 +187,15 @@ void QellMessagePane::updateMessages(QVector<QellMessageData*>* pMessageData)
     emit Sig_InitBrowse(count);
     if (count > 0)
         m_iStart = 0;
-    m_bAnimating = false;
-    m_bCollapsed = false;
-    sizeGrip->minimisePane();
+    if (isVisible() && !m_bCollapsed && !m_bAnimating) {
+        // A pane that shows its page takes the new one in place: it does not shrink to nothing
+        // and grow again.
+        updateContent();
+    } else {
+        m_bAnimating = false;
+        m_bCollapsed = false;
+        sizeGrip->minimisePane();
+    }
     if (QellMainWindow* window = QellUtil::mainWindow())
         window->setWelcomeMessage();
 }
