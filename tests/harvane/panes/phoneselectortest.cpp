@@ -12,6 +12,7 @@
 #include "platform/abandonedthread.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/volumes.h"
 
 #include "support/files.h"
 #include "support/modal.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -197,6 +199,10 @@ TEST_F(PhonePane, AnEditedNameGoesToThePhoneAndARefusedOneIsUndone)
         return device && device->friendlyName() == u"New"_qs;
     }));
     EXPECT_TRUE(waitUntil([&] { return pane->phoneSelector->itemText(0) == u"New"_qs; }));
+    // The desktop shows the phone's memory under its new name.
+    const QDir volumes(platform::volumesFolder());
+    EXPECT_TRUE(QFileInfo(volumes.filePath(u"New"_qs)).isDir());
+    EXPECT_FALSE(QFileInfo::exists(volumes.filePath(u"Old"_qs)));
 
     phone.failCall(u"SARVRenameFriendlyName"_qs, std::int32_t(0x80100010));
     pane->phoneSelector->setItemText(0, u"Refused"_qs);

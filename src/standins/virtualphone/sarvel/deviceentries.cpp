@@ -4,6 +4,7 @@
 #include "virtualphone/core/entry.h"
 #include "virtualphone/core/phonelink.h"
 #include "virtualphone/core/phonestore.h"
+#include "virtualphone/core/portabledevice.h"
 #include "virtualphone/sarvel/devicerecords.h"
 #include "virtualphone/sarvel/devicesession.h"
 
@@ -187,7 +188,14 @@ VIRTUALPHONE_ENTRY(SARVRenameFriendlyName)
             if (other.name == newName && other.serial != link.serial())
                 return ESARV_NAME_ALREADY_EXISTS;
         }
-        return changeState(link, [&](PhoneState& stored) { stored.name = newName; });
+        // The desktop shows a plugged phone's memory under the phone's name.
+        return changeState(link, [&](PhoneState& stored) {
+            if (stored.plugged)
+                hideAsPortableDevice(stored);
+            stored.name = newName;
+            if (stored.plugged)
+                showAsPortableDevice(stored);
+        });
     });
 }
 
