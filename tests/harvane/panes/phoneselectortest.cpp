@@ -188,6 +188,24 @@ TEST_F(PhonePane, ClosingThePaneEmptiesTheSelectedPhone)
     EXPECT_EQ(selectedPhone(), QString());
 }
 
+TEST_F(PhonePane, TheNextRunSelectsThePhoneThatTheUserChose)
+{
+    support::VirtualPhone first;
+    support::VirtualPhone second;
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(first.serial()) && hasEntry(second.serial()); }));
+    ASSERT_EQ(pane->selectedSerial(), first.serial());
+    const int chosen = pane->phoneSelector->findData(QVariantList{second.serial(), QString()});
+    ASSERT_GE(chosen, 0);
+    pane->phoneSelector->setCurrentIndex(chosen);
+    emit pane->phoneSelector->activated(chosen);
+
+    pane = std::make_unique<QellPhoneSelector>();
+    pane->initialize();
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(first.serial()) && hasEntry(second.serial()); }));
+    EXPECT_TRUE(waitUntil([&] { return pane->selectedSerial() == second.serial(); }));
+    EXPECT_EQ(selectedPhone(), second.serial());
+}
+
 TEST_F(PhonePane, AnEditedNameGoesToThePhoneAndARefusedOneIsUndone)
 {
     support::VirtualPhone phone({"--name", "Old"});

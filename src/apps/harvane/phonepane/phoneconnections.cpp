@@ -368,6 +368,10 @@ void QellPhoneSelector::mobileConnected(QPointer<QellDevice> device)
                     {u"ConnectionType"_qs, mediaStatisticsName(media)}});
         mediaText = setPhoneEntry(media, label, serial, false,
                                   serial.isEmpty() ? device->usbProductId() : QString());
+        if (!serial.isEmpty() && serial == m_strChosenSerial) {
+            m_strChosenSerial.clear();
+            phoneSelector->setCurrentIndex(entryIndex(serial, QString()));
+        }
         const QPointer<QellDevice> listed =
             m_pDeviceManagement ? m_pDeviceManagement->getDevice(serial) : nullptr;
         if (!listed || listed->serialNumber() != serial)

@@ -39,6 +39,8 @@ constexpr int kUpdateCheckFirstMs = 30000;
 constexpr int kThreadEndWaitMs = 300;
 constexpr int kEntryHeight = 20;
 constexpr char kSelectedPhoneValue[] = "selectedPhone";
+/// The phone that the user chose, which the next run selects again.
+constexpr char kChosenPhoneValue[] = "chosenPhone";
 constexpr char kMakerName[] = "Kavrel";
 
 enum SupportAnswer { AnswerYes = QellMessageBox::ButtonYes };
@@ -164,6 +166,15 @@ void QellPhoneSelector::initialize()
     connect(cancelButton, &QPushButton::clicked, this, &QellPhoneSelector::cancelTransfer);
     connect(phoneSelector, &QComboBox::currentIndexChanged, this,
             &QellPhoneSelector::mobileSelectionChanged);
+    m_strChosenSerial = chosenPhone();
+    // Only the user's own choice is kept: the box also changes its entry as phones come and go.
+    connect(phoneSelector, &QComboBox::activated, this, [this](int index) {
+        const QString serial = phoneSelector->itemData(index).toList().value(0).toString();
+        m_strChosenSerial.clear();
+        if (!serial.isEmpty())
+            platform::Registry::user().setString(QLatin1String(kPortmootKey),
+                                                 QLatin1String(kChosenPhoneValue), serial);
+    });
     connect(phoneSelector, &QellPhoneComboBox::itemChanged, this,
             &QellPhoneSelector::comboBoxItemChanged);
 
@@ -196,6 +207,13 @@ void QellPhoneSelector::writeSelectedPhone(const QString& serial)
     const platform::Registry user = platform::Registry::user();
     user.createKey(QLatin1String(kPortmootKey));
     user.setString(QLatin1String(kPortmootKey), QLatin1String(kSelectedPhoneValue), serial);
+}
+
+QString QellPhoneSelector::chosenPhone()
+{
+    return platform::Registry::user()
+        .string(QLatin1String(kPortmootKey), QLatin1String(kChosenPhoneValue))
+        .value_or(QString());
 }
 
 QIcon QellPhoneSelector::mediaIcon(quint32 media)

@@ -75,6 +75,8 @@ public:
 
     /// Writes "selectedPhone" in the user's registry.
     static void writeSelectedPhone(const QString& serial);
+    /// The phone that the user chose last, kept across the launcher's runs; empty for none.
+    static QString chosenPhone();
     /// Adds a phone's entry, or finds it by its data and renews its text and icon; returns the
     /// medium's display name.
     QString setPhoneEntry(quint32 media, const QString& label, const QString& serial, bool exists,
@@ -241,6 +243,9 @@ private:
     QString m_strDropLabelText;
     bool m_bDropInProgress = false;
     QString m_strCurrentSerial;
+    /// The phone chosen in an earlier run, taken as the current one when it connects, until
+    /// then or until the user chooses another.
+    QString m_strChosenSerial;
     QString m_strWrongModePid;
     QTimer* m_pMemoryTimer = nullptr;
     QTimer* m_pBatteryTimer = nullptr;
