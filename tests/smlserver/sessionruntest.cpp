@@ -280,6 +280,8 @@ TEST_P(ServerSession, ACutLinkFailsTheSession)
 TEST_P(ServerSession, ManySmallMessagesCarryManyContacts)
 {
     m_phone.seed(120);
+    // A phone that declares nothing, whose device information fits in messages this small.
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
     m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
     const auto [version, wbxml] = GetParam();
     AgentTransport transport(m_phone.wideSerial(), version, wbxml);
@@ -311,6 +313,8 @@ QByteArray cardWithPhoto(int number, int bytes)
 
 TEST_P(ServerSession, ALargePhotoCrossesBothWaysInChunks)
 {
+    // A phone that declares nothing, whose device information fits in messages this small.
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
     m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
     m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"400000"_qs});
     m_phone.importData(u"vcf"_qs, cardWithPhoto(1, 200 * 1024));

@@ -193,6 +193,8 @@ TEST_F(Packages, AnAnswerCutShortOrGarbageEndsTheSession)
 
 TEST_F(Packages, AnAnswerLargerThanThePhoneTakesIsRefused)
 {
+    // A phone that declares nothing, whose device information fits in messages this small.
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
     m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4000"_qs});
     begin();
     const QByteArray padding =
@@ -300,6 +302,8 @@ TEST_F(Packages, TheMailFoldersGoFirstAndAServerChangesAMessagesStateAndFolderAl
 
 TEST_F(Packages, AnItemTooLargeForAMessageGoesInPieces)
 {
+    // A phone that declares nothing, whose device information fits in messages this small.
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
     m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"6000"_qs});
     m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Large;Lena\r\nNOTE:"
                                       + QByteArray(9000, 'w') + "\r\nEND:VCARD\r\n");
@@ -458,6 +462,8 @@ TEST_F(Packages, ACommandWithoutRoomBesideTheStatusesBeginsTheNextMessage)
 {
     constexpr int kLimit = 4000;
     constexpr int kPuts = 60;
+    // A phone that declares nothing, whose device information fits in messages this small.
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
     QByteArray commands = "<Get><CmdID>3</CmdID><Item><Target><LocURI>./devinf12</LocURI></Target>"
                           "</Item></Get>";
     for (int index = 0; index < kPuts; ++index)

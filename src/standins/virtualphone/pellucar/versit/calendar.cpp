@@ -1,4 +1,5 @@
 #include "phone/api/conversions.h"
+#include "virtualphone/pellucar/versit/calendarproperties.h"
 #include "virtualphone/pellucar/versit/formats.h"
 #include "virtualphone/pellucar/versit/lines.h"
 #include "virtualphone/pellucar/versit/phonezone.h"
@@ -11,8 +12,6 @@ namespace virtualphone::versit {
 namespace {
 
 using namespace phone;
-
-constexpr char kEntryTypeProperty[] = "X-VELOAGENDAENTRYTYPE";
 
 struct EntryType
 {
@@ -30,26 +29,6 @@ constexpr EntryType kEntryTypes[] = {
     {kEntryTodo, "TODO"},
     {kEntryAnniversary, "ANNIVERSARY"},
 };
-
-struct EntryField
-{
-    std::uint32_t subType;
-    ValueKind kind;
-    const char* name;
-};
-
-constexpr EntryField kEntryFields[] = {
-    {field::kSubject, ValueKind::Text, "SUMMARY"},
-    {field::kLocation, ValueKind::Text, "LOCATION"},
-    {field::kDescription, ValueKind::Text, "DESCRIPTION"},
-    {field::kDescription, ValueKind::Number, "X-KAVREL-BIRTH-YEAR"},
-    {field::kPriority, ValueKind::Number, "PRIORITY"},
-    {field::kTodoStatus, ValueKind::Number, "X-KAVREL-STATUS"},
-};
-
-/// An entry with both has the audible one.
-constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {{kAlarmSilent, "DALARM"},
-                                                             {kAlarmWithTone, "AALARM"}};
 
 QDateTime timeOf(const Property* property, const QString& text, const Clock& clock)
 {
@@ -137,13 +116,15 @@ void readFields(const Component& event, CalendarEntry& entry)
     }
 }
 
-/// A to-do that vCalendar's own words mark as done, where the phone's number is missing.
+/// A to-do that vCalendar's own words mark as done, by its status or the time it was done, where
+/// the phone's number is missing.
 void readTodoStatus(const Component& event, CalendarEntry& entry)
 {
     const bool hasNumber =
         std::ranges::find(entry.fields, field::kTodoStatus, &Field::subType) != entry.fields.end();
-    if (entry.type == kEntryTodo && !hasNumber
-        && event.text("STATUS").trimmed().toUpper() == u"COMPLETED")
+    const bool isDone = event.text("STATUS").trimmed().toUpper() == u"COMPLETED"
+                        || !event.text("COMPLETED").trimmed().isEmpty();
+    if (entry.type == kEntryTodo && !hasNumber && isDone)
         entry.add(field::kTodoStatus, 1u);
 }
 

@@ -74,6 +74,16 @@ inline constexpr CardProperty kCardProperties[] = {
     {phone::field::kInstantMessaging, "IMPP"},
 };
 
+/// Kinds that a property is read under though the phone keeps no such kind: it keeps the value
+/// as the row without them, so that `EMAIL;INTERNET;PREF` is a general e-mail address, and a
+/// picture whatever format its kind names.
+inline constexpr CardProperty kKindsReadWithout[] = {
+    {phone::field::kAny, "TEL", "VOICE,MSG,ISDN,BBS"},
+    {phone::field::kAny, "EMAIL", "INTERNET,PREF"},
+    {phone::field::kAny, "ADR", "POSTAL,PARCEL,DOM,INTL"},
+    {phone::field::kAny, "PHOTO", "JPEG,PNG,GIF,BMP"},
+};
+
 /// The components of N and of ORG.
 inline constexpr std::uint32_t kNameComponents[] = {
     phone::field::kLastName, phone::field::kFirstName, phone::field::kMiddleName,

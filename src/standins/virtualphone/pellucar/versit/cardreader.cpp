@@ -102,16 +102,12 @@ void addComponents(Contact& contact, const Property& property,
     }
 }
 
-/// Most cards only repeat their other names in FN. It is kept when it says more.
+/// Most cards only repeat in FN the name that the phone makes of the others; one that says
+/// something else is kept.
 void addFormattedName(Contact& contact, const QString& name)
 {
-    QString known;
-    for (const Field& field : contact.fields) {
-        if (field.category == kCategoryPersonal)
-            known += field.text() + u' ';
-    }
-    const auto isKnown = [&](const QString& word) { return known.contains(word); };
-    if (std::ranges::all_of(QString(name).replace(u',', u' ').simplified().split(u' '), isKnown))
+    const QString formatted = name.simplified();
+    if (formatted.isEmpty() || formatted == contact.displayName().simplified())
         return;
     const bool hasName = !textOf(contact.fields, field::kFirstName).isEmpty()
                          || !textOf(contact.fields, field::kLastName).isEmpty();

@@ -65,12 +65,14 @@ QByteArray valueLine(const Style& style, const QByteArray& head, const PostalAdd
                                  address.state, address.postalCode, address.country});
 }
 
+/// The identity's two numbers travel only where they say something.
 QByteArray valueLine(const Style& style, const QByteArray& head, const Impp& impp)
 {
-    return valueLine(style,
-                     head + numberParameter(kFirstParameter, impp.first)
-                         + numberParameter(kSecondParameter, impp.second),
-                     impp.address);
+    QByteArray numbered = head;
+    if (impp.first != 0 || impp.second != 0)
+        numbered += numberParameter(kFirstParameter, impp.first)
+                    + numberParameter(kSecondParameter, impp.second);
+    return valueLine(style, numbered, impp.address);
 }
 
 QByteArray valueLine(const Style& style, const QByteArray& head, std::uint32_t number)
@@ -105,10 +107,16 @@ QByteArray writeCard(const Contact& contact, CardVersion version)
     QByteArray card = plainLine("BEGIN", "VCARD") + plainLine("VERSION", style.version);
     card += style.textLine("N", takeComponents(fields, kNameComponents));
 
-    // Every card needs an FN; the parameter marks one that is a field of the contact.
+    // Every card needs an FN: the contact's own, or the name that the phone makes of the others.
+    // A reader takes the FN of a card without a first or last name as its first name; the
+    // parameter marks the one that is the contact's formatted name.
+    const bool hasName = !textOf(contact.fields, phone::field::kFirstName).isEmpty()
+                         || !textOf(contact.fields, phone::field::kLastName).isEmpty();
     const QString formatted = takeComponents(fields, {{phone::field::kFormattedName}}).first();
     if (formatted.isEmpty())
         card += valueLine(style, "FN", contact.displayName());
+    else if (hasName)
+        card += valueLine(style, "FN", formatted);
     else
         card += valueLine(style,
                           "FN" + numberParameter(kSubTypeParameter, phone::field::kFormattedName),

@@ -1,8 +1,7 @@
 #include "virtualphone/syncml/client/devinf.h"
 
+#include "virtualphone/pellucar/versit/keptproperties.h"
 #include "virtualphone/syncml/client/stores.h"
-
-#include <span>
 
 namespace virtualphone::syncml {
 namespace {
@@ -13,58 +12,30 @@ constexpr int kSyncTypes[] = {1, 2, 3, 4, 5, 6, 7};
 /// One property that the phone declares, with its limits when it has some.
 struct Property
 {
-    Property(const char* propertyName, int size = 0, int occurrences = 0,
-             std::initializer_list<const char*> typeValues = {})
-        : name(propertyName)
-        , maxSize(size)
-        , maxOccur(occurrences)
-        , types(typeValues)
-    {}
-
-    const char* name;
-    int maxSize;                              ///< In characters; 0 for none.
-    int maxOccur;                             ///< 0 for none.
-    std::initializer_list<const char*> types; ///< The values of its TYPE parameter.
-};
-
-/// The kinds of number that the phone keeps.
-constexpr std::initializer_list<const char*> kNumberTypes = {"CELL", "HOME", "WORK", "FAX",
-                                                             "VOICE"};
-
-/// The properties that the phone keeps of each kind, when it declares them.
-struct Capability
-{
-    Kind kind;
-    std::initializer_list<Property> properties;
-};
-
-const Capability kCapabilities[] = {
-    {Kind::Contact,
-     {"BEGIN",
-      "END",
-      "VERSION",
-      "N",
-      "FN",
-      "ORG",
-      "TITLE",
-      {"TEL", 0, 0, kNumberTypes},
-      "EMAIL",
-      "ADR",
-      "URL",
-      "NOTE",
-      "BDAY",
-      "PHOTO",
-      "NICKNAME"}},
-    {Kind::CalendarEntry,
-     {"BEGIN", "END", "VERSION", "SUMMARY", "LOCATION", "DESCRIPTION", "DTSTART", "DTEND", "DUE",
-      "AALARM", "DALARM", "RRULE", "EXDATE", "PRIORITY", "STATUS", "CATEGORIES"}},
+    QByteArray name;
+    int maxSize = 0;      ///< In characters; 0 for none.
+    int maxOccur = 0;     ///< 0 for none.
+    QByteArrayList types; ///< The values of its TYPE parameter.
 };
 
 /// What a phone of few and short contact fields declares: one name, two numbers, a short note.
-const Capability kSmallCapabilities[] = {
-    {Kind::Contact,
-     {{"BEGIN"}, {"END"}, {"VERSION"}, {"N", 24, 1}, {"TEL", 0, 2, kNumberTypes}, {"NOTE", 10, 1}}},
-};
+std::vector<Property> smallCapabilities(Kind kind)
+{
+    if (kind != Kind::Contact)
+        return {};
+    const QByteArrayList numberTypes = {"CELL", "HOME", "WORK", "FAX", "VOICE"};
+    return {{"BEGIN"},      {"END"}, {"VERSION"}, {"N", 24, 1}, {"TEL", 0, 2, numberTypes},
+            {"NOTE", 10, 1}};
+}
+
+/// Every property that the phone keeps of the kind, as its readers take them.
+std::vector<Property> keptCapabilities(Kind kind)
+{
+    std::vector<Property> properties;
+    for (const versit::KeptProperty& kept : versit::keptProperties(kind))
+        properties.push_back({.name = kept.name, .types = kept.types});
+    return properties;
+}
 
 Element element(Page page, const QByteArray& name, const QByteArray& text = {})
 {
@@ -89,36 +60,64 @@ Element propertyOf(const Property& property)
         element.add("MaxOccur", QByteArray::number(property.maxOccur));
     if (property.maxSize > 0)
         element.add("MaxSize", QByteArray::number(property.maxSize));
-    if (property.types.size() > 0) {
+    if (!property.types.isEmpty()) {
         Element& parameter = element.add("PropParam");
         parameter.add("ParamName", "TYPE");
-        for (const char* type : property.types)
+        for (const QByteArray& type : property.types)
             parameter.add("ValEnum", type);
     }
     return element;
 }
 
-Element capabilities(const Store& store, const ClientSettings& settings)
+/// The properties of one content type, in the flat form of 1.1: each property's name followed
+/// by the values of its TYPE parameter.
+void addFlatProperties(Element& capability, const std::vector<Property>& properties)
 {
-    const Version version = settings.version;
+    for (const Property& property : properties) {
+        capability.add("PropName", property.name);
+        if (property.types.isEmpty())
+            continue;
+        capability.add("ParamName", "TYPE");
+        for (const QByteArray& type : property.types)
+            capability.add("ValEnum", type);
+    }
+}
+
+std::vector<Property> declaredProperties(const Store& store, const ClientSettings& settings)
+{
+    const bool small = settings.declaresSmallLimits && settings.version == Version::V12;
+    return small ? smallCapabilities(store.kind) : keptCapabilities(store.kind);
+}
+
+/// The CTCap of a 1.2 data store; nothing for a store whose items have no properties to name.
+std::optional<Element> storeCapabilities(const Store& store, const ClientSettings& settings)
+{
+    const std::vector<Property> properties = declaredProperties(store, settings);
+    if (properties.empty())
+        return std::nullopt;
     Element capability = element(Page::DevInf, "CTCap");
     capability.add("CTType", store.type.toByteArray());
-    if (version == Version::V12)
-        capability.add("VerCT", store.typeVersion.toByteArray());
-    const bool small = settings.declaresSmallLimits && version == Version::V12;
-    const std::span<const Capability> table =
-        small ? std::span<const Capability>(kSmallCapabilities) : kCapabilities;
-    for (const Capability& row : table) {
-        if (row.kind != store.kind)
-            continue;
-        for (const Property& property : row.properties) {
-            if (version == Version::V12)
-                capability.add(propertyOf(property));
-            else
-                capability.add("PropName", property.name);
-        }
-    }
+    capability.add("VerCT", store.typeVersion.toByteArray());
+    for (const Property& property : properties)
+        capability.add(propertyOf(property));
     return capability;
+}
+
+/// The one CTCap of 1.1 device information, with a group for each store's type; nothing when no
+/// store has properties to name.
+std::optional<Element> deviceCapabilities(const PhoneState& phone, const ClientSettings& settings)
+{
+    Element capability = element(Page::DevInf, "CTCap");
+    bool hasTypes = false;
+    for (const Store& store : stores()) {
+        const std::vector<Property> properties = declaredProperties(store, settings);
+        if (!phone.has(store.feature) || properties.empty())
+            continue;
+        capability.add("CTType", store.type.toByteArray());
+        addFlatProperties(capability, properties);
+        hasTypes = true;
+    }
+    return hasTypes ? std::optional(capability) : std::nullopt;
 }
 
 Element dataStore(const Store& store, const ClientSettings& settings)
@@ -129,8 +128,10 @@ Element dataStore(const Store& store, const ClientSettings& settings)
     data.add("MaxGUIDSize", "32");
     data.add(contentType("Rx-Pref", store, settings.version));
     data.add(contentType("Tx-Pref", store, settings.version));
-    if (settings.declaresCapabilities && settings.version == Version::V12)
-        data.add(capabilities(store, settings));
+    if (settings.declaresCapabilities && settings.version == Version::V12) {
+        if (std::optional<Element> capability = storeCapabilities(store, settings))
+            data.add(std::move(*capability));
+    }
     // From 1.2 on the e-mail folders are items of their own.
     if (store.kind == Kind::Email && settings.version == Version::V12)
         data.add("SupportHierarchicalSync");
@@ -174,10 +175,8 @@ Element deviceInfo(const PhoneState& phone, const ClientSettings& settings)
             info.add(dataStore(store, settings));
     }
     if (settings.declaresCapabilities && settings.version == Version::V11) {
-        for (const Store& store : stores()) {
-            if (phone.has(store.feature))
-                info.add(capabilities(store, settings));
-        }
+        if (std::optional<Element> capability = deviceCapabilities(phone, settings))
+            info.add(std::move(*capability));
     }
     return info;
 }

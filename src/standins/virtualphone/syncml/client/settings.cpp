@@ -33,8 +33,8 @@ constexpr Setting kSettings[] = {
     {u"login", u"USER:PASSWORD", u"what it answers a server that asks who it is; empty for none",
      [](const QString&) { return true; }},
     {u"capabilities", u"on|off|small",
-     u"whether its device information lists what it keeps; small: few contact properties, "
-     u"short and seldom",
+     u"whether its device information lists what it keeps (on); off: it lists nothing; small: "
+     u"few contact properties, short and seldom",
      [](const QString& value) { return isSwitch(value) || value == u"small"; }},
     {u"device-full", u"on|off", u"whether it refuses every item it is sent", isSwitch},
     {u"drop-after", u"N", u"the link fails after its Nth message; 0 never", isNumber},
@@ -71,8 +71,7 @@ ClientSettings ClientSettings::of(const PhoneState& phone)
     settings.user = login.section(u':', 0, 0);
     settings.password = login.section(u':', 1);
     settings.declaresSmallLimits = values.value(u"capabilities"_qs) == u"small";
-    settings.declaresCapabilities =
-        values.value(u"capabilities"_qs) == u"on" || settings.declaresSmallLimits;
+    settings.declaresCapabilities = values.value(u"capabilities"_qs) != u"off";
     settings.isFull = values.value(u"device-full"_qs) == u"on";
     settings.dropAfter = numberOr(values, u"drop-after", 0);
     settings.mapsAfterFinal = values.value(u"map-after-final"_qs) == u"on";

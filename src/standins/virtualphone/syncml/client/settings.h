@@ -16,7 +16,7 @@ struct ClientSettings
     int maxObjectSize = 64 * 1024;  ///< The largest item the phone takes.
     QString user;
     QString password;
-    bool declaresCapabilities = false; ///< Whether its device information lists properties.
+    bool declaresCapabilities = true; ///< Whether its device information lists properties.
     /// Whether it lists only a few contact properties, with small sizes and counts, from 1.2 on.
     bool declaresSmallLimits = false;
     bool isFull = false; ///< Whether it refuses every item that it is sent.

@@ -1,0 +1,40 @@
+#pragma once
+
+// Which vCalendar property stands for which part of a calendar entry.
+
+#include "phone/api/calendar.h"
+
+#include <utility>
+
+namespace virtualphone::versit {
+
+/// The phone's own mark of an entry's type.
+inline constexpr char kEntryTypeProperty[] = "X-VELOAGENDAENTRYTYPE";
+
+struct EntryField
+{
+    std::uint32_t subType;
+    phone::ValueKind kind;
+    const char* name;
+};
+
+inline constexpr EntryField kEntryFields[] = {
+    {phone::field::kSubject, phone::ValueKind::Text, "SUMMARY"},
+    {phone::field::kLocation, phone::ValueKind::Text, "LOCATION"},
+    {phone::field::kDescription, phone::ValueKind::Text, "DESCRIPTION"},
+    {phone::field::kDescription, phone::ValueKind::Number, "X-KAVREL-BIRTH-YEAR"},
+    {phone::field::kPriority, phone::ValueKind::Number, "PRIORITY"},
+    {phone::field::kTodoStatus, phone::ValueKind::Number, "X-KAVREL-STATUS"},
+};
+
+/// An entry with both has the audible one.
+inline constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {
+    {phone::kAlarmSilent, "DALARM"}, {phone::kAlarmWithTone, "AALARM"}};
+
+/// The other properties that an entry's record holds: its times, its repetition, whether a to-do
+/// is done (by its status or a time of completion, which the phone does not keep), and the zone
+/// that its times are on.
+inline constexpr const char* kEntryTimeProperties[] = {
+    "DTSTART", "DTEND", "DUE", "RRULE", "EXDATE", "STATUS", "COMPLETED", "TZ", "DAYLIGHT"};
+
+} // namespace virtualphone::versit

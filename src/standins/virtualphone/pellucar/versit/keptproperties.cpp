@@ -1,0 +1,87 @@
+#include "virtualphone/pellucar/versit/keptproperties.h"
+
+#include "virtualphone/pellucar/versit/calendarproperties.h"
+#include "virtualphone/pellucar/versit/cardproperties.h"
+
+#include <span>
+
+namespace virtualphone::versit {
+namespace {
+
+/// Every object has them; a card's name, formatted name and organisation have readers of their
+/// own.
+constexpr const char* kFrame[] = {"BEGIN", "END", "VERSION"};
+constexpr const char* kCardNames[] = {"N", "FN", "ORG"};
+
+class KeptList
+{
+public:
+    void add(const QByteArray& name, const QByteArrayList& types = {})
+    {
+        auto known = std::ranges::find(m_properties, name, &KeptProperty::name);
+        if (known == m_properties.end()) {
+            m_properties.push_back({name, {}});
+            known = std::prev(m_properties.end());
+        }
+        for (const QByteArray& type : types) {
+            if (!known->types.contains(type))
+                known->types.append(type);
+        }
+    }
+
+    void add(std::span<const char* const> names)
+    {
+        for (const char* name : names)
+            add(name);
+    }
+
+    void add(std::span<const CardProperty> rows)
+    {
+        for (const CardProperty& row : rows)
+            add(row.name, *row.types ? QByteArray(row.types).split(',') : QByteArrayList());
+    }
+
+    std::vector<KeptProperty> take() { return std::move(m_properties); }
+
+private:
+    std::vector<KeptProperty> m_properties;
+};
+
+std::vector<KeptProperty> cardProperties()
+{
+    KeptList list;
+    list.add(kFrame);
+    list.add(kCardNames);
+    list.add(kCardProperties);
+    list.add(kKindsReadWithout);
+    return list.take();
+}
+
+std::vector<KeptProperty> calendarProperties()
+{
+    KeptList list;
+    list.add(kFrame);
+    list.add(kEntryTypeProperty);
+    for (const EntryField& row : kEntryFields)
+        list.add(row.name);
+    list.add(kEntryTimeProperties);
+    for (const auto& [state, name] : kAlarms)
+        list.add(name);
+    return list.take();
+}
+
+} // namespace
+
+std::vector<KeptProperty> keptProperties(Kind kind)
+{
+    switch (kind) {
+    case Kind::Contact:
+        return cardProperties();
+    case Kind::CalendarEntry:
+        return calendarProperties();
+    default:
+        return {};
+    }
+}
+
+} // namespace virtualphone::versit

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the phone keeps of a vCard or a vCalendar, made from the tables that its readers go by, so
+// that what it declares and what it keeps are one list.
+
+#include "virtualphone/content/items.h"
+
+#include <QByteArrayList>
+
+#include <vector>
+
+namespace virtualphone::versit {
+
+struct KeptProperty
+{
+    QByteArray name;
+    QByteArrayList types; ///< The values of its TYPE parameter that the phone reads.
+
+    bool operator==(const KeptProperty&) const = default;
+};
+
+/// In the order of the tables, each name once; empty for a kind that travels as plain text or
+/// that the phone holds in no vObject.
+std::vector<KeptProperty> keptProperties(Kind kind);
+
+} // namespace virtualphone::versit

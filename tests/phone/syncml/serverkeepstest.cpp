@@ -1,0 +1,207 @@
+// A SyncML server that merges by what the phone declares keeps what the phone cannot: Debian's
+// server holds a card and an event with fields that the phone has no place for, a new phone
+// slow-syncs, its user changes one number or the event's summary, and after a two-way sync the
+// server's items are the originals with that change.
+
+#include "syncevolution.h"
+
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Variant
+{
+    const char* name;
+    const char* version;
+    const char* encoding;
+};
+
+const Variant kVariants[] = {
+    {"Xml11", "1.1", "xml"},
+    {"Wbxml11", "1.1", "wbxml"},
+    {"Xml12", "1.2", "xml"},
+    {"Wbxml12", "1.2", "wbxml"},
+};
+
+const QByteArray kCard = "BEGIN:VCARD\r\n"
+                         "VERSION:3.0\r\n"
+                         "N:Doe;John;Q;Mr.;Jr.\r\n"
+                         "FN:Mr. John Q Doe Jr.\r\n"
+                         "ORG:Acme;Research;Lab 3\r\n"
+                         "TITLE:Chief\r\n"
+                         "ROLE:Lead\r\n"
+                         "CATEGORIES:Friends,Work\r\n"
+                         "GEO:60.1;24.9\r\n"
+                         "CALURI:http://example.org/cal\r\n"
+                         "FBURL:http://example.org/fb\r\n"
+                         "LABEL;TYPE=HOME:1 Main St\\nTown\r\n"
+                         "TEL;TYPE=CELL:+44 700 100\r\n"
+                         "TEL;TYPE=WORK:+44 700 200\r\n"
+                         "TEL;TYPE=PAGER:+44 700 300\r\n"
+                         "TEL;TYPE=CAR:+44 700 400\r\n"
+                         "TEL;TYPE=PREF:+44 700 500\r\n"
+                         "EMAIL:john@example.org\r\n"
+                         "ADR;TYPE=HOME:;;1 Main St;Town;;123;UK\r\n"
+                         "X-JABBER:john@example.org\r\n"
+                         "X-ICQ:123456\r\n"
+                         "X-SIP:sip:john@example.org\r\n"
+                         "X-ASSISTANT:Ann\r\n"
+                         "X-SPOUSE:Jane\r\n"
+                         "X-MANAGER:Boss\r\n"
+                         "X-ANNIVERSARY:2001-02-03\r\n"
+                         "X-BLOG:http://blog.example.org\r\n"
+                         "X-FOO;X-BAR=1:baz\r\n"
+                         "END:VCARD\r\n";
+
+const QByteArray kEvent = "BEGIN:VCALENDAR\r\n"
+                          "VERSION:1.0\r\n"
+                          "BEGIN:VEVENT\r\n"
+                          "SUMMARY:Review\r\n"
+                          "LOCATION:Room 1\r\n"
+                          "DESCRIPTION:Quarterly\r\n"
+                          "CATEGORIES:BUSINESS\r\n"
+                          "CLASS:PRIVATE\r\n"
+                          "PRIORITY:2\r\n"
+                          "ATTENDEE;ROLE=ATTENDEE;STATUS=CONFIRMED:ann@example.org\r\n"
+                          "ATTENDEE;ROLE=ATTENDEE;STATUS=TENTATIVE:bob@example.org\r\n"
+                          "DTSTART:20270110T090000Z\r\n"
+                          "DTEND:20270110T100000Z\r\n"
+                          "DALARM:20270110T084500Z;;;Time for the review\r\n"
+                          "END:VEVENT\r\n"
+                          "END:VCALENDAR\r\n";
+
+/// What the server writes of its own that says nothing of the item: its name and stamps, the
+/// zone of its clock, and the copies that it keeps of some X- properties under names of its own.
+bool isServersOwn(const QByteArray& line)
+{
+    static const QByteArrayList kOwn = {"PRODID", "REV",      "UID",         "LAST-MODIFIED",
+                                        "TZ",     "DAYLIGHT", "X-EVOLUTION-"};
+    return std::ranges::any_of(kOwn, [&](const QByteArray& name) { return line.startsWith(name); });
+}
+
+/// An attendee by its address alone: the server's own calendar store writes an attendee's role
+/// and answer anew whenever it stores the event, whoever changed it.
+QByteArray attendeeAddress(const QByteArray& line)
+{
+    return "ATTENDEE:" + line.mid(line.lastIndexOf(':') + 1);
+}
+
+/// The item's lines as a reader compares them: unfolded, without empty properties or the server's
+/// own, dates without their dashes, and sorted, since the server writes them in an order of its
+/// own.
+QByteArrayList comparable(QByteArray text)
+{
+    text.replace("\r\n ", "").replace("\n ", "").replace("\r\n", "\n");
+    QByteArrayList lines;
+    for (QByteArray line : text.split('\n')) {
+        if (line.isEmpty() || line.endsWith(':') || isServersOwn(line))
+            continue;
+        if (line.startsWith("X-ANNIVERSARY") || line.startsWith("BDAY"))
+            line.replace('-', "");
+        if (line.startsWith("ATTENDEE"))
+            line = attendeeAddress(line);
+        lines.append(line);
+    }
+    std::ranges::sort(lines);
+    return lines;
+}
+
+QByteArrayList without(const QByteArrayList& lines, const QByteArrayList& removed)
+{
+    QByteArrayList rest = lines;
+    for (const QByteArray& line : removed)
+        rest.removeOne(line);
+    return rest;
+}
+
+class ServerKeeps : public testing::TestWithParam<Variant>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SyncEvolutionServer::isInstalled())
+            << "syncevolution-http is not installed: packages.txt lists it";
+        m_phone.set({u"syncml"_qs, u"version"_qs, QString::fromLatin1(GetParam().version)});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, QString::fromLatin1(GetParam().encoding)});
+        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"60000"_qs});
+        m_server = std::make_unique<SyncEvolutionServer>(
+            SyncEvolutionServer::Options{.deviceId = u"IMEI:"_qs + m_phone.serial()});
+        ASSERT_TRUE(m_server->isReady()) << m_server->output().toStdString();
+    }
+
+    void sync(const QString& mode)
+    {
+        const QByteArray report =
+            m_phone.run(u"sync"_qs, {u"--server"_qs, m_server->url(), u"--mode"_qs, mode,
+                                     u"--store"_qs, u"contacts"_qs, u"--store"_qs, u"calendar"_qs});
+        EXPECT_FALSE(report.contains("failed")) << report.toStdString();
+    }
+
+    QByteArray serverItem(const QString& store) const
+    {
+        const QStringList files = QDir(m_server->storeFolder(store)).entryList(QDir::Files);
+        EXPECT_EQ(files.size(), 1) << files.join(u", ").toStdString();
+        return files.isEmpty() ? QByteArray()
+                               : support::readFile(m_server->storeFolder(store) + u'/' + files[0]);
+    }
+
+    /// Changes the phone's only item of the store as its user would: `vphone edit` with the item
+    /// as the phone exports it, one line replaced.
+    void editOnPhone(const QString& store, const QByteArray& line, const QByteArray& replacement)
+    {
+        const QJsonArray items = m_phone.dump(store);
+        ASSERT_EQ(items.size(), 1);
+        QByteArray item = m_phone.run(u"export"_qs, {store});
+        ASSERT_TRUE(item.contains(line)) << item.toStdString();
+        item.replace(line, replacement);
+        const QString file =
+            m_folder.filePath(store == u"contacts" ? u"edited.vcf"_qs : u"edited.vcs"_qs);
+        support::writeFile(file, item);
+        m_phone.run(u"edit"_qs, {items[0][u"uid"].toString(), file});
+    }
+
+    support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
+    std::unique_ptr<SyncEvolutionServer> m_server;
+    QTemporaryDir m_folder;
+};
+
+TEST_P(ServerKeeps, AnEditOnThePhoneChangesOnlyWhatWasEdited)
+{
+    support::writeFile(m_server->storeFolder(u"contacts"_qs) + u"/card"_qs, kCard);
+    support::writeFile(m_server->storeFolder(u"calendar"_qs) + u"/event"_qs, kEvent);
+    sync(u"slow"_qs);
+    editOnPhone(u"contacts"_qs, "TEL;TYPE=WORK:+44 700 200", "TEL;TYPE=WORK:+44 700 299");
+    editOnPhone(u"calendar"_qs, "SUMMARY:Review", "SUMMARY:Review moved");
+    sync(u"two-way"_qs);
+
+    // The phone has two units of an organisation and no label of an address: the server's card
+    // keeps the rest.
+    const QByteArrayList card = comparable(serverItem(u"contacts"_qs));
+    QByteArrayList expected = comparable(QByteArray(kCard).replace("700 200", "700 299"));
+    EXPECT_EQ(without(card, {"ORG:Acme;Research;;"}).join('\n').toStdString(),
+              without(expected, {"ORG:Acme;Research;Lab 3", "LABEL;TYPE=HOME:1 Main St\\nTown"})
+                  .join('\n')
+                  .toStdString());
+
+    // The phone keeps an alarm's time, not its text; the server writes its one alarm in both of
+    // vCalendar's forms.
+    const QByteArrayList event = comparable(serverItem(u"calendar"_qs));
+    expected = comparable(QByteArray(kEvent)
+                              .replace("SUMMARY:Review", "SUMMARY:Review moved")
+                              .replace(";;;Time for the review", ";;;"));
+    EXPECT_EQ(without(event, {"AALARM:20270110T084500Z;;;"}).join('\n').toStdString(),
+              expected.join('\n').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ServerKeeps, testing::ValuesIn(kVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
