@@ -328,6 +328,11 @@ TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSay
         {"BEGIN:VEVENT\nUID:a\nSUMMARY:No start\nEND:VEVENT\n",
          "the event \"No start\" has no start that can be read"},
         {"BEGIN:VJOURNAL\nUID:a\nEND:VJOURNAL\n", "a journal entry without any text"},
+        // An offset of 99 hours and 99 minutes would move the calendar's times by days.
+        {"BEGIN:VTIMEZONE\nTZID:Odd\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+         "TZOFFSETFROM:+0100\nTZOFFSETTO:+9999\nEND:STANDARD\nEND:VTIMEZONE\n"
+         "BEGIN:VEVENT\nUID:a\nDTSTART;TZID=Odd:20260101T100000\nSUMMARY:Odd\nEND:VEVENT\n",
+         "the zone \"Odd\" has the offset +9999, which no clock has"},
     };
     const support::VirtualPhone device;
     const QByteArray good = "BEGIN:VEVENT\nUID:good\nDTSTART:20260101T100000Z\nSUMMARY:Good\n"

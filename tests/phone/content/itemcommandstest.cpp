@@ -64,6 +64,70 @@ TEST(ItemCommands, ImportOfARuleThatThePhoneCannotFollowNamesItAndAddsNothing)
     EXPECT_TRUE(device.dump(u"calendar"_qs).isEmpty());
 }
 
+TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
+{
+    const support::VirtualPhone device;
+    const QString card = support::writeFile(
+        "card.vcf",
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;John;;;\r\nORG:Acme;Research;Lab 3\r\n"
+        "ROLE:Lead\r\nCATEGORIES:Friends\r\nGEO:60.1;24.9\r\nLABEL:1 Main St\r\n"
+        "TEL;TYPE=PAGER,HOME:+44 700 300\r\nTEL;TYPE=CAR:+44 700 400\r\n"
+        "EMAIL;TYPE=OTHER:o@example.org\r\n"
+        "ADR;TYPE=HOME,POSTAL:;;1 Main St;Town;;;\r\nADR;TYPE=WORK:;;;;;;\r\n"
+        "item1.TEL:+44 700 600\r\nitem1.X-ABLabel:Custom\r\n"
+        "IMPP;X-SERVICE-TYPE=Jabber:xmpp:john@example.org\r\nX-SIP:sip:j@example.org\r\n"
+        "X-MANAGER:Boss\r\nX-FOO;X-BAR=1:baz\r\nX-MANAGER:Chief\r\n"
+        "BDAY:99999-99-99\r\nPHOTO;ENCODING=b;TYPE=PNG:!!!notbase64***\r\n"
+        "END:VCARD\r\n");
+    const QString events = support::writeFile(
+        "events.vcs", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+                      "DTSTAMP:20260101T000000Z\r\nDTSTART:20270110T090000Z\r\n"
+                      "DTEND:20270110T100000Z\r\nSUMMARY:Review\r\nCATEGORIES:Work\r\n"
+                      "CLASS:PRIVATE\r\nPRIORITY:2\r\nATTENDEE:mailto:ann@example.org\r\n"
+                      "ATTENDEE:mailto:bob@example.org\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                      "DESCRIPTION:Time for the review\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
+                      "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nDTSTART:20270112T090000Z\r\n"
+                      "DTEND:10270112T100000Z\r\nSUMMARY:Backwards\r\nBEGIN:VALARM\r\n"
+                      "ACTION:AUDIO\r\nTRIGGER:-P999999999W\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+                      "BEGIN:VTODO\r\nUID:c\r\nDUE:20270111T090000Z\r\nSUMMARY:Done\r\n"
+                      "STATUS:COMPLETED\r\nCOMPLETED:20270110T120000Z\r\nPERCENT-COMPLETE:100\r\n"
+                      "END:VTODO\r\nEND:VCALENDAR\r\n");
+    const QString classic = support::writeFile(
+        "classic.vcs", "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                       "DTSTART:20270110T090000Z\r\nSUMMARY:Garbage alarm\r\nAALARM:garbage;;;\r\n"
+                       "CATEGORIES:MEETING\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+
+    const support::Finished result =
+        support::run("vphone", {"import", device.serial(), card, events, classic});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.constData();
+    const QStringList lines = QString::fromUtf8(result.output).trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << result.output.constData();
+    const auto named = [](const QString& path, const char* what) {
+        return (path + u": left out, as the phone cannot keep them: "_qs + QString::fromUtf8(what))
+            .toStdString();
+    };
+    EXPECT_EQ(lines[0].toStdString(),
+              named(card, "ORG parts after the second (1), ROLE (1), CATEGORIES (1), GEO (1), "
+                          "LABEL (1), HOME of TEL;PAGER (1), OTHER of EMAIL (1), POSTAL of "
+                          "ADR;HOME (1), X-ABLABEL (1), X-SERVICE-TYPE of IMPP (1), X-MANAGER (2), "
+                          "X-FOO (1), an unreadable BDAY (1), an unreadable PHOTO (1)"));
+    EXPECT_EQ(lines[1].toStdString(),
+              named(events, "a DTEND before its start (1), the time of COMPLETED (1), CATEGORIES "
+                            "of an event (1), CLASS of an event (1), ATTENDEE of an event (2), "
+                            "DESCRIPTION of an alarm (1), an unreadable TRIGGER (1), "
+                            "PERCENT-COMPLETE of a to-do (1)"));
+    EXPECT_EQ(lines[2].toStdString(), named(classic, "an unreadable AALARM (1), CATEGORIES (1)"));
+
+    EXPECT_EQ(device.dump("contacts").size(), 1);
+    const QByteArray calendar = device.run("export", {"calendar"});
+    // An event keeps its priority and its alarm's time; an end before the start is no end.
+    EXPECT_TRUE(calendar.contains("AALARM:20270110T084500Z;;;")) << calendar.constData();
+    EXPECT_TRUE(calendar.contains("PRIORITY:2")) << calendar.constData();
+    EXPECT_TRUE(calendar.contains("DTSTART:20270112T090000Z\r\nDTEND:20270112T090000Z"))
+        << calendar.constData();
+    EXPECT_EQ(calendar.count("BEGIN:VCALENDAR"), 4);
+}
+
 TEST(ItemCommands, SeedRepeatsItself)
 {
     const support::VirtualPhone first;

@@ -87,6 +87,7 @@ private:
     void takeComponent(const CEntry* component, int dataType);
     CImportedItem convert(const CEntry* component, int dataType);
     CImportedItem journal(const CEntry* component);
+    void keepWhatThePhoneHolds(CEntry& entry, const CEntry* component, ImportedKind kind);
     void setTimes(CEntry& entry, const CEntry* component, ImportedKind kind);
     void setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind);
     static void setWholeDayEnd(CEntry& entry);
@@ -198,6 +199,7 @@ CImportedItem Importer::convert(const CEntry* component, int dataType)
         if (name != u"EXDATE" && name != u"TZ" && name != u"DAYLIGHT")
             item.entry->GetData()->AddProperty(CopyProperty(*property));
     }
+    keepWhatThePhoneHolds(*item.entry, component, kind);
     setTimes(*item.entry, component, kind);
     if (isAllDay(kind))
         setWholeDayEnd(*item.entry);
@@ -224,6 +226,15 @@ CImportedItem Importer::journal(const CEntry* component)
             entry->GetData()->AddProperty(NewProperty(u"LAST-MODIFIED"_qs, FormatUtc(utc)));
     }
     return {.kind = ImportedKind::Journal, .entry = std::move(entry)};
+}
+
+/// An event's priority, which a phone's entry holds as a to-do's does.
+void Importer::keepWhatThePhoneHolds(CEntry& entry, const CEntry* component, ImportedKind kind)
+{
+    if (kind == ImportedKind::Todo)
+        return;
+    if (const CvProperty* priority = FirstProperty(component, u"PRIORITY"_qs))
+        entry.GetData()->AddProperty(NewProperty(u"PRIORITY"_qs, priority->GetValue()));
 }
 
 /// The conversion leaves every moment in the PC's local time, which is what a phone's own

@@ -1,6 +1,7 @@
 #include "phone/api/conversions.h"
 #include "virtualphone/pellucar/versit/calendarproperties.h"
 #include "virtualphone/pellucar/versit/formats.h"
+#include "virtualphone/pellucar/versit/keptproperties.h"
 #include "virtualphone/pellucar/versit/lines.h"
 #include "virtualphone/pellucar/versit/phonezone.h"
 #include "virtualphone/pellucar/versit/repeatrule.h"
@@ -86,12 +87,19 @@ const Property* endOf(const Component& event)
 
 /// `start` lies `moved` days after the written one, and the end moves with it.
 void readSpan(const Component& event, const QDateTime& start, qint64 moved, const Clock& clock,
-              CalendarEntry& entry)
+              CalendarEntry& entry, Leftovers& leftovers)
 {
     // A day entry ends on the day after its last; one that ends where it starts is that day.
-    QDateTime end = timeOf(endOf(event), clock);
+    const Property* written = endOf(event);
+    QDateTime end = timeOf(written, clock);
+    if (written && !end.isValid() && !written->isBlank())
+        leftovers.add(u"an unreadable "_qs + QString::fromLatin1(written->name));
     if (end.isValid())
         end = end.addDays(moved);
+    if (end.isValid() && end < start) {
+        leftovers.add(u"a %1 before its start"_qs.arg(QString::fromLatin1(written->name)));
+        end = QDateTime();
+    }
     if (entry.type == kEntryMemo && (!end.isValid() || end <= start))
         end = start.addDays(1);
     else if (!end.isValid())
@@ -140,14 +148,44 @@ QDateTime alarmTime(const Property* alarm, const QDateTime& start, const Clock& 
 }
 
 void readAlarm(const Component& event, const QDateTime& start, const Clock& clock,
-               CalendarEntry& entry)
+               CalendarEntry& entry, Leftovers& leftovers)
 {
     for (const auto& [state, name] : kAlarms) {
-        const Date time = toUtcRecord(alarmTime(event.property(name), start, clock));
+        const Property* alarm = event.property(name);
+        const Date time = toUtcRecord(alarmTime(alarm, start, clock));
         if (!time.isEmpty()) {
             entry.alarmState = state;
             entry.alarm = time;
+        } else if (alarm && !alarm->isBlank()) {
+            leftovers.add(u"an unreadable "_qs + QString::fromLatin1(name));
         }
+    }
+}
+
+/// A property that describes the record rather than the entry: the phone keeps records of its own.
+bool isBookkeeping(const QByteArray& name)
+{
+    static const QByteArrayList kBookkeeping = {"UID", "DTSTAMP", "CREATED", "LAST-MODIFIED",
+                                                "SEQUENCE"};
+    return kBookkeeping.contains(name);
+}
+
+/// What the entry's record has no place for.
+void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& leftovers)
+{
+    const std::vector<KeptProperty> kept = keptProperties(Kind::CalendarEntry);
+    for (const Property& property : event.properties) {
+        const QString name = QString::fromLatin1(property.name);
+        const bool isKept =
+            std::ranges::find(kept, property.name, &KeptProperty::name) != kept.end();
+        if (property.name == "COMPLETED" && entry.type == kEntryTodo)
+            leftovers.add(u"the time of COMPLETED"_qs);
+        else if (!isKept && !isBookkeeping(property.name))
+            leftovers.add(name);
+        else if (property.name == "STATUS" && entry.type != kEntryTodo)
+            leftovers.add(u"STATUS of an event"_qs);
+        else if (property.name == "DALARM" && !property.components().value(3).isEmpty())
+            leftovers.add(u"the text of DALARM"_qs);
     }
 }
 
@@ -248,8 +286,11 @@ QByteArray zoneLines(const CalendarEntry& entry, TimeForm form)
 
 } // namespace
 
-std::optional<CalendarEntry> readEvent(const Component& event, const Clock& clock)
+std::optional<CalendarEntry> readEvent(const Component& event, const Clock& clock,
+                                       Leftovers* leftovers)
 {
+    Leftovers unused;
+    Leftovers& left = leftovers ? *leftovers : unused;
     CalendarEntry entry{.type = typeOf(event)};
     // A day entry's days are those written, whatever zone the calendar names.
     const Clock days = entry.lastsWholeDays() ? Clock::phone() : clock;
@@ -259,15 +300,16 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
     if (!toFirst)
         return std::nullopt;
     const QDateTime start = written.addDays(*toFirst);
-    readSpan(event, start, *toFirst, days, entry);
+    readSpan(event, start, *toFirst, days, entry, left);
     if (entry.start.isEmpty())
         return std::nullopt;
     if (!rule.isEmpty() && !readRepeatRule(rule, start, entry, days))
         return std::nullopt;
     readFields(event, entry);
     readTodoStatus(event, entry);
-    readAlarm(event, start, clock, entry);
+    readAlarm(event, start, clock, entry, left);
     readExceptions(event, days, entry);
+    nameUnkept(event, entry, left);
     return entry;
 }
 

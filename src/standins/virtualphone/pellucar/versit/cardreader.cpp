@@ -1,15 +1,41 @@
 #include "phone/api/conversions.h"
 #include "virtualphone/pellucar/versit/cardproperties.h"
 #include "virtualphone/pellucar/versit/formats.h"
+#include "virtualphone/pellucar/versit/leftovers.h"
 #include "virtualphone/pellucar/versit/lines.h"
 #include "virtualphone/pellucar/versit/times.h"
 
+#include <cctype>
 #include <span>
 
 namespace virtualphone::versit {
 namespace {
 
 using namespace phone;
+
+constexpr QStringView kOrdinals[] = {u"",       u"first", u"second", u"third",
+                                     u"fourth", u"fifth", u"sixth"};
+
+constexpr QByteArrayView kFrame[] = {"BEGIN", "END", "VERSION"};
+
+/// Parameters that say how a value is written, not what it is.
+const QByteArrayList kTransferParameters = {"ENCODING", "CHARSET", "VALUE", "LANGUAGE"};
+/// Bare parameters of vCard 2.1 that say the same.
+const QByteArrayList kTransferTypes = {"BASE64", "B", "QUOTED-PRINTABLE", "8BIT", "7BIT"};
+
+bool isOwnParameter(const QByteArray& name)
+{
+    return name == kFirstParameter || name == kSecondParameter || name == kSubTypeParameter
+           || name == kCategoryParameter;
+}
+
+/// A kind that says only how the value is written, or what every such property is: a number for
+/// the voice, an address of the internet.
+bool isPlainKind(const QByteArray& property, const QByteArray& type)
+{
+    return kTransferTypes.contains(type) || (property == "TEL" && type == "VOICE")
+           || (property == "EMAIL" && type == "INTERNET");
+}
 
 /// A phone ends the lines of a field with CR.
 QString fieldText(const QString& text)
@@ -40,6 +66,18 @@ const CardProperty* rowFor(const Property& property)
     return best;
 }
 
+/// The bytes of a picture given in Base64; none for one given by its address or damaged.
+QByteArray pictureBytes(const Property& property)
+{
+    if (!property.isBase64())
+        return {};
+    QByteArray encoded = property.value;
+    encoded.removeIf([](char character) { return std::isspace(uchar(character)); });
+    const auto decoded =
+        QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
 std::optional<Field::Value> readAddress(const Property& property)
 {
     const QStringList parts = property.components();
@@ -63,7 +101,7 @@ std::optional<Field::Value> readValue(const Property& property, std::uint32_t su
             return toDateRecord(date);
         break;
     case ValueKind::Picture:
-        if (const QByteArray data = property.bytes(); property.isBase64() && !data.isEmpty())
+        if (const QByteArray data = pictureBytes(property); !data.isEmpty())
             return Picture{{}, data};
         break;
     case ValueKind::PostalAddress:
@@ -81,25 +119,32 @@ std::optional<Field::Value> readValue(const Property& property, std::uint32_t su
 
 /// A `category` that is none leaves the field in that of its sub-type.
 void addField(Contact& contact, const Property& property, std::uint32_t subType,
-              std::uint32_t category = kCategoryAny)
+              Leftovers& leftovers, std::uint32_t category = kCategoryAny)
 {
     std::optional<Field::Value> value =
         subType != field::kAny ? readValue(property, subType) : std::nullopt;
-    if (!value)
+    if (!value) {
+        if (!property.isBlank())
+            leftovers.add(u"an unreadable "_qs + QString::fromLatin1(property.name));
         return;
+    }
     contact.add(subType, std::move(*value));
     if (category >= kCategoryPersonal && category <= kCategoryGeneral)
         contact.fields.back().category = category;
 }
 
 void addComponents(Contact& contact, const Property& property,
-                   std::span<const std::uint32_t> subTypes)
+                   std::span<const std::uint32_t> subTypes, Leftovers& leftovers)
 {
     const QStringList parts = property.components();
     for (std::size_t index = 0; index < subTypes.size(); ++index) {
         if (const QString part = parts.value(qsizetype(index)); !part.isEmpty())
             contact.add(subTypes[index], fieldText(part));
     }
+    const auto isEmpty = [](const QString& part) { return part.trimmed().isEmpty(); };
+    if (!std::ranges::all_of(parts.mid(qsizetype(subTypes.size())), isEmpty))
+        leftovers.add(u"%1 parts after the %2"_qs.arg(QString::fromLatin1(property.name),
+                                                      kOrdinals[subTypes.size()]));
 }
 
 /// Most cards only repeat in FN the name that the phone makes of the others; one that says
@@ -114,24 +159,57 @@ void addFormattedName(Contact& contact, const QString& name)
     contact.add(hasName ? field::kFormattedName : field::kFirstName, fieldText(name));
 }
 
+/// The kinds and parameters that the row does not keep.
+void nameDropped(const Property& property, const CardProperty& row, Leftovers& leftovers)
+{
+    const QByteArray head =
+        QByteArray(row.name) + (*row.types ? ';' + QByteArray(row.types).replace(',', ';') : "");
+    const QByteArrayList kept = QByteArray(row.types).split(',');
+    const bool isPicture = contactValueKind(row.subType) == ValueKind::Picture;
+    for (const QByteArray& type : property.types) {
+        if (!kept.contains(type) && !isPicture && !isPlainKind(property.name, type))
+            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(type), QString::fromLatin1(head)));
+    }
+    for (const QByteArray& parameter : property.parameters.keys()) {
+        if (!kTransferParameters.contains(parameter) && !isOwnParameter(parameter))
+            leftovers.add(
+                u"%1 of %2"_qs.arg(QString::fromLatin1(parameter), QString::fromLatin1(head)));
+    }
+}
+
+void addKnown(Contact& contact, const Property& property, const CardProperty& row,
+              Leftovers& leftovers)
+{
+    const std::size_t before = contact.fields.size();
+    addField(contact, property, row.subType, leftovers);
+    if (contact.fields.size() > before)
+        nameDropped(property, row, leftovers);
+}
+
 } // namespace
 
-std::optional<Contact> readCard(const Component& card)
+std::optional<Contact> readCard(const Component& card, Leftovers* leftovers)
 {
+    Leftovers unused;
+    Leftovers& left = leftovers ? *leftovers : unused;
     Contact contact;
     QString formattedName;
     for (const Property& property : card.properties) {
+        if (std::ranges::find(kFrame, property.name) != std::end(kFrame))
+            continue;
         if (property.name == "N")
-            addComponents(contact, property, kNameComponents);
+            addComponents(contact, property, kNameComponents, left);
         else if (property.name == "ORG")
-            addComponents(contact, property, kOrganisationComponents);
+            addComponents(contact, property, kOrganisationComponents, left);
         else if (property.name == "FN" && !property.parameters.contains(kSubTypeParameter))
             formattedName = property.text();
         else if (property.name == "FN" || property.name == kOtherField)
-            addField(contact, property, numberParameter(property, kSubTypeParameter),
+            addField(contact, property, numberParameter(property, kSubTypeParameter), left,
                      numberParameter(property, kCategoryParameter));
         else if (const CardProperty* row = rowFor(property))
-            addField(contact, property, row->subType);
+            addKnown(contact, property, *row, left);
+        else
+            left.add(QString::fromLatin1(property.name));
     }
     addFormattedName(contact, formattedName);
     if (contact.fields.empty())

@@ -29,6 +29,8 @@ struct Property
     QString text() const;
     /// The texts between its semicolons.
     QStringList components() const;
+    /// Whether its value holds nothing but blanks and the semicolons between its components.
+    bool isBlank() const;
 };
 
 struct Component

@@ -6,17 +6,20 @@
 #include "virtualphone/content/items.h"
 #include "virtualphone/pellucar/versit/clock.h"
 #include "virtualphone/pellucar/versit/document.h"
+#include "virtualphone/pellucar/versit/leftovers.h"
 
 namespace virtualphone::versit {
 
-std::optional<Contact> readCard(const Component& card);
+/// What the phone cannot keep of the card goes into `leftovers`, when given.
+std::optional<Contact> readCard(const Component& card, Leftovers* leftovers = nullptr);
 enum class CardVersion { V21, V30 };
 
 QByteArray writeCard(const Contact& contact, CardVersion version = CardVersion::V30);
 
 /// Times without a zone of their own are on `clock`, except a day entry's days, which are the
 /// phone's.
-std::optional<CalendarEntry> readEvent(const Component& event, const Clock& clock = Clock::phone());
+std::optional<CalendarEntry> readEvent(const Component& event, const Clock& clock = Clock::phone(),
+                                       Leftovers* leftovers = nullptr);
 /// Whether to-dos are written as VTODO, as vCalendar 1.0 has them, or as events of their own type.
 enum class CalendarStyle { EventsOnly, WithTodos };
 

@@ -147,6 +147,12 @@ QStringList Property::components() const
     return unescape(*this, true);
 }
 
+bool Property::isBlank() const
+{
+    return std::ranges::all_of(components(),
+                               [](const QString& part) { return part.trimmed().isEmpty(); });
+}
+
 QString decodeUnmarked(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8,

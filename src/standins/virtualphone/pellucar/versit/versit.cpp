@@ -21,11 +21,12 @@ bool collect(const Component& parent, const char* name, Read readOne, std::vecto
     return true;
 }
 
-bool collectKind(Kind kind, const Component& root, std::vector<Content>& items,
-                 bool withTodos = false)
+bool collectKind(Kind kind, const Component& root, std::vector<Content>& items, bool withTodos,
+                 Leftovers* leftovers)
 {
     if (kind == Kind::Contact)
-        return collect(root, "VCARD", readCard, items);
+        return collect(
+            root, "VCARD", [&](const Component& card) { return readCard(card, leftovers); }, items);
     if (kind == Kind::TextMessage)
         return collect(root, "VMSG", readMessage, items);
     if (kind == Kind::Note)
@@ -33,7 +34,7 @@ bool collectKind(Kind kind, const Component& root, std::vector<Content>& items,
     return kind == Kind::CalendarEntry
            && std::ranges::all_of(root.children, [&](const Component& calendar) {
                   const auto readOne = [&](const Component& entry) {
-                      return readEvent(entry, Clock::ofCalendar(calendar, &entry));
+                      return readEvent(entry, Clock::ofCalendar(calendar, &entry), leftovers);
                   };
                   return calendar.name != "VCALENDAR"
                          || (collect(calendar, "VEVENT", readOne, items)
@@ -41,24 +42,28 @@ bool collectKind(Kind kind, const Component& root, std::vector<Content>& items,
               });
 }
 
+std::vector<Content> readAll(Kind kind, QByteArrayView text, bool withTodos, Leftovers* leftovers)
+{
+    std::vector<Content> items;
+    Leftovers found;
+    const std::optional<Component> root = parseDocument(text);
+    if (!root || !collectKind(kind, *root, items, withTodos, &found))
+        items.clear();
+    else if (leftovers)
+        leftovers->add(found);
+    return items;
+}
+
 } // namespace
 
 std::vector<Content> read(Kind kind, QByteArrayView text)
 {
-    std::vector<Content> items;
-    const std::optional<Component> root = parseDocument(text);
-    if (!root || !collectKind(kind, *root, items))
-        items.clear();
-    return items;
+    return readAll(kind, text, false, nullptr);
 }
 
-std::vector<Content> readClassic(Kind kind, QByteArrayView text)
+std::vector<Content> readClassic(Kind kind, QByteArrayView text, Leftovers* leftovers)
 {
-    std::vector<Content> items;
-    const std::optional<Component> root = parseDocument(text);
-    if (!root || !collectKind(kind, *root, items, true))
-        items.clear();
-    return items;
+    return readAll(kind, text, true, leftovers);
 }
 
 QString unfollowedRule(QByteArrayView text)

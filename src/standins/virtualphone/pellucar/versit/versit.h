@@ -4,6 +4,7 @@
 
 #include "virtualphone/content/items.h"
 #include "virtualphone/pellucar/versit/clock.h"
+#include "virtualphone/pellucar/versit/leftovers.h"
 
 namespace virtualphone::versit {
 
@@ -18,8 +19,9 @@ QByteArray write(const Content& content);
 /// The same, but a contact as a vCard 2.1 and a to-do as a VTODO: what older peers read. A
 /// calendar entry's times go in `form`.
 QByteArray writeClassic(const Content& content, TimeForm form = TimeForm::Utc);
-/// The same as read(), with the to-dos of a vCalendar too.
-std::vector<Content> readClassic(Kind kind, QByteArrayView text);
+/// The same as read(), with the to-dos of a vCalendar too. What the phone cannot keep of the
+/// items goes into `leftovers`, when given.
+std::vector<Content> readClassic(Kind kind, QByteArrayView text, Leftovers* leftovers = nullptr);
 /// The first entry of a vCalendar whose repeat rule the phone cannot follow, as "SUMMARY" repeats
 /// by the rule "RULE"; empty when there is none.
 QString unfollowedRule(QByteArrayView text);

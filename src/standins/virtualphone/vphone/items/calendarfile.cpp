@@ -5,6 +5,7 @@
 #include "virtualphone/pellucar/versit/formats.h"
 #include "virtualphone/pellucar/versit/versit.h"
 #include "virtualphone/vphone/command.h"
+#include "virtualphone/vphone/items/calendarleftovers.h"
 
 namespace virtualphone {
 namespace {
@@ -35,7 +36,8 @@ Note noteOf(const CEntry& journal)
 
 } // namespace
 
-std::vector<Content> readICalendar(const QString& path, const QByteArray& bytes)
+std::vector<Content> readICalendar(const QString& path, const QByteArray& bytes,
+                                   versit::Leftovers* leftovers)
 {
     const syncmodel::CCalendarImport calendar = syncmodel::ImportICalendar(bytes);
     const auto refuse = [&](const QString& reason) {
@@ -44,6 +46,8 @@ std::vector<Content> readICalendar(const QString& path, const QByteArray& bytes)
     };
     if (!calendar.refusal.isEmpty())
         throw refuse(calendar.refusal);
+    if (const QString offset = unreadableOffset(bytes); !offset.isEmpty())
+        throw refuse(offset);
 
     std::vector<Content> items;
     for (const syncmodel::CImportedItem& item : calendar.items) {
@@ -51,14 +55,17 @@ std::vector<Content> readICalendar(const QString& path, const QByteArray& bytes)
             items.emplace_back(noteOf(*item.entry));
             continue;
         }
+        // The values that the phone cannot read are named by the phone's own reader.
         const std::vector<Content> entries =
-            versit::readClassic(Kind::CalendarEntry, syncmodel::PhoneCalendarText(item));
+            versit::readClassic(Kind::CalendarEntry, syncmodel::PhoneCalendarText(item), leftovers);
         if (entries.size() != 1)
             throw refuse(u"the phone cannot keep \"%1\""_qs.arg(textOf(*item.entry, u"SUMMARY")));
         items.push_back(entries.front());
     }
     if (items.empty())
         throw refuse(u"it holds no event, to-do or journal"_qs);
+    if (leftovers)
+        nameUnkeptOfCalendar(bytes, *leftovers);
     return items;
 }
 

@@ -9,10 +9,21 @@
 namespace virtualphone {
 namespace {
 
+/// The items of the file, naming what the phone cannot keep of them.
+std::vector<Content> readAndName(const QString& path)
+{
+    versit::Leftovers leftovers;
+    std::vector<Content> items = readItemFile(path, &leftovers);
+    if (!leftovers.isEmpty())
+        printLine(
+            u"%1: left out, as the phone cannot keep them: %2"_qs.arg(path, leftovers.describe()));
+    return items;
+}
+
 /// The one item that the file at `path` holds.
 Content readOneItem(const QString& path)
 {
-    std::vector<Content> items = readItemFile(path);
+    std::vector<Content> items = readAndName(path);
     if (items.size() != 1)
         throw CommandError(u"%1 holds %2 items; an edit takes one"_qs.arg(path).arg(items.size()));
     return std::move(items.front());
@@ -39,7 +50,7 @@ void runImport(Arguments& arguments)
     const QString firstPath = arguments.next(u"FILE"_qs);
     std::vector<Content> items;
     for (const QString& path : QStringList(firstPath) + arguments.takeRest())
-        std::ranges::move(readItemFile(path), std::back_inserter(items));
+        std::ranges::move(readAndName(path), std::back_inserter(items));
 
     Filling::run(phone, [&](Filling& filling) {
         for (const Content& item : items)

@@ -69,7 +69,7 @@ bool mixesCalendarVersions(const QByteArray& bytes)
 
 } // namespace
 
-std::vector<Content> readItemFile(const QString& path)
+std::vector<Content> readItemFile(const QString& path, versit::Leftovers* leftovers)
 {
     const Kind kind = choose(kFileTypes, QFileInfo(path).suffix().toLower(), u"file type"_qs).kind;
     QFile file(path);
@@ -81,9 +81,10 @@ std::vector<Content> readItemFile(const QString& path)
         throw CommandError(u"%1 holds an iCalendar 2.0 calendar and a vCalendar 1.0 one, which "
                            "go in files of their own; nothing was added"_qs.arg(path));
     if (kind == Kind::CalendarEntry && syncmodel::IsICalendarText(bytes))
-        return readICalendar(path, bytes);
-    std::vector<Content> items = kind == Kind::MultimediaMessage ? readMultimediaMessage(bytes)
-                                                                 : versit::readClassic(kind, bytes);
+        return readICalendar(path, bytes, leftovers);
+    std::vector<Content> items = kind == Kind::MultimediaMessage
+                                     ? readMultimediaMessage(bytes)
+                                     : versit::readClassic(kind, bytes, leftovers);
     if (items.empty() && kind == Kind::CalendarEntry) {
         if (const QString rule = versit::unfollowedRule(bytes); !rule.isEmpty())
             throw CommandError(

@@ -1,0 +1,125 @@
+#include "virtualphone/vphone/items/calendarleftovers.h"
+
+#include "virtualphone/pellucar/versit/document.h"
+#include "virtualphone/pellucar/versit/times.h"
+
+#include <QRegularExpression>
+
+namespace virtualphone {
+namespace {
+
+/// What the phone keeps of each kind of component, besides what describes the record itself.
+const QByteArrayList kBookkeeping = {"UID", "DTSTAMP", "CREATED", "LAST-MODIFIED", "SEQUENCE"};
+const QByteArrayList kKeptOfEvents = {"SUMMARY",  "DESCRIPTION",  "LOCATION", "DTSTART",
+                                      "DTEND",    "DURATION",     "RRULE",    "EXDATE",
+                                      "PRIORITY", "RECURRENCE-ID"};
+/// The time of a to-do's COMPLETED is named by the phone's own reader, which it reaches.
+const QByteArrayList kKeptOfTodos = {"SUMMARY",       "DESCRIPTION", "LOCATION", "DTSTART",
+                                     "DUE",           "DURATION",    "RRULE",    "EXDATE",
+                                     "RECURRENCE-ID", "STATUS",      "PRIORITY", "COMPLETED"};
+const QByteArrayList kKeptOfJournals = {"SUMMARY", "DESCRIPTION"};
+/// An alarm is kept as the moment that it rings.
+const QByteArrayList kKeptOfAlarms = {"ACTION", "TRIGGER"};
+/// The furthest from its entry that an alarm is read to ring.
+constexpr qint64 kLongestAlarmLead = 100LL * 366 * 24 * 3600;
+
+QString nameOf(const versit::Property& property)
+{
+    return QString::fromLatin1(property.name);
+}
+
+/// A moment, or a time before or after the entry that lies within a century of it.
+bool isReadableTrigger(const versit::Property& trigger)
+{
+    if (trigger.parameters.value("VALUE").toUpper() == "DATE-TIME")
+        return versit::parseTime(trigger.text()).isValid();
+    const std::optional<qint64> lead = versit::parseDuration(trigger.text().trimmed());
+    return lead && std::abs(*lead) <= kLongestAlarmLead;
+}
+
+void nameUnkeptOfAlarms(const versit::Component& component, versit::Leftovers& leftovers)
+{
+    bool isFirst = true;
+    for (const versit::Component& alarm : component.children) {
+        if (alarm.name != "VALARM")
+            continue;
+        if (!std::exchange(isFirst, false)) {
+            leftovers.add(u"an alarm after the first"_qs);
+            continue;
+        }
+        for (const versit::Property& property : alarm.properties) {
+            if (!kKeptOfAlarms.contains(property.name))
+                leftovers.add(u"%1 of an alarm"_qs.arg(nameOf(property)));
+            else if (property.name == "TRIGGER" && !isReadableTrigger(property))
+                leftovers.add(u"an unreadable TRIGGER"_qs);
+        }
+    }
+}
+
+/// What the phone has no place for in an event, a to-do or a journal.
+void nameUnkept(const versit::Component& component, versit::Leftovers& leftovers)
+{
+    const bool isTodo = component.name == "VTODO";
+    const QByteArrayList& kept = isTodo                         ? kKeptOfTodos
+                                 : component.name == "VJOURNAL" ? kKeptOfJournals
+                                                                : kKeptOfEvents;
+    const QString kind = isTodo                         ? u"a to-do"_qs
+                         : component.name == "VJOURNAL" ? u"a journal entry"_qs
+                                                        : u"an event"_qs;
+    for (const versit::Property& property : component.properties) {
+        if (!kept.contains(property.name) && !kBookkeeping.contains(property.name))
+            leftovers.add(u"%1 of %2"_qs.arg(nameOf(property), kind));
+    }
+    nameUnkeptOfAlarms(component, leftovers);
+}
+
+} // namespace
+
+void nameUnkeptOfCalendar(const QByteArray& bytes, versit::Leftovers& leftovers)
+{
+    const std::optional<versit::Component> root = versit::parseDocument(bytes);
+    if (!root)
+        return;
+    for (const versit::Component& calendar : root->children) {
+        for (const versit::Component& component : calendar.children) {
+            if (component.name == "VEVENT" || component.name == "VTODO"
+                || component.name == "VJOURNAL")
+                nameUnkept(component, leftovers);
+        }
+    }
+}
+
+namespace {
+
+/// "+0100", "-0530" or "+013045": within a day, and minutes and seconds as a clock has them.
+bool isClockOffset(const QString& text)
+{
+    static const QRegularExpression offset(u"^[+-]([01]\\d|2[0-3])[0-5]\\d([0-5]\\d)?$"_qs);
+    return offset.match(text.trimmed()).hasMatch();
+}
+
+} // namespace
+
+QString unreadableOffset(const QByteArray& bytes)
+{
+    const std::optional<versit::Component> root = versit::parseDocument(bytes);
+    if (!root)
+        return {};
+    for (const versit::Component& calendar : root->children) {
+        for (const versit::Component& zone : calendar.children) {
+            if (zone.name != "VTIMEZONE")
+                continue;
+            for (const versit::Component& rule : zone.children) {
+                for (const char* name : {"TZOFFSETFROM", "TZOFFSETTO"}) {
+                    const QString offset = rule.text(name);
+                    if (!offset.isEmpty() && !isClockOffset(offset))
+                        return u"the zone \"%1\" has the offset %2, which no clock has"_qs.arg(
+                            zone.text("TZID"), offset);
+                }
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace virtualphone

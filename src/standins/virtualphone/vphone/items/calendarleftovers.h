@@ -1,0 +1,20 @@
+#pragma once
+
+// What an iCalendar calendar holds that the phone cannot: named in the calendar as it was written,
+// since its conversion to the phone's vCalendar leaves it out.
+
+#include "virtualphone/pellucar/versit/leftovers.h"
+
+#include <QByteArray>
+
+namespace virtualphone {
+
+/// The properties of its events, to-dos and journal entries, and of their alarms, that the phone
+/// has no place for, and the alarms that it cannot read.
+void nameUnkeptOfCalendar(const QByteArray& bytes, versit::Leftovers& leftovers);
+
+/// The first offset of a zone of the calendar that no clock has, as the reason that the calendar
+/// cannot be taken; empty when there is none. A time in such a zone cannot be read.
+QString unreadableOffset(const QByteArray& bytes);
+
+} // namespace virtualphone

@@ -1,0 +1,181 @@
+// What the phone's device information declares that it keeps: exactly what its records hold,
+// in the flat form of SyncML 1.1 and in each data store in 1.2; nothing when it is set to declare
+// nothing.
+
+#include "relay.h"
+
+#include "support/phone/virtualphone.h"
+#include "virtualphone/pellucar/versit/versit.h"
+
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace phone;
+
+namespace {
+
+const std::vector<StoreAlert> kAlerted = {
+    {"contacts", "./Contacts", 0x000007},
+    {"calendar", "./Calendar", 0x000006},
+    {"notes", "./Notes", 0x000003},
+};
+
+/// The TYPE values that the device information names for one property of a content type.
+using Declared = std::map<QByteArray, QByteArrayList>;
+
+/// The declared properties of each content type, read from the phone's first message in either
+/// form: the 1.1 form lists ParamName and ValEnum after their PropName, the 1.2 form nests them.
+std::map<QByteArray, Declared> declaredProperties(const QByteArray& xml)
+{
+    std::map<QByteArray, Declared> declared;
+    QXmlStreamReader reader(xml);
+    QByteArray type;
+    QByteArray property;
+    bool inCapabilities = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const QByteArray name = reader.name().toLatin1();
+        if (reader.isEndElement() && name == "CTCap")
+            inCapabilities = false;
+        if (!reader.isStartElement())
+            continue;
+        if (name == "CTCap")
+            inCapabilities = true;
+        else if (inCapabilities && name == "CTType")
+            type = reader.readElementText().toLatin1();
+        else if (inCapabilities && name == "PropName")
+            declared[type][property = reader.readElementText().toLatin1()];
+        else if (inCapabilities && name == "ValEnum")
+            declared[type][property].append(reader.readElementText().toLatin1());
+    }
+    return declared;
+}
+
+/// A value of the form that the property takes.
+QByteArray sampleValue(const QByteArray& property)
+{
+    static const std::map<QByteArray, QByteArray> kValues = {
+        {"N", "Virtanen;Aino;;;"},
+        {"FN", "Dr. Aino Virtanen"},
+        {"ORG", "Firma;Tutkimus"},
+        {"ADR", ";;Katu 1;Kaupunki;;00100;Suomi"},
+        {"BDAY", "1980-04-05"},
+        {"ANNIVERSARY", "2005-06-07"},
+        {"X-ANNIVERSARY", "2005-06-07"},
+        {"PHOTO", QByteArray("\x89PNG\r\n\x1a\n picture", 18).toBase64()},
+        {"IMPP", "xmpp:aino@example.org"},
+    };
+    const auto known = kValues.find(property);
+    return known == kValues.end() ? "value of " + property : known->second;
+}
+
+QByteArray cardLine(const QByteArray& property, const QByteArray& type)
+{
+    const QByteArray parameters = (property == "PHOTO" ? ";ENCODING=BASE64" : "")
+                                  + (type.isEmpty() ? QByteArray() : ";TYPE=" + type);
+    return property + parameters + ':' + sampleValue(property) + "\r\n";
+}
+
+/// The phone's first message of a session in that version and encoding, as XML.
+class DeclaredCapabilities : public testing::TestWithParam<std::pair<const char*, const char*>>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SARVInitializeAPI(kSarvelApiVersion, u"Kavrel", nullptr), SARV_OK);
+        m_phone.set({u"syncml"_qs, u"version"_qs, QString::fromLatin1(GetParam().first)});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, QString::fromLatin1(GetParam().second)});
+    }
+
+    void TearDown() override { SARVTerminateAPI(nullptr); }
+
+    QByteArray firstMessage()
+    {
+        SAHandle agent = nullptr;
+        std::uint32_t options = 1;
+        std::uint32_t reserved = 0;
+        EXPECT_EQ(SARVOpenSA(m_phone.wideSerial(), kSyncAgentSyncML, &options, &agent, &reserved),
+                  SARV_OK);
+        const QByteArray notification =
+            QByteArrayView(GetParam().first) == "1.2"
+                ? binaryNotification("Harvane", kAlerted)
+                : alertMessage("Harvane", "IMEI:" + m_phone.serial().toLatin1(), kAlerted);
+        EXPECT_EQ(SARVSAPutPackage(agent, std::uint32_t(notification.size()),
+                                   reinterpret_cast<const std::uint8_t*>(notification.constData()),
+                                   300, 0),
+                  SARV_OK);
+        std::uint32_t length = 0;
+        std::uint8_t* buffer = nullptr;
+        EXPECT_EQ(SARVSAGetPackage(agent, &length, &buffer, 5, 0), SARV_OK);
+        const QByteArray message(reinterpret_cast<const char*>(buffer), length);
+        SARVSAFreePackage(buffer);
+        SARVCloseSA(agent);
+        return asXml(message);
+    }
+
+    support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
+};
+
+TEST_P(DeclaredCapabilities, EveryPropertyAndKindThatACardDeclaresIsKeptAndNoOther)
+{
+    const std::map<QByteArray, Declared> declared = declaredProperties(firstMessage());
+    ASSERT_TRUE(declared.contains("text/x-vcard"));
+    const Declared& card = declared.at("text/x-vcard");
+    for (const char* property : {"TEL", "X-SIP", "X-ASSISTANT", "X-SPOUSE", "X-ANNIVERSARY"})
+        EXPECT_TRUE(card.contains(property)) << property;
+    for (const char* type : {"PAGER", "CAR", "PREF", "CELL", "FAX"})
+        EXPECT_TRUE(card.at("TEL").contains(type)) << type;
+    // Named by servers' own cards; the phone keeps none of them.
+    for (const char* property :
+         {"ROLE", "CATEGORIES", "GEO", "CALURI", "FBURL", "LABEL", "X-MANAGER", "X-KAVREL-FIELD"})
+        EXPECT_FALSE(card.contains(property)) << property;
+
+    // Every property and kind that it declares is read without a word of what it left out.
+    for (const auto& [property, types] : card) {
+        if (property == "BEGIN" || property == "END" || property == "VERSION")
+            continue;
+        for (const QByteArray& type : types.isEmpty() ? QByteArrayList{""} : types) {
+            const QByteArray text = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Virtanen;Aino;;;\r\n"
+                                    + cardLine(property, type) + "END:VCARD\r\n";
+            virtualphone::versit::Leftovers leftovers;
+            const auto items =
+                virtualphone::versit::readClassic(virtualphone::Kind::Contact, text, &leftovers);
+            EXPECT_EQ(items.size(), 1u) << text.constData();
+            const QString left = leftovers.describe();
+            // A kind that the phone takes the value of but keeps no such kind of is named.
+            EXPECT_TRUE(left.isEmpty() || left.startsWith(QString::fromLatin1(type) + u" of "_qs))
+                << text.constData() << left.toStdString();
+        }
+    }
+}
+
+TEST_P(DeclaredCapabilities, ACalendarDeclaresWhatAnEntryHolds)
+{
+    const Declared calendar = declaredProperties(firstMessage()).at("text/x-vcalendar");
+    for (const char* property :
+         {"SUMMARY", "LOCATION", "DESCRIPTION", "DTSTART", "DTEND", "DUE", "AALARM", "DALARM",
+          "RRULE", "EXDATE", "PRIORITY", "STATUS", "COMPLETED", "X-VELOAGENDAENTRYTYPE"})
+        EXPECT_TRUE(calendar.contains(property)) << property;
+    for (const char* property :
+         {"CATEGORIES", "CLASS", "TRANSP", "ATTENDEE", "ORGANIZER", "URL", "PERCENT-COMPLETE"})
+        EXPECT_FALSE(calendar.contains(property)) << property;
+}
+
+TEST_P(DeclaredCapabilities, APhoneSetToDeclareNothingDeclaresNothing)
+{
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
+    const QByteArray message = firstMessage();
+    EXPECT_TRUE(message.contains("<DevInf")) << message.toStdString();
+    EXPECT_FALSE(message.contains("CTCap")) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(VersionsAndEncodings, DeclaredCapabilities,
+                         testing::Values(std::pair("1.1", "xml"), std::pair("1.1", "wbxml"),
+                                         std::pair("1.2", "xml"), std::pair("1.2", "wbxml")),
+                         [](const auto& info) {
+                             return "Version" + std::string(info.param.first).replace(1, 1, "")
+                                    + info.param.second;
+                         });
+
+} // namespace
