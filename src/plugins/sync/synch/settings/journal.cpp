@@ -2,9 +2,9 @@
 
 #include "platform/atomicfile.h"
 #include "platform/fileidentity.h"
+#include "platform/framedrecords.h"
 #include "platform/storage/stream.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 
 #include <algorithm>
@@ -20,9 +20,6 @@ constexpr qsizetype kMagicLength = 4;
 /// The first version tied the journal to the file's size and time alone, which a commit in the
 /// same tick of the clock keeps.
 constexpr qint32 kVersion = 2;
-constexpr qsizetype kLengthField = 4;
-constexpr qsizetype kDigestLength = 16;
-constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Md5;
 
 QString keyOf(const JournalRecord& record)
 {
@@ -47,10 +44,7 @@ QByteArray frame(const std::vector<JournalRecord>& records)
     out << quint32(records.size());
     for (const JournalRecord& record : records)
         out << record.storage << record.stream << record.bytes;
-    QByteArray framed;
-    QDataStream head(&framed, QIODevice::WriteOnly);
-    head << quint32(payload.size());
-    return framed + QCryptographicHash::hash(payload, kDigest) + payload;
+    return framedRecord(payload);
 }
 
 /// The records of a frame's payload; false when they do not fill it exactly.
@@ -67,43 +61,17 @@ bool readPayload(const QByteArray& payload, std::vector<JournalRecord>& records)
     return in.status() == QDataStream::Ok && in.atEnd();
 }
 
-enum class Frame { Whole, End, Damaged };
-
-/// Whether the journal from `at` on is what a kill or a power cut leaves of its last record: a
-/// frame that runs to the journal's end or past it, or nothing but zeros.
-bool isCutTail(const QByteArray& journal, qsizetype at, qsizetype end)
+/// The records of the frame at `at`, which moves past it, as `readFramedRecord` tells.
+FramedRead readFrame(const QByteArray& journal, qsizetype& at, std::vector<JournalRecord>& records)
 {
-    if (end >= journal.size())
+    return readFramedRecord(journal, at, [&records](const QByteArray& payload) {
+        std::vector<JournalRecord> read;
+        if (!readPayload(payload, read))
+            return false;
+        records.insert(records.end(), std::make_move_iterator(read.begin()),
+                       std::make_move_iterator(read.end()));
         return true;
-    return std::all_of(journal.cbegin() + at, journal.cend(), [](char c) { return c == 0; });
-}
-
-/// The records of the frame at `at`, which moves past it: Whole, or End at the end of the journal
-/// and at a last record that was cut short, or Damaged.
-Frame readFrame(const QByteArray& journal, qsizetype& at, std::vector<JournalRecord>& records)
-{
-    if (at == journal.size())
-        return Frame::End;
-    if (journal.size() - at < kLengthField + kDigestLength)
-        return Frame::End;
-    QDataStream head(journal.mid(at, kLengthField));
-    quint32 length = 0;
-    head >> length;
-    const qsizetype start = at + kLengthField + kDigestLength;
-    const qsizetype end = start + qsizetype(length);
-    if (end > journal.size())
-        return Frame::End;
-    const QByteArray payload = journal.mid(start, length);
-    std::vector<JournalRecord> read;
-    const bool sound =
-        QCryptographicHash::hash(payload, kDigest) == journal.mid(at + kLengthField, kDigestLength)
-        && readPayload(payload, read);
-    if (!sound)
-        return isCutTail(journal, at, end) ? Frame::End : Frame::Damaged;
-    records.insert(records.end(), std::make_move_iterator(read.begin()),
-                   std::make_move_iterator(read.end()));
-    at = end;
-    return Frame::Whole;
+    });
 }
 
 StorageStatus readFailureOf(const QFile& file)
@@ -232,11 +200,11 @@ Result<std::vector<JournalRecord>, StorageStatus> CWriteJournal::pending() const
     qsizetype at = expected.size();
     for (;;) {
         switch (readFrame(journal, at, records)) {
-        case Frame::Whole:
+        case FramedRead::Whole:
             continue;
-        case Frame::End:
+        case FramedRead::End:
             return records;
-        case Frame::Damaged:
+        case FramedRead::Damaged:
             return STG_E_DOCFILECORRUPT;
         }
     }

@@ -1,11 +1,9 @@
 #include "calendarjournal.h"
 
 #include "platform/atomicfile.h"
+#include "platform/framedrecords.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
-
-#include <algorithm>
 
 using namespace syncmodel;
 
@@ -16,9 +14,6 @@ namespace {
 constexpr char kMagic[] = "KVCJ";
 constexpr qsizetype kMagicLength = 4;
 constexpr qint32 kVersion = 1;
-constexpr qsizetype kLengthField = 4;
-constexpr qsizetype kDigestLength = 16;
-constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Md5;
 /// The system's "There is not enough space on the disk".
 constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
 
@@ -37,10 +32,7 @@ QByteArray frame(const std::vector<CalendarChange>& changes)
     out << quint32(changes.size());
     for (const CalendarChange& change : changes)
         out << qint16(change.dataType) << change.before << change.after;
-    QByteArray framed;
-    QDataStream head(&framed, QIODevice::WriteOnly);
-    head << quint32(payload.size());
-    return framed + QCryptographicHash::hash(payload, kDigest) + payload;
+    return platform::framedRecord(payload);
 }
 
 /// The changes of a frame's payload; false when they do not fill it exactly.
@@ -59,41 +51,18 @@ bool readPayload(const QByteArray& payload, std::vector<CalendarChange>& changes
     return in.status() == QDataStream::Ok && in.atEnd();
 }
 
-/// Whether the journal from `at` on is what a kill or a power cut leaves of its last record: a
-/// frame that runs to the journal's end or past it, or nothing but zeros.
-bool isCutTail(const QByteArray& journal, qsizetype at, qsizetype end)
+/// The changes of the frame at `at`, which moves past it, as `readFramedRecord` tells.
+platform::FramedRead readFrame(const QByteArray& journal, qsizetype& at,
+                               std::vector<CalendarChange>& changes)
 {
-    if (end >= journal.size())
+    return platform::readFramedRecord(journal, at, [&changes](const QByteArray& payload) {
+        std::vector<CalendarChange> read;
+        if (!readPayload(payload, read))
+            return false;
+        changes.insert(changes.end(), std::make_move_iterator(read.begin()),
+                       std::make_move_iterator(read.end()));
         return true;
-    return std::all_of(journal.cbegin() + at, journal.cend(), [](char c) { return c == 0; });
-}
-
-enum class Frame { Whole, End, Damaged };
-
-/// The changes of the frame at `at`, which moves past it: Whole, or End at the end of the
-/// journal and at a last record that was cut short, or Damaged.
-Frame readFrame(const QByteArray& journal, qsizetype& at, std::vector<CalendarChange>& changes)
-{
-    if (journal.size() - at < kLengthField + kDigestLength)
-        return Frame::End;
-    QDataStream head(journal.mid(at, kLengthField));
-    quint32 length = 0;
-    head >> length;
-    const qsizetype start = at + kLengthField + kDigestLength;
-    const qsizetype end = start + qsizetype(length);
-    if (end > journal.size())
-        return Frame::End;
-    const QByteArray payload = journal.mid(start, length);
-    std::vector<CalendarChange> read;
-    const bool sound =
-        QCryptographicHash::hash(payload, kDigest) == journal.mid(at + kLengthField, kDigestLength)
-        && readPayload(payload, read);
-    if (!sound)
-        return isCutTail(journal, at, end) ? Frame::End : Frame::Damaged;
-    changes.insert(changes.end(), std::make_move_iterator(read.begin()),
-                   std::make_move_iterator(read.end()));
-    at = end;
-    return Frame::Whole;
+    });
 }
 
 } // namespace
@@ -204,12 +173,12 @@ HRESULT CCalendarJournal::readJournal(std::vector<CalendarChange>& changes, qsiz
     qsizetype at = expected.size();
     for (;;) {
         switch (readFrame(journal, at, changes)) {
-        case Frame::Whole:
+        case platform::FramedRead::Whole:
             continue;
-        case Frame::End:
+        case platform::FramedRead::End:
             whole = at;
             return S_OK;
-        case Frame::Damaged:
+        case platform::FramedRead::Damaged:
             changes.clear();
             return E_FAIL;
         }

@@ -1,0 +1,55 @@
+#include "framedrecords.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr qsizetype kLengthField = 4;
+constexpr qsizetype kDigestLength = 16;
+constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Md5;
+
+bool isCutTail(const QByteArray& journal, qsizetype at, qsizetype end)
+{
+    if (end >= journal.size())
+        return true;
+    return std::all_of(journal.cbegin() + at, journal.cend(), [](char c) { return c == 0; });
+}
+
+} // namespace
+
+QByteArray framedRecord(const QByteArray& record)
+{
+    QByteArray framed;
+    QDataStream head(&framed, QIODevice::WriteOnly);
+    head << quint32(record.size());
+    return framed + QCryptographicHash::hash(record, kDigest) + record;
+}
+
+FramedRead readFramedRecord(const QByteArray& journal, qsizetype& at,
+                            const std::function<bool(const QByteArray&)>& take)
+{
+    if (journal.size() - at < kLengthField + kDigestLength)
+        return FramedRead::End;
+    QDataStream head(journal.mid(at, kLengthField));
+    quint32 length = 0;
+    head >> length;
+    const qsizetype start = at + kLengthField + kDigestLength;
+    const qsizetype end = start + qsizetype(length);
+    if (end > journal.size())
+        return FramedRead::End;
+    const QByteArray record = journal.mid(start, length);
+    const bool sound =
+        QCryptographicHash::hash(record, kDigest) == journal.mid(at + kLengthField, kDigestLength)
+        && take(record);
+    if (!sound)
+        return isCutTail(journal, at, end) ? FramedRead::End : FramedRead::Damaged;
+    at = end;
+    return FramedRead::Whole;
+}
+
+} // namespace platform
