@@ -1,14 +1,18 @@
 #include "platform/stagedpath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace platform {
@@ -19,10 +23,16 @@ constexpr int kRandomLetters = 6;
 constexpr mode_t kNewFileMode = 0666; // narrowed by the process's umask
 constexpr mode_t kPermissionBits = 07777;
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+/// Marks a file as a stage of ours while it is one, so that no file of the user's is ever taken
+/// for an abandoned stage, whatever its name. Where a file system keeps no such marks, no stage
+/// is ever taken away.
+constexpr char kStageMark[] = "user.kavrel.stage";
+/// What a media engine writes beside the file that it makes, and takes away when it closes it.
+constexpr QLatin1StringView kEngineScratchSuffix(".tmp");
+
 QString randomLetters()
 {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString letters;
     for (int letter = 0; letter < kRandomLetters; ++letter)
         letters += kLetters[QRandomGenerator::global()->bounded(int(std::size(kLetters) - 1))];
@@ -38,28 +48,126 @@ QString stageName(const QFileInfo& target)
     return target.path() + u'/' + (suffix.isEmpty() ? name : name + u'.' + suffix);
 }
 
-/// Makes the file; false when the name was taken or the folder refused it.
-bool createExclusive(const QString& path)
+/// Matches the names that stageName() gives, whatever the target.
+QRegularExpression stageNames()
 {
-    int descriptor = -1;
+    const QString letters =
+        QStringLiteral("[%1]{%2}").arg(QLatin1StringView(kLetters)).arg(kRandomLetters);
+    return QRegularExpression(QStringLiteral("\\A\\..+-%1(\\.[^.]+)?\\z").arg(letters));
+}
+
+bool isSameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+/// True while `descriptor` is open on the file that is at `path`: a sweep may have taken the name
+/// away between its making and its locking.
+bool stillNamed(int descriptor, const QByteArray& path)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.constData(), &named) == 0
+           && isSameFile(opened, named);
+}
+
+bool lockAndMark(int descriptor)
+{
+    int locked = -1;
     do {
-        descriptor = ::open(QFile::encodeName(path).constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0)
+        locked = ::flock(descriptor, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0)
         return false;
-    ::close(descriptor);
+    ::fsetxattr(descriptor, kStageMark, "", 0, 0);
     return true;
 }
 
-bool flushToDisk(const QByteArray& path)
+/// Makes the file locked and marked before it has a name, so that a writer killed at any moment
+/// leaves no stage that a sweep would keep. -1 when the name was taken or the folder refused it,
+/// with errno telling so; -2 where the file system cannot make a file without a name or give it
+/// one.
+int createNamedLocked(const QString& path)
 {
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+    const int descriptor = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode);
+    if (descriptor < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR ? -2 : -1;
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(descriptor);
+    if (!lockAndMark(descriptor)
+        || ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+                    AT_SYMLINK_FOLLOW)
+               != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return error == EEXIST ? -1 : -2;
+    }
+    return descriptor;
+}
+
+/// Makes the file and locks it; -1 when the name was taken or the folder refused it, with errno
+/// telling which.
+int createLocked(const QString& path)
+{
+    if (const int descriptor = createNamedLocked(path); descriptor != -2)
+        return descriptor;
+    const QByteArray name = QFile::encodeName(path);
+    int descriptor = -1;
+    do {
+        descriptor = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
+        return -1;
+    if (!lockAndMark(descriptor) || !stillNamed(descriptor, name)) {
+        ::close(descriptor);
+        errno = EEXIST;
+        return -1;
+    }
+    return descriptor;
+}
+
+/// Takes away the stage at `path` when it is a stage of this user's that no writer holds locked.
+/// False when it is held, or is not such a file.
+bool removeIfAbandoned(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    const bool flushed = ::fsync(descriptor) == 0;
+    struct stat opened = {};
+    const bool abandoned = ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode)
+                           && opened.st_uid == ::geteuid()
+                           && ::fgetxattr(descriptor, kStageMark, nullptr, 0) >= 0
+                           && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0
+                           && stillNamed(descriptor, name) && ::unlink(name.constData()) == 0;
     ::close(descriptor);
-    return flushed;
+    return abandoned;
+}
+
+/// A media engine's scratch file beside an abandoned stage: a file of this user's, never a link.
+void removeScratchOf(const QString& stagePath)
+{
+    const QByteArray name = QFile::encodeName(stagePath + kEngineScratchSuffix);
+    struct stat scratch = {};
+    if (::lstat(name.constData(), &scratch) == 0 && S_ISREG(scratch.st_mode)
+        && scratch.st_uid == ::geteuid()) {
+        ::unlink(name.constData());
+    }
+}
+
+/// Takes away what writers that were killed left in `folder`: the stages that no one holds, each
+/// with the engine's scratch file beside it.
+void sweepAbandonedStages(const QString& folderPath)
+{
+    const QDir folder(folderPath);
+    const QRegularExpression stages = stageNames();
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : entries) {
+        const QString path = folder.filePath(name);
+        if (stages.match(name).hasMatch() && removeIfAbandoned(path))
+            removeScratchOf(path);
+    }
 }
 
 /// A link is followed, so that the file it leads to gets the new content and the link stays.
@@ -80,9 +188,11 @@ StagedPath::StagedPath(QString target)
     if (m_target.isEmpty())
         return;
     const QFileInfo targetInfo(m_target);
+    sweepAbandonedStages(targetInfo.path());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString candidate = stageName(targetInfo);
-        if (createExclusive(candidate)) {
+        m_descriptor = createLocked(candidate);
+        if (m_descriptor >= 0) {
             m_path = candidate;
             return;
         }
@@ -108,9 +218,11 @@ bool StagedPath::commit()
         && ::chmod(stage.constData(), replaced.st_mode & kPermissionBits) != 0) {
         return false;
     }
-    if (!flushToDisk(stage) || ::rename(stage.constData(), target.constData()) != 0)
+    ::fremovexattr(m_descriptor, kStageMark);
+    if (::fsync(m_descriptor) != 0 || ::rename(stage.constData(), target.constData()) != 0)
         return false;
     m_path.clear();
+    release();
     return true;
 }
 
@@ -120,6 +232,14 @@ void StagedPath::discard()
         return;
     ::unlink(QFile::encodeName(m_path).constData());
     m_path.clear();
+    release();
+}
+
+void StagedPath::release()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
 }
 
 } // namespace platform
