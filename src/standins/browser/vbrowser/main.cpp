@@ -47,6 +47,8 @@ std::optional<CPlacesStore> openStore()
     const QString profile = ProfileFolder();
     if (profile.isEmpty())
         return std::nullopt;
+    if (!KeepsPlacesStore())
+        return CPlacesStore::Empty(StoreFile(profile));
     return CPlacesStore::Load(StoreFile(profile));
 }
 

@@ -65,11 +65,16 @@ void CPlacesStore::addRoots()
     root(kToolbar, kRoot, u"Bookmarks Toolbar"_qs);
 }
 
-bool CPlacesStore::CreateEmpty(const QString& path)
+CPlacesStore CPlacesStore::Empty(const QString& path)
 {
     CPlacesStore store(path);
     store.addRoots();
-    return store.save();
+    return store;
+}
+
+bool CPlacesStore::CreateEmpty(const QString& path)
+{
+    return Empty(path).save();
 }
 
 std::optional<CPlacesStore> CPlacesStore::Load(const QString& path)

@@ -41,6 +41,8 @@ public:
 
     /// The store of the file; none when the file is missing or cannot be read.
     static std::optional<CPlacesStore> Load(const QString& path);
+    /// A store of the path with only its roots, not written.
+    static CPlacesStore Empty(const QString& path);
     /// A store with only its roots, written to the path.
     static bool CreateEmpty(const QString& path);
 

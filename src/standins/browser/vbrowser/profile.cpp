@@ -58,6 +58,13 @@ QString ExtensionsFolder(const QString& profile)
     return QDir(profile).filePath(u"extensions"_qs);
 }
 
+bool KeepsPlacesStore()
+{
+    const std::optional<QString> installed =
+        platform::Registry::machine().string(bookmarks::kFirefoxKey, u"CurrentVersion"_qs);
+    return installed && bookmarks::MajorVersion(*installed) >= 3;
+}
+
 bool Install(const QString& version, QString* problem)
 {
     const platform::Registry machine = platform::Registry::machine();

@@ -13,6 +13,9 @@ inline const QString kDefaultVersion = QStringLiteral("3.0.19");
 QString ProfileFolder();
 QString StoreFile(const QString& profile);
 QString ExtensionsFolder(const QString& profile);
+/// Whether the installed browser keeps its bookmarks in the store: from version 3 on. The ones
+/// before keep them in a file of their own.
+bool KeepsPlacesStore();
 
 /// Registers this program as the browser of that version and writes a profile for it: a bookmark
 /// file for versions before 3, a store and the bookmark extension of the suite's tree after.
