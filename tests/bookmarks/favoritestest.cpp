@@ -15,12 +15,15 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace pindletest;
 
@@ -426,15 +429,26 @@ TEST(FeedList, FeedsAndTheirFoldersTravelBesideTheFavorites)
               u"http://open.example/rss"_qs);
 }
 
-TEST(FeedList, AFeedListThatCannotBeReadFailsTheRead)
+TEST(FeedList, AFeedListThatCannotBeReadOrWentFromItsFolderFailsTheRead)
 {
-    support::writeFile(platform::knownFolder(platform::Folder::LocalAppData)
-                           + u"/Feeds/feedlist.json"_qs,
-                       "{ damaged");
-    Engine engine(withFeeds());
-    ASSERT_EQ(engine.init(), 0);
-    ASSERT_EQ(engine.open(), 0);
-    std::int32_t result = 0;
-    engine.read(&result);
-    EXPECT_LT(result, 0);
+    const QString list =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Feeds/feedlist.json"_qs;
+    const struct
+    {
+        const char* name;
+        std::optional<QByteArray> bytes;
+    } lists[] = {{"damaged", QByteArray("{ damaged")}, {"gone", std::nullopt}};
+    for (const auto& damage : lists) {
+        SCOPED_TRACE(damage.name);
+        support::writeFile(list, damage.bytes.value_or(QByteArray("{}")));
+        if (!damage.bytes) {
+            ASSERT_TRUE(QFile::remove(list));
+        }
+        Engine engine(withFeeds());
+        ASSERT_EQ(engine.init(), 0);
+        ASSERT_EQ(engine.open(), 0);
+        std::int32_t result = 0;
+        engine.read(&result);
+        EXPECT_LT(result, 0);
+    }
 }

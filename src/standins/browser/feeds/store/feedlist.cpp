@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -67,7 +68,8 @@ std::optional<FeedList> FeedList::Load()
 {
     FeedList list;
     QFile file(FilePath());
-    if (!file.exists())
+    // A list not made yet holds no feed; one that went from its folder is not an empty one.
+    if (!file.exists() && !QFileInfo::exists(QFileInfo(FilePath()).path()))
         return list;
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -24,7 +24,8 @@ class FeedList
 {
 public:
     static QString FilePath();
-    /// The list of the file, an empty one when there is none; none when it cannot be read.
+    /// The list of the file, an empty one when neither it nor its folder was made yet; none when
+    /// it cannot be read or went from its folder.
     static std::optional<FeedList> Load();
     bool Save() const;
 
