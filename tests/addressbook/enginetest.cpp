@@ -55,7 +55,7 @@ QString formatted(int id, const QStringList& arguments)
 /// A contact file written as a program other than the engine would leave it.
 void storeContact(mapistore::PropertyBag properties)
 {
-    const wabstore::WabStore store(sharedContacts());
+    const wabstore::WabStore store(addressBook(), false);
     ASSERT_EQ(store.save(properties), mapi::S_OK);
 }
 
@@ -63,7 +63,7 @@ void storeContact(mapistore::PropertyBag properties)
 QStringList storedDisplayNames()
 {
     QStringList names;
-    const wabstore::WabStore store(sharedContacts());
+    const wabstore::WabStore store(addressBook(), false);
     for (const mapistore::PropertyBag& entry :
          store.list().value_or(std::vector<mapistore::PropertyBag>{}))
         names << entry.text(mapi::PR_DISPLAY_NAME);
@@ -200,6 +200,30 @@ TEST(WabEngine, AListingThatFailsMidwayFailsTheReadAndIsLogged)
     EXPECT_EQ(engine.sink().log.back().text,
               formatted(11006, {QFileInfo(addressBook()).fileName(), wadrbString(11025)}));
     EXPECT_EQ(engine.sink().log.back().text2.split(u'\n').last(), addressBook());
+}
+
+TEST(WabEngine, AContactsFolderThatWentFromItsAddressBookFailsTheReadAndIsLogged)
+{
+    ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"3"_qs, u"--file"_qs, addressBook()}).exitCode,
+              0);
+    const QString aside = sharedContacts() + u".aside"_qs;
+    ASSERT_TRUE(QDir().rename(sharedContacts(), aside));
+    {
+        WabEngine engine;
+        ASSERT_EQ(engine.init(), 0);
+        std::int32_t result = 0;
+        const auto read = engine.read(0, {}, &result);
+        EXPECT_LT(result, 0);
+        EXPECT_TRUE(read.empty());
+        ASSERT_FALSE(engine.sink().log.empty());
+        EXPECT_EQ(engine.sink().log.back().text,
+                  formatted(11006, {QFileInfo(addressBook()).fileName(), wadrbString(11021)}));
+        EXPECT_FALSE(QFileInfo::exists(sharedContacts())) << "the folder was made anew";
+    }
+    ASSERT_TRUE(QDir().rename(aside, sharedContacts()));
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    EXPECT_EQ(engine.read(0).size(), 3u);
 }
 
 TEST(WabEngine, ADamagedAddressBookFailsTheRunAndNeverReadsAsEmpty)

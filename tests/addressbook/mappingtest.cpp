@@ -63,7 +63,7 @@ const CvProperty* findProperty(const CEntry& entry, const MappingRow& row)
 /// The one contact of the store as the store itself reads it.
 mapistore::PropertyBag storedContact()
 {
-    const wabstore::WabStore store(sharedContacts());
+    const wabstore::WabStore store(addressBook(), false);
     const auto contacts = store.list().value_or(std::vector<mapistore::PropertyBag>{});
     EXPECT_EQ(contacts.size(), 1u);
     return contacts.empty() ? mapistore::PropertyBag() : contacts.front();

@@ -24,7 +24,7 @@ extern "C" KAVREL_EXPORT mapi::HRESULT WABOpen(mapi::IAddrBook** addressBook,
     // The user's own address book is made at its first open, and made anew when it went.
     if (file.isEmpty())
         wabstore::makeDefaultAddressBook();
-    auto store = std::make_shared<const WabStore>(wabstore::contactsFolder(file, identity));
+    auto store = std::make_shared<const WabStore>(file, identity);
     if (const mapi::HRESULT refused =
             mapistandin::faultAnswer(store->folder(), mapistandin::StoreAccess::Open);
         refused != mapi::S_OK)

@@ -38,6 +38,20 @@ QByteArray propertyText(const PropertyBag& properties)
     return QJsonDocument(properties.toJson()).toJson(QJsonDocument::Compact);
 }
 
+/// An address book is made with both its contacts folders, so that one of them missing later is
+/// one that went; its folder may hold other files before, the settings of its faults among them.
+void makeAddressBook(const QString& root)
+{
+    for (const bool identity : {true, false})
+        QDir().mkpath(contactsFolder(root, identity));
+}
+
+bool addressBookMade(const QString& root)
+{
+    return QFileInfo::exists(contactsFolder(root, true))
+           || QFileInfo::exists(contactsFolder(root, false));
+}
+
 } // namespace
 
 QString defaultAddressBook()
@@ -52,7 +66,8 @@ QString defaultAddressBook()
 void makeDefaultAddressBook()
 {
     const QString place = defaultAddressBook();
-    QDir().mkpath(place);
+    if (!addressBookMade(place))
+        makeAddressBook(place);
     if (!platform::Registry::user().string(wab::kDefaultAddressBookKey))
         platform::Registry::user().setString(wab::kDefaultAddressBookKey, {}, place);
 }
@@ -63,8 +78,9 @@ QString contactsFolder(const QString& addressBook, bool identity)
     return root + (identity ? u"/Identities/Main Identity"_qs : u"/Shared Contacts"_qs);
 }
 
-WabStore::WabStore(QString folder)
-    : m_folder(std::move(folder))
+WabStore::WabStore(const QString& addressBook, bool identity)
+    : m_addressBook(addressBook.isEmpty() ? defaultAddressBook() : addressBook)
+    , m_folder(contactsFolder(m_addressBook, identity))
 {}
 
 QByteArray WabStore::containerId()
@@ -130,9 +146,14 @@ std::optional<std::vector<PropertyBag>> WabStore::list(mapi::HRESULT* failure) c
             *failure = why;
         return std::nullopt;
     };
-    // A folder not made yet holds nobody; one that cannot be listed is not an empty address book.
+    // An address book not made yet holds nobody; a folder that went from one, or that cannot be
+    // listed, is not an empty address book.
+    if (!addressBookMade(m_addressBook))
+        return std::vector<PropertyBag>();
     const QFileInfo folder(m_folder);
-    if (folder.exists() && !(folder.isDir() && QDir(m_folder).isReadable()))
+    if (!folder.exists())
+        return fail(mapi::MAPI_E_NOT_FOUND);
+    if (!(folder.isDir() && QDir(m_folder).isReadable()))
         return fail(mapi::MAPI_E_NO_ACCESS);
     std::vector<PropertyBag> entries;
     const QStringList names =
@@ -169,6 +190,8 @@ mapi::HRESULT WabStore::save(PropertyBag& properties) const
     if (!properties.number(PR_OBJECT_TYPE))
         properties.setLong(PR_OBJECT_TYPE, std::int32_t(MAPI_MAILUSER));
     properties.setTime(PR_LAST_MODIFICATION_TIME, now);
+    if (!addressBookMade(m_addressBook))
+        makeAddressBook(m_addressBook);
     QDir().mkpath(m_folder);
     return mapistore::replaceStoreFile(pathOf(properties.binary(PR_ENTRYID)), encode(properties));
 }

@@ -20,7 +20,8 @@ using mapistore::PropertyBag;
 /// The user's own address book: where the library made it, as the registry keeps it, or where
 /// it makes it when it has not yet.
 QString defaultAddressBook();
-/// Makes the user's own address book where it is kept, and keeps its place when it is new.
+/// Makes the user's own address book where it is kept, with its contacts folders, and keeps its
+/// place when it is new.
 void makeDefaultAddressBook();
 
 /// The folder of the contacts of an address book file (a folder; empty for the user's own),
@@ -30,16 +31,19 @@ QString contactsFolder(const QString& addressBook, bool identity);
 class WabStore
 {
 public:
-    explicit WabStore(QString folder);
+    /// The contacts of the address book (empty for the user's own), the identity's or the shared.
+    WabStore(const QString& addressBook, bool identity);
 
     const QString& folder() const { return m_folder; }
     /// The entry identifier of the container that holds the contacts.
     static QByteArray containerId();
     static bool isContactId(const QByteArray& entryId);
 
-    /// Every entry, in the order of their identifiers; none when the folder or one of its entries
-    /// cannot be read, `failure` then telling why: MAPI_E_NO_ACCESS for a folder or an entry that
-    /// may not be read, MAPI_E_CORRUPT_DATA for an entry that does not read as one.
+    /// Every entry, in the order of their identifiers, none for an address book not made yet;
+    /// none when the folder or one of its entries cannot be read, or the folder went from its
+    /// address book, `failure` then telling why: MAPI_E_NO_ACCESS for a folder or an entry that
+    /// may not be read, MAPI_E_NOT_FOUND for a folder that went, MAPI_E_CORRUPT_DATA for an entry
+    /// that does not read as one.
     std::optional<std::vector<PropertyBag>> list(mapi::HRESULT* failure = nullptr) const;
     /// The entry, with PR_ENTRYID and PR_OBJECT_TYPE; none when it is not there or damaged.
     std::optional<PropertyBag> load(const QByteArray& entryId) const;
@@ -57,6 +61,7 @@ private:
     QString pathOf(const QByteArray& entryId) const;
     std::optional<PropertyBag> loadFile(const QString& path) const;
 
+    QString m_addressBook;
     QString m_folder;
 };
 

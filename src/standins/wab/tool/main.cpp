@@ -120,8 +120,7 @@ int main(int argc, char* argv[])
         return usage(true);
     if (arguments.isEmpty())
         return usage();
-    const WabStore store(
-        contactsFolder(option(arguments, u"--file"_qs), arguments.contains(u"--identity"_qs)));
+    const WabStore store(option(arguments, u"--file"_qs), arguments.contains(u"--identity"_qs));
     if (arguments[0] == u"seed"_qs && arguments.size() >= 2)
         return seed(store, arguments[1].toInt(), option(arguments, u"--lists"_qs).toInt());
     if (arguments[0] == u"dump"_qs)
