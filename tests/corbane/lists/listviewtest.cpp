@@ -342,3 +342,30 @@ TEST_F(ListView, TheStoredWidthOfTheLastColumnDoesNotWidenTheList)
     table.setVisibleColumns({0, 1});
     EXPECT_TRUE(fillsTheView());
 }
+
+TEST_F(ListView, AGroupRowWithItsSelectionKeepsItsStateThroughARegroup)
+{
+    source.removeRows(0, source.rowCount());
+    source.addItem("w1", 2);
+    source.addItem("w2", 1);
+    model.sort(ItemTable::Date, Qt::DescendingOrder);
+    list.onEnableGrouping(true);
+    // The header row is current in a later column, as after a click on its date.
+    table.selectionModel()->setCurrentIndex(model.index(0, ItemTable::Size),
+                                            QItemSelectionModel::ClearAndSelect
+                                                | QItemSelectionModel::Rows);
+    source.addItem("t1", 0);
+    model.sort(ItemTable::Date, Qt::DescendingOrder);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(outline(model), "Today[t1] This week[w2 w1]");
+    const QModelIndex week = model.index(1, 0);
+    EXPECT_TRUE(table.isExpanded(week));
+    EXPECT_TRUE(table.visualRect(model.index(0, 0, week)).isValid());
+    EXPECT_EQ(table.currentIndex(), model.index(1, ItemTable::Size));
+
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      {5, table.visualRect(week).center().y()});
+    EXPECT_FALSE(table.isExpanded(week));
+    EXPECT_FALSE(table.visualRect(model.index(0, 0, week)).isValid());
+}

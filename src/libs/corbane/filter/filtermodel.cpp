@@ -285,8 +285,11 @@ void CFilterModel::restorePersistentIndexes()
     for (const auto& [oldIndex, name] : std::exchange(m_storedGroupIndexes, {})) {
         const auto group = std::ranges::find(m_groups, name, &ItemGroup::name);
         from.append(oldIndex);
-        to.append(group == m_groups.end() ? QModelIndex()
-                                          : index(static_cast<int>(group - m_groups.begin()), 0));
+        // Each column of a group row keeps its own index: moved to the first column, a
+        // selection's end would become a second index of the row that a view keeps open.
+        to.append(group == m_groups.end()
+                      ? QModelIndex()
+                      : index(static_cast<int>(group - m_groups.begin()), oldIndex.column()));
     }
     changePersistentIndexList(from, to);
 }
