@@ -146,8 +146,11 @@ QString SyncEvolutionServer::script(const Options& options) const
         peer += u" maxObjSize=%1"_qs.arg(options.maxObjectSize);
     if (!options.user.isEmpty())
         peer += u" keyring=no username=%1 password=%2"_qs.arg(options.user, options.password);
+    if (options.quiet)
+        peer += u" loglevel=1 printChanges=0 dumpData=0 logdir=none"_qs;
     lines.append(peer + u" phone@server "_qs + names.join(u' '));
-    lines.append(u"exec /usr/bin/python3 /usr/bin/syncevo-http-server %1"_qs.arg(url()));
+    lines.append(u"exec /usr/bin/python3 /usr/bin/syncevo-http-server %1 %2"_qs.arg(
+        options.quiet ? u"--quiet"_qs : QString(), url()));
     return lines.join(u'\n');
 }
 

@@ -24,6 +24,9 @@ public:
         int maxObjectSize = 0;
         /// The zone of the server's clock, as TZ names it; the test's own when empty.
         QString zone;
+        /// Whether the server logs only its errors, keeps no log of a session and no copy of
+        /// its stores before and after: for a benchmark, whose time its logging should not take.
+        bool quiet = false;
     };
 
     /// Whether Debian's server is installed, which packages.txt asks for.

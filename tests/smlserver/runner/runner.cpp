@@ -115,5 +115,10 @@ int main(int argc, char** argv)
         std::printf("%08llX\n", static_cast<unsigned long long>(result));
         succeeded = succeeded && result == 0;
     }
+    if (!succeeded) {
+        for (const support::LogRecord& record : sink->log)
+            std::fprintf(stderr, "log: %s | %s | %s\n", qPrintable(record.title),
+                         qPrintable(record.text), qPrintable(record.text2));
+    }
     return succeeded ? 0 : 1;
 }
