@@ -25,6 +25,52 @@ std::optional<QByteArray> getPackage(phone::SAHandle agent)
 
 } // namespace
 
+AnswerGetter::AnswerGetter()
+    : m_thread([this](std::stop_token stop) { serve(stop); })
+{}
+
+void AnswerGetter::request(phone::SAHandle agent)
+{
+    const std::lock_guard lock(m_mutex);
+    m_agent = agent;
+    m_requested = true;
+    m_answered = false;
+    m_answer.reset();
+    m_changed.notify_all();
+}
+
+void AnswerGetter::waitIdle()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_requested; });
+}
+
+bool AnswerGetter::take(std::optional<QByteArray>& answer)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_answered)
+        return false;
+    m_answered = false;
+    answer = std::move(m_answer);
+    m_answer.reset();
+    return true;
+}
+
+void AnswerGetter::serve(std::stop_token stop)
+{
+    std::unique_lock lock(m_mutex);
+    while (m_changed.wait(lock, stop, [this] { return m_requested; })) {
+        const phone::SAHandle agent = m_agent;
+        lock.unlock();
+        std::optional<QByteArray> answer = getPackage(agent);
+        lock.lock();
+        m_answer = std::move(answer);
+        m_answered = true;
+        m_requested = false;
+        m_changed.notify_all();
+    }
+}
+
 AgentTransport::AgentTransport(const char16_t* serial, std::int16_t version, bool wbxml)
     : m_serial(serial)
     , m_version(version)
@@ -40,8 +86,7 @@ AgentTransport::~AgentTransport()
 {
     if (m_agent) {
         phone::SARVSACancelPackage(m_agent);
-        if (m_answer.valid())
-            m_answer.wait();
+        m_answers.waitIdle();
         phone::SARVCloseSA(m_agent);
     }
     phone::SARVTerminateAPI(nullptr);
@@ -68,8 +113,7 @@ std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
         m_phoneEnding();
     if (m_dropAfter > 0)
         --m_dropAfter;
-    if (m_answer.valid())
-        m_answer.wait();
+    m_answers.waitIdle();
     m_sent.append(package);
     ++m_packagesSent;
     const phone::Code put = phone::SARVSAPutPackage(
@@ -78,7 +122,7 @@ std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
     if (phone::failed(put))
         return syncmodel::E_FAIL;
     if (!final)
-        m_answer = std::async(std::launch::async, getPackage, m_agent);
+        m_answers.request(m_agent);
     else if (m_phoneEnded)
         m_phoneEnded();
     return 0;
@@ -88,11 +132,8 @@ std::int32_t AgentTransport::ReceiveData(QByteArray& package)
 {
     if (m_answersReady && !m_answersReady())
         return syncmodel::E_FAIL;
-    if (!m_answer.valid()
-        || m_answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return syncmodel::E_FAIL;
-    const std::optional<QByteArray> answer = m_answer.get();
-    if (!answer)
+    std::optional<QByteArray> answer;
+    if (!m_answers.take(answer) || !answer)
         return syncmodel::E_FAIL;
     m_received.append(*answer);
     package = *answer;

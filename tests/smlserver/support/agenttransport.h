@@ -2,7 +2,8 @@
 
 // The transport object of a test: fixed answers about the phone, and the packages carried to and
 // from the virtual phone's sync agent as the sync application carries them. Each package sent is
-// put, and the phone's answer is got on a thread of its own, so that ReceiveData never blocks.
+// put, and the phone's answer is got on the transport's one thread of its own, so that
+// ReceiveData never blocks.
 
 #include "smlserver/support/transportbase.h"
 
@@ -13,11 +14,39 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
-#include <future>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace smlservertest {
+
+/// Gets the phone's answers, one at a time, on one thread for the transport's whole life: a
+/// session of thousands of packages runs on the same threads as one of a few.
+class AnswerGetter
+{
+public:
+    AnswerGetter();
+
+    /// Begins to get the agent's next package.
+    void request(phone::SAHandle agent);
+    /// Waits until no get is under way.
+    void waitIdle();
+    /// Whether the last get has ended, taking its package (empty when it failed) if so.
+    bool take(std::optional<QByteArray>& answer);
+
+private:
+    void serve(std::stop_token stop);
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    phone::SAHandle m_agent = nullptr;
+    bool m_requested = false;
+    bool m_answered = false;
+    std::optional<QByteArray> m_answer;
+    std::jthread m_thread;
+};
 
 class AgentTransport : public TransportBase
 {
@@ -61,7 +90,7 @@ private:
     std::int16_t m_version;
     bool m_wbxml;
     phone::SAHandle m_agent = nullptr;
-    std::future<std::optional<QByteArray>> m_answer;
+    AnswerGetter m_answers;
     QByteArrayList m_sent;
     QByteArrayList m_received;
     std::function<bool()> m_answersReady;
