@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,25 @@ TEST_P(LargeCard, ARefreshFromTheServerLeavesItOnThePhoneAndNamesIt)
                 && refresh.contains("larger than the phone takes (65536 bytes)"))
         << refresh.toStdString();
     expectBothHold(3);
+    // The server links the held card to the phone's again in a slow sync.
+    EXPECT_EQ(sync(), "Contacts: slow, 3 sent, 0 received");
+    expectBothHold(3);
     EXPECT_EQ(sync(), "Contacts: two-way, 0 sent, 0 received");
+
+    // An edit of the held card on the phone changes the server's copy of it.
+    QString uid;
+    for (const QJsonValue contact : m_phone.dump(u"contacts"_qs)) {
+        if (!contact[u"name"].toString().startsWith(u"Small"))
+            uid = contact[u"uid"].toString();
+    }
+    ASSERT_FALSE(uid.isEmpty());
+    QByteArray edited = photo->contents;
+    edited.replace("END:VCARD", "TEL;CELL:+358401111111\r\nEND:VCARD");
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"edited.vcf"_qs);
+    support::writeFile(path, edited);
+    m_phone.run(u"edit"_qs, {uid, path});
+    EXPECT_EQ(sync(), "Contacts: two-way, 1 sent, 0 received");
     expectBothHold(3);
 }
 

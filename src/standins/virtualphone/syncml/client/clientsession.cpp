@@ -1488,7 +1488,10 @@ bool ClientSession::commit()
         // next session that does. What the server wrote is kept apart as its echoes.
         const qint64 position =
             session.mode == kOneWayFromServer ? session.anchorPosition : session.startPosition;
-        if (!session.isRefused && session.mode != 0)
+        // The server links none of the items that a refresh left on the phone as it could not
+        // send them: without an anchor the next session is slow, in which it matches them again.
+        const bool leftUnlinked = !session.report.heldOnServer.isEmpty();
+        if (!session.isRefused && session.mode != 0 && !leftUnlinked)
             kept.push_back(
                 {session.store->name.toByteArray(), {session.next, position, session.held}});
     }
