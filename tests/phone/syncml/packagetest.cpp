@@ -693,6 +693,24 @@ TEST_F(Packages, AServerThatRefusesThePhonesSyncLeavesTheStoreFailedAndWhole)
     }
 }
 
+TEST_F(Packages, AServerThatOnlyAnswersThePhonesRequestsForMoreGoesRoundWithoutProgress)
+{
+    using namespace virtualphone::syncml;
+    const std::optional<virtualphone::PhoneState> phone = virtualphone::loadPhone(m_phone.serial());
+    ASSERT_TRUE(phone);
+    ClientSession session(*phone, ClientSettings::of(*phone));
+    ASSERT_TRUE(session.start({.mode = 200, .stores = {"Contacts"}}));
+    ClientSession::Reply reply = session.receive(serverAnswer());
+    // The server answers each of the phone's requests for more, and neither sends a command nor
+    // ends its package.
+    int rounds = 0;
+    for (; reply && *reply && rounds < 50; ++rounds)
+        reply = session.receive(answering(**reply, "Alert", 200, false));
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error(), kNoProgress);
+    EXPECT_LT(rounds, 12);
+}
+
 TEST_F(Packages, AChangeOnThePhoneWaitsThroughAOneWaySyncFromTheServerForTheNextSession)
 {
     using namespace virtualphone::syncml;

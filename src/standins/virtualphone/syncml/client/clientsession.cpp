@@ -387,12 +387,13 @@ Code ClientSession::readMessage(const Element& message)
 
     bool hasCommands = false;
     // A server may answer the commands of one message of the phone in several of its own, each
-    // of which carries on.
+    // of which carries on; the status of the phone's request for more does not.
     bool answersCommands = false;
     for (const Element& command : body->children) {
         hasCommands = hasCommands || (command.name != "Status" && command.name != "Final");
+        const QByteArray answered = command.name == "Status" ? command.textAt("Cmd") : "";
         answersCommands =
-            answersCommands || (command.name == "Status" && command.textAt("Cmd") != "SyncHdr");
+            answersCommands || (answered != "" && answered != "SyncHdr" && answered != "Alert");
         if (command.name == "Status") {
             if (const Code code = readStatus(command); failed(code))
                 return code;
