@@ -639,6 +639,8 @@ protected:
         m_store = GetParam().store();
         m_phone.set({u"syncml"_qs, u"version"_qs, u"1.2"_qs});
         m_phone.set({u"syncml"_qs, u"encoding"_qs, u"wbxml"_qs});
+        // A phone that declares nothing, whose device information fits in messages this small.
+        m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
         m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kSmallMessages});
         m_phone.select();
         writeMailProfile(m_store->prepare());
