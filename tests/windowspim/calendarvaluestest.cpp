@@ -373,20 +373,28 @@ TEST_F(CalendarTest, AlarmsKeepTheirLeadWhereThePhoneCanExpressIt)
             property(u"AALARM:"_qs + runTime + u";;;"_qs).get(), start.get(), nullptr);
         EXPECT_EQ(valueOr(trigger), QString::fromUtf16(test.trigger)) << test.minutesBefore;
     }
+    // An alarm set from the end counts from the end, 13:00, or from the start of an entry that
+    // has none.
+    const auto end = property(u"DTEND:20080301T130000"_qs);
     const struct
     {
         const char16_t* trigger;
+        bool withEnd;
         const char16_t* alarm;
     } back[] = {
-        {u"TRIGGER;RELATED=END:-PT5M", u"20080301T115500"},
-        {u"TRIGGER:-P1DT2H", u"20080229T100000"},
-        {u"TRIGGER:PT0M", u"20080301T120000"},
-        {u"TRIGGER;VALUE=DATE-TIME:20080301T100000Z", u"20080301T110000"},
+        {u"TRIGGER;RELATED=END:-PT5M", true, u"20080301T125500"},
+        {u"TRIGGER;RELATED=END:-PT5M", false, u"20080301T115500"},
+        {u"TRIGGER;RELATED=START:-PT5M", true, u"20080301T115500"},
+        {u"TRIGGER:-P1DT2H", true, u"20080229T100000"},
+        {u"TRIGGER:PT0M", false, u"20080301T120000"},
+        {u"TRIGGER;VALUE=DATE-TIME:20080301T100000Z", true, u"20080301T110000"},
     };
     for (const auto& test : back) {
-        const auto alarm = m_calendar->TriggerToAAlarm(
-            property(QString::fromUtf16(test.trigger)).get(), start.get());
-        EXPECT_EQ(valueOr(alarm), QString::fromUtf16(test.alarm));
+        const auto alarm =
+            m_calendar->TriggerToAAlarm(property(QString::fromUtf16(test.trigger)).get(),
+                                        start.get(), test.withEnd ? end.get() : nullptr);
+        EXPECT_EQ(valueOr(alarm), QString::fromUtf16(test.alarm))
+            << QString::fromUtf16(test.trigger).toStdString();
     }
     EXPECT_FALSE(m_calendar->TriggerToAAlarm(property(u"TRIGGER:-PT5M"_qs).get(), nullptr));
 }

@@ -30,7 +30,8 @@ CDateTime runTimeOf(const QString& value)
 } // namespace
 
 std::unique_ptr<CvProperty> CICalHelper::TriggerToAAlarm(const CvProperty* trigger,
-                                                         const CvProperty* vcalStart)
+                                                         const CvProperty* vcalStart,
+                                                         const CvProperty* vcalEnd)
 {
     if (!trigger || trigger->GetName() != u"TRIGGER")
         return nullptr;
@@ -42,9 +43,14 @@ std::unique_ptr<CvProperty> CICalHelper::TriggerToAAlarm(const CvProperty* trigg
         else
             runTime = ReadDateTime(trigger->GetValue());
     } else {
-        if (!vcalStart)
+        // An alarm set from the end of an entry that has none counts from its start.
+        const bool fromEnd =
+            ParameterValue(trigger->GetParameters(), u"RELATED"_qs).toUpper() == u"END" && vcalEnd
+            && !vcalEnd->GetValue().isEmpty();
+        const CvProperty* base = fromEnd ? vcalEnd : vcalStart;
+        if (!base || base->GetValue().isEmpty())
             return nullptr;
-        const CDateTime start = ReadDateTime(vcalStart->GetValue());
+        const CDateTime start = ReadDateTime(base->GetValue());
         const QString first = trigger->GetValue().section(u',', 0, 0);
         const CvProperty lead(u"TRIGGER"_qs, {}, first);
         std::int64_t seconds = 0;

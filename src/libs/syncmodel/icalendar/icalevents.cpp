@@ -115,6 +115,7 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
         moveTime(vcalEnd.get(), offset);
     }
     const QString startText = vcalStart ? vcalStart->GetValue() : QString();
+    const CvProperty convertedEnd(u"DTEND"_qs, {}, vcalEnd ? vcalEnd->GetValue() : QString());
     if (vcalStart)
         data.AddProperty(std::move(vcalStart));
     if (vcalEnd)
@@ -124,7 +125,8 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
             data.AddProperty(NewProperty(text->GetName(), text->GetValue()));
     }
     const CvProperty converted(u"DTSTART"_qs, {}, startText);
-    if (auto alarm = TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted))
+    if (auto alarm =
+            TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted, &convertedEnd))
         data.AddProperty(std::move(alarm));
     // A series that the phone cannot repeat goes as its first occurrence that takes place; the
     // calendar keeps its rule, since the phone gives back no rule for it.

@@ -110,8 +110,11 @@ public:
 
     // Alarms (icalalarms.cpp).
 
+    /// The phone's AALARM of a TRIGGER: a duration counts from the start, or from the end
+    /// (`vcalEnd`, DTEND or DUE) where the trigger is RELATED=END.
     std::unique_ptr<CvProperty> TriggerToAAlarm(const CvProperty* trigger,
-                                                const CvProperty* vcalStart);
+                                                const CvProperty* vcalStart,
+                                                const CvProperty* vcalEnd = nullptr);
     std::unique_ptr<CvProperty> AAlarmToTrigger(const CvProperty* alarm,
                                                 const CvProperty* vcalStart,
                                                 const CvProperty* icalStart);

@@ -128,7 +128,9 @@ std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
     const QString startText = start ? start->GetValue() : QString();
     if (start)
         data.AddProperty(std::move(start));
-    if (auto due = DateToVCal(first(component, u"DUE"), false))
+    std::unique_ptr<CvProperty> due = DateToVCal(first(component, u"DUE"), false);
+    const CvProperty convertedDue(u"DUE"_qs, {}, due ? due->GetValue() : QString());
+    if (due)
         data.AddProperty(std::move(due));
     for (const char16_t* name : {u"SUMMARY", u"DESCRIPTION"}) {
         if (const CvProperty* text = first(component, name))
@@ -136,7 +138,8 @@ std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
     }
     const CvProperty* trigger = FirstProperty(FirstSubComponent(component, kVAlarm), u"TRIGGER"_qs);
     const CvProperty converted(u"DTSTART"_qs, {}, startText);
-    if (auto alarm = TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted))
+    if (auto alarm =
+            TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted, &convertedDue))
         data.AddProperty(std::move(alarm));
     if (auto completed = DateToVCal(first(component, u"COMPLETED"), false))
         data.AddProperty(std::move(completed));
