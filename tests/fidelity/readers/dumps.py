@@ -171,6 +171,9 @@ def address_book_contact(entry):
     children = entry.get('3A58101F', [])
     if children:
         add(card, 'X-CHILDREN', ', '.join(children))
+    # How the names sound, in the address book's own properties.
+    add(card, 'X-PHONETIC-FIRST-NAME', entry.get('800E001F'))
+    add(card, 'X-PHONETIC-LAST-NAME', entry.get('800F001F'))
     return card
 
 
@@ -264,6 +267,9 @@ def outlook_contact(message, names):
     if children:
         add(card, 'X-CHILDREN', ', '.join(children))
     add(card, 'CATEGORIES', named_text(message, names, KEYWORDS))
+    # How the names sound, in the yomi names of the address set.
+    add(card, 'X-PHONETIC-FIRST-NAME', named.get(0x802C))
+    add(card, 'X-PHONETIC-LAST-NAME', named.get(0x802D))
     for data in outlook_pictures(message):
         photo = card.add('photo')
         photo.encoding_param = 'b'
