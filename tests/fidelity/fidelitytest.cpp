@@ -208,7 +208,8 @@ TEST(DamagedInput, ACalendarFileThatIsNoCalendarFailsTheFirstRunNamingIt)
 
 /// The same files through syncevolution's local sync between two file stores: what they carry
 /// there whole, the formats can carry, and a difference of the suite's on them is its own. A
-/// vCard 2.1 without FN gets one made from the name.
+/// vCard 2.1 without FN gets one made from the name, and a card copies of its spouse, assistant
+/// and anniversary in syncevolution's own X- properties.
 class AnotherSynchroniser : public testing::TestWithParam<const char*>
 {
 };
@@ -220,7 +221,8 @@ TEST_P(AnotherSynchroniser, CarriesEveryFieldOfTheFile)
     const support::Finished carried = runReader(u"syncevolution.py"_qs, {input, output});
     ASSERT_EQ(carried.exitCode, 0) << carried.errors.constData();
     const support::Finished compared =
-        runReader(u"compare.py"_qs, {fieldTable(), input, output, u"--allow=FN"_qs});
+        runReader(u"compare.py"_qs,
+                  {fieldTable(), input, output, u"--allow=FN"_qs, u"--allow=X-EVOLUTION-*"_qs});
     EXPECT_EQ(compared.exitCode, 0) << compared.output.constData() << compared.errors.constData();
 }
 

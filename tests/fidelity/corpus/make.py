@@ -17,6 +17,9 @@ import zlib
 import icalendar
 from dateutil import tz
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wide  # noqa: E402
+
 # UTC as python3-icalendar writes it plainly, with "Z". A time in datetime.timezone.utc it
 # writes with TZID=UTC as well, which the times file keeps for the readers that meet it.
 UTC = tz.tzutc()
@@ -694,7 +697,8 @@ CALENDARS = {
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    for name, make in list(CONTACTS.items()) + list(CALENDARS.items()):
+    makers = {**CONTACTS, **wide.CONTACTS, **CALENDARS, **wide.CALENDARS}
+    for name, make in makers.items():
         with open(os.path.join(folder, name), 'w', encoding='utf-8', newline='') as written:
             written.write(make())
 

@@ -314,8 +314,10 @@ def outlook_task(message):
             todo.add(name, message.day(key))
     if message.get(TASK_COMPLETE):
         todo.add('STATUS', 'COMPLETED')
+        # A completion is a moment in iCalendar: the day's midnight on the PC's clock.
         if message.day(TASK_COMPLETED):
-            todo.add('COMPLETED', message.day(TASK_COMPLETED))
+            todo.add('COMPLETED', datetime.datetime.combine(
+                message.day(TASK_COMPLETED), datetime.time()).astimezone())
     if message.get(IMPORTANCE) in PRIORITIES:
         todo.add('PRIORITY', PRIORITIES[message.get(IMPORTANCE)])
     # A task's reminder is a moment of its own, not a time before its start.

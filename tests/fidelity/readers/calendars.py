@@ -18,8 +18,14 @@ UTC = datetime.timezone.utc
 PC_ZONE = tz.tzlocal()
 OCCURRENCES = 12
 KINDS = {'VEVENT': 'event', 'VTODO': 'to-do', 'VJOURNAL': 'journal'}
-TEXTS = ('SUMMARY', 'DESCRIPTION', 'LOCATION', 'CLASS', 'PRIORITY', 'STATUS')
+TEXTS = ('SUMMARY', 'DESCRIPTION', 'LOCATION', 'CLASS', 'PRIORITY', 'STATUS', 'TRANSP', 'URL',
+         'CONTACT', 'COMMENT', 'PERCENT-COMPLETE')
+LISTS = ('CATEGORIES', 'RESOURCES')
 TIMES = ('DTSTART', 'DTEND', 'DUE', 'COMPLETED')
+PEOPLE = ('ORGANIZER', 'ATTENDEE')
+# What describes the calendar's record, or is read under a field of its own above.
+RECORD = {'UID', 'DTSTAMP', 'CREATED', 'LAST-MODIFIED', 'SEQUENCE', 'RECURRENCE-ID', 'RRULE',
+          'EXDATE', 'RDATE', 'GEO', 'DURATION'}
 
 
 def _text(value):
@@ -284,10 +290,17 @@ def _ical_component(component, moved, texts):
     for name in TEXTS:
         if component.get(name) is not None:
             fields.append((name, _text(texts.get(name, component.get(name)))))
-    for category in component.get('CATEGORIES', []) if isinstance(
-            component.get('CATEGORIES'), list) else [component.get('CATEGORIES')]:
-        if category is not None:
-            fields += [('CATEGORIES', _text(c)) for c in category.cats]
+    for name in LISTS:
+        for listed in _as_list(component.get(name)):
+            values = listed.cats if hasattr(listed, 'cats') else str(listed).split(',')
+            fields += [(name, _text(value)) for value in values]
+    if component.get('GEO') is not None:
+        geo = component.get('GEO')
+        fields.append(('GEO', '%s;%s' % (geo.latitude, geo.longitude)))
+    for name in PEOPLE:
+        for person in _as_list(component.get(name)):
+            fields += _person(name, str(person), dict(person.params))
+    fields += _other_ical_properties(component)
     for name in TIMES:
         if component.get(name) is not None:
             fields.append(_time_field(name, component.decoded(name)))
@@ -308,7 +321,7 @@ def _ical_component(component, moved, texts):
     elif component.get('RDATE') is not None and start is not None:
         fields.append(('occurrences', _listed_occurrences(start, component, exceptions)))
     for alarm in component.walk('VALARM'):
-        fields.append(('VALARM', _ical_trigger(alarm, start)))
+        fields += _ical_alarm(alarm, component, start)
     summary = _text(texts.get('SUMMARY', component.get('SUMMARY', '')))
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
 
@@ -319,9 +332,51 @@ def _as_list(value):
     return value if isinstance(value, list) else [value]
 
 
-def _ical_trigger(alarm, start):
+def _person(name, address, params):
+    """An organiser or an attendee: its address, and each of its parameters as a part of its
+    own, "ATTENDEE.PARTSTAT", whose value names the address."""
+    fields = [(name, address)]
+    for param, value in sorted(params.items()):
+        fields.append(('%s.%s' % (name, param.upper()), '%s: %s' % (address, value)))
+    return fields
+
+
+def _other_ical_properties(component):
+    """The properties that no field above reads, such as X- properties of other programs, with
+    their parameters in the key."""
+    known = set(TEXTS) | set(LISTS) | set(TIMES) | set(PEOPLE) | RECORD
+    fields = []
+    for name, value in component.property_items(recursive=False):
+        if name in known or name in ('BEGIN', 'END'):
+            continue
+        params = ''.join(';%s=%s' % item for item in sorted(value.params.items()))
+        fields.append((name + params, _text(value)))
+    return fields
+
+
+def _ical_alarm(alarm, component, start):
+    """An alarm as its time, `VALARM`, and what it does at that time: its action, text,
+    recipient, sound and repetition, each a field of its own whose value names the time."""
+    when = _ical_trigger(alarm, start, component)
+    fields = [('VALARM', when)]
+    for name in ('ACTION', 'DESCRIPTION', 'SUMMARY', 'ATTENDEE', 'ATTACH'):
+        for value in _as_list(alarm.get(name)):
+            fields.append(('VALARM.' + name.lower(), '%s: %s' % (when, _text(value))))
+    if alarm.get('REPEAT') is not None:
+        every = alarm.decoded('DURATION') if alarm.get('DURATION') is not None else None
+        fields.append(('VALARM.repeat', '%s: %s times every %s s' % (
+            when, alarm.get('REPEAT'), int(every.total_seconds()) if every else '?')))
+    return fields
+
+
+def _ical_trigger(alarm, start, component=None):
     trigger = alarm.decoded('TRIGGER')
     if isinstance(trigger, datetime.timedelta):
+        related = alarm['TRIGGER'].params.get('RELATED', 'START').upper()
+        if related == 'END' and component is not None:
+            end_name = 'DUE' if component.get('DUE') is not None else 'DTEND'
+            if component.get(end_name) is not None and start is not None:
+                trigger += component.decoded(end_name) - start
         return 'at %+d s' % trigger.total_seconds()
     if start is not None and isinstance(start, datetime.datetime) and start.tzinfo is not None:
         return 'at %+d s' % (trigger - start).total_seconds()
@@ -441,6 +496,54 @@ def _like(until, start):
     return until
 
 
+# vCalendar's alarms by the action of iCalendar's that does the same, and the name that iCalendar
+# gives the last part of each.
+VCAL_ALARMS = {'AALARM': ('AUDIO', 'attach'), 'DALARM': ('DISPLAY', 'description'),
+               'MALARM': ('EMAIL', 'attendee'), 'PALARM': ('PROCEDURE', 'attach')}
+
+
+def _vcal_alarm(name, prop, start):
+    """A vCalendar alarm, "time;snooze;repeats;content" (an e-mail alarm's content is its
+    address and then its note), as iCalendar's fields."""
+    parts = prop.value.split(';')
+    if not parts[0].strip() or not isinstance(start, datetime.datetime):
+        return []
+    when = 'at %+d s' % (_vcal_time(parts[0]) - start).total_seconds()
+    action, last = VCAL_ALARMS[name]
+    fields = [('VALARM', when), ('VALARM.action', '%s: %s' % (when, action))]
+    snooze, repeats = (parts + ['', ''])[1:3]
+    if repeats.strip() and repeats.strip() != '0':
+        every = _vcal_duration(snooze)
+        fields.append(('VALARM.repeat', '%s: %s times every %s s' % (
+            when, repeats.strip(), every if every is not None else '?')))
+    if len(parts) > 3 and parts[3].strip():
+        fields.append(('VALARM.' + last, '%s: %s' % (when, _text(versit.unescape(parts[3])))))
+    if name == 'MALARM' and len(parts) > 4 and parts[4].strip():
+        fields.append(('VALARM.description', '%s: %s' % (when, _text(parts[4]))))
+    return fields
+
+
+def _vcal_duration(text):
+    """The seconds of a vCalendar snooze time, such as "PT5M"; None when it names none."""
+    found = re.fullmatch(r'P(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+)S)?)?', text.strip())
+    if not text.strip() or not found:
+        return None
+    days, hours_, minutes, seconds = (int(value or 0) for value in found.groups())
+    return ((days * 24 + hours_) * 60 + minutes) * 60 + seconds
+
+
+def _vcal_attendee(prop):
+    """A vCalendar attendee as iCalendar's: the organiser is the attendee of that role."""
+    params = {key: value for key, value in prop.params if key}
+    name = 'ORGANIZER' if params.get('ROLE', '').upper() == 'ORGANIZER' else 'ATTENDEE'
+    if name == 'ORGANIZER':
+        params.pop('ROLE')
+    address = prop.value.strip()
+    if ':' not in address:
+        address = 'mailto:' + address
+    return _person(name, address, params)
+
+
 def _vcal_component(component):
     kind = KINDS[component.name]
     fields = []
@@ -448,8 +551,11 @@ def _vcal_component(component):
         prop = component.first(name)
         if prop is not None:
             fields.append((name, _text(versit.unescape(prop.value))))
-    for prop in component.all('CATEGORIES'):
-        fields += [('CATEGORIES', c.strip()) for c in re.split(r'[;,]', prop.value) if c.strip()]
+    for name in LISTS:
+        for prop in component.all(name):
+            fields += [(name, c.strip()) for c in re.split(r'[;,]', prop.value) if c.strip()]
+    for prop in component.all('ATTENDEE'):
+        fields += _vcal_attendee(prop)
     start = None
     whole_days = _is_day_entry(component)
     for name in TIMES:
@@ -474,12 +580,9 @@ def _vcal_component(component):
             fields += _rule_fields(start, ical, _rule_text(parts), exceptions, phone_form=True)
         else:
             fields.append(('RRULE', parts))
-    for name in ('AALARM', 'DALARM'):
+    for name in VCAL_ALARMS:
         for prop in component.all(name):
-            when = prop.value.split(';')[0]
-            if when.strip() and isinstance(start, datetime.datetime):
-                offset = _vcal_time(when) - start
-                fields.append(('VALARM', 'at %+d s' % offset.total_seconds()))
+            fields += _vcal_alarm(name, prop, start)
     summary = component.first('SUMMARY')
     summary = _text(versit.unescape(summary.value)) if summary is not None else ''
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))

@@ -5,7 +5,9 @@ Prints one line for each field that changed, went missing or came new, naming th
 field and both values, and exits 1 when any did that the table of fields in TABLE does not
 allow: a field that one of the STOREs along the way cannot hold ("dropped" in its row) may be
 missing afterwards, one that a store makes where an item has none ("made from `X` where it has
-none") may come with the values of X, and nothing else may differ. A store that keeps a series "as its occurrences"
+none") may come with the values of X, one that it writes of its own ("added where it has none")
+may come where the item had none, and nothing else may differ. A row may name several fields,
+`ROLE`, `GEO` and `TZ`, and a name may end in "*", `X-EVOLUTION-*;*`. A store that keeps a series "as its occurrences"
 keeps those that start before DAY, the first day after the synchronisation window."""
 
 import datetime
@@ -26,16 +28,40 @@ def read_rows(table, stores):
     return rows
 
 
+FIELD_LIST = re.compile(r'`[^`]+`(?:(?:, | and |, and )`[^`]+`)*')
+
+
+def fields_of(cell):
+    """The fields that a cell names when it is only a list of them, such as `TEL;CAR` or
+    `ROLE`, `GEO` and `TZ`; none for a cell that says more of them."""
+    if not FIELD_LIST.fullmatch(cell.strip()):
+        return []
+    return re.findall(r'`([^`]+)`', cell)
+
+
 def single_field(cell):
     """The one field that a cell names, such as `TEL;CAR`; None for a cell of several or none."""
-    found = re.fullmatch(r'`([^`]+)`', cell.strip())
-    return found.group(1) if found else None
+    found = fields_of(cell)
+    return found[0] if len(found) == 1 else None
+
+
+def is_dropped(kept):
+    """Whether a row's second cell says that the store drops the field: "dropped", also as
+    "dropped, named as a warning"."""
+    return re.match(r'dropped\b', kept.strip().lower()) is not None
 
 
 def read_dropped(rows):
     """The field patterns that the stores drop."""
-    return [(store, single_field(field)) for store, field, kept in rows
-            if kept.lower() == 'dropped' and single_field(field)]
+    return [(store, pattern) for store, field, kept in rows if is_dropped(kept)
+            for pattern in fields_of(field)]
+
+
+def read_added(rows):
+    """The field patterns that a store writes where an item has none: "added where it has none"."""
+    return [(store, pattern) for store, field, kept in rows
+            if kept.strip().lower().startswith('added where it has none')
+            for pattern in fields_of(field)]
 
 
 def read_renamed(rows):
@@ -45,8 +71,9 @@ def read_renamed(rows):
     renames = []
     for store, field, kept in rows:
         target = re.fullmatch(r'kept as `([^`]+)`( or dropped)?', kept.strip())
-        if target and single_field(field):
-            renames.append((store, single_field(field), target.group(1), bool(target.group(2))))
+        if target:
+            renames += [(store, pattern, target.group(1), bool(target.group(2)))
+                        for pattern in fields_of(field)]
     return renames
 
 
@@ -80,13 +107,15 @@ def renamed(fields, renames):
 def matches(pattern, key):
     """Whether a field of the table names the key: "TEL;CELL" names the key "TEL;CELL" and no
     other, "TEL;*" every TEL, "ADR;*.extended" that part of every ADR, "ADR" every part of an
-    ADR of no kind."""
+    ADR of no kind, "X-EVOLUTION-*;*" every property whose name begins so, of any kind."""
     name, _, part = pattern.partition('.')
     key_name, _, key_part = key.partition('.')
     if part and part != key_part:
         return False
     wanted = name.split(';')
     have = key_name.split(';')
+    if wanted[0].endswith('*') and have[0].startswith(wanted[0][:-1]):
+        wanted[0] = have[0]
     if wanted[0] != have[0]:
         return False
     if '*' in wanted:
@@ -220,7 +249,7 @@ def is_made(key, old, new, wanted, made):
                            for pattern, source in made)
 
 
-def compare_item(name, before, after, dropped, report, made=()):
+def compare_item(name, before, after, dropped, report, made=(), added=()):
     wanted = {}
     optional = {}
     for key, value, droppable in before:
@@ -238,6 +267,11 @@ def compare_item(name, before, after, dropped, report, made=()):
             continue
         if is_made(key, old, new, wanted, made):
             report.append('%s: %s made from the item: %s (allowed)' % (name, key, describe(new)))
+            continue
+        adding = [store for store, pattern in added if matches(pattern, key)]
+        if adding and not old:
+            report.append('%s: %s written by %s: %s (allowed)' % (name, key, adding[0],
+                                                               describe(new)))
             continue
         allowing = [store for store, pattern in dropped if matches(pattern, key)]
         if allowing:
@@ -269,6 +303,7 @@ def main():
     dropped = read_dropped(rows) + allowed
     renames = read_renamed(rows)
     made = read_made(rows)
+    added = read_added(rows)
     before = by_identity(module.read(before_path), module)
     after = by_identity(module.read(after_path), module)
     report = []
@@ -291,7 +326,8 @@ def main():
             report.append('%s: %d item(s) before, %d after' % (name, len(old), len(new)))
             continue
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
-            faults += compare_item(name, renamed(one, renames), other, dropped, report, made)
+            faults += compare_item(name, renamed(one, renames), other, dropped, report, made,
+                                   added)
     print('\n'.join(report))
     print('%d item(s) compared, %d field(s) differ' % (len(before), faults))
     sys.exit(1 if faults else 0)

@@ -12,8 +12,9 @@ import re
 
 
 class Property:
-    def __init__(self, name, params, value):
+    def __init__(self, name, params, value, group=''):
         self.name = name
+        self.group = group  # the group that the name stood in, such as "item1"; empty for none
         self.params = params  # list of (NAME, VALUE); a bare parameter has the name None
         self.value = value  # bytes decoded to text, or bytes for Base64
 
@@ -62,10 +63,8 @@ def _split_head(line):
 
 def _parse_params(head):
     parts = re.split(r'(?<!\\);', head)
-    name = parts[0].strip().upper()
-    if '.' in name:
-        name = name.split('.', 1)[1]
-    params = []
+    group, _, name = parts[0].strip().upper().rpartition('.')
+    params = [('GROUP', group)] if group else []
     for part in parts[1:]:
         key, equals, value = part.partition('=')
         if equals:
@@ -151,5 +150,7 @@ def read(data):
             if stack:
                 stack.pop()
         elif stack:
-            stack[-1].properties.append(Property(name, params, _decode(params, raw)))
+            group = dict(params).get('GROUP', '')
+            params = [(key, value) for key, value in params if key != 'GROUP']
+            stack[-1].properties.append(Property(name, params, _decode(params, raw), group))
     return roots
