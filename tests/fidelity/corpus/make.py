@@ -227,8 +227,9 @@ def photo():
     jpeg = b'\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00' + body + b'\xff\xd9'
     encoded = base64.b64encode(jpeg).decode('ascii')
     lines = [encoded[at:at + 76] for at in range(0, len(encoded), 76)]
-    return card21(['N:Picture;Paula', 'PHOTO;ENCODING=BASE64;TYPE=JPEG:' + lines[0]]
-                  + ['    ' + line for line in lines[1:]] + [''])
+    return (card21(['N:Picture;Paula', 'PHOTO;ENCODING=BASE64;TYPE=JPEG:' + lines[0]]
+                   + ['    ' + line for line in lines[1:]] + [''])
+            + wide.large_photos())
 
 
 def png(width, height):

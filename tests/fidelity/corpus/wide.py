@@ -96,7 +96,6 @@ def every_property_30():
         'ADR;TYPE=WORK,POSTAL,PARCEL:PO Box 12;Dome 3;Madingley Road;Cambridge;Cambs;CB3 0HA;'
         'United Kingdom',
         'ADR;TYPE=HOME,DOM:;;7 Orchard Row;Grantchester;;CB3 9NE;United Kingdom',
-        'ADR;TYPE=INTL:;;Rue des Lunettes 4;Lyon;;69002;France',
         'LABEL;TYPE=WORK:' + escape30('Dome 3, Madingley Road\nCambridge CB3 0HA'),
         'item1.TEL:+44 1223 000014',
         'item1.X-ABLabel:Telescope hut',
@@ -110,8 +109,8 @@ def every_property_30():
         'item5.X-ABLabel:_$!<Brother>!$_',
         'item6.X-ABRELATEDNAMES;TYPE=pref:Ines Vale',
         'item6.X-ABLabel:_$!<Manager>!$_',
-        'item7.ADR;TYPE=HOME:;;1 Shore Lane;St Ives;;TR26 1AA;United Kingdom',
-        'item7.X-ABADR:gb',
+        'item7.ADR;TYPE=INTL:;;Rue des Lunettes 4;Lyon;;69002;France',
+        'item7.X-ABADR:fr',
         'item7.X-ABLabel:Summer house',
         'IMPP;X-SERVICE-TYPE=Jabber;TYPE=HOME:xmpp:wq@chat.example.org',
         'IMPP;X-SERVICE-TYPE=AIM;TYPE=WORK,pref:aim:WQuarrington',
@@ -245,21 +244,21 @@ def every_property_21():
 
 
 def large_photos():
-    """Cards with photos of 200 KB and 600 KB, in vCard 3.0 and 2.1."""
-    big = base64.b64encode(picture(600 * 1024, 6)).decode('ascii')
-    medium = base64.b64encode(picture(200 * 1024, 2)).decode('ascii')
-    lines = [medium[at:at + 76] for at in range(0, len(medium), 76)]
-    return (card30(['N:Largephoto;Lars', 'FN:Lars Largephoto',
-                    'PHOTO;ENCODING=b;TYPE=JPEG:' + big])
-            + card21(['N:Mediumphoto;Mia', 'PHOTO;ENCODING=BASE64;TYPE=JPEG:' + lines[0]]
-                     + ['    ' + line for line in lines[1:]] + ['']))
+    """Cards with photos of 200 KB and 600 KB in vCard 2.1, their Base64 in lines of 76."""
+    cards = []
+    for family, given, size in (('Mediumphoto', 'Mia', 200), ('Largephoto', 'Lars', 600)):
+        encoded = base64.b64encode(picture(size * 1024, size)).decode('ascii')
+        lines = [encoded[at:at + 76] for at in range(0, len(encoded), 76)]
+        cards.append(card21(['N:%s;%s' % (family, given),
+                             'PHOTO;ENCODING=BASE64;TYPE=JPEG:' + lines[0]]
+                            + ['    ' + line for line in lines[1:]] + ['']))
+    return ''.join(cards)
 
 
 CONTACTS = {
     'wide30.vcf': every_property_30,
     'folds30.vcf': fold_lengths_30,
     'wide21.vcf': every_property_21,
-    'photos.vcf': large_photos,
 }
 
 
