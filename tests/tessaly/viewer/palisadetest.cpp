@@ -100,11 +100,15 @@ TEST_F(ViewerInPalisade, SavesAnAttachmentByteForByte)
         name->setText(target);
         QTest::keyClick(name, Qt::Key_Return);
     });
+    // The viewer makes a slide's content view once the slide is first shown.
     QObject* slides = nullptr;
-    for (QObject* child : viewer->findChildren<QObject*>()) {
-        if (child->inherits("CMEV_ContentViewMMS"))
-            slides = child;
-    }
+    ASSERT_TRUE(support::waitUntil([&] {
+        for (QObject* child : viewer->findChildren<QObject*>()) {
+            if (child->inherits("CMEV_ContentViewMMS"))
+                slides = child;
+        }
+        return slides != nullptr;
+    }));
     QMetaObject::invokeMethod(slides, "ActivateAction_SaveImage");
     EXPECT_EQ(support::readFile(target), support::readFile(picture));
 }
