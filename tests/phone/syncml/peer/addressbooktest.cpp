@@ -165,6 +165,9 @@ TEST_P(LargeCard, ARefreshFromTheServerLeavesItOnThePhoneAndNamesIt)
                 && refresh.contains("larger than the phone takes (65536 bytes)"))
         << refresh.toStdString();
     expectBothHold(3);
+    // A refresh that follows at once leaves it too.
+    EXPECT_TRUE(sync({u"--mode"_qs, u"refresh-from-server"_qs}).contains("held on the server: "));
+    expectBothHold(3);
     // The server links the held card to the phone's again in a slow sync.
     EXPECT_EQ(sync(), "Contacts: slow, 3 sent, 0 received");
     expectBothHold(3);

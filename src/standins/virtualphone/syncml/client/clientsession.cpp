@@ -708,6 +708,9 @@ void ClientSession::clearForRefresh(StoreSession& session)
     session.mappingsCleared = true;
     session.known.clear();
     session.newlyKnown.clear();
+    // Those left on the phone the server still holds, also through a refresh that follows.
+    for (const ItemNumber number : kept)
+        learn(session, number);
 }
 
 Code ClientSession::clearUnsyncedRefreshes()
