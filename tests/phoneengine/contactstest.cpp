@@ -1,5 +1,7 @@
 #include "phonefixture.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -437,6 +439,45 @@ TEST_F(Contacts, AnUnchangedAmendAfterAFailedWriteAnswersThePhonesContact)
     ASSERT_EQ(reply.size(), 1u);
     EXPECT_EQ(uidOf(*reply.front()), uid);
     EXPECT_EQ(valueOf(*reply.front(), u"N"_qs), name);
+}
+
+// What the phone has no place for is named with the contact, and the rest of the contact is
+// stored: a located e-mail address and a text beyond the phone's two, as they come, and a note
+// that an amend adds to a contact whose texts the phone holds already.
+TEST_F(Contacts, AWriteNamesTheFieldsThatThePhoneHasNoPlaceForAndStoresTheRest)
+{
+    start(kContactsOnly);
+    const auto warnings = [this] {
+        QStringList named;
+        for (const support::LogRecord& record : sink->log) {
+            if (record.type == kLogWrn)
+                named << record.title.section(u'\n', 1) + u": "_qs + record.text;
+        }
+        return named;
+    };
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kContacts, 1,
+                    vCard({}, u"N:Berg;Anna\r\nEMAIL;WORK:anna@work.example\r\n"
+                              "EMAIL:anna@example.org\r\nTEL;CELL:+4917055\r\n"
+                              "URL:https://example.org/anna\r\nNOTE:Met in Lund\r\n"_qs),
+                    &reply),
+              0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(valueOf(*reply.front(), u"EMAIL"_qs), u"anna@example.org");
+    EXPECT_EQ(valueOf(*reply.front(), u"NOTE"_qs), u"Met in Lund");
+    EXPECT_EQ(valueOf(*reply.front(), u"TEL"_qs), u"+4917055");
+    EXPECT_EQ(warnings(), QStringList{u"Anna Berg: The phone has no place for these fields of the "
+                                      "contact, which the PC keeps: EMAIL, URL."_qs});
+
+    const QString uid = uidOf(*reply.front());
+    sink->log.clear();
+    ASSERT_EQ(write(kContacts, 2, vCard(uid, u"NOTE:Met in Malmö\r\n"_qs), &reply), 0);
+    ASSERT_EQ(write(kContacts, 2, vCard(uid, u"TEL;CELL:+4917066\r\nURL:https://a.example\r\n"_qs),
+                    &reply),
+              0);
+    EXPECT_EQ(valueOf(*reply.back(), u"TEL"_qs), u"+4917066");
+    EXPECT_EQ(warnings(), QStringList{u"Anna Berg: The phone has no place for these fields of the "
+                                      "contact, which the PC keeps: URL."_qs});
 }
 
 /// Contacts whose server hands out recording new contacts.

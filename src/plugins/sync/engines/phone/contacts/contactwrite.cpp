@@ -37,13 +37,15 @@ HRESULT SetUpNewContact(phone::IPhoneContact& contact)
 class ContactWrite
 {
 public:
-    ContactWrite(CSynchApp& app, phone::IPhoneContact& contact, bool* modified, bool* dropped)
+    ContactWrite(CSynchApp& app, phone::IPhoneContact& contact, bool* modified, bool* dropped,
+                 QStringList* droppedFields)
         : m_app(app)
         , m_map(app.m_fieldMap)
         , m_contact(contact)
         , m_limits(app.phoneLimits())
         , m_modified(modified)
         , m_dropped(dropped)
+        , m_droppedFields(droppedFields)
         , m_runFlags(app.mainSettings().GetRunFlags(0))
         , m_keepEmpty(app.mainSettings().GetTrueCompositeFields() != 0)
         , m_otherTel(m_limits.GetDataOptions() & kUseOtherTel)
@@ -71,22 +73,28 @@ private:
                        const QString& value);
     void takeReading(const QString& parameters, int index, const QString& value);
 
-    void drop(const QString& value)
+    /// A value of the property `name` that the phone has no place for; an empty one loses
+    /// nothing.
+    void drop(const QString& name, const QString& value)
     {
-        if (!value.isEmpty())
-            *m_dropped = true;
+        if (value.isEmpty())
+            return;
+        *m_dropped = true;
+        if (!m_droppedFields->contains(name))
+            m_droppedFields->append(name);
     }
 
-    /// Sets the field of the slot, or adds one of the type while the kind has room.
-    void store(std::int32_t& slot, std::int32_t& count, int limit, std::int32_t type,
-               const QString& value)
+    /// Sets the field of the slot, or adds one of the type while the kind has room; `name` is
+    /// the property that the value comes from.
+    void store(const QString& name, std::int32_t& slot, std::int32_t& count, int limit,
+               std::int32_t type, const QString& value)
     {
         if (slot != 0) {
             finish(m_contact.setFieldValue(slot, value));
             return;
         }
         if (count >= limit) {
-            *m_dropped = true;
+            drop(name, value);
             return;
         }
         const HRESULT added = m_contact.addField(type, value);
@@ -128,6 +136,7 @@ private:
     const CKavrelSetup& m_limits;
     bool* m_modified;
     bool* m_dropped;
+    QStringList* m_droppedFields;
     const std::uint16_t m_runFlags;
     const bool m_keepEmpty;
     const bool m_otherTel;
@@ -160,7 +169,7 @@ void ContactWrite::take(const CvProperty& property)
 void ContactWrite::takeName(int index, QString value)
 {
     if (index != 1) {
-        drop(value);
+        drop(u"N"_qs, value);
         return;
     }
     if (!value.isEmpty()) {
@@ -170,14 +179,14 @@ void ContactWrite::takeName(int index, QString value)
     if (value.isEmpty())
         remove(m_map.name, &m_map.names);
     else
-        store(m_map.name, m_map.names, m_limits.GetMaxNames(), df::kName,
+        store(u"N"_qs, m_map.name, m_map.names, m_limits.GetMaxNames(), df::kName,
               CutText(value, m_limits.GetConNameSize()));
 }
 
 void ContactWrite::takeAddress(int index, std::int16_t location, QString value)
 {
     if (index != 1 || location != kLocationNone) {
-        drop(value);
+        drop(u"ADR"_qs, value);
         return;
     }
     if (!value.isEmpty()) {
@@ -196,7 +205,7 @@ void ContactWrite::takeText(const QString& name, int index, std::int16_t locatio
 {
     const bool note = name == u"NOTE";
     if (index != 1 || (!note && location != kLocationNone)) {
-        drop(value);
+        drop(name, value);
         return;
     }
     std::int32_t& slot = note ? m_map.note : name == u"URL" ? m_map.web : m_map.email;
@@ -213,7 +222,7 @@ void ContactWrite::takeTelephone(const QString& parameters, int index, std::int1
 {
     const std::int16_t kind = GetTelType(parameters);
     if (kind != kTelVoice && kind != kTelCell && kind != kTelFax) {
-        drop(value);
+        drop(u"TEL"_qs, value);
         return;
     }
     std::int32_t* target = nullptr;
@@ -239,10 +248,10 @@ void ContactWrite::takeTelephone(const QString& parameters, int index, std::int1
         if (target)
             remove(*target, &m_map.numbers);
     } else if (target) {
-        store(*target, m_map.numbers, m_limits.GetMaxNumbers(), type,
+        store(u"TEL"_qs, *target, m_map.numbers, m_limits.GetMaxNumbers(), type,
               CutText(number, m_limits.GetConNumberSize()));
     } else {
-        drop(number);
+        drop(u"TEL"_qs, number);
     }
 }
 
@@ -251,7 +260,7 @@ void ContactWrite::takeReading(const QString& parameters, int index, const QStri
     if (FindParam(parameters, u"X-IRMC-N"_qs) < 0)
         return;
     if (index != 1) {
-        drop(value);
+        drop(u"SOUND"_qs, value);
         return;
     }
     m_readingArmed = true;
@@ -261,17 +270,25 @@ void ContactWrite::takeReading(const QString& parameters, int index, const QStri
 
 void ContactWrite::storePendingTexts()
 {
-    const std::pair<QString*, std::int32_t*> pendingTexts[] = {
-        {&m_pendingEmail, &m_map.email},
-        {&m_pendingAddress, &m_map.address},
-        {&m_pendingNote, &m_map.note},
-        {&m_pendingWeb, &m_map.web},
+    struct PendingText
+    {
+        const char16_t* name;
+        QString* value;
+        std::int32_t* slot;
+        std::int32_t type;
     };
-    const std::int32_t textTypes[] = {df::kEmail, df::kAddress, df::kNote, df::kWebAddress};
-    for (int kind = 0; kind < 4 && status == S_OK; ++kind) {
-        if (!pendingTexts[kind].first->isEmpty())
-            store(*pendingTexts[kind].second, m_map.texts, m_limits.GetMaxTexts(), textTypes[kind],
-                  *pendingTexts[kind].first);
+    const PendingText pendingTexts[] = {
+        {u"EMAIL", &m_pendingEmail, &m_map.email, df::kEmail},
+        {u"ADR", &m_pendingAddress, &m_map.address, df::kAddress},
+        {u"NOTE", &m_pendingNote, &m_map.note, df::kNote},
+        {u"URL", &m_pendingWeb, &m_map.web, df::kWebAddress},
+    };
+    for (const PendingText& text : pendingTexts) {
+        if (status != S_OK)
+            break;
+        if (!text.value->isEmpty())
+            store(QString::fromUtf16(text.name), *text.slot, m_map.texts, m_limits.GetMaxTexts(),
+                  text.type, *text.value);
     }
 }
 
@@ -322,15 +339,18 @@ HRESULT ContactWrite::result()
                 *m_dropped = true;
                 return S_FALSE;
             }
-            store(m_map.name, m_map.names, m_limits.GetMaxNames(), df::kName, u" "_qs);
+            store(u"N"_qs, m_map.name, m_map.names, m_limits.GetMaxNames(), df::kName, u" "_qs);
         }
     }
     return status;
 }
 
 HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* contact, bool isNew,
-                                      bool* modified, bool* dropped)
+                                      bool* modified, bool* dropped, QStringList* droppedFields)
 {
+    QStringList unnamed;
+    if (!droppedFields)
+        droppedFields = &unnamed;
     if (!contact)
         return E_FAIL;
     HRESULT started = S_OK;
@@ -342,7 +362,7 @@ HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* conta
         started = BuildContactFieldMap(contact);
         *modified = false;
     }
-    ContactWrite write(*this, *contact, modified, dropped);
+    ContactWrite write(*this, *contact, modified, dropped, droppedFields);
     write.status = started < 0 ? started : S_OK;
 
     const CvData* data = entry->GetData();

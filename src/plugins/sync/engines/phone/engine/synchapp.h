@@ -18,6 +18,7 @@
 #include "platform/component.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -126,9 +127,10 @@ public:
                               bool* incomplete = nullptr);
     /// Writes the entry into the phone contact within the phone's limits: 0, 1 when nothing
     /// worth keeping is left, or the phone's failure. `*modified` when the contact changed,
-    /// `*dropped` when some of the entry could not be stored.
+    /// `*dropped` when some of the entry could not be stored; `droppedFields`, when given, gets
+    /// the names of the properties whose values the phone has no place for, each once.
     HRESULT WriteContactRecord(CEntry* entry, phone::IPhoneContact* contact, bool isNew,
-                               bool* modified, bool* dropped);
+                               bool* modified, bool* dropped, QStringList* droppedFields = nullptr);
 
     /// The span that moves a start before `bound` onto or near it, following the repeat rule.
     DateSpan GetWindowShift(const QString& start, const QString& bound, const QString& rule) const;

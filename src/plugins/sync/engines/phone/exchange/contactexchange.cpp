@@ -10,8 +10,11 @@
 #include "syncapi/synchappu.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/unreadable.h"
+#include "syncmodel/vobject/valuetext.h"
 
 #include "platform/storage/memorystream.h"
 
@@ -25,6 +28,8 @@ constexpr int kRefusedString = 12022;
 constexpr int kAddDroppedString = 4024;
 constexpr int kChangeDroppedString = 4025;
 constexpr int kSentContactString = 12013;
+constexpr int kFieldsNotHeldString = 12028;
+constexpr std::uint16_t kReverseName = 0x200;
 
 void setUid(CEntry& entry, std::uint32_t id)
 {
@@ -50,6 +55,19 @@ std::unique_ptr<CEntry> unreadableContact(const ConEntryInfo& info)
     const CvProperty* name = info.m_pEntry->GetData()->Find(u"N"_qs);
     MakeUnreadableEntry(*record, IdText(info.m_dwID), name ? name->GetValue() : QString());
     return record;
+}
+
+/// The contact's name as the phone shows it, in the run's order of its parts.
+QString shownName(const CEntry& record, bool keepEmpty, std::uint16_t runFlags)
+{
+    const CvProperty* name = record.GetData()->Find(u"N"_qs);
+    if (!name)
+        return {};
+    const QString value = ReplaceLineBreaks(name->GetValue(), u' ');
+    const CvCompoundValue parts(5, keepEmpty, &value);
+    QString shown;
+    ComposeDisplayText(parts, shown, kDisplayName, runFlags & kReverseName);
+    return shown;
 }
 
 QString vCardText(const CEntry& record)
@@ -149,8 +167,10 @@ std::int32_t CSynchApp::WriteContact(CvStream& stream, CEntry& record, std::int1
 
     bool modified = false;
     bool dropped = false;
+    QStringList droppedFields;
     const bool adding = action == kSynchAppAdd;
-    const HRESULT written = WriteContactRecord(&record, contact.get(), adding, &modified, &dropped);
+    const HRESULT written =
+        WriteContactRecord(&record, contact.get(), adding, &modified, &dropped, &droppedFields);
     if (written < 0)
         return FailContactWrite(record, written);
     if (written != S_OK) {
@@ -162,6 +182,17 @@ std::int32_t CSynchApp::WriteContact(CvStream& stream, CEntry& record, std::int1
     }
 
     ConEntryInfo* info = position ? (*m_pContactEntries)[*position].get() : nullptr;
+    // The contact is kept with what the phone holds; the run names what stays on the PC alone,
+    // under the name that the phone shows, which an amend that leaves the name alone lacks.
+    if (!droppedFields.isEmpty()) {
+        const CEntry& named =
+            record.GetData()->Find(u"N"_qs) || !info || !info->m_pEntry ? record : *info->m_pEntry;
+        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {droppedFields.join(u", ")}),
+                        kContacts, &record,
+                        shownName(named, mainSettings().GetTrueCompositeFields() != 0,
+                                  mainSettings().GetRunFlags(0)));
+    }
+
     if (!adding && !modified) {
         // Nothing changed: the phone's contact as it stands, read now if the list has none.
         if (!info->m_pEntry) {
