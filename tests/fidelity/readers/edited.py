@@ -1,9 +1,11 @@
-"""edited.py BEFORE AFTER [FIELD VALUE]: whether every item of BEFORE is in AFTER with every field
-that it had, unchanged, once and no more; with FIELD, that field of each item holds VALUE alone
-(an event's or a to-do's, where the items are calendar entries; a journal entry keeps its own).
-Prints one line for each field that went missing, came new or twice, and for each item that
-is not there once, and exits 1 when any did."""
+"""edited.py BEFORE AFTER [FIELD VALUE [REPORT]]: whether every item of BEFORE is in AFTER with
+every field that it had, unchanged, once and no more; with FIELD, that field of each item holds
+VALUE alone (an event's or a to-do's, where the items are calendar entries; a journal entry keeps
+its own), but in a contact that the run's REPORT names as one that the phone has no place for
+FIELD of: that contact keeps what it had. Prints one line for each field that went missing, came
+new or twice, and for each item that is not there once, and exits 1 when any did."""
 
+import re
 import sys
 from collections import Counter
 
@@ -18,6 +20,27 @@ EDITED_KINDS = ('event', 'to-do')
 
 def reader_of(path):
     return contacts if path.lower().endswith('.vcf') else calendars
+
+
+NOT_HELD = re.compile(r'^log \d+ \([^)]*\): Phone Contact\n(.*)\n'
+                      r'The phone has no place for these fields of the contact, which the PC '
+                      r'keeps: (.*)\.$', re.MULTILINE)
+
+
+def not_held(report_path, field):
+    """The names, as the phone shows them, of the contacts that the run's report names as ones
+    that the phone has no place for `field` of."""
+    if not report_path:
+        return set()
+    text = open(report_path, encoding='utf-8').read()
+    return {name for name, fields in NOT_HELD.findall(text) if field in fields.split(', ')}
+
+
+def shown_name(fields):
+    """A contact's name as the phone shows it: its given name before its family name."""
+    values = dict(fields)
+    return ' '.join(part for part in (values.get('N.given', ''), values.get('N.family', ''))
+                    if part) or values.get('FN', '')
 
 
 def by_identity(items, module):
@@ -98,8 +121,9 @@ def format_changes(before_path, after_path):
 
 def main():
     before_path, after_path = sys.argv[1:3]
-    field, value = (sys.argv[3:5] + [None, None])[:2]
+    field, value, report_path = (sys.argv[3:6] + [None, None, None])[:3]
     module = reader_of(before_path)
+    unheld = not_held(report_path, field)
     before = by_identity(module.read(before_path), module)
     after = by_identity(module.read(after_path), module)
     report = []
@@ -110,7 +134,7 @@ def main():
             continue
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
             one, other = own_fields(one), own_fields(other)
-            if field and is_edited(name, module):
+            if field and is_edited(name, module) and shown_name(one) not in unheld:
                 one = with_edit(one, field, value)
             report += differences(name, one, other)
     report += format_changes(before_path, after_path) + written_uids(before_path, after_path)

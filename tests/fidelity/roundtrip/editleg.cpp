@@ -44,10 +44,13 @@ struct Side
     }
 };
 
-/// The property that the middle store's user changes in each item.
-QByteArray editedProperty(Content content)
+/// The property that the middle store's user changes in each item: an entry's location where
+/// the phone keeps no description.
+QByteArray editedProperty(Content content, bool keepsDescriptions)
 {
-    return content == Content::Contacts ? "NOTE" : "DESCRIPTION";
+    if (content == Content::Contacts)
+        return "NOTE";
+    return keepsDescriptions ? "DESCRIPTION" : "LOCATION";
 }
 
 /// The name of a property line, before its parameters and value, in capitals.
@@ -88,10 +91,10 @@ QByteArray withoutProperty(const QByteArray& item, const QByteArray& name)
 
 /// The phone's user changes the property of the item: the old lines go, the new one stands
 /// before the end of the item's innermost component.
-QByteArray editedItem(const QByteArray& item, Content content)
+QByteArray editedItem(const QByteArray& item, const QByteArray& property)
 {
-    QByteArray edited = withoutProperty(item, editedProperty(content));
-    const QByteArray line = editedProperty(content) + ':' + editedText().toUtf8() + "\r\n";
+    QByteArray edited = withoutProperty(item, property);
+    const QByteArray line = property + ':' + editedText().toUtf8() + "\r\n";
     for (const char* end : {"END:VCARD", "END:VEVENT", "END:VTODO"}) {
         const qsizetype at = edited.indexOf(end);
         if (at >= 0)
@@ -116,7 +119,7 @@ QByteArrayList splitItems(const QByteArray& exported, const QByteArray& end)
 
 /// The phone's user changes every card, or every event and to-do, through the phone's own
 /// screens: `vphone edit` with the item as the phone holds it but the one property.
-void editOnThePhone(const PhoneLink& link, Content content)
+void editOnThePhone(const PhoneLink& link, Content content, const QByteArray& property)
 {
     const bool contacts = content == Content::Contacts;
     const QJsonArray held = link.m_phone.dump(contacts ? u"contacts"_qs : u"calendar"_qs);
@@ -128,7 +131,7 @@ void editOnThePhone(const PhoneLink& link, Content content)
         const QString uid = held[at].toObject().value(u"uid"_qs).toString();
         const QString file = support::writeFile(
             support::scratchPath(u"edit/item%1.%2"_qs.arg(at).arg(contacts ? u"vcf" : u"vcs")),
-            editedItem(items[at], content));
+            editedItem(items[at], property));
         link.m_phone.run(u"edit"_qs, {uid, file});
     }
 }
@@ -156,13 +159,16 @@ void expectNothingUnasked(const PcStore& store, const QString& before, const QSt
 }
 
 /// Whether the items of `after` are those of `before`, each once, every field as it was; with
-/// `edited`, that field of each holds the middle store's text.
+/// `edited`, that field of each holds the middle store's text, but of a contact that the run's
+/// `report`, where given, names as one that the phone has no place for the field of.
 void expectEveryField(const QString& before, const QString& after, const QByteArray& edited,
-                      const char* what)
+                      const char* what, const QString& report = {})
 {
     QStringList arguments{before, after};
     if (!edited.isEmpty())
         arguments << QString::fromLatin1(edited) << editedText();
+    if (!edited.isEmpty() && !report.isEmpty())
+        arguments << report;
     const QString failure = checkFields(arguments);
     EXPECT_TRUE(failure.isEmpty()) << what << ":\n" << failure.toStdString();
 }
@@ -179,11 +185,14 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
 {
     const Content content = contentOf(input);
     const bool phoneFirst = path.first == Store::Phone;
+    // A phone synchronised without SyncML carries no description of an event.
+    const bool direct = synchronisesDirectly(options.model);
+    const QByteArray property = editedProperty(content, !direct);
     const PcStore store(phoneFirst ? path.middle : path.first, content, 1);
     const std::unique_ptr<PhoneLink> link = newPhone(options);
     // A phone that synchronises over the air tells the PC what it keeps of a card, so that the
     // PC's fields that it has no place for are none that the phone's user removed.
-    if (!synchronisesDirectly(options.model))
+    if (!direct)
         link->m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"on"_qs});
     if (phoneFirst) {
         store.makeEmpty();
@@ -207,10 +216,10 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
     middle.write(file("middle", middle));
 
     if (phoneFirst) {
-        const QString failure = store.editEveryItem(editedText());
+        const QString failure = store.editEveryItem(editedText(), property == "LOCATION");
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     } else {
-        ASSERT_NO_FATAL_FAILURE(editOnThePhone(*link, content));
+        ASSERT_NO_FATAL_FAILURE(editOnThePhone(*link, content, property));
     }
     middle.write(file("changed", middle));
     const QString storedBefore = writeStored(store, out, "before");
@@ -221,8 +230,10 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
     // Where the PC's user made the edit, the run has nothing to write into the PC store.
     expectNothingUnasked(store, storedBefore, writeStored(store, out, "after"),
                          phoneFirst ? QString() : editedText());
-    expectEveryField(file("filled", first), file("edited", first), editedProperty(content),
-                     "the first store after the middle store's edit");
+    // A phone keeps what it has a place for; the run that carries the edit names the rest.
+    expectEveryField(file("filled", first), file("edited", first), property,
+                     "the first store after the middle store's edit",
+                     phoneFirst ? out.filePath(u"result2.txt"_qs) : QString());
     expectEveryField(file("changed", middle), file("settled", middle), {},
                      "the middle store after the run that carried its edit");
 

@@ -46,11 +46,12 @@ void printUsage()
         "which the first run names, is not synchronised.\n"
         "--edit=middle runs one partnership both ways twice, the middle store's user\n"
         "changing one field of every item between (a contact's note, an entry's\n"
-        "description): OUTDIR gets filled.*, middle.*, changed.*, edited.* and\n"
-        "settled.*, the stores before and after each step, and result1.txt to\n"
-        "result3.txt. The first store must keep every field that it held, the edited\n"
-        "one with the middle store's value, nothing doubled on either side, and a third\n"
-        "run must write neither store.\n",
+        "description, or its location with KV-40, which keeps no description): OUTDIR\n"
+        "gets filled.*, middle.*, changed.*, edited.* and settled.*, the stores before\n"
+        "and after each step, and result1.txt to result3.txt. The first store must keep\n"
+        "every field that it held, the edited one with the middle store's value but\n"
+        "where the run named it as one that the phone has no place for, nothing doubled\n"
+        "on either side, and a third run must write neither store.\n",
         qPrintable(names.join(u", "_qs)), qPrintable(modes.join(u", "_qs)),
         qPrintable(roundtrip::tripModels().join(u", "_qs)));
 }

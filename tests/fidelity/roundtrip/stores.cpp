@@ -238,13 +238,13 @@ bool PcStore::typeIn(const QString& input) const
     return true;
 }
 
-QString PcStore::editEveryItem(const QString& text) const
+QString PcStore::editEveryItem(const QString& text, bool location) const
 {
     const bool contacts = m_content == Content::Contacts;
     if (!contacts && m_store != Store::WindowsCalendar)
         return u"the user of this store changes no calendar entry"_qs;
-    return editAsTheUser(
-        {kindName(), editorPlace(), u"*"_qs, contacts ? u"note"_qs : u"description"_qs, text});
+    const QString field = contacts ? u"note"_qs : location ? u"location"_qs : u"description"_qs;
+    return editAsTheUser({kindName(), editorPlace(), u"*"_qs, field, text});
 }
 
 bool PcStore::deliverMail(int count) const

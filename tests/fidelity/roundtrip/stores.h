@@ -40,9 +40,9 @@ public:
     /// the user imported, or contacts that the user typed into its window. False when this
     /// store cannot be given a file.
     bool fill(const QString& input) const;
-    /// The store's user changes every item: a contact's note, an entry's description become
-    /// `text`. An empty string, or why it could not.
-    QString editEveryItem(const QString& text) const;
+    /// The store's user changes every item: a contact's note, an entry's description, or its
+    /// location with `location`, become `text`. An empty string, or why it could not.
+    QString editEveryItem(const QString& text, bool location = false) const;
     /// Gives the store's inbox that many messages, as if they had come from the network. False
     /// when this store keeps no mail.
     bool deliverMail(int count) const;

@@ -8,7 +8,8 @@ occurrence N days after the first. `todo DUE` makes a to-do of high priority, no
 in a Windows Calendar file at that moment, starting an hour before; in Outlook, Notes and the
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
-2 normal, 3 low), `due N` makes it due N days later and `done 1` marks it done today, in every
+2 normal, 3 low), `location TEXT` with a SUMMARY of "*" gives every entry of a Windows Calendar
+file that place, `due N` makes it due N days later and `done 1` marks it done today, in every
 store; `alarm MINUTES` gives a to-do of a Windows Calendar file, Outlook or Notes an alarm that
 many minutes before it starts, and `weekly N` and `count N` repeat one of a Windows Calendar file,
 Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
@@ -103,9 +104,13 @@ def edit_ics(path, summary, kind, value):
         new_item(calendar, summary, kind, value)
     events = [item for item in calendar.subcomponents
               if item.name in ('VEVENT', 'VTODO') and summary in ('*', str(item.get('SUMMARY')))]
-    if summary == '*' and kind == 'description':
+    if summary == '*' and kind in ('description', 'location'):
         for event in events:
-            change_ics_todo(event, kind, value)
+            if kind == 'location':
+                event.pop('LOCATION', None)
+                event.add('LOCATION', value)
+            else:
+                change_ics_todo(event, kind, value)
             event.pop('LAST-MODIFIED', None)
             event.add('LAST-MODIFIED', now())
         open(path, 'wb').write(calendar.to_ical())
@@ -976,8 +981,9 @@ TODO_EDITS = ('todo', 'description', 'priority', 'due', 'done')
 
 def main():
     store, path, summary = sys.argv[1:4]
-    # A description, a zone and a title are texts, every other edit has a number.
-    texts = ('description', 'zone', 'title', 'note')
+    # A description, a location, a zone, a title and a note are texts, every other edit has a
+    # number.
+    texts = ('description', 'location', 'zone', 'title', 'note')
     edits = [(sys.argv[index], sys.argv[index + 1] if sys.argv[index] in texts
               else int(sys.argv[index + 1])) for index in range(4, len(sys.argv), 2)]
     if edits[0][0] in ('title', 'note'):
