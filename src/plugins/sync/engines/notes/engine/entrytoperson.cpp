@@ -50,6 +50,15 @@ void CSynchApp::replaceItem(NOTEHANDLE note, const char* item, WORD flags, const
     AppendTextItem(note, flags, item, TYPE_TEXT, text, 0xFFFF);
 }
 
+void CSynchApp::replaceChangedItem(NOTEHANDLE note, const char* item, WORD flags,
+                                   const QString& text)
+{
+    QString held;
+    if (!text.isEmpty() && ReadItemText(note, item, held) >= 0 && held == text)
+        return;
+    replaceItem(note, item, flags, text);
+}
+
 void CSynchApp::writeComponents(NOTEHANDLE note, const QString& value, int count,
                                 std::initializer_list<std::pair<int, const char*>> items,
                                 bool replaced, bool lines)
@@ -145,7 +154,7 @@ void CSynchApp::writePersonProperty(NOTEHANDLE note, CvProperty& property, bool 
         for (const auto& row : lists) {
             if (name == QString::fromUtf16(row.property)) {
                 m_modified = true;
-                replaceItem(note, row.item, kListFlags, InSpaceMode(value));
+                replaceChangedItem(note, row.item, kListFlags, InSpaceMode(value));
             }
         }
     }

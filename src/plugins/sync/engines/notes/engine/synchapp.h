@@ -311,6 +311,9 @@ private:
     void writePhoto(NOTEHANDLE note, const QString& value);
     void finishPerson(NOTEHANDLE note, bool isNew);
     void replaceItem(NOTEHANDLE note, const char* item, WORD flags, const QString& text);
+    /// As `replaceItem`, but an item that holds the text already stays as its user left it, its
+    /// flags too.
+    void replaceChangedItem(NOTEHANDLE note, const char* item, WORD flags, const QString& text);
     void writeComponents(NOTEHANDLE note, const QString& value, int count,
                          std::initializer_list<std::pair<int, const char*>> items, bool replaced,
                          bool lines);
