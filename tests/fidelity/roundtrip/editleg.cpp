@@ -190,10 +190,6 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
     const QByteArray property = editedProperty(content, !direct);
     const PcStore store(phoneFirst ? path.middle : path.first, content, 1);
     const std::unique_ptr<PhoneLink> link = newPhone(options);
-    // A phone that synchronises over the air tells the PC what it keeps of a card, so that the
-    // PC's fields that it has no place for are none that the phone's user removed.
-    if (!direct)
-        link->m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"on"_qs});
     if (phoneFirst) {
         store.makeEmpty();
         importIntoPhone(*link, input);
