@@ -155,8 +155,11 @@ def windows_contact(fields, photo):
         if kinds:
             labels[at] = kinds
     if photo:
-        values[element('PhotoCollection/Photo') + '/Value'] = {
+        # Windows Contacts labels the contact's own picture as its user tile.
+        at = element('PhotoCollection/Photo')
+        values[at + '/Value'] = {
             'contentType': picture_type(photo), 'base64': base64.b64encode(photo).decode()}
+        labels[at] = ['UserTile']
     return {'values': values, 'labels': labels}
 
 

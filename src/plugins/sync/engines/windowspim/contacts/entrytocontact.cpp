@@ -445,7 +445,19 @@ void writeNickname(ContactWrite& write, const QString& value)
         write.rebuild = true;
 }
 
-/// A BASE64 PHOTO becomes the user tile; an empty one removes it.
+/// The content type of a picture by its first bytes; a bitmap where they name no other format.
+QString pictureContentType(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG"))
+        return u"image/png"_qs;
+    if (bytes.startsWith("GIF8"))
+        return u"image/gif"_qs;
+    if (bytes.startsWith("\xFF\xD8"))
+        return u"image/jpeg"_qs;
+    return u"image/bmp"_qs;
+}
+
+/// A BASE64 PHOTO becomes the user tile, labelled by its format; an empty one removes it.
 void writePhoto(ContactWrite& write, const QString& parameters, const QString& value)
 {
     if (FindParam(parameters, u"BASE64"_qs) == 0)
@@ -464,8 +476,8 @@ void writePhoto(ContactWrite& write, const QString& parameters, const QString& v
     const CByteStream text(value.toLatin1());
     std::unique_ptr<CByteStream> bytes;
     if (CBase64EncDec().Decode(&text, bytes) > 0 && bytes)
-        write.helper.SetBinaryProperty(properties, element + u"/Value"_qs, u"image/bmp"_qs,
-                                       bytes->bytes());
+        write.helper.SetBinaryProperty(properties, element + u"/Value"_qs,
+                                       pictureContentType(bytes->bytes()), bytes->bytes());
 }
 
 } // namespace
