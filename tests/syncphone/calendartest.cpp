@@ -302,25 +302,6 @@ TEST_F(CalendarTest, PhoneTimesBecomeThePcsLocalTime)
               u"DTSTART:20080601T143000"_qs);
 }
 
-/// A display alarm reaches the PC's stores, which read an entry's alarm from its AALARM, at its
-/// time and still marked as a display alarm; a sound alarm stays a sound alarm alone.
-TEST_F(CalendarTest, ADisplayAlarmReachesThePcAsAnAlarmAtItsTime)
-{
-    EXPECT_EQ(
-        fromPhone(kAppointments, {{u"DTSTART"_qs, u"20080601T080000Z"_qs},
-                                  {u"DALARM"_qs, u"20080601T073000Z;;;Leave"_qs}})
-            .filter(u"ALARM"_qs),
-        (QStringList{u"DALARM:20080601T093000;;;Leave"_qs, u"AALARM:20080601T093000;;;Leave"_qs}));
-    EXPECT_EQ(fromPhone(kToDos, {{u"DUE"_qs, u"20080601T080000Z"_qs},
-                                 {u"DALARM"_qs, u"20080601T073000Z;;;"_qs}})
-                  .filter(u"ALARM"_qs),
-              (QStringList{u"DALARM:20080601T093000;;;"_qs, u"AALARM:20080601T093000;;;"_qs}));
-    EXPECT_EQ(fromPhone(kAppointments, {{u"DTSTART"_qs, u"20080601T080000Z"_qs},
-                                        {u"AALARM"_qs, u"20080601T073000Z;;;"_qs}})
-                  .filter(u"ALARM"_qs),
-              QStringList{u"AALARM:20080601T093000;;;"_qs});
-}
-
 TEST_F(CalendarTest, ARepeatFollowsAStartMovedToAnotherDay)
 {
     // 23:30 UTC on a Monday is Tuesday in Berlin: the weekly rule moves with it.

@@ -228,20 +228,9 @@ CImportedItem Importer::journal(const CEntry* component)
     return {.kind = ImportedKind::Journal, .entry = std::move(entry)};
 }
 
-/// A display alarm is vCalendar's DALARM, where the conversion gives every alarm as a sound
-/// alarm. The phone keeps no alarm's text, which the import names for the alarm's DESCRIPTION.
-void keepDisplayAlarm(CEntry& entry, const CEntry* component)
-{
-    CvProperty* converted = FirstProperty(&entry, u"AALARM"_qs);
-    const CEntry* alarm = FirstSubComponent(component, kVAlarm);
-    if (converted && textOf(alarm, u"ACTION"_qs).toUpper() == u"DISPLAY")
-        converted->SetName(u"DALARM"_qs);
-}
-
-/// A display alarm, and an event's priority, which a phone's entry holds as a to-do's does.
+/// An event's priority, which a phone's entry holds as a to-do's does.
 void Importer::keepWhatThePhoneHolds(CEntry& entry, const CEntry* component, ImportedKind kind)
 {
-    keepDisplayAlarm(entry, component);
     if (kind == ImportedKind::Todo)
         return;
     if (const CvProperty* priority = FirstProperty(component, u"PRIORITY"_qs))
@@ -271,7 +260,7 @@ void Importer::setTimes(CEntry& entry, const CEntry* component, ImportedKind kin
         const QString& name = property->GetName();
         if (kPhoneTimes.contains(name)) {
             property->SetValue(phoneTime(property->GetValue(), kind));
-        } else if (name == u"AALARM" || name == u"DALARM") {
+        } else if (name == u"AALARM") {
             const QString runTime = property->GetValue().section(u';', 0, 0);
             property->SetValue(phoneTime(runTime, ImportedKind::Appointment));
         }
