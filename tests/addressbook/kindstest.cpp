@@ -36,10 +36,9 @@ const QStringList kThreeHomeAddresses{u"EMAIL;TYPE=HOME:one@example.org"_qs,
 
 TEST(AddressBookKinds, EveryKindOfTheSyncMLPhoneTakesItsPlaceInTheAddressBookAndComesBack)
 {
-    const QString folder = support::scratchPath(u"kinds"_qs);
     const QStringList together[] = {kThreeHomeAddresses, kPronunciations};
-    support::carryKindRows(u"phone-addressbook-phone"_qs, kAddressBookKinds, together, folder);
-    support::expectKindRows(folder, kAddressBookKinds);
+    const QString folder =
+        support::tripKindRows(u"phone-addressbook-phone"_qs, kAddressBookKinds, together);
 
     // The second and third home address take free places too, where only the first was kept.
     const QString addresses =

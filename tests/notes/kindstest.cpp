@@ -42,10 +42,8 @@ const QStringList kCarAndHomeMobile{u"TEL;TYPE=CAR:+44 700 100"_qs,
 
 TEST(NotesKinds, EveryKindOfTheSyncMLPhoneTakesItsPlaceInNotesAndComesBack)
 {
-    const QString folder = support::scratchPath(u"kinds"_qs);
     const QStringList together[] = {kCarAndHomeMobile};
-    support::carryKindRows(u"phone-notes-phone"_qs, kNotesKinds, together, folder);
-    support::expectKindRows(folder, kNotesKinds);
+    const QString folder = support::tripKindRows(u"phone-notes-phone"_qs, kNotesKinds, together);
     for (const char* stem : {"middle.vcf", "last.vcf"}) {
         SCOPED_TRACE(stem);
         const auto cards =

@@ -49,10 +49,9 @@ const QStringList kMobileCarAndHomeMobile{u"TEL;TYPE=CELL:+44 700 300"_qs,
 
 TEST(OrganizerKinds, EveryKindOfTheSyncMLPhoneKeepsItsPlaceThroughTheOrganizerAndBack)
 {
-    const QString folder = support::scratchPath(u"kinds"_qs);
     const QStringList together[] = {kCarAndHomeMobile, kMobileCarAndHomeMobile};
-    support::carryKindRows(u"phone-organizer-phone"_qs, kOrganizerKinds, together, folder);
-    support::expectKindRows(folder, kOrganizerKinds);
+    const QString folder =
+        support::tripKindRows(u"phone-organizer-phone"_qs, kOrganizerKinds, together);
 
     // A home mobile takes the free mobile number, and the car phone stays the car phone; beside
     // a mobile of no kind, the home mobile has no place.

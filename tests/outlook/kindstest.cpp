@@ -51,10 +51,9 @@ const QStringList kMobileCarAndHomeMobile{u"TEL;TYPE=CELL:+44 700 300"_qs,
 
 TEST(OutlookKinds, EveryKindOfTheSyncMLPhoneKeepsItsPlaceThroughOutlookAndBack)
 {
-    const QString folder = support::scratchPath(u"kinds"_qs);
     const QStringList together[] = {kCarAndHomeMobile, kMobileCarAndHomeMobile, kPronunciations};
-    support::carryKindRows(u"phone-outlook-phone"_qs, kOutlookKinds, together, folder);
-    support::expectKindRows(folder, kOutlookKinds);
+    const QString folder =
+        support::tripKindRows(u"phone-outlook-phone"_qs, kOutlookKinds, together);
 
     // A home mobile takes the free mobile number, and the car phone stays the car phone; beside
     // a mobile of no kind, the home mobile has no place.

@@ -52,10 +52,9 @@ const QStringList kManyOfAKind{
 
 TEST(WindowsContactsKinds, EveryKindOfTheSyncMLPhoneKeepsItsPlaceInAContactAndComesBack)
 {
-    const QString folder = support::scratchPath(u"kinds"_qs);
     const QStringList together[] = {kManyOfAKind};
-    support::carryKindRows(u"phone-wincontacts-phone"_qs, kContactKinds, together, folder);
-    support::expectKindRows(folder, kContactKinds);
+    const QString folder =
+        support::tripKindRows(u"phone-wincontacts-phone"_qs, kContactKinds, together);
     QStringList many = kManyOfAKind;
     many.replaceInStrings(u";TYPE="_qs, u";"_qs);
     many.sort();

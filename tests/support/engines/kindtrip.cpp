@@ -3,6 +3,7 @@
 #include "support/files.h"
 #include "support/printers.h"
 #include "support/process.h"
+#include "support/surroundings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,6 +136,15 @@ void expectKindRows(const QString& folder, std::span<const KindRow> rows)
         EXPECT_EQ(store.value(family).join(u" | "_qs), stored);
         EXPECT_EQ(back.value(family).join(u" | "_qs), returned);
     }
+}
+
+QString tripKindRows(const QString& path, std::span<const KindRow> rows,
+                     std::span<const QStringList> together)
+{
+    const QString folder = scratchPath(u"kinds"_qs);
+    carryKindRows(path, rows, together, folder);
+    expectKindRows(folder, rows);
+    return folder;
 }
 
 } // namespace support

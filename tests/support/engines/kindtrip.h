@@ -41,4 +41,9 @@ QString kindLine(const char* line, const QString& value);
 /// ".
 void expectKindRows(const QString& folder, std::span<const KindRow> rows);
 
+/// Both of the above in a scratch folder of the test's own, which it returns for the checks of
+/// the cards carried `together`.
+QString tripKindRows(const QString& path, std::span<const KindRow> rows,
+                     std::span<const QStringList> together);
+
 } // namespace support
