@@ -437,7 +437,13 @@ TEST(FeedList, AFeedListThatCannotBeReadOrWentFromItsFolderFailsTheRead)
     {
         const char* name;
         std::optional<QByteArray> bytes;
-    } lists[] = {{"damaged", QByteArray("{ damaged")}, {"gone", std::nullopt}};
+        QString words;
+    } lists[] = {
+        {"damaged", QByteArray("{ damaged"), u"The feed list \"feedlist.json\" is damaged"_qs},
+        {"gone", std::nullopt, u"The feed list \"feedlist.json\" is not there"_qs},
+    };
+    // The feeds are read after the favourites, which must be there to come to the feeds.
+    ASSERT_TRUE(QDir().mkpath(favorites()));
     for (const auto& damage : lists) {
         SCOPED_TRACE(damage.name);
         support::writeFile(list, damage.bytes.value_or(QByteArray("{}")));
@@ -450,5 +456,9 @@ TEST(FeedList, AFeedListThatCannotBeReadOrWentFromItsFolderFailsTheRead)
         std::int32_t result = 0;
         engine.read(&result);
         EXPECT_LT(result, 0);
+        const auto namesTheList = [&](const support::LogRecord& entry) {
+            return entry.text.startsWith(damage.words) && entry.text2.split(u'\n').contains(list);
+        };
+        EXPECT_EQ(std::ranges::count_if(engine.sink().log, namesTheList), 1);
     }
 }

@@ -178,6 +178,64 @@ TEST_F(FaultRun, AFavouritesFolderThatHasGoneFailsTheRunOnceAndIsNotMadeAgain)
     EXPECT_EQ(urlsByConfigparser(), urlsBefore);
 }
 
+TEST_F(FaultRun, AFeedListWhoseFolderOrFileHasGoneFailsTheRunNamingItAndThePhoneKeepsItsFeeds)
+{
+    prepare(bookmarks::kInternetExplorer);
+    writeProfile(
+        [](syncmodel::CSynchSetup& setup) { setup.SetBookmarkOptions(bookmarks::kFeedsEnabled); });
+    makeFavorites();
+    const QJsonObject feeds{
+        {u"children"_qs,
+         QJsonArray{QJsonObject{{u"name"_qs, u"Sport"_qs},
+                                {u"folder"_qs, true},
+                                {u"children"_qs, QJsonArray{QJsonObject{
+                                                     {u"name"_qs, u"Scores"_qs},
+                                                     {u"folder"_qs, false},
+                                                     {u"url"_qs, u"http://scores.example/rss"_qs},
+                                                 }}}}}}};
+    const QString seed = support::writeFile(u"feeds.json"_qs, QJsonDocument(feeds).toJson());
+    ASSERT_EQ(support::run(u"vfeeds"_qs, {u"seed"_qs, seed}).exitCode, 0);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    ASSERT_TRUE(phoneUrls(m_phone).contains(u"Scores"_qs));
+    const QString folder = platform::knownFolder(platform::Folder::LocalAppData) + u"/Feeds"_qs;
+    const QByteArray listBefore = support::readFile(folder + u"/feedlist.json"_qs);
+
+    const struct
+    {
+        const char* name;
+        QString moved;
+        QString words;
+    } gone[] = {
+        {"the whole folder", folder, u"The feed list's folder \"Feeds\" is not there"_qs},
+        {"the file", folder + u"/feedlist.json"_qs,
+         u"The feed list \"feedlist.json\" is not there"_qs},
+    };
+    for (const auto& what : gone) {
+        SCOPED_TRACE(what.name);
+        const QString kept = what.moved + u".kept"_qs;
+        ASSERT_TRUE(QDir().rename(what.moved, kept));
+        const std::vector<std::int64_t> failed = run();
+        ASSERT_EQ(failed.size(), 2u);
+        EXPECT_TRUE(failed[0] != 0 && failed[1] != 0) << failed[0] << ", " << failed[1];
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+        EXPECT_FALSE(QFileInfo::exists(what.moved)) << "the run made it anew";
+        // The window names it in words that fit; the log keeps its place too.
+        const auto namesIt = [&what](const support::LogRecord& entry) {
+            return entry.text2.split(u'\n').contains(what.moved);
+        };
+        ASSERT_EQ(std::ranges::count_if(m_log, namesIt), 1);
+        EXPECT_TRUE(std::ranges::find_if(m_log, namesIt)->text.startsWith(what.words))
+            << std::ranges::find_if(m_log, namesIt)->text.toStdString();
+
+        ASSERT_TRUE(QDir().rename(kept, what.moved));
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        expectNothingWritten();
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+        EXPECT_EQ(support::readFile(folder + u"/feedlist.json"_qs), listBefore);
+    }
+}
+
 TEST_F(FaultRun, ARunKilledAtARandomMomentIsEndedByTheNextWithEachBookmarkOnce)
 {
     prepare(bookmarks::kInternetExplorer);

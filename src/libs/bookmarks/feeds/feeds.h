@@ -17,6 +17,17 @@ using HRESULT = std::int32_t;
 inline constexpr HRESULT kFeedNotFound = HRESULT(0x80070002u);
 /// A folder or feed of that name is there already.
 inline constexpr HRESULT kFeedExists = HRESULT(0x800700B7u);
+/// The feed list's file, or its whole folder, went from where the list was made.
+inline constexpr HRESULT kFeedListGone = HRESULT(0x80070003u);
+/// The feed list's file does not read as a feed list: damaged or cut short.
+inline constexpr HRESULT kFeedListDamaged = HRESULT(0x80070570u);
+/// The feed list's file, or its folder, may not be read.
+inline constexpr HRESULT kFeedListDenied = HRESULT(0x80070005u);
+
+/// The key below the user's keys whose value "Feed List" names the feed list's file. The feed
+/// list writes it when it makes the list, at its first change; without it there is no list yet.
+inline const QString kFeedListKey = u"Software\\Microsoft\\Feeds"_qs;
+inline const QString kFeedListValue = u"Feed List"_qs;
 
 inline constexpr platform::Guid kFeedsManagerClass =
     platform::Guid::of("{FAEB54C4-F66F-4806-83A0-805299F5E3AD}");
@@ -73,7 +84,8 @@ public:
     static constexpr platform::Guid kInterfaceId =
         platform::Guid::of("{5F3E1B7A-9C2D-4E80-B6A1-7D4C2E9F0B15}");
 
-    /// E_FAIL when the feed list cannot be read: it never reads as empty then.
+    /// The list's root; when the list cannot be read, kFeedListGone, kFeedListDamaged or
+    /// kFeedListDenied, or E_FAIL for any other reason: it never reads as empty then.
     virtual HRESULT RootFolder(IFeedFolder** folder) = 0;
     virtual bool ExistsFolder(const QString& path) = 0;
     virtual HRESULT GetFolder(const QString& path, IFeedFolder** folder) = 0;

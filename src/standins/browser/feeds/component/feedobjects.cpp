@@ -93,8 +93,9 @@ QStringList childrenOf(const QString& path, bool folders)
 
 HRESULT CFeedsManager::RootFolder(feeds::IFeedFolder** folder)
 {
-    if (!FeedList::Load())
-        return kFailed;
+    HRESULT failure = kFailed;
+    if (!FeedList::Load(&failure))
+        return failure;
     return handOut<feeds::IFeedFolder>(new CFeedFolder(QString()), folder);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,17 @@ FeedNode nodeOfJson(const QJsonObject& object)
     return node;
 }
 
+std::optional<QString> keptFilePath()
+{
+    return platform::Registry::user().string(feeds::kFeedListKey, feeds::kFeedListValue);
+}
+
+void keepPlace(const QString& file)
+{
+    if (!keptFilePath())
+        platform::Registry::user().setString(feeds::kFeedListKey, feeds::kFeedListValue, file);
+}
+
 } // namespace
 
 QString JoinPath(const QString& folder, const QString& name)
@@ -60,23 +72,36 @@ QString LastName(const QString& path)
 
 QString FeedList::FilePath()
 {
+    if (const std::optional<QString> kept = keptFilePath(); kept && !kept->isEmpty())
+        return *kept;
     return QDir(platform::knownFolder(platform::Folder::LocalAppData))
         .filePath(u"Feeds/feedlist.json"_qs);
 }
 
-std::optional<FeedList> FeedList::Load()
+std::optional<FeedList> FeedList::Load(feeds::HRESULT* failure)
 {
+    const auto fail = [failure](feeds::HRESULT why) {
+        if (failure)
+            *failure = why;
+        return std::nullopt;
+    };
     FeedList list;
     QFile file(FilePath());
-    // A list not made yet holds no feed; one that went from its folder is not an empty one.
-    if (!file.exists() && !QFileInfo::exists(QFileInfo(FilePath()).path()))
+    // A folder of a list made before its place was kept is taken as where the list is.
+    if (QFileInfo::exists(QFileInfo(file.fileName()).path()))
+        keepPlace(file.fileName());
+    // A list not made yet holds no feed; one whose file or whole folder went is not an empty one.
+    if (!file.exists()) {
+        if (keptFilePath())
+            return fail(feeds::kFeedListGone);
         return list;
+    }
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return fail(feeds::kFeedListDenied);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
+        return fail(feeds::kFeedListDamaged);
     list.m_root = nodeOfJson(document.object());
     list.m_root.folder = true;
     return list;
@@ -84,7 +109,11 @@ std::optional<FeedList> FeedList::Load()
 
 bool FeedList::Save() const
 {
-    return platform::replaceFile(FilePath(), QJsonDocument(nodeToJson(m_root)).toJson());
+    const QString path = FilePath();
+    if (!platform::replaceFile(path, QJsonDocument(nodeToJson(m_root)).toJson()))
+        return false;
+    keepPlace(path);
+    return true;
 }
 
 FeedNode* FeedList::Find(const QString& path, bool folder)

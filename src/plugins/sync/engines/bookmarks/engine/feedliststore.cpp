@@ -1,11 +1,15 @@
 #include "sync/engines/bookmarks/engine/feedliststore.h"
 
 #include "sync/engines/bookmarks/engine/enginelog.h"
+#include "sync/engines/bookmarks/engine/enginetexts.h"
 
 #include "syncmodel/results.h"
 #include "syncmodel/vobject/stream.h"
 
 #include "platform/componentfactory.h"
+#include "platform/registry.h"
+
+#include <QFileInfo>
 
 namespace pindle {
 
@@ -41,6 +45,44 @@ QString joined(const QString& folder, const QString& name)
 QString withoutBackslashes(QString text)
 {
     return text.remove(u'\\');
+}
+
+/// Tells why the feed list cannot be read, naming its file, or its folder where that went whole,
+/// as the list keeps its place.
+void logUnreadable(syncmodel::HRESULT failure, CEngineLog& log)
+{
+    const QString file = platform::Registry::user()
+                             .string(feeds::kFeedListKey, feeds::kFeedListValue)
+                             .value_or(QString());
+    if (file.isEmpty()) {
+        log.Failure(failure, kFeedListUnreadableText);
+        return;
+    }
+    const QFileInfo place(file);
+    if (failure == feeds::kFeedListGone && !QFileInfo::exists(place.path())) {
+        const QFileInfo folder(place.path());
+        log.Failure(failure, kFeedFolderGoneText, folder.fileName(),
+                    CEngineLog::Text(kFeedListGoneAdviceText), folder.filePath());
+        return;
+    }
+    const struct
+    {
+        syncmodel::HRESULT failure;
+        int text;
+        int advice;
+    } kinds[] = {
+        {feeds::kFeedListGone, kFeedListGoneText, kFeedListGoneAdviceText},
+        {feeds::kFeedListDamaged, kFeedListDamagedText, kFileDamagedAdviceText},
+        {feeds::kFeedListDenied, kFeedListDeniedText, kFeedListDeniedAdviceText},
+    };
+    for (const auto& kind : kinds) {
+        if (kind.failure == failure) {
+            log.Failure(failure, kind.text, place.fileName(), CEngineLog::Text(kind.advice),
+                        place.filePath());
+            return;
+        }
+    }
+    log.Failure(failure, kFeedListUnreadableText, {}, {}, place.filePath());
 }
 
 template<typename Interface>
@@ -103,12 +145,17 @@ void CFeedListStore::forgetKeys()
     m_feedKeys.clear();
 }
 
-syncmodel::HRESULT CFeedListStore::Read(syncmodel::CvStream& stream)
+syncmodel::HRESULT CFeedListStore::Read(syncmodel::CvStream& stream, CEngineLog& log)
 {
-    feeds::IFeedFolder* root = nullptr;
-    if (!m_manager || m_manager->RootFolder(&root) != S_OK) {
-        forgetKeys();
+    forgetKeys();
+    if (!m_manager)
         return E_FAIL;
+    feeds::IFeedFolder* root = nullptr;
+    const syncmodel::HRESULT opened = m_manager->RootFolder(&root);
+    if (opened != S_OK || !root) {
+        const syncmodel::HRESULT failure = syncmodel::failed(opened) ? opened : E_FAIL;
+        logUnreadable(failure, log);
+        return failure;
     }
     return Read(*adopted(root).get(), stream);
 }

@@ -28,9 +28,9 @@ public:
     void Close();
     bool isOpen() const { return bool(m_manager); }
 
-    /// The feed records into the stream: 0, or E_FAIL when the feed list cannot be read (it never
-    /// reads as empty then).
-    syncmodel::HRESULT Read(syncmodel::CvStream& stream);
+    /// The feed records into the stream: 0, or the failure when the feed list cannot be read (it
+    /// never reads as empty then), told in the log with the list's file and why.
+    syncmodel::HRESULT Read(syncmodel::CvStream& stream, CEngineLog& log);
     /// The same from the folder given, which stands for the feed list's root: a feed or folder
     /// that cannot be had fails the read, after the rest has been read.
     syncmodel::HRESULT Read(feeds::IFeedFolder& root, syncmodel::CvStream& stream);

@@ -82,7 +82,7 @@ syncmodel::HRESULT CInternetExplorerStore::Read(syncmodel::CvStream& stream,
         m_keys);
     if (syncmodel::failed(favorites) || !m_feedsOn || !m_feeds.isOpen())
         return favorites;
-    return m_feeds.Read(stream);
+    return m_feeds.Read(stream, log);
 }
 
 QString CInternetExplorerStore::kindOf(const QString& key) const
