@@ -288,22 +288,25 @@ TEST_F(Mail, AnInboxThatCannotBeListedFailsTheReadRatherThanReadAsEmpty)
     EXPECT_EQ(readMail().size(), 1u);
 }
 
-TEST_F(Mail, AnInboxThatWentFromItsStoreFailsTheReadRatherThanReadAsEmpty)
+TEST_F(Mail, AnInboxOrAWholeStoreThatWentAfterTheLogonFailsTheReadRatherThanReadAsEmpty)
 {
     ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
                                          u"--subject"_qs, u"Holiday"_qs})
                   .exitCode,
               0);
-    const QString inbox =
-        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity/Inbox"_qs;
-    const QString aside = inbox + u".aside"_qs;
-    ASSERT_TRUE(QDir().rename(inbox, aside));
-    std::int32_t result = 0;
-    readMail(&result);
-    EXPECT_NE(result, 0);
-    EXPECT_FALSE(QFileInfo::exists(inbox)) << "the logon made the inbox anew";
-    ASSERT_TRUE(QDir().rename(aside, inbox));
-    EXPECT_EQ(readMail().size(), 1u);
+    const QString store =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Mail/Main Identity"_qs;
+    for (const QString& gone : {store + u"/Inbox"_qs, store}) {
+        SCOPED_TRACE(gone.toStdString());
+        const QString aside = gone + u".aside"_qs;
+        ASSERT_TRUE(QDir().rename(gone, aside));
+        std::int32_t result = 0;
+        readMail(&result);
+        EXPECT_NE(result, 0);
+        EXPECT_FALSE(QFileInfo::exists(gone)) << "the read made it anew";
+        ASSERT_TRUE(QDir().rename(aside, gone));
+        EXPECT_EQ(readMail().size(), 1u);
+    }
 }
 
 /// The engine calls of the run are traced, as the logging level's bit 0x1000 asks.

@@ -207,7 +207,7 @@ KAVREL_EXPORT ULONG MAPILogon(ULONG, const char* profile, const char*, ULONG, UL
         return refused;
     makeMailFolder(name);
     *session = state.nextSession++;
-    state.sessions[*session] = std::make_unique<MailStore>(root);
+    state.sessions[*session] = std::make_unique<MailStore>(root, true);
     return SUCCESS_SUCCESS;
 }
 

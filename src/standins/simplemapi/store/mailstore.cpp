@@ -121,10 +121,16 @@ void makeMailFolder(const QString& profile)
                                              mapi::simple::kStoreRootValue, folder);
 }
 
-MailFolder::MailFolder(QString root, QString name)
+bool mailStoreMade(const QString& profile)
+{
+    return keptMailFolder(profile).has_value();
+}
+
+MailFolder::MailFolder(QString root, QString name, bool storeMade)
     : m_root(std::move(root))
     , m_folder(m_root + u'/' + name)
     , m_name(std::move(name))
+    , m_storeMade(storeMade)
 {
     refresh();
 }
@@ -133,10 +139,10 @@ bool MailFolder::refresh()
 {
     m_order.clear();
     m_positions.clear();
-    // A store not made yet holds no mail; a folder that went from a store, or that cannot be
-    // listed, is not an empty one.
+    // A store not made yet holds no mail; one that went, a folder that went from a store, or one
+    // that cannot be listed is not an empty one.
     if (!QFileInfo::exists(m_root))
-        return true;
+        return !m_storeMade;
     const QFileInfo folder(m_folder);
     if (!(folder.isDir() && QDir(m_folder).isReadable()))
         return false;
@@ -186,8 +192,12 @@ std::optional<MailMessage> MailFolder::read(const QString& identifier) const
 
 bool MailFolder::write(const QString& identifier, const MailMessage& message)
 {
-    if (!QFileInfo::exists(m_root))
+    m_diskFull = false;
+    if (!QFileInfo::exists(m_root)) {
+        if (m_storeMade)
+            return false;
         makeStore(m_root);
+    }
     QDir().mkpath(m_folder);
     const QString path = pathOf(identifier);
     const QByteArray bytes = QJsonDocument(message.toJson()).toJson(QJsonDocument::Indented);
@@ -227,10 +237,10 @@ bool MailFolder::remove(const QString& identifier)
     return true;
 }
 
-MailStore::MailStore(const QString& root)
+MailStore::MailStore(const QString& root, bool made)
     : m_root(root)
-    , m_inbox(root, kInbox)
-    , m_outbox(root, kOutbox)
+    , m_inbox(root, kInbox, made)
+    , m_outbox(root, kOutbox, made)
 {}
 
 MailFolder* MailStore::folderOf(const QString& identifier)

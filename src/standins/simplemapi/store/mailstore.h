@@ -52,14 +52,17 @@ QString mailFolder(const QString& profile);
 /// Makes the store where it is kept, with its folders, as the client does at a logon, and keeps
 /// its place when it is new. A store that went is made anew, and empty.
 void makeMailFolder(const QString& profile);
+/// Whether the client made the store of the profile: it keeps its place once it has.
+bool mailStoreMade(const QString& profile);
 
 class MailFolder
 {
 public:
-    MailFolder(QString root, QString name);
+    /// The folder `name` of the store at `root`, which `storeMade` tells was made.
+    MailFolder(QString root, QString name, bool storeMade);
 
     /// Takes in the messages that other programs delivered or removed since: false, and an empty
-    /// folder, when it cannot be listed or went from a store that is there.
+    /// folder, when it cannot be listed, went from a store that is there or went with its store.
     bool refresh();
 
     const QString& name() const { return m_name; }
@@ -85,6 +88,7 @@ private:
     QString m_root;
     QString m_folder;
     QString m_name;
+    bool m_storeMade;
     std::vector<QString> m_order;
     QHash<QString, std::size_t> m_positions;
     std::uint64_t m_nextNumber = 1;
@@ -94,7 +98,9 @@ private:
 class MailStore
 {
 public:
-    explicit MailStore(const QString& root);
+    /// The store at `root`; `made` when the client made it, so that it missing later is a store
+    /// that went, never an empty one, and is not made again by a write.
+    MailStore(const QString& root, bool made);
 
     const QString& root() const { return m_root; }
     MailFolder& inbox() { return m_inbox; }

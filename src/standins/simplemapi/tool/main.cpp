@@ -101,7 +101,8 @@ int main(int argc, char* argv[])
         return usage(true);
     if (arguments.isEmpty())
         return usage();
-    MailStore store(mailFolder(option(arguments, u"--profile"_qs)));
+    const QString profile = option(arguments, u"--profile"_qs);
+    MailStore store(mailFolder(profile), mailStoreMade(profile));
     if (arguments[0] == u"deliver"_qs)
         return deliver(store, arguments);
     if (arguments[0] == u"dump"_qs && arguments.size() >= 2) {
