@@ -596,6 +596,7 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
         {"TEL;X-ASSISTANT:14", nullptr},
         {"TEL;CAR:15", "TEL;CAR:15"},
         {"TEL;VIDEO:16", "TEL;VIDEO:16"},
+        {"TEL;MODEM:17", "TEL;MODEM:17"},
         {"TEL;WORK;ISDN:10", nullptr},
         {"TEL;HOME;MODEM:11", nullptr},
         {"TEL;work:12", nullptr},

@@ -27,6 +27,7 @@ constexpr KindRow kContactKinds[] = {
     {"TEL;TYPE=FAX,HOME", "TEL;FAX;HOME", "TEL;FAX;HOME"},
     {"TEL;TYPE=PAGER", "TEL;PAGER", "TEL;PAGER"},
     {"TEL;TYPE=VIDEO", "TEL;VIDEO", "TEL;VIDEO"},
+    {"TEL;TYPE=MODEM", "TEL;MODEM", "TEL;MODEM"},
     {"TEL;TYPE=X-ASSISTANT", "", ""},
     {"X-SIP", "", ""},
     {"EMAIL", "EMAIL", "EMAIL"},

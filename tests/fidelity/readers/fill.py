@@ -98,7 +98,21 @@ def photos(path):
 
 # Windows Contacts: the label of each kind.
 WINDOWS_LABELS = {'WORK': 'Business', 'HOME': 'Personal', 'CELL': 'Cellular', 'FAX': 'Fax',
-                  'PAGER': 'Pager', 'PREF': 'Preferred'}
+                  'PAGER': 'Pager', 'PREF': 'Preferred', 'CAR': 'Car', 'VIDEO': 'Video',
+                  'MODEM': 'Modem'}
+# The kinds of a number that a voice number has beside its own label, as Windows Contacts
+# labels a business or a home phone: a number of another kind, or of one that it has no label
+# for, such as an assistant's, is not labelled a voice number.
+WINDOWS_VOICE_KINDS = {'WORK', 'HOME', 'PREF', 'VOICE'}
+
+
+def windows_labels(key):
+    """The labels that Windows Contacts gives a value of the key's kinds."""
+    kinds = kinds_of(key)
+    labels = [WINDOWS_LABELS[kind] for kind in sorted(kinds) if kind in WINDOWS_LABELS]
+    if name_of(key) == 'TEL' and kinds <= WINDOWS_VOICE_KINDS:
+        labels.append('Voice')
+    return labels
 WINDOWS_COLLECTIONS = {'TEL': ('PhoneNumberCollection/PhoneNumber', 'Number'),
                        'EMAIL': ('EmailAddressCollection/EmailAddress', 'Address'),
                        'URL': ('UrlCollection/Url', 'Value')}
@@ -130,7 +144,7 @@ def windows_contact(fields, photo):
             collection, part = WINDOWS_COLLECTIONS[name_of(key)]
             at = element(collection)
             values['%s/%s' % (at, part)] = value
-            kinds = [WINDOWS_LABELS[kind] for kind in sorted(kinds_of(key)) if kind in WINDOWS_LABELS]
+            kinds = windows_labels(key)
             if kinds:
                 labels[at] = kinds
         elif key == 'BDAY':

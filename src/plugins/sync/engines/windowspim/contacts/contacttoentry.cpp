@@ -30,7 +30,7 @@ struct LabelledRow
     const char16_t* parameters;
 };
 
-const std::array<LabelledRow, 8> kPhoneRows = {{
+const std::array<LabelledRow, 9> kPhoneRows = {{
     {{u"Business", u"Voice"}, u"WORK"},
     {{u"Personal", u"Voice"}, u"HOME"},
     {{u"Cellular"}, u"CELL"},
@@ -39,6 +39,7 @@ const std::array<LabelledRow, 8> kPhoneRows = {{
     {{u"Pager"}, u"PAGER"},
     {{u"Car"}, u"CAR"},
     {{u"Video"}, u"VIDEO"},
+    {{u"Modem"}, u"MODEM"},
 }};
 
 QStringList labelsOf(std::initializer_list<const char16_t*> labels)

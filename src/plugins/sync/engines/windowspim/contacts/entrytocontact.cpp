@@ -161,8 +161,10 @@ QString rowElement(IContactProperties* properties, const QString& collection,
 }
 
 /// A number of no kind, preferred or not: of the elements with the labels, those with none of
-/// the kinds' labels, which stay their kind's.
-QString numberElement(IContactProperties* properties, const QStringList& labels, int place)
+/// the kinds' labels, which stay their kind's. A new element only for a number to keep: clearing
+/// one that the contact lacks writes nothing.
+QString numberElement(IContactProperties* properties, const QStringList& labels, int place,
+                      const QString& value)
 {
     const QString collection = u"PhoneNumberCollection"_qs;
     HRESULT listed = S_OK;
@@ -176,7 +178,21 @@ QString numberElement(IContactProperties* properties, const QStringList& labels,
         for (const QString& element : ElementNames(properties, collection, {label}))
             names.removeAll(element);
     }
+    if (place >= names.size() && value.isEmpty())
+        return {};
     return elementAt(properties, collection, labels, names, place);
+}
+
+/// The element of a number of a kind at `place`, created only for a number to keep.
+QString kindNumberElement(IContactProperties* properties, const QStringList& labels, int place,
+                          const QString& value)
+{
+    const QString collection = u"PhoneNumberCollection"_qs;
+    if (value.isEmpty()) {
+        const QStringList names = ElementNames(properties, collection, labels);
+        return place < names.size() ? names.at(place) : QString();
+    }
+    return rowElement(properties, collection, labels, place);
 }
 
 struct TelRow
@@ -186,7 +202,7 @@ struct TelRow
     std::initializer_list<const char16_t*> labels;
 };
 
-const std::array<TelRow, 8> kTelRows = {{
+const std::array<TelRow, 9> kTelRows = {{
     {kTelFax, kLocationWork, {u"Business", u"Fax"}},
     {kTelFax, kLocationHome, {u"Personal", u"Fax"}},
     {kTelCell, kLocationNone, {u"Cellular"}},
@@ -195,7 +211,15 @@ const std::array<TelRow, 8> kTelRows = {{
     {kTelVoice, kLocationHome, {u"Personal", u"Voice"}},
     {kTelCar, kLocationNone, {u"Car"}},
     {kTelVideo, kLocationNone, {u"Video"}},
+    // A data number, whose kind is none of a voice number's: only a modem has a label.
+    {kTelOther, kLocationNone, {u"Modem"}},
 }};
+
+/// Whether a number of the data kind is a modem's, the one of them that a contact labels.
+bool isModem(const QString& parameters)
+{
+    return FindParam(SplitTypeParameters(parameters), u"MODEM"_qs) >= 0;
+}
 
 /// The label of an address's or URL's element: "Business" for WORK, "Personal" for HOME.
 QString locationLabel(std::int16_t location)
@@ -344,16 +368,18 @@ void writeTelephone(ContactWrite& write, const QString& parameters, int index, c
     if (kind == kTelVoice && location == kLocationNone && isOfNoKind(parameters)) {
         const QStringList labels =
             isPreferred(parameters) ? kPreferredNumberLabels : QStringList{kVoiceLabel};
-        const QString element = numberElement(write.properties, labels, index - 1);
+        const QString element = numberElement(write.properties, labels, index - 1, value);
         if (!element.isEmpty())
             write.set(element + u"/Number"_qs, value);
         return;
     }
+    if (kind == kTelOther && !isModem(parameters))
+        return;
     for (const TelRow& row : kTelRows) {
         if (row.kind != kind || row.location != location)
             continue;
-        const QString element = rowElement(write.properties, u"PhoneNumberCollection"_qs,
-                                           labelsOf(row.labels), index - 1);
+        const QString element =
+            kindNumberElement(write.properties, labelsOf(row.labels), index - 1, value);
         if (!element.isEmpty())
             write.set(element + u"/Number"_qs, value);
         return;
