@@ -285,8 +285,7 @@ constexpr Leg kLegs[] = {
     {"phone-outlook-phone", "kinds.vcf", "KV-40"},
     {"phone-notes-phone", "kinds.vcf", "KV-500"},
     {"phone-notes-phone", "kinds.vcf", "KV-40"},
-    // Not with a KV-500: after its user's edit the Organizer's card gains a business e-mail that
-    // repeats an address it keeps under another kind, a fault that this leg is to show once mended.
+    {"phone-organizer-phone", "kinds.vcf", "KV-500"},
     {"phone-organizer-phone", "kinds.vcf", "KV-40"},
     {"wincontacts-phone-wincontacts", "rows.vcf", "KV-500"},
     {"wincontacts-phone-wincontacts", "rows.vcf", "KV-40"},

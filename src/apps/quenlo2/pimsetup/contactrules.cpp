@@ -294,6 +294,20 @@ constexpr ContactMapRow kOrganizerTableB[] = {
     {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
     {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
     {"TEL;X-ASSISTANT", kBoth, "X-ASSISTANT-TEL", kBoth, "X-ASSISTANT-TEL"},
+    // A preferred number takes the Organizer's number of no kind when the card has none, and
+    // comes back to the phone as the preferred number that it is there.
+    {"TEL", kBoth, "TEL", kBoth, "TEL"},
+    {"TEL;PREF", kIn, "TEL", kNone, ""},
+    // A further e-mail or web address of no kind or of home takes a free business one of the
+    // Organizer's, and comes back to the phone as what it is there.
+    {"EMAIL;WORK", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK"},
+    {"EMAIL;WORK;2", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK;2"},
+    {"EMAIL;WORK;3", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK;3"},
+    {"EMAIL;2, EMAIL;3, EMAIL;HOME;2, EMAIL;HOME;3", kIn, "EMAIL;WORK", kNone, ""},
+    {"URL;WORK", kBoth, "URL;WORK", kBoth, "URL;WORK"},
+    {"URL;WORK;2", kBoth, "URL;WORK", kBoth, "URL;WORK;2"},
+    {"URL;WORK;3", kBoth, "URL;WORK", kBoth, "URL;WORK;3"},
+    {"URL;2, URL;3, URL;HOME;2, URL;HOME;3", kIn, "URL;WORK", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
 };
