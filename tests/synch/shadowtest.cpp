@@ -496,3 +496,99 @@ TEST_F(ShadowTest, APcInsertionThatACutRunHandedOverCarriesItsLaterEditToThePhon
     EXPECT_EQ(pair.entry[1]->GetAction(), kAmended);
     EXPECT_EQ(flaggedLinesOf(*pair.entry[1]), QStringList({u"TEL:2"_qs}));
 }
+
+namespace {
+
+/// The property lines of an appointment, "NAME:value", a trailing "*" marking one as changed.
+std::unique_ptr<CEntry> appointment(const QString& uid, std::int16_t action,
+                                    const QStringList& lines)
+{
+    auto entry = std::make_unique<CEntry>(action, syncmodel::kVEvent);
+    entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
+    for (QString line : lines) {
+        const bool changed = line.endsWith(u'*');
+        if (changed)
+            line.chop(1);
+        auto property = std::make_unique<CvProperty>(line.section(u':', 0, 0), QString(),
+                                                     line.section(u':', 1));
+        property->SetNumber(changed ? 1 : 0);
+        entry->GetData()->AddProperty(std::move(property));
+    }
+    entry->GetData()->UpdateHash();
+    return entry;
+}
+
+} // namespace
+
+TEST_F(ShadowTest, APhonesFormOfAnAmendmentThatACutRunMayHaveWrittenIsNoChangeOfThePhone)
+{
+    // A run decided to move the PC's meeting on the phone by an hour and was cut short before it
+    // kept the phone's answer, if the phone took the write at all. The phone keeps a meeting of
+    // half an hour whatever its end.
+    const QString day = QDate::currentDate().addDays(10).toString(u"yyyyMMdd"_qs);
+    const auto at = [&](const QString& time) { return day + u'T' + time; };
+    const QStringList before{u"DTSTART:"_qs + at(u"080000"_qs), u"DTEND:"_qs + at(u"083000"_qs),
+                             u"SUMMARY:Meeting"_qs};
+    const QStringList moved{u"DTSTART:"_qs + at(u"090000"_qs), u"DTEND:"_qs + at(u"100000"_qs),
+                            u"SUMMARY:Meeting"_qs};
+    const QStringList pcMove{moved[0], moved[1]};
+    /// What the phone gives, and the changes that each side then carries to the other.
+    struct Case
+    {
+        const char* what;
+        QStringList phoneGives;
+        QStringList phoneChanges;
+        QStringList pcChanges;
+    };
+    const std::vector<Case> cases{
+        {"took the move in its own form",
+         {u"DTSTART:"_qs + at(u"090000"_qs), u"DTEND:"_qs + at(u"093000"_qs),
+          u"SUMMARY:Meeting"_qs},
+         {},
+         pcMove},
+        {"took it, and its user renamed the meeting since",
+         {u"DTSTART:"_qs + at(u"090000"_qs), u"DTEND:"_qs + at(u"093000"_qs),
+          u"SUMMARY:Renamed"_qs},
+         {u"SUMMARY:Renamed"_qs},
+         pcMove},
+        // A conflict, which the phone wins by the settings.
+        {"never took it, and its user moved the meeting elsewhere",
+         {u"DTSTART:"_qs + at(u"110000"_qs), u"DTEND:"_qs + at(u"113000"_qs),
+          u"SUMMARY:Meeting"_qs},
+         {u"DTSTART:"_qs + at(u"110000"_qs), u"DTEND:"_qs + at(u"113000"_qs)},
+         {}},
+    };
+    m_setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QFile::remove(m_path);
+        reopen();
+        {
+            auto written = shadow();
+            auto entity =
+                std::make_unique<CEntity>(syncmodel::kAppointments, QString(), syncmodel::kVEvent);
+            entity->entry[0] = appointment(u"p1"_qs, kAsItStands, before);
+            entity->entry[1] =
+                appointment(u"c1"_qs, kAmended, {moved[0] + u'*', moved[1] + u'*', moved[2]});
+            written->entities().add(std::move(entity));
+            written->setDirty();
+            writeAndCommit(*written);
+        }
+        auto read = shadow();
+        ASSERT_EQ(read->ReadShadow(nullptr), 0);
+        std::unique_ptr<CEntry> pc = appointment(u"c1"_qs, kAsItStands, moved);
+        read->FileEntry(1, pc, syncmodel::kAppointments);
+        std::unique_ptr<CEntry> phone = appointment(u"p1"_qs, kAsItStands, test.phoneGives);
+        read->FileEntry(0, phone, syncmodel::kAppointments);
+        ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+
+        ASSERT_EQ(read->entities().size(), 1);
+        const CEntity& pair = *read->entities().at(0);
+        // Where the phone took it, the PC's move goes again, and the phone's answer to it is kept
+        // as after any write.
+        EXPECT_EQ(flaggedLinesOf(*pair.entry[0]), test.phoneChanges);
+        EXPECT_EQ(pair.entry[0]->GetAction(), test.phoneChanges.isEmpty() ? kAsItStands : kAmended);
+        EXPECT_EQ(flaggedLinesOf(*pair.entry[1]), test.pcChanges);
+        EXPECT_EQ(pair.entry[1]->GetAction(), test.pcChanges.isEmpty() ? kAsItStands : kAmended);
+    }
+}

@@ -6,6 +6,7 @@
 #include "synch.h"
 #include "synchapp.h"
 
+#include "sync/synch/shadow/companions.h"
 #include "sync/synch/shadow/describe.h"
 
 #include "syncmodel/vobject/objectcodes.h"
@@ -35,28 +36,6 @@ int ignoreKind(std::int16_t action)
         return 3;
     default:
         return 0;
-    }
-}
-
-std::vector<CompanionList> companionsOf(int type)
-{
-    switch (type) {
-    case 0:
-    case 1:
-    case 2:
-        return {{u"DTSTART"_qs, {u"DTEND"_qs, u"AALARM"_qs, u"RRULE"_qs, u"EXDATE"_qs}},
-                {u"DTEND"_qs, {u"RRULE"_qs, u"EXDATE"_qs}},
-                {u"RRULE"_qs, {u"EXDATE"_qs}}};
-    case 3:
-        return {{u"COMPLETED"_qs, {u"DUE"_qs}},
-                {u"DUE"_qs, {u"DTSTART"_qs, u"AALARM"_qs, u"RRULE"_qs, u"EXDATE"_qs}},
-                {u"DTSTART"_qs, {u"AALARM"_qs, u"RRULE"_qs, u"EXDATE"_qs}},
-                {u"RRULE"_qs, {u"EXDATE"_qs}}};
-    case 6:
-        return {{u"STATUS"_qs, {u"FOLDER"_qs, u"X-VOSSA-ORIG-FOLDER"_qs}},
-                {u"FOLDER"_qs, {u"X-VOSSA-ORIG-FOLDER"_qs}}};
-    default:
-        return {};
     }
 }
 
@@ -359,7 +338,7 @@ void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& e
     if (action != kIns && receiving && receiving->GetUid())
         writer.WriteProperty(receiving->GetUid());
     if (action != kDel || type == kBookmarks) {
-        const std::vector<CompanionList> companions = companionsOf(type);
+        const std::vector<CompanionList> companions = CompanionsOf(type);
         MergeRequest request;
         request.data = entry.GetData();
         request.fieldLevel = fieldLevel;

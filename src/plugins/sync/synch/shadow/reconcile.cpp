@@ -3,6 +3,7 @@
 
 #include "sync/synch/shadow/shadow.h"
 
+#include "sync/synch/shadow/companions.h"
 #include "sync/synch/shadow/describe.h"
 #include "sync/synch/shadow/names.h"
 #include "sync/synch/shadow/summary.h"
@@ -496,6 +497,64 @@ bool settleAgreeingChanges(CvData& first, CvData& second)
     return settled;
 }
 
+/// Whether a changed line of `reported` holds, in whatever form, the value to which the
+/// amendment `sent` changed that field: the side took the write.
+bool holdsAChangeSent(const CvData& reported, const CvData& sent)
+{
+    for (int index = 0; index < reported.GetCount(); ++index) {
+        const CvProperty& property = *reported.GetAt(index);
+        if (!property.GetNumber() || property.GetValue().isEmpty())
+            continue;
+        const QString value = ValueInSubstance(property);
+        for (int at = 0; at < sent.GetCount(); ++at) {
+            const CvProperty& line = *sent.GetAt(at);
+            if (line.GetNumber() && sameProperty(property, line) && ValueInSubstance(line) == value)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// The lines that a field-level write of an amendment carries: those that it changed, and for a
+/// calendar's entry the companions that go with each of them, which a device may make anew from
+/// them, as the end of a meeting from its start. A mail's companions are its folders, which only
+/// its user moves.
+class LinesSent
+{
+public:
+    LinesSent(const CvData& sent, int type)
+        : m_sent(sent)
+    {
+        const std::vector<CompanionList> companions =
+            type <= syncmodel::kToDos ? CompanionsOf(type) : std::vector<CompanionList>();
+        for (int index = 0; index < sent.GetCount(); ++index) {
+            const CvProperty& line = *sent.GetAt(index);
+            if (!line.GetNumber())
+                continue;
+            for (const CompanionList& list : companions) {
+                if (list.key == line.GetName())
+                    m_companions.insert(list.companions.begin(), list.companions.end());
+            }
+        }
+    }
+
+    bool holds(const CvProperty& property) const
+    {
+        if (m_companions.contains(property.GetName()))
+            return true;
+        for (int index = 0; index < m_sent.GetCount(); ++index) {
+            const CvProperty& line = *m_sent.GetAt(index);
+            if (line.GetNumber() && sameForConflict(property, line))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const CvData& m_sent;
+    std::set<QString> m_companions;
+};
+
 /// The keys by which a summary can only match summaries that share one. Contacts that match share
 /// the first key property that holds a value (the comparison looks at the first of them) or a
 /// number.
@@ -626,6 +685,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
             }
         }
         keepSilenceOutsideTheWindow(entity, silentSides);
+        takeOutcomeOfAmendmentSent(entity);
         const bool skipAttachments = entity.type == syncmodel::kEmail;
         for (const auto& entry : entity.entry) {
             if (entry->GetAction() == kAmd
@@ -651,7 +711,33 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
         nameKeptDifferentInSlowRun(entity, progress);
     }
     m_beforeReport.clear();
+    m_amendmentsSent.clear();
     return 0;
+}
+
+void CShadow::takeOutcomeOfAmendmentSent(CEntity& entity)
+{
+    for (int sender = 0; sender < 2; ++sender) {
+        const auto sent = m_amendmentsSent.constFind(entity.entry[sender].get());
+        CEntry& receiver = *entity.entry[1 - sender];
+        if (sent == m_amendmentsSent.cend() || receiver.GetAction() != kAmd
+            || !holdsAChangeSent(*receiver.GetData(), **sent))
+            continue;
+        const LinesSent lines(**sent, entity.type);
+        CvPropertyArray& properties = receiver.GetData()->Properties();
+        for (int index = properties.GetSize() - 1; index >= 0; --index) {
+            CvProperty& property = *properties.GetAt(index);
+            if (!property.GetNumber() || !lines.holds(property))
+                continue;
+            // A line that the side gives no longer is one that it does not keep of the write.
+            if (property.GetValue().isEmpty())
+                properties.RemoveAt(index);
+            else
+                property.SetNumber(0);
+        }
+        receiver.GetData()->UpdateHash();
+        m_dirty = true;
+    }
 }
 
 /// An entry that its engine did not report is gone, unless the engine reports only changes or

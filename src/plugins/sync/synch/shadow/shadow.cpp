@@ -260,6 +260,9 @@ std::int32_t CShadow::loadStream(int type, int position)
             if (entry->GetAction() == kIns) {
                 entity->RebuildSummary(side, *m_setup, *m_maps);
                 m_handedOver.insert(entry, copyOf(*entry->GetData()));
+            } else if (entry->GetAction() == kAmd && entry->GetHoldMark() == 0) {
+                // One that a hold mark kept back, as a contact without a name, was never sent.
+                m_amendmentsSent.insert(entry, copyOf(*entry->GetData()));
             }
         }
         enterIntoMaps(*m_entities.add(std::move(entity)));
@@ -551,6 +554,7 @@ void CShadow::forget(const CEntity& entity)
             continue;
         m_entityOf.remove(entry);
         m_handedOver.remove(entry);
+        m_amendmentsSent.remove(entry);
         m_givenTheirIds.remove(entry);
         unmap(side, entity.type, *entry);
     }

@@ -307,6 +307,11 @@ private:
     /// The side whose entry of the pair, alone of the two, is an insertion handed over by an
     /// earlier run, or -1.
     int soleHandedOverSide(const syncmodel::CEntry& mine, const syncmodel::CEntry& theirs) const;
+    /// Where the entry of one side is an amendment that an earlier run may have written before it
+    /// ended, and the other side's report holds a value that it sent, the write took place: what
+    /// the other side changed of the lines that it sent is its own form of them, no change. The
+    /// amendment goes again, and the side's answer is kept as an unbroken run keeps it.
+    void takeOutcomeOfAmendmentSent(CEntity& entity);
     /// Settles a pair whose entry of `sender` is an insertion handed over by an earlier run and
     /// whose other entry is the copy of what it was sent with.
     void settleCopyOfSent(CEntity& entity, int sender, syncmodel::ISynchProgress* progress);
@@ -378,6 +383,11 @@ private:
     /// whatever this side's user has changed since. Kept until the insertions are paired with
     /// the other side's copies.
     QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_handedOver;
+    /// The entries that the saved shadow holds as amendments still to be written: a run decided
+    /// them and may have ended after the other side took the write, before the run kept its
+    /// answer. Each with what it held when the shadow was read, its changed lines flagged, which
+    /// is what was sent. Kept until the reconciliation.
+    QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_amendmentsSent;
     /// The entries that took, in this run, the id that their side gave an insertion sent to it.
     QSet<const syncmodel::CEntry*> m_givenTheirIds;
     /// The streams to write again, by type and name, with the list place of their first entity.
