@@ -413,6 +413,32 @@ TEST_F(Frame, TheCaptionIsVeiledWhileInactiveAndShowsThroughTheButtonsCorners)
                "the veil shows through the close button");
 }
 
+TEST_F(Frame, TheMenuBandKeepsItsColourWhenTheBarRepaintsAloneAfterTheWindowMoved)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    CZeltMenuBarCtrl* bar = frame->menuBar();
+    ASSERT_NE(bar, nullptr);
+    support::processPendingEvents();
+    ASSERT_FALSE(frame->buffer().isNull());
+
+    // The window manager moves the window, and the frame lets its picture go without painting.
+    const QPoint target = dialog->pos() + QPoint(60, 40);
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("windowmove"), window, number(target.x()), number(target.y())}));
+    ASSERT_TRUE(support::waitUntil([&] { return dialog->pos() == target; }));
+    support::processPendingEvents();
+    ASSERT_TRUE(frame->buffer().isNull());
+
+    // Only the bar is drawn anew: it takes the menu band from the frame all the same.
+    sendSkinMessage(bar->GetHWND(), WM_SKIN_INVALIDATEBACKBUFFER);
+    ASSERT_TRUE(support::waitUntil([&] { return !bar->GetBackBuffer().isNull(); }));
+    const QPoint empty(bar->GetHWND()->width() / 2, 15);
+    EXPECT_EQ(bar->GetBackBuffer().pixel(empty), 0xFF373737u);
+    EXPECT_FALSE(bar->GetHWND()->autoFillBackground()) << "the bar shows the frame through";
+    const QImage shown = support::screenshot(*dialog, QStringLiteral("ostrel-frame-moved-menu"));
+    EXPECT_EQ(shown.pixel(bar->GetHWND()->mapTo(dialog.get(), empty)), 0xFF373737u);
+}
+
 TEST_F(Frame, InArabicTheCaptionButtonsStandAtTheLeft)
 {
     ASSERT_TRUE(chooseLanguage(QStringLiteral("ara")));

@@ -1,10 +1,29 @@
 #include "ostrel/skin/backbuffer.h"
 
+#include "ostrel/skin/skinmessages.h"
 #include "ostrel/skin/zeltgraphics.h"
+#include "ostrel/skin/zeltwindow.h"
 
 #include <QPainter>
 
 namespace ostrel {
+
+namespace {
+
+/// A skinned widget lets its picture go when it moves or is to be painted anew, and draws it
+/// again at its next paint. A child that is drawn before that asks it for the part behind
+/// itself, which draws the picture at once: true when it did.
+bool drawnByAncestor(QWidget* ancestor, QWidget* child, QPainter& painter, const QRect& rectangle)
+{
+    if (!ancestor->property(kWindowObjectProperty).value<void*>())
+        return false;
+    SkinPaint paint{&painter, rectangle};
+    sendSkinMessage(ancestor, WM_SKIN_REPAINT, pointerParameter(child),
+                    std::int64_t(pointerParameter(&paint)));
+    return !CZeltBackBuffer::publishedBuffer(ancestor).isNull();
+}
+
+} // namespace
 
 // The owner drops the buffer and its property while it is whole; the client is gone here.
 CZeltBackBuffer::~CZeltBackBuffer() = default;
@@ -97,6 +116,8 @@ void CZeltBackBuffer::DrawParentBackBuffer(QPainter& painter, const QRect& recta
                 source = ancestor;
                 break;
             }
+            if (drawnByAncestor(ancestor, window, painter, rectangle))
+                return;
             // A widget that fills its own background hides whatever lies behind it.
             if (ancestor->autoFillBackground()) {
                 painter.fillRect(rectangle, ancestor->palette().window());

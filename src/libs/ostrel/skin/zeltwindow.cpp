@@ -113,16 +113,28 @@ QWidget* createStockWidget(const QString& className, std::uint32_t style, const 
     return widget;
 }
 
-QWidget* CZeltWindow::Create(const QString& className, QWidget* parent, const QRect& rectangle,
-                             const QString& windowName, std::uint32_t id, std::uint32_t style,
-                             std::uint32_t)
+QWidget* CZeltWindow::makeWidget(const QString& className, QWidget* parent, const QRect& rectangle,
+                                 const QString& windowName, std::uint32_t id, std::uint32_t style)
 {
     QWidget* widget = createStockWidget(className, style, windowName, parent);
     placeChild(widget, rectangle);
     setControlId(widget, id);
+    return widget;
+}
+
+void CZeltWindow::showAsStyled(QWidget* widget)
+{
     constexpr std::uint32_t kVisible = 0x10000000;
-    if (parent)
-        widget->setVisible((style & kVisible) != 0);
+    if (widget && widget->parentWidget())
+        widget->setVisible((windowStyle(widget) & kVisible) != 0);
+}
+
+QWidget* CZeltWindow::Create(const QString& className, QWidget* parent, const QRect& rectangle,
+                             const QString& windowName, std::uint32_t id, std::uint32_t style,
+                             std::uint32_t)
+{
+    QWidget* widget = makeWidget(className, parent, rectangle, windowName, id, style);
+    showAsStyled(widget);
     m_hWnd = widget;
     return widget;
 }

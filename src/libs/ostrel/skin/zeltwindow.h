@@ -37,6 +37,11 @@ public:
                             std::uint32_t extendedStyle = 0);
 
 protected:
+    /// The stock widget of the class at the rectangle, with its id and style, not yet shown.
+    static QWidget* makeWidget(const QString& className, QWidget* parent, const QRect& rectangle,
+                               const QString& windowName, std::uint32_t id, std::uint32_t style);
+    /// Shows a widget that has a parent when its style is visible.
+    static void showAsStyled(QWidget* widget);
     bool eventFilter(QObject* watched, QEvent* event) override;
     /// True when the event was handled; false hands it to the widget's own handling.
     virtual bool WindowProc(QEvent* event) = 0;
@@ -64,15 +69,17 @@ public:
 
     QWidget* Create(const QString& className, QWidget* parent, const QRect& rectangle,
                     const QString& windowName, std::uint32_t id, std::uint32_t style,
-                    std::uint32_t extendedStyle = 0) override
+                    std::uint32_t = 0) override
     {
-        QWidget* widget =
-            CZeltWindow::Create(className, parent, rectangle, windowName, id, style, extendedStyle);
+        QWidget* widget = makeWidget(className, parent, rectangle, windowName, id, style);
         m_hWnd = nullptr;
         if (!widget || !SubclassWindow(widget)) {
             delete widget;
             return nullptr;
         }
+        // Shown once attached: a parent that looks at its children as they are polished, as a
+        // skinned frame gives its plain labels a background, knows this one for a skinned window.
+        showAsStyled(widget);
         return widget;
     }
     virtual void SetSkin(Skin* skin) { m_skin = skin; }
