@@ -92,6 +92,9 @@ QByteArray emailMessage(int id, const QByteArray& commands)
            + body + "<Final/></SyncBody></SyncML>";
 }
 
+QByteArray answering(const QByteArray& package3, const QByteArray& name, int code,
+                     bool isFinal = true);
+
 class Packages : public testing::Test
 {
 protected:
@@ -138,6 +141,18 @@ protected:
         open();
         ASSERT_EQ(put(binaryNotification("Harvane", kContactsOnly)), SARV_OK);
         ASSERT_EQ(get(), SARV_OK);
+    }
+
+    /// A whole slow sync in which the server takes the phone's package and sends nothing: the
+    /// store has an anchor after it.
+    void slowSyncWithoutChanges()
+    {
+        begin();
+        ASSERT_EQ(put(serverAnswer()), SARV_OK);
+        QByteArray package3;
+        ASSERT_EQ(get(&package3), SARV_OK);
+        ASSERT_EQ(put(answering(package3, "Sync", 200)), SARV_OK);
+        SARVCloseSA(std::exchange(m_agent, nullptr));
     }
 
     /// The phone's user deletes the item of that uid.
@@ -614,8 +629,7 @@ QByteArray firstText(const QByteArray& message, const QByteArray& name)
 
 /// The server's package 4, which answers each of the phone's commands of `name` in `package3`
 /// with `code` and, unless the link goes before it ends, ends the session.
-QByteArray answering(const QByteArray& package3, const QByteArray& name, int code,
-                     bool isFinal = true)
+QByteArray answering(const QByteArray& package3, const QByteArray& name, int code, bool isFinal)
 {
     QByteArray statuses;
     for (qsizetype at = package3.indexOf('<' + name + '>'); at >= 0;
@@ -763,12 +777,8 @@ TEST_F(Packages, AChangeThatTheServerDidNotTakeIsOfferedInEachSessionUntilItHasI
 
 TEST_F(Packages, AChangeOfAnItemThatTheServerTookInASessionCutShortGoesAsAChangeOfIt)
 {
-    begin();
-    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    slowSyncWithoutChanges();
     QByteArray package3;
-    ASSERT_EQ(get(&package3), SARV_OK);
-    ASSERT_EQ(put(answering(package3, "Sync", 200)), SARV_OK);
-    SARVCloseSA(std::exchange(m_agent, nullptr));
 
     // The server takes the phone's two new contacts, and the link goes before the session ends:
     // the phone's log still holds them as added since its last anchor.
@@ -811,12 +821,8 @@ TEST_F(Packages, AChangeOfAnItemThatTheServerTookInASessionCutShortGoesAsAChange
 
 TEST_F(Packages, AnAddOfAnItemThatTheServerHoldsAlreadyGoesAgainAsAReplace)
 {
-    begin();
-    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    slowSyncWithoutChanges();
     QByteArray package3;
-    ASSERT_EQ(get(&package3), SARV_OK);
-    ASSERT_EQ(put(answering(package3, "Sync", 200)), SARV_OK);
-    SARVCloseSA(std::exchange(m_agent, nullptr));
 
     // The server took the Add in a session whose answer the phone never had, so it answers the
     // Add again with 418; what the phone holds now may differ from what it took then.
@@ -837,6 +843,123 @@ TEST_F(Packages, AnAddOfAnItemThatTheServerHoldsAlreadyGoesAgainAsAReplace)
     ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
     ASSERT_EQ(get(&package3), SARV_OK);
     EXPECT_FALSE(package3.contains("N:Phone;Paula")) << package3.toStdString();
+}
+
+/// A message of the server's package 4 that adds each card under the server's id, after the
+/// statuses of the phone's package 3.
+QByteArray serverAdds(const QByteArray& package3,
+                      const std::vector<std::pair<QByteArray, QByteArray>>& cards)
+{
+    QByteArray adds;
+    for (const auto& [id, card] : cards)
+        adds += "<Add><CmdID>" + id
+                + "</CmdID><Meta><Type xmlns=\"syncml:metinf\">text/x-vcard"
+                  "</Type></Meta><Item><Source><LocURI>"
+                + id + "</LocURI></Source><Data><![CDATA[" + card + "]]></Data></Item></Add>";
+    QByteArray package4 = answering(package3, "Sync", 200);
+    package4.insert(package4.indexOf("<Final/>"),
+                    "<Sync><CmdID>90</CmdID><Target><LocURI>./Contacts</LocURI></Target><Source>"
+                    "<LocURI>contacts</LocURI></Source>"
+                        + adds + "</Sync>");
+    return package4;
+}
+
+/// The new cards of a phone that pairs after a cut, sent in a session that the link cut short.
+class PackagesAfterACut : public Packages
+{
+protected:
+    void SetUp() override
+    {
+        Packages::SetUp();
+        m_phone.set({u"syncml"_qs, u"pair-after-cut"_qs, u"on"_qs});
+        slowSyncWithoutChanges();
+        QByteArray package3;
+
+        m_phone.importData(u"vcf"_qs, kPaula + kPetra);
+        begin();
+        ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+        ASSERT_EQ(get(&package3), SARV_OK);
+        ASSERT_EQ(package3.count("<Add>"), 2) << package3.toStdString();
+        SARVCloseSA(std::exchange(m_agent, nullptr));
+        const QJsonArray contacts = m_phone.dump(u"contacts"_qs);
+        ASSERT_EQ(contacts.size(), 2);
+        m_paula = contacts[0][u"uid"].toString().toUtf8();
+        m_petra = contacts[1][u"uid"].toString().toUtf8();
+    }
+
+    /// The next two-way session's package 3, which holds back both cards.
+    QByteArray heldBack()
+    {
+        begin();
+        EXPECT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+        QByteArray package3;
+        EXPECT_EQ(get(&package3), SARV_OK);
+        EXPECT_FALSE(package3.contains("Phone;P")) << package3.toStdString();
+        return package3;
+    }
+
+    static inline const QByteArray kPaula =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nTEL;CELL:+358401\r\nEND:VCARD\r\n";
+    static inline const QByteArray kPetra =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Petra\r\nTEL;CELL:+358402\r\nEND:VCARD\r\n";
+    QByteArray m_paula;
+    QByteArray m_petra;
+};
+
+TEST_F(PackagesAfterACut, TheServersCopiesOfTheNewCardsAreTakenForThemAndALaterEditGoesNext)
+{
+    // The user changes Petra after the cut: the change goes once her copy is paired.
+    const QString card = support::scratchPath(u"petra.vcf"_qs);
+    support::writeFile(card, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Petronella\r\nEND:VCARD\r\n");
+    m_phone.run(u"edit"_qs, {QString::fromUtf8(m_petra), card});
+
+    const QByteArray package3 = heldBack();
+    // The server gives its copies in its own order of lines.
+    ASSERT_EQ(
+        put(serverAdds(package3,
+                       {{"s1", "BEGIN:VCARD\r\nVERSION:2.1\r\nTEL;CELL:+358401\r\n"
+                               "N:Phone;Paula\r\nEND:VCARD\r\n"},
+                        {"s2", kPetra},
+                        {"s3", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Server;Sara\r\nEND:VCARD\r\n"}})),
+        SARV_OK);
+    QByteArray package5;
+    ASSERT_EQ(get(&package5), SARV_OK);
+    for (const auto& [server, local] : {std::pair{"s1", m_paula}, std::pair{"s2", m_petra}}) {
+        EXPECT_TRUE(package5.contains("<MapItem><Target><LocURI>" + QByteArray(server)
+                                      + "</LocURI></Target><Source><LocURI>" + local + "</LocURI>"))
+            << server << '\n'
+            << package5.toStdString();
+    }
+    ASSERT_EQ(put(answering(package5, "Map", 200)), SARV_OK);
+    SARVCloseSA(std::exchange(m_agent, nullptr));
+    const QJsonArray contacts = m_phone.dump(u"contacts"_qs);
+    ASSERT_EQ(contacts.size(), 3) << "the server's own card comes, the copies are no cards";
+
+    begin();
+    ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+    QByteArray next;
+    ASSERT_EQ(get(&next), SARV_OK);
+    EXPECT_FALSE(next.contains("<Add>")) << next.toStdString();
+    EXPECT_FALSE(next.contains("Phone;Paula")) << next.toStdString();
+    const qsizetype replace = next.indexOf("<Replace>");
+    ASSERT_GE(replace, 0) << next.toStdString();
+    EXPECT_GT(next.indexOf("N:Phone;Petronella", replace), replace);
+}
+
+TEST_F(PackagesAfterACut, CardsWhoseCopiesTheServerDoesNotSendBackGoInTheNextSession)
+{
+    // A server that keeps the phone's ids at once, or that never had the message, sends none.
+    const QByteArray package3 = heldBack();
+    ASSERT_EQ(put(answering(package3, "Sync", 200)), SARV_OK);
+    SARVCloseSA(std::exchange(m_agent, nullptr));
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 2);
+
+    begin();
+    ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+    QByteArray next;
+    ASSERT_EQ(get(&next), SARV_OK);
+    EXPECT_EQ(next.count("<Add>"), 2) << next.toStdString();
+    EXPECT_TRUE(next.contains("N:Phone;Paula") && next.contains("N:Phone;Petra"));
 }
 
 TEST_F(Packages, AMapThatTheServerNeverConfirmedGoesFirstInEachSessionUntilItIsConfirmed)

@@ -77,7 +77,9 @@ const std::vector<Command>& commands()
          "one-way-from-phone, refresh-from-phone, one-way-from-server or\n"
          "refresh-from-server; without --store, every store of the phone takes part.\n"
          "With the setting slow-after-cut on, a two-way sync after a session that the\n"
-         "phone did not see end is a slow one.",
+         "phone did not see end is a slow one; with pair-after-cut on, that sync holds\n"
+         "back the new items that the cut session sent, and takes the copies that the\n"
+         "server sends back as new for them.",
          {"server", "mode", "store"},
          runSync},
         {"dock",

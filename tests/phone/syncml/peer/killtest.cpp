@@ -1,7 +1,10 @@
 // A two-way sync between the phone and Debian's SyncML server, killed once the server has stored
-// some of the phone's changes, ten times over with 50 changes on each side: the session after each
-// kill is a slow one, which leaves both sides with the same cards, none of them twice, and every
-// change of the phone and every new card of the server on both.
+// some of the phone's changes, ten times over with 50 changes on each side. A phone that pairs
+// after a cut goes on two-way, holds back the cards that it sent in the killed session and takes
+// the server's copies of them for its own; one that syncs slow after a cut pairs them by name.
+// Either leaves both sides with the same cards, none of them twice, every change of the phone and
+// every new card of the server on both. The server's edits that went in the answer of the killed
+// session reach neither side, and the slow sync brings back what the server deleted.
 
 #include "phone/syncml/syncevolution.h"
 
@@ -101,7 +104,19 @@ std::set<QString> namesOf(const Book& book)
     return names;
 }
 
-class KilledSessions : public testing::Test
+/// What the phone does after a session that it did not see end.
+struct AfterCut
+{
+    const char* name;
+    const char16_t* setting;
+    /// Whether the session after a cut is a slow one.
+    bool isSlow;
+};
+
+constexpr AfterCut kAfterCuts[] = {{"Pairs", u"pair-after-cut", false},
+                                   {"Slow", u"slow-after-cut", true}};
+
+class KilledSessions : public testing::TestWithParam<AfterCut>
 {
 protected:
     void SetUp() override
@@ -112,7 +127,7 @@ protected:
             SyncEvolutionServer::Options{.deviceId = u"IMEI:"_qs + m_phone.serial()});
         ASSERT_TRUE(m_server->isReady()) << m_server->output().toStdString();
         // The server keeps what the phone adds at once, without the phone's ids of it.
-        m_phone.set({u"syncml"_qs, u"slow-after-cut"_qs, u"on"_qs});
+        m_phone.set({u"syncml"_qs, QString::fromUtf16(GetParam().setting), u"on"_qs});
         QByteArray cards;
         for (int index = 0; index < kBaseCards; ++index) {
             cards += card(baseName(index), baseTel(index));
@@ -328,10 +343,11 @@ protected:
     std::set<QString> m_spared;
 };
 
-TEST_F(KilledSessions, TheSessionAfterAKillDoublesNothingAndLosesNoChangeOfThePhone)
+TEST_P(KilledSessions, TheSessionAfterAKillDoublesNothingAndLosesNoChangeOfThePhone)
 {
     EXPECT_TRUE(sync().startsWith("Contacts: slow"));
     int cut = 0;
+    int slow = 0;
     int edits = 0;
     int deletions = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
@@ -344,13 +360,18 @@ TEST_F(KilledSessions, TheSessionAfterAKillDoublesNothingAndLosesNoChangeOfThePh
         const bool isCut = killTwoWay(1 + trial * (kAdded - 1) / (kTrials - 1));
         cut += isCut ? 1 : 0;
         const QByteArray after = sync();
-        if (isCut) {
-            EXPECT_TRUE(after.startsWith("Contacts: slow")) << after.toStdString();
+        // The server may ask for a slow sync itself.
+        const bool isSlow = after.startsWith("Contacts: slow");
+        if (isCut && GetParam().isSlow) {
+            EXPECT_TRUE(isSlow) << after.toStdString();
         }
+        slow += isSlow ? 1 : 0;
 
+        // The server counts its changes in the answer that the phone never read as delivered.
         std::set<QString> spared = m_spared;
         spared.insert(m_serverEdited.begin(), m_serverEdited.end());
-        spared.insert(m_serverDeleted.begin(), m_serverDeleted.end());
+        if (isSlow)
+            spared.insert(m_serverDeleted.begin(), m_serverDeleted.end());
         const Book phone = phoneBook();
         const Book server = serverBook();
         EXPECT_EQ(differences(phone, m_expected, spared), "") << after.toStdString();
@@ -360,10 +381,13 @@ TEST_F(KilledSessions, TheSessionAfterAKillDoublesNothingAndLosesNoChangeOfThePh
         edits += countEditsThatArrived(phone);
         deletions += countDeletionsThatHeld(phone);
     }
-    std::printf("%d of %d sessions killed before they ended; of the server's changes %d of %d "
-                "edits and %d of %d deletions reached the phone\n",
-                cut, kTrials, edits, kTrials * kEdited, deletions, kTrials * kDeleted);
+    std::printf("%d of %d sessions killed before they ended, %d sessions after them slow; of the "
+                "server's changes %d of %d edits and %d of %d deletions reached the phone\n",
+                cut, kTrials, slow, edits, kTrials * kEdited, deletions, kTrials * kDeleted);
     EXPECT_GT(cut, kTrials / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(AfterCut, KilledSessions, testing::ValuesIn(kAfterCuts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

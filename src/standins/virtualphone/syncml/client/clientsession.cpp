@@ -323,7 +323,7 @@ ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
         const std::optional<std::vector<KeptMapping>> kept =
             m_state.mappings(request.store->name.toByteArray());
         std::optional<std::set<qint64>> known = m_state.known(request.store->name.toByteArray());
-        if (!kept || !known)
+        if (!kept || !known || !loadOffered(session))
             return fail(kStoreFailure);
         for (const KeptMapping& mapping : *kept)
             session.mappings.push_back(
@@ -825,6 +825,10 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
     if (!arrived)
         return kUnsupportedType;
 
+    if (command == "Add" && !session.heldBack.empty()) {
+        if (const std::optional<int> paired = pairWithHeldBack(session, source, arrived->content))
+            return *paired;
+    }
     Content content = arrived->content;
     if (auto* bookmark = std::get_if<Bookmark>(&content))
         bookmark->parent = placement.parent;
@@ -920,6 +924,9 @@ ClientSession::Reply ClientSession::nextMessage()
         return fail(m_settings.dropAfter > 0 && m_sentMessages >= m_settings.dropAfter
                         ? kLinkDropped
                         : kTooLarge);
+    // What the message offers is known to have gone, should the session be cut after it.
+    if (!keepOffering())
+        return fail(kStoreFailure);
     return message;
 }
 
@@ -933,6 +940,8 @@ bool ClientSession::isLastWord() const
 
 ClientSession::Reply ClientSession::end()
 {
+    for (StoreSession& session : m_stores)
+        settleHeldBack(session);
     if (!commit())
         return fail(kStoreFailure);
     m_phase = Phase::Ended;
@@ -1270,6 +1279,8 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     }
     Element& dataElement = entry.add("Data", data);
     dataElement.isOpaque = true;
+    if (name == "Add")
+        noteOffering(session, *item, data);
     return element;
 }
 
@@ -1445,6 +1456,8 @@ void ClientSession::prepareOutgoing(StoreSession& session)
     // session cut short since.
     for (const ItemNumber number : order) {
         const auto [first, last] = reasons[number];
+        if (holdsBack(session, number, last, folders[number]))
+            continue;
         const bool isNew = first == CA_REASON_ITEM_ADDED && !session.known.contains(number);
         if (isNew && last == CA_REASON_ITEM_DELETED)
             continue;
@@ -1482,12 +1495,15 @@ bool ClientSession::markUnfinished()
 
 bool ClientSession::commit()
 {
-    std::vector<std::pair<QByteArray, SyncState::Anchor>> kept;
-    // A one-way session leaves the changes of one side where they were.
-    std::vector<QByteArray> resynced;
+    SyncState::Ending ending;
     for (const StoreSession& session : m_stores) {
-        if (!session.isRefused && session.mode != 0 && !isOneWay(session.mode))
-            resynced.push_back(session.store->name.toByteArray());
+        const bool isTaken = !session.isRefused && session.mode != 0;
+        // A one-way session leaves the changes of one side where they were.
+        if (isTaken && !isOneWay(session.mode))
+            ending.resynced.push_back(session.store->name.toByteArray());
+        // The server took what the phone offered, under the phone's ids, or took it back.
+        if (isTaken && session.mode != kOneWayFromServer)
+            ending.delivered.push_back(session.store->name.toByteArray());
         // A one-way sync from the server takes none of the phone's changes: they wait for the
         // next session that does. What the server wrote is kept apart as its echoes.
         const qint64 position =
@@ -1495,11 +1511,12 @@ bool ClientSession::commit()
         // The server links none of the items that a refresh left on the phone as it could not
         // send them: without an anchor the next session is slow, in which it matches them again.
         const bool leftUnlinked = !session.report.heldOnServer.isEmpty();
-        if (!session.isRefused && session.mode != 0 && !leftUnlinked)
-            kept.push_back(
+        if (isTaken && !leftUnlinked)
+            ending.anchors.push_back(
                 {session.store->name.toByteArray(), {session.next, position, session.held}});
     }
-    m_hasEndedWell = m_state.commit(kept, m_echoes, resynced);
+    ending.echoes = m_echoes;
+    m_hasEndedWell = m_state.commit(ending);
     return m_hasEndedWell;
 }
 

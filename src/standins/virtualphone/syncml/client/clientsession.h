@@ -101,6 +101,20 @@ private:
         bool isKept = false;
     };
 
+    /// A new item of the phone that a session cut short sent, held back in the session after it
+    /// until the server sends its copy back as new, or does not.
+    struct HeldBack
+    {
+        ItemNumber number = 0;
+        std::uint32_t folderId = 0;
+        /// What the cut session sent of it, as the phone reads it.
+        Content sent;
+        /// Whether the phone's user has deleted it since.
+        bool isDeleted = false;
+        /// Whether the server's copy came back, and carries the phone's id now.
+        bool isPaired = false;
+    };
+
     struct StoreSession
     {
         const Store* store = nullptr;
@@ -137,6 +151,12 @@ private:
         std::vector<HeldChange> held;
         /// Whether a refresh from the server has emptied the phone's store for what it sends.
         bool isCleared = false;
+        /// The new items that sessions cut short sent, as they sent them, and those of them that
+        /// this two-way session holds back.
+        std::map<ItemNumber, QByteArray> offered;
+        std::vector<HeldBack> heldBack;
+        /// The new items that the phone's next message sends, kept before it goes.
+        std::vector<Offered> offering;
         int alertStatus = 0; ///< The server's Status for the phone's Alert.
         int syncStatus = 0;  ///< The server's Status for the phone's Sync, when it refused it.
         StoreReport report;
@@ -259,6 +279,25 @@ private:
     /// After the transaction that kept what the session learnt.
     static void markKept(StoreSession& session);
     QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
+
+    // After a session cut short.
+    /// Loads what sessions of the store that did not end offered it, for a phone that pairs.
+    bool loadOffered(StoreSession& session);
+    /// Whether the change of an item that a session cut short offered waits for the server's
+    /// copy of it; the item is held back then.
+    bool holdsBack(StoreSession& session, ItemNumber number, std::uint32_t reason,
+                   std::uint32_t folderId);
+    /// The status of a server's new item that is the copy of one held back, which it then maps
+    /// to the phone's; none for another item.
+    std::optional<int> pairWithHeldBack(StoreSession& session, const QByteArray& source,
+                                        const Content& content);
+    /// What the phone still owes the server of the items held back, kept for the next session:
+    /// those whose copy did not come back, and the later changes of those whose copy did.
+    void settleHeldBack(StoreSession& session);
+    /// Notes a new item that the next message sends.
+    void noteOffering(StoreSession& session, const Item& item, const QByteArray& data);
+    /// Keeps what the next message offers before it goes; false when it could not be kept.
+    bool keepOffering();
 
     void prepareOutgoing(StoreSession& session);
     bool sendsChanges(const StoreSession& session) const;

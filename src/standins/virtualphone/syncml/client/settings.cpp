@@ -46,6 +46,11 @@ constexpr Setting kSettings[] = {
     {u"slow-after-cut", u"on|off",
      u"whether a two-way sync after a session that it did not see end is a slow one (off)",
      isSwitch},
+    {u"pair-after-cut", u"on|off",
+     u"whether a two-way sync after a session that it did not see end holds back the new items "
+     u"that it sent in that session and takes the copies that the server sends back for them "
+     u"(off)",
+     isSwitch},
 };
 
 int numberOr(const QMap<QString, QString>& values, QStringView name, int fallback)
@@ -77,6 +82,7 @@ ClientSettings ClientSettings::of(const PhoneState& phone)
     settings.mapsAfterFinal = values.value(u"map-after-final"_qs) == u"on";
     settings.takesUtc = values.value(u"utc"_qs) != u"off";
     settings.slowAfterCut = values.value(u"slow-after-cut"_qs) == u"on";
+    settings.pairsAfterCut = values.value(u"pair-after-cut"_qs) == u"on";
     return settings;
 }
 

@@ -31,6 +31,10 @@ struct ClientSettings
     /// slow one, for a server that keeps what the phone added in such a session without the
     /// phone's ids of it.
     bool slowAfterCut = false;
+    /// Whether a two-way sync of a store after such a session holds back the new items that the
+    /// phone sent in it, and takes the copies that the server sends back as new for them, for a
+    /// server that keeps what the phone added without the phone's ids and counts it as its own.
+    bool pairsAfterCut = false;
 
     /// How it writes the times of its calendar entries.
     versit::TimeForm timeForm() const

@@ -18,6 +18,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS known (store TEXT NOT NULL, number INTEGER NOT NULL,"
     " PRIMARY KEY (store, number))",
     "CREATE TABLE IF NOT EXISTS unfinished (store TEXT PRIMARY KEY)",
+    "CREATE TABLE IF NOT EXISTS offered (store TEXT NOT NULL, number INTEGER NOT NULL,"
+    " data BLOB NOT NULL, PRIMARY KEY (store, number))",
 };
 
 /// The tables that the item store's file holds for the client.
@@ -133,15 +135,44 @@ bool SyncState::isUnfinished(const QByteArray& store)
     return rows && !rows->isEmpty();
 }
 
-bool SyncState::commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors,
-                       const std::vector<Span>& echoes, const std::vector<QByteArray>& resynced)
+bool SyncState::offer(const QByteArray& store, const std::vector<Offered>& items)
 {
+    const QString name = QString::fromLatin1(store);
+    return m_isReady && m_database.transact([&] {
+        return std::ranges::all_of(items, [&](const Offered& item) {
+            return m_database
+                .run("INSERT OR REPLACE INTO offered (store, number, data) VALUES (?, ?, ?)",
+                     {name, item.number, item.data})
+                .has_value();
+        });
+    });
+}
+
+std::optional<std::vector<Offered>> SyncState::offered(const QByteArray& store)
+{
+    const auto rows = m_database.run("SELECT number, data FROM offered WHERE store = ?"
+                                     " ORDER BY rowid",
+                                     {QString::fromLatin1(store)});
+    if (!rows)
+        return std::nullopt;
+    std::vector<Offered> items;
+    for (const QVariantList& row : *rows)
+        items.push_back({row[0].toLongLong(), row[1].toByteArray()});
+    return items;
+}
+
+bool SyncState::commit(const Ending& ending)
+{
+    const auto& [anchors, echoes, resynced, delivered] = ending;
+    const auto clear = [&](const char* sql, const std::vector<QByteArray>& stores) {
+        return std::ranges::all_of(stores, [&](const QByteArray& store) {
+            return m_database.run(sql, {QString::fromLatin1(store)}).has_value();
+        });
+    };
     const bool committed = m_isReady && m_database.transact([&] {
-        for (const QByteArray& store : resynced) {
-            if (!m_database.run("DELETE FROM unfinished WHERE store = ?",
-                                {QString::fromLatin1(store)}))
-                return false;
-        }
+        if (!clear("DELETE FROM unfinished WHERE store = ?", resynced)
+            || !clear("DELETE FROM offered WHERE store = ?", delivered))
+            return false;
         qint64 oldest = std::numeric_limits<qint64>::max();
         for (const auto& [store, anchor] : anchors) {
             oldest = std::min(oldest, anchor.position);

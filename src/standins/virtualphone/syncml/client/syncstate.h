@@ -26,6 +26,13 @@ struct HeldChange
     std::uint32_t reason = 0;
 };
 
+/// A new item of the phone that a session sent to the server, as it sent it.
+struct Offered
+{
+    qint64 number = 0;
+    QByteArray data;
+};
+
 /// The phone's id of an item that a server added under an id of its own, kept until the server
 /// has confirmed the Map that tells it.
 struct KeptMapping
@@ -75,16 +82,30 @@ public:
     std::optional<Anchor> anchor(const QByteArray& store);
     std::vector<Span> echoes();
 
-    /// What a session keeps once the server has confirmed its end; all of it or none. The stores
-    /// `resynced` lose their mark of a session under way: both sides hold the same once more.
-    bool commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors,
-                const std::vector<Span>& echoes, const std::vector<QByteArray>& resynced = {});
+    /// What a session keeps once the server has confirmed its end.
+    struct Ending
+    {
+        std::vector<std::pair<QByteArray, Anchor>> anchors;
+        std::vector<Span> echoes;
+        /// Stores that lose their mark of a session under way: both sides hold the same again.
+        std::vector<QByteArray> resynced;
+        /// Stores whose server took the phone's changes: what they offered it is delivered.
+        std::vector<QByteArray> delivered;
+    };
+    /// All of it or none.
+    bool commit(const Ending& ending);
     /// Marks the stores of a session that exchanges items now, until one of them ends well in a
     /// mode that leaves both sides alike: a session that the phone did not see end may have left
     /// the server with changes that the phone does not know it took, which a slow sync pairs
     /// where a two-way one may take them again.
     bool markUnfinished(const std::vector<QByteArray>& stores);
     bool isUnfinished(const QByteArray& store);
+    /// Keeps the new items that a message of a session sends the store, before it goes, until a
+    /// session of the store ends well: a server that takes them in a session that the phone does
+    /// not see end may keep them without the phone's ids, and send them back as its own.
+    bool offer(const QByteArray& store, const std::vector<Offered>& items);
+    /// What sessions of the store that did not end offered it; nothing when it cannot be read.
+    std::optional<std::vector<Offered>> offered(const QByteArray& store);
     /// The next session of the store is a slow one.
     bool forget(const QByteArray& store);
 
