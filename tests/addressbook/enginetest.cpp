@@ -197,9 +197,12 @@ TEST(WabEngine, AListingThatFailsMidwayFailsTheReadAndIsLogged)
     EXPECT_LT(result, 0);
     EXPECT_TRUE(read.empty());
     ASSERT_FALSE(engine.sink().log.empty());
+    // The address book tells which entry failed and why; the log keeps the entry's place.
     EXPECT_EQ(engine.sink().log.back().text,
-              formatted(11006, {QFileInfo(addressBook()).fileName(), wadrbString(11025)}));
-    EXPECT_EQ(engine.sink().log.back().text2.split(u'\n').last(), addressBook());
+              formatted(11034, {QFileInfo(addressBook()).fileName(),
+                                u"the entry file \"ffff.wabentry\" is damaged or cut short"_qs}));
+    EXPECT_EQ(engine.sink().log.back().text2.split(u'\n').last(),
+              sharedContacts() + u"/ffff.wabentry"_qs);
 }
 
 TEST(WabEngine, AContactsFolderThatWentFromItsAddressBookFailsTheReadAndIsLogged)
@@ -217,7 +220,9 @@ TEST(WabEngine, AContactsFolderThatWentFromItsAddressBookFailsTheReadAndIsLogged
         EXPECT_TRUE(read.empty());
         ASSERT_FALSE(engine.sink().log.empty());
         EXPECT_EQ(engine.sink().log.back().text,
-                  formatted(11006, {QFileInfo(addressBook()).fileName(), wadrbString(11021)}));
+                  formatted(11034, {QFileInfo(addressBook()).fileName(),
+                                    u"the contacts folder \"Shared Contacts\" is not there"_qs}));
+        EXPECT_EQ(engine.sink().log.back().text2.split(u'\n').last(), sharedContacts());
         EXPECT_FALSE(QFileInfo::exists(sharedContacts())) << "the folder was made anew";
     }
     ASSERT_TRUE(QDir().rename(aside, sharedContacts()));

@@ -13,6 +13,8 @@
 
 #include "syncmodel/setup/wadrbsetup.h"
 
+#include "mapi/api/codes.h"
+
 #include "platform/folders.h"
 #include "platform/storage/storageerror.h"
 
@@ -89,12 +91,35 @@ TEST_F(AddressBookStoreFaults, AnEntryEmptiedCutShortOrZeroedFailsTheRunNamingIt
     ASSERT_EQ(synchronise(), 0) << reports();
     const QStringList entries = QDir(sharedContacts()).entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(entries.isEmpty());
-    expectEachDamageOfAStoreFileToFailTheRun(
-        {sharedContacts() + u'/' + entries.front()},
-        [] {
-            return run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()}).output;
-        },
-        QFileInfo(addressBook()).fileName());
+    const QString entry = sharedContacts() + u'/' + entries.front();
+
+    // The window names the entry's file and why in the address book's words; the log keeps its
+    // place, and the run its answer.
+    const QByteArray whole = readFile(entry);
+    const struct
+    {
+        QByteArray bytes;
+        QString why;
+    } damages[] = {{{}, u"is empty"_qs},
+                   {whole.left(whole.size() / 2), u"is damaged or cut short"_qs},
+                   {"{\"format\": \"a letter\"}", u"does not hold an address book entry"_qs}};
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.why.toStdString());
+        writeFile(entry, damage.bytes);
+        EXPECT_EQ(synchronise(), mapi::MAPI_E_CORRUPT_DATA) << reports();
+        ASSERT_EQ(sink->logged(kLogWrn), 1) << reports();
+        const auto warning = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+        EXPECT_EQ(warning->text, u"The address book \"%1\" cannot be read: the entry file "
+                                 u"\"%2\" %3."_qs.arg(QFileInfo(addressBook()).fileName(),
+                                                      entries.front(), damage.why));
+        EXPECT_TRUE(warning->text2.split(u'\n').contains(entry)) << warning->text2.toStdString();
+        EXPECT_EQ(warning->numbers[2], mapi::MAPI_E_CORRUPT_DATA);
+    }
+    writeFile(entry, whole);
+
+    expectEachDamageOfAStoreFileToFailTheRun({entry}, [] {
+        return run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()}).output;
+    });
     EXPECT_EQ(contacts(), kContactCount);
 }
 

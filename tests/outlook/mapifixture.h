@@ -87,6 +87,11 @@ public:
     {
         return kDeleted;
     }
+    HRESULT GetLastError(HRESULT, ULONG, mapi::MAPIERROR** error) override
+    {
+        *error = nullptr;
+        return kDeleted;
+    }
     HRESULT GetAttachmentTable(ULONG, mapi::IMAPITable**) override { return kDeleted; }
     HRESULT OpenAttach(ULONG, const platform::Guid*, ULONG, mapi::IAttach**) override
     {

@@ -270,6 +270,8 @@ TEST_F(FailedStore, AnAddressBookInTroubleIsNamedWithWhy)
     const auto bookFault = [](const QString& kind) {
         return fault(u"vwab"_qs, {kind, u"--identity"_qs});
     };
+    const QString entry = firstFileOf(platform::knownFolder(platform::Folder::LocalAppData)
+                                      + u"/Address Book/Identities/Main Identity"_qs);
     expectEachToldInTheWindow(
         {
             {"address-book-held", [&] { return bookFault(u"lock"_qs); },
@@ -285,13 +287,9 @@ TEST_F(FailedStore, AnAddressBookInTroubleIsNamedWithWhy)
              },
              u"The address book \"Address Book\" is not there, so nothing was synchronised and "
              u"nothing deleted.\nPut it back"_qs},
-            {"address-book-entry-cut-short",
-             [&] {
-                 return cutShort(firstFileOf(platform::knownFolder(platform::Folder::LocalAppData)
-                                             + u"/Address Book/Identities/Main Identity"_qs));
-             },
-             u"The contacts of the address book \"Address Book\" cannot be read: its data are "
-             u"damaged.\nRepair"_qs},
+            {"address-book-entry-cut-short", [&] { return cutShort(entry); },
+             u"The address book \"Address Book\" cannot be read: the entry file \"%1\" is "
+             u"damaged or cut short.\nPut the contact back"_qs.arg(QFileInfo(entry).fileName())},
         },
         platform::knownFolder(platform::Folder::LocalAppData));
 }

@@ -49,6 +49,10 @@ public:
     /// without it an unknown name gives PT_ERROR and MAPI_W_ERRORS_RETURNED.
     virtual HRESULT GetIDsFromNames(ULONG count, MAPINAMEID** names, ULONG flags,
                                     SPropTagArray** tags) = 0;
+    /// What the object knows of its call that last failed with `result`: a MAPIERROR, whose
+    /// texts are wide and need MAPI_UNICODE (else MAPI_E_BAD_CHARWIDTH), or null when it knows
+    /// nothing of that failure. Calls of a container (GetContentsTable, OpenEntry) tell it too.
+    virtual HRESULT GetLastError(HRESULT result, ULONG flags, MAPIERROR** error) = 0;
 
 protected:
     ~IMAPIProp() = default;

@@ -159,6 +159,22 @@ constexpr std::size_t sizeOfProblemArray(ULONG count)
     return offsetof(SPropProblemArray, aProblem) + sizeof(SPropProblem) * (count ? count : 1);
 }
 
+/// What an object tells of the last failure of one of its calls (IMAPIProp::GetLastError).
+inline constexpr ULONG MAPI_ERROR_VERSION = 0;
+
+struct MAPIERROR
+{
+    ULONG ulVersion;
+    /// Why, in words that can be shown, naming what failed by its name: "the file "a.msg" is cut
+    /// short".
+    char16_t* lpszError;
+    /// What failed: the provider, or the file of its store that it could not read, by its full
+    /// path.
+    char16_t* lpszComponent;
+    ULONG ulLowLevelError;
+    ULONG ulContext;
+};
+
 /// A named property: a property set and a number (MNID_ID) or a name (MNID_STRING).
 inline constexpr ULONG MNID_ID = 0;
 inline constexpr ULONG MNID_STRING = 1;

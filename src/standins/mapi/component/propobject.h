@@ -3,6 +3,7 @@
 // What every object with properties shares: reading, setting and deleting them, their streams
 // and the store's named properties.
 
+#include "lasterror.h"
 #include "object.h"
 #include "propvalues.h"
 
@@ -61,6 +62,11 @@ public:
         return idsFromNames(namedStore(), count, names, flags, tags);
     }
 
+    HRESULT GetLastError(HRESULT result, ULONG flags, mapi::MAPIERROR** error) override
+    {
+        return m_lastError.handOut(result, flags, error);
+    }
+
     HRESULT OpenProperty(ULONG tag, const platform::Guid& interfaceId, ULONG, ULONG flags,
                          platform::IComponent** object) override
     {
@@ -75,6 +81,8 @@ public:
     }
 
 protected:
+    /// What GetLastError tells of the call that failed last.
+    CLastError& lastError() { return m_lastError; }
     /// The properties as they are changed; kept by SaveChanges.
     virtual PropertyBag& properties() = 0;
     /// What GetProps shows: the properties with those the store works out.
@@ -88,6 +96,9 @@ protected:
     {
         return mapi::MAPI_E_NO_SUPPORT;
     }
+
+private:
+    CLastError m_lastError;
 };
 
 } // namespace mapistandin

@@ -27,14 +27,6 @@ char* copyNarrow(const QString& text, void* parent)
     return copy;
 }
 
-char16_t* copyWide(const QString& text, void* parent)
-{
-    char16_t* copy = allocateIn<char16_t>(parent, std::size_t(text.size()) + 1);
-    if (copy)
-        std::memcpy(copy, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
-    return copy;
-}
-
 std::uint8_t* copyBytes(const QByteArray& bytes, void* parent)
 {
     std::uint8_t* copy = allocateIn<std::uint8_t>(parent, std::size_t(bytes.size()));
@@ -135,6 +127,14 @@ std::optional<Property> listOf(const SPropValue& value)
 }
 
 } // namespace
+
+char16_t* copyWide(const QString& text, void* parent)
+{
+    char16_t* copy = allocateIn<char16_t>(parent, std::size_t(text.size()) + 1);
+    if (copy)
+        std::memcpy(copy, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+    return copy;
+}
 
 std::optional<QString> textOf(const SPropValue& value)
 {

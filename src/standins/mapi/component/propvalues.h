@@ -21,6 +21,9 @@ using mapistore::PropertyBag;
 /// that long are set only through streams.
 inline constexpr int kLargeValueBytes = 4096;
 
+/// The text with its terminating zero in a block linked to `parent`, or of its own without one.
+char16_t* copyWide(const QString& text, void* parent);
+
 /// The value of the property for the asked tag, its memory linked to `parent`. A tag of type
 /// PT_UNSPECIFIED takes the stored type, texts 8-bit unless `unicode`. A missing property or one
 /// of another type gives PT_ERROR MAPI_E_NOT_FOUND, a large one PT_ERROR

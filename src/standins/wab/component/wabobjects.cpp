@@ -125,11 +125,15 @@ HRESULT CWabContainer::GetContentsTable(ULONG flags, IMAPITable** table)
     *table = nullptr;
     if (const HRESULT refused = faultAnswer(m_store->folder(), StoreAccess::Read); refused != S_OK)
         return refused;
-    // A folder that cannot be read fails the listing; it never lists as empty.
-    HRESULT failure = MAPI_E_CALL_FAILED;
+    // A folder that cannot be read fails the listing; it never lists as empty. GetLastError
+    // tells which folder or entry file failed, and why.
+    wabstore::ListFailure failure;
     std::optional<std::vector<PropertyBag>> entries = m_store->list(&failure);
-    if (!entries)
-        return failure;
+    if (!entries) {
+        lastError().set(failure.result, failure.why, failure.place);
+        return failure.result;
+    }
+    lastError().clear();
     *table = mapistandin::handOut<IMAPITable>(
         new mapistandin::CTable(std::move(*entries), {PR_DISPLAY_NAME, PR_ENTRYID, PR_OBJECT_TYPE},
                                 (flags & MAPI_UNICODE) != 0));

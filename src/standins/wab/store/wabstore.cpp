@@ -52,6 +52,31 @@ bool addressBookMade(const QString& root)
            || QFileInfo::exists(contactsFolder(root, false));
 }
 
+/// Why the entry file's bytes that do not decode are no entry, in words that name the file.
+QString damageOf(const QString& path, const QByteArray& bytes)
+{
+    const QString file = u"the entry file \""_qs + QFileInfo(path).fileName() + u"\" "_qs;
+    if (bytes.isEmpty())
+        return file + u"is empty"_qs;
+    QJsonParseError error;
+    QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return file + u"is damaged or cut short"_qs;
+    return file + u"does not hold an address book entry"_qs;
+}
+
+QString folderWords(const QString& path, const QString& why)
+{
+    return u"the contacts folder \""_qs + QFileInfo(path).fileName() + u"\" "_qs + why;
+}
+
+std::nullopt_t failWith(ListFailure* failure, ListFailure why)
+{
+    if (failure)
+        *failure = std::move(why);
+    return std::nullopt;
+}
+
 } // namespace
 
 QString defaultAddressBook()
@@ -124,14 +149,19 @@ std::optional<PropertyBag> WabStore::decode(const QByteArray& bytes, bool* edite
     return properties;
 }
 
-std::optional<PropertyBag> WabStore::loadFile(const QString& path) const
+std::optional<PropertyBag> WabStore::loadFile(const QString& path, ListFailure* failure) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return failWith(failure, {mapi::MAPI_E_NO_ACCESS, path,
+                                  u"the entry file \""_qs + QFileInfo(path).fileName()
+                                      + u"\" may not be read"_qs});
+    const QByteArray bytes = file.readAll();
     bool edited = false;
-    std::optional<PropertyBag> properties = decode(file.readAll(), &edited);
-    if (properties && edited) {
+    std::optional<PropertyBag> properties = decode(bytes, &edited);
+    if (!properties)
+        return failWith(failure, {mapi::MAPI_E_CORRUPT_DATA, path, damageOf(path, bytes)});
+    if (edited) {
         const QDateTime changed = QFileInfo(path).lastModified();
         properties->setTime(PR_LAST_MODIFICATION_TIME,
                             mapistore::fileTimeOfUnixMilliseconds(changed.toMSecsSinceEpoch()));
@@ -139,31 +169,26 @@ std::optional<PropertyBag> WabStore::loadFile(const QString& path) const
     return properties;
 }
 
-std::optional<std::vector<PropertyBag>> WabStore::list(mapi::HRESULT* failure) const
+std::optional<std::vector<PropertyBag>> WabStore::list(ListFailure* failure) const
 {
-    const auto fail = [failure](mapi::HRESULT why) {
-        if (failure)
-            *failure = why;
-        return std::nullopt;
-    };
     // An address book not made yet holds nobody; a folder that went from one, or that cannot be
     // listed, is not an empty address book.
     if (!addressBookMade(m_addressBook))
         return std::vector<PropertyBag>();
     const QFileInfo folder(m_folder);
     if (!folder.exists())
-        return fail(mapi::MAPI_E_NOT_FOUND);
+        return failWith(
+            failure, {mapi::MAPI_E_NOT_FOUND, m_folder, folderWords(m_folder, u"is not there"_qs)});
     if (!(folder.isDir() && QDir(m_folder).isReadable()))
-        return fail(mapi::MAPI_E_NO_ACCESS);
+        return failWith(failure, {mapi::MAPI_E_NO_ACCESS, m_folder,
+                                  folderWords(m_folder, u"may not be read"_qs)});
     std::vector<PropertyBag> entries;
     const QStringList names =
         QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
-        const QString path = m_folder + u'/' + name;
-        std::optional<PropertyBag> entry = loadFile(path);
+        std::optional<PropertyBag> entry = loadFile(m_folder + u'/' + name, failure);
         if (!entry)
-            return fail(QFile(path).open(QIODevice::ReadOnly) ? mapi::MAPI_E_CORRUPT_DATA
-                                                              : mapi::MAPI_E_NO_ACCESS);
+            return std::nullopt;
         entries.push_back(std::move(*entry));
     }
     return entries;

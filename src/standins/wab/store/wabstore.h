@@ -28,6 +28,15 @@ void makeDefaultAddressBook();
 /// either the current identity's or the ones that all identities share.
 QString contactsFolder(const QString& addressBook, bool identity);
 
+/// Why the contacts could not be listed: the failure, the folder or entry file that failed, and
+/// why in words that can be shown.
+struct ListFailure
+{
+    mapi::HRESULT result = mapi::MAPI_E_CALL_FAILED;
+    QString place;
+    QString why;
+};
+
 class WabStore
 {
 public:
@@ -41,10 +50,10 @@ public:
 
     /// Every entry, in the order of their identifiers, none for an address book not made yet;
     /// none when the folder or one of its entries cannot be read, or the folder went from its
-    /// address book, `failure` then telling why: MAPI_E_NO_ACCESS for a folder or an entry that
-    /// may not be read, MAPI_E_NOT_FOUND for a folder that went, MAPI_E_CORRUPT_DATA for an entry
-    /// that does not read as one.
-    std::optional<std::vector<PropertyBag>> list(mapi::HRESULT* failure = nullptr) const;
+    /// address book, `failure` then telling which and why: MAPI_E_NO_ACCESS for a folder or an
+    /// entry that may not be read, MAPI_E_NOT_FOUND for a folder that went, MAPI_E_CORRUPT_DATA
+    /// for an entry that does not read as one.
+    std::optional<std::vector<PropertyBag>> list(ListFailure* failure = nullptr) const;
     /// The entry, with PR_ENTRYID and PR_OBJECT_TYPE; none when it is not there or damaged.
     std::optional<PropertyBag> load(const QByteArray& entryId) const;
     /// Writes the entry under its PR_ENTRYID, giving a new one an identifier and its creation
@@ -59,7 +68,7 @@ public:
 
 private:
     QString pathOf(const QByteArray& entryId) const;
-    std::optional<PropertyBag> loadFile(const QString& path) const;
+    std::optional<PropertyBag> loadFile(const QString& path, ListFailure* failure = nullptr) const;
 
     QString m_addressBook;
     QString m_folder;

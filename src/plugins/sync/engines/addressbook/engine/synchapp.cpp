@@ -34,7 +34,10 @@ constexpr std::int64_t kFixedLagHours = 13;
 constexpr int kDescriptionString = 1996;
 constexpr int kNoStoreString = 11005;
 constexpr int kReadFailedString = 11006;
+constexpr int kPartNotReadString = 11034;
 constexpr int kNotReadAdviceString = 11031;
+constexpr int kEntryNotReadAdviceString = 11032;
+constexpr int kNotReadableAdviceString = 11033;
 constexpr int kWriteFailedString = 11007;
 constexpr int kDeleteFailedString = 11008;
 constexpr int kDiskFullString = 11009;
@@ -86,6 +89,19 @@ constexpr auto kFailureWords = std::to_array<KindWords>({
 int failureWordsOf(std::int32_t result)
 {
     return std::ranges::find(kFailureWords, failureKindOf(result), &KindWords::kind)->happened;
+}
+
+/// What the user can do about contacts that could not be read.
+int notReadAdviceOf(std::int32_t result)
+{
+    switch (failureKindOf(result)) {
+    case FailureKind::Damaged:
+        return kEntryNotReadAdviceString;
+    case FailureKind::AccessDenied:
+        return kNotReadableAdviceString;
+    default:
+        return kNotReadAdviceString;
+    }
 }
 
 /// Where the address book that opens without a file name lies; empty before it was made.
@@ -184,12 +200,18 @@ void CSynchApp::logNotRead(std::int32_t result)
 {
     if (!progress())
         return;
-    // The window shows the sentence and the advice; the log keeps the address book's place and
+    // The window shows the sentence and the advice; the log keeps the place of the address book,
+    // or of its folder or entry file that the address book named as the one that failed, and
     // the code too.
     const QString name = m_place.isEmpty() ? m_description : QFileInfo(m_place).fileName();
-    progress()->LogEx(kLogWrn, 0, 0, result, m_description,
-                      formatted(string(kReadFailedString), {name, string(failureWordsOf(result))}),
-                      failureDetail(string(kNotReadAdviceString), m_place));
+    const std::optional<CWab::Failure> failure =
+        m_store ? m_store->listFailure() : std::optional<CWab::Failure>();
+    const QString text =
+        failure ? formatted(string(kPartNotReadString), {name, failure->why})
+                : formatted(string(kReadFailedString), {name, string(failureWordsOf(result))});
+    const QString place = failure && !failure->place.isEmpty() ? failure->place : m_place;
+    progress()->LogEx(kLogWrn, 0, 0, result, m_description, text,
+                      failureDetail(string(notReadAdviceOf(result)), place));
 }
 
 VCardOptions CSynchApp::vcardOptions()
