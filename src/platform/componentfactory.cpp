@@ -1,13 +1,17 @@
 #include "platform/componentfactory.h"
 
 #include "platform/automation/localserver.h"
+#include "platform/event.h"
+#include "platform/folders.h"
 #include "platform/library.h"
 #include "platform/registry.h"
+#include "platform/registrystore.h"
 #include "platform/settings.h"
 
 #include <QProcess>
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -36,23 +40,104 @@ void keepLoaded(const QString& name, const Library& library)
     libraries.emplace(name, library);
 }
 
-ComponentPtr<IComponent> createInProcess(const Guid& classId, const QString& name, HResult& failure)
+using CreateFunction = decltype(kavrelCreateComponent);
+
+/// The function that makes the objects of the classes of the library `name`, which stays loaded;
+/// null when the library cannot be used.
+CreateFunction* loadCreateFunction(const QString& name)
 {
-    failure = kLibraryUnusable;
     const auto library = Library::load(name);
     if (!library)
-        return {};
-
-    auto* create = library->function<decltype(kavrelCreateComponent)>("kavrelCreateComponent");
-    if (!create)
-        return {};
-
-    keepLoaded(name, *library);
-    ComponentPtr<IComponent> object(create(classId));
-    if (object)
-        failure = 0;
-    return object;
+        return nullptr;
+    auto* create = library->function<CreateFunction>("kavrelCreateComponent");
+    if (create)
+        keepLoaded(name, *library);
+    return create;
 }
+
+/// Where the registry says that a class lives.
+struct ClassPlace
+{
+    QString library;
+    QString program;
+    /// The library's, once it was loaded.
+    CreateFunction* create = nullptr;
+};
+
+ClassPlace lookUpClass(const Guid& classId)
+{
+    const QString id = QString::fromStdString(classId.toString());
+    return {classesValue(QStringLiteral("CLSID/%1/InprocServer32").arg(id)),
+            classesValue(QStringLiteral("CLSID/%1/LocalServer32").arg(id))};
+}
+
+/// The registry as far as a class's place could have changed: its file, and the writes to it.
+struct RegistryState
+{
+    QString folder;
+    std::uint32_t writesAnywhere = 0;
+    std::uint32_t writesHere = 0;
+
+    bool operator==(const RegistryState&) const = default;
+};
+
+/// The places of the classes made since the registry was last written, so that making many
+/// objects of one class asks the registry once: a process that writes it, this one or another,
+/// makes the next object of every class look its class up again.
+class KnownClasses
+{
+public:
+    static KnownClasses& instance()
+    {
+        static auto* known = new KnownClasses;
+        return *known;
+    }
+
+    /// Where the class lives, from what was found before when the registry is as it was then.
+    ClassPlace placeOf(const Guid& classId)
+    {
+        const RegistryState now = state();
+        {
+            const std::lock_guard lock(m_mutex);
+            if (now != m_state) {
+                m_places.clear();
+                m_state = now;
+            }
+            if (const auto known = m_places.find(classId); known != m_places.end())
+                return known->second;
+        }
+        ClassPlace place = lookUpClass(classId);
+        if (!place.library.isEmpty())
+            place.create = loadCreateFunction(place.library);
+        // A library that cannot be used now is looked for again next time.
+        if (place.library.isEmpty() || place.create) {
+            const std::lock_guard lock(m_mutex);
+            if (m_state == now)
+                m_places.insert_or_assign(classId, place);
+        }
+        return place;
+    }
+
+private:
+    /// Read before the classes are looked up, so that a write meanwhile is not missed.
+    RegistryState state()
+    {
+        const QString folder = knownFolder(Folder::Config);
+        const std::lock_guard lock(m_mutex);
+        // The event of the writes lies in the folders of the root whose registry this is.
+        if (!m_written || folder != m_eventFolder) {
+            m_written = std::make_unique<NamedEvent>(kRegistryWrittenEvent);
+            m_eventFolder = folder;
+        }
+        return {folder, m_written->generation(), registryWritesOfThisProcess()};
+    }
+
+    std::mutex m_mutex;
+    std::unique_ptr<NamedEvent> m_written;
+    QString m_eventFolder;
+    RegistryState m_state;
+    std::map<Guid, ClassPlace> m_places;
+};
 
 /// A ProgID is one key's name: anything else would reach other keys.
 bool isProgId(const QString& progId)
@@ -103,13 +188,16 @@ ComponentPtr<IComponent> createComponent(const Guid& classId, HResult* failure)
     HResult reason = REGDB_E_CLASSNOTREG;
     ComponentPtr<IComponent> object;
 
-    const QString id = QString::fromStdString(classId.toString());
-    const QString library = classesValue(QStringLiteral("CLSID/%1/InprocServer32").arg(id));
-    const QString program = classesValue(QStringLiteral("CLSID/%1/LocalServer32").arg(id));
-    if (!library.isEmpty())
-        object = createInProcess(classId, library, reason);
-    else if (!program.isEmpty())
-        object = createInServer(classId, QProcess::splitCommand(program), reason);
+    const ClassPlace place = KnownClasses::instance().placeOf(classId);
+    if (!place.library.isEmpty()) {
+        reason = kLibraryUnusable;
+        if (place.create)
+            object = ComponentPtr<IComponent>(place.create(classId));
+        if (object)
+            reason = 0;
+    } else if (!place.program.isEmpty()) {
+        object = createInServer(classId, QProcess::splitCommand(place.program), reason);
+    }
 
     if (failure)
         *failure = object ? 0 : reason;

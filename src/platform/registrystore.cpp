@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace platform {
@@ -59,7 +60,14 @@ std::optional<QByteArray> readDefaultsFile()
     return file.readAll();
 }
 
+std::atomic<std::uint32_t> writesOfThisProcess = 0;
+
 } // namespace
+
+std::uint32_t registryWritesOfThisProcess()
+{
+    return writesOfThisProcess.load();
+}
 
 RegistryStore::Key RegistryStore::keyOf(Registry::Part part, const QString& path)
 {
@@ -311,6 +319,7 @@ bool RegistryStore::write(const std::function<bool()>& writes)
         complainOfUnwritable(m_folder);
         return false;
     }
+    ++writesOfThisProcess;
     m_written.set();
     return true;
 }

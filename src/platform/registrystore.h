@@ -5,12 +5,18 @@
 #include "platform/registry.h"
 #include "platform/registryvalue.h"
 
+#include <cstdint>
 #include <mutex>
 
 namespace platform {
 
 /// The event that is set after every write to the registry.
 inline constexpr QLatin1String kRegistryWrittenEvent("registry-written");
+
+/// How many writes this process made to the registry: with the generation of
+/// kRegistryWrittenEvent, which counts those of every process, whether anything read from the
+/// registry may have changed since.
+std::uint32_t registryWritesOfThisProcess();
 
 /// The file behind Registry. Safe across threads.
 class RegistryStore

@@ -29,3 +29,22 @@ TEST(Component, IsCreatedByClassOrProgIdAndEndsWithItsLastReference)
     counter = {};
     EXPECT_TRUE(ended);
 }
+
+TEST(Component, IsLookedUpAgainOnceTheRegistryChanges)
+{
+    ClassRegistration registration{kCounterClass, QStringLiteral("Test.Counter")};
+    registration.library = QCoreApplication::applicationDirPath() + "/platform_testcomponent.dll";
+    ASSERT_TRUE(registerClass(registration));
+    for (int made = 0; made < 3; ++made)
+        EXPECT_TRUE(createComponent(kCounterClass)) << made;
+
+    ASSERT_TRUE(unregisterClass(kCounterClass, registration.progId));
+    HResult failure = 0;
+    EXPECT_FALSE(createComponent(kCounterClass, &failure));
+    EXPECT_EQ(failure, REGDB_E_CLASSNOTREG);
+
+    registration.library = QCoreApplication::applicationDirPath() + "/no_such_component.dll";
+    ASSERT_TRUE(registerClass(registration));
+    EXPECT_FALSE(createComponent(kCounterClass, &failure));
+    EXPECT_EQ(failure, kLibraryUnusable);
+}
