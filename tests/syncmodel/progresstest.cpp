@@ -1,10 +1,15 @@
 // The progress client against a sink that records its calls.
 
+#include "syncmodel/progress/progressonthread.h"
 #include "syncmodel/progress/synchprogress.h"
+
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 using namespace syncmodel;
 
@@ -187,4 +192,39 @@ TEST(ProgressClient, KeepsItsSinkWhenNoClassHasTheProgId)
     progress.AttachDispatch(sink.get(), true);
     EXPECT_FALSE(progress.CreateDispatch(u"Kavrel.NoSuch.Progress"_qs));
     EXPECT_EQ(progress.IsAttached(), sink.get());
+}
+
+TEST(ProgressOnThread, PostedReportsRunInTurnBeforeACallThatAnswersAndPassOnTheirFailure)
+{
+    const platform::ComponentPtr<RecordingSink> sink(new RecordingSink);
+    sink->answer = true;
+    const auto posted = CProgressOnThread::Marshal(sink.get(), CProgressOnThread::Delivery::Posted);
+    constexpr int kReports = 200;
+    std::atomic<bool> done = false;
+    bool aborted = false;
+    std::size_t loggedWhenAnswered = 0;
+    bool failurePassedOn = false;
+    std::thread worker([&] {
+        for (int report = 0; report < kReports; ++report)
+            posted->LogEx(1, 0, 0, 0, QString::number(report), {}, {});
+        aborted = posted->Aborted();
+        loggedWhenAnswered = sink->logs.size();
+        sink->failStageText = true;
+        posted->SetStageText(0, u"stage"_qs);
+        try {
+            posted->Aborted();
+        } catch (const std::runtime_error&) {
+            failurePassedOn = true;
+        }
+        done = true;
+    });
+    EXPECT_TRUE(support::waitUntil([&] { return done.load(); }));
+    worker.join();
+
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(loggedWhenAnswered, std::size_t(kReports));
+    ASSERT_EQ(sink->logs.size(), std::size_t(kReports));
+    for (int report = 0; report < kReports; ++report)
+        EXPECT_EQ(sink->logs[std::size_t(report)].text1, QString::number(report));
+    EXPECT_TRUE(failurePassedOn);
 }

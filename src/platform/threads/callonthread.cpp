@@ -89,6 +89,25 @@ bool callOnThread(const QObject* context, const std::function<void()>& function)
     return context && callOnThread(context->thread(), function);
 }
 
+bool postCallToThread(QThread* thread, std::function<void()> function)
+{
+    if (!thread)
+        return false;
+    if (thread == QThread::currentThread()) {
+        function();
+        return true;
+    }
+    const std::shared_ptr<ThreadPort> port = ThreadPort::of(thread);
+    if (!port)
+        return false;
+    auto call = std::make_shared<PendingCall>();
+    call->function = [function = std::move(function), caller = std::this_thread::get_id()] {
+        const ServedCall serving(caller);
+        function();
+    };
+    return port->call(std::move(call));
+}
+
 bool isServingCallOf(std::thread::id caller)
 {
     return std::ranges::find(t_callers, caller) != t_callers.end();

@@ -24,6 +24,12 @@ KAVREL_EXPORT bool callOnThread(const QObject* context, const std::function<void
 /// The same for the thread that `thread` stands for, not the one that the QThread object lives in.
 KAVREL_EXPORT bool callOnThread(QThread* thread, const std::function<void()>& function);
 
+/// Runs `function` on the thread that `thread` stands for, as callOnThread() does, but returns
+/// without waiting for it: it runs in turn with the calls that reach that thread, so that a call
+/// of callOnThread() made later runs after it. On that thread itself it runs at once. False when
+/// the thread has ended; the function has not run. What the function throws is dropped.
+KAVREL_EXPORT bool postCallToThread(QThread* thread, std::function<void()> function);
+
 /// Whether the calling thread is running a call of callOnThread() that `caller` made and waits
 /// for: the call itself or anything nested in it, such as the events of a pumping wait inside it.
 /// Work that may wait for `caller` must not start there, since `caller` cannot go on until the

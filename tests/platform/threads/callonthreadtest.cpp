@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 using namespace std::chrono_literals;
@@ -199,4 +200,28 @@ TEST(CallOnThread, ManyCallsFromAWorkerAreServedInsideAPumpingWait)
     RecordProperty("longest_timer_gap_ms", int(longestGap));
     std::printf("%d calls in %lld ms; the timer ticked %d times, its longest gap %lld ms\n", kCalls,
                 elapsed, ticks, longestGap);
+}
+
+TEST(PostCallToThread, GoesOnAtOnceAndRunsBeforeTheCallsThatWaitAfterIt)
+{
+    LoopThread other;
+    std::atomic<bool> release = false;
+    std::vector<int> order;
+    ASSERT_TRUE(callOnThread(other.object(), [] {}));
+    // The other thread is held in the first posted call until the posting is looked at.
+    ASSERT_TRUE(postCallToThread(other.thread(), [&] {
+        while (!release)
+            std::this_thread::sleep_for(1ms);
+        order.push_back(1);
+    }));
+    ASSERT_TRUE(postCallToThread(other.thread(), [&] { order.push_back(2); }));
+    ASSERT_TRUE(postCallToThread(other.thread(), [] { throw std::runtime_error("dropped"); }));
+    EXPECT_TRUE(order.empty());
+    release = true;
+    EXPECT_TRUE(callOnThread(other.object(), [&] { order.push_back(3); }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+
+    other.end();
+    EXPECT_FALSE(postCallToThread(other.thread(), [&] { order.push_back(4); }));
+    EXPECT_EQ(order.size(), 3u);
 }

@@ -4,6 +4,10 @@
 
 #include "platform/export.h"
 
+#include <exception>
+#include <memory>
+#include <mutex>
+
 class QThread;
 
 namespace syncmodel {
@@ -15,8 +19,21 @@ namespace syncmodel {
 class KAVREL_EXPORT CProgressOnThread : public CProgressRelay
 {
 public:
+    /// How the calls that answer nothing that a caller reads (texts, values, stages and the log)
+    /// reach the sink.
+    enum class Delivery {
+        /// Each waits until the sink has run it, as every other call does.
+        Waited,
+        /// Each goes on at once and runs in turn with the calls that wait: a worker that reports
+        /// every item it carries need not wait for the sink's thread each time. The calls that
+        /// answer (`Aborted`, `Report`, `Query` and the like) still wait, and run after those
+        /// posted before them.
+        Posted,
+    };
+
     /// For the calling thread's sink.
-    static platform::ComponentPtr<IProgress3> Marshal(IProgress3* sink);
+    static platform::ComponentPtr<IProgress3> Marshal(IProgress3* sink,
+                                                      Delivery delivery = Delivery::Waited);
 
     bool Aborted() override;
 
@@ -25,14 +42,30 @@ protected:
     ~CProgressOnThread() override;
 
 private:
-    CProgressOnThread(IProgress3* sink, QThread* thread);
+    CProgressOnThread(IProgress3* sink, QThread* thread, Delivery delivery);
 
     /// The call made with the sink on its thread; nothing when that thread has ended.
     platform::Variant Relay(ProgressMember member,
                             const QList<platform::Variant>& arguments) override;
 
+    /// What a posted call threw, kept on the sink's thread for the caller's next call.
+    class PostedFailure
+    {
+    public:
+        void keep(std::exception_ptr failure);
+        std::exception_ptr take();
+
+    private:
+        std::mutex m_mutex;
+        std::exception_ptr m_failure;
+    };
+
+    void throwPostedFailure();
+
     platform::ComponentPtr<IProgress3> m_sink;
     QThread* m_thread;
+    Delivery m_delivery;
+    std::shared_ptr<PostedFailure> m_postedFailure = std::make_shared<PostedFailure>();
 };
 
 } // namespace syncmodel

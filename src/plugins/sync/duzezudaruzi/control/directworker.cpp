@@ -44,7 +44,9 @@ std::int32_t synchroniseDirectly(const QString& taskPath, IProgress3* sink)
 
 std::int32_t CEventDispatcher::StartDirectWorker()
 {
-    auto sink = syncmodel::CProgressOnThread::Marshal(m_sink);
+    // The worker reports every item it carries; it need not wait for the window each time.
+    auto sink = syncmodel::CProgressOnThread::Marshal(
+        m_sink, syncmodel::CProgressOnThread::Delivery::Posted);
     m_workerDone.reset();
     m_worker =
         std::thread([this, sink = std::move(sink)]() mutable { RunDirectWorker(std::move(sink)); });

@@ -29,7 +29,9 @@ std::int32_t CEventDispatcher::StartSyncMLWorker()
 {
     if (!IsEngineTimerRunning() || m_worker.joinable())
         return syncmodel::E_FAIL;
-    auto sink = syncmodel::CProgressOnThread::Marshal(m_sink);
+    // The worker reports every item it carries; it need not wait for the window each time.
+    auto sink = syncmodel::CProgressOnThread::Marshal(
+        m_sink, syncmodel::CProgressOnThread::Delivery::Posted);
     m_workerDone.reset();
     m_worker =
         std::thread([this, sink = std::move(sink)]() mutable { RunSyncMLWorker(std::move(sink)); });
