@@ -14,13 +14,18 @@
 
 #include "platform/atomicfile.h"
 #include "platform/componentfactory.h"
+#include "platform/disksync.h"
 #include "platform/folders.h"
+#include "platform/stagedfile.h"
 #include "platform/storage/memorystream.h"
 #include "platform/storage/storageerror.h"
 #include "platform/utf16.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace windowspim {
 
@@ -43,6 +48,7 @@ constexpr int kFolderGoneAdviceString = 20161;
 constexpr int kContactFileEmptyString = 20162;
 constexpr int kContactFileUnreadableString = 20163;
 constexpr int kContactFileAdviceString = 20164;
+constexpr int kNotOnDiskString = 20165;
 /// The system's "The process cannot access the file because it is being used by another process".
 constexpr HRESULT kSharingViolation = HRESULT(0x80070020u);
 /// The contacts store is not there: the engine cannot have been started for contacts.
@@ -51,6 +57,19 @@ constexpr HRESULT kNoContactStore = HRESULT(0x80040154u);
 constexpr HRESULT kFolderGone = HRESULT(0x80070003u);
 /// The system's "There is not enough space on the disk", as the store answers a full disk.
 constexpr HRESULT kDiskFull = HRESULT(0x80070070u);
+/// The system's "The request could not be performed because of an I/O device error": the
+/// contacts written could not be put on the disk.
+constexpr HRESULT kNotOnDisk = HRESULT(0x8007045Du);
+
+/// Why the system refused a new file, in the terms that the checks of a failed write take.
+QFileDevice::FileError writeErrorOf(int error, QFileDevice::FileError refusal)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return QFileDevice::ResourceError;
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return refusal;
+    return QFileDevice::WriteError;
+}
 
 QByteArray readWhole(const QString& path)
 {
@@ -188,7 +207,7 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
                                      : QByteArray();
         path = contactFilePath(name);
         QFileDevice::FileError error = QFileDevice::NoError;
-        if (!bytes.isEmpty() && platform::replaceFile(path, bytes, &error))
+        if (!bytes.isEmpty() && writeNewContactFile(path, bytes, error))
             result = kSynchAppDone;
         else if (!bytes.isEmpty() && platform::isDiskFull(error, path, bytes.size()))
             return contactsDiskFull();
@@ -220,6 +239,42 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
     return result;
 }
 
+/// Writes the file of a new contact. A process killed meanwhile leaves no part of it, and the
+/// store's closing puts every file written on the disk at once, before the run counts any of
+/// them as written: a flush of each file would cost one wait for the disk for every contact.
+bool CSynchApp::writeNewContactFile(const QString& path, const QByteArray& bytes,
+                                    QFileDevice::FileError& error)
+{
+    platform::StagedFile file(path);
+    bool created = file.create(std::nullopt);
+    if (!created && errno == ENOENT && QDir().mkpath(m_strContactsFolder))
+        created = file.create(std::nullopt);
+    if (!created) {
+        error = writeErrorOf(errno, QFileDevice::OpenError);
+        return false;
+    }
+    if (!file.write(bytes.constData(), bytes.size())) {
+        error = writeErrorOf(errno, QFileDevice::WriteError);
+        return false;
+    }
+    if (!file.commit()) {
+        error = writeErrorOf(errno, QFileDevice::RenameError);
+        return false;
+    }
+    m_contactFlushes.note(file.handle());
+    return true;
+}
+
+/// Puts the contacts written since the last flush on the disk. A flush that fails fails the
+/// store's closing, so that the next run reads the store whole and writes again what it lacks.
+std::int32_t CSynchApp::flushContacts()
+{
+    if (m_contactFlushes.flush())
+        return kSynchAppDone;
+    logContactsWarning(kNotOnDiskString);
+    return kNotOnDisk;
+}
+
 /// The contact as a card, without its UID: what its file must read back as. A file keeps a
 /// line break as its own kind of break and leaves out what no XML file can hold, so those do
 /// not count.
@@ -228,6 +283,11 @@ QStringList CSynchApp::cardLines(IContact* contact)
     CEntry card(0, kVCard);
     if (failed(ContactToEntry(contact, &card)))
         return {};
+    return cardLines(card);
+}
+
+QStringList CSynchApp::cardLines(const CEntry& card)
+{
     QStringList lines;
     for (const auto& property : card.GetData()->Properties()) {
         QString value = property->GetValue();
@@ -251,7 +311,7 @@ std::int32_t CSynchApp::replyWithContact(CvStream& stream, const QString& id,
         return kSynchAppNotServed;
     const platform::ComponentPtr<IContact> contact = adopt(raw);
     CEntry reply(0, kVCard);
-    if (failed(ContactToEntry(contact.get(), &reply)) || cardLines(contact.get()) != written)
+    if (failed(ContactToEntry(contact.get(), &reply)) || cardLines(reply) != written)
         return kSynchAppNotServed;
     stream.WriteEntry(reply, false);
     return kSynchAppDone;

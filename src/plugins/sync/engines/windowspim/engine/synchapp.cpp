@@ -93,6 +93,7 @@ std::int32_t CSynchApp::StartEngine()
 
 void CSynchApp::EndEngine()
 {
+    flushContacts();
     m_bContactsReady = false;
     m_pContactManager = {};
     m_pContactManagerObject = {};
@@ -170,6 +171,13 @@ void CSynchApp::reportCalendarFailure(HRESULT result)
 }
 
 std::int32_t CSynchApp::CloseStore()
+{
+    const std::int32_t contacts = flushContacts();
+    const std::int32_t calendar = closeCalendar();
+    return contacts != kSynchAppDone ? contacts : calendar;
+}
+
+std::int32_t CSynchApp::closeCalendar()
 {
     if (!calendarEnabled() || !m_bCalendarModified)
         return kSynchAppDone;

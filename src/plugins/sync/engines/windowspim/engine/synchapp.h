@@ -16,8 +16,10 @@
 #include "syncmodel/vobject/stream.h"
 
 #include "platform/component.h"
+#include "platform/disksync.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +82,7 @@ private:
     void reportCalendarFailure(HRESULT result);
     int damageString(HRESULT read) const;
     void reportDamagedCalendar(int textString);
+    std::int32_t closeCalendar();
     void logCalendarNotSaved(HRESULT result);
     std::int32_t checkWrittenCalendar();
     void logNotReadBack(const CEntry& component);
@@ -124,7 +127,11 @@ private:
     std::int32_t replyWithContact(syncmodel::CvStream& stream, const QString& id,
                                   const QStringList& written);
     QStringList cardLines(wincontacts::IContact* contact);
+    static QStringList cardLines(const CEntry& card);
     QString contactFilePath(const QString& name) const;
+    bool writeNewContactFile(const QString& path, const QByteArray& bytes,
+                             QFileDevice::FileError& error);
+    std::int32_t flushContacts();
     void logContactFailure(int string, const CEntry& entry, const QString* reason);
     std::int32_t openContacts();
     /// Tells that the contacts folder read by an earlier run is not there; the answer ends the
@@ -144,6 +151,8 @@ private:
     platform::ComponentPtr<platform::IComponent> m_pContactManagerObject;
     platform::ComponentPtr<wincontacts::IContactManager> m_pContactManager;
     QString m_strContactsFolder;
+    /// The file systems of the contact files written since the last flush.
+    platform::FileSystemFlushes m_contactFlushes;
     bool m_bCalendarModified = false;
     bool m_bSaveFailureLogged = false;
     /// What the last `Open` answered; the calendar's types read only after a successful one.
