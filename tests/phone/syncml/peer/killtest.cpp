@@ -63,6 +63,21 @@ QByteArray card(const QString& name, const QString& tel)
            + "\r\nTEL;CELL:" + tel.toUtf8() + "\r\nEND:VCARD\r\n";
 }
 
+/// The phone's new card, with an address, a note in another script and escapes, a birthday, a web
+/// address and a work number beside its mobile one: a server that sends it back gives each field
+/// in its own form and order.
+QByteArray fullCard(const QString& name, const QString& tel)
+{
+    QByteArray full = card(name, tel);
+    full.insert(full.indexOf("END:VCARD"),
+                "ADR;HOME:;;Katu 1\\, A 2;Helsinki;;00100;Finland\r\n"
+                "EMAIL;INTERNET:p@example.com\r\n"
+                "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:T=C3=A4m=C3=A4, that; and\r\n"
+                "BDAY:19800102\r\nURL:http://example.com/a?b=c\r\nORG:Firm;Unit\r\n"
+                "TITLE:Boss\r\nTEL;WORK;VOICE:+3589123\r\n");
+    return full;
+}
+
 QString baseTel(int index)
 {
     return u"+35850%1"_qs.arg(index, 4, 10, QChar(u'0'));
@@ -247,8 +262,8 @@ protected:
         for (int index = 0; index < kAdded; ++index) {
             const QString name = u"Phone%1x%2 Added"_qs.arg(trial).arg(index, 2, 10, QChar(u'0'));
             const QString tel = u"+35870%1%2"_qs.arg(trial).arg(index, 2, 10, QChar(u'0'));
-            added += card(name, tel);
-            m_expected[name] = tel;
+            added += fullCard(name, tel);
+            m_expected[name] = tel + u",+3589123"_qs;
         }
         m_phone.importData(u"vcf"_qs, added);
     }
