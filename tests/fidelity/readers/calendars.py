@@ -616,6 +616,11 @@ def _is_vcal(data):
     return 'VERSION:1.0' in upper or 'BEGIN:VNOTE' in upper
 
 
+def is_vcalendar(path):
+    """Whether the file holds vCalendar 1.0, or a phone's vNotes."""
+    return _is_vcal(open(path, encoding='utf-8', newline='').read())
+
+
 def read(path):
     data = open(path, encoding='utf-8', newline='').read()
     if not data.strip():

@@ -6,87 +6,31 @@ field and both values, and exits 1 when any did that the table of fields in TABL
 allow: a field that one of the STOREs along the way cannot hold ("dropped" in its row) may be
 missing afterwards, one that a store makes where an item has none ("made from `X` where it has
 none") may come with the values of X, one that it writes of its own ("added where it has none")
-may come where the item had none, and nothing else may differ. A row may name several fields,
-`ROLE`, `GEO` and `TZ`, and a name may end in "*", `X-EVOLUTION-*;*`. A store that keeps a series "as its occurrences"
-keeps those that start before DAY, the first day after the synchronisation window."""
+may come where the item had none, one that it keeps otherwise comes as it keeps it ("kept as
+`X`", "kept as its day", "kept as one of three levels", "kept as done or not done", "kept at the
+start", "kept with "?" for each character that Windows-1252 lacks"), and nothing else may
+differ. table.py says how a row names its fields. A store that keeps a series "as its
+occurrences" keeps those that start before DAY, the first day after the synchronisation
+window."""
 
 import datetime
 import re
 import sys
+from collections import Counter
 
 import calendars
 import contacts
+import keptotherwise
+import table
+from table import matches
 
 
-def read_rows(table, stores):
-    """The rows of the table for the stores: (store, field, kept) as written, backticks and all."""
-    rows = []
-    for line in open(table, encoding='utf-8'):
-        cells = [cell.strip() for cell in line.strip().strip('|').split('|')]
-        if len(cells) >= 3 and cells[0] in stores:
-            rows.append((cells[0], cells[1], cells[2]))
-    return rows
-
-
-FIELD_LIST = re.compile(r'`[^`]+`(?:(?:, | and |, and )`[^`]+`)*')
-
-
-def fields_of(cell):
-    """The fields that a cell names when it is only a list of them, such as `TEL;CAR` or
-    `ROLE`, `GEO` and `TZ`; none for a cell that says more of them."""
-    if not FIELD_LIST.fullmatch(cell.strip()):
-        return []
-    return re.findall(r'`([^`]+)`', cell)
-
-
-def single_field(cell):
-    """The one field that a cell names, such as `TEL;CAR`; None for a cell of several or none."""
-    found = fields_of(cell)
-    return found[0] if len(found) == 1 else None
-
-
-def is_dropped(kept):
-    """Whether a row's second cell says that the store drops the field: "dropped", also as
-    "dropped, named as a warning"."""
-    return re.match(r'dropped\b', kept.strip().lower()) is not None
-
-
-def read_dropped(rows):
-    """The field patterns that the stores drop."""
-    return [(store, pattern) for store, field, kept in rows if is_dropped(kept)
-            for pattern in fields_of(field)]
-
-
-def read_added(rows):
-    """The field patterns that a store writes where an item has none: "added where it has none"."""
-    return [(store, pattern) for store, field, kept in rows
-            if kept.strip().lower().startswith('added where it has none')
-            for pattern in fields_of(field)]
-
-
-def read_renamed(rows):
+def renames_of(rules):
     """The fields that a store keeps under another key, such as an address of a kind that it
-    keeps without its kind: (store, pattern, key, whether it may be dropped). "kept as `X` or
-    dropped" names a field that takes a place of X when one is free."""
-    renames = []
-    for store, field, kept in rows:
-        target = re.fullmatch(r'kept as `([^`]+)`( or dropped)?', kept.strip())
-        if target:
-            renames += [(store, pattern, target.group(1), bool(target.group(2)))
-                        for pattern in fields_of(field)]
-    return renames
-
-
-def read_made(rows):
-    """The fields that a store makes where an item has none: (pattern, the field whose values it
-    takes). "made from `SUMMARY` where it has none" names a field that comes with the summary's
-    values when the item had no such field."""
-    made = []
-    for _, field, kept in rows:
-        source = re.fullmatch(r'made from `([^`]+)` where it has none', kept.strip())
-        if source and single_field(field):
-            made.append((single_field(field), source.group(1)))
-    return made
+    keeps without its kind: (pattern, key, whether it may be dropped). "kept as `X` or dropped"
+    names a field that takes a place of X when one is free."""
+    return [(rule.field.key, rule.target, rule.droppable) for rule in rules
+            if rule.effect == 'renamed' and rule.field.place is None]
 
 
 def renamed(fields, renames):
@@ -95,37 +39,22 @@ def renamed(fields, renames):
     result = []
     for key, value in fields:
         optional = False
-        for _, pattern, target, droppable in renames:
+        for pattern, target, droppable in renames:
             if matches(pattern, key):
-                _, dot, part = key.partition('.')
-                key = target if '.' in target else target + dot + part
+                key = renamed_key(key, target)
                 optional = optional or droppable
         result.append((key, value, optional))
     return result
 
 
-def matches(pattern, key):
-    """Whether a field of the table names the key: "TEL;CELL" names the key "TEL;CELL" and no
-    other, "TEL;*" every TEL, "ADR;*.extended" that part of every ADR, "ADR" every part of an
-    ADR of no kind, "X-EVOLUTION-*;*" every property whose name begins so, of any kind."""
-    name, _, part = pattern.partition('.')
-    key_name, _, key_part = key.partition('.')
-    if part and part != key_part:
-        return False
-    wanted = name.split(';')
-    have = key_name.split(';')
-    if wanted[0].endswith('*') and have[0].startswith(wanted[0][:-1]):
-        wanted[0] = have[0]
-    if wanted[0] != have[0]:
-        return False
-    if '*' in wanted:
-        return set(wanted[1:]) - {'*'} <= set(have[1:])
-    return set(wanted[1:]) == set(have[1:])
+def renamed_key(key, target):
+    _, dot, part = key.partition('.')
+    return target if '.' in target else target + dot + part
 
 
-def keeps_series_as_occurrences(rows):
+def keeps_series_as_occurrences(rules):
     """Whether a store on the way keeps a series as its occurrences, each an item of its own."""
-    return any(kept.startswith('kept as its occurrences') for _, _, kept in rows)
+    return any(rule.effect == 'occurrences' for rule in rules)
 
 
 def day_of(moment):
@@ -235,10 +164,11 @@ def describe_change(old, new):
 
 
 def without_missing_optional(old, new, optional):
-    """The values wanted, less those that may be dropped and did not come."""
+    """The values wanted, less those that may be dropped and did not come; one that a store left
+    out beyond those it keeps is no longer wanted."""
     kept = list(old)
     for value in optional:
-        if value not in new:
+        if value not in new and value in kept:
             kept.remove(value)
     return kept
 
@@ -249,7 +179,9 @@ def is_made(key, old, new, wanted, made):
                            for pattern, source in made)
 
 
-def compare_item(name, before, after, dropped, report, made=(), added=()):
+def compare_item(name, before, after, rules, report):
+    """Compares one item with its fields as the stores keep them; answers the count of fields
+    that differ where no rule allows it."""
     wanted = {}
     optional = {}
     for key, value, droppable in before:
@@ -259,6 +191,13 @@ def compare_item(name, before, after, dropped, report, made=(), added=()):
     got = {}
     for key, value in after:
         got.setdefault(key, []).append(value)
+    for rule in rules:
+        if rule.field.place is not None and rule.effect in ('dropped', 'renamed'):
+            beyond_the_kept(name, wanted, got, rule, report)
+    dropped = [(rule.store, rule.field.key) for rule in rules
+               if rule.effect == 'dropped' and rule.field.place is None]
+    made = [(rule.field.key, rule.target) for rule in rules if rule.effect == 'made']
+    added = [(rule.store, rule.field.key) for rule in rules if rule.effect == 'added']
     faults = 0
     for key in sorted(set(wanted) | set(got)):
         new = sorted(got.get(key, []))
@@ -289,45 +228,115 @@ def compare_item(name, before, after, dropped, report, made=(), added=()):
     return faults
 
 
+def beyond_the_kept(name, wanted, got, rule, report):
+    """A store that keeps N - 1 values of a key (`TEL#N`) may leave out the others, or keep them
+    as its rule's other key, once it kept that many of them as they came: those are no longer
+    wanted where they were. The values of a key's parts count by part, and a value that goes
+    takes with it what its parts say of it ("VALARM.action" of an alarm that went)."""
+    by_part = {}
+    for key in wanted:
+        if matches(rule.field.key, key):
+            by_part.setdefault(key.partition('.')[2], []).append(key)
+    for keys in by_part.values():
+        values = [(key, value) for key in keys for value in wanted[key]]
+        kept = sum((Counter(wanted[key]) & Counter(got.get(key, []))).total() for key in keys)
+        if kept < min(len(values), rule.field.place - 1):
+            continue
+        for key in keys:
+            for value in list((Counter(wanted[key]) - Counter(got.get(key, []))).elements()):
+                wanted[key].remove(value)
+                if rule.effect == 'renamed' and moved_to(wanted, got, rule.target, key, value):
+                    continue
+                if rule.effect == 'renamed' and not rule.droppable:
+                    wanted[key].append(value)
+                    continue
+                report.append('%s: %s %s not held by %s (allowed)' % (name, key, describe(value),
+                                                                     rule.store))
+                without_what_it_says(wanted, key, value)
+
+
+def moved_to(wanted, got, target, key, value):
+    """Whether the value came under the target key as one more than was wanted there, and is
+    then wanted there."""
+    moved = renamed_key(key, target)
+    if got.get(moved, []).count(value) <= wanted.get(moved, []).count(value):
+        return False
+    wanted.setdefault(moved, []).append(value)
+    return True
+
+
+def without_what_it_says(wanted, key, value):
+    """The parts that describe a value that went, such as the action of an alarm or the role of an
+    attendee, whose values begin with the value they describe."""
+    if '.' in key:
+        return
+    for part_key, values in wanted.items():
+        if part_key.partition('.')[0] == key and part_key != key:
+            values[:] = [said for said in values if not said.startswith(value + ': ')]
+
+
+def as_kept(before, after, rules, formats):
+    """The fields of an item before and after its trip with the values that the stores keep
+    otherwise as they keep them: a character outside a code page, a priority's level, whether a
+    to-do is done, an alarm after the start, a time kept as its day."""
+    for rule in rules:
+        pattern = rule.field.key
+        if rule.effect == 'codepage':
+            before = keptotherwise.in_codepage(before, pattern)
+        elif rule.effect == 'levels':
+            before = keptotherwise.as_levels(before, pattern, formats[0])
+            after = keptotherwise.as_levels(after, pattern, formats[1])
+        elif rule.effect == 'done':
+            before = keptotherwise.done_or_not(before, pattern)
+            after = keptotherwise.done_or_not(after, pattern)
+        elif rule.effect == 'start':
+            before = keptotherwise.at_the_start(before, pattern)
+        elif rule.effect == 'day':
+            before = keptotherwise.on_its_day(before, after, pattern)
+    return before, after
+
+
+def is_vcalendar(path):
+    return not path.lower().endswith('.vcf') and calendars.is_vcalendar(path)
+
+
 def main():
-    table, before_path, after_path = sys.argv[1:4]
+    table_path, before_path, after_path = sys.argv[1:4]
     stores = [store for store in sys.argv[4:] if not store.startswith('--')]
-    allowed = [('the caller', arg.split('=', 1)[1]) for arg in sys.argv[4:]
-               if arg.startswith('--allow=')]
+    allowed = table.allowed([arg.split('=', 1)[1] for arg in sys.argv[4:]
+                             if arg.startswith('--allow=')])
     window_end = next((datetime.date.fromisoformat(arg.split('=', 1)[1]) for arg in sys.argv[4:]
                        if arg.startswith('--window-end=')), None)
     module = reader_of(before_path)
     if reader_of(after_path) is not module:
         sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
-    rows = read_rows(table, stores)
-    dropped = read_dropped(rows) + allowed
-    renames = read_renamed(rows)
-    made = read_made(rows)
-    added = read_added(rows)
+    rules = table.read_rules(table_path, stores) + allowed
+    formats = (is_vcalendar(before_path), is_vcalendar(after_path))
     before = by_identity(module.read(before_path), module)
     after = by_identity(module.read(after_path), module)
     report = []
     faults = 0
-    folds = keeps_series_as_occurrences(rows)
+    folds = keeps_series_as_occurrences(rules)
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
         if folds:
             old, new, unlike = as_series(name, old, new, window_end)
             faults += len(unlike)
             report += unlike
-        kind = name.split(' ')[0].upper()
-        item_kind = {'EVENT': 'VEVENT', 'TO-DO': 'VTODO', 'JOURNAL': 'VJOURNAL'}.get(kind)
-        allowing = [store for store, pattern in dropped if pattern == item_kind]
-        if allowing and not new:
-            report.append('%s: not held by %s (allowed)' % (name, allowing[0]))
+        kind = table.kind_of_item(name, module is contacts)
+        dropping = table.drops_whole(rules, kind)
+        if dropping and not new:
+            report.append('%s: not held by %s (allowed)' % (name, dropping))
             continue
         if len(old) != len(new):
             faults += 1
             report.append('%s: %d item(s) before, %d after' % (name, len(old), len(new)))
             continue
+        its_rules = table.for_item(rules, kind)
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
-            faults += compare_item(name, renamed(one, renames), other, dropped, report, made,
-                                   added)
+            one, other = as_kept(one, other, its_rules, formats)
+            faults += compare_item(name, renamed(one, renames_of(its_rules)), other, its_rules,
+                                   report)
     print('\n'.join(report))
     print('%d item(s) compared, %d field(s) differ' % (len(before), faults))
     sys.exit(1 if faults else 0)

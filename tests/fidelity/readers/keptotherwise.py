@@ -1,0 +1,121 @@
+"""What the stores keep otherwise than it came, as the rules of the table of fields say: the
+values of the item before its trip, as a store that keeps them so gives them back. Each function
+takes an item's (key, value) fields and answers them changed."""
+
+import datetime
+import re
+from collections import Counter
+
+from table import matches
+
+UTC = datetime.timezone.utc
+ALARM_TIME = re.compile(r'^at ([+-]\d+) s')
+# The phone's three levels of priority in the vCalendar that it writes, and the calendar's
+# scale of nine, on which 1 to 4 are high, 5 normal and 6 to 9 low.
+VCALENDAR_LEVELS = {'1': 'high', '2': 'normal', '3': 'low'}
+
+
+def in_codepage(fields, pattern):
+    """Every character that Windows-1252 lacks as "?"."""
+    return [(key, value.encode('cp1252', 'replace').decode('cp1252')
+             if matches(pattern, key) else value) for key, value in fields]
+
+
+def level_of(value, vcalendar):
+    if vcalendar:
+        return VCALENDAR_LEVELS.get(value.strip(), value)
+    if not value.strip().isdigit() or not 1 <= int(value) <= 9:
+        return value
+    number = int(value)
+    return 'high' if number <= 4 else 'normal' if number == 5 else 'low'
+
+
+def as_levels(fields, pattern, vcalendar):
+    """A priority as its level, read on the scale of the file that holds it."""
+    return [(key, level_of(value, vcalendar) if matches(pattern, key) else value)
+            for key, value in fields]
+
+
+def done_or_not(fields, pattern):
+    """A status that says whether a to-do is done: one that says something else, in process or
+    cancelled, as one not done, which says nothing."""
+    return [(key, value) for key, value in fields
+            if not matches(pattern, key) or value.upper() == 'COMPLETED']
+
+
+def _alarm_offset(value):
+    found = ALARM_TIME.match(value)
+    return int(found.group(1)) if found else None
+
+
+def _with_alarm_time(value, time):
+    return ALARM_TIME.sub(lambda _: time, value, count=1)
+
+
+def _is_alarm(key):
+    return key.partition('.')[0] == 'VALARM'
+
+
+def at_the_start(fields, pattern):
+    """An alarm set after the start, "at +600 s", at the start, and what it does with it."""
+    moved = []
+    for key, value in fields:
+        offset = _alarm_offset(value) if _is_alarm(key) and matches(pattern, key) else None
+        if offset is not None and offset > 0:
+            value = _with_alarm_time(value, 'at +0 s')
+        moved.append((key, value))
+    return moved
+
+
+def _instant(text):
+    try:
+        return datetime.datetime.strptime(text, '%Y-%m-%dT%H:%M:%SZ').replace(tzinfo=UTC)
+    except ValueError:
+        return None
+
+
+def _as_text(moment):
+    return moment.astimezone(UTC).strftime('%Y-%m-%dT%H:%M:%SZ')
+
+
+def _its_day(text):
+    """The forms of a time's day that a store keeps: the date, and its midnight on this PC's
+    clock; none for a time that is no instant."""
+    moment = _instant(text)
+    if moment is None:
+        return {}
+    day = moment.astimezone().date()
+    midnight = datetime.datetime.combine(day, datetime.time()).astimezone()
+    return {'date ' + day.isoformat(): None, _as_text(midnight): midnight}
+
+
+def _alarms_from(fields, start, kept):
+    """The alarms that count from `start` as those of an item whose start became `kept`, the same
+    moments: a later offset from a moment, or the moment itself from a day."""
+    moved = []
+    for key, value in fields:
+        offset = _alarm_offset(value) if _is_alarm(key) else None
+        if offset is not None:
+            ringing = start + datetime.timedelta(seconds=offset)
+            time = ('at %+d s' % (ringing - kept).total_seconds() if kept
+                    else 'at ' + _as_text(ringing))
+            value = _with_alarm_time(value, time)
+        moved.append((key, value))
+    return moved
+
+
+def on_its_day(fields, after, pattern):
+    """A time that a store keeps as its day: as the store gave it back where that is its day,
+    and where it is the start, the alarms at their moments from that day."""
+    got = Counter(value for key, value in after if matches(pattern, key))
+    kept = list(fields)
+    for key, value in fields:
+        if not matches(pattern, key):
+            continue
+        day = next((form for form in _its_day(value) if got[form]), None)
+        if day is None:
+            continue
+        kept = [(k, day if (k, v) == (key, value) else v) for k, v in kept]
+        if key == 'DTSTART':
+            kept = _alarms_from(kept, _instant(value), _its_day(value)[day])
+    return kept

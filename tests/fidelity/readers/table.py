@@ -1,0 +1,133 @@
+"""The table of fields in the documentation, read as the rules of what a store may change.
+
+A row names its store, a list of fields in backticks and what the store does with them. A field
+is a key of the readers, "TEL;CELL", "ADR;HOME.street", "VALARM.action", with three additions: an
+item's kind before a dot names the field of that kind of item only, "VTODO.DTSTART" (VCARD,
+VEVENT, VTODO, VJOURNAL; the kind alone is the whole item); "#N" after it names the Nth value of
+the key and those after it, where the store keeps N - 1 of them, "TEL#2"; and "*" alone is every
+field. A row that describes its field in words rather than list it holds no rule."""
+
+import re
+from collections import namedtuple
+
+ITEM_KINDS = ('VCARD', 'VEVENT', 'VTODO', 'VJOURNAL')
+# The kinds of items by the first word of the name that the readers give a calendar entry.
+ENTRY_KINDS = {'event': 'VEVENT', 'to-do': 'VTODO', 'journal': 'VJOURNAL'}
+
+# kind: an item kind or None for every item; key: a pattern of the readers' keys, None for the
+# whole item; place: N of "#N", or None.
+Field = namedtuple('Field', 'kind key place')
+
+# store: the row's store; field: a Field; effect: what the store does, one of EFFECTS' values;
+# target: the key that a renaming keeps it as, or the field that a made one comes from;
+# droppable: whether a renamed field may also be missing.
+Rule = namedtuple('Rule', 'store field effect target droppable')
+
+FIELD_LIST = re.compile(r'`[^`]+`(?:(?:, | and |, and )`[^`]+`)*')
+FIELD = re.compile(r'(?:(%s)(?:\.|$))?(.*?)(?:#(\d+))?' % '|'.join(ITEM_KINDS))
+
+# What the second cell of a row says, up to a comma that adds a remark ("dropped, named as a
+# warning"), by the effect it names.
+EFFECTS = [
+    (re.compile(r'dropped\b.*|kept or dropped'), 'dropped'),
+    (re.compile(r'added where it has none'), 'added'),
+    (re.compile(r'made from `([^`]+)` where it has none'), 'made'),
+    (re.compile(r'kept as `([^`]+)`( or dropped)?'), 'renamed'),
+    (re.compile(r'kept as its occurrences'), 'occurrences'),
+    (re.compile(r'kept as its day'), 'day'),
+    (re.compile(r'kept as one of three levels'), 'levels'),
+    (re.compile(r'kept as done or not done'), 'done'),
+    (re.compile(r'kept at the start'), 'start'),
+    (re.compile(r'kept with "\?" for each character that Windows-1252 lacks'), 'codepage'),
+]
+
+
+def parse_field(text):
+    """A field as the table writes it: "VTODO.DTSTART", "TEL#2", "VJOURNAL"."""
+    found = FIELD.fullmatch(text.strip())
+    kind, key, place = found.groups()
+    if place is not None and int(place) < 2:
+        raise ValueError('"%s" names no later value: "#N" counts from 2' % text)
+    return Field(kind, key or None, int(place) if place else None)
+
+
+def fields_of(cell):
+    """The fields that a cell names when it is only a list of them, such as `TEL;CAR` or
+    `ROLE`, `GEO` and `TZ`; none for a cell that says more of them."""
+    if not FIELD_LIST.fullmatch(cell.strip()):
+        return []
+    return [parse_field(text) for text in re.findall(r'`([^`]+)`', cell)]
+
+
+def effect_of(kept):
+    """(effect, target, droppable) of a row's second cell; None for one that names no effect
+    that a comparison can check, such as "kept" or "refused"."""
+    said = kept.strip()
+    for pattern, effect in EFFECTS:
+        found = pattern.fullmatch(said) or pattern.fullmatch(said.split(',')[0])
+        if found:
+            target = found.group(1) if found.groups() else None
+            droppable = bool(found.group(2)) if effect == 'renamed' else False
+            return effect, target, droppable
+    return None
+
+
+def read_rules(table, stores):
+    """The rules of the table's rows for the stores, in the table's order."""
+    rules = []
+    for line in open(table, encoding='utf-8'):
+        cells = [cell.strip() for cell in line.strip().strip('|').split('|')]
+        if len(cells) < 3 or cells[0] not in stores:
+            continue
+        effect = effect_of(cells[2])
+        if effect is None:
+            continue
+        fields = fields_of(cells[1])
+        if not fields and effect[0] == 'occurrences':
+            # A store that keeps every series so: its row names them in words.
+            fields = [Field(None, None, None)]
+        rules += [Rule(cells[0], field, *effect) for field in fields]
+    return rules
+
+
+def allowed(fields):
+    """The rules that a caller's --allow=FIELD gives: the field may differ."""
+    return [Rule('the caller', parse_field(text), 'dropped', None, False) for text in fields]
+
+
+def kind_of_item(name, contacts):
+    """The kind of an item by the name that the readers give it."""
+    return 'VCARD' if contacts else ENTRY_KINDS.get(name.split(' ')[0].lower())
+
+
+def for_item(rules, kind):
+    """The rules that apply to an item of the kind, its fields without the kind."""
+    return [rule for rule in rules if rule.field.kind in (None, kind) and rule.field.key]
+
+
+def drops_whole(rules, kind):
+    """The store that drops every item of the kind, or None."""
+    return next((rule.store for rule in rules if rule.field.kind == kind
+                 and rule.field.key is None and rule.effect == 'dropped'), None)
+
+
+def matches(pattern, key):
+    """Whether a field of the table names the key: "TEL;CELL" names the key "TEL;CELL" and no
+    other, "TEL;*" every TEL, "ADR;*.extended" that part of every ADR, "ADR" every part of an
+    ADR of no kind, "X-EVOLUTION-*;*" every property whose name begins so, of any kind, "VALARM"
+    an alarm and what it does, and "*" every key."""
+    if pattern == '*':
+        return True
+    name, _, part = pattern.partition('.')
+    key_name, _, key_part = key.partition('.')
+    if part and part != key_part:
+        return False
+    wanted = name.split(';')
+    have = key_name.split(';')
+    if wanted[0].endswith('*') and have[0].startswith(wanted[0][:-1]):
+        wanted[0] = have[0]
+    if wanted[0] != have[0]:
+        return False
+    if '*' in wanted:
+        return set(wanted[1:]) - {'*'} <= set(have[1:])
+    return set(wanted[1:]) == set(have[1:])

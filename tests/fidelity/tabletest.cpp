@@ -1,0 +1,144 @@
+// The comparison reads the table of fields as the rules of what a store may change: a field of
+// one kind of item, the values of a field beyond those that a store keeps, and the values that a
+// store keeps otherwise. Each case is a one-row table, an item before its trip and after it.
+
+#include "comparison.h"
+
+#include "support/files.h"
+#include "support/surroundings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fidelity;
+
+enum class Format {
+    Card,
+    ICalendar,
+    VCalendar,
+};
+
+struct Case
+{
+    const char* name;
+    const char* row;
+    Format format;
+    /// The item before and after its trip: a card's lines, or a calendar entry's with its kind.
+    const char* before;
+    const char* after;
+    bool allowed;
+    /// The file after the trip, where it differs from the file before.
+    Format formatAfter = format;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& row)
+{
+    return out << row.name;
+}
+
+/// A card of vCard 3.0 with the given lines.
+QByteArray card(const char* lines)
+{
+    return QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Row;Rita\r\n") + lines + "END:VCARD\r\n";
+}
+
+/// A calendar of the given version with one entry: its lines begin with the entry's BEGIN.
+QByteArray calendar(const char* version, const char* lines)
+{
+    return QByteArray("BEGIN:VCALENDAR\r\nVERSION:") + version + "\r\nPRODID:-//tests//EN\r\n"
+           + lines + "END:VCALENDAR\r\n";
+}
+
+QString written(const QString& name, const QByteArray& bytes)
+{
+    return support::writeFile(support::scratchPath(u"rows/"_qs + name), bytes);
+}
+
+/// The item as a file of the format, named by its stem.
+QString itemFile(const char* stem, Format format, const char* item)
+{
+    const QString name = QString::fromLatin1(stem);
+    switch (format) {
+    case Format::Card:
+        return written(name + u".vcf"_qs, card(item));
+    case Format::ICalendar:
+        return written(name + u".ics"_qs, calendar("2.0", item));
+    case Format::VCalendar:
+        break;
+    }
+    return written(name + u".vcs"_qs, calendar("1.0", item));
+}
+
+class TableOfFields : public testing::TestWithParam<Case>
+{
+};
+
+TEST_P(TableOfFields, AllowsWhatTheRowSays)
+{
+    const Case& row = GetParam();
+    const QString table = written(u"table.md"_qs, QByteArray("| Store | Field | Kept | Why |\n"
+                                                             "|---|---|---|---|\n")
+                                                      + row.row + '\n');
+    const support::Finished compared =
+        runReader(u"compare.py"_qs, {table, itemFile("before", row.format, row.before),
+                                     itemFile("after", row.formatAfter, row.after), u"Store"_qs});
+    EXPECT_TRUE(compared.output.contains("item(s) compared")) << compared.errors.constData();
+    EXPECT_EQ(compared.exitCode, row.allowed ? 0 : 1)
+        << compared.output.constData() << compared.errors.constData();
+}
+
+constexpr Case kCases[] = {
+    {"the first number kept", "| Store | `TEL#2` | dropped | one number |", Format::Card,
+     "TEL:1\r\nTEL:2\r\n", "TEL:2\r\n", true},
+    {"no number kept", "| Store | `TEL#2` | dropped | one number |", Format::Card,
+     "TEL:1\r\nTEL:2\r\n", "", false},
+    {"a number changed", "| Store | `TEL#2` | dropped | one number |", Format::Card,
+     "TEL:1\r\nTEL:2\r\n", "TEL:3\r\n", false},
+    {"the second address kept as another", "| Store | `EMAIL#2` | kept as `EMAIL;WORK` | one |",
+     Format::Card, "EMAIL:a@x\r\nEMAIL:b@x\r\n", "EMAIL:a@x\r\nEMAIL;TYPE=WORK:b@x\r\n", true},
+    {"the second address lost", "| Store | `EMAIL#2` | kept as `EMAIL;WORK` | one |", Format::Card,
+     "EMAIL:a@x\r\nEMAIL:b@x\r\n", "EMAIL:a@x\r\n", false},
+    {"an event's categories", "| Store | `VEVENT.CATEGORIES` | dropped | none |", Format::ICalendar,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nCATEGORIES:A\r\n"
+     "END:VEVENT\r\n",
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nEND:VEVENT\r\n", true},
+    {"a to-do's categories", "| Store | `VEVENT.CATEGORIES` | dropped | none |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nCATEGORIES:A\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nEND:VTODO\r\n", false},
+    {"a low priority of either scale", "| Store | `VTODO.PRIORITY` | kept as one of three levels |",
+     Format::ICalendar, "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nPRIORITY:7\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nSUMMARY:S\r\nPRIORITY:3\r\nEND:VTODO\r\n", true, Format::VCalendar},
+    {"a low priority become high", "| Store | `VTODO.PRIORITY` | kept as one of three levels |",
+     Format::ICalendar, "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nPRIORITY:7\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nPRIORITY:2\r\nEND:VTODO\r\n", false},
+    {"a to-do in process", "| Store | `VTODO.STATUS` | kept as done or not done |",
+     Format::ICalendar, "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:IN-PROCESS\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nEND:VTODO\r\n", true},
+    {"a done to-do come back open", "| Store | `VTODO.STATUS` | kept as done or not done |",
+     Format::ICalendar, "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nEND:VTODO\r\n", false},
+    {"one alarm of two, with what it says", "| Store | `VALARM#2` | dropped | one alarm |",
+     Format::ICalendar,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\n"
+     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:A\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
+     "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT9M\r\nEND:VALARM\r\nEND:VEVENT\r\n",
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\n"
+     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:A\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
+     "END:VEVENT\r\n",
+     true},
+    {"a to-do's start kept as its day, its alarm at its moment",
+     "| Store | `VTODO.DTSTART` | kept as its day | a day |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\n"
+     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:A\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\nEND:"
+     "VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART;VALUE=DATE:20270105\r\n"
+     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:A\r\nTRIGGER;VALUE=DATE-TIME:"
+     "20270105T080000Z\r\n"
+     "END:VALARM\r\nEND:VTODO\r\n",
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));
+
+} // namespace
