@@ -327,8 +327,96 @@ constexpr Leg kLegs[] = {
     {"phone-notes-phone", "sip.vcf", "KV-40"},
     {"phone-organizer-phone", "sip.vcf", "KV-500"},
     {"phone-organizer-phone", "sip.vcf", "KV-40"},
+    // The wide files, every property and parameter of each format, along every path; those
+    // that show a fault not yet mended are held out below.
+    {"wincontacts-phone-wincontacts", "wide30.vcf", "KV-500"},
+    {"wincontacts-phone-wincontacts", "wide30.vcf", "KV-40"},
+    {"addressbook-phone-addressbook", "wide30.vcf", "KV-500"},
+    {"addressbook-phone-addressbook", "wide30.vcf", "KV-40"},
+    {"outlook-phone-outlook", "wide30.vcf", "KV-500"},
+    {"outlook-phone-outlook", "wide30.vcf", "KV-40"},
+    {"notes-phone-notes", "wide30.vcf", "KV-500"},
+    {"notes-phone-notes", "wide30.vcf", "KV-40"},
+    {"organizer-phone-organizer", "wide30.vcf", "KV-500"},
+    {"organizer-phone-organizer", "wide30.vcf", "KV-40"},
+    {"phone-wincontacts-phone", "wide30.vcf", "KV-500"},
+    {"phone-wincontacts-phone", "wide30.vcf", "KV-40"},
+    {"phone-addressbook-phone", "wide30.vcf", "KV-500"},
+    {"phone-addressbook-phone", "wide30.vcf", "KV-40"},
+    {"phone-outlook-phone", "wide30.vcf", "KV-500"},
+    {"phone-outlook-phone", "wide30.vcf", "KV-40"},
+    {"phone-notes-phone", "wide30.vcf", "KV-500"},
+    {"phone-notes-phone", "wide30.vcf", "KV-40"},
+    {"phone-organizer-phone", "wide30.vcf", "KV-500"},
+    {"phone-organizer-phone", "wide30.vcf", "KV-40"},
+    {"wincontacts-phone-wincontacts", "wide21.vcf", "KV-500"},
+    {"wincontacts-phone-wincontacts", "wide21.vcf", "KV-40"},
+    {"addressbook-phone-addressbook", "wide21.vcf", "KV-500"},
+    {"addressbook-phone-addressbook", "wide21.vcf", "KV-40"},
+    {"outlook-phone-outlook", "wide21.vcf", "KV-500"},
+    {"outlook-phone-outlook", "wide21.vcf", "KV-40"},
+    {"notes-phone-notes", "wide21.vcf", "KV-500"},
+    {"notes-phone-notes", "wide21.vcf", "KV-40"},
+    {"organizer-phone-organizer", "wide21.vcf", "KV-500"},
+    {"organizer-phone-organizer", "wide21.vcf", "KV-40"},
+    {"phone-wincontacts-phone", "wide21.vcf", "KV-500"},
+    {"phone-wincontacts-phone", "wide21.vcf", "KV-40"},
+    {"phone-addressbook-phone", "wide21.vcf", "KV-500"},
+    {"phone-addressbook-phone", "wide21.vcf", "KV-40"},
+    {"phone-outlook-phone", "wide21.vcf", "KV-500"},
+    {"phone-outlook-phone", "wide21.vcf", "KV-40"},
+    {"phone-notes-phone", "wide21.vcf", "KV-500"},
+    {"phone-notes-phone", "wide21.vcf", "KV-40"},
+    {"phone-organizer-phone", "wide21.vcf", "KV-500"},
+    {"phone-organizer-phone", "wide21.vcf", "KV-40"},
+    {"phone-wincalendar-phone", "wide.ics", "KV-500"},
+    {"phone-wincalendar-phone", "wide.vcs", "KV-500"},
+    {"wincalendar-phone-wincalendar", "wide.ics", "KV-500"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));
+
+/// A leg that shows a fault not yet mended, with the fault: held out of the legs above until the
+/// mend puts it back, and run to see that it still shows it.
+struct HeldLeg
+{
+    Leg leg;
+    const char* fault;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeldLeg& held)
+{
+    return out << held.leg;
+}
+
+class HeldOut : public testing::TestWithParam<HeldLeg>
+{
+};
+
+TEST_P(HeldOut, StillShowsItsFault)
+{
+    const HeldLeg& held = GetParam();
+    const QString input = QDir(corpus()).filePath(QString::fromLatin1(held.leg.input));
+    const support::Finished travelled =
+        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                     {u"--edit=middle"_qs, u"--phone="_qs + QString::fromLatin1(held.leg.phone),
+                      QString::fromLatin1(held.leg.path), input, support::scratchPath(u"leg"_qs)});
+    EXPECT_NE(travelled.exitCode, 0)
+        << "the leg no longer shows that " << held.fault << ": put it back among the legs";
+}
+
+constexpr HeldLeg kHeldLegs[] = {
+    {{"phone-wincalendar-phone", "wide.ics", "KV-40"},
+     "the place that the calendar's user gives a to-do never reaches the phone, which keeps none, "
+     "and the run does not name it"},
+    {{"phone-wincalendar-phone", "wide.vcs", "KV-40"},
+     "the place that the calendar's user gives a to-do never reaches the phone, which keeps none, "
+     "and the run does not name it"},
+    {{"wincalendar-phone-wincalendar", "wide.ics", "KV-40"},
+     "the phone gives a to-do that the PC wrote the start 00000000T000000Z, which vphone edit "
+     "then refuses"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));
 
 } // namespace

@@ -27,9 +27,56 @@ struct Trip
     /// The stores on the way, as the table names them: the first and the middle one.
     const char* first;
     const char* middle;
-    /// A field that the middle store keeps where its reader does not look, checked on the last.
+    /// Fields that the middle store keeps where its reader does not look, checked on the last.
     const char* unread = nullptr;
 };
+
+/// A field that trips lose through a fault that is not mended yet, which no row of the table may
+/// excuse: it is allowed on the trips of its files through its stores, and named in the test's
+/// record, until the mend takes its line out.
+struct Unmended
+{
+    /// The files and the stores, as the table names them, each list parted by commas.
+    const char* inputs;
+    const char* stores;
+    const char* field;
+    const char* fault;
+};
+
+constexpr Unmended kUnmended[] = {
+    {"wide30.vcf,wide21.vcf", "Address book,Outlook,Lotus Notes,Organizer", "TEL;MODEM",
+     "the store leaves out a modem's number"},
+    {"wide.ics,wide.vcs", "Windows Calendar,Outlook,Lotus Notes,Organizer", "VEVENT.PRIORITY",
+     "the store leaves out an event's priority"},
+    {"wide.ics,wide.vcs", "Organizer", "VTODO.STATUS",
+     "the Organizer leaves out that a to-do is done"},
+};
+
+bool listed(const char* list, const char* name)
+{
+    return QString::fromLatin1(list).split(u',').contains(QString::fromLatin1(name));
+}
+
+/// The --allow= arguments of the fields that the middle store keeps unread, and of those that the
+/// trip loses through a fault not yet mended, which the test records.
+QStringList allowances(const Trip& trip, const char* unread)
+{
+    QStringList allowed;
+    for (const QString& field : QString::fromLatin1(unread).split(u' ', Qt::SkipEmptyParts))
+        allowed << u"--allow="_qs + field;
+    QStringList faults;
+    for (const Unmended& fault : kUnmended) {
+        const bool onTheWay = listed(fault.stores, trip.first) || listed(fault.stores, trip.middle);
+        if (listed(fault.inputs, trip.input) && onTheWay) {
+            allowed << u"--allow="_qs + QString::fromLatin1(fault.field);
+            faults << QString::fromLatin1(fault.field) + u": "_qs
+                          + QString::fromLatin1(fault.fault);
+        }
+    }
+    if (!faults.isEmpty())
+        testing::Test::RecordProperty("unmended", faults.join(u"; "_qs).toStdString());
+    return allowed;
+}
 
 std::ostream& operator<<(std::ostream& out, const Trip& trip)
 {
@@ -60,11 +107,10 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
     ASSERT_EQ(travelled.exitCode, 0)
         << travelled.output.constData() << travelled.errors.constData();
     const QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};
-    const QStringList unread = trip.unread
-                                   ? QStringList{u"--allow="_qs + QString::fromLatin1(trip.unread)}
-                                   : QStringList();
-    expectSame(input, itemFile(output, "middle", trip.middle, input), stores + unread);
-    expectSame(input, itemFile(output, "last", trip.first, input), stores);
+    expectSame(input, itemFile(output, "middle", trip.middle, input),
+               stores + allowances(trip, trip.unread));
+    expectSame(input, itemFile(output, "last", trip.first, input),
+               stores + allowances(trip, nullptr));
 }
 
 constexpr Trip kTrips[] = {
@@ -160,6 +206,33 @@ constexpr Trip kTrips[] = {
     {"wincalendar-phone-wincalendar", "exceptions.ics", "Windows Calendar", "Phone"},
     {"phone-wincalendar-phone", "exceptions.ics", "Phone", "Windows Calendar"},
     {"phone-outlook-phone", "exceptions.ics", "Phone", "Outlook"},
+    // The wide files: every property and parameter of each format, and the folds of every length
+    // around a line's 75 octets, along every path; Outlook keeps a video number and an internet
+    // call address in user fields.
+    {"phone-wincontacts-phone", "wide30.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "wide30.vcf", "Phone", "Address book"},
+    {"phone-outlook-phone", "wide30.vcf", "Phone", "Outlook", "TEL;VIDEO X-SIP"},
+    {"phone-notes-phone", "wide30.vcf", "Phone", "Lotus Notes"},
+    {"phone-organizer-phone", "wide30.vcf", "Phone", "Organizer"},
+    {"phone-wincontacts-phone", "wide21.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "wide21.vcf", "Phone", "Address book"},
+    {"phone-outlook-phone", "wide21.vcf", "Phone", "Outlook", "TEL;VIDEO X-SIP"},
+    {"phone-notes-phone", "wide21.vcf", "Phone", "Lotus Notes"},
+    {"phone-organizer-phone", "wide21.vcf", "Phone", "Organizer"},
+    {"phone-wincontacts-phone", "folds30.vcf", "Phone", "Windows Contacts"},
+    {"phone-addressbook-phone", "folds30.vcf", "Phone", "Address book"},
+    {"phone-outlook-phone", "folds30.vcf", "Phone", "Outlook"},
+    {"phone-notes-phone", "folds30.vcf", "Phone", "Lotus Notes"},
+    {"phone-organizer-phone", "folds30.vcf", "Phone", "Organizer"},
+    {"wincalendar-phone-wincalendar", "wide.ics", "Windows Calendar", "Phone"},
+    {"phone-wincalendar-phone", "wide.ics", "Phone", "Windows Calendar"},
+    {"phone-outlook-phone", "wide.ics", "Phone", "Outlook"},
+    {"phone-notes-phone", "wide.ics", "Phone", "Lotus Notes"},
+    {"phone-organizer-phone", "wide.ics", "Phone", "Organizer"},
+    {"phone-wincalendar-phone", "wide.vcs", "Phone", "Windows Calendar"},
+    {"phone-outlook-phone", "wide.vcs", "Phone", "Outlook"},
+    {"phone-notes-phone", "wide.vcs", "Phone", "Lotus Notes"},
+    {"phone-organizer-phone", "wide.vcs", "Phone", "Organizer"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

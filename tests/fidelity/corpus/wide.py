@@ -150,6 +150,22 @@ def every_property_30():
     ])
 
 
+def newer_properties_30():
+    """A card of a vCard 3.0 writer that uses the properties of vCard 4.0 beside those of 3.0."""
+    return card30([
+        'UID:wide30-0002@example.org',
+        'N:Newer;Nina;;;',
+        'FN:Nina Newer',
+        'KIND:individual',
+        'GENDER:F',
+        'ANNIVERSARY:2001-02-03',
+        'LANG;TYPE=work:de',
+        'RELATED;TYPE=spouse:Nils Newer',
+        'CALADRURI:mailto:nina@example.org',
+        'TEL;TYPE=CELL:+49 151 000001',
+    ])
+
+
 def fold_lengths_30():
     """Cards whose note and address fold at each length around 75 octets, in ASCII, in Cyrillic
     (two octets a letter), in Japanese (three) and with emoji (four), escapes on the fold."""
@@ -256,7 +272,7 @@ def large_photos():
 
 
 CONTACTS = {
-    'wide30.vcf': every_property_30,
+    'wide30.vcf': lambda: every_property_30() + newer_properties_30(),
     'folds30.vcf': fold_lengths_30,
     'wide21.vcf': every_property_21,
 }
@@ -321,6 +337,10 @@ def wide_event():
     made.add('CONTACT', 'Ada Penrose, +44 1223 000001')
     made.add('COMMENT', 'Bring the new lens')
     made.add('SEQUENCE', 2)
+    made.add('CREATED', datetime.datetime(2026, 11, 30, 8, tzinfo=UTC))
+    made.add('LAST-MODIFIED', datetime.datetime(2026, 12, 1, 9, tzinfo=UTC))
+    made.add('ATTACH', 'https://observatory.example.org/meetings/42/agenda.pdf')
+    made.add('RELATED-TO', 'endless@example.org')
     made.add('X-KAVREL-UNKNOWN', 'Kept as it came', parameters={'X-COLOUR': 'teal'})
     people(made)
     made.add_component(alarm('DISPLAY', datetime.timedelta(minutes=-15),
@@ -419,7 +439,7 @@ def vcal_time(moment):
 
 def wide_vcalendar():
     """vCalendar 1.0 as a phone writes it: every property of an event and a to-do, alarms of each
-    kind, attendees with their parameters and a series without an end."""
+    kind, attendees with their parameters and a series without an end that leaves a day out."""
     start = at(3, 13)
     lines = [
         'BEGIN:VEVENT',
@@ -440,11 +460,21 @@ def wide_vcalendar():
         'DALARM:%s;PT5M;2;Meeting in a quarter of an hour'
         % vcal_time(start - datetime.timedelta(minutes=15)),
         'AALARM:%s;;;' % vcal_time(start - datetime.timedelta(minutes=10)),
+        'MALARM:%s;PT5M;1;grete@example.net;The meeting begins in an hour'
+        % vcal_time(start - datetime.timedelta(hours=1)),
+        'PALARM:%s;;;C:\\\\Tools\\\\remind.exe' % vcal_time(start - datetime.timedelta(minutes=2)),
+        'ATTACH;VALUE=URL:https://ropes.example.com/meeting/agenda.pdf',
+        'RELATED-TO:wide-vcs-endless',
+        'UID:wide-vcs-meeting',
+        'DCREATED:20261130T080000Z',
+        'LAST-MODIFIED:20261201T090000Z',
         'END:VEVENT',
         'BEGIN:VEVENT',
         'SUMMARY:Endless on the phone',
         'DTSTART:' + vcal_time(at(2, 7)), 'DTEND:' + vcal_time(at(2, 7, 30)),
         'RRULE:W1 %s #0' % ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[at(2, 7).weekday()],
+        'EXDATE:' + vcal_time(at(9, 7)),
+        'UID:wide-vcs-endless',
         'END:VEVENT',
         'BEGIN:VTODO',
         'SUMMARY:Splice the hawser',
