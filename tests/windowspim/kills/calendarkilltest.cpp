@@ -255,10 +255,11 @@ protected:
         return run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0;
     }
 
-    /// A run killed as it turns to closing the applications, once it has written every change.
-    void runKilledClosing() const
+    /// A run killed at the moment that `option` names to its runner: as it turns to closing the
+    /// applications, once it has written every change, or as a side has taken a change.
+    void runKilledAt(const QString& option) const
     {
-        std::unique_ptr<QProcess> run(startRun({u"--killed-closing"_qs}));
+        std::unique_ptr<QProcess> run(startRun({option}));
         EXPECT_TRUE(run->waitForFinished(kRunMilliseconds));
         EXPECT_EQ(run->exitStatus(), QProcess::CrashExit)
             << "not killed: " << run->readAll().constData();
@@ -740,7 +741,7 @@ TEST_P(CalendarKill, APhonesNewEntryAndThePcsEditSurviveARunKilledBeforeItClosed
     addOnPhone({phoneEntry(u"New phone meeting"_qs, startOf(3), false)});
     changeOnPc(u"Pc meeting"_qs,
                [](QStringList& lines) { setLine(lines, u"LOCATION"_qs, u"Room 4"_qs); });
-    runKilledClosing();
+    runKilledAt(u"--killed-closing"_qs);
     ASSERT_TRUE(runsUntilOneEndsWell());
     const Sides sides = bothSides();
     const QStringList names{u"New phone meeting"_qs, u"Pc meeting"_qs, u"Phone meeting"_qs};
@@ -776,6 +777,32 @@ TEST_P(CalendarKill, AJournalOfTheCalendarDamagedBeforeItsEndFailsTheRunAndChang
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, CalendarKill, ::testing::Values(kModelKv500, kModelKv40),
+                         modelName);
+
+/// A phone without SyncML, whose engine answers each write as it makes it.
+using CalendarKillOfAPhoneEngine = CalendarKill;
+
+TEST_P(CalendarKillOfAPhoneEngine, APcMoveThatThePhoneTookJustBeforeAKillKeepsItsEndOnThePc)
+{
+    addOnPhone({phoneEntry(u"Phone meeting"_qs, startOf(1), false)});
+    addOnPc({pcEntry(u"pc-1"_qs, u"Pc meeting"_qs, startOf(2), false)});
+    ASSERT_TRUE(runToItsEnd());
+    // The phone keeps a meeting of half an hour, whatever its end.
+    const QDateTime start = startOf(2).addSecs(3600);
+    changeOnPc(u"Pc meeting"_qs, [&](QStringList& lines) {
+        setLine(lines, u"DTSTART"_qs, icsTime(start));
+        setLine(lines, u"DTEND"_qs, icsTime(start.addSecs(3600)));
+    });
+    runKilledAt(u"--killed-after-a-change"_qs);
+    ASSERT_TRUE(runsUntilOneEndsWell());
+    const QString iso = u"yyyy-MM-dd'T'HH:mm:ss'Z'"_qs;
+    const QString moved =
+        u"Pc meeting|%1|%2|"_qs.arg(start.toString(iso), start.addSecs(3600).toString(iso));
+    const QStringList pc = pcEntries();
+    EXPECT_EQ(pc.filter(moved).size(), 1) << pc.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, CalendarKillOfAPhoneEngine, ::testing::Values(kModelKv40),
                          modelName);
 
 } // namespace
