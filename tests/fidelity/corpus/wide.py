@@ -61,7 +61,7 @@ def every_property_30():
         'SORT-STRING:Quarrington',
         'NICKNAME:Billie',
         'ORG:Tessaly Observatory;Instruments;Optics Bench',
-        'TITLE:Senior Optician',
+        'TITLE;LANGUAGE=en-GB:Senior Optician',
         'ROLE:Lens grinder',
         'CATEGORIES:Work,Astronomy,Friends',
         'NOTE:' + escape30('Two lines\nwith a comma, a semicolon; and a backslash \\ in them'),
@@ -202,7 +202,7 @@ def every_property_21():
         'FN:Mr. Oskar Till Brannigan Sr.',
         'X-NICKNAME:Ossie',
         'ORG:Brannigan & Daughters;Ropes;Splicing',
-        'TITLE:Rope maker',
+        'TITLE;LANGUAGE=en:Rope maker',
         'ROLE:Foreman',
         'CATEGORIES:Suppliers;Harbour',
         'BDAY:1961-02-28',
@@ -317,6 +317,11 @@ def people(component):
     component.add('ATTENDEE', 'mailto:room3@example.org',
                   parameters={'CN': 'Room 3', 'CUTYPE': 'ROOM', 'ROLE': 'NON-PARTICIPANT',
                               'PARTSTAT': 'NEEDS-ACTION'})
+    component.add('ATTENDEE', 'mailto:x@example.com',
+                  parameters={'CN': 'Xaver Ross', 'PARTSTAT': 'DELEGATED',
+                              'DELEGATED-TO': 'mailto:jonas@example.net',
+                              'MEMBER': 'mailto:optics@example.org', 'LANGUAGE': 'de',
+                              'DIR': 'ldap://example.com/cn=Xaver%20Ross'})
 
 
 def wide_event():
@@ -339,8 +344,9 @@ def wide_event():
     made.add('SEQUENCE', 2)
     made.add('CREATED', datetime.datetime(2026, 11, 30, 8, tzinfo=UTC))
     made.add('LAST-MODIFIED', datetime.datetime(2026, 12, 1, 9, tzinfo=UTC))
-    made.add('ATTACH', 'https://observatory.example.org/meetings/42/agenda.pdf')
-    made.add('RELATED-TO', 'endless@example.org')
+    made.add('ATTACH', 'https://observatory.example.org/meetings/42/agenda.pdf',
+             parameters={'FMTTYPE': 'application/pdf'})
+    made.add('RELATED-TO', 'endless@example.org', parameters={'RELTYPE': 'SIBLING'})
     made.add('X-KAVREL-UNKNOWN', 'Kept as it came', parameters={'X-COLOUR': 'teal'})
     people(made)
     made.add_component(alarm('DISPLAY', datetime.timedelta(minutes=-15),
@@ -379,6 +385,7 @@ def endless_series():
     made.add('DTSTART', at(2, 8))
     made.add('DTEND', at(2, 8, 30))
     made.add('RRULE', {'FREQ': 'WEEKLY'})
+    made.add('EXDATE', at(9, 8))
     made.add('CLASS', 'PRIVATE')
     made.add_component(alarm('DISPLAY', datetime.timedelta(minutes=-30),
                              description='Endless weekly'))

@@ -18,8 +18,8 @@ COMPOUND = {'N': N_PARTS, 'ADR': ADR_PARTS, 'ORG': ORG_PARTS}
 QUIET_TYPES = {'VOICE', 'INTERNET'}
 # Properties whose kinds say nothing of what they hold: a picture's format shows in its bytes.
 UNKINDED = {'N', 'FN', 'ORG', 'PHOTO', 'NOTE', 'TITLE', 'BDAY', 'X-ANNIVERSARY', 'NICKNAME'}
-# Parameters that say how a value is written, not what it is.
-WRITING = {'TYPE', 'ENCODING', 'CHARSET', 'VALUE', 'PREF'}
+# Parameters that say how a value is written, not what it is: its language too.
+WRITING = {'TYPE', 'ENCODING', 'CHARSET', 'VALUE', 'PREF', 'LANGUAGE'}
 IGNORED = {'VERSION', 'UID', 'REV', 'PRODID', 'X-IRMC-LUID'}
 # The labels of address books, which name the other property of their group.
 GROUP_LABELS = {'X-ABLABEL', 'X-ABADR'}
