@@ -4,7 +4,8 @@
 // the server's copies of them for its own; one that syncs slow after a cut pairs them by name.
 // Either leaves both sides with the same cards, none of them twice, every change of the phone and
 // every new card of the server on both. The server's edits that went in the answer of the killed
-// session reach neither side, and the slow sync brings back what the server deleted.
+// session reach neither side, and the slow sync brings back what the server deleted. A phone that
+// pairs takes the server's copies of its new weekly meetings of a killed session for them too.
 
 #include "phone/syncml/syncevolution.h"
 
@@ -119,6 +120,34 @@ std::set<QString> namesOf(const Book& book)
     return names;
 }
 
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+}
+
+/// Starts vphone with `arguments` and kills it once the server's `folder` holds `stored` files
+/// more; whether the kill came before the session ended.
+bool killSync(const QStringList& arguments, const QString& folder, qsizetype stored)
+{
+    const QStringList before = filesIn(folder);
+    const auto newFiles = [&] {
+        return std::ranges::count_if(filesIn(folder),
+                                     [&](const QString& file) { return !before.contains(file); });
+    };
+    QProcess phone;
+    phone.setProcessChannelMode(QProcess::MergedChannels);
+    phone.start(platform::findProgram(u"vphone"_qs), arguments);
+    EXPECT_TRUE(phone.waitForStarted());
+    const auto deadline = steady_clock::now() + kSessionPatience;
+    bool hasEnded = false;
+    while (!hasEnded && newFiles() < stored && steady_clock::now() < deadline)
+        hasEnded = phone.waitForFinished(int(kStorePoll.count()));
+    const bool isCut = !hasEnded && phone.state() == QProcess::Running;
+    phone.kill();
+    phone.waitForFinished();
+    return isCut;
+}
+
 /// What the phone does after a session that it did not see end.
 struct AfterCut
 {
@@ -166,24 +195,11 @@ protected:
 
     QString serverFolder() const { return m_server->storeFolder(u"contacts"_qs); }
 
-    QStringList serverFiles() const
-    {
-        return QDir(serverFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    }
-
-    /// How many of the server's files are not among `before`: cards that it took from the phone.
-    qsizetype newServerFiles(const QStringList& before) const
-    {
-        const QStringList now = serverFiles();
-        return std::ranges::count_if(now,
-                                     [&](const QString& file) { return !before.contains(file); });
-    }
-
     /// The file that holds a card of the server, by the card's name.
     QString serverFileOf(const QString& name) const
     {
         const QDir folder(serverFolder());
-        for (const QString& file : folder.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+        for (const QString& file : filesIn(serverFolder())) {
             if (support::readFile(folder.filePath(file)).contains(name.toUtf8()))
                 return folder.filePath(file);
         }
@@ -299,24 +315,7 @@ protected:
         }
     }
 
-    /// Starts a two-way sync and kills the phone's side once the server has stored `stored` of
-    /// the phone's new cards; whether the kill came before the session ended.
-    bool killTwoWay(qsizetype stored)
-    {
-        const QStringList before = serverFiles();
-        QProcess phone;
-        phone.setProcessChannelMode(QProcess::MergedChannels);
-        phone.start(platform::findProgram(u"vphone"_qs), syncArguments());
-        EXPECT_TRUE(phone.waitForStarted());
-        const auto deadline = steady_clock::now() + kSessionPatience;
-        bool hasEnded = false;
-        while (!hasEnded && newServerFiles(before) < stored && steady_clock::now() < deadline)
-            hasEnded = phone.waitForFinished(int(kStorePoll.count()));
-        const bool isCut = !hasEnded && phone.state() == QProcess::Running;
-        phone.kill();
-        phone.waitForFinished();
-        return isCut;
-    }
+    bool killTwoWay(qsizetype stored) { return killSync(syncArguments(), serverFolder(), stored); }
 
     support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
     std::unique_ptr<SyncEvolutionServer> m_server;
@@ -404,5 +403,53 @@ TEST_P(KilledSessions, TheSessionAfterAKillDoublesNothingAndLosesNoChangeOfThePh
 
 INSTANTIATE_TEST_SUITE_P(AfterCut, KilledSessions, testing::ValuesIn(kAfterCuts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// A weekly meeting of the phone's, on the day on which it starts, with an alarm and a summary
+/// that needs escapes.
+QByteArray meeting(int index)
+{
+    constexpr const char* kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    const QDate day = QDate(2027, 2, 1).addDays(index);
+    const QByteArray date = day.toString(u"yyyyMMdd"_qs).toLatin1();
+    return "BEGIN:VEVENT\r\nSUMMARY:Meeting " + QByteArray::number(index)
+           + ", room; B\r\nLOCATION:Hall\r\nDESCRIPTION:About things\r\nDTSTART:" + date
+           + "T090000Z\r\nDTEND:" + date + "T100000Z\r\nAALARM:" + date + "T085000Z\r\nRRULE:W1 "
+           + kDays[day.dayOfWeek() - 1] + " #5\r\nEND:VEVENT\r\n";
+}
+
+QByteArray calendarOf(int first, int last)
+{
+    QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
+    for (int index = first; index < last; ++index)
+        calendar += meeting(index);
+    return calendar + "END:VCALENDAR\r\n";
+}
+
+TEST(KilledCalendarSession, APhoneThatPairsHoldsItsNewEventsOnceOnBothSidesAfterTheKill)
+{
+    ASSERT_TRUE(SyncEvolutionServer::isInstalled());
+    support::VirtualPhone phone{{u"--model"_qs, u"KV-500"_qs}};
+    SyncEvolutionServer server({.deviceId = u"IMEI:"_qs + phone.serial()});
+    ASSERT_TRUE(server.isReady()) << server.output().toStdString();
+    phone.set({u"syncml"_qs, u"pair-after-cut"_qs, u"on"_qs});
+    const QStringList arguments = {u"sync"_qs,   phone.serial(), u"--server"_qs,
+                                   server.url(), u"--store"_qs,  u"calendar"_qs};
+    const auto sync = [&] {
+        const support::Finished run = support::run(u"vphone"_qs, arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
+        return run.output.trimmed();
+    };
+    phone.importData(u"vcs"_qs, calendarOf(0, 3));
+    EXPECT_EQ(sync(), "Calendar: slow, 3 sent, 0 received");
+
+    phone.importData(u"vcs"_qs, calendarOf(3, 13));
+    const QString folder = server.storeFolder(u"calendar"_qs);
+    ASSERT_TRUE(killSync(arguments, folder, 1));
+    EXPECT_EQ(sync(), "Calendar: two-way, 0 sent, 10 received")
+        << "the server's copies of the ten are taken for them";
+    EXPECT_EQ(phone.dump(u"calendar"_qs).size(), 13);
+    EXPECT_EQ(filesIn(folder).size(), 13);
+    EXPECT_EQ(sync(), "Calendar: two-way, 0 sent, 0 received");
+}
 
 } // namespace

@@ -17,25 +17,32 @@ using namespace phone;
 
 constexpr int kTwoWay = 200;
 
-/// The order in which a contact's fields are compared: a server may give them in another.
+/// The order in which an item's fields are compared: a server may give them in another.
 bool fieldBefore(const Field& left, const Field& right)
 {
     return std::tuple(left.category, left.subType, left.value.index(), left.text())
            < std::tuple(right.category, right.subType, right.value.index(), right.text());
 }
 
-/// Whether a server's item holds what the phone sent of one of its own, in whatever order.
+/// The item with its fields in the order in which they are compared.
+template<typename WithFields>
+WithFields sorted(WithFields item)
+{
+    std::ranges::stable_sort(item.fields, fieldBefore);
+    return item;
+}
+
+/// Whether a server's item holds what the phone sent of one of its own, its fields in whatever
+/// order.
 bool isCopy(const Content& sent, const Content& arrived)
 {
-    const auto* sentContact = std::get_if<Contact>(&sent);
-    const auto* arrivedContact = std::get_if<Contact>(&arrived);
-    if (!sentContact || !arrivedContact)
-        return toStoredForm(sent) == toStoredForm(arrived);
-    Fields left = sentContact->fields;
-    Fields right = arrivedContact->fields;
-    std::ranges::stable_sort(left, fieldBefore);
-    std::ranges::stable_sort(right, fieldBefore);
-    return left == right;
+    if (sent.index() != arrived.index())
+        return false;
+    if (const auto* contact = std::get_if<Contact>(&sent))
+        return sorted(*contact) == sorted(std::get<Contact>(arrived));
+    if (const auto* entry = std::get_if<CalendarEntry>(&sent))
+        return sorted(*entry) == sorted(std::get<CalendarEntry>(arrived));
+    return toStoredForm(sent) == toStoredForm(arrived);
 }
 
 } // namespace
