@@ -13,8 +13,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,18 @@ bool listed(const char* list, const char* name)
     return QString::fromLatin1(list).split(u',').contains(QString::fromLatin1(name));
 }
 
+/// The faults not yet mended that lose a field on the trip.
+std::vector<const Unmended*> unmendedOn(const Trip& trip)
+{
+    std::vector<const Unmended*> found;
+    for (const Unmended& fault : kUnmended) {
+        const bool onTheWay = listed(fault.stores, trip.first) || listed(fault.stores, trip.middle);
+        if (listed(fault.inputs, trip.input) && onTheWay)
+            found.push_back(&fault);
+    }
+    return found;
+}
+
 /// The --allow= arguments of the fields that the middle store keeps unread, and of those that the
 /// trip loses through a fault not yet mended, which the test records.
 QStringList allowances(const Trip& trip, const char* unread)
@@ -65,17 +80,33 @@ QStringList allowances(const Trip& trip, const char* unread)
     for (const QString& field : QString::fromLatin1(unread).split(u' ', Qt::SkipEmptyParts))
         allowed << u"--allow="_qs + field;
     QStringList faults;
-    for (const Unmended& fault : kUnmended) {
-        const bool onTheWay = listed(fault.stores, trip.first) || listed(fault.stores, trip.middle);
-        if (listed(fault.inputs, trip.input) && onTheWay) {
-            allowed << u"--allow="_qs + QString::fromLatin1(fault.field);
-            faults << QString::fromLatin1(fault.field) + u": "_qs
-                          + QString::fromLatin1(fault.fault);
-        }
+    for (const Unmended* fault : unmendedOn(trip)) {
+        allowed << u"--allow="_qs + QString::fromLatin1(fault->field);
+        faults << QString::fromLatin1(fault->field) + u": "_qs + QString::fromLatin1(fault->fault);
     }
     if (!faults.isEmpty())
         testing::Test::RecordProperty("unmended", faults.join(u"; "_qs).toStdString());
     return allowed;
+}
+
+/// The key of a field in the comparison's report: the field without the kind of its item.
+QString reportedKey(const char* field)
+{
+    static const QRegularExpression kind(u"^(VCARD|VEVENT|VTODO|VJOURNAL)\\."_qs);
+    return QString::fromLatin1(field).remove(kind);
+}
+
+/// Each fault not yet mended still loses its field on the trip, which the comparison's reports
+/// name as allowed by the caller: once it is mended, its line goes from the list.
+void expectStillUnmended(const Trip& trip, const QString& reports)
+{
+    for (const Unmended* fault : unmendedOn(trip)) {
+        const QString allowed =
+            u": "_qs + reportedKey(fault->field) + u" not held by the caller"_qs;
+        EXPECT_TRUE(reports.contains(allowed))
+            << "the trip no longer shows that " << fault->fault << " (" << fault->field
+            << "): take its line out of the faults not yet mended";
+    }
 }
 
 std::ostream& operator<<(std::ostream& out, const Trip& trip)
@@ -107,10 +138,11 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
     ASSERT_EQ(travelled.exitCode, 0)
         << travelled.output.constData() << travelled.errors.constData();
     const QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};
-    expectSame(input, itemFile(output, "middle", trip.middle, input),
-               stores + allowances(trip, trip.unread));
-    expectSame(input, itemFile(output, "last", trip.first, input),
-               stores + allowances(trip, nullptr));
+    const QString middle = expectSame(input, itemFile(output, "middle", trip.middle, input),
+                                      stores + allowances(trip, trip.unread));
+    const QString last = expectSame(input, itemFile(output, "last", trip.first, input),
+                                    stores + allowances(trip, nullptr));
+    expectStillUnmended(trip, middle + u'\n' + last);
 }
 
 constexpr Trip kTrips[] = {
