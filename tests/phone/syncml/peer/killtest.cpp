@@ -450,6 +450,23 @@ TEST(KilledCalendarSession, APhoneThatPairsHoldsItsNewEventsOnceOnBothSidesAfter
     EXPECT_EQ(phone.dump(u"calendar"_qs).size(), 13);
     EXPECT_EQ(filesIn(folder).size(), 13);
     EXPECT_EQ(sync(), "Calendar: two-way, 0 sent, 0 received");
+
+    // The server keeps the phone's id of its copy: its change of it changes the phone's meeting.
+    const QStringList files = filesIn(folder);
+    const auto paired = std::ranges::find_if(files, [&](const QString& file) {
+        return support::readFile(folder + u'/' + file).contains("Meeting 5,");
+    });
+    ASSERT_NE(paired, files.end());
+    const QString path = folder + u'/' + *paired;
+    support::writeFile(path, support::readFile(path).replace("LOCATION:Hall", "LOCATION:Annex"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    // The store tells a change by the file's time, in whole seconds.
+    file.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime);
+    EXPECT_EQ(sync(), "Calendar: two-way, 0 sent, 1 received");
+    const QJsonArray calendar = phone.dump(u"calendar"_qs);
+    EXPECT_EQ(calendar.size(), 13);
+    EXPECT_TRUE(QJsonDocument(calendar).toJson().contains("Annex"));
 }
 
 } // namespace
