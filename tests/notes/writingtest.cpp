@@ -193,6 +193,30 @@ TEST_F(EngineWriteTest, ANewAppointmentIsAnsweredAsNotesHoldsItWithoutAVersionLi
     EXPECT_EQ(note[u"ApptUNID"_qs].toString().size(), 32);
 }
 
+TEST_F(EngineWriteTest, AnEventsPriorityIsKeptAsTheImportanceOfItsLevel)
+{
+    const struct
+    {
+        const char* priority;
+        const char* importance;
+        const char* back; // the reply's PRIORITY line; empty for none
+    } cases[] = {{"2", "1", "PRIORITY:1"}, {"5", "2", ""}, {"7", "3", "PRIORITY:9"}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.priority);
+        ASSERT_EQ(
+            write(kApt, kAdd,
+                  event(u"SUMMARY:Review\r\nDTSTART:%1\r\nDTEND:%2\r\nPRIORITY:%3\r\n"_qs.arg(
+                      dayText(2), dayText(2, "T103000"), QString::fromLatin1(step.priority)))),
+            0);
+        EXPECT_EQ(items(u"mail.nsf"_qs, replyUid())[u"Importance"_qs].toString(),
+                  QString::fromLatin1(step.importance));
+        if (*step.back)
+            EXPECT_TRUE(reply.contains(QString::fromLatin1(step.back))) << reply.toStdString();
+        else
+            EXPECT_FALSE(reply.contains(u"PRIORITY"_qs)) << reply.toStdString();
+    }
+}
+
 TEST_F(EngineWriteTest, ANewPersonGetsItsNamesSlotsAndFullName)
 {
     ASSERT_EQ(

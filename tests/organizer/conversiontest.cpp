@@ -137,6 +137,38 @@ TEST_F(Conversion, ADoneTaskKeepsTheDayItWasDoneAndOpensWhenItsCompletionIsTaken
     EXPECT_EQ(valueOf(*engine.read(kToDos).front(), u"COMPLETED"_qs).left(8), u"20270305"_qs);
 }
 
+TEST_F(Conversion, ATaskDoneOrOpenedAgainSaysSoInItsOwnStatus)
+{
+    OrgEngine& engine = fresh();
+    const QString reply =
+        added(engine, kToDos,
+              u"SUMMARY:Report\r\nDUE:20270305T000000\r\nCOMPLETED:20270305T000000\r\n"_qs);
+    const QString uid = reply.mid(reply.indexOf(u"UID:"_qs) + 4, 20);
+    const auto statusAfter = [&](const QString& completed) {
+        EXPECT_EQ(engine.write(kToDos, kSynchAppReplace,
+                               u"BEGIN:VTODO\r\nUID:%1\r\nSUMMARY:Report\r\n"
+                               u"COMPLETED:%2\r\nEND:VTODO\r\n"_qs.arg(uid, completed)),
+                  0);
+        engine.close();
+        const QList<QJsonObject> tasks =
+            recordsOf(dumpFile(support::scratchPath(u"fresh.or6"_qs)), u"To Do"_qs);
+        EXPECT_EQ(engine.open(), 0);
+        return tasks.size() == 1 ? tasks[0]
+                                       .value(u"fields"_qs)
+                                       .toObject()
+                                       .value(u"17"_qs)
+                                       .toObject()
+                                       .value(u"number"_qs)
+                                       .toInt(-1)
+                                 : -1;
+    };
+    constexpr int kDone = 4;
+    constexpr int kCurrent = 1;
+    EXPECT_EQ(statusAfter(u"20270305T000000"_qs), kDone);
+    EXPECT_EQ(statusAfter(QString()), kCurrent);
+    EXPECT_EQ(statusAfter(u"20270306T000000"_qs), kDone);
+}
+
 TEST_F(Conversion, ASummaryKeepsTheDescriptionOfItsField)
 {
     OrgEngine& engine =
@@ -244,6 +276,17 @@ TEST_F(Conversion, AnAppointmentWithARepeatRuleIsStoredOnceAndLogged)
     const support::LogRecord& logged = engine.sink().log.back();
     EXPECT_EQ(logged.title, engineString(1073));
     EXPECT_TRUE(logged.text2.contains(engineString(1074))) << logged.text2.toStdString();
+}
+
+TEST_F(Conversion, AnAppointmentsPriorityIsNamedAsNotKept)
+{
+    OrgEngine& engine = fresh();
+    added(engine, kAppointments, u"SUMMARY:Review\r\nDTSTART:20270301T090000\r\nPRIORITY:2\r\n"_qs);
+    EXPECT_TRUE(valueOf(*engine.read(kAppointments).front(), u"PRIORITY"_qs).isNull());
+    ASSERT_EQ(engine.sink().logged(9), 1);
+    const support::LogRecord& logged = engine.sink().log.back();
+    EXPECT_EQ(logged.title, engineString(1073));
+    EXPECT_TRUE(logged.text2.contains(engineString(1095))) << logged.text2.toStdString();
 }
 
 TEST_F(Conversion, AnEntryWhoseLettersTheFileLacksIsStoredWithAWarningNamingIt)

@@ -161,6 +161,24 @@ TEST_F(VersitToCalendarTest, AlarmsBecomeRemindersBeforeTheStart)
     EXPECT_EQ(cleared.value(u"DTEND"_qs), u"20300115T110000"_qs);
 }
 
+TEST_F(VersitToCalendarTest, AnEventsPriorityIsKeptAsTheImportanceOfItsLevel)
+{
+    const struct
+    {
+        const char* priority;
+        const char* back; // the priority that the appointment gives; empty for none
+    } cases[] = {{"1", "1"}, {"4", "1"}, {"5", ""}, {"6", "9"}, {"9", "9"}, {"0", ""}, {"", ""}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.priority);
+        const syncmodel::CByteStream id =
+            write({{u"DTSTART"_qs, u"20300115T100000"_qs},
+                   {u"DTEND"_qs, u"20300115T110000"_qs},
+                   {u"PRIORITY"_qs, QString::fromLatin1(step.priority)}},
+                  0);
+        EXPECT_EQ(read(id, 0).value(u"PRIORITY"_qs), QString::fromLatin1(step.back));
+    }
+}
+
 TEST_F(VersitToCalendarTest, RecurrenceItsOccurrencesAndItsEnd)
 {
     const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Weekly"_qs},

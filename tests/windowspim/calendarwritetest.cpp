@@ -176,6 +176,48 @@ END:VCALENDAR
     EXPECT_TRUE(data.Find(u"DTSTAMP"_qs));
 }
 
+TEST_F(CalendarTest, AnEventsPriorityGoesToThePhoneAndComesBackFromIt)
+{
+    const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR
+BEGIN:VEVENT
+UID:urgent
+DTSTART:20080301T090000Z
+DTEND:20080301T100000Z
+SUMMARY:Urgent
+PRIORITY:2
+END:VEVENT
+END:VCALENDAR
+)"_qs);
+    const CEntry* stored = calendar->Collection(kAppointments).GetAt(0);
+    const auto toPhone = calendar->EventToVCal(stored, kAppointments);
+    ASSERT_TRUE(toPhone);
+    ASSERT_TRUE(toPhone->GetData()->Find(u"PRIORITY"_qs));
+    EXPECT_EQ(toPhone->GetData()->Find(u"PRIORITY"_qs)->GetValue(), u"2"_qs);
+
+    const struct
+    {
+        QStringList phone;
+        const char* stored; // the calendar's priority after the phone's change; empty for none
+    } cases[] = {
+        {{u"SUMMARY:Urgent"_qs}, "2"},
+        {{u"PRIORITY:7"_qs}, "7"},
+        {{u"PRIORITY:"_qs}, ""},
+    };
+    for (const auto& step : cases) {
+        const auto merged =
+            calendar->EventToICal(phoneEvent(step.phone).get(), stored, kAppointments);
+        ASSERT_TRUE(merged);
+        const CvData& data = *merged->GetData();
+        const CvProperty* priority = data.Find(u"PRIORITY"_qs);
+        EXPECT_EQ(priority ? priority->GetValue() : QString(), QString::fromLatin1(step.stored))
+            << step.phone.join(u' ').toStdString();
+        int count = 0;
+        for (int index = 0; index < data.GetCount(); ++index)
+            count += data.GetAt(index)->GetName() == u"PRIORITY" ? 1 : 0;
+        EXPECT_EQ(count, priority ? 1 : 0);
+    }
+}
+
 TEST_F(CalendarTest, ASeriesThePhoneCannotRepeatGoesAsItsFirstDayAndKeepsItsRule)
 {
     // A Thursday, the 29th, the fifth Thursday of its month. The phone repeats on one week of

@@ -25,6 +25,7 @@ struct WarningText
 constexpr WarningText kWarningTexts[] = {
     {kRuleNotKept, 1074},
     {kAlarmNotSet, 1075},
+    {kPriorityNotKept, 1095},
 };
 
 QString textOf(const platform::ResourceModule* strings, int id)

@@ -21,10 +21,13 @@ enum OccurrenceWarning : std::uint32_t {
     kRuleNotKept = 0x1,
     /// An alarm that the store could not set.
     kAlarmNotSet = 0x2,
+    /// A priority of an entry that the store has no place for.
+    kPriorityNotKept = 0x4,
 };
 
 /// Logs an entry that was written only in part: type 9 with the numbers 0, the data type and 0,
-/// the title text 1073, the entry as vObject text and the warnings' texts (1074, 1075) joined by
+/// the title text 1073, the entry as vObject text and the warnings' texts (1074, 1075, 1095) joined
+/// by
 /// "\n". E_INVALIDARG without a progress client, 1 without warning bits or when no warning has
 /// a text, 0 when logged.
 syncmodel::HRESULT LogOccurrenceWarnings(syncmodel::ISynchProgress* progress, std::uint32_t bits,

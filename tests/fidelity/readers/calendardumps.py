@@ -50,6 +50,8 @@ TASK_START, TASK_DUE, TASK_COMPLETED = (TASK, 0x8104), (TASK, 0x8105), (TASK, 0x
 TASK_COMPLETE, TASK_RECURRENCE = (TASK, 0x811C), (TASK, 0x8116)
 # PR_IMPORTANCE as iCalendar priorities: low, normal, high.
 PRIORITIES = {0: 9, 1: 5, 2: 1}
+# An appointment's importance as its priority: a normal one has none.
+APPOINTMENT_PRIORITIES = {0: 9, 2: 1}
 
 # Minutes of the recurrence structure count from the first day of 1601.
 EPOCH = datetime.datetime(1601, 1, 1)
@@ -273,6 +275,8 @@ def outlook_appointment(message, calendar):
         event.add('DESCRIPTION', message.get(BODY))
     if message.get(LOCATION):
         event.add('LOCATION', message.get(LOCATION))
+    if message.get(IMPORTANCE) in APPOINTMENT_PRIORITIES:
+        event.add('PRIORITY', APPOINTMENT_PRIORITIES[message.get(IMPORTANCE)])
     day = (lambda moment: zone.to_local(moment).date()) if whole_days else (lambda moment: moment)
     if start:
         event.add('DTSTART', day(start))
@@ -375,7 +379,9 @@ def outlook_calendar(folders):
 # The Organizer: sections of records whose fields have numbers, times in the PC's zone.
 
 APPOINTMENTS, PLANNER, ANNIVERSARIES, TASKS, NOTEPAD, REMINDERS = 256, 512, 1536, 768, 1296, 1792
-TITLE, FIRST, LAST, DONE, LEVEL, REPEATS_YEARLY = 8, 6, 7, 16, 15, 16
+TITLE, FIRST, LAST, DONE, LEVEL, REPEATS_YEARLY, STATUS = 8, 6, 7, 16, 15, 16, 17
+# A task's status field that says it is done.
+TASK_DONE = 4
 ALARM_TIME = 2
 PAGE_TITLE, PAGE_TEXT = 6, 7
 # A task's priority field as iCalendar priorities: high, normal, low.
@@ -453,6 +459,8 @@ def organizer_task(record, reminders):
     for number, name in ((FIRST, 'DTSTART'), (LAST, 'DUE'), (DONE, 'COMPLETED')):
         if organizer_field(record, number):
             todo.add(name, organizer_time(organizer_field(record, number)))
+    if record['fields'].get(str(STATUS), {}).get('number') == TASK_DONE:
+        todo.add('STATUS', 'COMPLETED')
     level = record['fields'].get(str(LEVEL), {}).get('number')
     if level in TASK_PRIORITIES:
         todo.add('PRIORITY', TASK_PRIORITIES[level])

@@ -494,6 +494,9 @@ def notes_entry(note):
         event.add('DESCRIPTION', items['Body'])
     if items.get('Location'):
         event.add('LOCATION', items['Location'])
+    # A calendar entry's importance as its priority: a normal one has none.
+    if items.get('Importance') in ('1', '3'):
+        event.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
     if starts:
         event.add('DTSTART', starts[0])
     if ends:

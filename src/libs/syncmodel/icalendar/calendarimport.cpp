@@ -233,7 +233,8 @@ void Importer::keepWhatThePhoneHolds(CEntry& entry, const CEntry* component, Imp
 {
     if (kind == ImportedKind::Todo)
         return;
-    if (const CvProperty* priority = FirstProperty(component, u"PRIORITY"_qs))
+    const CvProperty* priority = FirstProperty(component, u"PRIORITY"_qs);
+    if (priority && !FirstProperty(&entry, u"PRIORITY"_qs))
         entry.GetData()->AddProperty(NewProperty(u"PRIORITY"_qs, priority->GetValue()));
 }
 

@@ -13,8 +13,9 @@ namespace syncmodel {
 
 namespace {
 
-const QStringList kTakenFromStored = {u"DTSTART"_qs,  u"DTEND"_qs, u"SUMMARY"_qs, u"DESCRIPTION"_qs,
-                                      u"LOCATION"_qs, u"RRULE"_qs, u"EXDATE"_qs,  u"DURATION"_qs};
+const QStringList kTakenFromStored = {u"DTSTART"_qs,     u"DTEND"_qs,    u"SUMMARY"_qs,
+                                      u"DESCRIPTION"_qs, u"LOCATION"_qs, u"RRULE"_qs,
+                                      u"EXDATE"_qs,      u"DURATION"_qs, u"PRIORITY"_qs};
 
 bool isAllDayType(int dataType)
 {
@@ -140,6 +141,9 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
                 data.AddProperty(std::move(vcalExdate));
         }
     }
+    // The phone keeps an event's priority as the calendar gives it.
+    if (const CvProperty* priority = first(component, u"PRIORITY"))
+        data.AddProperty(NewProperty(priority->GetName(), priority->GetValue()));
     if (data.GetCount() == 0)
         return nullptr;
     return entry;
@@ -214,7 +218,7 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
             data.AddProperty(std::move(made));
     }
 
-    for (const char16_t* name : {u"LOCATION", u"SUMMARY", u"DESCRIPTION"})
+    for (const char16_t* name : {u"LOCATION", u"SUMMARY", u"DESCRIPTION", u"PRIORITY"})
         addText(data, *entry, stored, name);
 
     const bool seriesCleared = (phoneRule && phoneRule->GetValue().isEmpty())

@@ -4,6 +4,7 @@
 #include "sync/engines/notes/engine/synchapp.h"
 
 #include "sync/engines/notes/engine/enginetexts.h"
+#include "sync/engines/notes/engine/eventimportance.h"
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -321,6 +322,9 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
         m_modified = true;
     } else if (name == u"CLASS"_qs && !value.isEmpty()) {
         writeConfidentiality(note, value);
+    } else if (name == u"PRIORITY"_qs) {
+        SetTextItem(note, "Importance", EventImportanceOf(value), 0xFFFF);
+        m_modified = true;
     } else if (name == u"LOCATION"_qs) {
         property.SetValue(InSpaceMode(value));
         SetTextItem(note, "Location", property.GetValue(), 0xFFFF);

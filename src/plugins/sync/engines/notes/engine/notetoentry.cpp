@@ -5,6 +5,7 @@
 #include "sync/engines/notes/engine/synchapp.h"
 
 #include "sync/engines/notes/engine/enginetexts.h"
+#include "sync/engines/notes/engine/eventimportance.h"
 #include "sync/engines/notes/records/compositerecords.h"
 
 #include "syncmodel/bytes/base64encdec.h"
@@ -363,6 +364,10 @@ void CSynchApp::appointmentToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t 
         addText(entry, u"STATUS"_qs, {}, flag.startsWith(u'1') ? u"TENTATIVE"_qs : u"CONFIRMED"_qs);
     }
     addConfidentiality(note, entry);
+    if (GetItemText(note, "Importance", text, kShortText) > 0) {
+        if (const QString priority = EventPriorityOf(text); !priority.isEmpty())
+            addText(entry, u"PRIORITY"_qs, {}, priority);
+    }
 
     NUMBER alarm = 0;
     if (api().NSFItemGetNumber(note, "$Alarm", &alarm) && hasStart) {

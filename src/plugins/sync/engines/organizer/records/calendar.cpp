@@ -470,6 +470,8 @@ void CSynchApp::writeCalendar(std::int16_t dataType, CEntry& entry, const CRecor
                 target.setNumber(kPrivateField, value == u"PRIVATE"_qs ? 1 : 0);
         } else if (name == u"PRIORITY"_qs && dataType == kToDos) {
             target.setNumber(kField15, storedPriority(value));
+        } else if (name == u"PRIORITY"_qs && !value.isEmpty()) {
+            extras.warnings |= engineshell::kPriorityNotKept;
         } else if (name == u"CATEGORIES"_qs && dataType == kToDos) {
             target.setList(kCategoriesField, {value});
         } else if (name == u"AALARM"_qs) {

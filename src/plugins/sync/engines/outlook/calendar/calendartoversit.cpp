@@ -1,5 +1,6 @@
 #include "calendartoversit.h"
 
+#include "sync/engines/outlook/common/eventimportance.h"
 #include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
@@ -141,6 +142,10 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
                        number == kTentative ? u"TENTATIVE"_qs : u"CONFIRMED"_qs);
     if (helper.GetLongValue(values.at(kCalSensitivity), number) == S_OK)
         appendProperty(*entry, u"CLASS"_qs, number == kPrivate ? u"PRIVATE"_qs : u"PUBLIC"_qs);
+    if (helper.GetLongValue(values.at(kCalImportance), number) == S_OK) {
+        if (const QString priority = EventPriorityOf(number); !priority.isEmpty())
+            appendProperty(*entry, u"PRIORITY"_qs, priority);
+    }
     bool reminder = false;
     if (helper.GetBooleanValue(values.at(kCalReminderSet), reminder) == S_OK && reminder
         && helper.GetLongValue(values.at(kCalReminderDelta), number) == S_OK)

@@ -1,5 +1,6 @@
 #include "versittocalendar.h"
 
+#include "sync/engines/outlook/common/eventimportance.h"
 #include "sync/engines/outlook/common/outlookdate.h"
 #include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
@@ -128,11 +129,11 @@ void writeSingle(ValueList& values, const CCalendarPropertySet& set, bool unicod
 Scanned scannedEntry(const syncmodel::CEntry& entry, bool withRecurrence)
 {
     if (withRecurrence)
-        return Scanned(entry,
-                       {u"SUMMARY", u"DTSTART", u"DTEND", u"STATUS", u"CLASS", u"AALARM",
-                        u"LOCATION", u"DESCRIPTION", u"RRULE", u"EXDATE", u"TZ", u"DAYLIGHT"});
-    return Scanned(entry, {u"SUMMARY", u"DTSTART", u"DTEND", u"STATUS", u"CLASS", u"AALARM",
-                           u"LOCATION", u"DESCRIPTION", u"TZ", u"DAYLIGHT"});
+        return Scanned(entry, {u"SUMMARY", u"DTSTART", u"DTEND", u"STATUS", u"CLASS", u"PRIORITY",
+                               u"AALARM", u"LOCATION", u"DESCRIPTION", u"RRULE", u"EXDATE", u"TZ",
+                               u"DAYLIGHT"});
+    return Scanned(entry, {u"SUMMARY", u"DTSTART", u"DTEND", u"STATUS", u"CLASS", u"PRIORITY",
+                           u"AALARM", u"LOCATION", u"DESCRIPTION", u"TZ", u"DAYLIGHT"});
 }
 
 /// One entry being written onto one item: what every step reads, and what it gathers.
@@ -380,6 +381,8 @@ void writeStatusClassAndLocation(CalendarWrite& write)
                        busyOf(scanned.value(u"STATUS"_qs), write.dataType));
     if (!scanned.value(u"CLASS"_qs).isEmpty())
         values.setLong(PR_SENSITIVITY, scanned.value(u"CLASS"_qs) == u"PRIVATE" ? kPrivate : 0);
+    if (scanned.has(u"PRIORITY"_qs))
+        values.setLong(PR_IMPORTANCE, ImportanceOfEventPriority(scanned.value(u"PRIORITY"_qs)));
     if (scanned.has(u"LOCATION"_qs)) {
         if (scanned.value(u"LOCATION"_qs).isEmpty())
             values.remove(write.tag(kCalLocation));

@@ -45,9 +45,9 @@ constexpr std::array<NamedPropertyRow, 24> kCalendarNames{{
     {&PSETID_Appointment, MNID_ID, PidLidTimeZoneStruct, nullptr, PT_BINARY},
 }};
 
-/// The fixed properties, positions 25 to 29.
-constexpr std::array<ULONG, 5> kFixedTags{PR_ICON_INDEX, PR_SUBJECT, PR_BODY, PR_SENSITIVITY,
-                                          PR_MESSAGE_FLAGS};
+/// The fixed properties, positions 25 to 30.
+constexpr std::array<ULONG, 6> kFixedTags{PR_ICON_INDEX,  PR_SUBJECT,       PR_BODY,
+                                          PR_SENSITIVITY, PR_MESSAGE_FLAGS, PR_IMPORTANCE};
 
 /// Recurrence type of a yearly pattern.
 constexpr std::int32_t kYearlyRecurrence = 4;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The properties that the calendar conversions read and write, in one tag list of 30 in the
+// The properties that the calendar conversions read and write, in one tag list of 31 in the
 // store's text form: the entry identifier, 24 named properties resolved once per session, and
-// five fixed ones; with the two tag lists of an occurrence's exception attachment, the class of
+// six fixed ones; with the two tag lists of an occurrence's exception attachment, the class of
 // an appointment (appointment, all-day event, anniversary) and the identifiers of its changed
 // occurrences.
 
@@ -47,6 +47,7 @@ enum CalendarProperty : int {
     kCalBody,
     kCalSensitivity,
     kCalMessageFlags,
+    kCalImportance,
     kCalPropertyCount
 };
 
