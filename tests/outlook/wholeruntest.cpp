@@ -224,6 +224,32 @@ TEST_F(OutlookWholeRun, AProfileEmptiedCutShortOrZeroedFailsTheRunNamingItAndDel
     EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
 }
 
+TEST_F(OutlookWholeRun, AMessageFileEmptiedCutShortOrZeroedFailsTheRunNamingItAndDeletesNothing)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    const QDir contacts(profileFolder() + u"/Contacts"_qs);
+    const QStringList files = contacts.entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    const QString file = contacts.filePath(files.front());
+
+    // The window names the file and why in the profile's words; the log keeps its place.
+    const QByteArray whole = readFile(file);
+    writeFile(file, {});
+    EXPECT_NE(synchronise(), 0);
+    ASSERT_EQ(sink->logged(kLogWrn), 1) << reports();
+    const auto warning = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+    EXPECT_EQ(
+        warning->text,
+        u"The Outlook profile \"%1\" cannot be read: the message file \"%2\" is empty."_qs.arg(
+            kProfile, files.front()));
+    EXPECT_TRUE(warning->text2.split(u'\n').contains(file)) << warning->text2.toStdString();
+    writeFile(file, whole);
+
+    expectEachDamageOfAStoreFileToFailTheRun(
+        {file}, [] { return QJsonDocument(dump(u"Contacts"_qs)).toJson(); });
+    EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
+}
+
 TEST_F(OutlookWholeRun, AContactWithADamagedValueIsKeptOnBothSidesAndNamedAsAWarning)
 {
     ASSERT_EQ(synchronise(), 0) << reports();

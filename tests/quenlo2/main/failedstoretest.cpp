@@ -361,10 +361,15 @@ TEST_F(FailedStore, MailThatTheLotusNotesMailBoxDoesNotTakeIsNamedWithWhatToDo)
 TEST_F(FailedStore, AnOutlookProfileInTroubleIsNamedWithWhy)
 {
     ASSERT_EQ(support::run(u"vmapi"_qs, {u"create"_qs, u"Work"_qs, u"--default"_qs}).exitCode, 0);
+    ASSERT_EQ(
+        support::run(u"vmapi"_qs, {u"seed"_qs, u"Work"_qs, u"--contacts"_qs, u"1"_qs}).exitCode, 0);
     m_pages.outlook = true;
     const auto profileFault = [](const QString& kind) {
         return fault(u"vmapi"_qs, {kind, u"Work"_qs});
     };
+    const QString profile =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/MAPI Profiles/Work"_qs;
+    const QString contact = firstFileOf(profile + u"/Contacts"_qs);
     expectEachToldInTheWindow(
         {
             {"outlook-held", [&] { return profileFault(u"lock"_qs); },
@@ -378,6 +383,9 @@ TEST_F(FailedStore, AnOutlookProfileInTroubleIsNamedWithWhy)
                                  {});
              },
              u"The Outlook profile \"Work\" cannot be read: its data is damaged.\nRepair"_qs},
+            {"outlook-message-emptied", [&] { return replaced(contact, {}); },
+             u"The Outlook profile \"Work\" cannot be read: the message file \"%1\" is "
+             u"empty.\nPut the item back"_qs.arg(QFileInfo(contact).fileName())},
         },
         platform::knownFolder(platform::Folder::LocalAppData));
 }

@@ -153,6 +153,11 @@ HRESULT CMapiHelper::GetFolderEntryID(syncmodel::CByteStream& entryID)
     return result;
 }
 
+void CMapiHelper::takeListingFailure(IMAPIFolder& folder, HRESULT result)
+{
+    m_ListingFailure = lastFailureOf(folder, result, [this](void* block) { FreeBuffer(block); });
+}
+
 HRESULT CMapiHelper::GetAllEntryIDsFromFolder(
     std::unique_ptr<CByteStreamPtrArray>& changed, std::unique_ptr<CByteStreamPtrArray>& unchanged,
     const QString* classPrefix, const syncmodel::CDateTime* changedSince,
@@ -165,8 +170,11 @@ HRESULT CMapiHelper::GetAllEntryIDsFromFolder(
         return E_ACCESSDENIED;
     const bool unicode = m_pCurrentFolder->m_bUnicode;
     Held<IMAPITable> table;
+    m_ListingFailure.reset();
     HRESULT result =
         guarded([&] { return folder->GetContentsTable(UnicodeFlag(unicode), table.out()); });
+    if (result < 0)
+        takeListingFailure(*folder, result);
     if (result < 0 || !table)
         return result < 0 ? result : E_FAIL;
 

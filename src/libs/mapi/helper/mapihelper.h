@@ -12,6 +12,7 @@
 
 #include "mapi/api/entrypoints.h"
 #include "mapi/helper/heaparray.h"
+#include "mapi/helper/lastfailure.h"
 #include "mapi/helper/mapifolder.h"
 #include "mapi/helper/profilerecords.h"
 
@@ -148,6 +149,9 @@ public:
     /// What the last failed GetEntryProperties met: the call and its answer. Empty until one
     /// failed.
     const QString& GetLastErrorText() const { return m_LastError; }
+    /// What the store told of the folder listing that failed last: the folder or message file
+    /// and why; none where it told nothing, or the last listing went well.
+    const std::optional<MapiFailure>& GetListingFailure() const { return m_ListingFailure; }
     HRESULT SetEntryProperties(IMAPIProp* item, const SPropValue* values, ULONG count,
                                SPropProblemArray** problems);
     HRESULT DeleteEntryProperties(IMAPIProp* item, const SPropTagArray* tags,
@@ -252,6 +256,8 @@ private:
     IMAPIFolder* currentFolderInterface() const;
     HRESULT openAddressBook();
     void adoptFolderUnicode();
+    /// Keeps what `folder` tells of its listing that failed with `result`.
+    void takeListingFailure(IMAPIFolder& folder, HRESULT result);
 
     MAPIALLOCATEBUFFER_FUNCTION* m_pAllocateBuffer = nullptr;
     MAPIALLOCATEMORE_FUNCTION* m_pAllocateMore = nullptr;
@@ -275,6 +281,7 @@ private:
     std::uint32_t m_nPauseMilliseconds = 0;
     bool m_bReleaseSession = false;
     QString m_LastError;
+    std::optional<MapiFailure> m_ListingFailure;
 };
 
 } // namespace mapi

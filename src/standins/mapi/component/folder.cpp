@@ -83,10 +83,15 @@ HRESULT CFolder::GetContentsTable(ULONG flags, IMAPITable** table)
         return E_INVALIDARG;
     if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Read); refused != S_OK)
         return refused;
+    // GetLastError tells which folder or message file failed, and why.
     std::vector<mapistore::ListedMessage> messages;
-    const HRESULT listed = m_store->listFolder(*info(), messages);
-    if (listed != S_OK)
+    mapistore::ListFailure failure;
+    const HRESULT listed = m_store->listFolder(*info(), messages, &failure);
+    if (listed != S_OK) {
+        lastError().set(listed, failure.why, failure.place);
         return listed;
+    }
+    lastError().clear();
     std::vector<PropertyBag> rows;
     rows.reserve(messages.size());
     for (const mapistore::ListedMessage& listedMessage : messages)

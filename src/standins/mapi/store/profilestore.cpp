@@ -130,6 +130,16 @@ QString joinedRecipients(const MessageData& message, ULONG type)
     return names.join(u"; ");
 }
 
+/// Why a message file did not read as a message, as its reading answered.
+QString unreadableWords(const QString& path, HRESULT result)
+{
+    if (result == mapi::MAPI_E_NO_ACCESS)
+        return u"may not be read"_qs;
+    if (result == mapi::MAPI_E_NOT_FOUND)
+        return u"went while it was read"_qs;
+    return QFileInfo(path).size() == 0 ? u"is empty"_qs : u"is damaged or cut short"_qs;
+}
+
 } // namespace
 
 QString profilesFolder()
@@ -314,28 +324,36 @@ std::optional<DecodedMessage> ProfileStore::readMessageFile(const QString& path,
     return decoded;
 }
 
-HRESULT ProfileStore::listFolder(const FolderInfo& folder,
-                                 std::vector<ListedMessage>& messages) const
+HRESULT ProfileStore::listFolder(const FolderInfo& folder, std::vector<ListedMessage>& messages,
+                                 ListFailure* failure) const
 {
+    const auto fail = [failure](HRESULT result, const QString& place, const QString& why) {
+        failWith(failure, {result, place, why});
+        return result;
+    };
     messages.clear();
     const QString directory = m_path + u'/' + folder.directory;
     if (!QFileInfo(directory).isDir())
-        return mapi::MAPI_E_NOT_FOUND;
+        return fail(mapi::MAPI_E_NOT_FOUND, directory,
+                    namedAs(u"folder"_qs, directory, u"is not there"_qs));
     if (!QDir(directory).isReadable())
-        return mapi::MAPI_E_NO_ACCESS;
+        return fail(mapi::MAPI_E_NO_ACCESS, directory,
+                    namedAs(u"folder"_qs, directory, u"may not be read"_qs));
     const QStringList files = QDir(directory).entryList({u"*"_qs + kMessageSuffix},
                                                         QDir::Files | QDir::Hidden, QDir::Name);
     messages.reserve(std::size_t(files.size()));
     for (const QString& fileName : files) {
+        const QString path = directory + u'/' + fileName;
         const std::optional<std::uint64_t> number =
             numberOfHex(fileName.chopped(kMessageSuffix.size()));
         if (!number || !(*number & kMessageNumberBit))
-            return mapi::MAPI_E_CORRUPT_DATA;
+            return fail(mapi::MAPI_E_CORRUPT_DATA, path,
+                        namedAs(u"message file"_qs, path, u"has a name that no message has"_qs));
         HRESULT result = mapi::S_OK;
-        std::optional<DecodedMessage> decoded =
-            readMessageFile(directory + u'/' + fileName, result);
+        std::optional<DecodedMessage> decoded = readMessageFile(path, result);
         if (!decoded)
-            return result == mapi::MAPI_E_NOT_FOUND ? mapi::MAPI_E_CORRUPT_DATA : result;
+            return fail(result == mapi::MAPI_E_NOT_FOUND ? mapi::MAPI_E_CORRUPT_DATA : result, path,
+                        namedAs(u"message file"_qs, path, unreadableWords(path, result)));
         messages.push_back({*number, std::move(decoded->message)});
     }
     return mapi::S_OK;

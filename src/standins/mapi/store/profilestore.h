@@ -6,6 +6,7 @@
 // store's named properties. Files are replaced atomically, and may be changed by hand while a
 // program has the profile open.
 
+#include "listfailure.h"
 #include "messagedata.h"
 
 #include "mapi/api/types.h"
@@ -94,8 +95,11 @@ public:
     bool folderExists(const FolderInfo& folder) const;
 
     /// Every message of the folder, in one pass over its files. MAPI_E_NOT_FOUND when the
-    /// folder's files are gone, MAPI_E_CORRUPT_DATA when a file cannot be read.
-    HRESULT listFolder(const FolderInfo& folder, std::vector<ListedMessage>& messages) const;
+    /// folder's files are gone, MAPI_E_NO_ACCESS when the folder or a file may not be read,
+    /// MAPI_E_CORRUPT_DATA when a file does not read as a message; `failure` then tells which
+    /// and why.
+    HRESULT listFolder(const FolderInfo& folder, std::vector<ListedMessage>& messages,
+                       ListFailure* failure = nullptr) const;
     /// The message and the folder it lies in, found by its file name in each folder.
     HRESULT readMessage(std::uint64_t number, MessageData& message,
                         const FolderInfo** where = nullptr) const;

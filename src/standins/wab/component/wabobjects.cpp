@@ -127,7 +127,7 @@ HRESULT CWabContainer::GetContentsTable(ULONG flags, IMAPITable** table)
         return refused;
     // A folder that cannot be read fails the listing; it never lists as empty. GetLastError
     // tells which folder or entry file failed, and why.
-    wabstore::ListFailure failure;
+    mapistore::ListFailure failure;
     std::optional<std::vector<PropertyBag>> entries = m_store->list(&failure);
     if (!entries) {
         lastError().set(failure.result, failure.why, failure.place);

@@ -17,7 +17,9 @@
 namespace wabstore {
 
 using namespace mapi;
+using mapistore::failWith;
 using mapistore::FileTime;
+using mapistore::namedAs;
 
 namespace {
 
@@ -55,26 +57,13 @@ bool addressBookMade(const QString& root)
 /// Why the entry file's bytes that do not decode are no entry, in words that name the file.
 QString damageOf(const QString& path, const QByteArray& bytes)
 {
-    const QString file = u"the entry file \""_qs + QFileInfo(path).fileName() + u"\" "_qs;
     if (bytes.isEmpty())
-        return file + u"is empty"_qs;
+        return namedAs(u"entry file"_qs, path, u"is empty"_qs);
     QJsonParseError error;
     QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return file + u"is damaged or cut short"_qs;
-    return file + u"does not hold an address book entry"_qs;
-}
-
-QString folderWords(const QString& path, const QString& why)
-{
-    return u"the contacts folder \""_qs + QFileInfo(path).fileName() + u"\" "_qs + why;
-}
-
-std::nullopt_t failWith(ListFailure* failure, ListFailure why)
-{
-    if (failure)
-        *failure = std::move(why);
-    return std::nullopt;
+        return namedAs(u"entry file"_qs, path, u"is damaged or cut short"_qs);
+    return namedAs(u"entry file"_qs, path, u"does not hold an address book entry"_qs);
 }
 
 } // namespace
@@ -154,8 +143,7 @@ std::optional<PropertyBag> WabStore::loadFile(const QString& path, ListFailure* 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failWith(failure, {mapi::MAPI_E_NO_ACCESS, path,
-                                  u"the entry file \""_qs + QFileInfo(path).fileName()
-                                      + u"\" may not be read"_qs});
+                                  namedAs(u"entry file"_qs, path, u"may not be read"_qs)});
     const QByteArray bytes = file.readAll();
     bool edited = false;
     std::optional<PropertyBag> properties = decode(bytes, &edited);
@@ -177,11 +165,11 @@ std::optional<std::vector<PropertyBag>> WabStore::list(ListFailure* failure) con
         return std::vector<PropertyBag>();
     const QFileInfo folder(m_folder);
     if (!folder.exists())
-        return failWith(
-            failure, {mapi::MAPI_E_NOT_FOUND, m_folder, folderWords(m_folder, u"is not there"_qs)});
+        return failWith(failure, {mapi::MAPI_E_NOT_FOUND, m_folder,
+                                  namedAs(u"contacts folder"_qs, m_folder, u"is not there"_qs)});
     if (!(folder.isDir() && QDir(m_folder).isReadable()))
         return failWith(failure, {mapi::MAPI_E_NO_ACCESS, m_folder,
-                                  folderWords(m_folder, u"may not be read"_qs)});
+                                  namedAs(u"contacts folder"_qs, m_folder, u"may not be read"_qs)});
     std::vector<PropertyBag> entries;
     const QStringList names =
         QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);

@@ -5,6 +5,7 @@
 // longer matches) takes the file's time as its last change.
 
 #include "mapi/api/codes.h"
+#include "mapi/store/listfailure.h"
 #include "mapi/store/propertybag.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 
 namespace wabstore {
 
+using mapistore::ListFailure;
 using mapistore::PropertyBag;
 
 /// The user's own address book: where the library made it, as the registry keeps it, or where
@@ -27,15 +29,6 @@ void makeDefaultAddressBook();
 /// The folder of the contacts of an address book file (a folder; empty for the user's own),
 /// either the current identity's or the ones that all identities share.
 QString contactsFolder(const QString& addressBook, bool identity);
-
-/// Why the contacts could not be listed: the failure, the folder or entry file that failed, and
-/// why in words that can be shown.
-struct ListFailure
-{
-    mapi::HRESULT result = mapi::MAPI_E_CALL_FAILED;
-    QString place;
-    QString why;
-};
 
 class WabStore
 {

@@ -204,8 +204,8 @@ void CSynchApp::logNotRead(std::int32_t result)
     // or of its folder or entry file that the address book named as the one that failed, and
     // the code too.
     const QString name = m_place.isEmpty() ? m_description : QFileInfo(m_place).fileName();
-    const std::optional<CWab::Failure> failure =
-        m_store ? m_store->listFailure() : std::optional<CWab::Failure>();
+    const std::optional<mapi::MapiFailure> failure =
+        m_store ? m_store->listFailure() : std::optional<mapi::MapiFailure>();
     const QString text =
         failure ? formatted(string(kPartNotReadString), {name, failure->why})
                 : formatted(string(kReadFailedString), {name, string(failureWordsOf(result))});

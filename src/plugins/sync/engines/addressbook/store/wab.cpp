@@ -248,21 +248,6 @@ HRESULT CWab::loadRow(const SRow& row, std::int16_t mode, bool hasTime, const FI
     return S_OK;
 }
 
-std::optional<CWab::Failure> CWab::failureOf(IMAPIProp& object, HRESULT result)
-{
-    MAPIERROR* error = nullptr;
-    if (object.GetLastError(result, MAPI_UNICODE, &error) != S_OK || !error)
-        return std::nullopt;
-    const auto text = [](const char16_t* words) {
-        return words ? QString::fromUtf16(words) : QString();
-    };
-    Failure failure{text(error->lpszComponent), text(error->lpszError)};
-    m_wabObject->FreeBuffer(error);
-    if (failure.why.isEmpty())
-        return std::nullopt;
-    return failure;
-}
-
 HRESULT CWab::LoadContacts(std::int16_t mode, bool hasTime, const FILETIME& time)
 {
     m_listFailure.reset();
@@ -281,7 +266,8 @@ HRESULT CWab::LoadContacts(std::int16_t mode, bool hasTime, const FILETIME& time
     // whose data are damaged.
     const HRESULT listed = container->GetContentsTable(kContentsFlags, &table);
     if (failed(listed))
-        m_listFailure = failureOf(*container, listed);
+        m_listFailure = lastFailureOf(*container, listed,
+                                      [this](void* block) { m_wabObject->FreeBuffer(block); });
     if (listed != S_OK || !table || failed(table->SetColumns(tags, 0))
         || failed(table->SeekRow(BOOKMARK_BEGINNING, 0, nullptr))) {
         if (table)

@@ -6,6 +6,8 @@
 
 #include "sync/engines/addressbook/contacts/contact.h"
 
+#include "mapi/helper/lastfailure.h"
+
 #include "wab/wabapi.h"
 
 #include "platform/library.h"
@@ -35,21 +37,13 @@ public:
     /// registered" when the machine has no address book library that opens it.
     mapi::HRESULT openResult() const { return m_openResult; }
 
-    /// What the address book told of a listing that failed: the folder or entry file that failed,
-    /// by its full path, and why, in its words that name it.
-    struct Failure
-    {
-        QString place;
-        QString why;
-    };
-
     /// Mode 0 loads the contacts changed at or after the reference time (every contact without
     /// one), mode 7 only the identifiers of those changed before it. 0, or the failure of the
     /// container, its table, a row or an entry, which leaves the list incomplete.
     mapi::HRESULT LoadContacts(std::int16_t mode, bool hasTime, const mapi::FILETIME& time);
     /// What the address book told of the last LoadContacts that failed; none where it told
     /// nothing, or the listing went well.
-    const std::optional<Failure>& listFailure() const { return m_listFailure; }
+    const std::optional<mapi::MapiFailure>& listFailure() const { return m_listFailure; }
     /// 0 when read into the record, else 1.
     int ReadContact(const QByteArray& entryId, CContact& contact);
     /// S_OK when added; the record then holds the stored properties and the new identifier.
@@ -80,8 +74,6 @@ private:
     mapi::HRESULT storeNewEntry(mapi::IMAPIProp& entry, CContact& contact);
     mapi::HRESULT loadRow(const mapi::SRow& row, std::int16_t mode, bool hasTime,
                           const mapi::FILETIME& time);
-    /// What `object` tells of its call that failed with `result`.
-    std::optional<Failure> failureOf(mapi::IMAPIProp& object, mapi::HRESULT result);
 
     std::optional<platform::Library> m_library;
     bool m_open = false;
@@ -89,7 +81,7 @@ private:
     mapi::IAddrBook* m_addressBook = nullptr;
     wab::IWABObject* m_wabObject = nullptr;
     ContactArray m_contacts;
-    std::optional<Failure> m_listFailure;
+    std::optional<mapi::MapiFailure> m_listFailure;
     bool m_emailSkip = false;
 };
 

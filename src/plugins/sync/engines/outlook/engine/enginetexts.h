@@ -39,5 +39,7 @@ inline constexpr int kProfileMissingAdviceText = 13024;
 inline constexpr int kSeriesNotRepeatedText = 13025;
 inline constexpr int kSeriesNotWrittenText = 13026;
 inline constexpr int kAlarmAtStartText = 13027;
+inline constexpr int kListingFailedText = 13060;
+inline constexpr int kListingFailedAdviceText = 13061;
 
 } // namespace outlookengine

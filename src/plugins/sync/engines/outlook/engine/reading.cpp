@@ -19,6 +19,8 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/failuredetail.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/timing/functiontimer.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/unreadable.h"
@@ -170,9 +172,22 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* streamObject, std::int16
         m_listsBuilt[dataType] = status >= 0;
     }
     setReadingText(dataType);
-    if (status < 0)
+    if (status < 0) {
+        reportListingFailure();
         return status;
+    }
     return writePass(stream, dataType, pass);
+}
+
+void CSynchApp::reportListingFailure()
+{
+    const std::optional<mapi::MapiFailure>& failure = m_helper->GetListingFailure();
+    if (!failure)
+        return;
+    // The window shows the sentence and the advice; the log keeps the file's place too.
+    reportError(
+        FormatText(string(kListingFailedText), {outlookSettings().GetProfile(), failure->why}),
+        failureDetail(string(kListingFailedAdviceText), failure->place));
 }
 
 void CSynchApp::repairMessageClasses(std::int16_t dataType)

@@ -138,6 +138,8 @@ private:
                              bool& reported);
 
     // engine/reading.cpp
+    /// Names the folder or message file whose listing failed, and why, where the store told it.
+    void reportListingFailure();
     void repairMessageClasses(std::int16_t dataType);
     void resetOnEarlierSince(std::int16_t dataType, const QString& since);
     HRESULT buildLists(std::int16_t dataType, syncmodel::CvStream& stream);
