@@ -49,10 +49,6 @@ struct Unmended
 constexpr Unmended kUnmended[] = {
     {"wide30.vcf,wide21.vcf", "Address book,Outlook,Lotus Notes,Organizer", "TEL;MODEM",
      "the store leaves out a modem's number"},
-    {"wide.ics,wide.vcs", "Windows Calendar,Outlook,Lotus Notes,Organizer", "VEVENT.PRIORITY",
-     "the store leaves out an event's priority"},
-    {"wide.ics,wide.vcs", "Organizer", "VTODO.STATUS",
-     "the Organizer leaves out that a to-do is done"},
 };
 
 bool listed(const char* list, const char* name)

@@ -284,8 +284,11 @@ def as_kept(before, after, rules, formats):
         if rule.effect == 'codepage':
             before = keptotherwise.in_codepage(before, pattern)
         elif rule.effect == 'levels':
-            before = keptotherwise.as_levels(before, pattern, formats[0])
-            after = keptotherwise.as_levels(after, pattern, formats[1])
+            # vCalendar's three levels are those of a to-do: an event's priority is the same
+            # number on the scale of nine in either format, as the phone keeps it.
+            by_level = [is_vcalendar and rule.field.kind != 'VEVENT' for is_vcalendar in formats]
+            before = keptotherwise.as_levels(before, pattern, by_level[0])
+            after = keptotherwise.as_levels(after, pattern, by_level[1])
         elif rule.effect == 'done':
             before = keptotherwise.done_or_not(before, pattern)
             after = keptotherwise.done_or_not(after, pattern)
