@@ -190,10 +190,15 @@ protected:
 
     QProcess& launch(const QStringList& arguments = {})
     {
-        auto& started = *m_started.emplace_back(std::make_unique<QProcess>());
-        started.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"KAVREL_RECORD_ACTIONS"_qs, actionsFile());
+        return launchIn(environment, arguments);
+    }
+
+    QProcess& launchIn(const QProcessEnvironment& environment, const QStringList& arguments = {})
+    {
+        auto& started = *m_started.emplace_back(std::make_unique<QProcess>());
+        started.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         started.setProcessEnvironment(environment);
         started.start(platform::findProgram(u"Harvane"_qs), arguments);
         EXPECT_TRUE(started.waitForStarted());
@@ -640,6 +645,31 @@ TEST_F(HarvaneProgram, TheWebMenuOpensOnlyWebPagesAndSaysWhenAnAddressIsMissing)
     ASSERT_TRUE(support::pressKeys(box, {u"Return"_qs}));
     ASSERT_TRUE(waitUntil([&] { return !support::isShown(box); }));
     EXPECT_FALSE(support::readFile(actionsFile()).contains("passwd"));
+}
+
+TEST_F(HarvaneProgram, AWebPageThatNoProgramOfTheDesktopShowsIsToldOf)
+{
+    // The desktop's opener, as on a desktop without a web browser: it can open nothing.
+    const QString tools = platform::knownFolder(platform::Folder::Temporary) + u"/no-browser"_qs;
+    support::writeFile(tools + u"/xdg-open"_qs, "#!/bin/sh\nexit 3\n");
+    ASSERT_TRUE(QFile::setPermissions(tools + u"/xdg-open"_qs,
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"KAVREL_RECORD_ACTIONS"_qs);
+    environment.insert(u"PATH"_qs, tools + u':' + environment.value(u"PATH"_qs));
+    launchIn(environment);
+    const QString window = support::waitForWindow(kTitle);
+    ASSERT_FALSE(window.isEmpty());
+
+    // The tutorial is the Web menu's second entry.
+    movePointerAway();
+    ASSERT_TRUE(support::pressKeys(window, {u"alt+w"_qs, u"Down"_qs, u"Return"_qs}));
+    QString box;
+    ASSERT_TRUE(waitUntil([&] { return !(box = otherWindow(window)).isEmpty(); }))
+        << "nothing said that the page was not shown";
+    support::saveScreen(u"harvane-web-no-browser"_qs);
+    ASSERT_TRUE(support::pressKeys(box, {u"Return"_qs}));
+    EXPECT_TRUE(waitUntil([&] { return !support::isShown(box); }));
 }
 
 TEST_F(HarvaneProgram, CheckForUpdatesFetchesTheServersListAndSaysWhenItCannot)

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 #include <QStyleOption>
 #include <QTimer>
@@ -246,15 +247,20 @@ QString QellMainWindow::webLink(const QString& key)
     return server.getValue(QLatin1String(kServerWebLinks), key);
 }
 
+void QellMainWindow::showWebLinkMessage(const QString& text)
+{
+    QellMessageBox box(this);
+    box.setText(text);
+    box.setButtons(QellMessageBox::ButtonOK);
+    box.exec();
+}
+
 void QellMainWindow::openWebLink(const QString& address)
 {
     if (address.trimmed().isEmpty()) {
         QellUtil::log(u"QellMainWindow - no address for a web page"_qs);
-        QellMessageBox box(this);
-        box.setText(tr("[The address of this page is not known to %1 Harvane.]")
-                        .arg(QellUtil::uiManufacturer().toHtmlEscaped()));
-        box.setButtons(QellMessageBox::ButtonOK);
-        box.exec();
+        showWebLinkMessage(tr("[The address of this page is not known to %1 Harvane.]")
+                               .arg(QellUtil::uiManufacturer().toHtmlEscaped()));
         return;
     }
     // An address from the configuration server opens only as a web page.
@@ -263,7 +269,15 @@ void QellMainWindow::openWebLink(const QString& address)
         QellUtil::log(u"QellMainWindow - not a web address, not opened: "_qs + address);
         return;
     }
-    platform::outwardActions().open(url);
+    // A desktop without a program for web pages opens nothing and says nothing: say so here.
+    const QString failure =
+        tr("[The page %1 cannot be shown: no program to show web pages was found.]")
+            .arg(url.toString().toHtmlEscaped());
+    platform::outwardActions().openWatched(url, [window = QPointer(this), failure] {
+        QellUtil::log(u"QellMainWindow - the web page was not opened"_qs);
+        if (window)
+            window->showWebLinkMessage(failure);
+    });
 }
 
 void QellMainWindow::showWebPageEurope()

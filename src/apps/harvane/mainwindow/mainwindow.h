@@ -179,8 +179,10 @@ private:
     void createSettingsDialog();
     /// The seven pages of the maker's web site, in a submenu of `parent`.
     QMenu* createWebSubmenu(QMenu* parent, const QIcon& icon);
-    /// Opens a page of the maker's web site; without an address the user is told so.
+    /// Opens a page of the maker's web site; without an address, or without a program that
+    /// shows it, the user is told so.
     void openWebLink(const QString& address);
+    void showWebLinkMessage(const QString& text);
     void connectCaptionBar();
     /// Until the user declines it, tells before the launcher ends how to start it again.
     void showExitHint();
