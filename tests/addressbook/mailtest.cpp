@@ -304,6 +304,8 @@ TEST_F(Mail, AnInboxOrAWholeStoreThatWentAfterTheLogonFailsTheReadRatherThanRead
         readMail(&result);
         EXPECT_NE(result, 0);
         EXPECT_FALSE(QFileInfo::exists(gone)) << "the read made it anew";
+        EXPECT_NE(support::run(u"vmail"_qs, {u"dump"_qs, u"inbox"_qs}).exitCode, 0)
+            << "the mail client's own tool read it as empty";
         ASSERT_TRUE(QDir().rename(aside, gone));
         EXPECT_EQ(readMail().size(), 1u);
     }

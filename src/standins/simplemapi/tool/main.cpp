@@ -76,6 +76,11 @@ int deliver(MailStore& store, const QStringList& arguments)
 
 int dump(MailFolder& folder)
 {
+    // A folder that cannot be listed is no empty one: its dump would read as mail deleted.
+    if (!folder.refresh()) {
+        QTextStream(stderr) << "vmail: the folder " << folder.name() << " cannot be read\n";
+        return 1;
+    }
     QJsonArray messages;
     for (const QString& identifier : folder.identifiers()) {
         if (identifier.isEmpty())
