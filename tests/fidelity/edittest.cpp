@@ -30,18 +30,22 @@ std::ostream& operator<<(std::ostream& out, const Leg& leg)
     return out << leg.path << " " << leg.input << " " << leg.phone;
 }
 
+/// sync-roundtrip's leg of an edit in the middle over the corpus's file.
+support::Finished runLeg(const Leg& leg)
+{
+    const QString input = QDir(corpus()).filePath(QString::fromLatin1(leg.input));
+    return support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                        {u"--edit=middle"_qs, u"--phone="_qs + QString::fromLatin1(leg.phone),
+                         QString::fromLatin1(leg.path), input, support::scratchPath(u"leg"_qs)});
+}
+
 class EditInTheMiddle : public testing::TestWithParam<Leg>
 {
 };
 
 TEST_P(EditInTheMiddle, KeepsEveryFieldOfTheFirstStore)
 {
-    const Leg& leg = GetParam();
-    const QString input = QDir(corpus()).filePath(QString::fromLatin1(leg.input));
-    const support::Finished travelled =
-        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                     {u"--edit=middle"_qs, u"--phone="_qs + QString::fromLatin1(leg.phone),
-                      QString::fromLatin1(leg.path), input, support::scratchPath(u"leg"_qs)});
+    const support::Finished travelled = runLeg(GetParam());
     EXPECT_EQ(travelled.exitCode, 0)
         << travelled.output.constData() << travelled.errors.constData();
 }
@@ -396,12 +400,7 @@ class HeldOut : public testing::TestWithParam<HeldLeg>
 TEST_P(HeldOut, StillShowsItsFault)
 {
     const HeldLeg& held = GetParam();
-    const QString input = QDir(corpus()).filePath(QString::fromLatin1(held.leg.input));
-    const support::Finished travelled =
-        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                     {u"--edit=middle"_qs, u"--phone="_qs + QString::fromLatin1(held.leg.phone),
-                      QString::fromLatin1(held.leg.path), input, support::scratchPath(u"leg"_qs)});
-    EXPECT_NE(travelled.exitCode, 0)
+    EXPECT_NE(runLeg(held.leg).exitCode, 0)
         << "the leg no longer shows that " << held.fault << ": put it back among the legs";
 }
 
