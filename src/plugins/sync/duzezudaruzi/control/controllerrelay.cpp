@@ -24,6 +24,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <optional>
@@ -38,6 +39,10 @@ using namespace std::chrono_literals;
 constexpr auto kEngineTimerPeriod = 20ms;
 /// A step that moved the session on is followed by the next once the window's events are served.
 constexpr auto kEngineTimerAtOnce = 0ms;
+/// A step that waits looks again this soon at first, and twice as late each time until it looks
+/// once a period: a phone that answers within a few milliseconds is not left waiting for a whole
+/// period, package after package, and one that takes seconds costs a few looks more.
+constexpr auto kEngineFirstLook = 1ms;
 
 constexpr std::uint64_t kConnectionError = 10;
 constexpr std::uint64_t kConnectionStatus = 11;
@@ -157,11 +162,18 @@ void CEventDispatcher::PaceEngine(bool movedOn)
 {
     // A message passes through eight states: at one step per period each would cost the
     // session 160 ms, whatever the phone and the synchronizer take.
-    const std::chrono::milliseconds period = movedOn ? kEngineTimerAtOnce : kEngineTimerPeriod;
+    const std::chrono::milliseconds period = movedOn ? kEngineTimerAtOnce : nextWaitingPeriod();
     if (!IsEngineTimerRunning() || period == m_enginePeriod)
         return;
     m_enginePeriod = period;
     m_engineTimer.start(int(m_enginePeriod.count()), m_window);
+}
+
+std::chrono::milliseconds CEventDispatcher::nextWaitingPeriod() const
+{
+    if (m_enginePeriod < kEngineFirstLook)
+        return kEngineFirstLook;
+    return std::min(m_enginePeriod * 2, std::chrono::milliseconds(kEngineTimerPeriod));
 }
 
 std::int32_t CEventDispatcher::NotifyController(std::uint64_t wParam, std::int64_t lParam)

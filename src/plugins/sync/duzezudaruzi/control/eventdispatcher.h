@@ -82,6 +82,8 @@ private:
     void StartPhoneSession(std::int32_t& result);
     /// The next step at once after one that `movedOn` to another state, else after the period.
     void PaceEngine(bool movedOn);
+    /// The period of the engine's timer after one more step that waited.
+    std::chrono::milliseconds nextWaitingPeriod() const;
     void LogSettingsSnapshots();
     void LogOpenFailure(std::int32_t failure);
     /// Logs a transport error unless the synchronizer's own failure ended the session; while
