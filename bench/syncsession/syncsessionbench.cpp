@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -66,11 +67,24 @@ std::unique_ptr<support::VirtualPhone> newPhone(int count)
     return phone;
 }
 
-/// A new profile of contacts between the phone's SyncML session and Windows Contacts, whose folder
-/// is emptied.
+/// Moves the files of an earlier run out of the way, to go with the benchmark's folders once it
+/// has ended. Removed before a run, thousands of files freed on the disk would slow down the run
+/// after them: the file system passes over recently freed entries when it makes a new file, and
+/// that is no part of a user's sync.
+void setAside(const QString& folder)
+{
+    static int spent = 0;
+    if (!QFileInfo::exists(folder))
+        return;
+    const QString aside = support::scratchPath(u"spent/%1"_qs.arg(++spent));
+    if (!QDir().rename(folder, aside))
+        QDir(folder).removeRecursively();
+}
+
+/// A new profile of contacts between the phone's SyncML session and an empty Windows Contacts.
 bool writeProfile(const QString& path)
 {
-    QDir(platform::knownFolder(platform::Folder::Contacts)).removeRecursively();
+    setAside(platform::knownFolder(platform::Folder::Contacts));
     QDir().mkpath(platform::knownFolder(platform::Folder::Contacts));
     const bool keyed = smlservertest::editSynchSettings(path, [](syncmodel::CSynchSetup& setup) {
         setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
@@ -100,7 +114,7 @@ SuiteRun suiteRun(benchmark::State& state, int count)
 {
     const auto phone = newPhone(count);
     const QString folder = support::scratchPath(u"suite-%1"_qs.arg(count));
-    QDir(folder).removeRecursively();
+    setAside(folder);
     QDir().mkpath(folder);
     const QString profile = folder + u"/profile.qsf"_qs;
     if (!writeProfile(profile)) {
@@ -165,6 +179,8 @@ double peerRun(benchmark::State& state, int count)
         std::fprintf(stderr, "%s\n%s\n", output.constData(), server.output().constData());
         state.SkipWithError("the session with Debian's SyncML server did not end well");
     }
+    // The server's own folder goes with it; its store waits for the end, as the suite's does.
+    setAside(server.storeFolder(u"contacts"_qs));
     return seconds;
 }
 
