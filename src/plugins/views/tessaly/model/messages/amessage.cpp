@@ -50,13 +50,21 @@ QString wrapWords(const QStringList& words)
 /// only.
 QUuid newMessageId()
 {
+    constexpr std::size_t kSeedWords = 16;
     constexpr std::uint16_t kVersionMask = 0x0FFF;
     constexpr std::uint16_t kRandomVersion = 0x4000;
     constexpr std::uint8_t kVariantMask = 0x3F;
     constexpr std::uint8_t kStandardVariant = 0x80;
 
+    // The reading threads would take the process's generator in turns for every message: each
+    // draws from a generator of its own, seeded in full from the process's.
+    thread_local QRandomGenerator generator = [] {
+        std::array<std::uint32_t, kSeedWords> seed;
+        QRandomGenerator::global()->fillRange(seed.data(), qsizetype(seed.size()));
+        return QRandomGenerator(seed.data(), qsizetype(seed.size()));
+    }();
     std::array<std::uint32_t, 4> bits;
-    QRandomGenerator::global()->fillRange(bits.data(), qsizetype(bits.size()));
+    generator.fillRange(bits.data(), qsizetype(bits.size()));
     const auto byte = [&](int index) {
         return std::uint8_t(bits[2 + index / 4] >> (8 * (index % 4)));
     };
@@ -89,7 +97,7 @@ std::size_t hashOfRecord(std::uint32_t info, const phone::CA_DATE_RECORD& date,
 
 AMessage::AMessage()
     : m_id(newMessageId())
-    , m_dateCreated(QDateTime::currentDateTime())
+    , m_dateCreated(CUtils::LocalNow())
     , m_dateModified(m_dateCreated)
     , m_dateReceived(m_dateCreated)
     , m_folderId(kDefaultFolder)
@@ -119,7 +127,7 @@ void AMessage::CopyFrom(const AMessage* source, int mode)
     CopyCommonData(source);
     if (mode == CopyAsNew) {
         m_copy = false;
-        m_dateCreated = QDateTime::currentDateTime();
+        m_dateCreated = CUtils::LocalNow();
         m_dateModified = m_dateCreated;
         CreateNewUuid();
     } else if (mode == CopyWorking) {

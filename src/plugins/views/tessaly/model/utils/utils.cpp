@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QUrl>
 #include <QWidget>
 
@@ -22,6 +23,21 @@ namespace {
 constexpr char16_t kIllegalCharacters[] = u"<>|\"\\/:*?";
 constexpr int kCandidatesThatMustBeCreated = 100;
 const QString kTempFolderName = u"Kavrel Palisade - Messages"_qs;
+
+/// The PC's zone as this thread last found it, taken again when the environment names another:
+/// a local time that the system works out takes the process's one lock of the zone, which the
+/// threads that read a phone's messages would take in turns for every message.
+const QTimeZone& localZone()
+{
+    thread_local QByteArray named;
+    thread_local QTimeZone zone;
+    const QByteArray now = qgetenv("TZ");
+    if (!zone.isValid() || now != named) {
+        named = now;
+        zone = QTimeZone::systemTimeZone();
+    }
+    return zone;
+}
 
 bool hasSuffix(const QString& path, QStringView suffix)
 {
@@ -202,11 +218,23 @@ QDateTime CUtils::FromCADate(const phone::CA_DATE_RECORD& record)
 {
     if (record.isEmpty())
         return {};
-    const QDateTime utc(QDate(record.year, record.month, record.day),
-                        QTime(record.hour, record.minute, record.second), Qt::UTC);
-    // The PC's local time at that moment, fixed at its offset from UTC then: a time in the system's
-    // zone asks the zone again for every comparison, and a list sorts tens of thousands of them.
-    return utc.toOffsetFromUtc(utc.toLocalTime().offsetFromUtc());
+    return AtLocalOffset(QDateTime(QDate(record.year, record.month, record.day),
+                                   QTime(record.hour, record.minute, record.second), Qt::UTC));
+}
+
+QDateTime CUtils::AtLocalOffset(const QDateTime& moment)
+{
+    // Fixed at the offset from UTC then: a time in the system's zone asks the zone again for every
+    // comparison, and a list sorts tens of thousands of them.
+    const QTimeZone& zone = localZone();
+    if (!zone.isValid())
+        return moment.toOffsetFromUtc(moment.toLocalTime().offsetFromUtc());
+    return moment.toOffsetFromUtc(zone.offsetFromUtc(moment));
+}
+
+QDateTime CUtils::LocalNow()
+{
+    return AtLocalOffset(QDateTime::currentDateTimeUtc());
 }
 
 QString CUtils::GenerateUniqueName(const QString& prefix)

@@ -47,6 +47,10 @@ public:
     /// The local time of a record in UTC, at the local offset of that moment; invalid for an empty
     /// record.
     static QDateTime FromCADate(const phone::CA_DATE_RECORD& record);
+    /// The moment as the PC's local time, fixed at the local offset of that moment.
+    static QDateTime AtLocalOffset(const QDateTime& moment);
+    /// Now, as the PC's local time at its present offset.
+    static QDateTime LocalNow();
     /// The prefix, "ELID" when empty, and a number that the process has not given before.
     static QString GenerateUniqueName(const QString& prefix);
     static bool IsMessagingSupported(const QString& serial);
