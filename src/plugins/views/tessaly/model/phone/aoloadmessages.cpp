@@ -2,6 +2,7 @@
 
 #include "phone/contentconnection.h"
 #include "tessaly/model/messages/amessage.h"
+#include "tessaly/model/phone/messagecarrier.h"
 #include "tessaly/model/phone/messagehandover.h"
 #include "tessaly/model/phone/readchunks.h"
 #include "tessaly/model/phone/readturn.h"
@@ -215,6 +216,8 @@ QList<AMessage*> CAO_LoadMessages::ReadItems(const phone::ContentOperation& oper
 {
     QList<AMessage*> messages;
     messages.reserve(qsizetype(ids.size()));
+    // The messages live in the thread that made the operation, the manager's.
+    auto* carrier = new CMessageCarrier;
     for (const phone::CA_ITEM_ID& id : ids) {
         if (m_stopReading || (chunks && chunks->IsStopped()))
             break;
@@ -226,9 +229,12 @@ QList<AMessage*> CAO_LoadMessages::ReadItems(const phone::ContentOperation& oper
                 chunks->Stop();
             break;
         }
-        if (AMessage* message = MessageOf(id, **item, kind, folderId))
+        if (AMessage* message = MessageOf(id, **item, kind, folderId)) {
+            carrier->Carry(message);
             messages.append(message);
+        }
     }
+    carrier->Deliver(thread());
     return messages;
 }
 
@@ -244,8 +250,6 @@ AMessage* CAO_LoadMessages::MessageOf(const phone::CA_ITEM_ID& id, const Record&
     message->SetStatus(id.status);
     if (!message->LoadData(&record, folderId))
         return nullptr;
-    // This object lives in the thread that made the operation, the manager's.
-    message->moveToThread(thread());
     return message.release();
 }
 
