@@ -179,6 +179,26 @@ TEST_F(VersitToCalendarTest, AnEventsPriorityIsKeptAsTheImportanceOfItsLevel)
     }
 }
 
+/// A reminder that plays a sound is a sound alarm, one that shows its window alone a display
+/// alarm: an AALARM with a DALARM of the same time.
+TEST_F(VersitToCalendarTest, AReminderSoundsOrShowsItsWindowAsTheAlarmDid)
+{
+    const Properties sound{{u"DTSTART"_qs, u"20300115T100000"_qs},
+                           {u"DTEND"_qs, u"20300115T110000"_qs},
+                           {u"AALARM"_qs, u"20300115T094500;;;"_qs}};
+    Properties display = sound;
+    display.insert(u"DALARM"_qs, u"20300115T094500;;;"_qs);
+
+    const syncmodel::CByteStream id = write(display, 0);
+    EXPECT_EQ(read(id, 0).value(u"DALARM"_qs), u"20300115T094500;;;"_qs);
+    write(sound, 0, nullptr, id);
+    const Properties sounding = read(id, 0);
+    EXPECT_EQ(sounding.value(u"AALARM"_qs), u"20300115T094500;;;"_qs);
+    EXPECT_FALSE(sounding.contains(u"DALARM"_qs));
+    write(display, 0, nullptr, id);
+    EXPECT_EQ(read(id, 0).value(u"DALARM"_qs), u"20300115T094500;;;"_qs);
+}
+
 TEST_F(VersitToCalendarTest, RecurrenceItsOccurrencesAndItsEnd)
 {
     const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Weekly"_qs},

@@ -302,6 +302,54 @@ TEST_F(CalendarTest, PhoneTimesBecomeThePcsLocalTime)
               u"DTSTART:20080601T143000"_qs);
 }
 
+/// A display alarm reaches the PC's stores, which read an entry's alarm from its AALARM, at its
+/// time and still marked as a display alarm; a sound alarm stays a sound alarm alone.
+TEST_F(CalendarTest, ADisplayAlarmReachesThePcAsAnAlarmAtItsTime)
+{
+    EXPECT_EQ(
+        fromPhone(kAppointments, {{u"DTSTART"_qs, u"20080601T080000Z"_qs},
+                                  {u"DALARM"_qs, u"20080601T073000Z;;;Leave"_qs}})
+            .filter(u"ALARM"_qs),
+        (QStringList{u"DALARM:20080601T093000;;;Leave"_qs, u"AALARM:20080601T093000;;;Leave"_qs}));
+    EXPECT_EQ(fromPhone(kToDos, {{u"DUE"_qs, u"20080601T080000Z"_qs},
+                                 {u"DALARM"_qs, u"20080601T073000Z;;;"_qs}})
+                  .filter(u"ALARM"_qs),
+              (QStringList{u"DALARM:20080601T093000;;;"_qs, u"AALARM:20080601T093000;;;"_qs}));
+    EXPECT_EQ(fromPhone(kAppointments, {{u"DTSTART"_qs, u"20080601T080000Z"_qs},
+                                        {u"AALARM"_qs, u"20080601T073000Z;;;"_qs}})
+                  .filter(u"ALARM"_qs),
+              QStringList{u"AALARM:20080601T093000;;;"_qs});
+}
+
+/// A display alarm goes to the phone as its DALARM alone, which a phone that reads both forms
+/// of one alarm would take for one that sounds; a sound alarm goes as its AALARM, with a DALARM
+/// twin for a phone that keeps its types in categories.
+TEST_F(CalendarTest, ADisplayAlarmReachesThePhoneAsADisplayAlarmAlone)
+{
+    declare({u"SUMMARY"_qs, u"AALARM"_qs, u"DALARM"_qs, u"CATEGORIES"_qs});
+    const Lines display = {{u"SUMMARY"_qs, u"Leave"_qs},
+                           {u"AALARM"_qs, u"20080601T093000;;;"_qs},
+                           {u"DALARM"_qs, u"20080601T093000;;;"_qs}};
+    const Lines sound = {{u"SUMMARY"_qs, u"Leave"_qs}, {u"AALARM"_qs, u"20080601T093000;;;"_qs}};
+    struct Case
+    {
+        std::uint32_t options;
+        const Lines& pc;
+        const char16_t* alarms;
+    } cases[] = {
+        {kPhoneKeepsTimes, display, u"DALARM:20080601T093000;;;"},
+        {kPhoneKeepsTimes, sound, u"AALARM:20080601T093000;;;"},
+        {kTypesInCategories, display, u"DALARM:20080601T093000"},
+        {kTypesInCategories, sound, u"AALARM:20080601T093000|DALARM:20080601T093000"},
+    };
+    for (const Case& each : cases) {
+        m_connection->clientOptions = each.options;
+        EXPECT_EQ(toPhone(kAppointments, each.pc).filter(u"ALARM"_qs).join(u'|'),
+                  QString::fromUtf16(each.alarms))
+            << each.options << " " << QString::fromUtf16(each.alarms).toStdString();
+    }
+}
+
 TEST_F(CalendarTest, ARepeatFollowsAStartMovedToAnotherDay)
 {
     // 23:30 UTC on a Monday is Tuesday in Berlin: the weekly rule moves with it.

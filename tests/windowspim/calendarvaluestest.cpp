@@ -413,6 +413,81 @@ TEST_F(CalendarTest, AnAlarmTimeThatDoesNotReadKeepsTheStoredReminder)
     EXPECT_FALSE(m_calendar->MergeAlarm(phone, nullptr, nullptr, nullptr));
 }
 
+/// The lines of a VALARM but its TRIGGER and its id, "ACTION:DISPLAY|DESCRIPTION:Leave".
+QString alarmLines(const CEntry* alarm)
+{
+    QStringList lines;
+    for (const auto& line : alarm->GetData()->Properties()) {
+        if (line->GetName() != u"TRIGGER" && line->GetName() != u"X-WR-ALARMUID")
+            lines << line->GetName() + u':' + line->GetValue();
+    }
+    return lines.join(u'|');
+}
+
+TEST_F(CalendarTest, AnAlarmThatShowsATextOrSoundsStaysSoBothWays)
+{
+    const auto start = property(u"DTSTART:20080301T120000"_qs);
+    const struct
+    {
+        const char16_t* action;
+        const char16_t* phone;
+    } toPhone[] = {
+        {u"ACTION:DISPLAY", u"AALARM:20080301T115000|DALARM:20080301T115000"},
+        {u"ACTION:AUDIO", u"AALARM:20080301T115000"},
+        {u"ACTION:EMAIL", u"AALARM:20080301T115000"},
+    };
+    for (const auto& test : toPhone) {
+        CEntry component(0, kVEvent);
+        auto alarm = std::make_unique<CEntry>(0, kVAlarm);
+        alarm->GetData()->AddProperty(property(QString::fromUtf16(test.action)));
+        alarm->GetData()->AddProperty(property(u"TRIGGER:-PT10M"_qs));
+        component.SubEntries().Add(std::move(alarm));
+        CvData data;
+        m_calendar->AddAlarmToVCal(data, &component, start.get(), nullptr);
+        QStringList lines;
+        for (const auto& line : data.Properties())
+            lines << line->GetName() + u':' + line->GetValue();
+        EXPECT_EQ(lines.join(u'|'), QString::fromUtf16(test.phone))
+            << QString::fromUtf16(test.action).toStdString();
+    }
+
+    // The phone's alarm, a sound one or one that shows a text, over what the calendar stored.
+    const struct
+    {
+        const char16_t* stored;
+        bool display;
+        const char16_t* written;
+    } fromPhone[] = {
+        {nullptr, true, u"ACTION:DISPLAY|DESCRIPTION:Reminder"},
+        {nullptr, false, u"ACTION:AUDIO"},
+        {u"ACTION:DISPLAY|DESCRIPTION:Leave", true, u"ACTION:DISPLAY|DESCRIPTION:Leave"},
+        // A phone that cannot tell the kinds apart gives an alarm that sounds.
+        {u"ACTION:DISPLAY|DESCRIPTION:Leave", false, u"ACTION:DISPLAY|DESCRIPTION:Leave"},
+        {u"ACTION:AUDIO|ATTACH:bell.wav", true,
+         u"ACTION:DISPLAY|DESCRIPTION:Reminder|ATTACH:bell.wav"},
+        {u"ACTION:AUDIO|ATTACH:bell.wav", false, u"ACTION:AUDIO|ATTACH:bell.wav"},
+        {u"ACTION:EMAIL|DESCRIPTION:Mail|SUMMARY:Due", false,
+         u"ACTION:EMAIL|DESCRIPTION:Mail|SUMMARY:Due"},
+    };
+    for (const auto& test : fromPhone) {
+        CEntry phone(0, kVEvent);
+        phone.GetData()->AddProperty(property(u"AALARM:20080301T115000;;;"_qs));
+        if (test.display)
+            phone.GetData()->AddProperty(property(u"DALARM:20080301T115000;;;"_qs));
+        CEntry stored(0, kVAlarm);
+        for (const QString& line :
+             QString::fromUtf16(test.stored ? test.stored : u"").split(u'|', Qt::SkipEmptyParts))
+            stored.GetData()->AddProperty(property(line));
+        stored.GetData()->AddProperty(property(u"TRIGGER:-PT5M"_qs));
+        const auto merged =
+            m_calendar->MergeAlarm(phone, test.stored ? &stored : nullptr, start.get(), nullptr);
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(alarmLines(merged.get()), QString::fromUtf16(test.written))
+            << (test.stored ? QString::fromUtf16(test.stored).toStdString() : "none");
+        EXPECT_EQ(merged->GetData()->Find(u"TRIGGER"_qs)->GetValue(), u"-PT10M"_qs);
+    }
+}
+
 TEST_F(CalendarTest, ExceptionDatesKeepTheFormOfTheirList)
 {
     const struct

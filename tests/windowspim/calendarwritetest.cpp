@@ -438,7 +438,8 @@ END:VCALENDAR
     const CEntry* alarm = FirstSubComponent(back.get(), kVAlarm);
     ASSERT_TRUE(alarm);
     EXPECT_EQ(alarm->GetData()->Find(u"TRIGGER"_qs)->GetValue(), u"20080315T070000Z"_qs);
-    EXPECT_EQ(alarm->GetData()->Find(u"DESCRIPTION"_qs)->GetValue(), u"Reminder"_qs);
+    // An alarm of the phone that sounds.
+    EXPECT_EQ(alarm->GetData()->Find(u"ACTION"_qs)->GetValue(), u"AUDIO"_qs);
     EXPECT_TRUE(alarm->GetData()->Find(u"X-WR-ALARMUID"_qs));
 }
 

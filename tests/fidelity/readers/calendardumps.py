@@ -21,9 +21,9 @@ def new_calendar(name):
     return calendar
 
 
-def add_alarm(component, minutes_before):
+def add_alarm(component, minutes_before, action='DISPLAY'):
     alarm = icalendar.Alarm()
-    alarm.add('ACTION', 'DISPLAY')
+    alarm.add('ACTION', action)
     alarm.add('TRIGGER', datetime.timedelta(minutes=-minutes_before))
     component.add_component(alarm)
 
@@ -46,6 +46,7 @@ LOCATION, ALL_DAY, RECURRENCE = (APPOINTMENT, 0x8208), (APPOINTMENT, 0x8215), (A
 ZONE = (APPOINTMENT, 0x8233)
 REMINDER_SET, REMINDER_DELTA = (COMMON, 0x8503), (COMMON, 0x8501)
 REMINDER_TIME = (COMMON, 0x8502)
+REMINDER_PLAY_SOUND = (COMMON, 0x851E)
 TASK_START, TASK_DUE, TASK_COMPLETED = (TASK, 0x8104), (TASK, 0x8105), (TASK, 0x810F)
 TASK_COMPLETE, TASK_RECURRENCE = (TASK, 0x811C), (TASK, 0x8116)
 # PR_IMPORTANCE as iCalendar priorities: low, normal, high.
@@ -283,7 +284,7 @@ def outlook_appointment(message, calendar):
     if end:
         event.add('DTEND', day(end))
     if message.get(REMINDER_SET):
-        add_alarm(event, message.get(REMINDER_DELTA, 0))
+        add_alarm(event, message.get(REMINDER_DELTA, 0), outlook_reminder_action(message))
     pattern = message.binary(RECURRENCE)
     if pattern:
         read = read_pattern(pattern)
@@ -295,6 +296,11 @@ def outlook_appointment(message, calendar):
         for changed in read['changed']:
             calendar.add_component(outlook_instance(event, changed, moment))
     calendar.add_component(event)
+
+
+def outlook_reminder_action(message):
+    """A reminder that plays a sound, or one that shows its window alone."""
+    return 'AUDIO' if message.get(REMINDER_PLAY_SOUND) else 'DISPLAY'
 
 
 def outlook_instance(master, changed, moment):
@@ -327,7 +333,7 @@ def outlook_task(message):
     # A task's reminder is a moment of its own, not a time before its start.
     if message.get(REMINDER_SET) and message.time(REMINDER_TIME):
         alarm = icalendar.Alarm()
-        alarm.add('ACTION', 'DISPLAY')
+        alarm.add('ACTION', outlook_reminder_action(message))
         alarm.add('TRIGGER', message.time(REMINDER_TIME))
         todo.add_component(alarm)
     pattern = message.binary(TASK_RECURRENCE)

@@ -187,6 +187,8 @@ for item in items:
     alarm = item.walk('VALARM')[0].get('TRIGGER') if item.walk('VALARM') else None
     row['alarm'] = None if alarm is None else moment(
         alarm.dt if isinstance(alarm.dt, datetime.datetime) else start + alarm.dt)
+    if alarm is not None:
+        row['alarmRings'] = item.walk('VALARM')[0].get('ACTION') != 'DISPLAY'
     exceptions = []
     for line in item.get('EXDATE', []) if isinstance(item.get('EXDATE'), list) else \
             [item['EXDATE']] if 'EXDATE' in item else []:
@@ -222,6 +224,9 @@ QJsonArray phoneRows(const QJsonArray& calendar)
             sorted << exception.toString();
         sorted.sort();
         row[u"exceptions"_qs] = QJsonArray::fromStringList(sorted);
+        // A display alarm shows without a tone, as vCalendar's DALARM does.
+        if (!entry[u"alarm"_qs].isNull())
+            row[u"alarmRings"_qs] = entry[u"alarmState"_qs].toInt() == phone::kAlarmWithTone;
         const QJsonObject recurrence = entry[u"recurrence"_qs].toObject();
         if (recurrence[u"type"_qs].toInt() != 0 && entry[u"start"_qs].toString().endsWith(u'Z'))
             row[u"repeatsUntil"_qs] = recurrence[u"end"_qs];

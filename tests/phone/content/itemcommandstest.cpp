@@ -120,8 +120,10 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
 
     EXPECT_EQ(device.dump("contacts").size(), 1);
     const QByteArray calendar = device.run("export", {"calendar"});
-    // An event keeps its priority and its alarm's time; an end before the start is no end.
-    EXPECT_TRUE(calendar.contains("AALARM:20270110T084500Z;;;")) << calendar.constData();
+    // An event keeps its priority and its display alarm's time, as a display alarm; an end
+    // before the start is no end.
+    EXPECT_TRUE(calendar.contains("DALARM:20270110T084500Z;;;")) << calendar.constData();
+    EXPECT_FALSE(calendar.contains("AALARM:20270110T084500Z")) << calendar.constData();
     EXPECT_TRUE(calendar.contains("PRIORITY:2")) << calendar.constData();
     EXPECT_TRUE(calendar.contains("DTSTART:20270112T090000Z\r\nDTEND:20270112T090000Z"))
         << calendar.constData();

@@ -278,6 +278,7 @@ inline constexpr std::int32_t PidLidClipEnd = 0x8236;
 inline constexpr std::int32_t PidLidReminderDelta = 0x8501;
 inline constexpr std::int32_t PidLidReminderTime = 0x8502;
 inline constexpr std::int32_t PidLidReminderSet = 0x8503;
+inline constexpr std::int32_t PidLidReminderPlaySound = 0x851E;
 inline constexpr std::int32_t PidLidSideEffects = 0x8510;
 inline constexpr std::int32_t PidLidCommonStart = 0x8516;
 inline constexpr std::int32_t PidLidCommonEnd = 0x8517;

@@ -2,6 +2,7 @@
 
 #include "syncmodel/icalendar/icalhelper.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/repeat.h"
 
@@ -228,9 +229,11 @@ CImportedItem Importer::journal(const CEntry* component)
     return {.kind = ImportedKind::Journal, .entry = std::move(entry)};
 }
 
-/// An event's priority, which a phone's entry holds as a to-do's does.
+/// A display alarm as its DALARM alone, the phone's one alarm, and an event's priority, which a
+/// phone's entry holds as a to-do's does.
 void Importer::keepWhatThePhoneHolds(CEntry& entry, const CEntry* component, ImportedKind kind)
 {
+    DropSoundTwin(*entry.GetData());
     if (kind == ImportedKind::Todo)
         return;
     const CvProperty* priority = FirstProperty(component, u"PRIORITY"_qs);
@@ -261,7 +264,7 @@ void Importer::setTimes(CEntry& entry, const CEntry* component, ImportedKind kin
         const QString& name = property->GetName();
         if (kPhoneTimes.contains(name)) {
             property->SetValue(phoneTime(property->GetValue(), kind));
-        } else if (name == u"AALARM") {
+        } else if (name == u"AALARM" || name == u"DALARM") {
             const QString runTime = property->GetValue().section(u';', 0, 0);
             property->SetValue(phoneTime(runTime, ImportedKind::Appointment));
         }

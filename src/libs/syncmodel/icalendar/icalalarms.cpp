@@ -2,6 +2,8 @@
 
 #include "syncmodel/icalendar/icalhelper.h"
 
+#include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/objectcodes.h"
 
 namespace syncmodel {
@@ -21,10 +23,44 @@ bool isRelativeLead(std::int64_t minutes)
            || (minutes > kWeek && minutes % kWeek == 0);
 }
 
+const QString kDisplay = u"DISPLAY"_qs;
+const QString kAudio = u"AUDIO"_qs;
+/// The text of a display alarm that a phone gives, which such an alarm needs.
+const QString kReminderText = u"Reminder"_qs;
+
 /// The run time at the front of an AALARM value.
 CDateTime runTimeOf(const QString& value)
 {
     return ReadDateTime(value.section(u';', 0, 0));
+}
+
+/// Whether the VALARM shows a text: every other action, an e-mail or a program too, reaches the
+/// phone as an alarm that sounds.
+bool showsText(const CEntry* alarm)
+{
+    const CvProperty* action = FirstProperty(alarm, u"ACTION"_qs);
+    return action && action->GetValue().trimmed().toUpper() == kDisplay;
+}
+
+/// The text of a phone's display alarm, the content of its DALARM, or the reminder's own.
+QString displayText(const CvData& phone)
+{
+    const CvProperty* twin = DisplayTwinOf(phone);
+    const QString text = twin ? CvAAlarm(&twin->GetValue()).content : QString();
+    return text.isEmpty() ? kReminderText : text;
+}
+
+/// A stored VALARM made one that shows a text, which it needs.
+void setKind(CvData& alarm, const CvData& phone)
+{
+    for (int index = alarm.GetCount() - 1; index >= 0; --index) {
+        if (alarm.GetAt(index)->GetName() == u"ACTION")
+            alarm.Properties().RemoveAt(index);
+    }
+    alarm.Properties().InsertAt(0, NewProperty(u"ACTION"_qs, kDisplay));
+    if (!alarm.Find(u"DESCRIPTION"_qs))
+        alarm.Properties().InsertAt(1, NewProperty(u"DESCRIPTION"_qs, displayText(phone)));
+    alarm.UpdateHash();
 }
 
 } // namespace
@@ -113,6 +149,7 @@ std::unique_ptr<CEntry> CICalHelper::MergeAlarm(const CEntry& phone, const CEntr
     // An alarm time that does not read leaves the stored reminder as it was.
     if (!trigger)
         return copyOfStored();
+    const bool display = IsDisplayAlarm(*phone.GetData());
     auto merged = std::make_unique<CEntry>(0, kVAlarm);
     CvData& data = *merged->GetData();
     if (storedAlarm && storedAlarm->GetData()->GetCount() > 0) {
@@ -127,13 +164,31 @@ std::unique_ptr<CEntry> CICalHelper::MergeAlarm(const CEntry& phone, const CEntr
         }
         if (!placed)
             data.AddProperty(std::move(trigger));
+        // An AALARM alone is also what a phone gives that cannot tell the two kinds apart: a
+        // stored alarm keeps its own action unless the phone's shows a text.
+        if (display && !showsText(storedAlarm))
+            setKind(data, *phone.GetData());
         return merged;
     }
-    data.AddProperty(NewProperty(u"ACTION"_qs, u"DISPLAY"_qs));
-    data.AddProperty(NewProperty(u"DESCRIPTION"_qs, u"Reminder"_qs));
+    data.AddProperty(NewProperty(u"ACTION"_qs, display ? kDisplay : kAudio));
+    if (display)
+        data.AddProperty(NewProperty(u"DESCRIPTION"_qs, displayText(*phone.GetData())));
     data.AddProperty(std::move(trigger));
     data.AddProperty(NewProperty(u"X-WR-ALARMUID"_qs, NewGuidText()));
     return merged;
+}
+
+void CICalHelper::AddAlarmToVCal(CvData& data, const CEntry* component, const CvProperty* vcalStart,
+                                 const CvProperty* vcalEnd)
+{
+    const CEntry* alarm = FirstSubComponent(component, kVAlarm);
+    std::unique_ptr<CvProperty> sound =
+        TriggerToAAlarm(FirstProperty(alarm, u"TRIGGER"_qs), vcalStart, vcalEnd);
+    if (!sound)
+        return;
+    data.AddProperty(std::move(sound));
+    if (showsText(alarm))
+        MarkAsDisplayAlarm(data);
 }
 
 } // namespace syncmodel

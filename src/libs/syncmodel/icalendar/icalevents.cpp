@@ -82,7 +82,6 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
     const CvProperty* rule = first(component, u"RRULE");
     const CvProperty* duration = first(component, u"DURATION");
     const CvProperty* recurrenceId = FindRecurrenceId(component);
-    const CvProperty* trigger = FirstProperty(FirstSubComponent(component, kVAlarm), u"TRIGGER"_qs);
 
     const QString uid = component->GetUid() ? component->GetUid()->GetValue() : QString();
     if (!uid.isEmpty()) {
@@ -126,9 +125,7 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
             data.AddProperty(NewProperty(text->GetName(), text->GetValue()));
     }
     const CvProperty converted(u"DTSTART"_qs, {}, startText);
-    if (auto alarm =
-            TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted, &convertedEnd))
-        data.AddProperty(std::move(alarm));
+    AddAlarmToVCal(data, component, startText.isEmpty() ? nullptr : &converted, &convertedEnd);
     // A series that the phone cannot repeat goes as its first occurrence that takes place; the
     // calendar keeps its rule, since the phone gives back no rule for it.
     auto vcalRule = RRuleToVCal(rule, start);

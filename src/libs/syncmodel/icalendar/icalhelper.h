@@ -118,7 +118,13 @@ public:
     std::unique_ptr<CvProperty> AAlarmToTrigger(const CvProperty* alarm,
                                                 const CvProperty* vcalStart,
                                                 const CvProperty* icalStart);
-    /// The VALARM of a component written from the phone's record (null for none).
+    /// The entry's alarm of the component's first VALARM: its AALARM of the TRIGGER, and for
+    /// one that shows a text (DISPLAY) the DALARM of the same time beside it.
+    void AddAlarmToVCal(CvData& data, const CEntry* component, const CvProperty* vcalStart,
+                        const CvProperty* vcalEnd);
+    /// The VALARM of a component written from the phone's record (null for none): a display
+    /// alarm (a DALARM beside the AALARM) is a DISPLAY one, any other a sound one (AUDIO). A
+    /// stored VALARM keeps what it holds, and becomes a DISPLAY one for a display alarm.
     std::unique_ptr<CEntry> MergeAlarm(const CEntry& phone, const CEntry* storedAlarm,
                                        const CvProperty* vcalStart, const CvProperty* icalStart);
 

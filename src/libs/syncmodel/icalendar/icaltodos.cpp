@@ -136,11 +136,8 @@ std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
         if (const CvProperty* text = first(component, name))
             data.AddProperty(NewProperty(text->GetName(), text->GetValue()));
     }
-    const CvProperty* trigger = FirstProperty(FirstSubComponent(component, kVAlarm), u"TRIGGER"_qs);
     const CvProperty converted(u"DTSTART"_qs, {}, startText);
-    if (auto alarm =
-            TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted, &convertedDue))
-        data.AddProperty(std::move(alarm));
+    AddAlarmToVCal(data, component, startText.isEmpty() ? nullptr : &converted, &convertedDue);
     if (auto completed = DateToVCal(first(component, u"COMPLETED"), false))
         data.AddProperty(std::move(completed));
     if (const CvProperty* priority = first(component, u"PRIORITY")) {

@@ -59,7 +59,8 @@ void FillOccurrence(const CEntry& series, const CDateTime& at,
         const QString& name = property.GetName();
         if (name == u"RRULE" || name == u"EXDATE")
             continue;
-        const bool moves = name == u"DTSTART" || name == u"DTEND" || name == u"AALARM";
+        const bool moves =
+            name == u"DTSTART" || name == u"DTEND" || name == u"AALARM" || name == u"DALARM";
         occurrence.GetData()->AddProperty(
             moves ? std::make_unique<CvProperty>(name, property.GetParameters(),
                                                  move(property.GetValue()))

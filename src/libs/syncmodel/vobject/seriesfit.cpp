@@ -74,7 +74,7 @@ QString firstOccurrence(const CvRepeat& repeat, const CDateTime& start)
 
 void ShiftEntryTimes(CEntry& entry, std::int64_t seconds)
 {
-    for (const QString& name : {u"DTSTART"_qs, u"DTEND"_qs, u"DUE"_qs, u"AALARM"_qs})
+    for (const QString& name : {u"DTSTART"_qs, u"DTEND"_qs, u"DUE"_qs, u"AALARM"_qs, u"DALARM"_qs})
         shiftLeadingTime(lastOfName(entry, name), seconds);
 }
 

@@ -218,11 +218,15 @@ void completeRule(CvProperty* rule, const QString& reference)
         rule->SetValue(formatRule(repeat, nullptr, false));
 }
 
-void addAudioAlarmFromDisplayAlarm(CvData& data, const CalendarFields& fields)
+/// A display alarm rings at its time as a sound alarm does, and the PC's stores read an entry's
+/// alarm from its AALARM: a record with a DALARM alone gets an AALARM of the same time, and keeps
+/// the DALARM, which tells that the alarm shows a text.
+void addAudioAlarmFromDisplayAlarm(CvData& data, CalendarFields& fields)
 {
     if (fields.displayAlarm && !fields.audioAlarm) {
         data.AddProperty(std::make_unique<CvProperty>(
             u"AALARM"_qs, fields.displayAlarm->GetParameters(), fields.displayAlarm->GetValue()));
+        fields.audioAlarm = data.Find(u"AALARM"_qs);
     }
 }
 
@@ -256,6 +260,7 @@ void takeYearFromSummary(CalendarFields& fields, std::uint32_t options)
     moveYears(fields.start, years);
     moveYears(fields.end, years);
     moveYears(fields.audioAlarm, years);
+    moveYears(fields.displayAlarm, years);
     if ((options & kCategoryEndFix) && fields.end && !fields.end->GetValue().isEmpty()) {
         QString end = fields.end->GetValue();
         syncmodel::DateTextPlusOneDay(end);
@@ -272,8 +277,7 @@ void normaliseEvent(CvData& data, CalendarFields& fields, std::int16_t dataType,
         fields.end = data.Find(u"DTEND"_qs);
     }
     completeRule(fields.rule, fields.startText());
-    if (options & kTypesInCategories)
-        addAudioAlarmFromDisplayAlarm(data, fields);
+    addAudioAlarmFromDisplayAlarm(data, fields);
     if (dataType == kAnniversaries)
         takeYearFromSummary(fields, options);
 }
@@ -331,9 +335,8 @@ void normaliseToDo(CvData& data, CalendarFields& fields, const QString& heldStat
         // PC's stores read it from a completion.
         if (!fields.completed && heldStatus == u"COMPLETED" && fields.due)
             addAfter(data, fields.due, u"COMPLETED"_qs, QString(), fields.due->GetValue());
-        if (options & kTypesInCategories)
-            addAudioAlarmFromDisplayAlarm(data, fields);
     }
+    addAudioAlarmFromDisplayAlarm(data, fields);
 }
 
 void keepAlarmRunTimesOnly(CvData& data)

@@ -13,6 +13,7 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -289,8 +290,12 @@ void setCategory(CvData& data, std::int16_t dataType, std::uint32_t options)
     data.AddProperty(std::make_unique<CvProperty>(u"X-GWJ-CAT"_qs, QString(), rule.icon));
 }
 
-QString alarmRunTime(const CvProperty* alarm)
+/// The run time of the entry's alarm, a sound or a display one.
+QString alarmRunTime(const CvData& data)
 {
+    const CvProperty* alarm = data.Find(u"AALARM"_qs);
+    if (!alarm)
+        alarm = data.Find(u"DALARM"_qs);
     if (!alarm)
         return {};
     const QString& value = alarm->GetValue();
@@ -302,7 +307,7 @@ void shapeEvent(CvData& data, std::uint32_t options)
 {
     CvProperty* start = data.Find(u"DTSTART"_qs);
     CvProperty* end = data.Find(u"DTEND"_qs);
-    const QString alarm = alarmRunTime(data.Find(u"AALARM"_qs));
+    const QString alarm = alarmRunTime(data);
     if ((options & kCategoryEndFix) && end && !end->GetValue().isEmpty()) {
         const CDateTime day = DateOfText(end->GetValue());
         if (day.IsValid())
@@ -355,10 +360,12 @@ void shapeAnniversary(CvData& data)
             end->SetValue(atTimeInYear(end->GetValue(), last.GetYear() + startMoved, kLastHour,
                                        kLastMinute, kLastMinute, endMoved));
     }
-    if (CvProperty* alarm = data.Find(u"AALARM"_qs)) {
-        ConvertPropertyDates(*alarm, [&](const QString& text) {
-            return MovedDateText(text, MovedByYears(DateOfText(text), endMoved));
-        });
+    for (const QString& name : {u"AALARM"_qs, u"DALARM"_qs}) {
+        if (CvProperty* alarm = data.Find(name)) {
+            ConvertPropertyDates(*alarm, [&](const QString& text) {
+                return MovedDateText(text, MovedByYears(DateOfText(text), endMoved));
+            });
+        }
     }
 }
 
@@ -374,12 +381,13 @@ void shapeToDo(CvData& data, const CvData& source)
     }
     markToDoState(data, isDone(completed));
     CvProperty* due = data.Find(u"DUE"_qs);
-    const QString alarm = alarmRunTime(data.Find(u"AALARM"_qs));
+    const QString alarm = alarmRunTime(data);
     if (due && !alarm.isEmpty() && due->GetValue() < alarm)
         due->SetValue(WithTimeOf(due->GetValue(), alarm));
 }
 
-/// Each alarm has the other's twin when the phone takes it.
+/// A sound alarm has its DALARM twin when the phone takes it; a display alarm stays a DALARM
+/// alone, which a twin of the other form would make sound.
 void pairAlarms(CvData& data, std::int16_t dataType, CSynchApp2& application)
 {
     const CvProperty* audio = data.Find(u"AALARM"_qs);
@@ -388,10 +396,6 @@ void pairAlarms(CvData& data, std::int16_t dataType, CSynchApp2& application)
         application.AddPropertyWithLimits(
             &data,
             std::make_unique<CvProperty>(u"DALARM"_qs, audio->GetParameters(), audio->GetValue()));
-    else if (display && !audio && application.IsPropertySupported(u"AALARM"_qs, nullptr, dataType))
-        application.AddPropertyWithLimits(
-            &data, std::make_unique<CvProperty>(u"AALARM"_qs, display->GetParameters(),
-                                                display->GetValue()));
     for (const auto& property : data.Properties()) {
         if (property->GetName() != u"AALARM" && property->GetName() != u"DALARM")
             continue;
@@ -475,6 +479,9 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
     if (!keepTimes)
         followWrittenStart(data, start);
 
+    // A display alarm goes out as its DALARM alone: a phone that reads both of vCalendar's forms
+    // of one alarm takes it for one that sounds.
+    syncmodel::DropSoundTwin(data);
     if (settings.options & kTypesInCategories) {
         typesInCategories(data, source, dataType, settings.options, application);
     } else {

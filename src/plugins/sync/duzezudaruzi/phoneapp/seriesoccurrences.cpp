@@ -52,7 +52,7 @@ const QStringList kStoresOfSingleOccurrences{u"ORG50"_qs};
 const QString kEarliest = u"01000101T000000"_qs;
 
 /// The properties that each occurrence has on its own day.
-const QStringList kOccurrenceTimes{u"DTSTART"_qs, u"DTEND"_qs, u"AALARM"_qs};
+const QStringList kOccurrenceTimes{u"DTSTART"_qs, u"DTEND"_qs, u"AALARM"_qs, u"DALARM"_qs};
 
 bool repeats(const CEntry& record)
 {

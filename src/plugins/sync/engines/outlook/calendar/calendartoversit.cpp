@@ -13,6 +13,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/repeat.h"
@@ -148,8 +149,13 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
     }
     bool reminder = false;
     if (helper.GetBooleanValue(values.at(kCalReminderSet), reminder) == S_OK && reminder
-        && helper.GetLongValue(values.at(kCalReminderDelta), number) == S_OK)
+        && helper.GetLongValue(values.at(kCalReminderDelta), number) == S_OK) {
         appendProperty(*entry, u"AALARM"_qs, alarmAt(start, number));
+        // A reminder that plays no sound shows its window alone.
+        bool sounds = false;
+        if (helper.GetBooleanValue(values.at(kCalReminderPlaySound), sounds) != S_OK || !sounds)
+            syncmodel::MarkAsDisplayAlarm(*entry->GetData());
+    }
     QString text;
     if (helper.GetStringProperty(values.at(kCalLocation), message, set.Tag(kCalLocation, unicode),
                                  text)
@@ -349,11 +355,15 @@ HRESULT ConvertToExceptionEntry(IMessage* message, syncmodel::CEntry* entry, con
     else
         helper.GetLongValue(values.at(1), delta);
     const bool reminderOverridden = record.OverrideFlags & Override::Reminder;
+    // The series' display twin moves with its alarm.
+    CvProperty* displayTwin = syncmodel::DisplayTwinOf(*entry->GetData());
     if (alarm)
         alarm->SetValue(reminderOverridden && !record.ReminderSet ? QString()
                                                                   : alarmAt(newStart, delta));
     else if (reminderOverridden && record.ReminderSet)
         appendProperty(*entry, u"AALARM"_qs, alarmAt(newStart, delta));
+    if (displayTwin && alarm)
+        displayTwin->SetValue(alarm->GetValue());
     if (status && (record.OverrideFlags & Override::BusyStatus))
         status->SetValue(record.BusyStatus == kTentative ? u"TENTATIVE"_qs : u"CONFIRMED"_qs);
     const auto overridden = [&](CvProperty* property, const QString& name, const QString& wide,

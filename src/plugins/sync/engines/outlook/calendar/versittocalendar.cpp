@@ -15,6 +15,7 @@
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/repeat.h"
@@ -150,6 +151,7 @@ struct CalendarWrite
         , dataType(dataType)
         , isNew(isNew)
         , scanned(scannedEntry(entry, withRecurrence))
+        , displayAlarm(syncmodel::IsDisplayAlarm(*entry.GetData()))
         , wrapper(context.outlookVersion)
         , values(helper)
     {}
@@ -165,6 +167,8 @@ struct CalendarWrite
     const std::int16_t dataType;
     const bool isNew;
     Scanned scanned;
+    /// The alarm shows a text: a reminder that plays no sound.
+    const bool displayAlarm;
     ItemState item;
     COutlookRepeatWrapper wrapper;
     ValueList values;
@@ -337,7 +341,8 @@ void writeDuration(CalendarWrite& write)
                              roundedMinutes(write.item.end.SecondsSince(write.item.start)));
 }
 
-/// The entry's AALARM; a new item without one gets the default reminder, switched off.
+/// The entry's AALARM, a reminder that plays a sound unless a DALARM marks it as one that shows
+/// a text; a new item without one gets the default reminder, switched off.
 void writeReminder(CalendarWrite& write)
 {
     ValueList& values = write.values;
@@ -359,6 +364,7 @@ void writeReminder(CalendarWrite& write)
                 && write.zones.LocalToUtc(write.alarmTime, utc, nullptr) >= 0) {
                 values.setTime(write.tag(kCalReminderSignalTime), utc);
                 write.reminderOn = values.setBoolean(write.tag(kCalReminderSet), true);
+                values.setBoolean(write.tag(kCalReminderPlaySound), !write.displayAlarm);
             }
         }
     } else if (write.isNew && IsValidOutlookDate(start)) {

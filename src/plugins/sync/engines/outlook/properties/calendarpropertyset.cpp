@@ -17,8 +17,8 @@ namespace {
 
 using namespace mapi;
 
-/// The named properties, positions 1 to 24 of the list.
-constexpr std::array<NamedPropertyRow, 24> kCalendarNames{{
+/// The named properties, positions 1 to 25 of the list.
+constexpr std::array<NamedPropertyRow, 25> kCalendarNames{{
     {&PS_PUBLIC_STRINGS, MNID_STRING, 0, PidNameKeywords, PT_MV_UNICODE},
     {&PSETID_Appointment, MNID_ID, PidLidAppointmentStartWhole, nullptr, PT_SYSTIME},
     {&PSETID_Appointment, MNID_ID, PidLidAppointmentEndWhole, nullptr, PT_SYSTIME},
@@ -43,9 +43,10 @@ constexpr std::array<NamedPropertyRow, 24> kCalendarNames{{
     {&PSETID_Address, MNID_ID, 0x8023, nullptr, PT_LONG},
     {&PSETID_Appointment, MNID_ID, PidLidAppointmentStateFlags, nullptr, PT_LONG},
     {&PSETID_Appointment, MNID_ID, PidLidTimeZoneStruct, nullptr, PT_BINARY},
+    {&PSETID_Common, MNID_ID, PidLidReminderPlaySound, nullptr, PT_BOOLEAN},
 }};
 
-/// The fixed properties, positions 25 to 30.
+/// The fixed properties, positions 26 to 31.
 constexpr std::array<ULONG, 6> kFixedTags{PR_ICON_INDEX,  PR_SUBJECT,       PR_BODY,
                                           PR_SENSITIVITY, PR_MESSAGE_FLAGS, PR_IMPORTANCE};
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The properties that the calendar conversions read and write, in one tag list of 31 in the
-// store's text form: the entry identifier, 24 named properties resolved once per session, and
+// The properties that the calendar conversions read and write, in one tag list of 32 in the
+// store's text form: the entry identifier, 25 named properties resolved once per session, and
 // six fixed ones; with the two tag lists of an occurrence's exception attachment, the class of
 // an appointment (appointment, all-day event, anniversary) and the identifiers of its changed
 // occurrences.
@@ -42,6 +42,8 @@ enum CalendarProperty : int {
     kCalAddressLong,
     kCalStateFlags,
     kCalTimeZoneStruct,
+    /// Whether the reminder sounds; one that does not shows its window alone.
+    kCalReminderPlaySound,
     kCalIconIndex,
     kCalSubject,
     kCalBody,

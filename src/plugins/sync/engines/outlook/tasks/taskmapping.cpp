@@ -12,6 +12,7 @@
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/repeat.h"
 #include "syncmodel/vobject/unreadable.h"
@@ -27,7 +28,7 @@ using namespace mapi;
 using syncmodel::CDateTime;
 using syncmodel::CvProperty;
 
-constexpr std::array<NamedPropertyRow, 18> kTaskNames{{
+constexpr std::array<NamedPropertyRow, 19> kTaskNames{{
     {&PS_PUBLIC_STRINGS, MNID_STRING, 0, PidNameKeywords, PT_MV_UNICODE},
     {&PSETID_Task, MNID_ID, PidLidTaskStartDate, nullptr, PT_SYSTIME},
     {&PSETID_Task, MNID_ID, PidLidTaskDueDate, nullptr, PT_SYSTIME},
@@ -46,6 +47,7 @@ constexpr std::array<NamedPropertyRow, 18> kTaskNames{{
     {&PSETID_Task, MNID_ID, 0x8109, nullptr, PT_BOOLEAN},
     {&PSETID_Task, MNID_ID, 0x8112, nullptr, PT_LONG},
     {&PSETID_Task, MNID_ID, 0x811E, nullptr, PT_BOOLEAN},
+    {&PSETID_Common, MNID_ID, PidLidReminderPlaySound, nullptr, PT_BOOLEAN},
 }};
 
 constexpr std::array<ULONG, 6> kFixedTags{PR_ICON_INDEX,  PR_SUBJECT,    PR_BODY,
@@ -139,6 +141,7 @@ struct TodoWrite
         , outlookVersion(outlookVersion)
         , scanned(entry, {u"SUMMARY", u"DTSTART", u"DUE", u"COMPLETED", u"CLASS", u"AALARM",
                           u"DESCRIPTION", u"RRULE", u"EXDATE", u"CATEGORIES", u"PRIORITY"})
+        , displayAlarm(syncmodel::IsDisplayAlarm(*entry.GetData()))
         , wrapper(outlookVersion)
         , values(helper)
     {}
@@ -152,6 +155,8 @@ struct TodoWrite
     const bool unicode;
     const std::int16_t outlookVersion;
     const Scanned scanned;
+    /// The alarm shows a text: a reminder that plays no sound.
+    const bool displayAlarm;
     COutlookRepeatWrapper wrapper;
     ValueList values;
     bool marked = false;
@@ -313,8 +318,10 @@ void writeReminder(TodoWrite& write)
     CDateTime utc;
     if (IsValidOutlookDate(write.reminderTime)
         && write.zones.LocalToUtc(write.reminderTime, utc, nullptr) >= 0
-        && write.values.setTime(write.tag(kTaskReminderTime), utc))
+        && write.values.setTime(write.tag(kTaskReminderTime), utc)) {
         write.reminderOn = write.values.setBoolean(write.tag(kTaskReminderSet), true);
+        write.values.setBoolean(write.tag(kTaskReminderPlaySound), !write.displayAlarm);
+    }
 }
 
 /// The entry's RRULE: an empty one ends the recurrence; a completed task that does not recur
@@ -498,6 +505,10 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
         QString value;
         alarm.Format(value);
         appendProperty(*entry, u"AALARM"_qs, value);
+        // A reminder that plays no sound shows its window alone.
+        bool sounds = false;
+        if (helper->GetBooleanValue(at(kTaskReminderPlaySound), sounds) != S_OK || !sounds)
+            syncmodel::MarkAsDisplayAlarm(*entry->GetData());
     }
     result = helper->GetStringProperty(at(kTaskBody), message, Tag(kTaskBody, unicode), text);
     if (result == S_OK && syncmodel::HasVisibleText(text))

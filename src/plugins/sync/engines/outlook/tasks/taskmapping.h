@@ -40,6 +40,8 @@ enum TaskProperty : int {
     kTaskCompletedCopy,
     kTaskStatusCopy,
     kTaskCompletedSecondCopy,
+    /// Whether the reminder sounds; one that does not shows its window alone.
+    kTaskReminderPlaySound,
     kTaskIconIndex,
     kTaskSubject,
     kTaskBody,
