@@ -110,6 +110,10 @@ constexpr Leg kLegs[] = {
     {"phone-wincalendar-phone", "described.ics", "KV-40"},
     {"wincalendar-phone-wincalendar", "described.ics", "KV-500"},
     {"wincalendar-phone-wincalendar", "described.ics", "KV-40"},
+    {"phone-wincalendar-phone", "alarms.ics", "KV-500"},
+    {"phone-wincalendar-phone", "alarms.ics", "KV-40"},
+    {"wincalendar-phone-wincalendar", "alarms.ics", "KV-500"},
+    {"wincalendar-phone-wincalendar", "alarms.ics", "KV-40"},
     // The rest of the corpus, along each path that keeps every field of it.
     {"wincontacts-phone-wincontacts", "numbers.vcf", "KV-500"},
     {"wincontacts-phone-wincontacts", "numbers.vcf", "KV-40"},

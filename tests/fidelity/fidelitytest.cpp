@@ -261,6 +261,12 @@ constexpr Trip kTrips[] = {
     {"phone-outlook-phone", "wide.vcs", "Phone", "Outlook"},
     {"phone-notes-phone", "wide.vcs", "Phone", "Lotus Notes"},
     {"phone-organizer-phone", "wide.vcs", "Phone", "Organizer"},
+    // An alarm that shows a text and one that sounds stay of their kinds, one to an entry.
+    {"phone-wincalendar-phone", "alarms.ics", "Phone", "Windows Calendar"},
+    {"wincalendar-phone-wincalendar", "alarms.ics", "Windows Calendar", "Phone"},
+    {"phone-outlook-phone", "alarms.ics", "Phone", "Outlook"},
+    {"phone-notes-phone", "alarms.ics", "Phone", "Lotus Notes"},
+    {"phone-organizer-phone", "alarms.ics", "Phone", "Organizer"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));

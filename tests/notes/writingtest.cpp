@@ -284,6 +284,29 @@ TEST_F(EngineWriteTest, AnAlarmWhoseRunTimeDoesNotReadWritesNoAlarm)
     }
 }
 
+/// An alarm of Notes shows the entry: one that sounds is stored so, with a warning that names it,
+/// and the entry comes back with an alarm that shows it.
+TEST_F(EngineWriteTest, AnAlarmShowsTheEntryAndOneThatSoundsIsNamed)
+{
+    const QString times =
+        u"DTSTART:%1\r\nDTEND:%2\r\n"_qs.arg(dayText(2, "T090000"), dayText(2, "T100000"));
+    const QString alarm = u"%1;;;"_qs.arg(dayText(2, "T084500"));
+    const struct
+    {
+        QString alarms;
+        std::size_t warnings;
+    } cases[] = {
+        {u"AALARM:%1\r\n"_qs.arg(alarm), 1},
+        {u"AALARM:%1\r\nDALARM:%1\r\n"_qs.arg(alarm), 0},
+    };
+    for (const auto& given : cases) {
+        m_sink->log.clear();
+        ASSERT_EQ(write(kApt, kAdd, event(u"SUMMARY:Review\r\n"_qs + times + given.alarms)), 0);
+        EXPECT_EQ(m_sink->log.size(), given.warnings) << given.alarms.toStdString();
+        EXPECT_TRUE(reply.contains(u"DALARM:"_qs + alarm)) << reply.toStdString();
+    }
+}
+
 TEST_F(EngineWriteTest, ChangesAndDeletionsNeedTheirDocument)
 {
     ASSERT_EQ(write(kTod, kAdd,

@@ -289,6 +289,26 @@ TEST_F(Conversion, AnAppointmentsPriorityIsNamedAsNotKept)
     EXPECT_TRUE(logged.text2.contains(engineString(1095))) << logged.text2.toStdString();
 }
 
+/// An alarm of the Organizer shows the entry: one that sounds is stored so, with a warning that
+/// names it, and every alarm comes back as one that shows the entry.
+TEST_F(Conversion, AnAlarmShowsTheEntryAndOneThatSoundsIsNamed)
+{
+    OrgEngine& engine = fresh();
+    const QString start = u"DTSTART:20270301T090000\r\nDTEND:20270301T100000\r\n"_qs;
+    added(engine, kAppointments,
+          u"SUMMARY:Sounds\r\n"_qs + start + u"AALARM:20270301T084500;;;\r\n"_qs);
+    ASSERT_EQ(engine.sink().logged(9), 1);
+    EXPECT_TRUE(engine.sink().log.back().text2.contains(engineString(1096)))
+        << engine.sink().log.back().text2.toStdString();
+    engine.sink().log.clear();
+    added(engine, kAppointments,
+          u"SUMMARY:Shows\r\n"_qs + start
+              + u"AALARM:20270301T084500;;;\r\nDALARM:20270301T084500;;;\r\n"_qs);
+    EXPECT_EQ(engine.sink().logged(9), 0);
+    for (const auto& entry : engine.read(kAppointments))
+        EXPECT_EQ(valueOf(*entry, u"DALARM"_qs), u"20270301T084500;;;"_qs);
+}
+
 TEST_F(Conversion, AnEntryWhoseLettersTheFileLacksIsStoredWithAWarningNamingIt)
 {
     struct Case

@@ -58,7 +58,9 @@ TEST(OrgEngine, ReadsEverySectionAndACopyInAnEmptyFileReadsBackAlike)
     EXPECT_EQ(propertyLines(*appointment.front()),
               (QStringList{u"SUMMARY:Meeting"_qs, u"DTSTART:20270301T090000"_qs,
                            u"DTEND:20270301T100000"_qs, u"STATUS:TENTATIVE"_qs, u"CLASS:PUBLIC"_qs,
-                           u"AALARM:20270301T084500;;;"_qs, u"DESCRIPTION:Room 2"_qs}));
+                           // An alarm of the Organizer shows the entry.
+                           u"AALARM:20270301T084500;;;"_qs, u"DALARM:20270301T084500;;;"_qs,
+                           u"DESCRIPTION:Room 2"_qs}));
     EXPECT_EQ(uidOf(*appointment.front()), u"00000000010000000007"_qs);
     const auto anniversary = from.read(kAnniversaries);
     EXPECT_EQ(valueOf(*anniversary.front(), u"RRULE"_qs).left(4), u"YM1 "_qs);

@@ -190,6 +190,29 @@ TEST_P(Calendar, EntriesComeBackAsThePhoneKeepsThemWithTheirPlaceAndRepeat)
     EXPECT_EQ(read(kAnniversaries).size(), 1u);
 }
 
+/// The phone's calendar servers keep an alarm's time, which the phone sounds: an alarm that shows
+/// a text on the PC is named as it goes there.
+TEST_P(Calendar, AnAlarmThatShowsATextIsNamedAsThePhoneSoundsIt)
+{
+    startCalendar();
+    const QString sounds = u"The alarm shows a text on the PC, and the phone sounds it"_qs;
+    const QString meeting = u"SUMMARY:Review\r\nDTSTART:20270111T100000\r\n"
+                            u"DTEND:20270111T110000\r\nAALARM:20270111T094500;;;\r\n"_qs;
+    const auto named = [&] {
+        return std::count_if(sink->log.begin(), sink->log.end(),
+                             [&](const auto& record) { return record.text.contains(sounds); });
+    };
+    ASSERT_EQ(write(kAppointments, 1, vEvent({}, meeting)), 0);
+    EXPECT_EQ(named(), 0);
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(
+        write(kAppointments, 1, vEvent({}, meeting + u"DALARM:20270111T094500;;;\r\n"_qs), &reply),
+        0);
+    EXPECT_EQ(named(), 1);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(valueOf(*reply.front(), u"AALARM"_qs), u"20270111T094500;;;"_qs);
+}
+
 TEST_P(Calendar, AnExpandedRepeatComesAsOneRecordPerInstanceInTheWindow)
 {
     startCalendar(1u << kAppointments);

@@ -26,6 +26,7 @@ constexpr WarningText kWarningTexts[] = {
     {kRuleNotKept, 1074},
     {kAlarmNotSet, 1075},
     {kPriorityNotKept, 1095},
+    {kAlarmSoundNotKept, 1096},
 };
 
 QString textOf(const platform::ResourceModule* strings, int id)

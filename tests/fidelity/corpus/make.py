@@ -331,6 +331,23 @@ def own_zones():
     return [yearly, monthly, southern]
 
 
+def display_alarm(text, trigger):
+    """An alarm that shows its text."""
+    alarm = icalendar.Alarm()
+    alarm.add('ACTION', 'DISPLAY')
+    alarm.add('DESCRIPTION', text)
+    alarm.add('TRIGGER', trigger)
+    return alarm
+
+
+def sound_alarm(trigger):
+    """An alarm that sounds."""
+    alarm = icalendar.Alarm()
+    alarm.add('ACTION', 'AUDIO')
+    alarm.add('TRIGGER', trigger)
+    return alarm
+
+
 def event(summary, start, end, **extra):
     made = icalendar.Event()
     made.add('UID', summary.replace(' ', '-').lower() + '@example.org')
@@ -344,11 +361,9 @@ def event(summary, start, end, **extra):
             for exdate in value:
                 made.add('EXDATE', exdate)
         elif name == 'alarm':
-            alarm = icalendar.Alarm()
-            alarm.add('ACTION', 'DISPLAY')
-            alarm.add('DESCRIPTION', summary)
-            alarm.add('TRIGGER', value)
-            made.add_component(alarm)
+            made.add_component(display_alarm(summary, value))
+        elif name == 'sound_alarm':
+            made.add_component(sound_alarm(value))
         else:
             made.add(name.replace('_', '-').upper(), value)
     return made
@@ -601,6 +616,17 @@ def todos_and_journal():
     return calendar([todo, journal])
 
 
+def alarms():
+    """An alarm that shows a text and one that sounds: each stays of its kind, and an event keeps
+    one alarm."""
+    return calendar([
+        event('Shows a text', day(8, 9, 0, UTC), day(8, 10, 0, UTC),
+              alarm=datetime.timedelta(minutes=-30)),
+        event('Sounds', day(9, 9, 0, UTC), day(9, 10, 0, UTC),
+              sound_alarm=datetime.timedelta(minutes=-10)),
+    ])
+
+
 def journal(summary, description):
     made = icalendar.Journal()
     made.add('UID', summary.replace(' ', '-').lower() + '@example.org')
@@ -692,6 +718,7 @@ CALENDARS = {
     'journals.ics': journals,
     'scripts.ics': calendar_scripts,
     'changes.ics': change_beyond_midnight,
+    'alarms.ics': alarms,
 }
 
 

@@ -46,6 +46,12 @@ bool IsDisplayAlarm(const CvData& data)
     return DisplayTwinOf(data) != nullptr;
 }
 
+bool IsSoundAlarm(const CvData& data)
+{
+    const CvProperty* sound = data.Find(kSoundAlarm);
+    return sound && !AlarmRunTime(*sound).isEmpty() && !DisplayTwinOf(data);
+}
+
 void MarkAsDisplayAlarm(CvData& data)
 {
     const CvProperty* sound = data.Find(kSoundAlarm);

@@ -23,6 +23,10 @@ KAVREL_EXPORT CvProperty* DisplayTwinOf(const CvData& data);
 /// DALARM without any AALARM.
 KAVREL_EXPORT bool IsDisplayAlarm(const CvData& data);
 
+/// Whether the entry has an alarm that sounds: an AALARM with a run time and no DALARM that marks
+/// it.
+KAVREL_EXPORT bool IsSoundAlarm(const CvData& data);
+
 /// Adds a DALARM with the AALARM's parameters and value after it, unless the entry has one of the
 /// same run time already: the alarm shows a text.
 KAVREL_EXPORT void MarkAsDisplayAlarm(CvData& data);

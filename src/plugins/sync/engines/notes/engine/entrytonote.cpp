@@ -10,6 +10,7 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/repeat.h"
@@ -181,6 +182,8 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
         else if (dataType == kEmail)
             writeMailProperty(note, property, mail);
     }
+    if (dataType <= kToDos && syncmodel::IsSoundAlarm(data))
+        outFlags |= engineshell::kAlarmSoundNotKept;
     if (dataType == kEmail)
         finishMail(note, isNew, mail);
     if (dataType == kContacts)

@@ -14,6 +14,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/property.h"
@@ -387,6 +388,8 @@ void CSynchApp::appointmentToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t 
             QString formatted;
             value.Format(formatted);
             addText(entry, u"AALARM"_qs, {}, formatted);
+            // An alarm of Notes shows the entry.
+            syncmodel::MarkAsDisplayAlarm(*entry.GetData());
         }
     }
     QString body;
@@ -449,6 +452,8 @@ void CSynchApp::todoToEntry(NOTEHANDLE note, CEntry& entry, bool& expand)
         QString formatted;
         value.Format(formatted);
         addText(entry, u"AALARM"_qs, {}, formatted);
+        // An alarm of Notes shows the entry.
+        syncmodel::MarkAsDisplayAlarm(*entry.GetData());
     }
     repeatRule(note, entry, kToDos, expand);
     addConfidentiality(note, entry);

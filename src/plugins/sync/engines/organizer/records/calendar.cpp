@@ -8,6 +8,7 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/repeat.h"
 
 namespace org50 {
@@ -213,6 +214,8 @@ void CSynchApp::addAlarm(OrgHandle record, CEntry& entry, std::int16_t dataType)
     QString text;
     alarm.Format(text);
     add(entry, u"AALARM"_qs, text);
+    // An alarm of the Organizer shows the entry.
+    syncmodel::MarkAsDisplayAlarm(*entry.GetData());
 }
 
 namespace {
@@ -478,6 +481,8 @@ void CSynchApp::writeCalendar(std::int16_t dataType, CEntry& entry, const CRecor
             extras.hasAlarm = true;
             if (!value.isEmpty())
                 extras.alarm.Parse(value);
+            if (syncmodel::IsSoundAlarm(*entry.GetData()))
+                extras.warnings |= engineshell::kAlarmSoundNotKept;
             if (dataType == kAnniversaries)
                 moveAnniversaryAlarm(extras.alarm);
         } else if (name == u"RRULE"_qs) {

@@ -11,6 +11,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
 
@@ -29,6 +30,9 @@ constexpr std::uint16_t kExceptionsLost = 4;
 constexpr std::uint16_t kEndMoved = 8;
 constexpr std::uint16_t kAlarmLost = 16;
 constexpr std::uint16_t kTextCut = 32;
+/// An alarm that shows a text on the PC, which the phone's calendar servers keep as one that
+/// sounds.
+constexpr std::uint16_t kAlarmSounds = 64;
 
 constexpr std::uint16_t kNoMeetingRepeats = 0x2;
 constexpr std::uint16_t kNoCallRepeats = 0x4;
@@ -317,6 +321,8 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
                 write.put(phone->setAlarm(QDateTime()));
                 continue;
             }
+            if (IsDisplayAlarm(*entry->GetData()))
+                *flags |= kAlarmSounds;
             CDateTime ring = write.alarmTime(value);
             QDateTime present;
             const bool started = phone::succeeded(phone->start(present)) && present.isValid();
@@ -598,6 +604,8 @@ HRESULT CSynchApp::WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
         } else if (name == u"DTEND" && (entryType == kMeetingEntry || entryType == kMemoEntry)) {
             writeItemEnd(write, *item, entryType, value);
         } else if (name == u"AALARM") {
+            if (!value.isEmpty() && IsDisplayAlarm(*data))
+                *flags |= kAlarmSounds;
             writeItemAlarm(write, *item, entryType, value);
         } else if (name == u"RRULE") {
             writeItemRepeat(write, *item, entryType, value);

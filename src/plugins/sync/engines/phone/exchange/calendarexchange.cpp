@@ -27,8 +27,8 @@ namespace {
 constexpr int kRefusedString = 12022;
 constexpr int kRepeatUnreadString = 12023;
 constexpr int kIncompleteEntryString = 12027;
-constexpr LossText kLossTexts[] = {{1, 12014}, {2, 12011},  {4, 12012},
-                                   {8, 12016}, {16, 12017}, {32, 12018}};
+constexpr LossText kLossTexts[] = {{1, 12014},  {2, 12011},  {4, 12012}, {8, 12016},
+                                   {16, 12017}, {32, 12018}, {64, 12029}};
 
 bool inWindow(const CalEntryInfo& info, const QString& start, const QString& end)
 {
