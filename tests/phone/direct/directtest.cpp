@@ -313,6 +313,11 @@ TEST_F(Direct, ToDosKeepTheirTextPriorityStatusDueDateAndAlarm)
     std::int16_t count = 0;
     ASSERT_EQ(todos->count(count), SARV_OK);
     EXPECT_EQ(std::size_t(count), before.size() + 1);
+    // A to-do kept without a start is written with its due date alone, which reads back as its
+    // start: an empty start would make the file unreadable.
+    const QByteArray exported = device.run(u"export"_qs, {u"calendar"_qs});
+    EXPECT_FALSE(exported.contains("DTSTART:0000")) << exported.constData();
+    EXPECT_TRUE(exported.contains("DUE:20270115T180000Z")) << exported.constData();
     ASSERT_EQ(todos->remove(id), SARV_OK);
     EXPECT_EQ(todos->fetch(id, fetched), ESARV_ITEM_NOT_FOUND);
 }

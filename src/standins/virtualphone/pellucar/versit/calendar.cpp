@@ -230,7 +230,9 @@ QByteArray timeLines(const CalendarEntry& entry, bool isTodo, TimeForm form)
     const auto spanText = [&](const Date& date) {
         return entry.lastsWholeDays() ? localText(date) : momentText(date, form);
     };
-    QByteArray lines = plainLine("DTSTART", spanText(entry.start));
+    // A to-do that the phone keeps without a start is read back from its due date.
+    QByteArray lines =
+        entry.start.isEmpty() ? QByteArray() : plainLine("DTSTART", spanText(entry.start));
     if (!entry.end.isEmpty())
         lines += plainLine(isTodo ? "DUE" : "DTEND", spanText(entry.end));
     for (const auto& [state, name] : kAlarms) {
