@@ -20,6 +20,7 @@ constexpr KindRow kAddressBookKinds[] = {
     {"TEL;TYPE=CAR", "TEL;CELL", "TEL;CELL"},
     {"TEL;TYPE=FAX", "TEL;FAX;WORK", "TEL;FAX;WORK"},
     {"TEL;TYPE=PAGER", "TEL;PAGER", "TEL;PAGER"},
+    {"TEL;TYPE=MODEM", "", ""},
     {"EMAIL", "EMAIL", "EMAIL"},
     {"EMAIL;TYPE=WORK", "EMAIL", "EMAIL"},
     {"EMAIL;TYPE=HOME", "EMAIL", "EMAIL"},

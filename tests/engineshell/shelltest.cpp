@@ -3,6 +3,7 @@
 
 #include "engineshell/enginedescriptor.h"
 #include "engineshell/entrynames.h"
+#include "engineshell/fieldsnotkept.h"
 #include "engineshell/occurrencewarnings.h"
 #include "engineshell/reply.h"
 
@@ -211,6 +212,39 @@ TEST(ShellSteps, OccurrenceWarningsAreLoggedWithTheirTexts)
     EXPECT_TRUE(record.text.contains(u"SUMMARY:x"_qs));
     EXPECT_EQ(record.text2, strings->string(1074).value_or(QString()) + u'\n'
                                 + strings->string(1075).value_or(QString()));
+    progress.DetachDispatch();
+}
+
+TEST(ShellSteps, AContactsNumbersOfAKindWithoutAPlaceAreNamedOnce)
+{
+    const ResourceModule* strings =
+        CEnvironmentControl().LoadLanguageResources(u"Vossa_Outlook2"_qs);
+    ASSERT_TRUE(strings);
+    AbortQueryClock clock;
+    ISynchProgress3 progress(clock);
+    auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+    progress.AttachDispatch(sink.get(), false);
+    CEntry entry(0, kVCard);
+    for (const auto& [parameters, value] : {std::pair{u"MODEM"_qs, u"1"_qs},
+                                            {u"TYPE=WORK,MODEM"_qs, u"2"_qs},
+                                            {u"ISDN"_qs, u""_qs},
+                                            {u"CELL"_qs, u"3"_qs}})
+        entry.GetData()->AddProperty(std::make_unique<CvProperty>(u"TEL"_qs, parameters, value));
+
+    const QStringList found =
+        engineshell::NumbersOfKinds(entry, {u"MODEM"_qs, u"ISDN"_qs, u"PAGER"_qs});
+    EXPECT_EQ(found, QStringList{u"TEL;MODEM"_qs});
+    EXPECT_EQ(engineshell::LogFieldsNotKept(nullptr, found, entry, kContacts, strings),
+              E_INVALIDARG);
+    EXPECT_EQ(engineshell::LogFieldsNotKept(&progress, {}, entry, kContacts, strings), S_FALSE);
+    EXPECT_EQ(engineshell::LogFieldsNotKept(&progress, found, entry, kContacts, strings), S_OK);
+    ASSERT_EQ(sink->log.size(), 1u);
+    const LogRecord& record = sink->log.front();
+    EXPECT_EQ(record.type, kLogWrnUpd);
+    EXPECT_EQ(record.numbers[1], kContacts);
+    EXPECT_EQ(record.title, strings->string(1098).value_or(QString()));
+    EXPECT_TRUE(record.text.contains(u"TEL;CELL:3"_qs)) << record.text.toStdString();
+    EXPECT_TRUE(record.text2.endsWith(u"keeps: TEL;MODEM."_qs)) << record.text2.toStdString();
     progress.DetachDispatch();
 }
 

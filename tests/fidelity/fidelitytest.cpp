@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -46,10 +47,8 @@ struct Unmended
     const char* fault;
 };
 
-constexpr Unmended kUnmended[] = {
-    {"wide30.vcf,wide21.vcf", "Address book,Outlook,Lotus Notes,Organizer", "TEL;MODEM",
-     "the store leaves out a modem's number"},
-};
+// None at present: a fault that a trip shows goes here with its files, stores and field.
+constexpr std::initializer_list<Unmended> kUnmended = {};
 
 bool listed(const char* list, const char* name)
 {

@@ -25,6 +25,7 @@ constexpr KindRow kNotesKinds[] = {
     {"TEL;TYPE=FAX,WORK", "TEL;FAX;WORK", "TEL;FAX;WORK"},
     {"TEL;TYPE=FAX,HOME", "TEL;FAX;HOME", "TEL;FAX;HOME"},
     {"TEL;TYPE=PAGER", "TEL;PAGER", "TEL;PAGER"},
+    {"TEL;TYPE=MODEM", "", ""},
     {"TEL;TYPE=X-ASSISTANT", "TEL;X-ASSISTANT", "TEL;X-ASSISTANT"},
     {"TEL;TYPE=VIDEO", "", ""},
     {"X-SIP", "", ""},

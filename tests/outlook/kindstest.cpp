@@ -26,6 +26,7 @@ constexpr KindRow kOutlookKinds[] = {
     {"TEL;TYPE=FAX,WORK", "TEL;FAX;WORK", "TEL;FAX;WORK"},
     {"TEL;TYPE=FAX,HOME", "TEL;FAX;HOME", "TEL;FAX;HOME"},
     {"TEL;TYPE=PAGER", "TEL;PAGER", "TEL;PAGER"},
+    {"TEL;TYPE=MODEM", "", ""},
     {"TEL;TYPE=X-ASSISTANT", "TEL;X-ASSISTANT", "TEL;X-ASSISTANT"},
     {"TEL;TYPE=VIDEO", "", "TEL;VIDEO"},
     {"X-SIP", "", "X-SIP"},

@@ -1,5 +1,7 @@
 #include "synchapp.h"
 
+#include "engineshell/fieldsnotkept.h"
+
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -26,6 +28,10 @@ namespace wadrb {
 using namespace syncmodel;
 
 namespace {
+
+/// The kinds of number that the address book has no place for, which the run names as it writes a
+/// contact.
+const QStringList kNumbersNotKept = {u"MODEM"_qs};
 
 constexpr std::uint32_t kContactsMask = 16;
 constexpr std::int32_t kUtf8 = 65001;
@@ -391,9 +397,16 @@ std::int32_t CSynchApp::refused(mapi::HRESULT result, int stringId, const QStrin
     return kSynchAppNotServed;
 }
 
+void CSynchApp::logNumbersNotKept(const CEntry& entry)
+{
+    engineshell::LogFieldsNotKept(progress(), engineshell::NumbersOfKinds(entry, kNumbersNotKept),
+                                  entry, kContacts, library().resources());
+}
+
 std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
 {
     CContact contact;
+    logNumbersNotKept(entry);
     EntryToContact(entry, contact, vcardOptions());
     if (const mapi::HRESULT added = m_store->AddContact(contact); added != mapi::S_OK)
         return refused(added, kWriteFailedString, ContactName(contact));
@@ -409,6 +422,7 @@ std::int32_t CSynchApp::amendContact(CvStream& stream, CEntry& entry)
         logFailure(kWriteFailedString, ContactName(contact));
         return kSynchAppNotServed;
     }
+    logNumbersNotKept(entry);
     EntryToContact(entry, contact, vcardOptions());
     if (const mapi::HRESULT updated = m_store->UpdateContact(identifier, contact);
         updated != mapi::S_OK)

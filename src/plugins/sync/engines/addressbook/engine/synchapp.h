@@ -47,6 +47,7 @@ private:
     /// The address book file that a run read before is not there.
     void logStoreGone(const QString& file);
     void logFailure(int string, const QString& name = {});
+    void logNumbersNotKept(const syncmodel::CEntry& entry);
     /// Names the address book whose contacts could not be read, and why.
     void logNotRead(std::int32_t result);
     VCardOptions vcardOptions();

@@ -15,6 +15,7 @@
 #include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/repeat.h"
 
+#include "engineshell/fieldsnotkept.h"
 #include "engineshell/occurrencewarnings.h"
 
 #include <algorithm>
@@ -26,6 +27,10 @@ namespace notesengine {
 using namespace syncmodel;
 
 namespace {
+
+/// The kinds of number that Lotus Notes has no place for, which the run names as it writes a
+/// contact.
+const QStringList kNumbersNotKept = {u"MODEM"_qs};
 
 constexpr std::int16_t kNotes6 = 6;
 constexpr std::int16_t kNotes8 = 8;
@@ -186,8 +191,12 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
         outFlags |= engineshell::kAlarmSoundNotKept;
     if (dataType == kEmail)
         finishMail(note, isNew, mail);
-    if (dataType == kContacts)
+    if (dataType == kContacts) {
         finishPerson(note, isNew);
+        engineshell::LogFieldsNotKept(progress(),
+                                      engineshell::NumbersOfKinds(entry, kNumbersNotKept), entry,
+                                      dataType, library().resources());
+    }
     if (dataType == kEvents)
         writeEventDays(note);
     return 0;

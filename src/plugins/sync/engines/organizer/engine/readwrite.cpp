@@ -5,6 +5,7 @@
 
 #include "sync/engines/organizer/text/orgtext.h"
 
+#include "engineshell/fieldsnotkept.h"
 #include "engineshell/occurrencewarnings.h"
 #include "engineshell/reply.h"
 
@@ -23,6 +24,10 @@ using namespace organizer;
 using namespace syncmodel;
 
 namespace {
+
+/// The kinds of number that the Organizer has no place for, which the run names as it writes a
+/// contact.
+const QStringList kNumbersNotKept = {u"MODEM"_qs};
 
 constexpr std::int16_t kLastServedType = kNotes;
 constexpr std::int32_t kDateField = 6;
@@ -254,6 +259,10 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
     const OrgHandle section = m_sections[std::size_t(dataType)];
     if (!m_library || section <= 0)
         return kSynchAppNotServed;
+    if (dataType == kContacts)
+        engineshell::LogFieldsNotKept(progress(),
+                                      engineshell::NumbersOfKinds(entry, kNumbersNotKept), entry,
+                                      dataType, library().resources());
     OrgHandle record = 0;
     OrgUniqueId id{};
     if (action != kSynchAppAdd) {

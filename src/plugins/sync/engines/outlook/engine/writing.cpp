@@ -10,6 +10,7 @@
 #include "sync/engines/outlook/engine/enginetexts.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
 
+#include "engineshell/fieldsnotkept.h"
 #include "engineshell/occurrencewarnings.h"
 #include "engineshell/reply.h"
 
@@ -27,6 +28,9 @@ namespace outlookengine {
 using namespace syncmodel;
 
 namespace {
+
+/// The kinds of number that Outlook has no place for, which the run names as it writes a contact.
+const QStringList kNumbersNotKept = {u"MODEM"_qs};
 
 constexpr HRESULT kDownloadFailure = HRESULT(0x800C8001u);
 constexpr HRESULT kDownloadFailureAnswer = HRESULT(0x000C8001u);
@@ -168,8 +172,12 @@ HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t d
     if (dataType == kToDos)
         return m_tasks.VersitToLocalTodo(item, &entry, isNew, m_completionIgnored, m_helper.get(),
                                          m_zones, m_outlookVersion);
-    if (dataType == kContacts)
+    if (dataType == kContacts) {
+        engineshell::LogFieldsNotKept(progress(),
+                                      engineshell::NumbersOfKinds(entry, kNumbersNotKept), entry,
+                                      dataType, library().resources());
         return m_contacts.VersitToLocalContact(item, &entry, isNew, contactContext());
+    }
     return m_notes.VersitToLocalNote(item, &entry, isNew, m_helper.get(), m_zones,
                                      m_outlookVersion);
 }

@@ -1,0 +1,61 @@
+#include "engineshell/fieldsnotkept.h"
+
+#include "syncapi/synchappu.h"
+
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/entrytext.h"
+#include "syncmodel/vobject/parameters.h"
+
+#include "platform/resources/resourcemodule.h"
+
+namespace engineshell {
+
+namespace {
+
+constexpr int kTitleString = 1098;
+constexpr int kFieldsString = 1099;
+
+QString textOf(const platform::ResourceModule* strings, int id)
+{
+    return strings ? strings->string(std::uint32_t(id)).value_or(QString()) : QString();
+}
+
+} // namespace
+
+QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& kinds)
+{
+    QStringList found;
+    for (const QString& kind : kinds) {
+        for (const auto& property : entry.GetData()->Properties()) {
+            const bool ofKind =
+                property->GetName() == u"TEL" && !property->GetValue().isEmpty()
+                && syncmodel::FindParam(syncmodel::SplitTypeParameters(property->GetParameters()),
+                                        kind)
+                       >= 0;
+            if (ofKind) {
+                found << u"TEL;"_qs + kind;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+syncmodel::HRESULT LogFieldsNotKept(syncmodel::ISynchProgress* progress, const QStringList& fields,
+                                    const syncmodel::CEntry& entry, std::int16_t dataType,
+                                    const platform::ResourceModule* strings)
+{
+    if (!progress)
+        return syncmodel::E_INVALIDARG;
+    const QString text = textOf(strings, kFieldsString);
+    if (fields.isEmpty() || text.isEmpty())
+        return syncmodel::S_FALSE;
+    QString entryText;
+    syncmodel::EntryToText(entryText, &entry, nullptr, false);
+    progress->LogEx(kLogWrnUpd, 0, dataType, 0, textOf(strings, kTitleString), entryText,
+                    QString(text).replace(u"%s"_qs, fields.join(u", "_qs)));
+    return syncmodel::S_OK;
+}
+
+} // namespace engineshell

@@ -1,0 +1,34 @@
+#pragma once
+
+// Fields of a contact that a store has no place for, named in the run that writes the contact,
+// while the other side keeps them.
+
+#include "syncmodel/results.h"
+
+#include <QStringList>
+
+#include <cstdint>
+
+namespace platform {
+class ResourceModule;
+}
+
+namespace syncmodel {
+class CEntry;
+class ISynchProgress;
+} // namespace syncmodel
+
+namespace engineshell {
+
+/// The entry's numbers of those kinds, each kind once as the run names it ("TEL;MODEM"), in the
+/// order of the kinds; a number cleared is none.
+QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& kinds);
+
+/// Logs a contact written without the fields: type 9 with the numbers 0, the data type and 0, the
+/// title text 1098, the entry as vObject text and text 1099 with the fields joined by ", ".
+/// E_INVALIDARG without a progress client, 1 without fields or a text, 0 when logged.
+syncmodel::HRESULT LogFieldsNotKept(syncmodel::ISynchProgress* progress, const QStringList& fields,
+                                    const syncmodel::CEntry& entry, std::int16_t dataType,
+                                    const platform::ResourceModule* strings);
+
+} // namespace engineshell
