@@ -237,6 +237,13 @@ TEST_F(FailedStore, ALotusNotesDatabaseInTroubleIsNamedWithWhy)
                                  {});
              },
              u"The Lotus Notes database names.nsf cannot be opened: "_qs},
+            // A document's file cut short is damage of the database, not a document deleted.
+            {"notes-document-cut-short",
+             [&] {
+                 return cutShort(firstFileOf(QFileInfo(ini).absolutePath() + u"/names.nsf/notes"_qs,
+                                             u"*.json"_qs));
+             },
+             u"The Lotus Notes database names.nsf cannot be opened: "_qs},
         },
         QFileInfo(ini).absolutePath());
 }
