@@ -522,6 +522,24 @@ TEST_F(ToDos, ARepeatingToDoGoesAsTheOneDueFirstNamedWithAWarning)
     EXPECT_EQ(warnings(), 1);
 }
 
+/// The phone sounds a to-do's alarm: one that shows a text on the PC is named as it goes there.
+TEST_F(ToDos, AnAlarmThatShowsATextIsNamedAsThePhoneSoundsIt)
+{
+    start(kToDosAndNotes);
+    const QByteArray todo = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Renew\r\n"
+                            "DUE:20270112T170000\r\nAALARM:20270112T160000;;;\r\n";
+    const QByteArray end = "END:VTODO\r\nEND:VCALENDAR\r\n";
+    const auto named = [&] {
+        return int(std::ranges::count_if(sink->log, [](const support::LogRecord& record) {
+            return record.text.contains(u"the phone sounds it"_qs);
+        }));
+    };
+    ASSERT_EQ(write(kToDos, 1, todo + end), 0);
+    EXPECT_EQ(named(), 0);
+    ASSERT_EQ(write(kToDos, 1, todo + "DALARM:20270112T160000;;;\r\n" + end), 0);
+    EXPECT_EQ(named(), 1);
+}
+
 TEST_F(ToDos, TheWindowShiftFollowsTheRepeatRule)
 {
     start(kToDosAndNotes);

@@ -21,8 +21,9 @@ namespace {
 constexpr int kRefusedString = 12022;
 /// The texts of the write-loss flags of a to-do, in the order in which a warning names them.
 constexpr LossText kLossTexts[] = {
-    {todoloss::kTextCut, 12018},    {todoloss::kDueLost, 12025},   {todoloss::kDoneLost, 12026},
-    {todoloss::kAlarmMoved, 12014}, {todoloss::kAlarmLost, 12017}, {todoloss::kRepeatLost, 12024},
+    {todoloss::kTextCut, 12018},     {todoloss::kDueLost, 12025},   {todoloss::kDoneLost, 12026},
+    {todoloss::kAlarmMoved, 12014},  {todoloss::kAlarmLost, 12017}, {todoloss::kRepeatLost, 12024},
+    {todoloss::kAlarmSounds, 12029},
 };
 
 std::optional<std::uint32_t> keyOf(const CEntry& record)

@@ -19,5 +19,7 @@ inline constexpr std::uint16_t kTextCut = 0x20;
 inline constexpr std::uint16_t kDueLost = 0x40;
 /// The entry is done, which the phone cannot hold.
 inline constexpr std::uint16_t kDoneLost = 0x80;
+/// The alarm shows a text on the PC, and the phone sounds it.
+inline constexpr std::uint16_t kAlarmSounds = 0x100;
 
 } // namespace phoneengine::todoloss

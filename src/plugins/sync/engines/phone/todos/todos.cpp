@@ -8,6 +8,7 @@
 #include "sync/engines/phone/todos/todolosses.h"
 
 #include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/data.h"
 
 namespace phoneengine {
@@ -286,6 +287,8 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
         results.record(todo.setPriority(priorityOf(found.priority->GetValue())));
     if (found.alarm)
         writeAlarm(todo, found.alarm->GetValue(), minStart, shift, results, adjustment);
+    if (found.alarm && !found.alarm->GetValue().isEmpty() && IsDisplayAlarm(*entry.GetData()))
+        *adjustment |= kAlarmSounds;
     return results.first;
 }
 
