@@ -440,6 +440,7 @@ TEST(FeedList, AFeedListThatCannotBeReadOrWentFromItsFolderFailsTheRead)
         QString words;
     } lists[] = {
         {"damaged", QByteArray("{ damaged"), u"The feed list \"feedlist.json\" is damaged"_qs},
+        {"emptied", QByteArray(), u"The feed list \"feedlist.json\" is empty"_qs},
         {"gone", std::nullopt, u"The feed list \"feedlist.json\" is not there"_qs},
     };
     // The feeds are read after the favourites, which must be there to come to the feeds.

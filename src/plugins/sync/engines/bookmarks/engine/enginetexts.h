@@ -23,6 +23,7 @@ enum EngineText : int {
     kFeedListUnreadableText = 1080,
     kFeedListGoneAdviceText = 1081,
     kFeedListDeniedAdviceText = 1082,
+    kFeedListEmptyText = 1083,
     kExtensionMissingText = 1200,
     kFirefox3Name = 1988,
     kFirefox2Name = 1989,

@@ -65,6 +65,8 @@ void logUnreadable(syncmodel::HRESULT failure, CEngineLog& log)
                     CEngineLog::Text(kFeedListGoneAdviceText), folder.filePath());
         return;
     }
+    // The list never writes an empty file: one that is empty was emptied behind its back.
+    const int damaged = place.size() == 0 ? kFeedListEmptyText : kFeedListDamagedText;
     const struct
     {
         syncmodel::HRESULT failure;
@@ -72,7 +74,7 @@ void logUnreadable(syncmodel::HRESULT failure, CEngineLog& log)
         int advice;
     } kinds[] = {
         {feeds::kFeedListGone, kFeedListGoneText, kFeedListGoneAdviceText},
-        {feeds::kFeedListDamaged, kFeedListDamagedText, kFileDamagedAdviceText},
+        {feeds::kFeedListDamaged, damaged, kFileDamagedAdviceText},
         {feeds::kFeedListDenied, kFeedListDeniedText, kFeedListDeniedAdviceText},
     };
     for (const auto& kind : kinds) {
