@@ -211,6 +211,16 @@ protected:
     }
 
     /// Every message read by the independent decoder.
+    /// The phone takes messages of 4,096 bytes. This server takes no larger ones than the phone
+    /// does, and the phone's device information in text XML is larger: such a phone declares
+    /// nothing.
+    void takeMessagesOf4096Bytes(bool wbxml)
+    {
+        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
+        if (!wbxml)
+            m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
+    }
+
     static void expectDecodable(const QByteArrayList& messages)
     {
         for (const QByteArray& message : messages)
@@ -280,10 +290,8 @@ TEST_P(ServerSession, ACutLinkFailsTheSession)
 TEST_P(ServerSession, ManySmallMessagesCarryManyContacts)
 {
     m_phone.seed(120);
-    // A phone that declares nothing, whose device information fits in messages this small.
-    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
-    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
     const auto [version, wbxml] = GetParam();
+    takeMessagesOf4096Bytes(wbxml);
     AgentTransport transport(m_phone.wideSerial(), version, wbxml);
     QList<QByteArray> outgoing;
     for (int i = 1; i <= 60; ++i)
@@ -313,14 +321,12 @@ QByteArray cardWithPhoto(int number, int bytes)
 
 TEST_P(ServerSession, ALargePhotoCrossesBothWaysInChunks)
 {
-    // A phone that declares nothing, whose device information fits in messages this small.
-    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
-    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
+    const auto [version, wbxml] = GetParam();
+    takeMessagesOf4096Bytes(wbxml);
     m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"400000"_qs});
     m_phone.importData(u"vcf"_qs, cardWithPhoto(1, 200 * 1024));
     // What an earlier session learnt of the phone: it takes large objects.
     editSyncML([](syncmodel::CSyncMLSetup& setup) { setup.editBlock().supportLargeObject = 1; });
-    const auto [version, wbxml] = GetParam();
     AgentTransport transport(m_phone.wideSerial(), version, wbxml);
     ASSERT_EQ(runSession(transport, {cardWithPhoto(2, 200 * 1024)}), 0);
     EXPECT_EQ(m_received, 1);

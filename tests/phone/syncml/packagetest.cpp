@@ -208,13 +208,58 @@ TEST_F(Packages, AnAnswerCutShortOrGarbageEndsTheSession)
 
 TEST_F(Packages, AnAnswerLargerThanThePhoneTakesIsRefused)
 {
-    // A phone that declares nothing, whose device information fits in messages this small.
-    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
     m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4000"_qs});
     begin();
     const QByteArray padding =
         "<Put><CmdID>3</CmdID><Item><Data>" + QByteArray(5000, 'x') + "</Data></Item></Put>";
     EXPECT_EQ(put(serverAnswer({}, padding)), ESARV_NOT_ENOUGH_MEMORY);
+}
+
+/// The server's answer to a first message that did not end the phone's package: the statuses of
+/// its header and its Alert, and what the server takes.
+QByteArray statusesOfFirstMessage(int serverTakes)
+{
+    return "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD><VerProto>SyncML/1.2"
+           "</VerProto><SessionID>1</SessionID><MsgID>1</MsgID><Target><LocURI>IMEI:1</LocURI>"
+           "</Target><Source><LocURI>Harvane</LocURI></Source><Meta><MaxMsgSize "
+           "xmlns=\"syncml:metinf\">"
+           + QByteArray::number(serverTakes)
+           + "</MaxMsgSize></Meta></SyncHdr><SyncBody><Status><CmdID>1</CmdID><MsgRef>1</MsgRef>"
+             "<CmdRef>0</CmdRef><Cmd>SyncHdr</Cmd><Data>200</Data></Status><Status><CmdID>2"
+             "</CmdID><MsgRef>1</MsgRef><CmdRef>1</CmdRef><Cmd>Alert</Cmd><Data>200</Data>"
+             "</Status></SyncBody></SyncML>";
+}
+
+TEST_F(Packages, DeviceInformationLargerThanThePhonesMessagesGoesInAMessageOfItsOwn)
+{
+    constexpr int kPhoneTakes = 2048;
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, QString::number(kPhoneTakes)});
+    open();
+    ASSERT_EQ(put(binaryNotification("Harvane", kContactsOnly)), SARV_OK);
+    QByteArray first;
+    ASSERT_EQ(get(&first), SARV_OK);
+    EXPECT_LE(first.size(), kPhoneTakes);
+    EXPECT_TRUE(first.contains("<Alert>")) << first.toStdString();
+    EXPECT_FALSE(first.contains("<Put>")) << "its declaration waits for what the server takes";
+    EXPECT_FALSE(first.contains("<Final/>")) << "the phone's package goes on";
+
+    ASSERT_EQ(put(statusesOfFirstMessage(20'000)), SARV_OK);
+    QByteArray second;
+    ASSERT_EQ(get(&second), SARV_OK);
+    EXPECT_GT(second.size(), kPhoneTakes);
+    EXPECT_TRUE(second.contains("<Put>")) << second.toStdString();
+    EXPECT_TRUE(second.contains("<CTCap>"));
+    EXPECT_TRUE(second.contains("<Final/>"));
+}
+
+TEST_F(Packages, DeviceInformationLargerThanWhatTheServerTakesEndsTheSession)
+{
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"2048"_qs});
+    open();
+    ASSERT_EQ(put(binaryNotification("Harvane", kContactsOnly)), SARV_OK);
+    ASSERT_EQ(get(), SARV_OK);
+    EXPECT_EQ(put(statusesOfFirstMessage(2048)), ESARV_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(get(), ESARV_NOT_ENOUGH_MEMORY);
 }
 
 TEST_F(Packages, APhoneThatTakesNoMessageSendsNone)

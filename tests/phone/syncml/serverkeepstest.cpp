@@ -1,7 +1,7 @@
 // A SyncML server that merges by what the phone declares keeps what the phone cannot: Debian's
-// server holds a card and an event with fields that the phone has no place for, a new phone
-// slow-syncs, its user changes one number or the event's summary, and after a two-way sync the
-// server's items are the originals with that change.
+// server holds a card and an event with fields that the phone has no place for, a new phone that
+// takes messages of 2,048 bytes slow-syncs, its user changes one number or the event's summary,
+// and after a two-way sync the server's items are the originals with that change.
 
 #include "syncevolution.h"
 
@@ -131,7 +131,9 @@ protected:
             << "syncevolution-http is not installed: packages.txt lists it";
         m_phone.set({u"syncml"_qs, u"version"_qs, QString::fromLatin1(GetParam().version)});
         m_phone.set({u"syncml"_qs, u"encoding"_qs, QString::fromLatin1(GetParam().encoding)});
-        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"60000"_qs});
+        // Messages far smaller than the phone's device information, which goes in one of its
+        // own once the server says that it takes more.
+        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"2048"_qs});
         m_server = std::make_unique<SyncEvolutionServer>(
             SyncEvolutionServer::Options{.deviceId = u"IMEI:"_qs + m_phone.serial()});
         ASSERT_TRUE(m_server->isReady()) << m_server->output().toStdString();

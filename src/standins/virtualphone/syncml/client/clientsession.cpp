@@ -1002,9 +1002,12 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
                 break;
             }
             if (size > room) {
-                // It begins the next message, unless it would not fit there either.
+                // It begins the next message, unless it would not fit there either. Until the
+                // server says what it takes, the phone's own limit is only a guess: its device
+                // information waits for the server's answer, which may take more.
                 m_sent.erase(key);
-                if (size > roomForCommands)
+                const bool mayFitLater = !m_serverMaxMessageSize && hasCommand(body);
+                if (size > roomForCommands && !mayFitLater)
                     return std::nullopt;
                 break;
             }
