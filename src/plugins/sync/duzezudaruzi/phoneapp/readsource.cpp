@@ -298,6 +298,7 @@ std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent* stream,
     if (!HasSyncSessions())
         return E_FAIL;
     EndTimeoutSuspension();
+    const ClientOptionsHeld options(*this);
     const auto selector = std::int16_t(entryState & 0xFF);
     if (dataType == kEndMarkerType && selector == kReadKnown) {
         m_pEngineSession->m_bUIDsReady = 1;

@@ -145,7 +145,23 @@ void CSynchApp2::BindEngineSession(CSMLEngineSession* session, std::int32_t inde
 
 std::uint32_t CSynchApp2::GetClientOptions() const
 {
+    if (m_heldClientOptions)
+        return *m_heldClientOptions;
     return m_pTransport ? m_pTransport->GetCustomClientOptions() : 0;
+}
+
+CSynchApp2::ClientOptionsHeld::ClientOptionsHeld(CSynchApp2& application)
+    : m_application(application)
+    , m_wasHeld(application.m_heldClientOptions.has_value())
+{
+    if (!m_wasHeld)
+        m_application.m_heldClientOptions = m_application.GetClientOptions();
+}
+
+CSynchApp2::ClientOptionsHeld::~ClientOptionsHeld()
+{
+    if (!m_wasHeld)
+        m_application.m_heldClientOptions.reset();
 }
 
 bool CSynchApp2::HasSyncSessions() const

@@ -113,6 +113,20 @@ public:
     void SetSyncSession(CSMLSyncSession* session) { m_pSyncSession = session; }
     /// The transport's custom client options; 0 without a transport.
     std::uint32_t GetClientOptions() const;
+    /// Holds the client options for as long as it lives, so that a call that looks at them for
+    /// every item asks the transport's thread once: each asking waits for that thread.
+    class ClientOptionsHeld
+    {
+    public:
+        explicit ClientOptionsHeld(CSynchApp2& application);
+        ~ClientOptionsHeld();
+        ClientOptionsHeld(const ClientOptionsHeld&) = delete;
+        ClientOptionsHeld& operator=(const ClientOptionsHeld&) = delete;
+
+    private:
+        CSynchApp2& m_application;
+        bool m_wasHeld;
+    };
     /// The system's zones, loaded by `Init2`.
     syncmodel::CTimeZoneInfoHelper& GetTimeZones() { return m_timeZones; }
     const syncmodel::CTimeZoneInfoHelper& GetTimeZones() const { return m_timeZones; }
@@ -306,6 +320,8 @@ private:
     CountedObject m_counted;
     CSMLController* m_pController = nullptr;
     CSynchTransportDriver* m_pTransport = nullptr;
+    /// While a ClientOptionsHeld lives.
+    std::optional<std::uint32_t> m_heldClientOptions;
     CSMLSyncSession* m_pSyncSession = nullptr;
     CSMLEngineSession* m_pEngineSession = nullptr;
     std::int32_t m_nEngineSession = -1;

@@ -97,6 +97,7 @@ std::int32_t CSynchApp2::UpdateSource2(IProgress3*, platform::IComponent* stream
     if (!HasSyncSessions())
         return E_FAIL;
     EndTimeoutSuspension();
+    const ClientOptionsHeld options(*this);
     m_pSyncSession = FindSyncSession(dataType);
     if (!m_pSyncSession)
         return E_FAIL;
