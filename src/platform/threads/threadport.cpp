@@ -99,14 +99,19 @@ std::shared_ptr<ThreadPort> ThreadPort::current()
 
 bool ThreadPort::call(std::shared_ptr<PendingCall> call)
 {
+    bool first = false;
     {
         std::lock_guard guard(m_lock);
         if (m_closed)
             return false;
+        first = m_calls.empty();
         m_calls.push_back(std::move(call));
     }
     m_callArrived.set();
-    QCoreApplication::postEvent(this, new QEvent(kServeCalls));
+    // One event serves every call waiting when it comes: a call that finds others waiting is
+    // served with them, so that a thread that posts many calls does not post an event for each.
+    if (first)
+        QCoreApplication::postEvent(this, new QEvent(kServeCalls));
     return true;
 }
 
