@@ -114,7 +114,10 @@ def _card30(card):
         elif isinstance(value, list):
             value = ','.join(value)
         if parts is not None:
-            parts = [','.join(p) if isinstance(p, list) else p for p in parts]
+            # Several names in one part of N, such as two middle names, are the names one after
+            # the other, as a card of vCard 2.1 writes them.
+            joint = ' ' if name == 'N' else ','
+            parts = [joint.join(p) if isinstance(p, list) else p for p in parts]
         made = _fields(name, types, value, parts, params)
         group = (child.group or '').upper()
         if group and name in GROUP_LABELS:

@@ -109,6 +109,36 @@ TEST_F(Converter, ReadsANicknameUnderEachOfItsNamesAndWritesItAsNickname)
     }
 }
 
+TEST_F(Converter, KeepsTheMiddleNamesThatAVCard30ListsInTheOneFieldOfTheMiddleName)
+{
+    struct Case
+    {
+        QByteArray version;
+        QByteArray middle;
+        QString kept;
+    };
+    for (const Case& card : {
+             Case{"3.0", "Ottilie,Rose", u"Ottilie Rose"_qs},
+             Case{"3.0", "Ottilie, Rose,", u"Ottilie Rose"_qs},
+             Case{"3.0", "Ottilie\\,Rose", u"Ottilie,Rose"_qs},
+             Case{"2.1", "Ottilie,Rose", u"Ottilie,Rose"_qs},
+         }) {
+        const Contact read =
+            readCard("BEGIN:VCARD\r\nVERSION:" + card.version + "\r\nN:Quarrington;Wilhelmina;"
+                     + card.middle + ";;\r\nFN:Wilhelmina Quarrington\r\nEND:VCARD\r\n");
+        const QByteArray context = card.version + ' ' + card.middle;
+        EXPECT_EQ(textOf(read.fields, field::kMiddleName), card.kept) << context.constData();
+        EXPECT_EQ(textOf(read.fields, field::kFirstName), u"Wilhelmina"_qs) << context.constData();
+    }
+
+    const Contact read =
+        readCard("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Quarrington;Wilhelmina;Ottilie,Rose;;\r\n"
+                 "FN:Wilhelmina Ottilie Rose Quarrington\r\nEND:VCARD\r\n");
+    EXPECT_EQ(read.displayName(), u"Wilhelmina Ottilie Rose Quarrington"_qs);
+    EXPECT_TRUE(
+        write<CA_DATA_CONTACT>(read).contains("\r\nN:Quarrington;Wilhelmina;Ottilie Rose;;"));
+}
+
 TEST_F(Converter, CalendarKeepsTypesAndRules)
 {
     const CA_RECURRENCE_RECORD rules[] = {

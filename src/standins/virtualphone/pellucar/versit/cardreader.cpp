@@ -136,7 +136,10 @@ void addField(Contact& contact, const Property& property, std::uint32_t subType,
 void addComponents(Contact& contact, const Property& property,
                    std::span<const std::uint32_t> subTypes, Leftovers& leftovers)
 {
-    const QStringList parts = property.components();
+    // The name's parts of vCard 3.0 are lists, such as two middle names; the phone keeps each
+    // part in one field.
+    const QStringList parts =
+        property.name == "N" ? property.componentsWithLists() : property.components();
     for (std::size_t index = 0; index < subTypes.size(); ++index) {
         if (const QString part = parts.value(qsizetype(index)); !part.isEmpty())
             contact.add(subTypes[index], fieldText(part));

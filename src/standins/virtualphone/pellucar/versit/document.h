@@ -29,6 +29,9 @@ struct Property
     QString text() const;
     /// The texts between its semicolons.
     QStringList components() const;
+    /// The same, but a component of vCard 3.0 that lists several texts between its commas, such
+    /// as the middle names of N, is one text with a blank between each two.
+    QStringList componentsWithLists() const;
     /// Whether its value holds nothing but blanks and the semicolons between its components.
     bool isBlank() const;
 };

@@ -78,25 +78,54 @@ QString decodedText(const Property& property)
     return decodeUnmarked(bytes);
 }
 
-QStringList unescape(const Property& property, bool splits)
+enum class Split {
+    None,       ///< The whole value is one text.
+    Components, ///< At each semicolon.
+    Lists,      ///< At each semicolon, and each component at the commas of vCard 3.0.
+};
+
+/// The texts of the value, each component a list of the texts between its commas.
+std::vector<QStringList> unescape(const Property& property, Split split)
 {
     const QString text = decodedText(property);
     // vCard 2.1 and vCalendar 1.0 escape a backslash too, so that one before ";" stays itself.
     const QStringView escapable =
         property.hasModernEscapes ? QStringView(u";,:\\nN") : QStringView(u";,\\");
-    QStringList parts(1);
+    const bool splitsLists = split == Split::Lists && property.hasModernEscapes;
+    std::vector<QStringList> parts(1, QStringList(1));
     for (qsizetype index = 0; index < text.size(); ++index) {
         if (text[index] == u'\\' && index + 1 < text.size()
             && escapable.contains(text[index + 1])) {
             const QChar escaped = text[++index];
-            parts.last() += escaped.isLetter() ? QChar(u'\n') : escaped;
-        } else if (text[index] == u';' && splits) {
-            parts.emplace_back();
+            parts.back().last() += escaped.isLetter() ? QChar(u'\n') : escaped;
+        } else if (text[index] == u';' && split != Split::None) {
+            parts.emplace_back(1);
+        } else if (text[index] == u',' && splitsLists) {
+            parts.back().emplace_back();
         } else if (!text[index].isNull()) {
-            parts.last() += text[index];
+            parts.back().last() += text[index];
         }
     }
     return parts;
+}
+
+/// A list of several texts is one text with a blank between each two.
+QStringList joinedLists(const std::vector<QStringList>& parts)
+{
+    QStringList joined;
+    for (const QStringList& list : parts) {
+        if (list.size() == 1) {
+            joined.append(list.first());
+            continue;
+        }
+        QStringList texts;
+        for (const QString& text : list) {
+            if (const QString trimmed = text.trimmed(); !trimmed.isEmpty())
+                texts.append(trimmed);
+        }
+        joined.append(texts.join(u' '));
+    }
+    return joined;
 }
 
 } // namespace
@@ -139,12 +168,17 @@ QString Property::text() const
     if (isBase64())
         return decodedText(*this).remove(u'\0');
     // Quoted-printable text holds its escapes as plain text does.
-    return unescape(*this, false).first();
+    return unescape(*this, Split::None).front().first();
 }
 
 QStringList Property::components() const
 {
-    return unescape(*this, true);
+    return joinedLists(unescape(*this, Split::Components));
+}
+
+QStringList Property::componentsWithLists() const
+{
+    return joinedLists(unescape(*this, Split::Lists));
 }
 
 bool Property::isBlank() const
