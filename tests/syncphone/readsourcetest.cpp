@@ -267,6 +267,33 @@ TEST_F(ReadSourceTest, BackslashesAreUnescapedOnlyForAPhoneThatEscapesThem)
     transport.DetachDispatch();
 }
 
+// Each card looks at the phone's options, which the transport's thread answers: a read asks for
+// them once, however many cards it reads.
+TEST_F(ReadSourceTest, AReadAsksForThePhonesOptionsOnceForAllItsCards)
+{
+    constexpr int kCards = 20;
+    m_ready.set();
+    QStringList expected;
+    for (int card = 0; card < kCards; ++card) {
+        const QByteArray name = "Person" + QByteArray::number(card);
+        item(m_contacts->m_IncomingReplaceArray, QString::number(100 + card),
+             "BEGIN:VCARD\r\nN:" + name + ";Pia\r\nEND:VCARD\r\n");
+        expected << u"%1|N:%2;Pia"_qs.arg(100 + card).arg(QString::fromLatin1(name));
+    }
+    platform::ComponentPtr<FakeConnection> connection{new FakeConnection};
+    CSynchTransportDriver transport;
+    transport.AttachDispatch(connection.get());
+    m_application = platform::ComponentPtr<CSynchApp2>(new CSynchApp2);
+    m_application->BindEngineSession(&m_session, 1, &transport);
+    m_application->Init2(nullptr, nullptr, nullptr);
+    const int before = connection->optionsAsked;
+
+    EXPECT_EQ(read(kContacts, 0), expected);
+    EXPECT_EQ(connection->optionsAsked - before, 1);
+    m_application = {};
+    transport.DetachDispatch();
+}
+
 TEST_F(ReadSourceTest, WithoutThePhonesPackageNothingIsRead)
 {
     std::int32_t result = -1;

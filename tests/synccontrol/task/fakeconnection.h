@@ -28,6 +28,7 @@ public:
     std::int32_t controlWindow = -1;
     /// Calls that came from another thread than the one that made the transport.
     std::atomic<int> foreignCalls = 0;
+    std::atomic<int> optionsAsked = 0;
 
     std::int16_t GetDeviceType() override { return note(deviceType); }
     QString GetDeviceUniqueID() override { return note(u"350000000000002"_qs); }
@@ -37,7 +38,11 @@ public:
     std::int16_t GetDataSupported() override { return note(std::int16_t(0xF)); }
     std::int16_t DeviceRequiresPropInit() override { return note(std::int16_t(0)); }
     std::int16_t GetAllowAddAsReplace() override { return 0; }
-    std::uint32_t GetCustomClientOptions() override { return note(clientOptions); }
+    std::uint32_t GetCustomClientOptions() override
+    {
+        ++optionsAsked;
+        return note(clientOptions);
+    }
     std::int16_t GetDataIsNonDelta() override { return note(std::int16_t(0)); }
     std::uint32_t GetMaxEmailSize() override { return 0; }
     std::int16_t GetSMLVersion() override { return note(std::int16_t(0x12)); }
