@@ -32,13 +32,9 @@ inline constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {
     {phone::kAlarmSilent, "DALARM"}, {phone::kAlarmWithTone, "AALARM"}};
 
 /// The other properties that an entry's record holds: its times, its repetition, whether a to-do
-/// is done, and the zone that its times are on.
-inline constexpr const char* kEntryTimeProperties[] = {"DTSTART", "DTEND",  "DUE", "RRULE",
-                                                       "EXDATE",  "STATUS", "TZ",  "DAYLIGHT"};
-
-/// A to-do's time of completion: read as its being done where it has no status, but the phone
-/// keeps no such time and writes none back, so it is not among what the phone declares that it
-/// keeps, and a server keeps its own.
-inline constexpr char kCompletedProperty[] = "COMPLETED";
+/// is done (by its status or a time of completion, which the phone does not keep), and the zone
+/// that its times are on.
+inline constexpr const char* kEntryTimeProperties[] = {
+    "DTSTART", "DTEND", "DUE", "RRULE", "EXDATE", "STATUS", "COMPLETED", "TZ", "DAYLIGHT"};
 
 } // namespace virtualphone::versit
