@@ -592,3 +592,58 @@ TEST_F(ShadowTest, APhonesFormOfAnAmendmentThatACutRunMayHaveWrittenIsNoChangeOf
         EXPECT_EQ(pair.entry[1]->GetAction(), test.pcChanges.isEmpty() ? kAsItStands : kAmended);
     }
 }
+
+TEST_F(ShadowTest, ACutRunsAmendmentsOfBothSidesKeepEachSidesOwnChangeOfAnotherLine)
+{
+    // A run decided to carry the phone's new start to the PC and the PC's new end to the phone,
+    // and was cut short before it kept the answers, after the writes that `tookWrites` names.
+    const QString day = QDate::currentDate().addDays(10).toString(u"yyyyMMdd"_qs);
+    const auto at = [&](const QString& time) { return day + u'T' + time; };
+    const QString oldStart = u"DTSTART:"_qs + at(u"080000"_qs);
+    const QString newStart = u"DTSTART:"_qs + at(u"073000"_qs);
+    const QString oldEnd = u"DTEND:"_qs + at(u"083000"_qs);
+    const QString newEnd = u"DTEND:"_qs + at(u"090000"_qs);
+    const QString summary = u"SUMMARY:Meeting"_qs;
+    struct Case
+    {
+        const char* what;
+        QStringList phoneGives;
+        QStringList pcGives;
+    };
+    const std::vector<Case> cases{
+        {"neither side took its write", {newStart, oldEnd, summary}, {oldStart, newEnd, summary}},
+        {"the PC took the phone's start", {newStart, oldEnd, summary}, {newStart, newEnd, summary}},
+        {"both took theirs", {newStart, newEnd, summary}, {newStart, newEnd, summary}},
+    };
+    m_setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QFile::remove(m_path);
+        reopen();
+        {
+            auto written = shadow();
+            auto entity =
+                std::make_unique<CEntity>(syncmodel::kAppointments, QString(), syncmodel::kVEvent);
+            entity->entry[0] = appointment(u"p1"_qs, kAmended, {newStart + u'*', oldEnd, summary});
+            entity->entry[1] = appointment(u"c1"_qs, kAmended, {oldStart, newEnd + u'*', summary});
+            written->entities().add(std::move(entity));
+            written->setDirty();
+            writeAndCommit(*written);
+        }
+        auto read = shadow();
+        ASSERT_EQ(read->ReadShadow(nullptr), 0);
+        std::unique_ptr<CEntry> pc = appointment(u"c1"_qs, kAsItStands, test.pcGives);
+        read->FileEntry(1, pc, syncmodel::kAppointments);
+        std::unique_ptr<CEntry> phone = appointment(u"p1"_qs, kAsItStands, test.phoneGives);
+        read->FileEntry(0, phone, syncmodel::kAppointments);
+        ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+
+        ASSERT_EQ(read->entities().size(), 1);
+        const CEntity& pair = *read->entities().at(0);
+        // Each side's change goes again: the PC's end is no part of the start that it was sent.
+        EXPECT_EQ(flaggedLinesOf(*pair.entry[0]), QStringList{newStart});
+        EXPECT_EQ(pair.entry[0]->GetAction(), kAmended);
+        EXPECT_EQ(flaggedLinesOf(*pair.entry[1]), QStringList{newEnd});
+        EXPECT_EQ(pair.entry[1]->GetAction(), kAmended);
+    }
+}

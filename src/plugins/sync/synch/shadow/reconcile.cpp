@@ -497,13 +497,31 @@ bool settleAgreeingChanges(CvData& first, CvData& second)
     return settled;
 }
 
-/// Whether a changed line of `reported` holds, in whatever form, the value to which the
-/// amendment `sent` changed that field: the side took the write.
-bool holdsAChangeSent(const CvData& reported, const CvData& sent)
+/// Whether `property` is a changed line that `ownAmendment`, the side's own amendment still to
+/// be written when the shadow was read, held with the same value: the side's own change, which
+/// no write to it made.
+bool isOwnChangeStillToGo(const CvProperty& property, const CvData* ownAmendment)
+{
+    if (!ownAmendment || !property.GetNumber())
+        return false;
+    const QString value = ValueInSubstance(property);
+    for (int index = 0; index < ownAmendment->GetCount(); ++index) {
+        const CvProperty& line = *ownAmendment->GetAt(index);
+        if (line.GetNumber() && sameProperty(property, line) && ValueInSubstance(line) == value)
+            return true;
+    }
+    return false;
+}
+
+/// Whether a changed line of `reported` that is not the side's own change still to go holds, in
+/// whatever form, the value to which the amendment `sent` changed that field: the side took the
+/// write.
+bool holdsAChangeSent(const CvData& reported, const CvData& sent, const CvData* ownAmendment)
 {
     for (int index = 0; index < reported.GetCount(); ++index) {
         const CvProperty& property = *reported.GetAt(index);
-        if (!property.GetNumber() || property.GetValue().isEmpty())
+        if (!property.GetNumber() || property.GetValue().isEmpty()
+            || isOwnChangeStillToGo(property, ownAmendment))
             continue;
         const QString value = ValueInSubstance(property);
         for (int at = 0; at < sent.GetCount(); ++at) {
@@ -720,14 +738,18 @@ void CShadow::takeOutcomeOfAmendmentSent(CEntity& entity)
     for (int sender = 0; sender < 2; ++sender) {
         const auto sent = m_amendmentsSent.constFind(entity.entry[sender].get());
         CEntry& receiver = *entity.entry[1 - sender];
+        // Where both sides had amendments still to go, the receiver's own stays its change, also
+        // of a line that goes with one that it was sent, as an end with a start.
+        const CvData* ownAmendment = m_amendmentsSent.value(&receiver).get();
         if (sent == m_amendmentsSent.cend() || receiver.GetAction() != kAmd
-            || !holdsAChangeSent(*receiver.GetData(), **sent))
+            || !holdsAChangeSent(*receiver.GetData(), **sent, ownAmendment))
             continue;
         const LinesSent lines(**sent, entity.type);
         CvPropertyArray& properties = receiver.GetData()->Properties();
         for (int index = properties.GetSize() - 1; index >= 0; --index) {
             CvProperty& property = *properties.GetAt(index);
-            if (!property.GetNumber() || !lines.holds(property))
+            if (!property.GetNumber() || !lines.holds(property)
+                || isOwnChangeStillToGo(property, ownAmendment))
                 continue;
             // A line that the side gives no longer is one that it does not keep of the write.
             if (property.GetValue().isEmpty())
