@@ -757,17 +757,23 @@ TEST_F(Packages, AServerThatOnlyAnswersThePhonesRequestsForMoreGoesRoundWithoutP
     using namespace virtualphone::syncml;
     const std::optional<virtualphone::PhoneState> phone = virtualphone::loadPhone(m_phone.serial());
     ASSERT_TRUE(phone);
-    ClientSession session(*phone, ClientSettings::of(*phone));
-    ASSERT_TRUE(session.start({.mode = 200, .stores = {"Contacts"}}));
-    ClientSession::Reply reply = session.receive(serverAnswer());
-    // The server answers each of the phone's requests for more, and neither sends a command nor
-    // ends its package.
-    int rounds = 0;
-    for (; reply && *reply && rounds < 50; ++rounds)
-        reply = session.receive(answering(**reply, "Alert", 200, false));
-    ASSERT_FALSE(reply);
-    EXPECT_EQ(reply.error(), kNoProgress);
-    EXPECT_LT(rounds, 12);
+    // The server neither sends a command nor ends its package, and answers each of the phone's
+    // requests for more, or the phone's Sync again and again.
+    for (const QByteArray answered : {"Alert", "Sync"}) {
+        SCOPED_TRACE(answered.toStdString());
+        ClientSession session(*phone, ClientSettings::of(*phone));
+        ASSERT_TRUE(session.start({.mode = 200, .stores = {"Contacts"}}));
+        ClientSession::Reply reply = session.receive(serverAnswer());
+        ASSERT_TRUE(reply && *reply);
+        const QByteArray package3 = **reply;
+        int rounds = 0;
+        for (; reply && *reply && rounds < 50; ++rounds)
+            reply = session.receive(
+                answering(answered == "Sync" ? package3 : **reply, answered, 200, false));
+        ASSERT_FALSE(reply);
+        EXPECT_EQ(reply.error(), kNoProgress);
+        EXPECT_LT(rounds, 12);
+    }
 }
 
 TEST_F(Packages, AChangeOnThePhoneWaitsThroughAOneWaySyncFromTheServerForTheNextSession)

@@ -391,9 +391,7 @@ Code ClientSession::readMessage(const Element& message)
     bool answersCommands = false;
     for (const Element& command : body->children) {
         hasCommands = hasCommands || (command.name != "Status" && command.name != "Final");
-        const QByteArray answered = command.name == "Status" ? command.textAt("Cmd") : "";
-        answersCommands =
-            answersCommands || (answered != "" && answered != "SyncHdr" && answered != "Alert");
+        answersCommands = answersCommands || isFirstAnswer(command);
         if (command.name == "Status") {
             if (const Code code = readStatus(command); failed(code))
                 return code;
@@ -419,6 +417,15 @@ Code ClientSession::readMessage(const Element& message)
     const bool isProgress = hasCommands || answersCommands || m_serverFinal || m_sentWork;
     m_idleRounds = isProgress ? 0 : m_idleRounds + 1;
     return m_idleRounds > kMostIdleRounds ? kNoProgress : SARV_OK;
+}
+
+bool ClientSession::isFirstAnswer(const Element& command)
+{
+    const QByteArray answered = command.textAt("Cmd");
+    if (command.name != "Status" || answered == "SyncHdr" || answered == "Alert")
+        return false;
+    const QByteArray key = command.textAt("MsgRef") + ':' + command.textAt("CmdRef");
+    return m_sent.contains(key) && m_answered.insert(key).second;
 }
 
 void ClientSession::readHeader(const Element& head)

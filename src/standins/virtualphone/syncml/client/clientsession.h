@@ -176,6 +176,9 @@ private:
 
     // Reading the server's message.
     phone::Code readMessage(const Element& message);
+    /// Whether the command is the server's first Status of a command of the phone, other than its
+    /// header or an Alert: an answer that carries the session on.
+    bool isFirstAnswer(const Element& command);
     void readHeader(const Element& header);
     phone::Code readStatus(const Element& status);
     phone::Code readHeaderStatus(int code, const Element& status);
@@ -342,6 +345,7 @@ private:
     std::deque<Element> m_statuses;
     std::deque<Element> m_commands;
     std::map<QByteArray, SentCommand> m_sent; ///< By "message:command".
+    std::set<QByteArray> m_answered; ///< The commands of the phone that the server answered.
     std::vector<Span> m_echoes;
 };
 
