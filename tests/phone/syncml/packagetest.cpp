@@ -1013,6 +1013,37 @@ TEST_F(PackagesAfterACut, CardsWhoseCopiesTheServerDoesNotSendBackGoInTheNextSes
     EXPECT_TRUE(next.contains("N:Phone;Paula") && next.contains("N:Phone;Petra"));
 }
 
+TEST_F(Packages, APhoneThatPairsHoldsBackOnlyTheNewCardsThatTheCutMessageCarried)
+{
+    m_phone.set({u"syncml"_qs, u"pair-after-cut"_qs, u"on"_qs});
+    slowSyncWithoutChanges();
+    // More than the answer to one message can hold the statuses of, at the phone's 16 KB.
+    constexpr int kCards = 150;
+    QByteArray cards;
+    for (int index = 0; index < kCards; ++index)
+        cards += "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Cut;Card" + QByteArray::number(1000 + index)
+                 + "\r\nEND:VCARD\r\n";
+    m_phone.importData(u"vcf"_qs, cards);
+    const QByteArray takesAll =
+        "<Meta><MaxMsgSize xmlns=\"syncml:metinf\">1000000</MaxMsgSize></Meta>";
+    begin();
+    ASSERT_EQ(put(serverAnswer(takesAll, {}, 200)), SARV_OK);
+    QByteArray cut;
+    ASSERT_EQ(get(&cut), SARV_OK);
+    const int carried = int(cut.count("<Add>"));
+    ASSERT_GT(carried, 0);
+    ASSERT_LT(carried, kCards);
+    SARVCloseSA(std::exchange(m_agent, nullptr));
+
+    begin();
+    ASSERT_EQ(put(serverAnswer(takesAll, {}, 200)), SARV_OK);
+    QByteArray next;
+    ASSERT_EQ(get(&next), SARV_OK);
+    EXPECT_FALSE(next.contains("N:Cut;Card1000")) << "the cut message carried it";
+    EXPECT_TRUE(next.contains("N:Cut;Card" + QByteArray::number(1000 + carried)))
+        << "the first card that the cut message left out goes at once";
+}
+
 TEST_F(Packages, AMapThatTheServerNeverConfirmedGoesFirstInEachSessionUntilItIsConfirmed)
 {
     // The server adds a contact, and the link goes before it has confirmed the phone's Map.

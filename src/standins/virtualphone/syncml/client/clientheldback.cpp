@@ -119,10 +119,10 @@ void ClientSession::settleHeldBack(StoreSession& session)
     session.heldBack.clear();
 }
 
-void ClientSession::noteOffering(StoreSession& session, const Item& item, const QByteArray& data)
+void ClientSession::noteOffering(StoreSession& session, ItemNumber number, const QByteArray& data)
 {
     if (m_settings.pairsAfterCut)
-        session.offering.push_back({item.place.number, data});
+        session.offering.push_back({number, data});
 }
 
 bool ClientSession::keepOffering()

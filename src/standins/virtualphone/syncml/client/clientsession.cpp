@@ -1151,14 +1151,20 @@ bool ClientSession::addChanges(Element& body, qsizetype& room, qsizetype& answer
                     break;
                 answerRoom -= answer;
                 hasChange = true;
+                const ItemNumber number = session.outgoing.front().number;
+                const QByteArray added = change->name == "Add" ? change->textAt("Item/Data") : "";
                 const qsizetype size = encodedSize(*change, m_encoding, m_version);
                 const bool isLarge = size > room || session.sentOfFront > 0;
-                if (isLarge && !addChunk(session, std::move(*change), room, sync))
-                    break;
+                const bool isWhole = !isLarge || addChunk(session, std::move(*change), room, sync);
                 if (!isLarge) {
                     room -= size;
                     sync.add(std::move(*change));
                 }
+                // Only what goes in this message is offered with it.
+                if (!added.isEmpty() && (isWhole || session.sentOfFront > 0))
+                    noteOffering(session, number, added);
+                if (!isWhole)
+                    break;
             }
             session.sentOfFront = 0;
             session.outgoing.pop_front();
@@ -1289,8 +1295,6 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     }
     Element& dataElement = entry.add("Data", data);
     dataElement.isOpaque = true;
-    if (name == "Add")
-        noteOffering(session, *item, data);
     return element;
 }
 

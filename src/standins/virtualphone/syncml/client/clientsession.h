@@ -297,8 +297,8 @@ private:
     /// What the phone still owes the server of the items held back, kept for the next session:
     /// those whose copy did not come back, and the later changes of those whose copy did.
     void settleHeldBack(StoreSession& session);
-    /// Notes a new item that the next message sends.
-    void noteOffering(StoreSession& session, const Item& item, const QByteArray& data);
+    /// Notes a new item that the next message sends, or the first piece of which it sends.
+    void noteOffering(StoreSession& session, ItemNumber number, const QByteArray& data);
     /// Keeps what the next message offers before it goes; false when it could not be kept.
     bool keepOffering();
 
