@@ -1013,6 +1013,36 @@ TEST_F(PackagesAfterACut, CardsWhoseCopiesTheServerDoesNotSendBackGoInTheNextSes
     EXPECT_TRUE(next.contains("N:Phone;Paula") && next.contains("N:Phone;Petra"));
 }
 
+TEST_F(PackagesAfterACut, AOneWaySyncFromTheServerTakesItsCopiesForTheCardsToo)
+{
+    begin();
+    ASSERT_EQ(put(serverAnswer({}, {}, 204)), SARV_OK);
+    QByteArray package3;
+    ASSERT_EQ(get(&package3), SARV_OK);
+    // Only Paula's copy comes back: the server never had Petra.
+    ASSERT_EQ(put(serverAdds(package3, {{"s1", kPaula}})), SARV_OK);
+    QByteArray package5;
+    ASSERT_EQ(get(&package5), SARV_OK);
+    EXPECT_TRUE(package5.contains("<MapItem><Target><LocURI>s1</LocURI></Target><Source><LocURI>"
+                                  + m_paula + "</LocURI>"))
+        << package5.toStdString();
+    ASSERT_EQ(put(answering(package5, "Map", 200)), SARV_OK);
+    SARVCloseSA(std::exchange(m_agent, nullptr));
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 2) << "the copy is no card of its own";
+
+    // The next two-way sync changes the server's Paula and adds Petra, at once.
+    begin();
+    ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+    QByteArray next;
+    ASSERT_EQ(get(&next), SARV_OK);
+    EXPECT_EQ(next.count("<Add>"), 1) << next.toStdString();
+    const qsizetype replace = next.indexOf("<Replace>");
+    ASSERT_GE(replace, 0) << next.toStdString();
+    EXPECT_GT(next.indexOf("N:Phone;Paula", replace), replace);
+    const qsizetype add = next.indexOf("<Add>");
+    EXPECT_GT(next.indexOf("N:Phone;Petra", add), add);
+}
+
 TEST_F(Packages, APhoneThatPairsHoldsBackOnlyTheNewCardsThatTheCutMessageCarried)
 {
     m_phone.set({u"syncml"_qs, u"pair-after-cut"_qs, u"on"_qs});

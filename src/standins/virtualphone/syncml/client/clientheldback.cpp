@@ -1,6 +1,7 @@
-// What a two-way session does with the new items that a session cut short sent: a server that took
-// them there may keep them without the phone's ids and send them back as its own. They are held
-// back, and a copy that the server sends back is taken for the item it is.
+// What a two-way session, or a one-way one from the server, does with the new items that a session
+// cut short sent: a server that took them there may keep them without the phone's ids and send them
+// back as its own. They are held back, and a copy that the server sends back is taken for the item
+// it is.
 
 #include "virtualphone/syncml/client/clientsession.h"
 
@@ -16,6 +17,7 @@ namespace {
 using namespace phone;
 
 constexpr int kTwoWay = 200;
+constexpr int kOneWayFromServer = 204;
 
 /// The order in which an item's fields are compared: a server may give them in another.
 bool fieldBefore(const Field& left, const Field& right)
@@ -77,6 +79,18 @@ bool ClientSession::holdsBack(StoreSession& session, ItemNumber number, std::uin
     return true;
 }
 
+void ClientSession::holdBackAllOffered(StoreSession& session)
+{
+    for (const auto& [number, data] : session.offered) {
+        const std::optional<Arrived> sent = fromData(*session.store, data);
+        if (!sent)
+            continue;
+        const std::optional<Item> now = m_items.find(number);
+        session.heldBack.push_back(
+            {number, now ? now->place.folderId : kFolderRoot, sent->content, !now, false});
+    }
+}
+
 std::optional<int> ClientSession::pairWithHeldBack(StoreSession& session, const QByteArray& source,
                                                    const Content& content)
 {
@@ -94,6 +108,10 @@ std::optional<int> ClientSession::pairWithHeldBack(StoreSession& session, const 
 
 void ClientSession::settleHeldBack(StoreSession& session)
 {
+    if (session.mode == kOneWayFromServer) {
+        settleAfterOneWay(session);
+        return;
+    }
     for (const HeldBack& item : session.heldBack) {
         if (item.isDeleted) {
             // The server may hold it under the phone's id; a deletion of what it lacks is done.
@@ -115,6 +133,18 @@ void ClientSession::settleHeldBack(StoreSession& session)
                 describeItem(m_items.uidOf(item.number), *now)
                 + u": sent in a session that was cut short, and not sent back by the server;"
                   " offered again in the next session"_qs);
+    }
+    session.heldBack.clear();
+}
+
+void ClientSession::settleAfterOneWay(StoreSession& session)
+{
+    // The log tells an item added since the anchor as new, which a server that holds its copy
+    // under the phone's id would take again; one whose copy did not come back goes as new.
+    for (const HeldBack& item : session.heldBack) {
+        if (item.isPaired)
+            session.held.push_back(
+                {item.number, item.isDeleted ? CA_REASON_ITEM_DELETED : CA_REASON_ITEM_UPDATED});
     }
     session.heldBack.clear();
 }

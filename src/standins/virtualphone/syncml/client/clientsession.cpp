@@ -1426,6 +1426,8 @@ void ClientSession::prepareOutgoing(StoreSession& session)
         // What was held back waits for a session that sends, unless the server replaced it all.
         if (anchor && session.mode != kRefreshFromServer)
             session.held = anchor->held;
+        if (session.mode == kOneWayFromServer)
+            holdBackAllOffered(session);
         return;
     }
     if (sendsAllIn(session.mode)) {
@@ -1515,8 +1517,8 @@ bool ClientSession::commit()
         // A one-way session leaves the changes of one side where they were.
         if (isTaken && !isOneWay(session.mode))
             ending.resynced.push_back(session.store->name.toByteArray());
-        // The server took what the phone offered, under the phone's ids, or took it back.
-        if (isTaken && session.mode != kOneWayFromServer)
+        // The server took what the phone offered, under the phone's ids, or sent it back.
+        if (isTaken)
             ending.delivered.push_back(session.store->name.toByteArray());
         // A one-way sync from the server takes none of the phone's changes: they wait for the
         // next session that does. What the server wrote is kept apart as its echoes.

@@ -290,6 +290,9 @@ private:
     /// copy of it; the item is held back then.
     bool holdsBack(StoreSession& session, ItemNumber number, std::uint32_t reason,
                    std::uint32_t folderId);
+    /// Holds back every item that sessions cut short offered, in a session in which the phone
+    /// sends nothing and the server sends all that it holds as new, those too.
+    void holdBackAllOffered(StoreSession& session);
     /// The status of a server's new item that is the copy of one held back, which it then maps
     /// to the phone's; none for another item.
     std::optional<int> pairWithHeldBack(StoreSession& session, const QByteArray& source,
@@ -297,6 +300,9 @@ private:
     /// What the phone still owes the server of the items held back, kept for the next session:
     /// those whose copy did not come back, and the later changes of those whose copy did.
     void settleHeldBack(StoreSession& session);
+    /// After a one-way sync from the server, whose change log the next session reads again: an
+    /// item whose copy came back goes there as a change of the server's copy.
+    void settleAfterOneWay(StoreSession& session);
     /// Notes a new item that the next message sends, or the first piece of which it sends.
     void noteOffering(StoreSession& session, ItemNumber number, const QByteArray& data);
     /// Keeps what the next message offers before it goes; false when it could not be kept.

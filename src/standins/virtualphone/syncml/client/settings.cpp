@@ -47,9 +47,9 @@ constexpr Setting kSettings[] = {
      u"whether a two-way sync after a session that it did not see end is a slow one (off)",
      isSwitch},
     {u"pair-after-cut", u"on|off",
-     u"whether a two-way sync after a session that it did not see end holds back the new items "
-     u"that it sent in that session and takes the copies that the server sends back for them "
-     u"(off)",
+     u"whether a two-way sync, or a one-way sync from the server, after a session that it did "
+     u"not see end holds back the new items that it sent in that session and takes the copies "
+     u"that the server sends back for them (off)",
      isSwitch},
 };
 
