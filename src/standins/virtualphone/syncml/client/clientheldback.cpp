@@ -16,9 +16,6 @@ namespace {
 
 using namespace phone;
 
-constexpr int kTwoWay = 200;
-constexpr int kOneWayFromServer = 204;
-
 /// The order in which an item's fields are compared: a server may give them in another.
 bool fieldBefore(const Field& left, const Field& right)
 {

@@ -26,16 +26,6 @@ constexpr char kServerName[] = "Harvane";
 constexpr char kMd5[] = "syncml:auth-md5";
 constexpr char kBasic[] = "syncml:auth-basic";
 
-// Alert codes.
-constexpr int kTwoWay = 200;
-constexpr int kSlow = 201;
-constexpr int kOneWayFromClient = 202;
-constexpr int kRefreshFromClient = 203;
-constexpr int kOneWayFromServer = 204;
-constexpr int kRefreshFromServer = 205;
-constexpr int kServerAlertedFirst = 206;
-constexpr int kNextMessage = 222;
-
 /// Room kept in every message for its end and the Final.
 constexpr qsizetype kClosingRoom = 48;
 constexpr int kMostLoginTries = 2;

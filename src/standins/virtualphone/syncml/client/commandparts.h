@@ -28,6 +28,16 @@ inline constexpr int kSizeMismatch = 424;
 inline constexpr int kCommandFailed = 500;
 inline constexpr int kRefreshRequired = 508;
 
+// Alert codes.
+inline constexpr int kTwoWay = 200;
+inline constexpr int kSlow = 201;
+inline constexpr int kOneWayFromClient = 202;
+inline constexpr int kRefreshFromClient = 203;
+inline constexpr int kOneWayFromServer = 204;
+inline constexpr int kRefreshFromServer = 205;
+inline constexpr int kServerAlertedFirst = 206;
+inline constexpr int kNextMessage = 222;
+
 /// The status of a change that the phone's store refused.
 inline int statusOfRefusal(phone::Code code)
 {
