@@ -9,11 +9,15 @@
 // that closes the session is about to go to the phone; with --killed-once-the-phone-ended, once
 // the phone has taken that package and kept its new anchors. With SML_TASK_PACKAGES naming a
 // folder, each package that the PC sent is left there as it went, as 1.sml, 2.sml and so on.
+// With SML_TASK_KILL_AT_CHANGE=N the process kills itself as the Nth change that a side took is
+// logged, before the run keeps that side's answer.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/taskrun.h"
 
 #include "support/engines/recordingsink.h"
+
+#include "syncapi/logtypes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +68,28 @@ private:
     bool m_written = false;
 };
 
+/// Kills the process as the Nth change that a side took is logged, N from SML_TASK_KILL_AT_CHANGE:
+/// the side holds it, and the run has not yet kept what the side answered.
+class KilledAtAChange : public support::RecordingSink
+{
+public:
+    explicit KilledAtAChange(int nth)
+        : m_left(nth)
+    {}
+
+    std::int32_t LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2,
+                       std::int32_t number3, const QString& title, const QString& text1,
+                       const QString& text2) override
+    {
+        if ((type == kLogAdd || type == kLogMod || type == kLogDel) && --m_left == 0)
+            std::raise(SIGKILL);
+        return RecordingSink::LogEx(type, number1, number2, number3, title, text1, text2);
+    }
+
+private:
+    int m_left;
+};
+
 /// Each package that the PC sent, into the folder that SML_TASK_PACKAGES names.
 void leavePackages(const QByteArrayList& sent)
 {
@@ -103,10 +129,12 @@ int main(int argc, char** argv)
         transport.beforeThePhoneEnds([] { std::raise(SIGKILL); });
     if (killedOnceEnded)
         transport.onceThePhoneEnded([] { std::raise(SIGKILL); });
+    const int killAtChange = qEnvironmentVariableIntValue("SML_TASK_KILL_AT_CHANGE");
     platform::ComponentPtr<support::RecordingSink> sink(
         killedWriting || killedTakingAnswers || killedClosing
             ? new KilledAtAText(killedTakingAnswers, killedClosing)
-            : new support::RecordingSink);
+        : killAtChange > 0 ? new KilledAtAChange(killAtChange)
+                           : new support::RecordingSink);
     const smlservertest::TaskResults task =
         smlservertest::runTask(arguments[1], transport, sink.get());
     leavePackages(transport.sent());

@@ -5,7 +5,8 @@
 // the PC's user moves occurrences as well. The same run without a kill, from the same state, is
 // what the killed run and those after it must reach: after the first of them that ends well both
 // sides hold what they hold after the run that was not killed. The moments and the entries edited
-// come from a seed that is printed; SYNC_KILL_SEED repeats a run's choices.
+// come from a seed that is printed; SYNC_KILL_SEED repeats a run's choices. SYNC_KILL_AT_CHANGE
+// kills a KV-500's runs exactly, as a change is logged: at the one it numbers, or at one drawn.
 
 #include "smlserver/support/profile.h"
 
@@ -58,6 +59,9 @@ constexpr int kMostRounds = 40;
 constexpr int kEachSide = 120;
 constexpr int kSeriesEvery = 5;
 constexpr int kEarliestKillMilliseconds = 20;
+/// A round's run logs about twenty changes: one kill in two at a change drawn comes before its
+/// end.
+constexpr int kMostChangesToKillAt = 39;
 constexpr int kRunMilliseconds = 300'000;
 /// After a kill, at most this many runs may go before one ends well.
 constexpr int kMostRunsToEndWell = 3;
@@ -228,9 +232,12 @@ protected:
 
     // The runs.
 
-    QProcess* startRun(const QStringList& options = {}) const
+    QProcess* startRun(
+        const QStringList& options = {},
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
     {
         auto* run = new QProcess;
+        run->setProcessEnvironment(environment);
         const QString program = syncml() ? u"/sml_task_run"_qs : u"/synch_run"_qs;
         run->setProgram(QCoreApplication::applicationDirPath() + program);
         run->setArguments(
@@ -263,6 +270,17 @@ protected:
         EXPECT_TRUE(run->waitForFinished(kRunMilliseconds));
         EXPECT_EQ(run->exitStatus(), QProcess::CrashExit)
             << "not killed: " << run->readAll().constData();
+    }
+
+    /// A KV-500's run killed as the `nth` change that a side took is logged, before the run
+    /// keeps that side's answer; false when it ended before.
+    bool runKilledAtChange(int nth) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"SML_TASK_KILL_AT_CHANGE"_qs, QString::number(nth));
+        std::unique_ptr<QProcess> run(startRun({}, environment));
+        EXPECT_TRUE(run->waitForFinished(kRunMilliseconds));
+        return run->exitStatus() == QProcess::CrashExit;
     }
 
     /// A run killed `moment` ms after it started; false when it had ended before.
@@ -537,9 +555,19 @@ quint32 runSeed()
 
 /// The twenty kills: both sides begin with entries of their own, series with exceptions and
 /// moved occurrences among them, and before each round both users edit.
+/// When a round's run is killed: `value` ms after it started, or with `atChange` as its
+/// `value`th change is logged.
+struct KillMoment
+{
+    int value = 0;
+    bool atChange = false;
+};
+
 class TwentyCalendarKills : public CalendarKill
 {
 protected:
+    KillMoment killMoment(QRandomGenerator& random, qint64 took) const;
+
     void fillBothSides()
     {
         QList<QByteArray> phone;
@@ -692,6 +720,18 @@ protected:
     }
 };
 
+/// A moment drawn from `random` within a run of `took` ms. With SYNC_KILL_AT_CHANGE set, a
+/// KV-500's runs are killed at a change: at that one, or with "random" at one drawn. The same
+/// number is drawn either way, so that a seed edits the same entries in every mode.
+KillMoment TwentyCalendarKills::killMoment(QRandomGenerator& random, qint64 took) const
+{
+    const QString atChange = qEnvironmentVariable("SYNC_KILL_AT_CHANGE");
+    if (!syncml() || atChange.isEmpty())
+        return {int(random.bounded(kEarliestKillMilliseconds, int(took) + 1))};
+    const int drawn = int(random.bounded(1, kMostChangesToKillAt + 1));
+    return {atChange == u"random" ? drawn : atChange.toInt(), true};
+}
+
 TEST_P(TwentyCalendarKills, EachKilledRunAndThoseAfterItLeaveBothSidesAsAnUnkilledRunDoes)
 {
     const quint32 seed = runSeed();
@@ -710,13 +750,15 @@ TEST_P(TwentyCalendarKills, EachKilledRunAndThoseAfterItLeaveBothSidesAsAnUnkill
         ASSERT_TRUE(runToItsEnd(&took)) << m_lastOutput.constData();
         const Sides unkilled = bothSides();
         putTheWorldBack();
-        const int moment = int(random.bounded(kEarliestKillMilliseconds, int(took) + 1));
-        const bool killed = runKilledAfter(moment);
+        const KillMoment moment = killMoment(random, took);
+        const bool killed =
+            moment.atChange ? runKilledAtChange(moment.value) : runKilledAfter(moment.value);
         kills += killed ? 1 : 0;
         if (killed)
             runsUntilOneEndsWell();
-        std::printf("round %d: %s %d ms of a run of %lld ms\n", round,
-                    killed ? "killed after" : "ended by itself before", moment, took);
+        std::printf("round %d: %s %d %s of a run of %lld ms\n", round,
+                    killed ? "killed after" : "ended by itself before", moment.value,
+                    moment.atChange ? "changes" : "ms", took);
         std::fflush(stdout);
         const Sides after = bothSides();
         EXPECT_EQ(difference(after.phone, unkilled.phone), "") << "the phone, round " << round;
