@@ -380,6 +380,49 @@ constexpr Leg kLegs[] = {
     {"phone-wincalendar-phone", "wide.ics", "KV-500"},
     {"phone-wincalendar-phone", "wide.vcs", "KV-500"},
     {"wincalendar-phone-wincalendar", "wide.ics", "KV-500"},
+    {"wincalendar-phone-wincalendar", "wide.ics", "KV-40"},
+    // Outlook's calendar, its entries typed into its windows.
+    {"phone-outlook-phone", "described.ics", "KV-500"},
+    {"phone-outlook-phone", "described.ics", "KV-40"},
+    {"phone-outlook-phone", "alarms.ics", "KV-500"},
+    {"phone-outlook-phone", "alarms.ics", "KV-40"},
+    {"phone-outlook-phone", "recurrence.ics", "KV-500"},
+    {"phone-outlook-phone", "recurrence.ics", "KV-40"},
+    {"phone-outlook-phone", "exceptions.ics", "KV-500"},
+    {"phone-outlook-phone", "exceptions.ics", "KV-40"},
+    {"phone-outlook-phone", "todos.ics", "KV-500"},
+    {"phone-outlook-phone", "todos.ics", "KV-40"},
+    {"phone-outlook-phone", "wide.ics", "KV-500"},
+    {"phone-outlook-phone", "wide.ics", "KV-40"},
+    {"phone-outlook-phone", "wide.vcs", "KV-500"},
+    {"phone-outlook-phone", "wide.vcs", "KV-40"},
+    {"outlook-phone-outlook", "described.ics", "KV-500"},
+    {"outlook-phone-outlook", "described.ics", "KV-40"},
+    {"outlook-phone-outlook", "zones.ics", "KV-500"},
+    {"outlook-phone-outlook", "zones.ics", "KV-40"},
+    {"outlook-phone-outlook", "days.ics", "KV-500"},
+    {"outlook-phone-outlook", "times.ics", "KV-500"},
+    {"outlook-phone-outlook", "times.ics", "KV-40"},
+    {"outlook-phone-outlook", "recurrence.ics", "KV-500"},
+    {"outlook-phone-outlook", "recurrence.ics", "KV-40"},
+    {"outlook-phone-outlook", "exceptions.ics", "KV-500"},
+    {"outlook-phone-outlook", "exceptions.ics", "KV-40"},
+    {"outlook-phone-outlook", "fifth.ics", "KV-500"},
+    {"outlook-phone-outlook", "fifth.ics", "KV-40"},
+    {"outlook-phone-outlook", "places.ics", "KV-500"},
+    {"outlook-phone-outlook", "places.ics", "KV-40"},
+    {"outlook-phone-outlook", "firsts.ics", "KV-500"},
+    {"outlook-phone-outlook", "firsts.ics", "KV-40"},
+    {"outlook-phone-outlook", "todos.ics", "KV-40"},
+    {"outlook-phone-outlook", "journals.ics", "KV-500"},
+    {"outlook-phone-outlook", "journals.ics", "KV-40"},
+    {"outlook-phone-outlook", "scripts.ics", "KV-500"},
+    {"outlook-phone-outlook", "scripts.ics", "KV-40"},
+    {"outlook-phone-outlook", "changes.ics", "KV-500"},
+    {"outlook-phone-outlook", "changes.ics", "KV-40"},
+    {"outlook-phone-outlook", "alarms.ics", "KV-500"},
+    {"outlook-phone-outlook", "alarms.ics", "KV-40"},
+    {"outlook-phone-outlook", "wide.ics", "KV-40"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));
@@ -409,15 +452,21 @@ TEST_P(HeldOut, StillShowsItsFault)
 }
 
 constexpr HeldLeg kHeldLegs[] = {
+    {{"outlook-phone-outlook", "days.ics", "KV-40"},
+     "a KV-40's user's edit of a day-long series moves its end a day later, and the place that "
+     "the phone's user gives a day-long event never reaches the PC, as through Windows Calendar"},
+    {{"outlook-phone-outlook", "todos.ics", "KV-500"},
+     "a to-do without a start comes back from a KV-500 that changed it with its due day as its "
+     "start, which the PC then keeps, as through Windows Calendar"},
+    {{"outlook-phone-outlook", "wide.ics", "KV-500"},
+     "a to-do without a start comes back from a KV-500 that changed it with its due day as its "
+     "start, which the PC then keeps, as through Windows Calendar"},
     {{"phone-wincalendar-phone", "wide.ics", "KV-40"},
      "the place that the calendar's user gives a to-do never reaches the phone, which keeps none, "
      "and the run does not name it"},
     {{"phone-wincalendar-phone", "wide.vcs", "KV-40"},
      "the place that the calendar's user gives a to-do never reaches the phone, which keeps none, "
      "and the run does not name it"},
-    {{"wincalendar-phone-wincalendar", "wide.ics", "KV-40"},
-     "the phone gives a to-do that the PC wrote the start 00000000T000000Z, which vphone edit "
-     "then refuses"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));

@@ -1,8 +1,8 @@
-"""edited.py BEFORE AFTER [FIELD VALUE [REPORT]]: whether every item of BEFORE is in AFTER with
-every field that it had, unchanged, once and no more; with FIELD, that field of each item holds
-VALUE alone (an event's or a to-do's, where the items are calendar entries; a journal entry keeps
-its own), but in a contact that the run's REPORT names as one that the phone has no place for
-FIELD of: that contact keeps what it had. Prints one line for each field that went missing, came
+"""edited.py BEFORE AFTER [FIELD VALUE [REPORT [KINDS]]]: whether every item of BEFORE is in AFTER
+with every field that it had, unchanged, once and no more; with FIELD, that field of each item
+holds VALUE alone (an event's or a to-do's, where the items are calendar entries, or those of the
+KINDS, such as "event"; a journal entry keeps its own), but in a contact that the run's REPORT, if
+not empty, names as one that the phone has no place for FIELD of: that contact keeps what it had. Prints one line for each field that went missing, came
 new or twice, and for each item that is not there once, and exits 1 when any did."""
 
 import re
@@ -50,8 +50,8 @@ def by_identity(items, module):
     return found
 
 
-def is_edited(name, module):
-    return module is contacts or name.split(' ')[0].lower() in EDITED_KINDS
+def is_edited(name, module, kinds=EDITED_KINDS):
+    return module is contacts or name.split(' ')[0].lower() in kinds
 
 
 def with_edit(fields, field, value):
@@ -121,7 +121,8 @@ def format_changes(before_path, after_path):
 
 def main():
     before_path, after_path = sys.argv[1:3]
-    field, value, report_path = (sys.argv[3:6] + [None, None, None])[:3]
+    field, value, report_path, kinds = (sys.argv[3:7] + [None, None, None, None])[:4]
+    kinds = tuple(kinds.split(',')) if kinds else EDITED_KINDS
     module = reader_of(before_path)
     unheld = not_held(report_path, field)
     before = by_identity(module.read(before_path), module)
@@ -134,7 +135,7 @@ def main():
             continue
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
             one, other = own_fields(one), own_fields(other)
-            if field and is_edited(name, module) and shown_name(one) not in unheld:
+            if field and is_edited(name, module, kinds) and shown_name(one) not in unheld:
                 one = with_edit(one, field, value)
             report += differences(name, one, other)
     report += format_changes(before_path, after_path) + written_uids(before_path, after_path)

@@ -117,8 +117,16 @@ QByteArrayList splitItems(const QByteArray& exported, const QByteArray& end)
     return items;
 }
 
-/// The phone's user changes every card, or every event and to-do, through the phone's own
-/// screens: `vphone edit` with the item as the phone holds it but the one property.
+/// Whether the phone's user can give the item that property: a phone that keeps no description
+/// keeps no place of a to-do either, whose text names it.
+bool isEditable(const QByteArray& item, const QByteArray& property)
+{
+    return property != "LOCATION" || !item.contains("BEGIN:VTODO");
+}
+
+/// The phone's user changes every card, or every event and to-do that can take the property,
+/// through the phone's own screens: `vphone edit` with the item as the phone holds it but the one
+/// property.
 void editOnThePhone(const PhoneLink& link, Content content, const QByteArray& property)
 {
     const bool contacts = content == Content::Contacts;
@@ -128,6 +136,8 @@ void editOnThePhone(const PhoneLink& link, Content content, const QByteArray& pr
                    contacts ? "END:VCARD" : "END:VCALENDAR");
     ASSERT_EQ(items.size(), held.size()) << "the phone's export and dump list other items";
     for (qsizetype at = 0; at < items.size(); ++at) {
+        if (!isEditable(items[at], property))
+            continue;
         const QString uid = held[at].toObject().value(u"uid"_qs).toString();
         const QString file = support::writeFile(
             support::scratchPath(u"edit/item%1.%2"_qs.arg(at).arg(contacts ? u"vcf" : u"vcs")),
@@ -159,16 +169,19 @@ void expectNothingUnasked(const PcStore& store, const QString& before, const QSt
 }
 
 /// Whether the items of `after` are those of `before`, each once, every field as it was; with
-/// `edited`, that field of each holds the middle store's text, but of a contact that the run's
-/// `report`, where given, names as one that the phone has no place for the field of.
+/// `edited`, that field of each item of the `editedKinds` holds the middle store's text, but of a
+/// contact that the run's `report`, where given, names as one that the phone has no place for the
+/// field of.
 void expectEveryField(const QString& before, const QString& after, const QByteArray& edited,
-                      const char* what, const QString& report = {})
+                      const char* what, const QString& report = {}, const QString& editedKinds = {})
 {
     QStringList arguments{before, after};
     if (!edited.isEmpty())
         arguments << QString::fromLatin1(edited) << editedText();
-    if (!edited.isEmpty() && !report.isEmpty())
+    if (!edited.isEmpty() && (!report.isEmpty() || !editedKinds.isEmpty()))
         arguments << report;
+    if (!edited.isEmpty() && !editedKinds.isEmpty())
+        arguments << editedKinds;
     const QString failure = checkFields(arguments);
     EXPECT_TRUE(failure.isEmpty()) << what << ":\n" << failure.toStdString();
 }
@@ -227,9 +240,12 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
     expectNothingUnasked(store, storedBefore, writeStored(store, out, "after"),
                          phoneFirst ? QString() : editedText());
     // A phone keeps what it has a place for; the run that carries the edit names the rest.
+    // The middle store's user gives a to-do no place where it keeps none.
+    const bool eventsAlone = property == "LOCATION" && (!phoneFirst || !store.keepsPlacesOfToDos());
     expectEveryField(file("filled", first), file("edited", first), property,
                      "the first store after the middle store's edit",
-                     phoneFirst ? out.filePath(u"result2.txt"_qs) : QString());
+                     phoneFirst ? out.filePath(u"result2.txt"_qs) : QString(),
+                     eventsAlone ? u"event"_qs : QString());
     expectEveryField(file("changed", middle), file("settled", middle), {},
                      "the middle store after the run that carried its edit");
 

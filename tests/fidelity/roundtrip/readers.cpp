@@ -47,6 +47,15 @@ QString typeContacts(const QString& kind, const QString& input, const QString& f
     return {};
 }
 
+QString typeCalendar(const QString& kind, const QString& input, const QString& file)
+{
+    const QString failure =
+        runScript(QStringLiteral(FIDELITY_READERS "/fillcalendar.py"), {kind, input, file});
+    if (!failure.isEmpty())
+        return u"the calendar cannot be typed into %1: "_qs.arg(kind) + failure;
+    return {};
+}
+
 QString checkFields(const QStringList& arguments)
 {
     return runScript(QStringLiteral(FIDELITY_READERS "/edited.py"), arguments);

@@ -17,6 +17,11 @@ QString convertDump(const QString& kind, const QByteArray& dump, const QString& 
 /// string, or why it could not.
 QString typeContacts(const QString& kind, const QString& input, const QString& file);
 
+/// Writes into `file` the calendar entries of `input` as the user of a store of that kind
+/// ("outlook") types them into its windows, each with the folder that it goes into, in the form
+/// that the store's tool adds them: an empty string, or why it could not.
+QString typeCalendar(const QString& kind, const QString& input, const QString& file);
+
 /// Whether every item of BEFORE is in AFTER once with every field that it had, through the
 /// tests' checker with these arguments (BEFORE AFTER [FIELD VALUE]): an empty string, or each
 /// field that differs.

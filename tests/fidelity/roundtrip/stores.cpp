@@ -51,6 +51,45 @@ QString PcStore::dumpOutlookCalendar(const QString& file) const
     return convertDump(u"outlook-calendar"_qs, '[' + folders.join(',') + ']', file);
 }
 
+QString PcStore::dumpOutlookCalendarAsStored(const QString& file) const
+{
+    QJsonObject merged;
+    QJsonArray messages;
+    for (const QString& folder : kOutlookCalendarFolders) {
+        const support::Finished dump = support::run(u"vmapi"_qs, {u"dump"_qs, kProfile, folder});
+        if (dump.exitCode != 0)
+            return u"vmapi dump: "_qs + QString::fromUtf8(dump.errors);
+        const QJsonObject dumped = QJsonDocument::fromJson(dump.output).object();
+        // The names are the profile's, the same in each folder's dump.
+        merged.insert(u"names"_qs, dumped.value(u"names"_qs));
+        for (const QJsonValue& message : dumped.value(u"messages"_qs).toArray())
+            messages.append(message);
+    }
+    merged.insert(u"messages"_qs, messages);
+    support::writeFile(file, QJsonDocument(merged).toJson());
+    return {};
+}
+
+bool PcStore::typeIntoOutlook(const QString& input) const
+{
+    makeEmpty();
+    const QString typed = support::scratchPath(u"typed/calendar.json"_qs);
+    if (!typeCalendar(kindName(), input, typed).isEmpty())
+        return false;
+    const QJsonArray entries = QJsonDocument::fromJson(support::readFile(typed)).array();
+    for (qsizetype at = 0; at < entries.size(); ++at) {
+        const QJsonObject entry = entries[at].toObject();
+        const QString file = support::writeFile(
+            support::scratchPath(u"typed/entry%1.json"_qs.arg(at + 1)),
+            QJsonDocument(QJsonObject{{u"properties"_qs, entry.value(u"properties"_qs)}}).toJson());
+        const QStringList arguments{u"add"_qs, kProfile, entry.value(u"folder"_qs).toString(),
+                                    file};
+        if (support::run(u"vmapi"_qs, arguments).exitCode != 0)
+            return false;
+    }
+    return true;
+}
+
 QString itemFileName(const QString& stem, Store store, Content content)
 {
     if (content == Content::Contacts)
@@ -152,6 +191,8 @@ bool PcStore::fill(const QString& input) const
 {
     if (m_content == Content::Contacts)
         return typeIn(input);
+    if (m_store == Store::Outlook && input.endsWith(u".ics"_qs))
+        return typeIntoOutlook(input);
     if (m_store != Store::WindowsCalendar || !input.endsWith(u".ics"_qs))
         return false;
     makeEmpty();
@@ -188,6 +229,8 @@ QString PcStore::editorPlace() const
     case Store::AddressBook:
         return data + u"Address Book"_qs;
     case Store::Outlook:
+        if (m_content == Content::Calendar)
+            return calendarEntries();
         return data + u"MAPI Profiles/"_qs + kProfile + u"/Contacts"_qs;
     case Store::Notes:
         return data + QFileInfo(kNotesIni).path() + u'/' + kNotesAddressBook;
@@ -241,7 +284,7 @@ bool PcStore::typeIn(const QString& input) const
 QString PcStore::editEveryItem(const QString& text, bool location) const
 {
     const bool contacts = m_content == Content::Contacts;
-    if (!contacts && m_store != Store::WindowsCalendar)
+    if (!contacts && m_store != Store::WindowsCalendar && m_store != Store::Outlook)
         return u"the user of this store changes no calendar entry"_qs;
     const QString field = contacts ? u"note"_qs : location ? u"location"_qs : u"description"_qs;
     return editAsTheUser({kindName(), editorPlace(), u"*"_qs, field, text});
@@ -283,6 +326,8 @@ QString PcStore::dumpAsStored(const QString& file) const
         command = {u"vwab"_qs, u"dump"_qs, u"--identity"_qs};
         break;
     case Store::Outlook:
+        if (m_content == Content::Calendar)
+            return dumpOutlookCalendarAsStored(file);
         command = {u"vmapi"_qs, u"dump"_qs, kProfile, u"Contacts"_qs};
         break;
     case Store::Notes:

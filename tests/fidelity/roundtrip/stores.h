@@ -37,8 +37,8 @@ public:
     /// Makes the store empty, as a new user's application has it.
     void makeEmpty() const;
     /// Makes the store hold the items of `input`, as its application would keep a file that
-    /// the user imported, or contacts that the user typed into its window. False when this
-    /// store cannot be given a file.
+    /// the user imported, or contacts or calendar entries that the user typed into its windows.
+    /// False when this store cannot be given a file.
     bool fill(const QString& input) const;
     /// The store's user changes every item: a contact's note, an entry's description, or its
     /// location with `location`, become `text`. An empty string, or why it could not.
@@ -64,6 +64,8 @@ public:
     QStringList storePlaces() const;
     /// Whether the store is a calendar file that the user can add an event to with any program.
     bool holdsCalendarFile() const { return m_store == Store::WindowsCalendar; }
+    /// Whether a to-do of the store has a place, as an event's: a task of Outlook has none.
+    bool keepsPlacesOfToDos() const { return m_store != Store::Outlook; }
 
     /// How the tests' readers and editor name the store: "outlook", "ics".
     QString kindName() const;
@@ -74,10 +76,14 @@ private:
     /// The store's tool and what it is called with to add the item of a file that follows.
     QStringList addCommand() const;
     bool typeIn(const QString& input) const;
+    /// The user types each entry of the calendar file into Outlook's windows.
+    bool typeIntoOutlook(const QString& input) const;
     QString calendarFile() const;
     QString organizerFile() const;
     /// Outlook's appointments and tasks, as one calendar.
     QString dumpOutlookCalendar(const QString& file) const;
+    /// The messages of Outlook's calendar folders as vmapi dumps them, as one dump.
+    QString dumpOutlookCalendarAsStored(const QString& file) const;
 
     Store m_store;
     Content m_content;

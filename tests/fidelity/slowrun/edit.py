@@ -9,7 +9,8 @@ in a Windows Calendar file at that moment, starting an hour before; in Outlook, 
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
 2 normal, 3 low), `location TEXT` with a SUMMARY of "*" gives every entry of a Windows Calendar
-file that place, `due N` makes it due N days later and `done 1` marks it done today, in every
+file, or every appointment of Outlook, that place, and `description TEXT` every entry of either
+that description, `due N` makes it due N days later and `done 1` marks it done today, in every
 store; `alarm MINUTES` gives a to-do of a Windows Calendar file, Outlook or Notes an alarm that
 many minutes before it starts, and `weekly N` and `count N` repeat one of a Windows Calendar file,
 Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
@@ -17,7 +18,7 @@ keeping its moments. STORE is "ics" (a Windows Calendar file), "outlook" (a prof
 beside its Tasks folder), "notes" (a mail database's folder) or "organizer" (an Organizer file).
 A contact is changed by `edit.py STORE PATH FAMILY title TEXT`, which gives the contact of that
 family name the job title TEXT, or `note TEXT`, its note; a FAMILY of "*" changes every contact,
-and a SUMMARY of "*" every entry of a Windows Calendar file. STORE is then "wincontacts" (the folder of .contact files),
+and a SUMMARY of "*" every entry of a Windows Calendar file or of Outlook. STORE is then "wincontacts" (the folder of .contact files),
 "addressbook" (the folder of an address book), "outlook" (a profile's Contacts folder), "notes"
 (an address book database's folder) or "organizer" (an Organizer file).
 Several edits, each a kind and its number or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
@@ -169,6 +170,7 @@ END = APPOINTMENT + '#33294'
 BUSY_STATUS = APPOINTMENT + '#33285'
 ALL_DAY = APPOINTMENT + '#33301'
 RECURRENCE = APPOINTMENT + '#33302'
+LOCATION = APPOINTMENT + '#33288'
 RECURRING = APPOINTMENT + '#33315'
 RECURRENCE_TYPE = APPOINTMENT + '#33329'
 CLIP_START, CLIP_END = APPOINTMENT + '#33333', APPOINTMENT + '#33334'
@@ -291,7 +293,11 @@ def new_outlook(summary, moment):
 
 def change_outlook(item, kind, value):
     """One edit, as Outlook's windows make it."""
-    if kind in ('alarm', 'no-alarm'):
+    if kind == 'description':
+        item.properties[BODY] = value.replace('\n', '\r\n')
+    elif kind == 'location':
+        item.set(LOCATION, '001F', value)
+    elif kind in ('alarm', 'no-alarm'):
         item.set(REMINDER_SET, '000B', kind == 'alarm')
         if kind == 'alarm':
             item.set(REMINDER_MINUTES, '0003', value)
@@ -409,17 +415,26 @@ def edit_outlook(folder, summary, edits):
                       os.path.basename(tasks if is_task else folder))
         return
     names = json.load(open(os.path.join(folder, '..', 'names.json'), encoding='utf-8'))
-    for path in glob.glob(os.path.join(folder, '*.msg')) + glob.glob(os.path.join(tasks, '*.msg')):
+    changed = False
+    for path in sorted(glob.glob(os.path.join(folder, '*.msg'))
+                       + glob.glob(os.path.join(tasks, '*.msg'))):
         message = json.load(open(path, encoding='utf-8'))
-        if message['properties'].get(SUBJECT) != summary:
+        if not each_or_named(summary, [message['properties'].get(SUBJECT)]):
             continue
         item = OutlookItem(message['properties'], names)
         is_task = message['properties'].get(MESSAGE_CLASS) == 'IPM.Task'
+        # A task has no place: Outlook's task window changes none.
+        if is_task and summary == '*' and edits[0][0] == 'location':
+            continue
         for kind, value in edits:
             (change_outlook_task if is_task else change_outlook)(item, kind, value)
         save_outlook_message(path, message)
-        return
-    sys.exit('no appointment called %s' % summary)
+        changed = True
+        if summary != '*':
+            return
+    # Every entry of a calendar that holds tasks alone changes no place.
+    if not changed and summary != '*':
+        sys.exit('no appointment called %s' % summary)
 
 
 def notes_item(note, name):
@@ -1000,4 +1015,5 @@ def main():
         edit(store, path, summary, kind, value)
 
 
-main()
+if __name__ == '__main__':
+    main()

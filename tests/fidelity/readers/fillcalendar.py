@@ -1,0 +1,390 @@
+"""fillcalendar.py STORE INPUT OUT: the events, to-dos and journal entries of the iCalendar file
+INPUT as a PC store's user would type them into its own windows, as a JSON list of
+{"folder": FOLDER, "properties": {...}} in the form that the store's tool adds them
+(`vmapi add PROFILE FOLDER FILE`). STORE is "outlook": an event becomes an appointment of the
+Calendar folder, a to-do a task of the Tasks folder and a journal entry a note of the Notes folder.
+Times are typed on the PC's clock; a series that Outlook's window can repeat gets its pattern and
+the days it leaves out, and an occurrence moved by RECURRENCE-ID is left out of its series and
+typed as an appointment of its own. What the window has no place for is not typed: a rule by the
+hour or the minute, or on several weeks or days of the month, and every alarm but the first.
+Uses the builders of the tests' editor and nothing of the suite."""
+
+import base64
+import datetime
+import json
+import os
+import struct
+import sys
+
+import icalendar
+from dateutil import rrule as rrules
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'slowrun'))
+import edit  # noqa: E402
+
+UTC = datetime.timezone.utc
+LOCATION = edit.APPOINTMENT + '#33288'
+PLAY_SOUND = edit.COMMON + '#34078'
+DURATION = edit.APPOINTMENT + '#33299'
+# The copies that Outlook keeps of a task's state beside its own: done, its status, done again.
+TASK_STATE_COPIES = (edit.TASK + '#33033', edit.TASK + '#33042', edit.TASK + '#33054')
+NEVER_ENDS = 0x2023
+END_BY_DATE = 0x2021
+# The last day of a pattern that never ends, as Outlook writes it.
+NEVER_LAST_DAY = 0x5AE980DF
+# Outlook counts a series that never ends as ten occurrences.
+NEVER_COUNT = 10
+FREQUENCIES = {'DAILY': 0x200A, 'WEEKLY': 0x200B, 'MONTHLY': 0x200C, 'YEARLY': 0x200D}
+DAY_PATTERN, WEEK_PATTERN, MONTH_PATTERN, MONTH_NTH_PATTERN = 0, 1, 2, 3
+WEEKDAY_BITS = {'SU': 0, 'MO': 1, 'TU': 2, 'WE': 3, 'TH': 4, 'FR': 5, 'SA': 6}
+# The recurrence types of an appointment: daily, weekly, monthly, yearly.
+RECURRENCE_TYPES = {0x200A: 1, 0x200B: 2, 0x200C: 3, 0x200D: 4}
+MINUTES_PER_DAY = 1440
+# PRIORITY 1 to 4 is high, 5 normal, 6 to 9 low.
+IMPORTANCE_OF = [(4, 2), (5, 1), (9, 0)]
+JOURNAL_FOLDER = 'Notes'
+
+
+class NotTyped(Exception):
+    """The window has no place for the rule."""
+
+
+def pc_wall(value):
+    """A time as the PC's clock shows it, without a zone; a floating time is already that."""
+    if value.tzinfo is None:
+        return value
+    return value.astimezone().replace(tzinfo=None)
+
+
+def utc_of_wall(wall):
+    return wall.astimezone().astimezone(UTC)
+
+
+def is_day(value):
+    return not isinstance(value, datetime.datetime)
+
+
+def wall_start(value):
+    """The start of an entry on the PC's clock: a day's is its midnight."""
+    if is_day(value):
+        return datetime.datetime(value.year, value.month, value.day)
+    return pc_wall(value)
+
+
+def importance(priority):
+    for highest, level in IMPORTANCE_OF:
+        if 1 <= priority <= highest:
+            return level
+    return 1
+
+
+def single(rule, name):
+    values = rule.get(name, [])
+    return values[0] if values else None
+
+
+def place_and_day(text):
+    """"2MO" -> (2, "MO"), "MO" -> (None, "MO")."""
+    text = str(text)
+    return (int(text[:-2]) if len(text) > 2 else None), text[-2:]
+
+
+def pattern_block(rule, start):
+    """The pattern's type, its frequency, period and the fields of its type, for Outlook's window
+    that repeats by the day, the week, the day or one week of the month, or of the year."""
+    frequency = FREQUENCIES.get(rule['FREQ'][0])
+    if not frequency or set(rule) - {'FREQ', 'INTERVAL', 'COUNT', 'UNTIL', 'BYDAY',
+                                     'BYMONTHDAY', 'BYMONTH', 'BYSETPOS', 'WKST'}:
+        raise NotTyped()
+    interval = single(rule, 'INTERVAL') or 1
+    days = rule.get('BYDAY', [])
+    day = start.replace(hour=0, minute=0, second=0)
+    if frequency == FREQUENCIES['DAILY']:
+        if days or 'BYMONTHDAY' in rule or 'BYMONTH' in rule:
+            raise NotTyped()
+        period = MINUTES_PER_DAY * interval
+        return frequency, DAY_PATTERN, period, edit.pattern_minutes(day) % period, ()
+    if frequency == FREQUENCIES['WEEKLY']:
+        if 'BYMONTHDAY' in rule or 'BYMONTH' in rule or 'BYSETPOS' in rule:
+            raise NotTyped()
+        named = [place_and_day(text) for text in days] or [(None, start_weekday(start))]
+        if any(place for place, _ in named):
+            raise NotTyped()
+        sunday = day - datetime.timedelta(days=(day.weekday() + 1) % 7)
+        first = edit.pattern_minutes(sunday) % (edit.MINUTES_PER_WEEK * interval)
+        return frequency, WEEK_PATTERN, interval, first, (weekday_mask(named),)
+    months = interval * (12 if frequency == FREQUENCIES['YEARLY'] else 1)
+    if frequency == FREQUENCIES['YEARLY'] and rule.get('BYMONTH', [start.month]) != [start.month]:
+        raise NotTyped()
+    first = first_month_minutes(start, months)
+    month_days = rule.get('BYMONTHDAY', [])
+    if month_days and (days or month_days != [start.day]):
+        raise NotTyped()
+    if not days:
+        return frequency, MONTH_PATTERN, months, first, (start.day,)
+    named = [place_and_day(text) for text in days]
+    places = {place for place, _ in named}
+    if 'BYSETPOS' in rule:
+        if places != {None} or len(rule['BYSETPOS']) != 1:
+            raise NotTyped()
+        places = set(rule['BYSETPOS'])
+    if len(places) != 1 or None in places or list(places)[0] not in (1, 2, 3, 4, -1):
+        raise NotTyped()
+    week = list(places)[0]
+    return frequency, MONTH_NTH_PATTERN, months, first, (weekday_mask(named), 5 if week == -1
+                                                         else week)
+
+
+def start_weekday(start):
+    return ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[start.weekday()]
+
+
+def weekday_mask(named):
+    mask = 0
+    for _, name in named:
+        mask |= 1 << WEEKDAY_BITS[name]
+    return mask
+
+
+def first_month_minutes(start, months):
+    """Where a pattern by the month begins in its first period, counted from 1601."""
+    since = ((start.year - 1601) * 12 + start.month - 1) % months
+    return edit.pattern_minutes(datetime.datetime(1601 + since // 12, since % 12 + 1, 1))
+
+
+def occurrences(start, rule):
+    """The starts of the series on the PC's clock, as far as it ends; None for one without an
+    end."""
+    text = icalendar.vRecur(rule).to_ical().decode()
+    if 'UNTIL' in rule:
+        until = rule['UNTIL'][0]
+        wall = wall_start(until) if is_day(until) else pc_wall(until)
+        text = icalendar.vRecur({key: value for key, value in rule.items() if key != 'UNTIL'})
+        text = text.to_ical().decode() + ';UNTIL=' + wall.strftime('%Y%m%dT%H%M%S')
+    elif 'COUNT' not in rule:
+        return None
+    return list(rrules.rrulestr(text, dtstart=start))
+
+
+def left_out_days(component, moved):
+    """The days of the occurrences that the series leaves out or that moved, on the PC's clock."""
+    days = set()
+    exdates = component.get('EXDATE', [])
+    for entry in exdates if isinstance(exdates, list) else [exdates]:
+        for when in entry.dts:
+            days.add(wall_start(when.dt).replace(hour=0, minute=0, second=0))
+    for when in moved:
+        days.add(wall_start(when).replace(hour=0, minute=0, second=0))
+    return sorted(days)
+
+
+def pattern_bytes(component, start, minutes_long, task, moved):
+    """The recurrence pattern of the entry's rule, its days left out, and of an appointment the
+    times of day of its occurrences."""
+    rule = component['RRULE']
+    frequency, kind, period, first, fields = pattern_block(rule, start)
+    listed = occurrences(start, rule)
+    day = start.replace(hour=0, minute=0, second=0)
+    if listed is None:
+        end_type, count, last = NEVER_ENDS, NEVER_COUNT, NEVER_LAST_DAY
+    else:
+        if not listed:
+            raise NotTyped()
+        end_type = edit.END_AFTER_COUNT if 'COUNT' in rule else END_BY_DATE
+        count = len(listed)
+        last = edit.pattern_minutes(listed[-1].replace(hour=0, minute=0, second=0))
+    deleted = [edit.pattern_minutes(one) for one in left_out_days(component, moved)]
+    blob = struct.pack('<5H', edit.PATTERN_VERSION, edit.PATTERN_VERSION, frequency, kind, 0)
+    blob += struct.pack('<3I', first, period, 0)
+    blob += struct.pack('<%dI' % len(fields), *fields)
+    blob += struct.pack('<4I', end_type, count, 0, len(deleted))
+    blob += struct.pack('<%dI' % len(deleted), *deleted) + struct.pack('<I', 0)
+    blob += struct.pack('<2I', edit.pattern_minutes(day), last)
+    if not task:
+        offset = edit.pattern_minutes(start) - edit.pattern_minutes(day)
+        blob += struct.pack('<4IH', edit.PATTERN_VERSION2, edit.PATTERN_VERSION2, offset,
+                            offset + minutes_long, 0)
+    return blob, frequency, listed
+
+
+def first_alarm(component):
+    alarms = [child for child in component.subcomponents if child.name == 'VALARM']
+    return alarms[0] if alarms else None
+
+
+def alarm_moment(alarm, start, end):
+    """When the alarm rings, in UTC: its own moment, or a time before or after the start or the
+    end."""
+    trigger = alarm.decoded('TRIGGER')
+    if isinstance(trigger, datetime.datetime):
+        return trigger.astimezone(UTC)
+    related = alarm['TRIGGER'].params.get('RELATED', 'START')
+    base = end if related == 'END' and end is not None else start
+    return utc_of_wall(base) + trigger
+
+
+def set_texts(item, component):
+    item.properties[edit.SUBJECT] = str(component.get('SUMMARY', ''))
+    if 'DESCRIPTION' in component:
+        item.properties[edit.BODY] = str(component['DESCRIPTION']).replace('\n', '\r\n')
+    if 'PRIORITY' in component and int(component['PRIORITY']):
+        item.properties[edit.IMPORTANCE] = importance(int(component['PRIORITY']))
+
+
+def set_reminder(item, component, start, end, task):
+    alarm = first_alarm(component)
+    if alarm is None or 'TRIGGER' not in alarm:
+        return
+    rings = alarm_moment(alarm, start, end)
+    item.set(edit.REMINDER_SET, '000B', True)
+    item.set(PLAY_SOUND, '000B', str(alarm.get('ACTION', '')).upper() == 'AUDIO')
+    item.set(edit.REMINDER_TIME, '0040', edit.outlook_time(rings))
+    if task:
+        item.set(edit.REMINDER_DUE, '0040', edit.outlook_time(rings))
+        return
+    lead = (utc_of_wall(start) - rings).total_seconds() // 60
+    item.set(edit.REMINDER_MINUTES, '0003', int(lead))
+    item.set(edit.REMINDER_DUE, '0040', edit.outlook_time(utc_of_wall(start)))
+
+
+def end_of(component, start):
+    if 'DTEND' in component:
+        return wall_start(component.decoded('DTEND'))
+    if 'DURATION' in component:
+        return start + component.decoded('DURATION')
+    return start + datetime.timedelta(days=1) if is_day(component.decoded('DTSTART')) else start
+
+
+def appointment(component, moved):
+    given = component.decoded('DTSTART')
+    start = wall_start(given)
+    end = max(end_of(component, start), start)
+    whole_days = is_day(given)
+    item = edit.OutlookItem({edit.MESSAGE_CLASS: 'IPM.Appointment'})
+    set_texts(item, component)
+    if 'LOCATION' in component:
+        item.set(LOCATION, '001F', str(component['LOCATION']))
+    moments = (utc_of_wall(start), utc_of_wall(end))
+    item.properties[edit.START_DATE] = edit.outlook_time(moments[0])
+    item.properties[edit.END_DATE] = edit.outlook_time(moments[1])
+    for name, kind, value in ((edit.START, '0040', edit.outlook_time(moments[0])),
+                              (edit.END, '0040', edit.outlook_time(moments[1])),
+                              (DURATION, '0003', minutes_between(start, end)),
+                              (edit.BUSY_STATUS, '0003', 2), (edit.ALL_DAY, '000B', whole_days),
+                              (edit.RECURRING, '000B', False),
+                              (edit.REMINDER_SET, '000B', False)):
+        item.set(name, kind, value)
+    set_reminder(item, component, start, end, task=False)
+    if 'RRULE' in component:
+        add_appointment_pattern(item, component, start, end, moved)
+    return item
+
+
+def minutes_between(start, end):
+    return int((end - start).total_seconds() // 60)
+
+
+def add_appointment_pattern(item, component, start, end, moved):
+    minutes_long = minutes_between(start, end)
+    try:
+        blob, frequency, listed = pattern_bytes(component, start, minutes_long, False, moved)
+    except NotTyped:
+        return
+    item.set(edit.RECURRENCE, '0102', base64.b64encode(blob).decode())
+    item.set(edit.RECURRING, '000B', True)
+    item.set(edit.RECURRENCE_TYPE, '0003', RECURRENCE_TYPES[frequency])
+    item.set(edit.SIDE_EFFECTS, '0003', edit.REPEATING_SIDE_EFFECTS)
+    item.properties[edit.ICON] = edit.REPEATING_ICON
+    day = start.replace(hour=0, minute=0, second=0, tzinfo=UTC)
+    item.set(edit.CLIP_START, '0040', edit.outlook_time(day))
+    last = listed[-1] if listed else datetime.datetime(4500, 8, 31, 23, 59)
+    clip_end = last.replace(hour=0, minute=0, second=0, tzinfo=UTC)
+    item.set(edit.CLIP_END, '0040', edit.outlook_time(clip_end))
+
+
+def task(component):
+    start_given = component.decoded('DTSTART') if 'DTSTART' in component else None
+    due_given = component.decoded('DUE') if 'DUE' in component else None
+    start = wall_start(start_given) if start_given is not None else None
+    due = wall_start(due_given) if due_given is not None else None
+    item = edit.OutlookItem({edit.MESSAGE_CLASS: 'IPM.Task', edit.ICON: edit.TASK_ICON})
+    set_texts(item, component)
+    done = str(component.get('STATUS', '')).upper() == 'COMPLETED' or 'COMPLETED' in component
+    for name, kind, value in ((edit.TASK_STATUS, '0003', edit.COMPLETE if done
+                               else edit.NOT_STARTED),
+                              (edit.TASK_SHARE_DONE, '0005', 1.0 if done else 0.0),
+                              (edit.TASK_DONE, '000B', done), (edit.TASK_RECURRING, '000B', False),
+                              (edit.REMINDER_SET, '000B', False)):
+        item.set(name, kind, value)
+    done_copy, status_copy, done_second_copy = TASK_STATE_COPIES
+    item.set(done_copy, '000B', done)
+    item.set(status_copy, '0003', edit.COMPLETE if done else edit.NOT_STARTED)
+    item.set(done_second_copy, '000B', done)
+    if due is not None:
+        item.set(edit.TASK_DUE, '0040', edit.outlook_day(due.date()))
+        item.set(edit.COMMON_END, '0040', edit.outlook_time(edit.local_midnight(due.date())))
+    if start is not None:
+        item.set(edit.TASK_START, '0040', edit.outlook_day(start.date()))
+        item.set(edit.COMMON_START, '0040', edit.outlook_time(edit.local_midnight(start.date())))
+    if done and 'COMPLETED' in component:
+        completed = pc_wall(component.decoded('COMPLETED')).date()
+        item.set(edit.TASK_DONE_ON, '0040', edit.outlook_day(completed))
+    if start is not None or due is not None:
+        set_reminder(item, component, start or due, due, task=True)
+    if 'RRULE' in component and start is not None:
+        day = start.replace(hour=0, minute=0, second=0)
+        try:
+            blob, _, _ = pattern_bytes(component, day, 0, True, [])
+        except NotTyped:
+            return item
+        item.set(edit.TASK_RECURRENCE, '0102', base64.b64encode(blob).decode())
+        item.set(edit.TASK_RECURRING, '000B', True)
+    return item
+
+
+def note(component):
+    """A note of Outlook holds its text alone: the summary is its first line."""
+    text = str(component.get('SUMMARY', ''))
+    if 'DESCRIPTION' in component:
+        text += '\n' + str(component['DESCRIPTION'])
+    return edit.OutlookItem({edit.MESSAGE_CLASS: 'IPM.StickyNote',
+                             edit.SUBJECT: text.split('\n')[0],
+                             edit.BODY: text.replace('\n', '\r\n')})
+
+
+def moved_occurrences(calendar):
+    """The original starts of the moved occurrences, by the UID of their series."""
+    found = {}
+    for component in calendar.walk():
+        if component.name in ('VEVENT', 'VTODO') and 'RECURRENCE-ID' in component:
+            found.setdefault(str(component['UID']), []).append(
+                component.decoded('RECURRENCE-ID'))
+    return found
+
+
+def outlook_items(calendar):
+    moved = moved_occurrences(calendar)
+    items = []
+    for component in calendar.walk():
+        if component.name == 'VEVENT' and 'DTSTART' in component:
+            series_moved = [] if 'RECURRENCE-ID' in component else moved.get(
+                str(component.get('UID')), [])
+            items.append(('Calendar', appointment(component, series_moved)))
+        elif component.name == 'VTODO':
+            items.append((edit.TASKS_FOLDER, task(component)))
+        elif component.name == 'VJOURNAL':
+            items.append((JOURNAL_FOLDER, note(component)))
+    return [{'folder': folder, 'properties': item.properties} for folder, item in items]
+
+
+def main():
+    store, input_path, output_path = sys.argv[1:4]
+    if store != 'outlook':
+        sys.exit('no user of %s types calendar entries here' % store)
+    calendar = icalendar.Calendar.from_ical(open(input_path, 'rb').read())
+    with open(output_path, 'w', encoding='utf-8') as output:
+        json.dump(outlook_items(calendar), output, ensure_ascii=False, indent=1)
+
+
+if __name__ == '__main__':
+    main()
