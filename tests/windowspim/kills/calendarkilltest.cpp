@@ -59,9 +59,9 @@ constexpr int kMostRounds = 40;
 constexpr int kEachSide = 120;
 constexpr int kSeriesEvery = 5;
 constexpr int kEarliestKillMilliseconds = 20;
-/// A round's run logs about twenty changes: one kill in two at a change drawn comes before its
-/// end.
-constexpr int kMostChangesToKillAt = 39;
+/// A round's run logs some twenty-two changes: most kills at a change drawn come before its end,
+/// and the last changes are among those drawn.
+constexpr int kMostChangesToKillAt = 24;
 constexpr int kRunMilliseconds = 300'000;
 /// After a kill, at most this many runs may go before one ends well.
 constexpr int kMostRunsToEndWell = 3;
