@@ -3,12 +3,34 @@
 #include <QFile>
 
 #include <cerrno>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+/// The file systems of the files that the process wrote and left for a later flush.
+struct UnflushedFiles
+{
+    std::mutex lock;
+    FileSystemFlushes fileSystems;
+    /// Held for a whole flush, so that a flush that comes meanwhile waits until the files taken
+    /// before it, among them those that its own record may count, are on the disk.
+    std::mutex flushing;
+};
+
+/// Never destroyed, so that threads still running while the process exits find it.
+UnflushedFiles& unflushedFiles()
+{
+    static auto* files = new UnflushedFiles;
+    return *files;
+}
+
+} // namespace
 
 bool syncFile(int descriptor)
 {
@@ -85,6 +107,29 @@ std::set<dev_t> FileSystemFlushes::flushEach()
     }
     m_fileSystems.clear();
     return failed;
+}
+
+bool noteUnflushedFile(int descriptor)
+{
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return false;
+    UnflushedFiles& files = unflushedFiles();
+    const std::lock_guard guard(files.lock);
+    return files.fileSystems.note(descriptor, status.st_dev);
+}
+
+bool flushUnflushedFiles()
+{
+    UnflushedFiles& files = unflushedFiles();
+    const std::lock_guard flushing(files.flushing);
+    FileSystemFlushes taken;
+    {
+        const std::lock_guard guard(files.lock);
+        taken.take(std::move(files.fileSystems));
+    }
+    // Flushed outside the lock: the writers go on noting meanwhile, for the next flush.
+    return taken.flush();
 }
 
 } // namespace platform

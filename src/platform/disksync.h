@@ -58,4 +58,16 @@ private:
     std::map<dev_t, FileDescriptor> m_fileSystems;
 };
 
+/// Notes that the open file `descriptor` was written and left for a later flush, in the one list
+/// of the process. Whatever makes a record durable that counts such files as written, such as
+/// the commit of the synchronizer's settings and shadow, calls flushUnflushedFiles() first, so
+/// that after a power cut no record on the disk names a file that the disk lost. False when the
+/// file cannot be kept for the flush (no descriptor left): the caller then flushes it itself.
+KAVREL_EXPORT bool noteUnflushedFile(int descriptor);
+
+/// Puts on the disk, with one flush of each file system, the files noted by noteUnflushedFile()
+/// since the last call, and forgets them. False when one of them could not be put there; what was
+/// written may then be lost, and nothing that counts it may be committed.
+KAVREL_EXPORT bool flushUnflushedFiles();
+
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "syncmodel/bytes/scramblebytes.h"
 
+#include "platform/disksync.h"
 #include "platform/storage/compoundfile.h"
 #include "platform/storage/memorystream.h"
 
@@ -335,6 +336,11 @@ std::int32_t CControl::WriteSetup()
             return copied;
         if (StorageStatus committed = m_pSetupStorage->commit(); committed < 0)
             return committed;
+        // The shadow counts what the engines wrote: what they left for a later flush must be on
+        // the disk before the record of it, or a power cut would leave the next run taking the
+        // entries that the disk lost for deleted on the PC, and deleting them on the other side.
+        if (!flushUnflushedFiles())
+            return STG_E_WRITEFAULT;
         if (StorageStatus committed = m_pRoot->commit(); committed < 0)
             return committed;
         m_journal.forget();

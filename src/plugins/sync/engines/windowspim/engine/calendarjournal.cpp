@@ -1,6 +1,7 @@
 #include "calendarjournal.h"
 
 #include "platform/atomicfile.h"
+#include "platform/disksync.h"
 #include "platform/framedrecords.h"
 
 #include <QDataStream>
@@ -89,8 +90,11 @@ HRESULT CCalendarJournal::append(const std::vector<CalendarChange>& changes)
     if (const HRESULT started = start(); failed(started))
         return started;
     const QByteArray bytes = frame(changes);
-    // Handed to the system, the record outlives this process.
+    // Handed to the system, the record outlives this process; the synchronizer's next commit,
+    // which counts the write, puts it on the disk first.
     if (m_file.write(bytes) != bytes.size())
+        return failure();
+    if (!platform::noteUnflushedFile(m_file.handle()) && !platform::syncFile(m_file.handle()))
         return failure();
     m_whole += bytes.size();
     return S_OK;

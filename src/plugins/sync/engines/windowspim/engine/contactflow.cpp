@@ -239,9 +239,10 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
     return result;
 }
 
-/// Writes the file of a new contact. A process killed meanwhile leaves no part of it, and the
-/// store's closing puts every file written on the disk at once, before the run counts any of
-/// them as written: a flush of each file would cost one wait for the disk for every contact.
+/// Writes the file of a new contact. A process killed meanwhile leaves no part of it. The file is
+/// put on the disk with the others written since, by one flush, before the synchronizer commits
+/// a record that counts it, and at the latest when the store closes: a flush of each file would
+/// cost one wait for the disk for every contact.
 bool CSynchApp::writeNewContactFile(const QString& path, const QByteArray& bytes,
                                     QFileDevice::FileError& error)
 {
@@ -262,6 +263,13 @@ bool CSynchApp::writeNewContactFile(const QString& path, const QByteArray& bytes
         return false;
     }
     m_contactFlushes.note(file.handle());
+    // The synchronizer's next commit counts the contact: the file must be on the disk before.
+    if (!platform::noteUnflushedFile(file.handle()) && !platform::syncFile(file.handle())) {
+        error = writeErrorOf(errno, QFileDevice::WriteError);
+        // Not counted, the file would come back as a contact of the PC's own.
+        QFile::remove(path);
+        return false;
+    }
     return true;
 }
 
