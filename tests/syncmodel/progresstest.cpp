@@ -228,3 +228,41 @@ TEST(ProgressOnThread, PostedReportsRunInTurnBeforeACallThatAnswersAndPassOnThei
         EXPECT_EQ(sink->logs[std::size_t(report)].text1, QString::number(report));
     EXPECT_TRUE(failurePassedOn);
 }
+
+// A worker's last reports, which no later call follows, have reached the sink when it is told
+// they have, and the failure of the last one is not lost.
+TEST(ProgressOnThread, WaitingForPostedReportsDeliversTheLastAndPassesOnItsFailure)
+{
+    const platform::ComponentPtr<RecordingSink> sink(new RecordingSink);
+    const auto posted = CProgressOnThread::Marshal(sink.get(), CProgressOnThread::Delivery::Posted);
+    constexpr int kReports = 50;
+    std::atomic<bool> done = false;
+    std::size_t loggedWhenWaited = 0;
+    bool failurePassedOn = false;
+    bool failureTakenOnce = true;
+    std::thread worker([&] {
+        for (int report = 0; report < kReports; ++report)
+            posted->LogEx(1, 0, 0, 0, QString::number(report), {}, {});
+        CProgressOnThread::WaitForPosted(posted.get());
+        loggedWhenWaited = sink->logs.size();
+        sink->failStageText = true;
+        posted->SetStageText(0, u"stage"_qs);
+        try {
+            CProgressOnThread::WaitForPosted(posted.get());
+        } catch (const std::runtime_error&) {
+            failurePassedOn = true;
+        }
+        try {
+            CProgressOnThread::WaitForPosted(posted.get());
+        } catch (...) {
+            failureTakenOnce = false;
+        }
+        done = true;
+    });
+    EXPECT_TRUE(support::waitUntil([&] { return done.load(); }));
+    worker.join();
+
+    EXPECT_EQ(loggedWhenWaited, std::size_t(kReports));
+    EXPECT_TRUE(failurePassedOn);
+    EXPECT_TRUE(failureTakenOnce);
+}

@@ -80,6 +80,16 @@ platform::Variant CProgressOnThread::Relay(ProgressMember member,
     return result;
 }
 
+void CProgressOnThread::WaitForPosted(IProgress3* sink)
+{
+    auto* marshalled = dynamic_cast<CProgressOnThread*>(sink);
+    if (!marshalled || marshalled->m_delivery != Delivery::Posted)
+        return;
+    // Runs after every call posted before it; nothing to wait for once the thread has ended.
+    platform::callOnThread(marshalled->m_thread, [] {});
+    marshalled->throwPostedFailure();
+}
+
 /// A sink that failed in a call that was posted fails the next call made after it, as it would
 /// have failed that call itself had it waited.
 void CProgressOnThread::throwPostedFailure()

@@ -37,6 +37,12 @@ public:
 
     bool Aborted() override;
 
+    /// Waits until the calls that `sink`, marshalled here, posted so far have run on the sink's
+    /// thread, and throws what one of them threw that no later call passed on. A worker calls it
+    /// before it says that its run is over, so that no report of the run comes after that and no
+    /// failure of one is lost. Nothing for a sink marshalled otherwise.
+    static void WaitForPosted(IProgress3* sink);
+
 protected:
     /// Gives the sink's reference back on the sink's thread.
     ~CProgressOnThread() override;

@@ -55,7 +55,10 @@ std::int32_t CEventDispatcher::StartDirectWorker()
 
 void CEventDispatcher::RunDirectWorker(platform::ComponentPtr<IProgress3> sink)
 {
-    const std::int32_t result = synchroniseDirectly(m_taskPath, sink.get());
+    std::int32_t result = synchroniseDirectly(m_taskPath, sink.get());
+    // The window hears of the end after every report of the run.
+    if (!ReportsDelivered(sink.get()) && result >= 0)
+        result = syncmodel::E_FAIL;
     sink = {};
     PostFinished(result);
     m_workerDone.set();

@@ -14,6 +14,7 @@
 #include "syncapi/taskcontrol.h"
 
 #include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/progress/progressonthread.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/formattext.h"
@@ -234,6 +235,16 @@ void CEventDispatcher::LogSettingsSnapshots()
         logApplicationSetups(*synchronizer.get(), setup, *m_progress);
     }
     synchronizer->Term();
+}
+
+bool CEventDispatcher::ReportsDelivered(IProgress3* sink)
+{
+    try {
+        syncmodel::CProgressOnThread::WaitForPosted(sink);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void CEventDispatcher::PostFinished(std::int32_t result)

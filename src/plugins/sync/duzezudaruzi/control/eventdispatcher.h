@@ -98,6 +98,9 @@ private:
     void RunDirectWorker(platform::ComponentPtr<IProgress3> sink);
     void RunSyncMLWorker(platform::ComponentPtr<IProgress3> sink);
     void SetEngineError(std::int32_t result, int textString, IProgress3* sink);
+    /// Waits until the worker's reports have reached the window: false when one of them failed,
+    /// which fails the run, as it would have failed the call that made it had that call waited.
+    static bool ReportsDelivered(IProgress3* sink);
     void PostFinished(std::int32_t result);
     platform::WindowHandle WindowHandle() const;
 

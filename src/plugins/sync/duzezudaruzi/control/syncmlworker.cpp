@@ -90,6 +90,11 @@ void CEventDispatcher::RunSyncMLWorker(platform::ComponentPtr<IProgress3> sink)
         }
     }
 
+    // The window hears of the end after every report of the run, the failure's among them.
+    if (!ReportsDelivered(sink.get()) && !session->m_bSynchFailed) {
+        SetEngineError(syncmodel::E_FAIL, kStringRunIncomplete, sink.get());
+        ReportsDelivered(sink.get());
+    }
     sink = {};
     application = {};
     session->m_wSynchState = kSynchReturned;
