@@ -1,7 +1,8 @@
 // A SyncML server that merges by what the phone declares keeps what the phone cannot: Debian's
 // server holds a card and an event with fields that the phone has no place for, a new phone that
 // takes messages of 2,048 bytes slow-syncs, its user changes one number or the event's summary,
-// and after a two-way sync the server's items are the originals with that change.
+// and after a two-way sync the server's items are the originals with that change. A phone that
+// declares nothing is sent every field, and names in its report what it leaves out.
 
 #include "syncevolution.h"
 
@@ -139,12 +140,13 @@ protected:
         ASSERT_TRUE(m_server->isReady()) << m_server->output().toStdString();
     }
 
-    void sync(const QString& mode)
+    QByteArray sync(const QString& mode)
     {
         const QByteArray report =
             m_phone.run(u"sync"_qs, {u"--server"_qs, m_server->url(), u"--mode"_qs, mode,
                                      u"--store"_qs, u"contacts"_qs, u"--store"_qs, u"calendar"_qs});
         EXPECT_FALSE(report.contains("failed")) << report.toStdString();
+        return report;
     }
 
     QByteArray serverItem(const QString& store) const
@@ -201,6 +203,33 @@ TEST_P(ServerKeeps, AnEditOnThePhoneChangesOnlyWhatWasEdited)
                               .replace(";;;Time for the review", ";;;"));
     EXPECT_EQ(without(event, {"AALARM:20270110T084500Z;;;"}).join('\n').toStdString(),
               expected.join('\n').toStdString());
+}
+
+TEST_P(ServerKeeps, APhoneThatDeclaresNothingNamesWhatItLeavesOutOfEachItem)
+{
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
+    support::writeFile(m_server->storeFolder(u"contacts"_qs) + u"/card"_qs, kCard);
+    support::writeFile(m_server->storeFolder(u"calendar"_qs) + u"/event"_qs, kEvent);
+    const QByteArray report = sync(u"slow"_qs);
+
+    const QByteArrayList lines = report.split('\n');
+    const auto lineOf = [&](const QByteArray& item) {
+        const auto found = std::ranges::find_if(lines, [&](const QByteArray& line) {
+            return line.contains(item) && line.contains("left out, as the phone cannot keep them");
+        });
+        return found == lines.end() ? QByteArray() : *found;
+    };
+    // Each item once, each field once with its count.
+    EXPECT_EQ(report.count("left out"), 2) << report.toStdString();
+    // The server sends no LABEL to a phone of vCard 2.1.
+    const QByteArray card = lineOf("\"John Q Doe\"");
+    for (const char* named :
+         {"ROLE (1)", "CATEGORIES (1)", "GEO (1)", "CALURI (1)", "FBURL (1)",
+          "ORG parts after the second (1)", "X-MANAGER (1)", "X-BLOG (1)", "X-FOO (1)"})
+        EXPECT_TRUE(card.contains(named)) << named << "\n" << report.toStdString();
+    const QByteArray event = lineOf("\"Review\"");
+    for (const char* named : {"CATEGORIES (1)", "CLASS (1)", "ATTENDEE (2)"})
+        EXPECT_TRUE(event.contains(named)) << named << "\n" << report.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ServerKeeps, testing::ValuesIn(kVariants),

@@ -137,6 +137,8 @@ bool printReport(const std::vector<syncml::StoreReport>& reports)
             print(u"  not sent: "_qs + item);
         for (const QString& item : report.notTaken)
             print(u"  not taken: "_qs + item);
+        for (const QString& item : report.leftOut)
+            print(u"  "_qs + item);
         for (const QString& item : report.heldOnServer)
             print(u"  held on the server: "_qs + item);
         isClean = isClean && report.failure.isEmpty();

@@ -463,7 +463,13 @@ TEST(KilledCalendarSession, APhoneThatPairsHoldsItsNewEventsOnceOnBothSidesAfter
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     // The store tells a change by the file's time, in whole seconds.
     file.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime);
-    EXPECT_EQ(sync(), "Calendar: two-way, 0 sent, 1 received");
+    const QByteArray changed = sync();
+    EXPECT_TRUE(changed.startsWith("Calendar: two-way, 0 sent, 1 received\n")) << changed.data();
+    // The server writes a text of its own into the meeting's alarm, which the phone has no
+    // place for.
+    EXPECT_TRUE(changed.endsWith(
+        "\"Meeting 5, room; B\": left out, as the phone cannot keep them: the text of DALARM (1)"))
+        << changed.data();
     const QJsonArray calendar = phone.dump(u"calendar"_qs);
     EXPECT_EQ(calendar.size(), 13);
     EXPECT_TRUE(QJsonDocument(calendar).toJson().contains("Annex"));

@@ -17,6 +17,9 @@ constexpr QStringView kOrdinals[] = {u"",       u"first", u"second", u"third",
                                      u"fourth", u"fifth", u"sixth"};
 
 constexpr QByteArrayView kFrame[] = {"BEGIN", "END", "VERSION"};
+/// Properties that describe the writer's record rather than the person: the phone keeps records
+/// of its own.
+constexpr QByteArrayView kBookkeeping[] = {"REV", "PRODID"};
 
 /// Parameters that say how a value is written, not what it is.
 const QByteArrayList kTransferParameters = {"ENCODING", "CHARSET", "VALUE", "LANGUAGE"};
@@ -198,7 +201,8 @@ std::optional<Contact> readCard(const Component& card, Leftovers* leftovers)
     Contact contact;
     QString formattedName;
     for (const Property& property : card.properties) {
-        if (std::ranges::find(kFrame, property.name) != std::end(kFrame))
+        if (std::ranges::find(kFrame, property.name) != std::end(kFrame)
+            || std::ranges::find(kBookkeeping, property.name) != std::end(kBookkeeping))
             continue;
         if (property.name == "N")
             addComponents(contact, property, kNameComponents, left);

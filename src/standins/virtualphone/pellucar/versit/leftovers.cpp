@@ -31,4 +31,9 @@ QString Leftovers::describe() const
     return parts.join(u", "_qs);
 }
 
+QString Leftovers::leftOutOf(const QString& source) const
+{
+    return u"%1: left out, as the phone cannot keep them: %2"_qs.arg(source, describe());
+}
+
 } // namespace virtualphone::versit

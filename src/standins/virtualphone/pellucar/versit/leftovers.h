@@ -20,6 +20,9 @@ public:
     bool isEmpty() const { return m_counts.empty(); }
     /// Each thing once with its count, in the order first met: "ROLE (2), GEO (1)".
     QString describe() const;
+    /// What the phone left out of `source`, a file or an item, as its user is told:
+    /// "SOURCE: left out, as the phone cannot keep them: ROLE (2), GEO (1)".
+    QString leftOutOf(const QString& source) const;
 
 private:
     std::vector<std::pair<QString, int>> m_counts;

@@ -818,7 +818,8 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
             return replaced ? kOk : statusOfRefusal(replaced.error());
         }
     }
-    const std::optional<Arrived> arrived = fromData(*session.store, data);
+    versit::Leftovers leftovers;
+    const std::optional<Arrived> arrived = fromData(*session.store, data, &leftovers);
     if (!arrived)
         return kUnsupportedType;
 
@@ -840,6 +841,7 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
         const auto replaced = editor.replace(number, content, folder);
         if (replaced) {
             learn(session, number);
+            nameLeftOut(session, number, leftovers);
             return kOk;
         }
         if (replaced.error() != ESARV_ITEM_NOT_FOUND)
@@ -849,12 +851,24 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
     if (!added)
         return statusOfRefusal(added.error());
     learn(session, added->number);
+    nameLeftOut(session, added->number, leftovers);
     if (!source.isEmpty()) {
         const auto* bookmark = std::get_if<Bookmark>(&content);
         session.mappings.push_back({source, locUriOf(session, added->number, added->folderId),
                                     bookmark && bookmark->isFolder});
     }
     return kItemAdded;
+}
+
+void ClientSession::nameLeftOut(StoreSession& session, ItemNumber number,
+                                const versit::Leftovers& leftovers)
+{
+    if (leftovers.isEmpty())
+        return;
+    const std::optional<Item> item = m_items.find(number);
+    const QByteArray uid = m_items.uidOf(number);
+    const QString taken = item ? describeItem(uid, *item) : QString::fromLatin1(uid);
+    session.report.leftOut.append(leftovers.leftOutOf(taken));
 }
 
 // Writing the phone's.

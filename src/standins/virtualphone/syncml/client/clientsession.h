@@ -198,6 +198,8 @@ private:
     void noteTaken(StoreSession& session, const QByteArray& command, const Element& item, int code);
     int applyChange(StoreSession& session, const Element& command, const Element& item,
                     const QByteArray& type);
+    /// Tells in the session's report what the phone could not keep of the server's item.
+    void nameLeftOut(StoreSession& session, ItemNumber number, const versit::Leftovers& leftovers);
     int applyWhole(StoreSession& session, const QByteArray& command, const QByteArray& source,
                    const QByteArray& target, const QByteArray& data, const Placement& placement);
     Placement placementOf(const StoreSession& session, const Element& item);

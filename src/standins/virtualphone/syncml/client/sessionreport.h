@@ -40,6 +40,8 @@ struct StoreReport
     QStringList notSent;
     /// Each change of the server that the phone did not take, with its status.
     QStringList notTaken;
+    /// Each change of the server that the phone took without some of its fields, naming them.
+    QStringList leftOut;
     /// Each item that the server holds and cannot send, as it is larger than the phone takes,
     /// which a refresh from the server leaves as the phone has it.
     QStringList heldOnServer;

@@ -88,9 +88,9 @@ std::optional<Bookmark> bookmarkOf(QByteArrayView data)
     return bookmark;
 }
 
-std::optional<Content> versitItem(Kind kind, QByteArrayView data)
+std::optional<Content> versitItem(Kind kind, QByteArrayView data, versit::Leftovers* leftovers)
 {
-    std::vector<Content> items = versit::readClassic(kind, data);
+    std::vector<Content> items = versit::readClassic(kind, data, leftovers);
     if (items.size() != 1)
         return std::nullopt;
     return std::move(items.front());
@@ -157,12 +157,13 @@ QByteArray toData(const Store& store, const Item& item, Version version, versit:
     }
 }
 
-std::optional<Arrived> fromData(const Store& store, QByteArrayView data)
+std::optional<Arrived> fromData(const Store& store, QByteArrayView data,
+                                versit::Leftovers* leftovers)
 {
     switch (store.kind) {
     case Kind::Contact:
     case Kind::CalendarEntry:
-        if (std::optional<Content> item = versitItem(store.kind, data))
+        if (std::optional<Content> item = versitItem(store.kind, data, leftovers))
             return Arrived{std::move(*item)};
         return std::nullopt;
     case Kind::Note:

@@ -4,6 +4,7 @@
 
 #include "virtualphone/content/itemstore.h"
 #include "virtualphone/pellucar/versit/clock.h"
+#include "virtualphone/pellucar/versit/leftovers.h"
 #include "virtualphone/syncml/codec/element.h"
 
 #include <span>
@@ -52,7 +53,9 @@ struct Arrived
     std::uint32_t folderId = phone::kFolderRoot;
 };
 
-/// Nothing for data that is no item of the store.
-std::optional<Arrived> fromData(const Store& store, QByteArrayView data);
+/// Nothing for data that is no item of the store. What the phone cannot keep of a card or a
+/// calendar entry goes into `leftovers`, when given.
+std::optional<Arrived> fromData(const Store& store, QByteArrayView data,
+                                versit::Leftovers* leftovers = nullptr);
 
 } // namespace virtualphone::syncml

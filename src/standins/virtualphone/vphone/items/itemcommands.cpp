@@ -15,8 +15,7 @@ std::vector<Content> readAndName(const QString& path)
     versit::Leftovers leftovers;
     std::vector<Content> items = readItemFile(path, &leftovers);
     if (!leftovers.isEmpty())
-        printLine(
-            u"%1: left out, as the phone cannot keep them: %2"_qs.arg(path, leftovers.describe()));
+        printLine(leftovers.leftOutOf(path));
     return items;
 }
 
