@@ -197,10 +197,16 @@ TEST_F(UpdateSaveTest, ASettingsRecordThatCannotBeSavedFailsTheRunNamedOnceAndCo
     ASSERT_EQ(sound.result, 0);
     ASSERT_GT(saves, 0) << "the run never saved its settings record";
 
-    for (int failAt = 0; failAt < saves; ++failAt) {
+    // A run saves the record once more when the clock passes into a new second between two of
+    // its time stamps, so the runs need not save alike: each save is failed in turn until a run
+    // ends before the save it was to fail.
+    int failAt = 0;
+    for (;; ++failAt) {
         SCOPED_TRACE(failAt);
         QByteArray fileAtFailure;
-        const RunResult run = runFailingAt(failAt, &fileAtFailure).first;
+        const auto [run, made] = runFailingAt(failAt, &fileAtFailure);
+        if (made <= failAt)
+            break;
         EXPECT_EQ(run.result, STG_E_INSUFFICIENTMEMORY);
         const auto named = std::ranges::count_if(run.log, [&](const LogRecord& record) {
             return record.type == kLogWrn && record.text2 == m_profile
@@ -210,4 +216,5 @@ TEST_F(UpdateSaveTest, ASettingsRecordThatCannotBeSavedFailsTheRunNamedOnceAndCo
         ASSERT_FALSE(fileAtFailure.isEmpty());
         EXPECT_EQ(support::readFile(m_profile), fileAtFailure);
     }
+    EXPECT_GE(failAt + 1, saves) << "a run ended before a save that the sound run made";
 }
