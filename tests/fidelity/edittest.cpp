@@ -115,6 +115,7 @@ constexpr Leg kLegs[] = {
     {"wincalendar-phone-wincalendar", "alarms.ics", "KV-500"},
     {"wincalendar-phone-wincalendar", "alarms.ics", "KV-40"},
     {"wincalendar-phone-wincalendar", "days.ics", "KV-500"},
+    {"wincalendar-phone-wincalendar", "todos.ics", "KV-500"},
     {"wincalendar-phone-wincalendar", "todos.ics", "KV-40"},
     // The rest of the corpus, along each path that keeps every field of it.
     {"wincontacts-phone-wincontacts", "numbers.vcf", "KV-500"},
@@ -466,9 +467,6 @@ constexpr HeldLeg kHeldLegs[] = {
     {{"wincalendar-phone-wincalendar", "days.ics", "KV-40"},
      "a KV-40's user's edit of a day-long series moves its end a day later, and the place that "
      "the phone's user gives a day-long event never reaches the PC"},
-    {{"wincalendar-phone-wincalendar", "todos.ics", "KV-500"},
-     "a to-do without a start comes back from a KV-500 that changed it with its due day as its "
-     "start, which the PC then keeps"},
     {{"phone-wincalendar-phone", "wide.ics", "KV-40"},
      "the place that the calendar's user gives a to-do never reaches the phone, which keeps none, "
      "and the run does not name it"},

@@ -771,6 +771,38 @@ TEST_F(CalendarTest, AToDoComesBackFromThePhoneInTheFormItWasStoredIn)
     }
 }
 
+TEST_F(CalendarTest, AToDosTimesThatThePhoneLeftAsTheyWereStayInTheFormTheyWereStoredIn)
+{
+    // The PC is in Berlin. What a field-level write of a done to-do carries: its due time beside
+    // the completion, or
+    // the start that the phone gives a to-do that is only due, without the due time.
+    const struct
+    {
+        const char* name;
+        QString stored;
+        QString phone;
+    } cases[] = {
+        {"due in UTC, sent with the completion", u"DUE:20270106T170000Z\nSTATUS:COMPLETED"_qs,
+         u"DUE:20270106T180000\nCOMPLETED:20270106T180000"_qs},
+        {"due in UTC, the phone's own start alone", u"DUE:20270106T170000Z"_qs,
+         u"DTSTART:20270106T180000"_qs},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto calendar =
+            calendarOf(u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:t\n"
+                       u"SUMMARY:Report\n%1\nEND:VTODO\nEND:VCALENDAR\n"_qs.arg(row.stored));
+        const CEntry* stored = calendar->Collection(kToDos).GetAt(0);
+        const auto back = calendar->TodoToICal(phoneEvent(row.phone.split(u'\n')).get(), stored);
+        ASSERT_TRUE(back);
+        const CvProperty* due = back->GetData()->Find(u"DUE"_qs);
+        ASSERT_TRUE(due);
+        EXPECT_EQ(due->GetValue(), u"20270106T170000Z"_qs);
+        EXPECT_EQ(due->GetParameters(), QString());
+        EXPECT_FALSE(back->GetData()->Find(u"DTSTART"_qs));
+    }
+}
+
 namespace {
 
 QStringList warningsOf(const support::RecordingSink& sink)

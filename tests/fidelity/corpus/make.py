@@ -608,12 +608,21 @@ def todos_and_journal():
     todo.add('DUE', day(5, 17, 0, utc))
     todo.add('PRIORITY', 1)
     todo.add('DESCRIPTION', 'Two lines\nof to-do')
+    # Done the day before it was due, its due time in plain UTC.
+    done = icalendar.Todo()
+    done.add('UID', 'todo-done@example.org')
+    done.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
+    done.add('SUMMARY', 'Book the ferry')
+    done.add('DUE', day(5, 17, 0, utc))
+    done.add('COMPLETED', day(4, 16, 45, utc))
+    done.add('STATUS', 'COMPLETED')
+    done.add('PRIORITY', 1)
     journal = icalendar.Journal()
     journal.add('UID', 'journal-1@example.org')
     journal.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
     journal.add('SUMMARY', 'A note')
     journal.add('DESCRIPTION', 'What was said')
-    return calendar([todo, journal])
+    return calendar([todo, done, journal])
 
 
 def alarms():

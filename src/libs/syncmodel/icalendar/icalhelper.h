@@ -156,6 +156,11 @@ public:
     QString UtcStamp();
 
 private:
+    // To-dos (icaltodos.cpp).
+    QString phoneDueOf(const CEntry* entry, const CEntry* stored);
+    bool isPhoneOwnStart(const CvProperty& property, const CEntry* entry, const CEntry* stored);
+    bool isStoredTime(const CvProperty& phone, const CvProperty* kept);
+
     CICalTimeZone* buildZone(const QString& name, const CTimeZoneInfo& windowsZone);
     void addTimeZoneComponent(const CICalTimeZone& zone);
     CDateTime pcLocalStart(const CvProperty* start, const CDateTime& startValue);

@@ -58,14 +58,37 @@ CvProperty* first(const CEntry* entry, const char16_t* name)
     return FirstProperty(entry, QString::fromUtf16(name));
 }
 
+} // namespace
+
+/// The phone's due time of the to-do: the one it sent, or else the stored one as the phone reads
+/// it. Empty where neither holds one.
+QString CICalHelper::phoneDueOf(const CEntry* entry, const CEntry* stored)
+{
+    if (const CvProperty* due = first(entry, u"DUE"))
+        return due->GetValue();
+    const std::unique_ptr<CvProperty> kept = DateToVCal(first(stored, u"DUE"), false);
+    return kept ? kept->GetValue() : QString();
+}
+
 /// A phone gives a to-do that is only due a start at its due time; a to-do stored without a
 /// start, or a new one, gets none from it.
-bool isPhoneOwnStart(const CvProperty& property, const CEntry* entry, const CEntry* stored)
+bool CICalHelper::isPhoneOwnStart(const CvProperty& property, const CEntry* entry,
+                                  const CEntry* stored)
 {
-    const CvProperty* due = first(entry, u"DUE");
-    return property.GetName() == u"DTSTART" && !first(stored, u"DTSTART") && due
-           && due->GetValue() == property.GetValue();
+    if (property.GetName() != u"DTSTART" || first(stored, u"DTSTART"))
+        return false;
+    const QString due = phoneDueOf(entry, stored);
+    return !due.isEmpty() && due == property.GetValue();
 }
+
+/// Whether the phone sent back the stored time as it reads it, which then stays as it was stored.
+bool CICalHelper::isStoredTime(const CvProperty& phone, const CvProperty* kept)
+{
+    const std::unique_ptr<CvProperty> read = DateToVCal(kept, false);
+    return read && read->GetValue() == phone.GetValue();
+}
+
+namespace {
 
 /// A carried property that tells whether the to-do is done, as it must read once the phone did
 /// the to-do or opened it again; null where it may stay as it is.
@@ -170,6 +193,8 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
         if (!phone) {
             if (kept)
                 data.AddProperty(CopyProperty(*kept));
+        } else if (kept && isStoredTime(*phone, kept)) {
+            data.AddProperty(CopyProperty(*kept));
         } else if (!phone->GetValue().isEmpty() && !isPhoneOwnStart(*phone, entry, stored)) {
             // A to-do keeps the form it was stored in; a new one is due on a day unless the
             // phone names a time of that day.
