@@ -443,6 +443,51 @@ END:VCALENDAR
     EXPECT_TRUE(alarm->GetData()->Find(u"X-WR-ALARMUID"_qs));
 }
 
+namespace {
+
+int locationsOf(const CEntry& entry)
+{
+    int count = 0;
+    for (int index = 0; index < entry.GetData()->GetCount(); ++index)
+        count += entry.GetData()->GetAt(index)->GetName() == u"LOCATION" ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST_F(CalendarTest, AToDosLocationGoesToThePhoneAndComesBackAsThePhoneHasIt)
+{
+    const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR
+BEGIN:VTODO
+UID:task
+SUMMARY:Task
+LOCATION:Workshop
+END:VTODO
+END:VCALENDAR
+)"_qs);
+    const CEntry* stored = calendar->Collection(kToDos).GetAt(0);
+    const auto phone = calendar->TodoToVCal(stored);
+    ASSERT_TRUE(phone);
+    ASSERT_TRUE(phone->GetData()->Find(u"LOCATION"_qs));
+    EXPECT_EQ(phone->GetData()->Find(u"LOCATION"_qs)->GetValue(), u"Workshop"_qs);
+
+    // The phone's own place wins; a phone that gives none leaves the calendar's.
+    phone->GetData()->Find(u"LOCATION"_qs)->SetValue(u"Garage"_qs);
+    auto back = calendar->TodoToICal(phone.get(), stored);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetData()->Find(u"LOCATION"_qs)->GetValue(), u"Garage"_qs);
+    EXPECT_EQ(locationsOf(*back), 1);
+    const auto withoutPlace = calendar->TodoToVCal(stored);
+    CvPropertyArray& lines = withoutPlace->GetData()->Properties();
+    for (int index = lines.GetSize() - 1; index >= 0; --index) {
+        if (lines.GetAt(index)->GetName() == u"LOCATION")
+            lines.RemoveAt(index);
+    }
+    back = calendar->TodoToICal(withoutPlace.get(), stored);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetData()->Find(u"LOCATION"_qs)->GetValue(), u"Workshop"_qs);
+}
+
 TEST_F(CalendarTest, AToDoDoneOrOpenedAgainOnThePhoneTellsItByItsStatusAndShareDone)
 {
     const struct

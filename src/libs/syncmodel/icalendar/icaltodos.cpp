@@ -14,7 +14,10 @@ namespace syncmodel {
 namespace {
 
 const QStringList kTakenFromStored = {u"DTSTART"_qs,     u"DUE"_qs,      u"SUMMARY"_qs,
-                                      u"DESCRIPTION"_qs, u"PRIORITY"_qs, u"COMPLETED"_qs};
+                                      u"DESCRIPTION"_qs, u"LOCATION"_qs, u"PRIORITY"_qs,
+                                      u"COMPLETED"_qs};
+/// The texts of a to-do that go to the phone as they stand.
+constexpr const char16_t* kTexts[] = {u"SUMMARY", u"DESCRIPTION", u"LOCATION"};
 
 /// The phone's three levels (high, normal, low) on the calendar's scale of nine: 1 to 4 are
 /// high, 5 is normal, 6 to 9 are low, and 0 names none.
@@ -155,7 +158,7 @@ std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
     const CvProperty convertedDue(u"DUE"_qs, {}, due ? due->GetValue() : QString());
     if (due)
         data.AddProperty(std::move(due));
-    for (const char16_t* name : {u"SUMMARY", u"DESCRIPTION"}) {
+    for (const char16_t* name : kTexts) {
         if (const CvProperty* text = first(component, name))
             data.AddProperty(NewProperty(text->GetName(), text->GetValue()));
     }
@@ -205,7 +208,7 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
                 data.AddProperty(std::move(made));
         }
     }
-    for (const char16_t* name : {u"SUMMARY", u"DESCRIPTION"}) {
+    for (const char16_t* name : kTexts) {
         const CvProperty* phone = first(entry, name);
         if (phone) {
             if (!phone->GetValue().isEmpty())
