@@ -426,6 +426,8 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "alarms.ics", "KV-500"},
     {"outlook-phone-outlook", "alarms.ics", "KV-40"},
     {"outlook-phone-outlook", "wide.ics", "KV-40"},
+    {"phone-wincalendar-phone", "wide.ics", "KV-40"},
+    {"phone-wincalendar-phone", "wide.vcs", "KV-40"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));
@@ -467,12 +469,6 @@ constexpr HeldLeg kHeldLegs[] = {
     {{"wincalendar-phone-wincalendar", "days.ics", "KV-40"},
      "a KV-40's user's edit of a day-long series moves its end a day later, and the place that "
      "the phone's user gives a day-long event never reaches the PC"},
-    {{"phone-wincalendar-phone", "wide.ics", "KV-40"},
-     "the place that the calendar's user gives a to-do never reaches the phone, which keeps none, "
-     "and the run does not name it"},
-    {{"phone-wincalendar-phone", "wide.vcs", "KV-40"},
-     "the place that the calendar's user gives a to-do never reaches the phone, which keeps none, "
-     "and the run does not name it"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));

@@ -1130,6 +1130,45 @@ TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePh
     EXPECT_EQ(phoneTodos().join(u"\n"_qs).toStdString(), afterChange.join(u"\n"_qs).toStdString());
 }
 
+TEST_P(PhoneWholeRun, AToDosPlaceAndDescriptionStayOnThePcNamedByTheRunThatCarriesThem)
+{
+    support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                                 "BEGIN:VTODO\r\nUID:lens\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Grind the lens\r\nLOCATION:Workshop\r\n"
+                                 "DESCRIPTION:Fine grit first\r\nDUE:20270115T120000Z\r\n"
+                                 "END:VTODO\r\n"
+                                 "BEGIN:VTODO\r\nUID:plants\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Water the plants\r\nDUE:20270116T120000Z\r\n"
+                                 "END:VTODO\r\nEND:VCALENDAR\r\n");
+    const auto warningsOf = [&](const QString& summary) {
+        QStringList texts;
+        for (const LogRecord& record : sink->log) {
+            if (record.type == kLogWrn && record.title.endsWith(u'\n' + summary))
+                texts << record.text;
+        }
+        return texts.join(u" | "_qs).toStdString();
+    };
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(warningsOf(u"Grind the lens"_qs),
+              "The phone has no place for these fields of the "
+              "to-do, which the PC keeps: LOCATION, DESCRIPTION.");
+    EXPECT_EQ(warningsOf(u"Water the plants"_qs), "");
+    const QByteArray kept = support::readFile(calendar);
+    EXPECT_TRUE(kept.contains("LOCATION:Workshop")) << kept.constData();
+    EXPECT_TRUE(kept.contains("DESCRIPTION:Fine grit first")) << kept.constData();
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
+    EXPECT_EQ(support::readFile(calendar), kept);
+
+    // The PC's user moves the to-do: the run that carries the change names the place again.
+    support::writeFile(calendar, QByteArray(kept).replace("LOCATION:Workshop", "LOCATION:Garage"));
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(warningsOf(u"Grind the lens"_qs), "The phone has no place for these fields of the "
+                                                "to-do, which the PC keeps: LOCATION.");
+    EXPECT_TRUE(support::readFile(calendar).contains("LOCATION:Garage"));
+}
+
 TEST_P(PhoneWholeRun, APhoneThatKeepsOnlyAToDosTextAndPriorityNamesWhatStaysOnThePc)
 {
     device.set({u"property"_qs, u"TodoContent"_qs, u"basic"_qs});

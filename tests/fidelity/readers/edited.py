@@ -1,9 +1,10 @@
 """edited.py BEFORE AFTER [FIELD VALUE [REPORT [KINDS]]]: whether every item of BEFORE is in AFTER
 with every field that it had, unchanged, once and no more; with FIELD, that field of each item
 holds VALUE alone (an event's or a to-do's, where the items are calendar entries, or those of the
-KINDS, such as "event"; a journal entry keeps its own), but in a contact that the run's REPORT, if
-not empty, names as one that the phone has no place for FIELD of: that contact keeps what it had. Prints one line for each field that went missing, came
-new or twice, and for each item that is not there once, and exits 1 when any did."""
+KINDS, such as "event"; a journal entry keeps its own), but in a contact or a to-do that the run's
+REPORT, if not empty, names as one that the phone has no place for FIELD of: that item keeps what
+it had. Prints one line for each field that went missing, came new or twice, and for each item
+that is not there once, and exits 1 when any did."""
 
 import re
 import sys
@@ -22,18 +23,24 @@ def reader_of(path):
     return contacts if path.lower().endswith('.vcf') else calendars
 
 
-NOT_HELD = re.compile(r'^log \d+ \([^)]*\): Phone Contact\n(.*)\n'
-                      r'The phone has no place for these fields of the contact, which the PC '
-                      r'keeps: (.*)\.$', re.MULTILINE)
+NOT_HELD = re.compile(r'^log \d+ \([^)]*\): Phone (Contact|To-do)\n(.*)\n'
+                      r'The phone has no place for these fields of the (?:contact|to-do), which '
+                      r'the PC keeps: (.*)\.$', re.MULTILINE)
 
 
 def not_held(report_path, field):
-    """The names, as the phone shows them, of the contacts that the run's report names as ones
-    that the phone has no place for `field` of."""
+    """The contacts, by the name that the phone shows, and the to-dos, by their identity, that
+    the run's report names as ones that the phone has no place for `field` of."""
     if not report_path:
         return set()
     text = open(report_path, encoding='utf-8').read()
-    return {name for name, fields in NOT_HELD.findall(text) if field in fields.split(', ')}
+    return {name if kind == 'Contact' else 'to-do ' + name
+            for kind, name, fields in NOT_HELD.findall(text) if field in fields.split(', ')}
+
+
+def held_apart(name, fields, module, unheld):
+    """Whether the item keeps what it had of the edited field: the phone has no place for it."""
+    return (shown_name(fields) if module is contacts else name) in unheld
 
 
 def shown_name(fields):
@@ -135,7 +142,8 @@ def main():
             continue
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
             one, other = own_fields(one), own_fields(other)
-            if field and is_edited(name, module, kinds) and shown_name(one) not in unheld:
+            if field and is_edited(name, module, kinds) and not held_apart(name, one, module,
+                                                                           unheld):
                 one = with_edit(one, field, value)
             report += differences(name, one, other)
     report += format_changes(before_path, after_path) + written_uids(before_path, after_path)

@@ -9,6 +9,7 @@
 #include "syncapi/synchappu.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/unreadable.h"
 
@@ -19,12 +20,29 @@ using namespace syncmodel;
 namespace {
 
 constexpr int kRefusedString = 12022;
+constexpr int kFieldsNotHeldString = 12030;
 /// The texts of the write-loss flags of a to-do, in the order in which a warning names them.
 constexpr LossText kLossTexts[] = {
     {todoloss::kTextCut, 12018},     {todoloss::kDueLost, 12025},   {todoloss::kDoneLost, 12026},
     {todoloss::kAlarmMoved, 12014},  {todoloss::kAlarmLost, 12017}, {todoloss::kRepeatLost, 12024},
     {todoloss::kAlarmSounds, 12029},
 };
+
+/// The texts of a PC to-do that no phone's to-do has a place for: it holds a text, a priority,
+/// whether it is done, a due date and an alarm.
+constexpr QStringView kTextsNotHeld[] = {u"LOCATION", u"DESCRIPTION"};
+
+/// The names of the fields of `record` that the phone does not keep, each with a value.
+QStringList fieldsNotHeld(const CEntry& record)
+{
+    QStringList names;
+    for (const QStringView name : kTextsNotHeld) {
+        const CvProperty* property = FindProperty(record, name.toString());
+        if (property && !property->GetValue().trimmed().isEmpty())
+            names << name.toString();
+    }
+    return names;
+}
 
 std::optional<std::uint32_t> keyOf(const CEntry& record)
 {
@@ -130,6 +148,10 @@ std::int32_t CSynchApp::WriteToDo(CvStream& stream, CEntry& record, std::int16_t
     bool incomplete = false;
     ReadTodoRecord(std::int32_t(attribute), todo.get(), kept.get(), &id, &incomplete);
     LogWriteLosses(adjustment, kLossTexts, kToDos, *kept);
+    // The PC keeps what the phone has no place for; the run names it.
+    if (const QStringList notHeld = fieldsNotHeld(record); !notHeld.isEmpty())
+        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {notHeld.join(u", ")}), kToDos,
+                        kept.get());
     ReplyWith(stream, kToDos, *kept);
     auto info = std::make_unique<TodoEntryInfo>(std::uint32_t(id), attribute, std::move(kept));
     info->m_bIncomplete = incomplete;
