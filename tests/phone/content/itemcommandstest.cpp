@@ -130,6 +130,50 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
     EXPECT_EQ(calendar.count("BEGIN:VCALENDAR"), 4);
 }
 
+TEST(ItemCommands, ImportNamesAToDosStateAndATextsLanguageThatThePhoneDoesNotKeep)
+{
+    const support::VirtualPhone device;
+    const QString card =
+        support::writeFile("language.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;John;;;\r\n"
+                                           "TITLE;LANGUAGE=en-GB:Optician\r\nEND:VCARD\r\n");
+    const QString todos = support::writeFile(
+        "todos.vcs", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:a\r\n"
+                     "SUMMARY;LANGUAGE=de:Schleifen\r\nSTATUS:IN-PROCESS\r\n"
+                     "DUE:20270111T090000Z\r\nEND:VTODO\r\nBEGIN:VTODO\r\nUID:b\r\n"
+                     "SUMMARY:Dropped\r\nSTATUS:CANCELLED\r\nDUE:20270112T090000Z\r\n"
+                     "END:VTODO\r\nBEGIN:VTODO\r\nUID:c\r\nSUMMARY:Open\r\n"
+                     "STATUS:NEEDS-ACTION\r\nDUE:20270113T090000Z\r\nEND:VTODO\r\n"
+                     "END:VCALENDAR\r\n");
+    const QString classic =
+        support::writeFile("classic.vcs", "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\n"
+                                          "SUMMARY;LANGUAGE=fr:Poncer\r\nSTATUS:DECLINED\r\n"
+                                          "DUE:20270114T090000Z\r\nEND:VTODO\r\nBEGIN:VTODO\r\n"
+                                          "SUMMARY:Done\r\nSTATUS:COMPLETED\r\nDUE:"
+                                          "20270115T090000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+
+    const support::Finished result =
+        support::run("vphone", {"import", device.serial(), card, todos, classic});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.constData();
+    const QStringList lines = QString::fromUtf8(result.output).trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << result.output.constData();
+    const auto named = [](const QString& path, const char* what) {
+        return (path + u": left out, as the phone cannot keep them: "_qs + QString::fromUtf8(what))
+            .toStdString();
+    };
+    EXPECT_EQ(lines[0].toStdString(), named(card, "LANGUAGE of TITLE (1)"));
+    EXPECT_EQ(lines[1].toStdString(), named(todos, "LANGUAGE of SUMMARY (1), STATUS IN-PROCESS "
+                                                   "of a to-do (1), STATUS CANCELLED of a to-do "
+                                                   "(1)"));
+    EXPECT_EQ(lines[2].toStdString(),
+              named(classic, "LANGUAGE of SUMMARY (1), STATUS DECLINED of a to-do (1)"));
+    // The texts are kept, and every to-do but the done one is open.
+    const QByteArray calendar = device.run("export", {"calendar"});
+    for (const char* kept : {"SUMMARY:Schleifen", "SUMMARY:Poncer", "SUMMARY:Dropped"})
+        EXPECT_TRUE(calendar.contains(kept)) << kept << calendar.constData();
+    EXPECT_EQ(calendar.count("STATUS:NEEDS ACTION"), 4) << calendar.constData();
+    EXPECT_EQ(calendar.count("STATUS:COMPLETED"), 1) << calendar.constData();
+}
+
 TEST(ItemCommands, SeedRepeatsItself)
 {
     const support::VirtualPhone first;

@@ -184,8 +184,12 @@ void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& l
             leftovers.add(name);
         else if (property.name == "STATUS" && entry.type != kEntryTodo)
             leftovers.add(u"STATUS of an event"_qs);
+        else if (property.name == "STATUS" && !keepsTodoStatus(property.text()))
+            leftovers.add(u"STATUS %1 of a to-do"_qs.arg(property.text().trimmed().toUpper()));
         else if (property.name == "DALARM" && !property.components().value(3).isEmpty())
             leftovers.add(u"the text of DALARM"_qs);
+        if (isKept && property.parameters.contains(kLanguageParameter))
+            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(kLanguageParameter), name));
     }
 }
 

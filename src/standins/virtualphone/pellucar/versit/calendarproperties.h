@@ -4,6 +4,9 @@
 
 #include "phone/api/calendar.h"
 
+#include <QString>
+#include <QStringView>
+
 #include <utility>
 
 namespace virtualphone::versit {
@@ -36,5 +39,17 @@ inline constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {
 /// that its times are on.
 inline constexpr const char* kEntryTimeProperties[] = {
     "DTSTART", "DTEND", "DUE", "RRULE", "EXDATE", "STATUS", "COMPLETED", "TZ", "DAYLIGHT"};
+
+/// Whether the phone keeps a to-do's STATUS as it stands: it marks a to-do as done or not, so
+/// that one in process or cancelled would come back as one not done.
+inline bool keepsTodoStatus(QStringView status)
+{
+    const QString word = status.trimmed().toString().toUpper();
+    return word.isEmpty() || word == u"COMPLETED" || word == u"NEEDS-ACTION"
+           || word == u"NEEDS ACTION";
+}
+
+/// A parameter that says which language a text is in, which the phone keeps no note of.
+inline constexpr char kLanguageParameter[] = "LANGUAGE";
 
 } // namespace virtualphone::versit

@@ -22,7 +22,7 @@ constexpr QByteArrayView kFrame[] = {"BEGIN", "END", "VERSION"};
 constexpr QByteArrayView kBookkeeping[] = {"REV", "PRODID"};
 
 /// Parameters that say how a value is written, not what it is.
-const QByteArrayList kTransferParameters = {"ENCODING", "CHARSET", "VALUE", "LANGUAGE"};
+const QByteArrayList kTransferParameters = {"ENCODING", "CHARSET", "VALUE"};
 /// Bare parameters of vCard 2.1 that say the same.
 const QByteArrayList kTransferTypes = {"BASE64", "B", "QUOTED-PRINTABLE", "8BIT", "7BIT"};
 

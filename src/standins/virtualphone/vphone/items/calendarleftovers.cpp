@@ -1,5 +1,6 @@
 #include "virtualphone/vphone/items/calendarleftovers.h"
 
+#include "virtualphone/pellucar/versit/calendarproperties.h"
 #include "virtualphone/pellucar/versit/document.h"
 #include "virtualphone/pellucar/versit/times.h"
 
@@ -69,6 +70,12 @@ void nameUnkept(const versit::Component& component, versit::Leftovers& leftovers
     for (const versit::Property& property : component.properties) {
         if (!kept.contains(property.name) && !kBookkeeping.contains(property.name))
             leftovers.add(u"%1 of %2"_qs.arg(nameOf(property), kind));
+        else if (isTodo && property.name == "STATUS" && !versit::keepsTodoStatus(property.text()))
+            leftovers.add(u"STATUS %1 of a to-do"_qs.arg(property.text().trimmed().toUpper()));
+        if (kept.contains(property.name)
+            && property.parameters.contains(versit::kLanguageParameter))
+            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(versit::kLanguageParameter),
+                                             nameOf(property)));
     }
     nameUnkeptOfAlarms(component, leftovers);
 }
