@@ -281,9 +281,9 @@ TEST_F(ReadWriteTest, ARecurringTaskWhoseCompletionIsNotWrittenIsLoggedAsStored)
             return record.type == 9 && record.numbers[1] == kTod;
         });
     ASSERT_NE(logged, m_sink->log.end());
-    // The task as Outlook keeps it: with its priority and without the completion.
+    // The task as Outlook keeps it: without the completion, and of no priority as it came.
     EXPECT_TRUE(logged->text.contains(u"SUMMARY:Weekly report"_qs)) << logged->text.toStdString();
-    EXPECT_TRUE(logged->text.contains(u"PRIORITY:2"_qs));
+    EXPECT_FALSE(logged->text.contains(u"PRIORITY:"_qs));
     EXPECT_FALSE(logged->text.contains(u"COMPLETED:"_qs));
 }
 

@@ -198,7 +198,7 @@ TEST_F(TaskMappingTest, PriorityWithoutImportanceAndBodiesOfBlanks)
     const syncmodel::CByteStream id =
         write({{u"SUMMARY"_qs, u"Plain"_qs}, {u"DESCRIPTION"_qs, u" \r\n "_qs}});
     const Properties back = read(id);
-    EXPECT_EQ(back.value(u"PRIORITY"_qs), u"2"_qs);
+    EXPECT_FALSE(back.contains(u"PRIORITY"_qs));
     EXPECT_FALSE(back.contains(u"DESCRIPTION"_qs));
     EXPECT_EQ(back.value(u"SUMMARY"_qs), u"Plain"_qs);
 }

@@ -616,7 +616,6 @@ def todos_and_journal():
     done.add('DUE', day(5, 17, 0, utc))
     done.add('COMPLETED', day(4, 16, 45, utc))
     done.add('STATUS', 'COMPLETED')
-    done.add('PRIORITY', 1)
     journal = icalendar.Journal()
     journal.add('UID', 'journal-1@example.org')
     journal.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))

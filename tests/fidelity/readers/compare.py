@@ -7,8 +7,9 @@ allow: a field that one of the STOREs along the way cannot hold ("dropped" in it
 missing afterwards, one that a store makes where an item has none ("made from `X` where it has
 none") may come with the values of X, one that it writes of its own ("added where it has none")
 may come where the item had none, one that it keeps otherwise comes as it keeps it ("kept as
-`X`", "kept as its day", "kept as one of three levels", "kept as done or not done", "kept at the
-start", "kept with "?" for each character that Windows-1252 lacks"), and nothing else may
+`X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
+none", "kept as done or not done", "kept at the start", "kept with "?" for each character that
+Windows-1252 lacks"), and nothing else may
 differ. table.py says how a row names its fields. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation
 window."""
@@ -283,12 +284,15 @@ def as_kept(before, after, rules, formats):
         pattern = rule.field.key
         if rule.effect == 'codepage':
             before = keptotherwise.in_codepage(before, pattern)
-        elif rule.effect == 'levels':
+        elif rule.effect in ('levels', 'levels-or-none'):
             # vCalendar's three levels are those of a to-do: an event's priority is the same
             # number on the scale of nine in either format, as the phone keeps it.
             by_level = [is_vcalendar and rule.field.kind != 'VEVENT' for is_vcalendar in formats]
             before = keptotherwise.as_levels(before, pattern, by_level[0])
             after = keptotherwise.as_levels(after, pattern, by_level[1])
+            if rule.effect == 'levels-or-none':
+                before = keptotherwise.without_normal(before, pattern)
+                after = keptotherwise.without_normal(after, pattern)
         elif rule.effect == 'done':
             before = keptotherwise.done_or_not(before, pattern)
             after = keptotherwise.done_or_not(after, pattern)

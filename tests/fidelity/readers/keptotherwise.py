@@ -36,6 +36,13 @@ def as_levels(fields, pattern, vcalendar):
             for key, value in fields]
 
 
+def without_normal(fields, pattern):
+    """Priorities as their levels with a normal one as none, as a store keeps them that holds no
+    item without a level."""
+    return [(key, value) for key, value in fields
+            if not matches(pattern, key) or value != 'normal']
+
+
 def done_or_not(fields, pattern):
     """A status that says whether a to-do is done: one that says something else, in process or
     cancelled, as one not done, which says nothing."""

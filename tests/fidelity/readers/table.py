@@ -35,6 +35,7 @@ EFFECTS = [
     (re.compile(r'kept as `([^`]+)`( or dropped)?'), 'renamed'),
     (re.compile(r'kept as its occurrences'), 'occurrences'),
     (re.compile(r'kept as its day'), 'day'),
+    (re.compile(r'kept as high or low, a normal one as none'), 'levels-or-none'),
     (re.compile(r'kept as one of three levels'), 'levels'),
     (re.compile(r'kept as done or not done'), 'done'),
     (re.compile(r'kept at the start'), 'start'),

@@ -73,13 +73,14 @@ std::int32_t importanceOf(const QString& priority)
     return 1;
 }
 
+/// The phone's level of an importance: none for normal, which a task of no priority has too.
 QString priorityOf(std::int32_t importance)
 {
     if (importance == 2)
         return u"1"_qs;
     if (importance == 0)
         return u"3"_qs;
-    return u"2"_qs;
+    return {};
 }
 
 void appendProperty(syncmodel::CEntry& entry, const QString& name, const QString& value)
@@ -489,9 +490,8 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
     if (complete && helper->GetSysTimeValue(at(kTaskDateCompleted), time) == S_OK
         && dateOf(time).IsValid())
         appendProperty(*entry, u"COMPLETED"_qs, dayText(dateOf(time)));
-    const HRESULT importance = helper->GetLongValue(at(kTaskImportance), number);
-    if (importance >= 0)
-        appendProperty(*entry, u"PRIORITY"_qs, priorityOf(importance == S_OK ? number : 1));
+    if (helper->GetLongValue(at(kTaskImportance), number) == S_OK && !priorityOf(number).isEmpty())
+        appendProperty(*entry, u"PRIORITY"_qs, priorityOf(number));
     QStringList keywords;
     if (helper->GetMultiStringValue(at(kTaskKeywords), keywords) == S_OK && !keywords.isEmpty())
         appendProperty(*entry, u"CATEGORIES"_qs, keywords.join(u", "));
