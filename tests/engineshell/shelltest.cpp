@@ -248,6 +248,56 @@ TEST(ShellSteps, AContactsNumbersOfAKindWithoutAPlaceAreNamedOnce)
     progress.DetachDispatch();
 }
 
+TEST(ShellSteps, AToDosStartAtATimeOfDayIsNamedOnceByTheStoresThatKeepOnlyItsDay)
+{
+    const struct
+    {
+        const char* start;
+        bool named;
+    } starts[] = {
+        {"20300107T153000", true},
+        {"20300107T153000Z", true},
+        {"20300107T000000", false},
+        {"20300107", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const char16_t* module : {u"Vossa_Outlook2", u"Vossa_Notes50"}) {
+        const ResourceModule* strings =
+            CEnvironmentControl().LoadLanguageResources(QString::fromUtf16(module));
+        ASSERT_TRUE(strings);
+        for (const auto& [start, named] : starts) {
+            SCOPED_TRACE(start ? start : "no start");
+            CEntry entry(0, kToDos);
+            entry.GetData()->AddProperty(
+                std::make_unique<CvProperty>(u"SUMMARY"_qs, QString(), u"Report"_qs));
+            if (start)
+                entry.GetData()->AddProperty(std::make_unique<CvProperty>(
+                    u"DTSTART"_qs, QString(), QString::fromLatin1(start)));
+            const QStringList fields = engineshell::StartTimeNotKept(entry);
+            EXPECT_EQ(fields, named ? QStringList{u"DTSTART"_qs} : QStringList());
+
+            AbortQueryClock clock;
+            ISynchProgress3 progress(clock);
+            auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+            progress.AttachDispatch(sink.get(), false);
+            engineshell::LogFieldsNotKept(&progress, fields, entry, kToDos, strings);
+            ASSERT_EQ(sink->log.size(), named ? 1u : 0u);
+            if (named) {
+                const LogRecord& record = sink->log.front();
+                EXPECT_EQ(record.type, kLogWrnUpd);
+                EXPECT_EQ(record.numbers[1], kToDos);
+                EXPECT_EQ(record.title, u"A to-do was written without some of its fields"_qs);
+                EXPECT_TRUE(record.text.contains(u"SUMMARY:Report"_qs));
+                EXPECT_TRUE(record.text2.contains(u"only the day of a to-do's start"_qs));
+                EXPECT_TRUE(record.text2.endsWith(u"keeps: DTSTART."_qs))
+                    << record.text2.toStdString();
+            }
+            progress.DetachDispatch();
+        }
+    }
+}
+
 TEST(ShellSteps, EntriesAreNamedByTheirTypeAndSummedUpOnOneLine)
 {
     const ResourceModule* strings =

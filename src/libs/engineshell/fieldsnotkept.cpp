@@ -2,7 +2,9 @@
 
 #include "syncapi/synchappu.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/parameters.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr int kTitleString = 1098;
 constexpr int kFieldsString = 1099;
+constexpr int kToDoTitleString = 1100;
+constexpr int kToDoFieldsString = 1101;
 
 QString textOf(const platform::ResourceModule* strings, int id)
 {
@@ -42,18 +46,33 @@ QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& ki
     return found;
 }
 
+QStringList StartTimeNotKept(const syncmodel::CEntry& entry)
+{
+    const syncmodel::CvProperty* start = entry.GetData()->Find(u"DTSTART"_qs);
+    if (!start || start->GetValue().isEmpty())
+        return {};
+    const QString value = start->GetValue();
+    syncmodel::CDateTime moment;
+    syncmodel::ParseIsoDateTime(&value, moment);
+    if (!moment.IsValid() || moment == moment.GetDate())
+        return {};
+    return {u"DTSTART"_qs};
+}
+
 syncmodel::HRESULT LogFieldsNotKept(syncmodel::ISynchProgress* progress, const QStringList& fields,
                                     const syncmodel::CEntry& entry, std::int16_t dataType,
                                     const platform::ResourceModule* strings)
 {
     if (!progress)
         return syncmodel::E_INVALIDARG;
-    const QString text = textOf(strings, kFieldsString);
+    const bool toDo = dataType == syncmodel::kToDos;
+    const QString text = textOf(strings, toDo ? kToDoFieldsString : kFieldsString);
     if (fields.isEmpty() || text.isEmpty())
         return syncmodel::S_FALSE;
     QString entryText;
     syncmodel::EntryToText(entryText, &entry, nullptr, false);
-    progress->LogEx(kLogWrnUpd, 0, dataType, 0, textOf(strings, kTitleString), entryText,
+    progress->LogEx(kLogWrnUpd, 0, dataType, 0,
+                    textOf(strings, toDo ? kToDoTitleString : kTitleString), entryText,
                     QString(text).replace(u"%s"_qs, fields.join(u", "_qs)));
     return syncmodel::S_OK;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Fields of a contact that a store has no place for, named in the run that writes the contact,
-// while the other side keeps them.
+// Fields of a contact or a to-do that a store has no place for, named in the run that writes the
+// item, while the other side keeps them.
 
 #include "syncmodel/results.h"
 
@@ -24,8 +24,13 @@ namespace engineshell {
 /// order of the kinds; a number cleared is none.
 QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& kinds);
 
+/// "DTSTART" when the to-do starts at a time of day, which a store that keeps only the day of a
+/// to-do's start loses; none for a start at midnight, a start cleared or no start.
+QStringList StartTimeNotKept(const syncmodel::CEntry& entry);
+
 /// Logs a contact written without the fields: type 9 with the numbers 0, the data type and 0, the
-/// title text 1098, the entry as vObject text and text 1099 with the fields joined by ", ".
+/// title text 1098, the entry as vObject text and text 1099 with the fields joined by ", "; a
+/// to-do takes the texts 1100 and 1101.
 /// E_INVALIDARG without a progress client, 1 without fields or a text, 0 when logged.
 syncmodel::HRESULT LogFieldsNotKept(syncmodel::ISynchProgress* progress, const QStringList& fields,
                                     const syncmodel::CEntry& entry, std::int16_t dataType,

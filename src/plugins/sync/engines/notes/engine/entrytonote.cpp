@@ -197,6 +197,9 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
                                       engineshell::NumbersOfKinds(entry, kNumbersNotKept), entry,
                                       dataType, library().resources());
     }
+    if (dataType == kToDos)
+        engineshell::LogFieldsNotKept(progress(), engineshell::StartTimeNotKept(entry), entry,
+                                      dataType, library().resources());
     if (dataType == kEvents)
         writeEventDays(note);
     return 0;

@@ -169,9 +169,12 @@ HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t d
         return outlook::VersitToLocalCalendar(item, &entry, dataType, isNew, true,
                                               calendarContext());
     }
-    if (dataType == kToDos)
+    if (dataType == kToDos) {
+        engineshell::LogFieldsNotKept(progress(), engineshell::StartTimeNotKept(entry), entry,
+                                      dataType, library().resources());
         return m_tasks.VersitToLocalTodo(item, &entry, isNew, m_completionIgnored, m_helper.get(),
                                          m_zones, m_outlookVersion);
+    }
     if (dataType == kContacts) {
         engineshell::LogFieldsNotKept(progress(),
                                       engineshell::NumbersOfKinds(entry, kNumbersNotKept), entry,
