@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -140,7 +141,7 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
     expectStillUnmended(trip, middle + u'\n' + last);
 }
 
-constexpr Trip kTrips[] = {
+constexpr Trip kSingleTrips[] = {
     {"phone-wincontacts-phone", "mapping.vcf", "Phone", "Windows Contacts"},
     {"phone-wincontacts-phone", "scripts.vcf", "Phone", "Windows Contacts"},
     {"phone-addressbook-phone", "mapping.vcf", "Phone", "Address book"},
@@ -233,40 +234,63 @@ constexpr Trip kTrips[] = {
     {"wincalendar-phone-wincalendar", "exceptions.ics", "Windows Calendar", "Phone"},
     {"phone-wincalendar-phone", "exceptions.ics", "Phone", "Windows Calendar"},
     {"phone-outlook-phone", "exceptions.ics", "Phone", "Outlook"},
+};
+
+/// A file that runs along every path that starts on the phone and goes through a contact store;
+/// Outlook keeps some fields in user fields that its reader does not look at.
+struct AlongContactStores
+{
+    const char* input;
+    const char* outlookUnread = nullptr;
+};
+
+/// A file that runs along the calendar paths, through Windows Calendar both ways when it is an
+/// iCalendar file, which is all that Windows Calendar takes.
+struct AlongCalendarStores
+{
+    const char* input;
+    bool windowsCalendarFirst = true;
+};
+
+void addContactStoreTrips(std::vector<Trip>& trips, const AlongContactStores& file)
+{
+    trips.push_back({"phone-wincontacts-phone", file.input, "Phone", "Windows Contacts"});
+    trips.push_back({"phone-addressbook-phone", file.input, "Phone", "Address book"});
+    trips.push_back({"phone-outlook-phone", file.input, "Phone", "Outlook", file.outlookUnread});
+    trips.push_back({"phone-notes-phone", file.input, "Phone", "Lotus Notes"});
+    trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer"});
+}
+
+void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& file)
+{
+    if (file.windowsCalendarFirst)
+        trips.push_back({"wincalendar-phone-wincalendar", file.input, "Windows Calendar", "Phone"});
+    trips.push_back({"phone-wincalendar-phone", file.input, "Phone", "Windows Calendar"});
+    trips.push_back({"phone-outlook-phone", file.input, "Phone", "Outlook"});
+    trips.push_back({"phone-notes-phone", file.input, "Phone", "Lotus Notes"});
+    trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer"});
+}
+
+std::vector<Trip> everyTrip()
+{
+    std::vector<Trip> trips(std::begin(kSingleTrips), std::end(kSingleTrips));
     // The wide files: every property and parameter of each format, and the folds of every length
     // around a line's 75 octets, along every path; Outlook keeps a video number and an internet
     // call address in user fields.
-    {"phone-wincontacts-phone", "wide30.vcf", "Phone", "Windows Contacts"},
-    {"phone-addressbook-phone", "wide30.vcf", "Phone", "Address book"},
-    {"phone-outlook-phone", "wide30.vcf", "Phone", "Outlook", "TEL;VIDEO X-SIP"},
-    {"phone-notes-phone", "wide30.vcf", "Phone", "Lotus Notes"},
-    {"phone-organizer-phone", "wide30.vcf", "Phone", "Organizer"},
-    {"phone-wincontacts-phone", "wide21.vcf", "Phone", "Windows Contacts"},
-    {"phone-addressbook-phone", "wide21.vcf", "Phone", "Address book"},
-    {"phone-outlook-phone", "wide21.vcf", "Phone", "Outlook", "TEL;VIDEO X-SIP"},
-    {"phone-notes-phone", "wide21.vcf", "Phone", "Lotus Notes"},
-    {"phone-organizer-phone", "wide21.vcf", "Phone", "Organizer"},
-    {"phone-wincontacts-phone", "folds30.vcf", "Phone", "Windows Contacts"},
-    {"phone-addressbook-phone", "folds30.vcf", "Phone", "Address book"},
-    {"phone-outlook-phone", "folds30.vcf", "Phone", "Outlook"},
-    {"phone-notes-phone", "folds30.vcf", "Phone", "Lotus Notes"},
-    {"phone-organizer-phone", "folds30.vcf", "Phone", "Organizer"},
-    {"wincalendar-phone-wincalendar", "wide.ics", "Windows Calendar", "Phone"},
-    {"phone-wincalendar-phone", "wide.ics", "Phone", "Windows Calendar"},
-    {"phone-outlook-phone", "wide.ics", "Phone", "Outlook"},
-    {"phone-notes-phone", "wide.ics", "Phone", "Lotus Notes"},
-    {"phone-organizer-phone", "wide.ics", "Phone", "Organizer"},
-    {"phone-wincalendar-phone", "wide.vcs", "Phone", "Windows Calendar"},
-    {"phone-outlook-phone", "wide.vcs", "Phone", "Outlook"},
-    {"phone-notes-phone", "wide.vcs", "Phone", "Lotus Notes"},
-    {"phone-organizer-phone", "wide.vcs", "Phone", "Organizer"},
-    // An alarm that shows a text and one that sounds stay of their kinds, one to an entry.
-    {"phone-wincalendar-phone", "alarms.ics", "Phone", "Windows Calendar"},
-    {"wincalendar-phone-wincalendar", "alarms.ics", "Windows Calendar", "Phone"},
-    {"phone-outlook-phone", "alarms.ics", "Phone", "Outlook"},
-    {"phone-notes-phone", "alarms.ics", "Phone", "Lotus Notes"},
-    {"phone-organizer-phone", "alarms.ics", "Phone", "Organizer"},
-};
+    for (const AlongContactStores& file :
+         {AlongContactStores{"wide30.vcf", "TEL;VIDEO X-SIP"},
+          AlongContactStores{"wide21.vcf", "TEL;VIDEO X-SIP"}, AlongContactStores{"folds30.vcf"}})
+        addContactStoreTrips(trips, file);
+    // The wide calendars, and an alarm that shows a text beside one that sounds, which stay of
+    // their kinds, one to an entry.
+    for (const AlongCalendarStores& file :
+         {AlongCalendarStores{"wide.ics"}, AlongCalendarStores{"wide.vcs", false},
+          AlongCalendarStores{"alarms.ics"}})
+        addCalendarStoreTrips(trips, file);
+    return trips;
+}
+
+const std::vector<Trip> kTrips = everyTrip();
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));
 
