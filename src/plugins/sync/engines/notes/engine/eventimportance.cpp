@@ -1,31 +1,29 @@
 #include "eventimportance.h"
 
+#include "engineshell/eventimportance.h"
+
 namespace notesengine {
-
-namespace {
-
-constexpr int kHighestHigh = 4;
-constexpr int kNormalPriority = 5;
-constexpr int kLowestLow = 9;
-
-} // namespace
 
 QString EventImportanceOf(const QString& priority)
 {
-    bool number = false;
-    const int value = priority.trimmed().toInt(&number);
-    if (!number || value < 1 || value > kLowestLow || value == kNormalPriority)
-        return u"2"_qs;
-    return value <= kHighestHigh ? u"1"_qs : u"3"_qs;
+    switch (engineshell::ImportanceOfEventPriority(priority)) {
+    case engineshell::Importance::High:
+        return u"1"_qs;
+    case engineshell::Importance::Low:
+        return u"3"_qs;
+    case engineshell::Importance::Normal:
+        break;
+    }
+    return u"2"_qs;
 }
 
 QString EventPriorityOf(const QString& importance)
 {
     if (importance.startsWith(u'1'))
-        return u"1"_qs;
+        return engineshell::EventPriorityOf(engineshell::Importance::High);
     if (importance.startsWith(u'3'))
-        return QString::number(kLowestLow);
-    return {};
+        return engineshell::EventPriorityOf(engineshell::Importance::Low);
+    return engineshell::EventPriorityOf(engineshell::Importance::Normal);
 }
 
 } // namespace notesengine

@@ -1,5 +1,7 @@
 #include "eventimportance.h"
 
+#include "engineshell/eventimportance.h"
+
 namespace outlook {
 
 namespace {
@@ -9,28 +11,28 @@ constexpr std::int32_t kLow = 0;
 constexpr std::int32_t kNormal = 1;
 constexpr std::int32_t kHigh = 2;
 
-constexpr int kHighestHigh = 4;
-constexpr int kNormalPriority = 5;
-constexpr int kLowestLow = 9;
-
 } // namespace
 
 std::int32_t ImportanceOfEventPriority(const QString& priority)
 {
-    bool number = false;
-    const int value = priority.trimmed().toInt(&number);
-    if (!number || value < 1 || value > kLowestLow || value == kNormalPriority)
-        return kNormal;
-    return value <= kHighestHigh ? kHigh : kLow;
+    switch (engineshell::ImportanceOfEventPriority(priority)) {
+    case engineshell::Importance::High:
+        return kHigh;
+    case engineshell::Importance::Low:
+        return kLow;
+    case engineshell::Importance::Normal:
+        break;
+    }
+    return kNormal;
 }
 
 QString EventPriorityOf(std::int32_t importance)
 {
     if (importance == kHigh)
-        return u"1"_qs;
+        return engineshell::EventPriorityOf(engineshell::Importance::High);
     if (importance == kLow)
-        return QString::number(kLowestLow);
-    return {};
+        return engineshell::EventPriorityOf(engineshell::Importance::Low);
+    return engineshell::EventPriorityOf(engineshell::Importance::Normal);
 }
 
 } // namespace outlook
