@@ -1,5 +1,6 @@
 // The codec's text helpers: parameter texts, position indexes, structured values, property
-// lists, value texts, XML entities, half-width katakana, date windows and folder paths.
+// lists, value texts, the priority scale, XML entities, half-width katakana, date windows and
+// folder paths.
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -11,6 +12,7 @@
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/entrytext.h"
+#include "syncmodel/vobject/importance.h"
 #include "syncmodel/vobject/moduleinfo.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/parameters.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 using namespace syncmodel;
 
@@ -231,6 +234,37 @@ TEST(Helpers, ValueTexts)
               u"BEGIN:VMEMO\r\nUID:\r\nSUBJECT:Hello\r\nATTACH:photo.jpg\r\nEND:VMEMO\r\n"_qs);
     CEntry empty(0, kVMemo);
     EXPECT_EQ(EntryToText(text, &empty, nullptr, true), S_FALSE);
+}
+
+TEST(Helpers, PrioritiesOnTheScaleOfNine)
+{
+    struct Case
+    {
+        const char16_t* priority;
+        std::optional<Importance> level;
+        Importance ofEvent;
+    };
+    const Case cases[] = {
+        {u"0", std::nullopt, Importance::Normal},
+        {u"1", Importance::High, Importance::High},
+        {u" 4 ", Importance::High, Importance::High},
+        {u"5", Importance::Normal, Importance::Normal},
+        {u"6", Importance::Low, Importance::Low},
+        {u"9", Importance::Low, Importance::Low},
+        {u"10", std::nullopt, Importance::Normal},
+        {u"-1", std::nullopt, Importance::Normal},
+        {u"high", std::nullopt, Importance::Normal},
+        {u"", std::nullopt, Importance::Normal},
+    };
+    for (const Case& step : cases) {
+        const QString priority = QString::fromUtf16(step.priority);
+        EXPECT_EQ(ImportanceOnTheScale(priority.trimmed().toInt()), step.level)
+            << priority.toStdString();
+        EXPECT_EQ(ImportanceOfEventPriority(priority), step.ofEvent) << priority.toStdString();
+    }
+    EXPECT_EQ(EventPriorityOf(Importance::High), u"1"_qs);
+    EXPECT_EQ(EventPriorityOf(Importance::Normal), QString());
+    EXPECT_EQ(EventPriorityOf(Importance::Low), u"9"_qs);
 }
 
 TEST(Helpers, XmlEntitiesInOnePass)

@@ -2,12 +2,14 @@
 
 #include "syncmodel/icalendar/icalhelper.h"
 
+#include "syncmodel/vobject/importance.h"
 #include "syncmodel/vobject/objectcodes.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace syncmodel {
 
@@ -19,22 +21,25 @@ const QStringList kTakenFromStored = {u"DTSTART"_qs,     u"DUE"_qs,      u"SUMMA
 /// The texts of a to-do that go to the phone as they stand.
 constexpr const char16_t* kTexts[] = {u"SUMMARY", u"DESCRIPTION", u"LOCATION"};
 
-/// The phone's three levels (high, normal, low) on the calendar's scale of nine: 1 to 4 are
-/// high, 5 is normal, 6 to 9 are low, and 0 names none.
-constexpr int kHighestLow = 9;
-constexpr int kHighestHigh = 4;
-constexpr int kNormal = 5;
-/// The calendar's priority that a level the phone set gives.
+/// The calendar's priority that a level the phone set gives: the phone numbers its three levels
+/// 1 for high, 2 for normal and 3 for low.
 constexpr std::array<int, 3> kLevelPriorities = {1, 5, 6};
 
 /// The phone's level of a calendar priority; 0 for none.
 int levelOf(int priority)
 {
-    if (priority < 1 || priority > kHighestLow)
+    const std::optional<Importance> importance = ImportanceOnTheScale(priority);
+    if (!importance)
         return 0;
-    if (priority <= kHighestHigh)
+    switch (*importance) {
+    case Importance::High:
         return 1;
-    return priority == kNormal ? 2 : 3;
+    case Importance::Normal:
+        break;
+    case Importance::Low:
+        return 3;
+    }
+    return 2;
 }
 
 QString phonePriority(const QString& stored)

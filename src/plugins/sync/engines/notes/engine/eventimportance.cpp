@@ -1,17 +1,23 @@
 #include "eventimportance.h"
 
-#include "engineshell/eventimportance.h"
+#include "syncmodel/vobject/importance.h"
 
 namespace notesengine {
 
+namespace {
+
+using syncmodel::Importance;
+
+} // namespace
+
 QString EventImportanceOf(const QString& priority)
 {
-    switch (engineshell::ImportanceOfEventPriority(priority)) {
-    case engineshell::Importance::High:
+    switch (syncmodel::ImportanceOfEventPriority(priority)) {
+    case Importance::High:
         return u"1"_qs;
-    case engineshell::Importance::Low:
+    case Importance::Low:
         return u"3"_qs;
-    case engineshell::Importance::Normal:
+    case Importance::Normal:
         break;
     }
     return u"2"_qs;
@@ -20,10 +26,10 @@ QString EventImportanceOf(const QString& priority)
 QString EventPriorityOf(const QString& importance)
 {
     if (importance.startsWith(u'1'))
-        return engineshell::EventPriorityOf(engineshell::Importance::High);
+        return syncmodel::EventPriorityOf(Importance::High);
     if (importance.startsWith(u'3'))
-        return engineshell::EventPriorityOf(engineshell::Importance::Low);
-    return engineshell::EventPriorityOf(engineshell::Importance::Normal);
+        return syncmodel::EventPriorityOf(Importance::Low);
+    return syncmodel::EventPriorityOf(Importance::Normal);
 }
 
 } // namespace notesengine

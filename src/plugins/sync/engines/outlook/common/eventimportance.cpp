@@ -1,10 +1,12 @@
 #include "eventimportance.h"
 
-#include "engineshell/eventimportance.h"
+#include "syncmodel/vobject/importance.h"
 
 namespace outlook {
 
 namespace {
+
+using syncmodel::Importance;
 
 /// PR_IMPORTANCE's values.
 constexpr std::int32_t kLow = 0;
@@ -15,12 +17,12 @@ constexpr std::int32_t kHigh = 2;
 
 std::int32_t ImportanceOfEventPriority(const QString& priority)
 {
-    switch (engineshell::ImportanceOfEventPriority(priority)) {
-    case engineshell::Importance::High:
+    switch (syncmodel::ImportanceOfEventPriority(priority)) {
+    case Importance::High:
         return kHigh;
-    case engineshell::Importance::Low:
+    case Importance::Low:
         return kLow;
-    case engineshell::Importance::Normal:
+    case Importance::Normal:
         break;
     }
     return kNormal;
@@ -29,10 +31,10 @@ std::int32_t ImportanceOfEventPriority(const QString& priority)
 QString EventPriorityOf(std::int32_t importance)
 {
     if (importance == kHigh)
-        return engineshell::EventPriorityOf(engineshell::Importance::High);
+        return syncmodel::EventPriorityOf(Importance::High);
     if (importance == kLow)
-        return engineshell::EventPriorityOf(engineshell::Importance::Low);
-    return engineshell::EventPriorityOf(engineshell::Importance::Normal);
+        return syncmodel::EventPriorityOf(Importance::Low);
+    return syncmodel::EventPriorityOf(Importance::Normal);
 }
 
 } // namespace outlook
