@@ -174,6 +174,30 @@ TEST(ItemCommands, ImportNamesAToDosStateAndATextsLanguageThatThePhoneDoesNotKee
     EXPECT_EQ(calendar.count("STATUS:COMPLETED"), 1) << calendar.constData();
 }
 
+TEST(ItemCommands, ImportNamesWhatItLeavesOutOfLinesFoldedAfterAQuotedColon)
+{
+    // Calendars fold attendees' long parameter lists anywhere, also after a quoted address.
+    const support::VirtualPhone device;
+    const QString events = support::writeFile(
+        "folded.vcs",
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP:20260101T000000Z\r\nDTSTART:20270110T090000Z\r\nDTEND:20270110T100000Z\r\n"
+        "SUMMARY:Review\r\n"
+        "ATTENDEE;CN=Jonas;DELEGATED-FROM=\"mailto:x@example.com\";PA\r\n"
+        " RTSTAT=TENTATIVE:mailto:jonas@example.net\r\n"
+        "ORGANIZER;SENT-BY=\"mailto:ada@example.o\r\n"
+        " rg\";CN=Ines:mailto:ines@example.org\r\n"
+        "CLASS:PRIVATE\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+
+    const support::Finished result = support::run("vphone", {"import", device.serial(), events});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.constData();
+    EXPECT_EQ(QString::fromUtf8(result.output).trimmed().toStdString(),
+              (events
+               + u": left out, as the phone cannot keep them: ATTENDEE of an event (1), "
+                 u"ORGANIZER of an event (1), CLASS of an event (1)"_qs)
+                  .toStdString());
+}
+
 TEST(ItemCommands, SeedRepeatsItself)
 {
     const support::VirtualPhone first;

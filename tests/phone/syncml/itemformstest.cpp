@@ -154,6 +154,19 @@ TEST(ItemForms, AClassicCardFoldsOnlyAtItsOwnBlanks)
     }
 }
 
+TEST(ItemForms, ALineFoldedAfterAQuotedColonReadsWhole)
+{
+    // The colon in the quoted parameter is not where the value begins: the kinds after the
+    // fold are the number's.
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;John;;;\r\n"
+                            "TEL;X-SOURCE=\"urn:example:desk\";TY\r\n PE=CELL:+44 700 100\r\n"
+                            "END:VCARD\r\n";
+    const std::vector<Content> read = versit::readClassic(Kind::Contact, card);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(textOf(std::get<Contact>(read[0]).fields, field::kGeneralMobile).toStdString(),
+              "+44 700 100");
+}
+
 TEST(ItemForms, BackslashesAndSemicolonsOfClassicTextReadAsThemselvesAndTravelBack)
 {
     // As vCard 2.1 and vCalendar 1.0 text escapes them, plain or quoted-printable; a backslash

@@ -31,6 +31,19 @@ bool isFolded(const QByteArray& line)
     return line.startsWith(' ') || line.startsWith('\t');
 }
 
+/// Whether the head of the line ends on it: a colon in a quoted parameter, such as
+/// SENT-BY="mailto:ann@example.org", belongs to the parameter.
+bool endsHead(QByteArrayView line, bool& isQuoted)
+{
+    for (const char character : line) {
+        if (character == '"')
+            isQuoted = !isQuoted;
+        else if (character == ':' && !isQuoted)
+            return true;
+    }
+    return false;
+}
+
 class Parser
 {
 public:
@@ -63,10 +76,12 @@ private:
     std::optional<Property> takeProperty()
     {
         QByteArray line = m_lines[m_next++];
-        for (bool hasValue = line.contains(':');
+        bool isQuoted = false;
+        for (bool hasValue = endsHead(line, isQuoted);
              !hasValue && !atEnd() && isFolded(m_lines[m_next]);) {
-            hasValue = m_lines[m_next].contains(':');
-            line += takeContinuation();
+            const QByteArray continuation = takeContinuation();
+            hasValue = endsHead(continuation, isQuoted);
+            line += continuation;
         }
         std::optional<Property> property = Property::parse(line);
         if (property) {
