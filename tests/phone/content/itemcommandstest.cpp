@@ -89,13 +89,20 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
                       "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nDTSTART:20270112T090000Z\r\n"
                       "DTEND:10270112T100000Z\r\nSUMMARY:Backwards\r\nBEGIN:VALARM\r\n"
                       "ACTION:AUDIO\r\nTRIGGER:-P999999999W\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+                      "BEGIN:VEVENT\r\nUID:d\r\nDTSTART:20270113T090000Z\r\nSUMMARY:Mailed\r\n"
+                      "BEGIN:VALARM\r\nACTION:EMAIL\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\n"
+                      "END:VEVENT\r\n"
                       "BEGIN:VTODO\r\nUID:c\r\nDUE:20270111T090000Z\r\nSUMMARY:Done\r\n"
                       "STATUS:COMPLETED\r\nCOMPLETED:20270110T120000Z\r\nPERCENT-COMPLETE:100\r\n"
                       "END:VTODO\r\nEND:VCALENDAR\r\n");
     const QString classic = support::writeFile(
-        "classic.vcs", "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+        "classic.vcs", "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:+99:99\r\n"
+                       "DAYLIGHT:TRUE;+02;garbage;20271031T010000Z;;\r\nBEGIN:VEVENT\r\n"
                        "DTSTART:20270110T090000Z\r\nSUMMARY:Garbage alarm\r\nAALARM:garbage;;;\r\n"
-                       "CATEGORIES:MEETING\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+                       "CATEGORIES:MEETING\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+                       "DTSTART:20270111T090000Z\r\nSUMMARY:Two alarms\r\n"
+                       "DALARM:20270111T084500Z;PT5M;2;Soon\r\n"
+                       "AALARM:20270111T085000Z;;;bell.wav\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
 
     const support::Finished result =
         support::run("vphone", {"import", device.serial(), card, events, classic});
@@ -115,8 +122,11 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
               named(events, "a DTEND before its start (1), the time of COMPLETED (1), CATEGORIES "
                             "of an event (1), CLASS of an event (1), ATTENDEE of an event (2), "
                             "DESCRIPTION of an alarm (1), an unreadable TRIGGER (1), "
-                            "PERCENT-COMPLETE of a to-do (1)"));
-    EXPECT_EQ(lines[2].toStdString(), named(classic, "an unreadable AALARM (1), CATEGORIES (1)"));
+                            "ACTION EMAIL of an alarm (1), PERCENT-COMPLETE of a to-do (1)"));
+    EXPECT_EQ(lines[2].toStdString(),
+              named(classic, "an unreadable AALARM (1), CATEGORIES (1), the repeat of DALARM (1), "
+                             "the text of DALARM (1), the sound of AALARM (1), an alarm after the "
+                             "first (1), an unreadable TZ (1), an unreadable DAYLIGHT (1)"));
 
     EXPECT_EQ(device.dump("contacts").size(), 1);
     const QByteArray calendar = device.run("export", {"calendar"});
@@ -127,7 +137,10 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
     EXPECT_TRUE(calendar.contains("PRIORITY:2")) << calendar.constData();
     EXPECT_TRUE(calendar.contains("DTSTART:20270112T090000Z\r\nDTEND:20270112T090000Z"))
         << calendar.constData();
-    EXPECT_EQ(calendar.count("BEGIN:VCALENDAR"), 4);
+    // Of two alarms, the one that sounds.
+    EXPECT_TRUE(calendar.contains("\r\nAALARM:20270111T085000Z;;;\r\n")) << calendar.constData();
+    EXPECT_FALSE(calendar.contains("DALARM:20270111T084500Z")) << calendar.constData();
+    EXPECT_EQ(calendar.count("BEGIN:VCALENDAR"), 6);
 }
 
 TEST(ItemCommands, ImportNamesAToDosStateAndATextsLanguageThatThePhoneDoesNotKeep)

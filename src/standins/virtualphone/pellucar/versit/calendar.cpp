@@ -147,26 +147,58 @@ QDateTime alarmTime(const Property* alarm, const QDateTime& start, const Clock& 
     return timeOf(alarm, clock);
 }
 
+/// What the phone leaves out of an alarm that it keeps the time of: vCalendar's snooze and
+/// repeat count, the sound that an AALARM plays and the text that a DALARM shows.
+void nameUnkeptOfAlarm(const Property& alarm, Leftovers& leftovers)
+{
+    const QStringList parts = alarm.components();
+    const QString name = QString::fromLatin1(alarm.name);
+    if (parts.value(2).trimmed().toInt() > 0)
+        leftovers.add(u"the repeat of "_qs + name);
+    if (!parts.value(3).isEmpty())
+        leftovers.add((alarm.name == "DALARM" ? u"the text of "_qs : u"the sound of "_qs) + name);
+}
+
+struct ReadAlarm
+{
+    std::uint32_t state;
+    Date time;
+};
+
+/// The phone keeps one alarm: the first audible one, or else the first that shows the entry. Any
+/// other that rings at another time is named, as is one that cannot be read.
 void readAlarm(const Component& event, const QDateTime& start, const Clock& clock,
                CalendarEntry& entry, Leftovers& leftovers)
 {
+    std::vector<ReadAlarm> alarms;
     for (const auto& [state, name] : kAlarms) {
-        const Property* alarm = event.property(name);
-        const Date time = toUtcRecord(alarmTime(alarm, start, clock));
-        if (!time.isEmpty()) {
-            entry.alarmState = state;
-            entry.alarm = time;
-        } else if (alarm && !alarm->isBlank()) {
-            leftovers.add(u"an unreadable "_qs + QString::fromLatin1(name));
+        for (const Property& alarm : event.properties) {
+            if (alarm.name != name)
+                continue;
+            if (const Date time = toUtcRecord(alarmTime(&alarm, start, clock)); !time.isEmpty()) {
+                alarms.push_back({state, time});
+                nameUnkeptOfAlarm(alarm, leftovers);
+            } else if (!alarm.isBlank()) {
+                leftovers.add(u"an unreadable "_qs + QString::fromLatin1(name));
+            }
         }
+    }
+    if (alarms.empty())
+        return;
+    const auto kept = std::ranges::find(alarms, alarms.back().state, &ReadAlarm::state);
+    entry.alarmState = kept->state;
+    entry.alarm = kept->time;
+    for (const ReadAlarm& other : alarms) {
+        if (other.time != kept->time)
+            leftovers.add(u"an alarm after the first"_qs);
     }
 }
 
 /// A property that describes the record rather than the entry: the phone keeps records of its own.
 bool isBookkeeping(const QByteArray& name)
 {
-    static const QByteArrayList kBookkeeping = {"UID", "DTSTAMP", "CREATED", "LAST-MODIFIED",
-                                                "SEQUENCE"};
+    static const QByteArrayList kBookkeeping = {"UID",      "DTSTAMP",       "CREATED",
+                                                "DCREATED", "LAST-MODIFIED", "SEQUENCE"};
     return kBookkeeping.contains(name);
 }
 
@@ -186,8 +218,6 @@ void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& l
             leftovers.add(u"STATUS of an event"_qs);
         else if (property.name == "STATUS" && !keepsTodoStatus(property.text()))
             leftovers.add(u"STATUS %1 of a to-do"_qs.arg(property.text().trimmed().toUpper()));
-        else if (property.name == "DALARM" && !property.components().value(3).isEmpty())
-            leftovers.add(u"the text of DALARM"_qs);
         if (isKept && property.parameters.contains(kLanguageParameter))
             leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(kLanguageParameter), name));
     }

@@ -65,6 +65,11 @@ Clock Clock::ofCalendar(const Component& calendar, const Component* entry)
     return ofZone(calendar);
 }
 
+bool Clock::isClockOffset(const QString& text)
+{
+    return parseOffset(text).has_value();
+}
+
 Clock Clock::ofZone(const Component& component)
 {
     Clock clock;

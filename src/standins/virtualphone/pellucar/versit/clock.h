@@ -26,6 +26,9 @@ public:
     /// a DAYLIGHT's in the period that it gives. An `entry` with a TZ of its own names the zone in
     /// place of its `calendar`. The phone's own clock where neither has a TZ that can be read.
     static Clock ofCalendar(const Component& calendar, const Component* entry = nullptr);
+    /// Whether a TZ's or a DAYLIGHT's offset is one that a clock has, such as "+01", "-0530" or
+    /// "-03:30": within 14 hours of UTC, with minutes up to 59.
+    static bool isClockOffset(const QString& text);
 
     /// That time of that day on this clock. In a zone's change to daylight time, a time that the
     /// clock skips is read in standard time; in the hour that the change back repeats, the first

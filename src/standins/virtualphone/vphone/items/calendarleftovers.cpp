@@ -1,6 +1,7 @@
 #include "virtualphone/vphone/items/calendarleftovers.h"
 
 #include "virtualphone/pellucar/versit/calendarproperties.h"
+#include "virtualphone/pellucar/versit/clock.h"
 #include "virtualphone/pellucar/versit/document.h"
 #include "virtualphone/pellucar/versit/times.h"
 
@@ -21,6 +22,8 @@ const QByteArrayList kKeptOfTodos = {"SUMMARY",       "DESCRIPTION", "LOCATION",
 const QByteArrayList kKeptOfJournals = {"SUMMARY", "DESCRIPTION"};
 /// An alarm is kept as the moment that it rings.
 const QByteArrayList kKeptOfAlarms = {"ACTION", "TRIGGER"};
+/// It sounds or shows the entry; one that sends an e-mail or runs a program does one of the two.
+const QStringList kKeptActions = {u"AUDIO"_qs, u"DISPLAY"_qs};
 /// The furthest from its entry that an alarm is read to ring.
 constexpr qint64 kLongestAlarmLead = 100LL * 366 * 24 * 3600;
 
@@ -51,6 +54,9 @@ void nameUnkeptOfAlarms(const versit::Component& component, versit::Leftovers& l
         for (const versit::Property& property : alarm.properties) {
             if (!kKeptOfAlarms.contains(property.name))
                 leftovers.add(u"%1 of an alarm"_qs.arg(nameOf(property)));
+            else if (property.name == "ACTION"
+                     && !kKeptActions.contains(property.text().trimmed().toUpper()))
+                leftovers.add(u"ACTION %1 of an alarm"_qs.arg(property.text().trimmed().toUpper()));
             else if (property.name == "TRIGGER" && !isReadableTrigger(property))
                 leftovers.add(u"an unreadable TRIGGER"_qs);
         }
@@ -127,6 +133,48 @@ QString unreadableOffset(const QByteArray& bytes)
         }
     }
     return {};
+}
+
+namespace {
+
+enum DaylightPart { Flag = 0, Offset, Start, End };
+
+/// Whether a TZ line, or a DAYLIGHT line that says that daylight time is kept, gives a zone that
+/// the phone can read: an offset that a clock has, and a period of daylight time.
+bool isReadableZone(const versit::Property& property)
+{
+    const QStringList parts = property.components();
+    if (property.name == "TZ")
+        return versit::Clock::isClockOffset(parts.first());
+    if (parts.first().trimmed().toUpper() != u"TRUE")
+        return true;
+    const auto isTime = [&](DaylightPart part) {
+        return versit::parseTime(parts.value(part), {}, versit::Clock::utc()).isValid();
+    };
+    return versit::Clock::isClockOffset(parts.value(Offset)) && isTime(Start) && isTime(End);
+}
+
+void nameUnreadableZone(const versit::Component& component, versit::Leftovers& leftovers)
+{
+    for (const versit::Property& property : component.properties) {
+        if ((property.name == "TZ" || property.name == "DAYLIGHT") && !property.isBlank()
+            && !isReadableZone(property))
+            leftovers.add(u"an unreadable "_qs + QString::fromLatin1(property.name));
+    }
+}
+
+} // namespace
+
+void nameUnreadableZones(const QByteArray& bytes, versit::Leftovers& leftovers)
+{
+    const std::optional<versit::Component> root = versit::parseDocument(bytes);
+    if (!root)
+        return;
+    for (const versit::Component& calendar : root->children) {
+        nameUnreadableZone(calendar, leftovers);
+        for (const versit::Component& entry : calendar.children)
+            nameUnreadableZone(entry, leftovers);
+    }
 }
 
 } // namespace virtualphone

@@ -6,6 +6,7 @@
 #include "virtualphone/pellucar/versit/versit.h"
 #include "virtualphone/vphone/command.h"
 #include "virtualphone/vphone/items/calendarfile.h"
+#include "virtualphone/vphone/items/calendarleftovers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +94,8 @@ std::vector<Content> readItemFile(const QString& path, versit::Leftovers* leftov
     if (items.empty())
         throw CommandError(
             u"%1 is damaged, or not what its name says; nothing was added"_qs.arg(path));
+    if (kind == Kind::CalendarEntry && leftovers)
+        nameUnreadableZones(bytes, *leftovers);
     return items;
 }
 
