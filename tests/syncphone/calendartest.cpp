@@ -490,6 +490,12 @@ TEST_F(CalendarTest, APhoneThatKeepsItsOwnTimesGetsItsPrioritiesAndStates)
     }
     EXPECT_EQ(toPhone(kToDos, {{u"COMPLETED"_qs, u"20080305T120000"_qs}}),
               (QStringList{u"COMPLETED:20080305T120000"_qs, u"STATUS:COMPLETED"_qs}));
+    // One that keeps no time of completion is told by the status alone.
+    declare({u"SUMMARY"_qs, u"STATUS"_qs});
+    EXPECT_EQ(
+        toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}, {u"COMPLETED"_qs, u"20080305T120000"_qs}}),
+        (QStringList{u"SUMMARY:Buy"_qs, u"STATUS:COMPLETED"_qs}));
+    declare({u"SUMMARY"_qs, u"PRIORITY"_qs, u"STATUS"_qs, u"COMPLETED"_qs, u"DTEND"_qs});
     // A whole-day event ends at the next midnight.
     EXPECT_EQ(toPhone(kEvents, {{u"SUMMARY"_qs, u"Fair"_qs}, {u"DTEND"_qs, u"20080101T000000"_qs}}),
               (QStringList{u"SUMMARY:Fair"_qs, u"DTEND:20080102T000000"_qs}));

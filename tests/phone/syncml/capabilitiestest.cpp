@@ -155,10 +155,11 @@ TEST_P(DeclaredCapabilities, ACalendarDeclaresWhatAnEntryHolds)
     const Declared calendar = declaredProperties(firstMessage()).at("text/x-vcalendar");
     for (const char* property :
          {"SUMMARY", "LOCATION", "DESCRIPTION", "DTSTART", "DTEND", "DUE", "AALARM", "DALARM",
-          "RRULE", "EXDATE", "PRIORITY", "STATUS", "COMPLETED", "X-VELOAGENDAENTRYTYPE"})
+          "RRULE", "EXDATE", "PRIORITY", "STATUS", "X-VELOAGENDAENTRYTYPE"})
         EXPECT_TRUE(calendar.contains(property)) << property;
-    for (const char* property :
-         {"CATEGORIES", "CLASS", "TRANSP", "ATTENDEE", "ORGANIZER", "URL", "PERCENT-COMPLETE"})
+    // A to-do's time of completion is read as its being done, but not kept.
+    for (const char* property : {"CATEGORIES", "CLASS", "TRANSP", "ATTENDEE", "ORGANIZER", "URL",
+                                 "PERCENT-COMPLETE", "COMPLETED"})
         EXPECT_FALSE(calendar.contains(property)) << property;
 }
 

@@ -55,6 +55,33 @@ TEST(ItemForms, AVTodoWithOnlyADueTimeIsATodo)
     EXPECT_EQ(std::get<CalendarEntry>(read[0]).type, kEntryTodo);
 }
 
+TEST(ItemForms, ATodoIsDoneByItsStatusAndByItsTimeOfCompletionOnlyWithoutOne)
+{
+    struct Case
+    {
+        const char* lines;
+        bool isDone;
+    };
+    // A server keeps its time of completion when the phone's user opens the to-do again.
+    const Case cases[] = {
+        {"STATUS:COMPLETED\r\n", true},
+        {"COMPLETED:20261209T170000Z\r\n", true},
+        {"STATUS:NEEDS ACTION\r\nCOMPLETED:20261209T170000Z\r\n", false},
+        {"STATUS:NEEDS ACTION\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text = QByteArray("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\n"
+                                           "SUMMARY:Renew\r\nDUE:20261210T090000Z\r\n")
+                                + c.lines + "END:VTODO\r\nEND:VCALENDAR\r\n";
+        const std::vector<Content> read = versit::readClassic(Kind::CalendarEntry, text);
+        ASSERT_EQ(read.size(), 1u) << c.lines;
+        const Fields& fields = std::get<CalendarEntry>(read[0]).fields;
+        const auto status = std::ranges::find(fields, field::kTodoStatus, &Field::subType);
+        EXPECT_EQ(status != fields.end() && std::get<std::uint32_t>(status->value) == 1u, c.isDone)
+            << c.lines;
+    }
+}
+
 TEST(ItemForms, NotesAreImportedFromVNoteFiles)
 {
     const support::VirtualPhone phone;

@@ -79,6 +79,16 @@ const QByteArray kEvent = "BEGIN:VCALENDAR\r\n"
                           "END:VEVENT\r\n"
                           "END:VCALENDAR\r\n";
 
+const QByteArray kDoneTodo = "BEGIN:VCALENDAR\r\n"
+                             "VERSION:1.0\r\n"
+                             "BEGIN:VTODO\r\n"
+                             "SUMMARY:Order the glass\r\n"
+                             "DUE:20270112T120000Z\r\n"
+                             "COMPLETED:20270111T164500Z\r\n"
+                             "STATUS:COMPLETED\r\n"
+                             "END:VTODO\r\n"
+                             "END:VCALENDAR\r\n";
+
 /// What the server writes of its own that says nothing of the item: its name and stamps, the
 /// zone of its clock, and the copies that it keeps of some X- properties under names of its own.
 bool isServersOwn(const QByteArray& line)
@@ -230,6 +240,21 @@ TEST_P(ServerKeeps, APhoneThatDeclaresNothingNamesWhatItLeavesOutOfEachItem)
     const QByteArray event = lineOf("\"Review\"");
     for (const char* named : {"CATEGORIES (1)", "CLASS (1)", "ATTENDEE (2)"})
         EXPECT_TRUE(event.contains(named)) << named << "\n" << report.toStdString();
+}
+
+TEST_P(ServerKeeps, AnEditOnThePhoneKeepsTheTimeADoneTodoWasDone)
+{
+    support::writeFile(m_server->storeFolder(u"calendar"_qs) + u"/todo"_qs, kDoneTodo);
+    sync(u"slow"_qs);
+    editOnPhone(u"calendar"_qs, "SUMMARY:Order the glass", "SUMMARY:Order the lens");
+    sync(u"two-way"_qs);
+
+    // The phone keeps no time of completion and gives its to-do a start at its due time.
+    const QByteArrayList todo = comparable(serverItem(u"calendar"_qs));
+    const QByteArrayList expected =
+        comparable(QByteArray(kDoneTodo).replace("the glass", "the lens"));
+    EXPECT_EQ(without(todo, {"DTSTART:20270112T120000Z"}).join('\n').toStdString(),
+              expected.join('\n').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ServerKeeps, testing::ValuesIn(kVariants),

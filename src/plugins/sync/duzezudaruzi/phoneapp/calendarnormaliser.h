@@ -11,7 +11,8 @@
 
 namespace syncmodel {
 class CEntry;
-}
+class CvProperty;
+} // namespace syncmodel
 
 namespace duzezudaruzi {
 
@@ -32,6 +33,14 @@ std::unique_ptr<syncmodel::CEntry> NormaliseCalendarFromPhone(const syncmodel::C
 std::unique_ptr<syncmodel::CEntry>
 NormaliseCalendarToPhone(const syncmodel::CEntry* entry, std::int16_t dataType, QString& tzText,
                          QString& daylightText, bool withTimeZone, CSynchApp2& application);
+
+/// The PC's time of completion of a done to-do that went to the phone without one, as a phone
+/// that keeps only whether a to-do is done takes it: a line for the record that the synchronizer
+/// keeps of what the phone holds, and not for the phone, so that an edit on the phone leaves the
+/// PC's time as it was and one that opens the to-do again removes it. Null for any other record.
+std::unique_ptr<syncmodel::CvProperty> CompletionKeptOffThePhone(const syncmodel::CEntry& record,
+                                                                 const syncmodel::CEntry& converted,
+                                                                 const CSynchApp2& application);
 
 /// Whether the record is of the kind that the data type holds: an event for 0 to 2, a to-do
 /// for 3, each with properties.

@@ -217,8 +217,11 @@ void markToDoState(CvData& data, bool done)
     findOrAdd(data, u"STATUS"_qs, QString())->SetValue(done ? u"COMPLETED"_qs : u"NEEDS ACTION"_qs);
 }
 
-/// The phone keeps its own times: whole-day ends, repeats and to-do states in its form.
-void shapeForTimeKeepingPhone(CvData& data, std::int16_t dataType, std::uint32_t options)
+/// The phone keeps its own times: whole-day ends, repeats and to-do states in its form. Whether
+/// a to-do is done comes from the PC's entry: a phone that keeps no time of completion declares
+/// none, and is told by its status alone.
+void shapeForTimeKeepingPhone(CvData& data, const CvData& source, std::int16_t dataType,
+                              std::uint32_t options)
 {
     if (dataType == kEvents || dataType == kAnniversaries) {
         if (dataType == kEvents && (options & kEventsWithoutRepeats)) {
@@ -240,7 +243,7 @@ void shapeForTimeKeepingPhone(CvData& data, std::int16_t dataType, std::uint32_t
             removeAll(data, u"RRULE"_qs);
             removeAll(data, u"EXDATE"_qs);
         }
-        markToDoState(data, isDone(data.Find(u"COMPLETED"_qs)));
+        markToDoState(data, isDone(source.Find(u"COMPLETED"_qs)));
         if (CvProperty* priority = data.Find(u"PRIORITY"_qs))
             priority->SetValue(todoPriority(priority->GetValue(), options));
     }
@@ -426,7 +429,38 @@ void typesInCategories(CvData& data, const CvData& source, std::int16_t dataType
     pairAlarms(data, dataType, application);
 }
 
+/// A moment of the PC's clock in UTC, which reads back as the same moment in any zone that the
+/// phone's record names; a day, or a moment in UTC already, as it stands.
+QString asUtcMoment(const QString& text)
+{
+    if (!HasTimeOfDay(text) || IsUtcText(text))
+        return text;
+    const CDateTime local = DateOfText(text);
+    return local.IsValid() ? DateText(local.AddMinutes(syncmodel::GetBiasAt(local)), true) : text;
+}
+
+bool isMarkedDone(const CvData& data)
+{
+    const CvProperty* status = data.Find(u"STATUS"_qs);
+    return status && status->GetValue() == u"COMPLETED";
+}
+
 } // namespace
+
+std::unique_ptr<CvProperty> CompletionKeptOffThePhone(const CEntry& record, const CEntry& converted,
+                                                      const CSynchApp2& application)
+{
+    // A phone of to-do lists reports no completion, which the kept line would then lose.
+    if (application.GetClientOptions() & kTodoListCategories)
+        return {};
+    const CvProperty* completed = record.GetData()->Find(u"COMPLETED"_qs);
+    const CvData& sent = *converted.GetData();
+    if (record.GetType() != syncmodel::kVTodo || !isDone(completed) || sent.Find(u"COMPLETED"_qs)
+        || !isMarkedDone(sent))
+        return {};
+    return std::make_unique<CvProperty>(u"COMPLETED"_qs, QString(),
+                                        asUtcMoment(completed->GetValue()));
+}
 
 std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16_t dataType,
                                                  QString& tzText, QString& daylightText,
@@ -486,7 +520,7 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
         typesInCategories(data, source, dataType, settings.options, application);
     } else {
         if (settings.options & kPhoneKeepsTimes)
-            shapeForTimeKeepingPhone(data, dataType, settings.options);
+            shapeForTimeKeepingPhone(data, source, dataType, settings.options);
         markEntryType(data, dataType, settings, application);
     }
 

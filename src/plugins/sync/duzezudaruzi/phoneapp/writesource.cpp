@@ -347,6 +347,10 @@ void CSynchApp2::QueueCalendarRecord(const CEntry& record, const QString& phoneU
         LogRepeatNotKept(record, dataType);
     syncmodel::CByteStream document =
         CalendarDocument(*converted, dataType, tz, daylight, withTimeZone);
+    if (auto completion = CompletionKeptOffThePhone(record, *converted, *this)) {
+        converted->GetData()->AddProperty(std::move(completion));
+        converted->GetData()->UpdateHash();
+    }
     QueueRecord(std::move(converted), phoneUid, dataType, action, flags, answer, &document);
 }
 

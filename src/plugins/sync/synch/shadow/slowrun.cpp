@@ -148,6 +148,16 @@ bool holdsAMoment(const QString& name)
     return name == u"DTEND" || name == u"DUE" || name == u"COMPLETED";
 }
 
+/// Whether a device gives a time of completion of its own for a to-do that the shadow's line holds
+/// done: a phone that keeps whether a to-do is done, but not when, gives one that its user never
+/// set, and the time that the shadow holds is the one that the to-do was done at.
+bool isOwnCompletion(const CvProperty& property, const CvPropertyArray& kept, int counterpart)
+{
+    return property.GetName() == u"COMPLETED" && !property.GetValue().isEmpty() && counterpart >= 0
+           && kept.GetAt(counterpart)->GetName() == u"COMPLETED"
+           && !kept.GetAt(counterpart)->GetValue().isEmpty();
+}
+
 bool isNewCompletion(const CvProperty& property, const QSet<QString>& heldNames)
 {
     return property.GetName() == u"COMPLETED" && !property.GetValue().isEmpty()
@@ -257,6 +267,8 @@ Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
         return {false, counterpart, true};
     if (!device)
         return {true};
+    if (isOwnCompletion(property, kept, counterpart))
+        return {false, counterpart, true};
     // The shadow's entry holds the value as the device held it, already cut to what the device
     // takes, so that a shorter one is its user's; only where it holds none is the start of the
     // other side's value taken for the device's cut of it.

@@ -124,14 +124,16 @@ void readFields(const Component& event, CalendarEntry& entry)
     }
 }
 
-/// A to-do that vCalendar's own words mark as done, by its status or the time it was done, where
-/// the phone's number is missing.
+/// A to-do that vCalendar's own words mark as done, by its status or, where it has none, the time
+/// it was done, where the phone's number is missing. A server that keeps the time of a to-do that
+/// the phone's user opened again sends it beside the status that the phone gave it.
 void readTodoStatus(const Component& event, CalendarEntry& entry)
 {
     const bool hasNumber =
         std::ranges::find(entry.fields, field::kTodoStatus, &Field::subType) != entry.fields.end();
-    const bool isDone = event.text("STATUS").trimmed().toUpper() == u"COMPLETED"
-                        || !event.text("COMPLETED").trimmed().isEmpty();
+    const QString status = event.text("STATUS").trimmed().toUpper();
+    const bool isDone = status.isEmpty() ? !event.text(kCompletedProperty).trimmed().isEmpty()
+                                         : status == u"COMPLETED";
     if (entry.type == kEntryTodo && !hasNumber && isDone)
         entry.add(field::kTodoStatus, 1u);
 }
@@ -210,7 +212,7 @@ void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& l
         const QString name = QString::fromLatin1(property.name);
         const bool isKept =
             std::ranges::find(kept, property.name, &KeptProperty::name) != kept.end();
-        if (property.name == "COMPLETED" && entry.type == kEntryTodo)
+        if (property.name == kCompletedProperty && entry.type == kEntryTodo)
             leftovers.add(u"the time of COMPLETED"_qs);
         else if (!isKept && !isBookkeeping(property.name))
             leftovers.add(name);

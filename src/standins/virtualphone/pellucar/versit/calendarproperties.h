@@ -35,10 +35,14 @@ inline constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {
     {phone::kAlarmSilent, "DALARM"}, {phone::kAlarmWithTone, "AALARM"}};
 
 /// The other properties that an entry's record holds: its times, its repetition, whether a to-do
-/// is done (by its status or a time of completion, which the phone does not keep), and the zone
-/// that its times are on.
-inline constexpr const char* kEntryTimeProperties[] = {
-    "DTSTART", "DTEND", "DUE", "RRULE", "EXDATE", "STATUS", "COMPLETED", "TZ", "DAYLIGHT"};
+/// is done, and the zone that its times are on.
+inline constexpr const char* kEntryTimeProperties[] = {"DTSTART", "DTEND",  "DUE", "RRULE",
+                                                       "EXDATE",  "STATUS", "TZ",  "DAYLIGHT"};
+
+/// A to-do's time of completion: read as its being done where it has no status, but the phone
+/// keeps no such time and writes none back, so it is not among what the phone declares that it
+/// keeps, and a server keeps its own.
+inline constexpr char kCompletedProperty[] = "COMPLETED";
 
 /// Whether the phone keeps a to-do's STATUS as it stands: it marks a to-do as done or not, so
 /// that one in process or cancelled would come back as one not done.

@@ -1,0 +1,166 @@
+// Whole synchronisations of a to-do through Synch.Control with the virtual phone's SyncML client,
+// which keeps whether a to-do is done but no time of completion and declares only its status:
+// a to-do that the PC marks done reaches the phone done, one that the phone's user opens again
+// loses the PC's time of completion, and one that the phone's user marks done is done on the PC.
+
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
+
+#include "support/engines/recordingsink.h"
+#include "synch/synchfixture.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/syncmlsetup.h"
+
+#include "support/files.h"
+#include "support/pczone.h"
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct Dialect
+{
+    std::int16_t version;
+    bool wbxml;
+    const char* name;
+};
+
+constexpr std::int16_t kCalendarStoreType = 0x11;
+
+class TodoRunTest : public synchtest::SynchTest, public ::testing::WithParamInterface<Dialect>
+{
+protected:
+    void SetUp() override
+    {
+        m_zone.emplace("Europe/Berlin");
+        SynchTest::SetUp();
+        m_phone.set(
+            {u"syncml"_qs, u"version"_qs, GetParam().version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, GetParam().wbxml ? u"wbxml"_qs : u"xml"_qs});
+        writeProfile([](syncmodel::CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kToDos, 1);
+            setup.SetApplicationKey(0, syncmodel::kToDos, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kToDos, u"MEMB"_qs);
+            setup.SetPrefChar(1, syncmodel::kToDos, 65001);
+        });
+        smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+            syncml.SetServerLocURI(u"Harvane"_qs);
+            syncml.GetServerStores()->SetServerDataStore(syncmodel::kCalendarStore, u"Calendar"_qs,
+                                                         kCalendarStoreType);
+            auto& client = syncml.editBlock().clientDataStore[syncmodel::kCalendarStore];
+            const QString database = u"./Calendar"_qs;
+            std::fill(std::begin(client.clientDatabase), std::end(client.clientDatabase), u'\0');
+            std::copy(database.utf16(), database.utf16() + database.size(), client.clientDatabase);
+            client.dataType = kCalendarStoreType;
+        });
+    }
+
+    void TearDown() override { m_zone.reset(); }
+
+    void run(QByteArrayList* sent = nullptr)
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
+                                                GetParam().wbxml);
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        const smlservertest::TaskResults results =
+            smlservertest::runTask(m_profile, transport, sink.get());
+        EXPECT_EQ(results.inOrder, (std::vector<std::int64_t>{0, 0}));
+        if (sent)
+            *sent = transport.sent();
+    }
+
+    /// The phone's one to-do, as its dump shows it.
+    QJsonObject phoneTodo() const
+    {
+        const QJsonArray calendar = m_phone.dump(u"calendar"_qs);
+        EXPECT_EQ(calendar.size(), 1);
+        return calendar.at(0).toObject();
+    }
+
+    bool isDoneOnThePhone() const { return phoneTodo().value(u"status"_qs).toInt() != 0; }
+
+    /// The COMPLETED lines of the PC side's one to-do.
+    QStringList pcCompletion()
+    {
+        auto& store = engine(u"MEMB"_qs).store;
+        EXPECT_EQ(store.size(), 1u);
+        return store.empty() ? QStringList() : store.begin()->second.filter(u"COMPLETED:"_qs);
+    }
+
+    /// The phone's user gives its to-do the state and summary, on the phone.
+    void editOnThePhone(const QByteArray& status, const QByteArray& summary = "Buy paint")
+    {
+        const QString path = support::writeFile(
+            QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"todo-edit.vcs"_qs),
+            "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:" + summary
+                + "\r\nDUE:20270120T160000Z\r\nSTATUS:" + status
+                + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        m_phone.run(u"edit"_qs, {phoneTodo().value(u"uid"_qs).toString(), path});
+    }
+
+    support::VirtualPhone m_phone;
+    std::optional<support::PcZone> m_zone;
+};
+
+const QStringList kDoneOnThePc{u"SUMMARY:Buy paint"_qs, u"DUE:20270120T170000"_qs,
+                               u"COMPLETED:20270119T093000"_qs};
+
+TEST_P(TodoRunTest, ADoneTodoOfThePcReachesThePhoneDoneWithoutItsTimeOfCompletion)
+{
+    engine(u"MEMB"_qs).store = {{u"t1"_qs, kDoneOnThePc}};
+    QByteArrayList sent;
+    run(&sent);
+    EXPECT_TRUE(isDoneOnThePhone());
+    const QByteArray messages = sent.join();
+    EXPECT_TRUE(messages.contains("STATUS:COMPLETED")) << messages.toStdString();
+    EXPECT_FALSE(messages.contains("COMPLETED:2027")) << "the phone declares no completion time";
+
+    // The PC's user opens it again: the phone's to-do is open.
+    engine(u"MEMB"_qs).store.begin()->second.removeAll(u"COMPLETED:20270119T093000"_qs);
+    run();
+    EXPECT_FALSE(isDoneOnThePhone());
+}
+
+TEST_P(TodoRunTest, APhonesUserOpensATodoAgainAndMarksItDoneAndThePcFollows)
+{
+    engine(u"MEMB"_qs).store = {{u"t1"_qs, kDoneOnThePc}};
+    run();
+    ASSERT_TRUE(isDoneOnThePhone());
+
+    editOnThePhone("NEEDS ACTION");
+    run();
+    EXPECT_EQ(pcCompletion(), QStringList()) << "an open to-do has no time of completion";
+
+    // The phone keeps no time, so the PC takes the due time as the to-do's completion.
+    editOnThePhone("COMPLETED");
+    run();
+    EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270120T170000"_qs});
+    EXPECT_TRUE(isDoneOnThePhone());
+}
+
+TEST_P(TodoRunTest, AnEditOnThePhoneKeepsThePcsTimeOfCompletion)
+{
+    engine(u"MEMB"_qs).store = {{u"t1"_qs, kDoneOnThePc}};
+    run();
+    editOnThePhone("COMPLETED", "Buy white paint");
+    run();
+    EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270119T093000"_qs});
+    EXPECT_TRUE(engine(u"MEMB"_qs).store.begin()->second.contains(u"SUMMARY:Buy white paint"_qs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, TodoRunTest,
+                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
