@@ -815,6 +815,49 @@ TEST(Contacts, ANewElementAskedWithTooSmallABufferIsMadeOnceAtTheSecondCall)
     EXPECT_EQ(QString::fromUtf16(fitting.data()), expected);
 }
 
+TEST(Contacts, OnlyAPathOfAnElementThatIsThereOrOfAPlainTopLevelNameTakesAValue)
+{
+    const auto contact = createComponent(wincontacts::kContactClass).as<wincontacts::IContact>();
+    ASSERT_TRUE(contact);
+    ASSERT_EQ(contact.as<wincontacts::IPersistStreamInit>()->InitNew(), 0);
+    const auto properties = contact.as<wincontacts::IContactProperties>();
+    char16_t made[64] = {};
+    std::uint32_t required = 0;
+    ASSERT_EQ(properties->CreateArrayNode(u"NameCollection", 0, true, made, 64, &required), 0);
+    const struct
+    {
+        const char16_t* path;
+        bool taken;
+    } cases[] = {
+        {u"NameCollection/Name[1]/GivenName", true},
+        {u"NameCollection/Name[1]/Given.Name-2_", true},
+        {u"Notes", true},
+        {u"NameCollection/Name[01]/FamilyName", true},
+        {u"NameCollection/Name[2]/GivenName", false},
+        {u"NameCollection/Name[0]/GivenName", false},
+        {u"NameCollection/Name[]/GivenName", false},
+        {u"NameCollection/Name[1x]/GivenName", false},
+        {u"NameCollection/Other[1]/GivenName", false},
+        {u"NameCollection/Name[1]/", false},
+        {u"NameCollection/Name[1]/Given/Name", false},
+        {u"NameCollection/Name[1]/Given Name", false},
+        {u"NameCollection/Name[1]/1Given", false},
+        {u"NameCollection/Name[1]/GivenName\n", false},
+        {u"NameCollection/Name[1]GivenName", false},
+        {u"NameCollection/Name1]/GivenName", false},
+        {u"/Name[1]/GivenName", false},
+    };
+    for (const auto& each : cases) {
+        const QString path = QString::fromUtf16(each.path);
+        const HRESULT set = properties->SetString(each.path, 0, u"Jane");
+        EXPECT_EQ(set == 0, each.taken) << path.toStdString();
+        char16_t value[16] = {};
+        const HRESULT got = properties->GetString(each.path, 0, value, 16, &required);
+        EXPECT_EQ(got == 0 && QString::fromUtf16(value) == u"Jane", each.taken)
+            << path.toStdString();
+    }
+}
+
 TEST(Contacts, AReadOnlyFolderTakesNoChangeAndEachFailsNamed)
 {
     ContactsEngine engine;

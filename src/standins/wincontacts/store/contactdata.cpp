@@ -2,10 +2,11 @@
 
 #include "wincontacts/contacts.h"
 
-#include <QRegularExpression>
 #include <QUuid>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 namespace contactstore {
 
@@ -20,14 +21,51 @@ const QString kLabels = u"LabelCollection"_qs;
 const QString kExtended = u"ExtendedProperties"_qs;
 const QString kCreationDate = u"CreationDate"_qs;
 
-/// A top-level name that cannot be an XML element name is kept among the extended properties.
-bool isPlainName(const QString& name)
+bool isAsciiLetter(char16_t unit)
 {
-    static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_.-]*$"_qs);
-    return plain.match(name).hasMatch();
+    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
 }
 
-NamedValue* findPart(QList<NamedValue>& parts, const QString& name)
+bool isAsciiDigit(char16_t unit)
+{
+    return unit >= u'0' && unit <= u'9';
+}
+
+/// A top-level name that cannot be an XML element name is kept among the extended properties:
+/// a plain name is an ASCII letter or underscore, then letters, digits, '_', '.' and '-'.
+bool isPlainName(QStringView name)
+{
+    if (name.isEmpty() || !(isAsciiLetter(name.front().unicode()) || name.front() == u'_'))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), [](QChar character) {
+        const char16_t unit = character.unicode();
+        return isAsciiLetter(unit) || isAsciiDigit(unit) || unit == u'_' || unit == u'.'
+               || unit == u'-';
+    });
+}
+
+/// A collection's or an element's name in a path: not empty, and none of the path's own marks.
+bool isPathName(QStringView name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'[') && !name.contains(u']');
+}
+
+/// The path of a collection's element, counted from 1: "PhoneNumberCollection/PhoneNumber[2]".
+QString elementPath(const QString& collection, QStringView elementName, qsizetype number)
+{
+    const QString digits = QString::number(number);
+    QString path;
+    path.reserve(collection.size() + elementName.size() + digits.size() + 3);
+    path.append(collection)
+        .append(u'/')
+        .append(elementName)
+        .append(u'[')
+        .append(digits)
+        .append(u']');
+    return path;
+}
+
+NamedValue* findPart(QList<NamedValue>& parts, QStringView name)
 {
     for (NamedValue& part : parts) {
         if (part.name == name)
@@ -36,7 +74,7 @@ NamedValue* findPart(QList<NamedValue>& parts, const QString& name)
     return nullptr;
 }
 
-const NamedValue* findPart(const QList<NamedValue>& parts, const QString& name)
+const NamedValue* findPart(const QList<NamedValue>& parts, QStringView name)
 {
     for (const NamedValue& part : parts) {
         if (part.name == name)
@@ -226,7 +264,7 @@ QByteArray ContactData::toXml() const
     for (const ContactCollection& collection : m_collections) {
         writer.start(collection.name);
         for (const ContactElement& element : collection.elements) {
-            writer.start(elementNameOf(collection.name));
+            writer.start(elementNameOf(collection.name).toString());
             if (!element.labels.isEmpty()) {
                 writer.start(kLabels);
                 for (const QString& label : element.labels)
@@ -268,38 +306,53 @@ QByteArray ContactData::toXml() const
     return out;
 }
 
-QString ContactData::elementNameOf(const QString& collection)
+QStringView ContactData::elementNameOf(QStringView collection)
 {
     return collection.endsWith(kCollectionSuffix) ? collection.chopped(kCollectionSuffix.size())
                                                   : collection;
 }
 
-ContactData::Path ContactData::parse(const QString& path)
+/// "Collection/Element[N]/part", "Collection/Element[N]", or a top-level name without a slash.
+/// The element's name must be the collection's without "Collection", N a number from 1.
+ContactData::Path ContactData::parse(QStringView path)
 {
     Path parsed;
     if (path.isEmpty())
         return parsed;
-    if (!path.contains(u'/')) {
+    const qsizetype slash = path.indexOf(u'/');
+    if (slash < 0) {
         parsed.topLevel = true;
         parsed.part = path;
         parsed.valid = true;
         return parsed;
     }
-    static const QRegularExpression shape(
-        u"^([^/\\[\\]]+)/([^/\\[\\]]+)\\[(\\d+)\\](?:/([^/]+))?$"_qs);
-    const QRegularExpressionMatch match = shape.match(path);
-    if (!match.hasMatch() || match.captured(2) != elementNameOf(match.captured(1)))
+    const QStringView collection = path.left(slash);
+    const QStringView rest = path.mid(slash + 1);
+    const qsizetype open = rest.indexOf(u'[');
+    const qsizetype close = open < 0 ? -1 : rest.indexOf(u']', open);
+    if (close < 0)
         return parsed;
-    parsed.collection = match.captured(1);
-    parsed.element = match.captured(3).toInt();
-    parsed.part = match.captured(4);
+    const QStringView element = rest.left(open);
+    const QStringView number = rest.mid(open + 1, close - open - 1);
+    const QStringView after = rest.mid(close + 1);
+    const bool partShaped =
+        after.isEmpty()
+        || (after.size() > 1 && after.front() == u'/' && !after.mid(1).contains(u'/'));
+    if (!isPathName(collection) || !isPathName(element) || number.isEmpty()
+        || !std::all_of(number.begin(), number.end(),
+                        [](QChar digit) { return isAsciiDigit(digit.unicode()); })
+        || !partShaped || element != elementNameOf(collection))
+        return parsed;
+    parsed.collection = collection;
+    parsed.element = number.toInt();
+    parsed.part = after.isEmpty() ? QStringView() : after.mid(1);
     // Collections and parts are element names of the file.
     parsed.valid = parsed.element >= 1 && isPlainName(parsed.collection)
                    && (parsed.part.isEmpty() || isPlainName(parsed.part));
     return parsed;
 }
 
-ContactCollection* ContactData::collection(const QString& name)
+ContactCollection* ContactData::collection(QStringView name)
 {
     for (ContactCollection& collection : m_collections) {
         if (collection.name == name)
@@ -308,7 +361,7 @@ ContactCollection* ContactData::collection(const QString& name)
     return nullptr;
 }
 
-const ContactCollection* ContactData::collection(const QString& name) const
+const ContactCollection* ContactData::collection(QStringView name) const
 {
     return const_cast<ContactData*>(this)->collection(name);
 }
@@ -357,7 +410,7 @@ HRESULT ContactData::setValue(const QString& path, const ContactValue& value)
     if (NamedValue* part = findPart(*parts, parsed.part))
         part->value = value;
     else
-        parts->append(NamedValue{parsed.part, value});
+        parts->append(NamedValue{parsed.part.toString(), value});
     return 0;
 }
 
@@ -393,7 +446,7 @@ QString ContactData::nextElementName(const QString& name, bool append) const
 {
     const ContactCollection* found = collection(name);
     const int number = append && found ? int(found->elements.size()) + 1 : 1;
-    return u"%1/%2[%3]"_qs.arg(name, elementNameOf(name)).arg(number);
+    return elementPath(name, elementNameOf(name), number);
 }
 
 QString ContactData::createElement(const QString& name, bool append)
@@ -427,10 +480,10 @@ QStringList ContactData::list(const QString& name, const QStringList& labels, bo
     const ContactCollection* found = collection(name);
     if (!found)
         return names;
-    const QString elementName = elementNameOf(name);
+    const QStringView elementName = elementNameOf(name);
     for (qsizetype index = 0; index < found->elements.size(); ++index) {
         const ContactElement& element = found->elements.at(index);
-        const QString prefix = u"%1/%2[%3]"_qs.arg(name, elementName).arg(index + 1);
+        const QString prefix = elementPath(name, elementName, index + 1);
         if (labels.isEmpty()) {
             for (const NamedValue& part : element.parts)
                 names << prefix + u'/' + part.name;
@@ -451,7 +504,7 @@ QList<QPair<QString, ContactValue>> ContactData::allValues() const
     for (const ContactCollection& collection : m_collections) {
         for (qsizetype index = 0; index < collection.elements.size(); ++index) {
             const QString prefix =
-                u"%1/%2[%3]"_qs.arg(collection.name, elementNameOf(collection.name)).arg(index + 1);
+                elementPath(collection.name, elementNameOf(collection.name), index + 1);
             for (const NamedValue& part : collection.elements.at(index).parts)
                 values << qMakePair(prefix + u'/' + part.name, part.value);
         }
@@ -469,9 +522,7 @@ QList<QPair<QString, QStringList>> ContactData::allLabels() const
             const QStringList& list = collection.elements.at(index).labels;
             if (!list.isEmpty())
                 labels << qMakePair(
-                    u"%1/%2[%3]"_qs.arg(collection.name, elementNameOf(collection.name))
-                        .arg(index + 1),
-                    list);
+                    elementPath(collection.name, elementNameOf(collection.name), index + 1), list);
         }
     }
     return labels;

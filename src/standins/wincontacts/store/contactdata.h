@@ -83,16 +83,17 @@ public:
 private:
     struct Path
     {
-        QString collection;
+        /// Views into the path parsed, which must outlive them.
+        QStringView collection;
         int element = 0;
-        QString part;
+        QStringView part;
         bool topLevel = false;
         bool valid = false;
     };
-    static Path parse(const QString& path);
-    static QString elementNameOf(const QString& collection);
-    ContactCollection* collection(const QString& name);
-    const ContactCollection* collection(const QString& name) const;
+    static Path parse(QStringView path);
+    static QStringView elementNameOf(QStringView collection);
+    ContactCollection* collection(QStringView name);
+    const ContactCollection* collection(QStringView name) const;
     ContactElement* element(const Path& path);
     const ContactElement* element(const Path& path) const;
 
