@@ -63,6 +63,11 @@ bool syncFileSystem(int descriptor)
     return true;
 }
 
+void syncAllFileSystems()
+{
+    ::sync();
+}
+
 std::optional<dev_t> FileSystemFlushes::note(int descriptor)
 {
     struct stat status = {};

@@ -32,6 +32,11 @@ KAVREL_EXPORT void startWritingOut(int descriptor);
 /// programs wrote there. False when the system could not put it all there.
 KAVREL_EXPORT bool syncFileSystem(int descriptor);
 
+/// Waits until all that was written to every file system is on the disk, whoever wrote it: for
+/// what a process that ended before its own flushes left behind, whose files no one can name.
+/// Far slower than a flush of one file system, and the system tells no failure of it.
+KAVREL_EXPORT void syncAllFileSystems();
+
 /// The file systems that a piece of work wrote to, each put on the disk by one flush once the work
 /// is done and before anything counts it as done.
 class KAVREL_EXPORT FileSystemFlushes

@@ -1,5 +1,6 @@
 #include "synchfixture.h"
 
+#include "support/disk/flushes.h"
 #include "support/files.h"
 #include "support/filesizelimit.h"
 #include "support/process.h"
@@ -283,6 +284,18 @@ TEST_F(SynchTest, WhatARunJournaledIsTakenInByTheNextOpeningAndOnlyThere)
     }
     control.Close();
     EXPECT_EQ(twinAfterOpening(m_profile, 0), "committed");
+}
+
+TEST_F(SynchTest, AJournalIsTakenInOnlyOnceWhatItsRunLeftForLaterFlushesIsOnTheDisk)
+{
+    journalTwice(m_profile);
+    // A contact that the run wrote and counted in its journal, and was killed before flushing.
+    const QString written = support::writeFile(u"Contacts/Jane Doe.contact"_qs, "contact");
+    support::DiskFlushes flushes;
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
+    const auto committed = flushes.firstCall(support::DiskFlushes::Kind::File, m_profile);
+    ASSERT_TRUE(committed);
+    EXPECT_TRUE(flushes.putOnTheDisk(written, 0, *committed));
 }
 
 TEST_F(SynchTest, AJournalDamagedOtherwiseThanAtItsCutEndOrUnreadableIsRefusedAndKept)

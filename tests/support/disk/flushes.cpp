@@ -116,6 +116,15 @@ int flushAndNote(Function* system, DiskFlushes::Kind kind, int descriptor, Argum
     return result;
 }
 
+/// Passes a flush of every file system on, which tells no failure, and records it.
+void syncAndNote(void (*system)())
+{
+    system();
+    const std::scoped_lock lock(recording);
+    if (recorded)
+        recorded->push_back({DiskFlushes::Kind::Everything, 0, 0});
+}
+
 } // namespace
 
 DiskFlushes::DiskFlushes()
@@ -188,7 +197,7 @@ bool DiskFlushes::putOnTheDisk(const QString& path, std::size_t from, std::size_
     for (std::size_t index = from; index < std::min(to, made.size()); ++index) {
         const Call& call = made[index];
         const bool sameFileSystem = call.device == file->device;
-        if ((call.kind == Kind::FileSystem && sameFileSystem)
+        if (call.kind == Kind::Everything || (call.kind == Kind::FileSystem && sameFileSystem)
             || (call.kind == Kind::File && sameFileSystem && call.inode == file->inode))
             return true;
     }
@@ -216,6 +225,12 @@ extern "C" [[gnu::visibility("default")]] int syncfs(int descriptor) noexcept
 {
     static auto* const system = support::systemFunction<int(int)>("syncfs");
     return support::flushAndNote(system, support::DiskFlushes::Kind::FileSystem, descriptor);
+}
+
+extern "C" [[gnu::visibility("default")]] void sync() noexcept
+{
+    static auto* const system = support::systemFunction<void()>("sync");
+    support::syncAndNote(system);
 }
 
 extern "C" [[gnu::visibility("default")]] int sync_file_range(int descriptor, off64_t offset,

@@ -26,6 +26,7 @@ public:
     enum class Kind {
         File,         ///< fsync or fdatasync: the file is on the disk.
         FileSystem,   ///< syncfs: all that was written to the file system is on the disk.
+        Everything,   ///< sync: all that was written to every file system is on the disk.
         StartWriting, ///< sync_file_range: the file's writing has begun; none of it need be there.
         Removal, ///< unlink or unlinkat: the name of the file went; nothing need be on the disk.
     };
@@ -73,7 +74,7 @@ public:
     std::optional<std::size_t> firstCall(Kind kind, const File& file, std::size_t from = 0) const;
 
     /// Whether one of the calls from `from` up to, not including, `to` put the file that is at
-    /// `path` now on the disk: a flush of the file itself or of its whole file system.
+    /// `path` now on the disk: a flush of the file itself, of its whole file system, or of all.
     bool putOnTheDisk(const QString& path, std::size_t from, std::size_t to) const;
 };
 

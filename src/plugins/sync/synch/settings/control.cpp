@@ -188,6 +188,10 @@ std::int32_t CControl::replayJournal()
         if (const StorageStatus written = writeRecord(record); written < 0)
             return written;
     }
+    // The run that journaled these records left the entries that they count for its later
+    // flushes, and ended before them: the system still holds them, but a power cut after this
+    // commit would take them, and the next run would take them for deleted on the PC.
+    syncAllFileSystems();
     if (const StorageStatus committed = m_pRoot->commit(); committed < 0)
         return committed;
     m_journal.forget();
