@@ -3,6 +3,7 @@
 #include "changeonopen.h"
 #include "enginesfixture.h"
 
+#include "support/disk/flushes.h"
 #include "support/engines/recordingsink.h"
 #include "support/files.h"
 #include "support/filesizelimit.h"
@@ -23,6 +24,7 @@
 #include "wincontacts/contacts.h"
 
 #include "platform/componentfactory.h"
+#include "platform/disksync.h"
 #include "platform/settings.h"
 #include "platform/storage/memorystream.h"
 #include "platform/storage/storageerror.h"
@@ -388,6 +390,35 @@ TEST(Contacts, NamesOfFilesFollowTheContactsName)
     EXPECT_EQ(contactFiles(), QStringList{u"John Smith (1).contact"_qs});
     // A contact that is gone is not replaced: the change stays to be sent again.
     EXPECT_FALSE(engine.write(kSynchAppReplace, rename, kSynchAppNotServed));
+}
+
+/// The synchronizer counts a contact as deleted at its next commit, which first flushes what the
+/// engines left for it: the removal of the file must be among that, or a power cut would bring
+/// the contact back as one that the PC added.
+TEST(Contacts, ADeletedContactsFileIsGoneOnTheDiskOnceTheNextCommitFlushes)
+{
+    ContactsEngine engine;
+    const auto stored = engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jane\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored && stored->GetUid());
+    const QString path = contactsFolder() + u"/Jane Doe.contact"_qs;
+    const auto file = support::DiskFlushes::fileAt(path);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+
+    support::DiskFlushes flushes;
+    ASSERT_FALSE(
+        engine.write(kSynchAppDelete, "BEGIN:VCARD\r\nUID:" + stored->GetUid()->GetValue().toUtf8()
+                                          + "\r\nEND:VCARD\r\n"));
+    EXPECT_TRUE(contactFiles().isEmpty());
+    const auto removed = flushes.firstCall(support::DiskFlushes::Kind::Removal, *file);
+    ASSERT_TRUE(removed);
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+    const std::vector<support::DiskFlushes::Call> calls = flushes.calls();
+    EXPECT_TRUE(std::any_of(calls.begin() + std::ptrdiff_t(*removed) + 1, calls.end(),
+                            [&](const support::DiskFlushes::Call& call) {
+                                return call.device == file->device
+                                       && call.kind == support::DiskFlushes::Kind::FileSystem;
+                            }));
 }
 
 TEST(Contacts, ACardWithControlCharactersStillGivesAFileThatReads)

@@ -15,6 +15,7 @@
 #include "platform/atomicfile.h"
 #include "platform/componentfactory.h"
 #include "platform/disksync.h"
+#include "platform/filedescriptor.h"
 #include "platform/folders.h"
 #include "platform/stagedfile.h"
 #include "platform/storage/memorystream.h"
@@ -26,6 +27,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+
+#include <fcntl.h>
 
 namespace windowspim {
 
@@ -273,6 +276,23 @@ bool CSynchApp::writeNewContactFile(const QString& path, const QByteArray& bytes
     return true;
 }
 
+/// A removed file is gone from its folder on the disk only once the folder is flushed: the
+/// synchronizer's next commit, which counts the contact as deleted, flushes it first, so that a
+/// power cut does not bring the contact back as one that the PC added.
+/// False when the removal could not be put on the disk either.
+bool CSynchApp::noteRemovedContactFile(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const platform::FileDescriptor opened(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened) {
+        m_contactFlushes.note(opened.get());
+        if (platform::noteUnflushedFile(opened.get()))
+            return true;
+    }
+    return platform::syncFolder(folder);
+}
+
 /// Puts the contacts written since the last flush on the disk. A flush that fails fails the
 /// store's closing, so that the next run reads the store whole and writes again what it lacks.
 std::int32_t CSynchApp::flushContacts()
@@ -406,12 +426,16 @@ std::int32_t CSynchApp::deleteContact(CEntry& entry)
     while (path.endsWith(u'"'))
         path.chop(1);
     QFile file(path);
-    if (file.remove() || !file.exists())
+    const bool removed = file.remove();
+    if (removed && noteRemovedContactFile(path))
+        return kSynchAppDone;
+    if (!removed && !file.exists())
         return kSynchAppDone;
     // The deletion stays to be carried next time; the run names what it could not do. A folder
     // or file that may not be changed fails the run, as it fails every change of the store.
-    const bool refused =
-        platform::isChangeRefused(file.error(), path) || file.error() == QFileDevice::RemoveError;
+    const bool refused = !removed
+                         && (platform::isChangeRefused(file.error(), path)
+                             || file.error() == QFileDevice::RemoveError);
     const QString reason = refused ? string(kNotChangeableString) : QString();
     // A deletion carries only the UID: the log names the contact as the store holds it.
     CEntry held(0, kVCard);

@@ -132,6 +132,7 @@ private:
     bool writeNewContactFile(const QString& path, const QByteArray& bytes,
                              QFileDevice::FileError& error);
     std::int32_t flushContacts();
+    bool noteRemovedContactFile(const QString& path);
     void logContactFailure(int string, const CEntry& entry, const QString* reason);
     std::int32_t openContacts();
     /// Tells that the contacts folder read by an earlier run is not there; the answer ends the
