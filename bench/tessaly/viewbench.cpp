@@ -1,14 +1,16 @@
 // The message view in Palisade with a full phone: how long the Inbox takes to be listed, against
-// the time that the phone layer alone takes to hand over the same messages, the two timed in turns;
-// the longest time that the GUI thread is held meanwhile; the memory that one listing leaves the
-// process using, and whether a message that arrives is shown without the folder being read again.
-// Ten times the messages may take at most twelve times as long. Then the longest times that the
-// GUI thread is held while the contacts are read again, as each editor that opens asks for, and
-// while the user switches folders, sorts and searches the listed Inbox, and while the phone is
-// unplugged and plugged in again beside the same view, which lists it anew.
+// the time that the phone layer alone takes to hand over the same messages, the two timed in turns
+// from the same plugged-in phone; the longest time that the GUI thread is held meanwhile; the
+// memory that one listing leaves the process using, and whether a message that arrives is shown
+// without the folder being read again. Ten times the messages may take at most twelve times as
+// long. Then the longest times that the GUI thread is held while the contacts are read again, as
+// each editor that opens asks for, and while the user switches folders, sorts and searches the
+// listed Inbox, and while the phone is unplugged and plugged in again beside the same view, which
+// lists it anew.
 
 #include "corbane/contacts/contactmanager.h"
 #include "phone/contentconnection.h"
+#include "phone/devicemanager.h"
 #include "support/inturns.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
@@ -27,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -35,8 +39,8 @@ const QUuid kTessalyId{"{DCFE9F94-57A7-47a3-BF32-055264C02DBE}"};
 constexpr int kContacts = 5'000;
 /// Of the phone's invented messages, two in three lie in the Inbox.
 constexpr int kInboxShare = 3;
-/// Samples of the listing and of the bare read, taken in turns.
-constexpr int kTurns = 3;
+/// Pairs of a listing and a bare read, taken in turns after one that is not counted.
+constexpr int kTurns = 5;
 
 /// The longest gap between the ticks of a timer that wants to run every millisecond.
 class StallWatch
@@ -58,12 +62,16 @@ private:
     qint64 m_longest = 0;
 };
 
-/// Runs the event loop as the program does, testing the condition now and then; false when the
-/// deadline passed first. (A loop that sleeps between its passes would slow every worker that
+/// How often runUntil tests its condition, unless told otherwise.
+constexpr std::chrono::milliseconds kConditionInterval{10};
+
+/// Runs the event loop as the program does, testing the condition every `interval`; false when
+/// the deadline passed first. (A loop that sleeps between its passes would slow every worker that
 /// waits for the GUI thread.) The condition is tested often enough to tell the end of a step
 /// within a small part of its time, and once more only when the deadline passed: a test may be
 /// slow, such as one that asks another program.
-bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
+bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline,
+              std::chrono::milliseconds interval = kConditionInterval)
 {
     if (condition())
         return true;
@@ -79,7 +87,7 @@ bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds 
         else
             check.start();
     });
-    check.start(10);
+    check.start(interval);
     QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
     loop.exec();
     return met || condition();
@@ -153,21 +161,85 @@ int readBareTarget(const QString& serial, phone::Target target)
     return read;
 }
 
-/// A phone with the given number of messages and the view that lists its Inbox.
+using Clock = std::chrono::steady_clock;
+
+/// The moment at which the phone layer tells its programs that a phone was plugged in: the view
+/// starts its work then, as the bare read starts with the phone plugged in. The program that plugs
+/// it in, which the user's phone does not need, comes before.
+class PluggedNotice final : public phone::IDMAPIDeviceNotify
+{
+public:
+    explicit PluggedNotice(QString serial)
+        : m_serial(std::move(serial))
+        , m_manager(phone::DeviceManager::open())
+    {
+        if (m_manager)
+            if (auto registration = m_manager->listen(this))
+                m_registration = std::move(*registration);
+    }
+    ~PluggedNotice() { m_registration.reset(); }
+    Q_DISABLE_COPY_MOVE(PluggedNotice)
+
+    /// Forgets the last notice: the next one counts.
+    void forget() { m_at = 0; }
+    std::optional<Clock::time_point> at() const
+    {
+        const Clock::rep at = m_at;
+        return at == 0 ? std::nullopt : std::optional(Clock::time_point(Clock::duration(at)));
+    }
+
+    void OnDeviceListUpdated() override {}
+    void OnDeviceAdded(const char16_t* serial, std::uint32_t /*status*/) override
+    {
+        Clock::rep none = 0;
+        if (QString::fromUtf16(serial) == m_serial)
+            m_at.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
+    }
+    void OnDeviceRemoved(const char16_t* /*serial*/, std::uint32_t /*status*/) override {}
+    void OnDeviceUpdated(const char16_t* /*serial*/, std::uint32_t /*status*/) override {}
+
+private:
+    const QString m_serial;
+    std::atomic<Clock::rep> m_at = 0;
+    phone::Result<phone::DeviceManager> m_manager;
+    phone::Registration m_registration;
+};
+
+/// How one listing went: whether the whole Inbox was listed, and the seconds from the phone
+/// layer's notice that the phone was plugged in until it was.
+struct Listing
+{
+    bool listed = false;
+    double seconds = 0;
+};
+
+/// A phone with the given number of messages and the view that lists its Inbox. The phone is its
+/// own, or one seeded before, which it leaves seeded.
 struct ListedPhone
 {
     explicit ListedPhone(int messages)
-        : inbox(messages * 2 / kInboxShare)
+        : inbox(inboxOf(messages))
+        , ownPhone(seeded(messages))
+        , phone(*ownPhone)
     {
-        phone.unplug();
-        phone.seed(kContacts, messages);
-        workspace.start();
-        workspace.selectView(kTessalyId);
+        startView();
     }
 
-    /// False when the Inbox was not listed in time.
-    bool plugAndList()
+    ListedPhone(support::VirtualPhone& seededPhone, int messages)
+        : inbox(inboxOf(messages))
+        , phone(seededPhone)
     {
+        startView();
+    }
+
+    /// The Inbox listed; false when it was not listed in time.
+    bool plugAndList() { return plugAndTime().listed; }
+
+    /// The Inbox listed, timed from the phone layer's notice that the phone was plugged in until
+    /// the whole Inbox shows.
+    Listing plugAndTime()
+    {
+        notice.forget();
         // Plugged in by another process, as the user's phone is: waiting for it on the GUI thread
         // would count as a hold of the view's.
         support::runBesideEventLoop([this] {
@@ -175,21 +247,47 @@ struct ListedPhone
             phone.select();
         });
         // The view follows the phone's changes once the last pass of the load has ended. The
-        // handles are counted by another program, waited for beside the event loop as above.
-        return runUntil(
+        // handles are counted by another program, waited for beside the event loop as above,
+        // once the Inbox shows: the listing ended when it first showed.
+        std::optional<Clock::time_point> shown;
+        const bool listed = runUntil(
             [&] {
                 if (!inboxListed(workspace, inbox))
                     return false;
+                shown = shown.value_or(Clock::now());
                 qsizetype handles = 0;
                 support::runBesideEventLoop([&] { handles = phone.openHandleCount(); });
                 return handles >= 2;
             },
-            std::chrono::minutes(5));
+            std::chrono::minutes(5), std::chrono::milliseconds(1));
+        const std::optional<Clock::time_point> plugged = notice.at();
+        if (!listed || !plugged || !shown)
+            return {};
+        return {true, std::chrono::duration<double>(*shown - *plugged).count()};
     }
 
     const int inbox;
-    support::VirtualPhone phone;
+    std::unique_ptr<support::VirtualPhone> ownPhone;
+    support::VirtualPhone& phone;
+    PluggedNotice notice{phone.serial()};
     support::Workspace workspace{{"Tessaly"}};
+
+private:
+    static int inboxOf(int messages) { return messages * 2 / kInboxShare; }
+
+    static std::unique_ptr<support::VirtualPhone> seeded(int messages)
+    {
+        auto phone = std::make_unique<support::VirtualPhone>();
+        phone->seed(kContacts, messages);
+        return phone;
+    }
+
+    void startView()
+    {
+        phone.unplug();
+        workspace.start();
+        workspace.selectView(kTessalyId);
+    }
 };
 
 /// The phone layer handing over every message of the phone with nothing else done.
@@ -200,40 +298,19 @@ int readBare(const support::VirtualPhone& phone)
 }
 
 /// One phone, listed by a new view each time, and read bare in turns with that: the bare read
-/// with no view running, so that nothing but the read touches the phone.
+/// with no view running, so that nothing but the read touches the phone. Both start with the phone
+/// plugged in: the bare read once it is, the listing once the phone layer tells of it.
 class InboxInTurns
 {
 public:
     explicit InboxInTurns(int messages)
         : m_messages(messages)
     {
-        m_barePhone.unplug();
-        m_barePhone.seed(kContacts, messages);
+        m_phone.seed(kContacts, messages);
     }
 
-    benchsupport::TurnCase bareRead()
-    {
-        return {[this] {
-                    closeLastListing();
-                    m_barePhone.plug();
-                },
-                [this] { m_bareCount = readBare(m_barePhone); }};
-    }
-
-    benchsupport::TurnCase listing()
-    {
-        return {[this] {
-                    m_barePhone.unplug();
-                    closeLastListing();
-                    m_listed = std::make_unique<ListedPhone>(m_messages);
-                    m_watch.reset();
-                },
-                [this] {
-                    m_watch = std::make_unique<StallWatch>();
-                    m_allListed = m_listed->plugAndList() && m_allListed;
-                    m_longestStall = std::max(m_longestStall, m_watch->longestMs());
-                }};
-    }
+    /// The seconds of one bare read or one listing, each prepared first: `kListing` or `kBareRead`.
+    double measure(int which) { return which == kListing ? listOnce() : readBareOnce(); }
 
     /// The view of the last listing, still running.
     ListedPhone* lastListed() const { return m_listed.get(); }
@@ -241,7 +318,28 @@ public:
     qint64 longestStall() const { return m_longestStall; }
     bool allListed() const { return m_allListed; }
 
+    static constexpr int kBareRead = 0;
+    static constexpr int kListing = 1;
+
 private:
+    double readBareOnce()
+    {
+        closeLastListing();
+        m_phone.plug();
+        return benchsupport::secondsOf([this] { m_bareCount = readBare(m_phone); });
+    }
+
+    double listOnce()
+    {
+        closeLastListing();
+        m_listed = std::make_unique<ListedPhone>(m_phone, m_messages);
+        StallWatch watch;
+        const Listing listing = m_listed->plugAndTime();
+        m_allListed = listing.listed && m_allListed;
+        m_longestStall = std::max(m_longestStall, watch.longestMs());
+        return listing.seconds;
+    }
+
     /// What the last view leaves to be deleted later goes now, so that neither the bare read nor
     /// the next listing pays for it.
     void closeLastListing()
@@ -251,9 +349,8 @@ private:
     }
 
     const int m_messages;
-    support::VirtualPhone m_barePhone;
+    support::VirtualPhone m_phone;
     std::unique_ptr<ListedPhone> m_listed;
-    std::unique_ptr<StallWatch> m_watch;
     int m_bareCount = 0;
     qint64 m_longestStall = 0;
     bool m_allListed = true;
@@ -264,17 +361,18 @@ void listInbox(benchmark::State& state)
 {
     const int messages = int(state.range());
     InboxInTurns inTurns(messages);
-    benchsupport::CompareInTurns(state, inTurns.bareRead(), inTurns.listing());
+    benchsupport::measurePairs(state, InboxInTurns::kBareRead, InboxInTurns::kListing,
+                               [&](int which) { return inTurns.measure(which); });
     if (!inTurns.allListed())
         state.SkipWithError("the Inbox was not listed");
     if (ListedPhone* listed = inTurns.lastListed())
         listed->workspace.close();
 
-    state.counters["bare_read_ms"] = state.counters["small_ms"];
-    state.counters["list_ms"] = state.counters["large_ms"];
+    state.counters["bare_read_ms"] = state.counters["smaller_s"] * 1e3;
+    state.counters["list_ms"] = state.counters["larger_s"] * 1e3;
     state.counters["list_to_bare_read"] = state.counters["ratio"];
-    state.counters.erase("small_ms");
-    state.counters.erase("large_ms");
+    state.counters.erase("smaller_s");
+    state.counters.erase("larger_s");
     state.counters.erase("ratio");
     state.counters["bare_read_count"] = inTurns.bareCount();
     state.counters["gui_stall_ms"] = double(inTurns.longestStall());
@@ -467,9 +565,9 @@ void workWithInbox(benchmark::State& state)
     state.counters["search_stall_ms"] = double(searching);
 }
 
-// Each repetition's time includes the preparations of both; the counters give the medians of the
-// listing and of the bare read alone.
-BENCHMARK(listInbox)->Arg(5'000)->Arg(50'000)->Iterations(kTurns)->UseRealTime()->Unit(
+// Each repetition's time is that of its pair, a bare read and a listing; the counters give the
+// medians of each alone and of the pairs' ratios.
+BENCHMARK(listInbox)->Arg(5'000)->Arg(50'000)->Iterations(kTurns)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
 BENCHMARK(inboxListedOnce)
