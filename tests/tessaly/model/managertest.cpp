@@ -5,6 +5,7 @@
 #include "phone/contentconnection.h"
 #include "support/files.h"
 #include "support/modal.h"
+#include "support/pczone.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/screenshot.h"
@@ -375,6 +376,50 @@ TEST_F(MessagePhone, UnpluggingWhileAFolderIsReadInChunksEndsTheRead)
     reload();
     EXPECT_EQ(folder(phone::kFolderInbox)->GetMessageCount(), kInbox);
     EXPECT_EQ(uidsOf(*folder(phone::kFolderInbox)), phoneUidsOf(device, phone::kFolderInbox));
+}
+
+// The times of a read are in the PC's zone of that read, also on the threads that read a large
+// folder in chunks and live on between reads, and for a message that arrives in between.
+TEST_F(MessagePhone, ShowsTheTimesOfTheZoneThatThePcHasWhenItReads)
+{
+    constexpr int kMessages = 2'500;
+    constexpr int kTokyo = 9 * 3600;
+    device.seed(0, kMessages);
+    const support::PcZone helsinki("Europe/Helsinki");
+    open();
+    const auto offsetsIn = [](const CMessageFolder& folder) {
+        QSet<int> offsets;
+        for (const AMessage* message : folder.GetMessages())
+            offsets.insert(message->GetDateReceived().offsetFromUtc());
+        return offsets;
+    };
+    const CMessageFolder* inbox = folder(phone::kFolderInbox);
+    ASSERT_GT(inbox->GetMessageCount(), 1'000);
+    for (const AMessage* message : inbox->GetMessages())
+        ASSERT_EQ(message->GetDateReceived().offsetFromUtc(),
+                  message->GetDateReceived().toLocalTime().offsetFromUtc());
+    EXPECT_FALSE(offsetsIn(*inbox).contains(kTokyo));
+
+    const support::PcZone tokyo("Asia/Tokyo");
+    CHarvaneAPI_Notifications notifications;
+    QObject::connect(
+        &notifications,
+        qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(
+            &CHarvaneAPI_Notifications::OnObjectAdded),
+        manager.get(),
+        qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(&CMessageManager::OnObjectAdded));
+    ASSERT_TRUE(
+        notifications.Register(device.serial(), CHarvaneAPI_Notifications::kTextMessages, nullptr));
+    const int listed = inbox->GetMessageCount();
+    device.deliver(u"+15559999998"_qs, u"Arrived in Tokyo"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return inbox->GetMessageCount() == listed + 1; }));
+    const auto arrived =
+        std::ranges::find(inbox->GetMessages(), u"Arrived in Tokyo"_qs, &AMessage::GetPreviewText);
+    ASSERT_NE(arrived, inbox->GetMessages().end());
+    EXPECT_EQ((*arrived)->GetDateReceived().offsetFromUtc(), kTokyo);
+
+    reload();
+    EXPECT_EQ(offsetsIn(*folder(phone::kFolderInbox)), QSet<int>{kTokyo});
 }
 
 // The read that replaces a cancelled one is the load under way until it has ended, also once the

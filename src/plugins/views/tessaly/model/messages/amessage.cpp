@@ -427,6 +427,7 @@ void AMessage::CreateNewUuid()
 bool AMessage::IsSameReadAs(const AMessage& other) const
 {
     return m_loadedFromRecord && other.m_loadedFromRecord && m_recordHash == other.m_recordHash
+           && m_dateReceived.offsetFromUtc() == other.m_dateReceived.offsetFromUtc()
            && metaObject() == other.metaObject() && m_folderId == other.m_folderId
            && m_temporaryId == other.m_temporaryId && m_status == other.m_status
            && m_uid == other.m_uid && m_unread == other.m_unread;

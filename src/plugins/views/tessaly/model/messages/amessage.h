@@ -108,7 +108,8 @@ public:
     /// message and its uid are unchanged.
     void GetItemId(phone::CA_ITEM_ID* out) const;
     /// Whether both were loaded from the phone's records of the same item, in the same place and
-    /// state, and hold the same: a new read of the folder may then keep this one.
+    /// state, and hold the same, their times at the same offset from UTC (a read after the PC's
+    /// zone changed shows other times): a new read of the folder may then keep this one.
     bool IsSameReadAs(const AMessage& other) const;
 
     // Sender.

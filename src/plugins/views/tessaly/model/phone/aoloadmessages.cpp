@@ -6,6 +6,7 @@
 #include "tessaly/model/phone/messagehandover.h"
 #include "tessaly/model/phone/readchunks.h"
 #include "tessaly/model/phone/readturn.h"
+#include "tessaly/model/utils/localzone.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -216,6 +217,8 @@ QList<AMessage*> CAO_LoadMessages::ReadItems(const phone::ContentOperation& oper
 {
     QList<AMessage*> messages;
     messages.reserve(qsizetype(ids.size()));
+    // Every message's times are in the zone of the chunk's start.
+    const CLocalZone::Hold zone;
     // The messages live in the thread that made the operation, the manager's.
     auto* carrier = new CMessageCarrier;
     for (const phone::CA_ITEM_ID& id : ids) {

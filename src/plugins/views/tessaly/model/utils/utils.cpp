@@ -3,6 +3,7 @@
 #include "phone/api/items.h"
 #include "phone/devicemanager.h"
 #include "platform/folders.h"
+#include "tessaly/model/utils/localzone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QUrl>
 #include <QWidget>
 
@@ -23,21 +23,6 @@ namespace {
 constexpr char16_t kIllegalCharacters[] = u"<>|\"\\/:*?";
 constexpr int kCandidatesThatMustBeCreated = 100;
 const QString kTempFolderName = u"Kavrel Palisade - Messages"_qs;
-
-/// The PC's zone as this thread last found it, taken again when the environment names another:
-/// a local time that the system works out takes the process's one lock of the zone, which the
-/// threads that read a phone's messages would take in turns for every message.
-const QTimeZone& localZone()
-{
-    thread_local QByteArray named;
-    thread_local QTimeZone zone;
-    const QByteArray now = qgetenv("TZ");
-    if (!zone.isValid() || now != named) {
-        named = now;
-        zone = QTimeZone::systemTimeZone();
-    }
-    return zone;
-}
 
 bool hasSuffix(const QString& path, QStringView suffix)
 {
@@ -226,10 +211,7 @@ QDateTime CUtils::AtLocalOffset(const QDateTime& moment)
 {
     // Fixed at the offset from UTC then: a time in the system's zone asks the zone again for every
     // comparison, and a list sorts tens of thousands of them.
-    const QTimeZone& zone = localZone();
-    if (!zone.isValid())
-        return moment.toOffsetFromUtc(moment.toLocalTime().offsetFromUtc());
-    return moment.toOffsetFromUtc(zone.offsetFromUtc(moment));
+    return moment.toOffsetFromUtc(CLocalZone::OffsetFromUtc(moment));
 }
 
 QDateTime CUtils::LocalNow()
