@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -24,8 +25,8 @@ class ContentOperation;
 }
 
 /// Reads the messages of some folders of the phone. A large folder is read by a few threads side
-/// by side, in chunks, each on a connection of its own; every message is made by the manager's
-/// factory, filled, and handed to the manager's thread, and they come back in the order listed. The
+/// by side, in chunks, each on a connection of its own; every message is made by the factory,
+/// filled, and handed to the manager's thread, and they come back in the order listed. The
 /// messages go to the manager through the hand-over without waiting for it; those that it did not
 /// take are deleted, so a cancel loses nothing that the phone holds.
 ///
@@ -44,6 +45,11 @@ public:
                bool mmsEnabled, std::uint32_t waitTime);
     /// Before the operation is added to its manager.
     void SetTurn(std::shared_ptr<CReadTurn> turn) { m_turn = std::move(turn); }
+    /// Makes a new message of a kind (`AMessage::KindText`, ...) on the calling thread, which may
+    /// be any of the readers; null for a kind that it does not make.
+    using MessageFactory = std::function<AMessage*(int kind)>;
+    /// Before the operation is added to its manager; without one the read makes no messages.
+    void SetMessageFactory(MessageFactory factory) { m_makeMessage = std::move(factory); }
     /// Before the operation is added to its manager; without one the read keeps what it made.
     void SetHandOver(std::shared_ptr<CMessageHandOver> handOver)
     {
@@ -54,7 +60,6 @@ public:
     QString getResourceName() override;
 
 signals:
-    void CreateNewMessageInstance(int a_iType, AMessage** app_msg);
     /// Messages wait in the hand-over, which had none before.
     void MessagesReady();
     void MessagesFinished(QList<std::uint32_t>* ap_folderList);
@@ -85,8 +90,8 @@ private:
     template<typename Record>
     AMessage* MessageOf(const phone::CA_ITEM_ID& id, const Record& record, int kind,
                         std::uint32_t folderId);
-    /// A new message of that kind, made on the calling thread by the manager's factory.
-    std::unique_ptr<AMessage> CreateMessage(int kind);
+    /// A new message of that kind, made on the calling thread by the factory.
+    std::unique_ptr<AMessage> CreateMessage(int kind) const;
     void StepProgress(double step);
     bool ReadsBesideFirstPass() const { return m_turn && !m_firstPass; }
     void WaitForTurn();
@@ -103,6 +108,7 @@ private:
     bool m_mmsEnabled = true;
     int m_total = 0;
     double m_progress = 0;
+    MessageFactory m_makeMessage;
     QList<AMessage*> m_loaded;
     bool m_deliveredBefore = false;
     std::shared_ptr<CReadTurn> m_turn;
