@@ -2,6 +2,7 @@
 
 #include "phone/contentconnection.h"
 #include "tessaly/model/messages/amessage.h"
+#include "tessaly/model/phone/folderlists.h"
 #include "tessaly/model/phone/messagecarrier.h"
 #include "tessaly/model/phone/messagehandover.h"
 #include "tessaly/model/phone/readchunks.h"
@@ -23,12 +24,20 @@ constexpr int kDeliveryBatch = 500;
 /// others side by side.
 constexpr std::size_t kChunkSize = 1000;
 constexpr int kHelpingReaders = 2;
+/// The full read's folders are listed ahead of their reading by this many threads.
+constexpr int kFolderListers = 2;
 /// Of the progress of a target: listing its folders, and reading their items.
 constexpr double kListingShare = 10;
 constexpr double kReadingShare = 40;
 constexpr int kTargetShare = 50;
 /// How often a full read that waits for its turn looks whether it was cancelled.
 constexpr std::chrono::milliseconds kTurnPoll{50};
+
+phone::Target targetOf(int kind)
+{
+    return kind == AMessage::KindMultimedia ? phone::Target::MultimediaMessages
+                                            : phone::Target::TextMessages;
+}
 
 } // namespace
 
@@ -127,31 +136,53 @@ void CAO_LoadMessages::LoadMessages(std::uint32_t target, phone::CAHandle handle
     if (phone::failed(phone::CAGetFolderInfo(handle, root.out())))
         return;
     const double share = m_folderIds.isEmpty() ? 0 : 1.0 / double(m_folderIds.size());
-    for (const std::uint32_t folderId : std::as_const(m_folderIds)) {
+    if (sms)
+        ReadFolders<phone::CA_DATA_MSG>(handle, AMessage::KindText, share);
+    else
+        ReadFolders<phone::CA_MMS_DATA>(handle, AMessage::KindMultimedia, share);
+}
+
+template<typename Record>
+void CAO_LoadMessages::ReadFolders(phone::CAHandle handle, int kind, double share)
+{
+    // The first read's lists hold a few of each folder's newest, made at once.
+    if (m_firstPass) {
+        for (const std::uint32_t folderId : std::as_const(m_folderIds)) {
+            if (isCancelled())
+                break;
+            ReadFolder<Record>(folderId, nullptr, handle, kind, share);
+        }
+        return;
+    }
+    // Listing a large folder takes a good part of reading it: the next folders are listed while
+    // one is read, and those listed first are read first.
+    CFolderLists lists(m_serial, targetOf(kind), m_folderIds, phone::kListDefault, kFolderListers);
+    while (const std::optional<CFolderLists::Folder> folder = lists.Next()) {
         if (isCancelled())
             break;
-        if (sms)
-            ReadFolder<phone::CA_DATA_MSG>(folderId, handle, AMessage::KindText, share);
-        else
-            ReadFolder<phone::CA_MMS_DATA>(folderId, handle, AMessage::KindMultimedia, share);
+        ReadFolder<Record>(folder->id, folder->list, handle, kind, share);
     }
 }
 
 template<typename Record>
-void CAO_LoadMessages::ReadFolder(std::uint32_t folderId, phone::CAHandle handle, int kind,
-                                  double share)
+void CAO_LoadMessages::ReadFolder(std::uint32_t folderId, const phone::IdList* listed,
+                                  phone::CAHandle handle, int kind, double share)
 {
-    phone::IdList list;
-    const std::uint32_t listOptions = m_firstPass ? phone::kListQuick : phone::kListDefault;
-    if (phone::failed(phone::CAGetIDList(handle, folderId, listOptions, list.out())))
-        return;
+    phone::IdList ownList;
+    const phone::IdList* list = listed;
+    if (!list) {
+        const std::uint32_t listOptions = m_firstPass ? phone::kListQuick : phone::kListDefault;
+        if (phone::failed(phone::CAGetIDList(handle, folderId, listOptions, ownList.out())))
+            return;
+        list = &ownList;
+    }
     m_progress += kListingShare * share;
     emit onProgressStep(int(m_progress), m_total, m_label);
 
     const auto operation = phone::ContentOperation::begin(handle);
     if (!operation)
         return;
-    const auto ids = list.ids();
+    const auto ids = list->ids();
     const double itemShare = ids.empty() ? 0 : kReadingShare * share / double(ids.size());
     if (ids.size() <= kChunkSize) {
         m_loaded += ReadItems<Record>(*operation, ids, kind, folderId, nullptr);
@@ -196,10 +227,8 @@ template<typename Record>
 void CAO_LoadMessages::HelpReading(CReadChunks& chunks, std::span<const phone::CA_ITEM_ID> ids,
                                    int kind, std::uint32_t folderId)
 {
-    const auto target = kind == AMessage::KindMultimedia ? phone::Target::MultimediaMessages
-                                                         : phone::Target::TextMessages;
     // Without a connection of its own a helper claims nothing: the reading thread reads the rest.
-    const auto connection = phone::ContentConnection::open(m_serial, target);
+    const auto connection = phone::ContentConnection::open(m_serial, targetOf(kind));
     if (!connection)
         return;
     const auto operation = connection->begin();

@@ -22,13 +22,15 @@ class CReadTurn;
 
 namespace phone {
 class ContentOperation;
-}
+class IdList;
+} // namespace phone
 
 /// Reads the messages of some folders of the phone. A large folder is read by a few threads side
 /// by side, in chunks, each on a connection of its own; every message is made by the factory,
-/// filled, and handed to the manager's thread, and they come back in the order listed. The
-/// messages go to the manager through the hand-over without waiting for it; those that it did not
-/// take are deleted, so a cancel loses nothing that the phone holds.
+/// filled, and handed to the manager's thread, and each folder's come back in the order listed. A
+/// full read lists its folders ahead, and reads first those listed first. The messages go to the
+/// manager through the hand-over without waiting for it; those that it did not take are deleted,
+/// so a cancel loses nothing that the phone holds.
 ///
 /// A first read and a full read that share a turn run side by side: the first one hands over the
 /// messages of each kind as soon as they are read, and the full one hands its messages over as it
@@ -73,8 +75,13 @@ protected:
 private:
     void Execute();
     void LoadMessages(std::uint32_t target, phone::CAHandle handle);
+    /// Every folder of the target, in the order in which their lists are ready.
     template<typename Record>
-    void ReadFolder(std::uint32_t folderId, phone::CAHandle handle, int kind, double share);
+    void ReadFolders(phone::CAHandle handle, int kind, double share);
+    /// The folder's items, of `list`, or of the folder listed on `handle` when it is null.
+    template<typename Record>
+    void ReadFolder(std::uint32_t folderId, const phone::IdList* list, phone::CAHandle handle,
+                    int kind, double share);
     /// Reads chunks of the folder beside the reading thread, on a connection of its own, until
     /// none is left.
     template<typename Record>
