@@ -372,6 +372,86 @@ TEST_F(ScriptedSession, InAFirstSessionTheAlertsLimitHoldsForTheLargeObjectsItsD
         << "an object of 300,000 bytes is within the phone's limit: " << answer.toStdString();
 }
 
+/// A phone's device information, whose store of cards keeps names and numbers.
+QByteArray deviceInfoOfThePhone()
+{
+    return "<DevInf xmlns=\"syncml:devinf\"><VerDTD>1.2</VerDTD><DevID>" + kPhone
+           + "</DevID><DevTyp>phone</DevTyp><SupportLargeObjs/><DataStore><SourceRef>./Contacts"
+             "</SourceRef><Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>"
+             "<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref><CTCap><CTType>"
+             "text/x-vcard</CTType><VerCT>2.1</VerCT><Property><PropName>N</PropName></Property>"
+             "<Property><PropName>TEL</PropName></Property></CTCap><SyncCap><SyncType>1"
+             "</SyncType><SyncType>2</SyncType></SyncCap></DataStore></DevInf>";
+}
+
+/// A Put that carries one piece of the device information, the first with the whole size.
+QByteArray deviceInfoPiece(const QByteArray& piece, std::optional<qsizetype> size, bool more)
+{
+    const QByteArray sizeMeta =
+        size ? "<Meta><Size xmlns=\"syncml:metinf\">" + QByteArray::number(*size) + "</Size></Meta>"
+             : QByteArray();
+    return "<Put><CmdID>2</CmdID><Meta><Type xmlns=\"syncml:metinf\">"
+           "application/vnd.syncml-devinf+xml</Type></Meta><Item><Source><LocURI>./devinf12"
+           "</LocURI></Source>"
+           + sizeMeta + "<Data><![CDATA[" + piece + "]]></Data>" + (more ? "<MoreData/>" : "")
+           + "</Item></Put>";
+}
+
+/// The codes of the Statuses that answer a Put, in the order of the message.
+QList<int> putStatuses(const QByteArray& answer)
+{
+    QList<int> codes;
+    for (qsizetype at = answer.indexOf("<Status>"); at >= 0;
+         at = answer.indexOf("<Status>", at + 1)) {
+        const QByteArray status = answer.mid(at, answer.indexOf("</Status>", at) - at);
+        if (!status.contains("<Cmd>Put</Cmd>"))
+            continue;
+        const qsizetype data = status.indexOf("<Data>") + 6;
+        codes << status.mid(data, status.indexOf("</Data>", data) - data).toInt();
+    }
+    return codes;
+}
+
+TEST_F(ScriptedSession, DeviceInformationInPiecesIsTakenOnceWhole)
+{
+    const QByteArray document = deviceInfoOfThePhone();
+    const qsizetype third = document.size() / 3;
+    struct Case
+    {
+        const char* name;
+        std::optional<qsizetype> size;
+        QList<QList<int>> answers;
+    };
+    const Case cases[] = {
+        {"the pieces make the size", document.size(), {{213}, {213}, {200}}},
+        {"the pieces make less", document.size() + 1, {{213}, {213}, {424}}},
+        // Refused, the pieces that follow announce no size, and the last holds no document.
+        {"the first piece passes the size", third - 1, {{424}, {411}, {500}}},
+        {"no size", std::nullopt, {{411}, {411}, {500}}},
+        {"a size larger than is taken", 0x200000, {{413}, {411}, {500}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Header header;
+        const auto message = [&](int number, const QByteArray& body, bool final) {
+            header.message = number;
+            return clientMessage(header, body, final);
+        };
+        const QByteArray first =
+            message(1, kSlowAlert + deviceInfoPiece(document.left(third), test.size, true), false);
+        const QByteArray second =
+            message(2, deviceInfoPiece(document.mid(third, third), std::nullopt, true), false);
+        const QByteArray last =
+            message(3, deviceInfoPiece(document.mid(2 * third), std::nullopt, false), true);
+        ScriptedTransport transport({first, second, last, "garbage to end the test"});
+        run(transport);
+        ASSERT_GE(transport.sent().size(), 3);
+        for (int answer = 0; answer < 3; ++answer)
+            EXPECT_EQ(putStatuses(transport.sent()[answer]), test.answers[answer])
+                << transport.sent()[answer].toStdString();
+    }
+}
+
 } // namespace
 
 TEST_F(ScriptedSession, APhoneWithoutFreeIdsGetsItsDeletesAndOnlyTheAddsTheyMakeRoomFor)

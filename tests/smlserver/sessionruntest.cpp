@@ -45,6 +45,7 @@ using smlservertest::AgentTransport;
 namespace {
 
 constexpr qint64 kSessionMilliseconds = 120000;
+constexpr std::uint16_t kVCards = 0x2;
 
 /// The task window: it starts the "synchronizer" on 0x403 and keeps the result of 0x405.
 class TaskWindow : public QObject
@@ -189,6 +190,7 @@ protected:
                     m_largestReceived = std::max(m_largestReceived, item->GetData().GetLength());
             }
         }
+        m_declared = m_declared || engine->m_SyncMLSetup.IsPropertyListed(u"N"_qs, kVCards);
         for (const auto& session : *engine->GetSyncSessions())
             m_received = std::max(m_received, session->m_IncomingAddArray.GetSize()
                                                   + session->m_IncomingReplaceArray.GetSize());
@@ -211,16 +213,6 @@ protected:
     }
 
     /// Every message read by the independent decoder.
-    /// The phone takes messages of 4,096 bytes. This server takes no larger ones than the phone
-    /// does, and the phone's device information in text XML is larger: such a phone declares
-    /// nothing.
-    void takeMessagesOf4096Bytes(bool wbxml)
-    {
-        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
-        if (!wbxml)
-            m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
-    }
-
     static void expectDecodable(const QByteArrayList& messages)
     {
         for (const QByteArray& message : messages)
@@ -233,6 +225,8 @@ protected:
     int m_received = 0;
     int m_accepted = 0;
     int m_largestReceived = 0;
+    /// The server took the phone's device information, which names what its cards keep.
+    bool m_declared = false;
 };
 
 TEST_P(ServerSession, ASlowSyncTakesInEveryContactOfThePhone)
@@ -290,8 +284,8 @@ TEST_P(ServerSession, ACutLinkFailsTheSession)
 TEST_P(ServerSession, ManySmallMessagesCarryManyContacts)
 {
     m_phone.seed(120);
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
     const auto [version, wbxml] = GetParam();
-    takeMessagesOf4096Bytes(wbxml);
     AgentTransport transport(m_phone.wideSerial(), version, wbxml);
     QList<QByteArray> outgoing;
     for (int i = 1; i <= 60; ++i)
@@ -303,6 +297,28 @@ TEST_P(ServerSession, ManySmallMessagesCarryManyContacts)
     for (const QByteArray& message : transport.sent())
         EXPECT_LE(message.size(), 4096);
     expectDecodable(version == 0x12 ? transport.sent().mid(1) : transport.sent());
+}
+
+TEST_P(ServerSession, APhoneOfSmallMessagesDeclaresWhatItKeeps)
+{
+    // Far smaller than the phone's device information, which goes in a message of its own
+    // once the server has said that it takes more.
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"2048"_qs});
+    m_phone.seed(3);
+    const auto [version, wbxml] = GetParam();
+    AgentTransport transport(m_phone.wideSerial(), version, wbxml);
+    ASSERT_EQ(runSession(transport, {card(1)}), 0);
+    EXPECT_TRUE(m_declared);
+    EXPECT_EQ(m_received, 3);
+    EXPECT_EQ(m_accepted, 1);
+    const QByteArrayList answers = transport.sent().mid(version == 0x12 ? 1 : 0);
+    for (const QByteArray& message : answers) {
+        EXPECT_LE(message.size(), 2048);
+        EXPECT_TRUE(smlservertest::messageAsXml(message).contains("<MaxMsgSize"))
+            << "every answer says what the server takes";
+    }
+    if (HasFailure())
+        dump(transport);
 }
 
 /// A card with a photo of about `bytes` bytes.
@@ -321,12 +337,12 @@ QByteArray cardWithPhoto(int number, int bytes)
 
 TEST_P(ServerSession, ALargePhotoCrossesBothWaysInChunks)
 {
-    const auto [version, wbxml] = GetParam();
-    takeMessagesOf4096Bytes(wbxml);
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
     m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"400000"_qs});
     m_phone.importData(u"vcf"_qs, cardWithPhoto(1, 200 * 1024));
     // What an earlier session learnt of the phone: it takes large objects.
     editSyncML([](syncmodel::CSyncMLSetup& setup) { setup.editBlock().supportLargeObject = 1; });
+    const auto [version, wbxml] = GetParam();
     AgentTransport transport(m_phone.wideSerial(), version, wbxml);
     ASSERT_EQ(runSession(transport, {cardWithPhoto(2, 200 * 1024)}), 0);
     EXPECT_EQ(m_received, 1);

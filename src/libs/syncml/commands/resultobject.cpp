@@ -62,27 +62,59 @@ bool CNestedDocument::Read(CTagPtrArray* tags, CStreamHandler* source, int start
         ReadElementOpaque(tags->GetAt(data), source, bytes);
     else if (!rawContent(tags, source, data, bytes))
         return false;
+    ReadBytes(bytes, source->IsWbxml());
+    return true;
+}
+
+void CNestedDocument::ReadBytes(const CByteStream& bytes, bool wbxml)
+{
     m_stream = std::make_unique<CStreamHandler>(bytes);
     m_parser = std::make_unique<CSMLParser>(m_stream.get());
-    m_parser->SetWbxml(source->IsWbxml());
+    m_parser->SetWbxml(wbxml);
     m_parser->SetCodePage(kDevInfPage);
     m_parser->ParseStream(false, false, true);
     m_parser->GetTokens().PairTags({}, true);
+}
+
+namespace {
+
+/// The description that the document holds into the Item's DevInf object; false, with the
+/// object dropped, when the document holds none.
+bool takeDescription(CSMLItemObject& item, const CNestedDocument& document)
+{
+    item.DeleteDevInf();
+    item.CreateDevInf();
+    if (item.GetDevInf()->ParseDevInf(document.GetTags(), document.GetStream()) == E_FAIL) {
+        item.DeleteDevInf();
+        return false;
+    }
     return true;
 }
+
+} // namespace
 
 void ReadItemDevInf(CSMLItemObject& item, const CSMLMetaObject* commandMeta, CTagPtrArray* tags,
                     CStreamHandler* source, int start, int end)
 {
+    // A piece of a document that goes on in a later message stays as its bytes, which the
+    // receiver joins to the others; so does the last piece, which holds no document of its own.
     CNestedDocument document;
-    if (!IsDevInfType(item.GetMeta() ? item.GetMeta() : commandMeta)
-        || !document.Read(tags, source, start, end))
+    if (item.GetMoreData() || !IsDevInfType(item.GetMeta() ? item.GetMeta() : commandMeta)
+        || !document.Read(tags, source, start, end) || !takeDescription(item, document))
         return;
-    item.DeleteDevInf();
-    item.CreateDevInf();
-    item.GetDevInf()->ParseDevInf(document.GetTags(), document.GetStream());
     item.SetDataText({});
     item.ClearData();
+}
+
+bool ReadJoinedDevInf(CSMLItemObject& item, const CByteStream& document, bool wbxml)
+{
+    CNestedDocument nested;
+    nested.ReadBytes(document, wbxml);
+    if (!takeDescription(item, nested))
+        return false;
+    item.SetDataText({});
+    item.ClearData();
+    return true;
 }
 
 CSMLResultObject::CSMLResultObject()

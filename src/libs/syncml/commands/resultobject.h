@@ -63,6 +63,8 @@ class KAVREL_EXPORT CNestedDocument
 public:
     /// False when the Item at [start, end] has no Data that can be read.
     bool Read(CTagPtrArray* tags, CStreamHandler* source, int start, int end);
+    /// Scans a whole document in that encoding.
+    void ReadBytes(const CByteStream& bytes, bool wbxml);
     CTagPtrArray* GetTags() const { return m_parser ? &m_parser->GetTokens() : nullptr; }
     CStreamHandler* GetStream() const { return m_stream.get(); }
 
@@ -72,8 +74,14 @@ private:
 };
 
 /// When the Meta names a device information type, reads the Data of the Item at [start, end]
-/// into the Item's DevInf object and empties its Data. Used by Results and Put.
+/// into the Item's DevInf object and empties its Data. Used by Results and Put. An Item with
+/// MoreData, or whose Data holds no description, as the pieces of a large object do, keeps its
+/// Data bytes and gets no DevInf object.
 KAVREL_EXPORT void ReadItemDevInf(CSMLItemObject& item, const CSMLMetaObject* commandMeta,
                                   CTagPtrArray* tags, CStreamHandler* source, int start, int end);
+
+/// Reads the document that the pieces of a large object joined into the Item's DevInf object
+/// and empties its Data; false, leaving the Data, when the document holds no description.
+KAVREL_EXPORT bool ReadJoinedDevInf(CSMLItemObject& item, const CByteStream& document, bool wbxml);
 
 } // namespace syncml

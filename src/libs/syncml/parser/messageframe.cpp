@@ -74,9 +74,10 @@ HRESULT CSMLMessageHandler::StartMessage(const QString& sessionID, std::int32_t 
     header->SetMsgID(msgID);
     header->SetTargetLocURI(target);
     header->SetSourceLocURI(sourceURI);
-    if (m_nMaxMsgSize > 0) {
+    // A header's MaxMsgSize is what its sender takes, not what it sends under.
+    if (m_nReceiveLimit > 0) {
         header->CreateMeta();
-        header->GetMeta()->SetMaxMsgSize(m_nMaxMsgSize);
+        header->GetMeta()->SetMaxMsgSize(m_nReceiveLimit);
     }
     m_Elements.Add(std::move(header));
     m_Elements.Add(structural(u"SyncBody"_qs, syncmodel::kXmlElement, true));

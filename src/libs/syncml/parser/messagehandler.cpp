@@ -193,6 +193,7 @@ void CSMLMessageHandler::ResetState()
     m_lastStatus = -1;
     m_bodyStart = 0;
     m_nMaxMsgSize = 0;
+    m_nReceiveLimit = 0;
     m_nNextCmdID = 1;
     m_nMsgSize = kInitialEstimate;
     m_bWbxml = true;

@@ -26,8 +26,12 @@ public:
 
     void SetParser(CSMLParser* parser) { m_pCodec = parser; }
     void SetOutputFormat(bool wbxml, const CProtocolMode* version);
-    /// 0, or E_FAIL when a size other than 0 is below the body last built.
+    /// The largest message that the other side takes, which this one is built under. 0, or
+    /// E_FAIL when a size other than 0 is below the body last built.
     HRESULT SetMaxMessageSize(std::int32_t size);
+    /// The largest message that this side takes, which the header of the next message started
+    /// tells the other side; 0 tells nothing.
+    void SetReceiveLimit(std::int32_t size) { m_nReceiveLimit = size; }
     /// 0, or E_FAIL when no Sync is open: later commands follow the Sync's end marker.
     HRESULT CloseSync();
     /// 0, `kMessageFull` (the caller keeps the object) or E_FAIL (refused: no header, a Sync, or
@@ -75,6 +79,7 @@ public:
     bool IsMessageStarted() const { return m_bMessageStarted; }
     bool IsWbxml() const { return m_bWbxml; }
     std::int32_t GetMaxMessageSize() const { return m_nMaxMsgSize; }
+    std::int32_t GetReceiveLimit() const { return m_nReceiveLimit; }
     std::int32_t GetSizeEstimate() const { return m_nMsgSize; }
     const CProtocolMode* GetVersion() const { return m_pProtocolMode; }
     CSMLParser* GetParser() const { return m_pCodec; }
@@ -98,6 +103,7 @@ protected:
     int m_lastStatus = -1;
     int m_bodyStart = 0;
     std::int32_t m_nMaxMsgSize = 0;
+    std::int32_t m_nReceiveLimit = 0;
     std::int32_t m_nMsgSize = kInitialEstimate;
     const CProtocolMode* m_pProtocolMode = nullptr;
     int m_nNextCmdID = 1;

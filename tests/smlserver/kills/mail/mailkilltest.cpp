@@ -639,10 +639,6 @@ protected:
         m_store = GetParam().store();
         m_phone.set({u"syncml"_qs, u"version"_qs, u"1.2"_qs});
         m_phone.set({u"syncml"_qs, u"encoding"_qs, u"wbxml"_qs});
-        // This server takes no larger messages than the phone does, and the device information
-        // of a phone that declares what it keeps does not fit in one this small: a phone that
-        // declares nothing.
-        m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
         m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kSmallMessages});
         m_phone.select();
         writeMailProfile(m_store->prepare());

@@ -77,6 +77,7 @@ void CSMLController::ResetSession()
     m_bChunkPending = 0;
     m_nPendingSize = 0;
     m_strPendingCmd.clear();
+    m_deviceInfoPieces.Reset();
 
     SetState(REPORT_RESULT);
     SetState(CONNECTION_ACCEPTED);

@@ -2,6 +2,7 @@
 
 #include "sync/duzezudaruzi/server/controller/controllerhelper.h"
 #include "sync/duzezudaruzi/server/controller/sessioninfo.h"
+#include "sync/duzezudaruzi/server/session/deviceinfopieces.h"
 #include "sync/duzezudaruzi/server/session/enginesession.h"
 #include "sync/duzezudaruzi/server/session/messageids.h"
 
@@ -30,6 +31,8 @@
 namespace syncml {
 class CSMLARDBaseObject;
 class CSMLAlertObject;
+class CSMLCmdObject;
+class CSMLMetaObject;
 class CSMLGetObject;
 class CSMLItemObjectArray;
 class CSMLMoveObject;
@@ -97,6 +100,10 @@ inline constexpr std::uint16_t kLogTimings = 0x2000;
 inline constexpr std::uint16_t kLogPackages = 0x4000;
 inline constexpr std::uint16_t kLogSettings = 0x8000;
 inline constexpr std::uint16_t kLogDiagnostics = 0xF000;
+
+/// The largest message that the server takes, which the header of each of its messages tells
+/// the phone, which builds its own under it.
+inline constexpr std::int32_t kLargestMessageTaken = 0x100000;
 
 /// The messages posted to the task window.
 inline constexpr std::uint32_t kStartSynchronizerMessage = 0x403;
@@ -266,6 +273,12 @@ private:
     void takeAlertItems(const syncml::CSMLAlertObject& alert);
     void findEndOfPackage();
     bool firstPass();
+    /// Takes the Item of a Put or Results that is a piece of the phone's device information:
+    /// true when the command was answered here, false when it is to be processed, whole or
+    /// joined from its pieces.
+    bool takeDeviceInfoPiece(const syncml::CSMLCmdObject& command,
+                             syncml::CSMLItemObjectArray* items,
+                             const syncml::CSMLMetaObject* meta);
     void answerAllAfter(int headerIndex);
     void refuseMessage();
     void askForDeviceInfo();
@@ -293,6 +306,9 @@ private:
     void processDataItem(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
                          CSMLSyncSession& session, bool& refuseNext);
     bool knowsBookmarkFolder(const CSMLSyncSession& session, const QString& id) const;
+    /// Whether a whole item is larger than the session takes from a phone that takes large
+    /// objects, which the log then names.
+    bool isLargerThanTaken(const syncml::CSMLItemObject& item, const CSMLSyncSession& session);
     /// A piece of a large item; the whole is kept as the change `storedAs` names.
     std::uint16_t takeChunk(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
                             CSMLSyncSession& session, bool fieldLevel, const QString& storedAs);
@@ -397,6 +413,7 @@ private:
     QString m_strPendingCmd;
     std::int32_t m_nPendingSize = 0;
     std::int32_t m_bChunkPending = 0;
+    CDeviceInfoPieces m_deviceInfoPieces;
     std::unique_ptr<CSMLEngineSession> m_pEngineSession;
     std::int32_t m_nState = CONNECTION_ACCEPTED;
     std::int32_t m_nPrevState = CONNECTION_ACCEPTED;

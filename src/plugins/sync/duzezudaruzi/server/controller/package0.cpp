@@ -269,6 +269,7 @@ HRESULT CSMLController::sendAlertMessage(const QStringList& setupPaths,
     message.SetParser(m_pParser);
     message.SetOutputFormat(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
     message.SetMaxMessageSize(kAlertMessageLimit);
+    message.SetReceiveLimit(kLargestMessageTaken);
     const QString target = deviceAddress.isEmpty() ? u"/"_qs : deviceAddress;
     message.StartMessage(m_SessionInfo.m_strSessionID, m_SessionInfo.m_nMsgCount, target, server,
                          {}, false);

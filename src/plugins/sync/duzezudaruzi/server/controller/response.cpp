@@ -127,6 +127,7 @@ void CSMLController::constructResponse()
     m_MessageHandler.Reset();
     m_MessageHandler.SetOutputFormat(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
     m_MessageHandler.SetMaxMessageSize(m_nMaxMsgSize);
+    m_MessageHandler.SetReceiveLimit(kLargestMessageTaken);
     const bool answersFirstHalf =
         m_nStage == PACKAGE_TWO || m_nStage == PACKAGE_FOUR || m_nStage == PACKAGE_SIX;
     const bool nextMessageWanted = !m_bFinal && !answersFirstHalf;
@@ -198,11 +199,14 @@ bool CSMLController::firstPass()
             }
             ProcessAlert(*this, m_pHelper.get(), alert, m_pProgress);
         } else if (auto* results = dynamic_cast<syncml::CSMLResultObject*>(element)) {
+            if (takeDeviceInfoPiece(*results, results->GetItems(), results->GetMeta()))
+                continue;
             deviceInfoReceived |=
                 ClientStoreTypes(*this, m_pHelper.get(), results->GetItems()) >= 0;
             ProcessDevInfResults(*this, m_pHelper.get(), results);
         } else if (auto* put = dynamic_cast<syncml::CSMLPutObject*>(element)) {
-            if (dynamic_cast<syncml::CSMLGetObject*>(element))
+            if (dynamic_cast<syncml::CSMLGetObject*>(element)
+                || takeDeviceInfoPiece(*put, put->GetItems(), put->GetMeta()))
                 continue;
             deviceInfoReceived |= ClientStoreTypes(*this, m_pHelper.get(), put->GetItems()) >= 0;
             ProcessDevInfPut(*this, m_pHelper.get(), put);
@@ -211,6 +215,22 @@ bool CSMLController::firstPass()
         }
     }
     return deviceInfoReceived;
+}
+
+bool CSMLController::takeDeviceInfoPiece(const syncml::CSMLCmdObject& command,
+                                         syncml::CSMLItemObjectArray* items,
+                                         const syncml::CSMLMetaObject* meta)
+{
+    if (!items || items->IsEmpty() || !m_deviceInfoPieces.IsPiece(*items->GetAt(0)))
+        return false;
+    syncml::CSMLItemObject& item = *items->GetAt(0);
+    const std::optional<std::uint16_t> code =
+        m_deviceInfoPieces.Take(command.GetName(), item, meta, m_SessionInfo.m_bWbxml != 0);
+    if (!code)
+        return false;
+    if (answers(command))
+        queueStatus(command, *code, &item);
+    return true;
 }
 
 void CSMLController::answerAllAfter(int headerIndex)
