@@ -8,6 +8,7 @@
 
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
+#include "support/process.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -89,6 +90,18 @@ const QByteArray kDoneTodo = "BEGIN:VCALENDAR\r\n"
                              "END:VTODO\r\n"
                              "END:VCALENDAR\r\n";
 
+/// The card of the fidelity corpus that holds every property of vCard 3.0 and the extensions of
+/// address books, made by the corpus's own script.
+QByteArray everyPropertyCard()
+{
+    const support::Finished made =
+        support::runPython(u"import sys\nsys.path.insert(0, sys.argv[1])\nimport wide\n"
+                           "sys.stdout.write(wide.every_property_30())\n"_qs,
+                           {QStringLiteral(WIDE_CORPUS_FOLDER)});
+    EXPECT_EQ(made.exitCode, 0) << made.errors.toStdString();
+    return made.output;
+}
+
 /// What the server writes of its own that says nothing of the item: its name and stamps, the
 /// zone of its clock, and the copies that it keeps of some X- properties under names of its own.
 bool isServersOwn(const QByteArray& line)
@@ -123,6 +136,30 @@ QByteArrayList comparable(QByteArray text)
     }
     std::ranges::sort(lines);
     return lines;
+}
+
+/// Each property of the card as its name and value, without its group, its parameters or the
+/// escapes and dashes in which the server writes it otherwise, sorted: the server rewrites a card
+/// in a form of its own whenever it stores one.
+QByteArrayList propertyValues(QByteArray text)
+{
+    text.replace("\r\n ", "").replace("\n ", "").replace("\r\n", "\n");
+    QByteArrayList values;
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0 || line.endsWith(':') || isServersOwn(line))
+            continue;
+        QByteArray name = line.left(colon).split(';').first();
+        name = name.mid(name.indexOf('.') + 1).toUpper();
+        if (name == "BEGIN" || name == "END" || name == "VERSION")
+            continue;
+        QByteArray value = line.mid(colon + 1).replace("\\,", ",").replace("\\;", ";");
+        if (name == "BDAY" || name.endsWith("ANNIVERSARY"))
+            value.replace('-', "");
+        values.append(name + ':' + value);
+    }
+    std::ranges::sort(values);
+    return values;
 }
 
 QByteArrayList without(const QByteArrayList& lines, const QByteArrayList& removed)
@@ -180,6 +217,28 @@ protected:
             m_folder.filePath(store == u"contacts" ? u"edited.vcf"_qs : u"edited.vcs"_qs);
         support::writeFile(file, item);
         m_phone.run(u"edit"_qs, {items[0][u"uid"].toString(), file});
+    }
+
+    /// The server's contacts as its own export writes them, one card.
+    QByteArray exported(const QString& name)
+    {
+        const QString folder = m_folder.filePath(name);
+        EXPECT_TRUE(m_server->exportStore(u"contacts"_qs, folder))
+            << m_server->output().toStdString();
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        EXPECT_EQ(files.size(), 1) << files.join(u", ").toStdString();
+        return files.isEmpty() ? QByteArray() : support::readFile(folder + u'/' + files[0]);
+    }
+
+    /// The lines of `lines` that `other` lacks.
+    static QByteArrayList linesMissingFrom(const QByteArrayList& other, const QByteArrayList& lines)
+    {
+        QByteArrayList missing;
+        for (const QByteArray& line : lines) {
+            if (!other.contains(line))
+                missing << line;
+        }
+        return missing;
     }
 
     support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
@@ -255,6 +314,32 @@ TEST_P(ServerKeeps, AnEditOnThePhoneKeepsTheTimeADoneTodoWasDone)
         comparable(QByteArray(kDoneTodo).replace("the glass", "the lens"));
     EXPECT_EQ(without(todo, {"DTSTART:20270112T120000Z"}).join('\n').toStdString(),
               expected.join('\n').toStdString());
+}
+
+TEST_P(ServerKeeps, AnEditOnThePhoneKeepsEveryPropertyOfTheCorpusCardThatTheServerHolds)
+{
+    // Its photo crosses in pieces.
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"20000"_qs});
+    m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"1048576"_qs});
+    const QByteArray original = everyPropertyCard();
+    ASSERT_FALSE(original.isEmpty());
+    support::writeFile(m_server->storeFolder(u"contacts"_qs) + u"/card"_qs, original);
+    sync(u"slow"_qs);
+    editOnPhone(u"contacts"_qs, "TEL;TYPE=HOME:+44 1223 000002", "TEL;TYPE=HOME:+44 1223 000092");
+    sync(u"two-way"_qs);
+
+    const QByteArrayList card = propertyValues(serverItem(u"contacts"_qs));
+    EXPECT_TRUE(card.contains("TEL:+44 1223 000092"));
+    QByteArrayList lost;
+    for (const QByteArray& value : propertyValues(original)) {
+        if (!card.contains(value))
+            lost << value.left(value.indexOf(':'));
+    }
+    // The edited number; the third unit of the organisation, which the phone has no place for
+    // and whose units a declaration cannot name one by one; and what the server's own address
+    // book has no place for, which it drops whenever a card changes, whoever changed it.
+    EXPECT_EQ(lost.join(' ').toStdString(),
+              "AGENT CLASS KEY LABEL LOGO MAILER NAME ORG SORT-STRING SOUND SOURCE TEL");
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ServerKeeps, testing::ValuesIn(kVariants),
