@@ -5,6 +5,7 @@
 #include "relay.h"
 
 #include "support/phone/virtualphone.h"
+#include "virtualphone/content/items.h"
 #include "virtualphone/pellucar/versit/versit.h"
 
 #include <QXmlStreamReader>
@@ -75,6 +76,203 @@ QByteArray cardLine(const QByteArray& property, const QByteArray& type)
     const QByteArray parameters = (property == "PHOTO" ? ";ENCODING=BASE64" : "")
                                   + (type.isEmpty() ? QByteArray() : ";TYPE=" + type);
     return property + parameters + ':' + sampleValue(property) + "\r\n";
+}
+
+/// The properties of each line of a card or a calendar and the TYPE values of each, as the
+/// phone writes them; the frame of each object aside.
+Declared writtenProperties(const QByteArray& text)
+{
+    Declared written;
+    for (const QByteArray& line : QByteArray(text).replace("\r\n ", "").split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || line.startsWith(' '))
+            continue;
+        const QByteArrayList head = line.left(colon).split(';');
+        if (head[0] == "BEGIN" || head[0] == "END" || head[0] == "VERSION")
+            continue;
+        QByteArrayList& types = written[head[0]];
+        for (const QByteArray& parameter : head.mid(1)) {
+            if (!parameter.startsWith("TYPE="))
+                continue;
+            for (const QByteArray& type : parameter.mid(5).split(',')) {
+                if (!types.contains(type))
+                    types.append(type);
+            }
+        }
+    }
+    return written;
+}
+
+/// A value of each kind that a contact's field holds.
+virtualphone::Field::Value contactValue(std::uint32_t subType)
+{
+    switch (contactValueKind(subType)) {
+    case ValueKind::Date:
+        return virtualphone::Date{.year = 2001, .month = 2, .day = 3};
+    case ValueKind::Picture:
+        return virtualphone::Picture{u"PNG"_qs, QByteArray("\x89PNG\r\n\x1a\n picture", 18)};
+    case ValueKind::PostalAddress:
+        return virtualphone::PostalAddress{.street = u"Katu 1"_qs, .city = u"Kaupunki"_qs};
+    case ValueKind::Impp:
+        return virtualphone::Impp{.address = u"xmpp:aino@example.org"_qs};
+    default:
+        return u"value %1"_qs.arg(subType);
+    }
+}
+
+/// A contact with a value in every field that its user can fill; the phone's own numbers and
+/// marks of a record are the phone's upkeep.
+virtualphone::Contact everyFieldFilled()
+{
+    using namespace phone::field;
+    virtualphone::Contact contact;
+    for (const std::uint32_t subType : {kFirstName,
+                                        kMiddleName,
+                                        kLastName,
+                                        kTitle,
+                                        kSuffix,
+                                        kCompany,
+                                        kDepartment,
+                                        kJobTitle,
+                                        kBirthday,
+                                        kThumbnail,
+                                        kNickname,
+                                        kFormattedName,
+                                        kFirstNamePronunciation,
+                                        kLastNamePronunciation,
+                                        kCompanyPronunciation,
+                                        kSpouse,
+                                        kChildren,
+                                        kAssistant,
+                                        kAnniversary,
+                                        kGeneralPhone,
+                                        kHomePhone,
+                                        kBusinessPhone,
+                                        kPreferredPhone,
+                                        kCarPhone,
+                                        kDataPhone,
+                                        kPager,
+                                        kGeneralMobile,
+                                        kHomeMobile,
+                                        kBusinessMobile,
+                                        kGeneralFax,
+                                        kHomeFax,
+                                        kBusinessFax,
+                                        kGeneralVideoCall,
+                                        kHomeVideoCall,
+                                        kBusinessVideoCall,
+                                        kGeneralVoipAddress,
+                                        kHomeVoipAddress,
+                                        kBusinessVoipAddress,
+                                        kAssistantPhone,
+                                        kGeneralAddress,
+                                        kBusinessAddress,
+                                        kHomeAddress,
+                                        kGeneralEmail,
+                                        kHomeEmail,
+                                        kBusinessEmail,
+                                        kGeneralWebAddress,
+                                        kHomeWebAddress,
+                                        kBusinessWebAddress,
+                                        kPushToTalk,
+                                        kSipAddress,
+                                        kShareView,
+                                        kNotes,
+                                        kDtmf,
+                                        kUid,
+                                        kUserId,
+                                        kInstantMessaging})
+        contact.add(subType, contactValue(subType));
+    return contact;
+}
+
+virtualphone::Date at(int day, int hour)
+{
+    return virtualphone::Date{
+        .year = 2027, .month = 3, .day = std::uint8_t(day), .hour = std::uint8_t(hour)};
+}
+
+/// Calendar entries that between them fill every part of an entry: a weekly meeting with a day
+/// left out and an alarm that shows it, a to-do that is done with one that sounds, and a birthday
+/// with its year, in the phone's own zone.
+QByteArray everyPartOfAnEntry()
+{
+    using virtualphone::CalendarEntry;
+    CalendarEntry meeting{.type = kEntryMeeting,
+                          .start = at(1, 9),
+                          .end = at(1, 10),
+                          .alarmState = kAlarmSilent,
+                          .alarm = at(1, 8)};
+    meeting.setRule({.type = kRepeatWeekly, .interval = 1, .weekdays = 0x1});
+    meeting.recurrenceEnd = at(29, 9);
+    meeting.exceptions = {at(8, 9)};
+    meeting.add(field::kSubject, u"Review"_qs);
+    meeting.add(field::kLocation, u"Room 1"_qs);
+    meeting.add(field::kDescription, u"Quarterly"_qs);
+    meeting.add(field::kPriority, 1u);
+    CalendarEntry todo{.type = kEntryTodo,
+                       .start = at(2, 9),
+                       .end = at(2, 17),
+                       .alarmState = kAlarmWithTone,
+                       .alarm = at(2, 16)};
+    todo.add(field::kSubject, u"Order the glass"_qs);
+    todo.add(field::kPriority, 2u);
+    todo.add(field::kTodoStatus, 1u);
+    CalendarEntry birthday{.type = kEntryBirthday, .start = at(3, 0), .end = at(4, 0)};
+    birthday.add(field::kSubject, u"Aino"_qs);
+    birthday.add(field::kDescription, 1980u);
+    QByteArray written;
+    for (const CalendarEntry& entry : {meeting, todo, birthday})
+        written +=
+            virtualphone::versit::writeClassic(entry, virtualphone::versit::TimeForm::PhoneClock);
+    return written;
+}
+
+/// What is declared and never written: what the phone reads under another name than its own, the
+/// kinds that it reads a value under but keeps it without, so that a card of such kinds reaches
+/// it, and the formats of a picture other than the record's, which the phone names by its bytes.
+const Declared kReadOnly = {
+    {"X-NICKNAME", {}},
+    {"X-VALTSECONDNAME", {}},
+    {"ANNIVERSARY", {}},
+    {"TEL", {"VOICE", "MSG", "ISDN", "BBS"}},
+    {"EMAIL", {"INTERNET", "PREF"}},
+    {"ADR", {"POSTAL", "PARCEL", "DOM", "INTL"}},
+    {"PHOTO", {"JPEG", "GIF", "BMP"}},
+};
+
+/// Each property and kind of `some` that `all` lacks.
+QByteArrayList missingFrom(const Declared& all, const Declared& some)
+{
+    QByteArrayList missing;
+    for (const auto& [property, types] : some) {
+        const auto found = all.find(property);
+        if (found == all.end()) {
+            missing << property;
+            continue;
+        }
+        for (const QByteArray& type : types) {
+            if (!found->second.contains(type))
+                missing << property + ';' + type;
+        }
+    }
+    return missing;
+}
+
+/// `declared` without what `readOnly` names: a property of it with no kinds goes whole.
+Declared withoutReadOnly(Declared declared, const Declared& readOnly)
+{
+    for (const auto& [property, types] : readOnly) {
+        if (types.isEmpty()) {
+            declared.erase(property);
+            continue;
+        }
+        if (const auto found = declared.find(property); found != declared.end()) {
+            for (const QByteArray& type : types)
+                found->second.removeAll(type);
+        }
+    }
+    return declared;
 }
 
 /// The phone's first message of a session in that version and encoding, as XML.
@@ -161,6 +359,33 @@ TEST_P(DeclaredCapabilities, ACalendarDeclaresWhatAnEntryHolds)
     for (const char* property : {"CATEGORIES", "CLASS", "TRANSP", "ATTENDEE", "ORGANIZER", "URL",
                                  "PERCENT-COMPLETE", "COMPLETED"})
         EXPECT_FALSE(calendar.contains(property)) << property;
+}
+
+TEST_P(DeclaredCapabilities, WhatThePhoneSendsIsDeclaredAndNothingMore)
+{
+    const std::map<QByteArray, Declared> declared = declaredProperties(firstMessage());
+    struct Store
+    {
+        const char* type;
+        QByteArray written;
+    };
+    const Store stores[] = {
+        {"text/x-vcard", virtualphone::versit::writeClassic(everyFieldFilled())},
+        {"text/x-vcalendar", everyPartOfAnEntry()},
+    };
+    for (const Store& store : stores) {
+        ASSERT_TRUE(declared.contains(store.type)) << store.type;
+        const Declared frameless = withoutReadOnly(
+            withoutReadOnly(declared.at(store.type), {{"BEGIN", {}}, {"END", {}}, {"VERSION", {}}}),
+            kReadOnly);
+        const Declared written = writtenProperties(store.written);
+        EXPECT_EQ(missingFrom(declared.at(store.type), written).join(' ').toStdString(), "")
+            << store.type << " sends what it does not declare:\n"
+            << store.written.constData();
+        EXPECT_EQ(missingFrom(written, frameless).join(' ').toStdString(), "")
+            << store.type << " declares what it never sends:\n"
+            << store.written.constData();
+    }
 }
 
 TEST_P(DeclaredCapabilities, APhoneSetToDeclareNothingDeclaresNothing)

@@ -84,6 +84,14 @@ inline constexpr CardProperty kKindsReadWithout[] = {
     {phone::field::kAny, "PHOTO", "JPEG,PNG,GIF,BMP"},
 };
 
+/// The properties that have readers and writers of their own: the name of its parts, the name
+/// as the card shows it, and the organisation of its parts.
+inline constexpr char kNameProperty[] = "N";
+inline constexpr char kFormattedNameProperty[] = "FN";
+inline constexpr char kOrganisationProperty[] = "ORG";
+inline constexpr const char* kOwnReadProperties[] = {kNameProperty, kFormattedNameProperty,
+                                                     kOrganisationProperty};
+
 /// The components of N and of ORG.
 inline constexpr std::uint32_t kNameComponents[] = {
     phone::field::kLastName, phone::field::kFirstName, phone::field::kMiddleName,

@@ -142,7 +142,7 @@ void addComponents(Contact& contact, const Property& property,
     // The name's parts of vCard 3.0 are lists, such as two middle names; the phone keeps each
     // part in one field.
     const QStringList parts =
-        property.name == "N" ? property.componentsWithLists() : property.components();
+        property.name == kNameProperty ? property.componentsWithLists() : property.components();
     for (std::size_t index = 0; index < subTypes.size(); ++index) {
         if (const QString part = parts.value(qsizetype(index)); !part.isEmpty())
             contact.add(subTypes[index], fieldText(part));
@@ -204,13 +204,14 @@ std::optional<Contact> readCard(const Component& card, Leftovers* leftovers)
         if (std::ranges::find(kFrame, property.name) != std::end(kFrame)
             || std::ranges::find(kBookkeeping, property.name) != std::end(kBookkeeping))
             continue;
-        if (property.name == "N")
+        if (property.name == kNameProperty)
             addComponents(contact, property, kNameComponents, left);
-        else if (property.name == "ORG")
+        else if (property.name == kOrganisationProperty)
             addComponents(contact, property, kOrganisationComponents, left);
-        else if (property.name == "FN" && !property.parameters.contains(kSubTypeParameter))
+        else if (property.name == kFormattedNameProperty
+                 && !property.parameters.contains(kSubTypeParameter))
             formattedName = property.text();
-        else if (property.name == "FN" || property.name == kOtherField)
+        else if (property.name == kFormattedNameProperty || property.name == kOtherField)
             addField(contact, property, numberParameter(property, kSubTypeParameter), left,
                      numberParameter(property, kCategoryParameter));
         else if (const CardProperty* row = rowFor(property))

@@ -105,7 +105,7 @@ QByteArray writeCard(const Contact& contact, CardVersion version)
     const Style& style = version == CardVersion::V21 ? kClassic : kModern;
     Fields fields = contact.fields;
     QByteArray card = plainLine("BEGIN", "VCARD") + plainLine("VERSION", style.version);
-    card += style.textLine("N", takeComponents(fields, kNameComponents));
+    card += style.textLine(kNameProperty, takeComponents(fields, kNameComponents));
 
     // Every card needs an FN: the contact's own, or the name that the phone makes of the others.
     // A reader takes the FN of a card without a first or last name as its first name; the
@@ -114,19 +114,20 @@ QByteArray writeCard(const Contact& contact, CardVersion version)
                          || !textOf(contact.fields, phone::field::kLastName).isEmpty();
     const QString formatted = takeComponents(fields, {{phone::field::kFormattedName}}).first();
     if (formatted.isEmpty())
-        card += valueLine(style, "FN", contact.displayName());
+        card += valueLine(style, kFormattedNameProperty, contact.displayName());
     else if (hasName)
-        card += valueLine(style, "FN", formatted);
+        card += valueLine(style, kFormattedNameProperty, formatted);
     else
         card += valueLine(style,
-                          "FN" + numberParameter(kSubTypeParameter, phone::field::kFormattedName),
+                          kFormattedNameProperty
+                              + numberParameter(kSubTypeParameter, phone::field::kFormattedName),
                           formatted);
 
     QStringList organisation = takeComponents(fields, kOrganisationComponents);
     while (!organisation.isEmpty() && organisation.last().isEmpty())
         organisation.removeLast();
     if (!organisation.isEmpty())
-        card += style.textLine("ORG", organisation);
+        card += style.textLine(kOrganisationProperty, organisation);
 
     for (const Field& field : fields)
         card += std::visit(

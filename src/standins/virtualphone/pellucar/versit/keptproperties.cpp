@@ -8,10 +8,8 @@
 namespace virtualphone::versit {
 namespace {
 
-/// Every object has them; a card's name, formatted name and organisation have readers of their
-/// own.
+/// Every object has them.
 constexpr const char* kFrame[] = {"BEGIN", "END", "VERSION"};
-constexpr const char* kCardNames[] = {"N", "FN", "ORG"};
 
 class KeptList
 {
@@ -51,7 +49,7 @@ std::vector<KeptProperty> cardProperties()
 {
     KeptList list;
     list.add(kFrame);
-    list.add(kCardNames);
+    list.add(kOwnReadProperties);
     list.add(kCardProperties);
     list.add(kKindsReadWithout);
     return list.take();
