@@ -35,6 +35,12 @@ constexpr int kBulkRemovalRows = 256;
 /// stand before all the others.
 constexpr int kSingleRemovalsInATurn = 16;
 
+/// The lists that sort, group and filter the rows ask for every row in turn, and each message lies
+/// in memory that a reading thread wrote and this one has not touched: the message this many rows
+/// ahead is fetched into the caches while the row asked for is answered.
+constexpr int kRowsReadAhead = 16;
+constexpr std::size_t kCacheLineBytes = 64;
+
 constexpr int kMessageWidth = 250;
 constexpr int kTypeWidth = 50;
 constexpr int kOtherWidth = 100;
@@ -166,6 +172,7 @@ QVariant CMessagesModel::data(const QModelIndex& index, int role) const
         index.isValid() ? static_cast<const AMessage*>(index.internalPointer()) : nullptr;
     if (!message)
         return {};
+    readAhead(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return displayData(*message, index.column());
@@ -180,6 +187,18 @@ QVariant CMessagesModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+void CMessagesModel::readAhead(int row) const
+{
+    const int ahead = row + kRowsReadAhead;
+    const AMessage* message =
+        ahead < rowCount() ? mp_folder->GetMessage(folderIndexOf(ahead)) : nullptr;
+    if (!message)
+        return;
+    const auto* bytes = reinterpret_cast<const char*>(message);
+    for (std::size_t offset = 0; offset < sizeof(AMessage); offset += kCacheLineBytes)
+        __builtin_prefetch(bytes + offset);
 }
 
 QVariant CMessagesModel::displayData(const AMessage& message, int column) const

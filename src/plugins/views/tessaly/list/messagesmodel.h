@@ -90,6 +90,8 @@ public slots:
     void EndMessageReordering(CMessageFolder* ap_folder);
 
 private:
+    /// Fetches the message some rows further into the caches.
+    void readAhead(int row) const;
     QVariant displayData(const AMessage& message, int column) const;
     QVariant toolTipData(const AMessage& message, int column) const;
     QVariant sortData(const AMessage& message, int column) const;
