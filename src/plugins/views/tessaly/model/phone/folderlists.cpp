@@ -9,7 +9,7 @@ CFolderLists::CFolderLists(const QString& serial, phone::Target target,
     , m_target(target)
     , m_folderIds(std::move(folderIds))
     , m_listOptions(listOptions)
-    , m_listers(std::size_t(std::max(listers, 1)))
+    , m_listers(std::size_t(std::clamp(listers, 1, std::max(int(m_folderIds.size()), 1))))
 {
     m_threads.reserve(m_listers.size());
     for (Lister& lister : m_listers)

@@ -29,6 +29,7 @@ public:
         const phone::IdList* list = nullptr;
     };
 
+    /// With no more listers than folders.
     CFolderLists(const QString& serial, phone::Target target, QList<std::uint32_t> folderIds,
                  std::uint32_t listOptions, int listers);
     /// Waits for the lists under way; lists nothing more.
