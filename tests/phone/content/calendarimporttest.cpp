@@ -410,6 +410,25 @@ TEST(CalendarImportClassic, AvCalendarFileKeepsItsToDosAndADayEntryLastsItsDay)
     EXPECT_EQ(calendar[1][u"end"_qs], u"2026-01-06T00:00:00"_qs) << "the day after its last";
 }
 
+TEST(CalendarImportClassic, AToDoWithoutADateIsKeptDoneOrOpenAndComesBackWithoutOne)
+{
+    const support::VirtualPhone device;
+    device.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Done\r\n"
+                                 "STATUS:COMPLETED\r\nEND:VTODO\r\nBEGIN:VTODO\r\nSUMMARY:Open\r\n"
+                                 "END:VTODO\r\nEND:VCALENDAR\r\n");
+    const QJsonArray calendar = device.dump(u"calendar"_qs);
+    ASSERT_EQ(calendar.size(), 2);
+    EXPECT_EQ(calendar[0][u"status"_qs], 1);
+    EXPECT_TRUE(calendar[0][u"start"_qs].isNull());
+    EXPECT_TRUE(calendar[0][u"end"_qs].isNull());
+    const QByteArray exported = device.run(u"export"_qs, {u"Calendar"_qs});
+    EXPECT_FALSE(exported.contains("DTSTART")) << exported.toStdString();
+    EXPECT_FALSE(exported.contains("DUE")) << exported.toStdString();
+    const support::VirtualPhone again;
+    again.importData(u"vcs"_qs, exported);
+    EXPECT_EQ(again.dump(u"calendar"_qs).size(), 2);
+}
+
 TEST(CalendarImportClassic, AnEventFromMidnightToMidnightOfNoZoneIsADayEntryWithoutThePhonesMark)
 {
     // As a server sends the phone's day entries back when it keeps no mark of theirs.

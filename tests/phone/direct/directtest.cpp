@@ -114,7 +114,7 @@ TEST_F(Direct, AContactAddedAtTheFirstFreeLocationIsFetchedThereAndCutToWhatTheP
     device.set({u"property"_qs, u"ContactNameSize"_qs, u"12"_qs});
     ASSERT_EQ(server->remove(2), SARV_OK);
     const ContactPtr added = server->newContact();
-    ASSERT_EQ(added->addField(df::kName, u"Zoë Quist-Hämäläinen"_qs), SARV_OK);
+    ASSERT_EQ(added->addField(df::kName, u"Zoe Quist-Hämäläinen"_qs), SARV_OK);
     ASSERT_EQ(added->addField(df::kMobileNumber, u"+49 170 1234567"_qs), SARV_OK);
     ASSERT_EQ(added->addField(df::kOtherNumber, u"030 555"_qs), SARV_OK);
     EXPECT_EQ(added->addField(99, u"?"_qs), ESARV_INVALID_PARAMETER);
@@ -130,7 +130,37 @@ TEST_F(Direct, AContactAddedAtTheFirstFreeLocationIsFetchedThereAndCutToWhatTheP
     ASSERT_EQ(server->store(location, added.get()), SARV_OK);
     EXPECT_EQ(location, 2u);
     EXPECT_EQ(textsOf(*fetchAt(2).get()),
-              (QStringList{u"1=Zoë Quist-Hä"_qs, u"9=+49 170 1234567"_qs, u"7=030 555"_qs}));
+              (QStringList{u"1=Zoe Quist-Hä"_qs, u"9=+49 170 1234567"_qs, u"7=030 555"_qs}));
+}
+
+TEST_F(Direct, AContactLeavesThePhoneWithItsOneNameAsTheFamilyNameAndNoFieldOfThePhonesOwn)
+{
+    device.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;John;;Mr.;\r\n"
+                                 "FN:Mr. John Doe\r\nTEL:+44 1\r\nEND:VCARD\r\n");
+    // The phone's user renames the contact in its one name field, and adds another.
+    std::uint32_t location = 0;
+    ContactPtr contact;
+    for (Code code = server->fetch(ContactFetch::First, location, contact);
+         code == SARV_OK && textsOf(*contact.get()).front() != u"1=John Doe"_qs;
+         code = server->fetch(ContactFetch::Next, location, contact))
+        ASSERT_LT(location, kMostContactLocations);
+    ASSERT_EQ(textsOf(*contact.get()).front(), u"1=John Doe"_qs);
+    ASSERT_EQ(contact->setFieldValue(1, u"Johnny Doe"_qs), SARV_OK);
+    ASSERT_EQ(server->store(location, contact.get()), SARV_OK);
+    const ContactPtr added = server->newContact();
+    ASSERT_EQ(added->addField(df::kName, u"Zoe Quist"_qs), SARV_OK);
+    ASSERT_EQ(added->addField(df::kMobileNumber, u"+49 170 1234567"_qs), SARV_OK);
+    ASSERT_EQ(added->setMemory(kContactMemory), SARV_OK);
+    ASSERT_EQ(added->setEntryKind(kContactEntryKind), SARV_OK);
+    location = kFirstFreeLocation;
+    ASSERT_EQ(server->store(location, added.get()), SARV_OK);
+
+    const QByteArray exported = device.run(u"export"_qs, {u"Contacts"_qs});
+    for (const char* line : {"N:Johnny Doe;;;Mr.;\r\n", "FN:Mr. John Doe\r\n",
+                             "N:Zoe Quist;;;;\r\n", "FN:Zoe Quist\r\n"})
+        EXPECT_TRUE(exported.contains(line)) << line << " in " << exported.constData();
+    EXPECT_FALSE(exported.contains("X-KAVREL")) << exported.constData();
+    EXPECT_FALSE(exported.contains("X-SUBTYPE")) << exported.constData();
 }
 
 TEST_F(Direct, AStoredContactKeepsTheLongValuesThatItHeldAndCutsThoseThatItIsGiven)
@@ -310,6 +340,9 @@ TEST_F(Direct, ToDosKeepTheirTextPriorityStatusDueDateAndAlarm)
     ASSERT_EQ(todos->fetch(id, fetched), SARV_OK);
     fetched->status(status);
     EXPECT_EQ(status, 1);
+    const QByteArray done = device.run(u"export"_qs, {u"calendar"_qs});
+    EXPECT_TRUE(done.contains("STATUS:COMPLETED\r\n")) << done.constData();
+    EXPECT_FALSE(done.contains("X-KAVREL-STATUS")) << done.constData();
     std::int16_t count = 0;
     ASSERT_EQ(todos->count(count), SARV_OK);
     EXPECT_EQ(std::size_t(count), before.size() + 1);

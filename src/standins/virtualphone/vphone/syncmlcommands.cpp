@@ -214,12 +214,20 @@ void runExport(Arguments& arguments)
                                         : syncml::Version::V12;
     const versit::TimeForm times = syncml::ClientSettings::of(phone).timeForm();
     ItemStore items(phone.serial);
+    // A phone that the PC synchronises without SyncML gives its contacts and calendar as the
+    // PC reads them from it.
+    const bool isDirect = phone.model->syncKind == SyncKind::Direct
+                          && (store->kind == Kind::Contact || store->kind == Kind::CalendarEntry);
     for (const Item& item : items.all(store->kind)) {
         // A note travels as plain text, which has no end of its own: the export gives each as
         // a vNote, as the phone's note files hold them.
-        const QByteArray data = store->kind == Kind::Note
-                                    ? versit::writeClassic(item.content)
-                                    : syncml::toData(*store, item, version, times);
+        QByteArray data;
+        if (store->kind == Kind::Note)
+            data = versit::writeClassic(item.content);
+        else if (isDirect)
+            data = versit::writeOutward(item.content, times);
+        else
+            data = syncml::toData(*store, item, version, times);
         std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout);
     }
 }

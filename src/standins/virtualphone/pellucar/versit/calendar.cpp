@@ -237,10 +237,13 @@ void readExceptions(const Component& event, const Clock& clock, CalendarEntry& e
     }
 }
 
-QByteArray fieldLines(const CalendarEntry& entry)
+QByteArray fieldLines(const CalendarEntry& entry, PhoneMarks marks)
 {
     QByteArray lines;
     for (const Field& field : entry.fields) {
+        // vCalendar's STATUS says whether a to-do is done.
+        if (marks == PhoneMarks::Left && field.subType == field::kTodoStatus)
+            continue;
         const auto row = std::ranges::find_if(kEntryFields, [&](const EntryField& candidate) {
             return candidate.subType == field.subType && candidate.kind == field.kind();
         });
@@ -334,13 +337,20 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
     const Clock days = entry.lastsWholeDays() ? Clock::phone() : clock;
     const QDateTime written = timeOf(startOf(event), days);
     const QString rule = event.text("RRULE");
+    // A to-do may have no date at all, as the phone keeps one that its user gave none; it
+    // cannot repeat.
+    const bool isUndated = entry.type == kEntryTodo && !startOf(event);
+    if (isUndated && !rule.isEmpty())
+        return std::nullopt;
     const std::optional<qint64> toFirst = rule.isEmpty() ? 0 : daysToFirstOccurrence(rule, written);
     if (!toFirst)
         return std::nullopt;
     const QDateTime start = written.addDays(*toFirst);
-    readSpan(event, start, *toFirst, days, entry, left);
-    if (entry.start.isEmpty())
-        return std::nullopt;
+    if (!isUndated) {
+        readSpan(event, start, *toFirst, days, entry, left);
+        if (entry.start.isEmpty())
+            return std::nullopt;
+    }
     if (!rule.isEmpty() && !readRepeatRule(rule, start, entry, days))
         return std::nullopt;
     readFields(event, entry);
@@ -351,16 +361,19 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
     return entry;
 }
 
-QByteArray writeCalendar(const CalendarEntry& entry, CalendarStyle style, TimeForm form)
+QByteArray writeCalendar(const CalendarEntry& entry, CalendarStyle style, TimeForm form,
+                         PhoneMarks marks)
 {
     const auto type = std::ranges::find(kEntryTypes, entry.type, &EntryType::type);
     const bool isTodo = style == CalendarStyle::WithTodos && entry.type == kEntryTodo;
     const QByteArray component = isTodo ? kTodo : "VEVENT";
+    // A to-do written as an event has no STATUS: the phone's number alone says that it is done.
+    const PhoneMarks fieldMarks = isTodo ? marks : PhoneMarks::Written;
     return plainLine("BEGIN", "VCALENDAR") + plainLine("VERSION", "1.0") + zoneLines(entry, form)
            + plainLine("BEGIN", component)
            + plainLine(kEntryTypeProperty,
                        (type != std::end(kEntryTypes) ? type : kEntryTypes)->name)
-           + fieldLines(entry) + (isTodo ? todoStatusLine(entry) : QByteArray())
+           + fieldLines(entry, fieldMarks) + (isTodo ? todoStatusLine(entry) : QByteArray())
            + timeLines(entry, isTodo, form) + plainLine("END", component)
            + plainLine("END", "VCALENDAR");
 }

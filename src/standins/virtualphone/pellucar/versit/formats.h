@@ -23,11 +23,16 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
 /// Whether to-dos are written as VTODO, as vCalendar 1.0 has them, or as events of their own type.
 enum class CalendarStyle { EventsOnly, WithTodos };
 
+/// Whether a text carries the phone's own numbers beside the standard words that say the same,
+/// such as whether a to-do is done: for the phone's converter, which reads them back, or not, for
+/// a text that leaves the phone.
+enum class PhoneMarks { Written, Left };
+
 /// A to-do is read from a VTODO as well as from an event of its type. Times go in `form`; a day
 /// entry's days are the phone's own in either.
 QByteArray writeCalendar(const CalendarEntry& entry,
                          CalendarStyle style = CalendarStyle::EventsOnly,
-                         TimeForm form = TimeForm::Utc);
+                         TimeForm form = TimeForm::Utc, PhoneMarks marks = PhoneMarks::Written);
 
 /// A vNote 1.1: its body, or its summary when it has none.
 std::optional<Note> readNote(const Component& note);

@@ -19,6 +19,10 @@ QByteArray write(const Content& content);
 /// The same, but a contact as a vCard 2.1 and a to-do as a VTODO: what older peers read. A
 /// calendar entry's times go in `form`.
 QByteArray writeClassic(const Content& content, TimeForm form = TimeForm::Utc);
+/// The same, as a contact or a calendar entry leaves a phone that the PC synchronises without
+/// SyncML: in the properties that other programs read, without the phone's own fields and marks,
+/// which only the phone's converter reads back.
+QByteArray writeOutward(const Content& content, TimeForm form = TimeForm::Utc);
 /// The same as read(), with the to-dos of a vCalendar too. What the phone cannot keep of the
 /// items goes into `leftovers`, when given.
 std::vector<Content> readClassic(Kind kind, QByteArrayView text, Leftovers* leftovers = nullptr);
