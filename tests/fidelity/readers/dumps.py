@@ -104,7 +104,9 @@ def windows_contact(contact):
             box=parts.get('POBox', ''), street=parts.get('Street', ''),
             city=parts.get('Locality', ''), region=parts.get('Region', ''),
             code=parts.get('PostalCode', ''), country=parts.get('Country', ''))
-        adr.type_paramlist = types_of(labels, element)
+        # An address of no kind has no TYPE, rather than an empty one.
+        if types_of(labels, element):
+            adr.type_paramlist = types_of(labels, element)
     for collection, name, part in [('PhoneNumberCollection', 'TEL', 'Number'),
                                    ('EmailAddressCollection', 'EMAIL', 'Address'),
                                    ('UrlCollection', 'URL', 'Value')]:
