@@ -115,6 +115,8 @@ constexpr Leg kLegs[] = {
     {"wincalendar-phone-wincalendar", "alarms.ics", "KV-500"},
     {"wincalendar-phone-wincalendar", "alarms.ics", "KV-40"},
     {"wincalendar-phone-wincalendar", "days.ics", "KV-500"},
+    {"wincalendar-phone-wincalendar", "days.ics", "KV-40"},
+    {"phone-wincalendar-phone", "days.ics", "KV-40"},
     {"wincalendar-phone-wincalendar", "todos.ics", "KV-500"},
     {"wincalendar-phone-wincalendar", "todos.ics", "KV-40"},
     // The rest of the corpus, along each path that keeps every field of it.
@@ -404,6 +406,7 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "zones.ics", "KV-500"},
     {"outlook-phone-outlook", "zones.ics", "KV-40"},
     {"outlook-phone-outlook", "days.ics", "KV-500"},
+    {"outlook-phone-outlook", "days.ics", "KV-40"},
     {"outlook-phone-outlook", "times.ics", "KV-500"},
     {"outlook-phone-outlook", "times.ics", "KV-40"},
     {"outlook-phone-outlook", "recurrence.ics", "KV-500"},
@@ -457,18 +460,12 @@ TEST_P(HeldOut, StillShowsItsFault)
 }
 
 constexpr HeldLeg kHeldLegs[] = {
-    {{"outlook-phone-outlook", "days.ics", "KV-40"},
-     "a KV-40's user's edit of a day-long series moves its end a day later, and the place that "
-     "the phone's user gives a day-long event never reaches the PC, as through Windows Calendar"},
     {{"outlook-phone-outlook", "todos.ics", "KV-500"},
      "a to-do without a start comes back from a KV-500 that changed it with its due day as its "
      "start, which the PC then keeps, as through Windows Calendar"},
     {{"outlook-phone-outlook", "wide.ics", "KV-500"},
      "a to-do without a start comes back from a KV-500 that changed it with its due day as its "
      "start, which the PC then keeps, as through Windows Calendar"},
-    {{"wincalendar-phone-wincalendar", "days.ics", "KV-40"},
-     "a KV-40's user's edit of a day-long series moves its end a day later, and the place that "
-     "the phone's user gives a day-long event never reaches the PC"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));

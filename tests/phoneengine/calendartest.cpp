@@ -16,6 +16,7 @@
 #include "platform/componentfactory.h"
 
 #include <QDate>
+#include <QJsonArray>
 
 #include <algorithm>
 
@@ -188,6 +189,36 @@ TEST_P(Calendar, EntriesComeBackAsThePhoneKeepsThemWithTheirPlaceAndRepeat)
     ASSERT_EQ(write(kAppointments, 3, vEvent(meetingUid, u"SUMMARY:Lunch\r\n"_qs)), 0);
     EXPECT_TRUE(read(kAppointments).empty());
     EXPECT_EQ(read(kAnniversaries).size(), 1u);
+}
+
+/// A memo's place, which the phone keeps apart from its text, reaches the PC and comes back from it
+/// through either server, and so do its days; the phone's record ends a memo on the day after its
+/// last, and the calendar server holds a memo on its first day alone.
+TEST_P(Calendar, AMemoKeepsItsPlaceAndItsDays)
+{
+    device.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                 "X-VELOAGENDAENTRYTYPE:EVENT\r\nSUMMARY:Fair\r\n"
+                                 "LOCATION:Market\r\nDTSTART:20270301T000000\r\n"
+                                 "DTEND:20270302T000000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    startCalendar();
+    const auto phones = read(kEvents);
+    ASSERT_EQ(phones.size(), 1u);
+    EXPECT_EQ(valueOf(*phones.front(), u"LOCATION"_qs), u"Market");
+
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(
+        write(kEvents, 2,
+              vEvent(uidOf(*phones.front()), u"LOCATION:Town hall\r\nDTSTART:20270301T000000\r\n"
+                                             "DTEND:20270302T000000\r\n"_qs),
+              &reply),
+        0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(valueOf(*reply.front(), u"LOCATION"_qs), u"Town hall");
+    const QJsonArray stored = device.dump(u"calendar"_qs);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0][u"location"_qs], u"Town hall"_qs);
+    EXPECT_EQ(stored[0][u"end"_qs].toString().left(10),
+              GetParam() == 0 ? u"2027-03-02"_qs : u"2027-03-03"_qs);
 }
 
 /// The phone's calendar servers keep an alarm's time, which the phone sounds: an alarm that shows

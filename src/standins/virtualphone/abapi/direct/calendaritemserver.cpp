@@ -100,9 +100,14 @@ Code DirectCalendarItem::setText(const QString& text)
     return SARV_OK;
 }
 
+// A memo's end is its last day here, where the phone's record holds the day after it, as every
+// other way to the entry reads it.
+
 Code DirectCalendarItem::end(QDateTime& end)
 {
     end = m_record.end();
+    if (m_record.type() == kEntryMemo && end.isValid())
+        end = std::max(end.addDays(-1), m_record.start());
     return SARV_OK;
 }
 
@@ -111,7 +116,7 @@ Code DirectCalendarItem::setEnd(const QDateTime& end)
     const QDateTime start = m_record.start();
     if (!end.isValid() || (start.isValid() && end < start))
         return ESARV_INVALID_PARAMETER;
-    m_record.setEnd(end);
+    m_record.setEnd(m_record.type() == kEntryMemo ? end.addDays(1) : end);
     return SARV_OK;
 }
 

@@ -143,6 +143,18 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
     return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
 }
 
+HRESULT CSynchApp::ReadMemoPlace(std::uint32_t id, CEntry& entry)
+{
+    platform::ComponentPtr<phone::IPhoneCalendarItem> item;
+    if (const HRESULT fetched = m_pCalendarItemServer->fetch(std::int32_t(id), item); fetched < 0)
+        return fetched;
+    QString location;
+    if (const HRESULT read = item->location(location); read < 0)
+        return read;
+    addIfAny(entry, u"LOCATION"_qs, location);
+    return S_OK;
+}
+
 HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalendarItem* item,
                                     CEntry* entry, const std::uint32_t* id, std::int32_t* repeat,
                                     std::int32_t* count, bool* incomplete)
@@ -243,7 +255,8 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
             break;
         }
     }
-    if (entryType == kMeetingEntry) {
+    // A memo has a place only on a phone that keeps one apart from the text.
+    if (entryType == kMeetingEntry || (entryType == kMemoEntry && ownLocation)) {
         QString location;
         if (ownLocation)
             reads.got(item->location(location));

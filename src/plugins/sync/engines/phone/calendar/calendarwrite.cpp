@@ -259,6 +259,26 @@ bool CSynchApp::UsesCalendarItemServer(std::uint32_t entryType) const
                & EntryTypeOf(entryType).itemServerBit);
 }
 
+bool CSynchApp::KeepsMemoPlace(std::uint32_t entryType)
+{
+    return entryType == kMemoEntry && (phoneLimits().GetDataOptions() & kUseNewLocation)
+           && OpenCalendarItemServer();
+}
+
+HRESULT CSynchApp::WriteMemoPlace(std::uint32_t id, const CEntry& record)
+{
+    const CvProperty* location = record.GetData()->Find(u"LOCATION"_qs);
+    if (!location)
+        return S_OK;
+    platform::ComponentPtr<phone::IPhoneCalendarItem> item;
+    if (const HRESULT fetched = m_pCalendarItemServer->fetch(std::int32_t(id), item); fetched < 0)
+        return fetched;
+    const QString value = ReplaceLineBreaks(location->GetValue(), u' ');
+    if (const HRESULT set = item->setLocation(value.left(phoneLimits().GetLocationSize())); set < 0)
+        return set;
+    return m_pCalendarItemServer->store(std::int32_t(id), item.get());
+}
+
 HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
                                        phone::IPhoneCalendarEntry* phone, bool isNew,
                                        std::uint16_t* flags)
@@ -394,8 +414,16 @@ bool readItemStart(CalendarWrite& write, phone::IPhoneCalendarItem& item, CDateT
     return write.running == S_OK && begins.IsValid();
 }
 
-/// SUMMARY, and a meeting's LOCATION: a meeting keeps both in its text unless the phone has a
-/// location of its own.
+/// Whether the item keeps a LOCATION: a meeting's, and a memo's on a phone that keeps one apart
+/// from the text.
+bool hasPlace(const CalendarWrite& write, std::uint32_t entryType)
+{
+    return entryType == kMeetingEntry
+           || (entryType == kMemoEntry && write.options(kUseNewLocation));
+}
+
+/// SUMMARY, and a meeting's or memo's LOCATION: a meeting keeps both in its text unless the phone
+/// has a location of its own.
 void writeItemText(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
                    bool summary, const QString& value)
 {
@@ -594,7 +622,7 @@ HRESULT CSynchApp::WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
         const QString value = ReplaceLineBreaks(data->GetAt(at)->GetValue(), u' ');
         if (name == u"EXDATE") {
             *flags |= kExceptionsLost;
-        } else if (name == u"SUMMARY" || (name == u"LOCATION" && entryType == kMeetingEntry)) {
+        } else if (name == u"SUMMARY" || (name == u"LOCATION" && hasPlace(write, entryType))) {
             writeItemText(write, *item, entryType, name == u"SUMMARY", value);
         } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
             const QString number = KeepCharacters(value, kNumberCharacters);

@@ -116,6 +116,14 @@ public:
                               phone::IPhoneCalendarItem* item, std::uint16_t* flags);
     /// Whether the calendar item server serves the entry type.
     bool UsesCalendarItemServer(std::uint32_t entryType) const;
+    /// Whether the phone keeps a place of a memo that the calendar server serves: its calendar
+    /// item server holds it apart from the text, for the same entry.
+    bool KeepsMemoPlace(std::uint32_t entryType);
+    /// Adds the place that the calendar item server holds for the memo of `id`, if any.
+    HRESULT ReadMemoPlace(std::uint32_t id, CEntry& entry);
+    /// Gives the memo of `id` the record's LOCATION, when it has one, on the calendar item
+    /// server.
+    HRESULT WriteMemoPlace(std::uint32_t id, const CEntry& record);
 
     // Contacts (contacts/).
 

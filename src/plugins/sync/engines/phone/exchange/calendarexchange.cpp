@@ -210,6 +210,10 @@ CSynchApp::CalendarCallFailure CSynchApp::StoreCalendarEntry(CEntry& record,
                                   : m_pCalendarServer->store(phoneEntry.get(), id);
     if (stored < 0)
         return {stored, adding};
+    if (KeepsMemoPlace(entryType)) {
+        if (const HRESULT placed = WriteMemoPlace(std::uint32_t(id), record); placed < 0)
+            return {placed, false};
+    }
     if (const HRESULT fetched = m_pCalendarServer->fetch(id, phoneEntry); fetched < 0)
         return {fetched, false};
     // What the write answers is what the next read gives: an answer that differs would come

@@ -42,8 +42,14 @@ HRESULT CSynchApp::ReadCalendarServerEntry(std::uint32_t entryType,
     const bool beyondCodes = RepeatsBeyondCalendarCodes(phoneEntry);
     if (!UsesCalendarItemServer(entryType) && !(beyondCodes && OpenCalendarItemServer())) {
         read.repeatUnread = beyondCodes;
-        return ReadCalendarRecord(entryType, &phoneEntry, read.entry.get(), &read.id,
-                                  &read.calendarRepeat, &read.incomplete);
+        const HRESULT got = ReadCalendarRecord(entryType, &phoneEntry, read.entry.get(), &read.id,
+                                               &read.calendarRepeat, &read.incomplete);
+        if (got < 0 || !KeepsMemoPlace(entryType))
+            return got;
+        // Left out, the place would read as emptied and be emptied on the PC.
+        if (ReadMemoPlace(read.id, *read.entry) < 0)
+            read.incomplete = true;
+        return read.entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
     }
     platform::ComponentPtr<phone::IPhoneCalendarItem> item;
     if (const HRESULT fetched = m_pCalendarItemServer->fetch(std::int32_t(read.id), item);
