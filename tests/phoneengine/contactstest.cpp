@@ -267,8 +267,13 @@ TEST_F(Contacts, AvCardIsWrittenWithinWhatThePhoneKeeps)
         bool dropped;
         HRESULT result;
     } cases[] = {
-        {"a name in its order and cut",
+        {"a name in its order and cut, beside a formatted name that the phone does not keep",
          {{u"N"_qs, u"Smith;John;Q;Dr.;Jr."_qs}, {u"FN"_qs, u"ignored"_qs}},
+         {u"1=John Q Smith"_qs},
+         true,
+         S_OK},
+        {"a formatted name that repeats the name",
+         {{u"FN"_qs, u"John Q Smith"_qs}, {u"N"_qs, u"Smith;John;Q;Dr.;Jr."_qs}},
          {u"1=John Q Smith"_qs},
          false,
          S_OK},
@@ -478,6 +483,35 @@ TEST_F(Contacts, AWriteNamesTheFieldsThatThePhoneHasNoPlaceForAndStoresTheRest)
     EXPECT_EQ(valueOf(*reply.back(), u"TEL"_qs), u"+4917066");
     EXPECT_EQ(warnings(), QStringList{u"Anna Berg: The phone has no place for these fields of the "
                                       "contact, which the PC keeps: URL."_qs});
+}
+
+// Every property that the phone has no field for is named with the contact, each once with its
+// count where it comes more than once; a formatted name only where it says more than the name
+// that the phone shows, and what describes the PC's record not at all.
+TEST_F(Contacts, AWriteNamesEveryPropertyThatThePhoneHasNoFieldFor)
+{
+    start(kContactsOnly);
+    const auto warned = [this] {
+        QStringList named;
+        for (const support::LogRecord& record : sink->log) {
+            if (record.type == kLogWrn)
+                named << record.text;
+        }
+        return named;
+    };
+    const QString kept = u"N:Berg;Anna\r\nTEL;CELL:+4917055\r\nREV:20270101T000000Z\r\n"_qs;
+    ASSERT_EQ(write(kContacts, 1,
+                    vCard({}, kept
+                                  + u"FN:Anna Berg\r\nORG:Lund AB\r\nTITLE:Engineer\r\n"
+                                    "X-AIM:anna\r\nBDAY:1980-01-01\r\nX-AIM:anna.berg\r\n"_qs)),
+              0);
+    EXPECT_EQ(warned(), QStringList{u"The phone has no place for these fields of the contact, "
+                                    "which the PC keeps: ORG, TITLE, X-AIM (2), BDAY."_qs});
+
+    sink->log.clear();
+    ASSERT_EQ(write(kContacts, 1, vCard({}, u"FN:Dr Anna Berg\r\n"_qs + kept)), 0);
+    EXPECT_EQ(warned(), QStringList{u"The phone has no place for these fields of the contact, "
+                                    "which the PC keeps: FN."_qs});
 }
 
 /// Contacts whose server hands out recording new contacts.

@@ -31,6 +31,15 @@ HRESULT SetUpNewContact(phone::IPhoneContact& contact)
     return contact.setEntryKind(phone::kContactEntryKind);
 }
 
+/// The properties that describe the writer's record, not the person: the phone keeps records of
+/// its own, and their loss is nobody's.
+bool isBookkeeping(const QString& name)
+{
+    static const QStringList kBookkeeping = {u"UID"_qs, u"REV"_qs, u"PRODID"_qs, u"VERSION"_qs};
+    return kBookkeeping.contains(name, Qt::CaseInsensitive)
+           || name.startsWith(u"X-VOSSA-"_qs, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 /// The state of one contact write: the fields that the entry sets, within the phone's limits.
@@ -61,6 +70,8 @@ public:
     void storePendingTexts();
     /// The reading of the name, from SOUND with X-IRMC-N.
     void writeReading();
+    /// Names a formatted name that says more than the name that the phone shows.
+    void nameFormattedName();
     /// The write's answer: 1 when nothing worth keeping is left, no field, or neither a number
     /// nor a name (unless the run forces a name).
     HRESULT result();
@@ -80,9 +91,10 @@ private:
         if (value.isEmpty())
             return;
         *m_dropped = true;
-        if (!m_droppedFields->contains(name))
-            m_droppedFields->append(name);
+        m_droppedFields->append(name);
     }
+    /// A property that the phone has no field for at all.
+    void takeUnkept(const CvProperty& property, const QString& value);
 
     /// Sets the field of the slot, or adds one of the type while the kind has room; `name` is
     /// the property that the value comes from.
@@ -144,6 +156,8 @@ private:
     bool m_namesAdded = false;
 
     QString m_pendingEmail, m_pendingAddress, m_pendingNote, m_pendingWeb, m_pendingReading;
+    /// The name that the phone shows, made of N's parts, and the entry's FN.
+    QString m_shownName, m_formattedName;
     bool m_readingArmed = false;
 };
 
@@ -162,8 +176,27 @@ void ContactWrite::take(const CvProperty& property)
         takeText(name, index, location, value);
     else if (name == u"TEL")
         takeTelephone(parameters, index, location, value);
-    else if (name == u"SOUND")
+    else if (name == u"SOUND" && FindParam(parameters, u"X-IRMC-N"_qs) >= 0)
         takeReading(parameters, index, value);
+    else
+        takeUnkept(property, value);
+}
+
+void ContactWrite::takeUnkept(const CvProperty& property, const QString& value)
+{
+    const QString& name = property.GetName();
+    if (name == u"FN")
+        m_formattedName = value;
+    else if (!isBookkeeping(name))
+        drop(name, value);
+}
+
+void ContactWrite::nameFormattedName()
+{
+    // The phone makes its one name field of the name's parts, which a formatted name most often
+    // only repeats.
+    if (m_formattedName.simplified() != m_shownName.simplified())
+        drop(u"FN"_qs, m_formattedName);
 }
 
 void ContactWrite::takeName(int index, QString value)
@@ -176,6 +209,7 @@ void ContactWrite::takeName(int index, QString value)
         const CvCompoundValue parts(5, m_keepEmpty, &value);
         ComposeDisplayText(parts, value, kDisplayName, m_order);
     }
+    m_shownName = value;
     if (value.isEmpty())
         remove(m_map.name, &m_map.names);
     else
@@ -370,6 +404,7 @@ HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* conta
         write.take(*data->GetAt(at));
     write.storePendingTexts();
     write.writeReading();
+    write.nameFormattedName();
     return write.result();
 }
 

@@ -136,7 +136,7 @@ public:
     /// Writes the entry into the phone contact within the phone's limits: 0, 1 when nothing
     /// worth keeping is left, or the phone's failure. `*modified` when the contact changed,
     /// `*dropped` when some of the entry could not be stored; `droppedFields`, when given, gets
-    /// the names of the properties whose values the phone has no place for, each once.
+    /// the name of the property of each value that the phone has no place for.
     HRESULT WriteContactRecord(CEntry* entry, phone::IPhoneContact* contact, bool isNew,
                                bool* modified, bool* dropped, QStringList* droppedFields = nullptr);
 
