@@ -244,6 +244,30 @@ TEST_P(Calendar, AnAlarmThatShowsATextIsNamedAsThePhoneSoundsIt)
     EXPECT_EQ(valueOf(*reply.front(), u"AALARM"_qs), u"20270111T094500;;;"_qs);
 }
 
+/// Every field of an entry that the phone has no place for is named with the entry, each once
+/// with its count where it comes more than once; what describes the PC's record is not.
+TEST_P(Calendar, AWriteNamesEveryFieldOfTheEntryThatThePhoneHasNoPlaceFor)
+{
+    startCalendar();
+    const auto warned = [&] {
+        QStringList texts;
+        for (const support::LogRecord& record : sink->log) {
+            if (record.type == kLogWrn)
+                texts << record.text;
+        }
+        return texts;
+    };
+    ASSERT_EQ(write(kAppointments, 1,
+                    vEvent({}, u"SUMMARY:Review\r\nLOCATION:Hall\r\nDESCRIPTION:Agenda\r\n"
+                               "CATEGORIES:Work\r\nPRIORITY:1\r\nATTENDEE:mailto:a@example.org\r\n"
+                               "ATTENDEE:mailto:b@example.org\r\nDTSTAMP:20270101T000000Z\r\n"
+                               "DTSTART:20270111T100000\r\nDTEND:20270111T103000\r\n"_qs)),
+              0);
+    EXPECT_EQ(warned(), QStringList{u"The phone has no place for these fields of the entry, which "
+                                    "the PC keeps: DESCRIPTION, CATEGORIES, PRIORITY, "
+                                    "ATTENDEE (2)."_qs});
+}
+
 TEST_P(Calendar, AnExpandedRepeatComesAsOneRecordPerInstanceInTheWindow)
 {
     startCalendar(1u << kAppointments);

@@ -1151,7 +1151,7 @@ TEST_P(PhoneWholeRun, AToDosPlaceAndDescriptionStayOnThePcNamedByTheRunThatCarri
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(warningsOf(u"Grind the lens"_qs),
               "The phone has no place for these fields of the "
-              "to-do, which the PC keeps: LOCATION, DESCRIPTION.");
+              "to-do, which the PC keeps: DESCRIPTION, LOCATION.");
     EXPECT_EQ(warningsOf(u"Water the plants"_qs), "");
     const QByteArray kept = support::readFile(calendar);
     EXPECT_TRUE(kept.contains("LOCATION:Workshop")) << kept.constData();

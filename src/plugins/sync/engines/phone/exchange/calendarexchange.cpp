@@ -3,6 +3,7 @@
 
 #include "sync/engines/phone/engine/synchapp.h"
 #include "sync/engines/phone/engine/texts.h"
+#include "sync/engines/phone/exchange/fieldsnotheld.h"
 
 #include "engineshell/reply.h"
 
@@ -27,8 +28,25 @@ namespace {
 constexpr int kRefusedString = 12022;
 constexpr int kRepeatUnreadString = 12023;
 constexpr int kIncompleteEntryString = 12027;
+constexpr int kFieldsNotHeldString = 12031;
 constexpr LossText kLossTexts[] = {{1, 12014},  {2, 12011},  {4, 12012}, {8, 12016},
                                    {16, 12017}, {32, 12018}, {64, 12029}};
+
+/// What the writers carry to the phone of every entry, or name through their own flags: its
+/// times, repeat, left-out days and alarm.
+const QStringList kCarried = {u"SUMMARY"_qs, u"DTSTART"_qs, u"DTEND"_qs, u"RRULE"_qs,
+                              u"EXDATE"_qs,  u"AALARM"_qs,  u"DALARM"_qs};
+
+/// Whether the phone keeps the property of an entry of the type: a meeting's place, a memo's
+/// where the phone keeps one apart from the text, and a call's number in its description.
+bool isCarried(const QString& name, std::uint32_t entryType, bool keepsMemoPlace)
+{
+    if (kCarried.contains(name))
+        return true;
+    if (name == u"LOCATION")
+        return entryType == kMeetingEntry || (entryType == kMemoEntry && keepsMemoPlace);
+    return name == u"DESCRIPTION" && entryType == kCallEntry;
+}
 
 bool inWindow(const CalEntryInfo& info, const QString& start, const QString& end)
 {
@@ -309,6 +327,13 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
         return failedCall(failure.code, failure.adding);
 
     LogWriteLosses(kept.flags, kLossTexts, dataType, *kept.entry);
+    // The PC keeps what the phone has no place for; the run names it.
+    const bool keepsPlace = KeepsMemoPlace(entryType);
+    const QStringList notHeld = FieldsNotHeld(
+        record, [&](const QString& name) { return isCarried(name, entryType, keepsPlace); });
+    if (!notHeld.isEmpty())
+        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {CountedNames(notHeld)}),
+                        dataType, kept.entry.get());
     ReplyWith(stream, dataType, *kept.entry);
     RemoveById(*m_pCalEntries, kept.id);
     m_pCalEntries->push_back(ListedCalendarEntry(entryType, std::move(kept)));

@@ -70,20 +70,6 @@ QString shownName(const CEntry& record, bool keepEmpty, std::uint16_t runFlags)
     return shown;
 }
 
-/// Each name once, in the order first met, with its count where it comes more than once:
-/// "ORG, TEL (2)".
-QString countedNames(const QStringList& names)
-{
-    QStringList unique = names;
-    unique.removeDuplicates();
-    QStringList counted;
-    for (const QString& name : unique) {
-        const qsizetype count = names.count(name);
-        counted << (count > 1 ? u"%1 (%2)"_qs.arg(name).arg(count) : name);
-    }
-    return counted.join(u", "_qs);
-}
-
 QString vCardText(const CEntry& record)
 {
     const auto memory = platform::createMemoryStream();
@@ -201,7 +187,7 @@ std::int32_t CSynchApp::WriteContact(CvStream& stream, CEntry& record, std::int1
     if (!droppedFields.isEmpty()) {
         const CEntry& named =
             record.GetData()->Find(u"N"_qs) || !info || !info->m_pEntry ? record : *info->m_pEntry;
-        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {countedNames(droppedFields)}),
+        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {CountedNames(droppedFields)}),
                         kContacts, &record,
                         shownName(named, mainSettings().GetTrueCompositeFields() != 0,
                                   mainSettings().GetRunFlags(0)));

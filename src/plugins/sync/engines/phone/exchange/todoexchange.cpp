@@ -2,6 +2,7 @@
 
 #include "sync/engines/phone/engine/synchapp.h"
 #include "sync/engines/phone/engine/texts.h"
+#include "sync/engines/phone/exchange/fieldsnotheld.h"
 #include "sync/engines/phone/todos/todolosses.h"
 
 #include "engineshell/reply.h"
@@ -28,20 +29,21 @@ constexpr LossText kLossTexts[] = {
     {todoloss::kAlarmSounds, 12029},
 };
 
-/// The texts of a PC to-do that no phone's to-do has a place for: it holds a text, a priority,
-/// whether it is done, a due date and an alarm.
-constexpr QStringView kTextsNotHeld[] = {u"LOCATION", u"DESCRIPTION"};
+/// What a phone's to-do holds: a text, a priority, whether it is done, a due date and an alarm;
+/// a repeat and the days that it leaves out are named through the write's own flags.
+const QStringList kCarried = {u"SUMMARY"_qs,   u"PRIORITY"_qs, u"DUE"_qs,
+                              u"COMPLETED"_qs, u"STATUS"_qs,   u"AALARM"_qs,
+                              u"DALARM"_qs,    u"RRULE"_qs,    u"EXDATE"_qs};
 
-/// The names of the fields of `record` that the phone does not keep, each with a value.
-QStringList fieldsNotHeld(const CEntry& record)
+/// Whether the phone keeps the property of the to-do; a start that is only its due time says
+/// nothing more.
+bool isCarried(const CEntry& record, const QString& name)
 {
-    QStringList names;
-    for (const QStringView name : kTextsNotHeld) {
-        const CvProperty* property = FindProperty(record, name.toString());
-        if (property && !property->GetValue().trimmed().isEmpty())
-            names << name.toString();
-    }
-    return names;
+    if (name != u"DTSTART")
+        return kCarried.contains(name);
+    const CvProperty* start = FindProperty(record, u"DTSTART"_qs);
+    const CvProperty* due = FindProperty(record, u"DUE"_qs);
+    return start && due && start->GetValue() == due->GetValue();
 }
 
 std::optional<std::uint32_t> keyOf(const CEntry& record)
@@ -149,9 +151,11 @@ std::int32_t CSynchApp::WriteToDo(CvStream& stream, CEntry& record, std::int16_t
     ReadTodoRecord(std::int32_t(attribute), todo.get(), kept.get(), &id, &incomplete);
     LogWriteLosses(adjustment, kLossTexts, kToDos, *kept);
     // The PC keeps what the phone has no place for; the run names it.
-    if (const QStringList notHeld = fieldsNotHeld(record); !notHeld.isEmpty())
-        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {notHeld.join(u", ")}), kToDos,
-                        kept.get());
+    const QStringList notHeld =
+        FieldsNotHeld(record, [&](const QString& name) { return isCarried(record, name); });
+    if (!notHeld.isEmpty())
+        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {CountedNames(notHeld)}),
+                        kToDos, kept.get());
     ReplyWith(stream, kToDos, *kept);
     auto info = std::make_unique<TodoEntryInfo>(std::uint32_t(id), attribute, std::move(kept));
     info->m_bIncomplete = incomplete;
