@@ -1,5 +1,7 @@
 #include "platform/stagedfile.h"
 
+#include "platform/unnamedfiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -84,6 +86,15 @@ bool StagedFile::create(std::optional<mode_t> replaced)
 {
     if (!makeUnnamed() && !makeTemporary())
         return false;
+    setPermissions(replaced);
+    return true;
+}
+
+bool StagedFile::create(std::optional<mode_t> replaced, UnnamedFiles& made)
+{
+    m_file = made.take();
+    if (!m_file)
+        return create(replaced);
     setPermissions(replaced);
     return true;
 }

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class UnnamedFiles;
+
 /// New content for a file, written beside it with no name, or a temporary one where the file
 /// system cannot do that, and given the file's name by commit(), so that a reader finds the old
 /// content or the whole new one, never a part, and a process killed meanwhile leaves nothing.
@@ -39,6 +41,8 @@ public:
     /// The same, for a caller that has looked at the name already: `replaced` holds the
     /// permissions of the file that it replaces, and is empty when there is none.
     bool create(std::optional<mode_t> replaced);
+    /// The same with a file that `made` made ahead in the file's folder, when one is ready.
+    bool create(std::optional<mode_t> replaced, UnnamedFiles& made);
 
     /// Writes all `size` bytes at the end of what was written; false when the disk took fewer.
     bool write(const char* data, qint64 size);

@@ -52,6 +52,9 @@ constexpr int kContactFileEmptyString = 20162;
 constexpr int kContactFileUnreadableString = 20163;
 constexpr int kContactFileAdviceString = 20164;
 constexpr int kNotOnDiskString = 20165;
+/// The new contact files made ahead while the engine writes: enough that the writer does not
+/// wait for the thread that makes them, few enough to cost nothing when the run ends.
+constexpr std::size_t kContactFilesAhead = 16;
 /// The system's "The process cannot access the file because it is being used by another process".
 constexpr HRESULT kSharingViolation = HRESULT(0x80070020u);
 /// The contacts store is not there: the engine cannot have been started for contacts.
@@ -250,7 +253,8 @@ bool CSynchApp::writeNewContactFile(const QString& path, const QByteArray& bytes
                                     QFileDevice::FileError& error)
 {
     platform::StagedFile file(path);
-    bool created = file.create(std::nullopt);
+    bool created = m_madeContactFiles ? file.create(std::nullopt, *m_madeContactFiles)
+                                      : file.create(std::nullopt);
     if (!created && errno == ENOENT && QDir().mkpath(m_strContactsFolder))
         created = file.create(std::nullopt);
     if (!created) {
@@ -273,6 +277,10 @@ bool CSynchApp::writeNewContactFile(const QString& path, const QByteArray& bytes
         QFile::remove(path);
         return false;
     }
+    // A store that takes one new contact often takes many: the next files are made meanwhile.
+    if (!m_madeContactFiles)
+        m_madeContactFiles =
+            std::make_unique<platform::UnnamedFiles>(m_strContactsFolder, kContactFilesAhead);
     return true;
 }
 
@@ -297,6 +305,7 @@ bool CSynchApp::noteRemovedContactFile(const QString& path)
 /// store's closing, so that the next run reads the store whole and writes again what it lacks.
 std::int32_t CSynchApp::flushContacts()
 {
+    m_madeContactFiles.reset();
     if (m_contactFlushes.flush())
         return kSynchAppDone;
     logContactsWarning(kNotOnDiskString);

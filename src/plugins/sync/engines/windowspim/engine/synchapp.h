@@ -17,6 +17,7 @@
 
 #include "platform/component.h"
 #include "platform/disksync.h"
+#include "platform/unnamedfiles.h"
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -154,6 +155,8 @@ private:
     QString m_strContactsFolder;
     /// The file systems of the contact files written since the last flush.
     platform::FileSystemFlushes m_contactFlushes;
+    /// From the first new contact file written until the store closes.
+    std::unique_ptr<platform::UnnamedFiles> m_madeContactFiles;
     bool m_bCalendarModified = false;
     bool m_bSaveFailureLogged = false;
     /// What the last `Open` answered; the calendar's types read only after a successful one.
