@@ -105,6 +105,7 @@ bool postCallToThread(QThread* thread, std::function<void()> function)
         const ServedCall serving(caller);
         function();
     };
+    call->unwaited = true;
     return port->call(std::move(call));
 }
 

@@ -26,8 +26,10 @@ KAVREL_EXPORT bool callOnThread(QThread* thread, const std::function<void()>& fu
 
 /// Runs `function` on the thread that `thread` stands for, as callOnThread() does, but returns
 /// without waiting for it: it runs in turn with the calls that reach that thread, so that a call
-/// of callOnThread() made later runs after it. On that thread itself it runs at once. False when
-/// the thread has ended; the function has not run. What the function throws is dropped.
+/// of callOnThread() made later runs after it. While such calls keep coming, one may run up to a
+/// hundredth of a second after it was posted, with the others of its round, so that a thread that
+/// posts thousands does not wake that thread for each. On that thread itself it runs at once.
+/// False when the thread has ended; the function has not run. What the function throws is dropped.
 KAVREL_EXPORT bool postCallToThread(QThread* thread, std::function<void()> function);
 
 /// Whether the calling thread is running a call of callOnThread() that `caller` made and waits

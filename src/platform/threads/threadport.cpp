@@ -2,13 +2,19 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimerEvent>
 
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 namespace {
 
 const QEvent::Type kServeCalls = QEvent::Type(QEvent::registerEventType());
+/// How long an unwaited call may wait for the round that serves it while calls keep coming: a
+/// thread that reports every item it carries wakes its receiver a hundred times a second, not
+/// thousands, and what it reports is shown no later than a person would see.
+constexpr int kRoundMilliseconds = 10;
 const QEvent::Type kRunTask = QEvent::Type(QEvent::registerEventType());
 
 class TaskEvent : public QEvent
@@ -99,18 +105,19 @@ std::shared_ptr<ThreadPort> ThreadPort::current()
 
 bool ThreadPort::call(std::shared_ptr<PendingCall> call)
 {
-    bool first = false;
+    bool wake = false;
     {
         std::lock_guard guard(m_lock);
         if (m_closed)
             return false;
-        first = m_calls.empty();
+        // One event serves every call waiting when it comes, and the rounds serve unwaited calls
+        // that come after it: a thread that posts many calls does not wake the port's for each.
+        wake = !m_servingPosted && (!call->unwaited || !m_inRounds);
+        m_servingPosted = m_servingPosted || wake;
         m_calls.push_back(std::move(call));
     }
     m_callArrived.set();
-    // One event serves every call waiting when it comes: a call that finds others waiting is
-    // served with them, so that a thread that posts many calls does not post an event for each.
-    if (first)
+    if (wake)
         QCoreApplication::postEvent(this, new QEvent(kServeCalls));
     return true;
 }
@@ -164,7 +171,12 @@ bool ThreadPort::isClosed() const
 bool ThreadPort::event(QEvent* event)
 {
     if (event->type() == kServeCalls) {
+        {
+            std::lock_guard guard(m_lock);
+            m_servingPosted = false;
+        }
         serveCalls();
+        startRounds();
         return true;
     }
     if (event->type() == kRunTask) {
@@ -172,6 +184,32 @@ bool ThreadPort::event(QEvent* event)
         return true;
     }
     return QObject::event(event);
+}
+
+void ThreadPort::startRounds()
+{
+    std::lock_guard guard(m_lock);
+    if (m_inRounds || m_closed)
+        return;
+    m_roundTimer = startTimer(kRoundMilliseconds);
+    m_inRounds = m_roundTimer != 0;
+}
+
+void ThreadPort::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_roundTimer)
+        return QObject::timerEvent(event);
+    {
+        // Decided under the lock with the calls: one that comes once the rounds stop wakes the
+        // thread itself.
+        std::lock_guard guard(m_lock);
+        if (m_calls.empty()) {
+            killTimer(std::exchange(m_roundTimer, 0));
+            m_inRounds = false;
+            return;
+        }
+    }
+    serveCalls();
 }
 
 } // namespace platform

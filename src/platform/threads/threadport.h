@@ -24,6 +24,9 @@ struct PendingCall
     std::function<void(PendingCall&)> finished;
     std::exception_ptr error;
     State state = State::Waiting;
+    /// Nobody waits for it: while calls keep arriving, it may be served with the next round of
+    /// them, up to a round later, where each other call wakes the thread at once.
+    bool unwaited = false;
 };
 
 /// What reaches one thread from others: calls, which it runs in any of its event loops and while
@@ -51,13 +54,24 @@ public:
 
     bool event(QEvent* event) override;
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     ThreadPort() = default;
     friend class ThreadPorts;
 
+    /// Serves the calls of a stream in rounds from now on, until a round finds none.
+    void startRounds();
+
     mutable std::mutex m_lock;
     std::deque<std::shared_ptr<PendingCall>> m_calls;
     bool m_closed = false;
+    /// An event that serves the calls is on its way to the thread.
+    bool m_servingPosted = false;
+    /// The thread serves the calls in rounds, by its timer: an unwaited call need not wake it.
+    bool m_inRounds = false;
+    int m_roundTimer = 0;
     Event m_callArrived{Reset::Automatic};
 };
 

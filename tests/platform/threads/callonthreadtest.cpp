@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
@@ -224,4 +225,37 @@ TEST(PostCallToThread, GoesOnAtOnceAndRunsBeforeTheCallsThatWaitAfterIt)
     other.end();
     EXPECT_FALSE(postCallToThread(other.thread(), [&] { order.push_back(4); }));
     EXPECT_EQ(order.size(), 3u);
+}
+
+/// A worker that reports every item it carries posts thousands of calls: the thread that serves
+/// them is woken for rounds of them, not for each, and once the rounds have stopped a call wakes
+/// it itself, so that none waits for a round that never comes.
+TEST(PostCallToThread, AStreamOfCallsIsServedInRoundsAndACallAfterThemStillWakesTheThread)
+{
+    constexpr int kCalls = 10'000;
+    LoopThread other;
+    ASSERT_TRUE(callOnThread(other.object(), [] {}));
+    std::atomic<int> blocked = 0;
+    QObject::connect(
+        QAbstractEventDispatcher::instance(other.thread()), &QAbstractEventDispatcher::aboutToBlock,
+        other.object(), [&] { ++blocked; }, Qt::DirectConnection);
+    std::atomic<int> served = 0;
+    for (int call = 0; call < kCalls; ++call)
+        ASSERT_TRUE(postCallToThread(other.thread(), [&] { ++served; }));
+    ASSERT_TRUE(support::waitUntil([&] { return served == kCalls; }));
+    EXPECT_LT(blocked, kCalls / 10);
+
+    // Quiet until a round has found nothing and the rounds stopped.
+    ASSERT_TRUE(support::waitUntil([&] {
+        const int before = blocked;
+        std::this_thread::sleep_for(50ms);
+        return blocked == before;
+    }));
+    std::atomic<bool> ran = false;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(postCallToThread(other.thread(), [&] { ran = true; }));
+    while (!ran && clock.elapsed() < 5'000)
+        std::this_thread::yield();
+    EXPECT_TRUE(ran);
 }
