@@ -52,6 +52,32 @@ std::vector<qint64> momentsAround2027()
     return moments;
 }
 
+/// Every six hours of the years given, and the seconds on both sides of each change of the offset
+/// among them, the change found to the second.
+std::vector<qint64> momentsOfYears(int firstYear, int lastYear)
+{
+    constexpr qint64 kStep = 6 * 3600 * 1000;
+    const qint64 first =
+        QDateTime(QDate(firstYear, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 last =
+        QDateTime(QDate(lastYear + 1, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    std::vector<qint64> moments;
+    for (qint64 at = first; at < last; at += kStep) {
+        moments.push_back(at);
+        if (libraryOffset(at) == libraryOffset(at + kStep))
+            continue;
+        qint64 before = at;
+        qint64 changed = at + kStep;
+        while (changed - before > 1000) {
+            const qint64 middle = before + (changed - before) / 2000 * 1000;
+            (libraryOffset(middle) == libraryOffset(before) ? before : changed) = middle;
+        }
+        for (const qint64 near : {changed - 1000, changed - 1, changed, changed + 1000})
+            moments.push_back(near);
+    }
+    return moments;
+}
+
 /// Zones with summer time in either half of the year, one whose summer is half an hour, one
 /// without and UTC.
 const char* const kZones[] = {"Europe/Helsinki",  "America/Santiago", "Australia/Lord_Howe",
@@ -73,6 +99,28 @@ TEST(LocalZone, GivesTheOffsetOfEveryMomentAsTheCLibraryDoes)
                     ADD_FAILURE() << "at " << utcAt(at).toString(Qt::ISODateWithMs).toStdString()
                                   << (held ? " held" : "");
             }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Before 1970 and after 2037 the zone's rules give the offsets, as they do for a zone that TZ
+// gives by its rule alone.
+TEST(LocalZone, GivesTheCLibrarysOffsetsOutsideTheZonesTables)
+{
+    const char* const zones[] = {"Europe/Berlin", "America/Santiago", "America/St_Johns",
+                                 "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0"};
+    std::vector<qint64> moments = momentsOfYears(1960, 1971);
+    const std::vector<qint64> later = momentsOfYears(2036, 2041);
+    moments.insert(moments.end(), later.begin(), later.end());
+    for (const char* name : zones) {
+        SCOPED_TRACE(name);
+        const support::PcZone zone(name);
+        const CLocalZone::Hold hold;
+        int wrong = 0;
+        for (const qint64 at : moments) {
+            if (CLocalZone::OffsetFromUtc(utcAt(at)) != libraryOffset(at) && ++wrong <= 3)
+                ADD_FAILURE() << "at " << utcAt(at).toString(Qt::ISODateWithMs).toStdString();
         }
         EXPECT_EQ(wrong, 0);
     }

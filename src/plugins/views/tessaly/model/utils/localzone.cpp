@@ -3,8 +3,9 @@
 #include <QElapsedTimer>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <array>
-#include <limits>
+#include <ctime>
 
 namespace {
 
@@ -14,8 +15,27 @@ constexpr qint64 kSystemZoneKeptMs = 1000;
 /// Stretches of one offset that a thread keeps: the summers and winters of a few years.
 constexpr std::size_t kKeptSpans = 8;
 
-constexpr qint64 kEarliest = std::numeric_limits<qint64>::min();
-constexpr qint64 kLatest = std::numeric_limits<qint64>::max();
+/// The zone's tables list its changes from 1970 until the end of 2037, in milliseconds since 1970
+/// in UTC; outside them Qt's zones may give other offsets than the rules that the C library
+/// follows there, such as no summer time after 2037.
+constexpr qint64 kTablesFrom = 0;
+constexpr qint64 kTablesUntil = 2'145'916'800'000;
+
+bool inTables(qint64 at)
+{
+    return kTablesFrom <= at && at < kTablesUntil;
+}
+
+/// The C library's offset from UTC at that moment, in the zone that TZ names now.
+int libraryOffset(qint64 at)
+{
+    const std::time_t seconds = std::time_t(at >= 0 ? at / 1000 : (at - 999) / 1000);
+    tzset();
+    std::tm local{};
+    if (!localtime_r(&seconds, &local))
+        return 0;
+    return int(local.tm_gmtoff);
+}
 
 /// From `from` up to but not including `to`, in milliseconds since 1970 in UTC, the zone's local
 /// time is `offset` seconds from UTC. Empty at first.
@@ -28,19 +48,23 @@ struct OffsetSpan
     bool holds(qint64 at) const { return from <= at && at < to; }
 };
 
-/// The stretch of the moment's offset: from the zone's last change at or before the moment to its
-/// next change. Only the moment itself where the zone's changes do not agree with its offsets.
+/// The stretch of the moment's offset within the tables: from the zone's last change at or before
+/// the moment to its next change. Only the moment itself where the zone's changes do not agree
+/// with its offsets.
 OffsetSpan spanAround(const QTimeZone& zone, qint64 at)
 {
     const QDateTime moment = QDateTime::fromMSecsSinceEpoch(at, Qt::UTC);
     const int offset = zone.offsetFromUtc(moment);
     if (!zone.hasTransitions())
-        return {kEarliest, kLatest, offset};
+        return {kTablesFrom, kTablesUntil, offset};
     const QTimeZone::OffsetData before = zone.previousTransition(moment.addMSecs(1));
     const QTimeZone::OffsetData after = zone.nextTransition(moment);
-    const OffsetSpan span{before.atUtc.isValid() ? before.atUtc.toMSecsSinceEpoch() : kEarliest,
-                          after.atUtc.isValid() ? after.atUtc.toMSecsSinceEpoch() : kLatest,
-                          offset};
+    const OffsetSpan span{
+        before.atUtc.isValid() ? std::max(before.atUtc.toMSecsSinceEpoch(), kTablesFrom)
+                               : kTablesFrom,
+        after.atUtc.isValid() ? std::min(after.atUtc.toMSecsSinceEpoch(), kTablesUntil)
+                              : kTablesUntil,
+        offset};
     if (!span.holds(at) || (before.atUtc.isValid() && before.offsetFromUtc != offset))
         return {at, at + 1, offset};
     return span;
@@ -54,9 +78,9 @@ public:
     {
         if (m_holds == 0)
             LookAgain(false);
-        if (!m_zone.isValid())
-            return moment.toLocalTime().offsetFromUtc();
         const qint64 at = moment.toMSecsSinceEpoch();
+        if (!m_zone.isValid() || !inTables(at))
+            return libraryOffset(at);
         for (const OffsetSpan& span : m_spans) {
             if (span.holds(at))
                 return span.offset;

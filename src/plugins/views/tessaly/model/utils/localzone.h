@@ -13,8 +13,8 @@
 class CLocalZone
 {
 public:
-    /// The offset from UTC of the PC's local time at that moment; of the moment's own local time
-    /// when the PC's zone cannot be known.
+    /// The offset from UTC of the PC's local time at that moment. Before 1970, after 2037 and when
+    /// the PC's zone cannot be known, the C library's, asked for that moment alone.
     static int OffsetFromUtc(const QDateTime& moment);
 
     /// For a loop over many moments, such as a read of a phone's messages: the zone is looked at
