@@ -47,20 +47,33 @@ TEST(ItemCommands, ImportAddsAllOrNothing)
 TEST(ItemCommands, ImportOfARuleThatThePhoneCannotFollowNamesItAndAddsNothing)
 {
     // The phone has the first to the fourth week of a month and the last: the second-last
-    // would be held as the last, another date.
+    // would be held as the last, another date. Without its extra dates or the dates that it
+    // excludes by a rule, a series would fall on others too.
+    const struct
+    {
+        const char* repeat;
+        const char* reason;
+    } cases[] = {
+        {"RRULE:MP1 2- MO #0", "\"Odd\" repeats by the rule \"MP1 2- MO #0\""},
+        {"RRULE:W1 MO #0\r\nRDATE:20270120T090000Z",
+         "\"Odd\" repeats on extra dates or by an exclusion rule (RDATE)"},
+        {"RRULE:D1 #0\r\nEXRULE:W1 SA SU #0",
+         "\"Odd\" repeats on extra dates or by an exclusion rule (EXRULE)"},
+    };
     const support::VirtualPhone device;
-    const QString file = support::writeFile(
-        "second-last.vcs", "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
-                           "SUMMARY:Second-last Monday\r\nDTSTART:20270118T090000Z\r\n"
-                           "DTEND:20270118T100000Z\r\nRRULE:MP1 2- MO #0\r\nEND:VEVENT\r\n"
-                           "BEGIN:VEVENT\r\nSUMMARY:Plain\r\nDTSTART:20270119T090000Z\r\n"
-                           "END:VEVENT\r\nEND:VCALENDAR\r\n");
-    const support::Finished result = support::run("vphone", {"import", device.serial(), file});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.errors.contains(
-        "\"Second-last Monday\" repeats by the rule \"MP1 2- MO #0\", which the phone cannot "
-        "follow; nothing was added"))
-        << result.errors.constData();
+    for (const auto& [repeat, reason] : cases) {
+        const QString file = support::writeFile(
+            "odd.vcs", "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Odd\r\n"
+                       "DTSTART:20270118T090000Z\r\nDTEND:20270118T100000Z\r\n"
+                           + QByteArray(repeat)
+                           + "\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:Plain\r\n"
+                             "DTSTART:20270119T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        const support::Finished result = support::run("vphone", {"import", device.serial(), file});
+        EXPECT_EQ(result.exitCode, 1) << repeat;
+        EXPECT_TRUE(result.errors.contains(QByteArray(reason)
+                                           + ", which the phone cannot follow; nothing was added"))
+            << result.errors.constData();
+    }
     EXPECT_TRUE(device.dump(u"calendar"_qs).isEmpty());
 }
 
@@ -78,6 +91,7 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
         "IMPP;X-SERVICE-TYPE=Jabber:xmpp:john@example.org\r\nX-SIP:sip:j@example.org\r\n"
         "X-MANAGER:Boss\r\nX-FOO;X-BAR=1:baz\r\nX-MANAGER:Chief\r\n"
         "BDAY:99999-99-99\r\nPHOTO;ENCODING=b;TYPE=PNG:!!!notbase64***\r\n"
+        "PHOTO;VALUE=uri:https://example.org/john.png\r\n"
         "END:VCARD\r\n");
     const QString events = support::writeFile(
         "events.vcs", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n"
@@ -117,7 +131,7 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
               named(card, "ORG parts after the second (1), ROLE (1), CATEGORIES (1), GEO (1), "
                           "LABEL (1), HOME of TEL;PAGER (1), OTHER of EMAIL (1), POSTAL of "
                           "ADR;HOME (1), X-ABLABEL (1), X-SERVICE-TYPE of IMPP (1), X-MANAGER (2), "
-                          "X-FOO (1), an unreadable BDAY (1), an unreadable PHOTO (1)"));
+                          "X-FOO (1), an unreadable BDAY (1), an unreadable PHOTO (2)"));
     EXPECT_EQ(lines[1].toStdString(),
               named(events, "a DTEND before its start (1), the time of COMPLETED (1), CATEGORIES "
                             "of an event (1), CLASS of an event (1), ATTENDEE of an event (2), "
@@ -189,7 +203,8 @@ TEST(ItemCommands, ImportNamesAToDosStateAndATextsLanguageThatThePhoneDoesNotKee
 
 TEST(ItemCommands, ImportNamesWhatItLeavesOutOfLinesFoldedAfterAQuotedColon)
 {
-    // Calendars fold attendees' long parameter lists anywhere, also after a quoted address.
+    // Calendars fold attendees' long parameter lists anywhere, also after a quoted address. The
+    // phone keeps the description, not the address of its other form.
     const support::VirtualPhone device;
     const QString events = support::writeFile(
         "folded.vcs",
@@ -200,6 +215,7 @@ TEST(ItemCommands, ImportNamesWhatItLeavesOutOfLinesFoldedAfterAQuotedColon)
         " RTSTAT=TENTATIVE:mailto:jonas@example.net\r\n"
         "ORGANIZER;SENT-BY=\"mailto:ada@example.o\r\n"
         " rg\";CN=Ines:mailto:ines@example.org\r\n"
+        "DESCRIPTION;ALTREP=\"cid:agenda@exa\r\n mple.org\":Agenda\r\n"
         "CLASS:PRIVATE\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
 
     const support::Finished result = support::run("vphone", {"import", device.serial(), events});
@@ -207,7 +223,8 @@ TEST(ItemCommands, ImportNamesWhatItLeavesOutOfLinesFoldedAfterAQuotedColon)
     EXPECT_EQ(QString::fromUtf8(result.output).trimmed().toStdString(),
               (events
                + u": left out, as the phone cannot keep them: ATTENDEE of an event (1), "
-                 u"ORGANIZER of an event (1), CLASS of an event (1)"_qs)
+                 u"ORGANIZER of an event (1), ALTREP of DESCRIPTION (1), CLASS of an event "
+                 u"(1)"_qs)
                   .toStdString());
 }
 

@@ -24,6 +24,8 @@ const QByteArrayList kKeptOfJournals = {"SUMMARY", "DESCRIPTION"};
 const QByteArrayList kKeptOfAlarms = {"ACTION", "TRIGGER"};
 /// It sounds or shows the entry; one that sends an e-mail or runs a program does one of the two.
 const QStringList kKeptActions = {u"AUDIO"_qs, u"DISPLAY"_qs};
+/// Parameters that say how a value is written or on which clock a time is, which the phone reads.
+const QByteArrayList kReadParameters = {"VALUE", "TZID", "ENCODING", "CHARSET"};
 /// The furthest from its entry that an alarm is read to ring.
 constexpr qint64 kLongestAlarmLead = 100LL * 366 * 24 * 3600;
 
@@ -63,6 +65,16 @@ void nameUnkeptOfAlarms(const versit::Component& component, versit::Leftovers& l
     }
 }
 
+/// The parameters of a property that the phone keeps, such as the language of a text or the
+/// address of its other form (ALTREP), that its record has no place for.
+void nameUnkeptParameters(const versit::Property& property, versit::Leftovers& leftovers)
+{
+    for (const QByteArray& parameter : property.parameters.keys()) {
+        if (!kReadParameters.contains(parameter))
+            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(parameter), nameOf(property)));
+    }
+}
+
 /// What the phone has no place for in an event, a to-do or a journal.
 void nameUnkept(const versit::Component& component, versit::Leftovers& leftovers)
 {
@@ -78,10 +90,8 @@ void nameUnkept(const versit::Component& component, versit::Leftovers& leftovers
             leftovers.add(u"%1 of %2"_qs.arg(nameOf(property), kind));
         else if (isTodo && property.name == "STATUS" && !versit::keepsTodoStatus(property.text()))
             leftovers.add(u"STATUS %1 of a to-do"_qs.arg(property.text().trimmed().toUpper()));
-        if (kept.contains(property.name)
-            && property.parameters.contains(versit::kLanguageParameter))
-            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(versit::kLanguageParameter),
-                                             nameOf(property)));
+        if (kept.contains(property.name))
+            nameUnkeptParameters(property, leftovers);
     }
     nameUnkeptOfAlarms(component, leftovers);
 }
@@ -164,6 +174,23 @@ void nameUnreadableZone(const versit::Component& component, versit::Leftovers& l
 }
 
 } // namespace
+
+QString unfollowedDates(const QByteArray& bytes)
+{
+    const std::optional<versit::Component> root = versit::parseDocument(bytes);
+    if (!root)
+        return {};
+    for (const versit::Component& calendar : root->children) {
+        for (const versit::Component& entry : calendar.children) {
+            for (const char* name : {"RDATE", "EXRULE"}) {
+                if (entry.property(name))
+                    return u"\"%1\" repeats on extra dates or by an exclusion rule (%2)"_qs.arg(
+                        entry.text("SUMMARY"), QString::fromLatin1(name));
+            }
+        }
+    }
+    return {};
+}
 
 void nameUnreadableZones(const QByteArray& bytes, versit::Leftovers& leftovers)
 {

@@ -17,6 +17,11 @@ void nameUnkeptOfCalendar(const QByteArray& bytes, versit::Leftovers& leftovers)
 /// cannot be taken; empty when there is none. A time in such a zone cannot be read.
 QString unreadableOffset(const QByteArray& bytes);
 
+/// The first entry of a vCalendar 1.0 calendar that repeats on extra dates or by an exclusion
+/// rule, which the phone cannot follow, as "\"Name\" repeats on extra dates or by an exclusion
+/// rule (RDATE)"; empty when there is none. Without them, its series would fall on other dates.
+QString unfollowedDates(const QByteArray& bytes);
+
 /// The TZ and DAYLIGHT lines of a vCalendar 1.0 calendar, or of its entries, that give no zone
 /// that the phone can read: it reads their times on its own clock, or without daylight time.
 void nameUnreadableZones(const QByteArray& bytes, versit::Leftovers& leftovers);

@@ -94,6 +94,10 @@ std::vector<Content> readItemFile(const QString& path, versit::Leftovers* leftov
     if (items.empty())
         throw CommandError(
             u"%1 is damaged, or not what its name says; nothing was added"_qs.arg(path));
+    if (const QString dates = kind == Kind::CalendarEntry ? unfollowedDates(bytes) : QString();
+        !dates.isEmpty())
+        throw CommandError(
+            u"%1: %2, which the phone cannot follow; nothing was added"_qs.arg(path, dates));
     if (kind == Kind::CalendarEntry && leftovers)
         nameUnreadableZones(bytes, *leftovers);
     return items;
