@@ -304,6 +304,7 @@ def _ical_component(component, moved, texts):
     for name in TIMES:
         if component.get(name) is not None:
             fields.append(_time_field(name, component.decoded(name)))
+    fields += _end_by_duration(kind, component)
     exceptions = []
     for exdate in _as_list(component.get('EXDATE')):
         exceptions += [when.dt for when in exdate.dts]
@@ -324,6 +325,16 @@ def _ical_component(component, moved, texts):
         fields += _ical_alarm(alarm, component, start)
     summary = _text(texts.get('SUMMARY', component.get('SUMMARY', '')))
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
+
+
+def _end_by_duration(kind, component):
+    """An event that lasts for a DURATION ends, and a to-do that does is due, that long after its
+    start: a store that keeps the end in place of the duration keeps it."""
+    end = 'DUE' if kind == 'to-do' else 'DTEND'
+    if component.get(end) is not None or component.get('DTSTART') is None \
+            or component.get('DURATION') is None:
+        return []
+    return [_time_field(end, component.decoded('DTSTART') + component.decoded('DURATION'))]
 
 
 def _as_list(value):

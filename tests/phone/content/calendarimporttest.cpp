@@ -391,6 +391,21 @@ TEST(CalendarImportPositions, APlaceAmongTheWeekdaysOfOneDayIsThatDaysWeek)
     EXPECT_EQ(lastMonday[u"weekdays"_qs], 1) << "Mondays";
 }
 
+TEST(CalendarImportDuration, AnEntryThatLastsForADurationEndsOrIsDueThatLongAfterItsStart)
+{
+    const support::VirtualPhone device;
+    device.importFiles({support::writeFile(
+        u"durations.vcs"_qs,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTART:20260101T100000Z\r\nDURATION:PT1H30M\r\nSUMMARY:Meeting\r\nEND:VEVENT\r\n"
+        "BEGIN:VTODO\r\nUID:b\r\nDTSTART:20260102T090000Z\r\nDURATION:P2D\r\n"
+        "SUMMARY:Task\r\nEND:VTODO\r\nEND:VCALENDAR\r\n")});
+    const QJsonArray calendar = device.dump(u"calendar"_qs);
+    ASSERT_EQ(calendar.size(), 2);
+    EXPECT_EQ(calendar[0][u"end"_qs], u"2026-01-01T11:30:00Z"_qs);
+    EXPECT_EQ(calendar[1][u"end"_qs], u"2026-01-04T09:00:00Z"_qs) << "the to-do's due time";
+}
+
 TEST(CalendarImportClassic, AvCalendarFileKeepsItsToDosAndADayEntryLastsItsDay)
 {
     const support::VirtualPhone device;

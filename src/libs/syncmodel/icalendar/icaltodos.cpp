@@ -159,7 +159,13 @@ std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
     const QString startText = start ? start->GetValue() : QString();
     if (start)
         data.AddProperty(std::move(start));
-    std::unique_ptr<CvProperty> due = DateToVCal(first(component, u"DUE"), false);
+    // A to-do is due at its DUE, or a DURATION after its start.
+    const CvProperty* givenDue = first(component, u"DUE");
+    const std::unique_ptr<CvProperty> dueByDuration =
+        givenDue
+            ? nullptr
+            : DurationToEnd(first(component, u"DURATION"), first(component, u"DTSTART"), u"DUE"_qs);
+    std::unique_ptr<CvProperty> due = DateToVCal(givenDue ? givenDue : dueByDuration.get(), false);
     const CvProperty convertedDue(u"DUE"_qs, {}, due ? due->GetValue() : QString());
     if (due)
         data.AddProperty(std::move(due));
