@@ -388,6 +388,21 @@ TEST_F(Conversion, CardPropertiesFindTheirFieldsByKindLocationAndInstance)
     }
 }
 
+TEST_F(Conversion, ABirthdayOrAnniversaryBefore1900IsLeftOutAndNamed)
+{
+    OrgEngine& engine = fresh();
+    added(
+        engine, kContacts,
+        u"N:Doe;Jane;;;\r\nBDAY:16040412\r\nX-ANNIVERSARY:18991231\r\nX-ANNIVERSARY:20010506\r\n"_qs);
+    const QJsonObject fields = storedRecord(u"Address"_qs);
+    EXPECT_FALSE(fields.contains(u"124"_qs));
+    EXPECT_EQ(fields.value(u"125"_qs).toObject().value(u"date"_qs).toString(),
+              u"2001-05-06 00:00:00"_qs);
+    ASSERT_EQ(engine.sink().logged(9), 1);
+    const QString named = engine.sink().log.back().text2;
+    EXPECT_TRUE(named.endsWith(u"keeps: BDAY, X-ANNIVERSARY."_qs)) << named.toStdString();
+}
+
 TEST_F(Conversion, AnAddressWithoutAFieldOfItsOwnTakesAFreeOneAndOnlyWhenThereIsOne)
 {
     OrgEngine& engine = fresh();

@@ -260,9 +260,9 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
     if (!m_library || section <= 0)
         return kSynchAppNotServed;
     if (dataType == kContacts)
-        engineshell::LogFieldsNotKept(progress(),
-                                      engineshell::NumbersOfKinds(entry, kNumbersNotKept), entry,
-                                      dataType, library().resources());
+        engineshell::LogFieldsNotKept(
+            progress(), engineshell::NumbersOfKinds(entry, kNumbersNotKept) + DatesNotKept(entry),
+            entry, dataType, library().resources());
     OrgHandle record = 0;
     OrgUniqueId id{};
     if (action != kSynchAppAdd) {

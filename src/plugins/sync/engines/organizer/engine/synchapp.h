@@ -106,6 +106,9 @@ public:
                           CalendarExtras& extras);
     void WriteTask(syncmodel::CEntry& entry, const CRecordTarget& target, CalendarExtras& extras);
     void WriteAddress(syncmodel::CEntry& entry, const CRecordTarget& target);
+    /// The dates of a contact that an address card cannot hold, such as a birthday before 1900,
+    /// each once as the run names it ("BDAY").
+    static QStringList DatesNotKept(const syncmodel::CEntry& entry);
     void WriteNotePad(syncmodel::CEntry& entry, const CRecordTarget& target);
 
     /// 1 when the alarm's run time was filled.

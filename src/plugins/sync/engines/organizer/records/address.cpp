@@ -153,6 +153,18 @@ std::optional<OrgDate> birthdayDate(const QString& value)
 
 } // namespace
 
+QStringList CSynchApp::DatesNotKept(const CEntry& entry)
+{
+    QStringList names;
+    for (const auto& property : entry.GetData()->Properties()) {
+        const QString& name = property->GetName();
+        const bool isDate = name == u"BDAY"_qs || name == u"X-ANNIVERSARY"_qs;
+        if (isDate && !birthdayDate(property->GetValue()) && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
 int CSynchApp::ReadAddress(OrgHandle record, CEntry& entry)
 {
     const std::optional<OrgUniqueId> id = fields().uniqueId(record);
