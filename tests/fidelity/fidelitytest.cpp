@@ -279,13 +279,15 @@ std::vector<Trip> everyTrip()
     // call address in user fields.
     for (const AlongContactStores& file :
          {AlongContactStores{"wide30.vcf", "TEL;VIDEO X-SIP"},
-          AlongContactStores{"wide21.vcf", "TEL;VIDEO X-SIP"}, AlongContactStores{"folds30.vcf"}})
+          AlongContactStores{"wide21.vcf", "TEL;VIDEO X-SIP"}, AlongContactStores{"folds30.vcf"},
+          AlongContactStores{"rare21.vcf"}, AlongContactStores{"rare30.vcf"}})
         addContactStoreTrips(trips, file);
     // The wide calendars, and an alarm that shows a text beside one that sounds, which stay of
     // their kinds, one to an entry.
     for (const AlongCalendarStores& file :
          {AlongCalendarStores{"wide.ics"}, AlongCalendarStores{"wide.vcs", false},
-          AlongCalendarStores{"alarms.ics"}})
+          AlongCalendarStores{"alarms.ics"}, AlongCalendarStores{"rare.ics"},
+          AlongCalendarStores{"rare.vcs", false}})
         addCalendarStoreTrips(trips, file);
     return trips;
 }

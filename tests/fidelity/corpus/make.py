@@ -18,6 +18,7 @@ import icalendar
 from dateutil import tz
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rare  # noqa: E402
 import wide  # noqa: E402
 
 # UTC as python3-icalendar writes it plainly, with "Z". A time in datetime.timezone.utc it
@@ -733,7 +734,8 @@ CALENDARS = {
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    makers = {**CONTACTS, **wide.CONTACTS, **CALENDARS, **wide.CALENDARS}
+    makers = {**CONTACTS, **wide.CONTACTS, **rare.CONTACTS, **CALENDARS, **wide.CALENDARS,
+              **rare.CALENDARS}
     for name, make in makers.items():
         with open(os.path.join(folder, name), 'w', encoding='utf-8', newline='') as written:
             written.write(make())
