@@ -450,6 +450,30 @@ TEST_F(MessagePhone, ARefreshReplacesTheReadThatWaitsInPlaceOfACancelledOne)
     EXPECT_EQ(folder(phone::kFolderInbox)->GetMessageCount(), listed);
 }
 
+// A read cancelled while its folders are being listed ends with its listers: the read that
+// replaces it lists each folder whole and once, and every connection is closed again.
+TEST_F(MessagePhone, ARefreshWhileTheFoldersAreListedListsEachWholeAndOnce)
+{
+    device.seed(0, 3'000);
+    open();
+    const QList<std::uint32_t> folderIds{phone::kFolderInbox, phone::kFolderSent, kDrafts};
+    const qsizetype handles = device.openHandleCount();
+
+    device.fault({u"hang"_qs, u"--function"_qs, u"CAGetIDList"_qs});
+    manager->RefreshFolders(folderIds, 0);
+    // The read's own connection and one of each of its two listers.
+    ASSERT_TRUE(support::waitUntil([&] { return device.openHandleCount() >= handles + 3; }));
+    manager->RefreshFolders(folderIds, 0);
+    device.clearFaults();
+
+    ASSERT_TRUE(loaded());
+    for (const std::uint32_t id : folderIds) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(uidsOf(*folder(id)), phoneUidsOf(device, id));
+    }
+    EXPECT_TRUE(support::waitUntil([&] { return device.openHandleCount() == handles; }));
+}
+
 TEST_F(MessagePhone, RelinksTheMessageOfAnOpenViewerWhenTheContactsAreReadAgain)
 {
     device.seed(3);
