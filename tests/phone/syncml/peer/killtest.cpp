@@ -465,10 +465,10 @@ TEST(KilledCalendarSession, APhoneThatPairsHoldsItsNewEventsOnceOnBothSidesAfter
     file.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime);
     const QByteArray changed = sync();
     EXPECT_TRUE(changed.startsWith("Calendar: two-way, 0 sent, 1 received\n")) << changed.data();
-    // The server writes a text of its own into the meeting's alarm, which the phone has no
-    // place for.
-    EXPECT_TRUE(changed.endsWith(
-        "\"Meeting 5, room; B\": left out, as the phone cannot keep them: the text of DALARM (1)"))
+    // The server writes a text of its own into the meeting's alarms, the display alarm's text
+    // and the audible one's sound, which the phone has no place for.
+    EXPECT_TRUE(changed.endsWith("\"Meeting 5, room; B\": left out, as the phone cannot keep "
+                                 "them: the text of DALARM (1), the sound of AALARM (1)"))
         << changed.data();
     const QJsonArray calendar = phone.dump(u"calendar"_qs);
     EXPECT_EQ(calendar.size(), 13);
