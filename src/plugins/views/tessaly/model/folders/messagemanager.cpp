@@ -31,6 +31,7 @@ void registerQueuedTypes()
     qRegisterMetaType<QList<std::uint32_t>*>();
     qRegisterMetaType<QList<QString>*>();
     qRegisterMetaType<QList<AMessage*>*>();
+    qRegisterMetaType<AMessage**>();
     qRegisterMetaType<QList<AMessage*>>();
     qRegisterMetaType<std::uint32_t>();
 }
@@ -270,11 +271,8 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
     m_messageState = Loading;
     // The factory only makes an object, which the loader hands to this thread before anything
     // else sees it; waiting for this thread once per message took longer than reading it.
-    operation->SetMessageFactory([this](int kind) {
-        AMessage* message = nullptr;
-        LoadMessagesRequest_CreateNewMessageInstance(kind, &message);
-        return message;
-    });
+    connect(operation, &CAO_LoadMessages::CreateNewMessageInstance, this,
+            &CMessageManager::LoadMessagesRequest_CreateNewMessageInstance, Qt::DirectConnection);
     const int id = operation->getOperationID();
     const auto handOver = std::make_shared<CMessageHandOver>();
     operation->SetHandOver(handOver);

@@ -285,11 +285,11 @@ AMessage* CAO_LoadMessages::MessageOf(const phone::CA_ITEM_ID& id, const Record&
     return message.release();
 }
 
-std::unique_ptr<AMessage> CAO_LoadMessages::CreateMessage(int kind) const
+std::unique_ptr<AMessage> CAO_LoadMessages::CreateMessage(int kind)
 {
-    // Called for each message by three threads at once: a signal would have them take turns at
-    // the operation's list of connections.
-    return std::unique_ptr<AMessage>(m_makeMessage ? m_makeMessage(kind) : nullptr);
+    AMessage* message = nullptr;
+    emit CreateNewMessageInstance(kind, &message);
+    return std::unique_ptr<AMessage>(message);
 }
 
 void CAO_LoadMessages::StepProgress(double step)

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 
@@ -26,11 +25,11 @@ class IdList;
 } // namespace phone
 
 /// Reads the messages of some folders of the phone. A large folder is read by a few threads side
-/// by side, in chunks, each on a connection of its own; every message is made by the factory,
-/// filled, and handed to the manager's thread, and each folder's come back in the order listed. A
-/// full read lists its folders ahead, and reads first those listed first. The messages go to the
-/// manager through the hand-over without waiting for it; those that it did not take are deleted,
-/// so a cancel loses nothing that the phone holds.
+/// by side, in chunks, each on a connection of its own; every message is made by the manager's
+/// factory, filled, and handed to the manager's thread, and each folder's come back in the order
+/// listed. A full read lists its folders ahead, and reads first those listed first. The messages go
+/// to the manager through the hand-over without waiting for it; those that it did not take are
+/// deleted, so a cancel loses nothing that the phone holds.
 ///
 /// A first read and a full read that share a turn run side by side: the first one hands over the
 /// messages of each kind as soon as they are read, and the full one hands its messages over as it
@@ -47,11 +46,6 @@ public:
                bool mmsEnabled, std::uint32_t waitTime);
     /// Before the operation is added to its manager.
     void SetTurn(std::shared_ptr<CReadTurn> turn) { m_turn = std::move(turn); }
-    /// Makes a new message of a kind (`AMessage::KindText`, ...) on the calling thread, which may
-    /// be any of the readers; null for a kind that it does not make.
-    using MessageFactory = std::function<AMessage*(int kind)>;
-    /// Before the operation is added to its manager; without one the read makes no messages.
-    void SetMessageFactory(MessageFactory factory) { m_makeMessage = std::move(factory); }
     /// Before the operation is added to its manager; without one the read keeps what it made.
     void SetHandOver(std::shared_ptr<CMessageHandOver> handOver)
     {
@@ -62,6 +56,7 @@ public:
     QString getResourceName() override;
 
 signals:
+    void CreateNewMessageInstance(int a_iType, AMessage** app_msg);
     /// Messages wait in the hand-over, which had none before.
     void MessagesReady();
     void MessagesFinished(QList<std::uint32_t>* ap_folderList);
@@ -97,8 +92,8 @@ private:
     template<typename Record>
     AMessage* MessageOf(const phone::CA_ITEM_ID& id, const Record& record, int kind,
                         std::uint32_t folderId);
-    /// A new message of that kind, made on the calling thread by the factory.
-    std::unique_ptr<AMessage> CreateMessage(int kind) const;
+    /// A new message of that kind, made on the calling thread by the manager's factory.
+    std::unique_ptr<AMessage> CreateMessage(int kind);
     void StepProgress(double step);
     bool ReadsBesideFirstPass() const { return m_turn && !m_firstPass; }
     void WaitForTurn();
@@ -115,7 +110,6 @@ private:
     bool m_mmsEnabled = true;
     int m_total = 0;
     double m_progress = 0;
-    MessageFactory m_makeMessage;
     QList<AMessage*> m_loaded;
     bool m_deliveredBefore = false;
     std::shared_ptr<CReadTurn> m_turn;
