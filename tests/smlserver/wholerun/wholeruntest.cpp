@@ -219,6 +219,7 @@ protected:
     void changeTheNoteOnThePhone();
     void editThePhonesContact(const std::function<void(virtualphone::Contact&)>& change);
     void changeTheNumberOnThePhone(const QString& number);
+    void giveThePcCardsThatThePhoneHoldsInPart();
     /// A run in which the PC's store refuses every change, as a folder that may not be changed
     /// does: it fails.
     TaskRun runRefusedByThePc()
@@ -1006,6 +1007,59 @@ TEST_P(WholeRun, APhonePutBackFromABackupBeforeAGoodRunStartsAfreshAndGetsWhatTh
     const QStringList both = phoneNames();
     EXPECT_EQ(both.count(u"Person Pcadded"_qs), 1) << both.join(u", ").toStdString();
     EXPECT_EQ(pcNames(), both);
+}
+
+/// The texts of the warnings of records that went to the phone without some of their fields.
+QStringList fieldsNotHeldOf(const support::RecordingSink& sink)
+{
+    QStringList texts;
+    for (const support::LogRecord& record : sink.log) {
+        if (record.type == kLogWrnUpd
+            && record.title == u"This record went to the phone without some of its fields."_qs)
+            texts << record.text2;
+    }
+    return texts;
+}
+
+/// Three cards of the PC for the phone: one with fields that the phone has no place for, one
+/// that it holds whole and one that only loses its role.
+void WholeRun::giveThePcCardsThatThePhoneHoldsInPart()
+{
+    auto& pc = engine(u"MEMB"_qs).store;
+    pc[u"b1"_qs] = {u"N:Lindqvist;Maja"_qs, u"ROLE:Optician"_qs, u"X-CUSTOM:one"_qs,
+                    u"GEO:52.2;0.1"_qs,     u"X-CUSTOM:two"_qs,  u"TEL;CELL:+15557000001"_qs};
+    pc[u"b2"_qs] = {u"N:Berg;Ola"_qs, u"TEL;CELL:+15557000002"_qs};
+    pc[u"b3"_qs] = {u"N:Holm;Eva"_qs, u"ROLE:Lens grinder"_qs};
+}
+
+TEST_P(WholeRun, EachCardThatThePhoneHoldsInPartNamesWhatThePhoneLeavesOut)
+{
+    giveThePcCardsThatThePhoneHoldsInPart();
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(
+        fieldsNotHeldOf(*m_sink.get()),
+        QStringList({u"The phone has no place for these fields, which the PC keeps: ROLE, "
+                     u"X-CUSTOM (2), GEO."_qs,
+                     u"The phone has no place for these fields, which the PC keeps: ROLE."_qs}))
+        << "one warning for each card that lost a field";
+    EXPECT_EQ(phoneNumbers(), "Eva Holm ; Maja Lindqvist +15557000001; Ola Berg +15557000002");
+    EXPECT_FALSE(warningsOf(*m_sink.get()).join(u' ').contains(u"does not say"_qs));
+}
+
+TEST_P(WholeRun, APhoneThatDeclaresNothingIsNamedOnceAsOneThatMayLeaveAnyFieldOut)
+{
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
+    giveThePcCardsThatThePhoneHoldsInPart();
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_TRUE(fieldsNotHeldOf(*m_sink.get()).isEmpty());
+    EXPECT_EQ(warningsOf(*m_sink.get())
+                  .filter(u"The phone does not say which fields it keeps: The phone did not tell "
+                          u"the PC which fields of its contacts and calendar entries it keeps"_qs)
+                  .size(),
+              1)
+        << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
 }
 
 TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)

@@ -94,6 +94,24 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
     return (*mask & wanted) == wanted;
 }
 
+bool CSyncMLSetupHandler::DeclaresProperties(std::uint16_t storeMask) const
+{
+    if (m_devInfVersion && m_devInfVersion->GetMode() == kDevInf12) {
+        const CDataStore* store = FindDataStoreByType(storeMask);
+        return store
+               && ((store->Properties && store->Properties->GetSize() > 0)
+                   || (store->MiscProperties && store->MiscProperties->GetSize() > 0));
+    }
+    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+        return false;
+    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
+    const CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();
+    const std::uint32_t declared =
+        dataType == kVCardType ? fields.GetVCardProperties() : fields.GetVCalendarProperties();
+    const CDataType11* type = FindDataType11ByType(dataType);
+    return declared != 0 || (type && type->MiscProperties && type->MiscProperties->GetSize() > 0);
+}
+
 bool CSyncMLSetupHandler::IsPropertyListed(const QString& name, std::uint16_t storeMask) const
 {
     if (m_devInfVersion && m_devInfVersion->GetMode() == kDevInf12) {

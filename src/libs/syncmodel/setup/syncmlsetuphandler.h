@@ -52,6 +52,9 @@ public:
     /// content-type mask itself: unlike IsPropertyDeclared, a phone that declared nothing names
     /// nothing.
     bool IsPropertyListed(const QString& name, std::uint16_t storeMask) const;
+    /// Whether the phone's device information names any property for a store of the
+    /// content-type mask: one that names none takes all, as far as its declaration goes.
+    bool DeclaresProperties(std::uint16_t storeMask) const;
     /// Whether the phone's device information declares the property (and, when given, every
     /// parameter of the `;`-separated list) for a store of the content-type mask. With DevInf 1.2
     /// the store's capabilities decide, and a store that declares no properties takes all; with

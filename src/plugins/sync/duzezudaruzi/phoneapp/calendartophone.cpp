@@ -491,9 +491,12 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
     for (const auto& original : source.Properties()) {
         const QString& name = original->GetName();
         const QString plain = syncmodel::StripTransferParameters(*original);
-        if (name == u"TZ" || name == u"DAYLIGHT"
-            || !application.IsPropertySupported(name, &plain, dataType))
+        if (name == u"TZ" || name == u"DAYLIGHT")
             continue;
+        if (!application.IsPropertySupported(name, &plain, dataType)) {
+            application.NoteNotHeld(*original, plain, dataType);
+            continue;
+        }
         if (name == u"DTSTART" && start.isEmpty())
             start = original->GetValue();
         auto property =

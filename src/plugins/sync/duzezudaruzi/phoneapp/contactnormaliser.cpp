@@ -316,6 +316,8 @@ std::unique_ptr<CEntry> NormaliseContactToPhone(const CEntry* entry, CSynchApp2&
         const QString plain = syncmodel::StripTransferParameters(*property);
         if (application.IsPropertySupported(property->GetName(), &plain, kContacts))
             application.AddPropertyWithLimits(copy->GetData(), std::move(property));
+        else
+            application.NoteNotHeld(*property, plain, kContacts);
     }
 
     CvData& data = *copy->GetData();

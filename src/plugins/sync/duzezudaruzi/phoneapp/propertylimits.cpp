@@ -74,23 +74,28 @@ std::int32_t CSynchApp2::AddPropertyWithLimits(syncmodel::CvData* data,
         return 0;
     }
 
-    if (limits->MaxPropertyOccur == 0)
+    // What the phone takes no more of, or not cut, stays on the PC: the run names it.
+    const auto notHeld = [&] {
+        NoteNotHeld(*property, QString(), 0);
         return 0;
+    };
+    if (limits->MaxPropertyOccur == 0)
+        return notHeld();
     if (limits->MaxPropertyOccur > 0) {
         int present = 0;
         for (int i = 0; i < data->GetCount(); ++i)
             present += data->GetAt(i)->GetName() == property->GetName() ? 1 : 0;
         if (present >= limits->MaxPropertyOccur)
-            return 0;
+            return notHeld();
     }
     const int size = limits->MaxPropertySize;
     if (size == 0) {
         if (limits->NoTruncate && !property->GetValue().isEmpty())
-            return 0;
+            return notHeld();
         property->SetValue(QString());
     } else if (size > 0 && property->GetValue().size() > size) {
         if (limits->NoTruncate)
-            return 0;
+            return notHeld();
         property->SetValue(cutAtCharacter(property->GetValue(), size));
     }
     data->AddProperty(std::move(property));

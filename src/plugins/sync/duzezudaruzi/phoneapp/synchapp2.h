@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fieldsnotheld.h"
+
 #include "syncapi/synchapp2.h"
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
@@ -101,6 +103,11 @@ public:
     /// E_FAIL for a null argument, else 0.
     std::int32_t AddPropertyWithLimits(syncmodel::CvData* data,
                                        std::unique_ptr<syncmodel::CvProperty> property);
+    /// Counts a property of the record being converted that the phone's declaration leaves
+    /// out, which the run names: by its name, or with `parameters` when the phone takes the
+    /// property but not those.
+    void NoteNotHeld(const syncmodel::CvProperty& property, const QString& parameters,
+                     std::int16_t dataType);
     /// The phone's store types that can serve a data type; 0 for an unknown one.
     static std::uint16_t GetStoreTypeMask(std::int16_t dataType);
     /// Takes the "CHARSET=UTF-8" parameters out of every property of the entry.
@@ -275,6 +282,11 @@ private:
     /// or what to do when not 0.
     void LogRecordWarning(const syncmodel::CEntry& record, std::int16_t dataType, int title,
                           int reason);
+    /// Names the fields of the record just converted that the phone has no place for, as a
+    /// warning of the record; a phone that declares nothing for the data type is named so,
+    /// once in the run. Forgets the fields counted.
+    void LogFieldsNotHeld(const syncmodel::CEntry& record, const syncmodel::CEntry& converted,
+                          std::int16_t dataType);
     /// Tells the log that a new record was not sent, as no name was left for it.
     void LogNoLocalName(const syncmodel::CEntry& record, std::int16_t dataType);
     /// A folder added here becomes a folder of its hierarchy under the parent it names.
@@ -333,6 +345,10 @@ private:
     /// phone id: each goes once for each type, so that a pair that a phone sends again from an
     /// earlier session names no item that this one sent under the same name.
     QSet<QStringList> m_filedMapItems;
+    /// What the phone has no place for in the record being converted.
+    FieldsNotHeld m_notHeld;
+    /// The run has named a phone that declares nothing.
+    bool m_undeclaredNamed = false;
 };
 
 } // namespace duzezudaruzi

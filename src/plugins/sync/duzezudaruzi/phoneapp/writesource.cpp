@@ -317,6 +317,7 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
         QueueCalendarRecord(*record, phoneUid, dataType, action, flags, stream);
         return kTaken;
     }
+    m_notHeld.clear();
     std::unique_ptr<CEntry> converted = dataType == kContacts
                                             ? NormaliseContactToPhone(record.get(), *this)
                                             : NormaliseNoteToPhone(record.get(), *this);
@@ -324,6 +325,7 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
         LogNotWritten(*record, dataType, action);
         return kTaken;
     }
+    LogFieldsNotHeld(*record, *converted, dataType);
     QueueRecord(std::move(converted), phoneUid, dataType, action, flags, stream);
     return kTaken;
 }
@@ -337,12 +339,14 @@ void CSynchApp2::QueueCalendarRecord(const CEntry& record, const QString& phoneU
                               && !(GetClientOptions() & kNoCalendarTimeZone);
     QString tz;
     QString daylight;
+    m_notHeld.clear();
     std::unique_ptr<CEntry> converted =
         NormaliseCalendarToPhone(&record, dataType, tz, daylight, withTimeZone, *this);
     if (!converted) {
         LogNotWritten(record, dataType, action);
         return;
     }
+    LogFieldsNotHeld(record, *converted, dataType);
     if (repeats(record) && !repeats(*converted))
         LogRepeatNotKept(record, dataType);
     syncmodel::CByteStream document =

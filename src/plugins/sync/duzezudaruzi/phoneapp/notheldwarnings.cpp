@@ -1,0 +1,93 @@
+// What the phone has no place for in the records that the PC sends it, as its declaration tells:
+// each record names the fields left out, which the PC keeps.
+
+#include "synchapp2.h"
+
+#include "sync/duzezudaruzi/server/controller/controller.h"
+
+#include "syncapi/logtypes.h"
+
+#include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/entrytext.h"
+#include "syncmodel/vobject/property.h"
+
+namespace duzezudaruzi {
+namespace {
+
+constexpr int kStringFieldsNotHeld = 4087;
+constexpr int kStringFieldsNotHeldReason = 4088;
+constexpr int kStringNothingDeclared = 4089;
+constexpr int kStringNothingDeclaredReason = 4090;
+constexpr std::int16_t kContacts = 4;
+
+/// Properties that describe the writer's record rather than the item, or that only the PC side
+/// reads: the phone keeps records of its own, and their loss is nobody's.
+bool isBookkeeping(const QString& name)
+{
+    static const QStringList kBookkeeping = {u"UID"_qs,           u"REV"_qs,     u"PRODID"_qs,
+                                             u"VERSION"_qs,       u"DTSTAMP"_qs, u"CREATED"_qs,
+                                             u"LAST-MODIFIED"_qs, u"SEQUENCE"_qs};
+    return kBookkeeping.contains(name, Qt::CaseInsensitive)
+           || name.startsWith(u"X-VOSSA-"_qs, Qt::CaseInsensitive);
+}
+
+/// A to-do that goes to the phone as done: its completion goes as its status, and the PC keeps
+/// its time.
+bool isMarkedDone(const syncmodel::CEntry& converted)
+{
+    const syncmodel::CvProperty* status = converted.GetData()->Find(u"STATUS"_qs);
+    return status && status->GetValue() == u"COMPLETED";
+}
+
+/// The data types whose records are shaped by what the phone declares.
+bool isShapedByDeclaration(std::int16_t dataType)
+{
+    return dataType >= 0 && dataType <= kContacts;
+}
+
+} // namespace
+
+void CSynchApp2::NoteNotHeld(const syncmodel::CvProperty& property, const QString& parameters,
+                             std::int16_t dataType)
+{
+    const QString& name = property.GetName();
+    if (isBookkeeping(name))
+        return;
+    const bool onlyItsParameters =
+        !parameters.isEmpty() && IsPropertySupported(name, nullptr, dataType);
+    m_notHeld.add(onlyItsParameters ? name + u';' + parameters : name);
+}
+
+void CSynchApp2::LogFieldsNotHeld(const syncmodel::CEntry& record,
+                                  const syncmodel::CEntry& converted, std::int16_t dataType)
+{
+    if (isMarkedDone(converted))
+        m_notHeld.remove(u"COMPLETED"_qs);
+    const QString fields = m_notHeld.describe();
+    m_notHeld.clear();
+    if (!m_pProgress || !m_pProgress->IsAttached() || !m_pEngineSession
+        || !isShapedByDeclaration(dataType))
+        return;
+    std::uint16_t mask = GetStoreTypeMask(dataType);
+    if (m_pSyncSession)
+        mask &= m_pSyncSession->m_wDataType;
+    if (!m_pEngineSession->m_SyncMLSetup.DeclaresProperties(mask)) {
+        // The phone may leave out any field without the PC knowing which: said once.
+        if (std::exchange(m_undeclaredNamed, true))
+            return;
+        m_pProgress->LogEx(kLogWrn, 0, dataType, 0, module().string(kStringNothingDeclared),
+                           module().string(kStringNothingDeclaredReason), {});
+        return;
+    }
+    QString text;
+    if (fields.isEmpty()
+        || syncmodel::failed(syncmodel::EntryToText(text, &record, nullptr, false)))
+        return;
+    m_pProgress->LogEx(
+        kLogWrnUpd, 0, dataType, 0, module().string(kStringFieldsNotHeld), text,
+        syncmodel::FormatText(module().string(kStringFieldsNotHeldReason), {fields}));
+}
+
+} // namespace duzezudaruzi

@@ -1,0 +1,96 @@
+// A run that the PC drives on a SyncML phone names, for each item that it sends, the fields that
+// the phone declared it has no place for, which the PC keeps: the wide files along Windows
+// Contacts and Outlook, whose stores hold more or less than the phone.
+
+#include "comparison.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fidelity;
+
+struct NamedTrip
+{
+    const char* path;
+    const char* input;
+    /// The fields that the runs name, each in some warning; empty where the middle store holds
+    /// nothing that the phone has no place for.
+    QStringList named;
+};
+
+std::ostream& operator<<(std::ostream& out, const NamedTrip& trip)
+{
+    return out << trip.path << " " << trip.input;
+}
+
+/// The lists of fields that the results of a trip name as ones the phone has no place for.
+QStringList namedLists(const QString& folder)
+{
+    static const QRegularExpression line(
+        u"^The phone has no place for these fields, which the PC keeps: (.*)\\.$"_qs,
+        QRegularExpression::MultilineOption);
+    QStringList lists;
+    for (int run = 1; run <= 3; ++run) {
+        const QString text = QString::fromUtf8(
+            support::readFile(QDir(folder).filePath(u"result%1.txt"_qs.arg(run))));
+        for (auto match = line.globalMatch(text); match.hasNext();)
+            lists << match.next().captured(1);
+    }
+    return lists;
+}
+
+class NamedAlongThePath : public testing::TestWithParam<NamedTrip>
+{
+};
+
+TEST_P(NamedAlongThePath, EachItemNamesEachFieldThatThePhoneLeavesOutOnce)
+{
+    const NamedTrip& trip = GetParam();
+    const QString output = support::scratchPath(u"named-"_qs + QString::fromLatin1(trip.path) + u'-'
+                                                + QString::fromLatin1(trip.input));
+    QDir(output).removeRecursively();
+    const support::Finished travelled =
+        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                     {u"--phone=KV-500"_qs, QString::fromLatin1(trip.path),
+                      QDir(corpus()).filePath(QString::fromLatin1(trip.input)), output});
+    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+
+    const QStringList lists = namedLists(output);
+    QStringList named;
+    for (const QString& list : lists) {
+        QStringList fields;
+        for (const QString& entry : list.split(u", "_qs))
+            fields << entry.section(u" ("_qs, 0, 0);
+        EXPECT_EQ(fields.removeDuplicates(), 0) << "each field once in: " << list.toStdString();
+        named += fields;
+    }
+    named.removeDuplicates();
+    named.sort();
+    QStringList expected = trip.named;
+    expected.sort();
+    EXPECT_EQ(named, expected) << lists.join(u" / "_qs).toStdString();
+    const QByteArray first = support::readFile(QDir(output).filePath(u"result1.txt"_qs));
+    EXPECT_FALSE(first.contains("The phone does not say which fields it keeps"))
+        << "the phone declares what it keeps";
+}
+
+INSTANTIATE_TEST_SUITE_P(WideFiles, NamedAlongThePath,
+                         testing::Values(
+                             // Windows Contacts holds no field that the phone has no place for.
+                             NamedTrip{"wincontacts-phone-wincontacts", "wide30.vcf", {}},
+                             NamedTrip{"wincontacts-phone-wincontacts", "wide21.vcf", {}},
+                             // Outlook keeps a contact's categories, which the phone drops.
+                             NamedTrip{"outlook-phone-outlook", "wide30.vcf", {u"X-CATEGORIES"_qs}},
+                             NamedTrip{"outlook-phone-outlook", "wide.ics", {}},
+                             NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
+
+} // namespace
