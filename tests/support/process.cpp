@@ -3,6 +3,7 @@
 #include "platform/resolver.h"
 #include "support/surroundings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -165,6 +166,13 @@ QStringList runningCommandsOf(const QString& program)
             commands.append(QString::fromUtf8(line));
     }
     return commands;
+}
+
+qsizetype ownThreadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
 }
 
 #if defined(__SANITIZE_THREAD__)

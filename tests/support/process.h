@@ -29,6 +29,9 @@ QString readWithPython(const QString& script, const QStringList& arguments);
 /// started. Those of tests that run beside it are not among them.
 QStringList runningCommandsOf(const QString& program);
 
+/// The threads that this process has now.
+qsizetype ownThreadCount();
+
 /// A program that runs beside the test and answers what it is told, line by line. Its errors go
 /// to the test's own.
 class Conversation

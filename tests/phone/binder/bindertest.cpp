@@ -8,8 +8,6 @@
 #include "support/process.h"
 #include "support/wait.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -37,11 +35,6 @@ void pulse(QStringView name)
 Code versionOf(const ApiFamily& family)
 {
     return family.call<Code()>("SampleVersion");
-}
-
-qsizetype threadCount()
-{
-    return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 TEST(Binder, WithoutALibraryUsersAreStillCounted)
@@ -104,10 +97,10 @@ TEST(Binder, AFailedReloadLeavesTheFamilyReleased)
 TEST(Binder, AnOptionTurnsTheWatcherOff)
 {
     const auto registry = platform::Registry::machine();
-    const qsizetype threadsBefore = threadCount();
+    const qsizetype threadsBefore = support::ownThreadCount();
     registry.setNumber(binder::kApiKey.toString(), "Options", 1);
     const ApiScope unwatched(Api::Devices);
-    EXPECT_LE(threadCount(), threadsBefore);
+    EXPECT_LE(support::ownThreadCount(), threadsBefore);
 
     registry.setString(binder::kApiKey.toString(), "Options", "1");
     const ApiScope watched(Api::Files);

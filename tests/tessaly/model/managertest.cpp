@@ -451,13 +451,14 @@ TEST_F(MessagePhone, ARefreshReplacesTheReadThatWaitsInPlaceOfACancelledOne)
 }
 
 // A read cancelled while its folders are being listed ends with its listers: the read that
-// replaces it lists each folder whole and once, and every connection is closed again.
+// replaces it lists each folder whole and once, and every connection and thread is gone again.
 TEST_F(MessagePhone, ARefreshWhileTheFoldersAreListedListsEachWholeAndOnce)
 {
     device.seed(0, 3'000);
     open();
     const QList<std::uint32_t> folderIds{phone::kFolderInbox, phone::kFolderSent, kDrafts};
     const qsizetype handles = device.openHandleCount();
+    const qsizetype threads = support::ownThreadCount();
 
     device.fault({u"hang"_qs, u"--function"_qs, u"CAGetIDList"_qs});
     manager->RefreshFolders(folderIds, 0);
@@ -472,6 +473,7 @@ TEST_F(MessagePhone, ARefreshWhileTheFoldersAreListedListsEachWholeAndOnce)
         EXPECT_EQ(uidsOf(*folder(id)), phoneUidsOf(device, id));
     }
     EXPECT_TRUE(support::waitUntil([&] { return device.openHandleCount() == handles; }));
+    EXPECT_TRUE(support::waitUntil([&] { return support::ownThreadCount() <= threads; }));
 }
 
 TEST_F(MessagePhone, RelinksTheMessageOfAnOpenViewerWhenTheContactsAreReadAgain)
