@@ -26,11 +26,11 @@ bool inTables(qint64 at)
     return kTablesFrom <= at && at < kTablesUntil;
 }
 
-/// The C library's offset from UTC at that moment, in the zone that TZ names now.
+/// The C library's offset from UTC at that moment, in the zone that it last took from TZ: whoever
+/// changes TZ tells it, and reading TZ here would race with them.
 int libraryOffset(qint64 at)
 {
     const std::time_t seconds = std::time_t(at >= 0 ? at / 1000 : (at - 999) / 1000);
-    tzset();
     std::tm local{};
     if (!localtime_r(&seconds, &local))
         return 0;
