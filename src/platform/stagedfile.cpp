@@ -191,4 +191,20 @@ bool StagedFile::commit()
     return true;
 }
 
+bool StagedFile::commitAsNew(const QString& name)
+{
+    if (!m_file || m_failed)
+        return false;
+    const QByteArray target = QFile::encodeName(name);
+    const bool named = m_temporary.isEmpty()
+                           ? linkAs(target)
+                           : ::renameat2(folder(), m_temporary.constData(), folder(),
+                                         target.constData(), RENAME_NOREPLACE)
+                                 == 0;
+    if (!named)
+        return false;
+    m_committed = true;
+    return true;
+}
+
 } // namespace platform

@@ -50,6 +50,10 @@ public:
     /// noted for the flush; false, with the old file left in place, when a write or the rename
     /// failed.
     bool commit();
+    /// Gives the written content the name `name`, in the same folder and given as the file's own
+    /// was, only when no file has that name: false with `errno` EEXIST when one has, and the
+    /// content stays to be given another. Nothing that another program made meanwhile is replaced.
+    bool commitAsNew(const QString& name);
 
     /// The open file; -1 before create().
     int handle() const { return m_file.get(); }

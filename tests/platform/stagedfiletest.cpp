@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -85,6 +87,30 @@ TEST(StagedFile, ReplacesAFileWholeKeepingItsPermissionsAndLeavesNothingUncommit
         ASSERT_TRUE(made->write("made", 4));
         ASSERT_TRUE(made->commit());
         EXPECT_EQ(support::readFile(folder.filePath(u"new.txt"_qs)), "made");
+    }
+}
+
+TEST(StagedFile, ACommitAsANewFileReplacesNoneAndTakesTheNextFreeName)
+{
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.what);
+        const QTemporaryDir folder;
+        const QString taken = folder.filePath(u"Jane Doe.contact"_qs);
+        support::writeFile(taken, "another program's");
+        const auto name = [&](const QString& file) {
+            return form.held ? file : folder.filePath(file);
+        };
+
+        const auto made = stagedFile(form, folder.path(), u"Jane Doe.contact"_qs);
+        ASSERT_TRUE(made->create(std::nullopt));
+        ASSERT_TRUE(made->write("card", 4));
+        EXPECT_FALSE(made->commitAsNew(name(u"Jane Doe.contact"_qs)));
+        EXPECT_EQ(errno, EEXIST);
+        ASSERT_TRUE(made->commitAsNew(name(u"Jane Doe (1).contact"_qs)));
+        EXPECT_EQ(support::readFile(taken), "another program's");
+        EXPECT_EQ(support::readFile(folder.filePath(u"Jane Doe (1).contact"_qs)), "card");
+        EXPECT_EQ(namesIn(folder.path()),
+                  (QStringList{u"Jane Doe (1).contact"_qs, u"Jane Doe.contact"_qs}));
     }
 }
 

@@ -181,12 +181,11 @@ std::int32_t CSynchApp::readContacts(CvStream& stream)
     return kSynchAppDone;
 }
 
-QString CSynchApp::contactFilePath(const QString& name) const
+/// The path of the contact file `name`, the first of its kind; after it, "name (1)" and on.
+QString CSynchApp::contactFilePath(const QString& name, int number) const
 {
-    QString path = u"%1/%2.contact"_qs.arg(m_strContactsFolder, name);
-    for (int number = 1; QFileInfo::exists(path); ++number)
-        path = u"%1/%2 (%3).contact"_qs.arg(m_strContactsFolder, name).arg(number);
-    return path;
+    return number == 0 ? u"%1/%2.contact"_qs.arg(m_strContactsFolder, name)
+                       : u"%1/%2 (%3).contact"_qs.arg(m_strContactsFolder, name).arg(number);
 }
 
 std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
@@ -211,9 +210,8 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
         const QByteArray bytes = memory && succeeded(persist->Save(memory.get(), false))
                                      ? platform::streamContent(memory.get())
                                      : QByteArray();
-        path = contactFilePath(name);
         QFileDevice::FileError error = QFileDevice::NoError;
-        if (!bytes.isEmpty() && writeNewContactFile(path, bytes, error))
+        if (!bytes.isEmpty() && writeNewContactFile(name, bytes, path, error))
             result = kSynchAppDone;
         else if (!bytes.isEmpty() && platform::isDiskFull(error, path, bytes.size()))
             return contactsDiskFull();
@@ -245,13 +243,16 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
     return result;
 }
 
-/// Writes the file of a new contact. A process killed meanwhile leaves no part of it. The file is
-/// put on the disk with the others written since, by one flush, before the synchronizer commits
-/// a record that counts it, and at the latest when the store closes: a flush of each file would
-/// cost one wait for the disk for every contact.
-bool CSynchApp::writeNewContactFile(const QString& path, const QByteArray& bytes,
+/// Writes the file of a new contact under the first of its names that no file has, and answers
+/// that `path`: a file of the name that another program makes meanwhile is never replaced. A
+/// process killed meanwhile leaves no part of it. The file is put on the disk with the others
+/// written since, by one flush, before the synchronizer commits a record that counts it, and at
+/// the latest when the store closes: a flush of each file would cost one wait for the disk for
+/// every contact.
+bool CSynchApp::writeNewContactFile(const QString& name, const QByteArray& bytes, QString& path,
                                     QFileDevice::FileError& error)
 {
+    path = contactFilePath(name, 0);
     platform::StagedFile file(path);
     bool created = m_madeContactFiles ? file.create(std::nullopt, *m_madeContactFiles)
                                       : file.create(std::nullopt);
@@ -265,7 +266,12 @@ bool CSynchApp::writeNewContactFile(const QString& path, const QByteArray& bytes
         error = writeErrorOf(errno, QFileDevice::WriteError);
         return false;
     }
-    if (!file.commit()) {
+    bool named = file.commitAsNew(path);
+    for (int number = 1; !named && errno == EEXIST; ++number) {
+        path = contactFilePath(name, number);
+        named = file.commitAsNew(path);
+    }
+    if (!named) {
         error = writeErrorOf(errno, QFileDevice::RenameError);
         return false;
     }

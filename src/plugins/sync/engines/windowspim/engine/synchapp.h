@@ -129,8 +129,8 @@ private:
                                   const QStringList& written);
     QStringList cardLines(wincontacts::IContact* contact);
     static QStringList cardLines(const CEntry& card);
-    QString contactFilePath(const QString& name) const;
-    bool writeNewContactFile(const QString& path, const QByteArray& bytes,
+    QString contactFilePath(const QString& name, int number) const;
+    bool writeNewContactFile(const QString& name, const QByteArray& bytes, QString& path,
                              QFileDevice::FileError& error);
     std::int32_t flushContacts();
     bool noteRemovedContactFile(const QString& path);
