@@ -52,9 +52,11 @@ constexpr int kContactFileEmptyString = 20162;
 constexpr int kContactFileUnreadableString = 20163;
 constexpr int kContactFileAdviceString = 20164;
 constexpr int kNotOnDiskString = 20165;
-/// The new contact files made ahead while the engine writes: enough that the writer does not
-/// wait for the thread that makes them, few enough to cost nothing when the run ends.
-constexpr std::size_t kContactFilesAhead = 16;
+/// The new contact files made ahead while the engine writes: enough that the writer seldom
+/// finds none on a busy machine, where the thread that makes them waits its turn for a processor
+/// and the system takes longest over the first files of a folder; few enough to cost nothing when
+/// the run ends.
+constexpr std::size_t kContactFilesAhead = 64;
 /// The system's "The process cannot access the file because it is being used by another process".
 constexpr HRESULT kSharingViolation = HRESULT(0x80070020u);
 /// The contacts store is not there: the engine cannot have been started for contacts.
