@@ -346,9 +346,13 @@ void CSynchApp2::QueueCalendarRecord(const CEntry& record, const QString& phoneU
         LogNotWritten(record, dataType, action);
         return;
     }
-    LogFieldsNotHeld(record, *converted, dataType);
-    if (repeats(record) && !repeats(*converted))
+    if (repeats(record) && !repeats(*converted)) {
+        // The series' own warning names what it lost.
+        m_notHeld.remove(u"RRULE"_qs);
+        m_notHeld.remove(u"EXDATE"_qs);
         LogRepeatNotKept(record, dataType);
+    }
+    LogFieldsNotHeld(record, *converted, dataType);
     syncmodel::CByteStream document =
         CalendarDocument(*converted, dataType, tz, daylight, withTimeZone);
     if (auto completion = CompletionKeptOffThePhone(record, *converted, *this)) {
