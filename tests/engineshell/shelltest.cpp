@@ -250,13 +250,17 @@ TEST(ShellSteps, AContactsNumbersOfAKindWithoutAPlaceAreNamedOnce)
 
 TEST(ShellSteps, AToDosStartAtATimeOfDayIsNamedOnceByTheStoresThatKeepOnlyItsDay)
 {
+    // A phone gives a to-do that is only due a start at its due time, which says nothing.
     const struct
     {
         const char* start;
         bool named;
+        const char* due = nullptr;
     } starts[] = {
         {"20300107T153000", true},
         {"20300107T153000Z", true},
+        {"20300107T153000", true, "20300108T153000"},
+        {"20300107T153000", false, "20300107T153000"},
         {"20300107T000000", false},
         {"20300107", false},
         {"", false},
@@ -266,7 +270,7 @@ TEST(ShellSteps, AToDosStartAtATimeOfDayIsNamedOnceByTheStoresThatKeepOnlyItsDay
         const ResourceModule* strings =
             CEnvironmentControl().LoadLanguageResources(QString::fromUtf16(module));
         ASSERT_TRUE(strings);
-        for (const auto& [start, named] : starts) {
+        for (const auto& [start, named, due] : starts) {
             SCOPED_TRACE(start ? start : "no start");
             CEntry entry(0, kToDos);
             entry.GetData()->AddProperty(
@@ -274,6 +278,9 @@ TEST(ShellSteps, AToDosStartAtATimeOfDayIsNamedOnceByTheStoresThatKeepOnlyItsDay
             if (start)
                 entry.GetData()->AddProperty(std::make_unique<CvProperty>(
                     u"DTSTART"_qs, QString(), QString::fromLatin1(start)));
+            if (due)
+                entry.GetData()->AddProperty(
+                    std::make_unique<CvProperty>(u"DUE"_qs, QString(), QString::fromLatin1(due)));
             const QStringList fields = engineshell::StartTimeNotKept(entry);
             EXPECT_EQ(fields, named ? QStringList{u"DTSTART"_qs} : QStringList());
 

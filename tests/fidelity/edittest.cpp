@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 using namespace fidelity;
@@ -419,6 +421,7 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "places.ics", "KV-40"},
     {"outlook-phone-outlook", "firsts.ics", "KV-500"},
     {"outlook-phone-outlook", "firsts.ics", "KV-40"},
+    {"outlook-phone-outlook", "todos.ics", "KV-500"},
     {"outlook-phone-outlook", "todos.ics", "KV-40"},
     {"outlook-phone-outlook", "journals.ics", "KV-500"},
     {"outlook-phone-outlook", "journals.ics", "KV-40"},
@@ -428,6 +431,7 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "changes.ics", "KV-40"},
     {"outlook-phone-outlook", "alarms.ics", "KV-500"},
     {"outlook-phone-outlook", "alarms.ics", "KV-40"},
+    {"outlook-phone-outlook", "wide.ics", "KV-500"},
     {"outlook-phone-outlook", "wide.ics", "KV-40"},
     {"phone-wincalendar-phone", "wide.ics", "KV-40"},
     {"phone-wincalendar-phone", "wide.vcs", "KV-40"},
@@ -459,14 +463,10 @@ TEST_P(HeldOut, StillShowsItsFault)
         << "the leg no longer shows that " << held.fault << ": put it back among the legs";
 }
 
-constexpr HeldLeg kHeldLegs[] = {
-    {{"outlook-phone-outlook", "todos.ics", "KV-500"},
-     "a to-do without a start comes back from a KV-500 that changed it with its due day as its "
-     "start, which the PC then keeps, as through Windows Calendar"},
-    {{"outlook-phone-outlook", "wide.ics", "KV-500"},
-     "a to-do without a start comes back from a KV-500 that changed it with its due day as its "
-     "start, which the PC then keeps, as through Windows Calendar"},
-};
+// None at present: a leg that shows a fault goes here with the fault, until its mend.
+constexpr std::initializer_list<HeldLeg> kHeldLegs = {};
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HeldOut);
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));
 

@@ -147,6 +147,31 @@ TEST_F(TaskMappingTest, DaysComeBackAsTheyWereWrittenWestOfUtc)
     EXPECT_FALSE(read(id).contains(u"COMPLETED"_qs));
 }
 
+TEST_F(TaskMappingTest, AStartThatAPhoneGivesAtTheDueTimeStaysOffATaskWithoutOne)
+{
+    // New, as a phone sends a to-do that is only due.
+    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Report"_qs},
+                                             {u"DTSTART"_qs, u"20300115T170000"_qs},
+                                             {u"DUE"_qs, u"20300115T170000"_qs}});
+    EXPECT_FALSE(read(id).contains(u"DTSTART"_qs));
+
+    // Changed on the phone, which sends the stored due day as its start and no due.
+    write({{u"DTSTART"_qs, u"20300115T000000"_qs}, {u"DESCRIPTION"_qs, u"Changed"_qs}}, nullptr,
+          id);
+    Properties back = read(id);
+    EXPECT_FALSE(back.contains(u"DTSTART"_qs));
+    EXPECT_EQ(back.value(u"DUE"_qs), u"20300115T000000"_qs);
+
+    // A start of another time is the user's own.
+    write({{u"DTSTART"_qs, u"20300114T090000"_qs}}, nullptr, id);
+    EXPECT_EQ(read(id).value(u"DTSTART"_qs), u"20300114T000000"_qs);
+
+    // Once the task has a start, the phone's start at the due time moves it.
+    write({{u"DTSTART"_qs, u"20300115T000000"_qs}}, nullptr, id);
+    back = read(id);
+    EXPECT_EQ(back.value(u"DTSTART"_qs), u"20300115T000000"_qs);
+}
+
 TEST_F(TaskMappingTest, ARecurringTaskKeepsItsStartDayAndIgnoresCompletion)
 {
     const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Water plants"_qs},

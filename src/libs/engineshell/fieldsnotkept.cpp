@@ -25,6 +25,18 @@ QString textOf(const platform::ResourceModule* strings, int id)
     return strings ? strings->string(std::uint32_t(id)).value_or(QString()) : QString();
 }
 
+/// The moment of the entry's time `name`; an invalid one where it has none.
+syncmodel::CDateTime momentOf(const syncmodel::CEntry& entry, const QString& name)
+{
+    syncmodel::CDateTime moment;
+    if (const syncmodel::CvProperty* time = entry.GetData()->Find(name)) {
+        const QString value = time->GetValue();
+        if (!value.isEmpty())
+            syncmodel::ParseIsoDateTime(&value, moment);
+    }
+    return moment;
+}
+
 } // namespace
 
 QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& kinds)
@@ -48,13 +60,8 @@ QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& ki
 
 QStringList StartTimeNotKept(const syncmodel::CEntry& entry)
 {
-    const syncmodel::CvProperty* start = entry.GetData()->Find(u"DTSTART"_qs);
-    if (!start || start->GetValue().isEmpty())
-        return {};
-    const QString value = start->GetValue();
-    syncmodel::CDateTime moment;
-    syncmodel::ParseIsoDateTime(&value, moment);
-    if (!moment.IsValid() || moment == moment.GetDate())
+    const syncmodel::CDateTime start = momentOf(entry, u"DTSTART"_qs);
+    if (!start.IsValid() || start == start.GetDate() || start == momentOf(entry, u"DUE"_qs))
         return {};
     return {u"DTSTART"_qs};
 }

@@ -25,7 +25,8 @@ namespace engineshell {
 QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& kinds);
 
 /// "DTSTART" when the to-do starts at a time of day, which a store that keeps only the day of a
-/// to-do's start loses; none for a start at midnight, a start cleared or no start.
+/// to-do's start loses; none for a start at midnight, a start cleared or no start, and none for
+/// a start at the due time, which a phone gives a to-do that is only due.
 QStringList StartTimeNotKept(const syncmodel::CEntry& entry);
 
 /// Logs a contact written without the fields: type 9 with the numbers 0, the data type and 0, the

@@ -250,6 +250,18 @@ void writeDay(TodoWrite& write, const QString& name, TaskProperty day, TaskPrope
     known = midnight;
 }
 
+/// A phone gives a to-do that is only due a start at its due time: a task stored without a start,
+/// or a new one, takes none from it. A series keeps the start that its pattern counts from.
+bool isPhoneOwnStart(const TodoWrite& write)
+{
+    const Scanned& scanned = write.scanned;
+    if (write.recurrenceStart.IsValid() || write.recurs || !scanned.value(u"RRULE"_qs).isEmpty()
+        || scanned.value(u"DTSTART"_qs).isEmpty())
+        return false;
+    const CDateTime due = scanned.has(u"DUE"_qs) ? parsedDate(scanned.value(u"DUE"_qs)) : write.due;
+    return due.IsValid() && parsedDate(scanned.value(u"DTSTART"_qs)) == due;
+}
+
 /// COMPLETED; a recurring task, or one that gets a rule, keeps its state and `completionIgnored`
 /// is set.
 void writeCompletion(TodoWrite& write, bool& completionIgnored)
@@ -383,8 +395,10 @@ HRESULT CTaskMapping::VersitToLocalTodo(IMessage* message, syncmodel::CEntry* en
     TodoWrite write(*this, message, *entry, *helper, zones, outlookVersion);
     readStoredTask(write);
     writeSubjectAndBody(write);
+    const bool phoneOwnStart = isPhoneOwnStart(write);
     writeDay(write, u"DUE"_qs, kTaskDueDate, kTaskCommonEnd, write.due);
-    writeDay(write, u"DTSTART"_qs, kTaskStartDate, kTaskCommonStart, write.recurrenceStart);
+    if (!phoneOwnStart)
+        writeDay(write, u"DTSTART"_qs, kTaskStartDate, kTaskCommonStart, write.recurrenceStart);
     writeCompletion(write, completionIgnored);
     writeClassPriorityAndCategories(write);
     writeReminder(write);
