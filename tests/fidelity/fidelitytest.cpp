@@ -282,8 +282,8 @@ std::vector<Trip> everyTrip()
           AlongContactStores{"wide21.vcf", "TEL;VIDEO X-SIP"}, AlongContactStores{"folds30.vcf"},
           AlongContactStores{"rare21.vcf"}, AlongContactStores{"rare30.vcf"}})
         addContactStoreTrips(trips, file);
-    // The wide calendars, and an alarm that shows a text beside one that sounds, which stay of
-    // their kinds, one to an entry.
+    // The wide calendars, and alarms of events and to-dos that show a text beside ones that
+    // sound, which stay of their kinds, one to an entry, and ring when they rang.
     for (const AlongCalendarStores& file :
          {AlongCalendarStores{"wide.ics"}, AlongCalendarStores{"wide.vcs", false},
           AlongCalendarStores{"alarms.ics"}, AlongCalendarStores{"rare.ics"},

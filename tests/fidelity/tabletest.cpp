@@ -145,6 +145,22 @@ constexpr Case kCases[] = {
      "20270105T080000Z\r\n"
      "END:VALARM\r\nEND:VTODO\r\n",
      true},
+    {"a to-do's alarm at a time of its own, at the same moment on the phone",
+     "| Store | `VTODO.CLASS` | dropped | none |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T170000Z\r\n"
+     "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;VALUE=DATE-TIME:20270105T150000Z\r\n"
+     "END:VALARM\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nSUMMARY:S\r\nDTSTART:20270105T170000Z\r\nDUE:20270105T170000Z\r\n"
+     "AALARM:20270105T150000Z;;;\r\nEND:VTODO\r\n",
+     true, Format::VCalendar},
+    {"a to-do's alarm an hour late", "| Store | `VTODO.CLASS` | dropped | none |",
+     Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T170000Z\r\n"
+     "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;VALUE=DATE-TIME:20270105T150000Z\r\n"
+     "END:VALARM\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nSUMMARY:S\r\nDTSTART:20270105T170000Z\r\nDUE:20270105T170000Z\r\n"
+     "AALARM:20270105T160000Z;;;\r\nEND:VTODO\r\n",
+     false, Format::VCalendar},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

@@ -341,11 +341,11 @@ def display_alarm(text, trigger):
     return alarm
 
 
-def sound_alarm(trigger):
-    """An alarm that sounds."""
+def sound_alarm(trigger, related=None):
+    """An alarm that sounds; `related` "END" rings it from the end or the due time."""
     alarm = icalendar.Alarm()
     alarm.add('ACTION', 'AUDIO')
-    alarm.add('TRIGGER', trigger)
+    alarm.add('TRIGGER', trigger, parameters={'RELATED': related} if related else None)
     return alarm
 
 
@@ -625,14 +625,37 @@ def todos_and_journal():
     return calendar([todo, done, journal])
 
 
+def todo_with_alarm(summary, alarm, start=None, due=None):
+    made = icalendar.Todo()
+    made.add('UID', summary.replace(' ', '-').lower() + '@example.org')
+    made.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=UTC))
+    made.add('SUMMARY', summary)
+    if start is not None:
+        made.add('DTSTART', start)
+    if due is not None:
+        made.add('DUE', due)
+    made.add_component(alarm)
+    return made
+
+
 def alarms():
     """An alarm that shows a text and one that sounds: each stays of its kind, and an event keeps
-    one alarm."""
+    one alarm. To-dos ring before their start, before they are due and at a time of their own,
+    which a phone keeps as the moment its alarm rings."""
     return calendar([
         event('Shows a text', day(8, 9, 0, UTC), day(8, 10, 0, UTC),
               alarm=datetime.timedelta(minutes=-30)),
         event('Sounds', day(9, 9, 0, UTC), day(9, 10, 0, UTC),
               sound_alarm=datetime.timedelta(minutes=-10)),
+        todo_with_alarm('Shows a text before it starts',
+                        display_alarm('Shows a text before it starts',
+                                      datetime.timedelta(minutes=-15)),
+                        start=day(10, 9, 0, UTC), due=day(11, 17, 0, UTC)),
+        todo_with_alarm('Sounds before it is due', sound_alarm(datetime.timedelta(hours=-2), 'END'),
+                        due=day(12, 17, 0, UTC)),
+        todo_with_alarm('Shows a text at its own time',
+                        display_alarm('Shows a text at its own time', day(13, 8, 30, UTC)),
+                        due=day(13, 17, 0, UTC)),
     ])
 
 

@@ -1,7 +1,7 @@
 """Calendar items as fields for the comparison: events, to-dos and journal entries, each under
 its summary, with its times as UTC instants, dates
-or floating times, its rule in iCalendar's terms, its exceptions, its alarms as offsets from the
-start, and its first occurrences as instants. iCalendar 2.0 is read by python3-icalendar, after
+or floating times, its rule in iCalendar's terms, its exceptions, an event's alarms as offsets
+from its start and a to-do's as the moments they ring, and its first occurrences as instants. iCalendar 2.0 is read by python3-icalendar, after
 python3-vobject has read the whole file too; vCalendar 1.0 by versit.py."""
 
 import datetime
@@ -380,7 +380,35 @@ def _ical_alarm(alarm, component, start):
     return fields
 
 
+def _ringing(when):
+    """The moment a to-do's alarm rings, as text: a date at its midnight and a floating time on
+    this PC's clock."""
+    if not isinstance(when, datetime.datetime):
+        when = datetime.datetime.combine(when, datetime.time())
+    return 'at ' + _moment(when.astimezone(UTC))
+
+
+def _todo_trigger(alarm, component):
+    """A to-do's alarm as the moment it rings, which is what a store that keeps a to-do's start as
+    its day, or gives it one of its own, keeps: its own time, or its offset from the start or,
+    related to the end, from the due time. An offset from a time that the to-do lacks stays
+    one."""
+    trigger = alarm.decoded('TRIGGER')
+    if not isinstance(trigger, datetime.timedelta):
+        return _ringing(trigger)
+    related = alarm['TRIGGER'].params.get('RELATED', 'START').upper()
+    base_name = 'DUE' if related == 'END' else 'DTSTART'
+    if component.get(base_name) is None:
+        return 'at %+d s' % trigger.total_seconds()
+    base = component.decoded(base_name)
+    if not isinstance(base, datetime.datetime):
+        base = datetime.datetime.combine(base, datetime.time())
+    return _ringing(base + trigger)
+
+
 def _ical_trigger(alarm, start, component=None):
+    if component is not None and component.name == 'VTODO':
+        return _todo_trigger(alarm, component)
     trigger = alarm.decoded('TRIGGER')
     if isinstance(trigger, datetime.timedelta):
         related = alarm['TRIGGER'].params.get('RELATED', 'START').upper()
@@ -513,13 +541,19 @@ VCAL_ALARMS = {'AALARM': ('AUDIO', 'attach'), 'DALARM': ('DISPLAY', 'description
                'MALARM': ('EMAIL', 'attendee'), 'PALARM': ('PROCEDURE', 'attach')}
 
 
-def _vcal_alarm(name, prop, start):
+def _vcal_alarm(name, prop, start, todo=False):
     """A vCalendar alarm, "time;snooze;repeats;content" (an e-mail alarm's content is its
-    address and then its note), as iCalendar's fields."""
+    address and then its note), as iCalendar's fields: an event's time from its start, a
+    to-do's as the moment it rings."""
     parts = prop.value.split(';')
-    if not parts[0].strip() or not isinstance(start, datetime.datetime):
+    if not parts[0].strip():
         return []
-    when = 'at %+d s' % (_vcal_time(parts[0]) - start).total_seconds()
+    if todo:
+        when = _ringing(_vcal_time(parts[0]))
+    elif isinstance(start, datetime.datetime):
+        when = 'at %+d s' % (_vcal_time(parts[0]) - start).total_seconds()
+    else:
+        return []
     action, last = VCAL_ALARMS[name]
     fields = [('VALARM', when), ('VALARM.action', '%s: %s' % (when, action))]
     snooze, repeats = (parts + ['', ''])[1:3]
@@ -593,7 +627,7 @@ def _vcal_component(component):
             fields.append(('RRULE', parts))
     for name in VCAL_ALARMS:
         for prop in component.all(name):
-            fields += _vcal_alarm(name, prop, start)
+            fields += _vcal_alarm(name, prop, start, todo=kind == 'to-do')
     summary = component.first('SUMMARY')
     summary = _text(versit.unescape(summary.value)) if summary is not None else ''
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
