@@ -86,10 +86,73 @@ QStringList allowances(const Trip& trip, const char* unread)
 }
 
 /// The key of a field in the comparison's report: the field without the kind of its item.
-QString reportedKey(const char* field)
+QString reportedKey(const QString& field)
 {
     static const QRegularExpression kind(u"^(VCARD|VEVENT|VTODO|VJOURNAL)\\."_qs);
-    return QString::fromLatin1(field).remove(kind);
+    return QString(field).remove(kind);
+}
+
+/// A field that a store drops and the run that writes the item names, as a row of the table of
+/// fields says, quoting the words of the warning.
+struct NamedLoss
+{
+    QString store;
+    QString field;
+    QString words;
+};
+
+/// The rows of the table of fields that name one field that a store drops, "named as a warning"
+/// in the words that the row quotes: a loss that the run names is a row, not a fault.
+std::vector<NamedLoss> namedLosses()
+{
+    static const QRegularExpression kRow(u"^\\| ([^|]+?) \\| `([^`]+)` \\| dropped, named as a "
+                                         "warning \\|[^|]*\\(\"([^\"]+)\"\\)"_qs);
+    std::vector<NamedLoss> losses;
+    const QString table = QString::fromUtf8(support::readFile(fieldTable()));
+    for (const QString& line : table.split(u'\n')) {
+        const QRegularExpressionMatch row = kRow.match(line);
+        if (row.hasMatch())
+            losses.push_back({row.captured(1), row.captured(2), row.captured(3)});
+    }
+    return losses;
+}
+
+/// Whether the comparison allowed the middle store to leave the field out of an item.
+bool reportedAsNotHeld(const QString& reports, const NamedLoss& loss)
+{
+    const QString key = u": "_qs + reportedKey(loss.field) + u' ';
+    const QString notHeld = u"not held by "_qs + loss.store;
+    for (const QString& line : reports.split(u'\n')) {
+        const bool byTheStore =
+            line.contains(notHeld + u':') || line.contains(notHeld + u" (allowed)"_qs);
+        if (line.contains(key) && byTheStore && line.endsWith(u"(allowed)"_qs))
+            return true;
+    }
+    return false;
+}
+
+/// The texts of the runs that sync-roundtrip made, one after the other.
+QString runResults(const QString& output)
+{
+    QString results;
+    for (const QString& name : QDir(output).entryList({u"result*.txt"_qs}, QDir::Files))
+        results += QString::fromUtf8(support::readFile(QDir(output).filePath(name)));
+    return results;
+}
+
+/// Each field that the middle store left out and that its row says the run names is named, in
+/// the row's words, by a run of the trip.
+void expectNamedLosses(const Trip& trip, const QString& reports, const QString& output)
+{
+    const QString middle = QString::fromLatin1(trip.middle);
+    const QString results = runResults(output);
+    for (const NamedLoss& loss : namedLosses()) {
+        if (loss.store == middle && reportedAsNotHeld(reports, loss)) {
+            EXPECT_TRUE(results.contains(loss.words))
+                << loss.store.toStdString() << " left out " << loss.field.toStdString()
+                << " without the warning \"" << loss.words.toStdString() << "\"";
+        }
+    }
 }
 
 /// Each fault not yet mended still loses its field on the trip, which the comparison's reports
@@ -139,6 +202,7 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
     const QString last = expectSame(input, itemFile(output, "last", trip.first, input),
                                     stores + allowances(trip, nullptr));
     expectStillUnmended(trip, middle + u'\n' + last);
+    expectNamedLosses(trip, middle + u'\n' + last, output);
 }
 
 constexpr Trip kSingleTrips[] = {
