@@ -827,6 +827,35 @@ TEST_P(CalendarRunTest, ASlowRunCarriesTheAlarmsAndRepeatsChangedOnThePhone)
     EXPECT_EQ(phoneEntries(), phone);
 }
 
+/// The phone's user makes an alarm that sounds one that shows the entry, and back: each change
+/// of the alarm's kind alone reaches the PC in a two-way run, whose stores keep a display alarm
+/// as its DALARM beside the AALARM that they read its time from.
+TEST_P(CalendarRunTest, ATwoWayRunCarriesTheKindOfAnAlarmChangedOnThePhone)
+{
+    const QStringList pcReview = {u"DTEND:20090701T100000"_qs, u"DTSTART:20090701T090000"_qs,
+                                  u"SUMMARY:Review"_qs};
+    const QByteArray review = "SUMMARY:Review\r\nDTSTART:20090701T070000Z\r\n"
+                              "DTEND:20090701T080000Z\r\n";
+    const auto withAlarms = [&](const QStringList& alarms) {
+        QStringList lines = pcReview + alarms;
+        lines.sort();
+        return lines;
+    };
+    engine(u"MEMB"_qs).store = {{u"a1"_qs, withAlarms({u"AALARM:20090701T085000;;;"_qs})}};
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    editOnThePhone(u"Review"_qs, review + "DALARM:20090701T065000Z;;;\r\n");
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(pcEntry(u"Review"_qs),
+              withAlarms({u"AALARM:20090701T085000;;;"_qs, u"DALARM:20090701T085000;;;"_qs}))
+        << "the alarm shows the entry";
+
+    editOnThePhone(u"Review"_qs, review + "AALARM:20090701T065000Z;;;\r\n");
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(pcEntry(u"Review"_qs), withAlarms({u"AALARM:20090701T085000;;;"_qs}))
+        << "the alarm sounds again";
+}
+
 /// An alarm that both sides moved since the last run goes as the conflict setting says in a run
 /// that starts afresh: the phone's side wins, then the PC's.
 TEST_P(CalendarRunTest, ASlowRunSettlesAnAlarmMovedOnBothSidesByTheConflictSetting)

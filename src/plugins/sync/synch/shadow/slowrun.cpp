@@ -287,7 +287,10 @@ Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
             return {true};
         return {false, counterpart, false};
     }
-    if (!heldNames.contains(property.GetName()) && IsUpkeepProperty(property.GetName(), slow.type))
+    // An alarm is its user's, whatever its form: a DALARM that comes makes one that sounded show
+    // the entry instead.
+    if (!heldNames.contains(property.GetName()) && IsUpkeepProperty(property.GetName(), slow.type)
+        && !IsAlarmOrRepeat(property.GetName()))
         return {};
     return {true};
 }
