@@ -1346,6 +1346,35 @@ TEST_P(LargeWholeRun, FiveHundredEntriesAndTwoLargePhotosCrossBothWaysInSmallMes
         EXPECT_FALSE(carried.contains(command)) << command;
 }
 
+/// The server takes messages of 1 MB: a card larger than that, which the phone may still send
+/// since the server takes objects of its size, comes in pieces and reaches the PC whole.
+TEST_P(LargeWholeRun, APhonesCardLargerThanTheServersMessagesComesInPiecesAndReachesThePcWhole)
+{
+    constexpr int kServerTakes = 1024 * 1024;
+    constexpr int kPhotoBytes = 900 * 1024;
+    m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"2000000"_qs});
+    const QByteArray photo = photoBytes(3, kPhotoBytes);
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Photo;Phone\r\n"
+                                  "PHOTO;ENCODING=BASE64;TYPE=JPEG:"
+                                      + photo.toBase64() + "\r\nEND:VCARD\r\n");
+
+    const TaskRun slow = run();
+    ASSERT_EQ(slow.results, kSucceeded);
+    EXPECT_EQ(pcNames(), QStringList{u"Phone Photo"_qs});
+    EXPECT_EQ(pcPhotos(), (QJsonObject{{u"Phone Photo"_qs, sha1(photo)}}));
+    EXPECT_TRUE(smlservertest::messagesAsXml(slow.received).contains("<MoreData"))
+        << "the phone's photo came in pieces";
+    EXPECT_GT(slow.received.size(), 1);
+    for (const QByteArray& message : slow.received)
+        EXPECT_LE(message.size(), kServerTakes);
+
+    const TaskRun quiet = run();
+    ASSERT_EQ(quiet.results, kSucceeded);
+    const QByteArray carried = smlservertest::messagesAsXml(quiet.sent + quiet.received);
+    for (const char* command : {"<Add>", "<Replace>", "<Delete>"})
+        EXPECT_FALSE(carried.contains(command)) << command;
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, LargeWholeRun,
                          ::testing::Values(Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
