@@ -101,7 +101,8 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
                       "ATTENDEE:mailto:bob@example.org\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
                       "DESCRIPTION:Time for the review\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
                       "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nDTSTART:20270112T090000Z\r\n"
-                      "DTEND:10270112T100000Z\r\nSUMMARY:Backwards\r\nBEGIN:VALARM\r\n"
+                      "DTEND:10270112T100000Z\r\nSUMMARY:Backwards\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
+                      "EXDATE:20270113T090000Z,garbage\r\nBEGIN:VALARM\r\n"
                       "ACTION:AUDIO\r\nTRIGGER:-P999999999W\r\nEND:VALARM\r\nEND:VEVENT\r\n"
                       "BEGIN:VEVENT\r\nUID:d\r\nDTSTART:20270113T090000Z\r\nSUMMARY:Mailed\r\n"
                       "BEGIN:VALARM\r\nACTION:EMAIL\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\n"
@@ -115,6 +116,7 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
                        "DTSTART:20270110T090000Z\r\nSUMMARY:Garbage alarm\r\nAALARM:garbage;;;\r\n"
                        "CATEGORIES:MEETING\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
                        "DTSTART:20270111T090000Z\r\nSUMMARY:Two alarms\r\n"
+                       "RRULE:D1 #3\r\nEXDATE:20270112T090000Z;garbage\r\n"
                        "DALARM:20270111T084500Z;PT5M;2;Soon\r\n"
                        "AALARM:20270111T085000Z;;;bell.wav\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
 
@@ -135,12 +137,15 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
     EXPECT_EQ(lines[1].toStdString(),
               named(events, "a DTEND before its start (1), the time of COMPLETED (1), CATEGORIES "
                             "of an event (1), CLASS of an event (1), ATTENDEE of an event (2), "
-                            "DESCRIPTION of an alarm (1), an unreadable TRIGGER (1), "
+                            "DESCRIPTION of an alarm (1), an unreadable EXDATE (1), an unreadable "
+                            "TRIGGER (1), "
                             "ACTION EMAIL of an alarm (1), PERCENT-COMPLETE of a to-do (1)"));
     EXPECT_EQ(lines[2].toStdString(),
-              named(classic, "an unreadable AALARM (1), CATEGORIES (1), the repeat of DALARM (1), "
-                             "the text of DALARM (1), the sound of AALARM (1), an alarm after the "
-                             "first (1), an unreadable TZ (1), an unreadable DAYLIGHT (1)"));
+              named(classic,
+                    "an unreadable AALARM (1), CATEGORIES (1), the repeat of DALARM (1), "
+                    "the text of DALARM (1), the sound of AALARM (1), an alarm after the "
+                    "first (1), an unreadable EXDATE (1), an unreadable TZ (1), an unreadable "
+                    "DAYLIGHT (1)"));
 
     EXPECT_EQ(device.dump("contacts").size(), 1);
     const QByteArray calendar = device.run("export", {"calendar"});

@@ -225,7 +225,9 @@ void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& l
     }
 }
 
-void readExceptions(const Component& event, const Clock& clock, CalendarEntry& entry)
+/// A date left out that cannot be read is named: the series would take place on it.
+void readExceptions(const Component& event, const Clock& clock, CalendarEntry& entry,
+                    Leftovers& leftovers)
 {
     for (const Property& property : event.properties) {
         if (property.name != "EXDATE")
@@ -233,6 +235,8 @@ void readExceptions(const Component& event, const Clock& clock, CalendarEntry& e
         for (const QString& text : property.components().join(u',').split(u',')) {
             if (const Date date = toUtcRecord(timeOf(&property, text, clock)); !date.isEmpty())
                 entry.exceptions.push_back(date);
+            else if (!text.trimmed().isEmpty())
+                leftovers.add(u"an unreadable EXDATE"_qs);
         }
     }
 }
@@ -356,7 +360,7 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
     readFields(event, entry);
     readTodoStatus(event, entry);
     readAlarm(event, start, clock, entry, left);
-    readExceptions(event, days, entry);
+    readExceptions(event, days, entry, left);
     nameUnkept(event, entry, left);
     return entry;
 }

@@ -75,6 +75,17 @@ void nameUnkeptParameters(const versit::Property& property, versit::Leftovers& l
     }
 }
 
+/// The dates that a series leaves out which cannot be read: the phone's series takes place on
+/// them, as the calendar's conversion drops them.
+void nameUnreadableDates(const versit::Property& exceptions, versit::Leftovers& leftovers)
+{
+    for (const QString& text : exceptions.text().split(u',')) {
+        if (!text.trimmed().isEmpty()
+            && !versit::parseTime(text, {}, versit::Clock::utc()).isValid())
+            leftovers.add(u"an unreadable EXDATE"_qs);
+    }
+}
+
 /// What the phone has no place for in an event, a to-do or a journal.
 void nameUnkept(const versit::Component& component, versit::Leftovers& leftovers)
 {
@@ -92,6 +103,8 @@ void nameUnkept(const versit::Component& component, versit::Leftovers& leftovers
             leftovers.add(u"STATUS %1 of a to-do"_qs.arg(property.text().trimmed().toUpper()));
         if (kept.contains(property.name))
             nameUnkeptParameters(property, leftovers);
+        if (property.name == "EXDATE")
+            nameUnreadableDates(property, leftovers);
     }
     nameUnkeptOfAlarms(component, leftovers);
 }
