@@ -43,8 +43,8 @@ def older_card_21():
 def older_card_30():
     """A card of a directory and of an address book of vCard 3.0: the profile and the source with
     its context, an agent written as an escaped card, a birthday that names the type of its
-    value, the address book's own marks, a label of a kind, a preferred number of no other kind
-    and a zone given as text."""
+    value, the address book's own marks, a preferred home address and the label of an address,
+    a preferred number of no other kind and a zone given as text."""
     agent = escape30('BEGIN:VCARD\nVERSION:3.0\nFN:Tiago Ribeiro\nTEL:+351 21 000 0009\n'
                      'END:VCARD\n')
     return card30([
@@ -58,6 +58,7 @@ def older_card_30():
         'TEL;TYPE=pref:+351 22 000 0001',
         'TEL;TYPE=work;TYPE=voice:+351 22 000 0002',
         'ADR;TYPE=intl,work,postal:;;Avenida dos Aliados 5;Porto;;4000-064;Portugal',
+        'ADR;TYPE=home,pref:;;Rua das Flores 8;Porto;;4050-262;Portugal',
         'LABEL;TYPE=dom,home:' + escape30('Rua das Flores 8\n4050-262 Porto'),
         'AGENT:' + agent,
         'TZ;VALUE=text:Europe/Lisbon',
