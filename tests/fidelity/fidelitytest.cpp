@@ -34,7 +34,32 @@ struct Trip
     const char* middle;
     /// Fields that the middle store keeps where its reader does not look, checked on the last.
     const char* unread = nullptr;
+    const char* phone = "KV-500";
 };
+
+/// The rows of the table that name a phone that the PC synchronises without SyncML, beside the
+/// phone's own.
+constexpr const char* kWithoutSyncML[] = {"Phone synchronised without SyncML",
+                                          "Phone without SyncML",
+                                          "Phone with a calendar server only"};
+/// What such a phone keeps otherwise than the table's rules can say, as its rows tell in words: a
+/// meeting half an hour long on its calendar server, with its alarm at the start at the latest, a
+/// series on the days that it leaves out, a to-do's alarm at its time rather than from a start, a
+/// done to-do's due date as the time it was done.
+constexpr const char* kKeptInWordsWithoutSyncML = "DTEND VALARM occurrences VTODO.DUE";
+
+/// The stores of the trip's rows, and what the rows of its phone say in words.
+QStringList storesOf(const Trip& trip)
+{
+    QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};
+    if (qstrcmp(trip.phone, "KV-40") != 0)
+        return stores;
+    for (const char* store : kWithoutSyncML)
+        stores << QString::fromLatin1(store);
+    for (const QString& field : QString::fromLatin1(kKeptInWordsWithoutSyncML).split(u' '))
+        stores << u"--allow="_qs + field;
+    return stores;
+}
 
 /// A field that trips lose through a fault that is not mended yet, which no row of the table may
 /// excuse: it is allowed on the trips of its files through its stores, and named in the test's
@@ -170,7 +195,7 @@ void expectStillUnmended(const Trip& trip, const QString& reports)
 
 std::ostream& operator<<(std::ostream& out, const Trip& trip)
 {
-    return out << trip.path << " " << trip.input;
+    return out << trip.path << " " << trip.input << " " << trip.phone;
 }
 
 /// The file of the store's items that sync-roundtrip wrote: "middle.vcf", "last.ics".
@@ -193,10 +218,11 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
     const QString output = support::scratchPath(u"trip"_qs);
     const support::Finished travelled =
         support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                     {QString::fromLatin1(trip.path), input, output});
+                     {u"--phone="_qs + QString::fromLatin1(trip.phone),
+                      QString::fromLatin1(trip.path), input, output});
     ASSERT_EQ(travelled.exitCode, 0)
         << travelled.output.constData() << travelled.errors.constData();
-    const QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};
+    const QStringList stores = storesOf(trip);
     const QString middle = expectSame(input, itemFile(output, "middle", trip.middle, input),
                                       stores + allowances(trip, trip.unread));
     const QString last = expectSame(input, itemFile(output, "last", trip.first, input),
@@ -325,14 +351,17 @@ void addContactStoreTrips(std::vector<Trip>& trips, const AlongContactStores& fi
     trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer"});
 }
 
-void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& file)
+void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& file,
+                           const char* phone = "KV-500")
 {
     if (file.windowsCalendarFirst)
-        trips.push_back({"wincalendar-phone-wincalendar", file.input, "Windows Calendar", "Phone"});
-    trips.push_back({"phone-wincalendar-phone", file.input, "Phone", "Windows Calendar"});
-    trips.push_back({"phone-outlook-phone", file.input, "Phone", "Outlook"});
-    trips.push_back({"phone-notes-phone", file.input, "Phone", "Lotus Notes"});
-    trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer"});
+        trips.push_back(
+            {"wincalendar-phone-wincalendar", file.input, "Windows Calendar", "Phone", {}, phone});
+    trips.push_back(
+        {"phone-wincalendar-phone", file.input, "Phone", "Windows Calendar", {}, phone});
+    trips.push_back({"phone-outlook-phone", file.input, "Phone", "Outlook", {}, phone});
+    trips.push_back({"phone-notes-phone", file.input, "Phone", "Lotus Notes", {}, phone});
+    trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer", {}, phone});
 }
 
 std::vector<Trip> everyTrip()
@@ -353,6 +382,11 @@ std::vector<Trip> everyTrip()
           AlongCalendarStores{"alarms.ics"}, AlongCalendarStores{"rare.ics"},
           AlongCalendarStores{"rare.vcs", false}})
         addCalendarStoreTrips(trips, file);
+    // The wide calendars and the alarms with a phone synchronised without SyncML too.
+    for (const AlongCalendarStores& file :
+         {AlongCalendarStores{"wide.ics"}, AlongCalendarStores{"wide.vcs", false},
+          AlongCalendarStores{"alarms.ics"}})
+        addCalendarStoreTrips(trips, file, "KV-40");
     return trips;
 }
 
