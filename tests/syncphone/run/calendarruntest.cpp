@@ -182,6 +182,17 @@ protected:
         EXPECT_EQ(phoneCalendar(), phone);
     }
 
+    /// A run after the last carries nothing: the PC's engine writes nothing and the phone's
+    /// calendar stays as it is.
+    void expectTheNextRunWritesNothing()
+    {
+        const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+        const QJsonArray phone = phoneCalendar();
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+        EXPECT_EQ(phoneCalendar(), phone);
+    }
+
     /// The PC side's entry of that summary, its lines sorted.
     QStringList pcEntry(const QString& summary)
     {
@@ -849,11 +860,13 @@ TEST_P(CalendarRunTest, ATwoWayRunCarriesTheKindOfAnAlarmChangedOnThePhone)
     EXPECT_EQ(pcEntry(u"Review"_qs),
               withAlarms({u"AALARM:20090701T085000;;;"_qs, u"DALARM:20090701T085000;;;"_qs}))
         << "the alarm shows the entry";
+    expectTheNextRunWritesNothing();
 
     editOnThePhone(u"Review"_qs, review + "AALARM:20090701T065000Z;;;\r\n");
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(pcEntry(u"Review"_qs), withAlarms({u"AALARM:20090701T085000;;;"_qs}))
         << "the alarm sounds again";
+    expectTheNextRunWritesNothing();
 }
 
 /// An alarm that both sides moved since the last run goes as the conflict setting says in a run

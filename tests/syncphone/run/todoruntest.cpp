@@ -97,6 +97,19 @@ protected:
         return store.empty() ? QStringList() : store.begin()->second.filter(u"COMPLETED:"_qs);
     }
 
+    /// A run after the last carries nothing: the PC's engine writes nothing and the phone's
+    /// to-do stays as it is.
+    void expectTheNextRunWritesNothing()
+    {
+        const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+        const QJsonObject todo = phoneTodo();
+        QByteArrayList sent;
+        run(&sent);
+        EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+        EXPECT_EQ(phoneTodo(), todo);
+        EXPECT_FALSE(sent.join().contains("BEGIN:VTODO")) << sent.join().toStdString();
+    }
+
     /// The phone's user gives its to-do the state and summary, on the phone.
     void editOnThePhone(const QByteArray& status, const QByteArray& summary = "Buy paint")
     {
@@ -124,6 +137,7 @@ TEST_P(TodoRunTest, ADoneTodoOfThePcReachesThePhoneDoneWithoutItsTimeOfCompletio
     const QByteArray messages = sent.join();
     EXPECT_TRUE(messages.contains("STATUS:COMPLETED")) << messages.toStdString();
     EXPECT_FALSE(messages.contains("COMPLETED:2027")) << "the phone declares no completion time";
+    expectTheNextRunWritesNothing();
 
     // The PC's user opens it again: the phone's to-do is open.
     engine(u"MEMB"_qs).store.begin()->second.removeAll(u"COMPLETED:20270119T093000"_qs);
@@ -146,6 +160,7 @@ TEST_P(TodoRunTest, APhonesUserOpensATodoAgainAndMarksItDoneAndThePcFollows)
     run();
     EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270120T170000"_qs});
     EXPECT_TRUE(isDoneOnThePhone());
+    expectTheNextRunWritesNothing();
 }
 
 TEST_P(TodoRunTest, AnEditOnThePhoneKeepsThePcsTimeOfCompletion)
@@ -156,6 +171,7 @@ TEST_P(TodoRunTest, AnEditOnThePhoneKeepsThePcsTimeOfCompletion)
     run();
     EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270119T093000"_qs});
     EXPECT_TRUE(engine(u"MEMB"_qs).store.begin()->second.contains(u"SUMMARY:Buy white paint"_qs));
+    expectTheNextRunWritesNothing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, TodoRunTest,
