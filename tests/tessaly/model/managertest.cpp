@@ -450,6 +450,35 @@ TEST_F(MessagePhone, ARefreshReplacesTheReadThatWaitsInPlaceOfACancelledOne)
     EXPECT_EQ(folder(phone::kFolderInbox)->GetMessageCount(), listed);
 }
 
+// A cancel that comes while a message is being read drops that message: the cancelled read hands
+// over only what it had read before, here nothing.
+TEST_F(MessagePhone, ACancelWhileAMessageIsReadDropsThatMessage)
+{
+    device.seed(0, 30);
+    open();
+    const int listed = folder(phone::kFolderInbox)->GetMessageCount();
+    ASSERT_GT(listed, 0);
+    const auto operationsOpen = [&] {
+        return std::ranges::count(device.dump(u"handles"_qs), QJsonValue(u"operation"_qs),
+                                  [](const QJsonValue& handle) { return handle[u"kind"_qs]; });
+    };
+
+    // The read of the Inbox's first message waits on the phone while its replacement is asked
+    // for; the replacement waits long before it reads.
+    device.fault({u"hang"_qs, u"--function"_qs, u"CAReadItem"_qs});
+    manager->RefreshFolders({phone::kFolderInbox}, 0);
+    ASSERT_TRUE(support::waitUntil([&] { return operationsOpen() > 0; }));
+    constexpr std::uint32_t kLongWaitMs = 2 * std::chrono::milliseconds(support::kPatience).count();
+    manager->RefreshFolders({kDrafts}, kLongWaitMs);
+    device.clearFaults();
+
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return folder(phone::kFolderInbox)->GetMessageCount() < listed; }));
+    EXPECT_FALSE(
+        support::waitUntil([&] { return folder(phone::kFolderInbox)->GetMessageCount() > 0; },
+                           std::chrono::seconds(1)));
+}
+
 // A read cancelled while its folders are being listed ends with its listers: the read that
 // replaces it lists each folder whole and once, and every connection and thread is gone again.
 TEST_F(MessagePhone, ARefreshWhileTheFoldersAreListedListsEachWholeAndOnce)

@@ -261,18 +261,23 @@ QList<AMessage*> CAO_LoadMessages::ReadItems(const phone::ContentOperation& oper
                 chunks->Stop();
             break;
         }
-        if (AMessage* message = MessageOf(id, **item, kind, folderId)) {
-            carrier->Carry(message);
-            messages.append(message);
-        }
+        std::unique_ptr<AMessage> message = MessageOf(id, **item, kind, folderId);
+        if (!message)
+            continue;
+        // A cancel that came while the message was read drops it with the items after it.
+        if (m_stopReading)
+            break;
+        carrier->Carry(message.get());
+        messages.append(message.release());
     }
     carrier->Deliver(thread());
     return messages;
 }
 
 template<typename Record>
-AMessage* CAO_LoadMessages::MessageOf(const phone::CA_ITEM_ID& id, const Record& record, int kind,
-                                      std::uint32_t folderId)
+std::unique_ptr<AMessage> CAO_LoadMessages::MessageOf(const phone::CA_ITEM_ID& id,
+                                                      const Record& record, int kind,
+                                                      std::uint32_t folderId)
 {
     std::unique_ptr<AMessage> message = CreateMessage(kind);
     if (!message)
@@ -282,7 +287,7 @@ AMessage* CAO_LoadMessages::MessageOf(const phone::CA_ITEM_ID& id, const Record&
     message->SetStatus(id.status);
     if (!message->LoadData(&record, folderId))
         return nullptr;
-    return message.release();
+    return message;
 }
 
 std::unique_ptr<AMessage> CAO_LoadMessages::CreateMessage(int kind)

@@ -82,16 +82,17 @@ private:
     template<typename Record>
     void HelpReading(CReadChunks& chunks, std::span<const phone::CA_ITEM_ID> ids, int kind,
                      std::uint32_t folderId);
-    /// The messages of the items that can be read, in their order; stops at a cancel, or when
-    /// the phone has gone, which stops the other readers of `chunks` too.
+    /// The messages of the items that can be read, in their order; stops at a cancel, without the
+    /// message that was being read when it came, or when the phone has gone, which stops the
+    /// other readers of `chunks` too.
     template<typename Record>
     QList<AMessage*> ReadItems(const phone::ContentOperation& operation,
                                std::span<const phone::CA_ITEM_ID> ids, int kind,
                                std::uint32_t folderId, CReadChunks* chunks);
-    /// The message of a record, handed to the manager's thread; null when it cannot be loaded.
+    /// The message of a record, made on the calling thread; null when it cannot be loaded.
     template<typename Record>
-    AMessage* MessageOf(const phone::CA_ITEM_ID& id, const Record& record, int kind,
-                        std::uint32_t folderId);
+    std::unique_ptr<AMessage> MessageOf(const phone::CA_ITEM_ID& id, const Record& record, int kind,
+                                        std::uint32_t folderId);
     /// A new message of that kind, made on the calling thread by the manager's factory.
     std::unique_ptr<AMessage> CreateMessage(int kind);
     void StepProgress(double step);
