@@ -487,13 +487,13 @@ TodoTimes todoTimes(const Case& entry, Store store, const QDateTime& moment, Tod
         return {dueIn(store, moment), startIn(store, dueIn(store, moment))};
     // The phone's own to-do starts when it is due. A Windows Calendar file keeps the moment it is
     // due and no start at that moment, the Organizer keeps both moments, Notes their day, and
-    // Outlook the day it is due and no start on it.
+    // Outlook the day it is due and no start on it, but for a series, which starts on that day.
     if (form == TodoForm::ThePhones || store == Store::Organizer)
         return {moment, moment};
     if (store == Store::WindowsCalendar)
         return {moment, QDateTime()};
     const QDateTime day = midnightOnThePc(moment.toLocalTime().date());
-    return {day, store == Store::Outlook ? QDateTime() : day};
+    return {day, store == Store::Outlook && !entry.needsRepeats ? QDateTime() : day};
 }
 
 /// The moment from which an entry's alarm is counted: its start, for a to-do that the PC's user
