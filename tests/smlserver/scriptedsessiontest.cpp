@@ -334,6 +334,41 @@ TEST_F(ScriptedSession, AChunkedObjectIsRefusedOnceItPassesItsSize)
         << "the next object is taken";
 }
 
+TEST_F(ScriptedSession, AWholeObjectLargerThanTheServerTakesIsRefusedAsOneInPiecesIs)
+{
+    // The phone takes large objects, and the server takes 65,536 bytes of each, which its
+    // messages of 1 MB could still hold whole.
+    ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& setup) {
+        setup.editBlock().supportLargeObject = 1;
+    }));
+    Header first;
+    Header changes = first;
+    changes.message = 2;
+    const auto add = [](int command, int id, qsizetype bytes) {
+        const QByteArray card = "BEGIN:VCARD\nN:Card" + QByteArray::number(id)
+                                + "\nNOTE:" + QByteArray(bytes, 'x') + "\nEND:VCARD";
+        return "<Add><CmdID>" + QByteArray::number(command)
+               + "</CmdID><Meta><Type xmlns=\"syncml:metinf\">text/x-vcard</Type></Meta><Item>"
+                 "<Source><LocURI>"
+               + QByteArray::number(id) + "</LocURI></Source><Data>" + card
+               + "</Data></Item></Add>";
+    };
+    const QByteArray sync = "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
+                            "<Source><LocURI>./Contacts</LocURI></Source>"
+                            + add(2, 1, 70000) + add(3, 2, 60000) + "</Sync>";
+    ScriptedTransport transport({clientMessage(first, kSlowAlert), clientMessage(changes, sync),
+                                 "garbage to end the test"});
+    run(transport);
+    ASSERT_GE(transport.sent().size(), 2);
+    const QByteArray& answer = transport.sent()[1];
+    EXPECT_TRUE(answer.contains("<CmdRef>2</CmdRef><Cmd>Add</Cmd><SourceRef>1</SourceRef>"
+                                "<Data>413</Data>"))
+        << answer.left(4000).toStdString();
+    EXPECT_TRUE(answer.contains("<CmdRef>3</CmdRef><Cmd>Add</Cmd><SourceRef>2</SourceRef>"
+                                "<Data>201</Data>"))
+        << "an object within the size is taken";
+}
+
 TEST_F(ScriptedSession, InAFirstSessionTheAlertsLimitHoldsForTheLargeObjectsItsDevInfAllows)
 {
     // No earlier session has learnt that the phone takes large objects: its first message says
