@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <utility>
-#include <vector>
+#include <QStringList>
 
 namespace duzezudaruzi {
 
@@ -13,16 +10,16 @@ namespace duzezudaruzi {
 class FieldsNotHeld
 {
 public:
-    void add(const QString& field);
-    void remove(const QString& field);
-    bool isEmpty() const { return m_counts.empty(); }
-    void clear() { m_counts.clear(); }
+    void add(const QString& field) { m_fields.append(field); }
+    void remove(const QString& field) { m_fields.removeAll(field); }
+    bool isEmpty() const { return m_fields.isEmpty(); }
+    void clear() { m_fields.clear(); }
     /// Each field once, in the order first met, with its count where the record holds it more
     /// than once: "ROLE, X-AIM (2)".
     QString describe() const;
 
 private:
-    std::vector<std::pair<QString, int>> m_counts;
+    QStringList m_fields;
 };
 
 } // namespace duzezudaruzi

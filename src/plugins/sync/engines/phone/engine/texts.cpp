@@ -46,18 +46,6 @@ QString IdText(std::uint32_t id)
     return QString::number(id, 16).rightJustified(8, u'0').toUpper();
 }
 
-QString CountedNames(const QStringList& names)
-{
-    QStringList unique = names;
-    unique.removeDuplicates();
-    QStringList counted;
-    for (const QString& name : unique) {
-        const qsizetype count = names.count(name);
-        counted << (count > 1 ? u"%1 (%2)"_qs.arg(name).arg(count) : name);
-    }
-    return counted.join(u", "_qs);
-}
-
 } // namespace phoneengine
 
 namespace phoneengine {

@@ -3,7 +3,6 @@
 // Text helpers of the conversions. The phone's limits count UTF-16 units.
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -21,9 +20,6 @@ QString ToCrLf(const QString& text);
 QString KeepCharacters(const QString& text, const QString& kept);
 /// The record id as eight upper-case hexadecimal digits.
 QString IdText(std::uint32_t id);
-/// Each name once, in the order first met, with its count where it comes more than once:
-/// "ORG, TEL (2)".
-QString CountedNames(const QStringList& names);
 
 } // namespace phoneengine
 

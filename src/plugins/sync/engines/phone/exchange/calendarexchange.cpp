@@ -11,6 +11,7 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/countednames.h"
 #include "syncmodel/text/datewindow.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -332,8 +333,9 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
     const QStringList notHeld = FieldsNotHeld(
         record, [&](const QString& name) { return isCarried(name, entryType, keepsPlace); });
     if (!notHeld.isEmpty())
-        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {CountedNames(notHeld)}),
-                        dataType, kept.entry.get());
+        LogPhoneMessage(
+            0, FormatText(string(kFieldsNotHeldString), {syncmodel::CountedNames(notHeld)}),
+            dataType, kept.entry.get());
     ReplyWith(stream, dataType, *kept.entry);
     RemoveById(*m_pCalEntries, kept.id);
     m_pCalEntries->push_back(ListedCalendarEntry(entryType, std::move(kept)));

@@ -10,6 +10,7 @@
 #include "syncapi/synchappu.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/countednames.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -187,10 +188,11 @@ std::int32_t CSynchApp::WriteContact(CvStream& stream, CEntry& record, std::int1
     if (!droppedFields.isEmpty()) {
         const CEntry& named =
             record.GetData()->Find(u"N"_qs) || !info || !info->m_pEntry ? record : *info->m_pEntry;
-        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {CountedNames(droppedFields)}),
-                        kContacts, &record,
-                        shownName(named, mainSettings().GetTrueCompositeFields() != 0,
-                                  mainSettings().GetRunFlags(0)));
+        LogPhoneMessage(
+            0, FormatText(string(kFieldsNotHeldString), {syncmodel::CountedNames(droppedFields)}),
+            kContacts, &record,
+            shownName(named, mainSettings().GetTrueCompositeFields() != 0,
+                      mainSettings().GetRunFlags(0)));
     }
 
     if (!adding && !modified) {

@@ -10,6 +10,7 @@
 #include "syncapi/synchappu.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/countednames.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/unreadable.h"
@@ -154,8 +155,9 @@ std::int32_t CSynchApp::WriteToDo(CvStream& stream, CEntry& record, std::int16_t
     const QStringList notHeld =
         FieldsNotHeld(record, [&](const QString& name) { return isCarried(record, name); });
     if (!notHeld.isEmpty())
-        LogPhoneMessage(0, FormatText(string(kFieldsNotHeldString), {CountedNames(notHeld)}),
-                        kToDos, kept.get());
+        LogPhoneMessage(
+            0, FormatText(string(kFieldsNotHeldString), {syncmodel::CountedNames(notHeld)}), kToDos,
+            kept.get());
     ReplyWith(stream, kToDos, *kept);
     auto info = std::make_unique<TodoEntryInfo>(std::uint32_t(id), attribute, std::move(kept));
     info->m_bIncomplete = incomplete;
