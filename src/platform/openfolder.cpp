@@ -83,7 +83,11 @@ bool renameInFolder(int folder, const QString& name, const QString& newName)
         return false;
     // A file system that cannot refuse to replace: the name is looked at just before.
     struct stat existing = {};
-    if (::fstatat(folder, to.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+    if (::fstatat(folder, to.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT)
         return false;
     return ::renameat(folder, from.constData(), folder, to.constData()) == 0;
 }

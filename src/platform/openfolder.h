@@ -32,7 +32,8 @@ KAVREL_EXPORT FileDescriptor makeFolderBelow(int base, const QStringList& names,
                                              const FolderMade& made = {});
 
 /// Gives `name` in the open folder `folder` the name `newName` in the same folder, never over
-/// something of that name: false, with nothing renamed, when there is one or the rename failed.
+/// something of that name: false, with nothing renamed, when there is one (`errno` EEXIST) or the
+/// rename failed. With `folder` AT_FDCWD, the names are paths.
 KAVREL_EXPORT bool renameInFolder(int folder, const QString& name, const QString& newName);
 
 } // namespace platform

@@ -373,6 +373,16 @@ TEST(Contacts, NamesOfFilesFollowTheContactsName)
     EXPECT_EQ(contactFiles(),
               (QStringList{u"Jack Smith.contact"_qs, u"John Smith (1).contact"_qs}));
 
+    // A name that a file has already is never taken from it: the renamed file gets a number.
+    const QString jack = contactsFolder() + u"/Jack Smith.contact"_qs;
+    const QByteArray jackBytes = support::readFile(jack);
+    const QByteArray renameSecond = "BEGIN:VCARD\r\nUID:" + second->GetUid()->GetValue().toUtf8()
+                                    + "\r\nN:Smith;Jack\r\nEND:VCARD\r\n";
+    ASSERT_TRUE(engine.write(kSynchAppReplace, renameSecond));
+    EXPECT_EQ(contactFiles(),
+              (QStringList{u"Jack Smith (1).contact"_qs, u"Jack Smith.contact"_qs}));
+    EXPECT_EQ(support::readFile(jack), jackBytes);
+
     // A card without a name to file it under is not stored, and is logged as such.
     EXPECT_FALSE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nNOTE:nothing else\r\nEND:VCARD\r\n",
                               kSynchAppNotServed));
@@ -387,7 +397,7 @@ TEST(Contacts, NamesOfFilesFollowTheContactsName)
     const QByteArray removal =
         "BEGIN:VCARD\r\nUID:" + first->GetUid()->GetValue().toUtf8() + "\r\nEND:VCARD\r\n";
     engine.write(kSynchAppDelete, removal);
-    EXPECT_EQ(contactFiles(), QStringList{u"John Smith (1).contact"_qs});
+    EXPECT_EQ(contactFiles(), QStringList{u"Jack Smith (1).contact"_qs});
     // A contact that is gone is not replaced: the change stays to be sent again.
     EXPECT_FALSE(engine.write(kSynchAppReplace, rename, kSynchAppNotServed));
 }

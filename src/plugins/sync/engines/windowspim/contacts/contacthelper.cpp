@@ -2,6 +2,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/componentfactory.h"
+#include "platform/openfolder.h"
 #include "platform/storage/memorystream.h"
 #include "platform/utf16.h"
 
@@ -9,7 +10,10 @@
 #include <QHash>
 #include <QTimeZone>
 
+#include <cerrno>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace windowspim {
 
@@ -266,9 +270,14 @@ HRESULT CContactHelper::RenameContactFile(const QString& oldPath, const QString&
     QString path = folder + newName + extension;
     if (path == oldPath)
         return E_FAIL;
-    for (int number = 1; QFileInfo::exists(path); ++number)
+    // Each name is taken only if no file has it as the file is renamed: a file that another
+    // program makes under it meanwhile is never replaced.
+    bool renamed = platform::renameInFolder(AT_FDCWD, oldPath, path);
+    for (int number = 1; !renamed && errno == EEXIST; ++number) {
         path = folder + u"%1 (%2)%3"_qs.arg(newName).arg(number).arg(extension);
-    if (!QFile::rename(oldPath, path))
+        renamed = platform::renameInFolder(AT_FDCWD, oldPath, path);
+    }
+    if (!renamed)
         return E_FAIL;
     if (newPath)
         *newPath = path;
