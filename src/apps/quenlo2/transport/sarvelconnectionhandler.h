@@ -70,6 +70,7 @@ public:
 private:
     HRESULT putToAgent(const syncmodel::CByteStream& package);
     void SyncAgentThread(std::stop_token stop);
+    bool hasCall(std::stop_token stop);
     HRESULT runCall(int callCode);
     HRESULT OpenSyncAgent();
     HRESULT PutPackage();

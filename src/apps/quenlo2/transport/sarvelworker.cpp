@@ -23,9 +23,7 @@ const QString kGeneral = u"Sarvel (General)"_qs;
 void CSarvelConnectionHandler::SyncAgentThread(std::stop_token stop)
 {
     bool isEnding = false;
-    while (!isEnding && !stop.stop_requested()) {
-        if (!m_initiateCall->wait(kCallPollSlice, stop))
-            continue;
+    while (!isEnding && hasCall(stop)) {
         m_initiateCall->reset();
         if (m_callCode == kNoCall)
             continue;
@@ -33,6 +31,19 @@ void CSarvelConnectionHandler::SyncAgentThread(std::stop_token stop)
         m_callResult = runCall(m_callCode);
         m_completedCall->set();
     }
+}
+
+/// Waits for the next call; false once the worker is to stop. A call made before the stop is
+/// still run: its caller waits for the answer, and a join of the worker that a handler started
+/// during that wait (the phone going while the run closes its session) must not leave it
+/// waiting for ever.
+bool CSarvelConnectionHandler::hasCall(std::stop_token stop)
+{
+    while (!m_initiateCall->wait(kCallPollSlice, stop)) {
+        if (stop.stop_requested())
+            return m_initiateCall->isSet();
+    }
+    return true;
 }
 
 HRESULT CSarvelConnectionHandler::runCall(int callCode)
