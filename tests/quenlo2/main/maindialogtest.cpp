@@ -677,8 +677,12 @@ TEST_F(MainWindow, APhoneUnpluggedDuringARunEndsItAndTheNextRunAfterReplugSuccee
     ASSERT_TRUE(support::waitUntil([&] { return unplugged; }));
     ASSERT_TRUE(waitForRunEnd());
     unplug.stop();
-    ASSERT_TRUE(support::waitUntil([&] { return !m_dialog.GetSynchHelper()->IsConnected(); }));
-    EXPECT_EQ(m_dialog.TrayIcon().toolTip(), u"No phone connected"_qs);
+    // The window hears of the phone's going by a message of its own, which may come after the
+    // run's end when the phone went while the run closed its session.
+    ASSERT_TRUE(support::waitUntil([&] {
+        return !m_dialog.GetSynchHelper()->IsConnected()
+               && m_dialog.TrayIcon().toolTip() == u"No phone connected"_qs;
+    }));
     EXPECT_FALSE(enabled(m_dialog, Dlg::kSynchroniseButton));
     EXPECT_FALSE(m_dialog.GetDlgItem(Dlg::kStopButton)->isVisible());
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 0u);
