@@ -480,8 +480,17 @@ TEST(Contacts, ACopyMadeWithinTheSameSecondIsStillTheOneRenumbered)
     // The copy's name sorts after the original's, so the folder lists the original first.
     const QString path = contactsFolder() + u"/Jane Doe.contact"_qs;
     const QString copy = contactsFolder() + u"/Jane Doe~.contact"_qs;
-    QThread::msleep(5);
-    ASSERT_TRUE(QFile::copy(path, copy));
+    // A file's time comes from the kernel's coarse clock, which moves in ticks of a few
+    // milliseconds, so a copy made at once can bear the original's very time: copy again until
+    // the copy is the later one, as it is on a user's disk.
+    for (int tries = 0; tries < 100; ++tries) {
+        QFile::remove(copy);
+        QThread::msleep(2);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        if (QFileInfo(copy).birthTime() > QFileInfo(path).birthTime())
+            break;
+    }
+    ASSERT_GT(QFileInfo(copy).birthTime(), QFileInfo(path).birthTime());
 
     ASSERT_EQ(engine.check(), 0);
     const QString guid = original->GetUid()->GetValue().section(u'"', 1, 1);
