@@ -321,6 +321,7 @@ constexpr Trip kSingleTrips[] = {
     {"phone-wincontacts-phone", "softbreaks.vcf", "Phone", "Windows Contacts"},
     {"phone-addressbook-phone", "softbreaks.vcf", "Phone", "Address book"},
     {"phone-outlook-phone", "softbreaks.vcf", "Phone", "Outlook"},
+    {"phone-notes-phone", "softbreaks.vcf", "Phone", "Lotus Notes"},
     {"wincalendar-phone-wincalendar", "exceptions.ics", "Windows Calendar", "Phone"},
     {"phone-wincalendar-phone", "exceptions.ics", "Phone", "Windows Calendar"},
     {"phone-outlook-phone", "exceptions.ics", "Phone", "Outlook"},

@@ -644,8 +644,7 @@ constexpr Trip kTrips[] = {
     {Store::Notes, "Notes", "escapes.vcf"},
     {Store::Notes, "Notes", "scripts.vcf"},
     {Store::Notes, "Notes", "mapping.vcf"},
-    // Lotus Notes keeps a contact's note without its tabs.
-    {Store::Notes, "Notes", "softbreaks.vcf", 0, false, "NOTE"},
+    {Store::Notes, "Notes", "softbreaks.vcf"},
     {Store::Organizer, "Organizer", "mapping.vcf"},
     {Store::Organizer, "Organizer", "numbers.vcf"},
     {Store::WindowsCalendar, "WindowsCalendar", "zones.ics"},

@@ -159,11 +159,13 @@ int CSynchApp::ReadItemText(NOTEHANDLE note, const char* name, QString& out)
         out.replace(QChar(0), u"\r\n"_qs);
         return int(out.size());
     }
+    // A tab is part of the user's text, as in a contact's comment: the runtime keeps it.
+    constexpr BOOL kKeepTabs = 0;
     STATUS status = NOERROR;
     while (status == NOERROR) {
         DHANDLE text = NULLHANDLE;
         DWORD textLength = 0;
-        if (api().ConvertItemToText(value, length, "\r\n", 0xFFFF, &text, &textLength, 1)
+        if (api().ConvertItemToText(value, length, "\r\n", 0xFFFF, &text, &textLength, kKeepTabs)
             == NOERROR) {
             const char* bytes = static_cast<const char*>(api().OSLockObject(text));
             if (bytes)
