@@ -417,7 +417,6 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "exceptions.ics", "KV-40"},
     {"outlook-phone-outlook", "fifth.ics", "KV-500"},
     {"outlook-phone-outlook", "fifth.ics", "KV-40"},
-    {"outlook-phone-outlook", "places.ics", "KV-500"},
     {"outlook-phone-outlook", "places.ics", "KV-40"},
     {"outlook-phone-outlook", "firsts.ics", "KV-500"},
     {"outlook-phone-outlook", "firsts.ics", "KV-40"},
@@ -463,10 +462,12 @@ TEST_P(HeldOut, StillShowsItsFault)
         << "the leg no longer shows that " << held.fault << ": put it back among the legs";
 }
 
-// None at present: a leg that shows a fault goes here with the fault, until its mend.
-constexpr std::initializer_list<HeldLeg> kHeldLegs = {};
-
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HeldOut);
+constexpr HeldLeg kHeldLegs[] = {
+    {{"outlook-phone-outlook", "places.ics", "KV-500"},
+     "the comparison reads an Outlook series by its dates, and takes the first occurrence that a "
+     "KV-500 holds of a series on the last weekday of each month, which it cannot repeat, for a "
+     "series that lost its later occurrences"},
+};
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));
 

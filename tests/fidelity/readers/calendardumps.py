@@ -200,8 +200,12 @@ def read_pattern(data, task=False):
         rule['BYDAY'] = weekdays
     elif kind in (2, 4):
         rule['BYMONTHDAY'] = [-1 if kind == 4 or days == 31 else days]
-    elif kind == 3:
+    elif kind == 3 and len(weekdays) == 1:
         rule['BYDAY'] = ['%d%s' % (-1 if week == 5 else week, day) for day in weekdays]
+    elif kind == 3:
+        # The week's place among the days of the mask: the last weekday of the month.
+        rule['BYDAY'] = weekdays
+        rule['BYSETPOS'] = [-1 if week == 5 else week]
     if frequency == YEARLY:
         rule['BYMONTH'] = [minutes(start_date).month]
     offset = datetime.timedelta(minutes=start_offset)

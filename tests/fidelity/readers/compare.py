@@ -136,10 +136,16 @@ def reader_of(path):
     return contacts if path.lower().endswith('.vcf') else calendars
 
 
-def by_identity(items, module):
+def by_identity(items, module, rules=()):
+    """The items by the name that the readers give them, as the stores keep it: a store that
+    keeps its text in a code page names the item with "?" for each character that it lacks."""
     found = {}
     for fields in items:
-        found.setdefault(module.identity(fields), []).append(fields)
+        named = fields
+        for rule in rules:
+            if rule.effect == 'codepage':
+                named = keptotherwise.in_codepage(named, rule.field.key or '*')
+        found.setdefault(module.identity(named), []).append(fields)
     return found
 
 
@@ -319,7 +325,7 @@ def main():
         sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
     rules = table.read_rules(table_path, stores) + allowed
     formats = (is_vcalendar(before_path), is_vcalendar(after_path))
-    before = by_identity(module.read(before_path), module)
+    before = by_identity(module.read(before_path), module, rules)
     after = by_identity(module.read(after_path), module)
     report = []
     faults = 0

@@ -45,7 +45,9 @@ def addresses(fields):
 
 
 class Slots:
-    """The places of one store's window: each takes one field of its kinds, the first free."""
+    """The places of one store's window: each takes one field of its kinds, the first free. A
+    place that fields of several kinds may take, such as Notes' one web site for an address of no
+    kind and a business one, holds the first of them."""
 
     def __init__(self, table):
         self.free = list(table)
@@ -53,9 +55,9 @@ class Slots:
     def take(self, key):
         """The place for a field of that key, or None when none is left."""
         name, kinds = name_of(key), kinds_of(key) - {'PREF'}
-        for at, (slot_name, slot_kinds, place) in enumerate(self.free):
+        for slot_name, slot_kinds, place in self.free:
             if slot_name == name and set(slot_kinds) == kinds:
-                del self.free[at]
+                self.free = [slot for slot in self.free if slot[2] != place]
                 return place
         return None
 
@@ -100,17 +102,19 @@ def photos(path):
 WINDOWS_LABELS = {'WORK': 'Business', 'HOME': 'Personal', 'CELL': 'Cellular', 'FAX': 'Fax',
                   'PAGER': 'Pager', 'PREF': 'Preferred', 'CAR': 'Car', 'VIDEO': 'Video',
                   'MODEM': 'Modem'}
-# The kinds of a number that a voice number has beside its own label, as Windows Contacts
-# labels a business or a home phone: a number of another kind, or of one that it has no label
-# for, such as an assistant's, is not labelled a voice number.
-WINDOWS_VOICE_KINDS = {'WORK', 'HOME', 'PREF', 'VOICE'}
+# The labels of a number that is no voice number: a number of none of these kinds is a business,
+# a home or a general phone, which Windows Contacts labels a voice number beside its own label.
+WINDOWS_DEVICE_LABELS = {'Cellular', 'Fax', 'Pager', 'Car', 'Video', 'Modem'}
+# The kinds of a number that the window has no place for.
+WINDOWS_NO_PLACE = {'X-ASSISTANT'}
 
 
 def windows_labels(key):
-    """The labels that Windows Contacts gives a value of the key's kinds."""
+    """The labels that Windows Contacts gives a value of the key's kinds: a number of a kind that
+    it has no label for, such as an ISDN number, is typed as a general phone."""
     kinds = kinds_of(key)
     labels = [WINDOWS_LABELS[kind] for kind in sorted(kinds) if kind in WINDOWS_LABELS]
-    if name_of(key) == 'TEL' and kinds <= WINDOWS_VOICE_KINDS:
+    if name_of(key) == 'TEL' and not WINDOWS_DEVICE_LABELS & set(labels):
         labels.append('Voice')
     return labels
 WINDOWS_COLLECTIONS = {'TEL': ('PhoneNumberCollection/PhoneNumber', 'Number'),
@@ -140,6 +144,8 @@ def windows_contact(fields, photo):
             values[name + '/NickName'] = value
         elif key == 'NOTE':
             values['Notes'] = value
+        elif name_of(key) == 'TEL' and kinds_of(key) & WINDOWS_NO_PLACE:
+            continue
         elif name_of(key) in WINDOWS_COLLECTIONS:
             collection, part = WINDOWS_COLLECTIONS[name_of(key)]
             at = element(collection)
@@ -147,10 +153,14 @@ def windows_contact(fields, photo):
             kinds = windows_labels(key)
             if kinds:
                 labels[at] = kinds
-        elif key == 'BDAY':
+        elif key in ('BDAY', 'X-ANNIVERSARY', 'ANNIVERSARY'):
             at = element('DateCollection/Date')
             values[at + '/Value'] = value + 'T00:00:00'
-            labels[at] = ['wab:Birthday']
+            labels[at] = ['wab:Birthday' if key == 'BDAY' else 'wab:Anniversary']
+        elif key == 'X-SPOUSE':
+            at = element('PersonCollection/Person')
+            values[at + '/FormattedName'] = value
+            labels[at] = ['wab:Spouse']
     org, title = parts(fields, 'ORG'), dict(fields).get('TITLE')
     office = dict(fields).get('X-KAVREL-OFFICE')
     if org or title or office:
@@ -161,13 +171,15 @@ def windows_contact(fields, photo):
             if value:
                 values['%s/%s' % (position, part)] = value
     for key, address in addresses(fields):
+        kinds = [WINDOWS_LABELS[kind] for kind in sorted(kinds_of(key)) if kind in WINDOWS_LABELS]
+        # An address is a home or a business one in the window.
+        if not kinds:
+            continue
         at = element('PhysicalAddressCollection/PhysicalAddress')
         for part, value in address.items():
             if part in WINDOWS_ADDRESS:
                 values['%s/%s' % (at, WINDOWS_ADDRESS[part])] = value
-        kinds = [WINDOWS_LABELS[kind] for kind in sorted(kinds_of(key)) if kind in WINDOWS_LABELS]
-        if kinds:
-            labels[at] = kinds
+        labels[at] = kinds
     if photo:
         # Windows Contacts labels the contact's own picture as its user tile.
         at = element('PhotoCollection/Photo')

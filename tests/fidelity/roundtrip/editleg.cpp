@@ -186,6 +186,21 @@ void expectEveryField(const QString& before, const QString& after, const QByteAr
     EXPECT_TRUE(failure.isEmpty()) << what << ":\n" << failure.toStdString();
 }
 
+/// The middle store after the first run holds every field of the first store that both can hold,
+/// each as the table of fields says that they keep it, but those that it keeps where its reader
+/// does not look.
+void expectCarriedToTheMiddle(const Side& first, const Side& middle, const QString& filled,
+                              const QString& carried)
+{
+    QStringList arguments = {filled, carried, tableName(first.kind), tableName(middle.kind)};
+    for (const QString& field : unreadFields(middle.kind))
+        arguments << u"--allow="_qs + field;
+    const QString failure = compareAlongStores(arguments);
+    EXPECT_TRUE(failure.isEmpty()) << "the middle store after the first run differs from the "
+                                      "first store:\n"
+                                   << failure.toStdString();
+}
+
 } // namespace
 
 QString editedText()
@@ -223,6 +238,11 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
     QString settings;
     writeReport(outputFolder, 1, synchroniseWith(*link, store, settings));
     middle.write(file("middle", middle));
+    // A phone synchronised without SyncML keeps much of what it takes in forms that the table of
+    // fields describes in words, such as a name joined into one field: its legs are compared at
+    // their end.
+    if (!direct)
+        expectCarriedToTheMiddle(first, middle, file("filled", first), file("middle", middle));
 
     if (phoneFirst) {
         const QString failure = store.editEveryItem(editedText(), property == "LOCATION");

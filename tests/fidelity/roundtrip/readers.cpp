@@ -4,6 +4,7 @@
 #include "support/process.h"
 #include "support/surroundings.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 namespace roundtrip {
@@ -23,6 +24,12 @@ QString runScript(const QString& script, const QStringList& arguments)
     if (finished.exitCode != 0)
         return QString::fromUtf8(finished.errors + finished.output);
     return {};
+}
+
+/// The first day after the calendar window of a new partnership, which reaches a month ahead.
+QString windowEnd()
+{
+    return QDate::currentDate().addMonths(1).addDays(1).toString(Qt::ISODate);
 }
 
 } // namespace
@@ -59,6 +66,14 @@ QString typeCalendar(const QString& kind, const QString& input, const QString& f
 QString checkFields(const QStringList& arguments)
 {
     return runScript(QStringLiteral(FIDELITY_READERS "/edited.py"), arguments);
+}
+
+QString compareAlongStores(const QStringList& arguments)
+{
+    return runScript(QStringLiteral(FIDELITY_READERS "/compare.py"),
+                     QStringList{QStringLiteral(FIDELITY_TABLE), arguments.value(0),
+                                 arguments.value(1), u"--window-end="_qs + windowEnd()}
+                         + arguments.mid(2));
 }
 
 QString findUnaskedWrites(const QStringList& arguments)

@@ -27,6 +27,13 @@ QString typeCalendar(const QString& kind, const QString& input, const QString& f
 /// field that differs.
 QString checkFields(const QStringList& arguments);
 
+/// Whether AFTER holds every field of BEFORE but those that the table of fields lets the stores
+/// on the way drop or keep otherwise, through the tests' comparison with these arguments (BEFORE
+/// AFTER STORE...), each store as the table names it; a series that a store keeps as its
+/// occurrences is compared by those in the calendar window of a new partnership: an empty
+/// string, or each field that differs.
+QString compareAlongStores(const QStringList& arguments);
+
 /// What a run wrote into a PC store that nobody asked for, through the tests' checker with these
 /// arguments (STORE BEFORE AFTER [TEXT]): an empty string, or each such write.
 QString findUnaskedWrites(const QStringList& arguments);

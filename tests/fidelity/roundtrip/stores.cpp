@@ -97,6 +97,34 @@ QString itemFileName(const QString& stem, Store store, Content content)
     return stem + (store == Store::Phone ? u".vcs"_qs : u".ics"_qs);
 }
 
+QString tableName(Store store)
+{
+    switch (store) {
+    case Store::Phone:
+        return u"Phone"_qs;
+    case Store::WindowsContacts:
+        return u"Windows Contacts"_qs;
+    case Store::WindowsCalendar:
+        return u"Windows Calendar"_qs;
+    case Store::AddressBook:
+        return u"Address book"_qs;
+    case Store::Outlook:
+        return u"Outlook"_qs;
+    case Store::Organizer:
+        return u"Organizer"_qs;
+    case Store::Notes:
+        return u"Lotus Notes"_qs;
+    }
+    return {};
+}
+
+QStringList unreadFields(Store store)
+{
+    if (store == Store::Outlook)
+        return {u"TEL;VIDEO"_qs, u"X-SIP"_qs, u"X-SIP;POC"_qs};
+    return {};
+}
+
 PcStore::PcStore(Store store, Content content, int instance)
     : m_store(store)
     , m_content(content)
