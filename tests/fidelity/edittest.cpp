@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 
 namespace {
 
@@ -434,6 +433,25 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "wide.ics", "KV-40"},
     {"phone-wincalendar-phone", "wide.ics", "KV-40"},
     {"phone-wincalendar-phone", "wide.vcs", "KV-40"},
+    // The calendars of Lotus Notes and the Organizer, each entry changed in their windows; an
+    // appointment of the Organizer has no place, which is the field that a KV-40 user would see.
+    {"phone-notes-phone", "described.ics", "KV-500"},
+    {"phone-notes-phone", "described.ics", "KV-40"},
+    {"phone-notes-phone", "alarms.ics", "KV-40"},
+    {"phone-notes-phone", "recurrence.ics", "KV-500"},
+    {"phone-notes-phone", "recurrence.ics", "KV-40"},
+    {"phone-notes-phone", "exceptions.ics", "KV-500"},
+    {"phone-notes-phone", "exceptions.ics", "KV-40"},
+    {"phone-notes-phone", "todos.ics", "KV-500"},
+    {"phone-notes-phone", "todos.ics", "KV-40"},
+    {"phone-notes-phone", "wide.ics", "KV-500"},
+    {"phone-notes-phone", "wide.ics", "KV-40"},
+    {"phone-notes-phone", "wide.vcs", "KV-40"},
+    {"phone-organizer-phone", "described.ics", "KV-500"},
+    {"phone-organizer-phone", "recurrence.ics", "KV-500"},
+    {"phone-organizer-phone", "exceptions.ics", "KV-500"},
+    {"phone-organizer-phone", "todos.ics", "KV-500"},
+    {"phone-organizer-phone", "wide.ics", "KV-500"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));
@@ -462,11 +480,19 @@ TEST_P(HeldOut, StillShowsItsFault)
         << "the leg no longer shows that " << held.fault << ": put it back among the legs";
 }
 
+constexpr char kSoundKeptAsDisplay[] =
+    "a PC user's edit through Lotus Notes or the Organizer, whose alarms show the entry, gives a "
+    "KV-500 its sound alarm back as one that shows the entry";
+
 constexpr HeldLeg kHeldLegs[] = {
     {{"outlook-phone-outlook", "places.ics", "KV-500"},
      "the comparison reads an Outlook series by its dates, and takes the first occurrence that a "
      "KV-500 holds of a series on the last weekday of each month, which it cannot repeat, for a "
      "series that lost its later occurrences"},
+    {{"phone-notes-phone", "alarms.ics", "KV-500"}, kSoundKeptAsDisplay},
+    {{"phone-notes-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay},
+    {{"phone-organizer-phone", "alarms.ics", "KV-500"}, kSoundKeptAsDisplay},
+    {{"phone-organizer-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));

@@ -3,8 +3,9 @@ with every field that it had, unchanged, once and no more; with FIELD, that fiel
 holds VALUE alone (an event's or a to-do's, where the items are calendar entries, or those of the
 KINDS, such as "event"; a journal entry keeps its own), but in a contact or a to-do that the run's
 REPORT, if not empty, names as one that the phone has no place for FIELD of: that item keeps what
-it had. Prints one line for each field that went missing, came new or twice, and for each item
-that is not there once, and exits 1 when any did."""
+it had, as does a series whose change on the PC the REPORT names as kept there. Prints one line
+for each field that went missing, came new or twice, and for each item that is not there once,
+and exits 1 when any did."""
 
 import re
 import sys
@@ -28,19 +29,37 @@ NOT_HELD = re.compile(r'^log \d+ \([^)]*\): Phone (Contact|To-do)\n(.*)\n'
                       r'the PC keeps: (.*)\.$', re.MULTILINE)
 
 
+# A change of an occurrence of a series that the PC keeps as its occurrences, which stays there.
+KEPT_ON_THE_PC = re.compile(r'^log \d+ \([^)]*\): A change of one occurrence kept on the PC\n'
+                            r'BEGIN:VEVENT\n(?:.*\n)*?SUMMARY:(.*)\n', re.MULTILINE)
+
+
 def not_held(report_path, field):
     """The contacts, by the name that the phone shows, and the to-dos, by their identity, that
-    the run's report names as ones that the phone has no place for `field` of."""
+    the run's report names as ones that the phone has no place for `field` of, and the series,
+    by their identity, whose change the report names as kept on the PC."""
     if not report_path:
         return set()
     text = open(report_path, encoding='utf-8').read()
-    return {name if kind == 'Contact' else 'to-do ' + name
-            for kind, name, fields in NOT_HELD.findall(text) if field in fields.split(', ')}
+    unheld = {name if kind == 'Contact' else 'to-do ' + name
+              for kind, name, fields in NOT_HELD.findall(text) if field in fields.split(', ')}
+    return unheld | {SERIES + 'event ' + summary for summary in KEPT_ON_THE_PC.findall(text)}
+
+
+# How not_held names a series whose change stays on the PC, before the series' identity.
+SERIES = 'series: '
+
+
+def is_series(fields):
+    return any(key.startswith(('occurrences', 'RRULE')) for key, _ in fields)
 
 
 def held_apart(name, fields, module, unheld):
-    """Whether the item keeps what it had of the edited field: the phone has no place for it."""
-    return (shown_name(fields) if module is contacts else name) in unheld
+    """Whether the item keeps what it had of the edited field: the phone has no place for it, or
+    the item is a series whose change stays on the PC."""
+    if module is contacts:
+        return shown_name(fields) in unheld
+    return name in unheld or (SERIES + name in unheld and is_series(fields))
 
 
 def shown_name(fields):

@@ -8,9 +8,11 @@
 // (after its user's edit), edited.* (the first store after the second run) and settled.* (the
 // middle store after it), with result1.txt to result3.txt.
 //
-// The first store must hold every field that it held, unchanged but the edited one, which holds
-// the middle store's value; the middle store must hold what its user left in it, nothing doubled;
-// and a third run, with nothing changed, must write neither side.
+// The middle store after the first run must hold every field of the first store that the table of
+// fields lets both hold, where the phone synchronises over SyncML; the first store must hold every
+// field that it held, unchanged but the edited one, which holds the middle store's value; the
+// middle store must hold what its user left in it, nothing doubled; and a third run, with nothing
+// changed, must write neither side.
 
 #include "roundtrip.h"
 

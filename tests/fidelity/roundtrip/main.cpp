@@ -35,7 +35,8 @@ void printUsage()
         "to the phone only, or the PC's content replacing the phone's. MODEL is the\n"
         "virtual phone: %s (KV-500 by default; KV-40 synchronises without SyncML\n"
         "and offers no replace-phone).\n"
-        "OUTDIR gets middle.* after the first run, last.* after the second, and\n"
+        "OUTDIR gets filled.*, the first PC store as its user filled it, where PATH\n"
+        "starts on the PC, middle.* after the first run, last.* after the second, and\n"
         "result1.txt to result3.txt; the third run, with nothing changed, must write\n"
         "neither store. The first run synchronises both ways where MODE would carry\n"
         "nothing along PATH; a run leaves alone the side that MODE carries nothing to.\n"
@@ -47,12 +48,14 @@ void printUsage()
         "--edit=middle runs one partnership both ways twice, the middle store's user\n"
         "changing one field of every item between (a contact's note, an entry's\n"
         "description, or its location with KV-40, which keeps no description, but a\n"
-        "to-do's where the middle store keeps none, on a KV-40 and in Outlook): OUTDIR\n"
-        "gets filled.*, middle.*, changed.*, edited.* and settled.*, the stores before\n"
-        "and after each step, and result1.txt to result3.txt. The first store must keep\n"
-        "every field that it held, the edited one with the middle store's value but\n"
-        "where the run named it as one that the phone has no place for, nothing doubled\n"
-        "on either side, and a third run must write neither store.\n",
+        "to-do's where the middle store keeps none, on a KV-40, in Outlook and Notes):\n"
+        "OUTDIR gets filled.*, middle.*, changed.*, edited.* and settled.*, the stores\n"
+        "before and after each step, and result1.txt to result3.txt. The first store\n"
+        "must keep every field that it held, the edited one with the middle store's\n"
+        "value but where the run named it as one that the phone has no place for,\n"
+        "nothing doubled on either side, and a third run must write neither store.\n"
+        "With a KV-500, the middle store after the first run must hold every field of\n"
+        "the first that the table of fields gives no row.\n",
         qPrintable(names.join(u", "_qs)), qPrintable(modes.join(u", "_qs)),
         qPrintable(roundtrip::tripModels().join(u", "_qs)));
 }

@@ -261,6 +261,8 @@ QString PcStore::editorPlace() const
             return calendarEntries();
         return data + u"MAPI Profiles/"_qs + kProfile + u"/Contacts"_qs;
     case Store::Notes:
+        if (m_content == Content::Calendar)
+            return calendarEntries();
         return data + QFileInfo(kNotesIni).path() + u'/' + kNotesAddressBook;
     default:
         return calendarEntries();
@@ -312,8 +314,10 @@ bool PcStore::typeIn(const QString& input) const
 QString PcStore::editEveryItem(const QString& text, bool location) const
 {
     const bool contacts = m_content == Content::Contacts;
-    if (!contacts && m_store != Store::WindowsCalendar && m_store != Store::Outlook)
+    if (!contacts && m_store == Store::AddressBook)
         return u"the user of this store changes no calendar entry"_qs;
+    if (!contacts && location && !keepsPlacesOfEntries())
+        return u"an entry of this store has no place"_qs;
     const QString field = contacts ? u"note"_qs : location ? u"location"_qs : u"description"_qs;
     return editAsTheUser({kindName(), editorPlace(), u"*"_qs, field, text});
 }
@@ -359,7 +363,8 @@ QString PcStore::dumpAsStored(const QString& file) const
         command = {u"vmapi"_qs, u"dump"_qs, kProfile, u"Contacts"_qs};
         break;
     case Store::Notes:
-        command = {u"vnotes"_qs, u"dump"_qs, kNotesAddressBook};
+        command = {u"vnotes"_qs, u"dump"_qs,
+                   m_content == Content::Contacts ? kNotesAddressBook : kNotesMail};
         break;
     case Store::Organizer:
         command = {u"vorganizer"_qs, u"dump"_qs, organizerFile()};

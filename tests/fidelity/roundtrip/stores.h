@@ -72,8 +72,14 @@ public:
     QStringList storePlaces() const;
     /// Whether the store is a calendar file that the user can add an event to with any program.
     bool holdsCalendarFile() const { return m_store == Store::WindowsCalendar; }
-    /// Whether a to-do of the store has a place, as an event's: a task of Outlook has none.
-    bool keepsPlacesOfToDos() const { return m_store != Store::Outlook; }
+    /// Whether a to-do of the store has a place, as an event's: a task of Outlook or a to-do of
+    /// Notes has none.
+    bool keepsPlacesOfToDos() const
+    {
+        return m_store != Store::Outlook && m_store != Store::Notes && keepsPlacesOfEntries();
+    }
+    /// Whether an event of the store has a place: an appointment of the Organizer has none.
+    bool keepsPlacesOfEntries() const { return m_store != Store::Organizer; }
 
     /// How the tests' readers and editor name the store: "outlook", "ics".
     QString kindName() const;

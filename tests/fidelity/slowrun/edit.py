@@ -9,8 +9,8 @@ in a Windows Calendar file at that moment, starting an hour before; in Outlook, 
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
 2 normal, 3 low), `location TEXT` with a SUMMARY of "*" gives every entry of a Windows Calendar
-file, or every appointment of Outlook, that place, and `description TEXT` every entry of either
-that description, `due N` makes it due N days later and `done 1` marks it done today, in every
+file and every appointment of Outlook or Notes that place, and
+`description TEXT` every entry of any store that description, `due N` makes it due N days later and `done 1` marks it done today, in every
 store; `alarm MINUTES` gives a to-do of a Windows Calendar file, Outlook or Notes an alarm that
 many minutes before it starts, and `weekly N` and `count N` repeat one of a Windows Calendar file,
 Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
@@ -684,7 +684,31 @@ def change_notes_entry(note, series, kind, value):
     return change_notes(note, series, kind, value)
 
 
+# What Notes' window changes in every appointment and to-do of a mail database: its
+# description, a rich text, or its place.
+NOTES_TEXTS = {'description': lambda text: notes_rich_text('Body', text),
+               'location': lambda text: notes_value('Location', 'text', text)}
+
+
+def edit_every_notes_entry(database, kind, text):
+    """Each appointment and to-do gets the text, in each document that Notes keeps of it: a
+    series' instance document and its parent alike. A to-do has no place: a database of to-dos
+    alone changes none."""
+    forms = ('Appointment', 'Task') if kind == 'description' else ('Appointment',)
+    for path, note in notes_note_files(database):
+        form = notes_item(note, 'Form')
+        if not form or form['value'] not in forms:
+            continue
+        name = 'Body' if kind == 'description' else 'Location'
+        note['items'] = [item for item in note['items'] if item['name'] != name]
+        note['items'].append(NOTES_TEXTS[kind](text))
+        save_notes_note(path, note)
+
+
 def edit_notes(database, summary, edits):
+    if summary == '*' and edits[0][0] in NOTES_TEXTS:
+        edit_every_notes_entry(database, *edits[0])
+        return
     if edits[0][0] in ('todo', 'new'):
         make = new_notes_task if edits[0][0] == 'todo' else new_notes
         note, series = make(summary, edits[0][1]), None
@@ -801,6 +825,43 @@ def edit_organizer_task(path, summary, edits):
             json.dump(diary, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
             return
     sys.exit('no task called %s' % summary)
+
+
+# The Organizer's sections that hold entries with a title and a description: appointments, planner
+# entries, anniversaries and tasks.
+ORGANIZER_ENTRY_SECTIONS = (256, 512, 1536, 768)
+
+
+def organizer_title_alone(text):
+    """The title of a title field that holds "title [description]": what stands before the
+    bracket that balances the last one."""
+    if not text.endswith(']'):
+        return text
+    depth = 0
+    for at in range(len(text) - 1, -1, -1):
+        depth += {']': 1, '[': -1}.get(text[at], 0)
+        if depth == 0:
+            return text[:at].rstrip(' ')
+    return text
+
+
+def edit_every_organizer_entry(path, text):
+    """Each entry's description, which stands in brackets after its title, becomes the text."""
+    if os.path.exists(path + '.journal'):
+        sys.exit('the Organizer file has writes in its journal')
+    diary = json.load(open(path, encoding='utf-8'))
+    changed = False
+    for section in diary['sections']:
+        if section.get('type') not in ORGANIZER_ENTRY_SECTIONS:
+            continue
+        for record in section['records']:
+            given = record['fields'].get(ORGANIZER_TITLE, {}).get('text', '')
+            title = organizer_title_alone(given)
+            record['fields'][ORGANIZER_TITLE] = {'text': organizer_title(title, text)}
+            changed = True
+    if not changed:
+        sys.exit('no entry to change')
+    json.dump(diary, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
 
 
 def edit_organizer(path, summary, minutes):
@@ -1007,6 +1068,9 @@ def main():
     if store in ('outlook', 'notes'):
         # Outlook and Notes save an appointment whole when its window closes.
         {'outlook': edit_outlook, 'notes': edit_notes}[store](path, summary, edits)
+        return
+    if store == 'organizer' and summary == '*' and edits[0][0] == 'description':
+        edit_every_organizer_entry(path, edits[0][1])
         return
     if store == 'organizer' and edits[0][0] in TODO_EDITS:
         edit_organizer_task(path, summary, edits)
