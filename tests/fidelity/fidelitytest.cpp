@@ -207,6 +207,15 @@ QString itemFile(const QString& folder, const char* stem, const char* store, con
     return QDir(folder).filePath(QString::fromLatin1(stem) + suffix);
 }
 
+/// What the trip's stores are compared with: its input, or where it starts on the PC, the first
+/// store as its user filled it, who types only what the store's window has a place for.
+QString startingItems(const Trip& trip, const QString& input, const QString& output)
+{
+    if (qstrcmp(trip.first, "Phone") == 0)
+        return input;
+    return itemFile(output, "filled", trip.first, input);
+}
+
 class Fidelity : public testing::TestWithParam<Trip>
 {
 };
@@ -223,9 +232,10 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
     ASSERT_EQ(travelled.exitCode, 0)
         << travelled.output.constData() << travelled.errors.constData();
     const QStringList stores = storesOf(trip);
-    const QString middle = expectSame(input, itemFile(output, "middle", trip.middle, input),
+    const QString start = startingItems(trip, input, output);
+    const QString middle = expectSame(start, itemFile(output, "middle", trip.middle, input),
                                       stores + allowances(trip, trip.unread));
-    const QString last = expectSame(input, itemFile(output, "last", trip.first, input),
+    const QString last = expectSame(start, itemFile(output, "last", trip.first, input),
                                     stores + allowances(trip, nullptr));
     expectStillUnmended(trip, middle + u'\n' + last);
     expectNamedLosses(trip, middle + u'\n' + last, output);
@@ -352,6 +362,16 @@ void addContactStoreTrips(std::vector<Trip>& trips, const AlongContactStores& fi
     trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer"});
 }
 
+/// The same file along every path that starts on a contact store, which its user fills.
+void addTripsFromContactStores(std::vector<Trip>& trips, const char* input)
+{
+    trips.push_back({"wincontacts-phone-wincontacts", input, "Windows Contacts", "Phone"});
+    trips.push_back({"addressbook-phone-addressbook", input, "Address book", "Phone"});
+    trips.push_back({"outlook-phone-outlook", input, "Outlook", "Phone"});
+    trips.push_back({"notes-phone-notes", input, "Lotus Notes", "Phone"});
+    trips.push_back({"organizer-phone-organizer", input, "Organizer", "Phone"});
+}
+
 void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& file,
                            const char* phone = "KV-500")
 {
@@ -376,6 +396,9 @@ std::vector<Trip> everyTrip()
           AlongContactStores{"wide21.vcf", "TEL;VIDEO X-SIP"}, AlongContactStores{"folds30.vcf"},
           AlongContactStores{"rare21.vcf"}, AlongContactStores{"rare30.vcf"}})
         addContactStoreTrips(trips, file);
+    // The wide files from each contact store, as its user filled it.
+    for (const char* input : {"wide30.vcf", "wide21.vcf", "folds30.vcf"})
+        addTripsFromContactStores(trips, input);
     // The wide calendars, and alarms of events and to-dos that show a text beside ones that
     // sound, which stay of their kinds, one to an entry, and ring when they rang.
     for (const AlongCalendarStores& file :

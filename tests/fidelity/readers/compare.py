@@ -34,16 +34,19 @@ def renames_of(rules):
             if rule.effect == 'renamed' and rule.field.place is None]
 
 
-def renamed(fields, renames):
+def renamed(fields, renames, arrived=()):
     """The fields as the stores keep them, (key, value, whether it may be missing); a part stays
-    the same part of the new key."""
+    the same part of the new key. A field that `arrived` holds as it was, where a store on the way
+    kept what the other one renames, stays as it was."""
     result = []
+    arrived = set(arrived)
     for key, value in fields:
         optional = False
-        for pattern, target, droppable in renames:
-            if matches(pattern, key):
-                key = renamed_key(key, target)
-                optional = optional or droppable
+        if (key, value) not in arrived:
+            for pattern, target, droppable in renames:
+                if matches(pattern, key):
+                    key = renamed_key(key, target)
+                    optional = optional or droppable
         result.append((key, value, optional))
     return result
 
@@ -348,7 +351,7 @@ def main():
         its_rules = table.for_item(rules, kind)
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
             one, other = as_kept(one, other, its_rules, formats)
-            faults += compare_item(name, renamed(one, renames_of(its_rules)), other, its_rules,
+            faults += compare_item(name, renamed(one, renames_of(its_rules), other), other, its_rules,
                                    report)
     print('\n'.join(report))
     print('%d item(s) compared, %d field(s) differ' % (len(before), faults))

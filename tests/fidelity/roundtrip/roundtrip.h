@@ -2,9 +2,9 @@
 
 // A round trip: the input put into the first store as a user's own data, a sync with the
 // middle store, and a sync of the middle store with a new store of the first one's kind. The
-// middle store's items after the first run and the last store's after the second go into the
-// output folder, with each run's result and log; a third run with nothing changed must write
-// neither store.
+// first PC store's items as its user filled it, the middle store's after the first run and the
+// last store's after the second go into the output folder, with each run's result and log; a
+// third run with nothing changed must write neither store.
 //
 // The partnership synchronises in one direction of the user's choosing. A run that carries
 // nothing one way leaves that side byte for byte as it was, also when the other side holds an
