@@ -87,11 +87,15 @@ def _as_text(moment):
 
 def _its_day(text):
     """The forms of a time's day that a store keeps: the date, and its midnight on this PC's
-    clock; none for a time that is no instant."""
+    clock; a date's own forms for a date, as a store that keeps a day gives it; none for a time
+    that is neither."""
     moment = _instant(text)
-    if moment is None:
+    if moment is not None:
+        day = moment.astimezone().date()
+    elif text.startswith('date '):
+        day = datetime.date.fromisoformat(text[len('date '):])
+    else:
         return {}
-    day = moment.astimezone().date()
     midnight = datetime.datetime.combine(day, datetime.time()).astimezone()
     return {'date ' + day.isoformat(): None, _as_text(midnight): midnight}
 
@@ -123,6 +127,6 @@ def on_its_day(fields, after, pattern):
         if day is None:
             continue
         kept = [(k, day if (k, v) == (key, value) else v) for k, v in kept]
-        if key == 'DTSTART':
+        if key == 'DTSTART' and _instant(value) is not None:
             kept = _alarms_from(kept, _instant(value), _its_day(value)[day])
     return kept
