@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace roundtrip {
 namespace {
 
@@ -36,6 +38,30 @@ const QString kOrganizerSettings = u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"
 /// The Outlook folders that hold calendar items: appointments, tasks and journal entries, which
 /// are Outlook's notes.
 const QStringList kOutlookCalendarFolders = {u"Calendar"_qs, u"Tasks"_qs, u"Notes"_qs};
+
+/// Each store's name in the table of fields and the kind of store whose dump its reader takes
+/// (none for the phone, which dumps itself).
+struct StoreNames
+{
+    Store store;
+    const char16_t* table;
+    const char16_t* kind;
+};
+
+constexpr StoreNames kStoreNames[] = {
+    {Store::Phone, u"Phone", u""},
+    {Store::WindowsContacts, u"Windows Contacts", u"wincontacts"},
+    {Store::WindowsCalendar, u"Windows Calendar", u"ics"},
+    {Store::AddressBook, u"Address book", u"addressbook"},
+    {Store::Outlook, u"Outlook", u"outlook"},
+    {Store::Organizer, u"Organizer", u"organizer"},
+    {Store::Notes, u"Lotus Notes", u"notes"},
+};
+
+const StoreNames& namesOf(Store store)
+{
+    return *std::ranges::find(kStoreNames, store, &StoreNames::store);
+}
 
 } // namespace
 
@@ -99,23 +125,7 @@ QString itemFileName(const QString& stem, Store store, Content content)
 
 QString tableName(Store store)
 {
-    switch (store) {
-    case Store::Phone:
-        return u"Phone"_qs;
-    case Store::WindowsContacts:
-        return u"Windows Contacts"_qs;
-    case Store::WindowsCalendar:
-        return u"Windows Calendar"_qs;
-    case Store::AddressBook:
-        return u"Address book"_qs;
-    case Store::Outlook:
-        return u"Outlook"_qs;
-    case Store::Organizer:
-        return u"Organizer"_qs;
-    case Store::Notes:
-        return u"Lotus Notes"_qs;
-    }
-    return {};
+    return QString::fromUtf16(namesOf(store).table);
 }
 
 QStringList unreadFields(Store store)
@@ -230,22 +240,7 @@ bool PcStore::fill(const QString& input) const
 
 QString PcStore::kindName() const
 {
-    switch (m_store) {
-    case Store::WindowsContacts:
-        return u"wincontacts"_qs;
-    case Store::WindowsCalendar:
-        return u"ics"_qs;
-    case Store::AddressBook:
-        return u"addressbook"_qs;
-    case Store::Outlook:
-        return u"outlook"_qs;
-    case Store::Notes:
-        return u"notes"_qs;
-    case Store::Organizer:
-        return u"organizer"_qs;
-    default:
-        return {};
-    }
+    return QString::fromUtf16(namesOf(m_store).kind);
 }
 
 QString PcStore::editorPlace() const

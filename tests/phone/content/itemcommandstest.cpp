@@ -24,6 +24,25 @@ QJsonArray withoutUids(const QJsonArray& rows)
     return result;
 }
 
+/// What `vphone import` of `files` prints: a line for each file that held something the phone
+/// cannot keep. A failed import is recorded as a failure of the test and prints nothing.
+QStringList importReport(const support::VirtualPhone& device, const QStringList& files)
+{
+    const support::Finished result =
+        support::run(u"vphone"_qs, QStringList{u"import"_qs, device.serial()} + files);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.constData();
+    if (result.exitCode != 0)
+        return {};
+    return QString::fromUtf8(result.output).trimmed().split(u'\n');
+}
+
+/// The line by which `vphone import` names what it left out of the file at `path`.
+std::string leftOutOf(const QString& path, const char* what)
+{
+    return (path + u": left out, as the phone cannot keep them: "_qs + QString::fromUtf8(what))
+        .toStdString();
+}
+
 TEST(ItemCommands, ImportAddsAllOrNothing)
 {
     const support::VirtualPhone device;
@@ -120,32 +139,27 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
                        "DALARM:20270111T084500Z;PT5M;2;Soon\r\n"
                        "AALARM:20270111T085000Z;;;bell.wav\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
 
-    const support::Finished result =
-        support::run("vphone", {"import", device.serial(), card, events, classic});
-    ASSERT_EQ(result.exitCode, 0) << result.errors.constData();
-    const QStringList lines = QString::fromUtf8(result.output).trimmed().split(u'\n');
-    ASSERT_EQ(lines.size(), 3) << result.output.constData();
-    const auto named = [](const QString& path, const char* what) {
-        return (path + u": left out, as the phone cannot keep them: "_qs + QString::fromUtf8(what))
-            .toStdString();
-    };
+    const QStringList lines = importReport(device, {card, events, classic});
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines[0].toStdString(),
-              named(card, "ORG parts after the second (1), ROLE (1), CATEGORIES (1), GEO (1), "
-                          "LABEL (1), HOME of TEL;PAGER (1), OTHER of EMAIL (1), POSTAL of "
-                          "ADR;HOME (1), X-ABLABEL (1), X-SERVICE-TYPE of IMPP (1), X-MANAGER (2), "
-                          "X-FOO (1), an unreadable BDAY (1), an unreadable PHOTO (2)"));
+              leftOutOf(card,
+                        "ORG parts after the second (1), ROLE (1), CATEGORIES (1), GEO (1), "
+                        "LABEL (1), HOME of TEL;PAGER (1), OTHER of EMAIL (1), POSTAL of "
+                        "ADR;HOME (1), X-ABLABEL (1), X-SERVICE-TYPE of IMPP (1), X-MANAGER (2), "
+                        "X-FOO (1), an unreadable BDAY (1), an unreadable PHOTO (2)"));
     EXPECT_EQ(lines[1].toStdString(),
-              named(events, "a DTEND before its start (1), the time of COMPLETED (1), CATEGORIES "
-                            "of an event (1), CLASS of an event (1), ATTENDEE of an event (2), "
-                            "DESCRIPTION of an alarm (1), an unreadable EXDATE (1), an unreadable "
-                            "TRIGGER (1), "
-                            "ACTION EMAIL of an alarm (1), PERCENT-COMPLETE of a to-do (1)"));
+              leftOutOf(events,
+                        "a DTEND before its start (1), the time of COMPLETED (1), CATEGORIES "
+                        "of an event (1), CLASS of an event (1), ATTENDEE of an event (2), "
+                        "DESCRIPTION of an alarm (1), an unreadable EXDATE (1), an unreadable "
+                        "TRIGGER (1), "
+                        "ACTION EMAIL of an alarm (1), PERCENT-COMPLETE of a to-do (1)"));
     EXPECT_EQ(lines[2].toStdString(),
-              named(classic,
-                    "an unreadable AALARM (1), CATEGORIES (1), the repeat of DALARM (1), "
-                    "the text of DALARM (1), the sound of AALARM (1), an alarm after the "
-                    "first (1), an unreadable EXDATE (1), an unreadable TZ (1), an unreadable "
-                    "DAYLIGHT (1)"));
+              leftOutOf(classic,
+                        "an unreadable AALARM (1), CATEGORIES (1), the repeat of DALARM (1), "
+                        "the text of DALARM (1), the sound of AALARM (1), an alarm after the "
+                        "first (1), an unreadable EXDATE (1), an unreadable TZ (1), an unreadable "
+                        "DAYLIGHT (1)"));
 
     EXPECT_EQ(device.dump("contacts").size(), 1);
     const QByteArray calendar = device.run("export", {"calendar"});
@@ -183,21 +197,15 @@ TEST(ItemCommands, ImportNamesAToDosStateAndATextsLanguageThatThePhoneDoesNotKee
                                           "SUMMARY:Done\r\nSTATUS:COMPLETED\r\nDUE:"
                                           "20270115T090000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
 
-    const support::Finished result =
-        support::run("vphone", {"import", device.serial(), card, todos, classic});
-    ASSERT_EQ(result.exitCode, 0) << result.errors.constData();
-    const QStringList lines = QString::fromUtf8(result.output).trimmed().split(u'\n');
-    ASSERT_EQ(lines.size(), 3) << result.output.constData();
-    const auto named = [](const QString& path, const char* what) {
-        return (path + u": left out, as the phone cannot keep them: "_qs + QString::fromUtf8(what))
-            .toStdString();
-    };
-    EXPECT_EQ(lines[0].toStdString(), named(card, "LANGUAGE of TITLE (1)"));
-    EXPECT_EQ(lines[1].toStdString(), named(todos, "LANGUAGE of SUMMARY (1), STATUS IN-PROCESS "
-                                                   "of a to-do (1), STATUS CANCELLED of a to-do "
-                                                   "(1)"));
+    const QStringList lines = importReport(device, {card, todos, classic});
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[0].toStdString(), leftOutOf(card, "LANGUAGE of TITLE (1)"));
+    EXPECT_EQ(lines[1].toStdString(),
+              leftOutOf(todos, "LANGUAGE of SUMMARY (1), STATUS IN-PROCESS "
+                               "of a to-do (1), STATUS CANCELLED of a to-do "
+                               "(1)"));
     EXPECT_EQ(lines[2].toStdString(),
-              named(classic, "LANGUAGE of SUMMARY (1), STATUS DECLINED of a to-do (1)"));
+              leftOutOf(classic, "LANGUAGE of SUMMARY (1), STATUS DECLINED of a to-do (1)"));
     // The texts are kept, and every to-do but the done one is open.
     const QByteArray calendar = device.run("export", {"calendar"});
     for (const char* kept : {"SUMMARY:Schleifen", "SUMMARY:Poncer", "SUMMARY:Dropped"})
@@ -223,14 +231,9 @@ TEST(ItemCommands, ImportNamesWhatItLeavesOutOfLinesFoldedAfterAQuotedColon)
         "DESCRIPTION;ALTREP=\"cid:agenda@exa\r\n mple.org\":Agenda\r\n"
         "CLASS:PRIVATE\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
 
-    const support::Finished result = support::run("vphone", {"import", device.serial(), events});
-    ASSERT_EQ(result.exitCode, 0) << result.errors.constData();
-    EXPECT_EQ(QString::fromUtf8(result.output).trimmed().toStdString(),
-              (events
-               + u": left out, as the phone cannot keep them: ATTENDEE of an event (1), "
-                 u"ORGANIZER of an event (1), ALTREP of DESCRIPTION (1), CLASS of an event "
-                 u"(1)"_qs)
-                  .toStdString());
+    EXPECT_EQ(importReport(device, {events}).join(u'\n').toStdString(),
+              leftOutOf(events, "ATTENDEE of an event (1), ORGANIZER of an event (1), ALTREP of "
+                                "DESCRIPTION (1), CLASS of an event (1)"));
 }
 
 TEST(ItemCommands, SeedRepeatsItself)
