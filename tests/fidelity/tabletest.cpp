@@ -37,10 +37,11 @@ std::ostream& operator<<(std::ostream& out, const Case& row)
     return out << row.name;
 }
 
-/// A card of vCard 3.0 with the given lines.
+/// A card of vCard 3.0 with the given lines, named Rita Row unless they begin with a name.
 QByteArray card(const char* lines)
 {
-    return QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Row;Rita\r\n") + lines + "END:VCARD\r\n";
+    const QByteArray name = QByteArray(lines).startsWith("N:") ? "" : "N:Row;Rita\r\n";
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + name + lines + "END:VCARD\r\n";
 }
 
 /// A calendar of the given version with one entry: its lines begin with the entry's BEGIN.
@@ -161,6 +162,20 @@ constexpr Case kCases[] = {
      "BEGIN:VTODO\r\nSUMMARY:S\r\nDTSTART:20270105T170000Z\r\nDUE:20270105T170000Z\r\n"
      "AALARM:20270105T160000Z;;;\r\nEND:VTODO\r\n",
      false, Format::VCalendar},
+    {"a name joined into one field, title and suffix left out",
+     "| Store | `N.*` | joined into `N.family` | one name |", Format::Card,
+     "N:Quill;Ada;Rose;Dr.;PhD\r\nNOTE:kept\r\n", "N:Ada Rose Quill;;;;\r\nNOTE:kept\r\n", true},
+    {"a name joined in another order", "| Store | `N.*` | joined into `N.family` | one name |",
+     Format::Card, "N:Quill;Ada;;;\r\n", "N:Quill Ada;;;;\r\n", false},
+    {"a name cut short, found by its beginning",
+     "| Store | `N.family` and `NOTE` | shortened to the phone's length | short |", Format::Card,
+     "N:Quillington-Smythe;;;;\r\nNOTE:A long note\r\n", "N:Quillington;;;;\r\nNOTE:A lo\r\n",
+     true},
+    {"a text cut to nothing", "| Store | `NOTE` | shortened to the phone's length | short |",
+     Format::Card, "NOTE:A long note\r\n", "NOTE:\r\n", false},
+    {"a text that is no beginning of its own",
+     "| Store | `NOTE` | shortened to the phone's length | short |", Format::Card,
+     "NOTE:A long note\r\n", "NOTE:long\r\n", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

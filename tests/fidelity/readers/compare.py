@@ -9,7 +9,8 @@ none") may come with the values of X, one that it writes of its own ("added wher
 may come where the item had none, one that it keeps otherwise comes as it keeps it ("kept as
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
 none", "kept as done or not done", "kept at the start", "kept with "?" for each character that
-Windows-1252 lacks"), and nothing else may
+Windows-1252 lacks", "joined into `N.family`", "shortened to the phone's length", which passes
+the beginning of a text and finds a contact by the beginning of its name), and nothing else may
 differ. table.py says how a row names its fields. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation
 window."""
@@ -148,7 +149,29 @@ def by_identity(items, module, rules=()):
         for rule in rules:
             if rule.effect == 'codepage':
                 named = keptotherwise.in_codepage(named, rule.field.key or '*')
+            elif rule.effect == 'joined':
+                named = keptotherwise.joined(named, rule.field.key, rule.target)
         found.setdefault(module.identity(named), []).append(fields)
+    return found
+
+
+def cuts_names(rules):
+    """Whether a store on the way keeps a contact's name up to a length of its own."""
+    return any(rule.effect == 'shortened' and rule.field.key and matches(rule.field.key, 'N.family')
+               for rule in rules)
+
+
+def with_whole_names(before, after):
+    """The contacts of `after` whose family name a store cut short under the name that they had
+    before: an item that is not there by its name is the one item of `before`, missing in `after`,
+    whose given name is the same and whose family name begins with its own."""
+    found = {}
+    for name, items in after.items():
+        family, _, given = name.partition(';')
+        whole = [other for other in before if other not in after
+                 and other.partition(';')[2] == given and other.startswith(family)]
+        found.setdefault(whole[0] if name not in before and len(whole) == 1 else name,
+                         []).extend(items)
     return found
 
 
@@ -288,7 +311,11 @@ def without_what_it_says(wanted, key, value):
 def as_kept(before, after, rules, formats):
     """The fields of an item before and after its trip with the values that the stores keep
     otherwise as they keep them: a character outside a code page, a priority's level, whether a
-    to-do is done, an alarm after the start, a time kept as its day."""
+    to-do is done, an alarm after the start, a time kept as its day, a name joined into one field
+    and a text cut short."""
+    for rule in rules:
+        if rule.effect == 'joined':
+            before = keptotherwise.joined(before, rule.field.key, rule.target)
     for rule in rules:
         pattern = rule.field.key
         if rule.effect == 'codepage':
@@ -309,6 +336,8 @@ def as_kept(before, after, rules, formats):
             before = keptotherwise.at_the_start(before, pattern)
         elif rule.effect == 'day':
             before = keptotherwise.on_its_day(before, after, pattern)
+        elif rule.effect == 'shortened':
+            before = keptotherwise.shortened(before, after, pattern)
     return before, after
 
 
@@ -330,6 +359,8 @@ def main():
     formats = (is_vcalendar(before_path), is_vcalendar(after_path))
     before = by_identity(module.read(before_path), module, rules)
     after = by_identity(module.read(after_path), module)
+    if module is contacts and cuts_names(rules):
+        after = with_whole_names(before, after)
     report = []
     faults = 0
     folds = keeps_series_as_occurrences(rules)

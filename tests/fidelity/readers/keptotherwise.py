@@ -21,6 +21,40 @@ def in_codepage(fields, pattern):
              if matches(pattern, key) else value) for key, value in fields]
 
 
+# The parts of a name in the order in which a phone that shows one name field joins them.
+JOINED_NAME_PARTS = ('given', 'middle', 'family')
+
+
+def joined(fields, pattern, target):
+    """The parts of a name that a store keeps in one field as that field: the given, middle and
+    family names, a blank between each two; a title and a suffix it does not show go."""
+    parts = {key.partition('.')[2]: value for key, value in fields if matches(pattern, key)}
+    if not parts:
+        return fields
+    kept = [(key, value) for key, value in fields if not matches(pattern, key)]
+    name = ' '.join(parts[part] for part in JOINED_NAME_PARTS if parts.get(part))
+    return kept + ([(target, name)] if name else [])
+
+
+def _cut_to(value, values):
+    """The value as a store gave it back cut short: the longest of `values` with which it begins,
+    if that is shorter than it; else the value itself."""
+    cuts = [cut for cut in values if cut.strip() and len(cut) < len(value)
+            and value.startswith(cut)]
+    return max(cuts, key=len) if cuts else value
+
+
+def shortened(fields, after, pattern):
+    """A text that a store keeps up to a length of its own as the store gave it back, where it
+    gave back its beginning; one that came whole stays as it was."""
+    got = {}
+    for key, value in after:
+        if matches(pattern, key):
+            got.setdefault(key, []).append(value)
+    return [(key, value if value in got.get(key, []) else _cut_to(value, got.get(key, [])))
+            for key, value in fields]
+
+
 def level_of(value, vcalendar):
     if vcalendar:
         return VCALENDAR_LEVELS.get(value.strip(), value)

@@ -40,6 +40,8 @@ EFFECTS = [
     (re.compile(r'kept as done or not done'), 'done'),
     (re.compile(r'kept at the start'), 'start'),
     (re.compile(r'kept with "\?" for each character that Windows-1252 lacks'), 'codepage'),
+    (re.compile(r'joined into `([^`]+)`'), 'joined'),
+    (re.compile(r'shortened to the phone\'s length'), 'shortened'),
 ]
 
 
@@ -115,13 +117,13 @@ def drops_whole(rules, kind):
 def matches(pattern, key):
     """Whether a field of the table names the key: "TEL;CELL" names the key "TEL;CELL" and no
     other, "TEL;*" every TEL, "ADR;*.extended" that part of every ADR, "ADR" every part of an
-    ADR of no kind, "X-EVOLUTION-*;*" every property whose name begins so, of any kind, "VALARM"
-    an alarm and what it does, and "*" every key."""
+    ADR of no kind, "ORG.*" every part of an ORG of no kind, "X-EVOLUTION-*;*" every property
+    whose name begins so, of any kind, "VALARM" an alarm and what it does, and "*" every key."""
     if pattern == '*':
         return True
     name, _, part = pattern.partition('.')
     key_name, _, key_part = key.partition('.')
-    if part and part != key_part:
+    if part and part != key_part and not (part == '*' and key_part):
         return False
     wanted = name.split(';')
     have = key_name.split(';')
