@@ -115,6 +115,9 @@ protected:
         while (!window.result && elapsed.elapsed() < kSessionMilliseconds) {
             controller.ProcessSessionState();
             if (CSMLEngineSession* engine = controller.GetEngineSession()) {
+                if (m_eachTick && engine->GetSyncSessions()
+                    && engine->GetSyncSessions()->GetSize() > 0)
+                    m_eachTick(*engine->GetSyncSessions()->GetAt(0));
                 if (!queued && engine->GetSyncSessions()
                     && engine->GetSyncSessions()->GetSize() > 0) {
                     if (m_queueChanges)
@@ -141,6 +144,8 @@ protected:
     std::function<void(CSMLSyncSession&)> m_queueChanges;
     /// What the phone application tells the controller, once the session's store exists.
     std::function<void(CSMLController&)> m_phoneApplication;
+    /// What the test looks at in the session's store after each step of the session.
+    std::function<void(CSMLSyncSession&)> m_eachTick;
     /// The task's progress, when the test gives one.
     syncmodel::ISynchProgress3* m_progress = nullptr;
 };
@@ -334,39 +339,53 @@ TEST_F(ScriptedSession, AChunkedObjectIsRefusedOnceItPassesItsSize)
         << "the next object is taken";
 }
 
-TEST_F(ScriptedSession, AWholeObjectLargerThanTheServerTakesIsRefusedAsOneInPiecesIs)
+TEST_F(ScriptedSession, AWholeObjectLargerThanTheObjectSizeIsTakenWhole)
 {
-    // The phone takes large objects, and the server takes 65,536 bytes of each, which its
-    // messages of 1 MB could still hold whole.
+    // The phone takes large objects and the server's object size is 65,536 bytes, which bounds
+    // only what is announced in pieces: a message of 1 MB that holds a larger item whole is
+    // taken as it is.
     ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& setup) {
         setup.editBlock().supportLargeObject = 1;
     }));
     Header first;
     Header changes = first;
     changes.message = 2;
-    const auto add = [](int command, int id, qsizetype bytes) {
-        const QByteArray card = "BEGIN:VCARD\nN:Card" + QByteArray::number(id)
-                                + "\nNOTE:" + QByteArray(bytes, 'x') + "\nEND:VCARD";
+    const auto card = [](int id, qsizetype bytes) {
+        return "BEGIN:VCARD\nN:Card" + QByteArray::number(id) + "\nNOTE:" + QByteArray(bytes, 'x')
+               + "\nEND:VCARD";
+    };
+    const auto add = [&](int command, int id, qsizetype bytes) {
         return "<Add><CmdID>" + QByteArray::number(command)
                + "</CmdID><Meta><Type xmlns=\"syncml:metinf\">text/x-vcard</Type></Meta><Item>"
                  "<Source><LocURI>"
-               + QByteArray::number(id) + "</LocURI></Source><Data>" + card
+               + QByteArray::number(id) + "</LocURI></Source><Data>" + card(id, bytes)
                + "</Data></Item></Add>";
     };
     const QByteArray sync = "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
                             "<Source><LocURI>./Contacts</LocURI></Source>"
                             + add(2, 1, 70000) + add(3, 2, 60000) + "</Sync>";
+    QByteArrayList taken;
+    m_eachTick = [&](CSMLSyncSession& session) {
+        for (int i = taken.size(); i < session.m_IncomingAddArray.GetSize(); ++i) {
+            const auto* item =
+                dynamic_cast<syncml::CSMLItemObject*>(session.m_IncomingAddArray.GetAt(i));
+            taken << (item ? item->GetData().bytes() : QByteArray());
+        }
+    };
     ScriptedTransport transport({clientMessage(first, kSlowAlert), clientMessage(changes, sync),
                                  "garbage to end the test"});
     run(transport);
     ASSERT_GE(transport.sent().size(), 2);
     const QByteArray& answer = transport.sent()[1];
     EXPECT_TRUE(answer.contains("<CmdRef>2</CmdRef><Cmd>Add</Cmd><SourceRef>1</SourceRef>"
-                                "<Data>413</Data>"))
+                                "<Data>201</Data>"))
         << answer.left(4000).toStdString();
     EXPECT_TRUE(answer.contains("<CmdRef>3</CmdRef><Cmd>Add</Cmd><SourceRef>2</SourceRef>"
                                 "<Data>201</Data>"))
-        << "an object within the size is taken";
+        << answer.left(4000).toStdString();
+    ASSERT_EQ(taken.size(), 2);
+    EXPECT_TRUE(taken[0] == card(1, 70000)) << "reached the PC whole: " << taken[0].size();
+    EXPECT_TRUE(taken[1] == card(2, 60000)) << "reached the PC whole: " << taken[1].size();
 }
 
 TEST_F(ScriptedSession, InAFirstSessionTheAlertsLimitHoldsForTheLargeObjectsItsDevInfAllows)

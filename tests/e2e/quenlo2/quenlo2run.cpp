@@ -880,9 +880,10 @@ TEST_F(Quenlo2Run, AContactLargerThanThePcTakesStaysOnThePhoneAndTheRunNamesIt)
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
     phone.select();
     phone.seed(2);
-    // A photo of 300 KB that no compression shrinks, beyond the 64 KB that the PC takes.
+    // A photo of 900 KB that no compression shrinks, which no message of the PC's 1 MB holds
+    // whole: its pieces announce more than the 64 KB that the PC takes.
     QByteArray photo = QByteArray::fromHex("ffd8ffe000104a464946");
-    while (photo.size() < 300 * 1024)
+    while (photo.size() < 900 * 1024)
         photo.append(char(QRandomGenerator::global()->generate()));
     phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Picture;Paula\r\n"
                                 "PHOTO;ENCODING=BASE64;TYPE=JPEG:"

@@ -1062,15 +1062,36 @@ TEST_P(WholeRun, APhoneThatDeclaresNothingIsNamedOnceAsOneThatMayLeaveAnyFieldOu
         << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
 }
 
+/// A card named `name` with a photo of `bytes` bytes.
+QByteArray photoCard(int seed, const char* name, int bytes)
+{
+    return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:" + QByteArray(name)
+           + "\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:" + photoBytes(seed, bytes).toBase64()
+           + "\r\nEND:VCARD\r\n";
+}
+
+TEST_P(WholeRun, APhoneRecordThatAMessageHoldsWholeReachesThePcWholeThoughLargerThanItsPieces)
+{
+    // The PC takes pieces of items up to 64 KB, and messages of 1 MB, which hold this card
+    // whole.
+    constexpr int kPhotoBytes = 300 * 1024;
+    m_phone.importData(u"vcf"_qs, photoCard(1, "Picture;Paula", kPhotoBytes));
+    m_sink->log.clear();
+    const TaskRun first = run();
+    ASSERT_EQ(first.results, kSucceeded);
+    EXPECT_EQ(pcPhotos(), (QJsonObject{{u"Paula Picture"_qs, sha1(photoBytes(1, kPhotoBytes))}}));
+    EXPECT_FALSE(smlservertest::messagesAsXml(first.received).contains("<MoreData"))
+        << "the card came whole";
+    EXPECT_TRUE(warningsOf(*m_sink.get()).filter(u"Records left on the phone"_qs).isEmpty())
+        << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
+}
+
 TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
 {
-    // The phone takes items of 64 KB, and so does the PC for it: a 300 KB photo cannot cross.
-    const auto photoCard = [](int seed, const char* name) {
-        return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:" + QByteArray(name)
-               + "\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:" + photoBytes(seed, 300 * 1024).toBase64()
-               + "\r\nEND:VCARD\r\n";
-    };
-    m_phone.importData(u"vcf"_qs, photoCard(1, "Picture;Paula"));
+    // The phone takes items of 64 KB, and so does the PC for it: a 900 KB photo, which no
+    // message of 1 MB holds whole, cannot cross in pieces.
+    constexpr int kPhotoBytes = 900 * 1024;
+    m_phone.importData(u"vcf"_qs, photoCard(1, "Picture;Paula", kPhotoBytes));
     m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Small;Sam\r\nEND:VCARD\r\n");
     m_sink->log.clear();
     const TaskRun first = run();
@@ -1087,7 +1108,7 @@ TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
 
     // Now the PC has told its limit, and the phone holds back the next one, and the first, which
     // it offers again in each session.
-    m_phone.importData(u"vcf"_qs, photoCard(2, "Picture;Peter"));
+    m_phone.importData(u"vcf"_qs, photoCard(2, "Picture;Peter", kPhotoBytes));
     m_sink->log.clear();
     const TaskRun second = run();
     ASSERT_EQ(second.results, kSucceeded);

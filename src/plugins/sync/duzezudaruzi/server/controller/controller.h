@@ -306,9 +306,6 @@ private:
     void processDataItem(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
                          CSMLSyncSession& session, bool& refuseNext);
     bool knowsBookmarkFolder(const CSMLSyncSession& session, const QString& id) const;
-    /// Whether a whole item is larger than the session takes from a phone that takes large
-    /// objects, which the log then names.
-    bool isLargerThanTaken(const syncml::CSMLItemObject& item, const CSMLSyncSession& session);
     /// A piece of a large item; the whole is kept as the change `storedAs` names.
     std::uint16_t takeChunk(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
                             CSMLSyncSession& session, bool fieldLevel, const QString& storedAs);

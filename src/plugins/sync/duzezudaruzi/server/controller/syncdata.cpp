@@ -334,8 +334,6 @@ void CSMLController::processDataItem(syncml::CSMLARDBaseObject& command,
     std::uint16_t code = 0;
     if (m_SessionInfo.m_bSupportLargeObject && (m_bChunkPending || item.GetMoreData()))
         code = takeChunk(command, item, session, fieldLevel, storedAs);
-    else if (m_SessionInfo.m_bSupportLargeObject && isLargerThanTaken(item, session))
-        code = kTooLarge;
     else
         code = storeCompleteItem(storedAs, item, session, fieldLevel);
     if (reply && code)
@@ -355,18 +353,6 @@ bool CSMLController::knowsBookmarkFolder(const CSMLSyncSession& session, const Q
             return true;
     }
     return false;
-}
-
-bool CSMLController::isLargerThanTaken(const syncml::CSMLItemObject& item,
-                                       const CSMLSyncSession& session)
-{
-    // A phone that takes large objects was told the largest that the server takes, and a
-    // message may still hold a larger one whole: it is refused as one in pieces would be.
-    const qint64 size = item.GetData().GetLength();
-    if (size <= session.m_nMaxObjSize)
-        return false;
-    warnOfRecordTooLarge(session, item, size);
-    return true;
 }
 
 std::uint16_t CSMLController::takeChunk(syncml::CSMLARDBaseObject& command,
