@@ -36,7 +36,8 @@ std::ostream& operator<<(std::ostream& out, const NamedTrip& trip)
 QStringList namedLists(const QString& folder)
 {
     static const QRegularExpression line(
-        u"^The phone has no place for these fields, which the PC keeps: (.*)\\.$"_qs,
+        u"^The phone has no place for these fields of the (?:contact|to-do|entry), which the PC "
+        u"keeps: (.*)\\.$"_qs,
         QRegularExpression::MultilineOption);
     QStringList lists;
     for (int run = 1; run <= 3; ++run) {

@@ -1037,11 +1037,11 @@ TEST_P(WholeRun, EachCardThatThePhoneHoldsInPartNamesWhatThePhoneLeavesOut)
     giveThePcCardsThatThePhoneHoldsInPart();
     m_sink->log.clear();
     ASSERT_EQ(run().results, kSucceeded);
-    EXPECT_EQ(
-        fieldsNotHeldOf(*m_sink.get()),
-        QStringList({u"The phone has no place for these fields, which the PC keeps: ROLE, "
-                     u"X-CUSTOM (2), GEO."_qs,
-                     u"The phone has no place for these fields, which the PC keeps: ROLE."_qs}))
+    EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()),
+              QStringList({u"The phone has no place for these fields of the contact, which the PC "
+                           u"keeps: ROLE, X-CUSTOM (2), GEO."_qs,
+                           u"The phone has no place for these fields of the contact, which the PC "
+                           u"keeps: ROLE."_qs}))
         << "one warning for each card that lost a field";
     EXPECT_EQ(phoneNumbers(), "Eva Holm ; Maja Lindqvist +15557000001; Ola Berg +15557000002");
     EXPECT_FALSE(warningsOf(*m_sink.get()).join(u' ').contains(u"does not say"_qs));

@@ -1,6 +1,7 @@
 // What the phone has no place for in the records that the PC sends it, as its declaration tells:
 // each record names the fields left out, which the PC keeps.
 
+#include "calendaroptions.h"
 #include "synchapp2.h"
 
 #include "sync/duzezudaruzi/server/controller/controller.h"
@@ -17,9 +18,11 @@ namespace duzezudaruzi {
 namespace {
 
 constexpr int kStringFieldsNotHeld = 4087;
-constexpr int kStringFieldsNotHeldReason = 4088;
+constexpr int kStringContactFieldsNotHeldReason = 4088;
 constexpr int kStringNothingDeclared = 4089;
 constexpr int kStringNothingDeclaredReason = 4090;
+constexpr int kStringToDoFieldsNotHeldReason = 4091;
+constexpr int kStringEntryFieldsNotHeldReason = 4092;
 constexpr std::int16_t kContacts = 4;
 
 /// Properties that describe the writer's record rather than the item, or that only the PC side
@@ -45,6 +48,15 @@ bool isMarkedDone(const syncmodel::CEntry& converted)
 bool isShapedByDeclaration(std::int16_t dataType)
 {
     return dataType >= 0 && dataType <= kContacts;
+}
+
+/// The reason that names the fields left out of an item of the data type, by the item's kind.
+int fieldsNotHeldReason(std::int16_t dataType)
+{
+    if (dataType == kContacts)
+        return kStringContactFieldsNotHeldReason;
+    return dataType == calendar::kToDos ? kStringToDoFieldsNotHeldReason
+                                        : kStringEntryFieldsNotHeldReason;
 }
 
 } // namespace
@@ -87,7 +99,7 @@ void CSynchApp2::LogFieldsNotHeld(const syncmodel::CEntry& record,
         return;
     m_pProgress->LogEx(
         kLogWrnUpd, 0, dataType, 0, module().string(kStringFieldsNotHeld), text,
-        syncmodel::FormatText(module().string(kStringFieldsNotHeldReason), {fields}));
+        syncmodel::FormatText(module().string(fieldsNotHeldReason(dataType)), {fields}));
 }
 
 } // namespace duzezudaruzi
