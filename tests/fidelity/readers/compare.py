@@ -155,6 +155,26 @@ def by_identity(items, module, rules=()):
     return found
 
 
+def joined_names(items, module, rules):
+    """The name of each item as it came by the name under which by_identity finds it, where a
+    store on the way joins the parts of a name: a store that kept the name whole gives it back
+    so."""
+    names = {}
+    for name, found in by_identity(items, module, rules).items():
+        for fields in found:
+            names.setdefault(module.identity(fields), name)
+    return {whole: name for whole, name in names.items() if whole != name}
+
+
+def with_names_joined(after, joined):
+    """The items of `after` that came back with their name whole under the name that the
+    comparison finds them by."""
+    found = {}
+    for name, items in after.items():
+        found.setdefault(joined.get(name, name), []).extend(items)
+    return found
+
+
 def cuts_names(rules):
     """Whether a store on the way keeps a contact's name up to a length of its own."""
     return any(rule.effect == 'shortened' and rule.field.key and matches(rule.field.key, 'N.family')
@@ -314,7 +334,7 @@ def as_kept(before, after, rules, formats):
     to-do is done, an alarm after the start, a time kept as its day, a name joined into one field
     and a text cut short."""
     for rule in rules:
-        if rule.effect == 'joined':
+        if rule.effect == 'joined' and not keptotherwise.came_whole(before, after, rule.field.key):
             before = keptotherwise.joined(before, rule.field.key, rule.target)
     for rule in rules:
         pattern = rule.field.key
@@ -359,6 +379,8 @@ def main():
     formats = (is_vcalendar(before_path), is_vcalendar(after_path))
     before = by_identity(module.read(before_path), module, rules)
     after = by_identity(module.read(after_path), module)
+    if module is contacts:
+        after = with_names_joined(after, joined_names(module.read(before_path), module, rules))
     if module is contacts and cuts_names(rules):
         after = with_whole_names(before, after)
     report = []

@@ -36,6 +36,13 @@ def joined(fields, pattern, target):
     return kept + ([(target, name)] if name else [])
 
 
+def came_whole(fields, after, pattern):
+    """Whether the item came back with the fields of the pattern as they were, where a store on
+    the way kept them whole."""
+    return sorted(pair for pair in fields if matches(pattern, pair[0])) == sorted(
+        pair for pair in after if matches(pattern, pair[0]))
+
+
 def _cut_to(value, values):
     """The value as a store gave it back cut short: the longest of `values` with which it begins,
     if that is shorter than it; else the value itself."""
