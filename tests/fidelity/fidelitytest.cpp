@@ -32,8 +32,6 @@ struct Trip
     /// The stores on the way, as the table names them: the first and the middle one.
     const char* first;
     const char* middle;
-    /// Fields that the middle store keeps where its reader does not look, checked on the last.
-    const char* unread = nullptr;
     const char* phone = "KV-500";
 };
 
@@ -93,13 +91,11 @@ std::vector<const Unmended*> unmendedOn(const Trip& trip)
     return found;
 }
 
-/// The --allow= arguments of the fields that the middle store keeps unread, and of those that the
-/// trip loses through a fault not yet mended, which the test records.
-QStringList allowances(const Trip& trip, const char* unread)
+/// The --allow= arguments of the fields that the trip loses through a fault not yet mended, which
+/// the test records.
+QStringList allowances(const Trip& trip)
 {
     QStringList allowed;
-    for (const QString& field : QString::fromLatin1(unread).split(u' ', Qt::SkipEmptyParts))
-        allowed << u"--allow="_qs + field;
     QStringList faults;
     for (const Unmended* fault : unmendedOn(trip)) {
         allowed << u"--allow="_qs + QString::fromLatin1(fault->field);
@@ -234,9 +230,9 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
     const QStringList stores = storesOf(trip);
     const QString start = startingItems(trip, input, output);
     const QString middle = expectSame(start, itemFile(output, "middle", trip.middle, input),
-                                      stores + allowances(trip, trip.unread));
-    const QString last = expectSame(start, itemFile(output, "last", trip.first, input),
-                                    stores + allowances(trip, nullptr));
+                                      stores + allowances(trip));
+    const QString last =
+        expectSame(start, itemFile(output, "last", trip.first, input), stores + allowances(trip));
     expectStillUnmended(trip, middle + u'\n' + last);
     expectNamedLosses(trip, middle + u'\n' + last, output);
 }
@@ -288,8 +284,7 @@ constexpr Trip kSingleTrips[] = {
     {"phone-wincontacts-phone", "rows.vcf", "Phone", "Windows Contacts"},
     {"phone-addressbook-phone", "rows.vcf", "Phone", "Address book"},
     {"phone-notes-phone", "rows.vcf", "Phone", "Lotus Notes"},
-    // Outlook keeps a video number in a user field.
-    {"phone-outlook-phone", "rows.vcf", "Phone", "Outlook", "TEL;VIDEO"},
+    {"phone-outlook-phone", "rows.vcf", "Phone", "Outlook"},
     {"phone-organizer-phone", "mapping.vcf", "Phone", "Organizer"},
     {"phone-organizer-phone", "rows.vcf", "Phone", "Organizer"},
     {"phone-organizer-phone", "nickname.vcf", "Phone", "Organizer"},
@@ -297,7 +292,7 @@ constexpr Trip kSingleTrips[] = {
     {"phone-outlook-phone", "numbers.vcf", "Phone", "Outlook"},
     {"phone-notes-phone", "numbers.vcf", "Phone", "Lotus Notes"},
     {"phone-organizer-phone", "numbers.vcf", "Phone", "Organizer"},
-    {"phone-outlook-phone", "sip.vcf", "Phone", "Outlook", "X-SIP;POC"},
+    {"phone-outlook-phone", "sip.vcf", "Phone", "Outlook"},
     {"wincalendar-phone-wincalendar", "times.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "fifth.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "places.ics", "Windows Calendar", "Phone"},
@@ -337,14 +332,6 @@ constexpr Trip kSingleTrips[] = {
     {"phone-outlook-phone", "exceptions.ics", "Phone", "Outlook"},
 };
 
-/// A file that runs along every path that starts on the phone and goes through a contact store;
-/// Outlook keeps some fields in user fields that its reader does not look at.
-struct AlongContactStores
-{
-    const char* input;
-    const char* outlookUnread = nullptr;
-};
-
 /// A file that runs along the calendar paths, through Windows Calendar both ways when it is an
 /// iCalendar file, which is all that Windows Calendar takes.
 struct AlongCalendarStores
@@ -353,13 +340,14 @@ struct AlongCalendarStores
     bool windowsCalendarFirst = true;
 };
 
-void addContactStoreTrips(std::vector<Trip>& trips, const AlongContactStores& file)
+/// The file along every path that starts on the phone and goes through a contact store.
+void addContactStoreTrips(std::vector<Trip>& trips, const char* input)
 {
-    trips.push_back({"phone-wincontacts-phone", file.input, "Phone", "Windows Contacts"});
-    trips.push_back({"phone-addressbook-phone", file.input, "Phone", "Address book"});
-    trips.push_back({"phone-outlook-phone", file.input, "Phone", "Outlook", file.outlookUnread});
-    trips.push_back({"phone-notes-phone", file.input, "Phone", "Lotus Notes"});
-    trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer"});
+    trips.push_back({"phone-wincontacts-phone", input, "Phone", "Windows Contacts"});
+    trips.push_back({"phone-addressbook-phone", input, "Phone", "Address book"});
+    trips.push_back({"phone-outlook-phone", input, "Phone", "Outlook"});
+    trips.push_back({"phone-notes-phone", input, "Phone", "Lotus Notes"});
+    trips.push_back({"phone-organizer-phone", input, "Phone", "Organizer"});
 }
 
 /// The same file along every path that starts on a contact store, which its user fills.
@@ -377,25 +365,21 @@ void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& 
 {
     if (file.windowsCalendarFirst)
         trips.push_back(
-            {"wincalendar-phone-wincalendar", file.input, "Windows Calendar", "Phone", {}, phone});
-    trips.push_back(
-        {"phone-wincalendar-phone", file.input, "Phone", "Windows Calendar", {}, phone});
-    trips.push_back({"phone-outlook-phone", file.input, "Phone", "Outlook", {}, phone});
-    trips.push_back({"phone-notes-phone", file.input, "Phone", "Lotus Notes", {}, phone});
-    trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer", {}, phone});
+            {"wincalendar-phone-wincalendar", file.input, "Windows Calendar", "Phone", phone});
+    trips.push_back({"phone-wincalendar-phone", file.input, "Phone", "Windows Calendar", phone});
+    trips.push_back({"phone-outlook-phone", file.input, "Phone", "Outlook", phone});
+    trips.push_back({"phone-notes-phone", file.input, "Phone", "Lotus Notes", phone});
+    trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer", phone});
 }
 
 std::vector<Trip> everyTrip()
 {
     std::vector<Trip> trips(std::begin(kSingleTrips), std::end(kSingleTrips));
     // The wide files: every property and parameter of each format, and the folds of every length
-    // around a line's 75 octets, along every path; Outlook keeps a video number and an internet
-    // call address in user fields.
-    for (const AlongContactStores& file :
-         {AlongContactStores{"wide30.vcf", "TEL;VIDEO X-SIP"},
-          AlongContactStores{"wide21.vcf", "TEL;VIDEO X-SIP"}, AlongContactStores{"folds30.vcf"},
-          AlongContactStores{"rare21.vcf"}, AlongContactStores{"rare30.vcf"}})
-        addContactStoreTrips(trips, file);
+    // around a line's 75 octets, along every path.
+    for (const char* input :
+         {"wide30.vcf", "wide21.vcf", "folds30.vcf", "rare21.vcf", "rare30.vcf"})
+        addContactStoreTrips(trips, input);
     // The wide files from each contact store, as its user filled it.
     for (const char* input : {"wide30.vcf", "wide21.vcf", "folds30.vcf"})
         addTripsFromContactStores(trips, input);

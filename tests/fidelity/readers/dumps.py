@@ -197,6 +197,10 @@ OUTLOOK_ADDRESSES = [
     (('HOME',), ('3A5E001F', '3A5D001F', '3A59001F', '3A5C001F', '3A5B001F', '3A5A001F')),
     (('WORK',), (0x804A, 0x8045, 0x8046, 0x8047, 0x8048, 0x8049)),
 ]
+# The four user fields of the address set, which hold what the partnership's rules give them: an
+# internet call, a video call, a push-to-talk and a SIP address.
+OUTLOOK_USER_FIELDS = [(0x804F, 'X-SIP', ('VOIP',)), (0x8050, 'TEL', ('VIDEO',)),
+                       (0x8051, 'X-SIP', ('POC',)), (0x8052, 'X-SIP', ())]
 # The address that PidLidPostalAddressId names as the mailing address: 1 home, 2 work, 3 other.
 MAILING = {1: ('HOME',), 2: ('WORK',), 3: ()}
 # The suite's own property that gives the other address the kind of the second home or business
@@ -262,6 +266,8 @@ def outlook_contact(message, names):
                 types)
     for lid in (0x8083, 0x8093, 0x80A3):
         add(card, 'EMAIL', named.get(lid))
+    for lid, name, types in OUTLOOK_USER_FIELDS:
+        add(card, name, named.get(lid), types)
     for tag, name in [('3A420040', 'BDAY'), ('3A410040', 'X-ANNIVERSARY')]:
         if values.get(tag):
             add(card, name, pc_date(values[tag]))

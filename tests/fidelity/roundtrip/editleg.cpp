@@ -187,15 +187,12 @@ void expectEveryField(const QString& before, const QString& after, const QByteAr
 }
 
 /// The middle store after the first run holds every field of the first store that both can hold,
-/// each as the table of fields says that they keep it, but those that it keeps where its reader
-/// does not look.
+/// each as the table of fields says that they keep it.
 void expectCarriedToTheMiddle(const Side& first, const Side& middle, const QString& filled,
                               const QString& carried)
 {
-    QStringList arguments = {filled, carried, tableName(first.kind), tableName(middle.kind)};
-    for (const QString& field : unreadFields(middle.kind))
-        arguments << u"--allow="_qs + field;
-    const QString failure = compareAlongStores(arguments);
+    const QString failure =
+        compareAlongStores({filled, carried, tableName(first.kind), tableName(middle.kind)});
     EXPECT_TRUE(failure.isEmpty()) << "the middle store after the first run differs from the "
                                       "first store:\n"
                                    << failure.toStdString();

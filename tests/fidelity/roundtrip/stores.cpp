@@ -128,13 +128,6 @@ QString tableName(Store store)
     return QString::fromUtf16(namesOf(store).table);
 }
 
-QStringList unreadFields(Store store)
-{
-    if (store == Store::Outlook)
-        return {u"TEL;VIDEO"_qs, u"X-SIP"_qs, u"X-SIP;POC"_qs};
-    return {};
-}
-
 PcStore::PcStore(Store store, Content content, int instance)
     : m_store(store)
     , m_content(content)

@@ -31,10 +31,6 @@ QString itemFileName(const QString& stem, Store store, Content content);
 /// synchronises over SyncML), "Outlook", "Lotus Notes".
 QString tableName(Store store);
 
-/// The fields that a store keeps where its reader does not look, as the table of fields names
-/// them: Outlook's user fields hold a video number and internet call addresses.
-QStringList unreadFields(Store store);
-
 /// A PC store of one run: where it lives in the root, and how the wizard chooses it.
 class PcStore
 {
