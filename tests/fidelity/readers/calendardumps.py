@@ -67,6 +67,7 @@ class Outlook:
     def __init__(self, message, names):
         self.values = message['properties']
         self.entry = message.get('entryid', '')
+        self.attachments = message.get('attachments', [])
         self.named = {}
         for tag, value in self.values.items():
             name = names.get(tag[:4], '')
@@ -227,28 +228,26 @@ def read_text(reader):
     return text
 
 
-# What an exception overrides, in the order its fields follow: the subject, the meeting type,
-# the reminder's delta and whether it is set, the location, the busy status, the attachment,
-# whether it lasts all day and its colour.
-SUBJECT_OVERRIDE, LOCATION_OVERRIDE = 0x0001, 0x0010
-NUMBER_OVERRIDES_BEFORE = (0x0002, 0x0004, 0x0008)
-NUMBER_OVERRIDES_AFTER = (0x0020, 0x0040, 0x0080, 0x0100)
+# What an exception overrides, in the order its fields follow, with the field's form: its subject,
+# meeting type, the reminder's delta and whether it is set, its location, busy status,
+# attachment, whether it lasts all day and its colour. Its description lives in its attachment.
+EXCEPTION_FIELDS = ((0x0001, 'subject', 'text'), (0x0002, 'meeting type', 'I'),
+                    (0x0004, 'reminder delta', 'i'), (0x0008, 'reminder set', 'I'),
+                    (0x0010, 'location', 'text'), (0x0020, 'busy status', 'I'),
+                    (0x0040, 'attachment', 'I'), (0x0080, 'all day', 'I'),
+                    (0x0100, 'colour', 'I'))
+OWN_DESCRIPTION = 0x0200
 
 
 def read_exception(reader):
-    """A changed instance: its new start and end, its original start and its subject."""
+    """A changed instance: its new start and end, its original start, what it overrides and
+    whether its description is its own."""
     start, end, original, flags = reader.take('IIIH')
-    changed = {'start': minutes(start), 'end': minutes(end), 'original': minutes(original)}
-    if flags & SUBJECT_OVERRIDE:
-        changed['subject'] = read_text(reader)
-    for flag in NUMBER_OVERRIDES_BEFORE:
+    changed = {'start': minutes(start), 'end': minutes(end), 'original': minutes(original),
+               'own description': bool(flags & OWN_DESCRIPTION)}
+    for flag, name, form in EXCEPTION_FIELDS:
         if flags & flag:
-            reader.take('I')
-    if flags & LOCATION_OVERRIDE:
-        read_text(reader)
-    for flag in NUMBER_OVERRIDES_AFTER:
-        if flags & flag:
-            reader.take('I')
+            changed[name] = read_text(reader) if form == 'text' else reader.take(form)
     return changed
 
 
@@ -298,7 +297,7 @@ def outlook_appointment(message, calendar):
         for deleted in read['deleted']:
             event.add('EXDATE', moment(deleted))
         for changed in read['changed']:
-            calendar.add_component(outlook_instance(event, changed, moment))
+            calendar.add_component(outlook_instance(message, event, changed, moment))
     calendar.add_component(event)
 
 
@@ -307,14 +306,43 @@ def outlook_reminder_action(message):
     return 'AUDIO' if message.get(REMINDER_PLAY_SOUND) else 'DISPLAY'
 
 
-def outlook_instance(master, changed, moment):
+def outlook_instance(message, master, changed, moment):
+    """A changed occurrence as Outlook shows it: what its exception overrides, the rest its
+    series', and its own description from the appointment that its attachment holds."""
     instance = icalendar.Event()
     instance.add('UID', master['UID'])
     instance.add('SUMMARY', changed.get('subject', master['SUMMARY']))
     instance.add('RECURRENCE-ID', moment(changed['original']))
     instance.add('DTSTART', moment(changed['start']))
     instance.add('DTEND', moment(changed['end']))
+    location = changed.get('location', message.get(LOCATION, ''))
+    if location:
+        instance.add('LOCATION', location)
+    description = (exception_body(message, changed) if changed['own description']
+                   else message.get(BODY))
+    if description:
+        instance.add('DESCRIPTION', description)
+    if 'PRIORITY' in master:
+        instance.add('PRIORITY', master['PRIORITY'])
+    if changed.get('reminder set', message.get(REMINDER_SET)):
+        add_alarm(instance, changed.get('reminder delta', message.get(REMINDER_DELTA, 0)),
+                  outlook_reminder_action(message))
     return instance
+
+
+# An exception's attachment: the occurrence's start on the appointment's clock, and the
+# appointment that it holds.
+EXCEPTION_START = '7FFB0040'
+
+
+def exception_body(message, changed):
+    """The description of the appointment that the attachment of the exception holds, found by
+    the occurrence's start."""
+    start = changed['start'].strftime('%Y-%m-%dT%H:%M:%S')
+    for attachment in message.attachments:
+        if attachment['properties'].get(EXCEPTION_START, '').startswith(start):
+            return attachment.get('message', {}).get('properties', {}).get(BODY)
+    return None
 
 
 def outlook_task(message):

@@ -309,8 +309,10 @@ def _ical_component(component, moved, texts):
     for exdate in _as_list(component.get('EXDATE')):
         exceptions += [when.dt for when in exdate.dts]
     rule = component.get('RRULE')
-    if rule is not None:
+    if rule is not None or component.get('RDATE') is not None:
         exceptions += moved.get(str(component.get('UID', '')), [])
+    # An occurrence moved to another day is left out of its series on its own day once.
+    exceptions = list(dict.fromkeys(exceptions))
     if rule is None or phone_repeats(rule.to_ical().decode()):
         # A series that a phone cannot repeat counts its exceptions in its later occurrences.
         fields += [('EXDATE', _moment(when)) for when in exceptions]

@@ -1,13 +1,15 @@
 """fillcalendar.py STORE INPUT OUT: the events, to-dos and journal entries of the iCalendar file
 INPUT as a PC store's user would type them into its own windows, as a JSON list of
-{"folder": FOLDER, "properties": {...}} in the form that the store's tool adds them
-(`vmapi add PROFILE FOLDER FILE`). STORE is "outlook": an event becomes an appointment of the
+{"folder": FOLDER, "properties": {...}, "attachments": [...]} in the form that the store's tool
+adds them (`vmapi add PROFILE FOLDER FILE`). STORE is "outlook": an event becomes an appointment of the
 Calendar folder, a to-do a task of the Tasks folder and a journal entry a note of the Notes folder.
 Times are typed on the PC's clock; a series that Outlook's window can repeat gets its pattern and
-the days it leaves out, and an occurrence moved by RECURRENCE-ID is left out of its series and
-typed as an appointment of its own. What the window has no place for is not typed: a rule by the
-hour or the minute, or on several weeks or days of the month, and every alarm but the first.
-Uses the builders of the tests' editor and nothing of the suite."""
+the days it leaves out, and an occurrence moved by RECURRENCE-ID is changed in its series as the
+window changes one: an exception of the pattern, with what it says other than the series, and an
+attachment that holds the occurrence as an appointment of its own. What the window has no place
+for is not typed: a rule by the hour or the minute, or on several weeks or days of the month,
+whose series is typed as its start, its moved occurrences as appointments of their own, and
+every alarm but the first. Uses the builders of the tests' editor and nothing of the suite."""
 
 import base64
 import datetime
@@ -43,10 +45,34 @@ MINUTES_PER_DAY = 1440
 # PRIORITY 1 to 4 is high, 5 normal, 6 to 9 low.
 IMPORTANCE_OF = [(4, 2), (5, 1), (9, 0)]
 JOURNAL_FOLDER = 'Notes'
+# What an exception of a pattern says other than its series, in the order of its fields.
+SUBJECT_OVERRIDE, REMINDER_DELTA_OVERRIDE, REMINDER_OVERRIDE = 0x0001, 0x0004, 0x0008
+LOCATION_OVERRIDE, ALL_DAY_OVERRIDE = 0x0010, 0x0080
+BODY_OVERRIDE = 0x0200
+# The attachment of an exception: how it is attached, the occurrence's start and end on the
+# appointment's clock, hidden from the user, marked as an exception, and where it is shown.
+ATTACH_METHOD, EMBEDDED_MESSAGE = '37050003', 5
+EXCEPTION_START, EXCEPTION_END = '7FFB0040', '7FFC0040'
+ATTACHMENT_HIDDEN, ATTACHMENT_FLAGS, AN_EXCEPTION = '7FFE000B', '7FFD0003', 2
+RENDERING_POSITION, DISPLAY_NAME = '370B0003', '3001001F'
+EXCEPTION_CLASS = 'IPM.OLE.CLASS.{00061055-0000-0000-C000-000000000046}'
+# The original start of the occurrence that an exception replaces.
+REPLACED_START = edit.APPOINTMENT + '#33320'
 
 
 class NotTyped(Exception):
     """The window has no place for the rule."""
+
+
+class Typed(edit.OutlookItem):
+    """An item as the user types it, with the attachments that Outlook gives it."""
+
+    def __init__(self, properties):
+        super().__init__(properties)
+        self.attachments = []
+
+    def message(self):
+        return {'properties': self.properties, 'attachments': self.attachments}
 
 
 def pc_wall(value):
@@ -178,9 +204,10 @@ def left_out_days(component, moved):
     return sorted(days)
 
 
-def pattern_bytes(component, start, minutes_long, task, moved):
+def pattern_bytes(component, start, minutes_long, task, moved, exceptions=()):
     """The recurrence pattern of the entry's rule, its days left out, and of an appointment the
-    times of day of its occurrences."""
+    times of day of its occurrences and its exceptions, `MovedOccurrence`s in the order of
+    their original starts."""
     rule = component['RRULE']
     frequency, kind, period, first, fields = pattern_block(rule, start)
     listed = occurrences(start, rule)
@@ -198,12 +225,15 @@ def pattern_bytes(component, start, minutes_long, task, moved):
     blob += struct.pack('<3I', first, period, 0)
     blob += struct.pack('<%dI' % len(fields), *fields)
     blob += struct.pack('<4I', end_type, count, 0, len(deleted))
-    blob += struct.pack('<%dI' % len(deleted), *deleted) + struct.pack('<I', 0)
+    blob += struct.pack('<%dI' % len(deleted), *deleted)
+    modified = sorted(exception.start_day() for exception in exceptions)
+    blob += struct.pack('<I%dI' % len(modified), len(modified), *modified)
     blob += struct.pack('<2I', edit.pattern_minutes(day), last)
     if not task:
         offset = edit.pattern_minutes(start) - edit.pattern_minutes(day)
         blob += struct.pack('<4IH', edit.PATTERN_VERSION2, edit.PATTERN_VERSION2, offset,
-                            offset + minutes_long, 0)
+                            offset + minutes_long, len(exceptions))
+        blob += b''.join(exception.block() for exception in exceptions)
     return blob, frequency, listed
 
 
@@ -256,11 +286,13 @@ def end_of(component, start):
 
 
 def appointment(component, moved):
+    """The appointment of an event; `moved` holds the components that move occurrences of its
+    series."""
     given = component.decoded('DTSTART')
     start = wall_start(given)
     end = max(end_of(component, start), start)
     whole_days = is_day(given)
-    item = edit.OutlookItem({edit.MESSAGE_CLASS: 'IPM.Appointment'})
+    item = Typed({edit.MESSAGE_CLASS: 'IPM.Appointment'})
     set_texts(item, component)
     if 'LOCATION' in component:
         item.set(LOCATION, '001F', str(component['LOCATION']))
@@ -275,7 +307,7 @@ def appointment(component, moved):
                               (edit.REMINDER_SET, '000B', False)):
         item.set(name, kind, value)
     set_reminder(item, component, start, end, task=False)
-    if 'RRULE' in component:
+    if 'RRULE' in component and window_repeats(component):
         add_appointment_pattern(item, component, start, end, moved)
     return item
 
@@ -286,10 +318,12 @@ def minutes_between(start, end):
 
 def add_appointment_pattern(item, component, start, end, moved):
     minutes_long = minutes_between(start, end)
-    try:
-        blob, frequency, listed = pattern_bytes(component, start, minutes_long, False, moved)
-    except NotTyped:
-        return
+    exceptions = sorted((MovedOccurrence(component, one) for one in moved),
+                        key=lambda exception: exception.original)
+    originals = [one.decoded('RECURRENCE-ID') for one in moved]
+    blob, frequency, listed = pattern_bytes(component, start, minutes_long, False, originals,
+                                            exceptions)
+    item.attachments = [exception.attachment() for exception in exceptions]
     item.set(edit.RECURRENCE, '0102', base64.b64encode(blob).decode())
     item.set(edit.RECURRING, '000B', True)
     item.set(edit.RECURRENCE_TYPE, '0003', RECURRENCE_TYPES[frequency])
@@ -302,12 +336,86 @@ def add_appointment_pattern(item, component, start, end, moved):
     item.set(edit.CLIP_END, '0040', edit.outlook_time(clip_end))
 
 
+def eight_bit_text(text):
+    """A text of an exception: its length with and without an end, then its 8-bit bytes."""
+    data = text.encode('cp1252', errors='replace')
+    return struct.pack('<2H', len(data) + 1, len(data)) + data
+
+
+def reminder_lead(component, start, end):
+    """The minutes that an appointment's reminder rings before its start; None without one."""
+    alarm = first_alarm(component)
+    if alarm is None or 'TRIGGER' not in alarm:
+        return None
+    return int((utc_of_wall(start) - alarm_moment(alarm, start, end)).total_seconds() // 60)
+
+
+class MovedOccurrence:
+    """An occurrence that a component with a RECURRENCE-ID moves, as Outlook keeps it: an
+    exception of its series' pattern, with its times on the PC's clock and what it says other
+    than the series, and an attachment that holds it as an appointment of its own."""
+
+    def __init__(self, series, moved):
+        self.series, self.moved = series, moved
+        self.original = wall_start(moved.decoded('RECURRENCE-ID'))
+        self.start = wall_start(moved.decoded('DTSTART'))
+        self.end = max(end_of(moved, self.start), self.start)
+
+    def start_day(self):
+        return edit.pattern_minutes(self.start.replace(hour=0, minute=0, second=0))
+
+    def differs(self, name):
+        return str(self.moved.get(name, '')) != str(self.series.get(name, ''))
+
+    def overrides(self):
+        """The fields that the exception overrides, by their flag, with their values."""
+        fields = []
+        if self.differs('SUMMARY'):
+            fields.append((SUBJECT_OVERRIDE, eight_bit_text(str(self.moved.get('SUMMARY', '')))))
+        series_start = wall_start(self.series.decoded('DTSTART'))
+        series_lead = reminder_lead(self.series, series_start,
+                                    end_of(self.series, series_start))
+        lead = reminder_lead(self.moved, self.start, self.end)
+        if lead is not None and lead != series_lead:
+            fields.append((REMINDER_DELTA_OVERRIDE, struct.pack('<i', lead)))
+        if (lead is None) != (series_lead is None):
+            fields.append((REMINDER_OVERRIDE, struct.pack('<I', lead is not None)))
+        if self.differs('LOCATION'):
+            fields.append((LOCATION_OVERRIDE, eight_bit_text(str(self.moved.get('LOCATION', '')))))
+        whole_days = is_day(self.moved.decoded('DTSTART'))
+        if whole_days != is_day(self.series.decoded('DTSTART')):
+            fields.append((ALL_DAY_OVERRIDE, struct.pack('<I', whole_days)))
+        return fields
+
+    def block(self):
+        fields = self.overrides()
+        flags = sum(flag for flag, _ in fields) | (BODY_OVERRIDE if self.differs('DESCRIPTION')
+                                                    else 0)
+        return (struct.pack('<3IH', edit.pattern_minutes(self.start),
+                            edit.pattern_minutes(self.end), edit.pattern_minutes(self.original),
+                            flags) + b''.join(value for _, value in fields))
+
+    def attachment(self):
+        """The attachment of the exception: the occurrence as an appointment, which holds its
+        description, found by the occurrence's times on the PC's clock."""
+        occurrence = appointment(self.moved, [])
+        occurrence.properties[edit.MESSAGE_CLASS] = EXCEPTION_CLASS
+        occurrence.set(REPLACED_START, '0040', edit.outlook_time(utc_of_wall(self.original)))
+        properties = {ATTACH_METHOD: EMBEDDED_MESSAGE,
+                      EXCEPTION_START: edit.outlook_time(self.start),
+                      EXCEPTION_END: edit.outlook_time(self.end),
+                      ATTACHMENT_HIDDEN: True, ATTACHMENT_FLAGS: AN_EXCEPTION,
+                      RENDERING_POSITION: -1,
+                      DISPLAY_NAME: str(self.moved.get('SUMMARY', ''))}
+        return {'properties': properties, 'message': occurrence.message()}
+
+
 def task(component):
     start_given = component.decoded('DTSTART') if 'DTSTART' in component else None
     due_given = component.decoded('DUE') if 'DUE' in component else None
     start = wall_start(start_given) if start_given is not None else None
     due = wall_start(due_given) if due_given is not None else None
-    item = edit.OutlookItem({edit.MESSAGE_CLASS: 'IPM.Task', edit.ICON: edit.TASK_ICON})
+    item = Typed({edit.MESSAGE_CLASS: 'IPM.Task', edit.ICON: edit.TASK_ICON})
     set_texts(item, component)
     done = str(component.get('STATUS', '')).upper() == 'COMPLETED' or 'COMPLETED' in component
     for name, kind, value in ((edit.TASK_STATUS, '0003', edit.COMPLETE if done
@@ -347,19 +455,36 @@ def note(component):
     text = str(component.get('SUMMARY', ''))
     if 'DESCRIPTION' in component:
         text += '\n' + str(component['DESCRIPTION'])
-    return edit.OutlookItem({edit.MESSAGE_CLASS: 'IPM.StickyNote',
+    return Typed({edit.MESSAGE_CLASS: 'IPM.StickyNote',
                              edit.SUBJECT: text.split('\n')[0],
                              edit.BODY: text.replace('\n', '\r\n')})
 
 
 def moved_occurrences(calendar):
-    """The original starts of the moved occurrences, by the UID of their series."""
+    """The components that move occurrences of a series, by the UID of their series."""
     found = {}
     for component in calendar.walk():
-        if component.name in ('VEVENT', 'VTODO') and 'RECURRENCE-ID' in component:
-            found.setdefault(str(component['UID']), []).append(
-                component.decoded('RECURRENCE-ID'))
+        if component.name == 'VEVENT' and 'RECURRENCE-ID' in component:
+            found.setdefault(str(component['UID']), []).append(component)
     return found
+
+
+def window_repeats(component):
+    """Whether Outlook's window repeats the event's rule."""
+    start = wall_start(component.decoded('DTSTART'))
+    try:
+        pattern_bytes(component, start, 0, False, [])
+    except NotTyped:
+        return False
+    return True
+
+
+def appointments(component, moved):
+    """The appointments that the user types for an event: a series with its moved occurrences
+    where the window repeats its rule, else its start alone and each moved occurrence."""
+    if 'RRULE' in component and window_repeats(component):
+        return [appointment(component, moved)]
+    return [appointment(component, [])] + [appointment(one, []) for one in moved]
 
 
 def outlook_items(calendar):
@@ -367,14 +492,14 @@ def outlook_items(calendar):
     items = []
     for component in calendar.walk():
         if component.name == 'VEVENT' and 'DTSTART' in component:
-            series_moved = [] if 'RECURRENCE-ID' in component else moved.get(
-                str(component.get('UID')), [])
-            items.append(('Calendar', appointment(component, series_moved)))
+            if 'RECURRENCE-ID' not in component:
+                series_moved = moved.get(str(component.get('UID')), [])
+                items += [('Calendar', one) for one in appointments(component, series_moved)]
         elif component.name == 'VTODO':
             items.append((edit.TASKS_FOLDER, task(component)))
         elif component.name == 'VJOURNAL':
             items.append((JOURNAL_FOLDER, note(component)))
-    return [{'folder': folder, 'properties': item.properties} for folder, item in items]
+    return [dict(item.message(), folder=folder) for folder, item in items]
 
 
 def main():

@@ -8,9 +8,11 @@ entry that changed must say so in each of its marks: a new DTSTAMP goes with a n
 and a higher SEQUENCE. Exits 1 when anything was named."""
 
 import base64
+import datetime
 import json
 import sys
 
+import calendardumps
 import dumps
 
 from icalendar import Calendar
@@ -45,6 +47,43 @@ def notes_fields(note):
     return fields
 
 
+# An appointment's recurrence pattern and its busy status, as a dump names them.
+RECURRENCE_FIELD = calendardumps.APPOINTMENT + '#33302' + '0102'
+BUSY_FIELD = calendardumps.APPOINTMENT + '#33285' + '0003'
+
+
+def outlook_fields(message, names):
+    """An Outlook message's properties by their names; an appointment's pattern as its rule and
+    each exception's fields, so that an occurrence that the other side's user changed shows as
+    that change."""
+    named = lambda tag: names.get(tag[:4], tag) + tag[4:] if tag[:4] in names else tag
+    fields = {named(tag): value for tag, value in message['properties'].items()}
+    pattern = fields.pop(RECURRENCE_FIELD, None)
+    if pattern is not None:
+        fields.update(pattern_fields(calendardumps.Outlook(message, names), pattern,
+                                     fields.get(BUSY_FIELD)))
+    fields['checksum'] = message.get('checksum')
+    return fields
+
+
+def pattern_fields(item, pattern, busy):
+    """A pattern's rule and the fields of its exceptions, by their original starts: what each
+    overrides, but a busy status that the series has too, and its own description."""
+    read = calendardumps.read_pattern(base64.b64decode(pattern))
+    fields = {'pattern': repr((read['rule'], read['start'], read['deleted']))}
+    for changed in read['changed']:
+        prefix = 'exception %s/' % changed['original'].isoformat()
+        for name, value in changed.items():
+            if name in ('original', 'own description') or (name == 'busy status'
+                                                           and value == busy):
+                continue
+            fields[prefix + name] = (value.isoformat() if isinstance(value, datetime.datetime)
+                                     else value)
+        if changed['own description']:
+            fields[prefix + 'description'] = calendardumps.exception_body(item, changed)
+    return fields
+
+
 def items_of(store, dump):
     """The dump's items by what identifies them, each as {field: value}."""
     if store == 'wincontacts':
@@ -54,10 +93,8 @@ def items_of(store, dump):
         return {item.get('0FFF0102'): flattened(item) for item in dump}
     if store == 'outlook':
         names = dump.get('names', {})
-        named = lambda tag: names.get(tag[:4], tag) + tag[4:] if tag[:4] in names else tag
-        return {message['entryid']: {named(tag): value
-                                     for tag, value in message['properties'].items()}
-                | {'checksum': message.get('checksum')} for message in dump['messages']}
+        return {message['entryid']: outlook_fields(message, names)
+                for message in dump['messages']}
     if store == 'notes':
         return {note['unid']: notes_fields(note) for note in dump['notes']}
     if store == 'organizer':

@@ -104,12 +104,13 @@ bool PcStore::typeIntoOutlook(const QString& input) const
         return false;
     const QJsonArray entries = QJsonDocument::fromJson(support::readFile(typed)).array();
     for (qsizetype at = 0; at < entries.size(); ++at) {
-        const QJsonObject entry = entries[at].toObject();
-        const QString file = support::writeFile(
-            support::scratchPath(u"typed/entry%1.json"_qs.arg(at + 1)),
-            QJsonDocument(QJsonObject{{u"properties"_qs, entry.value(u"properties"_qs)}}).toJson());
-        const QStringList arguments{u"add"_qs, kProfile, entry.value(u"folder"_qs).toString(),
-                                    file};
+        // The entry is the message as vmapi adds it, its attachments with it, and its folder.
+        QJsonObject message = entries[at].toObject();
+        const QString folder = message.take(u"folder"_qs).toString();
+        const QString file =
+            support::writeFile(support::scratchPath(u"typed/entry%1.json"_qs.arg(at + 1)),
+                               QJsonDocument(message).toJson());
+        const QStringList arguments{u"add"_qs, kProfile, folder, file};
         if (support::run(u"vmapi"_qs, arguments).exitCode != 0)
             return false;
     }

@@ -2,9 +2,11 @@
 
 #include "platform/guid.h"
 
+#include "mapi/api/codes.h"
 #include "mapi/api/tags.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace mapistore {
@@ -213,6 +215,59 @@ std::optional<PropertyBag> propertiesByName(ProfileStore& store, const QJsonObje
         tagged.insert(*key, property.value());
     }
     return PropertyBag::fromJson(tagged);
+}
+
+namespace {
+
+std::optional<MessageData> messageByNameAt(ProfileStore& store, const QJsonObject& given,
+                                           int depth);
+
+std::optional<Attachment> attachmentByName(ProfileStore& store, const QJsonObject& given,
+                                           ULONG number, int depth)
+{
+    std::optional<PropertyBag> properties =
+        propertiesByName(store, given.value(u"properties").toObject());
+    if (!properties)
+        return std::nullopt;
+    Attachment attachment{number, std::move(*properties), nullptr};
+    if (!given.contains(u"message"))
+        return attachment;
+    if (depth >= kMaxEmbeddingDepth || !given.value(u"message").isObject())
+        return std::nullopt;
+    std::optional<MessageData> embedded =
+        messageByNameAt(store, given.value(u"message").toObject(), depth + 1);
+    if (!embedded)
+        return std::nullopt;
+    attachment.embedded = std::make_shared<MessageData>(std::move(*embedded));
+    attachment.properties.setLong(PR_ATTACH_METHOD, std::int32_t(ATTACH_EMBEDDED_MSG));
+    return attachment;
+}
+
+std::optional<MessageData> messageByNameAt(ProfileStore& store, const QJsonObject& given, int depth)
+{
+    std::optional<PropertyBag> properties =
+        propertiesByName(store, given.value(u"properties").toObject());
+    if (!properties)
+        return std::nullopt;
+    MessageData message;
+    message.properties = std::move(*properties);
+    for (const QJsonValue& value : given.value(u"attachments").toArray()) {
+        std::optional<Attachment> attachment =
+            attachmentByName(store, value.toObject(), ULONG(message.attachments.size()), depth);
+        if (!value.isObject() || !attachment)
+            return std::nullopt;
+        message.attachments.push_back(std::move(*attachment));
+    }
+    if (depth > 0)
+        keepDerivedProperties(message);
+    return message;
+}
+
+} // namespace
+
+std::optional<MessageData> messageByName(ProfileStore& store, const QJsonObject& message)
+{
+    return messageByNameAt(store, message, 0);
 }
 
 HRESULT seedProfile(ProfileStore& store, const SeedCounts& counts)

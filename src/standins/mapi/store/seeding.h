@@ -29,4 +29,10 @@ HRESULT addMessage(ProfileStore& store, const FolderInfo& folder, MessageData me
 /// gets its tag in the store. None when a key or value does not read.
 std::optional<PropertyBag> propertiesByName(ProfileStore& store, const QJsonObject& properties);
 
+/// A message in a dump's form, its properties as `propertiesByName` reads them, with its
+/// attachments, "attachments": [{"properties": {...}, "message": {...}}], numbered in their
+/// order, each with an embedded message or none. None when a part does not read or embedded
+/// messages nest deeper than a file holds them.
+std::optional<MessageData> messageByName(ProfileStore& store, const QJsonObject& message);
+
 } // namespace mapistore

@@ -12,7 +12,9 @@
 // recipients and attachments, and the names of the store's named properties. `add` puts a
 // message into the folder as the user's own program would make it: FILE holds it as a dump does,
 // a named property keyed by its set, its number or name and its type, "{set}#number/TYPE" or
-// "{set}:name/TYPE", and the message's entry identifier is printed.
+// "{set}:name/TYPE", and the message's entry identifier is printed. Its attachments, each with
+// its properties in the same form and an embedded message or none, are listed as a dump lists
+// them, without their numbers.
 
 #include "mapi/store/profilestore.h"
 #include "mapi/store/seeding.h"
@@ -97,14 +99,11 @@ int add(const QString& profile, const QString& folderName, const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return fail(u"cannot read "_qs + path, mapi::MAPI_E_NOT_FOUND);
     const QJsonObject given = QJsonDocument::fromJson(file.readAll()).object();
-    std::optional<PropertyBag> properties =
-        propertiesByName(*store, given.value(u"properties").toObject());
-    if (!properties)
+    std::optional<MessageData> message = messageByName(*store, given);
+    if (!message)
         return fail(u"the message's properties do not read"_qs, mapi::MAPI_E_CORRUPT_DATA);
-    MessageData message;
-    message.properties = std::move(*properties);
     std::uint64_t number = 0;
-    result = addMessage(*store, *folder, std::move(message), number);
+    result = addMessage(*store, *folder, std::move(*message), number);
     if (result != mapi::S_OK)
         return fail(u"cannot add the message"_qs, result);
     QTextStream(stdout) << store->entryIdOf(number).toHex().toUpper() << '\n';
