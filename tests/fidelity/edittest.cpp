@@ -415,6 +415,7 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "exceptions.ics", "KV-40"},
     {"outlook-phone-outlook", "fifth.ics", "KV-500"},
     {"outlook-phone-outlook", "fifth.ics", "KV-40"},
+    {"outlook-phone-outlook", "places.ics", "KV-500"},
     {"outlook-phone-outlook", "places.ics", "KV-40"},
     {"outlook-phone-outlook", "firsts.ics", "KV-500"},
     {"outlook-phone-outlook", "firsts.ics", "KV-40"},
@@ -428,6 +429,7 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "changes.ics", "KV-40"},
     {"outlook-phone-outlook", "alarms.ics", "KV-500"},
     {"outlook-phone-outlook", "alarms.ics", "KV-40"},
+    {"outlook-phone-outlook", "wide.ics", "KV-500"},
     {"outlook-phone-outlook", "wide.ics", "KV-40"},
     {"phone-wincalendar-phone", "wide.ics", "KV-40"},
     {"phone-wincalendar-phone", "wide.vcs", "KV-40"},
@@ -483,15 +485,6 @@ constexpr char kSoundKeptAsDisplay[] =
     "KV-500 its sound alarm back as one that shows the entry";
 
 constexpr HeldLeg kHeldLegs[] = {
-    {{"outlook-phone-outlook", "wide.ics", "KV-500"},
-     "the middle store after the first run differs from Outlook as its reader gives it: an "
-     "appointment's reminder after its start, which the reader gives at the start and the engine "
-     "gives a KV-500 at its own time, and a task's start, which Outlook keeps as its day and the "
-     "phone as that day's midnight in UTC"},
-    {{"outlook-phone-outlook", "places.ics", "KV-500"},
-     "the comparison reads an Outlook series by its dates, and takes the first occurrence that a "
-     "KV-500 holds of a series on the last weekday of each month, which it cannot repeat, for a "
-     "series that lost its later occurrences"},
     {{"phone-notes-phone", "alarms.ics", "KV-500"}, kSoundKeptAsDisplay},
     {{"phone-notes-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay},
     {{"phone-organizer-phone", "alarms.ics", "KV-500"}, kSoundKeptAsDisplay},

@@ -54,6 +54,9 @@ PRIORITIES = {0: 9, 1: 5, 2: 1}
 # An appointment's importance as its priority: a normal one has none.
 APPOINTMENT_PRIORITIES = {0: 9, 2: 1}
 
+# The rule that a series given as its dates comes from, for the comparison.
+LISTED_RULE = 'X-KAVREL-LISTED-RULE'
+
 # Minutes of the recurrence structure count from the first day of 1601.
 EPOCH = datetime.datetime(1601, 1, 1)
 DAILY, WEEKLY, MONTHLY, YEARLY = 0x200A, 0x200B, 0x200C, 0x200D
@@ -294,6 +297,7 @@ def outlook_appointment(message, calendar):
         moment = (lambda local: local.date()) if whole_days else zone.to_utc
         starts = [moment(local) for local in local_occurrences(read)]
         add_occurrences(event, starts, whole_days)
+        event.add(LISTED_RULE, icalendar.vRecur(read['rule']).to_ical().decode())
         for deleted in read['deleted']:
             event.add('EXDATE', moment(deleted))
         for changed in read['changed']:

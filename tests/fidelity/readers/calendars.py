@@ -24,8 +24,11 @@ LISTS = ('CATEGORIES', 'RESOURCES')
 TIMES = ('DTSTART', 'DTEND', 'DUE', 'COMPLETED')
 PEOPLE = ('ORGANIZER', 'ATTENDEE')
 # What describes the calendar's record, or is read under a field of its own above.
+# A series that a store's reader gives as its dates carries the rule that they come from here, so
+# that the comparison knows whether a phone repeats it.
+LISTED_RULE = 'X-KAVREL-LISTED-RULE'
 RECORD = {'UID', 'DTSTAMP', 'CREATED', 'LAST-MODIFIED', 'SEQUENCE', 'RECURRENCE-ID', 'RRULE',
-          'EXDATE', 'RDATE', 'GEO', 'DURATION'}
+          'EXDATE', 'RDATE', 'GEO', 'DURATION', LISTED_RULE}
 
 
 def _text(value):
@@ -103,13 +106,35 @@ def _occurrence_times(start, rule_text, exceptions):
     return found
 
 
-def _listed_occurrences(start, component, exceptions):
-    """The occurrences of a series that lists its dates, as a rule's would be."""
+def _listed_times(start, component, exceptions):
+    """The occurrences of a series that lists its dates that take place."""
     dates = [start]
     for rdate in _as_list(component.get('RDATE')):
         dates += [when.dt for when in rdate.dts]
-    dates = [when for when in sorted(dates, key=_moment) if when not in exceptions]
-    return ' '.join(_moment(when) for when in dates[:OCCURRENCES])
+    return [when for when in sorted(dates, key=_moment) if when not in exceptions]
+
+
+def _listed_repeats_on_a_phone(component):
+    """Whether a phone repeats the series that lists its dates: one without its rule does."""
+    rule = component.get(LISTED_RULE)
+    return rule is None or phone_repeats(str(rule))
+
+
+def _listed_fields(fields, component, start, exceptions):
+    """A series that lists its dates, as a rule's would be: its `occurrences`, or where a phone
+    cannot repeat its rule, its first occurrence that takes place and the ones after it,
+    `occurrences;LATER`."""
+    dates = _listed_times(start, component, exceptions)
+    if _listed_repeats_on_a_phone(component):
+        return fields + [('occurrences', ' '.join(_moment(when)
+                                                  for when in dates[:OCCURRENCES]))]
+    if not dates:
+        return fields
+    moved_by = dates[0] - start
+    shifted = [_time_field(name, component.decoded(name) + moved_by)
+               if name in ('DTSTART', 'DTEND') else (name, value) for name, value in fields]
+    return shifted + [('occurrences;LATER', ' '.join(_moment(when)
+                                                     for when in dates[1:OCCURRENCES]))]
 
 
 UTC_UNTIL = re.compile(r'\bUNTIL=(\d{8}T\d{6})Z')
@@ -313,7 +338,9 @@ def _ical_component(component, moved, texts):
         exceptions += moved.get(str(component.get('UID', '')), [])
     # An occurrence moved to another day is left out of its series on its own day once.
     exceptions = list(dict.fromkeys(exceptions))
-    if rule is None or phone_repeats(rule.to_ical().decode()):
+    repeats_on_a_phone = (phone_repeats(rule.to_ical().decode()) if rule is not None
+                          else _listed_repeats_on_a_phone(component))
+    if repeats_on_a_phone:
         # A series that a phone cannot repeat counts its exceptions in its later occurrences.
         fields += [('EXDATE', _moment(when)) for when in exceptions]
     start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
@@ -322,7 +349,7 @@ def _ical_component(component, moved, texts):
     if rule is not None:
         fields += _rule_fields(start, rule.to_ical().decode(), _rule_text(rule), exceptions)
     elif component.get('RDATE') is not None and start is not None:
-        fields.append(('occurrences', _listed_occurrences(start, component, exceptions)))
+        fields = _listed_fields(fields, component, start, exceptions)
     for alarm in component.walk('VALARM'):
         fields += _ical_alarm(alarm, component, start)
     summary = _text(texts.get('SUMMARY', component.get('SUMMARY', '')))

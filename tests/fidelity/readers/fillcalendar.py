@@ -272,8 +272,10 @@ def set_reminder(item, component, start, end, task):
     if task:
         item.set(edit.REMINDER_DUE, '0040', edit.outlook_time(rings))
         return
-    lead = (utc_of_wall(start) - rings).total_seconds() // 60
-    item.set(edit.REMINDER_MINUTES, '0003', int(lead))
+    lead = lead_of(start, rings)
+    item.set(edit.REMINDER_TIME, '0040', edit.outlook_time(utc_of_wall(start) -
+                                                          datetime.timedelta(minutes=lead)))
+    item.set(edit.REMINDER_MINUTES, '0003', lead)
     item.set(edit.REMINDER_DUE, '0040', edit.outlook_time(utc_of_wall(start)))
 
 
@@ -343,11 +345,18 @@ def eight_bit_text(text):
 
 
 def reminder_lead(component, start, end):
-    """The minutes that an appointment's reminder rings before its start; None without one."""
+    """The minutes that an appointment's reminder rings before its start, as the window sets
+    them; None without one."""
     alarm = first_alarm(component)
     if alarm is None or 'TRIGGER' not in alarm:
         return None
-    return int((utc_of_wall(start) - alarm_moment(alarm, start, end)).total_seconds() // 60)
+    return lead_of(start, alarm_moment(alarm, start, end))
+
+
+def lead_of(start, rings):
+    """The window sets a reminder at the start or before it: one that rings later rings at the
+    start."""
+    return max(0, int((utc_of_wall(start) - rings).total_seconds() // 60))
 
 
 class MovedOccurrence:
