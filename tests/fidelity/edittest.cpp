@@ -457,11 +457,13 @@ constexpr Leg kLegs[] = {
 INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));
 
 /// A leg that shows a fault not yet mended, with the fault: held out of the legs above until the
-/// mend puts it back, and run to see that it still shows it.
+/// mend puts it back, and run to see that it still shows it, by a line that its report prints for
+/// the fault and for no other.
 struct HeldLeg
 {
     Leg leg;
     const char* fault;
+    const char* shows;
 };
 
 std::ostream& operator<<(std::ostream& out, const HeldLeg& held)
@@ -476,19 +478,28 @@ class HeldOut : public testing::TestWithParam<HeldLeg>
 TEST_P(HeldOut, StillShowsItsFault)
 {
     const HeldLeg& held = GetParam();
-    EXPECT_NE(runLeg(held.leg).exitCode, 0)
+    const support::Finished travelled = runLeg(held.leg);
+    EXPECT_NE(travelled.exitCode, 0)
         << "the leg no longer shows that " << held.fault << ": put it back among the legs";
+    EXPECT_TRUE(travelled.output.contains(held.shows))
+        << "the leg shows another fault than that " << held.fault << ":\n"
+        << travelled.output.constData();
 }
 
 constexpr char kSoundKeptAsDisplay[] =
     "a PC user's edit through Lotus Notes or the Organizer, whose alarms show the entry, gives a "
     "KV-500 its sound alarm back as one that shows the entry";
 
+/// How the first store's report names a sound alarm that came back as one that shows the entry.
+constexpr char kDisplayInPlaceOfSound[] = "VALARM.action added: 'at -600 s: DISPLAY'";
+
 constexpr HeldLeg kHeldLegs[] = {
-    {{"phone-notes-phone", "alarms.ics", "KV-500"}, kSoundKeptAsDisplay},
-    {{"phone-notes-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay},
-    {{"phone-organizer-phone", "alarms.ics", "KV-500"}, kSoundKeptAsDisplay},
-    {{"phone-organizer-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay},
+    {{"phone-notes-phone", "alarms.ics", "KV-500"}, kSoundKeptAsDisplay, kDisplayInPlaceOfSound},
+    {{"phone-notes-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay, kDisplayInPlaceOfSound},
+    {{"phone-organizer-phone", "alarms.ics", "KV-500"},
+     kSoundKeptAsDisplay,
+     kDisplayInPlaceOfSound},
+    {{"phone-organizer-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay, kDisplayInPlaceOfSound},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));
