@@ -8,22 +8,25 @@ occurrence N days after the first. `todo DUE` makes a to-do of high priority, no
 in a Windows Calendar file at that moment, starting an hour before; in Outlook, Notes and the
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
-2 normal, 3 low), `location TEXT` with a SUMMARY of "*" gives every entry of a Windows Calendar
-file and every appointment of Outlook or Notes that place, and
-`description TEXT` every entry of any store that description, `due N` makes it due N days later and `done 1` marks it done today, in every
+2 normal, 3 low), `due N` makes it due N days later and `done 1` marks it done today, in every
 store; `alarm MINUTES` gives a to-do of a Windows Calendar file, Outlook or Notes an alarm that
 many minutes before it starts, and `weekly N` and `count N` repeat one of a Windows Calendar file,
 Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
-keeping its moments. STORE is "ics" (a Windows Calendar file), "outlook" (a profile's Calendar folder,
-beside its Tasks folder), "notes" (a mail database's folder) or "organizer" (an Organizer file).
+keeping its moments. A SUMMARY of "*" changes every entry: `location TEXT` gives every entry of a
+Windows Calendar file and every appointment of Outlook or Notes that place, and `description TEXT`
+every entry of any store that description. STORE is "ics" (a Windows Calendar file), "outlook" (a
+profile's Calendar folder, beside its Tasks folder), "notes" (a mail database's folder) or
+"organizer" (an Organizer file).
+
 A contact is changed by `edit.py STORE PATH FAMILY title TEXT`, which gives the contact of that
-family name the job title TEXT, or `note TEXT`, its note; a FAMILY of "*" changes every contact,
-and a SUMMARY of "*" every entry of a Windows Calendar file or of Outlook. STORE is then "wincontacts" (the folder of .contact files),
-"addressbook" (the folder of an address book), "outlook" (a profile's Contacts folder), "notes"
-(an address book database's folder) or "organizer" (an Organizer file).
-Several edits, each a kind and its number or text, are made one after the other. Uses python3-icalendar for the calendar file, the stores'
-tools vmapi, vnotes and vorganizer, found on the PATH, for a new entry, and nothing else of the
-suite."""
+family name the job title TEXT, or `note TEXT`, its note; a FAMILY of "*" changes every contact.
+STORE is then "wincontacts" (the folder of .contact files), "addressbook" (the folder of an address
+book), "outlook" (a profile's Contacts folder), "notes" (an address book database's folder) or
+"organizer" (an Organizer file).
+
+Several edits, each a kind and its number or text, are made one after the other. Uses
+python3-icalendar for the calendar file, the stores' tools vmapi, vnotes and vorganizer, found on
+the PATH, for a new entry, and nothing else of the suite."""
 
 import base64
 import glob
