@@ -646,7 +646,8 @@ TEST_P(PhoneWholeRun, AnEventThePhoneStoredJustBeforeAKillIsKnownAsWrittenInTheN
     }
 }
 
-TEST_P(PhoneWholeRun, LongNamesSurplusNumbersAndALongNoteCutOnThePhoneStayWholeOnThePcInLaterRuns)
+TEST_P(PhoneWholeRun,
+       LongNamesSurplusNumbersALongNoteAndAnOfficeAreNamedAndStayWholeOnThePcInLaterRuns)
 {
     ASSERT_EQ(synchronise(), 0);
     const QString longGiven = u"Maximiliana-Theodora-Konstanze-Wilhelmina"_qs;
@@ -667,7 +668,12 @@ TEST_P(PhoneWholeRun, LongNamesSurplusNumbersAndALongNoteCutOnThePhoneStayWholeO
                  number("Business Voice", "+4930111") + number("Personal Voice", "+4930222")
                      + number("Business Fax", "+4930444") + number("Pager", "+4930555")
                      + "</c:PhoneNumberCollection>");
-    card.replace("</c:contact>", "<c:Notes>" + longNote + "</c:Notes></c:contact>");
+    // And the office of the position, which the phone has no field for.
+    card.replace("</c:contact>", "<c:Notes>" + longNote
+                                     + "</c:Notes><c:PositionCollection><c:Position>"
+                                       "<c:LabelCollection><c:Label>Business</c:Label>"
+                                       "</c:LabelCollection><c:Office>Room 4.12</c:Office>"
+                                       "</c:Position></c:PositionCollection></c:contact>");
     const QString cardPath = contactsFolder() + u"/Long.contact"_qs;
     support::writeFile(cardPath, card);
     const QString longSummary =
@@ -687,7 +693,17 @@ TEST_P(PhoneWholeRun, LongNamesSurplusNumbersAndALongNoteCutOnThePhoneStayWholeO
                   {calendar, longSummary});
     ASSERT_EQ(added.exitCode, 0) << added.errors.constData();
 
+    sink->log.clear();
     ASSERT_EQ(synchronise(), 0);
+    QStringList named;
+    for (const LogRecord& record : sink->log) {
+        if (record.type == kLogWrn && record.text.contains(u"fields of the contact"_qs))
+            named << record.text;
+    }
+    EXPECT_EQ(
+        named.join(u" | "_qs).toStdString(),
+        "The phone has no place for these fields of the contact, which the PC keeps: N beyond "
+        "50 characters, TEL (2), NOTE beyond 60 characters, X-VOSSA-LOCATION.");
     QString phoneName;
     QStringList phoneValues;
     for (const QJsonValue contact : device.dump(u"contacts"_qs)) {

@@ -1021,13 +1021,18 @@ QStringList fieldsNotHeldOf(const support::RecordingSink& sink)
     return texts;
 }
 
-/// Three cards of the PC for the phone: one with fields that the phone has no place for, one
-/// that it holds whole and one that only loses its role.
+/// Three cards of the PC for the phone: one with fields that the phone has no place for, among
+/// them the office of a position, one that it holds whole and one that only loses its role.
 void WholeRun::giveThePcCardsThatThePhoneHoldsInPart()
 {
     auto& pc = engine(u"MEMB"_qs).store;
-    pc[u"b1"_qs] = {u"N:Lindqvist;Maja"_qs, u"ROLE:Optician"_qs, u"X-CUSTOM:one"_qs,
-                    u"GEO:52.2;0.1"_qs,     u"X-CUSTOM:two"_qs,  u"TEL;CELL:+15557000001"_qs};
+    pc[u"b1"_qs] = {u"N:Lindqvist;Maja"_qs,
+                    u"ROLE:Optician"_qs,
+                    u"X-CUSTOM:one"_qs,
+                    u"GEO:52.2;0.1"_qs,
+                    u"X-CUSTOM:two"_qs,
+                    u"TEL;CELL:+15557000001"_qs,
+                    u"X-VOSSA-LOCATION:Room 4.12"_qs};
     pc[u"b2"_qs] = {u"N:Berg;Ola"_qs, u"TEL;CELL:+15557000002"_qs};
     pc[u"b3"_qs] = {u"N:Holm;Eva"_qs, u"ROLE:Lens grinder"_qs};
 }
@@ -1039,12 +1044,31 @@ TEST_P(WholeRun, EachCardThatThePhoneHoldsInPartNamesWhatThePhoneLeavesOut)
     ASSERT_EQ(run().results, kSucceeded);
     EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()),
               QStringList({u"The phone has no place for these fields of the contact, which the PC "
-                           u"keeps: ROLE, X-CUSTOM (2), GEO."_qs,
+                           u"keeps: ROLE, X-CUSTOM (2), GEO, X-VOSSA-LOCATION."_qs,
                            u"The phone has no place for these fields of the contact, which the PC "
                            u"keeps: ROLE."_qs}))
         << "one warning for each card that lost a field";
     EXPECT_EQ(phoneNumbers(), "Eva Holm ; Maja Lindqvist +15557000001; Ola Berg +15557000002");
     EXPECT_FALSE(warningsOf(*m_sink.get()).join(u' ').contains(u"does not say"_qs));
+}
+
+TEST_P(WholeRun, ACardThatThePhoneKeepsCutShortNamesWhatOnlyThePcKeeps)
+{
+    // A phone of SyncML 1.2 that declares a name of 24 characters and a note of ten, which one
+    // card passes and the other fills.
+    if (GetParam().version != 0x12)
+        GTEST_SKIP() << "a phone of SyncML 1.1 declares no lengths";
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    engine(u"MEMB"_qs).store[u"c1"_qs] = {u"N:Lindqvist-Abendroth;Maja-Theodora"_qs,
+                                          u"TEL;CELL:+15557000001"_qs,
+                                          u"NOTE:Ring before noon please"_qs};
+    engine(u"MEMB"_qs).store[u"c2"_qs] = {u"N:Berg;Ola"_qs, u"NOTE:Ring first"_qs};
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(),
+              "The phone has no place for these fields of the contact, which the PC keeps: N "
+              "beyond 24 characters, NOTE beyond 10 characters.")
+        << "a note of ten characters is held whole";
 }
 
 TEST_P(WholeRun, APhoneThatDeclaresNothingIsNamedOnceAsOneThatMayLeaveAnyFieldOut)

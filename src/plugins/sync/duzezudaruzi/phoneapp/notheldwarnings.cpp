@@ -23,17 +23,20 @@ constexpr int kStringNothingDeclared = 4089;
 constexpr int kStringNothingDeclaredReason = 4090;
 constexpr int kStringToDoFieldsNotHeldReason = 4091;
 constexpr int kStringEntryFieldsNotHeldReason = 4092;
+constexpr int kStringFieldCutShort = 4093;
 constexpr std::int16_t kContacts = 4;
 
 /// Properties that describe the writer's record rather than the item, or that only the PC side
-/// reads: the phone keeps records of its own, and their loss is nobody's.
+/// reads: the phone keeps records of its own, and their loss is nobody's. The office of a
+/// contact's position, which a PC store keeps under the sync family's own name, is the person's.
 bool isBookkeeping(const QString& name)
 {
     static const QStringList kBookkeeping = {u"UID"_qs,           u"REV"_qs,     u"PRODID"_qs,
                                              u"VERSION"_qs,       u"DTSTAMP"_qs, u"CREATED"_qs,
                                              u"LAST-MODIFIED"_qs, u"SEQUENCE"_qs};
     return kBookkeeping.contains(name, Qt::CaseInsensitive)
-           || name.startsWith(u"X-VOSSA-"_qs, Qt::CaseInsensitive);
+           || (name.startsWith(u"X-VOSSA-"_qs, Qt::CaseInsensitive)
+               && name.compare(u"X-VOSSA-LOCATION"_qs, Qt::CaseInsensitive) != 0);
 }
 
 /// A to-do that goes to the phone as done: its completion goes as its status, and the PC keeps
@@ -70,6 +73,13 @@ void CSynchApp2::NoteNotHeld(const syncmodel::CvProperty& property, const QStrin
     const bool onlyItsParameters =
         !parameters.isEmpty() && IsPropertySupported(name, nullptr, dataType);
     m_notHeld.add(onlyItsParameters ? name + u';' + parameters : name);
+}
+
+void CSynchApp2::NoteCutShort(const QString& name, int units)
+{
+    if (!isBookkeeping(name))
+        m_notHeld.add(syncmodel::FormatText(module().string(kStringFieldCutShort),
+                                            {name, QString::number(units)}));
 }
 
 void CSynchApp2::LogFieldsNotHeld(const syncmodel::CEntry& record,

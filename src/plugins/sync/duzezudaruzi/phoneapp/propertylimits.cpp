@@ -89,13 +89,15 @@ std::int32_t CSynchApp2::AddPropertyWithLimits(syncmodel::CvData* data,
             return notHeld();
     }
     const int size = limits->MaxPropertySize;
-    if (size == 0) {
-        if (limits->NoTruncate && !property->GetValue().isEmpty())
+    if (size == 0 && !property->GetValue().isEmpty()) {
+        if (limits->NoTruncate)
             return notHeld();
+        NoteNotHeld(*property, QString(), 0);
         property->SetValue(QString());
     } else if (size > 0 && property->GetValue().size() > size) {
         if (limits->NoTruncate)
             return notHeld();
+        NoteCutShort(property->GetName(), size);
         property->SetValue(cutAtCharacter(property->GetValue(), size));
     }
     data->AddProperty(std::move(property));

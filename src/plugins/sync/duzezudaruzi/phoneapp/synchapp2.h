@@ -108,6 +108,9 @@ public:
     /// property but not those.
     void NoteNotHeld(const syncmodel::CvProperty& property, const QString& parameters,
                      std::int16_t dataType);
+    /// Counts a property of the record being converted whose value goes cut to the `units`
+    /// that the phone declares: the run names what stays on the PC alone.
+    void NoteCutShort(const QString& name, int units);
     /// The phone's store types that can serve a data type; 0 for an unknown one.
     static std::uint16_t GetStoreTypeMask(std::int16_t dataType);
     /// Takes the "CHARSET=UTF-8" parameters out of every property of the entry.

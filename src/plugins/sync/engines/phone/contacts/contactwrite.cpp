@@ -5,6 +5,7 @@
 #include "sync/engines/phone/engine/texts.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/parameters.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr std::uint16_t kUseOtherTel = 0x1;
 constexpr std::uint16_t kReverseName = 0x200;
 constexpr std::uint16_t kForceName = 0x800;
+/// "%s beyond %d characters": a value that the phone holds only the start of.
+constexpr int kCutFieldString = 12032;
 const QString kNumberCharacters = u"+0123456789*#pw"_qs;
 
 /// The phone book's set-up of a contact that is not stored yet, in the order that the phone
@@ -32,12 +35,14 @@ HRESULT SetUpNewContact(phone::IPhoneContact& contact)
 }
 
 /// The properties that describe the writer's record, not the person: the phone keeps records of
-/// its own, and their loss is nobody's.
+/// its own, and their loss is nobody's. The office of the contact's position, which a PC store
+/// keeps under the sync family's own name, is the person's.
 bool isBookkeeping(const QString& name)
 {
     static const QStringList kBookkeeping = {u"UID"_qs, u"REV"_qs, u"PRODID"_qs, u"VERSION"_qs};
     return kBookkeeping.contains(name, Qt::CaseInsensitive)
-           || name.startsWith(u"X-VOSSA-"_qs, Qt::CaseInsensitive);
+           || (name.startsWith(u"X-VOSSA-"_qs, Qt::CaseInsensitive)
+               && name.compare(u"X-VOSSA-LOCATION"_qs, Qt::CaseInsensitive) != 0);
 }
 
 } // namespace
@@ -95,6 +100,15 @@ private:
     }
     /// A property that the phone has no field for at all.
     void takeUnkept(const CvProperty& property, const QString& value);
+    /// The value of the property `name` within the phone's `size`; the rest, which the PC
+    /// keeps, is named.
+    QString cut(const QString& name, const QString& value, int size)
+    {
+        QString kept = CutText(value, size);
+        if (kept.size() != value.size())
+            drop(FormatText(m_app.string(kCutFieldString), {name, QString::number(size)}), value);
+        return kept;
+    }
 
     /// Sets the field of the slot, or adds one of the type while the kind has room; `name` is
     /// the property that the value comes from.
@@ -214,7 +228,7 @@ void ContactWrite::takeName(int index, QString value)
         remove(m_map.name, &m_map.names);
     else
         store(u"N"_qs, m_map.name, m_map.names, m_limits.GetMaxNames(), df::kName,
-              CutText(value, m_limits.GetConNameSize()));
+              cut(u"N"_qs, value, m_limits.GetConNameSize()));
 }
 
 void ContactWrite::takeAddress(int index, std::int16_t location, QString value)
@@ -230,7 +244,7 @@ void ContactWrite::takeAddress(int index, std::int16_t location, QString value)
     if (value.isEmpty())
         remove(m_map.address, &m_map.texts);
     else
-        m_pendingAddress = CutText(value, m_limits.GetConTextSize());
+        m_pendingAddress = cut(u"ADR"_qs, value, m_limits.GetConTextSize());
 }
 
 /// EMAIL, URL and NOTE.
@@ -247,7 +261,7 @@ void ContactWrite::takeText(const QString& name, int index, std::int16_t locatio
     if (value.isEmpty())
         remove(slot, &m_map.texts);
     else
-        pending = CutText(value, m_limits.GetConTextSize());
+        pending = cut(name, value, m_limits.GetConTextSize());
 }
 
 /// Voice, cell and fax numbers: one each without a location, two of voice at work and at home.
@@ -283,7 +297,7 @@ void ContactWrite::takeTelephone(const QString& parameters, int index, std::int1
             remove(*target, &m_map.numbers);
     } else if (target) {
         store(u"TEL"_qs, *target, m_map.numbers, m_limits.GetMaxNumbers(), type,
-              CutText(number, m_limits.GetConNumberSize()));
+              cut(u"TEL"_qs, number, m_limits.GetConNumberSize()));
     } else {
         drop(u"TEL"_qs, number);
     }
