@@ -141,12 +141,14 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
 
     const QStringList lines = importReport(device, {card, events, classic});
     ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines[0].toStdString(),
-              leftOutOf(card,
-                        "ORG parts after the second (1), ROLE (1), CATEGORIES (1), GEO (1), "
-                        "LABEL (1), HOME of TEL;PAGER (1), OTHER of EMAIL (1), POSTAL of "
-                        "ADR;HOME (1), X-ABLABEL (1), X-SERVICE-TYPE of IMPP (1), X-MANAGER (2), "
-                        "X-FOO (1), an unreadable BDAY (1), an unreadable PHOTO (2)"));
+    EXPECT_EQ(
+        lines[0].toStdString(),
+        leftOutOf(card,
+                  "ORG parts after the second (1), ROLE (1), CATEGORIES (1), GEO (1), "
+                  "LABEL (1), HOME of TEL;PAGER (1), OTHER of EMAIL (1), POSTAL of "
+                  "ADR;HOME (1), X-ABLABEL (1), X-SERVICE-TYPE of IMPP (1), X-MANAGER (2), "
+                  "X-FOO (1), an unreadable BDAY (1), an unreadable PHOTO (1), a PHOTO given by "
+                  "its address (1)"));
     EXPECT_EQ(lines[1].toStdString(),
               leftOutOf(events,
                         "a DTEND before its start (1), the time of COMPLETED (1), CATEGORIES "
@@ -176,7 +178,7 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
     EXPECT_EQ(calendar.count("BEGIN:VCALENDAR"), 6);
 }
 
-TEST(ItemCommands, ImportNamesAToDosStateAndATextsLanguageThatThePhoneDoesNotKeep)
+TEST(ItemCommands, ImportNamesAToDosStateAndTheParametersOfATextThatThePhoneDoesNotKeep)
 {
     const support::VirtualPhone device;
     const QString card =
@@ -192,7 +194,9 @@ TEST(ItemCommands, ImportNamesAToDosStateAndATextsLanguageThatThePhoneDoesNotKee
                      "END:VCALENDAR\r\n");
     const QString classic =
         support::writeFile("classic.vcs", "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\n"
-                                          "SUMMARY;LANGUAGE=fr:Poncer\r\nSTATUS:DECLINED\r\n"
+                                          "SUMMARY;LANGUAGE=fr;X-TONE=soft:Poncer\r\n"
+                                          "LOCATION;ALTREP=\"http://a.example\":Atelier\r\n"
+                                          "STATUS:DECLINED\r\n"
                                           "DUE:20270114T090000Z\r\nEND:VTODO\r\nBEGIN:VTODO\r\n"
                                           "SUMMARY:Done\r\nSTATUS:COMPLETED\r\nDUE:"
                                           "20270115T090000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
@@ -205,7 +209,8 @@ TEST(ItemCommands, ImportNamesAToDosStateAndATextsLanguageThatThePhoneDoesNotKee
                                "of a to-do (1), STATUS CANCELLED of a to-do "
                                "(1)"));
     EXPECT_EQ(lines[2].toStdString(),
-              leftOutOf(classic, "LANGUAGE of SUMMARY (1), STATUS DECLINED of a to-do (1)"));
+              leftOutOf(classic, "LANGUAGE of SUMMARY (1), X-TONE of SUMMARY (1), ALTREP of "
+                                 "LOCATION (1), STATUS DECLINED of a to-do (1)"));
     // The texts are kept, and every to-do but the done one is open.
     const QByteArray calendar = device.run("export", {"calendar"});
     for (const char* kept : {"SUMMARY:Schleifen", "SUMMARY:Poncer", "SUMMARY:Dropped"})

@@ -204,6 +204,19 @@ bool isBookkeeping(const QByteArray& name)
     return kBookkeeping.contains(name);
 }
 
+/// The parameters of a property that the phone keeps which say more of it than how its value is
+/// written, such as a text's language or the address of its other form: the phone keeps the
+/// value alone.
+void nameUnkeptParameters(const Property& property, Leftovers& leftovers)
+{
+    for (auto parameter = property.parameters.keyBegin(); parameter != property.parameters.keyEnd();
+         ++parameter) {
+        if (!kReadParameters.contains(*parameter))
+            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(*parameter),
+                                             QString::fromLatin1(property.name)));
+    }
+}
+
 /// What the entry's record has no place for.
 void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& leftovers)
 {
@@ -220,8 +233,8 @@ void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& l
             leftovers.add(u"STATUS of an event"_qs);
         else if (property.name == "STATUS" && !keepsTodoStatus(property.text()))
             leftovers.add(u"STATUS %1 of a to-do"_qs.arg(property.text().trimmed().toUpper()));
-        if (isKept && property.parameters.contains(kLanguageParameter))
-            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(kLanguageParameter), name));
+        if (isKept)
+            nameUnkeptParameters(property, leftovers);
     }
 }
 

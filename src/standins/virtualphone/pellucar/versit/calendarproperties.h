@@ -4,6 +4,7 @@
 
 #include "phone/api/calendar.h"
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringView>
 
@@ -53,7 +54,8 @@ inline bool keepsTodoStatus(QStringView status)
            || word == u"NEEDS ACTION";
 }
 
-/// A parameter that says which language a text is in, which the phone keeps no note of.
-inline constexpr char kLanguageParameter[] = "LANGUAGE";
+/// Parameters that say how a value is written or on which clock a time is, which the phone reads;
+/// it keeps no note of any other.
+inline const QByteArrayList kReadParameters = {"VALUE", "TZID", "ENCODING", "CHARSET"};
 
 } // namespace virtualphone::versit

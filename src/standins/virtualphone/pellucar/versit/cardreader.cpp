@@ -120,6 +120,21 @@ std::optional<Field::Value> readValue(const Property& property, std::uint32_t su
     return std::nullopt;
 }
 
+/// A picture given by the address of its file: a link, which the phone cannot hold.
+bool isGivenByAddress(const Property& property)
+{
+    const QByteArray kind = property.parameters.value("VALUE").toUpper();
+    return kind == "URI" || kind == "URL";
+}
+
+/// How a value that the phone could not take is named: a link, or a value it cannot read.
+QString whyNotKept(const Property& property)
+{
+    const QString name = QString::fromLatin1(property.name);
+    return isGivenByAddress(property) ? u"a %1 given by its address"_qs.arg(name)
+                                      : u"an unreadable "_qs + name;
+}
+
 /// A `category` that is none leaves the field in that of its sub-type.
 void addField(Contact& contact, const Property& property, std::uint32_t subType,
               Leftovers& leftovers, std::uint32_t category = kCategoryAny)
@@ -128,7 +143,7 @@ void addField(Contact& contact, const Property& property, std::uint32_t subType,
         subType != field::kAny ? readValue(property, subType) : std::nullopt;
     if (!value) {
         if (!property.isBlank())
-            leftovers.add(u"an unreadable "_qs + QString::fromLatin1(property.name));
+            leftovers.add(whyNotKept(property));
         return;
     }
     contact.add(subType, std::move(*value));

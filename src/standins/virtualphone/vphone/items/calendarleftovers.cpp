@@ -24,8 +24,6 @@ const QByteArrayList kKeptOfJournals = {"SUMMARY", "DESCRIPTION"};
 const QByteArrayList kKeptOfAlarms = {"ACTION", "TRIGGER"};
 /// It sounds or shows the entry; one that sends an e-mail or runs a program does one of the two.
 const QStringList kKeptActions = {u"AUDIO"_qs, u"DISPLAY"_qs};
-/// Parameters that say how a value is written or on which clock a time is, which the phone reads.
-const QByteArrayList kReadParameters = {"VALUE", "TZID", "ENCODING", "CHARSET"};
 /// The furthest from its entry that an alarm is read to ring.
 constexpr qint64 kLongestAlarmLead = 100LL * 366 * 24 * 3600;
 
@@ -70,7 +68,7 @@ void nameUnkeptOfAlarms(const versit::Component& component, versit::Leftovers& l
 void nameUnkeptParameters(const versit::Property& property, versit::Leftovers& leftovers)
 {
     for (const QByteArray& parameter : property.parameters.keys()) {
-        if (!kReadParameters.contains(parameter))
+        if (!versit::kReadParameters.contains(parameter))
             leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(parameter), nameOf(property)));
     }
 }
