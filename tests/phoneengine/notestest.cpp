@@ -156,7 +156,7 @@ TEST_F(Notes, AWriteMergesSubjectAndBodyIntoThePhonesTextCutToItsSize)
     EXPECT_EQ(engine->WriteNoteRecord(0, entry.get(), nullptr), E_FAIL);
 }
 
-TEST_F(Notes, AreAddedChangedAndDeletedOnThePhoneAndReadBackAsItKeepsThem)
+TEST_F(Notes, AreAddedChangedAndDeletedOnThePhoneAndReadBackAsItKeepsThemNamingOneCutShort)
 {
     start(kNotesOnly, [](CKavrelSetup& limits) { limits.SetNoteTextSize(20); });
     EXPECT_TRUE(read(kNotes).empty());
@@ -168,8 +168,20 @@ TEST_F(Notes, AreAddedChangedAndDeletedOnThePhoneAndReadBackAsItKeepsThem)
     const QString uid = uidOf(*reply.front());
     EXPECT_EQ(uid.size(), 8);
     EXPECT_EQ(valueOf(*reply.front(), u"BODY"_qs), u"about the ");
+    const auto warnings = [this] {
+        QStringList named;
+        for (const support::LogRecord& record : sink->log) {
+            if (record.type == kLogWrn)
+                named << record.text;
+        }
+        return named;
+    };
+    EXPECT_EQ(warnings(), QStringList{u"The text was shortened to fit the phone."_qs})
+        << "the PC keeps the whole note";
 
+    sink->log.clear();
     ASSERT_EQ(write(kNotes, 2, vNote(uid, u"Call Bert"_qs, u"soon"_qs), &reply), 0);
+    EXPECT_TRUE(warnings().isEmpty()) << "a note that fits is named for nothing";
     ASSERT_EQ(reply.size(), 1u);
     EXPECT_EQ(uidOf(*reply.front()), uid);
     const auto notes = read(kNotes);

@@ -75,7 +75,9 @@ public:
                            const std::int32_t* id);
     /// Merges the entry into the phone note: 1 when it has neither subject nor body, else the
     /// phone's answer to the new text; E_FAIL without a note.
-    HRESULT WriteNoteRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneNote* note);
+    /// `*cut`, when given, tells whether the phone's text holds only the start of the note's.
+    HRESULT WriteNoteRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneNote* note,
+                            bool* cut = nullptr);
 
     // To-dos (todos/).
 

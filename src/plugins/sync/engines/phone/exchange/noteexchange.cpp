@@ -19,6 +19,7 @@ using namespace syncmodel;
 namespace {
 
 constexpr int kRefusedString = 12022;
+constexpr int kTextCutString = 12018;
 
 std::optional<std::uint32_t> keyOf(const CEntry& record)
 {
@@ -88,7 +89,8 @@ std::int32_t CSynchApp::WriteNote(CvStream& stream, CEntry& record, std::int16_t
         return kSynchAppDone;
     }
 
-    const HRESULT written = WriteNoteRecord(std::int32_t(attribute), &record, note.get());
+    bool cut = false;
+    const HRESULT written = WriteNoteRecord(std::int32_t(attribute), &record, note.get(), &cut);
     if (written < 0)
         return failedCall(written, false);
     if (written != S_OK)
@@ -99,6 +101,9 @@ std::int32_t CSynchApp::WriteNote(CvStream& stream, CEntry& record, std::int16_t
         return failedCall(stored, action == kSynchAppAdd);
     if (const HRESULT fetched = m_pNoteServer->fetch(id, note); fetched < 0)
         return failedCall(fetched, false);
+    // The PC keeps the whole note; the run names the one that the phone holds the start of.
+    if (cut)
+        LogPhoneMessage(0, string(kTextCutString), kNotes, &record);
 
     auto kept = std::make_unique<CEntry>(0, kVNote);
     ReadNoteRecord(std::int32_t(attribute), note.get(), kept.get(), &id);

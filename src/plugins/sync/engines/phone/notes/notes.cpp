@@ -46,7 +46,8 @@ HRESULT CSynchApp::ReadNoteRecord(std::int32_t attribute, phone::IPhoneNote* not
     return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
 }
 
-HRESULT CSynchApp::WriteNoteRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneNote* note)
+HRESULT CSynchApp::WriteNoteRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneNote* note,
+                                   bool* cut)
 {
     if (!note)
         return E_FAIL;
@@ -72,7 +73,10 @@ HRESULT CSynchApp::WriteNoteRecord(std::int32_t attribute, CEntry* entry, phone:
     if (!named)
         return S_FALSE;
     const QString merged = ReplaceLineBreaks(parts.Join(), u'\n');
-    return note->setText(CutText(merged, phoneLimits().GetNoteTextSize()));
+    const QString kept = CutText(merged, phoneLimits().GetNoteTextSize());
+    if (cut)
+        *cut = kept.size() != merged.size();
+    return note->setText(kept);
 }
 
 } // namespace phoneengine
