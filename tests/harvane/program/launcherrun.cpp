@@ -42,7 +42,9 @@ QString LauncherRun::launch()
     m_launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_launcher.start(platform::findProgram(u"Harvane"_qs), {});
     EXPECT_TRUE(m_launcher.waitForStarted());
-    m_window = support::waitForWindow(u"Kavrel Harvane"_qs);
+    // The launcher's dialogs carry its title, and one may be up as soon as the window itself: a
+    // question about a phone's support, listed before the window.
+    m_window = support::waitForMainWindow(u"Kavrel Harvane"_qs);
     return m_window;
 }
 

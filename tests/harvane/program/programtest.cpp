@@ -209,7 +209,7 @@ protected:
     QString launchFirst(const QStringList& arguments = {})
     {
         launch(arguments);
-        return support::waitForWindow(kTitle);
+        return support::waitForMainWindow(kTitle);
     }
 
     /// Puts the pointer in the screen's far corner, so that a menu opened from the keyboard has no
