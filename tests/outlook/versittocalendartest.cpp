@@ -6,12 +6,15 @@
 #include "sync/engines/outlook/calendar/versittocalendar.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
 
+#include "mapi/api/codes.h"
+#include "mapi/helper/guarded.h"
 #include "mapi/helper/proptags.h"
 
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
 
+#include <QDateTime>
 #include <QMap>
 
 namespace outlooktest {
@@ -95,6 +98,42 @@ protected:
         m_helper->GetLongValue(values, number);
         m_helper->FreeBuffer(values);
         return number;
+    }
+
+    /// A series of ten Monday appointments from 4 January 2027 at 09:00.
+    syncmodel::CByteStream writeWeekly()
+    {
+        return write({{u"SUMMARY"_qs, u"Weekly"_qs},
+                      {u"DTSTART"_qs, u"20270104T090000"_qs},
+                      {u"DTEND"_qs, u"20270104T100000"_qs},
+                      {u"RRULE"_qs, u"W1 MO #10"_qs}},
+                     0);
+    }
+
+    /// Gives the item an attachment for its changed occurrence that starts at `start` on the
+    /// item's clock, which holds the occurrence as an appointment of its own, as Outlook does.
+    void attachOccurrence(const syncmodel::CByteStream& id, const QDateTime& start)
+    {
+        platform::ComponentPtr<IMessage> item = open(id);
+        Held<IAttach> attachment;
+        ULONG number = 0;
+        ASSERT_EQ(item->CreateAttach(nullptr, 0, &number, attachment.out()), S_OK);
+        const QDateTime epoch(QDate(1601, 1, 1), QTime(0, 0), Qt::UTC);
+        const std::uint64_t ticks = std::uint64_t(epoch.msecsTo(start)) * 10000;
+        SPropValue values[2]{};
+        values[0].ulPropTag = PR_ATTACH_METHOD;
+        values[0].Value.l = std::int32_t(ATTACH_EMBEDDED_MSG);
+        values[1].ulPropTag = PR_EXCEPTION_STARTTIME;
+        values[1].Value.ft = {std::uint32_t(ticks), std::uint32_t(ticks >> 32)};
+        ASSERT_EQ(attachment->SetProps(2, values, nullptr), S_OK);
+        Held<platform::IComponent> object;
+        ASSERT_EQ(attachment->OpenProperty(PR_ATTACH_DATA_OBJ, IMessage::kInterfaceId, 0,
+                                           MAPI_CREATE | MAPI_MODIFY, object.out()),
+                  S_OK);
+        auto* embedded = static_cast<IMessage*>(object->queryInterface(IMessage::kInterfaceId));
+        ASSERT_EQ(embedded->SaveChanges(0), S_OK);
+        ASSERT_EQ(attachment->SaveChanges(0), S_OK);
+        ASSERT_EQ(item->SaveChanges(0), S_OK);
     }
 
     CCalendarPropertySet m_set;
@@ -244,13 +283,47 @@ TEST_F(VersitToCalendarTest, RecurrenceItsOccurrencesAndItsEnd)
               S_FALSE);
 }
 
+TEST_F(VersitToCalendarTest, AChangedOccurrenceKeepsItsDescriptionInItsOwnAppointment)
+{
+    const syncmodel::CByteStream id = writeWeekly();
+    std::uint32_t warnings = 0;
+    const auto change = [&](const QString& key, const Properties& properties) {
+        return VersitToLocalException(open(id).get(), event(properties).get(), key, 0, warnings,
+                                      m_context);
+    };
+    // Two occurrences move to the afternoon; Outlook keeps the first as an appointment of its own.
+    ASSERT_GE(change(u"20270118T000000"_qs, {{u"DTSTART"_qs, u"20270118T140000"_qs},
+                                             {u"DTEND"_qs, u"20270118T150000"_qs}}),
+              0);
+    ASSERT_GE(change(u"20270125T000000"_qs, {{u"DTSTART"_qs, u"20270125T140000"_qs},
+                                             {u"DTEND"_qs, u"20270125T150000"_qs}}),
+              0);
+    attachOccurrence(id, QDateTime(QDate(2027, 1, 18), QTime(14, 0), Qt::UTC));
+
+    ASSERT_GE(change(u"20270118T000000"_qs, {{u"DESCRIPTION"_qs, u"Bring the slides"_qs},
+                                             {u"LOCATION"_qs, u"Room 4"_qs},
+                                             {u"AALARM"_qs, u"20270118T134500;;;"_qs}}),
+              0);
+    const Properties own = read(id, 0, u"20270118T000000"_qs);
+    EXPECT_EQ(own.value(u"DESCRIPTION"_qs), u"Bring the slides"_qs);
+    EXPECT_EQ(own.value(u"LOCATION"_qs), u"Room 4"_qs);
+    EXPECT_EQ(own.value(u"AALARM"_qs), u"20270118T134500;;;"_qs);
+    EXPECT_EQ(own.value(u"DTSTART"_qs), u"20270118T140000"_qs);
+    EXPECT_FALSE(read(id, 0).contains(u"DESCRIPTION"_qs));
+
+    // One without an appointment of its own keeps its place in its exception, and no
+    // description.
+    ASSERT_GE(change(u"20270125T000000"_qs,
+                     {{u"DESCRIPTION"_qs, u"Bring the slides"_qs}, {u"LOCATION"_qs, u"Room 5"_qs}}),
+              0);
+    const Properties other = read(id, 0, u"20270125T000000"_qs);
+    EXPECT_FALSE(other.contains(u"DESCRIPTION"_qs));
+    EXPECT_EQ(other.value(u"LOCATION"_qs), u"Room 5"_qs);
+}
+
 TEST_F(VersitToCalendarTest, ASeriesWrittenAgainAsItReadsKeepsItsChangedOccurrences)
 {
-    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Weekly"_qs},
-                                             {u"DTSTART"_qs, u"20270104T090000"_qs},
-                                             {u"DTEND"_qs, u"20270104T100000"_qs},
-                                             {u"RRULE"_qs, u"W1 MO #10"_qs}},
-                                            0);
+    const syncmodel::CByteStream id = writeWeekly();
     std::uint32_t warnings = 0;
     ASSERT_GE(VersitToLocalException(open(id).get(),
                                      event({{u"SUMMARY"_qs, u"Moved"_qs},

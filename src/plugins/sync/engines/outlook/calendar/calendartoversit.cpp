@@ -366,12 +366,14 @@ HRESULT ConvertToExceptionEntry(IMessage* message, syncmodel::CEntry* entry, con
         displayTwin->SetValue(alarm->GetValue());
     if (status && (record.OverrideFlags & Override::BusyStatus))
         status->SetValue(record.BusyStatus == kTentative ? u"TENTATIVE"_qs : u"CONFIRMED"_qs);
+    // A pattern of a writer before the wide texts holds the 8-bit text alone, which stands for
+    // the wide one there.
     const auto overridden = [&](CvProperty* property, const QString& name, const QString& wide,
                                 const QString& narrow) {
         if (property)
             property->SetValue(wide.isEmpty() ? narrow : wide);
         else
-            appendProperty(*entry, name, unicode ? wide : narrow);
+            appendProperty(*entry, name, unicode && !wide.isEmpty() ? wide : narrow);
     };
     if (record.OverrideFlags & Override::Subject)
         overridden(summary, u"SUMMARY"_qs, record.WideCharSubject, record.Subject);
