@@ -63,7 +63,7 @@ def _wall_time(moment, zone):
     return moment.astimezone(zone).replace(tzinfo=None)
 
 
-def _in_zone(wall, zone):
+def in_zone(wall, zone):
     """A time of the zone's clock as a moment, with the offset of its own day; a floating time
     stays one."""
     if zone is None:
@@ -100,7 +100,7 @@ def _occurrence_times(start, rule_text, exceptions):
         rule.exdate(exception)
     found = []
     for occurrence in rule:
-        found.append(occurrence.date() if whole_days else _in_zone(occurrence, zone))
+        found.append(occurrence.date() if whole_days else in_zone(occurrence, zone))
         if len(found) == OCCURRENCES:
             break
     return found
@@ -167,7 +167,7 @@ def _on_the_clock_of_this_pc(start, rule_text, exceptions):
     found = []
     for occurrence in rule:
         wall = first + datetime.timedelta(days=(occurrence.date() - own_start.date()).days)
-        moment = _in_zone(wall, PC_ZONE)
+        moment = in_zone(wall, PC_ZONE)
         if until is not None and moment > until:
             break
         if wall not in cancelled:
@@ -693,6 +693,25 @@ def _is_vcal(data):
 def is_vcalendar(path):
     """Whether the file holds vCalendar 1.0, or a phone's vNotes."""
     return _is_vcal(open(path, encoding='utf-8', newline='').read())
+
+
+def day_of(moment):
+    """The day on this PC's clock of a time as this reader writes it."""
+    if moment.startswith('date '):
+        return datetime.date.fromisoformat(moment[len('date '):])
+    if moment.startswith('floating '):
+        return datetime.datetime.fromisoformat(moment[len('floating '):]).date()
+    instant = datetime.datetime.strptime(moment, '%Y-%m-%dT%H:%M:%SZ')
+    return instant.replace(tzinfo=UTC).astimezone().date()
+
+
+def starts_after(fields, window_end):
+    """Whether an entry that is no series starts on the first day after a synchronisation
+    window or later, so that no synchronisation carries it."""
+    if any(key.startswith(('occurrences', 'RRULE')) for key, _ in fields):
+        return False
+    start = next((value for key, value in fields if key.partition(';')[0] == 'DTSTART'), None)
+    return start is not None and day_of(start) >= window_end
 
 
 def read(path):

@@ -13,7 +13,7 @@ Windows-1252 lacks", "joined into `N.family`", "shortened to the phone's length"
 the beginning of a text and finds a contact by the beginning of its name), and nothing else may
 differ. table.py says how a row names its fields. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation
-window."""
+window; an entry that is no series and starts on DAY or later may be missing afterwards."""
 
 import datetime
 import re
@@ -62,22 +62,27 @@ def keeps_series_as_occurrences(rules):
     return any(rule.effect == 'occurrences' for rule in rules)
 
 
-def day_of(moment):
-    """The day on this PC's clock of a time as the calendar reader writes it."""
-    if moment.startswith('date '):
-        return datetime.date.fromisoformat(moment[len('date '):])
-    if moment.startswith('floating '):
-        return datetime.datetime.fromisoformat(moment[len('floating '):]).date()
-    instant = datetime.datetime.strptime(moment, '%Y-%m-%dT%H:%M:%SZ')
-    return instant.replace(tzinfo=datetime.timezone.utc).astimezone().date()
-
-
 def in_window(occurrences, window_end):
     """The occurrences that start before the first day after the window."""
     if window_end is None:
         return occurrences
     times = re.findall(r'(?:(?:date|floating) )?\S+', occurrences)
-    return ' '.join(when for when in times if day_of(when) < window_end)
+    return ' '.join(when for when in times if calendars.day_of(when) < window_end)
+
+
+def within_the_window(name, old, new, window_end, report):
+    """The items of one name that the other store may hold: where it holds fewer, those but the
+    entries that start after the synchronisation window, which stay where they were."""
+    if window_end is None or len(old) == len(new):
+        return old
+    inside = [fields for fields in old if not calendars.starts_after(fields, window_end)]
+    if len(inside) != len(new):
+        return old
+    for fields in old:
+        if calendars.starts_after(fields, window_end):
+            report.append('%s: the entry on %s starts after the synchronisation window '
+                          '(allowed)' % (name, start_of(fields)))
+    return inside
 
 
 def moment_of(text):
@@ -392,6 +397,8 @@ def main():
             old, new, unlike = as_series(name, old, new, window_end)
             faults += len(unlike)
             report += unlike
+        if module is calendars:
+            old = within_the_window(name, old, new, window_end, report)
         kind = table.kind_of_item(name, module is contacts)
         dropping = table.drops_whole(rules, kind)
         if dropping and not new:

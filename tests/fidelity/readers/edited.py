@@ -1,12 +1,14 @@
-"""edited.py BEFORE AFTER [FIELD VALUE [REPORT [KINDS]]]: whether every item of BEFORE is in AFTER
-with every field that it had, unchanged, once and no more; with FIELD, that field of each item
-holds VALUE alone (an event's or a to-do's, where the items are calendar entries, or those of the
-KINDS, such as "event"; a journal entry keeps its own), but in a contact or a to-do that the run's
-REPORT, if not empty, names as one that the phone has no place for FIELD of: that item keeps what
-it had, as does a series whose change on the PC the REPORT names as kept there. Prints one line
-for each field that went missing, came new or twice, and for each item that is not there once,
-and exits 1 when any did."""
+"""edited.py [--window-end=DAY] BEFORE AFTER [FIELD VALUE [REPORT [KINDS]]]: whether every item
+of BEFORE is in AFTER with every field that it had, unchanged, once and no more; with FIELD, that
+field of each item holds VALUE alone (an event's or a to-do's, where the items are calendar
+entries, or those of the KINDS, such as "event"; a journal entry keeps its own), but in a contact
+or a to-do that the run's REPORT, if not empty, names as one that the phone has no place for
+FIELD of: that item keeps what it had, as does a series whose change on the PC the REPORT names
+as kept there, and an entry that starts on DAY, the first day after the synchronisation window,
+or later. Prints one line for each field that went missing, came new or twice, and for each item
+that is not there once, and exits 1 when any did."""
 
+import datetime
 import re
 import sys
 from collections import Counter
@@ -145,9 +147,25 @@ def format_changes(before_path, after_path):
             for name in sorted(set(before) & set(after)) if before[name] != after[name]]
 
 
+def window_end_of(arguments):
+    """The first day after the synchronisation window, when an argument gives it."""
+    for argument in arguments:
+        if argument.startswith('--window-end='):
+            return datetime.date.fromisoformat(argument.split('=', 1)[1])
+    return None
+
+
+def after_the_window(fields, module, window_end):
+    """An entry that starts after the synchronisation window stays where it was, unedited."""
+    return module is calendars and window_end is not None and calendars.starts_after(fields,
+                                                                                     window_end)
+
+
 def main():
-    before_path, after_path = sys.argv[1:3]
-    field, value, report_path, kinds = (sys.argv[3:7] + [None, None, None, None])[:4]
+    window_end = window_end_of(sys.argv[1:])
+    arguments = [argument for argument in sys.argv[1:] if not argument.startswith('--')]
+    before_path, after_path = arguments[:2]
+    field, value, report_path, kinds = (arguments[2:6] + [None, None, None, None])[:4]
     kinds = tuple(kinds.split(',')) if kinds else EDITED_KINDS
     module = reader_of(before_path)
     unheld = not_held(report_path, field)
@@ -161,8 +179,8 @@ def main():
             continue
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
             one, other = own_fields(one), own_fields(other)
-            if field and is_edited(name, module, kinds) and not held_apart(name, one, module,
-                                                                           unheld):
+            if field and is_edited(name, module, kinds) and not held_apart(
+                    name, one, module, unheld) and not after_the_window(one, module, window_end):
                 one = with_edit(one, field, value)
             report += differences(name, one, other)
     report += format_changes(before_path, after_path) + written_uids(before_path, after_path)

@@ -1,15 +1,18 @@
 """fillcalendar.py STORE INPUT OUT: the events, to-dos and journal entries of the iCalendar file
 INPUT as a PC store's user would type them into its own windows, as a JSON list of
-{"folder": FOLDER, "properties": {...}, "attachments": [...]} in the form that the store's tool
-adds them (`vmapi add PROFILE FOLDER FILE`). STORE is "outlook": an event becomes an appointment of the
-Calendar folder, a to-do a task of the Tasks folder and a journal entry a note of the Notes folder.
+{"folder": FOLDER, "properties": {...}, "attachments": [...]} in the form that the store's
+tool adds them (`vmapi add PROFILE FOLDER FILE`). STORE is "outlook": an event becomes an
+appointment of the Calendar folder, a to-do a task of the Tasks folder and a journal entry a note
+of the Notes folder.
 Times are typed on the PC's clock; a series that Outlook's window can repeat gets its pattern and
 the days it leaves out, and an occurrence moved by RECURRENCE-ID is changed in its series as the
 window changes one: an exception of the pattern, with what it says other than the series, and an
-attachment that holds the occurrence as an appointment of its own. What the window has no place
-for is not typed: a rule by the hour or the minute, or on several weeks or days of the month,
-whose series is typed as its start, its moved occurrences as appointments of their own, and
-every alarm but the first. Uses the builders of the tests' editor and nothing of the suite."""
+attachment that holds the occurrence as an appointment of its own. A series whose rule the window
+cannot repeat, by the hour or the minute, or on several weeks or days of the month, is typed as
+its occurrences, each an appointment of its own (those of the coming year for one without end),
+its moved ones at their times and its cancelled ones left out. What the window has no place for
+is not typed: every alarm but the first, and a reminder after the start, which rings at the
+start. Uses the builders of the tests' editor and nothing of the suite."""
 
 import base64
 import datetime
@@ -22,6 +25,7 @@ import icalendar
 from dateutil import rrule as rrules
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'slowrun'))
+import calendars  # noqa: E402
 import edit  # noqa: E402
 
 UTC = datetime.timezone.utc
@@ -45,6 +49,9 @@ MINUTES_PER_DAY = 1440
 # PRIORITY 1 to 4 is high, 5 normal, 6 to 9 low.
 IMPORTANCE_OF = [(4, 2), (5, 1), (9, 0)]
 JOURNAL_FOLDER = 'Notes'
+# How far ahead the user types the occurrences of a series without end that the window cannot
+# repeat.
+TYPED_AHEAD = datetime.timedelta(days=365)
 # What an exception of a pattern says other than its series, in the order of its fields.
 SUBJECT_OVERRIDE, REMINDER_DELTA_OVERRIDE, REMINDER_OVERRIDE = 0x0001, 0x0004, 0x0008
 LOCATION_OVERRIDE, ALL_DAY_OVERRIDE = 0x0010, 0x0080
@@ -488,12 +495,76 @@ def window_repeats(component):
     return True
 
 
+def as_moment(value):
+    """A start or an exception, to compare with others: a day as its midnight."""
+    if is_day(value):
+        return datetime.datetime(value.year, value.month, value.day)
+    return value.astimezone(UTC) if value.tzinfo else value
+
+
+def as_list(value):
+    if value is None:
+        return []
+    return value if isinstance(value, list) else [value]
+
+
+def series_starts(component, moved):
+    """The starts of a series that take place where they were planned, on its own clock: its
+    cancelled and moved occurrences left out, one without end as far ahead as the user types."""
+    given = component.decoded('DTSTART')
+    whole_days = is_day(given)
+    first = wall_start(given) if whole_days else given.replace(tzinfo=None)
+    zone = None if whole_days else given.tzinfo
+    rule = component['RRULE']
+    ends = 'COUNT' in rule or 'UNTIL' in rule
+    left_out = {as_moment(when.dt) for entry in as_list(component.get('EXDATE'))
+                for when in entry.dts}
+    left_out |= {as_moment(one.decoded('RECURRENCE-ID')) for one in moved}
+    starts = []
+    for wall in planned_walls(rule, first, ends):
+        start = wall.date() if whole_days else calendars.in_zone(wall, zone)
+        if as_moment(start) not in left_out:
+            starts.append(start)
+    return starts
+
+
+def planned_walls(rule, first, ends):
+    """The planned starts of a series on its own clock, its start the first of them whether or
+    not its rule gives it."""
+    walls = []
+    for wall in rrules.rrulestr(rule.to_ical().decode(), dtstart=first, ignoretz=True):
+        if not ends and wall > first + TYPED_AHEAD:
+            break
+        walls.append(wall)
+    if not walls or walls[0] != first:
+        walls.insert(0, first)
+        if 'COUNT' in rule:
+            walls = walls[:int(rule['COUNT'][0])]
+    return walls
+
+
+def at_start(component, start):
+    """The event at another start, as long as it was, without its rule."""
+    first = wall_start(component.decoded('DTSTART'))
+    length = end_of(component, first) - first
+    copy = icalendar.Event.from_ical(component.to_ical())
+    for name in ('RRULE', 'EXDATE', 'RDATE', 'DTSTART', 'DTEND', 'DURATION'):
+        copy.pop(name, None)
+    copy.add('DTSTART', start)
+    copy.add('DTEND', start + length)
+    return copy
+
+
 def appointments(component, moved):
     """The appointments that the user types for an event: a series with its moved occurrences
-    where the window repeats its rule, else its start alone and each moved occurrence."""
-    if 'RRULE' in component and window_repeats(component):
+    where the window repeats its rule, else each occurrence as an appointment of its own."""
+    if 'RRULE' not in component:
+        return [appointment(component, [])]
+    if window_repeats(component):
         return [appointment(component, moved)]
-    return [appointment(component, [])] + [appointment(one, []) for one in moved]
+    return ([appointment(at_start(component, start), [])
+             for start in series_starts(component, moved)]
+            + [appointment(one, []) for one in moved])
 
 
 def outlook_items(calendar):

@@ -52,7 +52,8 @@ void printUsage()
         "OUTDIR gets filled.*, middle.*, changed.*, edited.* and settled.*, the stores\n"
         "before and after each step, and result1.txt to result3.txt. The first store\n"
         "must keep every field that it held, the edited one with the middle store's\n"
-        "value but where the run named it as one that the phone has no place for,\n"
+        "value but where the run named it as one that the phone has no place for or\n"
+        "where the entry starts after the calendar window and so stays as it was,\n"
         "nothing doubled on either side, and a third run must write neither store.\n"
         "With a KV-500, the middle store after the first run must hold every field of\n"
         "the first that the table of fields gives no row.\n",

@@ -65,7 +65,8 @@ QString typeCalendar(const QString& kind, const QString& input, const QString& f
 
 QString checkFields(const QStringList& arguments)
 {
-    return runScript(QStringLiteral(FIDELITY_READERS "/edited.py"), arguments);
+    return runScript(QStringLiteral(FIDELITY_READERS "/edited.py"),
+                     QStringList{u"--window-end="_qs + windowEnd()} + arguments);
 }
 
 QString compareAlongStores(const QStringList& arguments)
