@@ -12,7 +12,7 @@ namespace {
 
 using support::KindRow;
 
-/// An empty store column is a user field, which the reader of the profile does not show.
+/// An empty store column is a number that Outlook has no place for.
 constexpr KindRow kOutlookKinds[] = {
     {"TEL", "TEL", "TEL"},
     {"TEL;TYPE=PREF", "TEL;PREF", "TEL;PREF"},
@@ -28,9 +28,9 @@ constexpr KindRow kOutlookKinds[] = {
     {"TEL;TYPE=PAGER", "TEL;PAGER", "TEL;PAGER"},
     {"TEL;TYPE=MODEM", "", ""},
     {"TEL;TYPE=X-ASSISTANT", "TEL;X-ASSISTANT", "TEL;X-ASSISTANT"},
-    {"TEL;TYPE=VIDEO", "", "TEL;VIDEO"},
-    {"X-SIP", "", "X-SIP"},
-    {"X-SIP;TYPE=POC", "", "X-SIP;POC"},
+    {"TEL;TYPE=VIDEO", "TEL;VIDEO", "TEL;VIDEO"},
+    {"X-SIP", "X-SIP", "X-SIP"},
+    {"X-SIP;TYPE=POC", "X-SIP;POC", "X-SIP;POC"},
     {"EMAIL", "EMAIL", "EMAIL"},
     {"EMAIL;TYPE=WORK", "EMAIL", "EMAIL"},
     {"EMAIL;TYPE=HOME", "EMAIL", "EMAIL"},
