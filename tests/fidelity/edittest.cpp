@@ -433,8 +433,9 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "wide.ics", "KV-40"},
     {"phone-wincalendar-phone", "wide.ics", "KV-40"},
     {"phone-wincalendar-phone", "wide.vcs", "KV-40"},
-    // The calendars of Lotus Notes and the Organizer, each entry changed in their windows; an
-    // appointment of the Organizer has no place, which is the field that a KV-40 user would see.
+    // The calendars of Lotus Notes and the Organizer, each entry changed in their windows: its
+    // description, or for a KV-40 a Notes appointment's place; an appointment of the Organizer
+    // has no place, and its description, which a KV-40 takes none of, stays on the PC.
     {"phone-notes-phone", "described.ics", "KV-500"},
     {"phone-notes-phone", "described.ics", "KV-40"},
     {"phone-notes-phone", "alarms.ics", "KV-40"},
@@ -452,6 +453,13 @@ constexpr Leg kLegs[] = {
     {"phone-organizer-phone", "exceptions.ics", "KV-500"},
     {"phone-organizer-phone", "todos.ics", "KV-500"},
     {"phone-organizer-phone", "wide.ics", "KV-500"},
+    {"phone-organizer-phone", "described.ics", "KV-40"},
+    {"phone-organizer-phone", "alarms.ics", "KV-40"},
+    {"phone-organizer-phone", "recurrence.ics", "KV-40"},
+    {"phone-organizer-phone", "exceptions.ics", "KV-40"},
+    {"phone-organizer-phone", "todos.ics", "KV-40"},
+    {"phone-organizer-phone", "wide.ics", "KV-40"},
+    {"phone-organizer-phone", "wide.vcs", "KV-40"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));

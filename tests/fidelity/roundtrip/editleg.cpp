@@ -45,12 +45,13 @@ struct Side
 };
 
 /// The property that the middle store's user changes in each item: an entry's location where
-/// the phone keeps no description.
-QByteArray editedProperty(Content content, bool keepsDescriptions)
+/// the phone keeps no description, but where the PC store's user can give an entry no place
+/// either, its description, which then stays on the PC.
+QByteArray editedProperty(Content content, bool keepsDescriptions, bool keepsPlaces)
 {
     if (content == Content::Contacts)
         return "NOTE";
-    return keepsDescriptions ? "DESCRIPTION" : "LOCATION";
+    return keepsDescriptions || !keepsPlaces ? "DESCRIPTION" : "LOCATION";
 }
 
 /// The name of a property line, before its parameters and value, in capitals.
@@ -186,6 +187,19 @@ void expectEveryField(const QString& before, const QString& after, const QByteAr
     EXPECT_TRUE(failure.isEmpty()) << what << ":\n" << failure.toStdString();
 }
 
+/// The kinds of items whose edited property the first store holds after the second run, as the
+/// checker names them: every kind (empty); events alone where the middle store's user gives a
+/// to-do no place; none where a phone synchronised without SyncML takes no description from the
+/// PC, whose change stays there.
+QString editedKinds(const QByteArray& property, bool direct, bool phoneFirst, const PcStore& store)
+{
+    if (direct && property == "DESCRIPTION")
+        return u"none"_qs;
+    if (property == "LOCATION" && (!phoneFirst || !store.keepsPlacesOfToDos()))
+        return u"event"_qs;
+    return {};
+}
+
 /// The middle store after the first run holds every field of the first store that both can hold,
 /// each as the table of fields says that they keep it.
 void expectCarriedToTheMiddle(const Side& first, const Side& middle, const QString& filled,
@@ -212,8 +226,9 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
     const bool phoneFirst = path.first == Store::Phone;
     // A phone synchronised without SyncML carries no description of an event.
     const bool direct = synchronisesDirectly(options.model);
-    const QByteArray property = editedProperty(content, !direct);
     const PcStore store(phoneFirst ? path.middle : path.first, content, 1);
+    const QByteArray property =
+        editedProperty(content, !direct, !phoneFirst || store.keepsPlacesOfEntries());
     const std::unique_ptr<PhoneLink> link = newPhone(options);
     if (phoneFirst) {
         store.makeEmpty();
@@ -257,12 +272,10 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
     expectNothingUnasked(store, storedBefore, writeStored(store, out, "after"),
                          phoneFirst ? QString() : editedText());
     // A phone keeps what it has a place for; the run that carries the edit names the rest.
-    // The middle store's user gives a to-do no place where it keeps none.
-    const bool eventsAlone = property == "LOCATION" && (!phoneFirst || !store.keepsPlacesOfToDos());
     expectEveryField(file("filled", first), file("edited", first), property,
                      "the first store after the middle store's edit",
                      phoneFirst ? out.filePath(u"result2.txt"_qs) : QString(),
-                     eventsAlone ? u"event"_qs : QString());
+                     editedKinds(property, direct, phoneFirst, store));
     expectEveryField(file("changed", middle), file("settled", middle), {},
                      "the middle store after the run that carried its edit");
 
