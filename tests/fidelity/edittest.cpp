@@ -417,6 +417,9 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "fifth.ics", "KV-40"},
     {"outlook-phone-outlook", "places.ics", "KV-500"},
     {"outlook-phone-outlook", "places.ics", "KV-40"},
+    {"outlook-phone-outlook", "weekdays.ics", "KV-500"},
+    {"phone-outlook-phone", "weekdays.ics", "KV-500"},
+    {"phone-outlook-phone", "weekdays.ics", "KV-40"},
     {"outlook-phone-outlook", "firsts.ics", "KV-500"},
     {"outlook-phone-outlook", "firsts.ics", "KV-40"},
     {"outlook-phone-outlook", "todos.ics", "KV-500"},
@@ -502,6 +505,10 @@ constexpr char kSoundKeptAsDisplay[] =
 constexpr char kDisplayInPlaceOfSound[] = "VALARM.action added: 'at -600 s: DISPLAY'";
 
 constexpr HeldLeg kHeldLegs[] = {
+    {{"outlook-phone-outlook", "weekdays.ics", "KV-40"},
+     "a KV-40, which holds a series on every weekday without its rule, gives it back after its "
+     "user changed its place ending half an hour after its start, where it ended an hour after",
+     "event Every weekday: DTEND added"},
     {{"phone-notes-phone", "alarms.ics", "KV-500"}, kSoundKeptAsDisplay, kDisplayInPlaceOfSound},
     {{"phone-notes-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay, kDisplayInPlaceOfSound},
     {{"phone-organizer-phone", "alarms.ics", "KV-500"},

@@ -555,6 +555,15 @@ def places():
     ])
 
 
+def weekdays():
+    """A series on every weekday, which Outlook keeps as a daily pattern on weekdays and a phone
+    as a weekly rule on them."""
+    monday = first_day_where(lambda when: when >= TODAY and when.weekday() == 0)
+    return calendar([event('Every weekday', day(monday, 12, 0, UTC), day(monday, 13, 0, UTC),
+                           rrule={'FREQ': 'WEEKLY', 'COUNT': 10,
+                                  'BYDAY': ['MO', 'TU', 'WE', 'TH', 'FR']})])
+
+
 def first_taking_place():
     """Series on three days of each month, which a phone cannot repeat, whose first occurrence is
     cancelled, moved, or moved with the second cancelled, and series on the last two weekdays of
@@ -745,6 +754,7 @@ CALENDARS = {
     'exceptions.ics': many_exceptions,
     'fifth.ics': fifth_week,
     'places.ics': places,
+    'weekdays.ics': weekdays,
     'firsts.ics': first_taking_place,
     'todos.ics': todos_and_journal,
     'journals.ics': journals,

@@ -195,6 +195,9 @@ def read_pattern(data, task=False):
         reader.take('II')
         start_offset, _end_offset = reader.take('II')
         exceptions = [read_exception(reader) for _ in range(reader.take('H'))]
+    # A daily pattern on weekdays counts its period in weeks, as a weekly one does.
+    if frequency == DAILY and kind == 1:
+        frequency = WEEKLY
     rule = {'FREQ': {DAILY: 'DAILY', WEEKLY: 'WEEKLY', MONTHLY: 'MONTHLY',
                      YEARLY: 'YEARLY'}[frequency]}
     rule['INTERVAL'] = period // 1440 if frequency == DAILY else \
