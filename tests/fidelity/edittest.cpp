@@ -441,6 +441,7 @@ constexpr Leg kLegs[] = {
     // has no place, and its description, which a KV-40 takes none of, stays on the PC.
     {"phone-notes-phone", "described.ics", "KV-500"},
     {"phone-notes-phone", "described.ics", "KV-40"},
+    {"phone-notes-phone", "alarms.ics", "KV-500"},
     {"phone-notes-phone", "alarms.ics", "KV-40"},
     {"phone-notes-phone", "recurrence.ics", "KV-500"},
     {"phone-notes-phone", "recurrence.ics", "KV-40"},
@@ -450,12 +451,15 @@ constexpr Leg kLegs[] = {
     {"phone-notes-phone", "todos.ics", "KV-40"},
     {"phone-notes-phone", "wide.ics", "KV-500"},
     {"phone-notes-phone", "wide.ics", "KV-40"},
+    {"phone-notes-phone", "wide.vcs", "KV-500"},
     {"phone-notes-phone", "wide.vcs", "KV-40"},
     {"phone-organizer-phone", "described.ics", "KV-500"},
+    {"phone-organizer-phone", "alarms.ics", "KV-500"},
     {"phone-organizer-phone", "recurrence.ics", "KV-500"},
     {"phone-organizer-phone", "exceptions.ics", "KV-500"},
     {"phone-organizer-phone", "todos.ics", "KV-500"},
     {"phone-organizer-phone", "wide.ics", "KV-500"},
+    {"phone-organizer-phone", "wide.vcs", "KV-500"},
     {"phone-organizer-phone", "described.ics", "KV-40"},
     {"phone-organizer-phone", "alarms.ics", "KV-40"},
     {"phone-organizer-phone", "recurrence.ics", "KV-40"},
@@ -497,24 +501,11 @@ TEST_P(HeldOut, StillShowsItsFault)
         << travelled.output.constData();
 }
 
-constexpr char kSoundKeptAsDisplay[] =
-    "a PC user's edit through Lotus Notes or the Organizer, whose alarms show the entry, gives a "
-    "KV-500 its sound alarm back as one that shows the entry";
-
-/// How the first store's report names a sound alarm that came back as one that shows the entry.
-constexpr char kDisplayInPlaceOfSound[] = "VALARM.action added: 'at -600 s: DISPLAY'";
-
 constexpr HeldLeg kHeldLegs[] = {
     {{"outlook-phone-outlook", "weekdays.ics", "KV-40"},
      "a KV-40, which holds a series on every weekday without its rule, gives it back after its "
      "user changed its place ending half an hour after its start, where it ended an hour after",
      "event Every weekday: DTEND added"},
-    {{"phone-notes-phone", "alarms.ics", "KV-500"}, kSoundKeptAsDisplay, kDisplayInPlaceOfSound},
-    {{"phone-notes-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay, kDisplayInPlaceOfSound},
-    {{"phone-organizer-phone", "alarms.ics", "KV-500"},
-     kSoundKeptAsDisplay,
-     kDisplayInPlaceOfSound},
-    {{"phone-organizer-phone", "wide.vcs", "KV-500"}, kSoundKeptAsDisplay, kDisplayInPlaceOfSound},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));

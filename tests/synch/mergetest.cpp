@@ -182,3 +182,55 @@ TEST_F(MergeTest, AnUpdateMergesThePictureIntoTheOneThatTheReceiverHoldsInItsOwn
         EXPECT_EQ(write(request).toStdString(), given.written);
     }
 }
+
+TEST(AlarmMergeTest, AnAlarmThatSoundsOnTheReceivingSideKeepsItsKindUntilTheSenderChangesIt)
+{
+    // A store whose alarms all show the entry gives the phone's sounding alarm back marked so,
+    // beside a description that its user changed.
+    const auto event = [](std::initializer_list<Line> lines) {
+        auto data = dataOf(lines);
+        data->SetType(kVEvent);
+        return data;
+    };
+    const Line summary{u"SUMMARY"_qs, u"Sounds"_qs};
+    const Line description{u"DESCRIPTION"_qs, u"Changed"_qs, -1, true};
+    const Line sound{u"AALARM"_qs, u"20270111T085000;;;"_qs};
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<CvData> copy;
+        std::unique_ptr<CvData> data;
+        const char* written;
+    };
+    Case cases[] = {
+        {"the alarm left alone on the PC keeps sounding", event({summary, sound}),
+         event({summary, sound, {u"DALARM"_qs, u"20270111T085000;;;"_qs}, description}),
+         "SUMMARY:Sounds\r\nAALARM:20270111T085000;;;\r\nDESCRIPTION:Changed\r\n"},
+        {"an alarm that the PC's user made show the entry shows it", event({summary, sound}),
+         event({summary, sound, {u"DALARM"_qs, u"20270111T085000;;;"_qs, -1, true}, description}),
+         "SUMMARY:Sounds\r\nAALARM:20270111T085000;;;\r\nDALARM:20270111T085000;;;\r\n"
+         "DESCRIPTION:Changed\r\n"},
+        {"an alarm moved on the PC takes the PC's kind", event({summary, sound}),
+         event({summary,
+                {u"AALARM"_qs, u"20270111T084000;;;"_qs, -1, true},
+                {u"DALARM"_qs, u"20270111T084000;;;"_qs, -1, true},
+                description}),
+         "SUMMARY:Sounds\r\nAALARM:20270111T084000;;;\r\nDALARM:20270111T084000;;;\r\n"
+         "DESCRIPTION:Changed\r\n"},
+        {"an alarm that shows the entry on both sides stays so",
+         event({summary, {u"DALARM"_qs, u"20270111T085000;;;"_qs}, sound}),
+         event({summary, sound, {u"DALARM"_qs, u"20270111T085000;;;"_qs}, description}),
+         "SUMMARY:Sounds\r\nDALARM:20270111T085000;;;\r\nAALARM:20270111T085000;;;\r\n"
+         "DESCRIPTION:Changed\r\n"},
+    };
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.what);
+        MergeRequest request;
+        request.data = given.data.get();
+        request.targetCopy = given.copy.get();
+        auto stream = vobjecttest::streamOf();
+        CvStream writer(stream.get());
+        EXPECT_EQ(WriteMerged(writer, request), 0);
+        EXPECT_EQ(vobjecttest::bytesOf(stream.get()).toStdString(), given.written);
+    }
+}

@@ -7,6 +7,7 @@
 #include "syncmodel/maps/mapdata.h"
 #include "syncmodel/maps/mapentry.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/valuetext.h"
@@ -348,6 +349,18 @@ CvProperty* lineToMergeInto(CvPropertyArray& list, const CvProperty& property)
     return nullptr;
 }
 
+/// Whether `property` is the sender's mark that its alarm shows a text, left as it was with the
+/// alarm, where the receiving side's copy holds that alarm as one that sounds. A store that keeps
+/// alarms of one kind marks each of its alarms so: the receiving side keeps the kind that it gave
+/// the alarm until the sender's user changes the alarm.
+bool marksAnAlarmThatSoundsThere(const CvProperty& property, const MergeRequest& request)
+{
+    if (carriesValue(property) || DisplayTwinOf(*request.data) != &property)
+        return false;
+    const CvProperty* sound = request.data->Find(u"AALARM"_qs);
+    return sound && !carriesValue(*sound) && IsSoundAlarm(*request.targetCopy);
+}
+
 int writeUpdate(CvStream& stream, const MergeRequest& request)
 {
     CvData list(request.data->GetType());
@@ -379,6 +392,8 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
             }
             continue;
         }
+        if (marksAnAlarmThatSoundsThere(property, request))
+            continue;
         list.AddProperty(property.Clone());
     }
     return stream.WriteProperties(list, false, nullptr, false);
