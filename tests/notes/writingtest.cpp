@@ -365,6 +365,55 @@ TEST_F(EngineWriteTest, ADoneToDoKeepsItsCompletionWhenThePhoneSendsItDoneAgain)
     EXPECT_FALSE(note.contains(u"COMPLETEDDATETIME"_qs));
 }
 
+TEST_F(EngineWriteTest, AStartThatAPhoneGivesAtTheDueTimeStaysOffAToDoWithoutOne)
+{
+    const QString todo = u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\n%1END:VTODO\r\nEND:VCALENDAR\r\n"_qs;
+    const auto start = [&](const QString& uid) {
+        return items(u"mail.nsf"_qs, uid).value(u"StartDateTime"_qs);
+    };
+    // New, as a phone sends a to-do that is only due.
+    ASSERT_EQ(write(kTod, kAdd,
+                    todo.arg(u"SUMMARY:Report\r\nDTSTART:%1\r\nDUE:%1\r\n"_qs.arg(
+                        dayText(3, "T170000")))),
+              0);
+    const QString uid = replyUid();
+    EXPECT_TRUE(start(uid).isUndefined());
+    EXPECT_FALSE(reply.contains(u"DTSTART"_qs)) << reply.toStdString();
+    EXPECT_TRUE(reply.contains(u"DUE:"_qs + dayText(3, "T000000"))) << reply.toStdString();
+
+    // Changed on the phone, which sends the due day that it got as its start, and no due.
+    ASSERT_EQ(write(kTod, kReplace,
+                    todo.arg(u"UID:%1\r\nDTSTART:%2\r\nDESCRIPTION:Changed\r\n"_qs.arg(
+                        uid, dayText(3, "T000000")))),
+              0);
+    EXPECT_TRUE(start(uid).isUndefined());
+    EXPECT_FALSE(reply.contains(u"DTSTART"_qs)) << reply.toStdString();
+
+    // An alarm that the phone's user gives it later counts from a start on the day it is due.
+    ASSERT_EQ(write(kTod, kReplace,
+                    todo.arg(u"UID:%1\r\nAALARM:%2;;;\r\n"_qs.arg(uid, dayText(2, "T150000")))),
+              0);
+    EXPECT_TRUE(reply.contains(u"AALARM:"_qs + dayText(2, "T150000"))) << reply.toStdString();
+    EXPECT_TRUE(reply.contains(u"DTSTART:"_qs + dayText(3, "T000000"))) << reply.toStdString();
+
+    // An alarm counts from the start, which a new to-do then keeps.
+    const QString alarmed = u"SUMMARY:Call\r\nDTSTART:%1\r\nDUE:%1\r\nAALARM:%2;;;\r\n"_qs;
+    ASSERT_EQ(
+        write(kTod, kAdd, todo.arg(alarmed.arg(dayText(4, "T170000"), dayText(4, "T150000")))), 0);
+    EXPECT_FALSE(start(replyUid()).isUndefined());
+    EXPECT_TRUE(reply.contains(u"AALARM:"_qs + dayText(4, "T150000"))) << reply.toStdString();
+
+    // A start of another day is the user's own, and once the to-do has one, the phone's start at
+    // the due time moves it.
+    ASSERT_EQ(write(kTod, kReplace, todo.arg(u"UID:%1\r\nDTSTART:%2\r\n"_qs.arg(uid, dayText(2)))),
+              0);
+    EXPECT_TRUE(reply.contains(u"DTSTART:"_qs + dayText(2, "T000000"))) << reply.toStdString();
+    ASSERT_EQ(write(kTod, kReplace,
+                    todo.arg(u"UID:%1\r\nDTSTART:%2\r\n"_qs.arg(uid, dayText(3, "T000000")))),
+              0);
+    EXPECT_TRUE(reply.contains(u"DTSTART:"_qs + dayText(3, "T000000"))) << reply.toStdString();
+}
+
 /// The phone's notes and bookmarks have no place in Lotus Notes: offered one, the engine keeps
 /// nothing of it, where each became a document of the mail file that held nothing.
 TEST_F(EngineWriteTest, ANoteOrABookmarkOfThePhoneIsNotWrittenAndMakesNoDocument)

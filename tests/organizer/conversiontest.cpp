@@ -115,6 +115,31 @@ TEST_F(Conversion, ATaskKeepsTheTimeOfDayOfItsStartAndDue)
     EXPECT_EQ(valueOf(*tasks[0], u"DUE"_qs), u"20270305T170000"_qs);
 }
 
+TEST_F(Conversion, AStartThatAPhoneGivesAtTheDueTimeStaysOffATaskWithoutOne)
+{
+    OrgEngine& engine = fresh();
+    // New, as a phone sends a to-do that is only due.
+    const QString reply = added(
+        engine, kToDos, u"SUMMARY:Report\r\nDTSTART:20270305T170000\r\nDUE:20270305T170000\r\n"_qs);
+    const QString uid = reply.mid(reply.indexOf(u"UID:"_qs) + 4, 20);
+    const auto startNow = [&] { return valueOf(*engine.read(kToDos).front(), u"DTSTART"_qs); };
+    EXPECT_TRUE(startNow().isNull());
+    const auto replace = [&](const QString& properties) {
+        ASSERT_EQ(engine.write(kToDos, kSynchAppReplace,
+                               u"BEGIN:VTODO\r\nUID:%1\r\n%2END:VTODO\r\n"_qs.arg(uid, properties)),
+                  0);
+    };
+    // Changed on the phone, which sends the due time that it got as its start, and no due.
+    replace(u"DTSTART:20270305T170000\r\nDESCRIPTION:Changed\r\n"_qs);
+    EXPECT_TRUE(startNow().isNull());
+    // A start of another time is the user's own, and once the task has one, the phone's start at
+    // the due time moves it.
+    replace(u"DTSTART:20270304T090000\r\n"_qs);
+    EXPECT_EQ(startNow(), u"20270304T090000"_qs);
+    replace(u"DTSTART:20270305T170000\r\n"_qs);
+    EXPECT_EQ(startNow(), u"20270305T170000"_qs);
+}
+
 TEST_F(Conversion, ADoneTaskKeepsTheDayItWasDoneAndOpensWhenItsCompletionIsTakenAway)
 {
     OrgEngine& engine = fresh();

@@ -66,6 +66,21 @@ QStringList StartTimeNotKept(const syncmodel::CEntry& entry)
     return {u"DTSTART"_qs};
 }
 
+bool IsStartAtItsDue(const syncmodel::CEntry& entry, const QString& storedDue)
+{
+    const syncmodel::CvData& data = *entry.GetData();
+    if (const syncmodel::CvProperty* rule = data.Find(u"RRULE"_qs);
+        rule && !rule->GetValue().isEmpty())
+        return false;
+    const syncmodel::CDateTime start = momentOf(entry, u"DTSTART"_qs);
+    if (!start.IsValid())
+        return false;
+    syncmodel::CDateTime due = momentOf(entry, u"DUE"_qs);
+    if (!data.Find(u"DUE"_qs) && !storedDue.isEmpty())
+        syncmodel::ParseIsoDateTime(&storedDue, due);
+    return due.IsValid() && start == due;
+}
+
 syncmodel::HRESULT LogFieldsNotKept(syncmodel::ISynchProgress* progress, const QStringList& fields,
                                     const syncmodel::CEntry& entry, std::int16_t dataType,
                                     const platform::ResourceModule* strings)

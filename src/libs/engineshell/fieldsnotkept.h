@@ -29,6 +29,11 @@ QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& ki
 /// a start at the due time, which a phone gives a to-do that is only due.
 QStringList StartTimeNotKept(const syncmodel::CEntry& entry);
 
+/// Whether the to-do's start is the one that a phone gives a to-do that is only due: at its due
+/// time, the entry's or, where the entry carries no due, `storedDue`, the store's own as its
+/// reader gives it. A repeating to-do's start is its series', and a start cleared is none.
+bool IsStartAtItsDue(const syncmodel::CEntry& entry, const QString& storedDue);
+
 /// Logs a contact written without the fields: type 9 with the numbers 0, the data type and 0, the
 /// title text 1098, the entry as vObject text and text 1099 with the fields joined by ", "; a
 /// to-do takes the texts 1100 and 1101.

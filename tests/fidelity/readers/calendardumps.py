@@ -469,10 +469,17 @@ def organizer_texts(component, record):
 
 
 def organizer_alarm(component, record, reminders, start):
+    """An alarm rings at a time of its own: given from the start, or as that time on a task
+    without one."""
     alarm = reminders.get(tuple(record.get('alarm', ())))
     when = organizer_time(organizer_field(alarm, ALARM_TIME)) if alarm else None
     if when and start:
         add_alarm(component, (start - when).total_seconds() / 60)
+    elif when:
+        at = icalendar.Alarm()
+        at.add('ACTION', 'DISPLAY')
+        at.add('TRIGGER', when)
+        component.add_component(at)
 
 
 def organizer_event(record, reminders, whole_days):

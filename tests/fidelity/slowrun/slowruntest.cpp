@@ -486,14 +486,20 @@ TodoTimes todoTimes(const Case& entry, Store store, const QDateTime& moment, Tod
     if (!entry.todoOnThePhone)
         return {dueIn(store, moment), startIn(store, dueIn(store, moment))};
     // The phone's own to-do starts when it is due. A Windows Calendar file keeps the moment it is
-    // due and no start at that moment, the Organizer keeps both moments, Notes their day, and
-    // Outlook the day it is due and no start on it, but for a series, which starts on that day.
-    if (form == TodoForm::ThePhones || store == Store::Organizer)
+    // due and no start at that moment, the Organizer the same but for a series, which starts
+    // then, and Outlook and Notes the day it is due and no start on it, but for a series, which
+    // starts on that day, and in Notes for one with an alarm, which counts from a start on that
+    // day.
+    if (form == TodoForm::ThePhones)
         return {moment, moment};
     if (store == Store::WindowsCalendar)
         return {moment, QDateTime()};
+    if (store == Store::Organizer)
+        return {moment, entry.needsRepeats ? moment : QDateTime()};
     const QDateTime day = midnightOnThePc(moment.toLocalTime().date());
-    return {day, store == Store::Outlook && !entry.needsRepeats ? QDateTime() : day};
+    const bool startsThatDay =
+        entry.needsRepeats || (store == Store::Notes && QByteArray(entry.first).contains("ALARM"));
+    return {day, startsThatDay ? day : QDateTime()};
 }
 
 /// The moment from which an entry's alarm is counted: its start, for a to-do that the PC's user

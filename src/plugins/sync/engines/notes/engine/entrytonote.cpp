@@ -176,8 +176,11 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
         if (isNew)
             writeMailDefaults(note);
     }
+    const bool phonesOwnStart = dataType == kToDos && isPhonesOwnStart(note, entry);
     for (int index = 0; index < data.GetCount(); ++index) {
         CvProperty& property = *data.GetAt(index);
+        if (phonesOwnStart && property.GetName() == u"DTSTART"_qs)
+            continue;
         if (dataType <= kAnniversaries)
             writeAppointmentProperty(dataType, note, property, outFlags);
         else if (dataType == kToDos)
@@ -512,6 +515,7 @@ void CSynchApp::writeTaskProperty(NOTEHANDLE note, CvProperty& property, std::ui
         SetTextItem(note, "Categories", category, 0xFFFF);
         m_modified = true;
     } else if (name == u"AALARM"_qs) {
+        giveAStartToCountFrom(note, value);
         writeAlarm(note, value, "StartDate");
     } else if (name == u"DESCRIPTION"_qs) {
         WriteRichTextItem(note, ITEM_SUMMARY, "Body", value, false);
@@ -581,6 +585,32 @@ void CSynchApp::writeTaskDate(NOTEHANDLE note, const QString& value, bool due)
     if (due && !hasItem(note, "StartDateTime"))
         api().NSFItemSetTime(note, "CalendarDateTime", &time.GM);
     writeDueState(note, due ? "StartDateTime" : "StartDate", true);
+}
+
+bool CSynchApp::isPhonesOwnStart(NOTEHANDLE note, const CEntry& entry)
+{
+    TIME time{};
+    if (timeOf(note, "StartDateTime", time) || hasItem(note, "RepeatInstanceDates"))
+        return false;
+    if (const CvProperty* alarm = entry.GetData()->Find(u"AALARM"_qs);
+        alarm && !AlarmRunTime(*alarm).isEmpty())
+        return false;
+    QString storedDue;
+    if (timeOf(note, "DueDateTime", time))
+        TimeToText(time, storedDue, true, true, false);
+    return engineshell::IsStartAtItsDue(entry, storedDue);
+}
+
+void CSynchApp::giveAStartToCountFrom(NOTEHANDLE note, const QString& alarm)
+{
+    TIME start{};
+    TIME due{};
+    if (alarm.isEmpty() || timeOf(note, "StartDateTime", start)
+        || !timeOf(note, "DueDateTime", due))
+        return;
+    QString day;
+    TimeToText(due, day, true, true, false);
+    writeTaskDate(note, day, false);
 }
 
 void CSynchApp::writeDueState(NOTEHANDLE note, const char* startItem, bool withCompleted)

@@ -290,6 +290,13 @@ private:
     void writeTaskProperty(NOTEHANDLE note, syncmodel::CvProperty& property,
                            std::uint32_t& outFlags);
     void writeTaskDate(NOTEHANDLE note, const QString& value, bool due);
+    /// Whether the entry's start is the one that a phone gives a to-do that is only due, onto a
+    /// task that has no start: the task keeps none. An alarm counts from a task's start, which
+    /// it then needs.
+    bool isPhonesOwnStart(NOTEHANDLE note, const syncmodel::CEntry& entry);
+    /// A to-do's alarm counts from its start: one that has none starts on the day it is due,
+    /// as a phone gives it, when it gets an alarm.
+    void giveAStartToCountFrom(NOTEHANDLE note, const QString& alarm);
     /// The days of an EXDATE value, a list of local times.
     void takeExceptionDays(const QString& value);
     void writeDueState(NOTEHANDLE note, const char* startItem, bool withCompleted);

@@ -4,6 +4,7 @@
 
 #include "sync/engines/organizer/text/orgtext.h"
 
+#include "engineshell/fieldsnotkept.h"
 #include "engineshell/occurrencewarnings.h"
 
 #include "syncmodel/datetime/isodate.h"
@@ -139,6 +140,15 @@ bool keepsOwnCompletion(const CRecordTarget& target, const OrgDate& completion)
     return own && !isEmptyDate(*own);
 }
 
+/// Whether the entry's start is the one that a phone gives a to-do that is only due, onto a task
+/// that has none: the task keeps none.
+bool isPhonesOwnStart(const CEntry& entry, const CRecordTarget& target)
+{
+    if (!FormatOrgDate(target.date(kStartField).value_or(emptyOrgDate())).isEmpty())
+        return false;
+    return engineshell::IsStartAtItsDue(
+        entry, FormatOrgDate(target.date(kEndField).value_or(emptyOrgDate())));
+}
 } // namespace
 
 int CSynchApp::ReadRecord(std::int16_t dataType, OrgHandle record, CEntry& entry)
@@ -427,10 +437,13 @@ void CSynchApp::writeCalendar(std::int16_t dataType, CEntry& entry, const CRecor
                               CalendarExtras& extras)
 {
     const CvData& data = *entry.GetData();
+    const bool phonesOwnStart = dataType == kToDos && isPhonesOwnStart(entry, target);
     for (int index = 0; index < data.GetCount(); ++index) {
         const CvProperty& property = *data.GetAt(index);
         const QString& name = property.GetName();
         const QString& value = property.GetValue();
+        if (name == u"DTSTART"_qs && phonesOwnStart)
+            continue;
         if (name == u"SUMMARY"_qs || name == u"DESCRIPTION"_qs) {
             QString title;
             QString description;
