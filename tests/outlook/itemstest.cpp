@@ -5,10 +5,17 @@
 #include "mapi/helper/guarded.h"
 #include "mapi/helper/proptags.h"
 
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QThread>
+
+#include <algorithm>
 
 namespace outlooktest {
 namespace {
@@ -309,6 +316,46 @@ TEST_F(ItemsTest, AHeldFullOrDamagedProfileAnswersBusyNoRoomOrCorrupt)
     ASSERT_TRUE(vmapi({u"clear"_qs, kProfile}));
     EXPECT_EQ(listFolder().size(), 1u);
     EXPECT_EQ(message->SaveChanges(0), S_OK);
+}
+
+TEST_F(ItemsTest, AnItemIsAddedWithItsAttachmentsAndTheMessagesTheyHold)
+{
+    const QString start = u"{00062002-0000-0000-C000-000000000046}#33293/0040"_qs;
+    const QJsonObject occurrence{
+        {u"properties"_qs,
+         QJsonObject{{u"001A001F"_qs, u"IPM.OLE.CLASS.{00061055-0000-0000-C000-000000000046}"_qs},
+                     {u"0037001F"_qs, u"Moved"_qs},
+                     {start, u"2027-01-18T14:00:00.0000000Z"_qs}}}};
+    const QJsonObject added{
+        {u"properties"_qs, QJsonObject{{u"001A001F"_qs, u"IPM.Appointment"_qs}}},
+        {u"attachments"_qs,
+         QJsonArray{QJsonObject{{u"properties"_qs, QJsonObject{{u"7FFE000B"_qs, true}}},
+                                {u"message"_qs, occurrence}}}}};
+    const QString file =
+        support::writeFile(support::scratchPath(u"series.json"_qs), QJsonDocument(added).toJson());
+    ASSERT_TRUE(vmapi({u"add"_qs, kProfile, u"Calendar"_qs, file}));
+
+    const QJsonObject stored = dump(u"Calendar"_qs)[u"messages"_qs].toArray().at(0).toObject();
+    EXPECT_EQ(stored[u"properties"_qs][u"0E1B000B"_qs].toBool(), true);
+    const QJsonObject attachment = stored[u"attachments"_qs].toArray().at(0).toObject();
+    EXPECT_EQ(attachment[u"properties"_qs][u"37050003"_qs].toInt(), 5);
+    EXPECT_EQ(attachment[u"properties"_qs][u"7FFE000B"_qs].toBool(), true);
+    const QJsonObject held = attachment[u"message"_qs][u"properties"_qs].toObject();
+    EXPECT_EQ(held[u"0037001F"_qs].toString(), u"Moved"_qs);
+    // Its named start is kept under the store's own tag.
+    EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const QJsonValueConstRef& value) {
+        return value.toString() == u"2027-01-18T14:00:00.0000000Z";
+    }));
+
+    // An attachment whose properties do not read adds nothing.
+    QJsonObject damaged = added;
+    damaged[u"attachments"_qs] =
+        QJsonArray{QJsonObject{{u"properties"_qs, QJsonObject{{u"7FFE"_qs, true}}}}};
+    const QString damagedFile = support::writeFile(support::scratchPath(u"damaged.json"_qs),
+                                                   QJsonDocument(damaged).toJson());
+    EXPECT_NE(
+        support::run(u"vmapi"_qs, {u"add"_qs, kProfile, u"Calendar"_qs, damagedFile}).exitCode, 0);
+    EXPECT_EQ(dump(u"Calendar"_qs)[u"messages"_qs].toArray().size(), 1);
 }
 
 } // namespace
