@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace platform;
 using namespace support;
 using namespace syncmodel;
@@ -302,6 +305,49 @@ TEST(ShellSteps, AToDosStartAtATimeOfDayIsNamedOnceByTheStoresThatKeepOnlyItsDay
             }
             progress.DetachDispatch();
         }
+    }
+}
+
+TEST(ShellSteps, AStartIsThePhonesOwnOnlyAtTheDueTimeOfAToDoThatDoesNotRepeat)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<const char16_t*, const char16_t*>> lines;
+        const char16_t* storedDue;
+        bool phones;
+    } cases[] = {
+        {"at the due time",
+         {{u"DTSTART", u"20300107T170000"}, {u"DUE", u"20300107T170000"}},
+         u"",
+         true},
+        {"before the due time",
+         {{u"DTSTART", u"20300107T090000"}, {u"DUE", u"20300107T170000"}},
+         u"",
+         false},
+        {"at the stored due time", {{u"DTSTART", u"20300107T000000"}}, u"20300107T000000", true},
+        {"on another day than the stored due",
+         {{u"DTSTART", u"20300106T000000"}},
+         u"20300107T000000",
+         false},
+        {"with the due cleared",
+         {{u"DTSTART", u"20300107T000000"}, {u"DUE", u""}},
+         u"20300107T000000",
+         false},
+        {"cleared", {{u"DTSTART", u""}, {u"DUE", u"20300107T170000"}}, u"", false},
+        {"of a series",
+         {{u"DTSTART", u"20300107T170000"}, {u"DUE", u"20300107T170000"}, {u"RRULE", u"D1 #3"}},
+         u"",
+         false},
+    };
+    for (const auto& given : cases) {
+        SCOPED_TRACE(given.what);
+        CEntry entry(0, kToDos);
+        for (const auto& [name, value] : given.lines)
+            entry.GetData()->AddProperty(std::make_unique<CvProperty>(
+                QString::fromUtf16(name), QString(), QString::fromUtf16(value)));
+        EXPECT_EQ(engineshell::IsStartAtItsDue(entry, QString::fromUtf16(given.storedDue)),
+                  given.phones);
     }
 }
 
