@@ -179,6 +179,23 @@ constexpr Case kCases[] = {
     {"a text that is no beginning of its own",
      "| Store | `NOTE` | shortened to the phone's length | short |", Format::Card,
      "NOTE:A long note\r\n", "NOTE:long\r\n", false},
+    {"a number as a phone dials it", "| Store | `TEL;*` | kept as the phone dials it | digits |",
+     Format::Card, "TEL;TYPE=WORK:+44 (1223) 000-001\r\n", "TEL;TYPE=WORK:+441223000001\r\n", true},
+    {"a number with a digit lost", "| Store | `TEL;*` | kept as the phone dials it | digits |",
+     Format::Card, "TEL;TYPE=WORK:+44 (1223) 000-001\r\n", "TEL;TYPE=WORK:+44122300001\r\n", false},
+    {"an address joined into one line", "| Store | `ADR;*` | joined into `ADR.street` | one line |",
+     Format::Card, "ADR;TYPE=HOME:PO 1;;Main St 1;Town;;123;Land\r\n",
+     "ADR:;;PO 1\\, Main St 1\\, Town\\, 123\\, Land;;;;\r\n", true},
+    {"a general number in a free field of another kind",
+     "| Store | `TEL` | kept as `TEL;*` or dropped | free fields |", Format::Card,
+     "TEL:+1 2\r\nTEL;TYPE=WORK:+3\r\n", "TEL;TYPE=WORK:+3\r\nTEL;TYPE=HOME:+1 2\r\n", true},
+    {"a general number changed in another field",
+     "| Store | `TEL` | kept as `TEL;*` or dropped | free fields |", Format::Card, "TEL:+1 2\r\n",
+     "TEL;TYPE=HOME:+9\r\n", false},
+    {"a fax kept as the store on the way renamed it",
+     "| Store | `TEL;FAX;WORK` | kept as `TEL;FAX` or dropped | one fax |\n"
+     "| Store | `TEL;FAX` | kept as `TEL;FAX;WORK` or dropped | a business fax |",
+     Format::Card, "TEL;TYPE=FAX,WORK:+1\r\n", "TEL;TYPE=FAX:+1\r\n", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

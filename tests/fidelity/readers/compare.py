@@ -10,8 +10,8 @@ may come where the item had none, one that it keeps otherwise comes as it keeps 
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
 none", "kept as done or not done", "kept at the start", "kept with "?" for each character that
 Windows-1252 lacks", "joined into `N.family`", "shortened to the phone's length", which passes
-the beginning of a text and finds a contact by the beginning of its name), and nothing else may
-differ. table.py says how a row names its fields. A store that keeps a series "as its
+the beginning of a text and finds a contact by the beginning of its name, "kept as the phone dials
+it"), and nothing else may differ. table.py says how a row names its fields. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation
 window; an entry that is no series and starts on DAY or later may be missing afterwards."""
 
@@ -38,21 +38,28 @@ def renames_of(rules):
 def renamed(fields, renames, arrived=()):
     """The fields as the stores keep them, (key, value, whether it may be missing); a part stays
     the same part of the new key. A field that `arrived` holds as it was, where a store on the way
-    kept what the other one renames, stays as it was."""
+    kept what the other one renames, stays as it was; one that it holds as a store on the way
+    renamed it, which the next one renames again, stays as that store kept it."""
     result = []
     arrived = set(arrived)
     for key, value in fields:
         optional = False
-        if (key, value) not in arrived:
-            for pattern, target, droppable in renames:
-                if matches(pattern, key):
-                    key = renamed_key(key, target)
-                    optional = optional or droppable
+        for pattern, target, droppable in renames:
+            if (key, value) in arrived:
+                break
+            if matches(pattern, key):
+                key = renamed_key(key, target, value, arrived)
+                optional = optional or droppable
         result.append((key, value, optional))
     return result
 
 
-def renamed_key(key, target):
+def renamed_key(key, target, value=None, arrived=()):
+    """The key that a store keeps the field under: the target, or for a target of any kind
+    ("TEL;*"), the key of that kind that holds the value after the trip, if one does."""
+    if '*' in target:
+        return next((other for other, got in arrived if got == value and matches(target, other)),
+                    key)
     _, dot, part = key.partition('.')
     return target if '.' in target else target + dot + part
 
@@ -361,8 +368,14 @@ def as_kept(before, after, rules, formats):
             before = keptotherwise.at_the_start(before, pattern)
         elif rule.effect == 'day':
             before = keptotherwise.on_its_day(before, after, pattern)
-        elif rule.effect == 'shortened':
-            before = keptotherwise.shortened(before, after, pattern)
+    # A number as it is dialled and a text cut short are the rest of what the item was as the
+    # other stores kept it.
+    for rule in rules:
+        if rule.effect == 'dialled':
+            before = keptotherwise.as_dialled(before, after, rule.field.key)
+    for rule in rules:
+        if rule.effect == 'shortened':
+            before = keptotherwise.shortened(before, after, rule.field.key)
     return before, after
 
 

@@ -21,19 +21,46 @@ def in_codepage(fields, pattern):
              if matches(pattern, key) else value) for key, value in fields]
 
 
-# The parts of a name in the order in which a phone that shows one name field joins them.
-JOINED_NAME_PARTS = ('given', 'middle', 'family')
+# How a store that keeps a name or an address in one field joins its parts: the parts in the
+# order in which it shows them, and what stands between each two. A name's title and suffix, which
+# it does not show, go.
+JOINS = {
+    'N': (('given', 'middle', 'family'), ' '),
+    'ADR': (('pobox', 'extended', 'street', 'city', 'region', 'code', 'country'), ', '),
+}
+# The characters of a number that a phone dials: the rest it leaves out.
+DIALLED = set('+0123456789*#pw')
 
 
 def joined(fields, pattern, target):
-    """The parts of a name that a store keeps in one field as that field: the given, middle and
-    family names, a blank between each two; a title and a suffix it does not show go."""
-    parts = {key.partition('.')[2]: value for key, value in fields if matches(pattern, key)}
-    if not parts:
+    """The parts of each name or address that a store keeps in one field as that field, one value
+    for each property that had them."""
+    wholes = {}
+    for key, value in fields:
+        if matches(pattern, key):
+            whole, _, part = key.partition('.')
+            wholes.setdefault(whole, {})[part] = value
+    if not wholes:
         return fields
     kept = [(key, value) for key, value in fields if not matches(pattern, key)]
-    name = ' '.join(parts[part] for part in JOINED_NAME_PARTS if parts.get(part))
-    return kept + ([(target, name)] if name else [])
+    order, between = JOINS[target.partition('.')[0]]
+    for parts in wholes.values():
+        text = between.join(parts[part] for part in order if parts.get(part))
+        if text:
+            kept.append((target, text))
+    return kept
+
+
+def _dialled(value):
+    return ''.join(character for character in value if character in DIALLED)
+
+
+def as_dialled(fields, after, pattern):
+    """A number that a store keeps as a phone dials it, its digits, "+", "*", "#", "p" and "w"
+    alone, as the store gave it back where it did so; one that came as it was stays."""
+    got = {value for key, value in after if matches(pattern, key)}
+    return [(key, _dialled(value) if matches(pattern, key) and value not in got
+             and _dialled(value) in got else value) for key, value in fields]
 
 
 def came_whole(fields, after, pattern):

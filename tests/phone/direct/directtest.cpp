@@ -189,6 +189,32 @@ TEST_F(Direct, AStoredContactKeepsTheLongValuesThatItHeldAndCutsThoseThatItIsGiv
         << after.join(u'|').toStdString();
 }
 
+TEST_F(Direct, AnAddressShowsWholeOnItsOneLineAndALineGivenToItIsTheWholeAddress)
+{
+    device.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roe;Jane\r\n"
+                                 "ADR;TYPE=HOME:PO Box 1;;Main St 1;Springfield;;12345;Land\r\n"
+                                 "END:VCARD\r\n");
+    const ContactPtr held = fetchAt(6);
+    ASSERT_TRUE(held);
+    const QString line = QString::number(df::kAddress) + u'=';
+    const QStringList before = textsOf(*held.get());
+    const qsizetype address =
+        before.indexOf(line + u"PO Box 1, Main St 1, Springfield, 12345, Land"_qs);
+    ASSERT_GE(address, 0) << before.join(u'|').toStdString();
+
+    // Stored as it showed, the address keeps its parts; changed, the line is all of it.
+    std::uint32_t location = 6;
+    ASSERT_EQ(server->store(location, held.get()), SARV_OK);
+    EXPECT_TRUE(device.run(u"export"_qs, {u"Contacts"_qs})
+                    .contains("ADR;TYPE=HOME:PO Box 1;;Main St 1;Springfield;;12345;Land\r\n"));
+    ASSERT_EQ(held->setFieldValue(std::int32_t(address + 1), u"Elm Row 2, Shelbyville"_qs),
+              SARV_OK);
+    ASSERT_EQ(server->store(location, held.get()), SARV_OK);
+    const QByteArray exported = device.run(u"export"_qs, {u"Contacts"_qs});
+    EXPECT_TRUE(exported.contains("ADR;TYPE=HOME:;;Elm Row 2, Shelbyville;;;;\r\n"))
+        << exported.constData();
+}
+
 TEST_F(Direct, AnEditThroughContentAccessShowsHereAndInTheSyncMLChangeLog)
 {
     const QStringList before = pendingForSyncML();

@@ -73,10 +73,27 @@ bool isKnownType(std::int32_t type)
     return type == df::kName || type == df::kOtherNumber || newSubTypeOf(type) != 0;
 }
 
+/// The parts of an address in the order in which its one line shows them.
+constexpr QString PostalAddress::*kAddressLine[] = {
+    &PostalAddress::poBox, &PostalAddress::extension,  &PostalAddress::street, &PostalAddress::city,
+    &PostalAddress::state, &PostalAddress::postalCode, &PostalAddress::country};
+
+/// An address as the phone's one line of it shows it: every part that it has, a comma and a
+/// blank between each two.
+QString addressLine(const PostalAddress& address)
+{
+    QStringList parts;
+    for (QString PostalAddress::*part : kAddressLine) {
+        if (const QString text = (address.*part).trimmed(); !text.isEmpty())
+            parts.append(text);
+    }
+    return parts.join(u", "_qs);
+}
+
 QString shownText(const Field& field)
 {
     if (const auto* address = std::get_if<PostalAddress>(&field.value))
-        return address->street;
+        return addressLine(*address);
     return field.text();
 }
 
@@ -113,8 +130,9 @@ int sizeFor(std::int32_t type, const DirectContact::Sizes& sizes)
 
 Field withText(Field field, const QString& text)
 {
+    // The line that the phone's user or the PC gave is the whole address now.
     if (auto* address = std::get_if<PostalAddress>(&field.value))
-        address->street = text;
+        *address = PostalAddress{.street = text};
     else
         field.value = text;
     return field;
