@@ -148,6 +148,12 @@ def as_series(name, old, new, window_end):
             unlike_occurrences(name, occurrences))
 
 
+def items_of(module, path):
+    """The items of the file, a card's fields in its order, so that the parts of each of its
+    names and addresses can be told apart."""
+    return module.read(path, ordered=True) if module is contacts else module.read(path)
+
+
 def reader_of(path):
     return contacts if path.lower().endswith('.vcf') else calendars
 
@@ -395,10 +401,10 @@ def main():
         sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
     rules = table.read_rules(table_path, stores) + allowed
     formats = (is_vcalendar(before_path), is_vcalendar(after_path))
-    before = by_identity(module.read(before_path), module, rules)
+    before = by_identity(items_of(module, before_path), module, rules)
     after = by_identity(module.read(after_path), module)
     if module is contacts:
-        after = with_names_joined(after, joined_names(module.read(before_path), module, rules))
+        after = with_names_joined(after, joined_names(items_of(module, before_path), module, rules))
     if module is contacts and cuts_names(rules):
         after = with_whole_names(before, after)
     report = []

@@ -129,14 +129,16 @@ def _card30(card):
     return fields + _grouped(grouped, labels)
 
 
-def read(path):
-    """Each card of the file as its list of (key, value) fields, sorted."""
+def read(path, ordered=False):
+    """Each card of the file as its list of (key, value) fields, sorted; `ordered`, in the order of
+    the card, each part of a name or an address after the part before it."""
     data = open(path, encoding='utf-8', newline='').read()
     if not data.strip():
         return []
+    arranged = list if ordered else sorted
     if 'VERSION:2.1' in data.upper():
-        return [sorted(_card21(card)) for card in versit.read(data) if card.name == 'VCARD']
-    return [sorted(_card30(card)) for card in vobject.readComponents(data)]
+        return [arranged(_card21(card)) for card in versit.read(data) if card.name == 'VCARD']
+    return [arranged(_card30(card)) for card in vobject.readComponents(data)]
 
 
 def identity(fields):

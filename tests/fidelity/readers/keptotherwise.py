@@ -6,6 +6,7 @@ import datetime
 import re
 from collections import Counter
 
+import contacts
 from table import matches
 
 UTC = datetime.timezone.utc
@@ -32,19 +33,34 @@ JOINS = {
 DIALLED = set('+0123456789*#pw')
 
 
+def _properties(fields, pattern):
+    """The parts of each name or address that the pattern names, a dictionary for each property,
+    from fields in the order of the card: a part that does not follow the one before it in the
+    order of the reader begins another property."""
+    properties = []
+    last = None
+    for key, value in fields:
+        if not matches(pattern, key):
+            continue
+        whole, _, part = key.partition('.')
+        order = contacts.COMPOUND.get(whole.split(';')[0], ())
+        place = order.index(part) if part in order else -1
+        if last is None or last[0] != whole or place <= last[1]:
+            properties.append({})
+        properties[-1][part] = value
+        last = (whole, place)
+    return properties
+
+
 def joined(fields, pattern, target):
     """The parts of each name or address that a store keeps in one field as that field, one value
     for each property that had them."""
-    wholes = {}
-    for key, value in fields:
-        if matches(pattern, key):
-            whole, _, part = key.partition('.')
-            wholes.setdefault(whole, {})[part] = value
-    if not wholes:
+    properties = _properties(fields, pattern)
+    if not properties:
         return fields
     kept = [(key, value) for key, value in fields if not matches(pattern, key)]
     order, between = JOINS[target.partition('.')[0]]
-    for parts in wholes.values():
+    for parts in properties:
         text = between.join(parts[part] for part in order if parts.get(part))
         if text:
             kept.append((target, text))
