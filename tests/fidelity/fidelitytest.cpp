@@ -5,6 +5,7 @@
 // documentation says that a store on the way cannot hold it.
 
 #include "comparison.h"
+#include "roundtrip/tablerows.h"
 
 #include "support/files.h"
 #include "support/process.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
@@ -34,17 +36,6 @@ struct Trip
     const char* middle;
     const char* phone = "KV-500";
 };
-
-/// The rows of the table that name a phone that the PC synchronises without SyncML, beside the
-/// phone's own.
-constexpr const char* kWithoutSyncML[] = {"Phone synchronised without SyncML",
-                                          "Phone without SyncML",
-                                          "Phone with a calendar server only"};
-/// What such a phone keeps otherwise than the table's rules can say, as its rows tell in words: a
-/// meeting half an hour long on its calendar server, with its alarm at the start at the latest, a
-/// series on the days that it leaves out, a to-do's alarm at its time rather than from a start, a
-/// done to-do's due date as the time it was done.
-constexpr const char* kKeptInWordsWithoutSyncML = "DTEND VALARM occurrences VTODO.DUE";
 
 /// The stores of the trip's rows, and what the rows of its phone say in words.
 QStringList storesOf(const Trip& trip)
@@ -216,15 +207,20 @@ class Fidelity : public testing::TestWithParam<Trip>
 {
 };
 
+/// The trip's run through sync-roundtrip, into `output`.
+support::Finished travel(const Trip& trip, const QString& input, const QString& output)
+{
+    return support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                        {u"--phone="_qs + QString::fromLatin1(trip.phone),
+                         QString::fromLatin1(trip.path), input, output});
+}
+
 TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
 {
     const Trip& trip = GetParam();
     const QString input = QDir(corpus()).filePath(QString::fromLatin1(trip.input));
     const QString output = support::scratchPath(u"trip"_qs);
-    const support::Finished travelled =
-        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                     {u"--phone="_qs + QString::fromLatin1(trip.phone),
-                      QString::fromLatin1(trip.path), input, output});
+    const support::Finished travelled = travel(trip, input, output);
     ASSERT_EQ(travelled.exitCode, 0)
         << travelled.output.constData() << travelled.errors.constData();
     const QStringList stores = storesOf(trip);
@@ -341,23 +337,36 @@ struct AlongCalendarStores
 };
 
 /// The file along every path that starts on the phone and goes through a contact store.
-void addContactStoreTrips(std::vector<Trip>& trips, const char* input)
+void addContactStoreTrips(std::vector<Trip>& trips, const char* input, const char* phone = "KV-500")
 {
-    trips.push_back({"phone-wincontacts-phone", input, "Phone", "Windows Contacts"});
-    trips.push_back({"phone-addressbook-phone", input, "Phone", "Address book"});
-    trips.push_back({"phone-outlook-phone", input, "Phone", "Outlook"});
-    trips.push_back({"phone-notes-phone", input, "Phone", "Lotus Notes"});
-    trips.push_back({"phone-organizer-phone", input, "Phone", "Organizer"});
+    trips.push_back({"phone-wincontacts-phone", input, "Phone", "Windows Contacts", phone});
+    trips.push_back({"phone-addressbook-phone", input, "Phone", "Address book", phone});
+    trips.push_back({"phone-outlook-phone", input, "Phone", "Outlook", phone});
+    trips.push_back({"phone-notes-phone", input, "Phone", "Lotus Notes", phone});
+    trips.push_back({"phone-organizer-phone", input, "Phone", "Organizer", phone});
 }
 
-/// The same file along every path that starts on a contact store, which its user fills.
-void addTripsFromContactStores(std::vector<Trip>& trips, const char* input)
+/// The contact stores that a user fills, with the path that starts on each.
+struct FilledStore
 {
-    trips.push_back({"wincontacts-phone-wincontacts", input, "Windows Contacts", "Phone"});
-    trips.push_back({"addressbook-phone-addressbook", input, "Address book", "Phone"});
-    trips.push_back({"outlook-phone-outlook", input, "Outlook", "Phone"});
-    trips.push_back({"notes-phone-notes", input, "Lotus Notes", "Phone"});
-    trips.push_back({"organizer-phone-organizer", input, "Organizer", "Phone"});
+    const char* path;
+    const char* store;
+};
+
+constexpr FilledStore kFilledStores[] = {
+    {"wincontacts-phone-wincontacts", "Windows Contacts"},
+    {"addressbook-phone-addressbook", "Address book"},
+    {"outlook-phone-outlook", "Outlook"},
+    {"notes-phone-notes", "Lotus Notes"},
+    {"organizer-phone-organizer", "Organizer"},
+};
+
+/// The same file along every path that starts on a contact store, which its user fills.
+void addTripsFromContactStores(std::vector<Trip>& trips, const char* input,
+                               const char* phone = "KV-500")
+{
+    for (const FilledStore& filled : kFilledStores)
+        trips.push_back({filled.path, input, filled.store, "Phone", phone});
 }
 
 void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& file,
@@ -370,6 +379,38 @@ void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& 
     trips.push_back({"phone-outlook-phone", file.input, "Phone", "Outlook", phone});
     trips.push_back({"phone-notes-phone", file.input, "Phone", "Lotus Notes", phone});
     trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer", phone});
+}
+
+/// A trip that shows a fault not yet mended, with the fault: held out of the trips until the
+/// mend puts it back, and run to see that it still shows it.
+struct HeldTrip
+{
+    Trip trip;
+    const char* fault;
+};
+
+constexpr char kCutNamePairsWithNothing[] =
+    "a run afresh between a phone synchronised without SyncML and a store that holds its contacts "
+    "already pairs none of them with a contact whose name the phone holds cut short, so that the "
+    "store holds that contact twice";
+
+constexpr HeldTrip kHeldTrips[] = {
+    {{"wincontacts-phone-wincontacts", "wide30.vcf", "Windows Contacts", "Phone", "KV-40"},
+     kCutNamePairsWithNothing},
+    {{"addressbook-phone-addressbook", "wide30.vcf", "Address book", "Phone", "KV-40"},
+     kCutNamePairsWithNothing},
+    {{"outlook-phone-outlook", "wide30.vcf", "Outlook", "Phone", "KV-40"},
+     kCutNamePairsWithNothing},
+    {{"notes-phone-notes", "wide30.vcf", "Lotus Notes", "Phone", "KV-40"},
+     kCutNamePairsWithNothing},
+};
+
+bool isHeld(const Trip& trip)
+{
+    return std::ranges::any_of(kHeldTrips, [&trip](const HeldTrip& held) {
+        return qstrcmp(held.trip.path, trip.path) == 0 && qstrcmp(held.trip.input, trip.input) == 0
+               && qstrcmp(held.trip.phone, trip.phone) == 0;
+    });
 }
 
 std::vector<Trip> everyTrip()
@@ -390,17 +431,51 @@ std::vector<Trip> everyTrip()
           AlongCalendarStores{"alarms.ics"}, AlongCalendarStores{"rare.ics"},
           AlongCalendarStores{"rare.vcs", false}})
         addCalendarStoreTrips(trips, file);
+    // The wide files with a phone synchronised without SyncML too; those that show a fault not
+    // yet mended are held out below.
+    for (const char* input :
+         {"wide30.vcf", "wide21.vcf", "folds30.vcf", "rare21.vcf", "rare30.vcf"})
+        addContactStoreTrips(trips, input, "KV-40");
+    for (const char* input : {"wide30.vcf", "wide21.vcf", "folds30.vcf"})
+        addTripsFromContactStores(trips, input, "KV-40");
     // The wide calendars and the alarms with a phone synchronised without SyncML too.
     for (const AlongCalendarStores& file :
          {AlongCalendarStores{"wide.ics"}, AlongCalendarStores{"wide.vcs", false},
           AlongCalendarStores{"alarms.ics"}})
         addCalendarStoreTrips(trips, file, "KV-40");
+    std::erase_if(trips, isHeld);
     return trips;
 }
 
 const std::vector<Trip> kTrips = everyTrip();
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));
+
+std::ostream& operator<<(std::ostream& out, const HeldTrip& held)
+{
+    return out << held.trip;
+}
+
+class HeldOutTrip : public testing::TestWithParam<HeldTrip>
+{
+};
+
+TEST_P(HeldOutTrip, StillShowsItsFault)
+{
+    const HeldTrip& held = GetParam();
+    const Trip& trip = held.trip;
+    const QString input = QDir(corpus()).filePath(QString::fromLatin1(trip.input));
+    const QString output = support::scratchPath(u"held-trip"_qs);
+    ASSERT_EQ(travel(trip, input, output).exitCode, 0);
+    const support::Finished compared =
+        runReader(u"compare.py"_qs, QStringList{fieldTable(), startingItems(trip, input, output),
+                                                itemFile(output, "last", trip.first, input)}
+                                        + storesOf(trip));
+    EXPECT_NE(compared.exitCode, 0)
+        << "the trip no longer shows that " << held.fault << ": put it back among the trips";
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HeldOutTrip, testing::ValuesIn(kHeldTrips));
 
 /// A calendar file that is no iCalendar calendar, given for a path that starts on the PC, is the
 /// store's file: the first run fails naming it and why, with each phone, and the phone keeps

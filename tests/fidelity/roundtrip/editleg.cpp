@@ -2,6 +2,7 @@
 
 #include "readers.h"
 #include "steps.h"
+#include "tablerows.h"
 
 #include "phonetransport.h"
 
@@ -200,13 +201,28 @@ QString editedKinds(const QByteArray& property, bool direct, bool phoneFirst, co
     return {};
 }
 
+/// The rows of the table beside the phone's own that name a phone synchronised without SyncML,
+/// with what their words say that it keeps otherwise, as the comparison's arguments.
+QStringList rowsWithoutSyncML()
+{
+    QStringList arguments;
+    for (const char* store : fidelity::kWithoutSyncML)
+        arguments << QString::fromLatin1(store);
+    for (const QString& field :
+         QString::fromLatin1(fidelity::kKeptInWordsWithoutSyncML).split(u' '))
+        arguments << u"--allow="_qs + field;
+    return arguments;
+}
+
 /// The middle store after the first run holds every field of the first store that both can hold,
 /// each as the table of fields says that they keep it.
 void expectCarriedToTheMiddle(const Side& first, const Side& middle, const QString& filled,
-                              const QString& carried)
+                              const QString& carried, bool direct)
 {
-    const QString failure =
-        compareAlongStores({filled, carried, tableName(first.kind), tableName(middle.kind)});
+    QStringList arguments = {filled, carried, tableName(first.kind), tableName(middle.kind)};
+    if (direct)
+        arguments << rowsWithoutSyncML();
+    const QString failure = compareAlongStores(arguments);
     EXPECT_TRUE(failure.isEmpty()) << "the middle store after the first run differs from the "
                                       "first store:\n"
                                    << failure.toStdString();
@@ -250,11 +266,7 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
     QString settings;
     writeReport(outputFolder, 1, synchroniseWith(*link, store, settings));
     middle.write(file("middle", middle));
-    // A phone synchronised without SyncML keeps much of what it takes in forms that the table of
-    // fields describes in words, such as a name joined into one field: its legs are compared at
-    // their end.
-    if (!direct)
-        expectCarriedToTheMiddle(first, middle, file("filled", first), file("middle", middle));
+    expectCarriedToTheMiddle(first, middle, file("filled", first), file("middle", middle), direct);
 
     if (phoneFirst) {
         const QString failure = store.editEveryItem(editedText(), property == "LOCATION");

@@ -57,8 +57,8 @@ void printUsage()
         "value but where the run named it as one that the phone has no place for or\n"
         "where the entry starts after the calendar window and so stays as it was,\n"
         "nothing doubled on either side, and a third run must write neither store.\n"
-        "With a KV-500, the middle store after the first run must hold every field of\n"
-        "the first that the table of fields gives no row.\n",
+        "The middle store after the first run must hold every field of the first that\n"
+        "the table of fields gives no row, with either phone.\n",
         qPrintable(names.join(u", "_qs)), qPrintable(modes.join(u", "_qs)),
         qPrintable(roundtrip::tripModels().join(u", "_qs)));
 }
