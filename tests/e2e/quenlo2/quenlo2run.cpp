@@ -109,6 +109,17 @@ protected:
                && program.exitStatus() == QProcess::NormalExit;
     }
 
+    /// Ends the running program through a second start, as a script does, and waits until every
+    /// copy started has exited: a window that has gone does not yet mean that its program has let
+    /// go of the partnership's files.
+    [[nodiscard]] bool endTheProgram()
+    {
+        if (!ends(launch({u"/CloseOther"_qs})))
+            return false;
+        return std::ranges::all_of(
+            m_started, [](const std::unique_ptr<QProcess>& started) { return ends(*started); });
+    }
+
     /// The main window, once its title names a phone: connected, or none.
     static QString waitForMainWindow(const QString& pattern = u"^Quenlo2 - "_qs)
     {
@@ -1362,7 +1373,7 @@ TEST_F(Quenlo2Run, ADamagedRecordOfThePartnershipStopsTheRunAndTheNextPairsEvery
     ASSERT_EQ(onThePhone, onThePc);
 
     // With the program ended, which holds the file, the record is cut.
-    ASSERT_TRUE(ends(launch({u"/CloseOther"_qs})));
+    ASSERT_TRUE(endTheProgram());
     ASSERT_TRUE(waitUntil([] { return windowsOfClass(kClass).isEmpty(); }));
     ASSERT_NO_FATAL_FAILURE(cutAShadowRecord(run.settings));
     launch();
@@ -1410,7 +1421,7 @@ TEST_F(Quenlo2Run, ARefreshThatThePhoneAsksForIsRefusedNamingTheContactsAndWhatT
 
     // With the program ended, an administrator's direction from the phone is set over the
     // user's choice to replace the phone's data; the phone gains a contact meanwhile.
-    ASSERT_TRUE(ends(launch({u"/CloseOther"_qs})));
+    ASSERT_TRUE(endTheProgram());
     ASSERT_TRUE(waitUntil([] { return windowsOfClass(kClass).isEmpty(); }));
     constexpr std::uint16_t kRefreshFromThePhone = 0x111;
     ASSERT_NO_FATAL_FAILURE(editPartnership(run.settings, [](syncmodel::CSynchSetup& setup) {
@@ -1442,7 +1453,7 @@ TEST_F(Quenlo2Run, APartnershipWithEveryKindOfDataTurnedOffFailsSayingNothingWas
 
     // With the program ended, an administrator turns every kind of data of the partnership off;
     // the phone gains a contact meanwhile, which must not be taken for synchronised.
-    ASSERT_TRUE(ends(launch({u"/CloseOther"_qs})));
+    ASSERT_TRUE(endTheProgram());
     ASSERT_TRUE(waitUntil([] { return windowsOfClass(kClass).isEmpty(); }));
     ASSERT_NO_FATAL_FAILURE(editPartnership(run.settings, [](syncmodel::CSynchSetup& setup) {
         setup.ModifyDataTypes(0, 0xFFFFFFFFu);
