@@ -1052,25 +1052,6 @@ TEST_P(WholeRun, EachCardThatThePhoneHoldsInPartNamesWhatThePhoneLeavesOut)
     EXPECT_FALSE(warningsOf(*m_sink.get()).join(u' ').contains(u"does not say"_qs));
 }
 
-TEST_P(WholeRun, ACardThatThePhoneKeepsCutShortNamesWhatOnlyThePcKeeps)
-{
-    // A phone of SyncML 1.2 that declares a name of 24 characters and a note of ten, which one
-    // card passes and the other fills.
-    if (GetParam().version != 0x12)
-        GTEST_SKIP() << "a phone of SyncML 1.1 declares no lengths";
-    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
-    engine(u"MEMB"_qs).store[u"c1"_qs] = {u"N:Lindqvist-Abendroth;Maja-Theodora"_qs,
-                                          u"TEL;CELL:+15557000001"_qs,
-                                          u"NOTE:Ring before noon please"_qs};
-    engine(u"MEMB"_qs).store[u"c2"_qs] = {u"N:Berg;Ola"_qs, u"NOTE:Ring first"_qs};
-    m_sink->log.clear();
-    ASSERT_EQ(run().results, kSucceeded);
-    EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(),
-              "The phone has no place for these fields of the contact, which the PC keeps: N "
-              "beyond 24 characters, NOTE beyond 10 characters.")
-        << "a note of ten characters is held whole";
-}
-
 TEST_P(WholeRun, APhoneThatDeclaresNothingIsNamedOnceAsOneThatMayLeaveAnyFieldOut)
 {
     m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});
@@ -1329,6 +1310,33 @@ INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},
                                            Dialect{0x12, false, "SyncML12Xml"},
+                                           Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// Only a phone of SyncML 1.2 declares how long a value it keeps may be.
+class DeclaredLengthsRun : public WholeRun
+{
+};
+
+TEST_P(DeclaredLengthsRun, ACardThatThePhoneKeepsCutShortNamesWhatOnlyThePcKeeps)
+{
+    // A phone of SyncML 1.2 that declares a name of 24 characters and a note of ten, which one
+    // card passes and the other fills.
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    engine(u"MEMB"_qs).store[u"c1"_qs] = {u"N:Lindqvist-Abendroth;Maja-Theodora"_qs,
+                                          u"TEL;CELL:+15557000001"_qs,
+                                          u"NOTE:Ring before noon please"_qs};
+    engine(u"MEMB"_qs).store[u"c2"_qs] = {u"N:Berg;Ola"_qs, u"NOTE:Ring first"_qs};
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(),
+              "The phone has no place for these fields of the contact, which the PC keeps: N "
+              "beyond 24 characters, NOTE beyond 10 characters.")
+        << "a note of ten characters is held whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredLengthsRun,
+                         ::testing::Values(Dialect{0x12, false, "SyncML12Xml"},
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
