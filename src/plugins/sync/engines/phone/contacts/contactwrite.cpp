@@ -101,12 +101,13 @@ private:
     /// A property that the phone has no field for at all.
     void takeUnkept(const CvProperty& property, const QString& value);
     /// The value of the property `name` within the phone's `size`; the rest, which the PC
-    /// keeps, is named.
+    /// keeps, is named. A value cut so is stored, not dropped.
     QString cut(const QString& name, const QString& value, int size)
     {
         QString kept = CutText(value, size);
         if (kept.size() != value.size())
-            drop(FormatText(m_app.string(kCutFieldString), {name, QString::number(size)}), value);
+            m_droppedFields->append(
+                FormatText(m_app.string(kCutFieldString), {name, QString::number(size)}));
         return kept;
     }
 
