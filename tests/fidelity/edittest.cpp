@@ -467,6 +467,47 @@ constexpr Leg kLegs[] = {
     {"phone-organizer-phone", "todos.ics", "KV-40"},
     {"phone-organizer-phone", "wide.ics", "KV-40"},
     {"phone-organizer-phone", "wide.vcs", "KV-40"},
+    // The same calendars typed into Lotus Notes and the Organizer by their users, carried to the
+    // phone, changed there and carried back.
+    {"notes-phone-notes", "described.ics", "KV-500"},
+    {"notes-phone-notes", "described.ics", "KV-40"},
+    {"notes-phone-notes", "alarms.ics", "KV-500"},
+    {"notes-phone-notes", "alarms.ics", "KV-40"},
+    {"notes-phone-notes", "recurrence.ics", "KV-500"},
+    {"notes-phone-notes", "recurrence.ics", "KV-40"},
+    {"notes-phone-notes", "exceptions.ics", "KV-500"},
+    {"notes-phone-notes", "exceptions.ics", "KV-40"},
+    {"notes-phone-notes", "todos.ics", "KV-500"},
+    {"notes-phone-notes", "todos.ics", "KV-40"},
+    {"notes-phone-notes", "wide.ics", "KV-500"},
+    {"notes-phone-notes", "wide.ics", "KV-40"},
+    {"notes-phone-notes", "times.ics", "KV-500"},
+    {"notes-phone-notes", "times.ics", "KV-40"},
+    {"notes-phone-notes", "zones.ics", "KV-500"},
+    {"notes-phone-notes", "zones.ics", "KV-40"},
+    {"notes-phone-notes", "scripts.ics", "KV-500"},
+    {"notes-phone-notes", "scripts.ics", "KV-40"},
+    {"organizer-phone-organizer", "described.ics", "KV-500"},
+    {"organizer-phone-organizer", "described.ics", "KV-40"},
+    {"organizer-phone-organizer", "alarms.ics", "KV-40"},
+    {"organizer-phone-organizer", "recurrence.ics", "KV-500"},
+    {"organizer-phone-organizer", "recurrence.ics", "KV-40"},
+    {"organizer-phone-organizer", "exceptions.ics", "KV-500"},
+    {"organizer-phone-organizer", "exceptions.ics", "KV-40"},
+    {"organizer-phone-organizer", "todos.ics", "KV-500"},
+    {"organizer-phone-organizer", "todos.ics", "KV-40"},
+    {"organizer-phone-organizer", "days.ics", "KV-500"},
+    {"organizer-phone-organizer", "days.ics", "KV-40"},
+    {"organizer-phone-organizer", "wide.ics", "KV-500"},
+    {"organizer-phone-organizer", "wide.ics", "KV-40"},
+    {"organizer-phone-organizer", "times.ics", "KV-500"},
+    {"organizer-phone-organizer", "times.ics", "KV-40"},
+    {"organizer-phone-organizer", "zones.ics", "KV-500"},
+    {"organizer-phone-organizer", "zones.ics", "KV-40"},
+    {"organizer-phone-organizer", "scripts.ics", "KV-500"},
+    {"organizer-phone-organizer", "scripts.ics", "KV-40"},
+    {"organizer-phone-organizer", "journals.ics", "KV-500"},
+    {"organizer-phone-organizer", "journals.ics", "KV-40"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));
@@ -501,11 +542,28 @@ TEST_P(HeldOut, StillShowsItsFault)
         << travelled.output.constData();
 }
 
+constexpr char kAlarmOfADueTaskRewritten[] =
+    "a KV-500 user's edit of an Organizer task that is only due replaces the task's alarm with a "
+    "new one that rings at the same time";
+/// How the first store's report names the alarm records that the run replaced.
+constexpr char kReminderReplaced[] = "__REMINDER [";
+
+constexpr char kAllDaySeriesCollapsed[] =
+    "a phone user's edit of a repeating all-day event of Lotus Notes leaves it a single day in "
+    "Notes, its other instances gone";
+/// How the first store's report names the instances that the series lost.
+constexpr char kInstancesMissing[] = "event All day daily: occurrences missing";
+
 constexpr HeldLeg kHeldLegs[] = {
     {{"outlook-phone-outlook", "weekdays.ics", "KV-40"},
      "a KV-40, which holds a series on every weekday without its rule, gives it back after its "
      "user changed its place ending half an hour after its start, where it ended an hour after",
      "event Every weekday: DTEND added"},
+    {{"organizer-phone-organizer", "alarms.ics", "KV-500"},
+     kAlarmOfADueTaskRewritten,
+     kReminderReplaced},
+    {{"notes-phone-notes", "days.ics", "KV-500"}, kAllDaySeriesCollapsed, kInstancesMissing},
+    {{"notes-phone-notes", "days.ics", "KV-40"}, kAllDaySeriesCollapsed, kInstancesMissing},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));

@@ -425,9 +425,13 @@ def outlook_calendar(folders):
 
 APPOINTMENTS, PLANNER, ANNIVERSARIES, TASKS, NOTEPAD, REMINDERS = 256, 512, 1536, 768, 1296, 1792
 TITLE, FIRST, LAST, DONE, LEVEL, REPEATS_YEARLY, STATUS = 8, 6, 7, 16, 15, 16, 17
+PRIVATE, CATEGORIES, TENTATIVE = 1, 2, 15
 # A task's status field that says it is done.
 TASK_DONE = 4
-ALARM_TIME = 2
+# An alarm's time, the offset from it and whether it rings that long before, and the offset's unit.
+ALARM_TIME, ALARM_OFFSET, ALARM_BEFORE, ALARM_UNIT = 2, 4, 5, 12
+ALARM_UNITS = {0: datetime.timedelta(minutes=1), 1: datetime.timedelta(hours=1),
+               2: datetime.timedelta(days=1)}
 PAGE_TITLE, PAGE_TEXT = 6, 7
 # A task's priority field as iCalendar priorities: high, normal, low.
 TASK_PRIORITIES = {0: 1, 1: 5, 2: 9}
@@ -468,11 +472,26 @@ def organizer_texts(component, record):
         component.add('DESCRIPTION', description)
 
 
+def organizer_number(record, number):
+    field = record['fields'].get(str(number), {})
+    return field.get('number', field.get('short'))
+
+
+def organizer_rings(alarm):
+    """When an alarm record rings: its time, moved by its offset before or after it."""
+    when = organizer_time(organizer_field(alarm, ALARM_TIME))
+    if when is None:
+        return None
+    unit = ALARM_UNITS.get(organizer_number(alarm, ALARM_UNIT) or 0, ALARM_UNITS[0])
+    offset = (organizer_number(alarm, ALARM_OFFSET) or 0) * unit
+    return when - offset if organizer_number(alarm, ALARM_BEFORE) else when + offset
+
+
 def organizer_alarm(component, record, reminders, start):
-    """An alarm rings at a time of its own: given from the start, or as that time on a task
-    without one."""
+    """An alarm rings at a time of its own, moved by its offset: given from the start, or as that
+    time on a task without one."""
     alarm = reminders.get(tuple(record.get('alarm', ())))
-    when = organizer_time(organizer_field(alarm, ALARM_TIME)) if alarm else None
+    when = organizer_rings(alarm) if alarm else None
     if when and start:
         add_alarm(component, (start - when).total_seconds() / 60)
     elif when:
@@ -480,6 +499,12 @@ def organizer_alarm(component, record, reminders, start):
         at.add('ACTION', 'DISPLAY')
         at.add('TRIGGER', when)
         component.add_component(at)
+
+
+def organizer_marks(component, record):
+    """Whether the entry is private, as the Organizer marks it."""
+    if organizer_number(record, PRIVATE):
+        component.add('CLASS', 'PRIVATE')
 
 
 def organizer_event(record, reminders, whole_days):
@@ -494,6 +519,9 @@ def organizer_event(record, reminders, whole_days):
         event.add('DTSTART', start)
         if end:
             event.add('DTEND', end)
+        if organizer_number(record, TENTATIVE):
+            event.add('STATUS', 'TENTATIVE')
+    organizer_marks(event, record)
     organizer_alarm(event, record, reminders, start)
     return event
 
@@ -516,6 +544,10 @@ def organizer_task(record, reminders):
     level = record['fields'].get(str(LEVEL), {}).get('number')
     if level in TASK_PRIORITIES:
         todo.add('PRIORITY', TASK_PRIORITIES[level])
+    categories = record['fields'].get(str(CATEGORIES), {}).get('list', [])
+    if categories:
+        todo.add('CATEGORIES', categories)
+    organizer_marks(todo, record)
     organizer_alarm(todo, record, reminders, organizer_time(organizer_field(record, FIRST)))
     return todo
 

@@ -488,6 +488,12 @@ def notes_times(note, name):
     return []
 
 
+def add_class(component, items):
+    """An entry that Notes marks confidential is private."""
+    if items.get('OrgConfidential', '').startswith('1'):
+        component.add('CLASS', 'PRIVATE')
+
+
 def notes_entry(note):
     """An appointment as iCalendar: its instances, when it has several, as RDATEs."""
     items = notes_items(note)
@@ -505,6 +511,7 @@ def notes_entry(note):
     # A calendar entry's importance as its priority: a normal one has none.
     if items.get('Importance') in ('1', '3'):
         event.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
+    add_class(event, items)
     if starts:
         event.add('DTSTART', starts[0])
     if ends:
@@ -547,6 +554,10 @@ def notes_task(note):
         todo.add_component(alarm)
     if items.get('Importance') in NOTES_PRIORITIES:
         todo.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
+    add_class(todo, items)
+    categories = [category for category in items.get('Categories', '').split(', ') if category]
+    if categories:
+        todo.add('CATEGORIES', categories)
     if notes_times(note, 'COMPLETEDDATETIME'):
         todo.add('STATUS', 'COMPLETED')
         todo.add('COMPLETED', notes_time(notes_times(note, 'COMPLETEDDATETIME')[0], False))

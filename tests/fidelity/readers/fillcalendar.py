@@ -1,9 +1,9 @@
 """fillcalendar.py STORE INPUT OUT: the events, to-dos and journal entries of the iCalendar file
-INPUT as a PC store's user would type them into its own windows, as a JSON list of
-{"folder": FOLDER, "properties": {...}, "attachments": [...]} in the form that the store's
-tool adds them (`vmapi add PROFILE FOLDER FILE`). STORE is "outlook": an event becomes an
-appointment of the Calendar folder, a to-do a task of the Tasks folder and a journal entry a note
-of the Notes folder.
+INPUT as a PC store's user would type them into its own windows, as a JSON list in the form that
+the store's tool adds them. STORE is "notes" or "organizer", whose typists fillnotes.py and
+fillorganizer.py describe, or "outlook", whose items are {"folder": FOLDER, "properties": {...},
+"attachments": [...]} for `vmapi add PROFILE FOLDER FILE`: an event becomes an appointment of the
+Calendar folder, a to-do a task of the Tasks folder and a journal entry a note of the Notes folder.
 Times are typed on the PC's clock; a series that Outlook's window can repeat gets its pattern and
 the days it leaves out, and an occurrence moved by RECURRENCE-ID is changed in its series as the
 window changes one: an exception of the pattern, with what it says other than the series, and an
@@ -109,6 +109,28 @@ def importance(priority):
         if 1 <= priority <= highest:
             return level
     return 1
+
+
+def to_do_time(component, name):
+    """A to-do's DTSTART or DUE on the PC's clock: one given a start and a duration is due that
+    long after it starts. None where it has neither."""
+    if name in component:
+        return wall_start(component.decoded(name))
+    if name == 'DUE' and 'DTSTART' in component and 'DURATION' in component:
+        return wall_start(component.decoded('DTSTART')) + component.decoded('DURATION')
+    return None
+
+
+def priority_level(component, levels):
+    """A store's level of the entry's PRIORITY from `levels`, (highest PRIORITY, level) in
+    order; None for an entry without one."""
+    priority = int(component.get('PRIORITY', 0))
+    return next((level for highest, level in levels if 1 <= priority <= highest), None)
+
+
+def is_private(component):
+    """Whether a store that marks entries private alone marks this one so."""
+    return str(component.get('CLASS', '')).upper() in ('PRIVATE', 'CONFIDENTIAL')
 
 
 def single(rule, name):
@@ -582,13 +604,22 @@ def outlook_items(calendar):
     return [dict(item.message(), folder=folder) for folder, item in items]
 
 
+def typists():
+    """Each store's typist: the calendar's entries as the store's user types them."""
+    import fillnotes
+    import fillorganizer
+    return {'outlook': outlook_items, 'notes': fillnotes.notes_documents,
+            'organizer': fillorganizer.organizer_records}
+
+
 def main():
     store, input_path, output_path = sys.argv[1:4]
-    if store != 'outlook':
+    typist = typists().get(store)
+    if typist is None:
         sys.exit('no user of %s types calendar entries here' % store)
     calendar = icalendar.Calendar.from_ical(open(input_path, 'rb').read())
     with open(output_path, 'w', encoding='utf-8') as output:
-        json.dump(outlook_items(calendar), output, ensure_ascii=False, indent=1)
+        json.dump(typist(calendar), output, ensure_ascii=False, indent=1)
 
 
 if __name__ == '__main__':

@@ -21,7 +21,7 @@ from icalendar import Calendar
 UPKEEP = {
     'addressbook': {'30080040'},
     'outlook': {'30080040', 'checksum'},
-    'notes': {'modified', 'sequence', '$Revisions', '$UpdatedBy'},
+    'notes': {'modified', 'sequence', 'item $revisions', 'item $updatedby'},
 }
 
 
@@ -35,15 +35,28 @@ def flattened(value, prefix=''):
     return {prefix: value}
 
 
+# Notes' kinds of value that it reads alike where a list holds one value: a time and a list of
+# times, a text and a list of texts.
+NOTES_ONE_OF_A_LIST = {'timelist': 'time', 'textlist': 'text'}
+
+
+def notes_value(item):
+    """An item's kind and value as Notes reads it: rich text by its text, as Notes keeps a comment
+    in either form, and a list of one value as that value."""
+    kind, value = item.get('type'), item.get('value', item.get('bytes'))
+    if kind == 'richtext':
+        return 'text', dumps.rich_text(base64.b64decode(item.get('bytes', '')))
+    if kind in NOTES_ONE_OF_A_LIST and isinstance(value, list) and len(value) == 1:
+        return NOTES_ONE_OF_A_LIST[kind], value[0]
+    return kind, value
+
+
 def notes_fields(note):
+    """A note's fields; its items by their names, in any letter case, as Notes finds them."""
     fields = {key: value for key, value in note.items() if key != 'items'}
     for item in note.get('items', []):
-        value = item.get('value', item.get('bytes'))
-        # Rich text is compared by its text: Notes keeps a comment in either form.
-        if item.get('type') == 'richtext':
-            value = dumps.rich_text(base64.b64decode(item.get('bytes', '')))
-        kind = 'text' if item.get('type') == 'richtext' else item.get('type')
-        fields['item ' + item['name']] = (kind, item.get('flags'), value)
+        kind, value = notes_value(item)
+        fields['item ' + item['name'].lower()] = (kind, item.get('flags'), value)
     return fields
 
 
@@ -103,13 +116,21 @@ def items_of(store, dump):
     raise SystemExit('no such store: %s' % store)
 
 
+def is_the_edit(new, text):
+    """Whether a value is the text that the other side's user gave the field: the field itself,
+    a Notes item's value, or an Organizer title that holds it as its description."""
+    if isinstance(new, tuple):
+        new = new[2]
+    return new == text or (isinstance(new, str) and new.endswith('[%s]' % text))
+
+
 def changed_fields(name, before, after, text, upkeep):
     lines = []
     for field in sorted(set(before) | set(after)):
         old, new = before.get(field), after.get(field)
         if old == new or field in upkeep:
             continue
-        if text is not None and (new == text or (isinstance(new, tuple) and new[2] == text)):
+        if text is not None and is_the_edit(new, text):
             continue
         if old is None:
             lines.append('%s: %s written: %r' % (name, field, new))

@@ -191,10 +191,13 @@ void expectEveryField(const QString& before, const QString& after, const QByteAr
 /// The kinds of items whose edited property the first store holds after the second run, as the
 /// checker names them: every kind (empty); events alone where the middle store's user gives a
 /// to-do no place; none where a phone synchronised without SyncML takes no description from the
-/// PC, whose change stays there.
+/// PC, whose change stays there, or where the first store keeps no place that the phone's user
+/// gives, as the Organizer.
 QString editedKinds(const QByteArray& property, bool direct, bool phoneFirst, const PcStore& store)
 {
     if (direct && property == "DESCRIPTION")
+        return u"none"_qs;
+    if (property == "LOCATION" && !phoneFirst && !store.keepsPlacesOfEntries())
         return u"none"_qs;
     if (property == "LOCATION" && (!phoneFirst || !store.keepsPlacesOfToDos()))
         return u"event"_qs;

@@ -23,8 +23,8 @@ QString typeContacts(const QString& kind, const QString& input, const QString& f
 QString typeCalendar(const QString& kind, const QString& input, const QString& file);
 
 /// Whether every item of BEFORE is in AFTER once with every field that it had, through the
-/// tests' checker with these arguments (BEFORE AFTER [FIELD VALUE]): an empty string, or each
-/// field that differs.
+/// tests' checker with these arguments (BEFORE AFTER [FIELD VALUE]), an entry after the calendar
+/// window of a new partnership as it was: an empty string, or each field that differs.
 QString checkFields(const QStringList& arguments);
 
 /// Whether AFTER holds every field of BEFORE but those that the table of fields lets the stores

@@ -18,9 +18,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 
 namespace roundtrip {
 namespace {
@@ -63,7 +66,123 @@ const StoreNames& namesOf(Store store)
     return *std::ranges::find(kStoreNames, store, &StoreNames::store);
 }
 
+/// The section of an Organizer file that holds the alarms of its entries.
+const QString kReminderSection = u"__REMINDER"_qs;
+
+/// Writes a typed item into the scratch folder, for the store's tool to add.
+QString typedFile(const QString& name, int number, const QJsonObject& item)
+{
+    return support::writeFile(support::scratchPath(u"typed/%1%2.json"_qs.arg(name).arg(number)),
+                              QJsonDocument(item).toJson());
+}
+
+/// The text item of a Notes document's JSON form.
+QJsonObject notesText(const QString& name, const QString& value)
+{
+    return {{u"flags"_qs, 4}, {u"name"_qs, name}, {u"type"_qs, u"text"_qs}, {u"value"_qs, value}};
+}
+
+/// The "$REF" of an instance document, which names its series' parent: one note reference, the
+/// parent's universal id as Notes stores it, each half's two words swapped.
+QJsonObject notesReference(const QString& unid)
+{
+    QByteArray packed(2, '\0');
+    qToLittleEndian<quint16>(1, packed.data());
+    for (const int word : {1, 0, 3, 2}) {
+        QByteArray bytes(4, '\0');
+        qToLittleEndian<quint32>(unid.mid(word * 8, 8).toUInt(nullptr, 16), bytes.data());
+        packed += bytes;
+    }
+    return {{u"bytes"_qs, QString::fromLatin1(packed.toBase64())},
+            {u"flags"_qs, 4},
+            {u"name"_qs, u"$REF"_qs},
+            {u"type"_qs, u"noterefs"_qs}};
+}
+
+/// The ids of the alarms that an Organizer file holds.
+QSet<QString> reminderIds(const QString& file)
+{
+    const support::Finished dump = support::run(u"vorganizer"_qs, {u"dump"_qs, file});
+    QSet<QString> ids;
+    const QJsonArray sections = QJsonDocument::fromJson(dump.output)[u"sections"_qs].toArray();
+    for (const QJsonValue& section : sections) {
+        if (section[u"name"_qs].toString() != kReminderSection)
+            continue;
+        for (const QJsonValue& record : section[u"records"_qs].toArray())
+            ids.insert(QString::fromUtf8(QJsonDocument(record[u"id"_qs].toArray()).toJson()));
+    }
+    return ids;
+}
+
 } // namespace
+
+std::optional<QJsonArray> PcStore::typedCalendar(const QString& input) const
+{
+    makeEmpty();
+    const QString typed = support::scratchPath(u"typed/calendar.json"_qs);
+    if (!typeCalendar(kindName(), input, typed).isEmpty())
+        return std::nullopt;
+    return QJsonDocument::fromJson(support::readFile(typed)).array();
+}
+
+bool PcStore::typeIntoNotes(const QString& input) const
+{
+    const std::optional<QJsonArray> documents = typedCalendar(input);
+    if (!documents)
+        return false;
+    const auto add = [](const QString& file) {
+        return support::run(u"vnotes"_qs, {u"add"_qs, kNotesMail, file});
+    };
+    for (qsizetype at = 0; at < documents->size(); ++at) {
+        const QJsonObject document = (*documents)[at].toObject();
+        QJsonObject note = document[u"note"_qs].toObject();
+        if (document.contains(u"parent"_qs)) {
+            // A series: its parent first, which the instance document then names.
+            const support::Finished parent =
+                add(typedFile(u"parent"_qs, at + 1, document[u"parent"_qs].toObject()));
+            if (parent.exitCode != 0)
+                return false;
+            const QString unid = QString::fromLatin1(parent.output.trimmed());
+            QJsonArray items = note[u"items"_qs].toArray();
+            items << notesText(u"ApptUNID"_qs, unid) << notesReference(unid);
+            note[u"items"_qs] = items;
+        }
+        if (add(typedFile(u"entry"_qs, at + 1, note)).exitCode != 0)
+            return false;
+    }
+    return true;
+}
+
+bool PcStore::typeIntoOrganizer(const QString& input) const
+{
+    const std::optional<QJsonArray> entries = typedCalendar(input);
+    if (!entries)
+        return false;
+    const auto add = [this](const QString& section, const QString& file) {
+        return support::run(u"vorganizer"_qs, {u"add"_qs, organizerFile(), section, file}).exitCode
+               == 0;
+    };
+    QSet<QString> reminders = reminderIds(organizerFile());
+    for (qsizetype at = 0; at < entries->size(); ++at) {
+        const QJsonObject entry = (*entries)[at].toObject();
+        QJsonObject record = entry[u"record"_qs].toObject();
+        if (entry.contains(u"reminder"_qs)) {
+            // The alarm first, which the entry's record then names by the id that it got.
+            if (!add(kReminderSection,
+                     typedFile(u"reminder"_qs, at + 1, entry[u"reminder"_qs].toObject())))
+                return false;
+            const QSet<QString> now = reminderIds(organizerFile());
+            const QSet<QString> added = now - reminders;
+            if (added.size() != 1)
+                return false;
+            record[u"alarm"_qs] = QJsonDocument::fromJson(added.begin()->toUtf8()).array();
+            reminders = now;
+        }
+        if (!add(entry[u"section"_qs].toString(), typedFile(u"entry"_qs, at + 1, record)))
+            return false;
+    }
+    return true;
+}
 
 QString PcStore::dumpOutlookCalendar(const QString& file) const
 {
@@ -98,14 +217,12 @@ QString PcStore::dumpOutlookCalendarAsStored(const QString& file) const
 
 bool PcStore::typeIntoOutlook(const QString& input) const
 {
-    makeEmpty();
-    const QString typed = support::scratchPath(u"typed/calendar.json"_qs);
-    if (!typeCalendar(kindName(), input, typed).isEmpty())
+    const std::optional<QJsonArray> entries = typedCalendar(input);
+    if (!entries)
         return false;
-    const QJsonArray entries = QJsonDocument::fromJson(support::readFile(typed)).array();
-    for (qsizetype at = 0; at < entries.size(); ++at) {
+    for (qsizetype at = 0; at < entries->size(); ++at) {
         // The entry is the message as vmapi adds it, its attachments with it, and its folder.
-        QJsonObject message = entries[at].toObject();
+        QJsonObject message = (*entries)[at].toObject();
         const QString folder = message.take(u"folder"_qs).toString();
         const QString file =
             support::writeFile(support::scratchPath(u"typed/entry%1.json"_qs.arg(at + 1)),
@@ -225,6 +342,10 @@ bool PcStore::fill(const QString& input) const
         return typeIn(input);
     if (m_store == Store::Outlook && input.endsWith(u".ics"_qs))
         return typeIntoOutlook(input);
+    if (m_store == Store::Notes && input.endsWith(u".ics"_qs))
+        return typeIntoNotes(input);
+    if (m_store == Store::Organizer && input.endsWith(u".ics"_qs))
+        return typeIntoOrganizer(input);
     if (m_store != Store::WindowsCalendar || !input.endsWith(u".ics"_qs))
         return false;
     makeEmpty();

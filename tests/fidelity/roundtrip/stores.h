@@ -4,8 +4,11 @@
 // chosen on the partnership wizard's pages, and read back by its own dump tool as vCard 3.0 or
 // iCalendar 2.0, the phone's as it sends them.
 
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class ScriptedPages;
 
@@ -86,8 +89,15 @@ private:
     /// The store's tool and what it is called with to add the item of a file that follows.
     QStringList addCommand() const;
     bool typeIn(const QString& input) const;
+    /// The store made empty, and the calendar's entries as its user types them, in the form
+    /// that the store's tool adds them; none where the typist cannot type the file.
+    std::optional<QJsonArray> typedCalendar(const QString& input) const;
     /// The user types each entry of the calendar file into Outlook's windows.
     bool typeIntoOutlook(const QString& input) const;
+    /// The user types each entry into the calendar of Notes' mail database.
+    bool typeIntoNotes(const QString& input) const;
+    /// The user types each entry into the Organizer's sections, an alarm with its entry.
+    bool typeIntoOrganizer(const QString& input) const;
     QString calendarFile() const;
     QString organizerFile() const;
     /// Outlook's appointments and tasks, as one calendar.

@@ -1,0 +1,212 @@
+"""The events, to-dos and journal entries of an iCalendar file as an Organizer user types them into
+its sections, for fillcalendar.py: a list of {"section": NAME, "record": RECORD} and, for an entry
+with an alarm, "reminder": REMINDER, each record in the form that `vorganizer add` takes. The
+reminder is added first, to the "__REMINDER" section; the entry's record then names it.
+
+An event of times is an appointment of the Calendar, one of whole days an entry of the Planner,
+one of whole days that repeats yearly an anniversary; a to-do is a task of the To Do section and a
+journal entry a page of the Notepad. Times are those of the PC's clock, as the Organizer keeps
+them. The Organizer has no repeating entries of its own: its repeat window makes an entry for each
+occurrence of a series, up to its end or, for one without an end, for a year, leaving out those
+that the file cancels or moves; a moved occurrence is an entry of its own. An alarm rings a number
+of minutes before or after the entry's start, or for a task at a time of its own. What the windows
+have no place for is not typed: a place, every alarm but the first, and every category of a task
+but the first."""
+
+import datetime
+
+import icalendar
+from dateutil import rrule as rrules
+
+import fillcalendar as shared
+
+TIME = '%Y-%m-%d %H:%M:%S'
+# A series without an end is repeated for a year.
+ENDLESS_SPAN = datetime.timedelta(days=365)
+# A task's priority: high, normal, low, none; from iCalendar's PRIORITY 1 to 4, 5, 6 to 9, 0.
+PRIORITY_OF = [(4, 0), (5, 1), (9, 2)]
+NO_PRIORITY = 3
+# A task's status: overdue, current, not yet started, done.
+OVERDUE, CURRENT, NOT_STARTED, DONE = 0, 1, 2, 4
+# An alarm's unit of its offset: minutes.
+MINUTES = 0
+# A planner entry's key and its other value, as the Planner gives a new one.
+PLANNER_KEY, PLANNER_VALUE = 1, 14
+# An anniversary's packed date word: the month, the day, and the mark of one that does not repeat.
+MONTH_SHIFT, DAY_SHIFT, ONCE = 28, 20, 1 << 16
+# The first day of each month's second sign of the zodiac, and the sign before it, from January.
+ZODIAC = [(21, 9), (20, 10), (21, 11), (21, 0), (22, 1), (22, 2), (24, 3), (24, 4), (24, 5),
+          (24, 6), (23, 7), (22, 8)]
+
+
+def text(given):
+    return {'text': given}
+
+
+def number(given):
+    return {'number': given}
+
+
+def date(wall):
+    return {'date': wall.strftime(TIME)}
+
+
+def title(component):
+    """The title field: the title and, in brackets after it, the description."""
+    summary = str(component.get('SUMMARY', ''))
+    description = str(component.get('DESCRIPTION', ''))
+    if not description:
+        return text(summary)
+    return text('%s [%s]' % (summary, description) if summary else '[%s]' % description)
+
+
+def common_fields(component):
+    return {'8': title(component), '1': number(1 if shared.is_private(component) else 0)}
+
+
+def reminder(rings, reference):
+    """An alarm that rings at `rings`, given as minutes before or after `reference`."""
+    minutes = int((reference - rings).total_seconds() // 60)
+    return {'fields': {'2': date(reference), '4': {'short': abs(minutes)},
+                       '5': {'short': 1 if minutes >= 0 else 0}, '12': {'short': MINUTES},
+                       '6': text('Alarm Clock'), '7': text('')}}
+
+
+def alarm_of(component, start_wall, end_wall):
+    """The first alarm as a reminder from the entry's start; None without one."""
+    alarm = shared.first_alarm(component)
+    if alarm is None or 'TRIGGER' not in alarm or start_wall is None:
+        return None
+    rings = shared.pc_wall(shared.alarm_moment(alarm, start_wall, end_wall))
+    return reminder(rings, start_wall)
+
+
+def with_alarm(section, record, alarm):
+    record['fields']['3'] = number(1 if alarm else 0)
+    made = {'section': section, 'record': record}
+    if alarm:
+        made['reminder'] = alarm
+    return made
+
+
+def starts_of(component, start, moved):
+    """The start of the entry, or of each occurrence of its series that takes place."""
+    if 'RRULE' not in component or 'RECURRENCE-ID' in component:
+        return [start]
+    rule = component['RRULE']
+    listed = shared.occurrences(start, rule)
+    if listed is None:
+        text_rule = icalendar.vRecur(rule).to_ical().decode()
+        listed = list(rrules.rrulestr(text_rule, dtstart=start, forceset=True).between(
+            start, start + ENDLESS_SPAN, inc=True))
+    left_out = set(shared.left_out_days(component, moved))
+    return [one for one in listed if one.replace(hour=0, minute=0, second=0) not in left_out]
+
+
+def zodiac_sign(month, day):
+    first, sign = ZODIAC[month - 1]
+    return sign if day < first else (sign + 1) % 12
+
+
+def appointment(component, start, end):
+    record = {'fields': dict(common_fields(component), **{
+        '6': date(start), '7': date(end),
+        '15': number(1 if str(component.get('STATUS', '')).upper() == 'TENTATIVE' else 0)})}
+    return with_alarm('Calendar', record, alarm_of(component, start, end))
+
+
+def planner_entry(component, start, last_day):
+    record = {'fields': dict(common_fields(component), **{
+        '6': date(start), '7': date(last_day), '15': {'short': PLANNER_KEY},
+        '16': {'short': PLANNER_VALUE}})}
+    return with_alarm('Planner', record, alarm_of(component, start, last_day))
+
+
+def anniversary(component, day):
+    packed = day.month << MONTH_SHIFT | day.day << DAY_SHIFT | day.year
+    record = {'fields': dict(common_fields(component), **{
+        '6': date(day), '7': date(day), '15': number(packed), '16': number(1),
+        '17': {'short': zodiac_sign(day.month, day.day)}})}
+    return with_alarm('Anniversary', record, alarm_of(component, day, day))
+
+
+def events(component, moved):
+    given = component.decoded('DTSTART')
+    start = shared.wall_start(given)
+    end = max(shared.end_of(component, start), start)
+    whole_days = shared.is_day(given)
+    rule = component.get('RRULE')
+    if whole_days and rule and rule['FREQ'][0] == 'YEARLY' and set(rule) <= {'FREQ'}:
+        return [anniversary(component, start)]
+    made = []
+    for one in starts_of(component, start, moved):
+        if whole_days:
+            last_day = max(one + (end - start) - datetime.timedelta(days=1), one)
+            made.append(planner_entry(component, one, last_day))
+        else:
+            made.append(appointment(component, one, one + (end - start)))
+    return made
+
+
+def task_day(component, name):
+    wall = shared.to_do_time(component, name)
+    return datetime.datetime(wall.year, wall.month, wall.day) if wall else None
+
+
+def task_status(start, due, done):
+    """The status that the Organizer gives a task by its days and the PC's clock."""
+    if done:
+        return DONE
+    now = datetime.datetime.now()
+    if start and start > now:
+        return NOT_STARTED
+    if due and due < now:
+        return OVERDUE
+    return CURRENT
+
+
+def task_priority(component):
+    level = shared.priority_level(component, PRIORITY_OF)
+    return NO_PRIORITY if level is None else level
+
+
+def task(component):
+    start, due = task_day(component, 'DTSTART'), task_day(component, 'DUE')
+    done = str(component.get('STATUS', '')).upper() == 'COMPLETED' or 'COMPLETED' in component
+    fields = dict(common_fields(component), **{
+        '15': number(task_priority(component)),
+        '17': number(task_status(start, due, done))})
+    for number_of, day in (('6', start), ('7', due)):
+        if day:
+            fields[number_of] = date(day)
+    if done:
+        finished = shared.pc_wall(component.decoded('COMPLETED')) if 'COMPLETED' in component \
+            else datetime.datetime.now().replace(second=0, microsecond=0)
+        fields['16'] = date(finished)
+    categories = component.get('CATEGORIES')
+    if categories:
+        first = categories[0] if isinstance(categories, list) else categories
+        fields['2'] = {'list': [str(first.cats[0])]}
+    return with_alarm('To Do', {'fields': fields}, alarm_of(component, start or due, due))
+
+
+def page(component):
+    fields = {'6': text(str(component.get('SUMMARY', '')))}
+    if 'DESCRIPTION' in component:
+        fields['7'] = text(str(component['DESCRIPTION']))
+    return {'section': 'Notepad', 'record': {'fields': fields}}
+
+
+def organizer_records(calendar):
+    moved = shared.moved_occurrences(calendar)
+    records = []
+    for component in calendar.walk():
+        if component.name == 'VEVENT' and 'DTSTART' in component:
+            series_moved = [] if 'RECURRENCE-ID' in component else [
+                one.decoded('RECURRENCE-ID') for one in moved.get(str(component.get('UID')), [])]
+            records += events(component, series_moved)
+        elif component.name == 'VTODO':
+            records.append(task(component))
+        elif component.name == 'VJOURNAL':
+            records.append(page(component))
+    return records
