@@ -369,6 +369,14 @@ void addTripsFromContactStores(std::vector<Trip>& trips, const char* input,
         trips.push_back({filled.path, input, filled.store, "Phone", phone});
 }
 
+/// An iCalendar file along the paths that start on Lotus Notes and the Organizer, whose users
+/// type its entries into their calendars.
+void addTripsFromCalendarStores(std::vector<Trip>& trips, const char* input, const char* phone)
+{
+    trips.push_back({"notes-phone-notes", input, "Lotus Notes", "Phone", phone});
+    trips.push_back({"organizer-phone-organizer", input, "Organizer", "Phone", phone});
+}
+
 void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& file,
                            const char* phone = "KV-500")
 {
@@ -379,6 +387,8 @@ void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& 
     trips.push_back({"phone-outlook-phone", file.input, "Phone", "Outlook", phone});
     trips.push_back({"phone-notes-phone", file.input, "Phone", "Lotus Notes", phone});
     trips.push_back({"phone-organizer-phone", file.input, "Phone", "Organizer", phone});
+    if (file.windowsCalendarFirst)
+        addTripsFromCalendarStores(trips, file.input, phone);
 }
 
 /// A trip that shows a fault not yet mended, with the fault: held out of the trips until the
@@ -389,20 +399,17 @@ struct HeldTrip
     const char* fault;
 };
 
-constexpr char kCutNamePairsWithNothing[] =
-    "a run afresh between a phone synchronised without SyncML and a store that holds its contacts "
-    "already pairs none of them with a contact whose name the phone holds cut short, so that the "
-    "store holds that contact twice";
+constexpr char kJoinedAddressAsStreet[] =
+    "a phone synchronised without SyncML keeps a contact's address as one text of its parts, "
+    "which a new Windows Contacts or address book takes as the street of its business address";
 
 constexpr HeldTrip kHeldTrips[] = {
     {{"wincontacts-phone-wincontacts", "wide30.vcf", "Windows Contacts", "Phone", "KV-40"},
-     kCutNamePairsWithNothing},
-    {{"addressbook-phone-addressbook", "wide30.vcf", "Address book", "Phone", "KV-40"},
-     kCutNamePairsWithNothing},
-    {{"outlook-phone-outlook", "wide30.vcf", "Outlook", "Phone", "KV-40"},
-     kCutNamePairsWithNothing},
-    {{"notes-phone-notes", "wide30.vcf", "Lotus Notes", "Phone", "KV-40"},
-     kCutNamePairsWithNothing},
+     kJoinedAddressAsStreet},
+    {{"wincontacts-phone-wincontacts", "folds30.vcf", "Windows Contacts", "Phone", "KV-40"},
+     kJoinedAddressAsStreet},
+    {{"addressbook-phone-addressbook", "folds30.vcf", "Address book", "Phone", "KV-40"},
+     kJoinedAddressAsStreet},
 };
 
 bool isHeld(const Trip& trip)
@@ -443,6 +450,14 @@ std::vector<Trip> everyTrip()
          {AlongCalendarStores{"wide.ics"}, AlongCalendarStores{"wide.vcs", false},
           AlongCalendarStores{"alarms.ics"}})
         addCalendarStoreTrips(trips, file, "KV-40");
+    // Series, the days that they leave out, to-dos and whole days, typed into Lotus Notes and
+    // the Organizer, with either phone.
+    for (const char* phone : {"KV-500", "KV-40"}) {
+        for (const char* input :
+             {"described.ics", "recurrence.ics", "exceptions.ics", "todos.ics", "days.ics"})
+            addTripsFromCalendarStores(trips, input, phone);
+    }
+    trips.push_back({"organizer-phone-organizer", "journals.ics", "Organizer", "Phone"});
     std::erase_if(trips, isHeld);
     return trips;
 }

@@ -304,8 +304,33 @@ QStringList PcStore::storePlaces() const
     }
 }
 
+void PcStore::removeItsItems() const
+{
+    const QString data = platform::knownFolder(platform::Folder::LocalAppData) + u'/';
+    switch (m_store) {
+    case Store::WindowsContacts:
+    case Store::AddressBook:
+        for (const QString& place : storePlaces())
+            QDir(place).removeRecursively();
+        break;
+    case Store::Outlook:
+        QDir(data + u"MAPI Profiles/"_qs + kProfile).removeRecursively();
+        break;
+    case Store::Notes:
+        QDir(data + QFileInfo(kNotesIni).path()).removeRecursively();
+        break;
+    case Store::Organizer:
+        QFile::remove(organizerFile());
+        QFile::remove(organizerFile() + u".journal"_qs);
+        break;
+    default:
+        break;
+    }
+}
+
 void PcStore::makeEmpty() const
 {
+    removeItsItems();
     switch (m_store) {
     case Store::WindowsContacts:
         QDir().mkpath(platform::knownFolder(platform::Folder::Contacts));

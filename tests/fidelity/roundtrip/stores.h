@@ -41,7 +41,9 @@ public:
     /// `instance` tells two stores of one kind apart, such as two calendar files.
     PcStore(Store store, Content content, int instance);
 
-    /// Makes the store empty, as a new user's application has it.
+    /// Makes the store empty, as a new user's application has it: a store of this kind that the
+    /// root already holds, such as the one Outlook profile or Notes data folder of the user that
+    /// another instance filled, loses its items.
     void makeEmpty() const;
     /// Makes the store hold the items of `input`, as its application would keep a file that
     /// the user imported, or contacts or calendar entries that the user typed into its windows.
@@ -84,6 +86,8 @@ public:
     QString kindName() const;
 
 private:
+    /// Removes the store's files and folders, as far as the root holds them.
+    void removeItsItems() const;
     /// Where the tests' editor finds the store's items.
     QString editorPlace() const;
     /// The store's tool and what it is called with to add the item of a file that follows.
