@@ -84,14 +84,16 @@ TEST_P(NamedAlongThePath, EachItemNamesEachFieldThatThePhoneLeavesOutOnce)
         << "the phone declares what it keeps";
 }
 
-INSTANTIATE_TEST_SUITE_P(WideFiles, NamedAlongThePath,
-                         testing::Values(
-                             // Windows Contacts holds no field that the phone has no place for.
-                             NamedTrip{"wincontacts-phone-wincontacts", "wide30.vcf", {}},
-                             NamedTrip{"wincontacts-phone-wincontacts", "wide21.vcf", {}},
-                             // Outlook keeps a contact's categories, which the phone drops.
-                             NamedTrip{"outlook-phone-outlook", "wide30.vcf", {u"X-CATEGORIES"_qs}},
-                             NamedTrip{"outlook-phone-outlook", "wide.ics", {}},
-                             NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
+INSTANTIATE_TEST_SUITE_P(
+    WideFiles, NamedAlongThePath,
+    testing::Values(
+        // Windows Contacts holds no field that the phone has no place for.
+        NamedTrip{"wincontacts-phone-wincontacts", "wide30.vcf", {}},
+        NamedTrip{"wincontacts-phone-wincontacts", "wide21.vcf", {}},
+        // Outlook keeps a contact's categories, which the phone drops,
+        // and gives its phonetic names also as a SOUND.
+        NamedTrip{"outlook-phone-outlook", "wide30.vcf", {u"SOUND"_qs, u"X-CATEGORIES"_qs}},
+        NamedTrip{"outlook-phone-outlook", "wide.ics", {}},
+        NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
 
 } // namespace

@@ -9,9 +9,11 @@ nothing of the suite."""
 import base64
 import datetime
 import json
+import struct
 import sys
 
 import contacts
+import dumps
 import versit
 
 import vobject
@@ -64,15 +66,34 @@ class Slots:
 
 def midnight_utc(day, fraction='.0000000'):
     """A day as Outlook keeps it, the PC's midnight in UTC, to the ten-millionth of a second as
-    the messaging stores write a time."""
-    local = datetime.datetime.fromisoformat(day).astimezone()
-    return local.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%S') + fraction + 'Z'
+    the messaging stores write a time. The PC reckons an old year's midnight by this year's
+    daylight rules: Los Angeles kept summer time in March 1975, which this year it does not."""
+    given = datetime.date.fromisoformat(day)
+    this_year = datetime.date.today().year
+    same_day = given.replace(year=this_year, day=min(given.day, 28 if given.month == 2 else 31))
+    offset = datetime.datetime.combine(same_day, datetime.time()).astimezone().utcoffset()
+    moment = datetime.datetime.combine(given, datetime.time()) - offset
+    return moment.strftime('%Y-%m-%dT%H:%M:%S') + fraction + 'Z'
 
 
 def day_utc(day, fraction='.0000000'):
     """A day as the address book and Notes keep it: its midnight in UTC, to the ten-millionth of
     a second as the address book writes a time, or to the hundredth as Notes does."""
     return day + 'T00:00:00' + fraction + 'Z'
+
+
+ANNIVERSARIES = ('X-ANNIVERSARY', 'ANNIVERSARY')
+
+
+def anniversary(fields):
+    """The card's anniversary: a store keeps one."""
+    return next((value for key, value in fields if key in ANNIVERSARIES), None)
+
+
+def children(fields):
+    """The names of the card's children, each a name of its own in a store's list."""
+    return [name.strip() for key, value in fields if key == 'X-CHILDREN'
+            for name in value.split(',') if name.strip()]
 
 
 def categories(fields):
@@ -180,6 +201,9 @@ def windows_contact(fields, photo):
             if part in WINDOWS_ADDRESS:
                 values['%s/%s' % (at, WINDOWS_ADDRESS[part])] = value
         labels[at] = kinds
+    if children(fields):
+        packed = base64.b64encode(packed_names(children(fields))).decode()
+        values[WINDOWS_CHILDREN] = {'contentType': 'binary/x-ms-wab-mapi', 'base64': packed}
     if photo:
         # Windows Contacts labels the contact's own picture as its user tile.
         at = element('PhotoCollection/Photo')
@@ -187,6 +211,20 @@ def windows_contact(fields, photo):
             'contentType': picture_type(photo), 'base64': base64.b64encode(photo).decode()}
         labels[at] = ['UserTile']
     return {'values': values, 'labels': labels}
+
+
+# The children of a contact, which Windows Contacts keeps as the address book's list of names.
+WINDOWS_CHILDREN = '[MSWABMAPI]PropTag0x3A58101F'
+
+
+def packed_names(names):
+    """A list of names as the address book packs it: a count, then each name's byte length and
+    its UTF-16 text with a closing zero, every number of four bytes, least significant first."""
+    packed = len(names).to_bytes(4, 'little')
+    for name in names:
+        text = (name + '\0').encode('utf-16-le')
+        packed += len(text).to_bytes(4, 'little') + text
+    return packed
 
 
 def picture_type(data):
@@ -204,6 +242,7 @@ ADDRESS_BOOK_SLOTS = [
     ('TEL', ('FAX', 'WORK'), '3A24001F'), ('TEL', ('FAX', 'HOME'), '3A25001F'),
     ('URL', ('WORK',), '3A51001F'), ('URL', ('HOME',), '3A50001F'), ('X-SPOUSE', (), '3A48001F'),
     ('NICKNAME', (), '3A4F001F'), ('X-KAVREL-OFFICE', (), '3A19001F'), ('NOTE', (), '3004001F'),
+    ('X-PHONETIC-FIRST-NAME', (), '800E001F'), ('X-PHONETIC-LAST-NAME', (), '800F001F'),
 ]
 ADDRESS_BOOK_NAME = {'family': '3A11001F', 'given': '3A06001F', 'middle': '3A44001F',
                      'prefix': '3A45001F'}
@@ -214,6 +253,17 @@ ADDRESS_BOOK_ADDRESSES = {
              'country': '3A5A001F'},
 }
 MAILUSER = 6
+# The wedding anniversary and the children's names of the address book and of Outlook.
+ANNIVERSARY_AND_CHILDREN_TAGS = ('3A410040', '3A58101F')
+
+
+def add_family(item, fields, tags, day):
+    """The card's anniversary, a day as the store keeps it, and its children's names."""
+    anniversary_tag, children_tag = tags
+    if anniversary(fields):
+        item[anniversary_tag] = day(anniversary(fields))
+    if children(fields):
+        item[children_tag] = children(fields)
 
 
 def address_book_contact(fields, photo):
@@ -238,6 +288,7 @@ def address_book_contact(fields, photo):
             tag = slots.take(key)
             if tag:
                 entry[tag] = value
+    add_family(entry, fields, ANNIVERSARY_AND_CHILDREN_TAGS, day_utc)
     if mails:
         # The window keeps the list of addresses beside the default one, which comes first.
         entry['3003001F'], entry['3002001F'] = mails[0], 'SMTP'
@@ -264,7 +315,12 @@ OUTLOOK_SLOTS = [
     ('TEL', ('PAGER',), '3A21001F'), ('TEL', ('CAR',), '3A1E001F'), ('URL', ('WORK',), '3A51001F'),
     ('URL', ('HOME',), '3A50001F'), ('X-ASSISTANT', (), '3A30001F'), ('X-SPOUSE', (), '3A48001F'),
     ('NICKNAME', (), '3A4F001F'), ('NOTE', (), '1000001F'),
-] + [('EMAIL', kinds, '%s#%d/001F' % (ADDRESS_SET, lid))
+    # How the names sound, in the yomi names that Outlook's window shows beside them.
+    ('X-PHONETIC-FIRST-NAME', (), '%s#%d/001F' % (ADDRESS_SET, 0x802C)),
+    ('X-PHONETIC-LAST-NAME', (), '%s#%d/001F' % (ADDRESS_SET, 0x802D)),
+] + [(name, kinds, '%s#%d/001F' % (ADDRESS_SET, lid))
+     for lid, name, kinds in dumps.OUTLOOK_USER_FIELDS] + [
+    ('EMAIL', kinds, '%s#%d/001F' % (ADDRESS_SET, lid))
      for lid in (0x8083, 0x8093, 0x80A3) for kinds in ((), ('WORK',), ('HOME',))]
 OUTLOOK_NAME = {'family': '3A11001F', 'given': '3A06001F', 'middle': '3A44001F',
                 'prefix': '3A45001F', 'suffix': '3A05001F'}
@@ -302,6 +358,7 @@ def outlook_contact(fields, photo):
             tag = slots.take(key)
             if tag:
                 properties[tag] = value
+    add_family(properties, fields, ANNIVERSARY_AND_CHILDREN_TAGS, midnight_utc)
     taken = set()
     for key, address in addresses(fields):
         kind = next((kind for kind in ('WORK', 'HOME') if kind in kinds_of(key)), '')
@@ -312,7 +369,24 @@ def outlook_contact(fields, photo):
                     properties[tag] = address[part]
     if categories(fields):
         properties[PUBLIC_STRINGS + ':Keywords/101F'] = categories(fields)
-    return {'properties': properties}
+    if not photo:
+        return {'properties': properties}
+    properties['%s#%d/000B' % (ADDRESS_SET, HAS_PICTURE)] = True
+    return {'properties': properties, 'attachments': [outlook_picture(photo)]}
+
+
+# Whether a contact has a picture, by its id in the address set.
+HAS_PICTURE = 0x8015
+BY_VALUE, HIDDEN_POSITION = 1, -1
+OUTLOOK_PICTURE_NAME = 'ContactPicture.jpg'
+
+
+def outlook_picture(photo):
+    """The attachment that Outlook's window makes of a contact's picture, whatever its format."""
+    return {'properties': {
+        '37050003': BY_VALUE, '370B0003': HIDDEN_POSITION, '3707001F': OUTLOOK_PICTURE_NAME,
+        '3704001F': '', '3001001F': OUTLOOK_PICTURE_NAME, '3703001F': '.jpg',
+        '7FFF000B': True, '37010102': base64.b64encode(photo).decode()}}
 
 
 # A person's items in Notes: (property, kinds, item).
@@ -326,6 +400,7 @@ NOTES_SLOTS = [
     ('EMAIL', ('WORK',), 'MiscPhone2'), ('EMAIL', ('HOME',), 'email_5'), ('URL', (), 'WebSite'),
     ('URL', ('WORK',), 'WebSite'), ('URL', ('HOME',), 'Blogsite'), ('NOTE', (), 'Comment'),
     ('X-ASSISTANT', (), 'Assistant'), ('X-SPOUSE', (), 'Spouse'), ('NICKNAME', (), 'ShortName'),
+    ('X-CHILDREN', (), 'Children'),
 ]
 NOTES_NAME = {'family': 'LastName', 'given': 'FirstName', 'middle': 'MiddleInitial',
               'prefix': 'Title', 'suffix': 'Suffix'}
@@ -360,6 +435,7 @@ def notes_person(fields, photo):
             items.append(notes_item('MailAddress', value))
         elif key == 'BDAY':
             items.append(notes_item('Birthday', day_utc(value, '.00'), 'time'))
+
         else:
             item = slots.take(key)
             if item:
@@ -373,9 +449,31 @@ def notes_person(fields, photo):
                                   NOTES_ADDRESSES[kind]):
                 if address.get(part):
                     items.append(notes_item(item, address[part]))
+    if anniversary(fields):
+        items.append(notes_item('Anniversary', day_utc(anniversary(fields), '.00'), 'time'))
     if categories(fields):
         items.append(notes_item('Categories', categories(fields), 'textlist'))
-    return {'items': items}
+    if not photo:
+        return {'items': items}
+    items.append(notes_file_item(NOTES_PICTURE_NAME, NOTES_PICTURE_OBJECT, len(photo)))
+    picture = base64.b64encode(photo).decode()
+    return {'items': items, 'objects': {str(NOTES_PICTURE_OBJECT): picture}}
+
+
+# A person's picture: the file attached as "ContactPhoto", the first object of the document.
+NOTES_PICTURE_NAME, NOTES_PICTURE_OBJECT = b'ContactPhoto', 1
+
+
+def notes_file_item(name, number, size):
+    """A "$FILE" item: the head of a file object, which names the file and the note's object that
+    holds its bytes, then the name."""
+    head = struct.pack('<6HIII8sI', 0, FILE_HEAD_SIZE + len(name), 0, len(name), 0, 0, 0, number,
+                       size, bytes(8), 0)
+    return {'bytes': base64.b64encode(head + name).decode(), 'flags': SUMMARY, 'name': '$FILE',
+            'type': 'fileobject'}
+
+
+FILE_HEAD_SIZE = 36
 
 
 # An Organizer address record's fields: (property, kinds, field number).
@@ -388,7 +486,7 @@ ORGANIZER_SLOTS = [
     ('EMAIL', ('WORK',), 20), ('EMAIL', ('WORK',), 64), ('EMAIL', ('HOME',), 34),
     ('EMAIL', (), 120), ('URL', ('WORK',), 49), ('URL', ('WORK',), 65), ('URL', ('HOME',), 51),
     ('URL', (), 121), ('NOTE', (), 23), ('X-SPOUSE', (), 24), ('X-ASSISTANT', (), 94),
-    ('NICKNAME', (), 123),
+    ('NICKNAME', (), 123), ('X-CHILDREN', (), 25),
 ]
 ORGANIZER_NAME = {'family': 8, 'given': 7, 'middle': 45, 'prefix': 9, 'suffix': 46}
 ORGANIZER_ADDRESSES = {'WORK': (12, 13, 14, 15, 16), 'HOME': (26, 27, 28, 29, 30)}
@@ -421,6 +519,8 @@ def organizer_contact(fields, photo):
                                     ORGANIZER_ADDRESSES[kind]):
                 if address.get(part):
                     record[str(number)] = {'text': address[part]}
+    if anniversary(fields):
+        record['125'] = {'date': anniversary(fields) + ' 00:00:00'}
     if categories(fields):
         record[str(ORGANIZER_CATEGORIES)] = {'list': categories(fields)[:1]}
     return {'fields': record}

@@ -1,7 +1,7 @@
 // vnotes: makes a data folder of the notes runtime, fills it, dumps its databases as JSON, adds a
 // document to one as the user's own program would make it, and sets the id's password. The
-// document that `add` takes is a note of a dump, of which only its items count; the new note's
-// universal id is printed.
+// document that `add` takes is a note of a dump, of which only its items and the objects of its
+// attached files count; the new note's universal id is printed.
 //
 //     vnotes create [--ini PATH] [--user NAME]
 //     vnotes seed [--ini PATH] [--persons N] [--appointments N] [--todos N] [--memos N]
@@ -105,7 +105,11 @@ int add(const QString& iniPath, const QString& path, const QString& file)
     fresh.oid = database.newOid();
     fresh.modified = fresh.oid.SequenceTime;
     QJsonObject json = QJsonDocument::fromJson(writeNote(fresh)).object();
-    json[u"items"_qs] = QJsonDocument::fromJson(given.readAll()).object()[u"items"_qs];
+    const QJsonObject document = QJsonDocument::fromJson(given.readAll()).object();
+    json[u"items"_qs] = document[u"items"_qs];
+    // The files that its "$FILE" items name, such as a person's picture.
+    if (document.contains(u"objects"_qs))
+        json[u"objects"_qs] = document[u"objects"_qs];
     std::optional<Note> note = readNote(QJsonDocument(json).toJson());
     if (!note)
         return fail(u"the items of %1 do not read"_qs.arg(file));
