@@ -392,24 +392,31 @@ void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& 
 }
 
 /// A trip that shows a fault not yet mended, with the fault: held out of the trips until the
-/// mend puts it back, and run to see that it still shows it.
+/// mend puts it back, and run to see that it still shows it, by a line that the comparison prints
+/// for the fault and for no other.
 struct HeldTrip
 {
     Trip trip;
     const char* fault;
+    const char* shows;
 };
 
 constexpr char kJoinedAddressAsStreet[] =
     "a phone synchronised without SyncML keeps a contact's address as one text of its parts, "
     "which a new Windows Contacts or address book takes as the street of its business address";
 
+constexpr char kJoinedAddressAdded[] = ": ADR;WORK.street added: ";
+
 constexpr HeldTrip kHeldTrips[] = {
     {{"wincontacts-phone-wincontacts", "wide30.vcf", "Windows Contacts", "Phone", "KV-40"},
-     kJoinedAddressAsStreet},
+     kJoinedAddressAsStreet,
+     kJoinedAddressAdded},
     {{"wincontacts-phone-wincontacts", "folds30.vcf", "Windows Contacts", "Phone", "KV-40"},
-     kJoinedAddressAsStreet},
+     kJoinedAddressAsStreet,
+     kJoinedAddressAdded},
     {{"addressbook-phone-addressbook", "folds30.vcf", "Address book", "Phone", "KV-40"},
-     kJoinedAddressAsStreet},
+     kJoinedAddressAsStreet,
+     kJoinedAddressAdded},
 };
 
 bool isHeld(const Trip& trip)
@@ -488,6 +495,9 @@ TEST_P(HeldOutTrip, StillShowsItsFault)
                                         + storesOf(trip));
     EXPECT_NE(compared.exitCode, 0)
         << "the trip no longer shows that " << held.fault << ": put it back among the trips";
+    EXPECT_TRUE(compared.output.contains(held.shows))
+        << "the trip shows another fault than that " << held.fault << ":\n"
+        << compared.output.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOutTrip, testing::ValuesIn(kHeldTrips));
