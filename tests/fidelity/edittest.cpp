@@ -453,6 +453,7 @@ constexpr Leg kLegs[] = {
     {"phone-notes-phone", "wide.ics", "KV-40"},
     {"phone-notes-phone", "wide.vcs", "KV-500"},
     {"phone-notes-phone", "wide.vcs", "KV-40"},
+    {"phone-notes-phone", "days.ics", "KV-500"},
     {"phone-organizer-phone", "described.ics", "KV-500"},
     {"phone-organizer-phone", "alarms.ics", "KV-500"},
     {"phone-organizer-phone", "recurrence.ics", "KV-500"},
@@ -460,6 +461,7 @@ constexpr Leg kLegs[] = {
     {"phone-organizer-phone", "todos.ics", "KV-500"},
     {"phone-organizer-phone", "wide.ics", "KV-500"},
     {"phone-organizer-phone", "wide.vcs", "KV-500"},
+    {"phone-organizer-phone", "days.ics", "KV-500"},
     {"phone-organizer-phone", "described.ics", "KV-40"},
     {"phone-organizer-phone", "alarms.ics", "KV-40"},
     {"phone-organizer-phone", "recurrence.ics", "KV-40"},
@@ -467,6 +469,7 @@ constexpr Leg kLegs[] = {
     {"phone-organizer-phone", "todos.ics", "KV-40"},
     {"phone-organizer-phone", "wide.ics", "KV-40"},
     {"phone-organizer-phone", "wide.vcs", "KV-40"},
+    {"phone-organizer-phone", "days.ics", "KV-40"},
     // The same calendars typed into Lotus Notes and the Organizer by their users, carried to the
     // phone, changed there and carried back.
     {"notes-phone-notes", "described.ics", "KV-500"},
@@ -554,6 +557,13 @@ constexpr char kAllDaySeriesCollapsed[] =
 /// How the first store's report names the instances that the series lost.
 constexpr char kInstancesMissing[] = "event All day daily: occurrences missing";
 
+constexpr char kNotesSeriesAsOccurrences[] =
+    "a KV-40 gives Lotus Notes a series of day-long events as its occurrences, each an event of "
+    "its own, which the table of fields has no rule for; a Notes user's change of one stays in "
+    "Notes, named so";
+/// How the comparison of the middle store names the series that Notes holds as its occurrences.
+constexpr char kSeriesAsItsOccurrences[] = "event All day daily: 1 item(s) before, 5 after";
+
 constexpr HeldLeg kHeldLegs[] = {
     {{"outlook-phone-outlook", "weekdays.ics", "KV-40"},
      "a KV-40, which holds a series on every weekday without its rule, gives it back after its "
@@ -564,6 +574,9 @@ constexpr HeldLeg kHeldLegs[] = {
      kReminderReplaced},
     {{"notes-phone-notes", "days.ics", "KV-500"}, kAllDaySeriesCollapsed, kInstancesMissing},
     {{"notes-phone-notes", "days.ics", "KV-40"}, kAllDaySeriesCollapsed, kInstancesMissing},
+    {{"phone-notes-phone", "days.ics", "KV-40"},
+     kNotesSeriesAsOccurrences,
+     kSeriesAsItsOccurrences},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));

@@ -287,6 +287,50 @@ TEST_P(Calendar, AnExpandedRepeatComesAsOneRecordPerInstanceInTheWindow)
     EXPECT_EQ(read(kAppointments).size(), 5u);
 }
 
+/// The phone keeps an expanded series whole: the PC's change or deletion of one occurrence stays
+/// on the PC, and the run names it with the occurrence as the PC keeps it.
+TEST_P(Calendar, AChangeOrDeletionOfOneInstanceOfAnExpandedRepeatIsNamedAsKeptOnThePc)
+{
+    startCalendar(1u << kAppointments);
+    const QString uid = addWeeklyMeeting(u"20401201T090000"_qs, u"20401201T091500"_qs);
+    ASSERT_FALSE(uid.isEmpty());
+    read(kAppointments);
+    ASSERT_EQ(read(kAppointments).size(), 5u);
+    sink->log.clear();
+    const auto kept = [&] {
+        QStringList shown;
+        for (const support::LogRecord& record : sink->log) {
+            if (record.title == u"A change of one occurrence kept on the PC") {
+                EXPECT_EQ(record.text2.left(36), u"The phone keeps this series as a who"_qs);
+                shown << record.text;
+            }
+        }
+        sink->log.clear();
+        return shown;
+    };
+
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(
+        write(kAppointments, 2, vEvent(uid + u" 20401208"_qs, u"LOCATION:Hall\r\n"_qs), &reply), 0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(valueOf(*reply.front(), u"LOCATION"_qs), QString());
+    const QStringList changed = kept();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_TRUE(changed[0].contains(u"SUMMARY:Standup"_qs)) << changed[0].toStdString();
+    EXPECT_TRUE(changed[0].contains(u"DTSTART:20401208T090000"_qs)) << changed[0].toStdString();
+    EXPECT_TRUE(changed[0].contains(u"LOCATION:Hall"_qs)) << changed[0].toStdString();
+
+    EXPECT_EQ(write(kAppointments, 3, vEvent(uid + u" 20401215"_qs, {})), kSynchAppNotServed);
+    const QStringList deleted = kept();
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_TRUE(deleted[0].contains(u"DTSTART:20401215T090000"_qs)) << deleted[0].toStdString();
+    EXPECT_EQ(read(kAppointments).size(), 5u);
+
+    // A change of the series itself reaches the phone, without a word of occurrences.
+    ASSERT_EQ(write(kAppointments, 2, vEvent(uid, u"SUMMARY:Review\r\n"_qs)), 0);
+    EXPECT_TRUE(kept().isEmpty());
+}
+
 TEST_P(Calendar, AnExpandedRepeatWithoutEndStopsAMonthAheadInAWindowWithoutEnd)
 {
     startCalendar(1u << kAppointments, QString::fromUtf16(kOpenWindowEndText));

@@ -1,6 +1,7 @@
 #include "syncmodel/vobject/occurrence.h"
 
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/repeat.h"
 
 #include <algorithm>
@@ -44,6 +45,21 @@ bool IsOccurrenceKey(const QString& key)
         return false;
     const QStringView day = QStringView(key).mid(blank + 1);
     return std::all_of(day.begin(), day.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QString OccurrenceChangeText(const CEntry& record, bool deleted)
+{
+    QString text;
+    if (!deleted) {
+        EntryToText(text, &record, nullptr, false);
+        return text;
+    }
+    CEntry shown(record.GetAction(), record.GetType());
+    const QString key = record.GetUid() ? record.GetUid()->GetValue() : QString();
+    shown.GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"DTSTART"_qs, u"VALUE=DATE"_qs, key.right(8)));
+    EntryToText(text, &shown, nullptr, false);
+    return text;
 }
 
 void FillOccurrence(const CEntry& series, const CDateTime& at,

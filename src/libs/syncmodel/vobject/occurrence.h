@@ -23,6 +23,10 @@ KAVREL_EXPORT QString OccurrenceKey(const QString& seriesKey, const CDateTime& a
 /// Whether the key names one occurrence of a series.
 KAVREL_EXPORT bool IsOccurrenceKey(const QString& key);
 
+/// The text that shows a change of one occurrence to the user: the changed entry, or for a
+/// deletion, which carries the occurrence's key alone, the day that its key names.
+KAVREL_EXPORT QString OccurrenceChangeText(const CEntry& record, bool deleted);
+
 /// `occurrence` gets the series' properties as its occurrence at `at`: keyed by
 /// `OccurrenceKey`, without the series' RRULE and EXDATE, and with DTSTART, DTEND and AALARM
 /// as `move` gives them from the series' values.

@@ -17,7 +17,6 @@
 #include "syncmodel/text/datewindow.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
-#include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/occurrence.h"
 #include "syncmodel/vobject/stream.h"
@@ -86,22 +85,6 @@ bool dayInWindow(const QString& key, const SeriesWindow& window)
 {
     const QString day = key.right(8);
     return day >= window.start.left(8) && day < window.end.left(8);
-}
-
-/// What the log shows of the PC's change of one occurrence: the changed record, or for a
-/// deletion, which brings the occurrence's key alone, the day of the occurrence.
-QString shownChange(const CEntry& record, std::int16_t action)
-{
-    QString text;
-    if (action != kDelete) {
-        syncmodel::EntryToText(text, &record, nullptr, false);
-        return text;
-    }
-    CEntry shown(record.GetAction(), record.GetType());
-    shown.GetData()->AddProperty(std::make_unique<CvProperty>(
-        u"DTSTART"_qs, u"VALUE=DATE"_qs, record.GetUid()->GetValue().right(8)));
-    syncmodel::EntryToText(text, &shown, nullptr, false);
-    return text;
 }
 
 } // namespace
@@ -208,7 +191,7 @@ bool CSynchApp2::KeepsOccurrenceChange(const CEntry& record, std::int16_t dataTy
         return false;
     if (m_pProgress && m_pProgress->IsAttached())
         m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, module().string(kStringOccurrenceKeptTitle),
-                           shownChange(record, action),
+                           syncmodel::OccurrenceChangeText(record, action == kDelete),
                            module().string(kStringOccurrenceKeptDetail));
     return true;
 }

@@ -18,6 +18,8 @@ using namespace syncmodel;
 namespace {
 
 constexpr int kPhoneString = 12002;
+constexpr int kOccurrenceKeptTitle = 12033;
+constexpr int kOccurrenceKeptDetail = 12034;
 constexpr std::int16_t kExclamationStyle = 0x30;
 constexpr std::int16_t kNoType = 8;
 
@@ -69,6 +71,13 @@ void CSynchApp::LogPhoneMessage(int stringId, const QString& text, std::int16_t 
             title, engineshell::GetEntryTypeName(dataType, library().resources()), third);
     }
     progress()->LogEx(kLogWrn, 0, 0, 0, title, body, QString());
+}
+
+void CSynchApp::LogOccurrenceKept(const QString& shown, std::int16_t dataType)
+{
+    if (progress())
+        progress()->LogEx(kLogWrnUpd, 0, dataType, 0, string(kOccurrenceKeptTitle), shown,
+                          string(kOccurrenceKeptDetail));
 }
 
 void CSynchApp::LogWriteLosses(std::uint16_t losses, std::span<const LossText> texts,

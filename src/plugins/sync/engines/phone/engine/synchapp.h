@@ -206,6 +206,9 @@ private:
     /// Logs for the record the texts of the flags of `losses` that a write raised, a line each.
     void LogWriteLosses(std::uint16_t losses, std::span<const LossText> texts,
                         std::int16_t dataType, const CEntry& record);
+    /// Logs the PC's change or deletion of one occurrence of a series that the phone keeps
+    /// whole, which stays on the PC: `shown` is the occurrence as the PC keeps it.
+    void LogOccurrenceKept(const QString& shown, std::int16_t dataType);
     /// The user's text for the last phone status (calendar and contacts).
     QString PhoneStatusText(int stringId) const;
     /// The user's text for the last engine error (to-dos and notes).

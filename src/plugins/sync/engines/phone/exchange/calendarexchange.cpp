@@ -14,7 +14,9 @@
 #include "syncmodel/text/countednames.h"
 #include "syncmodel/text/datewindow.h"
 #include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/occurrence.h"
 #include "syncmodel/vobject/repeat.h"
 #include "syncmodel/vobject/unreadable.h"
 
@@ -178,6 +180,36 @@ std::unique_ptr<CEntry> expandedInstance(const CalEntryInfo& info, const QString
     return nullptr;
 }
 
+/// The entry as vObject text.
+QString textOf(const CEntry& entry)
+{
+    QString text;
+    EntryToText(text, &entry, nullptr, false);
+    return text;
+}
+
+/// The phone's instance with the values that the PC's change of it gives: what stays on the PC.
+std::unique_ptr<CEntry> withChanges(const CEntry& instance, const CEntry& change)
+{
+    auto changed = std::make_unique<CEntry>(0, kVEvent);
+    CvData& data = *changed->GetData();
+    const CvData& held = *instance.GetData();
+    for (int index = 0; index < held.GetCount(); ++index)
+        data.AddProperty(held.GetAt(index)->Clone());
+    const CvData& given = *change.GetData();
+    for (int index = 0; index < given.GetCount(); ++index) {
+        const CvProperty& property = *given.GetAt(index);
+        if (CvProperty* kept = data.Find(property.GetName())) {
+            kept->SetParameters(property.GetParameters());
+            kept->SetValue(property.GetValue());
+        } else {
+            data.AddProperty(property.Clone());
+        }
+    }
+    data.UpdateHash();
+    return changed;
+}
+
 } // namespace
 
 CSynchApp::CalendarCallFailure CSynchApp::StoreCalendarItem(CEntry& record, std::uint32_t entryType,
@@ -289,14 +321,19 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
     const bool instanceKey = key.contains(u' ') && dataType != kAnniversaries
                              && ((mainSettings().GetExpandRepeatMask() >> dataType) & 1);
     if (instanceKey) {
-        // One instance of an expanded repeat is never written to the phone.
-        if (action == kSynchAppDelete)
-            return EndWithoutRecord(kCalendarClass, S_OK);
+        // One instance of an expanded repeat is never written to the phone, which keeps the
+        // series whole: the PC keeps its change, and the run names it.
         const std::unique_ptr<CEntry> instance =
             expandedInstance(*info, key, mainSettings().GetStartTimeText(dataType),
                              expansionEnd(mainSettings().GetEndTimeText(dataType)));
+        if (action == kSynchAppDelete) {
+            LogOccurrenceKept(instance ? textOf(*instance) : OccurrenceChangeText(record, true),
+                              dataType);
+            return EndWithoutRecord(kCalendarClass, S_OK);
+        }
         if (!instance)
             return EndWithoutRecord(kCalendarClass, S_OK);
+        LogOccurrenceKept(textOf(*withChanges(*instance, record)), dataType);
         ReplyWith(stream, dataType, *instance);
         return kSynchAppDone;
     }
