@@ -204,19 +204,6 @@ bool isBookkeeping(const QByteArray& name)
     return kBookkeeping.contains(name);
 }
 
-/// The parameters of a property that the phone keeps which say more of it than how its value is
-/// written, such as a text's language or the address of its other form: the phone keeps the
-/// value alone.
-void nameUnkeptParameters(const Property& property, Leftovers& leftovers)
-{
-    for (auto parameter = property.parameters.keyBegin(); parameter != property.parameters.keyEnd();
-         ++parameter) {
-        if (!kReadParameters.contains(*parameter))
-            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(*parameter),
-                                             QString::fromLatin1(property.name)));
-    }
-}
-
 /// What the entry's record has no place for.
 void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& leftovers)
 {
@@ -376,6 +363,16 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
     readExceptions(event, days, entry, left);
     nameUnkept(event, entry, left);
     return entry;
+}
+
+void nameUnkeptParameters(const Property& property, Leftovers& leftovers)
+{
+    for (auto parameter = property.parameters.keyBegin(); parameter != property.parameters.keyEnd();
+         ++parameter) {
+        if (!kReadParameters.contains(*parameter))
+            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(*parameter),
+                                             QString::fromLatin1(property.name)));
+    }
 }
 
 QByteArray writeCalendar(const CalendarEntry& entry, CalendarStyle style, TimeForm form,

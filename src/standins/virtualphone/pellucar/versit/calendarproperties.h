@@ -54,8 +54,16 @@ inline bool keepsTodoStatus(QStringView status)
            || word == u"NEEDS ACTION";
 }
 
+class Leftovers;
+struct Property;
+
 /// Parameters that say how a value is written or on which clock a time is, which the phone reads;
 /// it keeps no note of any other.
 inline const QByteArrayList kReadParameters = {"VALUE", "TZID", "ENCODING", "CHARSET"};
+
+/// Names each parameter of a property that the phone keeps which says more of it than how its
+/// value is written, such as a text's language or the address of its other form (ALTREP): the
+/// phone keeps the value alone.
+void nameUnkeptParameters(const Property& property, Leftovers& leftovers);
 
 } // namespace virtualphone::versit

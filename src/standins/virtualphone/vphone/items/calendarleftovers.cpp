@@ -63,16 +63,6 @@ void nameUnkeptOfAlarms(const versit::Component& component, versit::Leftovers& l
     }
 }
 
-/// The parameters of a property that the phone keeps, such as the language of a text or the
-/// address of its other form (ALTREP), that its record has no place for.
-void nameUnkeptParameters(const versit::Property& property, versit::Leftovers& leftovers)
-{
-    for (const QByteArray& parameter : property.parameters.keys()) {
-        if (!versit::kReadParameters.contains(parameter))
-            leftovers.add(u"%1 of %2"_qs.arg(QString::fromLatin1(parameter), nameOf(property)));
-    }
-}
-
 /// The dates that a series leaves out which cannot be read: the phone's series takes place on
 /// them, as the calendar's conversion drops them.
 void nameUnreadableDates(const versit::Property& exceptions, versit::Leftovers& leftovers)
@@ -100,7 +90,7 @@ void nameUnkept(const versit::Component& component, versit::Leftovers& leftovers
         else if (isTodo && property.name == "STATUS" && !versit::keepsTodoStatus(property.text()))
             leftovers.add(u"STATUS %1 of a to-do"_qs.arg(property.text().trimmed().toUpper()));
         if (kept.contains(property.name))
-            nameUnkeptParameters(property, leftovers);
+            versit::nameUnkeptParameters(property, leftovers);
         if (property.name == "EXDATE")
             nameUnreadableDates(property, leftovers);
     }
