@@ -464,7 +464,9 @@ std::vector<Trip> everyTrip()
              {"described.ics", "recurrence.ics", "exceptions.ics", "todos.ics", "days.ics"})
             addTripsFromCalendarStores(trips, input, phone);
     }
-    trips.push_back({"organizer-phone-organizer", "journals.ics", "Organizer", "Phone"});
+    // Notepad pages of the Organizer, a long one among them, which a KV-40 holds the start of.
+    for (const char* phone : {"KV-500", "KV-40"})
+        trips.push_back({"organizer-phone-organizer", "journals.ics", "Organizer", "Phone", phone});
     std::erase_if(trips, isHeld);
     return trips;
 }
