@@ -217,6 +217,12 @@ TEST(AlarmMergeTest, AnAlarmThatSoundsOnTheReceivingSideKeepsItsKindUntilTheSend
                 description}),
          "SUMMARY:Sounds\r\nAALARM:20270111T084000;;;\r\nDALARM:20270111T084000;;;\r\n"
          "DESCRIPTION:Changed\r\n"},
+        {"an alarm that the PC's user removed is removed", event({summary, sound}),
+         event({summary,
+                {u"AALARM"_qs, QString(), -1, true},
+                {u"DALARM"_qs, QString(), -1, true},
+                description}),
+         "SUMMARY:Sounds\r\nAALARM:\r\nDALARM:\r\nDESCRIPTION:Changed\r\n"},
         {"an alarm that shows the entry on both sides stays so",
          event({summary, {u"DALARM"_qs, u"20270111T085000;;;"_qs}, sound}),
          event({summary, sound, {u"DALARM"_qs, u"20270111T085000;;;"_qs}, description}),
