@@ -462,6 +462,7 @@ constexpr Leg kLegs[] = {
     {"phone-organizer-phone", "wide.ics", "KV-500"},
     {"phone-organizer-phone", "wide.vcs", "KV-500"},
     {"phone-organizer-phone", "days.ics", "KV-500"},
+    {"phone-organizer-phone", "rare.vcs", "KV-500"},
     {"phone-organizer-phone", "described.ics", "KV-40"},
     {"phone-organizer-phone", "alarms.ics", "KV-40"},
     {"phone-organizer-phone", "recurrence.ics", "KV-40"},

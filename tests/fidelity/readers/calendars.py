@@ -684,6 +684,11 @@ def _read_vcal(data):
     return found
 
 
+def vcalendar_identity(entry):
+    """The identity of one vCalendar entry, "BEGIN:VEVENT" to its end, outside a calendar."""
+    return _vcal_component(versit.read(entry)[0])[0]
+
+
 def _is_vcal(data):
     """vCalendar 1.0, or the vNotes that a phone writes beside it."""
     upper = data.upper()

@@ -31,9 +31,16 @@ NOT_HELD = re.compile(r'^log \d+ \([^)]*\): Phone (Contact|To-do)\n(.*)\n'
                       r'the PC keeps: (.*)\.$', re.MULTILINE)
 
 
-# A change of an occurrence of a series that the PC keeps as its occurrences, which stays there.
+# A change of an occurrence of a series that the PC keeps as its occurrences, which stays there:
+# the record holds the occurrence as vCalendar writes it.
 KEPT_ON_THE_PC = re.compile(r'^log \d+ \([^)]*\): A change of one occurrence kept on the PC\n'
-                            r'BEGIN:VEVENT\n(?:.*\n)*?SUMMARY:(.*)\n', re.MULTILINE)
+                            r'(BEGIN:VEVENT\n(?:.*\n)*?END:VEVENT)$', re.MULTILINE)
+
+
+def kept_on_the_pc(text):
+    """The identities of the occurrences whose change the report names as kept on the PC, read
+    as the calendars' reader reads the vCalendar entry that each record holds."""
+    return {calendars.vcalendar_identity(entry) for entry in KEPT_ON_THE_PC.findall(text)}
 
 
 def not_held(report_path, field):
@@ -45,7 +52,7 @@ def not_held(report_path, field):
     text = open(report_path, encoding='utf-8').read()
     unheld = {name if kind == 'Contact' else 'to-do ' + name
               for kind, name, fields in NOT_HELD.findall(text) if field in fields.split(', ')}
-    return unheld | {SERIES + 'event ' + summary for summary in KEPT_ON_THE_PC.findall(text)}
+    return unheld | {SERIES + name for name in kept_on_the_pc(text)}
 
 
 # How not_held names a series whose change stays on the PC, before the series' identity.
