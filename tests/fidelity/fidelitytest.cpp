@@ -401,23 +401,8 @@ struct HeldTrip
     const char* shows;
 };
 
-constexpr char kJoinedAddressAsStreet[] =
-    "a phone synchronised without SyncML keeps a contact's address as one text of its parts, "
-    "which a new Windows Contacts or address book takes as the street of its business address";
-
-constexpr char kJoinedAddressAdded[] = ": ADR;WORK.street added: ";
-
-constexpr HeldTrip kHeldTrips[] = {
-    {{"wincontacts-phone-wincontacts", "wide30.vcf", "Windows Contacts", "Phone", "KV-40"},
-     kJoinedAddressAsStreet,
-     kJoinedAddressAdded},
-    {{"wincontacts-phone-wincontacts", "folds30.vcf", "Windows Contacts", "Phone", "KV-40"},
-     kJoinedAddressAsStreet,
-     kJoinedAddressAdded},
-    {{"addressbook-phone-addressbook", "folds30.vcf", "Address book", "Phone", "KV-40"},
-     kJoinedAddressAsStreet,
-     kJoinedAddressAdded},
-};
+// None at present: a trip that shows a fault not yet mended goes here with the fault and its line.
+constexpr std::initializer_list<HeldTrip> kHeldTrips = {};
 
 bool isHeld(const Trip& trip)
 {
@@ -503,6 +488,7 @@ TEST_P(HeldOutTrip, StillShowsItsFault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOutTrip, testing::ValuesIn(kHeldTrips));
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HeldOutTrip);
 
 /// A calendar file that is no iCalendar calendar, given for a path that starts on the PC, is the
 /// store's file: the first run fails naming it and why, with each phone, and the phone keeps

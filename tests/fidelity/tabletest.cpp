@@ -190,6 +190,18 @@ constexpr Case kCases[] = {
      "| Store | `ADR;*` | joined into `ADR.street` | one line |", Format::Card,
      "ADR;TYPE=WORK:;;Mill Rd 1;Ayr;;;\r\nADR;TYPE=WORK:;;Kiln St 2;Bute;;;\r\n",
      "ADR:;;Kiln St 2\\, Bute;;;;\r\nADR:;;Mill Rd 1\\, Ayr;;;;\r\n", true},
+    {"an address joined into one line, cut short and kept as a business one",
+     "| Store | `ADR;*` | joined into `ADR.street` | one line |\n"
+     "| Store | `ADR` | kept as `ADR;WORK` or dropped | a business one |\n"
+     "| Store | `ADR.street` | shortened to the phone's length | short |",
+     Format::Card, "ADR;TYPE=HOME:;;Main St 1;Town;;123;Land\r\n",
+     "ADR;TYPE=WORK:;;Main St 1\\, Tow;;;;\r\n", true},
+    {"an address kept as a business one, cut to no beginning of its own",
+     "| Store | `ADR;*` | joined into `ADR.street` | one line |\n"
+     "| Store | `ADR` | kept as `ADR;WORK` or dropped | a business one |\n"
+     "| Store | `ADR.street` | shortened to the phone's length | short |",
+     Format::Card, "ADR;TYPE=HOME:;;Main St 1;Town;;123;Land\r\n",
+     "ADR;TYPE=WORK:;;Town\\, 123;;;;\r\n", false},
     {"a general number in a free field of another kind",
      "| Store | `TEL` | kept as `TEL;*` or dropped | free fields |", Format::Card,
      "TEL:+1 2\r\nTEL;TYPE=WORK:+3\r\n", "TEL;TYPE=WORK:+3\r\nTEL;TYPE=HOME:+1 2\r\n", true},

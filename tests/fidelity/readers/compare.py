@@ -64,6 +64,13 @@ def renamed_key(key, target, value=None, arrived=()):
     return target if '.' in target else target + dot + part
 
 
+def kept_under(key, renames):
+    """The keys that the stores may keep a field under besides its own, such as the business
+    address that takes a phone's address of no kind."""
+    return [renamed_key(key, target) for pattern, target, _ in renames
+            if '*' not in target and matches(pattern, key)]
+
+
 def keeps_series_as_occurrences(rules):
     """Whether a store on the way keeps a series as its occurrences, each an item of its own."""
     return any(rule.effect == 'occurrences' for rule in rules)
@@ -379,9 +386,11 @@ def as_kept(before, after, rules, formats):
     for rule in rules:
         if rule.effect == 'dialled':
             before = keptotherwise.as_dialled(before, after, rule.field.key)
+    renames = renames_of(rules)
     for rule in rules:
         if rule.effect == 'shortened':
-            before = keptotherwise.shortened(before, after, rule.field.key)
+            before = keptotherwise.shortened(before, after, rule.field.key,
+                                             lambda key: kept_under(key, renames))
     return before, after
 
 

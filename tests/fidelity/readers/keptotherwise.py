@@ -94,15 +94,21 @@ def _cut_to(value, values):
     return max(cuts, key=len) if cuts else value
 
 
-def shortened(fields, after, pattern):
+def shortened(fields, after, pattern, kept_under=lambda key: []):
     """A text that a store keeps up to a length of its own as the store gave it back, where it
-    gave back its beginning; one that came whole stays as it was."""
+    gave back its beginning, under its own key or one that `kept_under` names for it, where the
+    next store keeps it as another field; one that came whole stays as it was."""
     got = {}
     for key, value in after:
-        if matches(pattern, key):
-            got.setdefault(key, []).append(value)
-    return [(key, value if value in got.get(key, []) else _cut_to(value, got.get(key, [])))
-            for key, value in fields]
+        got.setdefault(key, []).append(value)
+    result = []
+    for key, value in fields:
+        if not matches(pattern, key):
+            result.append((key, value))
+            continue
+        held = [value for other in [key] + kept_under(key) for value in got.get(other, [])]
+        result.append((key, value if value in held else _cut_to(value, held)))
+    return result
 
 
 def level_of(value, vcalendar):
