@@ -491,6 +491,8 @@ constexpr Leg kLegs[] = {
     {"notes-phone-notes", "zones.ics", "KV-40"},
     {"notes-phone-notes", "scripts.ics", "KV-500"},
     {"notes-phone-notes", "scripts.ics", "KV-40"},
+    {"notes-phone-notes", "days.ics", "KV-500"},
+    {"notes-phone-notes", "days.ics", "KV-40"},
     {"organizer-phone-organizer", "described.ics", "KV-500"},
     {"organizer-phone-organizer", "described.ics", "KV-40"},
     {"organizer-phone-organizer", "alarms.ics", "KV-40"},
@@ -552,12 +554,6 @@ constexpr char kAlarmOfADueTaskRewritten[] =
 /// How the first store's report names the alarm records that the run replaced.
 constexpr char kReminderReplaced[] = "__REMINDER [";
 
-constexpr char kAllDaySeriesCollapsed[] =
-    "a phone user's edit of a repeating all-day event of Lotus Notes leaves it a single day in "
-    "Notes, its other instances gone";
-/// How the first store's report names the instances that the series lost.
-constexpr char kInstancesMissing[] = "event All day daily: occurrences missing";
-
 constexpr char kNotesSeriesAsOccurrences[] =
     "a KV-40 gives Lotus Notes a series of day-long events as its occurrences, each an event of "
     "its own, which the table of fields has no rule for; a Notes user's change of one stays in "
@@ -573,8 +569,6 @@ constexpr HeldLeg kHeldLegs[] = {
     {{"organizer-phone-organizer", "alarms.ics", "KV-500"},
      kAlarmOfADueTaskRewritten,
      kReminderReplaced},
-    {{"notes-phone-notes", "days.ics", "KV-500"}, kAllDaySeriesCollapsed, kInstancesMissing},
-    {{"notes-phone-notes", "days.ics", "KV-40"}, kAllDaySeriesCollapsed, kInstancesMissing},
     {{"phone-notes-phone", "days.ics", "KV-40"},
      kNotesSeriesAsOccurrences,
      kSeriesAsItsOccurrences},

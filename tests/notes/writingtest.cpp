@@ -587,6 +587,37 @@ TEST_F(EngineWriteTest, AnAllDaySeriesIsASeriesAndIsReadOnce)
     EXPECT_EQ(readUids(), QStringList{uid}) << "the series' parent is no entry of its own";
 }
 
+TEST_F(EngineWriteTest, AChangeOfAnAllDaySeriesKeepsEveryInstance)
+{
+    constexpr std::int16_t kEve = 1;
+    const QDate first = QDate::currentDate().addDays(2);
+    const QString day = first.toString(u"yyyyMMdd"_qs);
+    ASSERT_EQ(write(kEve, kAdd,
+                    event(u"SUMMARY:Holidays\r\nDTSTART:%1T000000\r\nDTEND:%1T000000\r\n"
+                          u"RRULE:D1 #4\r\n"_qs.arg(day))),
+              0);
+    const QString uid = replyUid();
+    const QList<QDate> instances{first, first.addDays(1), first.addDays(2), first.addDays(3)};
+
+    // A phone that sends only what its user changed, and one that sends the whole entry again.
+    const QString changes[] = {
+        u"DESCRIPTION:Bring the map\r\n"_qs,
+        u"SUMMARY:Holidays\r\nDESCRIPTION:Bring the map\r\nDTSTART:%1T000000\r\n"
+        u"DTEND:%1T000000\r\nRRULE:D1 #4\r\n"_qs.arg(day),
+    };
+    for (const QString& change : changes) {
+        ASSERT_EQ(write(kEve, kReplace, event(change, uid)), 0);
+        const QJsonObject instance = items(u"mail.nsf"_qs, uid);
+        for (const QString& item : {u"CalendarDateTime"_qs, u"RepeatInstanceDates"_qs})
+            EXPECT_EQ(listedDays(instance, item), instances) << item.toStdString() << "\n"
+                                                             << change.toStdString();
+        EXPECT_TRUE(propertyValue(reply, u"RRULE"_qs).startsWith(u"D1 "_qs)) << reply.toStdString();
+        EXPECT_EQ(propertyValue(reply, u"DESCRIPTION"_qs), u"Bring the map"_qs);
+    }
+    ASSERT_EQ(readPass(kEve, 0), 0);
+    EXPECT_EQ(readUids(), QStringList{uid}) << "the series is read once";
+}
+
 TEST_F(EngineWriteTest, ARepeatDeliveredAsInstancesAndBackAsOneEntry)
 {
     const QDate first = QDate::currentDate().addDays(1);

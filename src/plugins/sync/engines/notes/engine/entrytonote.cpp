@@ -442,6 +442,9 @@ void CSynchApp::writeAlarm(NOTEHANDLE note, const QString& value, const char* re
 void CSynchApp::writeEventDays(NOTEHANDLE note)
 {
     m_modified = true;
+    // A repeating event's calendar days are its instances, which only the series writes.
+    if (hasItem(note, "RepeatInstanceDates"))
+        return;
     TIME start{};
     TIME end{};
     if (!timeOf(note, "StartDateTime", start))
