@@ -495,6 +495,7 @@ constexpr Leg kLegs[] = {
     {"notes-phone-notes", "days.ics", "KV-40"},
     {"organizer-phone-organizer", "described.ics", "KV-500"},
     {"organizer-phone-organizer", "described.ics", "KV-40"},
+    {"organizer-phone-organizer", "alarms.ics", "KV-500"},
     {"organizer-phone-organizer", "alarms.ics", "KV-40"},
     {"organizer-phone-organizer", "recurrence.ics", "KV-500"},
     {"organizer-phone-organizer", "recurrence.ics", "KV-40"},
@@ -548,12 +549,6 @@ TEST_P(HeldOut, StillShowsItsFault)
         << travelled.output.constData();
 }
 
-constexpr char kAlarmOfADueTaskRewritten[] =
-    "a KV-500 user's edit of an Organizer task that is only due replaces the task's alarm with a "
-    "new one that rings at the same time";
-/// How the first store's report names the alarm records that the run replaced.
-constexpr char kReminderReplaced[] = "__REMINDER [";
-
 constexpr char kNotesSeriesAsOccurrences[] =
     "a KV-40 gives Lotus Notes a series of day-long events as its occurrences, each an event of "
     "its own, which the table of fields has no rule for; a Notes user's change of one stays in "
@@ -566,9 +561,6 @@ constexpr HeldLeg kHeldLegs[] = {
      "a KV-40, which holds a series on every weekday without its rule, gives it back after its "
      "user changed its place ending half an hour after its start, where it ended an hour after",
      "event Every weekday: DTEND added"},
-    {{"organizer-phone-organizer", "alarms.ics", "KV-500"},
-     kAlarmOfADueTaskRewritten,
-     kReminderReplaced},
     {{"phone-notes-phone", "days.ics", "KV-40"},
      kNotesSeriesAsOccurrences,
      kSeriesAsItsOccurrences},

@@ -291,6 +291,33 @@ TEST_F(Conversion, AnAlarmIsReplacedAndAnEmptyOneRemovesIt)
         recordsOf(dumpFile(support::scratchPath(u"fresh.or6"_qs)), u"__REMINDER"_qs).isEmpty());
 }
 
+TEST_F(Conversion, AnAlarmThatRingsAsStoredKeepsItsRecord)
+{
+    // A task that is only due, whose alarm rings two hours before it, as its user set it.
+    OrgEngine& engine = over(
+        fileWith(u"To Do"_qs, 768,
+                 u"{\"id\": [1, 7], \"alarm\": [2, 7], \"fields\": {\"3\": {\"number\": 1}, "
+                 u"\"7\": {\"date\": \"2027-01-14 00:00:00\"}, \"8\": {\"text\": \"Lens\"}}}"_qs,
+                 u"{\"id\": [2, 7], \"fields\": {\"2\": {\"date\": \"2027-01-14 00:00:00\"}, "
+                 u"\"4\": {\"short\": 2}, \"5\": {\"short\": 1}, \"12\": {\"short\": 1}}}"_qs));
+    const auto read = engine.read(kToDos);
+    ASSERT_EQ(read.size(), 1u);
+    const QString alarm = valueOf(*read.front(), u"AALARM"_qs);
+    ASSERT_EQ(alarm, u"20270113T220000;;;"_qs);
+    const QString uid = read.front()->GetUid()->GetValue();
+    ASSERT_EQ(engine.write(kToDos, kSynchAppReplace,
+                           u"BEGIN:VTODO\r\nUID:%1\r\nDESCRIPTION:Polish it too\r\n"
+                           u"AALARM:%2\r\nEND:VTODO\r\n"_qs.arg(uid, alarm)),
+              0);
+    engine.close();
+    const QList<QJsonObject> reminders = recordsOf(dumpFile(m_path), u"__REMINDER"_qs);
+    ASSERT_EQ(reminders.size(), 1);
+    EXPECT_EQ(reminders[0].value(u"id"_qs).toArray(), (QJsonArray{2, 7}));
+    const QJsonObject fields = reminders[0].value(u"fields"_qs).toObject();
+    EXPECT_EQ(fields.value(u"4"_qs).toObject().value(u"short"_qs).toInt(), 2);
+    EXPECT_EQ(fields.value(u"12"_qs).toObject().value(u"short"_qs).toInt(), 1);
+}
+
 TEST_F(Conversion, AnAppointmentWithARepeatRuleIsStoredOnceAndLogged)
 {
     OrgEngine& engine = fresh();

@@ -299,7 +299,8 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
             m_library->get<OrgFunction::RecordClose>()(record);
             return kSynchAppNotServed;
         }
-        if (extras.hasAlarm && dataType <= kToDos)
+        // An alarm that rings as it is stored stays the record it is.
+        if (extras.hasAlarm && dataType <= kToDos && !RingsAsStored(record, extras.alarm, dataType))
             WriteAlarm(record, extras.alarm, extras.warnings);
         if (target.replacedLetters())
             nameReplacedLetters(entry, dataType);

@@ -113,6 +113,9 @@ public:
 
     /// 1 when the alarm's run time was filled.
     int ReadAlarm(organizer::OrgHandle record, syncmodel::CvAAlarm& alarm, std::int16_t dataType);
+    /// True when the record's alarm is stored and rings at the alarm's run time.
+    bool RingsAsStored(organizer::OrgHandle record, const syncmodel::CvAAlarm& alarm,
+                       std::int16_t dataType);
     /// Stores the alarm of the record, or removes it for an empty run time.
     void WriteAlarm(organizer::OrgHandle record, const syncmodel::CvAAlarm& alarm,
                     std::uint32_t& warnings);

@@ -228,6 +228,19 @@ void CSynchApp::addAlarm(OrgHandle record, CEntry& entry, std::int16_t dataType)
     syncmodel::MarkAsDisplayAlarm(*entry.GetData());
 }
 
+bool CSynchApp::RingsAsStored(OrgHandle record, const CvAAlarm& alarm, std::int16_t dataType)
+{
+    CvAAlarm stored;
+    if (fields().number(record, kHasAlarmField).value_or(0) != 1
+        || ReadAlarm(record, stored, dataType) != 1)
+        return false;
+    CDateTime wanted;
+    CDateTime held;
+    ParseIsoDateTime(&alarm.runTime, wanted);
+    ParseIsoDateTime(&stored.runTime, held);
+    return wanted.IsValid() && wanted == held;
+}
+
 namespace {
 
 bool setUid(CEntry& entry, const COrgFields& fields, OrgHandle record, bool notesMode)
