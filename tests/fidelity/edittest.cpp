@@ -557,10 +557,6 @@ constexpr char kNotesSeriesAsOccurrences[] =
 constexpr char kSeriesAsItsOccurrences[] = "event All day daily: 1 item(s) before, 5 after";
 
 constexpr HeldLeg kHeldLegs[] = {
-    {{"outlook-phone-outlook", "weekdays.ics", "KV-40"},
-     "a KV-40, which holds a series on every weekday without its rule, gives it back after its "
-     "user changed its place ending half an hour after its start, where it ended an hour after",
-     "event Every weekday: DTEND added"},
     {{"phone-notes-phone", "days.ics", "KV-40"},
      kNotesSeriesAsOccurrences,
      kSeriesAsItsOccurrences},
