@@ -548,6 +548,79 @@ TEST_P(PhoneWholeRun, ARunAfreshNamesNoContactForTheBlankThatThePhoneWritesInIts
     EXPECT_EQ(onPc.names, StoredContacts(device.dump(u"contacts"_qs)).names);
 }
 
+/// Adds a contact of that given and family name and mobile number to the Contacts folder, as its
+/// user would.
+void addPcContact(const QString& given, const QString& family, const QString& number)
+{
+    const QJsonObject contact{
+        {u"labels"_qs,
+         QJsonObject{{u"PhoneNumberCollection/PhoneNumber[1]"_qs, QJsonArray{u"Cellular"_qs}}}},
+        {u"values"_qs,
+         QJsonObject{{u"NameCollection/Name[1]/GivenName"_qs, given},
+                     {u"NameCollection/Name[1]/FamilyName"_qs, family},
+                     {u"NameCollection/Name[1]/FormattedName"_qs, given + u' ' + family},
+                     {u"PhoneNumberCollection/PhoneNumber[1]/Number"_qs, number}}}};
+    const QString file = support::writeFile(support::scratchPath(family + u".json"_qs),
+                                            QJsonDocument(contact).toJson());
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"add"_qs, knownFolder(Folder::Contacts), file}).exitCode, 0);
+}
+
+// A KV-40 holds a contact's name to 30 characters. A run afresh pairs the phone's cut name with
+// the PC's whole one, in a partnership that an earlier version stored with the default of 50
+// too, while two contacts whose names differ only beyond the 30th stay two, told apart by their
+// numbers.
+TEST_P(PhoneWholeRun, ARunAfreshPairsANameThatThePhoneHoldsCutWithThePcsWholeOne)
+{
+    constexpr int kPhonesNameSize = 30;
+    {
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(profile, 0), 0);
+        CSynchSetup setup;
+        setup.Load(synch->ReadSetup(-1));
+        setup.SetMaxSize(2, 50);
+        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        CKavrelSetup phoneLimits;
+        phoneLimits.ModifyDataOptions(GetParam(), 0);
+        phoneLimits.SetConNameSize(kPhonesNameSize);
+        const QByteArray limits = support::setupBytes(phoneLimits);
+        IStream* stream = ComponentPtr<IComponent>(synch->ReadSetup(0)).as<IStream>().get();
+        ASSERT_TRUE(stream);
+        stream->seek(0, SeekOrigin::Start);
+        stream->write(limits.constData(), std::uint32_t(limits.size()));
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        addPcContact(u"Bartholomew Maximilian"_qs, u"Quarrington"_qs, u"+44 7700 900123"_qs));
+    ASSERT_NO_FATAL_FAILURE(
+        addPcContact(u"Bartholomew Maximilian"_qs, u"Quarrinder"_qs, u"+44 7700 900456"_qs));
+    ASSERT_EQ(synchronise(), 0);
+    QStringList cutOnPhone;
+    for (const QJsonValue contact : device.dump(u"contacts"_qs)) {
+        const QString name = contact[u"name"_qs].toString();
+        if (name.startsWith(u"Bartholomew"_qs))
+            cutOnPhone << name;
+    }
+    EXPECT_EQ(cutOnPhone, QStringList(2, u"Bartholomew Maximilian Quarrin"_qs));
+    const auto pcBefore = contactFiles();
+    const QByteArray phoneBefore = device.run(u"dump"_qs, {u"contacts"_qs});
+    ASSERT_EQ(pcBefore.size(), std::size_t(kContacts + 2));
+
+    ASSERT_NO_FATAL_FAILURE(startAfresh());
+    for (int later = 0; later < 2; ++later) {
+        SCOPED_TRACE(later == 0 ? "the run afresh" : "the run after it");
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_EQ(contactFiles(), pcBefore);
+        EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
+    }
+    const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
+    ASSERT_EQ(dump.exitCode, 0);
+    EXPECT_EQ(pcContacts(dump.output).names.filter(u"Bartholomew Maximilian Quarrin"_qs),
+              QStringList({u"Bartholomew Maximilian Quarrinder"_qs,
+                           u"Bartholomew Maximilian Quarrington"_qs}));
+}
+
 TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePcLeavesBothSidesWholeAndTheNextRunEndsIt)
 {
     const QByteArray phoneBefore =

@@ -25,6 +25,8 @@ constexpr int kNotOurPhoneString = 12010;
 /// The longest texts of the field kinds when the profile gives none: event summary, to-do
 /// summary, contact name, phone number, note subject.
 constexpr std::int32_t kDefaultMaxSizes[] = {48, 48, 50, 32, 3000};
+/// The field kind of `kDefaultMaxSizes` by whose length the synchronizer pairs contacts.
+constexpr int kContactNameKind = 2;
 
 // DataOptions bits.
 constexpr std::uint16_t kUseOtherTel = 0x1;
@@ -114,6 +116,20 @@ void CSynchApp::TakeEngineSettings()
             (limits.*size.set)(size.value);
     }
     limits.Save(engineSettingsStream());
+    pairContactsByThePhonesName(limits.GetConNameSize());
+}
+
+void CSynchApp::pairContactsByThePhonesName(std::int32_t nameSize)
+{
+    // The phone keeps only the start of a longer name, so a run afresh compares the PC's names
+    // as far as the phone holds them: a contact that the phone holds cut is then the PC's one,
+    // not a second. A partnership that an earlier version left at the default takes it too.
+    CSynchSetup& setup = mainSettings();
+    if (nameSize <= 0 || setup.GetMaxSize(kContactNameKind) == nameSize)
+        return;
+    setup.SetMaxSize(kContactNameKind, nameSize);
+    if (mainSettingsStream())
+        setup.Save(mainSettingsStream());
 }
 
 std::int32_t CSynchApp::OpenStore()
